@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Set-up, build and the two everyday jobs of the project:
+#   scripts/dev.sh run    installs what is missing, builds, and starts the game on the demo data
+#   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+job=${1:-run}
+jobs=$(nproc)
+
+packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmock-dev
+          libbenchmark-dev zlib1g-dev liblua5.2-dev libsdl2-dev xvfb xauth
+          clang libclang-rt-14-dev)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+build() {
+    local dir=$1; shift
+    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
+    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+install_missing
+case "$job" in
+    run)
+        build "$root/build"
+        exec "$root/build/programs/kelmfull/kelmfull" "${@:2}"
+        ;;
+    test)
+        build "$root/build"
+        (cd "$root/build" && ctest -j "$jobs" --output-on-failure --timeout 300)
+        "$root/scripts/fuzz.sh"
+        ;;
+    *)
+        echo "usage: scripts/dev.sh run|test" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each briefly over its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${KELM_FUZZ_SECONDS:-20}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DKELM_FUZZ=ON -DKELM_TESTS=OFF \
+    -DKELM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=$(cmake --build "$root/build-fuzz" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p')
+[ -z "$targets" ] && { echo "fuzz: no targets"; exit 0; }
+cmake --build "$root/build-fuzz" -j "$(nproc)" --target $targets
+failed=0
+for t in $targets; do
+    bin=$(find "$root/build-fuzz" -type f -name "$t" -perm -u+x | head -1)
+    corpus=$(mktemp -d)
+    seeds=$(find "$root" -path "$root/build*" -prune -o -type d -name "${t#fuzz_}" -path '*/fuzz/corpus/*' -print | head -1)
+    echo "fuzz: $t for ${seconds}s"
+    if ! "$bin" -max_total_time="$seconds" -print_final_stats=0 "$corpus" ${seeds:+"$seeds"} >"$corpus.log" 2>&1; then
+        tail -40 "$corpus.log"; failed=1
+    fi
+    rm -rf "$corpus" "$corpus.log"
+done
+[ $failed -eq 0 ] && echo "fuzz: all targets ran clean"
+exit $failed
