@@ -56,12 +56,6 @@ bool IsLuaName(const std::string& S) {
     return true;
 }
 
-// Replaces until none is left: a replacement can complete a new occurrence with what follows.
-void ReplaceAll(std::string& S, std::string_view Old, std::string_view New) {
-    for (size_t P; (P = S.find(Old)) != std::string::npos;)
-        S.replace(P, Old.size(), New);
-}
-
 } // namespace
 
 std::string SafeString_UTF8(const std::string& Utf8Text) {
@@ -87,15 +81,6 @@ std::string SafeString_UTF8(const std::string& Utf8Text) {
 
 std::string SafeString_UTF8(const std::u16string& Text) {
     return SafeString_UTF8(ToUtf8(Text));
-}
-
-std::string SafeAnsiString(const std::string& Text) {
-    std::string S = Text;
-    ReplaceAll(S, "[=====[", "[====[");
-    ReplaceAll(S, "]=====]", "]====]");
-    // A text ending in "]=====" would close the literal with the closer's first "]".
-    if (S.size() >= 6 && S.compare(S.size() - 6, 6, "]=====") == 0) S.erase(S.size() - 1);
-    return "[=====[" + S + "]=====]";
 }
 
 void LUASTR_Add(std::string& Table, const std::string& Key, const std::u16string& Value,

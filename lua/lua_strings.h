@@ -13,10 +13,6 @@ namespace kelm {
 std::string SafeString_UTF8(const std::u16string& Text);
 std::string SafeString_UTF8(const std::string& Utf8Text);
 
-// The text as a Lua long-bracket literal of level five; "[=====[" and "]=====]" inside the text
-// become "[====[" and "]====]", so the literal always ends where it should.
-std::string SafeAnsiString(const std::string& Text);
-
 // Appends one entry, key "=" value ",", to a Lua table constructor text. With Safe the value is
 // a string literal (SafeString_UTF8); without, it is Lua text as given (a number, a table).
 // A key that is not a plain Lua name is written as ["key"].

@@ -70,15 +70,6 @@ TEST(LuaStringsTest, SafeStringComesBackUnchanged) {
     EXPECT_EQ(Lua.Eval(SafeString_UTF8(std::u16string(1, char16_t(0xD800)))), "\xef\xbf\xbd");
 }
 
-TEST(LuaStringsTest, SafeAnsiStringStaysClosed) {
-    LuaState Lua;
-    EXPECT_EQ(SafeAnsiString("abc"), "[=====[abc]=====]");
-    EXPECT_EQ(Lua.Eval(SafeAnsiString("a]=====] pwned=1 --[=====[b")), "a]====] pwned=1 --[====[b");
-    EXPECT_EQ(Lua.Eval(SafeAnsiString("x]=====]=====]")), "x]====]====]");
-    EXPECT_EQ(Lua.Eval(SafeAnsiString("ends ]=====")), "ends ]====");
-    EXPECT_FALSE(Lua.GlobalSet("pwned"));
-}
-
 TEST(LuaStringsTest, TableEntries) {
     LuaState Lua;
     std::string Table;
