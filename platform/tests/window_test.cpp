@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace kelm::platform {
@@ -37,8 +36,7 @@ TEST(Window, WaitWakesForAMessagePostedLater) {
 
 TEST(Window, DummyDisplayGivesARealWindowWhoseCloseBecomesWmClose) {
     // CTest runs with SDL_VIDEODRIVER=dummy: a display without a picture.
-    if (!DisplayAvailable())
-        GTEST_SKIP() << "no display driver";
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display driver";
     auto w = Window::Create({"Kelmfront", 640, 480});
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->Headless());
