@@ -115,7 +115,12 @@ TEST(Soubor, BadNumberWordsRaiseConversionErrors) {
         EXPECT_STREQ(e.what(), "'1.2.3' is not a valid floating point value");
     }
     // The end of the text is no number either.
-    EXPECT_THROW(cti_integer(s), EConvertError);
+    try {
+        cti_integer(s);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
+    }
 }
 
 TEST(Soubor, LineNumbersFollowLineEndsOfEveryKind) {
