@@ -35,6 +35,9 @@ struct TWaveFormat {
     uint16_t wBitsPerSample = 0;
 };
 
+// The 16 format bytes at `p`.
+TWaveFormat ReadWaveFormat(const uint8_t* p);
+
 struct TWavHdr {
     uint32_t RIFF = 0;
     uint32_t SomeSize = 0;
