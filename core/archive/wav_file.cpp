@@ -21,6 +21,12 @@ bool ReadAll(TPakVFS& vfs, int32_t fh, uint8_t* buffer, int32_t count) {
 
 } // namespace
 
+void DecodeAdpcmPakBody(std::vector<uint8_t>& data, TPakItem& item) {
+    std::vector<uint8_t> image = UncompressWAV(data.data(), data.size(), item.FileName);
+    item.OrigSize = int32_t(image.size());
+    data.swap(image);
+}
+
 std::unique_ptr<TWavFile> TPak::OpenWav(const std::string& name, bool ReadMarkers) {
     return OpenWavIn(*this, name, ReadMarkers);
 }

@@ -292,7 +292,11 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
     writePos_ = 0;
     queue_ = std::make_unique<Queue>();
 
-    const auto counts = SplitQVPEntries(Num);
+    std::array<int, QVPWorkerCount> counts{};
+    if (SingleWorker)
+        counts[0] = Num;
+    else
+        counts = SplitQVPEntries(Num);
     for (int k = 0, next = 0; k < QVPWorkerCount; next += counts[size_t(k)], ++k)
         threads_[size_t(k)] = std::make_unique<TQVPWriteThread>(*this, next, counts[size_t(k)]);
     std::vector<std::thread> running;

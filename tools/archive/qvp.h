@@ -106,6 +106,8 @@ public:
     std::vector<TPakItem> Items;
     TProgressProc OnProgress;
     std::string FileName;
+    // All entries to the first worker (the benchmark's single-worker comparison).
+    bool SingleWorker = false;
 
 private:
     friend class TQVPWriteThread;
