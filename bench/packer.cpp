@@ -5,8 +5,6 @@
 #include "tools/archive/qvp.h"
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <random>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -34,8 +33,7 @@ std::vector<uint8_t> Text(size_t n, uint32_t seed) {
         const char* w = words[r() % 18];
         while (*w && v.size() < n)
             v.push_back(uint8_t(*w++));
-        if (v.size() < n)
-            v.push_back(r() % 7 == 0 ? '\n' : ' ');
+        if (v.size() < n) v.push_back(r() % 7 == 0 ? '\n' : ' ');
     }
     return v;
 }

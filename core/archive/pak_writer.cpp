@@ -47,6 +47,7 @@ std::string TempNameFor(const std::string& path) {
 
 // The state of one rebuild, kept for the nested walk.
 struct Rebuild {
+    explicit Rebuild(TPak& p) : pak(p) {}
     TPak& pak;
     bool Update = false;
     bool Stop = false;
@@ -75,8 +76,7 @@ bool Rebuild::WriteBody(const std::vector<uint8_t>& body, const std::string& pat
 }
 
 void Rebuild::AddDir(const std::string& path) {
-    if (Stop || path.find('^') != std::string::npos)
-        return;
+    if (Stop || path.find('^') != std::string::npos) return;
     if (BegWith(path, "r:\\gamedata\\Interface\\Arab") ||
         BegWith(path, "r:\\gamedata\\Interface\\Loading"))
         return;
@@ -96,15 +96,12 @@ void Rebuild::AddDir(const std::string& path) {
 }
 
 void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) {
-    if (Identical(path, pak.PakName))
-        return;
+    if (Identical(path, pak.PakName)) return;
     const std::string canonical = Canonical(path);
-    if (canonical == archivePath || canonical == tempPath)
-        return;
+    if (canonical == archivePath || canonical == tempPath) return;
     const std::string name = pak.RemoveBasePath(path).substr(0, PakMaxNameLen);
     const uint32_t time = platform::DosTimeFromUnix(std::time_t(entry.ModTime));
-    if (Stop || path.find('^') != std::string::npos)
-        return;
+    if (Stop || path.find('^') != std::string::npos) return;
     const std::string key = TPakFileList::FoldName(name);
     if (names.count(key)) {
         // Two files of one entry name (cut to 127 characters, compared case-blind): only the
@@ -125,13 +122,11 @@ void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) 
         }
     }
     platform::File source;
-    if (!source.Open(path, platform::File::Mode::Read))
-        return;
+    if (!source.Open(path, platform::File::Mode::Read)) return;
     const int64_t size = source.Size();
-    if (size < 0 || size > INT32_MAX)
-        return;
+    if (size < 0 || size > INT32_MAX) return;
     pak.Report("Adding: " + path);
-    std::vector<uint8_t> data(size_t(size));
+    std::vector<uint8_t> data(static_cast<size_t>(size));
     if (!source.ReadExactAt(0, data.data(), data.size()))
         return; // changed under us while being read: left out like an unreadable file
     source.Close();
@@ -148,8 +143,7 @@ void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) 
         const TWavInfo info = ParseWav(data.data(), data.size(), WavRules::Game);
         if (info.Valid) {
             const bool comp = WavShouldCompress(info.Hdr, path, WavRules::Game);
-            if (!comp)
-                PakLog("Stored without compression: " + path);
+            if (!comp) PakLog("Stored without compression: " + path);
             body = EncodeWavEntry(info, data.data(), comp);
             item.CompType = CT_ADPCM;
             done = true;
@@ -173,8 +167,7 @@ void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) 
             item.CompType = CT_None;
         }
     }
-    if (!WriteBody(body, path))
-        return;
+    if (!WriteBody(body, path)) return;
     item.Size = int32_t(body.size());
     item.Pos = int32_t(FileP);
     FileP += item.Size;
@@ -185,8 +178,7 @@ void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) 
 // Directory, footer and trailer after the bodies; false when a write failed.
 bool WriteTail(platform::File& out, const std::vector<TPakItem>& items, const TExtraInfo& info) {
     const std::vector<uint8_t> tail = BuildPakDirectory(items);
-    if (out.Write(tail.data(), tail.size()) != int64_t(tail.size()))
-        return false;
+    if (out.Write(tail.data(), tail.size()) != int64_t(tail.size())) return false;
     return !WriteQVP3(out, info) && out.Flush();
 }
 
@@ -203,18 +195,15 @@ bool OpenTemp(platform::File& out, const std::string& temp, const std::string& s
             ok = !ec && out.Open(temp, platform::File::Mode::ReadWrite) && out.Truncate(keep) &&
                  out.Seek(0, 2) == keep;
         }
-        if (ok)
-            return true;
+        if (ok) return true;
         out.Close();
         const int32_t answer = platform::MessageBox(
             "Unable to create file:\"" + shown +
                 "\", file may be in use or drive is write protected...",
             "Problem",
             platform::MB_ABORTRETRYIGNORE | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
-        if (answer == platform::IDABORT)
-            std::exit(2);
-        if (answer != platform::IDRETRY)
-            return false;
+        if (answer == platform::IDABORT) std::exit(2);
+        if (answer != platform::IDRETRY) return false;
     }
 }
 
@@ -233,7 +222,7 @@ void TPak::Report(const std::string& text) {
 }
 
 void TPak::RebuildPak(bool Update) {
-    Rebuild r{*this};
+    Rebuild r(*this);
     r.Update = Update;
     if (Update) {
         try {
@@ -245,8 +234,7 @@ void TPak::RebuildPak(bool Update) {
             Files.Clear();
         }
         FH.Close();
-        if (r.Update && !FH.Open(PakName, platform::File::Mode::Read))
-            r.Update = false;
+        if (r.Update && !FH.Open(PakName, platform::File::Mode::Read)) r.Update = false;
         FH.Close();
     }
     const std::string target = platform::ResolvePath(PakName);
@@ -267,8 +255,7 @@ void TPak::RebuildPak(bool Update) {
         }
         for (size_t i = 0; i < ExplicitFiles.size() && i < ExplicitFiles2.size(); ++i) {
             const std::string file = platform::ToNativeSeparators(ExplicitFiles[i]);
-            if (!platform::FileExists(file))
-                continue;
+            if (!platform::FileExists(file)) continue;
             PakDir = platform::ToNativeSeparators(AddBackSlash(ExplicitFiles2[i]));
             platform::DirEntry e;
             e.Name = fs::path(file).filename().string();
@@ -283,13 +270,11 @@ void TPak::RebuildPak(bool Update) {
         r.AddDir(PakDir);
     }
 
-    if (!r.Stop && !WriteTail(r.out, r.NewFiles, ExtraInfo))
-        r.Stop = true;
+    if (!r.Stop && !WriteTail(r.out, r.NewFiles, ExtraInfo)) r.Stop = true;
     r.out.Close();
     if (r.Stop || !platform::RenameFile(temp, target)) {
         platform::DeleteFile(temp);
-        if (!r.Stop)
-            PakLog("Cannot replace " + PakName);
+        if (!r.Stop) PakLog("Cannot replace " + PakName);
     }
 }
 
@@ -309,9 +294,8 @@ void TPak::SavePak(const std::string& FileName) {
         if (item.Sign == 0 && !item.DiskPath.empty()) {
             // A loose file of a folder object: its bytes as they are on disk.
             platform::File loose;
-            const int64_t size = loose.Open(item.DiskPath, platform::File::Mode::Read)
-                                     ? loose.Size()
-                                     : -1;
+            const int64_t size =
+                loose.Open(item.DiskPath, platform::File::Mode::Read) ? loose.Size() : -1;
             if (size >= 0 && size <= INT32_MAX) {
                 body.resize(size_t(size));
                 read = loose.ReadExactAt(0, body.data(), body.size());
@@ -320,7 +304,8 @@ void TPak::SavePak(const std::string& FileName) {
             }
         } else {
             const TPak* holder = item.PakFile ? item.PakFile : this;
-            read = holder->FH.IsOpen() && holder->FH.ReadExactAt(item.Pos, body.data(), body.size());
+            read =
+                holder->FH.IsOpen() && holder->FH.ReadExactAt(item.Pos, body.data(), body.size());
         }
         // No record may point at bytes that were not written: a body that cannot be read
         // stops the save.

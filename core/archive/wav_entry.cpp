@@ -99,9 +99,13 @@ void TWavHdr::Write(uint8_t* p) const {
 }
 
 void ReadChunks(const uint8_t* data, size_t size, size_t dataStart, TWavHdr& hdr, bool stopAtCue) {
+    ReadCueMarkers(data, size, uint64_t(dataStart) + uint32_t(std::max(hdr.DtSize, 0)), hdr,
+                   stopAtCue);
+}
+
+void ReadCueMarkers(const uint8_t* data, size_t size, uint64_t pos, TWavHdr& hdr, bool stopAtCue) {
     const uint32_t factor =
         hdr.WF.nSamplesPerSec ? hdr.WF.nAvgBytesPerSec / hdr.WF.nSamplesPerSec : 0;
-    uint64_t pos = uint64_t(dataStart) + uint32_t(std::max(hdr.DtSize, 0));
     while (pos + 8 <= size) {
         const uint32_t tag = Get32(data + pos);
         const uint32_t chunkSize = Get32(data + pos + 4);

@@ -21,12 +21,6 @@ bool ReadAll(TPakVFS& vfs, int32_t fh, uint8_t* buffer, int32_t count) {
 
 } // namespace
 
-void DecodeAdpcmPakBody(std::vector<uint8_t>& data, TPakItem& item) {
-    std::vector<uint8_t> image = UncompressWAV(data.data(), data.size(), item.FileName);
-    item.OrigSize = int32_t(image.size());
-    data.swap(image);
-}
-
 std::unique_ptr<TWavFile> TPak::OpenWav(const std::string& name, bool ReadMarkers) {
     return OpenWavIn(*this, name, ReadMarkers);
 }
@@ -34,8 +28,7 @@ std::unique_ptr<TWavFile> TPak::OpenWav(const std::string& name, bool ReadMarker
 std::unique_ptr<TWavFile> OpenWavIn(TPak& pak, const std::string& name, bool ReadMarkers) {
     TPakVFS& vfs = *pak.VFS;
     const int32_t fh = vfs.FileOpen(name, 0);
-    if (fh < 0)
-        return nullptr;
+    if (fh < 0) return nullptr;
     std::unique_ptr<TWavFile> w(new TWavFile());
     w->FH = fh;
     w->PakObj = &pak;
@@ -43,8 +36,7 @@ std::unique_ptr<TWavFile> OpenWavIn(TPak& pak, const std::string& name, bool Rea
     TWavHdr h;
     if (pak.ReadOnly && !IsAbsoluteName(name)) {
         uint8_t raw[WAV_HDR_SIZE];
-        if (!ReadAll(vfs, fh, raw, WAV_HDR_SIZE))
-            return nullptr;
+        if (!ReadAll(vfs, fh, raw, WAV_HDR_SIZE)) return nullptr;
         h = TWavHdr::Read(raw);
         w->DataStart = WAV_HDR_SIZE;
         w->IsComp = h.IsComp != 0;
@@ -52,12 +44,10 @@ std::unique_ptr<TWavFile> OpenWavIn(TPak& pak, const std::string& name, bool Rea
         w->NewOneMarker = h.NewOneMarker != 0 && ReadMarkers;
     } else {
         uint8_t head[36];
-        if (!ReadAll(vfs, fh, head, 36))
-            return nullptr;
+        if (!ReadAll(vfs, fh, head, 36)) return nullptr;
         const uint32_t fmtSize = Get32(head + 16);
         if (Get32(head) != WavTag("RIFF") || Get32(head + 8) != WavTag("WAVE") ||
-            Get32(head + 12) != WavTag("fmt ") ||
-            (fmtSize != 16 && fmtSize != 18 && fmtSize != 30))
+            Get32(head + 12) != WavTag("fmt ") || (fmtSize != 16 && fmtSize != 18 && fmtSize != 30))
             return nullptr;
         h.WF = ReadWaveFormat(head + 20);
         int64_t pos = 20 + int64_t(fmtSize);
@@ -66,8 +56,7 @@ std::unique_ptr<TWavFile> OpenWavIn(TPak& pak, const std::string& name, bool Rea
         uint32_t dataSize = 0;
         while (pos + 8 <= fileSize) {
             uint8_t chunk[8];
-            if (vfs.FileSeek(fh, pos, 0) != pos || !ReadAll(vfs, fh, chunk, 8))
-                break;
+            if (vfs.FileSeek(fh, pos, 0) != pos || !ReadAll(vfs, fh, chunk, 8)) break;
             pos += 8;
             if (Get32(chunk) == WavTag("data")) {
                 found = true;
@@ -76,8 +65,7 @@ std::unique_ptr<TWavFile> OpenWavIn(TPak& pak, const std::string& name, bool Rea
             }
             pos += Get32(chunk + 4);
         }
-        if (!found || dataSize < 1 || dataSize > 0x7FFFFFFFu)
-            return nullptr;
+        if (!found || dataSize < 1 || dataSize > 0x7FFFFFFFu) return nullptr;
         h.DtSize = int32_t(dataSize);
         h.NewMarker1 = h.NewMarker2 = -1;
         h.NewOneMarker = 0;
@@ -108,13 +96,11 @@ std::unique_ptr<TWavFile> OpenWavIn(TPak& pak, const std::string& name, bool Rea
 }
 
 TWavFile::~TWavFile() {
-    if (PakObj && FH >= 0)
-        PakObj->VFS->FileClose(FH);
+    if (PakObj && FH >= 0) PakObj->VFS->FileClose(FH);
 }
 
 int32_t TWavFile::GetData(uint8_t* buffer, int32_t count) {
-    if (count <= 0)
-        return 0;
+    if (count <= 0) return 0;
     if (!IsComp) {
         const int32_t n = PakObj->VFS->FileRead(FH, buffer, count);
         return std::max(n, 0);
@@ -125,13 +111,11 @@ int32_t TWavFile::GetData(uint8_t* buffer, int32_t count) {
 int32_t TWavFile::GetCompressed(uint8_t* buffer, int32_t count) {
     int32_t copied = 0;
     try {
-        if (SPos == 0)
-            DecoderState[0] = DecoderState[1] = TDecoderState{};
+        if (SPos == 0) DecoderState[0] = DecoderState[1] = TDecoderState{};
         while (copied < count && DPos < DataSize) {
             if (DBufZbyva == 0) {
                 const int32_t len = std::min(CompDataSize - SPos, ADPCM_BLOCK_STORED);
-                if (len <= ADPCM_STATE_BYTES ||
-                    PakObj->VFS->FileRead(FH, SBuf.data(), len) != len)
+                if (len <= ADPCM_STATE_BYTES || PakObj->VFS->FileRead(FH, SBuf.data(), len) != len)
                     throw EWavException(InvalidWavMessage(WavName));
                 SPos += len;
                 if (!DecodeWavBlock(SBuf.data(), size_t(len), WF.nChannels == 2, DecoderState,
@@ -152,8 +136,7 @@ int32_t TWavFile::GetCompressed(uint8_t* buffer, int32_t count) {
 }
 
 void TWavFile::Seek(int32_t position) {
-    if (IsComp)
-        throw EWavException("Not implemented");
+    if (IsComp) throw EWavException("Not implemented");
     PakObj->VFS->FileSeek(FH, int64_t(DataStart) + position, 0);
 }
 

@@ -17,7 +17,6 @@
 namespace kelm {
 
 class TPak;
-struct TPakItem;
 
 class TWavFile {
 public:
@@ -62,9 +61,5 @@ private:
 // TPak::OpenWav: a new stream over the name in the object's handle layer, or nullptr when the
 // name is not found or a loose file is not a WAV file of the accepted kind.
 std::unique_ptr<TWavFile> OpenWavIn(TPak& pak, const std::string& name, bool ReadMarkers);
-
-// The archive object's decoding of a whole CT_ADPCM entry: the stored image becomes the
-// standard WAV image, and the record's OrigSize its length.
-void DecodeAdpcmPakBody(std::vector<uint8_t>& data, TPakItem& item);
 
 } // namespace kelm

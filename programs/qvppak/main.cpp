@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
             const std::vector<std::string> args(argv + 1, argv + argc);
             code = kelm::RunQvppak(con, kelm::ParseQvppakCommandLine(args), message);
         }
-        if (!message.empty())
-            std::fprintf(stderr, "%s\n", message.c_str());
+        if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
         return code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

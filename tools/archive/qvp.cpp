@@ -32,24 +32,21 @@ std::string Lower(std::string s) {
 
 std::string ExtensionOf(const std::string& name) {
     const size_t dot = name.find_last_of(".\\/");
-    if (dot == std::string::npos || name[dot] != '.')
-        return {};
+    if (dot == std::string::npos || name[dot] != '.') return {};
     return name.substr(dot);
 }
 
 // Even halves go to the even neighbour, as the division is rounded everywhere else.
 int RoundHalfEven(int num, int den) {
     const int q = num / den, r = num % den;
-    if (2 * r > den || (2 * r == den && q % 2 != 0))
-        return q + 1;
+    if (2 * r > den || (2 * r == den && q % 2 != 0)) return q + 1;
     return q;
 }
 
 std::vector<uint8_t> CompressLevel9(const uint8_t* data, size_t length) {
     uLongf out = compressBound(uLong(length));
     std::vector<uint8_t> buffer(out);
-    if (compress2(buffer.data(), &out, data, uLong(length), 9) != Z_OK)
-        return {};
+    if (compress2(buffer.data(), &out, data, uLong(length), 9) != Z_OK) return {};
     buffer.resize(out);
     return buffer;
 }
@@ -66,8 +63,7 @@ std::array<int, QVPWorkerCount> SplitQVPEntries(int num) {
     int r = num - QVPWorkerCount * b;
     int remaining = num;
     for (int i = 0; i < QVPWorkerCount; ++i) {
-        if (b > remaining || i == QVPWorkerCount - 1)
-            b = remaining;
+        if (b > remaining || i == QVPWorkerCount - 1) b = remaining;
         if (r > 0 && i < QVPWorkerCount - 1) {
             counts[size_t(i)] = b + 1;
             --r;
@@ -106,8 +102,7 @@ void TQVPWriteThread::Execute() {
     for (int i = first_; i < first_ + count_ && !owner_.queue_->failed; ++i) {
         current_ = i;
         TPakItem& item = owner_.Items[size_t(i)];
-        if (!owner_.LoadSource(i, buffer))
-            break;
+        if (!owner_.LoadSource(i, buffer)) break;
         try {
             owner_.Encode(item, buffer);
         } catch (const std::exception& e) {
@@ -116,8 +111,7 @@ void TQVPWriteThread::Execute() {
                 owner_.queue_->error = item.FileName + ": " + e.what();
             break;
         }
-        if (!owner_.WriteData(i, buffer))
-            break;
+        if (!owner_.WriteData(i, buffer)) break;
         std::vector<uint8_t>().swap(buffer);
         current_ = -1;
         ++done_;
@@ -165,7 +159,7 @@ void TQVP::ServeRequests(bool wait) {
         if (queue_->failed) {
             failure = "stopped";
         } else if (r->kind == Request::Load) {
-            const std::string path = folder_ + item.FileName;
+            const std::string& path = sources_[size_t(r->index)];
             platform::File source;
             const int64_t size = source.Open(path, platform::File::Mode::Read) ? source.Size() : -1;
             if (size < 0) {
@@ -190,13 +184,11 @@ void TQVP::ServeRequests(bool wait) {
             }
         }
         std::lock_guard lock(queue_->mutex);
-        if (!failure.empty() && !queue_->failed.exchange(true))
-            queue_->error = failure;
+        if (!failure.empty() && !queue_->failed.exchange(true)) queue_->error = failure;
         r->ok = failure.empty();
         r->served = true;
     }
-    if (!work.empty())
-        queue_->toWorkers.notify_all();
+    if (!work.empty()) queue_->toWorkers.notify_all();
 }
 
 void TQVP::Encode(TPakItem& item, std::vector<uint8_t>& buffer) const {
@@ -226,48 +218,46 @@ void TQVP::Encode(TPakItem& item, std::vector<uint8_t>& buffer) const {
 }
 
 void TQVP::ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
-                      const std::string& folder, const std::string& exclude) {
-    const std::string excludeLeaf = exclude.empty() ? std::string() : fs::path(exclude).filename();
+                      const std::string& folder, const std::string& exclude,
+                      std::vector<std::string>* sources) {
+    const std::string excludeLeaf =
+        exclude.empty() ? std::string() : fs::path(exclude).filename().string();
     for (const platform::DirEntry& e : platform::ListDirectory(folder)) {
-        if (e.Name == "." || e.Name == ".." || Lower(e.Name) == "thumbs.db")
-            continue;
+        if (e.Name == "." || e.Name == ".." || Lower(e.Name) == "thumbs.db") continue;
         if (e.IsDirectory) {
-            ScanFolder(items, prefix + e.Name + "\\", folder + e.Name + "/", exclude);
+            ScanFolder(items, prefix + e.Name + "\\", folder + e.Name + "/", exclude, sources);
             continue;
         }
         if (!excludeLeaf.empty() && e.Name == excludeLeaf) {
             std::error_code ec;
-            if (fs::weakly_canonical(fs::path(folder + e.Name), ec) == fs::path(exclude))
-                continue;
+            if (fs::weakly_canonical(fs::path(folder + e.Name), ec) == fs::path(exclude)) continue;
         }
-        if (items.size() == items.capacity())
-            items.reserve(items.size() + 100);
+        if (items.size() == items.capacity()) items.reserve(items.size() + 100);
         TPakItem item;
         item.Sign = PI_SIGN;
         item.Time = platform::DosTimeFromUnix(std::time_t(e.ModTime));
         item.PakFile = nullptr;
         item.FileName = (prefix + e.Name).substr(0, PakMaxNameLen);
         items.push_back(std::move(item));
+        if (sources) sources->push_back(folder + e.Name);
     }
 }
 
 void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder) {
-    if (folder.size() <= 2)
-        return;
+    if (folder.size() <= 2) return;
     folder_ = folder;
-    if (folder_.back() != '\\' && folder_.back() != '/')
-        folder_ += '/';
+    if (folder_.back() != '\\' && folder_.back() != '/') folder_ += '/';
     FileName = archiveName;
     std::error_code ec;
     if (archiveName.empty() || fs::is_directory(archiveName, ec))
         throw EQVPException("Cannot create file \"" + archiveName + "\"");
-    if (!platform::DirectoryExists(folder_))
-        throw EQVPException("Folder not found: " + folder);
+    if (!platform::DirectoryExists(folder_)) throw EQVPException("Folder not found: " + folder);
     const fs::path target = fs::weakly_canonical(fs::path(archiveName), ec);
 
     Items.clear();
     Items.reserve(100);
-    ScanFolder(Items, "", folder_, target.string());
+    sources_.clear();
+    ScanFolder(Items, "", folder_, target.string(), &sources_);
     Items.shrink_to_fit();
     Num = int32_t(Items.size());
     Vers = PakVersion;
@@ -310,10 +300,8 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
             done += t->Done();
             all = all && t->Finished();
         }
-        if (OnProgress)
-            OnProgress(done, Num);
-        if (all)
-            break;
+        if (OnProgress) OnProgress(done, Num);
+        if (all) break;
         ServeRequests(true);
     }
     for (auto& t : running)
@@ -343,8 +331,7 @@ void TQVP::WriteTail() {
     for (size_t i = 0; i < Items.size(); ++i)
         EncodePakItem(Items[i], records.data() + i * PakItemSize);
     std::vector<uint8_t> directory = CompressLevel9(records.data(), records.size());
-    if (directory.empty())
-        throw EQVPException("Cannot compress the directory of " + FileName);
+    if (directory.empty()) throw EQVPException("Cannot compress the directory of " + FileName);
     CompSize = int32_t(directory.size());
     TPakFooter footer;
     footer.CompSize = CompSize;
@@ -367,8 +354,7 @@ void TQVP::WriteTail() {
 
 bool TQVP::OpenArchive(const std::string& fileName) {
     FileName = fileName;
-    if (!file_.Open(fileName, platform::File::Mode::Read))
-        return false;
+    if (!file_.Open(fileName, platform::File::Mode::Read)) return false;
     ReadInfo();
     return true;
 }
@@ -387,8 +373,7 @@ void TQVP::ReadInfo() {
         // Every letter and digit of the 9 password bytes, whatever stands between them.
         trailer = QVP2TrailerSize;
         for (size_t i = 4; i < QVP2TrailerSize; ++i)
-            if (std::isalnum(raw[i]) && raw[i] < 128)
-                Password += char(raw[i]);
+            if (std::isalnum(raw[i]) && raw[i] < 128) Password += char(raw[i]);
     } else if (const int j = FindQVP3(src); j != 0) {
         trailer = ReadQVP3Data(src, j, info);
         Password = info.Password;
@@ -406,14 +391,13 @@ void TQVP::ReadInfo() {
     Vers = footer.Vers;
     Num = footer.Num;
     Zero = footer.Zero;
-    if (Vers != PakVersion || Zero != 0)
-        return;
+    if (Vers != PakVersion || Zero != 0) return;
 
     const int64_t dirAt = footerAt - CompSize;
     if (CompSize < 0 || dirAt < 0 || Num < 0 || NormSize != Num * int64_t(PakItemSize) ||
         int64_t(NormSize) > int64_t(CompSize) * MaxZlibRatio + 64)
         throw EQVPException(CorruptHeader(FileName));
-    std::vector<uint8_t> compressed(size_t(CompSize));
+    std::vector<uint8_t> compressed(static_cast<size_t>(CompSize));
     std::vector<uint8_t> records;
     if (!src.ReadAt(dirAt, compressed.data(), compressed.size()) ||
         !InflateExact(compressed.data(), compressed.size(), size_t(NormSize), records))

@@ -87,8 +87,10 @@ public:
     // Appends one entry per file under `folder` to `items`, names prefixed by `prefix` with "\"
     // between folders, cut to 127 characters; "thumbs.db" in any case and the file `exclude`
     // (an absolute path, the archive being written) are left out.
+    // `sources`, when given, receives each entry's disk path (a cut name no longer names it).
     static void ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
-                           const std::string& folder, const std::string& exclude = {});
+                           const std::string& folder, const std::string& exclude = {},
+                           std::vector<std::string>* sources = nullptr);
 
     const TQVPWriteThread* Worker(int k) const { return threads_[size_t(k)].get(); }
     const TPakItem& Item(size_t i) const { return Items[i]; }
@@ -123,6 +125,7 @@ private:
 
     platform::File file_;
     std::string folder_;
+    std::vector<std::string> sources_; // disk path of each entry
     int64_t writePos_ = 0;
     std::array<std::unique_ptr<TQVPWriteThread>, QVPWorkerCount> threads_;
     struct Queue;

@@ -44,22 +44,21 @@ void WaitForKey(TConsole& con) {
     con.ClearRow(row);
     con.WriteAt("PRESS ANY KEY", col, kGrey, row);
     con.Flush(false);
-    if (!con.CanWaitForKey())
-        return;
+    if (!con.CanWaitForKey()) return;
     bool shown = true;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         const auto input = con.ReadInput();
-        if (std::any_of(input.begin(), input.end(),
-                        [](const TInputRecord& r) { return r.EventType == TInputRecord::KEY_EVENT; }))
+        if (std::any_of(input.begin(), input.end(), [](const TInputRecord& r) {
+                return r.EventType == TInputRecord::KEY_EVENT;
+            }))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (std::chrono::steady_clock::now() - last >= std::chrono::milliseconds(500)) {
             last = std::chrono::steady_clock::now();
             shown = !shown;
             con.ClearRow(row);
-            if (shown)
-                con.WriteAt("PRESS ANY KEY", col, kGrey, row);
+            if (shown) con.WriteAt("PRESS ANY KEY", col, kGrey, row);
             con.Flush(false);
         }
     }
@@ -71,7 +70,9 @@ std::string FileNameOf(const std::string& path) {
 }
 
 // Sizes in MiB, halves to even like every other rounding of the tool.
-int64_t MiB(int64_t bytes) { return std::llrint(double(bytes) / 1024.0 / 1024.0); }
+int64_t MiB(int64_t bytes) {
+    return std::llrint(double(bytes) / 1024.0 / 1024.0);
+}
 
 void DrawProgress(TConsole& con, const TQVP& qvp, int done, int total) {
     std::lock_guard lock(con.Lock());
@@ -80,8 +81,7 @@ void DrawProgress(TConsole& con, const TQVP& qvp, int done, int total) {
     con.WriteAt("Progress: " + std::to_string(done) + "/" + std::to_string(total), 0, kGrey, 3);
     for (int k = 0; k < QVPWorkerCount; ++k) {
         const TQVPWriteThread* w = qvp.Worker(k);
-        if (!w)
-            continue;
+        if (!w) continue;
         con.WriteAt("Thread" + std::to_string(k) + ": " + std::to_string(w->Done()) + "/" +
                         std::to_string(w->Count()),
                     0, kGrey, 4 + 2 * k);
@@ -118,8 +118,7 @@ int Make(TConsole& con, const QvppakOptions& o, std::string& message) {
         message = e.Message();
         code = 2;
     }
-    if (o.WaitForKey)
-        WaitForKey(con);
+    if (o.WaitForKey) WaitForKey(con);
     return code;
 }
 
@@ -202,8 +201,8 @@ int Extract(TConsole& con, const QvppakOptions& o, std::string& message) {
                 lastDraw = now;
                 con.ClearRow(3);
                 con.ClearRow(4);
-                con.WriteAt("Extracting: " + std::to_string(done) + "/" + std::to_string(total),
-                            0, kGrey, 3);
+                con.WriteAt("Extracting: " + std::to_string(done) + "/" + std::to_string(total), 0,
+                            kGrey, 3);
                 con.WriteAt(name, 0, kGrey, 4);
                 con.Flush(false);
             });
@@ -217,8 +216,7 @@ int Extract(TConsole& con, const QvppakOptions& o, std::string& message) {
     for (const std::string& p : problems)
         con.WriteAt(p, 0, kGrey, row++);
     con.Flush(false);
-    if (o.WaitForKey)
-        WaitForKey(con);
+    if (o.WaitForKey) WaitForKey(con);
     if (!problems.empty()) {
         message = std::to_string(problems.size()) + " entries were not extracted";
         return 2;
@@ -247,12 +245,13 @@ QvppakOptions ParseQvppakCommandLine(const std::vector<std::string>& args) {
     return o;
 }
 
-std::string QvppakTitle() { return std::string("QVP Pak v") + KELM_VERSION; }
+std::string QvppakTitle() {
+    return std::string("QVP Pak v") + KELM_VERSION;
+}
 
 std::string ExtractFolderFor(const std::string& archive) {
     fs::path p(platform::ToNativeSeparators(archive));
-    if (!p.has_extension())
-        return p.string() + "_extracted";
+    if (!p.has_extension()) return p.string() + "_extracted";
     return p.replace_extension().string();
 }
 
@@ -260,20 +259,16 @@ int ExtractQvpArchive(const std::string& archive, const std::string& folder,
                       std::vector<std::string>& problems,
                       const std::function<void(int, int, const std::string&)>& onEntry) {
     TQVP qvp;
-    if (!qvp.OpenArchive(archive))
-        throw EQVPException("Cannot open file " + archive);
-    if (qvp.Vers != PakVersion)
-        throw EQVPException("Invalid QVP Version");
-    if (qvp.Zero != 0 || !qvp.DirectoryRead)
-        throw EQVPException("Invalid QVP Header");
+    if (!qvp.OpenArchive(archive)) throw EQVPException("Cannot open file " + archive);
+    if (qvp.Vers != PakVersion) throw EQVPException("Invalid QVP Version");
+    if (qvp.Zero != 0 || !qvp.DirectoryRead) throw EQVPException("Invalid QVP Header");
     const std::string base = folder + "/";
     int written = 0;
     const int total = int(qvp.Items.size());
     for (size_t i = 0; i < qvp.Items.size(); ++i) {
         TPakItem item = qvp.Items[i];
         const std::string& name = item.FileName;
-        if (onEntry)
-            onEntry(int(i), total, name);
+        if (onEntry) onEntry(int(i), total, name);
         if (name.empty() || !platform::IsContainedRelativeName(name) ||
             platform::IsPathSeparator(name.front())) {
             problems.push_back("Skipped unsafe entry name: " + name);
@@ -305,8 +300,7 @@ int ExtractQvpArchive(const std::string& archive, const std::string& folder,
             problems.push_back(e.Message());
         }
     }
-    if (onEntry)
-        onEntry(total, total, std::string());
+    if (onEntry) onEntry(total, total, std::string());
     return written;
 }
 

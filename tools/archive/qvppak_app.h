@@ -5,7 +5,6 @@
 #include "dedicated/console.h"
 
 #include <functional>
-
 #include <string>
 #include <vector>
 

@@ -8,11 +8,10 @@
 #include "core/archive/wav_file.h"
 #include "platform/dialog.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <unistd.h>
 
@@ -24,8 +23,8 @@ using test::MakeWav;
 
 fs::path FreshDir() {
     static std::atomic<int> counter{0};
-    fs::path p = fs::path(testing::TempDir()) / ("kelm_writer_" + std::to_string(getpid()) + "_" +
-                                                 std::to_string(counter++));
+    fs::path p = fs::path(testing::TempDir()) /
+                 ("kelm_writer_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -38,8 +37,8 @@ void Write(const fs::path& p, const std::string& text) {
 
 void WriteBytes(const fs::path& p, const std::vector<uint8_t>& b) {
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                             std::streamsize(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 std::string Read(const fs::path& p) {
@@ -215,6 +214,7 @@ TEST_F(PakWriter, ExplicitSourceLists) {
     ExplicitFiles2 = {root.string(), root.string()};
     EXPECT_TRUE(IsExplicitSourceMarker("A:\\"));
     TPak pak("Explicit", "", "|" + stem, false, false, false, true);
+    pak.PakName = stem + ".QVP";
     pak.PakDir = "A:\\";
     pak.RebuildPak(false);
     auto read = Open();

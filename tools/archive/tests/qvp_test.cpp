@@ -7,7 +7,6 @@
 #include "tools/archive/tests/qvp_test_util.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace kelm {
@@ -17,10 +16,14 @@ using namespace test;
 
 TEST(QVPSplit, GivesTheWorkersTheirShares) {
     const std::map<int, std::array<int, 8>> expected = {
-        {0, {0, 0, 0, 0, 0, 0, 0, 0}},   {1, {1, 0, 0, 0, 0, 0, 0, 0}},
-        {3, {1, 1, 1, 0, 0, 0, 0, 0}},   {7, {1, 1, 1, 1, 1, 1, 1, 0}},
-        {10, {2, 2, 1, 1, 1, 1, 1, 1}},  {13, {2, 2, 2, 2, 2, 2, 1, 0}},
-        {20, {3, 3, 3, 3, 2, 2, 2, 2}},  {12, {2, 2, 2, 2, 2, 2, 0, 0}},
+        {0, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {1, {1, 0, 0, 0, 0, 0, 0, 0}},
+        {3, {1, 1, 1, 0, 0, 0, 0, 0}},
+        {7, {1, 1, 1, 1, 1, 1, 1, 0}},
+        {10, {2, 2, 1, 1, 1, 1, 1, 1}},
+        {13, {2, 2, 2, 2, 2, 2, 1, 0}},
+        {20, {3, 3, 3, 3, 2, 2, 2, 2}},
+        {12, {2, 2, 2, 2, 2, 2, 0, 0}},
         {1000, {125, 125, 125, 125, 125, 125, 125, 125}},
     };
     for (const auto& [n, counts] : expected)
@@ -76,25 +79,25 @@ TEST_F(QVPMake, PacksAFolderTheGameReadsBack) {
         ++calls;
         EXPECT_GE(done, lastDone);
         lastDone = done;
-        EXPECT_EQ(total, 10);
+        EXPECT_EQ(total, 9);
     };
     qvp.MakeArchive(out.string(), src.string());
     EXPECT_GT(calls, 0);
-    EXPECT_EQ(lastDone, 10);
+    EXPECT_EQ(lastDone, 9);
 
     TQVP read;
     ASSERT_TRUE(read.OpenArchive(out.string()));
     EXPECT_EQ(read.Vers, 5);
-    EXPECT_EQ(read.Num, 10);
+    EXPECT_EQ(read.Num, 9);
     EXPECT_EQ(read.Zero, 0);
-    EXPECT_EQ(read.NormSize, 10 * 152);
+    EXPECT_EQ(read.NormSize, 9 * 152);
     ASSERT_TRUE(read.DirectoryRead);
     std::map<std::string, TPakItem> byName;
     for (const TPakItem& item : read.Items) {
         EXPECT_EQ(item.Sign, PI_SIGN);
         byName[item.FileName] = item;
     }
-    ASSERT_EQ(byName.size(), 10u);
+    ASSERT_EQ(byName.size(), 9u);
     const std::string cut = (longDir + "\\abcdefghij.txt").substr(0, 127);
     ASSERT_TRUE(byName.count(cut));
     EXPECT_EQ(byName["rules.txt"].CompType, CT_ZLIB);
@@ -121,7 +124,7 @@ TEST_F(QVPMake, PacksAFolderTheGameReadsBack) {
 
     // Entry for entry through the game's archive object.
     auto pak = Mount(out);
-    EXPECT_EQ(pak->Files.Count(), 10u);
+    EXPECT_EQ(pak->Files.Count(), 9u);
     auto body = pak->GetMemAndReadFile("RULES.TXT");
     ASSERT_TRUE(body);
     EXPECT_EQ(std::string(body->begin(), body->end()), text);

@@ -1,11 +1,10 @@
 // Temporary folders and small files for the packer tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -19,8 +18,7 @@ namespace fs = std::filesystem;
 inline fs::path FreshDir(const std::string& tag) {
     static std::atomic<int> counter{0};
     fs::path p = fs::path(testing::TempDir()) /
-                 ("kelm_" + tag + "_" + std::to_string(getpid()) + "_" +
-                  std::to_string(counter++));
+                 ("kelm_" + tag + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

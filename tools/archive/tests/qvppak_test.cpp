@@ -14,11 +14,12 @@ namespace {
 using namespace test;
 
 // A plain screen that keeps what it printed.
-struct Run {
+struct Qvppak {
     std::string out, message;
     int code = -1;
-    explicit Run(const std::vector<std::string>& args) {
-        TConsole con(TConsole::Mode::Plain, [this](std::string_view s) { out += s; }, -1, 80, 25);
+    explicit Qvppak(const std::vector<std::string>& args) {
+        TConsole con(
+            TConsole::Mode::Plain, [this](std::string_view s) { out += s; }, -1, 80, 25);
         code = RunQvppak(con, ParseQvppakCommandLine(args), message);
     }
     bool Shows(const std::string& text) const { return out.find(text) != std::string::npos; }
@@ -42,8 +43,8 @@ TEST(QvppakCommandLine, WordsInAnyCaseAndOrder) {
     EXPECT_FALSE(o.WaitForKey);
 }
 
-TEST(Qvppak, NoArgumentsShowTheUsageScreen) {
-    Run r({});
+TEST(QvppakScreens, NoArgumentsShowTheUsageScreen) {
+    Qvppak r({});
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.Shows("QVP Pak v"));
     EXPECT_TRUE(
@@ -68,14 +69,14 @@ protected:
 };
 
 TEST_F(QvppakFiles, MakesThenReports) {
-    Run make({"-filename", archive.string(), "-make", src.string(), "-nowait"});
+    Qvppak make({"-filename", archive.string(), "-make", src.string(), "-nowait"});
     EXPECT_EQ(make.code, 0) << make.message;
     EXPECT_TRUE(make.Shows("QVP Pak v"));
     EXPECT_TRUE(make.Shows(" - out.qvp"));
     EXPECT_TRUE(make.Shows("Progress: 3/3"));
     EXPECT_FALSE(make.Shows("PRESS ANY KEY"));
 
-    Run report({"-filename", archive.string()});
+    Qvppak report({"-filename", archive.string()});
     EXPECT_EQ(report.code, 0);
     EXPECT_TRUE(report.Shows(" Ver: 5\n"));
     EXPECT_TRUE(report.Shows(" Count: 3\n"));
@@ -85,7 +86,7 @@ TEST_F(QvppakFiles, MakesThenReports) {
 }
 
 TEST_F(QvppakFiles, ReportsInvalidFooters) {
-    Run make({"-filename", archive.string(), "-make", src.string(), "-nowait"});
+    Qvppak make({"-filename", archive.string(), "-make", src.string(), "-nowait"});
     ASSERT_EQ(make.code, 0);
     TQVP qvp;
     ASSERT_TRUE(qvp.OpenArchive(archive.string()));
@@ -103,7 +104,7 @@ TEST_F(QvppakFiles, ReportsInvalidFooters) {
         changed[size_t(footerAt) + 4 * c.field] = c.value;
         const fs::path p = root / "bad.qvp";
         WriteBytes(p, changed);
-        Run r({"-filename", p.string()});
+        Qvppak r({"-filename", p.string()});
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.message, c.message);
         EXPECT_FALSE(r.Shows("PRESS ANY KEY"));
@@ -113,23 +114,23 @@ TEST_F(QvppakFiles, ReportsInvalidFooters) {
 
 TEST_F(QvppakFiles, NoSizeLineForAnEmptyArchive) {
     fs::create_directories(root / "nothing");
-    Run make({"-filename", archive.string(), "-make", (root / "nothing").string(), "-nowait"});
+    Qvppak make({"-filename", archive.string(), "-make", (root / "nothing").string(), "-nowait"});
     ASSERT_EQ(make.code, 0);
-    Run report({"-filename", archive.string()});
+    Qvppak report({"-filename", archive.string()});
     EXPECT_TRUE(report.Shows(" Count: 0\n"));
     EXPECT_FALSE(report.Shows("Size:"));
 }
 
 TEST_F(QvppakFiles, MakeWithoutAnArchiveNameFails) {
-    Run make({"-make", src.string(), "-nowait"});
+    Qvppak make({"-make", src.string(), "-nowait"});
     EXPECT_EQ(make.code, 2);
     EXPECT_NE(make.message.find("Cannot create file"), std::string::npos);
 }
 
 TEST_F(QvppakFiles, ExtractsBesideTheArchive) {
-    Run make({"-filename", archive.string(), "-make", src.string(), "-nowait"});
+    Qvppak make({"-filename", archive.string(), "-make", src.string(), "-nowait"});
     ASSERT_EQ(make.code, 0);
-    Run extract({"-filename", archive.string(), "-extract", "-nowait"});
+    Qvppak extract({"-filename", archive.string(), "-extract", "-nowait"});
     EXPECT_EQ(extract.code, 0) << extract.message;
     EXPECT_TRUE(extract.Shows("Extracted 3 files to"));
     const fs::path dest = root / "out";
@@ -174,7 +175,7 @@ TEST_F(QvppakFiles, ExtractionNeverWritesOutsideItsFolder) {
     fs::create_directories(sub);
     const fs::path p = HandMade(sub, {"ok\\fine.txt", "..\\escape.txt", "a\\..\\..\\up.txt",
                                       "/tmp/abs.txt", "\\rooted.txt", "good.txt"});
-    Run extract({"-filename", p.string(), "-extract", "-nowait"});
+    Qvppak extract({"-filename", p.string(), "-extract", "-nowait"});
     EXPECT_EQ(extract.code, 2);
     EXPECT_EQ(extract.message, "4 entries were not extracted");
     EXPECT_TRUE(extract.Shows("Skipped unsafe entry name: ..\\escape.txt"));
