@@ -129,9 +129,7 @@ extern bool MultiCore;          // start true; false after "singlecore"
 extern int32_t SingleCore_Core; // start 1: ordinal of the available core "singlecore" pins to
 
 // Switches the command line sets whose owners keep them here until their own units exist:
-// debug logs, start-up, window, front end, command panel and multiplayer.
-extern bool UseLogsInFinal;          // debug logs: write them in the release build
-extern bool UseTickLog;              // multiplayer: log the tick replies
+// start-up, window, front end, command panel and multiplayer.
 extern bool SkipLogo;                // start-up: no logo sequence
 extern bool VOkne;                   // start true: run in a window
 extern bool WindowBorder;            // the window has a border
