@@ -19,7 +19,8 @@ void InitDirectDraw() {
     options.centered = true;
     Renderer = std::make_unique<TOGL>(options);
     HlavniOknoHW = Renderer->Window();
-    DebugLog(LOG_DX, "InitDirectDraw: " + std::to_string(ScrWidth) + "x" + std::to_string(ScrHeight) +
+    DebugLog(LOG_DX, "InitDirectDraw: " + std::to_string(ScrWidth) + "x" +
+                         std::to_string(ScrHeight) +
                          (HlavniOknoHW && HlavniOknoHW->Headless() ? " (no display)" : ""));
 }
 

@@ -8,18 +8,18 @@ namespace kelm {
 TDXForm* ActiveForm = nullptr;
 
 bool HideActiveForm() {
-    if (!ActiveForm)
-        return false;
+    if (!ActiveForm) return false;
     ActiveForm->Visible = false;
     ActiveForm = nullptr;
     return true;
 }
 
-void ForgetActiveForm() { ActiveForm = nullptr; }
+void ForgetActiveForm() {
+    ActiveForm = nullptr;
+}
 
 void Uklid(bool normalEnd) {
-    if (!normalEnd)
-        return;
+    if (!normalEnd) return;
     DebugLog(LOG_DX, "Desktop.Hide");
 }
 

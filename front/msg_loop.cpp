@@ -24,43 +24,36 @@ void RegisterFrontThreadErrors() {
     RegisterThreadErrorSlot("WndProc", "WndProc error: ", &WndProcException);
     RegisterThreadErrorSlot("Mouse thread", "Mouse thread error: ", &ExtrnExceptionMouse);
     RegisterThreadErrorSlot("Music thread", "Music thread error: ", &ExtrnExceptionMusic);
-    RegisterThreadErrorSlot("Master Server thread", "Master Server thread error: ",
-                            &ExtrnExceptionMasterServer);
+    RegisterThreadErrorSlot("Master Server thread",
+                            "Master Server thread error: ", &ExtrnExceptionMasterServer);
 }
 
 void MainWndProc(const platform::Message& msg) {
     if (msg.message == platform::WM_CLOSE) {
         DebugLog(LOG_DX, "WM_CLOSE");
-        if (HlavniOknoHW)
-            HlavniOknoHW->Post(platform::WM_QUIT);
+        if (HlavniOknoHW) HlavniOknoHW->Post(platform::WM_QUIT);
         return;
     }
-    if (MainWindowMessageHook)
-        MainWindowMessageHook(msg);
+    if (MainWindowMessageHook) MainWindowMessageHook(msg);
 }
 
 void MsgLoop() {
     for (;;) {
         RaisePendingThreadErrors();
-        if (TakeQuitSignal())
-            SignalAppExit();
+        if (TakeQuitSignal()) SignalAppExit();
         platform::Window* window = HlavniOknoHW;
-        if (!window)
-            return; // no main window: nothing can ever close it
+        if (!window) return; // no main window: nothing can ever close it
         platform::Message msg;
         bool got = window->Peek(msg);
         if (!got) {
             if (UIDrawTickProc && UIDrawTickProc()) {
-                if (IdleProc)
-                    IdleProc();
+                if (IdleProc) IdleProc();
                 continue;
             }
             got = window->Wait(msg, kWaitSliceMs);
         }
-        if (!got)
-            continue;
-        if (msg.message == platform::WM_QUIT)
-            return;
+        if (!got) continue;
+        if (msg.message == platform::WM_QUIT) return;
         MainWndProc(msg);
     }
 }

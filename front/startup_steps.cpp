@@ -30,15 +30,15 @@ bool UIDrawTick() {
 void BindFrontEndSteps(TKelmInitSteps& s) {
     s.InitDirectDraw = InitDirectDraw;
     s.HideSystemCursor = [] {
-        if (HlavniOknoHW)
-            HlavniOknoHW->ShowCursor(false);
+        if (HlavniOknoHW) HlavniOknoHW->ShowCursor(false);
     };
     s.KGUIStart = KGUIStart;
     s.RefreshFrameTimers = [] { lastFrame = std::chrono::steady_clock::now(); };
-    s.CreateGameScreen = [](int32_t w, int32_t h) { GameScreen = std::make_unique<TGameScreen>(w, h); };
+    s.CreateGameScreen = [](int32_t w, int32_t h) {
+        GameScreen = std::make_unique<TGameScreen>(w, h);
+    };
     s.RunLua = [](const std::string& statement) {
-        if (LUAScript)
-            LUAScript->ToLua(statement);
+        if (LUAScript) LUAScript->ToLua(statement);
     };
     s.MsgLoop = MsgLoop;
     s.HideActiveForm = HideActiveForm;
@@ -47,8 +47,7 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
     s.FreeGameScreen = [] { GameScreen.reset(); };
     s.KGUIClose = KGUIClose;
     s.CloseMainLua = [] {
-        if (LUAScript)
-            LUAScript->Close();
+        if (LUAScript) LUAScript->Close();
     };
     s.FreeCustomTextures = FreeCustomTextures;
     s.KillWindow = KillMainWindow;
@@ -56,8 +55,7 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
 }
 
 void FrontModuleInitialization() {
-    if (!LUAScript)
-        LUAScript = std::make_unique<TLuaInstance>();
+    if (!LUAScript) LUAScript = std::make_unique<TLuaInstance>();
     RegisterFrontThreadErrors();
     UIDrawTickProc = UIDrawTick;
     SetBPPEndProc = SetBPPEnd;

@@ -5,9 +5,8 @@
 #include "core/diag/serr.h"
 #include "render/lua_instance.h"
 
-#include <lua5.2/lua.h>
-
 #include <chrono>
+#include <lua5.2/lua.h>
 #include <random>
 
 namespace kelm {
@@ -26,10 +25,8 @@ void SetLuaInteger(const char* name, int32_t value) {
 } // namespace
 
 void KGUIStart(int32_t width, int32_t height, bool /*japMode*/) {
-    if (started)
-        KGUIClose();
-    if (!LUAScript)
-        LUAScript = std::make_unique<TLuaInstance>();
+    if (started) KGUIClose();
+    if (!LUAScript) LUAScript = std::make_unique<TLuaInstance>();
     // Script errors go to the graphics-error log and the error channel (the script-error dialog
     // when one is installed).
     LUAScript->FErrorCallback = [](const std::string& message) {
@@ -48,8 +45,7 @@ void KGUIStart(int32_t width, int32_t height, bool /*japMode*/) {
 
 void KGUIClose() {
     started = false;
-    if (KGUICloseHook)
-        KGUICloseHook();
+    if (KGUICloseHook) KGUICloseHook();
 }
 
 } // namespace kelm

@@ -5,6 +5,8 @@ namespace kelm {
 
 std::unique_ptr<TMasterServerThread> MSThread;
 
-std::string TMasterServerThread::GetIPFromMS(uint32_t) { return "ERROR"; }
+std::string TMasterServerThread::GetIPFromMS(uint32_t) {
+    return "ERROR";
+}
 
 } // namespace kelm

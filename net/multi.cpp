@@ -5,6 +5,8 @@ namespace kelm {
 
 std::unique_ptr<TMulti> Multi;
 
-void TMulti::DoneMulti() { joined_ = false; }
+void TMulti::DoneMulti() {
+    joined_ = false;
+}
 
 } // namespace kelm

@@ -7,6 +7,8 @@ std::unique_ptr<TOGL> Renderer;
 
 TOGL::TOGL(const platform::WindowOptions& options) : window_(platform::Window::Create(options)) {}
 
-void TOGL::KillWindow() { window_.reset(); }
+void TOGL::KillWindow() {
+    window_.reset();
+}
 
 } // namespace kelm

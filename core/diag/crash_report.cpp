@@ -4,8 +4,8 @@
 #include "core/diag/diag_box.h"
 #include "core/diag/error_system.h"
 #include "core/diag/thread_errors.h"
-#include "core/startup/globals.h"
 #include "core/startup/game_folders.h"
+#include "core/startup/globals.h"
 
 #include <algorithm>
 #include <cctype>

@@ -38,8 +38,7 @@ void RegisterThreadErrorSlot(const std::string& name, const std::string& prefix,
 
 void RaisePendingThreadErrors() {
     for (const auto& s : ThreadErrorSlots())
-        if (auto text = s.slot->Take())
-            throw Exception(s.prefix + *text);
+        if (auto text = s.slot->Take()) throw Exception(s.prefix + *text);
 }
 
 } // namespace kelm

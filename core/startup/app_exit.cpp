@@ -6,10 +6,9 @@
 #include "core/startup/globals.h"
 #include "platform/process.h"
 
-#include <signal.h>
-
 #include <chrono>
 #include <mutex>
+#include <signal.h>
 
 namespace kelm {
 
@@ -25,7 +24,9 @@ std::mutex watchdogMutex;
 std::unique_ptr<TAutoShutdown> watchdog;
 volatile sig_atomic_t quitSignal = 0;
 
-void OnQuitSignal(int) { quitSignal = 1; }
+void OnQuitSignal(int) {
+    quitSignal = 1;
+}
 
 } // namespace
 
@@ -37,8 +38,7 @@ TAutoShutdown::~TAutoShutdown() {
 }
 
 void TAutoShutdown::WaitFor() {
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void TAutoShutdown::Execute() {
@@ -50,14 +50,11 @@ void TAutoShutdown::Execute() {
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (NormalExit)
-        return;
+    if (NormalExit) return;
     std::string last = LastShutdownThread;
-    if (!last.empty())
-        last = "Last thread was " + last;
+    if (!last.empty()) last = "Last thread was " + last;
     try {
-        if (SetBPPEndProc)
-            SetBPPEndProc();
+        if (SetBPPEndProc) SetBPPEndProc();
     } catch (...) {
     }
     const std::string message = "AutoShutdown: Kelmfront has taken too long to shutdown. " + last;
@@ -73,8 +70,7 @@ void TAutoShutdown::Execute() {
 void BeginAutoShutdown() {
     std::lock_guard lock(watchdogMutex);
     // One watchdog at most: a second quit request changes nothing.
-    if (!watchdog)
-        watchdog = std::make_unique<TAutoShutdown>();
+    if (!watchdog) watchdog = std::make_unique<TAutoShutdown>();
 }
 
 void AbortAutoShutdown() {
@@ -96,15 +92,12 @@ bool AutoShutdownRunning() {
 
 void SignalAppExit() {
     BeginAutoShutdown();
-    if (Timedemo && TimedemoFinalDumpProc)
-        TimedemoFinalDumpProc();
-    if (HlavniOknoHW)
-        HlavniOknoHW->Post(platform::WM_CLOSE);
+    if (Timedemo && TimedemoFinalDumpProc) TimedemoFinalDumpProc();
+    if (HlavniOknoHW) HlavniOknoHW->Post(platform::WM_CLOSE);
 }
 
 void PostKey(uint32_t key) {
-    if (HlavniOknoHW)
-        HlavniOknoHW->Post(platform::WM_KEYDOWN, key, 0);
+    if (HlavniOknoHW) HlavniOknoHW->Post(platform::WM_KEYDOWN, key, 0);
 }
 
 void GetCursorPos2(platform::Point& point) {
@@ -112,8 +105,7 @@ void GetCursorPos2(platform::Point& point) {
 }
 
 void UpdateStaticScreen() {
-    if (!UIDrawTickProc)
-        return;
+    if (!UIDrawTickProc) return;
     for (int i = 0; i < 4; ++i)
         UIDrawTickProc();
 }
@@ -128,8 +120,7 @@ void InstallQuitSignals() {
 }
 
 bool TakeQuitSignal() {
-    if (!quitSignal)
-        return false;
+    if (!quitSignal) return false;
     quitSignal = 0;
     return true;
 }

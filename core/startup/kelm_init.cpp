@@ -44,8 +44,7 @@ constexpr int32_t kResultClosing = 4;
 // Only a plain dotted address (with an optional port) is taken from a master server's answer:
 // anything else counts as no answer instead of ending the program as a bad command line does.
 bool LooksLikeAddress(const std::string& text) {
-    if (text.empty() || text.size() > 21)
-        return false;
+    if (text.empty() || text.size() > 21) return false;
     int dots = 0;
     bool colon = false;
     for (char c : text) {
@@ -60,18 +59,15 @@ bool LooksLikeAddress(const std::string& text) {
 }
 
 void Call(const std::function<void()>& f) {
-    if (f)
-        f();
+    if (f) f();
 }
 
 void ReadCommonOptionsFromRegistry() {
-    if (!CommonOpt)
-        InitCommonOpt();
+    if (!CommonOpt) InitCommonOpt();
     DisableSounds = CommonOpt->ReadBool("DisableSounds", false);
     DisableFpsCounter = CommonOpt->ReadBool("DisableFpsCounter", true);
     // "ENABLEFPSCOUNTER" or kelm.ini's "EnableFPSCounter".
-    if (EnableFPSCounter)
-        DisableFpsCounter = false;
+    if (EnableFPSCounter) DisableFpsCounter = false;
 }
 
 void WriteCrashLog(const std::string& message, const std::string&) {
@@ -85,8 +81,7 @@ void WriteCrashLog(const std::string& message, const std::string&) {
 // the command line, or the logos.
 void FirstAction(const TKelmInitSteps& s) {
     auto lua = [&](const std::string& statement) {
-        if (s.RunLua)
-            s.RunLua(statement);
+        if (s.RunLua) s.RunLua(statement);
     };
     if (GameZoneDoHost) {
         lua("FROMQV_MULTIPLAYER_HOSTGAME();");
@@ -95,24 +90,19 @@ void FirstAction(const TKelmInitSteps& s) {
         const std::pair<int32_t, uint32_t> asks[] = {{0, MultiDef.QVNGameID},
                                                      {1, MultiDef.QVSGameID}};
         for (auto [server, id] : asks) {
-            if (found || id == 0 || !s.GetIPFromMS)
-                continue;
+            if (found || id == 0 || !s.GetIPFromMS) continue;
             CurrMasterServer = server;
             std::string answer = s.GetIPFromMS(server, id);
-            if (LooksLikeAddress(answer))
-                found = ParseZoneIP(answer);
+            if (LooksLikeAddress(answer)) found = ParseZoneIP(answer);
         }
-        if (found)
-            lua(JoinStatement());
+        if (found) lua(JoinStatement());
     } else if (GameMSDoJoin) {
         lua("FROMQV_MULTIPLAYER_OPEN();");
     } else if (GameZoneDoJoin) {
         lua(JoinStatement());
     } else {
-        if (s.CauseWait)
-            s.CauseWait(1000);
-        if (!SkipLogo)
-            lua("FROMQV_DOLOGOS()");
+        if (s.CauseWait) s.CauseWait(1000);
+        if (!SkipLogo) lua("FROMQV_DOLOGOS()");
     }
 }
 
@@ -136,8 +126,7 @@ void WritableTest() {
         std::error_code ec;
         std::filesystem::remove(name, ec);
     }
-    if (ok)
-        return;
+    if (ok) return;
     ShowDiagBox("Information",
                 "This program cannot be run directly from CD or from read-only network location. "
                 "Please copy content of CD to any empty directory on your hard drive and run it "
@@ -169,8 +158,7 @@ TKelmInitSteps DefaultKelmInitSteps() {
     s.CheckForUpdates = [] { CheckForUpdates(); };
     s.Steam_Init = [] { Steam_Init(); };
     s.GetIPFromMS = [](int32_t, uint32_t id) {
-        if (!MSThread)
-            MSThread = std::make_unique<TMasterServerThread>();
+        if (!MSThread) MSThread = std::make_unique<TMasterServerThread>();
         return MSThread->GetIPFromMS(id);
     };
     s.CauseWait = [](uint32_t ms) { CauseWait(ms); };
@@ -183,13 +171,11 @@ TKelmInitSteps DefaultKelmInitSteps() {
     s.SendStatisticsClosing = [] { SendWinLose(kResultClosing, false, "QV CLOSING"); };
     s.CrashLog = WriteCrashLog;
     s.DoneMulti = [] {
-        if (Multi)
-            Multi->DoneMulti();
+        if (Multi) Multi->DoneMulti();
     };
     s.FlushLog = [] { FlushLog(); };
     s.SetBPPEnd = [] {
-        if (SetBPPEndProc)
-            SetBPPEndProc();
+        if (SetBPPEndProc) SetBPPEndProc();
     };
     s.AbortAutoShutdown = [] { AbortAutoShutdown(); };
     s.FatalExit = [](const std::string& text) { ShowFatalErr(text); };
@@ -204,7 +190,9 @@ TKelmInitSteps& KelmInitSteps() {
     return steps;
 }
 
-void KelmInit() { KelmInit(KelmInitSteps()); }
+void KelmInit() {
+    KelmInit(KelmInitSteps());
+}
 
 void KelmInit(const TKelmInitSteps& s) {
     bool UkoncenoNormalne = false;
@@ -216,8 +204,7 @@ void KelmInit(const TKelmInitSteps& s) {
         SError_Allowed = false;
         MultiCore = true;
         Call(s.CommandLineFirstPass);
-        if (!MultiCore)
-            Call(s.ForceSingleCore);
+        if (!MultiCore) Call(s.ForceSingleCore);
         UkoncenoNormalne = false;
         CBTESTMODE = false;
         TXTBINTOWRI = false;
@@ -235,18 +222,14 @@ void KelmInit(const TKelmInitSteps& s) {
         }
         int32_t width = 1024, height = 768;
         if (!QVResolution.empty()) {
-            if (s.ExtractQVResolution)
-                s.ExtractQVResolution(width, height);
+            if (s.ExtractQVResolution) s.ExtractQVResolution(width, height);
         } else if (s.PrimaryScreenSize) {
             s.PrimaryScreenSize(width, height);
         }
-        if (s.CommandLineSecondPass)
-            s.CommandLineSecondPass(width, height);
-        if (!ForceInstLang.empty())
-            Call(s.ReloadForcedLanguage);
+        if (s.CommandLineSecondPass) s.CommandLineSecondPass(width, height);
+        if (!ForceInstLang.empty()) Call(s.ReloadForcedLanguage);
         ModCBMode = !UseMod || CBTESTMODE || OfficialMod;
-        if (TXTBINTOWRI)
-            Call(s.BuildTextBinWri);
+        if (TXTBINTOWRI) Call(s.BuildTextBinWri);
 
         try {
             Call(s.ReadCommonOptions);
@@ -259,16 +242,13 @@ void KelmInit(const TKelmInitSteps& s) {
             Call(s.CreateConnLostForm);
             multidestroyed = false;
             Call(s.AllowMenuMusicAndMouse);
-            if (s.LoadCustomSettings)
-                s.LoadCustomSettings(false);
-            if (s.KGUIStart)
-                s.KGUIStart(ScrWidth, ScrHeight, JapMode);
+            if (s.LoadCustomSettings) s.LoadCustomSettings(false);
+            if (s.KGUIStart) s.KGUIStart(ScrWidth, ScrHeight, JapMode);
             Call(s.TESTBUILD_KGUI);
             Call(s.CheckForUpdates);
             Call(s.Steam_Init);
             Call(s.RefreshFrameTimers);
-            if (s.CreateGameScreen)
-                s.CreateGameScreen(ScrWidth, ScrHeight);
+            if (s.CreateGameScreen) s.CreateGameScreen(ScrWidth, ScrHeight);
             FirstAction(s);
 
             StrictErrorSystem = false;
@@ -311,8 +291,7 @@ void KelmInit(const TKelmInitSteps& s) {
         }
     } else if (crashed) {
         try {
-            if (s.CrashLog)
-                s.CrashLog(KelmInitErrorMessage, "");
+            if (s.CrashLog) s.CrashLog(KelmInitErrorMessage, "");
         } catch (...) {
         }
         KelmInitErrorMessage.clear();
@@ -323,8 +302,7 @@ void KelmInit(const TKelmInitSteps& s) {
             multi_running = false;
             Call(s.DoneMulti);
         }
-        if (s.Uklid)
-            s.Uklid(UkoncenoNormalne);
+        if (s.Uklid) s.Uklid(UkoncenoNormalne);
         Call(s.FreeGameScreen);
         Call(s.CloseGameEngine);
         Call(s.KGUIClose);

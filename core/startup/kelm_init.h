@@ -56,7 +56,7 @@ struct TKelmInitSteps {
     std::function<void()> RefreshFrameTimers;
     std::function<void(int32_t, int32_t)> CreateGameScreen;
     // 14.11 The first action.
-    std::function<void(const std::string&)> RunLua; // on the main Lua state
+    std::function<void(const std::string&)> RunLua;            // on the main Lua state
     std::function<std::string(int32_t, uint32_t)> GetIPFromMS; // master server, game id
     std::function<void(uint32_t)> CauseWait;
     // 14.12 - 14.13

@@ -11,11 +11,10 @@
 #include "render/lua_instance.h"
 #include "render/ogl_renderer.h"
 
-#include <gtest/gtest.h>
-#include <lua5.2/lua.h>
-
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <lua5.2/lua.h>
 #include <thread>
 #include <unistd.h>
 

@@ -3,11 +3,10 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -110,7 +109,8 @@ TEST_F(AppExitDeathTest, HangingShutdownEndsWithACrashReportAfterFiveSeconds) {
     std::ifstream f(dir + "Error_Logs/ErrorLog0000.txt", std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
-    EXPECT_NE(ss.str().find("AutoShutdown: Kelmfront has taken too long to shutdown. Last thread was Sound"),
+    EXPECT_NE(ss.str().find(
+                  "AutoShutdown: Kelmfront has taken too long to shutdown. Last thread was Sound"),
               std::string::npos)
         << ss.str();
 }

@@ -10,11 +10,10 @@
 #include "platform/dialog.h"
 #include "platform/process.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <unistd.h>
@@ -36,7 +35,9 @@ struct ProcessEnded {
     std::string message;
 };
 
-void ThrowOnProcessEnd(int code, const std::string& message) { throw ProcessEnded{code, message}; }
+void ThrowOnProcessEnd(int code, const std::string& message) {
+    throw ProcessEnded{code, message};
+}
 
 class KelmInitTest : public ::testing::Test {
 protected:
@@ -121,8 +122,7 @@ protected:
         s.CauseWait = [this](uint32_t ms) { log.push_back("CauseWait " + std::to_string(ms)); };
         s.MsgLoop = [this] {
             log.push_back(std::string("MsgLoop strict=") + (StrictErrorSystem ? "1" : "0"));
-            if (loopFailure)
-                loopFailure();
+            if (loopFailure) loopFailure();
         };
         s.HideActiveForm = [this] {
             log.push_back("HideActiveForm");
@@ -134,17 +134,17 @@ protected:
         realCrashLog = s.CrashLog;
         s.CrashLog = [this](const std::string& message, const std::string& x) {
             log.push_back("CrashLog " + message);
-            if (useRealCrashLog)
-                realCrashLog(message, x);
+            if (useRealCrashLog) realCrashLog(message, x);
         };
         s.DoneMulti = rec("DoneMulti");
-        s.Uklid = [this](bool normal) { log.push_back(std::string("Uklid ") + (normal ? "true" : "false")); };
+        s.Uklid = [this](bool normal) {
+            log.push_back(std::string("Uklid ") + (normal ? "true" : "false"));
+        };
         s.FreeGameScreen = rec("FreeGameScreen");
         s.CloseGameEngine = rec("CloseGameEngine");
         s.KGUIClose = [this] {
             log.push_back("KGUIClose");
-            if (cleanupFails)
-                throw std::runtime_error("GUI refused to close");
+            if (cleanupFails) throw std::runtime_error("GUI refused to close");
         };
         s.CloseMainLua = rec("CloseMainLua");
         s.FreeCustomTextures = rec("FreeCustomTextures");
@@ -170,20 +170,20 @@ protected:
     std::vector<std::string> Expected(const std::vector<std::string>& firstAction,
                                       const std::string& resolution = "PrimaryScreenSize",
                                       const std::string& size = "1920x1080") {
-        std::vector<std::string> e = {"GlobalInitialization", "WritableTest", "CommandLineFirstPass",
-                                      "LoadForcedInstLang",   resolution,     "CommandLineSecondPass",
-                                      "ReadCommonOptions",    "DisableMenuMusic",
-                                      "InitDirectDraw " + size, "HideSystemCursor",
-                                      "CreateConnLostForm",   "AllowMenuMusicAndMouse",
-                                      "LoadCustomSettings false", "KGUIStart " + size,
-                                      "TESTBUILD_KGUI",       "CheckForUpdates", "Steam_Init",
-                                      "RefreshFrameTimers",   "CreateGameScreen " + size};
+        std::vector<std::string> e = {
+            "GlobalInitialization",     "WritableTest",       "CommandLineFirstPass",
+            "LoadForcedInstLang",       resolution,           "CommandLineSecondPass",
+            "ReadCommonOptions",        "DisableMenuMusic",   "InitDirectDraw " + size,
+            "HideSystemCursor",         "CreateConnLostForm", "AllowMenuMusicAndMouse",
+            "LoadCustomSettings false", "KGUIStart " + size,  "TESTBUILD_KGUI",
+            "CheckForUpdates",          "Steam_Init",         "RefreshFrameTimers",
+            "CreateGameScreen " + size};
         e.insert(e.end(), firstAction.begin(), firstAction.end());
-        for (const char* s : {"MsgLoop strict=0", "HideActiveForm", "SendClanbaseClosing",
-                              "SendStatisticsClosing", "Uklid true", "FreeGameScreen",
-                              "CloseGameEngine", "KGUIClose", "CloseMainLua", "FreeCustomTextures",
-                              "KillWindow", "FlushLog", "SetBPPEnd", "AbortAutoShutdown",
-                              "fogobj_reset_all"})
+        for (const char* s :
+             {"MsgLoop strict=0", "HideActiveForm", "SendClanbaseClosing", "SendStatisticsClosing",
+              "Uklid true", "FreeGameScreen", "CloseGameEngine", "KGUIClose", "CloseMainLua",
+              "FreeCustomTextures", "KillWindow", "FlushLog", "SetBPPEnd", "AbortAutoShutdown",
+              "fogobj_reset_all"})
             e.push_back(s);
         return e;
     }
@@ -282,11 +282,13 @@ TEST_F(KelmInitTest, ExceptionInTheLoopTakesTheCrashBranchAndEndsWithTheCrashCod
     loopFailure = [] { throw Exception("boom in loop"); };
     platform::ScopedDialogScript boxes;
     auto log = Run({"SKIP"});
-    const std::vector<std::string> expectedTail = {
-        "MsgLoop strict=0", "CrashLog boom in loop", "Uklid false", "FreeGameScreen",
-        "CloseGameEngine",  "KGUIClose",             "CloseMainLua", "FreeCustomTextures",
-        "KillWindow",       "FlushLog",              "SetBPPEnd",    "AbortAutoShutdown",
-        "Terminate 3"};
+    const std::vector<std::string> expectedTail = {"MsgLoop strict=0", "CrashLog boom in loop",
+                                                   "Uklid false",      "FreeGameScreen",
+                                                   "CloseGameEngine",  "KGUIClose",
+                                                   "CloseMainLua",     "FreeCustomTextures",
+                                                   "KillWindow",       "FlushLog",
+                                                   "SetBPPEnd",        "AbortAutoShutdown",
+                                                   "Terminate 3"};
     EXPECT_EQ(std::vector<std::string>(log.end() - 13, log.end()), expectedTail);
     EXPECT_TRUE(StrictErrorSystem);
     EXPECT_EQ(ReadFile(dir + "debug/LOG_" + ComputerName + "_Crash.txt"),
@@ -301,9 +303,9 @@ TEST_F(KelmInitTest, FailingCleanupAfterACrashEndsWithTheFatalBox) {
     loopFailure = [] { throw std::runtime_error("boom"); };
     cleanupFails = true;
     auto log = Run({"SKIP"});
-    const std::vector<std::string> expectedTail = {"CrashLog boom",  "Uklid false",     "FreeGameScreen",
-                                                   "CloseGameEngine", "KGUIClose",      "SetBPPEnd",
-                                                   "AbortAutoShutdown", "FatalExit [!] "};
+    const std::vector<std::string> expectedTail = {
+        "CrashLog boom", "Uklid false", "FreeGameScreen",    "CloseGameEngine",
+        "KGUIClose",     "SetBPPEnd",   "AbortAutoShutdown", "FatalExit [!] "};
     EXPECT_EQ(std::vector<std::string>(log.end() - 8, log.end()), expectedTail);
 }
 
@@ -312,8 +314,9 @@ TEST_F(KelmInitTest, FailingCleanupAfterANormalEndIsIgnored) {
     multi_running = true;
     auto log = Run({"SKIP"});
     const std::vector<std::string> expectedTail = {
-        "SendClanbaseClosing", "SendStatisticsClosing", "DoneMulti", "Uklid true", "FreeGameScreen",
-        "CloseGameEngine", "KGUIClose", "SetBPPEnd", "AbortAutoShutdown", "fogobj_reset_all"};
+        "SendClanbaseClosing", "SendStatisticsClosing", "DoneMulti", "Uklid true",
+        "FreeGameScreen",      "CloseGameEngine",       "KGUIClose", "SetBPPEnd",
+        "AbortAutoShutdown",   "fogobj_reset_all"};
     EXPECT_EQ(std::vector<std::string>(log.end() - 10, log.end()), expectedTail);
     EXPECT_FALSE(multi_running);
 }

@@ -33,4 +33,4 @@ if [ "$code" -ne 0 ]; then echo "exit code $code after SIGTERM (nologs)"; exit 1
 [ -f "$work/debug/ticklog.txt" ] || { echo "no ticklog.txt with nologs"; exit 1; }
 others=$(ls "$work/debug" | grep -v '^ticklog.txt$' || true)
 [ -z "$others" ] || { echo "nologs wrote: $others"; exit 1; }
-echo "1 passed, 0 failed"
+echo "quit on signal: ok"
