@@ -351,6 +351,17 @@ TEST(FileHooks, ReaderUsesInstalledHooks) {
     ResetGameFileHooks();
 }
 
+TEST(Soubor, FilesThatCannotBeOpenedAreInputOutputErrors) {
+    test::TempFolder dir;
+    std::string notAFolder = dir.Put("plain", "x");
+    tsoubor s;
+    EXPECT_THROW(otevri_soubor_pro_zapis(s, notAFolder + "/f.txt"), EInOutError);
+    EXPECT_THROW(otevri_soubor_face(s, dir / "none.txt"), EInOutError);
+    otevri_soubor_face(s, dir.Put("face.txt", "{c} a"));
+    EXPECT_EQ(cti_slovo(s), "{c}");
+    EXPECT_EQ(cti_slovo(s), "a");
+}
+
 TEST(Soubor, MapSaveID) {
     EXPECT_EQ(MapSaveID, "VySvOdT1T2Oj");
 }
