@@ -197,7 +197,8 @@ TEST(Soubor, WriterForm) {
 }
 
 TEST(Soubor, RealsRoundTripThroughTheWriter) {
-    const double values[] = {0.0, 1.0, -2.5, 0.1, 1e-7, 123456.789, 1e20, -3.0e-300};
+    const double values[] = {0.0,        1.0,  -2.5,      0.1,     1e-7,
+                             123456.789, 1e20, -3.0e-300, 1.0 / 3, 0.1 + 0.2};
     test::TempFolder dir;
     tsoubor s;
     otevri_soubor_pro_zapis(s, dir / "r.txt");
@@ -206,7 +207,7 @@ TEST(Soubor, RealsRoundTripThroughTheWriter) {
     zavri_soubor(s);
     otevri_soubor(s, dir / "r.txt");
     for (double v : values)
-        EXPECT_DOUBLE_EQ(cti_real(s), v);
+        EXPECT_EQ(cti_real(s), v);
 }
 
 ssize_t g_room = 0;
@@ -319,7 +320,7 @@ TEST(FileHooks, DefaultsReadBesideTheProgram) {
     EXEDir = dir.str();
     std::filesystem::create_directories(dir / "data");
     dir.Put("data/f.txt", "xyz");
-    std::string name = "data\\f.txt";
+    std::string name = "Data\\F.txt";
     EXPECT_TRUE(CustomSystemFileExists(name, false));
     EXPECT_EQ(name, dir / "data/f.txt");
     auto stream = CustomFileLoader("data\\f.txt", false);
