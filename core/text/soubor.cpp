@@ -1,6 +1,7 @@
 // Token text file: reading words from the archive stacks and writing them to disk.
 #include "core/text/soubor.h"
 
+#include "core/startup/helpers.h"
 #include "core/text/errors.h"
 #include "core/text/file_hooks.h"
 #include "core/text/number_words.h"
@@ -114,9 +115,11 @@ int32_t cti_integer(tsoubor& s) {
 }
 
 double real_from_word(std::string word) {
-    for (char& c : word)
-        if (c == ',') c = '.';
-    return StrToFloatDot(word);
+    std::string text;
+    for (char c : word)
+        // The end-of-text word (code 0) would cut the error message short.
+        if (c != 0) text += c == ',' ? '.' : c;
+    return StrToFloat_DOT(text);
 }
 
 double cti_real(tsoubor& s) {
@@ -191,7 +194,7 @@ void zapis_integer(tsoubor& s, int32_t value) {
 }
 
 void zapis_real(tsoubor& s, double value) {
-    zapis_slovo(s, FloatToStrDot(value));
+    zapis_slovo(s, FloatToStr_DOT(value));
 }
 
 void zapis_hexa(tsoubor& s, uint32_t value, int32_t n) {

@@ -52,6 +52,7 @@ void WriteAllItems() {
     wrc(C_TICK);
     wrr(2.5);
     wrr(-1e-7);
+    wrr(1.0 / 3);
     wrh(0xABC, 6);
     wrh(-1, 2);
     wrl(true);
@@ -85,6 +86,7 @@ void ReadAllItems() {
     EXPECT_EQ(rdc(), C_TICK);
     EXPECT_EQ(rdr(), 2.5);
     EXPECT_EQ(rdr(), -1e-7);
+    EXPECT_EQ(rdr(), 1.0 / 3);
     EXPECT_EQ(rdh(), 0xABC);
     EXPECT_EQ(rdh(), -1);
     EXPECT_TRUE(rdl());
