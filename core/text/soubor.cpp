@@ -26,6 +26,19 @@ inline bool ends_word(char c) {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+inline void advance(tsoubor& s, bool poznamky) {
+    char c = next_byte(s);
+    if (poznamky && c == '{') {
+        while (!s.txt.Eof() && next_byte(s) != '}') {
+        }
+        // The character after a comment is not examined for another one.
+        c = next_byte(s);
+    }
+    s.rznak = c;
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    s.znak = c;
+}
+
 } // namespace
 
 void otevri_soubor(tsoubor& s, const std::string& name) {
@@ -58,27 +71,18 @@ void otevri_soubor_face(tsoubor& s, const std::string& name) {
 }
 
 void cti_znak(tsoubor& s, bool poznamky) {
-    char c = next_byte(s);
-    if (poznamky && c == '{') {
-        while (!s.txt.Eof() && next_byte(s) != '}') {
-        }
-        // The character after a comment is not examined for another one.
-        c = next_byte(s);
-    }
-    s.rznak = c;
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    s.znak = c;
+    advance(s, poznamky);
 }
 
 std::string cti_slovo(tsoubor& s) {
     while (s.znak == ' ')
-        cti_znak(s, true);
+        advance(s, true);
     if (s.znak == 0) return ENDOFFILE_WORD;
     std::string w;
     if (s.znak != '"') {
         w += s.znak;
         for (;;) {
-            cti_znak(s, true);
+            advance(s, true);
             if (ends_word(s.znak)) break;
             w += s.znak;
         }
@@ -86,7 +90,7 @@ std::string cti_slovo(tsoubor& s) {
     }
     bool closed = false;
     for (;;) {
-        cti_znak(s, false);
+        advance(s, false);
         if (s.znak == 0) break;
         if (s.znak == '"') {
             if (w.empty() || w.back() != '&') {
@@ -99,12 +103,12 @@ std::string cti_slovo(tsoubor& s) {
         w += s.znak;
     }
     if (closed) {
-        cti_znak(s, false);
+        advance(s, false);
         // A word that ends in "&" cannot end inside its quotes (the "&" would take the closing
         // quote for an inner one), so the writer puts its trailing "&"s behind them.
         while (s.znak == '&') {
             w += '&';
-            cti_znak(s, false);
+            advance(s, false);
         }
     }
     return w;

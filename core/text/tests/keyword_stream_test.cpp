@@ -305,6 +305,20 @@ TEST_F(KeywordStream, RangeErrors) {
     EXPECT_EQ(getch(), 0);
 }
 
+TEST_F(KeywordStream, AbandonedStreamsLeaveTheOldFile) {
+    for (const char* name : {"old.txt", "old.bin2"}) {
+        std::string path = dir.Put(name, "previous save");
+        bin = std::string(name).find(".bin") != std::string::npos;
+        openwr(path);
+        wrc(C_UNITS);
+        wri(1);
+        abandonwr();
+        bin = false;
+        EXPECT_EQ(test::TempFolder::Get(path), "previous save") << name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), {}), 2);
+}
+
 TEST_F(KeywordStream, PackedStringsStopAt200Characters) {
     begs();
     for (int i = 0; i < 250; ++i)
