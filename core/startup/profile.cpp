@@ -141,6 +141,13 @@ std::vector<std::string> GroupEntries(bool FoldersOnly) {
     return Names;
 }
 
+std::u16string TrimBelow33(const std::u16string& S) {
+    size_t B = 0, E = S.size();
+    while (B < E && S[B] < 33) ++B;
+    while (E > B && S[E - 1] < 33) --E;
+    return S.substr(B, E - B);
+}
+
 bool IsValidUtf8(const std::string& S) {
     for (size_t i = 0; i < S.size();) {
         const auto C = static_cast<unsigned char>(S[i]);
@@ -304,14 +311,19 @@ void FixNonEnglishProfileDirs() {
 void SwitchProfile(const std::u16string& S, const std::u16string& Name) {
     std::u16string P = S;
     if (!P.empty() && P.back() == u'.') P.pop_back();
-    if (P.empty()) P = LangGetString(TID_profile_default);
+    // A name is kept on one line of profile.dat, trimmed: the same text must be found again.
+    for (auto& C : P)
+        if (C < u' ') C = u' ';
+    P = TrimBelow33(P);
+    if (P.empty()) P = TrimBelow33(LangGetString(TID_profile_default));
     RealProfile = P;
     // Only a plain folder name reaches the disk and the registry; anything else is a display
     // name that MakeNewProfile finds or creates a numeric folder for.
     const bool Plain = IsProfileFolderName(P);
     if (Plain) RememberProfile();
     FixNonEnglishProfileDirs();
-    if (!Plain || !IsFolder(FolderPath(RealProfile))) MakeNewProfile();
+    // The repair may have moved the asked-for folder: RealProfile then names its new place.
+    if (!IsProfileFolderName(RealProfile) || !IsFolder(FolderPath(RealProfile))) MakeNewProfile();
     RealProfileName = Name.empty() ? GetRealProfileName(RealProfile) : Name;
     if (ProfileSwitchedHook) ProfileSwitchedHook(RealProfile, RealProfileName);
 }
