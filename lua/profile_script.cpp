@@ -16,8 +16,8 @@ std::string LoadProfileData(const std::u16string& Folder) {
 }
 
 std::string SwitchProfileStatement(const std::u16string& Dir, const std::u16string& Name) {
-    return "FROMQV_SWITCHPROFILE({DIR=" + SafeString_UTF8(Dir) +
-           ",NAME=" + SafeString_UTF8(Name) + ",DATA={" + LoadProfileData(Dir) + "}})";
+    return "FROMQV_SWITCHPROFILE({DIR=" + SafeString_UTF8(Dir) + ",NAME=" + SafeString_UTF8(Name) +
+           ",DATA={" + LoadProfileData(Dir) + "}})";
 }
 
 void SendProfileToScripts(const std::u16string& Dir, const std::u16string& Name) {
@@ -25,6 +25,8 @@ void SendProfileToScripts(const std::u16string& Dir, const std::u16string& Name)
     LUAScript->ToLuaQueue(SwitchProfileStatement(Dir, Name), "SwitchProfile");
 }
 
-void InstallProfileScripts() { ProfileSwitchedHook = SendProfileToScripts; }
+void InstallProfileScripts() {
+    ProfileSwitchedHook = SendProfileToScripts;
+}
 
 } // namespace kelm

@@ -61,8 +61,10 @@ bool IsFile(const std::string& Path) {
 
 // The text of a profile.dat line as read: blanks and control characters at both ends removed.
 std::string_view TrimLine(std::string_view S) {
-    while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ') S.remove_prefix(1);
-    while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.remove_suffix(1);
+    while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ')
+        S.remove_prefix(1);
+    while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ')
+        S.remove_suffix(1);
     return S;
 }
 
@@ -78,8 +80,7 @@ std::vector<std::pair<std::string, std::string>> ReadDataFile(const std::string&
     while (Start <= Text.size()) {
         size_t End = Text.find_first_of("\r\n", Start);
         if (End == std::string::npos) End = Text.size();
-        const std::string_view Line =
-            TrimLine(std::string_view(Text).substr(Start, End - Start));
+        const std::string_view Line = TrimLine(std::string_view(Text).substr(Start, End - Start));
         const size_t Eq = Line.find('=');
         if (Eq != std::string_view::npos)
             Entries.emplace_back(std::string(Line.substr(0, Eq)), std::string(Line.substr(Eq + 1)));
@@ -143,8 +144,10 @@ std::vector<std::string> GroupEntries(bool FoldersOnly) {
 
 std::u16string TrimBelow33(const std::u16string& S) {
     size_t B = 0, E = S.size();
-    while (B < E && S[B] < 33) ++B;
-    while (E > B && S[E - 1] < 33) --E;
+    while (B < E && S[B] < 33)
+        ++B;
+    while (E > B && S[E - 1] < 33)
+        --E;
     return S.substr(B, E - B);
 }
 
@@ -160,8 +163,7 @@ bool IsValidUtf8(const std::string& S) {
             Code = Code << 6 | (F & 0x3F);
         }
         const uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (Code < Least[Len] || Code > 0x10FFFF || (Code >= 0xD800 && Code < 0xE000))
-            return false;
+        if (Code < Least[Len] || Code > 0x10FFFF || (Code >= 0xD800 && Code < 0xE000)) return false;
         i += Len;
     }
     return true;
@@ -177,15 +179,23 @@ std::string ProfilesRootFolder() {
     return Root + "UserProfiles/";
 }
 
-std::string ProfileGroupFolder() { return ProfilesRootFolder() + DiskGroup(); }
+std::string ProfileGroupFolder() {
+    return ProfilesRootFolder() + DiskGroup();
+}
 
 std::u16string ProfileModDir() {
     return UseMod ? Utf8ToUtf16(ModDir) + u"\\" : std::u16string(u"normal\\");
 }
 
-std::u16string Profile() { return ProfileModDir() + RealProfile; }
-std::u16string Profile2() { return RealProfile; }
-std::u16string GetProfileName() { return RealProfileName; }
+std::u16string Profile() {
+    return ProfileModDir() + RealProfile;
+}
+std::u16string Profile2() {
+    return RealProfile;
+}
+std::u16string GetProfileName() {
+    return RealProfileName;
+}
 
 bool IsProfileFolderName(const std::u16string& S) {
     if (S.empty() || S == u"." || S == u".." || S.size() > 200) return false;
@@ -199,7 +209,8 @@ bool IsProfileFolderName(const std::u16string& S) {
 std::u16string GetRealProfileName(const std::u16string& Folder) {
     for (const auto& [Key, Value] : ReadDataFile(DataFilePath(Folder))) {
         std::string Upper = Key;
-        for (auto& C : Upper) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+        for (auto& C : Upper)
+            C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
         if (Upper == "NAME") return Utf8ToUtf16(Value);
     }
     return Folder;
@@ -245,18 +256,17 @@ std::u16string GetRandomProfileNumber() {
     // Random draws first; a crowded group is then searched in order from a random start, so
     // the search ends even when every name is taken.
     for (int Try = 0; Try < 100; ++Try) {
-        const int32_t N = ((ProfileRandom() % ProfileNumberCount) + ProfileNumberCount) %
-                          ProfileNumberCount;
+        const int32_t N =
+            ((ProfileRandom() % ProfileNumberCount) + ProfileNumberCount) % ProfileNumberCount;
         if (Free(N)) return Name(N);
     }
-    const int32_t Start = ((ProfileRandom() % ProfileNumberCount) + ProfileNumberCount) %
-                          ProfileNumberCount;
+    const int32_t Start =
+        ((ProfileRandom() % ProfileNumberCount) + ProfileNumberCount) % ProfileNumberCount;
     for (int32_t i = 0; i < ProfileNumberCount; ++i) {
         const int32_t N = (Start + i) % ProfileNumberCount;
         if (Free(N)) return Name(N);
     }
-    throw EProfileException("No free profile folder name left in \"" + ProfileGroupFolder() +
-                            "\"");
+    throw EProfileException("No free profile folder name left in \"" + ProfileGroupFolder() + "\"");
 }
 
 bool WideRenameFile(const std::string& OldPath, const std::string& NewPath) {
@@ -298,10 +308,10 @@ void FixNonEnglishProfileDir(const std::string& FolderBytes) {
 
 void FixNonEnglishProfileDirs() {
     for (const std::string& Entry : GroupEntries(false)) {
-        const bool Usable = IsValidUtf8(Entry) &&
-                            std::none_of(Entry.begin(), Entry.end(), [](char C) {
-                                return C == '\\' || static_cast<unsigned char>(C) < ' ';
-                            });
+        const bool Usable =
+            IsValidUtf8(Entry) && std::none_of(Entry.begin(), Entry.end(), [](char C) {
+                return C == '\\' || static_cast<unsigned char>(C) < ' ';
+            });
         if (!Usable) FixNonEnglishProfileDir(Entry);
     }
 }

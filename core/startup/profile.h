@@ -12,13 +12,13 @@
 // created, as a display name.
 #pragma once
 
+#include "core/diag/exception.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "core/diag/exception.h"
 
 namespace kelm {
 

@@ -100,14 +100,16 @@ void TUnicodeStringList::LoadFromFile(const std::string& FileName) {
     std::string Ext;
     const size_t Dot = FileName.find_last_of(".\\/");
     if (Dot != std::string::npos && FileName[Dot] == '.') Ext = FileName.substr(Dot);
-    for (auto& C : Ext) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    for (auto& C : Ext)
+        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
 
     if (Ext == ".wri") {
         if (!GameFileHooks.Exists || !GameFileHooks.Exists(FileName)) return;
         std::vector<uint8_t> Bytes;
         if (!GameFileHooks.ReadFile || !GameFileHooks.ReadFile(FileName, false, Bytes))
             throw EUnicodeListException("Cannot open " + FileName);
-        LoadFromWriData(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+        LoadFromWriData(
+            std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
         return;
     }
 
@@ -115,7 +117,8 @@ void TUnicodeStringList::LoadFromFile(const std::string& FileName) {
     if (GameFileHooks.AssignTextFile) GameFileHooks.AssignTextFile(Txt, FileName);
     Txt.Reset(); // an unbound (missing) file raises the input/output error
     std::string Bytes;
-    while (!Txt.Eof()) Bytes += static_cast<char>(Txt.ReadChar());
+    while (!Txt.Eof())
+        Bytes += static_cast<char>(Txt.ReadChar());
     Txt.Close();
     // Lines end at CR LF, CR or LF, as the text file's line reader takes them.
     size_t Start = 0;

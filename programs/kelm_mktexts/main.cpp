@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     Text << In.rdbuf();
 
     const kelm::LangSource Source = kelm::ParseLangSource(Text.str());
-    for (const auto& E : Source.Errors) std::cerr << SourcePath << ":" << E << "\n";
+    for (const auto& E : Source.Errors)
+        std::cerr << SourcePath << ":" << E << "\n";
     if (!Source.Errors.empty()) return 2;
 
     const std::string Table = kelm::LangBuildTable(kelm::VersionOfThisFile, Source.Texts);
