@@ -231,8 +231,6 @@ void ResetSettingsGlobals() {
     MultiCore = true;
     SingleCore_Core = 1;
 
-    UseLogsInFinal = false;
-    UseTickLog = false;
     SkipLogo = false;
     VOkne = true;
     WindowBorder = false;

@@ -130,7 +130,7 @@ extern bool MultiCore;          // start true; false after "singlecore"
 extern int32_t SingleCore_Core; // start 1: ordinal of the available core "singlecore" pins to
 
 // Switches the command line sets whose owners keep them here until their own units exist:
-// debug logs, start-up, window, front end, command panel and multiplayer.
+// start-up, window, front end, command panel and multiplayer.
 // (UseLogsInFinal and UseTickLog live with the debug logs, core/diag/debug_log.h.)
 extern bool SkipLogo;                // start-up: no logo sequence
 extern bool VOkne;                   // start true: run in a window
