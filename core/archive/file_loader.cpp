@@ -4,12 +4,12 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/startup/globals.h"
+#include "core/startup/profile.h"
 #include "core/text/file_hooks.h"
+#include "core/text/wide_string.h"
 #include "platform/path.h"
 
 namespace kelm {
-
-ProfilePathHook LoaderProfilePath = nullptr;
 
 namespace {
 
@@ -50,7 +50,7 @@ bool LooseFileExists(const std::string& relative, std::string& path) {
 std::string ExpandLoaderName(const std::string& name) {
     std::string n = CollapseBackslashes(name);
     if (n.size() > 5) ReplaceThrough(n, "%qv%\\", "");
-    const std::string profile = LoaderProfilePath ? LoaderProfilePath() : std::string();
+    const std::string profile = Utf16ToUtf8(Profile());
     ReplaceThrough(n, "%profile%", "\\UserProfiles\\" + profile);
     ReplaceThrough(n, "%missions%", "\\missions");
     n = CollapseBackslashes(n);

@@ -22,11 +22,6 @@ std::unique_ptr<TMemoryStream> GetFileData(const std::string& name);
 // The name after separator clean-up, token replacement and removal of one leading "\".
 std::string ExpandLoaderName(const std::string& name);
 
-// The current profile's path below UserProfiles ("normal\12345"), set by the profile code;
-// without it "%profile%" names the UserProfiles folder itself.
-using ProfilePathHook = std::string (*)();
-extern ProfilePathHook LoaderProfilePath;
-
 // Installs QV_FileLoader and QV_CustomSystemFileExists into the GUI library's hooks and points
 // the text readers at the stacks.
 void InstallFileLoader();

@@ -4,6 +4,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/archive/tests/pak_test_util.h"
 #include "core/startup/globals.h"
+#include "core/startup/profile.h"
 #include "core/text/file_hooks.h"
 #include "core/text/string_list.h"
 #include "core/text/text_file.h"
@@ -99,7 +100,7 @@ protected:
         ResetGameFileHooks();
         LangSignature.clear();
         LangSignature2.clear();
-        LoaderProfilePath = nullptr;
+        RealProfile.clear();
         BitmapLoadFromStream = nullptr;
     }
     std::unique_ptr<TPak> Make(const std::string& name, ArchiveComposer a) {
@@ -218,7 +219,7 @@ TEST_F(StackTest, FileLoaderTokensAndFallBack) {
     sound.Add("sfx\\boom.wav", "not really a wav", CT_None);
     GamePak = Make("game", game);
     SoundPak = Make("sound", sound);
-    LoaderProfilePath = [] { return std::string("normal\\Player"); };
+    RealProfile = u"Player";
     EXPECT_EQ(ExpandLoaderName("%profile%\\save.txt"), "UserProfiles\\normal\\Player\\save.txt");
     EXPECT_EQ(StreamText(QV_FileLoader("%profile%\\save.txt", false).get()), "profile file");
     EXPECT_EQ(StreamText(QV_FileLoader("%MISSIONS%\\m1\\m.txt", false).get()), "mission");
