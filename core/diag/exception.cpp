@@ -1,7 +1,6 @@
 #include "core/diag/exception.h"
 
 #include <execinfo.h>
-
 #include <utility>
 
 namespace kelm {
@@ -14,8 +13,7 @@ Exception::Exception(std::string message) : message_(std::move(message)) {
     int n = backtrace(frames, MAX_STACK_LENGTH + 2);
     for (int i = 1; i < n; ++i)
         stack_.push_back(reinterpret_cast<uintptr_t>(frames[i]));
-    if (OnExceptionRaised)
-        OnExceptionRaised(*this);
+    if (OnExceptionRaised) OnExceptionRaised(*this);
 }
 
 } // namespace kelm

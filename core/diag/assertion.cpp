@@ -1,0 +1,29 @@
+// Assertion failure texts; see assertion.h.
+#include "core/diag/assertion.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kelm {
+
+std::string AssertionFileName(const std::string& file) {
+    std::string lower = file;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::replace(lower.begin(), lower.end(), '/', '\\');
+    auto pos = lower.find("\\current\\");
+    if (pos == std::string::npos) return file;
+    // From the separator that closes the "current" folder on.
+    return file.substr(pos + 8);
+}
+
+std::string AssertionMessage(const std::string& text, const std::string& file, int line) {
+    return (text.empty() ? std::string("Assertion failed") : text) + " (" +
+           AssertionFileName(file) + ", line " + std::to_string(line) + ")";
+}
+
+void AssertionFailure(const std::string& text, const char* file, int line) {
+    throw EAssertionFailed(AssertionMessage(text, file ? file : "", line));
+}
+
+} // namespace kelm

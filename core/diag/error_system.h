@@ -1,0 +1,67 @@
+// The strict error system. Every exception the project raises passes OnExceptionRaised (see
+// exception.h) when it is made: its stack (at most 16 callers) and message are recorded, the
+// previous ones kept for ten seconds, and in strict mode - during start-up and shutdown, or the
+// whole run with "forcestricterrorsystem" - a crash report is written and the program ends at
+// once. Exceptions that are not the project's, and fatal signals, are caught by the terminate
+// handler and the signal handlers that ErrorSystemInit installs.
+#pragma once
+
+#include "core/diag/exception.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+extern std::vector<std::string> SErrorStackTrace;
+extern std::vector<std::string> SPastStackTrace;
+extern uint32_t SPastStackTime;
+extern std::vector<std::string> SPastErrors;
+extern uint32_t SPastErrorsTime;
+extern std::string LastStackTraceStr;
+extern std::string SErrorMessage;
+extern std::atomic<bool> StrictErrorSystem; // true at program start
+extern bool ForceStrictErrorSystem;
+extern std::atomic<bool> IgnoreNextErrorStack;
+extern std::atomic<bool> IgnoreErrors;
+
+// The crash-report writer (message, show a box); set at start by the crash report.
+using TGenerateErrorLogProc = void (*)(const std::string& message, bool showMessage);
+extern TGenerateErrorLogProc DoGenerateErrorLog;
+
+// 35 "-".
+extern const char* const SeparatorLine;
+
+// Milliseconds of a monotonic clock, wrapping like the system tick count.
+uint32_t ErrorTickCount();
+
+// One stack line: the address in hexadecimal, then the module and, when known, the function.
+std::string StackLine(uintptr_t address);
+// Fills SErrorStackTrace and LastStackTraceStr from a captured stack, moving the previous trace
+// to SPastStackTrace (which forgets what is older than ten seconds).
+void GetStackReport(const std::vector<uintptr_t>& stack);
+// Remembers the message as SErrorMessage, moving the previous one to SPastErrors.
+void RecordErrorMessage(const std::string& message);
+// The hook installed into OnExceptionRaised.
+void ExceptionRaised(const Exception& e);
+// Writes the crash report for the recorded error (or a box when no writer is set).
+void ReportCrash(bool showMessage);
+
+// Ends the process at once; a crash, so the exit code is 3.
+[[noreturn]] void ForceClose();
+
+void CheckForceStrictErrorSystem(const std::vector<std::string>& args);
+// Installs the hook, the terminate handler and the fatal-signal handlers.
+void ErrorSystemInit(const std::vector<std::string>& args);
+// Takes the hook out again.
+void ErrorSystemDone();
+// Forgets every recorded error and stack; strict mode back on (tests).
+void ErrorSystemReset();
+
+// Process exit codes.
+constexpr int EXIT_FATAL = 2;
+constexpr int EXIT_CRASH = 3;
+
+} // namespace kelm

@@ -1,0 +1,76 @@
+// Game folder and writable folder; see game_folders.h.
+#include "core/startup/game_folders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace kelm {
+
+std::string GameFolder;
+std::string WritableFolder;
+
+namespace {
+
+std::string WithSlash(std::string s) {
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
+}
+
+} // namespace
+
+std::string DefaultGameFolder() {
+    if (const char* home = std::getenv("KELM_HOME"); home && *home) return WithSlash(home);
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return WithSlash(std::filesystem::current_path(ec).string());
+    return WithSlash(exe.parent_path().string());
+}
+
+std::string UserDataFolder() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.local/share";
+    else
+        return {};
+    return WithSlash(base) + "kelmfront/";
+}
+
+bool FolderIsWritable(const std::string& folder) {
+    if (folder.empty()) return false;
+    // Writing a real file is the only honest test: access() lies on read-only mounts and for root.
+    std::string probe = WithSlash(folder) + ".kelm_write_probe_" + std::to_string(getpid());
+    {
+        std::ofstream f(probe, std::ios::binary | std::ios::trunc);
+        if (!f) return false;
+        f << 'x';
+        if (!f.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
+void ChooseWritableFolder() {
+    if (GameFolder.empty()) GameFolder = DefaultGameFolder();
+    if (FolderIsWritable(GameFolder)) {
+        WritableFolder = GameFolder;
+        return;
+    }
+    std::string user = UserDataFolder();
+    if (!user.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(user, ec);
+        if (FolderIsWritable(user)) {
+            WritableFolder = user;
+            return;
+        }
+    }
+    WritableFolder.clear();
+}
+
+} // namespace kelm

@@ -1,0 +1,60 @@
+// The hooks through which the text layer reaches files.
+//
+// Two sets. The GUI library's pair (CustomFileLoader, CustomSystemFileExists) opens files for the
+// interface and the scripts; its defaults read beside the program and the file handler replaces
+// them with its archive-aware loader at start. The readers' set (GameFileHooks) is how the token
+// reader, the UTF-16 reader and the keyword stream find their files in the archive stacks (mod,
+// community maps, game); the archive layer installs it at start, and until then, or in a program
+// without archives, the defaults read and write files beside the program.
+#pragma once
+
+#include "core/text/stream.h"
+#include "core/text/text_file.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+// The program's folder with a trailing separator: $KELM_HOME when set, else the executable's.
+extern std::string EXEDir;
+
+// Game names use "\" between folders; on disk they become "/".
+std::string DiskName(const std::string& name);
+// The name unchanged when it is absolute ("/..." or "C:\..."), else EXEDir + name.
+std::string GetAbsolute(const std::string& name);
+// Default CustomFileLoader: a read-only file stream on GetAbsolute(name), or nothing.
+std::unique_ptr<TStream> FileLoader(const std::string& name, bool localise);
+// Default CustomSystemFileExists: name becomes GetAbsolute(name); tells whether it exists.
+bool SystemFileExists(std::string& name, bool localise);
+
+using TCustomFileLoader = std::unique_ptr<TStream> (*)(const std::string& name, bool localise);
+using TCustomSystemFileExists = bool (*)(std::string& name, bool localise);
+extern TCustomFileLoader CustomFileLoader;
+extern TCustomSystemFileExists CustomSystemFileExists;
+
+struct TGameFileHooks {
+    // Whether the stacks hold the file (DoesGamePakFileExist with OnlyMod off).
+    std::function<bool(const std::string& name)> Exists;
+    // Binds a text file to the file's bytes, or leaves it unbound (GamePakAssignTextFile).
+    std::function<void(TTextFile& txt, const std::string& name)> AssignTextFile;
+    // The same over the face archive (FacePakAssignTextFile).
+    std::function<void(TTextFile& txt, const std::string& name)> FaceAssignTextFile;
+    // Reads the whole file into out (GamePakGetMemAndReadFile_RS; the game archive alone with
+    // onlyGamePak); false when no stack gives it.
+    std::function<bool(const std::string& name, bool onlyGamePak, std::vector<uint8_t>& out)>
+        ReadFile;
+    // The disk path a file of the given name is written to (GamePakGetAbsoluteName).
+    std::function<std::string(const std::string& name)> AbsoluteName;
+};
+extern TGameFileHooks GameFileHooks;
+
+// Puts the disk defaults back into GameFileHooks.
+void ResetGameFileHooks();
+
+// Reads a disk file whole; false when it cannot be read.
+bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& out);
+
+} // namespace kelm

@@ -1,0 +1,94 @@
+// Lua string literals and table constructor texts.
+#include "lua/lua_strings.h"
+
+#include <array>
+#include <string_view>
+
+namespace kelm {
+
+namespace {
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD so the script always gets valid UTF-8.
+std::string ToUtf8(const std::u16string& S) {
+    std::string Out;
+    for (size_t i = 0; i < S.size(); ++i) {
+        uint32_t Code = S[i];
+        if (Code >= 0xD800 && Code < 0xDC00 && i + 1 < S.size() && S[i + 1] >= 0xDC00 &&
+            S[i + 1] < 0xE000) {
+            Code = 0x10000 + ((Code - 0xD800) << 10) + (S[i + 1] - 0xDC00);
+            ++i;
+        } else if (Code >= 0xD800 && Code < 0xE000) {
+            Code = 0xFFFD;
+        }
+        if (Code < 0x80) {
+            Out += static_cast<char>(Code);
+        } else if (Code < 0x800) {
+            Out += static_cast<char>(0xC0 | (Code >> 6));
+            Out += static_cast<char>(0x80 | (Code & 0x3F));
+        } else if (Code < 0x10000) {
+            Out += static_cast<char>(0xE0 | (Code >> 12));
+            Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+            Out += static_cast<char>(0x80 | (Code & 0x3F));
+        } else {
+            Out += static_cast<char>(0xF0 | (Code >> 18));
+            Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+            Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+            Out += static_cast<char>(0x80 | (Code & 0x3F));
+        }
+    }
+    return Out;
+}
+
+constexpr std::array<std::string_view, 22> LuaReservedWords = {
+    "and",      "break",  "do",   "else", "elseif", "end",  "false", "for",
+    "function", "goto",   "if",   "in",   "local",  "nil",  "not",   "or",
+    "repeat",   "return", "then", "true", "until",  "while"};
+
+bool IsLuaName(const std::string& S) {
+    if (S.empty() || (S[0] >= '0' && S[0] <= '9')) return false;
+    for (char C : S) {
+        const bool Ok =
+            (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
+        if (!Ok) return false;
+    }
+    for (auto W : LuaReservedWords)
+        if (S == W) return false;
+    return true;
+}
+
+} // namespace
+
+std::string SafeString_UTF8(const std::string& Utf8Text) {
+    std::string Out = "\"";
+    for (char Ch : Utf8Text) {
+        const auto C = static_cast<unsigned char>(Ch);
+        if (C == '"' || C == '\\') {
+            Out += '\\';
+            Out += Ch;
+        } else if (C < 32 || C == 127) {
+            // Three digits always, so a digit after the escape cannot join it.
+            const char Digits[] = {'\\', static_cast<char>('0' + C / 100),
+                                   static_cast<char>('0' + C / 10 % 10),
+                                   static_cast<char>('0' + C % 10)};
+            Out.append(Digits, sizeof Digits);
+        } else {
+            Out += Ch;
+        }
+    }
+    Out += '"';
+    return Out;
+}
+
+std::string SafeString_UTF8(const std::u16string& Text) {
+    return SafeString_UTF8(ToUtf8(Text));
+}
+
+void LUASTR_Add(std::string& Table, const std::string& Key, const std::u16string& Value,
+                bool Safe) {
+    Table += IsLuaName(Key) ? Key : "[" + SafeString_UTF8(Key) + "]";
+    Table += '=';
+    Table += Safe ? SafeString_UTF8(Value) : ToUtf8(Value);
+    Table += ',';
+}
+
+} // namespace kelm

@@ -1,0 +1,15 @@
+// The clipboard, as UTF-8 text. While the game's window (SDL video) is up it is the desktop's
+// clipboard; before that, and in headless runs, the text is kept inside the process so that copy
+// and paste between the game's own fields still work.
+#pragma once
+
+#include <string>
+
+namespace kelm::platform {
+
+bool SetClipboardText(const std::string& utf8);
+// Empty when the clipboard holds no text.
+std::string GetClipboardText();
+bool ClipboardHasText();
+
+} // namespace kelm::platform

@@ -1,0 +1,157 @@
+// Process services over sched_setaffinity, gethostname, getpwuid, getrusage and /proc.
+#include "platform/process.h"
+
+#include "platform/dialog.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace kelm::platform {
+
+namespace {
+
+std::atomic<ProcessEndHook> endHook{nullptr};
+
+// Parses a kernel CPU list such as "0-3,6,8-9" into a mask of the first 64 processors.
+uint64_t ParseCpuList(const std::string& list) {
+    uint64_t mask = 0;
+    std::stringstream ss(list);
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        unsigned long first = 0, last = 0;
+        char dash = 0;
+        std::stringstream ps(part);
+        if (!(ps >> first)) continue;
+        last = first;
+        if (ps >> dash && dash == '-') ps >> last;
+        for (unsigned long cpu = first; cpu <= last && cpu < 64; ++cpu)
+            mask |= uint64_t{1} << cpu;
+    }
+    return mask;
+}
+
+} // namespace
+
+bool GetProcessAffinityMask(uint64_t& processMask, uint64_t& systemMask) {
+    processMask = 0;
+    systemMask = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return false;
+    for (int cpu = 0; cpu < 64; ++cpu)
+        if (CPU_ISSET(cpu, &set)) processMask |= uint64_t{1} << cpu;
+    std::ifstream online("/sys/devices/system/cpu/online");
+    std::string list;
+    if (online && std::getline(online, list)) systemMask = ParseCpuList(list);
+    if (systemMask == 0) {
+        long n = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long cpu = 0; cpu < n && cpu < 64; ++cpu)
+            systemMask |= uint64_t{1} << cpu;
+    }
+    return true;
+}
+
+bool SetProcessAffinityMask(uint64_t mask) {
+    if (mask == 0) return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu = 0; cpu < 64; ++cpu)
+        if (mask & (uint64_t{1} << cpu)) CPU_SET(cpu, &set);
+    // pid 0 changes only the calling thread; the threads started later inherit it. The game pins
+    // itself before it starts any thread.
+    return sched_setaffinity(0, sizeof(set), &set) == 0;
+}
+
+int32_t GetProcessorCount() {
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int32_t>(n) : 1;
+}
+
+std::string GetComputerName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0) return std::string();
+    return name;
+}
+
+std::string GetUserName() {
+    passwd pw{};
+    passwd* result = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &pw, buffer, sizeof(buffer), &result) == 0 && result &&
+        result->pw_name)
+        return result->pw_name;
+    // A user without a passwd entry (containers) may still be named by the environment.
+    if (const char* user = std::getenv("USER")) return user;
+    return std::string();
+}
+
+int32_t GetCurrentProcessId() {
+    return static_cast<int32_t>(getpid());
+}
+
+bool ProcessExists(int32_t pid) {
+    if (pid <= 0) return false;
+    return kill(pid, 0) == 0 || errno == EPERM;
+}
+
+bool GetProcessTimes(int32_t pid, uint64_t& kernelTime, uint64_t& userTime) {
+    kernelTime = 0;
+    userTime = 0;
+    if (pid == GetCurrentProcessId()) {
+        rusage ru{};
+        if (getrusage(RUSAGE_SELF, &ru) != 0) return false;
+        userTime = (static_cast<uint64_t>(ru.ru_utime.tv_sec) * 1000000u +
+                    static_cast<uint64_t>(ru.ru_utime.tv_usec)) *
+                   10u;
+        kernelTime = (static_cast<uint64_t>(ru.ru_stime.tv_sec) * 1000000u +
+                      static_cast<uint64_t>(ru.ru_stime.tv_usec)) *
+                     10u;
+        return true;
+    }
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!stat || !std::getline(stat, line)) return false;
+    // The command name may hold blanks and parentheses: the fields start after the last ")".
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    uint64_t utime = 0, stime = 0;
+    // Fields 3..13 come first; utime is field 14 and stime field 15.
+    for (int i = 3; i <= 13; ++i)
+        if (!(fields >> field)) return false;
+    if (!(fields >> utime >> stime)) return false;
+    long hz = sysconf(_SC_CLK_TCK);
+    if (hz <= 0) return false;
+    userTime = utime * 10000000u / static_cast<uint64_t>(hz);
+    kernelTime = stime * 10000000u / static_cast<uint64_t>(hz);
+    return true;
+}
+
+ProcessEndHook SetProcessEndHook(ProcessEndHook hook) {
+    return endHook.exchange(hook);
+}
+
+void FatalAppExit(const std::string& message, int exitCode) {
+    if (ProcessEndHook hook = endHook.load()) hook(exitCode, message);
+    MessageBox(message, "Fatal Application Exit", MB_OK | MB_ICONERROR);
+    std::fflush(nullptr);
+    _exit(exitCode);
+}
+
+void TerminateProcess(int exitCode) {
+    if (ProcessEndHook hook = endHook.load()) hook(exitCode, std::string());
+    std::fflush(nullptr);
+    _exit(exitCode);
+}
+
+} // namespace kelm::platform

@@ -1,0 +1,47 @@
+// Process services: processor affinity, host and user names, process times and the ways the
+// process ends (normal end, fatal exit with a message, crash exit).
+//
+// Every ending goes through one replaceable hook first, so tests can watch a fatal path without
+// losing the test process; the real ending never returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelm::platform {
+
+// Exit codes: 0 only for a normal end.
+constexpr int kExitNormal = 0;
+constexpr int kExitFatal = 2;
+constexpr int kExitCrash = 3;
+
+// The processors this process may run on and the processors of the system, one bit per
+// processor number (bit n = CPU n). The system mask holds the processors that are online.
+// Returns false when they cannot be read.
+bool GetProcessAffinityMask(uint64_t& processMask, uint64_t& systemMask);
+// Restricts the process (every thread of it) to the processors of the mask; false on failure.
+bool SetProcessAffinityMask(uint64_t mask);
+int32_t GetProcessorCount();
+
+// The machine's host name and the login name of the user; empty when unknown.
+std::string GetComputerName();
+std::string GetUserName();
+
+int32_t GetCurrentProcessId();
+bool ProcessExists(int32_t pid);
+// Kernel and user time of a process in 100-nanosecond units; false when it cannot be read.
+bool GetProcessTimes(int32_t pid, uint64_t& kernelTime, uint64_t& userTime);
+
+// The hook every ending calls first. A test hook may throw to unwind back into the test; when
+// the hook returns, the process ends as asked.
+using ProcessEndHook = void (*)(int exitCode, const std::string& message);
+// Installs a hook (nullptr: none) and returns the one it replaces.
+ProcessEndHook SetProcessEndHook(ProcessEndHook hook);
+
+// Fatal exit: shows the message in a box captioned "Fatal Application Exit" (never waiting
+// where boxes may not wait) and ends the process at once with the exit code.
+[[noreturn]] void FatalAppExit(const std::string& message, int exitCode = kExitFatal);
+// Ends the process at once with the exit code and no message.
+[[noreturn]] void TerminateProcess(int exitCode);
+
+} // namespace kelm::platform

@@ -1,0 +1,77 @@
+// Tick count, process services and the process-ending hook.
+#include "platform/clock.h"
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+namespace kelm::platform {
+namespace {
+
+TEST(Clock, TickCountFollowsTheMonotonicClock) {
+    uint64_t before = GetTickCount64();
+    Sleep(20);
+    uint64_t after = GetTickCount64();
+    EXPECT_GE(after - before, 20u);
+    EXPECT_EQ(static_cast<uint32_t>(GetTickCount() - static_cast<uint32_t>(after)) < 1000u, true);
+}
+
+TEST(Process, NamesAndTimes) {
+    EXPECT_FALSE(GetComputerName().empty());
+    EXPECT_FALSE(GetUserName().empty());
+    EXPECT_TRUE(ProcessExists(GetCurrentProcessId()));
+    uint64_t kernel = 0, user = 0;
+    EXPECT_TRUE(GetProcessTimes(GetCurrentProcessId(), kernel, user));
+    // Process 1 always exists; its times come from /proc.
+    EXPECT_TRUE(GetProcessTimes(1, kernel, user));
+    EXPECT_FALSE(GetProcessTimes(-1, kernel, user));
+}
+
+TEST(Process, AffinityReadsAndSetsWithinTheAllowedProcessors) {
+    uint64_t process = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(process, system));
+    ASSERT_NE(process, 0u);
+    EXPECT_EQ(process & ~system, 0u) << "allowed processors are online ones";
+    uint64_t lowest = process & (~process + 1);
+    ASSERT_TRUE(SetProcessAffinityMask(lowest));
+    uint64_t now = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(now, system));
+    EXPECT_EQ(now, lowest);
+    EXPECT_TRUE(SetProcessAffinityMask(process));
+    EXPECT_FALSE(SetProcessAffinityMask(0));
+}
+
+struct Ended {
+    int code;
+    std::string message;
+};
+void ThrowingHook(int code, const std::string& message) {
+    throw Ended{code, message};
+}
+
+TEST(Process, EndingsGoThroughTheHookWithNonZeroCodes) {
+    ProcessEndHook previous = SetProcessEndHook(ThrowingHook);
+    try {
+        FatalAppExit("boom");
+        ADD_FAILURE();
+    } catch (const Ended& e) {
+        EXPECT_EQ(e.code, kExitFatal);
+        EXPECT_EQ(e.message, "boom");
+    }
+    try {
+        TerminateProcess(kExitCrash);
+        ADD_FAILURE();
+    } catch (const Ended& e) {
+        EXPECT_EQ(e.code, 3);
+        EXPECT_EQ(e.message, "");
+    }
+    SetProcessEndHook(previous);
+}
+
+TEST(ProcessDeathTest, FatalAppExitEndsWithCodeTwoAndTheMessage) {
+    EXPECT_EXIT(FatalAppExit("10.0.0.x is not valid IP address"), testing::ExitedWithCode(2),
+                "10.0.0.x is not valid IP address");
+}
+
+} // namespace
+} // namespace kelm::platform

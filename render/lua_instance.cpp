@@ -1,0 +1,249 @@
+// The Lua 5.2 host; see lua_instance.h.
+#include "render/lua_instance.h"
+
+#include "core/diag/serr.h"
+#include "core/startup/game_folders.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <lua5.2/lauxlib.h>
+#include <lua5.2/lua.h>
+#include <lua5.2/lualib.h>
+
+namespace kelm {
+
+const char* const LuaDir = "lua/";
+bool IgnoreMissingLUA = false;
+std::unique_ptr<TLuaInstance> LUAScript;
+
+namespace {
+
+constexpr double kLuaTickSeconds = 1.0 / 120.0;
+
+const char* const kBaseDefinitions[] = {
+    "function table.getn(A) if A ~= nil then return #A; else return 0; end; end;",
+    "math.mod = math.fmod;",
+};
+
+// Scripts keep the basic library, string, table, math, coroutine and bit32 and a reduced os
+// table; they cannot load files, modules or native libraries.
+const char* const kClosingDefinitions[] = {
+    "function Tick(FrameTime) end;",
+    "function Int(value) return math.floor(value); end;",
+    "function Inc(value,amount) value=value+(amount or 1); return value; end;",
+    "function Dec(value,amount) value=value-(amount or 1); return value; end;",
+    "function sign(value) if value < 0 then return -1; else return 1; end; end;",
+    "True = true;False = false;TRUE = true; FALSE = false;",
+    "load = {};",
+    "function dofile(filename) end;",
+    "function loadfile(filename) end;",
+    "function loadlib(libname,funcname) end;",
+    "function require (packagename) end;",
+    "os.setlocale(\"en\")",
+    "temp = {clock = os.clock, date = os.date, difftime = os.difftime, time = os.time, locale = "
+    "os.setlocale(nil)};",
+    "os = temp;",
+    "io = {};",
+    "debug = {};",
+    "newproxy = {};",
+    "package = {};",
+    "module = {};",
+    "function rawget(table,key) end;",
+    "function rawset(table,key,value) end;",
+    "function setmetatable(A,B) end;",
+    "function getmetatable(A) end;",
+    "setfenv = {};",
+    "rawequal = {};",
+    "env = {};",
+    "getenv = {};",
+    "_G = {};",
+    "_ENV = {};",
+    "function string.split(INPUT,DELIMINATOR) local R = {}; for S in string.gmatch(INPUT, "
+    "\"([^\"..DELIMINATOR..\"]+)\") do R[#R+1] = S; end; return R; end;",
+};
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+        s.replace(pos, from.size(), to);
+}
+
+bool IsBlank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c <= ' '; });
+}
+
+// The message handler: the error text with a traceback.
+int Traceback(lua_State* L) {
+    const char* msg = lua_tostring(L, 1);
+    if (msg) {
+        luaL_traceback(L, L, msg, 1);
+    } else if (!lua_isnoneornil(L, 1)) {
+        if (!luaL_callmeta(L, 1, "__tostring")) lua_pushliteral(L, "(no error message)");
+    }
+    return 1;
+}
+
+int DoCall(lua_State* L, int nargs) {
+    int base = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, Traceback);
+    lua_insert(L, base);
+    int status = lua_pcall(L, nargs, LUA_MULTRET, base);
+    lua_remove(L, base);
+    return status;
+}
+
+int Panic(lua_State* L) {
+    const char* msg = lua_tostring(L, -1);
+    SError("LUAPanic", msg ? msg : "", L);
+    return 0;
+}
+
+void AppendLuaDebug(const std::string& message, const std::string& task) {
+    std::string path = WritableFolder.empty() ? GameFolder : WritableFolder;
+    path += "luadebug.txt";
+    bool fresh = !std::filesystem::exists(path);
+    if (FILE* f = std::fopen(path.c_str(), "ab")) {
+        std::string text =
+            (fresh ? "\xEF\xBB\xBF" : "") + std::string("\r\r") + message + "\r\r" + task;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+// Runs a loaded chunk (or reports its load error) and hands any failure to the callback.
+void CFE(lua_State* L, int error, const std::string& task, int nargs,
+         const TLuaInstance::ErrorCallback& callback) {
+    if (error == 0) {
+        error = DoCall(L, nargs);
+        if (error == 0) return;
+        // A run-time error is reported with the load status, which was 0.
+        error = 0;
+    }
+    const char* luaMsg = lua_tostring(L, -1);
+    std::string message = FormatLuaError(error, luaMsg ? luaMsg : "", task);
+    if (task.find("KGUI_SORTTABLE") != std::string::npos) AppendLuaDebug(message, task);
+    if (callback)
+        callback(message);
+    else
+        SError("CFE", message, L);
+    lua_pop(L, 1);
+}
+
+} // namespace
+
+std::string FormatLuaError(int status, const std::string& luaMessage, const std::string& task) {
+    std::string message = "LUAError (" + std::to_string(status) + "): " + luaMessage;
+    if (!task.empty()) message += "\rTask: <" + task.substr(0, 100) + ">";
+    ReplaceAll(message, "\n", "\r");
+    ReplaceAll(message, "[string \"DoString\"]", "[String]");
+    ReplaceAll(message, "[C]", "[APP]");
+    return message;
+}
+
+TLuaInstance::TLuaInstance() {
+    LUAManager().Add(this);
+}
+
+TLuaInstance::~TLuaInstance() {
+    Close();
+    LUAManager().Delete(this);
+}
+
+void TLuaInstance::Open() {
+    if (FOpen) Close();
+    FFrameTime = 0;
+    FLua = luaL_newstate();
+    lua_atpanic(FLua, Panic);
+    luaL_openlibs(FLua);
+    FOpen = true;
+    for (const char* s : kBaseDefinitions)
+        ToLua(s);
+    CustomOpen();
+    for (const char* s : kClosingDefinitions)
+        ToLua(s);
+}
+
+void TLuaInstance::Close() {
+    if (FOpen) {
+        lua_close(FLua);
+        FLua = nullptr;
+        FOpen = false;
+    }
+    std::lock_guard lock(FMutex);
+    FQueue.clear();
+}
+
+void TLuaInstance::ToLua(const std::string& text, const std::string& task) {
+    if (!FOpen || IsBlank(text)) return;
+    int top = lua_gettop(FLua);
+    int error = luaL_loadbuffer(FLua, text.data(), text.size(), "DoString");
+    CFE(FLua, error, task.empty() ? text : task, 0, FErrorCallback);
+    lua_settop(FLua, top);
+}
+
+void TLuaInstance::ToLuaQueue(const std::string& text, const std::string& task) {
+    if (!FOpen) return;
+    std::lock_guard lock(FMutex);
+    FQueue.emplace_back(text, task);
+}
+
+size_t TLuaInstance::QueueLength() {
+    std::lock_guard lock(FMutex);
+    return FQueue.size();
+}
+
+bool TLuaInstance::LoadScript(const std::string& fileName) {
+    std::string path = GameFolder + LuaDir + fileName;
+    bool exists = std::filesystem::is_regular_file(path);
+    if (!exists && IgnoreMissingLUA) return false;
+    if (!FOpen) return exists;
+    int top = lua_gettop(FLua);
+    int error = luaL_loadfile(FLua, path.c_str());
+    CFE(FLua, error, path, 0, FErrorCallback);
+    lua_settop(FLua, top);
+    return exists;
+}
+
+void TLuaInstance::RegFunc(const std::string& name, LuaFunction func) {
+    if (FOpen) lua_register(FLua, name.c_str(), func);
+}
+
+void TLuaInstance::DoTick(int32_t fps, int32_t averageFps, double frameTime) {
+    if (!FOpen) return;
+    FFrameTime += frameTime;
+    if (FFrameTime < kLuaTickSeconds) return;
+    if (FDoGarbage) {
+        lua_gc(FLua, LUA_GCSTEP, 200);
+        FMem = lua_gc(FLua, LUA_GCCOUNT, 0);
+    }
+    CustomTick(fps, averageFps, FFrameTime);
+    FFrameTime = 0;
+    std::lock_guard lock(FMutex);
+    if (FQueue.empty()) return;
+    for (size_t i = 0; i < FQueue.size(); ++i) {
+        auto [text, task] = std::move(FQueue[i]);
+        if (!text.empty()) ToLua(text, task);
+    }
+    // Texts the main thread queued while these ran go with the rest.
+    FQueue.clear();
+}
+
+void TLuaInstanceManager::Add(TLuaInstance* instance) {
+    if (std::find(FList.begin(), FList.end(), instance) == FList.end()) FList.push_back(instance);
+}
+
+void TLuaInstanceManager::Delete(TLuaInstance* instance) {
+    FList.erase(std::remove(FList.begin(), FList.end(), instance), FList.end());
+}
+
+void TLuaInstanceManager::Tick(int32_t fps, int32_t averageFps, double frameTime) {
+    for (size_t i = 0; i < FList.size(); ++i)
+        FList[i]->DoTick(fps, averageFps, frameTime);
+}
+
+TLuaInstanceManager& LUAManager() {
+    static TLuaInstanceManager manager;
+    return manager;
+}
+
+} // namespace kelm

@@ -1,0 +1,94 @@
+// The Lua 5.2 host. Every script state of the game - the interface's main instance LUAScript, the
+// command panel's and the particle effects' - is a TLuaInstance: it opens a state with a fixed
+// prelude that takes file, module and environment access away, runs statements with error
+// reports in the game's own wording, and lets other threads hand it Lua text through a queue
+// that the main thread drains at its Lua tick (at most 120 a second). Lua runs on the main
+// thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct lua_State;
+
+namespace kelm {
+
+// The script folder below the game folder.
+extern const char* const LuaDir;
+// Missing script files are skipped silently.
+extern bool IgnoreMissingLUA;
+
+class TLuaInstance {
+public:
+    using ErrorCallback = std::function<void(const std::string& message)>;
+    using LuaFunction = int (*)(lua_State*);
+
+    TLuaInstance();
+    virtual ~TLuaInstance();
+    TLuaInstance(const TLuaInstance&) = delete;
+    TLuaInstance& operator=(const TLuaInstance&) = delete;
+
+    void Open();
+    void Close();
+    bool IsOpen() const { return FOpen; }
+    lua_State* Lua() const { return FLua; }
+
+    // Runs a statement at once (main thread only); blank texts and a closed state do nothing.
+    // Errors go to the error callback, never to the caller. An empty task names the text itself.
+    void ToLua(const std::string& text, const std::string& task = "");
+    // The one entry for other threads: the text runs at the next Lua tick.
+    void ToLuaQueue(const std::string& text, const std::string& task = "");
+    // Runs "lua/<fileName>" of the game folder; false when the file does not exist.
+    bool LoadScript(const std::string& fileName);
+    void RegFunc(const std::string& name, LuaFunction func);
+    void DoTick(int32_t fps, int32_t averageFps, double frameTime);
+
+    void LockMutex() { FMutex.lock(); }
+    void UnlockMutex() { FMutex.unlock(); }
+
+    ErrorCallback FErrorCallback; // none: errors go to SError as "CFE"
+    bool FDoGarbage = true;
+    int32_t MemoryUsage() const { return FMem; }
+    size_t QueueLength();
+
+protected:
+    // The subclass's registrations and prelude, run between the base definitions and the closing
+    // ones.
+    virtual void CustomOpen() {}
+    virtual void CustomTick(int32_t /*fps*/, int32_t /*averageFps*/, double /*frameTime*/) {}
+
+private:
+    double FFrameTime = 0;
+    lua_State* FLua = nullptr;
+    bool FOpen = false;
+    std::recursive_mutex FMutex;
+    std::vector<std::pair<std::string, std::string>> FQueue; // text, task
+    int32_t FMem = 0;
+};
+
+// Ticks every instance once per frame.
+class TLuaInstanceManager {
+public:
+    void Add(TLuaInstance* instance);
+    void Delete(TLuaInstance* instance);
+    void Tick(int32_t fps, int32_t averageFps, double frameTime);
+    size_t Count() const { return FList.size(); }
+
+private:
+    std::vector<TLuaInstance*> FList;
+};
+
+TLuaInstanceManager& LUAManager();
+
+// The interface's main instance; created at start, opened when the GUI starts.
+extern std::unique_ptr<TLuaInstance> LUAScript;
+
+// The message of a failed chunk in the game's wording (load status, Lua message, task).
+std::string FormatLuaError(int status, const std::string& luaMessage, const std::string& task);
+
+} // namespace kelm

@@ -1,0 +1,157 @@
+#include "core/diag/serr.h"
+#include "core/startup/game_folders.h"
+#include "render/lua_instance.h"
+#include "render/lua_quote.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <lua5.2/lua.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kelm {
+namespace {
+
+class LuaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lua.FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
+        lua.Open();
+        lua.RegFunc("record", [](lua_State* L) {
+            lua_getglobal(L, "recorded");
+            lua_pushvalue(L, 1);
+            lua_concat(L, 2);
+            lua_setglobal(L, "recorded");
+            return 0;
+        });
+        lua.ToLua("recorded = ''");
+    }
+    std::string Global(const char* name) {
+        lua_getglobal(lua.Lua(), name);
+        const char* s = lua_tostring(lua.Lua(), -1);
+        std::string out = s ? s : "<nil>";
+        lua_pop(lua.Lua(), 1);
+        return out;
+    }
+    TLuaInstance lua;
+    std::vector<std::string> errors;
+};
+
+TEST_F(LuaTest, RunsStatementsAndReportsErrorsInTheGameWording) {
+    lua.ToLua("x = 1 + 2");
+    EXPECT_EQ(Global("x"), "3");
+    EXPECT_TRUE(errors.empty());
+    lua.ToLua("x = = 1", "MyTask");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("LUAError (3): [String]:1:", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].substr(errors[0].size() - 15), "\rTask: <MyTask>");
+    EXPECT_EQ(errors[0].find('\n'), std::string::npos);
+    // A run-time error carries the load status 0; an empty task names the text (at most 100).
+    std::string call = "nosuchfunction() --" + std::string(120, 'a');
+    lua.ToLua(call);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].rfind("LUAError (0): ", 0), 0u) << errors[1];
+    EXPECT_NE(errors[1].find("\rTask: <" + call.substr(0, 100) + ">"), std::string::npos);
+    lua.ToLua("error('x')");
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[2].find("[APP]: in function 'error'"), std::string::npos) << errors[2];
+}
+
+TEST_F(LuaTest, ClosedOrBlankDoesNothing) {
+    lua.ToLua("   \t\r\n");
+    EXPECT_TRUE(errors.empty());
+    lua.Close();
+    lua.ToLua("x = = =");
+    lua.ToLuaQueue("x = 1");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(lua.QueueLength(), 0u);
+}
+
+TEST_F(LuaTest, PreludeTakesFileAndModuleAccessAway) {
+    lua.ToLua("a = dofile('/etc/passwd'); b = require('os'); c = io.open; d = os.execute;"
+              "e = os.time() ~= nil; f = table.getn({1,2,3}); g = Inc(4); h = True;"
+              "parts = string.split('a,b,,c', ','); n = #parts .. parts[3]");
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    for (const char* gone : {"a", "b", "c", "d"})
+        EXPECT_EQ(Global(gone), "<nil>") << gone;
+    EXPECT_EQ(Global("f"), "3");
+    EXPECT_EQ(Global("g"), "5");
+    EXPECT_EQ(Global("n"), "3c");
+    lua_getglobal(lua.Lua(), "e");
+    EXPECT_TRUE(lua_toboolean(lua.Lua(), -1));
+    lua_pop(lua.Lua(), 1);
+}
+
+TEST_F(LuaTest, QueueRunsInOrderAtTheNextLuaTick) {
+    std::thread a([&] { lua.ToLuaQueue("record('a')", "A"); });
+    a.join();
+    std::thread b([&] { lua.ToLuaQueue("record('b')", "B"); });
+    b.join();
+    lua.DoTick(60, 60, 0.005); // below 1/120 s: no tick yet
+    EXPECT_EQ(Global("recorded"), "");
+    lua.DoTick(60, 60, 0.005);
+    EXPECT_EQ(Global("recorded"), "ab");
+    EXPECT_EQ(lua.QueueLength(), 0u);
+}
+
+TEST_F(LuaTest, ManagerTicksEveryInstance) {
+    TLuaInstance other;
+    other.Open();
+    other.ToLuaQueue("y = 7");
+    lua.ToLuaQueue("record('m')");
+    LUAManager().Tick(50, 50, 0.02);
+    EXPECT_EQ(Global("recorded"), "m");
+    lua_getglobal(other.Lua(), "y");
+    EXPECT_EQ(lua_tointeger(other.Lua(), -1), 7);
+}
+
+TEST_F(LuaTest, ErrorsWithoutCallbackGoToTheErrorChannel) {
+    static std::string seen;
+    seen.clear();
+    SError_Callback = [](const std::string& type, const std::string& m, void*) {
+        seen = type + ":" + m;
+    };
+    lua.FErrorCallback = nullptr;
+    lua.ToLua("error('boom')");
+    EXPECT_EQ(seen.rfind("CFE:LUAError (0): ", 0), 0u) << seen;
+    SError_Allowed = false;
+    seen.clear();
+    lua.ToLua("error('boom')");
+    EXPECT_EQ(seen, "");
+    SError_Allowed = true;
+    SError_Callback = nullptr;
+}
+
+TEST_F(LuaTest, LoadScriptReadsTheGameLuaFolder) {
+    std::string dir = ::testing::TempDir() + "kelm_lua_" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(dir + "lua");
+    std::ofstream(dir + "lua/start.lua") << "record('s')";
+    GameFolder = dir;
+    EXPECT_TRUE(lua.LoadScript("start.lua"));
+    EXPECT_EQ(Global("recorded"), "s");
+    EXPECT_FALSE(lua.LoadScript("missing.lua"));
+    EXPECT_EQ(errors.size(), 1u);
+    IgnoreMissingLUA = true;
+    EXPECT_FALSE(lua.LoadScript("missing.lua"));
+    EXPECT_EQ(errors.size(), 1u);
+    IgnoreMissingLUA = false;
+    GameFolder.clear();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LuaTest, SafeAnsiStringCannotBeBrokenOutOf) {
+    EXPECT_EQ(SafeAnsiString("abc"), "[=====[abc]=====]");
+    EXPECT_EQ(SafeAnsiString("x]=====]y[=====[z"), "[=====[x]====]y[====[z]=====]");
+    for (std::string evil : {"]=====]) os = nil --", "pw]=====", "pw]======", "'\"\\\n"}) {
+        lua.ToLua("v = " + SafeAnsiString(evil));
+        EXPECT_TRUE(errors.empty()) << evil;
+        errors.clear();
+        EXPECT_NE(Global("v"), "<nil>") << evil;
+    }
+    lua.ToLua("v = " + SafeAnsiString("plain text"));
+    EXPECT_EQ(Global("v"), "plain text");
+}
+
+} // namespace
+} // namespace kelm
