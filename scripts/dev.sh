@@ -40,8 +40,9 @@ case "$job" in
         ;;
     test)
         build "$root/build"
-        (cd "$root/build" && ctest -j "$jobs" --output-on-failure --timeout 300)
+        # The fuzzers run first so that the test summary is the last thing printed.
         "$root/scripts/fuzz.sh"
+        (cd "$root/build" && ctest -j "$jobs" --output-on-failure --timeout 300)
         ;;
     *)
         echo "usage: scripts/dev.sh run|test" >&2

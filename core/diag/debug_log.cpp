@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "core/diag/diag_box.h"
 #include "core/startup/game_folders.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace kelm {
 
@@ -74,15 +73,8 @@ void WriteOut(int id) {
 }
 
 void ReadNames() {
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) != 0) host[0] = 0;
-    ComputerName = std::string(host).substr(0, 250);
-    UserName.clear();
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name)
-        UserName = pw->pw_name;
-    else if (const char* u = std::getenv("USER"))
-        UserName = u;
-    UserName = UserName.substr(0, 250);
+    ComputerName = platform::GetComputerName().substr(0, 250);
+    UserName = platform::GetUserName().substr(0, 250);
 }
 
 } // namespace
@@ -240,8 +232,7 @@ bool DebugWarning(bool failed, const std::string& text) {
 }
 
 void ShowFatalErr(const std::string& text) {
-    ShowDiagBox("Fatal Application Exit", text, DiagBoxKind::Error);
-    std::_Exit(2);
+    platform::FatalAppExit(text, platform::kExitFatal);
 }
 
 TObjLog::TObjLog(std::string name, int32_t typ) : Fname(std::move(name)), Ftyp(typ) {}

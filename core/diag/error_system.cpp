@@ -3,6 +3,7 @@
 
 #include "core/diag/debug_log.h"
 #include "core/diag/diag_box.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cctype>
@@ -252,8 +253,7 @@ void ReportCrash(bool showMessage) {
 }
 
 void ForceClose() {
-    std::fflush(nullptr);
-    std::_Exit(EXIT_CRASH);
+    platform::TerminateProcess(platform::kExitCrash);
 }
 
 void CheckForceStrictErrorSystem(const std::vector<std::string>& args) {

@@ -109,8 +109,6 @@ int32_t CreditsChange2;
 bool MultiCore;
 int32_t SingleCore_Core;
 
-bool UseLogsInFinal;
-bool UseTickLog;
 bool SkipLogo;
 bool VOkne;
 bool WindowBorder;
@@ -233,8 +231,6 @@ void ResetSettingsGlobals() {
     MultiCore = true;
     SingleCore_Core = 1;
 
-    UseLogsInFinal = false;
-    UseTickLog = false;
     SkipLogo = false;
     VOkne = true;
     WindowBorder = false;

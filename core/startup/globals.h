@@ -6,6 +6,7 @@
 // ResetSettingsGlobals puts them all back to those values (tests call it between cases).
 #pragma once
 
+#include "core/diag/debug_log.h"
 #include "core/text/string_list.h"
 
 #include <cstdint>
@@ -129,9 +130,8 @@ extern bool MultiCore;          // start true; false after "singlecore"
 extern int32_t SingleCore_Core; // start 1: ordinal of the available core "singlecore" pins to
 
 // Switches the command line sets whose owners keep them here until their own units exist:
-// debug logs, start-up, window, front end, command panel and multiplayer.
-extern bool UseLogsInFinal;          // debug logs: write them in the release build
-extern bool UseTickLog;              // multiplayer: log the tick replies
+// start-up, window, front end, command panel and multiplayer.
+// (UseLogsInFinal and UseTickLog live with the debug logs, core/diag/debug_log.h.)
 extern bool SkipLogo;                // start-up: no logo sequence
 extern bool VOkne;                   // start true: run in a window
 extern bool WindowBorder;            // the window has a border

@@ -2,6 +2,7 @@
 #include "core/text/file_helpers.h"
 
 #include "core/text/errors.h"
+#include "core/text/string_list.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -20,6 +21,18 @@ void SplitString(std::string_view separator, std::string_view input, std::string
     }
     First.assign(input.substr(0, at));
     Rest.assign(input.substr(at + separator.size()));
+}
+
+void SplitStringIntoStringList(std::string_view input, std::unique_ptr<TStringList>& list) {
+    if (!list) list = std::make_unique<TStringList>();
+    list->Clear();
+    std::string rest(input), piece;
+    while (!rest.empty()) {
+        std::string next;
+        SplitString(";", rest, piece, next);
+        list->Add(piece);
+        rest = std::move(next);
+    }
 }
 
 int32_t FileWriteEx(int handle, const void* buffer, int32_t size) {

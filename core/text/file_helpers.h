@@ -3,16 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace kelm {
 
+class TStringList;
+
 // First = the text before the first separator, Rest = the text after it; without the separator
 // First = input and Rest is empty.
 void SplitString(std::string_view separator, std::string_view input, std::string& First,
                  std::string& Rest);
+// Makes the list when there is none, clears it and adds the pieces of the input split at ";":
+// "a;b;" gives "a" and "b", ";a" gives "" and "a", an empty input nothing.
+void SplitStringIntoStringList(std::string_view input, std::unique_ptr<TStringList>& list);
 
 // Every write to a file handle goes through this hook (::write by default), so that tests can
 // make a disk fill up.

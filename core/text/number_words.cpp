@@ -9,6 +9,16 @@
 
 namespace kelm {
 
+namespace {
+// The end-of-text word is a code 0, which would cut the message short; it shows as nothing.
+std::string shown(std::string_view word) {
+    std::string out;
+    for (char c : word)
+        if (c != 0) out += c;
+    return out;
+}
+} // namespace
+
 bool TryStrToInt(std::string_view w, int32_t& value) {
     size_t i = 0;
     // The run time skips leading blanks.
@@ -55,7 +65,7 @@ bool TryStrToInt(std::string_view w, int32_t& value) {
 int32_t StrToInt(std::string_view word) {
     int32_t v;
     if (!TryStrToInt(word, v))
-        throw EConvertError("'" + std::string(word) + "' is not a valid integer value");
+        throw EConvertError("'" + shown(word) + "' is not a valid integer value");
     return v;
 }
 
@@ -76,7 +86,7 @@ bool TryStrToFloatDot(std::string_view w, double& value) {
 double StrToFloatDot(std::string_view word) {
     double v;
     if (!TryStrToFloatDot(word, v))
-        throw EConvertError("'" + std::string(word) + "' is not a valid floating point value");
+        throw EConvertError("'" + shown(word) + "' is not a valid floating point value");
     return v;
 }
 

@@ -4,6 +4,7 @@
 #include "core/text/file_helpers.h"
 #include "core/text/file_hooks.h"
 #include "core/text/soubor.h"
+#include "core/text/string_list.h"
 #include "core/text/tests/test_dir.h"
 
 #include <cerrno>
@@ -114,7 +115,12 @@ TEST(Soubor, BadNumberWordsRaiseConversionErrors) {
         EXPECT_STREQ(e.what(), "'1.2.3' is not a valid floating point value");
     }
     // The end of the text is no number either.
-    EXPECT_THROW(cti_integer(s), EConvertError);
+    try {
+        cti_integer(s);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
+    }
 }
 
 TEST(Soubor, LineNumbersFollowLineEndsOfEveryKind) {
@@ -284,6 +290,26 @@ TEST(FileHelpers, SplitString) {
         SplitString(c.sep, c.in, first, rest);
         EXPECT_EQ(first, c.first) << c.in;
         EXPECT_EQ(rest, c.rest) << c.in;
+    }
+}
+
+TEST(FileHelpers, SplitStringIntoStringList) {
+    struct {
+        const char* in;
+        std::vector<std::string> pieces;
+    } cases[] = {{"a;b;", {"a", "b"}}, {";a", {"", "a"}}, {"", {}}, {"x;;y", {"x", "", "y"}}};
+    for (const auto& c : cases) {
+        std::unique_ptr<TStringList> list;
+        if (c.pieces.size() == 2) {
+            list = std::make_unique<TStringList>();
+            list->Add("old");
+        }
+        SplitStringIntoStringList(c.in, list);
+        ASSERT_TRUE(list) << c.in;
+        std::vector<std::string> got;
+        for (int32_t i = 0; i < list->Count(); ++i)
+            got.push_back(list->Strings(i));
+        EXPECT_EQ(got, c.pieces) << c.in;
     }
 }
 

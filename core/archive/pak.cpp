@@ -1,0 +1,529 @@
+// The archive object: creation, mounting, lookups, in-use tracking, reading and linking.
+#include "core/archive/pak.h"
+
+#include "core/archive/pak_globals.h"
+#include "platform/path.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+namespace kelm {
+
+namespace {
+
+char Fold(char c) {
+    if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
+    return c;
+}
+
+// A trailing separator of either kind counts.
+bool EndsWithSeparator(const std::string& s) {
+    return !s.empty() && platform::IsPathSeparator(s.back());
+}
+
+bool HasWavExtension(const std::string& name) {
+    return name.size() >= 4 && LowerCase(name.substr(name.size() - 4)) == ".wav";
+}
+
+} // namespace
+
+// ---- helpers ----
+
+bool IsAbsoluteName(const std::string& name) {
+    return platform::IsAbsolutePath(name);
+}
+
+std::string AddBackSlash(const std::string& path) {
+    return EndsWithSeparator(path) ? path : path + "\\";
+}
+
+std::string LowerCase(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        c = Fold(c);
+    return out;
+}
+
+std::string UpperCase(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+bool Identical(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && LowerCase(a) == LowerCase(b);
+}
+
+bool BegWith(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && Identical(text.substr(0, prefix.size()), prefix);
+}
+
+bool StrStartMatch(const std::string& text, const std::string& prefix) {
+    return LowerCase(text).rfind(LowerCase(prefix), 0) == 0;
+}
+
+void ForceDirectories(const std::string& path) {
+    if (path.empty()) throw EPakException("ForceDirectories failed");
+    platform::CreateDirectories(path);
+}
+
+bool DirectoryExists(const std::string& path) {
+    return platform::DirectoryExists(path);
+}
+
+std::unique_ptr<TPakItem> CopyPPI(const TPakItem& item) {
+    return std::make_unique<TPakItem>(item);
+}
+
+void CopyTPI(const TPakItem& from, TPakItem& to) {
+    to = from;
+}
+
+// ---- the entry list ----
+
+std::string TPakFileList::FoldName(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        c = c == '/' ? '\\' : Fold(c);
+    return key;
+}
+
+size_t TPakFileList::LowerBound(const std::string& key) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                               [](const Entry& e, const std::string& k) { return e.Key < k; });
+    return size_t(it - entries_.begin());
+}
+
+int64_t TPakFileList::IndexOf(const std::string& name) const {
+    const std::string key = FoldName(name);
+    const size_t i = LowerBound(key);
+    return (i < entries_.size() && entries_[i].Key == key) ? int64_t(i) : -1;
+}
+
+TPakItem* TPakFileList::Find(const std::string& name) const {
+    const int64_t i = IndexOf(name);
+    return i < 0 ? nullptr : entries_[size_t(i)].Item.get();
+}
+
+TPakItem* TPakFileList::Add(const std::string& name, std::unique_ptr<TPakItem> item) {
+    Entry entry{name, FoldName(name), std::move(item)};
+    const size_t i = LowerBound(entry.Key);
+    TPakItem* raw = entry.Item.get();
+    entries_.insert(entries_.begin() + std::ptrdiff_t(i), std::move(entry));
+    return raw;
+}
+
+void TPakFileList::Delete(size_t index) {
+    entries_.erase(entries_.begin() + std::ptrdiff_t(index));
+}
+
+// ---- the object ----
+
+TPak::TPak(const std::string& APakVarName, const std::string& APakDir, const std::string& APakName,
+           bool ADisableZLIB, bool ADisableProgress, bool ADisableXOR, bool MakeEmpty)
+    : DisableZLIB(ADisableZLIB), DisableXOR(ADisableXOR), PakVarName(APakVarName),
+      PakThreadID(std::this_thread::get_id()), DisableProgress(ADisableProgress) {
+    if (!APakDir.empty()) {
+        std::string dir = IsAbsoluteName(APakDir) ? APakDir : ExeDir + APakDir;
+        PakDir = platform::ToNativeSeparators(AddBackSlash(dir));
+    } else {
+        PakDir = "\\";
+    }
+    registryLine_ = APakName + " | " + PakDir;
+    RegisterOpenPak(registryLine_, this);
+    PakLog("Opening: " + registryLine_);
+    VFS = std::make_unique<TPakVFS>(this);
+    ReadOnly = !APakName.empty();
+    if (ReadOnly && !MakeEmpty) {
+        PakName = (APakName[0] == '|' ? APakName.substr(1) : ExeDir + APakName) + ".QVP";
+        try {
+            if (!platform::FileExists(PakName)) {
+                if (!HasFolder()) throw EPakException("File not found: " + PakName);
+                RebuildPak(false);
+            } else if (HasFolder()) {
+                RebuildPak(true);
+            }
+            MountPakFile();
+        } catch (...) {
+            UnregisterOpenPak(this);
+            throw;
+        }
+    }
+}
+
+TPak::~TPak() {
+    if (VFS) VFS->CloseAll();
+    FH.Close();
+    for (const auto& line : ActivePPI)
+        PakLog("NOT CLOSED: " + line.second);
+    PakLog("Closing: " + registryLine_ + " : TotalOpenTime:" + std::to_string(Stat.TimeOpen) +
+           " TotalReadTime:" + std::to_string(Stat.TimeRead));
+    Files.Clear();
+    looseRecords_.clear();
+    VFS.reset();
+    while (!SubPaks.empty())
+        SubPaks.pop_back();
+    UnregisterOpenPak(this);
+}
+
+void TPak::MountPakFile(bool updating) {
+    (void)updating; // records are plain copies either way
+    ExtraInfo.UsesPassword = false;
+    ExtraInfo.Password.clear();
+    Files.Clear();
+    FH.Close();
+    if (!FH.Open(PakName, platform::File::Mode::Read)) return;
+    FilePakSource src(FH);
+    PakDirectory dir;
+    try {
+        ReadPakDirectory(src, PakName, dir);
+    } catch (...) {
+        FH.Close();
+        throw;
+    }
+    ExtraInfo = dir.ExtraInfo;
+    SPakHeader = dir.SPakHeader;
+    SPakHeaderv2 = dir.SPakHeaderv2;
+    LastHeaderStart = dir.LastHeaderStart;
+    for (TPakItem& item : dir.Items) {
+        std::string name = item.FileName;
+        Files.Add(name, std::make_unique<TPakItem>(std::move(item)));
+    }
+}
+
+void TPak::UnMountPakFile() {
+    FH.Close();
+}
+
+std::unique_ptr<TPakItem> TPak::MakeLooseRecord(const std::string& name,
+                                                const std::string& diskPath) const {
+    auto item = std::make_unique<TPakItem>();
+    item->Sign = 0;
+    item->CompType = CT_None;
+    uint32_t dos = 0;
+    platform::GetFileDosTime(diskPath, dos);
+    item->Time = dos;
+    const int64_t size = platform::GetFileSize(diskPath);
+    const int32_t size32 = int32_t(std::clamp<int64_t>(size, 0, INT32_MAX));
+    item->Size = size32;
+    item->OrigSize = size32;
+    item->Pos = 0;
+    item->FileName = name.substr(0, PakMaxNameLen);
+    item->DiskPath = diskPath;
+    return item;
+}
+
+TPakItem* TPak::FindFile(const std::string& name) {
+    std::string lookup = name;
+    TPakItem* item = nullptr;
+    if (!ReadOnly && HasFolder() && !Files.Find(lookup)) {
+        // Loose files of a folder object: only names that stay inside the folder.
+        if (platform::IsContainedRelativeName(lookup))
+            lookup = GetAbsoluteName(lookup);
+        else
+            lookup.clear();
+    }
+    if (!lookup.empty() && IsAbsoluteName(lookup) && platform::FileExists(lookup)) {
+        auto record = MakeLooseRecord(lookup, platform::ResolvePath(lookup));
+        if (!ReadOnly) {
+            item = record.get();
+            looseRecords_.push_back(std::move(record));
+        } else if (!Files.Find(lookup)) {
+            Files.Add(lookup, std::move(record));
+        }
+    }
+    if (!item && !lookup.empty()) item = Files.Find(lookup);
+    if (!item) {
+        if (FFFromFE)
+            PakLog("NEGATIVE result for FileExists: " + name);
+        else
+            PakLog("*********** WARNING *********: Cannot open: " + name);
+        return nullptr;
+    }
+    ActivePPI.emplace(TPakFileList::FoldName(item->FileName), item->FileName);
+    ++inUse_[item];
+    return item;
+}
+
+void TPak::UnFindFile(TPakItem* item) {
+    if (!item) return;
+    auto it = ActivePPI.find(TPakFileList::FoldName(item->FileName));
+    if (it == ActivePPI.end())
+        throw EPakException("TPak.UnFindFile failed. FileName=\"" + item->FileName + "\"");
+    ActivePPI.erase(it);
+    if (auto use = inUse_.find(item); use != inUse_.end() && --use->second <= 0) inUse_.erase(use);
+    if (!ReadOnly && !item->PakFile) {
+        auto loose = std::find_if(looseRecords_.begin(), looseRecords_.end(),
+                                  [item](const auto& r) { return r.get() == item; });
+        if (loose != looseRecords_.end() && !inUse_.count(item)) looseRecords_.erase(loose);
+    }
+}
+
+bool TPak::IsInUse(const TPakItem* item) const {
+    return inUse_.count(item) != 0;
+}
+
+std::optional<std::vector<uint8_t>> TPak::ReadEntry(const std::string& name, TPakItem& info,
+                                                    bool& failed) {
+    info = TPakItem{};
+    failed = false;
+    const int32_t handle = VFS->FileOpen(name, VFS_AllowWholeFile);
+    if (handle < 0) return std::nullopt;
+    struct Closer {
+        TPakVFS& vfs;
+        int32_t handle;
+        ~Closer() { vfs.FileClose(handle); }
+    } closer{*VFS, handle};
+
+    const int32_t size = VFS->GetFileSize(handle);
+    if (size <= 0) return std::nullopt;
+    std::vector<uint8_t> data;
+    try {
+        data.resize(size_t(size));
+    } catch (const std::bad_alloc&) {
+        failed = true;
+        return std::nullopt;
+    }
+    if (VFS->FileRead(handle, data.data(), size) != size) {
+        failed = true;
+        return std::nullopt;
+    }
+    info = *VFS->VFilesFindHandle(handle)->PPI;
+    info.PakFile = nullptr;
+    DecodePakBody(data, info, name);
+    return data;
+}
+
+std::optional<std::vector<uint8_t>> TPak::GetMemAndReadFile_PlusInfo(const std::string& name,
+                                                                     TPakItem& info) {
+    bool failed = false;
+    return ReadEntry(name, info, failed);
+}
+
+std::optional<std::vector<uint8_t>> TPak::GetMemAndReadFile_RS(const std::string& name,
+                                                               int32_t& size) {
+    bool failed = false;
+    TPakItem info;
+    auto data = ReadEntry(name, info, failed);
+    size = failed ? -1 : data ? int32_t(data->size()) : 0;
+    if (data && data->empty()) return std::nullopt;
+    return data;
+}
+
+std::optional<std::vector<uint8_t>> TPak::GetMemAndReadFile(const std::string& name) {
+    TPakItem info;
+    return GetMemAndReadFile_PlusInfo(name, info);
+}
+
+std::optional<std::vector<uint8_t>> TPak::GetMemAndReadFile_WE(const std::string& name) {
+    return GetMemAndReadFile(name);
+}
+
+bool TPak::SaveFileTo(const std::string& name, const std::string& fileName) {
+    TPakItem info;
+    bool failed = false;
+    auto data = ReadEntry(name, info, failed);
+    if (failed || (!data && !VFS->FileExists(name))) return false;
+    const std::string temp = fileName + ".part";
+    platform::File out;
+    if (!out.Open(temp, platform::File::Mode::Create)) return false;
+    const size_t n = data ? data->size() : 0;
+    const bool written = n == 0 || out.Write(data->data(), n) == int64_t(n);
+    out.Close();
+    if (!written) {
+        platform::DeleteFile(temp);
+        return false;
+    }
+    platform::SetFileDosTime(temp, info.Time);
+    if (!platform::RenameFile(temp, fileName)) {
+        platform::DeleteFile(temp);
+        return false;
+    }
+    return true;
+}
+
+// ---- linking ----
+
+bool TPak::PassesFilter(const std::string& name, int AddRule) const {
+    const bool held = Files.Find(name) != nullptr;
+    const std::string lower = LowerCase(name);
+    const bool wav = HasWavExtension(name);
+    switch (AddRule) {
+    case 0:
+        return BegWith(name, "missions") && !held;
+    case 1:
+        return BegWith(name, "groundbi") && !held;
+    case 2:
+        return (lower.find("dialogs") != std::string::npos ||
+                lower.find("videos") != std::string::npos) &&
+               wav;
+    case 3:
+        return (BegWith(name, "missions") || BegWith(name, "groundbi") ||
+                BegWith(name, "interface/loadimgs")) &&
+               !held;
+    case 4:
+        return wav && !held;
+    case 5:
+        return !wav && !held;
+    case 6:
+        return wav;
+    case 7:
+        return !wav;
+    case 8:
+        return lower.find("preview.tga") != std::string::npos;
+    case 9:
+        return BegWith(name, "ape") || BegWith(name, "empty") || BegWith(name, "female") ||
+               BegWith(name, "male");
+    case 999:
+        return !held;
+    default:
+        return true;
+    }
+}
+
+std::string TPak::FindLinkedArchive(const std::string& name) const {
+    // The disc and its cache do not exist on this platform: the second-disc folder, the game
+    // folder, then the name as given.
+    const std::string file = name + ".QVP";
+    if (IsAbsoluteName(name)) return platform::FileExists(file) ? std::string("/") : std::string();
+    for (const std::string& folder : {ExeDir + "Disk2/", ExeDir, std::string()}) {
+        if (platform::FileExists(folder + file)) return folder.empty() ? std::string("./") : folder;
+    }
+    return std::string();
+}
+
+bool TPak::AddPakFile(const std::string& name, bool UseMod, int AddRule, bool IsFolder) {
+    for (TSubPak& sub : SubPaks) {
+        if (Identical(sub.Name, name)) {
+            if (sub.RefCount > 0) PakLog("Link: Increasing reference counter for " + name);
+            ++sub.RefCount;
+            return false;
+        }
+    }
+    std::unique_ptr<TPak> pak;
+    if (IsFolder) {
+        pak = std::make_unique<TPak>("newpak in AddPakFile", name, "");
+    } else {
+        PakLog("Link: Opening " + name + " (" + PakVarName + ")");
+        std::string folder = FindLinkedArchive(name);
+        if (folder.empty()) {
+            if (!UseMod) {
+                if (NotFoundDialog)
+                    NotFoundDialog(name);
+                else
+                    PakLog("Error: Unable to find QVP <" + name + ">");
+            }
+            return false;
+        }
+        const std::string path = IsAbsoluteName(name) ? name : folder + name;
+        pak = std::make_unique<TPak>("newpak in AddPakFile", "", "|" + path);
+    }
+    pak->PakThreadID = PakThreadID;
+    for (const auto& entry : pak->Files) {
+        if (!PassesFilter(entry.Name, AddRule)) continue;
+        auto copy = CopyPPI(*entry.Item);
+        copy->PakFile = pak.get();
+        Files.Add(entry.Name, std::move(copy));
+    }
+    SubPaks.push_back(TSubPak{name, 1, std::move(pak)});
+    return true;
+}
+
+void TPak::RemovePakFile(const std::string& name) {
+    auto sub = std::find_if(SubPaks.begin(), SubPaks.end(),
+                            [&](const TSubPak& s) { return Identical(s.Name, name); });
+    if (sub == SubPaks.end()) return;
+    --sub->RefCount;
+    if (sub->RefCount < 0) {
+        sub->RefCount = 0;
+        throw EPakException("Invalid reference counter for " + name);
+    }
+    if (sub->RefCount > 0) {
+        PakLog("Unlink: Decreasing reference counter for " + name);
+        return;
+    }
+    TPak* pak = sub->Pak.get();
+    // Refuse before anything is taken apart, so that a refused unlink leaves the link whole.
+    for (size_t i = Files.Count(); i-- > 0;) {
+        const TPakItem* item = Files[i].Item.get();
+        if (item->PakFile == pak && IsInUse(item)) {
+            sub->RefCount = 1;
+            throw EPakException("Cannot unlink pak file \"" + name +
+                                "\" because one of its files (" + item->FileName +
+                                ") is currently in use");
+        }
+    }
+    PakLog("Unlink: Closing " + name);
+    for (size_t i = Files.Count(); i-- > 0;)
+        if (Files[i].Item->PakFile == pak) Files.Delete(i);
+    SubPaks.erase(sub);
+}
+
+bool TPak::IsSubPakFile(const std::string& name) const {
+    return SubPakRefCount(name) > 0;
+}
+
+int TPak::SubPakRefCount(const std::string& name) const {
+    for (const TSubPak& sub : SubPaks)
+        if (Identical(sub.Name, name)) return sub.RefCount;
+    return 0;
+}
+
+// ---- names ----
+
+std::string TPak::Localize(const std::string& name) {
+    auto variant = [&](const std::string& signature) {
+        const size_t slash = name.find_last_of("\\/");
+        const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+        const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+        return folder + signature + "\\" + file;
+    };
+    std::string r = LangSignature.empty() ? name : variant(LangSignature);
+    if (VFS->FileExists(r)) return r;
+    if (!LangSignature2.empty() && LangSignature2 != LangSignature) {
+        r = variant(LangSignature2);
+        if (VFS->FileExists(r)) return r;
+    }
+    return name;
+}
+
+void TPak::SetNewOwnerThread() {
+    SetNewOwnerThread(std::this_thread::get_id());
+}
+
+void TPak::SetNewOwnerThread(std::thread::id id) {
+    PakThreadID = id;
+    for (TSubPak& sub : SubPaks)
+        sub.Pak->PakThreadID = id;
+}
+
+std::string TPak::GetAbsoluteName(const std::string& name) const {
+    if (!HasFolder() || IsAbsoluteName(name)) return name;
+    return PakDir + name;
+}
+
+std::string TPak::RemoveBasePath(const std::string& path) const {
+    const std::string base = TPakFileList::FoldName(PakDir);
+    const std::string folded = TPakFileList::FoldName(path);
+    if (!HasFolder() || folded.compare(0, base.size(), base) != 0) return path;
+    std::string rest = path.substr(PakDir.size());
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    return rest;
+}
+
+// ---- the writer's entry points ----
+// The archive writer (pak_writer.cpp) defines these; until it is linked in, an archive cannot be
+// built from a folder and one that exists is used as it is.
+
+__attribute__((weak)) void TPak::RebuildPak(bool Update) {
+    if (!Update) throw EPakException("File not found: " + PakName);
+}
+
+__attribute__((weak)) void TPak::SavePak(const std::string& FileName) {
+    throw EPakException("Cannot write " + FileName + ": the archive writer is not built in");
+}
+
+} // namespace kelm

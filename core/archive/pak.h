@@ -1,0 +1,167 @@
+// The archive object TPak: one archive file (a "read-only" archive) or one folder of loose files
+// (a "folder object"), with further archives or folders linked into it so that one object
+// answers for a whole stack. It keeps the sorted entry list of everything linked in (names
+// compared case-blind; among equal names the one linked last is found first), finds and reads
+// entries, tracks which entries are in use, and links and unlinks with reference counts.
+//
+// Every use of an entry goes FindFile (directly or through the handle layer VFS) -> read ->
+// UnFindFile. An object belongs to the thread that made it (or was given it with
+// SetNewOwnerThread); threads that read at the same time use objects of their own.
+#pragma once
+
+#include "core/archive/pak_format.h"
+#include "core/archive/pak_vfs.h"
+#include "platform/file.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kelm {
+
+// A sorted, case-blind list of entry names with their records; duplicates allowed, a new name
+// goes in front of its equals, a lookup finds the first of them.
+class TPakFileList {
+public:
+    struct Entry {
+        std::string Name; // the name it was added under
+        std::string Key;  // the same, folded for comparison
+        std::unique_ptr<TPakItem> Item;
+    };
+
+    static std::string FoldName(const std::string& name);
+
+    size_t Count() const { return entries_.size(); }
+    const Entry& operator[](size_t i) const { return entries_[i]; }
+    // The index of the first entry of that name, or -1.
+    int64_t IndexOf(const std::string& name) const;
+    TPakItem* Find(const std::string& name) const;
+    TPakItem* Add(const std::string& name, std::unique_ptr<TPakItem> item);
+    void Delete(size_t index);
+    void Clear() { entries_.clear(); }
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+private:
+    size_t LowerBound(const std::string& key) const;
+    std::vector<Entry> entries_;
+};
+
+// Filters of AddPakFile (which entries of the linked archive are taken).
+constexpr int AddRule_All = -1;
+
+class TPak {
+public:
+    TPak(const std::string& APakVarName, const std::string& APakDir, const std::string& APakName,
+         bool ADisableZLIB = false, bool ADisableProgress = false, bool ADisableXOR = false,
+         bool MakeEmpty = false);
+    ~TPak();
+    TPak(const TPak&) = delete;
+    TPak& operator=(const TPak&) = delete;
+
+    // Opens the archive file and loads its directory; a corrupt directory raises
+    // "File <name> has corrupted header."; a file that cannot be opened leaves the object empty.
+    void MountPakFile(bool updating = false);
+    void UnMountPakFile();
+
+    TPakItem* FindFile(const std::string& name);
+    void UnFindFile(TPakItem* item);
+
+    // The decoded body (nullopt when the name is missing, the body is empty or the read failed);
+    // info receives the entry's record (zero-filled when nothing was read).
+    std::optional<std::vector<uint8_t>> GetMemAndReadFile_PlusInfo(const std::string& name,
+                                                                   TPakItem& info);
+    // size: the decoded size; 0 when missing or empty; -1 when the entry exists but its read
+    // failed.
+    std::optional<std::vector<uint8_t>> GetMemAndReadFile_RS(const std::string& name,
+                                                             int32_t& size);
+    std::optional<std::vector<uint8_t>> GetMemAndReadFile(const std::string& name);
+    std::optional<std::vector<uint8_t>> GetMemAndReadFile_WE(const std::string& name);
+    // Decodes the entry into a new disk file (written beside it, then renamed into place); the
+    // file gets the entry's time. False when nothing or not everything could be written.
+    bool SaveFileTo(const std::string& name, const std::string& fileName);
+
+    bool AddPakFile(const std::string& name, bool UseMod, int AddRule = AddRule_All,
+                    bool IsFolder = false);
+    void RemovePakFile(const std::string& name);
+    bool IsSubPakFile(const std::string& name) const;
+    // The reference count of a link (0 when not linked).
+    int SubPakRefCount(const std::string& name) const;
+
+    std::string Localize(const std::string& name);
+    void SetNewOwnerThread();
+    void SetNewOwnerThread(std::thread::id id);
+    std::string GetAbsoluteName(const std::string& name) const;
+    std::string RemoveBasePath(const std::string& path) const;
+
+    // Whether an entry is in use (found and not released).
+    bool IsInUse(const TPakItem* item) const;
+
+    // The writer (pak_writer.cpp).
+    void RebuildPak(bool Update);
+    void SavePak(const std::string& FileName);
+
+    // Fields, in the order of the archive format's object.
+    bool ReadOnly = false;
+    std::multimap<std::string, std::string> ActivePPI; // folded name -> name, one line a use
+    bool FFFromFE = false;
+    struct TSubPak {
+        std::string Name;
+        int RefCount = 0;
+        std::unique_ptr<TPak> Pak;
+    };
+    std::vector<TSubPak> SubPaks; // in link order
+    platform::File FH;
+    std::string PakName;
+    int64_t LastHeaderStart = 0;
+    std::array<uint8_t, QVP2TrailerSize> SPakHeader{};
+    std::array<uint8_t, QVP3HeaderSize> SPakHeaderv2{};
+    TExtraInfo ExtraInfo;
+    std::string PakDir; // "\" when there is none, else a folder ending with a separator
+    std::unique_ptr<TPakVFS> VFS;
+    TPakFileList Files;
+    bool DisableZLIB = false;
+    bool DisableXOR = false;
+    std::string PakVarName;
+    std::thread::id PakThreadID;
+    bool DisableProgress = false;
+    int64_t LastProgressHW = 0;
+    int64_t LastReportTime = 0;
+    struct {
+        int64_t TimeOpen = 0; // ms
+        int64_t TimeRead = 0; // ms
+    } Stat;
+
+private:
+    bool HasFolder() const { return PakDir != "\\"; }
+    std::unique_ptr<TPakItem> MakeLooseRecord(const std::string& name,
+                                              const std::string& diskPath) const;
+    bool PassesFilter(const std::string& name, int AddRule) const;
+    std::string FindLinkedArchive(const std::string& name) const;
+    std::optional<std::vector<uint8_t>> ReadEntry(const std::string& name, TPakItem& info,
+                                                  bool& failed);
+
+    std::map<const TPakItem*, int> inUse_;
+    std::vector<std::unique_ptr<TPakItem>> looseRecords_; // a folder object's loose files
+    std::string registryLine_;
+};
+
+// Helpers of the archive layer.
+bool IsAbsoluteName(const std::string& name);
+std::string AddBackSlash(const std::string& path);          // a trailing separator unless present
+bool Identical(const std::string& a, const std::string& b); // case-blind equality
+bool BegWith(const std::string& text, const std::string& prefix); // case-blind prefix test
+bool StrStartMatch(const std::string& text, const std::string& prefix);
+std::string LowerCase(const std::string& text);
+std::string UpperCase(const std::string& text);
+void ForceDirectories(const std::string& path); // raises "ForceDirectories failed" for ""
+bool DirectoryExists(const std::string& path);
+std::unique_ptr<TPakItem> CopyPPI(const TPakItem& item);
+void CopyTPI(const TPakItem& from, TPakItem& to);
+
+} // namespace kelm

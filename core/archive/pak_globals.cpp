@@ -1,0 +1,198 @@
+// Module state of the archive layer (pak_globals.h).
+#include "core/archive/pak_globals.h"
+
+#include "core/archive/pak.h"
+#include "platform/path.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <utility>
+
+namespace kelm {
+
+std::string ExeDir;
+std::string LangSignature;
+std::string LangSignature2;
+std::string LangDirExt = "\\";
+std::string LangDirExtForMake = "\\";
+bool AllPacksExist = false;
+bool LogOpenFiles = false;
+std::atomic<int64_t> Stat_BytesRead{0};
+NotFoundDialogHook NotFoundDialog = nullptr;
+
+namespace {
+
+std::mutex& OpenPAKsMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::vector<std::pair<std::string, TPak*>>& OpenPAKs() {
+    static std::vector<std::pair<std::string, TPak*>> list;
+    return list;
+}
+
+} // namespace
+
+void SetExeDir(const std::string& folder) {
+    ExeDir = folder.empty() ? std::string("./") : folder;
+    if (!platform::IsPathSeparator(ExeDir.back())) ExeDir += '/';
+}
+
+std::string DefaultExeDir() {
+    if (const char* home = std::getenv("KELM_HOME"); home && *home) return home;
+    return platform::ExecutableDir();
+}
+
+const std::vector<std::string>& Disk2QVPs() {
+    static const std::vector<std::string> names = {"am01",
+                                                   "am01_cont_data",
+                                                   "am01_data",
+                                                   "am02",
+                                                   "am02_data",
+                                                   "am03",
+                                                   "am03_data",
+                                                   "am04",
+                                                   "am04_data",
+                                                   "am05",
+                                                   "am05_cont_data",
+                                                   "am06",
+                                                   "am06_cont_data",
+                                                   "am07",
+                                                   "am07_data",
+                                                   "am08",
+                                                   "am09",
+                                                   "am09_cont_data",
+                                                   "am10",
+                                                   "am10_cont_data",
+                                                   "am10_data",
+                                                   "am11",
+                                                   "am11_cont_data",
+                                                   "am11_data",
+                                                   "am12",
+                                                   "am12_data",
+                                                   "am12a",
+                                                   "am12a_cont_data",
+                                                   "am12a_data",
+                                                   "am13",
+                                                   "am13_cont_data",
+                                                   "am13_data",
+                                                   "am13a",
+                                                   "am13a_data",
+                                                   "am14",
+                                                   "am14_data",
+                                                   "am14a",
+                                                   "am14a_cont_data",
+                                                   "am14a_data",
+                                                   "am15",
+                                                   "am15_data",
+                                                   "am15a",
+                                                   "Data5",
+                                                   "ru01",
+                                                   "ru01_cont_data",
+                                                   "ru01_data",
+                                                   "ru02",
+                                                   "ru02_data",
+                                                   "ru03",
+                                                   "ru03_data",
+                                                   "ru04",
+                                                   "ru04_data",
+                                                   "ru05",
+                                                   "ru05_cont_data",
+                                                   "ru06",
+                                                   "ru06_data",
+                                                   "ru07",
+                                                   "ru07_data",
+                                                   "ru08",
+                                                   "ru08_data",
+                                                   "ru09",
+                                                   "ru10",
+                                                   "ru10_cont_data",
+                                                   "ru11",
+                                                   "ru11_cont_data",
+                                                   "ru12",
+                                                   "ru12_data",
+                                                   "ru12a",
+                                                   "ru12a_cont_data",
+                                                   "ru12a_data",
+                                                   "ru12b",
+                                                   "ru13",
+                                                   "ru13_cont_data",
+                                                   "ru13_data",
+                                                   "ru13a",
+                                                   "ru14",
+                                                   "ru14_cont_data",
+                                                   "ru14a",
+                                                   "ru15",
+                                                   "ru15_data",
+                                                   "ru15a"};
+    return names;
+}
+
+void PakInit() {
+    InitXOR();
+    SetExeDir(DefaultExeDir());
+    LangDirExt = "\\";
+    LangDirExtForMake = "\\";
+    {
+        std::ifstream params(platform::ResolvePath(ExeDir + "_make_params.txt"));
+        std::string first;
+        if (params && std::getline(params, first)) {
+            while (!first.empty() && (first.back() == '\r' || first.back() == '\n'))
+                first.pop_back();
+            first = UpperCase(first);
+            for (const char* code : {"FRA", "GER", "ITA", "SPA", "CZE", "JAP", "POL", "RUS"}) {
+                if (first == std::string("#") + code) {
+                    LangDirExtForMake = std::string(".") + code + "\\";
+                    break;
+                }
+            }
+        }
+    }
+    AllPacksExist = true;
+    for (const std::string& name : Disk2QVPs()) {
+        if (!platform::FileExists(ExeDir + "Disk2/" + name + ".qvp")) {
+            AllPacksExist = false;
+            break;
+        }
+    }
+}
+
+void PakDone() {
+    PakLog("Total: " + std::to_string(Stat_BytesRead.load()) + " bytes read.");
+    for (const std::string& line : OpenPakLines())
+        PakLog("WARNING: PAK file not closed:" + line);
+    PakLog("PPAK shutdown.");
+}
+
+std::vector<std::string> OpenPakLines() {
+    std::lock_guard<std::mutex> lock(OpenPAKsMutex());
+    std::vector<std::string> lines;
+    for (const auto& entry : OpenPAKs())
+        lines.push_back(entry.first);
+    return lines;
+}
+
+void RegisterOpenPak(const std::string& line, TPak* pak) {
+    std::lock_guard<std::mutex> lock(OpenPAKsMutex());
+    OpenPAKs().emplace_back(line, pak);
+}
+
+void UnregisterOpenPak(TPak* pak) {
+    std::lock_guard<std::mutex> lock(OpenPAKsMutex());
+    auto& list = OpenPAKs();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->second == pak) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+void PakLog(const std::string& line) {
+    if (!LogOpenFiles) return;
+    (void)line; // bound to the used-files debug log once that log exists
+}
+
+} // namespace kelm

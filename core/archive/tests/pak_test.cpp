@@ -1,0 +1,302 @@
+// The archive object: lookups, shadowing by later links, reference counts, the in-use list,
+// reading entries through handles, folder objects and loose files.
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/tests/pak_test_util.h"
+#include "platform/path.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace kelm {
+namespace {
+
+using test::ArchiveComposer;
+using test::Bytes;
+
+std::string Text(const std::optional<std::vector<uint8_t>>& data) {
+    return data ? std::string(data->begin(), data->end()) : std::string("<nil>");
+}
+
+class PakTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = test::TempFolder();
+        SetExeDir(dir_);
+    }
+    void TearDown() override { SetExeDir(platform::ExecutableDir()); }
+
+    // Writes an archive into the game folder under name + ".QVP".
+    void Write(const std::string& name, ArchiveComposer a) {
+        test::WriteFile(dir_ + name + ".QVP", a.Build());
+    }
+
+    std::string dir_;
+};
+
+TEST_F(PakTest, LookupsAreCaseBlindAndTheLastLinkedWins) {
+    Write("base", ArchiveComposer().Add("Data\\Rules.txt", "base rules"));
+    Write("Data1", ArchiveComposer().Add("data\\shared.txt", "from Data1").Add("only1", "one"));
+    Write("data5", ArchiveComposer().Add("DATA\\SHARED.TXT", "from data5"));
+    TPak pak("GamePak", "", "base");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("data\\rules.TXT")), "base rules");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("data/rules.txt")), "base rules");
+    EXPECT_TRUE(pak.AddPakFile("Data1", false));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("Data\\Shared.txt")), "from Data1");
+    EXPECT_TRUE(pak.AddPakFile("data5", false));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("data\\shared.txt")), "from data5");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("only1")), "one");
+    EXPECT_TRUE(pak.ActivePPI.empty());
+
+    // Linking again only counts; the first removal lowers the count, the second unlinks.
+    EXPECT_FALSE(pak.AddPakFile("DATA5", false));
+    EXPECT_EQ(pak.SubPakRefCount("data5"), 2);
+    pak.RemovePakFile("data5");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("data\\shared.txt")), "from data5");
+    pak.RemovePakFile("data5");
+    EXPECT_FALSE(pak.IsSubPakFile("data5"));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("data\\shared.txt")), "from Data1");
+    // Removing a name that was never linked does nothing.
+    pak.RemovePakFile("never");
+    EXPECT_TRUE(pak.IsSubPakFile("Data1"));
+    // A missing archive links nothing.
+    EXPECT_FALSE(pak.AddPakFile("absent", true));
+    EXPECT_FALSE(pak.IsSubPakFile("absent"));
+}
+
+TEST_F(PakTest, UnlinkingAnArchiveInUseIsRefused) {
+    Write("base", ArchiveComposer());
+    Write("mission", ArchiveComposer().Add("maps\\m1.map", "map body", CT_None).Add("b", "b"));
+    TPak pak("GamePak", "", "base");
+    ASSERT_TRUE(pak.AddPakFile("mission", false));
+    const int32_t h = pak.VFS->FileOpen("MAPS\\M1.MAP", 0);
+    ASSERT_GE(h, VFS_FirstHandle);
+    try {
+        pak.RemovePakFile("mission");
+        FAIL();
+    } catch (const EPakException& e) {
+        EXPECT_STREQ(e.what(), "Cannot unlink pak file \"mission\" because one of its files "
+                               "(maps\\m1.map) is currently in use");
+    }
+    // The link stays whole and usable.
+    EXPECT_TRUE(pak.IsSubPakFile("mission"));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("b")), "b");
+    char buf[16] = {};
+    EXPECT_EQ(pak.VFS->FileRead(h, buf, 16), 8);
+    pak.VFS->FileClose(h);
+    pak.RemovePakFile("mission");
+    EXPECT_FALSE(pak.IsSubPakFile("mission"));
+    EXPECT_EQ(pak.FindFile("b"), nullptr);
+}
+
+TEST_F(PakTest, FilterThreeTakesOnlyMissionsNotHeldYet) {
+    Write("base", ArchiveComposer().Add("missions\\held.txt", "base"));
+    Write("extra", ArchiveComposer()
+                       .Add("Missions\\held.txt", "extra")
+                       .Add("missions\\new.txt", "new")
+                       .Add("other.txt", "other"));
+    TPak pak("GamePak", "", "base");
+    ASSERT_TRUE(pak.AddPakFile("extra", false, 3));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("missions\\held.txt")), "base");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("missions\\new.txt")), "new");
+    EXPECT_EQ(pak.GetMemAndReadFile("other.txt"), std::nullopt);
+}
+
+TEST_F(PakTest, HandlesReadTheBodyWithTheirOwnPositions) {
+    std::string body = "0123456789abcdefghij";
+    Write("base", ArchiveComposer()
+                      .Add("first", "xx", CT_None)
+                      .Add("sounds\\s.raw", body, CT_None)
+                      .Add("packed", body, CT_ZLIB)
+                      .Add("xored", body, CT_XOR));
+    TPak pak("GamePak", "", "base");
+    TPakVFS& vfs = *pak.VFS;
+    const int32_t a = vfs.FileOpen("sounds\\s.raw", 0);
+    const int32_t b = vfs.FileOpen("SOUNDS\\S.RAW", 0);
+    ASSERT_EQ(a, VFS_FirstHandle);
+    ASSERT_EQ(b, VFS_FirstHandle + 1);
+    EXPECT_EQ(vfs.GetFileSize(a), 20);
+    char buf[32] = {};
+    EXPECT_EQ(vfs.FileSeek(a, -4, 2), 16);
+    EXPECT_EQ(vfs.FileRead(a, buf, 10), 4);
+    EXPECT_EQ(std::string(buf, 4), "ghij");
+    EXPECT_EQ(vfs.FileRead(a, buf, 10), 0);
+    EXPECT_EQ(vfs.FileRead(b, buf, 3), 3);
+    EXPECT_EQ(std::string(buf, 3), "012");
+    EXPECT_EQ(vfs.FileSeek(b, 2, 1), 5);
+    EXPECT_EQ(vfs.FileSeek(b, 100, 0), 100); // not clamped, reads nothing there
+    EXPECT_EQ(vfs.FileRead(b, buf, 3), 0);
+    EXPECT_EQ(vfs.FileSeek(b, 0, 3), -1);
+    EXPECT_EQ(vfs.FileRead(b, buf, -1), 0);
+    EXPECT_EQ(pak.ActivePPI.size(), 2u);
+    vfs.FileClose(a);
+    vfs.FileClose(b);
+    EXPECT_TRUE(pak.ActivePPI.empty());
+    EXPECT_EQ(vfs.FileRead(a, buf, 3), 0);
+    EXPECT_EQ(vfs.GetFileSize(a), -1);
+    EXPECT_EQ(vfs.FileSeek(a, 0, 0), -1);
+
+    for (const char* name : {"packed", "xored"}) {
+        try {
+            vfs.FileOpen(name, 0);
+            ADD_FAILURE() << name;
+        } catch (const EPakException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("VFS.FileOpen not supported on compressed/crypted files (") +
+                          name + ")");
+        }
+        EXPECT_TRUE(pak.ActivePPI.empty()) << name;
+        EXPECT_EQ(Text(pak.GetMemAndReadFile(name)), body);
+    }
+    EXPECT_EQ(vfs.FileOpen("missing", 1), -1);
+    EXPECT_TRUE(vfs.FileExists("sounds\\\\s.raw"));
+    EXPECT_FALSE(vfs.FileExists("sounds\\t.raw"));
+}
+
+TEST_F(PakTest, ReadResultsAndTheirSizes) {
+    ArchiveComposer a;
+    a.Add("empty.txt", "", CT_ZLIB).Add("empty.raw", "", CT_None).Add("t.txt", "text", CT_ZLIB);
+    Write("base", a);
+    TPak pak("GamePak", "", "base");
+    int32_t size = 99;
+    EXPECT_EQ(pak.GetMemAndReadFile_RS("empty.txt", size), std::nullopt);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(pak.GetMemAndReadFile_RS("empty.raw", size), std::nullopt);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(pak.GetMemAndReadFile_RS("missing", size), std::nullopt);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(Text(pak.GetMemAndReadFile_RS("T.TXT", size)), "text");
+    EXPECT_EQ(size, 4);
+    TPakItem info;
+    auto data = pak.GetMemAndReadFile_PlusInfo("t.txt", info);
+    EXPECT_EQ(info.CompType, CT_ZLIB);
+    EXPECT_EQ(info.OrigSize, 4);
+    EXPECT_EQ(info.Time, 0x5A2B6C3Du);
+    pak.GetMemAndReadFile_PlusInfo("missing", info);
+    EXPECT_EQ(info.Size, 0);
+    EXPECT_TRUE(info.FileName.empty());
+
+    // Saving an entry to disk.
+    ASSERT_TRUE(pak.SaveFileTo("t.txt", dir_ + "out.txt"));
+    std::ifstream out(dir_ + "out.txt");
+    std::string line;
+    std::getline(out, line);
+    EXPECT_EQ(line, "text");
+    EXPECT_FALSE(pak.SaveFileTo("missing", dir_ + "out2.txt"));
+    EXPECT_FALSE(platform::FileExists(dir_ + "out2.txt"));
+}
+
+TEST_F(PakTest, ReleasingWhatIsNotInUseIsAnError) {
+    Write("base", ArchiveComposer().Add("a.txt", "a"));
+    TPak pak("GamePak", "", "base");
+    TPakItem* item = pak.FindFile("A.TXT");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(pak.IsInUse(item));
+    pak.UnFindFile(item);
+    EXPECT_FALSE(pak.IsInUse(item));
+    try {
+        pak.UnFindFile(item);
+        FAIL();
+    } catch (const EPakException& e) {
+        EXPECT_STREQ(e.what(), "TPak.UnFindFile failed. FileName=\"a.txt\"");
+    }
+    pak.UnFindFile(nullptr);
+}
+
+TEST_F(PakTest, MissingAndCorruptArchives) {
+    try {
+        TPak pak("GamePak", "", "nothere");
+        FAIL();
+    } catch (const EPakException& e) {
+        EXPECT_EQ(std::string(e.what()), "File not found: " + dir_ + "nothere.QVP");
+    }
+    test::WriteFile(dir_ + "bad.QVP", test::Hex({0, 0, 0, 0}));
+    try {
+        TPak pak("GamePak", "", "bad");
+        FAIL();
+    } catch (const EPakException& e) {
+        EXPECT_EQ(std::string(e.what()), "File " + dir_ + "bad.QVP has corrupted header.");
+    }
+    // Linking a corrupt archive is an error the caller sees; the stack stays as it was.
+    Write("base", ArchiveComposer().Add("a", "a"));
+    TPak pak("GamePak", "", "base");
+    EXPECT_THROW(pak.AddPakFile("bad", false), EPakException);
+    EXPECT_FALSE(pak.IsSubPakFile("bad"));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("a")), "a");
+    EXPECT_TRUE(OpenPakLines().size() >= 1u);
+}
+
+TEST_F(PakTest, AbsoluteNamesOnAnArchiveObjectAreRegistered) {
+    Write("base", ArchiveComposer());
+    test::WriteFile(dir_ + "loose.txt", Bytes("loose bytes"));
+    TPak pak("GamePak", "", "base");
+    const std::string abs = dir_ + "loose.txt";
+    TPakItem* item = pak.FindFile(abs);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Sign, 0);
+    EXPECT_EQ(item->Size, 11);
+    EXPECT_GE(pak.Files.IndexOf(abs), 0);
+    pak.UnFindFile(item);
+    EXPECT_EQ(Text(pak.GetMemAndReadFile(abs)), "loose bytes");
+}
+
+TEST_F(PakTest, FolderObjectsReadLooseFilesInsideTheirFolderOnly) {
+    platform::CreateDirectories(dir_ + "mods/mymod/Data");
+    test::WriteFile(dir_ + "mods/mymod/Data/Rules.txt", Bytes("mod rules"));
+    test::WriteFile(dir_ + "secret.txt", Bytes("outside"));
+    Write("linked", ArchiveComposer().Add("inarchive.txt", "linked body"));
+    TPak pak("GamePak_Dir", "mods\\mymod\\", "");
+    EXPECT_FALSE(pak.ReadOnly);
+    // Case-blind on disk, either separator.
+    TPakItem* item = pak.FindFile("data\\rules.TXT");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Sign, 0);
+    EXPECT_EQ(item->Size, 9);
+    EXPECT_EQ(pak.Files.Count(), 0u); // the record belongs to this use only
+    pak.UnFindFile(item);
+    EXPECT_TRUE(pak.ActivePPI.empty());
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("Data/Rules.txt")), "mod rules");
+    // Names that climb out or are absolute reach nothing.
+    EXPECT_EQ(pak.FindFile("..\\..\\secret.txt"), nullptr);
+    EXPECT_EQ(pak.FindFile("Data\\..\\..\\..\\secret.txt"), nullptr);
+    EXPECT_EQ(pak.FindFile(dir_ + "secret.txt"), nullptr);
+    EXPECT_FALSE(pak.VFS->FileExists("../../secret.txt"));
+    // A linked archive answers through the folder object.
+    ASSERT_TRUE(pak.AddPakFile("linked", false));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("InArchive.txt")), "linked body");
+    EXPECT_EQ(pak.RemoveBasePath(dir_ + "mods/mymod/Data/x.txt"), "Data\\x.txt");
+    EXPECT_EQ(pak.RemoveBasePath("/elsewhere/x.txt"), "/elsewhere/x.txt");
+}
+
+TEST_F(PakTest, LocalizeFindsTheLanguageFolderFirst) {
+    Write("base", ArchiveComposer()
+                      .Add("texts\\#GER\\hint.wri", "de")
+                      .Add("texts\\hint.wri", "en")
+                      .Add("texts\\#FRA\\other.wri", "fr"));
+    TPak pak("GamePak", "", "base");
+    LangSignature = "#GER";
+    LangSignature2 = "#FRA";
+    EXPECT_EQ(pak.Localize("texts\\hint.wri"), "texts\\#GER\\hint.wri");
+    EXPECT_EQ(pak.Localize("texts\\other.wri"), "texts\\#FRA\\other.wri");
+    EXPECT_EQ(pak.Localize("texts\\none.wri"), "texts\\none.wri");
+    LangSignature.clear();
+    LangSignature2.clear();
+    EXPECT_EQ(pak.Localize("texts\\hint.wri"), "texts\\hint.wri");
+}
+
+TEST_F(PakTest, OwnerThreadReachesLinkedObjects) {
+    Write("base", ArchiveComposer());
+    Write("sub", ArchiveComposer());
+    TPak pak("GamePak", "", "base");
+    pak.AddPakFile("sub", false);
+    std::thread::id other;
+    std::thread t([&] { other = std::this_thread::get_id(); });
+    t.join();
+    pak.SetNewOwnerThread(other);
+    EXPECT_EQ(pak.PakThreadID, other);
+    EXPECT_EQ(pak.SubPaks[0].Pak->PakThreadID, other);
+}
+
+} // namespace
+} // namespace kelm

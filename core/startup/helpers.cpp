@@ -1,0 +1,280 @@
+// The start-up's small process-wide services.
+#include "core/startup/helpers.h"
+
+#include "core/startup/game_folders.h"
+#include "core/startup/globals.h"
+#include "core/text/errors.h"
+#include "core/text/number_words.h"
+#include "net/address.h"
+#include "net/multi_def.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kelm {
+
+char DecimalSeparator = '.';
+char ThousandSeparator = ',';
+
+void SetDotDecimalSeparator() {
+    DecimalSeparator = '.';
+    ThousandSeparator = ',';
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+namespace {
+
+// The general format of the run time: fixed notation while the decimal exponent lies in
+// -5 < e < 15, scientific ("1.5E-7", "1E20") outside; trailing zeros dropped.
+std::string GeneralFormat(double value, int precision) {
+    char buf[64];
+    auto r =
+        std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific, precision - 1);
+    std::string sci(buf, r.ptr);
+    bool negative = sci[0] == '-';
+    if (negative) sci.erase(0, 1);
+    size_t e = sci.find('e');
+    std::string digits = sci.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    int exponent = std::stoi(sci.substr(e + 1));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out = negative ? "-" : "";
+    if (digits == "0") return out + "0";
+    if (exponent >= 15 || exponent < -4) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += "E" + std::to_string(exponent);
+        return out;
+    }
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    size_t intDigits = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= intDigits)
+        return out + digits + std::string(intDigits - digits.size(), '0');
+    return out + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+}
+
+bool ReadsBack(const std::string& text, double value) {
+    double back = 0;
+    return TryStrToFloatDot(text, back) && back == value;
+}
+
+bool TryWithSeparator(const std::string& text, char separator, double& value) {
+    std::string t = text;
+    if (separator != '.') {
+        if (t.find('.') != std::string::npos) return false;
+        for (char& c : t)
+            if (c == separator) c = '.';
+    }
+    return TryStrToFloatDot(t, value);
+}
+
+std::string TrimControls(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+int32_t IntDef(const std::string& text, int32_t def) {
+    int32_t v;
+    return TryStrToInt(text, v) ? v : def;
+}
+
+// A decimal game id; anything else is 0.
+uint32_t GameId(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    if (i >= text.size()) return 0;
+    uint64_t v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+        v = v * 10 + static_cast<uint64_t>(text[i] - '0');
+        if (v > 0xFFFFFFFFull) return 0;
+    }
+    return static_cast<uint32_t>(v);
+}
+
+} // namespace
+
+std::string FloatToStr_DOT(double value) {
+    if (DecimalSeparator != '.') DecimalSeparator = '.';
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    std::string text = GeneralFormat(value, 15);
+    if (!ReadsBack(text, value)) text = GeneralFormat(value, 17);
+    if (text.find('.') == std::string::npos) {
+        // The "." goes into the mantissa: "1E20.0" would not read back.
+        size_t e = text.find('E');
+        if (e == std::string::npos)
+            text += ".0";
+        else
+            text.insert(e, ".0");
+    }
+    return text;
+}
+
+double StrToFloat_DOT(const std::string& text) {
+    DecimalSeparator = '.';
+    double value = 0;
+    bool ok = TryWithSeparator(text, '.', value);
+    if (!ok) {
+        DecimalSeparator = ',';
+        ok = TryWithSeparator(text, ',', value);
+        DecimalSeparator = '.';
+    }
+    if (!ok) throw EConvertError("'" + text + "' is not a valid floating point value");
+    return value;
+}
+
+double StrToFloat_DOT_Strip(const std::string& text) {
+    if (text.empty()) return 0;
+    std::string clean;
+    bool dotSeen = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            clean += c;
+        } else if (c == '.' && !dotSeen) {
+            clean += c;
+            dotSeen = true;
+        } else {
+            clean += std::to_string(static_cast<unsigned char>(c));
+        }
+    }
+    return StrToFloat_DOT(clean);
+}
+
+std::string NormalizeQVResolution(const std::string& text) {
+    std::string s = text;
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (c == 'x') c = ' ';
+    }
+    return TrimControls(s);
+}
+
+void ExtractQVResolution(int32_t& width, int32_t& height) {
+    const std::string s = NormalizeQVResolution(QVResolution);
+    width = 1024;
+    height = 768;
+    size_t blank = s.find(' ');
+    if (blank == std::string::npos) return;
+    int32_t w = IntDef(s.substr(0, blank), 1024);
+    int32_t h = IntDef(s.substr(blank + 1), 768);
+    if (w < 640 || h < 480) return;
+    width = w;
+    height = h;
+}
+
+void LoadForcedInstLang(const std::string& folder) {
+    DefaultInstLang.clear();
+    std::filesystem::path file = std::filesystem::path(folder) / "language.dat";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text = TrimControls(text);
+    if (text.size() != 3) return;
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    DefaultInstLang = text;
+}
+
+void LoadForcedInstLang() {
+    LoadForcedInstLang(GameFolder.empty() ? DefaultGameFolder() : GameFolder);
+}
+
+bool ParseZoneIP(const std::string& text) {
+    GameZoneHostIP = TNetAddr{};
+    if (text.empty()) return false;
+    GameZoneHostIP.family = AF_INET_FAMILY;
+    int32_t port = DEFAULT_GAME_PORT;
+    std::string rest = text;
+    std::string parts[4];
+    for (int i = 0; i < 3; ++i) {
+        size_t dot = rest.find('.');
+        if (dot == std::string::npos) {
+            parts[i] = rest;
+            rest.clear();
+            break;
+        }
+        parts[i] = rest.substr(0, dot);
+        rest.erase(0, dot + 1);
+    }
+    size_t colon = rest.find(':');
+    parts[3] = rest.substr(0, colon);
+    if (colon != std::string::npos) port = IntDef(rest.substr(colon + 1), DEFAULT_GAME_PORT);
+    for (int i = 0; i < 4; ++i)
+        GameZoneHostIP.address[i] = static_cast<uint8_t>(IntDef(parts[i], 0) & 0xFF);
+    const bool portValid = port >= 0 && port <= 65535;
+    GameZoneHostIP.SetPort(static_cast<uint16_t>(port & 0xFFFF));
+    if (!portValid || (NetAddrToString(GameZoneHostIP, true) != text &&
+                       NetAddrToString(GameZoneHostIP, false) != text))
+        platform::FatalAppExit(text + " is not valid IP address");
+    return true;
+}
+
+std::string CleanNumStr(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+void ProcessMPJoin(const std::string& text) {
+    size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        MSMPJOIN = false;
+        return;
+    }
+    MultiDef.QVNGameID = GameId(text.substr(0, dash));
+    MultiDef.QVSGameID = GameId(text.substr(dash + 1));
+    MSMPJOIN = MSMPJOIN && (MultiDef.QVNGameID > 0 || MultiDef.QVSGameID > 0);
+}
+
+uint32_t GetMask(int32_t core, uint32_t mask) {
+    int32_t count = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (mask & (uint32_t{1} << bit)) {
+            if (count == core) return uint32_t{1} << bit;
+            ++count;
+        }
+    }
+    return 0;
+}
+
+uint32_t SingleCoreMask(int32_t core, uint32_t systemMask) {
+    uint32_t mask = GetMask(core, systemMask);
+    if (mask != 0) return mask;
+    for (int bit = 0; bit < 16; ++bit)
+        if (systemMask & (uint32_t{1} << bit)) return uint32_t{1} << bit;
+    return 1;
+}
+
+void SetAffinity(uint32_t mask) {
+    platform::SetProcessAffinityMask(mask);
+}
+
+void ForceSingleCore() {
+    uint64_t processMask = 0, systemMask = 0;
+    platform::GetProcessAffinityMask(processMask, systemMask);
+    SetAffinity(SingleCoreMask(SingleCore_Core, static_cast<uint32_t>(systemMask)));
+}
+
+void CauseWait(uint32_t milliseconds) {
+    platform::Sleep(milliseconds);
+}
+
+} // namespace kelm

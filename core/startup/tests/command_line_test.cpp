@@ -1,0 +1,270 @@
+// The two start-up passes over the command line, with supplied parameter vectors.
+#include "core/diag/debug_log.h"
+#include "core/startup/command_line.h"
+#include "core/startup/globals.h"
+#include "core/startup/helpers.h"
+#include "net/address.h"
+#include "net/multi_def.h"
+#include "platform/float_control.h"
+#include "platform/process.h"
+
+#include <fenv.h>
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+struct Ended {
+    int code;
+    std::string message;
+};
+void ThrowingHook(int code, const std::string& message) {
+    throw Ended{code, message};
+}
+
+class CommandLine : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettingsGlobals();
+        UseLogsInFinal = false;
+        UseTickLog = false;
+        MultiDef = TMultiDef{};
+        GameZoneHostIP = TNetAddr{};
+        previous_ = platform::SetProcessEndHook(ThrowingHook);
+    }
+    void TearDown() override {
+        platform::SetProcessEndHook(previous_);
+        ResetParams();
+        ResetSettingsGlobals();
+        UseLogsInFinal = false;
+        UseTickLog = false;
+    }
+    static void Params(std::vector<std::string> words) {
+        words.insert(words.begin(), "kelmfull");
+        SetParams(std::move(words));
+    }
+    // Runs the second pass; the resolution candidate starts at 1920 x 1080.
+    void Second(std::vector<std::string> words) {
+        Params(std::move(words));
+        width = 1920;
+        height = 1080;
+        CommandLineSecondPass(width, height);
+    }
+    int32_t width = 0, height = 0;
+
+private:
+    platform::ProcessEndHook previous_ = nullptr;
+};
+
+TEST_F(CommandLine, ParamStrAndCountOverASuppliedVector) {
+    Params({"WINDOW", "core", "2"});
+    EXPECT_EQ(ParamCount(), 3);
+    EXPECT_EQ(ParamStr(0), "kelmfull");
+    EXPECT_EQ(ParamStr(3), "2");
+    EXPECT_EQ(ParamStr(4), "");
+    EXPECT_EQ(ParamStr(-1), "");
+    EXPECT_TRUE(FindParamLower("Core"));
+    EXPECT_TRUE(FindParamUpper("window"));
+    EXPECT_FALSE(FindParamUpper("/H"));
+    ResetParams(); // the process's own parameters: this test program
+    EXPECT_NE(ParamStr(0).find("core_startup_tests"), std::string::npos);
+}
+
+TEST_F(CommandLine, FirstPassTable) {
+    struct Case {
+        std::vector<std::string> words;
+        bool multiCore;
+        int32_t core;
+    };
+    const Case cases[] = {
+        {{}, true, 1},
+        {{"singlecore"}, false, 1},
+        {{"SingleCore", "core", "2"}, false, 2},
+        {{"core", "2"}, true, 2}, // alone it pins nothing
+        {{"singlecore", "multicore"}, true, 1},
+        {{"multicore", "singlecore"}, false, 1},
+        {{"core", "x"}, true, 1},
+        {{"core"}, true, 1},               // missing value reads as empty: 1
+        {{"core", "singlecore"}, true, 1}, // the value is skipped, not a word
+        {{"core", "0", "core", "3"}, true, 3},
+    };
+    for (const Case& c : cases) {
+        ResetSettingsGlobals();
+        Params(c.words);
+        ScanFirstPass();
+        EXPECT_EQ(MultiCore, c.multiCore) << testing::PrintToString(c.words);
+        EXPECT_EQ(SingleCore_Core, c.core) << testing::PrintToString(c.words);
+    }
+}
+
+TEST_F(CommandLine, SingleCoreOrdinalPicksTheAvailableCore) {
+    Params({"singlecore", "core", "2"});
+    ScanFirstPass();
+    EXPECT_EQ(SingleCoreMask(SingleCore_Core, 0b1111), 0b0100u); // the third available core
+    EXPECT_EQ(SingleCoreMask(SingleCore_Core, 0b11110000), 0b01000000u);
+    ResetSettingsGlobals();
+    Params({"singlecore"});
+    ScanFirstPass();
+    EXPECT_EQ(SingleCoreMask(SingleCore_Core, 0b1010), 0b1000u); // the second available core
+}
+
+TEST_F(CommandLine, SecondPassSwitchTable) {
+    Second({"LOG", "ticklog", "Skip", "BORDER", "TIMEDEMO", "DEVMODE", "NOLISTING", "CBTEST",
+            "TXTBINTOTXT", "CENTERWINDOW", "LIMITMOUSE", "ENABLEFPSCOUNTER", "DISABLEVSYNC",
+            "COMMPANELFORCESHORTCUTS"});
+    EXPECT_TRUE(UseLogsInFinal);
+    EXPECT_TRUE(UseTickLog);
+    EXPECT_TRUE(SkipLogo);
+    EXPECT_TRUE(WindowBorder);
+    EXPECT_TRUE(Timedemo);
+    EXPECT_TRUE(DeveloperMode);
+    EXPECT_TRUE(MSNoListing);
+    EXPECT_TRUE(CBTESTMODE);
+    EXPECT_TRUE(TXTBINTOWRI);
+    EXPECT_TRUE(CenterWindow);
+    EXPECT_TRUE(LimitMouse);
+    EXPECT_FALSE(LimitMouse2);
+    EXPECT_TRUE(EnableFPSCounter);
+    EXPECT_TRUE(EnableNOVSYNC);
+    EXPECT_TRUE(CommPanelForceShortcuts);
+    EXPECT_EQ(width, 1920); // untouched without CUSTOMRES
+    EXPECT_FALSE(GameZoneDoHost);
+
+    Second({"/H", "LIMITMOUSE3", "DISABLEFPSCOUNTER", "ENABLEVSYNC"});
+    EXPECT_TRUE(GameZoneDoHost);
+    EXPECT_TRUE(ExternalHost);
+    EXPECT_TRUE(LimitMouse2);
+    EXPECT_TRUE(LimitWithClipRect);
+    EXPECT_FALSE(EnableFPSCounter);
+    EXPECT_FALSE(EnableNOVSYNC);
+    ResetSettingsGlobals();
+    Second({"LIMITMOUSE2"});
+    EXPECT_TRUE(LimitMouse2);
+    EXPECT_FALSE(LimitWithClipRect);
+}
+
+TEST_F(CommandLine, WindowWordsTable) {
+    struct Case {
+        std::vector<std::string> words;
+        bool vOkne, fullScreen, border;
+    };
+    const Case cases[] = {
+        {{}, true, true, false},
+        {{"WINDOW"}, true, false, false},
+        {{"WINDOWFULL"}, true, true, false},
+        {{"WINDOWEX"}, true, false, true},
+        {{"WINDOW", "WINDOWFULL"}, true, true, false},
+        {{"window"}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ResetSettingsGlobals();
+        VOkne = false; // the words set it, whatever it was
+        if (c.words.empty()) VOkne = true;
+        Second(c.words);
+        EXPECT_EQ(VOkne, c.vOkne) << testing::PrintToString(c.words);
+        EXPECT_EQ(WindowFullScreen, c.fullScreen) << testing::PrintToString(c.words);
+        EXPECT_EQ(WindowBorder, c.border) << testing::PrintToString(c.words);
+    }
+}
+
+TEST_F(CommandLine, CustomResWithWindowGivesThatWindow) {
+    Second({"CUSTOMRES", "800", "600", "WINDOW"});
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_TRUE(VOkne);
+    EXPECT_FALSE(WindowFullScreen);
+}
+
+TEST_F(CommandLine, ValuesAndSkips) {
+    Second({"FORCEINSTLANG", "ger", "FORCEDUBBINGLANG", "cze", "MULTISAMPLE", "4", "CLANBASEURL",
+            "http://league.test/", "CODEPAGE", "1250"});
+    EXPECT_EQ(ForceInstLang, "GER");
+    EXPECT_EQ(ForceDubbingLang, "CZE");
+    EXPECT_EQ(QV_MultiSample, 4);
+    EXPECT_EQ(ClanbaseURL, "http://league.test/");
+    EXPECT_EQ(ForceCodePage, 1250);
+
+    // A skipped argument is never a word; a CODEPAGE value is examined again.
+    Second({"FORCEINSTLANG", "LOG", "CODEPAGE", "SKIP"});
+    EXPECT_EQ(ForceInstLang, "LOG");
+    EXPECT_FALSE(UseLogsInFinal);
+    EXPECT_EQ(ForceCodePage, -1);
+    EXPECT_TRUE(SkipLogo);
+
+    Second({"MULTISAMPLE", "0"});
+    EXPECT_EQ(QV_MultiSample, 0);
+    Second({"MULTISAMPLE", "255"});
+    EXPECT_EQ(QV_MultiSample, 255);
+    Second({"FORCEINSTLANG"}); // missing argument reads as empty
+    EXPECT_EQ(ForceInstLang, "");
+}
+
+TEST_F(CommandLine, JoinHostAndMasterServerWords) {
+    Second({"/J", "x", "10.0.0.5"});
+    EXPECT_TRUE(GameZoneDoJoin);
+    EXPECT_EQ(NetAddrToString(GameZoneHostIP, true), "10.0.0.5:27963");
+
+    // "x" is not examined: had it been, "LOG" would have switched logs on.
+    Second({"/J", "LOG", "10.0.0.7:2000"});
+    EXPECT_FALSE(UseLogsInFinal);
+    EXPECT_EQ(GameZoneHostIP.Port(), 2000);
+
+    Second({"MPJOIN", "0-0"});
+    EXPECT_FALSE(MSMPJOIN);
+    Second({"MPJOIN", "12-0"});
+    EXPECT_TRUE(MSMPJOIN);
+    EXPECT_EQ(MultiDef.QVNGameID, 12u);
+    EXPECT_EQ(MultiDef.QVSGameID, 0u);
+    Second({"MPJOIN", "7"});
+    EXPECT_FALSE(MSMPJOIN);
+
+    Second({"QVLINK", "SKIP"});
+    EXPECT_TRUE(GameMSDoJoin);
+    EXPECT_FALSE(SkipLogo);
+}
+
+TEST_F(CommandLine, BadValuesEndTheStartUpWithoutAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"CUSTOMRES", "800"},    {"CUSTOMRES", "wide", "600"}, {"CUSTOMRES", "800", "6OO"},
+        {"MULTISAMPLE", "four"}, {"MULTISAMPLE", "256"},       {"MULTISAMPLE", "-1"},
+        {"MULTISAMPLE"},
+    };
+    for (const auto& words : bad) {
+        try {
+            Second(words);
+            ADD_FAILURE() << testing::PrintToString(words) << " did not end the start-up";
+        } catch (const Ended& e) {
+            EXPECT_EQ(e.code, platform::kExitFatal);
+            EXPECT_EQ(e.message, "");
+        }
+    }
+}
+
+TEST_F(CommandLine, InvalidJoinAddressEndsWithTheParsersMessage) {
+    try {
+        Second({"/J", "x", "game.example.org"});
+        ADD_FAILURE();
+    } catch (const Ended& e) {
+        EXPECT_EQ(e.code, 2);
+        EXPECT_EQ(e.message, "game.example.org is not valid IP address");
+    }
+}
+
+TEST_F(CommandLine, MaskExceptionsMasksAllSix) {
+    feenableexcept(FE_DIVBYZERO | FE_INVALID);
+    EXPECT_FALSE(platform::FloatingPointExceptionsMasked());
+    Second({"MASKEXCEPTIONS"});
+    EXPECT_TRUE(platform::FloatingPointExceptionsMasked());
+}
+
+using CommandLineDeathTest = CommandLine;
+
+TEST_F(CommandLineDeathTest, RealEndingsUseNonZeroCodes) {
+    platform::SetProcessEndHook(nullptr);
+    EXPECT_EXIT(Second({"CUSTOMRES", "800"}), testing::ExitedWithCode(2), "^$");
+    EXPECT_EXIT(Second({"/J", "x", "localhost"}), testing::ExitedWithCode(2),
+                "localhost is not valid IP address");
+}
+
+} // namespace
+} // namespace kelm

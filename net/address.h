@@ -1,0 +1,44 @@
+// The address record of the multiplayer layer (an IPv4 socket address as the Windows socket
+// layer stores it), its two print forms and the 20-digit join code that the lobby scripts pass
+// around. GameZoneHostIP is the server a join given on the command line goes to.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kelm {
+
+constexpr uint16_t AF_INET_FAMILY = 2;
+constexpr uint16_t DEFAULT_GAME_PORT = 27963;
+
+// Kept field by field in network byte order, as the socket layer holds it: the port's and the
+// address's first byte is the most significant one.
+struct TNetAddr {
+    uint16_t family = 0;
+    uint8_t port[2] = {0, 0}; // network byte order
+    uint8_t address[4] = {0, 0, 0, 0};
+
+    uint16_t Port() const { return static_cast<uint16_t>(port[0] << 8 | port[1]); }
+    void SetPort(uint16_t p) {
+        port[0] = static_cast<uint8_t>(p >> 8);
+        port[1] = static_cast<uint8_t>(p & 0xFF);
+    }
+    bool IsZero() const;
+    bool operator==(const TNetAddr&) const = default;
+};
+
+// The server to join, filled by ParseZoneIP.
+extern TNetAddr GameZoneHostIP;
+
+// "a.b.c.d", with the flag followed by ":" and the port; empty for a zero record.
+std::string NetAddrToString(const TNetAddr& addr, bool withPort);
+
+// The join code: 20 upper-case hexadecimal digits: 4 of the port field as stored, 2 random, 8 of
+// the address field as stored, 2 random, 4 of the family field. "As stored" is the field read as
+// a little-endian number, as the Windows build read it from memory.
+std::string GetWSAID(const TNetAddr& addr);
+// The same with the random digits from the given source (values 0..255); for tests.
+std::string GetWSAID(const TNetAddr& addr, const std::function<uint8_t()>& randomByte);
+
+} // namespace kelm

@@ -1,0 +1,58 @@
+// Paths as the game writes them ("data\gameinit\rules.txt", either separator, any letter case)
+// turned into paths the Linux file system can open: separators are mapped and every component
+// of a path to a loose file is matched case-blind against what is really on disk, so data made
+// on a case-blind system keeps working. Also the small queries the archive code makes of the
+// disk (exists, listing, folder creation) and the checks that keep names from outside inside
+// the game folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelm::platform {
+
+inline bool IsPathSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// Both separators become "/", runs of separators collapse to one.
+std::string ToNativeSeparators(const std::string& path);
+
+// The native path with each component matched case-blind against the disk. Components that
+// match nothing are kept as given (so a file about to be created keeps its name). When several
+// names differ only in case, an exact match wins, else the first in byte order.
+std::string ResolvePath(const std::string& path);
+
+// An absolute path on this system (a leading separator of either kind is only absolute when it
+// is "/": the game writes "\mods\x" meaning a path below its own folder).
+bool IsAbsolutePath(const std::string& path);
+
+// True when some component of the path is ".." (either separator): such a name could climb out
+// of the folder it is meant to stay inside.
+bool HasParentReference(const std::string& path);
+
+// A relative name that stays below its base folder: not absolute, no "..", no drive form.
+bool IsContainedRelativeName(const std::string& name);
+
+bool FileExists(const std::string& path);      // a plain file (after case-blind resolution)
+bool DirectoryExists(const std::string& path); // a folder (after case-blind resolution)
+bool CreateDirectories(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+
+struct DirEntry {
+    std::string Name;
+    bool IsDirectory = false;
+    int64_t Size = 0;
+    int64_t ModTime = 0; // seconds since 1970 (UTC)
+};
+
+// The folder's entries without "." and "..", sorted by name bytes so that listings are the
+// same on every machine. Empty when the folder cannot be read.
+std::vector<DirEntry> ListDirectory(const std::string& path);
+
+// The folder that holds the running program, with a trailing "/".
+std::string ExecutableDir();
+
+} // namespace kelm::platform

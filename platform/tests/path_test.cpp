@@ -1,0 +1,87 @@
+// Paths in the game's form resolved against a case-sensitive disk, and the containment checks.
+#include "platform/file.h"
+#include "platform/path.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace kelm::platform {
+namespace {
+
+std::string Folder() {
+    std::string dir = ::testing::TempDir() + "kelm_path_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return dir;
+}
+
+TEST(Path, ResolvesEachComponentCaseBlind) {
+    const std::string dir = Folder();
+    ASSERT_TRUE(CreateDirectories(dir + "Data/GameInit"));
+    std::ofstream(dir + "Data/GameInit/Rules.TXT") << "x";
+    EXPECT_EQ(ResolvePath(dir + "data\\gameinit\\rules.txt"), dir + "Data/GameInit/Rules.TXT");
+    EXPECT_EQ(ResolvePath(dir + "DATA//GAMEINIT/"), dir + "Data/GameInit/");
+    EXPECT_TRUE(FileExists(dir + "data\\GAMEINIT\\rules.txt"));
+    EXPECT_FALSE(FileExists(dir + "data\\gameinit"));
+    EXPECT_TRUE(DirectoryExists(dir + "data\\gameinit"));
+    // A missing part keeps the rest as written, so files can be created by that name.
+    EXPECT_EQ(ResolvePath(dir + "data\\New\\file.txt"), dir + "Data/New/file.txt");
+    // An exact match wins over one that differs in case.
+    std::ofstream(dir + "Data/GameInit/rules.txt") << "y";
+    EXPECT_EQ(ResolvePath(dir + "data\\gameinit\\rules.txt"), dir + "Data/GameInit/rules.txt");
+    EXPECT_EQ(ToNativeSeparators("a\\\\b//c\\"), "a/b/c/");
+
+    auto list = ListDirectory(dir + "DATA\\gameinit");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Name, "Rules.TXT");
+    EXPECT_EQ(list[1].Name, "rules.txt");
+    EXPECT_EQ(list[0].Size, 1);
+}
+
+TEST(Path, ContainedNames) {
+    struct Case {
+        const char* name;
+        bool contained;
+    };
+    for (Case c : std::initializer_list<Case>{{"data\\x.txt", true},
+                                              {"a/b", true},
+                                              {"..\\x", false},
+                                              {"data\\..\\..\\x", false},
+                                              {"data/../x", false},
+                                              {"/etc/passwd", false},
+                                              {"C:\\windows", false},
+                                              {"\\\\server\\share", false},
+                                              {"..foo\\bar", true},
+                                              {"a\\..", false}})
+        EXPECT_EQ(IsContainedRelativeName(c.name), c.contained) << c.name;
+}
+
+TEST(Path, FileHandleAndDosTimes) {
+    const std::string dir = Folder();
+    File f;
+    ASSERT_TRUE(f.Open(dir + "f.bin", File::Mode::Create));
+    EXPECT_EQ(f.Write("hello world", 11), 11);
+    char buf[8] = {};
+    EXPECT_EQ(f.ReadAt(6, buf, 8), 5);
+    EXPECT_EQ(std::string(buf, 5), "world");
+    EXPECT_FALSE(f.ReadExactAt(6, buf, 8));
+    EXPECT_EQ(f.Size(), 11);
+    EXPECT_TRUE(f.Truncate(4));
+    EXPECT_EQ(f.Size(), 4);
+    f.Close();
+    EXPECT_FALSE(f.Open(dir + "missing", File::Mode::Read));
+    EXPECT_FALSE(f.Open(dir, File::Mode::Read)); // a folder is no file
+
+    const uint32_t stamp =
+        (uint32_t((2024 - 1980) << 9 | 3 << 5 | 15) << 16) | uint32_t(13 << 11 | 45 << 5 | 10);
+    EXPECT_EQ(DosTimeFromUnix(UnixFromDosTime(stamp)), stamp);
+    ASSERT_TRUE(SetFileDosTime(dir + "f.bin", stamp));
+    uint32_t back = 0;
+    ASSERT_TRUE(GetFileDosTime(dir + "F.BIN", back));
+    EXPECT_EQ(back, stamp);
+}
+
+} // namespace
+} // namespace kelm::platform

@@ -1,0 +1,64 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace kelm::platform {
+namespace {
+
+TEST(Window, PostedMessagesComeBackInOrderFromAnyThread) {
+    auto w = Window::Create({});
+    ASSERT_TRUE(w);
+    Message m;
+    EXPECT_FALSE(w->Peek(m));
+    w->Post(WM_KEYDOWN, 0x41, 0);
+    std::thread([&] { w->Post(WM_CLOSE); }).join();
+    ASSERT_TRUE(w->Peek(m));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_EQ(m.wParam, 0x41u);
+    ASSERT_TRUE(w->Wait(m, 1000));
+    EXPECT_EQ(m.message, WM_CLOSE);
+    EXPECT_FALSE(w->Wait(m, 20));
+}
+
+TEST(Window, WaitWakesForAMessagePostedLater) {
+    auto w = Window::Create({});
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        w->Post(WM_CLOSE);
+    });
+    Message m;
+    EXPECT_TRUE(w->Wait(m, 5000));
+    EXPECT_EQ(m.message, WM_CLOSE);
+    poster.join();
+}
+
+TEST(Window, DummyDisplayGivesARealWindowWhoseCloseBecomesWmClose) {
+    // CTest runs with SDL_VIDEODRIVER=dummy: a display without a picture.
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display driver";
+    auto w = Window::Create({"Kelmfront", 640, 480});
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->Headless());
+    EXPECT_EQ(w->Width(), 640);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+    Message m;
+    ASSERT_TRUE(w->Wait(m, 1000));
+    EXPECT_EQ(m.message, WM_CLOSE);
+}
+
+TEST(Window, KeysUseTheWindowsVirtualKeyNumbers) {
+    EXPECT_EQ(VirtualKeyFromSdl(SDLK_a), 0x41u);
+    EXPECT_EQ(VirtualKeyFromSdl(SDLK_5), 0x35u);
+    EXPECT_EQ(VirtualKeyFromSdl(SDLK_ESCAPE), 0x1Bu);
+    EXPECT_EQ(VirtualKeyFromSdl(SDLK_F10), 0x79u);
+    EXPECT_EQ(VirtualKeyFromSdl(SDLK_KP_0), 0x60u);
+    EXPECT_EQ(VirtualKeyFromSdl(SDLK_DOWN), 0x28u);
+    EXPECT_EQ(MakeLParam(3, 7), 0x00070003);
+}
+
+} // namespace
+} // namespace kelm::platform

@@ -1,0 +1,204 @@
+// The game's window over SDL2; see window.h.
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <chrono>
+
+namespace kelm::platform {
+
+namespace {
+
+std::once_flag videoOnce;
+bool videoOk = false;
+uint32_t wakeEvent = 0;
+
+void InitVideo() {
+    std::call_once(videoOnce, [] {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the game handles SIGINT/SIGTERM itself
+        videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        wakeEvent = SDL_RegisterEvents(1);
+    });
+}
+
+struct KeyPair {
+    int32_t sdl;
+    uint32_t vk;
+};
+
+const KeyPair kKeys[] = {
+    {SDLK_BACKSPACE, 0x08},    {SDLK_TAB, 0x09},         {SDLK_RETURN, 0x0D},
+    {SDLK_KP_ENTER, 0x0D},     {SDLK_PAUSE, 0x13},       {SDLK_CAPSLOCK, 0x14},
+    {SDLK_ESCAPE, 0x1B},       {SDLK_SPACE, 0x20},       {SDLK_PAGEUP, 0x21},
+    {SDLK_PAGEDOWN, 0x22},     {SDLK_END, 0x23},         {SDLK_HOME, 0x24},
+    {SDLK_LEFT, 0x25},         {SDLK_UP, 0x26},          {SDLK_RIGHT, 0x27},
+    {SDLK_DOWN, 0x28},         {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},
+    {SDLK_DELETE, 0x2E},       {SDLK_LSHIFT, 0x10},      {SDLK_RSHIFT, 0x10},
+    {SDLK_LCTRL, 0x11},        {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},
+    {SDLK_RALT, 0x12},         {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, 0x6B},
+    {SDLK_KP_MINUS, 0x6D},     {SDLK_KP_PERIOD, 0x6E},   {SDLK_KP_DIVIDE, 0x6F},
+    {SDLK_NUMLOCKCLEAR, 0x90}, {SDLK_SCROLLLOCK, 0x91},  {SDLK_SEMICOLON, 0xBA},
+    {SDLK_EQUALS, 0xBB},       {SDLK_COMMA, 0xBC},       {SDLK_MINUS, 0xBD},
+    {SDLK_PERIOD, 0xBE},       {SDLK_SLASH, 0xBF},       {SDLK_BACKQUOTE, 0xC0},
+    {SDLK_LEFTBRACKET, 0xDB},  {SDLK_BACKSLASH, 0xDC},   {SDLK_RIGHTBRACKET, 0xDD},
+    {SDLK_QUOTE, 0xDE},
+};
+
+} // namespace
+
+uint32_t VirtualKeyFromSdl(int32_t key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + static_cast<uint32_t>(key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<uint32_t>(key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + static_cast<uint32_t>(key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 0x61 + static_cast<uint32_t>(key - SDLK_KP_1);
+    if (key == SDLK_KP_0) return 0x60;
+    for (const auto& k : kKeys)
+        if (k.sdl == key) return k.vk;
+    return 0;
+}
+
+bool DisplayAvailable() {
+    InitVideo();
+    return videoOk;
+}
+
+Point PrimaryScreenSize() {
+    SDL_DisplayMode mode;
+    if (DisplayAvailable() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+        return {mode.w, mode.h};
+    return {1024, 768};
+}
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+    std::unique_ptr<Window> w(new Window());
+    w->width_ = options.width;
+    w->height_ = options.height;
+    if (DisplayAvailable()) {
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (!options.border) flags |= SDL_WINDOW_BORDERLESS;
+        int pos = options.centered ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+        w->sdl_ =
+            SDL_CreateWindow(options.title.c_str(), pos, pos, options.width, options.height, flags);
+        if (w->sdl_) w->sdlId_ = SDL_GetWindowID(w->sdl_);
+    }
+    if (!w->sdl_ && !options.allowHeadless) return nullptr;
+    return w;
+}
+
+Window::~Window() {
+    if (sdl_) SDL_DestroyWindow(sdl_);
+}
+
+void Window::Post(const Message& msg) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(msg);
+    }
+    posted_.notify_all();
+    if (sdl_ && wakeEvent != static_cast<uint32_t>(-1)) {
+        SDL_Event e{};
+        e.type = wakeEvent;
+        SDL_PushEvent(&e);
+    }
+}
+
+void Window::PumpSystemEvents() {
+    if (!sdl_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Message m;
+        switch (e.type) {
+        case SDL_QUIT:
+            m.message = WM_CLOSE;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                m.message = WM_CLOSE;
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                width_ = e.window.data1;
+                height_ = e.window.data2;
+                m = {WM_SIZE, 0, MakeLParam(width_, height_)};
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym))
+                m = {e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, vk,
+                     e.key.repeat ? 0x40000001 : 1};
+            break;
+        case SDL_MOUSEMOTION:
+            lastMouse_ = {e.motion.x, e.motion.y};
+            m = {WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y)};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            lastMouse_ = {e.button.x, e.button.y};
+            uint32_t kind =
+                e.button.button == SDL_BUTTON_LEFT     ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+                : e.button.button == SDL_BUTTON_RIGHT  ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
+                : e.button.button == SDL_BUTTON_MIDDLE ? (down ? WM_MBUTTONDOWN : WM_MBUTTONUP)
+                                                       : 0;
+            if (kind) m = {kind, 0, MakeLParam(e.button.x, e.button.y)};
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            m = {WM_MOUSEWHEEL,
+                 static_cast<uintptr_t>(static_cast<uint32_t>(e.wheel.y * 120) << 16),
+                 MakeLParam(lastMouse_.x, lastMouse_.y)};
+            break;
+        default:
+            break;
+        }
+        if (m.message) {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(m);
+        }
+    }
+}
+
+bool Window::Peek(Message& msg) {
+    PumpSystemEvents();
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return false;
+    msg = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+bool Window::Wait(Message& msg, int timeoutMs) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (Peek(msg)) return true;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+        if (left.count() <= 0) return false;
+        if (sdl_) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(left.count(), 50)));
+        } else {
+            std::unique_lock lock(mutex_);
+            posted_.wait_for(lock, left, [this] { return !queue_.empty(); });
+        }
+    }
+}
+
+Point Window::CursorPos() const {
+    if (sdl_) {
+        int x = 0, y = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(sdl_, &wx, &wy);
+        return {x - wx, y - wy};
+    }
+    std::lock_guard lock(mutex_);
+    return lastMouse_;
+}
+
+void Window::ShowCursor(bool show) {
+    if (sdl_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::SetTitle(const std::string& title) {
+    if (sdl_) SDL_SetWindowTitle(sdl_, title.c_str());
+}
+
+} // namespace kelm::platform

@@ -1,0 +1,110 @@
+// The game's window and its message queue. The game talks to its window the way it always did:
+// it posts and reads messages (WM_CLOSE, WM_KEYDOWN, ...) with their Windows numbers and virtual
+// key codes. Behind it is an SDL2 window; where no display can be opened the window is headless
+// and only the message queue exists, so the program still starts, runs its loop and ends on
+// WM_CLOSE. Messages may be posted from any thread; they are read on the thread that made the
+// window.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct SDL_Window;
+
+namespace kelm::platform {
+
+constexpr uint32_t WM_SIZE = 0x0005;
+constexpr uint32_t WM_CLOSE = 0x0010;
+constexpr uint32_t WM_QUIT = 0x0012;
+constexpr uint32_t WM_KEYDOWN = 0x0100;
+constexpr uint32_t WM_KEYUP = 0x0101;
+constexpr uint32_t WM_CHAR = 0x0102;
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr uint32_t WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr uint32_t WM_RBUTTONUP = 0x0205;
+constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
+constexpr uint32_t WM_MBUTTONUP = 0x0208;
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+
+struct Message {
+    uint32_t message = 0;
+    uintptr_t wParam = 0;
+    intptr_t lParam = 0;
+};
+
+struct Point {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// The low and high 16 bits of a message parameter, as the window procedures read them.
+constexpr intptr_t MakeLParam(int32_t lo, int32_t hi) {
+    return static_cast<intptr_t>((static_cast<uint32_t>(lo) & 0xFFFF) |
+                                 ((static_cast<uint32_t>(hi) & 0xFFFF) << 16));
+}
+
+struct WindowOptions {
+    std::string title = "Kelmfront";
+    int32_t width = 1024;
+    int32_t height = 768;
+    bool fullScreen = false; // a borderless window covering the screen
+    bool border = false;
+    bool centered = true;
+    bool allowHeadless = true; // no display: a window without a picture instead of a failure
+};
+
+class Window {
+public:
+    // Opens the window; without a display (and allowHeadless) a headless one. Returns null only
+    // when the display exists but refuses the window and headless is not allowed.
+    static std::unique_ptr<Window> Create(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool Headless() const { return sdl_ == nullptr; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+    // Thread-safe.
+    void Post(const Message& msg);
+    void Post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
+        Post(Message{message, wParam, lParam});
+    }
+    // The next message, without waiting; false when none is pending.
+    bool Peek(Message& msg);
+    // The next message, waiting at most timeoutMs; false when none came.
+    bool Wait(Message& msg, int timeoutMs);
+    // Mouse position in client coordinates.
+    Point CursorPos() const;
+    void ShowCursor(bool show);
+    void SetTitle(const std::string& title);
+
+private:
+    Window() = default;
+    void PumpSystemEvents();
+
+    SDL_Window* sdl_ = nullptr;
+    uint32_t sdlId_ = 0;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<Message> queue_;
+    Point lastMouse_;
+};
+
+// Whether a display can be opened (initialises SDL video on first use).
+bool DisplayAvailable();
+// The primary screen's size; 1024 x 768 without a display.
+Point PrimaryScreenSize();
+// The Windows virtual-key code of an SDL key code (0 when it has none).
+uint32_t VirtualKeyFromSdl(int32_t sdlKey);
+
+} // namespace kelm::platform
