@@ -514,16 +514,4 @@ std::string TPak::RemoveBasePath(const std::string& path) const {
     return rest;
 }
 
-// ---- the writer's entry points ----
-// The archive writer (pak_writer.cpp) defines these; until it is linked in, an archive cannot be
-// built from a folder and one that exists is used as it is.
-
-__attribute__((weak)) void TPak::RebuildPak(bool Update) {
-    if (!Update) throw EPakException("File not found: " + PakName);
-}
-
-__attribute__((weak)) void TPak::SavePak(const std::string& FileName) {
-    throw EPakException("Cannot write " + FileName + ": the archive writer is not built in");
-}
-
 } // namespace kelm

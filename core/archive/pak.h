@@ -24,6 +24,8 @@
 
 namespace kelm {
 
+class TWavFile;
+
 // A sorted, case-blind list of entry names with their records; duplicates allowed, a new name
 // goes in front of its equals, a lookup finds the first of them.
 class TPakFileList {
@@ -105,6 +107,10 @@ public:
     // The writer (pak_writer.cpp).
     void RebuildPak(bool Update);
     void SavePak(const std::string& FileName);
+    // A progress text of the writer (to PakProgress, else the archive log).
+    void Report(const std::string& text);
+    // A sound stream over an entry or a loose WAV file (wav_file.cpp); nullptr when not found.
+    std::unique_ptr<TWavFile> OpenWav(const std::string& name, bool ReadMarkers);
 
     // Fields, in the order of the archive format's object.
     bool ReadOnly = false;

@@ -24,7 +24,9 @@ void Put32(uint8_t* p, uint32_t v) {
         p[i] = uint8_t(v >> (8 * i));
 }
 
-TWaveFormat ReadFormat(const uint8_t* p) {
+} // namespace
+
+TWaveFormat ReadWaveFormat(const uint8_t* p) {
     TWaveFormat f;
     f.wFormatTag = Get16(p);
     f.nChannels = Get16(p + 2);
@@ -34,6 +36,8 @@ TWaveFormat ReadFormat(const uint8_t* p) {
     f.wBitsPerSample = Get16(p + 14);
     return f;
 }
+
+namespace {
 
 void WriteFormat(uint8_t* p, const TWaveFormat& f) {
     Put16(p, f.wFormatTag);
@@ -67,7 +71,7 @@ TWavHdr TWavHdr::Read(const uint8_t* p) {
     h.WaveFmt1 = Get32(p + 8);
     h.WaveFmt2 = Get32(p + 12);
     h.SomeSize2 = Get32(p + 16);
-    h.WF = ReadFormat(p + 20);
+    h.WF = ReadWaveFormat(p + 20);
     h.DtSign = Get32(p + 36);
     h.DtSize = static_cast<int32_t>(Get32(p + 40));
     h.IsComp = p[44];
@@ -95,9 +99,13 @@ void TWavHdr::Write(uint8_t* p) const {
 }
 
 void ReadChunks(const uint8_t* data, size_t size, size_t dataStart, TWavHdr& hdr, bool stopAtCue) {
+    ReadCueMarkers(data, size, uint64_t(dataStart) + uint32_t(std::max(hdr.DtSize, 0)), hdr,
+                   stopAtCue);
+}
+
+void ReadCueMarkers(const uint8_t* data, size_t size, uint64_t pos, TWavHdr& hdr, bool stopAtCue) {
     const uint32_t factor =
         hdr.WF.nSamplesPerSec ? hdr.WF.nAvgBytesPerSec / hdr.WF.nSamplesPerSec : 0;
-    uint64_t pos = uint64_t(dataStart) + uint32_t(std::max(hdr.DtSize, 0));
     while (pos + 8 <= size) {
         const uint32_t tag = Get32(data + pos);
         const uint32_t chunkSize = Get32(data + pos + 4);
@@ -137,7 +145,7 @@ TWavInfo ParseWav(const uint8_t* data, size_t size, WavRules rules) {
     h.WaveFmt1 = Get32(data + 8);
     h.WaveFmt2 = Get32(data + 12);
     const uint32_t fmtSize = Get32(data + 16);
-    h.WF = ReadFormat(data + 20);
+    h.WF = ReadWaveFormat(data + 20);
     if (h.RIFF != WavTag("RIFF") || h.WaveFmt1 != WavTag("WAVE") || h.WaveFmt2 != WavTag("fmt "))
         return info;
     if (rules == WavRules::Game) {

@@ -35,6 +35,9 @@ struct TWaveFormat {
     uint16_t wBitsPerSample = 0;
 };
 
+// The 16 format bytes at `p`.
+TWaveFormat ReadWaveFormat(const uint8_t* p);
+
 struct TWavHdr {
     uint32_t RIFF = 0;
     uint32_t SomeSize = 0;
@@ -81,6 +84,8 @@ TWavInfo ParseWav(const uint8_t* data, size_t size, WavRules rules);
 // Takes the loop markers from a "cue " chunk found after the data chunk (which starts at
 // `dataStart` and holds hdr.DtSize bytes) into the header's markers.
 void ReadChunks(const uint8_t* data, size_t size, size_t dataStart, TWavHdr& hdr, bool stopAtCue);
+// The same walk over the chunks from `pos` on (the first chunk after the data).
+void ReadCueMarkers(const uint8_t* data, size_t size, uint64_t pos, TWavHdr& hdr, bool stopAtCue);
 
 // Whether a parsed source is ADPCM-coded: 16-bit samples, no loop markers and not a sound
 // effect. `path` is the game writer's source path (either separator) or the packer's entry name.

@@ -1,0 +1,339 @@
+// The archive writer: an archive built from a folder (anew, or brought up to date keeping the
+// bodies of unchanged files where they are), from explicit source lists, or saved from the
+// entries of an object.
+#include "core/archive/pak_writer.h"
+
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/wav_entry.h"
+#include "platform/dialog.h"
+#include "platform/file.h"
+#include "platform/path.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+namespace kelm {
+
+std::vector<std::string> ExplicitDirs;
+std::vector<std::string> ExplicitDirs2;
+std::vector<std::string> ExplicitFiles;
+std::vector<std::string> ExplicitFiles2;
+PakProgressProc PakProgress;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string Canonical(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::path(platform::ResolvePath(path)), ec);
+    return ec ? platform::ToNativeSeparators(path) : p.string();
+}
+
+std::string TempNameFor(const std::string& path) {
+    return platform::ResolvePath(path) + ".part" + std::to_string(getpid());
+}
+
+// The state of one rebuild, kept for the nested walk.
+struct Rebuild {
+    explicit Rebuild(TPak& p) : pak(p) {}
+    TPak& pak;
+    bool Update = false;
+    bool Stop = false;
+    int64_t FileP = 0;
+    std::vector<TPakItem> NewFiles;
+    std::set<std::string> names; // folded entry names already written
+    platform::File out;
+    std::string archivePath; // canonical paths never archived: the archive and its temp file
+    std::string tempPath;
+
+    void AddDir(const std::string& path);
+    void AddFile(const std::string& path, const platform::DirEntry& entry);
+    bool WriteBody(const std::vector<uint8_t>& body, const std::string& path);
+};
+
+bool Rebuild::WriteBody(const std::vector<uint8_t>& body, const std::string& path) {
+    if (FileP + int64_t(body.size()) > INT32_MAX ||
+        out.Write(body.data(), body.size()) != int64_t(body.size())) {
+        platform::MessageBox("WARNING: Disk full, cannot add " + path + " to " + pak.PakName +
+                                 "\r\nThe archive has been left as it was.",
+                             "Warning", platform::MB_OK | platform::MB_TASKMODAL);
+        Stop = true;
+        return false;
+    }
+    return true;
+}
+
+void Rebuild::AddDir(const std::string& path) {
+    if (Stop || path.find('^') != std::string::npos) return;
+    if (BegWith(path, "r:\\gamedata\\Interface\\Arab") ||
+        BegWith(path, "r:\\gamedata\\Interface\\Loading"))
+        return;
+    if (NowMs() - pak.LastReportTime >= 100) {
+        pak.LastReportTime = NowMs();
+        pak.Report("Processing directory: " + path);
+    }
+    std::vector<std::string> folders;
+    for (const platform::DirEntry& e : platform::ListDirectory(path)) {
+        if (e.IsDirectory)
+            folders.push_back(e.Name);
+        else
+            AddFile(path + e.Name, e);
+    }
+    for (const std::string& f : folders)
+        AddDir(path + f + "/");
+}
+
+void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) {
+    if (Identical(path, pak.PakName)) return;
+    const std::string canonical = Canonical(path);
+    if (canonical == archivePath || canonical == tempPath) return;
+    const std::string name = pak.RemoveBasePath(path).substr(0, PakMaxNameLen);
+    const uint32_t time = platform::DosTimeFromUnix(std::time_t(entry.ModTime));
+    if (Stop || path.find('^') != std::string::npos) return;
+    const std::string key = TPakFileList::FoldName(name);
+    if (names.count(key)) {
+        // Two files of one entry name (cut to 127 characters, compared case-blind): only the
+        // first can be found, so the second is reported and left out.
+        pak.Report("Entry name collision, not added: " + path + " (" + name + ")");
+        PakLog("Entry name collision, not added: " + path);
+        return;
+    }
+    if (Update) {
+        const TPakItem* old = pak.Files.Find(name);
+        if (old && int64_t(old->OrigSize) == entry.Size && old->Time == time) {
+            TPakItem copy = *old;
+            copy.FileName = name;
+            copy.PakFile = nullptr;
+            NewFiles.push_back(copy);
+            names.insert(key);
+            return;
+        }
+    }
+    platform::File source;
+    if (!source.Open(path, platform::File::Mode::Read)) return;
+    const int64_t size = source.Size();
+    if (size < 0 || size > INT32_MAX) return;
+    pak.Report("Adding: " + path);
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    if (!source.ReadExactAt(0, data.data(), data.size()))
+        return; // changed under us while being read: left out like an unreadable file
+    source.Close();
+
+    TPakItem item;
+    item.Sign = PI_SIGN;
+    item.FileName = name;
+    item.Time = time;
+    item.OrigSize = int32_t(size);
+    std::vector<uint8_t> body;
+    const std::string ext = UpperCase(fs::path(path).extension().string());
+    bool done = false;
+    if (ext == ".WAV") {
+        const TWavInfo info = ParseWav(data.data(), data.size(), WavRules::Game);
+        if (info.Valid) {
+            const bool comp = WavShouldCompress(info.Hdr, path, WavRules::Game);
+            if (!comp) PakLog("Stored without compression: " + path);
+            body = EncodeWavEntry(info, data.data(), comp);
+            item.CompType = CT_ADPCM;
+            done = true;
+        } else {
+            body.swap(data);
+            item.CompType = CT_None;
+            done = true;
+        }
+    }
+    if (!done) {
+        if (!pak.DisableZLIB) {
+            body = DeflateZlib(data.data(), data.size());
+            EncryptZLIB(body.data(), body.size());
+            item.CompType = CT_ZLIB;
+        } else if (!pak.DisableXOR) {
+            body.resize(data.size());
+            DoXorBuf(data.data(), body.data(), data.size());
+            item.CompType = CT_XOR;
+        } else {
+            body.swap(data);
+            item.CompType = CT_None;
+        }
+    }
+    if (!WriteBody(body, path)) return;
+    item.Size = int32_t(body.size());
+    item.Pos = int32_t(FileP);
+    FileP += item.Size;
+    NewFiles.push_back(std::move(item));
+    names.insert(key);
+}
+
+// Directory, footer and trailer after the bodies; false when a write failed.
+bool WriteTail(platform::File& out, const std::vector<TPakItem>& items, const TExtraInfo& info) {
+    const std::vector<uint8_t> tail = BuildPakDirectory(items);
+    if (out.Write(tail.data(), tail.size()) != int64_t(tail.size())) return false;
+    return !WriteQVP3(out, info) && out.Flush();
+}
+
+// Opens the temporary file; asks Abort, Retry or Ignore when it cannot. False: give up.
+bool OpenTemp(platform::File& out, const std::string& temp, const std::string& shown,
+              const std::string& copyFrom, int64_t keep) {
+    for (;;) {
+        bool ok;
+        if (copyFrom.empty()) {
+            ok = out.Open(temp, platform::File::Mode::Create);
+        } else {
+            std::error_code ec;
+            fs::copy_file(copyFrom, temp, fs::copy_options::overwrite_existing, ec);
+            ok = !ec && out.Open(temp, platform::File::Mode::ReadWrite) && out.Truncate(keep) &&
+                 out.Seek(0, 2) == keep;
+        }
+        if (ok) return true;
+        out.Close();
+        const int32_t answer = platform::MessageBox(
+            "Unable to create file:\"" + shown +
+                "\", file may be in use or drive is write protected...",
+            "Problem",
+            platform::MB_ABORTRETRYIGNORE | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
+        if (answer == platform::IDABORT) std::exit(2);
+        if (answer != platform::IDRETRY) return false;
+    }
+}
+
+} // namespace
+
+bool IsExplicitSourceMarker(const std::string& pakDir) {
+    const std::string d = platform::ToNativeSeparators(pakDir);
+    return Identical(d, "A:/") || (d.size() > 4 && Identical(d.substr(d.size() - 4), "/A:/"));
+}
+
+void TPak::Report(const std::string& text) {
+    if (PakProgress && !DisableProgress)
+        PakProgress(text);
+    else
+        PakLog(text);
+}
+
+void TPak::RebuildPak(bool Update) {
+    Rebuild r(*this);
+    r.Update = Update;
+    if (Update) {
+        try {
+            MountPakFile(true);
+        } catch (const EPakException& e) {
+            // The folder is there: a damaged archive is built again from it.
+            PakLog(std::string(e.what()) + " Building it anew.");
+            r.Update = false;
+            Files.Clear();
+        }
+        FH.Close();
+        if (r.Update && !FH.Open(PakName, platform::File::Mode::Read)) r.Update = false;
+        FH.Close();
+    }
+    const std::string target = platform::ResolvePath(PakName);
+    const std::string temp = TempNameFor(PakName);
+    r.archivePath = Canonical(PakName);
+    r.tempPath = Canonical(temp);
+    if (!OpenTemp(r.out, temp, PakName, r.Update ? target : std::string(),
+                  r.Update ? LastHeaderStart : 0))
+        return;
+    r.FileP = r.Update ? LastHeaderStart : 0;
+    LastReportTime = 0;
+
+    const std::string savedDir = PakDir;
+    if (IsExplicitSourceMarker(PakDir)) {
+        for (size_t i = 0; i < ExplicitDirs.size() && i < ExplicitDirs2.size(); ++i) {
+            PakDir = platform::ToNativeSeparators(AddBackSlash(ExplicitDirs2[i]));
+            r.AddDir(platform::ToNativeSeparators(AddBackSlash(ExplicitDirs[i])));
+        }
+        for (size_t i = 0; i < ExplicitFiles.size() && i < ExplicitFiles2.size(); ++i) {
+            const std::string file = platform::ToNativeSeparators(ExplicitFiles[i]);
+            if (!platform::FileExists(file)) continue;
+            PakDir = platform::ToNativeSeparators(AddBackSlash(ExplicitFiles2[i]));
+            platform::DirEntry e;
+            e.Name = fs::path(file).filename().string();
+            e.Size = platform::GetFileSize(file);
+            uint32_t dos = 0;
+            platform::GetFileDosTime(file, dos);
+            e.ModTime = int64_t(platform::UnixFromDosTime(dos));
+            r.AddFile(platform::ResolvePath(file), e);
+        }
+        PakDir = savedDir;
+    } else if (HasFolder()) {
+        r.AddDir(PakDir);
+    }
+
+    if (!r.Stop && !WriteTail(r.out, r.NewFiles, ExtraInfo)) r.Stop = true;
+    r.out.Close();
+    if (r.Stop || !platform::RenameFile(temp, target)) {
+        platform::DeleteFile(temp);
+        if (!r.Stop) PakLog("Cannot replace " + PakName);
+    }
+}
+
+void TPak::SavePak(const std::string& FileName) {
+    const std::string target = platform::ResolvePath(FileName);
+    const std::string temp = TempNameFor(FileName);
+    platform::File out;
+    if (!out.Open(temp, platform::File::Mode::Create))
+        throw EPakException("Unable to create file: " + FileName);
+    std::vector<TPakItem> records;
+    std::string failure;
+    int64_t pos = 0;
+    for (const auto& entry : Files) {
+        TPakItem item = *entry.Item;
+        std::vector<uint8_t> body(size_t(std::max(item.Size, 0)));
+        bool read = false;
+        if (item.Sign == 0 && !item.DiskPath.empty()) {
+            // A loose file of a folder object: its bytes as they are on disk.
+            platform::File loose;
+            const int64_t size =
+                loose.Open(item.DiskPath, platform::File::Mode::Read) ? loose.Size() : -1;
+            if (size >= 0 && size <= INT32_MAX) {
+                body.resize(size_t(size));
+                read = loose.ReadExactAt(0, body.data(), body.size());
+                item.Size = item.OrigSize = int32_t(size);
+                item.CompType = CT_None;
+            }
+        } else {
+            const TPak* holder = item.PakFile ? item.PakFile : this;
+            read =
+                holder->FH.IsOpen() && holder->FH.ReadExactAt(item.Pos, body.data(), body.size());
+        }
+        // No record may point at bytes that were not written: a body that cannot be read
+        // stops the save.
+        if (!read) {
+            failure = "Cannot read " + item.FileName + " for " + FileName;
+            break;
+        }
+        if (pos + int64_t(body.size()) > INT32_MAX ||
+            out.Write(body.data(), body.size()) != int64_t(body.size())) {
+            failure = "Cannot write " + FileName;
+            break;
+        }
+        item.Sign = PI_SIGN;
+        item.Pos = int32_t(pos);
+        item.PakFile = nullptr;
+        item.DiskPath.clear();
+        pos += int64_t(body.size());
+        records.push_back(std::move(item));
+    }
+    if (failure.empty() && !WriteTail(out, records, ExtraInfo))
+        failure = "Cannot write " + FileName;
+    out.Close();
+    if (failure.empty() && !platform::RenameFile(temp, target))
+        failure = "Cannot write " + FileName;
+    if (!failure.empty()) {
+        platform::DeleteFile(temp);
+        throw EPakException(failure);
+    }
+}
+
+} // namespace kelm

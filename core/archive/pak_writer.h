@@ -1,0 +1,32 @@
+// The archive writer's module state: the explicit source lists of a rebuild over the folder
+// marker "A:\" and the progress report. TPak::RebuildPak, TPak::SavePak and TPak::Report are
+// members of the archive object (pak.h) and are defined in pak_writer.cpp.
+//
+// Every write goes to a temporary file beside the archive and is renamed into place only when
+// the whole archive (bodies, directory, footer, trailer) is written: a failed or interrupted
+// write leaves an existing archive as it was.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+// Folders to walk and, for each, the base path stripped from its entry names; single files to
+// add and, for each, the base path stripped from its name. Filled by the callers before a
+// rebuild over "A:\".
+extern std::vector<std::string> ExplicitDirs;
+extern std::vector<std::string> ExplicitDirs2;
+extern std::vector<std::string> ExplicitFiles;
+extern std::vector<std::string> ExplicitFiles2;
+
+// Where the writer's progress texts ("Processing directory: ...", "Adding: ...") go: the
+// console or the log sets it. Unset, they go to the archive log.
+using PakProgressProc = std::function<void(const std::string& text)>;
+extern PakProgressProc PakProgress;
+
+// The source-folder marker of a rebuild over the explicit lists.
+bool IsExplicitSourceMarker(const std::string& pakDir);
+
+} // namespace kelm

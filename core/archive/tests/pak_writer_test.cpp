@@ -1,0 +1,330 @@
+// The archive writer: building from a folder, updating in place, explicit lists, saving, and
+// never losing an existing archive to a failed write.
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_writer.h"
+#include "core/archive/tests/wav_test_util.h"
+#include "core/archive/wav_entry.h"
+#include "core/archive/wav_file.h"
+#include "platform/dialog.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <unistd.h>
+
+namespace kelm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakeWav;
+
+fs::path FreshDir() {
+    static std::atomic<int> counter{0};
+    fs::path p = fs::path(testing::TempDir()) /
+                 ("kelm_writer_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+void Write(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+void WriteBytes(const fs::path& p, const std::vector<uint8_t>& b) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+std::string Read(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::string Text(int n) {
+    std::string s;
+    for (int i = 0; s.size() < size_t(n); ++i)
+        s += "line " + std::to_string(i % 50) + " of the rules\n";
+    return s.substr(0, size_t(n));
+}
+
+class PakWriter : public testing::Test {
+protected:
+    void SetUp() override {
+        root = FreshDir();
+        src = root / "src";
+        fs::create_directories(src);
+        stem = (root / "Test").string();
+    }
+    void TearDown() override {
+        ExplicitDirs.clear();
+        ExplicitDirs2.clear();
+        ExplicitFiles.clear();
+        ExplicitFiles2.clear();
+        PakProgress = nullptr;
+    }
+    std::unique_ptr<TPak> Build(bool disableZlib = false, bool disableXor = false) {
+        return std::make_unique<TPak>("TestPak", src.string(), "|" + stem, disableZlib, false,
+                                      disableXor);
+    }
+    std::unique_ptr<TPak> Open() { return std::make_unique<TPak>("TestPak", "", "|" + stem); }
+    std::map<std::string, TPakItem> Records(TPak& pak) {
+        std::map<std::string, TPakItem> m;
+        for (const auto& e : pak.Files)
+            m[e.Item->FileName] = *e.Item;
+        return m;
+    }
+    std::string Body(TPak& pak, const std::string& name) {
+        auto b = pak.GetMemAndReadFile(name);
+        return b ? std::string(b->begin(), b->end()) : std::string("<missing>");
+    }
+    fs::path root, src;
+    std::string stem;
+};
+
+TEST_F(PakWriter, BuildsAnArchiveFromAFolder) {
+    Write(src / "Rules" / "Units.txt", Text(5000));
+    Write(src / "tiny", "ab");
+    Write(src / "skip^me.txt", "never");
+    Write(src / "dir^x" / "inner.txt", "never");
+    WriteBytes(src / "snd" / "a.wav", MakeWav({1, 16, 22050, 5000}));
+    WriteBytes(src / "snd" / "b.wav", MakeWav({1, 8, 22050, 300}));
+    Write(src / "snd" / "c.wav", "no wave");
+    const std::string longName = std::string(140, 'n') + ".txt";
+    Write(src / longName, "long");
+    std::vector<std::string> progress;
+    PakProgress = [&](const std::string& t) { progress.push_back(t); };
+    auto pak = Build();
+    auto rec = Records(*pak);
+    ASSERT_EQ(rec.size(), 6u);
+    EXPECT_EQ(rec["Rules\\Units.txt"].CompType, CT_ZLIB);
+    EXPECT_EQ(rec["Rules\\Units.txt"].Sign, PI_SIGN);
+    EXPECT_EQ(rec["tiny"].CompType, CT_ZLIB);
+    EXPECT_EQ(rec["snd\\a.wav"].CompType, CT_ADPCM);
+    EXPECT_EQ(rec["snd\\a.wav"].Size, 1326);
+    EXPECT_EQ(rec["snd\\b.wav"].CompType, CT_ADPCM);
+    EXPECT_EQ(rec["snd\\b.wav"].Size, 58 + 300);
+    EXPECT_EQ(rec["snd\\c.wav"].CompType, CT_None);
+    EXPECT_TRUE(rec.count(longName.substr(0, 127)));
+    EXPECT_EQ(Body(*pak, "rules\\units.txt"), Text(5000));
+    EXPECT_EQ(Body(*pak, "tiny"), "ab");
+    EXPECT_EQ(Body(*pak, "snd\\c.wav"), "no wave");
+    EXPECT_EQ(Body(*pak, "snd\\a.wav").size(), 44u + 5000u);
+    // Bodies back to back from 0 in directory order.
+    int64_t pos = 0;
+    std::vector<TPakItem> byPos;
+    for (auto& [n, r] : rec)
+        byPos.push_back(r);
+    std::sort(byPos.begin(), byPos.end(), [](auto& a, auto& b) { return a.Pos < b.Pos; });
+    for (auto& r : byPos) {
+        EXPECT_EQ(r.Pos, pos);
+        pos += r.Size;
+    }
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(),
+                            [](auto& t) { return t.rfind("Adding: ", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(),
+                            [](auto& t) { return t.rfind("Processing directory: ", 0) == 0; }));
+}
+
+TEST_F(PakWriter, XorAndPlainStorage) {
+    Write(src / "a.txt", Text(7000));
+    {
+        auto pak = Build(true, false);
+        EXPECT_EQ(Records(*pak)["a.txt"].CompType, CT_XOR);
+        EXPECT_EQ(Body(*pak, "a.txt"), Text(7000));
+    }
+    fs::remove(stem + ".QVP");
+    auto pak = Build(true, true);
+    EXPECT_EQ(Records(*pak)["a.txt"].CompType, CT_None);
+    EXPECT_EQ(Body(*pak, "a.txt"), Text(7000));
+}
+
+TEST_F(PakWriter, UpdateKeepsUnchangedBodiesWhereTheyAre) {
+    Write(src / "same.txt", Text(3000));
+    Write(src / "changed.txt", Text(2000));
+    Write(src / "gone.txt", Text(1000));
+    std::map<std::string, TPakItem> before;
+    int64_t oldDirectory = 0;
+    {
+        auto pak = Build();
+        before = Records(*pak);
+        oldDirectory = pak->LastHeaderStart;
+    }
+    Write(src / "changed.txt", Text(2500));
+    fs::remove(src / "gone.txt");
+    Write(src / "new.txt", "fresh");
+    auto pak = Build();
+    auto after = Records(*pak);
+    EXPECT_EQ(after.size(), 3u);
+    EXPECT_FALSE(after.count("gone.txt"));
+    EXPECT_EQ(after["same.txt"].Pos, before["same.txt"].Pos);
+    EXPECT_GE(after["changed.txt"].Pos, oldDirectory);
+    EXPECT_GE(after["new.txt"].Pos, oldDirectory);
+    EXPECT_EQ(Body(*pak, "changed.txt"), Text(2500));
+    EXPECT_EQ(Body(*pak, "same.txt"), Text(3000));
+    EXPECT_EQ(Body(*pak, "new.txt"), "fresh");
+
+    // Nothing changed: no body is written again.
+    const int64_t dirBefore = pak->LastHeaderStart;
+    pak.reset();
+    pak = Build();
+    EXPECT_EQ(pak->LastHeaderStart, dirBefore);
+    EXPECT_EQ(Records(*pak)["changed.txt"].Pos, after["changed.txt"].Pos);
+}
+
+TEST_F(PakWriter, TheArchiveInsideItsFolderIsNotAddedToItself) {
+    Write(src / "a.txt", "a");
+    stem = (src / "Inside").string();
+    Build();
+    auto pak = Build(); // the update walks past the archive and its temporary file
+    auto rec = Records(*pak);
+    EXPECT_EQ(rec.size(), 1u);
+    EXPECT_TRUE(rec.count("a.txt"));
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(src))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 2u);
+}
+
+TEST_F(PakWriter, NamesEqualWhenCutAreReportedNotDoubled) {
+    const std::string longDir(130, 'q');
+    Write(src / (longDir + "1") / "x.txt", "first");
+    Write(src / (longDir + "2") / "x.txt", "second");
+    std::vector<std::string> reports;
+    PakProgress = [&](const std::string& t) { reports.push_back(t); };
+    auto pak = Build();
+    EXPECT_EQ(pak->Files.Count(), 1u);
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](auto& t) {
+        return t.find("Entry name collision") != std::string::npos;
+    }));
+}
+
+TEST_F(PakWriter, ExplicitSourceLists) {
+    Write(root / "a" / "x" / "one.txt", "one");
+    Write(root / "b" / "two.txt", "two");
+    Write(root / "c" / "three.txt", "three");
+    ExplicitDirs = {(root / "a" / "x").string(), (root / "b").string()};
+    ExplicitDirs2 = {(root / "a").string(), (root / "b").string()};
+    ExplicitFiles = {(root / "c" / "three.txt").string(), (root / "c" / "missing.txt").string()};
+    ExplicitFiles2 = {root.string(), root.string()};
+    EXPECT_TRUE(IsExplicitSourceMarker("A:\\"));
+    TPak pak("Explicit", "", "|" + stem, false, false, false, true);
+    pak.PakName = stem + ".QVP";
+    pak.PakDir = "A:\\";
+    pak.RebuildPak(false);
+    auto read = Open();
+    auto rec = Records(*read);
+    ASSERT_EQ(rec.size(), 3u);
+    EXPECT_EQ(Body(*read, "x\\one.txt"), "one");
+    EXPECT_EQ(Body(*read, "two.txt"), "two");
+    EXPECT_EQ(Body(*read, "c\\three.txt"), "three");
+    EXPECT_EQ(pak.PakDir, "A:\\");
+}
+
+TEST_F(PakWriter, SavePakCopiesStoredBodiesUnchanged) {
+    Write(src / "a.txt", Text(4000));
+    WriteBytes(src / "s.wav", MakeWav({2, 16, 22050, 9000}));
+    auto pak = Build();
+    const std::string saved = (root / "Saved").string();
+    pak->SavePak(saved + ".QVP");
+    TPak copy("Copy", "", "|" + saved);
+    auto a = Records(*pak), b = Records(copy);
+    ASSERT_EQ(b.size(), 2u);
+    for (auto& [name, r] : a) {
+        EXPECT_EQ(b[name].Size, r.Size);
+        EXPECT_EQ(b[name].CompType, r.CompType);
+        EXPECT_EQ(b[name].Time, r.Time);
+        EXPECT_EQ(Body(copy, name), Body(*pak, name));
+    }
+    // A save that cannot be written raises and creates nothing.
+    EXPECT_THROW(pak->SavePak((root / "no" / "such" / "x.qvp").string()), EPakException);
+    EXPECT_FALSE(fs::exists(root / "no"));
+}
+
+TEST_F(PakWriter, AFailedCreateLeavesTheOldArchive) {
+    Write(src / "a.txt", "a");
+    Build();
+    const std::string old = Read(stem + ".QVP");
+    // The temporary file's place is taken by a folder: it cannot be created. Ignore gives up.
+    fs::create_directories(stem + ".QVP.part" + std::to_string(getpid()));
+    Write(src / "b.txt", "b");
+    platform::ScopedDialogScript dialogs({platform::IDIGNORE});
+    auto pak = Build();
+    EXPECT_EQ(Read(stem + ".QVP"), old);
+    EXPECT_EQ(pak->Files.Count(), 1u);
+}
+
+class WavStream : public PakWriter {};
+
+TEST_F(WavStream, CompressedEntryStreamsBlockByBlock) {
+    WriteBytes(src / "s.wav", MakeWav({1, 16, 22050, 5000}));
+    Build();
+    auto pak = Open();
+    auto w = pak->OpenWav("S.WAV", false);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->IsComp);
+    EXPECT_EQ(w->DataSize, 5000);
+    EXPECT_EQ(w->DataStart, 58);
+    EXPECT_EQ(w->cbSize, 18);
+    EXPECT_FALSE(w->ValidMarkers);
+    std::vector<uint8_t> got(6000);
+    EXPECT_EQ(w->GetData(got.data(), 3000), 3000);
+    EXPECT_EQ(w->SPos, 518 * 2);
+    EXPECT_EQ(w->GetData(got.data() + 3000, 3000), 2000);
+    EXPECT_EQ(w->GetData(got.data(), 10), 0);
+    // The same bytes as the whole entry decoded at once.
+    auto whole = pak->GetMemAndReadFile("s.wav");
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 5000, whole->begin() + 44));
+    EXPECT_THROW(w->Seek(0), EWavException);
+}
+
+TEST_F(WavStream, RawEntriesAndLooseFiles) {
+    WriteBytes(src / "loop.wav", MakeWav({1, 16, 22050, 8000, 16, {1000, 3000}}));
+    Build();
+    auto pak = Open();
+    auto w = pak->OpenWav("loop.wav", true);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->IsComp);
+    EXPECT_TRUE(w->ValidMarkers);
+    EXPECT_EQ(w->NewMarker1, 2000);
+    EXPECT_EQ(w->NewMarker2, 6000);
+    w->Seek(100);
+    uint8_t b[4];
+    EXPECT_EQ(w->GetData(b, 4), 4);
+    EXPECT_FALSE(pak->OpenWav("nothing.wav", false));
+
+    // Loose files by absolute name: the data after an 18-byte fmt chunk starts at 46.
+    WriteBytes(root / "l18.wav", MakeWav({1, 16, 22050, 100, 18}));
+    WriteBytes(root / "l20.wav", MakeWav({1, 16, 22050, 100, 20}));
+    WriteBytes(root / "cue.wav", MakeWav({2, 16, 44100, 40000, 16, {1000}}));
+    auto l18 = pak->OpenWav((root / "l18.wav").string(), false);
+    ASSERT_TRUE(l18);
+    EXPECT_EQ(l18->DataStart, 46);
+    EXPECT_FALSE(pak->OpenWav((root / "l20.wav").string(), false));
+    auto cue = pak->OpenWav((root / "cue.wav").string(), true);
+    ASSERT_TRUE(cue);
+    EXPECT_EQ(cue->NewMarker1, 4000);
+    EXPECT_EQ(cue->NewMarker2, 40000);
+    EXPECT_TRUE(cue->NewOneMarker);
+}
+
+TEST_F(WavStream, ADamagedStreamEndsEarly) {
+    WriteBytes(src / "s.wav", MakeWav({1, 16, 22050, 9000}));
+    Build();
+    // Cut the stored body short by claiming fewer stored bytes than the blocks need.
+    auto pak = Open();
+    auto w = pak->OpenWav("s.wav", false);
+    ASSERT_TRUE(w);
+    w->CompDataSize = 700;
+    std::vector<uint8_t> got(9000);
+    EXPECT_EQ(w->GetData(got.data(), 9000), 2048 + (700 - 518 - 6) * 4);
+}
+
+} // namespace
+} // namespace kelm

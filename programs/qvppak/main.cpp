@@ -1,0 +1,23 @@
+// qvppak: the console packer's main block.
+#include "tools/archive/qvppak_app.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+int main(int argc, char** argv) {
+    try {
+        std::string message;
+        int code = 0;
+        {
+            kelm::TConsole con(kelm::TConsole::DetectMode());
+            const std::vector<std::string> args(argv + 1, argv + argc);
+            code = kelm::RunQvppak(con, kelm::ParseQvppakCommandLine(args), message);
+        }
+        if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+        return code;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 3;
+    }
+}

@@ -1,0 +1,329 @@
+// The console packer's command line, screens and modes.
+#include "tools/archive/qvppak_app.h"
+
+#include "core/archive/pak_format.h"
+#include "platform/file.h"
+#include "platform/path.h"
+#include "tools/archive/qvp.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#ifndef KELM_VERSION
+#define KELM_VERSION ""
+#endif
+
+namespace kelm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint16_t kGrey = 7;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+void ClearScreen(TConsole& con) {
+    for (int r = 0; r < con.Height(); ++r)
+        con.ClearRow(r);
+}
+
+// Waits for a key, blinking "PRESS ANY KEY"; returns at once when no key can ever come.
+void WaitForKey(TConsole& con) {
+    const int row = con.Height() - 2;
+    const int col = con.Width() / 2 - 6;
+    con.ClearRow(row);
+    con.WriteAt("PRESS ANY KEY", col, kGrey, row);
+    con.Flush(false);
+    if (!con.CanWaitForKey()) return;
+    bool shown = true;
+    auto last = std::chrono::steady_clock::now();
+    for (;;) {
+        const auto input = con.ReadInput();
+        if (std::any_of(input.begin(), input.end(), [](const TInputRecord& r) {
+                return r.EventType == TInputRecord::KEY_EVENT;
+            }))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (std::chrono::steady_clock::now() - last >= std::chrono::milliseconds(500)) {
+            last = std::chrono::steady_clock::now();
+            shown = !shown;
+            con.ClearRow(row);
+            if (shown) con.WriteAt("PRESS ANY KEY", col, kGrey, row);
+            con.Flush(false);
+        }
+    }
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Sizes in MiB, halves to even like every other rounding of the tool.
+int64_t MiB(int64_t bytes) {
+    return std::llrint(double(bytes) / 1024.0 / 1024.0);
+}
+
+void DrawProgress(TConsole& con, const TQVP& qvp, int done, int total) {
+    std::lock_guard lock(con.Lock());
+    for (int r = 3; r <= 19; ++r)
+        con.ClearRow(r);
+    con.WriteAt("Progress: " + std::to_string(done) + "/" + std::to_string(total), 0, kGrey, 3);
+    for (int k = 0; k < QVPWorkerCount; ++k) {
+        const TQVPWriteThread* w = qvp.Worker(k);
+        if (!w) continue;
+        con.WriteAt("Thread" + std::to_string(k) + ": " + std::to_string(w->Done()) + "/" +
+                        std::to_string(w->Count()),
+                    0, kGrey, 4 + 2 * k);
+        const int current = w->Current();
+        if (!w->Finished() && current >= 0)
+            con.WriteAt(qvp.Item(size_t(current)).FileName, 0, kGrey, 5 + 2 * k);
+    }
+}
+
+int Make(TConsole& con, const QvppakOptions& o, std::string& message) {
+    const std::string title = QvppakTitle() + " - " + FileNameOf(o.ArchiveName);
+    con.SetTitle(title);
+    con.ClearRow(0);
+    con.WriteAt(title, 0, kGrey, 0);
+    con.Flush(false);
+    TQVP qvp;
+    // A log gets one progress line a second; a terminal is redrawn at every poll.
+    auto lastDraw = std::chrono::steady_clock::now() - std::chrono::seconds(2);
+    qvp.OnProgress = [&](int done, int total) {
+        const auto now = std::chrono::steady_clock::now();
+        if (con.GetMode() != TConsole::Mode::Terminal && done != total &&
+            now - lastDraw < std::chrono::seconds(1))
+            return;
+        lastDraw = now;
+        DrawProgress(con, qvp, done, total);
+        con.Flush(false);
+    };
+    qvp.IsOfficial = false;
+    qvp.Password.clear();
+    int code = 0;
+    try {
+        qvp.MakeArchive(o.ArchiveName, o.SourceFolder);
+    } catch (const EQVPException& e) {
+        message = e.Message();
+        code = 2;
+    }
+    if (o.WaitForKey) WaitForKey(con);
+    return code;
+}
+
+void Usage(TConsole& con) {
+    con.WriteAt("Usage: -filename \"C:\\somefile.qvp\" -make \"C:\\somedirectory\\\" -nowait", 1,
+                kGrey, 2);
+    con.WriteAt("-filename <Filename>", 3, kGrey, 4);
+    con.WriteAt("specifies the QVP filename to write to", 5, kGrey, 5);
+    con.WriteAt("-make <Directory>", 3, kGrey, 7);
+    con.WriteAt("sets the source directory where files to be packed are located", 5, kGrey, 8);
+    con.WriteAt("-nowait", 3, kGrey, 10);
+    con.WriteAt("when set QVP Pak will close when finished without waiting ", 5, kGrey, 11);
+    con.WriteAt("for keyboard input", 5, kGrey, 12);
+    con.WriteAt("-extract", 3, kGrey, 14);
+    con.WriteAt("unpacks the QVP file into a folder of its name beside it", 5, kGrey, 15);
+}
+
+int Report(TConsole& con, const QvppakOptions& o, std::string& message) {
+    if (!o.ArchiveName.empty() && platform::FileExists(o.ArchiveName)) {
+        TQVP qvp;
+        try {
+            if (!qvp.OpenArchive(o.ArchiveName)) {
+                message = "Cannot open file " + o.ArchiveName;
+                return 2;
+            }
+        } catch (const EQVPException& e) {
+            message = e.Message();
+            return 2;
+        }
+        con.WriteAt("Ver: " + std::to_string(qvp.Vers), 1, kGrey, 2);
+        con.WriteAt("Count: " + std::to_string(qvp.Num), 1, kGrey, 3);
+        con.Flush(false);
+        if (qvp.Vers != PakVersion) {
+            message = "Invalid QVP Version";
+            return 2;
+        }
+        if (qvp.Zero != 0) {
+            message = "Invalid QVP Header";
+            return 2;
+        }
+        if (qvp.Num > 0 && qvp.DirectoryRead) {
+            int64_t stored = 0, unpacked = 0;
+            for (const TPakItem& item : qvp.Items) {
+                stored += item.Size;
+                unpacked += item.OrigSize;
+            }
+            con.WriteAt("Size: " + std::to_string(MiB(stored)) + "MB/" +
+                            std::to_string(MiB(unpacked)) + "MB",
+                        1, kGrey, 1);
+        }
+    } else {
+        Usage(con);
+    }
+    con.Flush(false);
+    WaitForKey(con);
+    return 0;
+}
+
+int Extract(TConsole& con, const QvppakOptions& o, std::string& message) {
+    if (o.ArchiveName.empty() || !platform::FileExists(o.ArchiveName)) {
+        message = "File not found: " + o.ArchiveName;
+        return 2;
+    }
+    const std::string folder = ExtractFolderFor(o.ArchiveName);
+    const std::string title = QvppakTitle() + " - " + FileNameOf(o.ArchiveName);
+    con.SetTitle(title);
+    con.ClearRow(0);
+    con.WriteAt(title, 0, kGrey, 0);
+    con.Flush(false);
+    std::vector<std::string> problems;
+    auto lastDraw = std::chrono::steady_clock::now() - std::chrono::seconds(2);
+    int written = 0;
+    try {
+        written = ExtractQvpArchive(
+            o.ArchiveName, folder, problems, [&](int done, int total, const std::string& name) {
+                const auto now = std::chrono::steady_clock::now();
+                if (con.GetMode() != TConsole::Mode::Terminal && done != total &&
+                    now - lastDraw < std::chrono::seconds(1))
+                    return;
+                lastDraw = now;
+                con.ClearRow(3);
+                con.ClearRow(4);
+                con.WriteAt("Extracting: " + std::to_string(done) + "/" + std::to_string(total), 0,
+                            kGrey, 3);
+                con.WriteAt(name, 0, kGrey, 4);
+                con.Flush(false);
+            });
+    } catch (const Exception& e) {
+        message = e.Message();
+        return 2;
+    }
+    con.ClearRow(4);
+    con.WriteAt("Extracted " + std::to_string(written) + " files to " + folder, 0, kGrey, 4);
+    int row = 6;
+    for (const std::string& p : problems)
+        con.WriteAt(p, 0, kGrey, row++);
+    con.Flush(false);
+    if (o.WaitForKey) WaitForKey(con);
+    if (!problems.empty()) {
+        message = std::to_string(problems.size()) + " entries were not extracted";
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+QvppakOptions ParseQvppakCommandLine(const std::vector<std::string>& args) {
+    QvppakOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string word = Lower(args[i]);
+        const std::string next = i + 1 < args.size() ? args[i + 1] : std::string();
+        if (word == "-filename") {
+            o.ArchiveName = next;
+        } else if (word == "-make") {
+            o.Mode = 1;
+            o.SourceFolder = next;
+        } else if (word == "-extract") {
+            o.Mode = 0;
+        } else if (word == "-nowait") {
+            o.WaitForKey = false;
+        }
+    }
+    return o;
+}
+
+std::string QvppakTitle() {
+    return std::string("QVP Pak v") + KELM_VERSION;
+}
+
+std::string ExtractFolderFor(const std::string& archive) {
+    fs::path p(platform::ToNativeSeparators(archive));
+    if (!p.has_extension()) return p.string() + "_extracted";
+    return p.replace_extension().string();
+}
+
+int ExtractQvpArchive(const std::string& archive, const std::string& folder,
+                      std::vector<std::string>& problems,
+                      const std::function<void(int, int, const std::string&)>& onEntry) {
+    TQVP qvp;
+    if (!qvp.OpenArchive(archive)) throw EQVPException("Cannot open file " + archive);
+    if (qvp.Vers != PakVersion) throw EQVPException("Invalid QVP Version");
+    if (qvp.Zero != 0 || !qvp.DirectoryRead) throw EQVPException("Invalid QVP Header");
+    const std::string base = folder + "/";
+    int written = 0;
+    const int total = int(qvp.Items.size());
+    for (size_t i = 0; i < qvp.Items.size(); ++i) {
+        TPakItem item = qvp.Items[i];
+        const std::string& name = item.FileName;
+        if (onEntry) onEntry(int(i), total, name);
+        if (name.empty() || !platform::IsContainedRelativeName(name) ||
+            platform::IsPathSeparator(name.front())) {
+            problems.push_back("Skipped unsafe entry name: " + name);
+            continue;
+        }
+        try {
+            std::vector<uint8_t> data = qvp.ReadStored(i);
+            DecodePakBody(data, item, name);
+            const std::string path = base + platform::ToNativeSeparators(name);
+            const std::string parent = fs::path(path).parent_path().string();
+            if (!platform::CreateDirectories(parent))
+                throw EQVPException("Cannot create folder " + parent);
+            const std::string temp = path + ".part" + std::to_string(getpid());
+            platform::File out;
+            if (!out.Open(temp, platform::File::Mode::Create) ||
+                out.Write(data.data(), data.size()) != int64_t(data.size()) || !out.Flush()) {
+                out.Close();
+                platform::DeleteFile(temp);
+                throw EQVPException("Cannot write file " + path);
+            }
+            out.Close();
+            platform::SetFileDosTime(temp, item.Time);
+            if (!platform::RenameFile(temp, path)) {
+                platform::DeleteFile(temp);
+                throw EQVPException("Cannot write file " + path);
+            }
+            ++written;
+        } catch (const Exception& e) {
+            problems.push_back(e.Message());
+        }
+    }
+    if (onEntry) onEntry(total, total, std::string());
+    return written;
+}
+
+int RunQvppak(TConsole& con, const QvppakOptions& o, std::string& message) {
+    con.SetTitle(QvppakTitle());
+    ClearScreen(con);
+    con.Flush(true);
+    con.WriteAt(QvppakTitle(), 0, kGrey, 0);
+    con.Flush(false);
+    int code = 0;
+    switch (o.Mode) {
+    case 1:
+        code = Make(con, o, message);
+        break;
+    case 2:
+        code = Report(con, o, message);
+        break;
+    default:
+        code = Extract(con, o, message);
+        break;
+    }
+    con.SetTitle("");
+    return code;
+}
+
+} // namespace kelm

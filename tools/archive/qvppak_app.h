@@ -1,0 +1,42 @@
+// The console packer qvppak: its command line, its screens and its three modes (make an
+// archive from a folder, report on an archive, extract an archive into a folder beside it).
+#pragma once
+
+#include "dedicated/console.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+struct QvppakOptions {
+    std::string ArchiveName;
+    std::string SourceFolder;
+    int Mode = 2; // 0 extract, 1 make, 2 report
+    bool WaitForKey = true;
+};
+
+// Words are matched after lower-casing; a word that takes a value uses the next argument, which
+// is then examined as a word itself. `args` excludes the program name.
+QvppakOptions ParseQvppakCommandLine(const std::vector<std::string>& args);
+
+// The title: "QVP Pak v" and the program's version.
+std::string QvppakTitle();
+
+// Runs one pass on the console. Returns the exit code (0 normal end, 2 when the archive is
+// invalid or a write or an extraction failed); `message` then holds what to tell the user.
+int RunQvppak(TConsole& con, const QvppakOptions& options, std::string& message);
+
+// Extracts every entry of `archive` into `folder` (created when missing). Names that are absolute
+// or climb out with ".." are skipped and listed in `problems`, as are entries that cannot be
+// decoded; returns the number of files written. `onEntry` (done, total, name) reports progress.
+int ExtractQvpArchive(const std::string& archive, const std::string& folder,
+                      std::vector<std::string>& problems,
+                      const std::function<void(int, int, const std::string&)>& onEntry = {});
+
+// The folder an archive is extracted into: its path without the extension ("_extracted"
+// appended when it has none).
+std::string ExtractFolderFor(const std::string& archive);
+
+} // namespace kelm
