@@ -50,9 +50,7 @@ protected:
         fs::remove_all(Root);
         fs::create_directories(Root + "game");
         SavedWritable = WritableFolder;
-        SavedGame = GameFolder;
         WritableFolder = Root + "game/";
-        GameFolder = Root + "game/";
         platform::SetRegistryFile(Root + "registry.ini");
         InitCommonOpt();
         UseMod = false;
@@ -76,7 +74,6 @@ protected:
         UseMod = false;
         ModDir.clear();
         WritableFolder = SavedWritable;
-        GameFolder = SavedGame;
         std::error_code Ec;
         fs::remove_all(Root, Ec);
     }
@@ -89,7 +86,7 @@ protected:
         return CommonOpt->ReadWideString(u"normal\\profile", u"<none>");
     }
 
-    std::string Root, SavedWritable, SavedGame;
+    std::string Root, SavedWritable;
     int Draws = 0;
     int32_t FixedDraw = -1;
 };
