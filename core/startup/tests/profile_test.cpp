@@ -3,6 +3,8 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/profile.h"
+
+#include "core/archive/pak_globals.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
@@ -50,7 +52,9 @@ protected:
         fs::remove_all(Root);
         fs::create_directories(Root + "game");
         SavedWritable = WritableFolder;
+        SavedGame = ExeDir;
         WritableFolder = Root + "game/";
+        ExeDir = Root + "game/";
         platform::SetRegistryFile(Root + "registry.ini");
         InitCommonOpt();
         UseMod = false;
@@ -74,6 +78,7 @@ protected:
         UseMod = false;
         ModDir.clear();
         WritableFolder = SavedWritable;
+        ExeDir = SavedGame;
         std::error_code Ec;
         fs::remove_all(Root, Ec);
     }
@@ -86,7 +91,7 @@ protected:
         return CommonOpt->ReadWideString(u"normal\\profile", u"<none>");
     }
 
-    std::string Root, SavedWritable;
+    std::string Root, SavedWritable, SavedGame;
     int Draws = 0;
     int32_t FixedDraw = -1;
 };
