@@ -3,7 +3,9 @@
 
 #include "core/diag/diag_box.h"
 #include "core/diag/error_system.h"
+#include "core/diag/thread_errors.h"
 #include "core/startup/game_folders.h"
+#include "core/startup/globals.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,11 +92,20 @@ std::string DisplayLine(const std::string& title, const std::string& text) {
 void GenerateErrorLog(const std::string& message, bool showMessage) {
     ReportText r;
     r.Title("General Info");
-    r.Value("Application", "Kelmfront");
+    r.Value("Application", AppTitle);
+    r.Value("Version", QV_VER);
     r.Empty();
+    r.Value("ModName", ModName);
+    r.Value("ModDir", ModDir);
 
+    // The pending error of a worker thread names the source; the last one present wins.
     std::string errorType = "Unknown";
     std::string errorText = message;
+    for (const auto& slot : ThreadErrorSlots())
+        if (auto text = slot.slot->Peek()) {
+            errorType = slot.name;
+            errorText = *text;
+        }
     if (!SErrorMessage.empty())
         errorText = errorText == SErrorMessage ? SErrorMessage
                     : errorText.empty()        ? SErrorMessage

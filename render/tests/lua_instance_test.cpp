@@ -1,7 +1,7 @@
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
+#include "core/text/lua_quote.h"
 #include "render/lua_instance.h"
-#include "render/lua_quote.h"
 
 #include <filesystem>
 #include <fstream>

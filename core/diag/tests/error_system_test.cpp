@@ -1,6 +1,7 @@
 #include "core/diag/assertion.h"
 #include "core/diag/crash_report.h"
 #include "core/diag/error_system.h"
+#include "core/diag/thread_errors.h"
 #include "diag_test_util.h"
 
 #include <csignal>
@@ -219,6 +220,21 @@ TEST_F(ErrorSystemTest, SameMessageFromBothSourcesIsShownOnce) {
     GenerateErrorLog("outer", false);
     report = ReadFile(LastErrorLogName);
     EXPECT_NE(report.find(DisplayLine("ErrorText", "outer | inner")), std::string::npos) << report;
+}
+
+TEST_F(ErrorSystemTest, PendingWorkerThreadErrorNamesTheSource) {
+    TThreadErrorText sound;
+    RegisterThreadErrorSlot("Sound thread", "Sound thread error:  ", &sound);
+    sound.Set("no device");
+    RecordErrorMessage("Sound thread error:  no device");
+    GenerateErrorLog("outer", false);
+    ThreadErrorSlots().clear();
+    std::string report = ReadFile(LastErrorLogName);
+    EXPECT_NE(report.find(DisplayLine("ErrorType", "Sound thread")), std::string::npos) << report;
+    EXPECT_NE(report.find(DisplayLine("ErrorText", "no device | Sound thread error:  no device")),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(sound.Peek(), "no device");
 }
 
 } // namespace

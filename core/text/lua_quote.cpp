@@ -1,5 +1,5 @@
 // Quoting of texts for Lua; see lua_quote.h.
-#include "render/lua_quote.h"
+#include "core/text/lua_quote.h"
 
 namespace kelm {
 

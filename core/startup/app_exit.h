@@ -1,0 +1,57 @@
+// How the game asks to quit and how long it may take. SignalAppExit is the one way to quit: it
+// starts the shutdown watchdog and posts WM_CLOSE to the main window, whose message loop then
+// ends. The watchdog (TAutoShutdown) ends the process with a crash report when the shutdown has
+// not finished five seconds later. SIGINT and SIGTERM ask for the same quit. Also here: the
+// small services around the main window (posting keys, the mouse position, a static screen).
+#pragma once
+
+#include "platform/window.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace kelm {
+
+// The main window; set by the display start, null while there is none.
+extern platform::Window* HlavniOknoHW;
+// The front end's frame procedure: draws one frame, true when the idle step may run.
+extern std::function<bool()> UIDrawTickProc;
+// The time-demo summary (written at quit in time-demo mode).
+extern std::function<void()> TimedemoFinalDumpProc;
+// Restores the desktop's display mode when the game changed it.
+extern std::function<void()> SetBPPEndProc;
+
+// Seconds the shutdown may take (5.0).
+extern double AutoShutdownSeconds;
+
+class TAutoShutdown {
+public:
+    TAutoShutdown();
+    ~TAutoShutdown();
+    std::atomic<bool> NormalExit{false};
+    void WaitFor();
+
+private:
+    void Execute();
+    std::thread thread_;
+};
+
+void BeginAutoShutdown();
+void AbortAutoShutdown();
+bool AutoShutdownRunning();
+
+void SignalAppExit();
+void PostKey(uint32_t key);
+void GetCursorPos2(platform::Point& point);
+void UpdateStaticScreen();
+
+// SIGINT and SIGTERM set a flag that the message loop turns into SignalAppExit (a signal
+// handler may not post messages itself).
+void InstallQuitSignals();
+// True once after a quit signal arrived.
+bool TakeQuitSignal();
+
+} // namespace kelm

@@ -1,0 +1,331 @@
+// The start-up spine; see kelm_init.h.
+#include "core/startup/kelm_init.h"
+
+#include "core/diag/crash_report.h"
+#include "core/diag/debug_log.h"
+#include "core/diag/diag_box.h"
+#include "core/diag/error_system.h"
+#include "core/diag/exception.h"
+#include "core/diag/serr.h"
+#include "core/startup/app_exit.h"
+#include "core/startup/command_line.h"
+#include "core/startup/game_folders.h"
+#include "core/startup/globals.h"
+#include "core/startup/helpers.h"
+#include "core/startup/reg_tree.h"
+#include "core/text/lua_quote.h"
+#include "net/address.h"
+#include "net/master_server.h"
+#include "net/multi.h"
+#include "net/multi_def.h"
+#include "net/online_services.h"
+#include "net/wait_for.h"
+#include "platform/process.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace kelm {
+
+int32_t ScrWidth = 0;
+int32_t ScrHeight = 0;
+int32_t InterfSide = 0;
+bool DisableSounds = false;
+bool DisableFpsCounter = true;
+std::string KelmInitErrorMessage;
+
+namespace {
+
+// The result kind of a program that is closing, for the league and the statistics.
+constexpr int32_t kResultClosing = 4;
+
+// Only a plain dotted address (with an optional port) is taken from a master server's answer:
+// anything else counts as no answer instead of ending the program as a bad command line does.
+bool LooksLikeAddress(const std::string& text) {
+    if (text.empty() || text.size() > 21) return false;
+    int dots = 0;
+    bool colon = false;
+    for (char c : text) {
+        if (c == '.' && !colon)
+            ++dots;
+        else if (c == ':' && !colon && dots == 3)
+            colon = true;
+        else if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return dots == 3;
+}
+
+void Call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+void ReadCommonOptionsFromRegistry() {
+    if (!CommonOpt) InitCommonOpt();
+    DisableSounds = CommonOpt->ReadBool("DisableSounds", false);
+    DisableFpsCounter = CommonOpt->ReadBool("DisableFpsCounter", true);
+    // "ENABLEFPSCOUNTER" or kelm.ini's "EnableFPSCounter".
+    if (EnableFPSCounter) DisableFpsCounter = false;
+}
+
+void WriteCrashLog(const std::string& message, const std::string&) {
+    DebugLog(LOG_CRASH, "Crash:");
+    DebugLog(LOG_CRASH, "-> " + message);
+    DebugLog(LOG_CRASH, "Entering CleanUp sequence.");
+    GenerateErrorLog(message, true);
+}
+
+// The first action: host, join from the master servers, open the multiplayer screen, join from
+// the command line, or the logos.
+void FirstAction(const TKelmInitSteps& s) {
+    auto lua = [&](const std::string& statement) {
+        if (s.RunLua) s.RunLua(statement);
+    };
+    if (GameZoneDoHost) {
+        lua("FROMQV_MULTIPLAYER_HOSTGAME();");
+    } else if (MSMPJOIN) {
+        bool found = false;
+        const std::pair<int32_t, uint32_t> asks[] = {{0, MultiDef.QVNGameID},
+                                                     {1, MultiDef.QVSGameID}};
+        for (auto [server, id] : asks) {
+            if (found || id == 0 || !s.GetIPFromMS) continue;
+            CurrMasterServer = server;
+            std::string answer = s.GetIPFromMS(server, id);
+            if (LooksLikeAddress(answer)) found = ParseZoneIP(answer);
+        }
+        if (found) lua(JoinStatement());
+    } else if (GameMSDoJoin) {
+        lua("FROMQV_MULTIPLAYER_OPEN();");
+    } else if (GameZoneDoJoin) {
+        lua(JoinStatement());
+    } else {
+        if (s.CauseWait) s.CauseWait(1000);
+        if (!SkipLogo) lua("FROMQV_DOLOGOS()");
+    }
+}
+
+} // namespace
+
+std::string JoinStatement() {
+    return "FROMQV_MULTIPLAYER_DOJOINROOM(" + SafeAnsiString(GetWSAID(GameZoneHostIP)) + "," +
+           SafeAnsiString(MyPassword) + ");";
+}
+
+void WritableTest() {
+    // The game folder, or when it is read-only the user's data folder (see game_folders.h).
+    ChooseWritableFolder();
+    bool ok = false;
+    if (!WritableFolder.empty()) {
+        const std::string name = WritableFolder + "testlog.txt";
+        {
+            std::ofstream f(name, std::ios::binary | std::ios::trunc);
+            ok = static_cast<bool>(f);
+        }
+        std::error_code ec;
+        std::filesystem::remove(name, ec);
+    }
+    if (ok) return;
+    ShowDiagBox("Information",
+                "This program cannot be run directly from CD or from read-only network location. "
+                "Please copy content of CD to any empty directory on your hard drive and run it "
+                "from there.",
+                DiagBoxKind::Information);
+    platform::TerminateProcess(platform::kExitFatal);
+}
+
+TKelmInitSteps DefaultKelmInitSteps() {
+    TKelmInitSteps s;
+    // Bound by the settings when their global initialisation arrives.
+    s.GlobalInitialization = [] {};
+    s.WritableTest = [] { WritableTest(); };
+    s.CommandLineFirstPass = [] { ScanFirstPass(); };
+    s.ForceSingleCore = [] { ForceSingleCore(); };
+    s.LoadForcedInstLang = [] { LoadForcedInstLang(); };
+    s.ExtractQVResolution = [](int32_t& w, int32_t& h) { ExtractQVResolution(w, h); };
+    s.PrimaryScreenSize = [](int32_t& w, int32_t& h) {
+        platform::Point p = platform::PrimaryScreenSize();
+        w = p.x;
+        h = p.y;
+    };
+    s.CommandLineSecondPass = [](int32_t& w, int32_t& h) { CommandLineSecondPass(w, h); };
+    // Bound by the language texts (detection, reload, cached names) and their dump.
+    s.ReloadForcedLanguage = [] {};
+    s.BuildTextBinWri = [] {};
+    s.ReadCommonOptions = [] { ReadCommonOptionsFromRegistry(); };
+    s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };
+    s.CheckForUpdates = [] { CheckForUpdates(); };
+    s.Steam_Init = [] { Steam_Init(); };
+    s.GetIPFromMS = [](int32_t, uint32_t id) {
+        if (!MSThread) MSThread = std::make_unique<TMasterServerThread>();
+        return MSThread->GetIPFromMS(id);
+    };
+    s.CauseWait = [](uint32_t ms) { CauseWait(ms); };
+    s.SendClanbaseClosing = [] {
+        if (ClanbaseStarted) {
+            std::string answer;
+            ClanbaseSendWinLoose_KeepTrying(kResultClosing, false, false, answer, "QV CLOSING");
+        }
+    };
+    s.SendStatisticsClosing = [] { SendWinLose(kResultClosing, false, "QV CLOSING"); };
+    s.CrashLog = WriteCrashLog;
+    s.DoneMulti = [] {
+        if (Multi) Multi->DoneMulti();
+    };
+    s.FlushLog = [] { FlushLog(); };
+    s.SetBPPEnd = [] {
+        if (SetBPPEndProc) SetBPPEndProc();
+    };
+    s.AbortAutoShutdown = [] { AbortAutoShutdown(); };
+    s.FatalExit = [](const std::string& text) { ShowFatalErr(text); };
+    s.Terminate = [](int code) { platform::TerminateProcess(code); };
+    // The rest belongs to the display, GUI, game screen, Lua, engine and map: empty here, bound
+    // by the front end.
+    return s;
+}
+
+TKelmInitSteps& KelmInitSteps() {
+    static TKelmInitSteps steps = DefaultKelmInitSteps();
+    return steps;
+}
+
+void KelmInit() {
+    KelmInit(KelmInitSteps());
+}
+
+void KelmInit(const TKelmInitSteps& s) {
+    bool UkoncenoNormalne = false;
+    KelmInitErrorMessage.clear();
+    bool crashed = false;
+    try {
+        Call(s.GlobalInitialization);
+        Call(s.WritableTest);
+        SError_Allowed = false;
+        MultiCore = true;
+        Call(s.CommandLineFirstPass);
+        if (!MultiCore) Call(s.ForceSingleCore);
+        UkoncenoNormalne = false;
+        CBTESTMODE = false;
+        TXTBINTOWRI = false;
+        GameMSDoJoin = false;
+        MSMPJOIN = false;
+        GameZoneDoJoin = false;
+        ExternalHost = false;
+        MSNoListing = false;
+        VOkne = true;
+        WindowFullScreen = true;
+        Call(s.LoadForcedInstLang);
+        if (INIWindowed) {
+            VOkne = true;
+            WindowFullScreen = false;
+        }
+        int32_t width = 1024, height = 768;
+        if (!QVResolution.empty()) {
+            if (s.ExtractQVResolution) s.ExtractQVResolution(width, height);
+        } else if (s.PrimaryScreenSize) {
+            s.PrimaryScreenSize(width, height);
+        }
+        if (s.CommandLineSecondPass) s.CommandLineSecondPass(width, height);
+        if (!ForceInstLang.empty()) Call(s.ReloadForcedLanguage);
+        ModCBMode = !UseMod || CBTESTMODE || OfficialMod;
+        if (TXTBINTOWRI) Call(s.BuildTextBinWri);
+
+        try {
+            Call(s.ReadCommonOptions);
+            InterfSide = 1;
+            Call(s.DisableMenuMusic);
+            ScrWidth = width;
+            ScrHeight = height;
+            Call(s.InitDirectDraw);
+            Call(s.HideSystemCursor);
+            Call(s.CreateConnLostForm);
+            multidestroyed = false;
+            Call(s.AllowMenuMusicAndMouse);
+            if (s.LoadCustomSettings) s.LoadCustomSettings(false);
+            if (s.KGUIStart) s.KGUIStart(ScrWidth, ScrHeight, JapMode);
+            Call(s.TESTBUILD_KGUI);
+            Call(s.CheckForUpdates);
+            Call(s.Steam_Init);
+            Call(s.RefreshFrameTimers);
+            if (s.CreateGameScreen) s.CreateGameScreen(ScrWidth, ScrHeight);
+            FirstAction(s);
+
+            StrictErrorSystem = false;
+            Call(s.MsgLoop);
+            try {
+                int hidden = 0;
+                while (s.HideActiveForm && s.HideActiveForm()) {
+                    if (++hidden >= 1000) {
+                        Call(s.ForgetActiveForm);
+                        break;
+                    }
+                }
+            } catch (...) {
+                // Hiding the forms is a courtesy; a failure ends only this step.
+            }
+            StrictErrorSystem = true;
+            UkoncenoNormalne = true;
+        } catch (const std::exception& e) {
+            StrictErrorSystem = true;
+            crashed = true;
+            KelmInitErrorMessage = e.what();
+        } catch (...) {
+            StrictErrorSystem = true;
+            crashed = true;
+            KelmInitErrorMessage = "Unknown Error";
+        }
+    } catch (...) {
+        // Before the display the program has nothing to clean up; strict mode has already
+        // reported what the project raised. The process ends through the main block.
+        StrictErrorSystem = true;
+        return;
+    }
+
+    // Shutdown.
+    if (UkoncenoNormalne) {
+        try {
+            Call(s.SendClanbaseClosing);
+            Call(s.SendStatisticsClosing);
+        } catch (...) {
+        }
+    } else if (crashed) {
+        try {
+            if (s.CrashLog) s.CrashLog(KelmInitErrorMessage, "");
+        } catch (...) {
+        }
+        KelmInitErrorMessage.clear();
+    }
+    bool cleanupFailed = false;
+    try {
+        if (multi_running) {
+            multi_running = false;
+            Call(s.DoneMulti);
+        }
+        if (s.Uklid) s.Uklid(UkoncenoNormalne);
+        Call(s.FreeGameScreen);
+        Call(s.CloseGameEngine);
+        Call(s.KGUIClose);
+        Call(s.CloseMainLua);
+        Call(s.FreeCustomTextures);
+        Call(s.KillWindow);
+        Call(s.FlushLog);
+    } catch (...) {
+        cleanupFailed = true;
+    }
+    try {
+        Call(s.SetBPPEnd);
+    } catch (...) {
+    }
+    Call(s.AbortAutoShutdown);
+    if (UkoncenoNormalne) {
+        Call(s.fogobj_reset_all);
+        return;
+    }
+    if (cleanupFailed && s.FatalExit)
+        s.FatalExit("[!] ");
+    else if (s.Terminate)
+        s.Terminate(platform::kExitCrash);
+}
+
+} // namespace kelm

@@ -1,0 +1,102 @@
+// The game program's life: KelmInit runs the start-up in its fixed order, the first action, the
+// message loop, and the shutdown in its fixed order; it never raises.
+//
+// Every step is a replaceable call in one table (KelmInitSteps()). The core's own steps are
+// bound to their procedures here; the steps of the later areas (display, GUI, game screen, Lua,
+// message loop, engine) are bound by the front end (front/startup_steps.h) before the main block
+// calls KelmInit. A step whose owner has not arrived yet stays an empty call. Tests replace
+// steps with recorders to see the order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kelm {
+
+// Start-up state.
+extern int32_t ScrWidth;
+extern int32_t ScrHeight;
+extern int32_t InterfSide;
+extern bool DisableSounds;     // "DisableSounds" of the common registry tree
+extern bool DisableFpsCounter; // "DisableFpsCounter" of the common registry tree
+// The message of the exception that left the main loop (empty after the crash branch).
+extern std::string KelmInitErrorMessage;
+
+struct TKelmInitSteps {
+    // 1. Archives, settings files, mod, language and texts, profile, dialogs, sound... (the
+    //    settings' GlobalInitialization; empty until it is bound).
+    std::function<void()> GlobalInitialization;
+    // 2.
+    std::function<void()> WritableTest;
+    // 4. The lower-case pass and, when it asked for it, the single-core pinning.
+    std::function<void()> CommandLineFirstPass;
+    std::function<void()> ForceSingleCore;
+    // 7. - 10.
+    std::function<void()> LoadForcedInstLang;
+    std::function<void(int32_t&, int32_t&)> ExtractQVResolution;
+    std::function<void(int32_t&, int32_t&)> PrimaryScreenSize;
+    std::function<void(int32_t&, int32_t&)> CommandLineSecondPass;
+    // 11. Detect the forced language again, reload the texts, refresh the cached resource names.
+    std::function<void()> ReloadForcedLanguage;
+    // 13. The translators' text dump.
+    std::function<void()> BuildTextBinWri;
+    // 14.1 - 14.10
+    std::function<void()> ReadCommonOptions;
+    std::function<void()> DisableMenuMusic;
+    std::function<void()> InitDirectDraw;
+    std::function<void()> HideSystemCursor;
+    std::function<void()> CreateConnLostForm;
+    std::function<void()> AllowMenuMusicAndMouse;
+    std::function<void(bool)> LoadCustomSettings;
+    std::function<void(int32_t, int32_t, bool)> KGUIStart;
+    std::function<void()> TESTBUILD_KGUI;
+    std::function<void()> CheckForUpdates;
+    std::function<void()> Steam_Init;
+    std::function<void()> RefreshFrameTimers;
+    std::function<void(int32_t, int32_t)> CreateGameScreen;
+    // 14.11 The first action.
+    std::function<void(const std::string&)> RunLua;            // on the main Lua state
+    std::function<std::string(int32_t, uint32_t)> GetIPFromMS; // master server, game id
+    std::function<void(uint32_t)> CauseWait;
+    // 14.12 - 14.13
+    std::function<void()> MsgLoop;
+    std::function<bool()> HideActiveForm; // true when a form was shown and is now hidden
+    std::function<void()> ForgetActiveForm;
+    // Shutdown.
+    std::function<void()> SendClanbaseClosing;
+    std::function<void()> SendStatisticsClosing;
+    std::function<void(const std::string&, const std::string&)> CrashLog; // crash log + report
+    std::function<void()> DoneMulti;
+    std::function<void(bool)> Uklid;
+    std::function<void()> FreeGameScreen;
+    std::function<void()> CloseGameEngine;
+    std::function<void()> KGUIClose;
+    std::function<void()> CloseMainLua;
+    std::function<void()> FreeCustomTextures;
+    std::function<void()> KillWindow;
+    std::function<void()> FlushLog;
+    std::function<void()> SetBPPEnd;
+    std::function<void()> AbortAutoShutdown;
+    std::function<void()> fogobj_reset_all;
+    // The ends of an exceptional run.
+    std::function<void(const std::string&)> FatalExit;
+    std::function<void(int)> Terminate;
+};
+
+// The table KelmInit runs; built with the core's bindings on first use.
+TKelmInitSteps& KelmInitSteps();
+// A table with the core's bindings and empty calls for the rest.
+TKelmInitSteps DefaultKelmInitSteps();
+
+void KelmInit();
+void KelmInit(const TKelmInitSteps& steps);
+
+// The program folder must be writable (or, failing that, the user's data folder): otherwise
+// the player is told to copy the game to a writable place and the process ends.
+void WritableTest();
+
+// The join statement for the address in GameZoneHostIP and the stored password.
+std::string JoinStatement();
+
+} // namespace kelm

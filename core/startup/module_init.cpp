@@ -1,0 +1,39 @@
+// The core's start and end of the process; see module_init.h.
+#include "core/startup/module_init.h"
+
+#include "core/diag/crash_report.h"
+#include "core/diag/debug_log.h"
+#include "core/diag/error_system.h"
+#include "core/startup/app_exit.h"
+#include "core/startup/command_line.h"
+#include "core/startup/game_folders.h"
+#include "core/startup/helpers.h"
+#include "core/startup/reg_tree.h"
+
+#include <filesystem>
+
+namespace kelm {
+
+void CoreModuleInitialization() {
+    std::vector<std::string> args;
+    for (int32_t i = 0; i <= ParamCount(); ++i)
+        args.push_back(ParamStr(i));
+    InitCommonOpt();
+    SetDotDecimalSeparator();
+    ChooseWritableFolder();
+    if (!WritableFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(WritableFolder + "BackupData", ec);
+    }
+    PDebugInit(args);
+    ErrorSystemInit(args);
+    CrashReportInit(args);
+    InstallQuitSignals();
+}
+
+void CoreModuleFinalization() {
+    DebugLogDone();
+    ErrorSystemDone();
+}
+
+} // namespace kelm

@@ -1,0 +1,13 @@
+// What the core sets up before the main block runs the game, in its order: the registry's common
+// option tree, the fixed decimal separator, the writable folder and its "BackupData/", the debug
+// logs, the strict error system with its crash report, and the quit signals.
+#pragma once
+
+namespace kelm {
+
+// Reads the command line through ParamStr, so SetParams must have run.
+void CoreModuleInitialization();
+// The end of the run: flushes the logs and saves the tick log.
+void CoreModuleFinalization();
+
+} // namespace kelm

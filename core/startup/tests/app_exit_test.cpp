@@ -1,0 +1,119 @@
+#include "core/diag/debug_log.h"
+#include "core/startup/app_exit.h"
+#include "core/startup/game_folders.h"
+#include "core/startup/globals.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace kelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppExitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettingsGlobals();
+        dir = ::testing::TempDir() + "kelm_exit_" + std::to_string(getpid()) + "/";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        GameFolder = WritableFolder = dir;
+        window = platform::Window::Create({});
+        HlavniOknoHW = window.get();
+    }
+    void TearDown() override {
+        AbortAutoShutdown();
+        HlavniOknoHW = nullptr;
+        UIDrawTickProc = nullptr;
+        GameFolder.clear();
+        WritableFolder.clear();
+        fs::remove_all(dir);
+    }
+    std::string dir;
+    std::unique_ptr<platform::Window> window;
+};
+
+TEST_F(AppExitTest, SignalAppExitStartsOneWatchdogAndClosesTheMainWindow) {
+    EXPECT_FALSE(AutoShutdownRunning());
+    SignalAppExit();
+    SignalAppExit();
+    EXPECT_TRUE(AutoShutdownRunning());
+    platform::Message m;
+    ASSERT_TRUE(window->Peek(m));
+    EXPECT_EQ(m.message, platform::WM_CLOSE);
+    ASSERT_TRUE(window->Peek(m));
+    EXPECT_EQ(m.message, platform::WM_CLOSE);
+    // A shutdown that finishes in time stops the watchdog; the process goes on.
+    AbortAutoShutdown();
+    EXPECT_FALSE(AutoShutdownRunning());
+    AbortAutoShutdown();
+}
+
+TEST_F(AppExitTest, TimeDemoWritesItsSummaryAtQuit) {
+    int dumps = 0;
+    TimedemoFinalDumpProc = [&] { ++dumps; };
+    SignalAppExit();
+    EXPECT_EQ(dumps, 0);
+    AbortAutoShutdown();
+    Timedemo = true;
+    SignalAppExit();
+    EXPECT_EQ(dumps, 1);
+    TimedemoFinalDumpProc = nullptr;
+}
+
+TEST_F(AppExitTest, KeysStaticScreenAndCursorGoThroughTheMainWindow) {
+    PostKey(0x1B);
+    platform::Message m;
+    ASSERT_TRUE(window->Peek(m));
+    EXPECT_EQ(m.message, platform::WM_KEYDOWN);
+    EXPECT_EQ(m.wParam, 0x1Bu);
+    EXPECT_EQ(m.lParam, 0);
+    int frames = 0;
+    UIDrawTickProc = [&] { return ++frames > 0; };
+    UpdateStaticScreen();
+    EXPECT_EQ(frames, 4);
+    platform::Point p{5, 5};
+    HlavniOknoHW = nullptr;
+    GetCursorPos2(p);
+    EXPECT_EQ(p.x, 0);
+    PostKey(0x20); // no window: nothing to post to, nothing happens
+}
+
+TEST_F(AppExitTest, QuitSignalsAreKeptForTheMessageLoop) {
+    InstallQuitSignals();
+    EXPECT_FALSE(TakeQuitSignal());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(TakeQuitSignal());
+    EXPECT_FALSE(TakeQuitSignal());
+    std::raise(SIGINT);
+    EXPECT_TRUE(TakeQuitSignal());
+}
+
+using AppExitDeathTest = AppExitTest;
+
+TEST_F(AppExitDeathTest, HangingShutdownEndsWithACrashReportAfterFiveSeconds) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    auto hang = [] {
+        LastShutdownThread = "Sound";
+        SignalAppExit();
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(hang(), ::testing::ExitedWithCode(3), "");
+    std::ifstream f(dir + "Error_Logs/ErrorLog0000.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    EXPECT_NE(ss.str().find(
+                  "AutoShutdown: Kelmfront has taken too long to shutdown. Last thread was Sound"),
+              std::string::npos)
+        << ss.str();
+}
+
+} // namespace
+} // namespace kelm

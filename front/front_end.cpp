@@ -1,0 +1,28 @@
+// The front end's shutdown parts; see front_end.h.
+#include "front/front_end.h"
+
+#include "core/diag/debug_log.h"
+
+namespace kelm {
+
+TDXForm* ActiveForm = nullptr;
+
+bool HideActiveForm() {
+    if (!ActiveForm) return false;
+    ActiveForm->Visible = false;
+    ActiveForm = nullptr;
+    return true;
+}
+
+void ForgetActiveForm() {
+    ActiveForm = nullptr;
+}
+
+void Uklid(bool normalEnd) {
+    if (!normalEnd) return;
+    DebugLog(LOG_DX, "Desktop.Hide");
+}
+
+void FreeCustomTextures() {}
+
+} // namespace kelm

@@ -1,0 +1,18 @@
+// What the front end adds to the start-up: it binds the steps of the display, GUI, game screen,
+// Lua and message loop into the start-up's table and installs the frame procedure. The main
+// block calls FrontModuleInitialization before KelmInit.
+#pragma once
+
+#include "core/startup/kelm_init.h"
+
+namespace kelm {
+
+void BindFrontEndSteps(TKelmInitSteps& steps);
+// Creates the main Lua instance, registers the front end's thread errors, installs the frame
+// procedure and binds the steps into KelmInitSteps().
+void FrontModuleInitialization();
+// The frame procedure: ticks the Lua instances; false while nothing is drawn, so the loop waits
+// for messages instead of spinning.
+bool UIDrawTick();
+
+} // namespace kelm

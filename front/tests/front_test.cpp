@@ -1,0 +1,115 @@
+#include "core/diag/debug_log.h"
+#include "core/diag/error_system.h"
+#include "core/startup/app_exit.h"
+#include "core/startup/command_line.h"
+#include "core/startup/game_folders.h"
+#include "core/startup/globals.h"
+#include "core/startup/kelm_init.h"
+#include "front/game_screen.h"
+#include "front/msg_loop.h"
+#include "front/startup_steps.h"
+#include "render/lua_instance.h"
+#include "render/ogl_renderer.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <lua5.2/lua.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FrontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettingsGlobals();
+        DebugLogReset();
+        ErrorSystemReset();
+        dir = ::testing::TempDir() + "kelm_front_" + std::to_string(getpid()) + "/";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        GameFolder = WritableFolder = dir;
+        setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
+    }
+    void TearDown() override {
+        ResetParams();
+        HlavniOknoHW = nullptr;
+        GameFolder.clear();
+        WritableFolder.clear();
+        fs::remove_all(dir);
+    }
+    std::string dir;
+};
+
+TEST_F(FrontTest, MessageLoopEndsWhenTheMainWindowCloses) {
+    auto window = platform::Window::Create({});
+    HlavniOknoHW = window.get();
+    int others = 0;
+    MainWindowMessageHook = [&](const platform::Message&) { ++others; };
+    window->Post(platform::WM_KEYDOWN, 0x41);
+    window->Post(platform::WM_CLOSE);
+    MsgLoop();
+    EXPECT_EQ(others, 1);
+    MainWindowMessageHook = nullptr;
+}
+
+TEST_F(FrontTest, MessageLoopRaisesAWorkerThreadsError) {
+    auto window = platform::Window::Create({});
+    HlavniOknoHW = window.get();
+    RegisterFrontThreadErrors();
+    std::thread([] { ExtrnExceptionMusic.Set("no device"); }).join();
+    try {
+        MsgLoop();
+        ADD_FAILURE() << "the loop should have raised";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Music thread error: no device");
+    }
+    EXPECT_FALSE(ExtrnExceptionMusic.Peek());
+}
+
+TEST_F(FrontTest, WholeLifeStartsHeadlessOrOnTheDummyDisplayAndEndsOnSigterm) {
+    SetParams({"kelmfull", "SKIP", "CUSTOMRES", "640", "480"});
+    PDebugInit({"kelmfull"});
+    InstallQuitSignals();
+    FrontModuleInitialization();
+    TKelmInitSteps steps = KelmInitSteps();
+    bool luaRan = false;
+    steps.CauseWait = [&](uint32_t) {
+        // By the first action the GUI's Lua state is open and sized.
+        LUAScript->ToLua("started = ScrWidth == 640 and ScrHeight == 480");
+        luaRan = true;
+    };
+    bool sawWindow = false;
+    bool sized = false;
+    steps.MsgLoop = [&] {
+        sawWindow = HlavniOknoHW != nullptr && GameScreen != nullptr;
+        lua_getglobal(LUAScript->Lua(), "started");
+        sized = lua_toboolean(LUAScript->Lua(), -1);
+        lua_pop(LUAScript->Lua(), 1);
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::raise(SIGTERM);
+        }).detach();
+        MsgLoop();
+    };
+    KelmInit(steps);
+    EXPECT_TRUE(luaRan);
+    EXPECT_TRUE(sized);
+    EXPECT_TRUE(sawWindow);
+    EXPECT_EQ(ScrWidth, 640);
+    // The shutdown ran: watchdog stopped, window, screen and Lua gone.
+    EXPECT_FALSE(AutoShutdownRunning());
+    EXPECT_EQ(HlavniOknoHW, nullptr);
+    EXPECT_EQ(Renderer, nullptr);
+    EXPECT_EQ(GameScreen, nullptr);
+    EXPECT_FALSE(LUAScript->IsOpen());
+    EXPECT_TRUE(StrictErrorSystem);
+    UIDrawTickProc = nullptr;
+}
+
+} // namespace
+} // namespace kelm
