@@ -1,6 +1,9 @@
 // Default file hooks: everything read and written beside the program.
 #include "core/text/file_hooks.h"
 
+#include "core/startup/game_folders.h"
+#include "platform/path.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -12,19 +15,6 @@ namespace kelm {
 
 namespace {
 
-std::string ProgramFolder() {
-    if (const char* home = std::getenv("KELM_HOME"); home && *home) {
-        std::string dir = home;
-        if (dir.back() != '/') dir += '/';
-        return dir;
-    }
-    char path[4096];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return "./";
-    std::string exe(path, static_cast<size_t>(n));
-    return exe.substr(0, exe.rfind('/') + 1);
-}
-
 bool IsRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -32,24 +22,18 @@ bool IsRegularFile(const std::string& path) {
 
 } // namespace
 
-std::string EXEDir = ProgramFolder();
+std::string EXEDir = DefaultGameFolder();
 
 TCustomFileLoader CustomFileLoader = FileLoader;
 TCustomSystemFileExists CustomSystemFileExists = SystemFileExists;
 TGameFileHooks GameFileHooks;
 
-std::string DiskName(const std::string& name) {
-    std::string out = name;
-    for (char& c : out)
-        if (c == '\\') c = '/';
-    return out;
-}
-
 std::string GetAbsolute(const std::string& name) {
     bool drive = name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) &&
                  name[1] == ':' && name[2] == '\\';
-    if (drive || (!name.empty() && (name[0] == '/'))) return DiskName(name);
-    return EXEDir + DiskName(name);
+    if (drive) return platform::ToNativeSeparators(name);
+    if (platform::IsAbsolutePath(name)) return platform::ResolvePath(name);
+    return platform::ResolvePath(EXEDir + name);
 }
 
 std::unique_ptr<TStream> FileLoader(const std::string& name, bool /*localise*/) {

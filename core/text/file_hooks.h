@@ -21,9 +21,8 @@ namespace kelm {
 // The program's folder with a trailing separator: $KELM_HOME when set, else the executable's.
 extern std::string EXEDir;
 
-// Game names use "\" between folders; on disk they become "/".
-std::string DiskName(const std::string& name);
-// The name unchanged when it is absolute ("/..." or "C:\..."), else EXEDir + name.
+// The disk path of a name: absolute names ("/...") as they are, others below EXEDir; either
+// separator, each component matched case-blind against the disk.
 std::string GetAbsolute(const std::string& name);
 // Default CustomFileLoader: a read-only file stream on GetAbsolute(name), or nothing.
 std::unique_ptr<TStream> FileLoader(const std::string& name, bool localise);

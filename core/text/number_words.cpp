@@ -4,8 +4,6 @@
 #include "core/text/errors.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 
 namespace kelm {
 
@@ -81,33 +79,6 @@ bool TryStrToFloatDot(std::string_view w, double& value) {
     if (w.empty()) return false;
     auto r = std::from_chars(w.data(), w.data() + w.size(), value);
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
-}
-
-double StrToFloatDot(std::string_view word) {
-    double v;
-    if (!TryStrToFloatDot(word, v))
-        throw EConvertError("'" + shown(word) + "' is not a valid floating point value");
-    return v;
-}
-
-std::string FloatToStrDot(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    std::string s = buf;
-    // "1E+20" and "1E-05" are written "1E20" and "1E-5", as the run time writes them.
-    if (size_t e = s.find('E'); e != std::string::npos) {
-        std::string mant = s.substr(0, e);
-        std::string exp = s.substr(e + 1);
-        bool neg = !exp.empty() && exp[0] == '-';
-        if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) exp.erase(0, 1);
-        while (exp.size() > 1 && exp[0] == '0')
-            exp.erase(0, 1);
-        return mant + "E" + (neg ? "-" : "") + exp;
-    }
-    if (s.find('.') == std::string::npos) s += ".0";
-    return s;
 }
 
 } // namespace kelm

@@ -1,6 +1,7 @@
 // Token text file: reading words from the archive stacks and writing them to disk.
 #include "core/text/soubor.h"
 
+#include "core/startup/helpers.h"
 #include "core/text/errors.h"
 #include "core/text/file_hooks.h"
 #include "core/text/number_words.h"
@@ -24,6 +25,19 @@ inline bool ends_word(char c) {
 }
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+inline void advance(tsoubor& s, bool poznamky) {
+    char c = next_byte(s);
+    if (poznamky && c == '{') {
+        while (!s.txt.Eof() && next_byte(s) != '}') {
+        }
+        // The character after a comment is not examined for another one.
+        c = next_byte(s);
+    }
+    s.rznak = c;
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    s.znak = c;
+}
 
 } // namespace
 
@@ -57,27 +71,18 @@ void otevri_soubor_face(tsoubor& s, const std::string& name) {
 }
 
 void cti_znak(tsoubor& s, bool poznamky) {
-    char c = next_byte(s);
-    if (poznamky && c == '{') {
-        while (!s.txt.Eof() && next_byte(s) != '}') {
-        }
-        // The character after a comment is not examined for another one.
-        c = next_byte(s);
-    }
-    s.rznak = c;
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    s.znak = c;
+    advance(s, poznamky);
 }
 
 std::string cti_slovo(tsoubor& s) {
     while (s.znak == ' ')
-        cti_znak(s, true);
+        advance(s, true);
     if (s.znak == 0) return ENDOFFILE_WORD;
     std::string w;
     if (s.znak != '"') {
         w += s.znak;
         for (;;) {
-            cti_znak(s, true);
+            advance(s, true);
             if (ends_word(s.znak)) break;
             w += s.znak;
         }
@@ -85,7 +90,7 @@ std::string cti_slovo(tsoubor& s) {
     }
     bool closed = false;
     for (;;) {
-        cti_znak(s, false);
+        advance(s, false);
         if (s.znak == 0) break;
         if (s.znak == '"') {
             if (w.empty() || w.back() != '&') {
@@ -98,12 +103,12 @@ std::string cti_slovo(tsoubor& s) {
         w += s.znak;
     }
     if (closed) {
-        cti_znak(s, false);
+        advance(s, false);
         // A word that ends in "&" cannot end inside its quotes (the "&" would take the closing
         // quote for an inner one), so the writer puts its trailing "&"s behind them.
         while (s.znak == '&') {
             w += '&';
-            cti_znak(s, false);
+            advance(s, false);
         }
     }
     return w;
@@ -114,9 +119,11 @@ int32_t cti_integer(tsoubor& s) {
 }
 
 double real_from_word(std::string word) {
-    for (char& c : word)
-        if (c == ',') c = '.';
-    return StrToFloatDot(word);
+    std::string text;
+    for (char c : word)
+        // The end-of-text word (code 0) would cut the error message short.
+        if (c != 0) text += c == ',' ? '.' : c;
+    return StrToFloat_DOT(text);
 }
 
 double cti_real(tsoubor& s) {
@@ -191,7 +198,7 @@ void zapis_integer(tsoubor& s, int32_t value) {
 }
 
 void zapis_real(tsoubor& s, double value) {
-    zapis_slovo(s, FloatToStrDot(value));
+    zapis_slovo(s, FloatToStr_DOT(value));
 }
 
 void zapis_hexa(tsoubor& s, uint32_t value, int32_t n) {

@@ -52,6 +52,7 @@ void WriteAllItems() {
     wrc(C_TICK);
     wrr(2.5);
     wrr(-1e-7);
+    wrr(1.0 / 3);
     wrh(0xABC, 6);
     wrh(-1, 2);
     wrl(true);
@@ -85,6 +86,7 @@ void ReadAllItems() {
     EXPECT_EQ(rdc(), C_TICK);
     EXPECT_EQ(rdr(), 2.5);
     EXPECT_EQ(rdr(), -1e-7);
+    EXPECT_EQ(rdr(), 1.0 / 3);
     EXPECT_EQ(rdh(), 0xABC);
     EXPECT_EQ(rdh(), -1);
     EXPECT_TRUE(rdl());
@@ -301,6 +303,20 @@ TEST_F(KeywordStream, RangeErrors) {
     EXPECT_EQ(getv(), 0);
     EXPECT_TRUE(endr());
     EXPECT_EQ(getch(), 0);
+}
+
+TEST_F(KeywordStream, AbandonedStreamsLeaveTheOldFile) {
+    for (const char* name : {"old.txt", "old.bin2"}) {
+        std::string path = dir.Put(name, "previous save");
+        bin = std::string(name).find(".bin") != std::string::npos;
+        openwr(path);
+        wrc(C_UNITS);
+        wri(1);
+        abandonwr();
+        bin = false;
+        EXPECT_EQ(test::TempFolder::Get(path), "previous save") << name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), {}), 2);
 }
 
 TEST_F(KeywordStream, PackedStringsStopAt200Characters) {

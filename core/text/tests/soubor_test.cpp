@@ -197,7 +197,8 @@ TEST(Soubor, WriterForm) {
 }
 
 TEST(Soubor, RealsRoundTripThroughTheWriter) {
-    const double values[] = {0.0, 1.0, -2.5, 0.1, 1e-7, 123456.789, 1e20, -3.0e-300};
+    const double values[] = {0.0,        1.0,  -2.5,      0.1,     1e-7,
+                             123456.789, 1e20, -3.0e-300, 1.0 / 3, 0.1 + 0.2};
     test::TempFolder dir;
     tsoubor s;
     otevri_soubor_pro_zapis(s, dir / "r.txt");
@@ -206,7 +207,7 @@ TEST(Soubor, RealsRoundTripThroughTheWriter) {
     zavri_soubor(s);
     otevri_soubor(s, dir / "r.txt");
     for (double v : values)
-        EXPECT_DOUBLE_EQ(cti_real(s), v);
+        EXPECT_EQ(cti_real(s), v);
 }
 
 ssize_t g_room = 0;
@@ -319,7 +320,7 @@ TEST(FileHooks, DefaultsReadBesideTheProgram) {
     EXEDir = dir.str();
     std::filesystem::create_directories(dir / "data");
     dir.Put("data/f.txt", "xyz");
-    std::string name = "data\\f.txt";
+    std::string name = "Data\\F.txt";
     EXPECT_TRUE(CustomSystemFileExists(name, false));
     EXPECT_EQ(name, dir / "data/f.txt");
     auto stream = CustomFileLoader("data\\f.txt", false);
@@ -349,6 +350,17 @@ TEST(FileHooks, ReaderUsesInstalledHooks) {
     EXPECT_EQ(released, 1);
     EXPECT_TRUE(ReadAll("packed\\b.txt").empty());
     ResetGameFileHooks();
+}
+
+TEST(Soubor, FilesThatCannotBeOpenedAreInputOutputErrors) {
+    test::TempFolder dir;
+    std::string notAFolder = dir.Put("plain", "x");
+    tsoubor s;
+    EXPECT_THROW(otevri_soubor_pro_zapis(s, notAFolder + "/f.txt"), EInOutError);
+    EXPECT_THROW(otevri_soubor_face(s, dir / "none.txt"), EInOutError);
+    otevri_soubor_face(s, dir.Put("face.txt", "{c} a"));
+    EXPECT_EQ(cti_slovo(s), "{c}");
+    EXPECT_EQ(cti_slovo(s), "a");
 }
 
 TEST(Soubor, MapSaveID) {
