@@ -1,6 +1,13 @@
 // TUnicodeStringList: items, look-up and loading of ".wri" lists.
 #include "core/text/unicode_string_list.h"
 
+#include "core/text/errors.h"
+#include "core/text/file_hooks.h"
+#include "core/text/text_file.h"
+#include "core/text/wide_string.h"
+
+#include <cctype>
+
 namespace kelm {
 
 namespace {
@@ -86,6 +93,42 @@ void TUnicodeStringList::LoadFromWriData(std::string_view Data) {
         }
     }
     if (LineStart < Text.size()) Add(Text.substr(LineStart));
+}
+
+void TUnicodeStringList::LoadFromFile(const std::string& FileName) {
+    Clear();
+    std::string Ext;
+    const size_t Dot = FileName.find_last_of(".\\/");
+    if (Dot != std::string::npos && FileName[Dot] == '.') Ext = FileName.substr(Dot);
+    for (auto& C : Ext)
+        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+
+    if (Ext == ".wri") {
+        if (!GameFileHooks.Exists || !GameFileHooks.Exists(FileName)) return;
+        std::vector<uint8_t> Bytes;
+        if (!GameFileHooks.ReadFile || !GameFileHooks.ReadFile(FileName, false, Bytes))
+            throw EUnicodeListException("Cannot open " + FileName);
+        LoadFromWriData(
+            std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+        return;
+    }
+
+    TTextFile Txt;
+    if (GameFileHooks.AssignTextFile) GameFileHooks.AssignTextFile(Txt, FileName);
+    Txt.Reset(); // an unbound (missing) file raises the input/output error
+    std::string Bytes;
+    while (!Txt.Eof())
+        Bytes += static_cast<char>(Txt.ReadChar());
+    Txt.Close();
+    // Lines end at CR LF, CR or LF, as the text file's line reader takes them.
+    size_t Start = 0;
+    for (size_t i = 0; i < Bytes.size(); ++i) {
+        if (Bytes[i] != '\r' && Bytes[i] != '\n') continue;
+        Add(Utf8ToUtf16(Bytes.substr(Start, i - Start)));
+        if (Bytes[i] == '\r' && i + 1 < Bytes.size() && Bytes[i + 1] == '\n') ++i;
+        Start = i + 1;
+    }
+    if (Start < Bytes.size()) Add(Utf8ToUtf16(Bytes.substr(Start)));
 }
 
 } // namespace kelm

@@ -1,0 +1,50 @@
+// kelm_mktexts: builds a language table file (Texts\texts.bin) from its readable source.
+//   kelm_mktexts SOURCE.txt OUTPUT.bin
+// The table carries the version text of the ident list built into the program, so the game
+// accepts it without asking. Exit code 2 when the source has faults or cannot be read or written.
+#include "core/text/lang_source.h"
+#include "core/text/lang_texts.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: kelm_mktexts SOURCE.txt OUTPUT.bin\n";
+        return 2;
+    }
+    const std::string SourcePath = argv[1], OutPath = argv[2];
+    std::ifstream In(SourcePath, std::ios::binary);
+    if (!In) {
+        std::cerr << "Cannot open \"" << SourcePath << "\"\n";
+        return 2;
+    }
+    std::ostringstream Text;
+    Text << In.rdbuf();
+
+    const kelm::LangSource Source = kelm::ParseLangSource(Text.str());
+    for (const auto& E : Source.Errors)
+        std::cerr << SourcePath << ":" << E << "\n";
+    if (!Source.Errors.empty()) return 2;
+
+    const std::string Table = kelm::LangBuildTable(kelm::VersionOfThisFile, Source.Texts);
+    // Written aside and moved into place, so a failed build never leaves half a table.
+    const std::string Temp = OutPath + ".tmp";
+    {
+        std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
+        Out.write(Table.data(), static_cast<std::streamsize>(Table.size()));
+        if (!Out.flush()) {
+            std::cerr << "Cannot write \"" << Temp << "\"\n";
+            std::remove(Temp.c_str());
+            return 2;
+        }
+    }
+    if (std::rename(Temp.c_str(), OutPath.c_str()) != 0) {
+        std::cerr << "Cannot write \"" << OutPath << "\"\n";
+        std::remove(Temp.c_str());
+        return 2;
+    }
+    return 0;
+}
