@@ -99,7 +99,7 @@ int Panic(lua_State* L) {
 }
 
 void AppendLuaDebug(const std::string& message, const std::string& task) {
-    std::string path = WritableFolder.empty() ? GameFolder : WritableFolder;
+    std::string path = WritableFolder.empty() ? GameDir() : WritableFolder;
     path += "luadebug.txt";
     bool fresh = !std::filesystem::exists(path);
     if (FILE* f = std::fopen(path.c_str(), "ab")) {
@@ -193,7 +193,7 @@ size_t TLuaInstance::QueueLength() {
 }
 
 bool TLuaInstance::LoadScript(const std::string& fileName) {
-    std::string path = GameFolder + LuaDir + fileName;
+    std::string path = GameDir() + LuaDir + fileName;
     bool exists = std::filesystem::is_regular_file(path);
     if (!exists && IgnoreMissingLUA) return false;
     if (!FOpen) return exists;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <mutex>
 #include <signal.h>
+#include <unistd.h>
 
 namespace kelm {
 
@@ -24,7 +25,10 @@ std::mutex watchdogMutex;
 std::unique_ptr<TAutoShutdown> watchdog;
 volatile sig_atomic_t quitSignal = 0;
 
-void OnQuitSignal(int) {
+void OnQuitSignal(int sig) {
+    // A second request before the loop took the first means the game is stuck: end it with
+    // the shell's code for a death by that signal.
+    if (quitSignal) _exit(128 + sig);
     quitSignal = 1;
 }
 

@@ -49,7 +49,8 @@ void GetCursorPos2(platform::Point& point);
 void UpdateStaticScreen();
 
 // SIGINT and SIGTERM set a flag that the message loop turns into SignalAppExit (a signal
-// handler may not post messages itself).
+// handler may not post messages itself). A second signal before the loop took the first ends
+// the process at once with 128 + the signal's number.
 void InstallQuitSignals();
 // True once after a quit signal arrived.
 bool TakeQuitSignal();

@@ -1,6 +1,8 @@
 // Game folder and writable folder; see game_folders.h.
 #include "core/startup/game_folders.h"
 
+#include "core/archive/pak_globals.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +11,6 @@
 
 namespace kelm {
 
-std::string GameFolder;
 std::string WritableFolder;
 
 namespace {
@@ -21,12 +22,9 @@ std::string WithSlash(std::string s) {
 
 } // namespace
 
-std::string DefaultGameFolder() {
-    if (const char* home = std::getenv("KELM_HOME"); home && *home) return WithSlash(home);
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return WithSlash(std::filesystem::current_path(ec).string());
-    return WithSlash(exe.parent_path().string());
+std::string GameDir() {
+    if (ExeDir.empty()) SetExeDir(DefaultExeDir());
+    return ExeDir;
 }
 
 std::string UserDataFolder() {
@@ -56,9 +54,9 @@ bool FolderIsWritable(const std::string& folder) {
 }
 
 void ChooseWritableFolder() {
-    if (GameFolder.empty()) GameFolder = DefaultGameFolder();
-    if (FolderIsWritable(GameFolder)) {
-        WritableFolder = GameFolder;
+    const std::string game = GameDir();
+    if (FolderIsWritable(game)) {
+        WritableFolder = game;
         return;
     }
     std::string user = UserDataFolder();

@@ -193,7 +193,7 @@ void LoadForcedInstLang(const std::string& folder) {
 }
 
 void LoadForcedInstLang() {
-    LoadForcedInstLang(GameFolder.empty() ? DefaultGameFolder() : GameFolder);
+    LoadForcedInstLang(GameDir());
 }
 
 bool ParseZoneIP(const std::string& text) {

@@ -1,3 +1,4 @@
+#include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
 #include "core/startup/app_exit.h"
@@ -32,13 +33,13 @@ protected:
         dir = ::testing::TempDir() + "kelm_front_" + std::to_string(getpid()) + "/";
         fs::remove_all(dir);
         fs::create_directories(dir);
-        GameFolder = WritableFolder = dir;
+        ExeDir = WritableFolder = dir;
         setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
     }
     void TearDown() override {
         ResetParams();
         HlavniOknoHW = nullptr;
-        GameFolder.clear();
+        ExeDir.clear();
         WritableFolder.clear();
         fs::remove_all(dir);
     }

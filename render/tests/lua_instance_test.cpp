@@ -1,3 +1,4 @@
+#include "core/archive/pak_globals.h"
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
 #include "core/text/lua_quote.h"
@@ -127,7 +128,7 @@ TEST_F(LuaTest, LoadScriptReadsTheGameLuaFolder) {
     std::string dir = ::testing::TempDir() + "kelm_lua_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(dir + "lua");
     std::ofstream(dir + "lua/start.lua") << "record('s')";
-    GameFolder = dir;
+    ExeDir = dir;
     EXPECT_TRUE(lua.LoadScript("start.lua"));
     EXPECT_EQ(Global("recorded"), "s");
     EXPECT_FALSE(lua.LoadScript("missing.lua"));
@@ -136,7 +137,7 @@ TEST_F(LuaTest, LoadScriptReadsTheGameLuaFolder) {
     EXPECT_FALSE(lua.LoadScript("missing.lua"));
     EXPECT_EQ(errors.size(), 1u);
     IgnoreMissingLUA = false;
-    GameFolder.clear();
+    ExeDir.clear();
     std::filesystem::remove_all(dir);
 }
 

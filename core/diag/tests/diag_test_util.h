@@ -1,6 +1,7 @@
 // A fresh temporary writable folder for each test, and the log state reset around it.
 #pragma once
 
+#include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
 #include "core/startup/game_folders.h"
@@ -36,7 +37,7 @@ protected:
         DebugLogReset();
         ErrorSystemReset();
         dir = MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        GameFolder = dir;
+        ExeDir = dir;
         WritableFolder = dir;
     }
     void TearDown() override {
@@ -44,7 +45,7 @@ protected:
         ErrorSystemReset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-        GameFolder.clear();
+        ExeDir.clear();
         WritableFolder.clear();
     }
     std::string dir;

@@ -1,3 +1,4 @@
+#include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/game_folders.h"
@@ -23,7 +24,7 @@ protected:
         dir = ::testing::TempDir() + "kelm_exit_" + std::to_string(getpid()) + "/";
         fs::remove_all(dir);
         fs::create_directories(dir);
-        GameFolder = WritableFolder = dir;
+        ExeDir = WritableFolder = dir;
         window = platform::Window::Create({});
         HlavniOknoHW = window.get();
     }
@@ -31,7 +32,7 @@ protected:
         AbortAutoShutdown();
         HlavniOknoHW = nullptr;
         UIDrawTickProc = nullptr;
-        GameFolder.clear();
+        ExeDir.clear();
         WritableFolder.clear();
         fs::remove_all(dir);
     }
@@ -93,6 +94,17 @@ TEST_F(AppExitTest, QuitSignalsAreKeptForTheMessageLoop) {
     EXPECT_FALSE(TakeQuitSignal());
     std::raise(SIGINT);
     EXPECT_TRUE(TakeQuitSignal());
+}
+
+TEST_F(AppExitTest, SecondQuitSignalBeforeTheLoopTookTheFirstEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    auto twice = [] {
+        InstallQuitSignals();
+        std::raise(SIGTERM);
+        std::raise(SIGTERM);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(twice(), ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
 using AppExitDeathTest = AppExitTest;

@@ -1,3 +1,4 @@
+#include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
 #include "core/startup/app_exit.h"
@@ -50,7 +51,7 @@ protected:
               std::to_string(++n) + "/";
         fs::remove_all(dir);
         fs::create_directories(dir);
-        GameFolder = WritableFolder = dir;
+        ExeDir = WritableFolder = dir;
         // The registry lives in the user's config folder: keep it inside the test's folder.
         setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
         steps = Recording();
@@ -59,7 +60,7 @@ protected:
         ResetParams();
         DebugLogReset();
         ErrorSystemReset();
-        GameFolder.clear();
+        ExeDir.clear();
         WritableFolder.clear();
         fs::remove_all(dir);
     }
@@ -323,7 +324,7 @@ TEST_F(KelmInitTest, FailingCleanupAfterANormalEndIsIgnored) {
 
 TEST_F(KelmInitTest, ReadOnlyGameFolderMovesWritableFilesToTheUserDataFolder) {
     std::ofstream(dir + "file") << "x";
-    GameFolder = dir + "file/"; // not a folder: nothing can be created below it
+    ExeDir = dir + "file/"; // not a folder: nothing can be created below it
     setenv("XDG_DATA_HOME", (dir + "data").c_str(), 1);
     WritableTest();
     EXPECT_EQ(WritableFolder, dir + "data/kelmfront/");
@@ -333,7 +334,7 @@ TEST_F(KelmInitTest, ReadOnlyGameFolderMovesWritableFilesToTheUserDataFolder) {
 
 TEST_F(KelmInitTest, NothingWritableShowsTheBoxAndEnds) {
     std::ofstream(dir + "file") << "x";
-    GameFolder = dir + "file/";
+    ExeDir = dir + "file/";
     setenv("XDG_DATA_HOME", (dir + "file/data").c_str(), 1);
     platform::ScopedDialogScript boxes;
     auto previous = platform::SetProcessEndHook(ThrowOnProcessEnd);

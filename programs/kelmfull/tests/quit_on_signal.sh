@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Starts the game on the dummy display in a folder of its own, asks it to quit with SIGTERM once
+# Starts the game on the dummy display in a folder of its own, asks it to quit with the signal
+# (SIGTERM unless given) once
 # it runs its loop, and checks that it ends normally and leaves its tick log. A second run with
 # "nologs" must still leave the tick log but no other log.
 set -u
 program=$1
+sig=${2:-TERM}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
@@ -14,13 +16,13 @@ run() {
     local pid=$!
     # The main block waits two seconds before the start-up; give it time to reach the loop.
     sleep 3.5
-    kill -TERM "$pid"
+    kill -"$sig" "$pid"
     wait "$pid"
 }
 
 run SKIP LOG
 code=$?
-if [ "$code" -ne 0 ]; then echo "exit code $code after SIGTERM"; exit 1; fi
+if [ "$code" -ne 0 ]; then echo "exit code $code after SIG$sig"; exit 1; fi
 [ -f "$work/debug/ticklog.txt" ] || { echo "no ticklog.txt"; exit 1; }
 ls "$work"/debug/LOG_*_UsedFiles.txt >/dev/null 2>&1 || ls "$work"/debug/LOG_*_DX.txt >/dev/null 2>&1 \
     || { echo "logging run wrote no logs"; ls -la "$work/debug"; exit 1; }
