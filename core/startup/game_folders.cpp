@@ -27,6 +27,8 @@ std::string GameDir() {
     return ExeDir;
 }
 
+std::string DefaultGameFolder() { return WithSlash(DefaultExeDir()); }
+
 std::string UserDataFolder() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

@@ -174,7 +174,7 @@ bool IsValidUtf8(const std::string& S) {
 // ---- Paths and names ----
 
 std::string ProfilesRootFolder() {
-    std::string Root = !WritableFolder.empty() ? WritableFolder : GameFolder;
+    std::string Root = !WritableFolder.empty() ? WritableFolder : GameDir();
     if (!Root.empty() && Root.back() != '/') Root += '/';
     return Root + "UserProfiles/";
 }

@@ -2,6 +2,7 @@
 // mods, profile.dat and the end of the folder names.
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
+#include "core/archive/pak_globals.h"
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
@@ -50,9 +51,9 @@ protected:
         fs::remove_all(Root);
         fs::create_directories(Root + "game");
         SavedWritable = WritableFolder;
-        SavedGame = GameFolder;
+        SavedGame = ExeDir;
         WritableFolder = Root + "game/";
-        GameFolder = Root + "game/";
+        ExeDir = Root + "game/";
         platform::SetRegistryFile(Root + "registry.ini");
         InitCommonOpt();
         UseMod = false;
@@ -76,7 +77,7 @@ protected:
         UseMod = false;
         ModDir.clear();
         WritableFolder = SavedWritable;
-        GameFolder = SavedGame;
+        ExeDir = SavedGame;
         std::error_code Ec;
         fs::remove_all(Root, Ec);
     }

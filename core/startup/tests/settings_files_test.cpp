@@ -1,0 +1,149 @@
+// The settings files: "kelm.ini" defaults and keys, "eset.ini" only when present and keeping
+// switches for missing keys, and a mod's ini.
+#include "core/archive/pak_globals.h"
+#include "core/diag/debug_log.h"
+#include "core/startup/globals.h"
+#include "core/startup/settings_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace kelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) /
+               ("kelm-settings-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        oldExeDir_ = ExeDir;
+        SetExeDir(dir_.string() + "/");
+        ResetSettingsGlobals();
+        ResetSettingsFileValues();
+        UseLogsInFinal = false;
+    }
+    void TearDown() override {
+        SetExeDir(oldExeDir_);
+        ResetSettingsGlobals();
+        ResetSettingsFileValues();
+        fs::remove_all(dir_);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        fs::create_directories((dir_ / name).parent_path());
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    fs::path dir_;
+    std::string oldExeDir_;
+};
+
+TEST_F(SettingsFilesTest, WithoutKelmIniEveryKeyHasItsDefault) {
+    std::string clanbase = ClanbaseURL, master = MasterServer[0];
+    ForceFullDraw = true;
+    EnableNOVSYNC = false;
+    LoadKelmIni();
+    EXPECT_EQ(ForceInstLang, "");
+    EXPECT_EQ(ForceDubbingLang, "");
+    EXPECT_FALSE(ForceFullDraw);
+    EXPECT_TRUE(EnableNOVSYNC);
+    EXPECT_FALSE(EnableFPSCounter);
+    EXPECT_TRUE(LimitMouse2);
+    EXPECT_TRUE(LimitWithClipRect);
+    EXPECT_FALSE(DisableMaster);
+    EXPECT_EQ(ClanbaseURL, clanbase);
+    EXPECT_EQ(MasterServer[0], master);
+    EXPECT_FALSE(INIWindowed);
+    EXPECT_EQ(IRCChannelName, kDefaultIRCChannelName);
+    EXPECT_EQ(IRCHostName, kDefaultIRCHostName);
+    EXPECT_EQ(ServerName, "");
+    EXPECT_EQ(GlobalMyPort, -1);
+}
+
+TEST_F(SettingsFilesTest, KelmIniKeysSetTheirSwitches) {
+    Write("KELM.INI", "[Main]\r\nLanguage=ger\r\nLanguage_Dubbing=pol\r\nForceFullDraw=1\r\n"
+                      "EnableVSync=1\r\nEnableFPSCounter=5\r\nLimitMouse=0\r\nDisableMaster=1\r\n"
+                      "ClanbaseURL=http://league.test/\r\nMasterServerURL=http://ms.test/\r\n"
+                      "Windowed=1\r\nIRCChannelName=#test\r\nIRCHostName=irc.test\r\n"
+                      "ServerName=A server name of more than twenty\r\nServerPort=2300\r\n");
+    LoadKelmIni();
+    EXPECT_EQ(ForceInstLang, "GER");
+    EXPECT_EQ(ForceDubbingLang, "POL");
+    EXPECT_TRUE(ForceFullDraw);
+    EXPECT_FALSE(EnableNOVSYNC);
+    EXPECT_TRUE(EnableFPSCounter);
+    EXPECT_FALSE(LimitMouse2);
+    EXPECT_FALSE(LimitWithClipRect);
+    EXPECT_TRUE(DisableMaster);
+    EXPECT_EQ(ClanbaseURL, "http://league.test/");
+    EXPECT_EQ(MasterServer[0], "http://ms.test/");
+    EXPECT_TRUE(INIWindowed);
+    EXPECT_EQ(IRCChannelName, "#test");
+    EXPECT_EQ(IRCHostName, "irc.test");
+    EXPECT_EQ(ServerName, "A server name of mor");
+    EXPECT_EQ(GlobalMyPort, 2300);
+}
+
+TEST_F(SettingsFilesTest, EsetIniIsReadOnlyWhenPresentAndKeepsSwitchesForMissingKeys) {
+    SkipLogo = true;
+    CenterWindow = true;
+    QVResolution = "800 600";
+    LoadKelmIni();
+    EXPECT_TRUE(SkipLogo) << "no eset.ini: untouched";
+    EXPECT_EQ(QVResolution, "800 600");
+
+    Write("eset.ini", "[General]\nLog=1\nBorder=1\nCenterWindow=0\nResolution= 1280X1024 \n"
+                      "Subtitles=0\nUseGameSpeedLock=0\nMoreMultiFPS=1\nForceScreenshots=1\n"
+                      "CenterCameraForSibExplosion=0\n[Server]\nServer_AskTicksLimit=12\n"
+                      "[Interface]\nUseClassicGUI=1\n");
+    LoadKelmIni();
+    EXPECT_TRUE(UseLogsInFinal);
+    EXPECT_TRUE(SkipLogo) << "missing key: kept";
+    EXPECT_TRUE(WindowBorder);
+    EXPECT_FALSE(CenterWindow);
+    EXPECT_EQ(QVResolution, "1280 1024");
+    EXPECT_FALSE(EngineOptions.Subtitles);
+    EXPECT_FALSE(UseGameSpeedLock);
+    EXPECT_TRUE(MoreMultiFPS);
+    EXPECT_TRUE(ForceScreenshots);
+    EXPECT_FALSE(CenterCameraForSibExplosion);
+    EXPECT_EQ(Server_AskTicksLimit, 40) << "never below 40";
+    EXPECT_EQ(UseClassicGUI, 1);
+
+    Write("eset.ini", "[Server]\nServer_AskTicksLimit=90\n");
+    LoadKelmIni();
+    EXPECT_EQ(Server_AskTicksLimit, 90);
+    EXPECT_EQ(QVResolution, "1280 1024") << "no Resolution key: kept";
+}
+
+TEST_F(SettingsFilesTest, ModIniAndItsDefaults) {
+    LoadModInfo((dir_ / "mods" / "none.ini").string());
+    EXPECT_EQ(ModVerS, "1");
+    EXPECT_FLOAT_EQ(ModVersion, 1.0f);
+    EXPECT_EQ(ModName, "Unknown Name");
+    EXPECT_EQ(ModMusic, "");
+    EXPECT_FALSE(NewMainMenu);
+    EXPECT_EQ(XichtBacks[0], "us-pozadi");
+    EXPECT_EQ(XichtBacks[1], "pokus2-3");
+    EXPECT_EQ(XichtBacks[2], "pozadi5");
+
+    Write("mods/Big.ini", "[Main]\nMod_Ver=1.1a\nMod=Big Mod\nMod_Music=march\nNewMainMenu=1\n"
+                          "XichtBack_US=a\nXichtBack_RU=b\nXichtBack_AR=c\n");
+    LoadModInfo(dir_.string() + "/mods\\big.ini");
+    EXPECT_EQ(ModVerS, "1.1a");
+    EXPECT_FLOAT_EQ(ModVersion, 1.197f);
+    EXPECT_DOUBLE_EQ(double(ModVerE), 1.197);
+    EXPECT_EQ(ModName, "Big Mod");
+    EXPECT_EQ(ModMusic, "march");
+    EXPECT_TRUE(NewMainMenu);
+    EXPECT_EQ(XichtBacks[0], "a");
+    EXPECT_EQ(XichtBacks[2], "c");
+}
+
+} // namespace
+} // namespace kelm
