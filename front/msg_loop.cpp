@@ -31,6 +31,9 @@ void RegisterFrontThreadErrors() {
 void MainWndProc(const platform::Message& msg) {
     if (msg.message == platform::WM_CLOSE) {
         DebugLog(LOG_DX, "WM_CLOSE");
+        // Closed by the window manager rather than through SignalAppExit: the shutdown gets the
+        // same watchdog.
+        BeginAutoShutdown();
         if (HlavniOknoHW) HlavniOknoHW->Post(platform::WM_QUIT);
         return;
     }

@@ -24,7 +24,8 @@ extern std::function<void()> IdleProc;
 
 // Registers the front end's error slots with the loop.
 void RegisterFrontThreadErrors();
-// WM_CLOSE ends the loop (WM_QUIT); everything else goes to MainWindowMessageHook.
+// WM_CLOSE starts the shutdown watchdog and ends the loop (WM_QUIT); everything else goes to
+// MainWindowMessageHook.
 void MainWndProc(const platform::Message& msg);
 void MsgLoop();
 

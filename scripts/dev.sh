@@ -36,7 +36,8 @@ install_missing
 case "$job" in
     run)
         build "$root/build"
-        exec "$root/build/programs/kelmfull/kelmfull" "${@:2}"
+        # The game runs on the archives the build packed into build/game.
+        KELM_HOME="$root/build/game" exec "$root/build/programs/kelmfull/kelmfull" "${@:2}"
         ;;
     test)
         build "$root/build"

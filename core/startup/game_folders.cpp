@@ -27,7 +27,9 @@ std::string GameDir() {
     return ExeDir;
 }
 
-std::string DefaultGameFolder() { return WithSlash(DefaultExeDir()); }
+std::string DefaultGameFolder() {
+    return WithSlash(DefaultExeDir());
+}
 
 std::string UserDataFolder() {
     std::string base;

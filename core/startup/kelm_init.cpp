@@ -150,8 +150,10 @@ TKelmInitSteps DefaultKelmInitSteps() {
         h = p.y;
     };
     s.CommandLineSecondPass = [](int32_t& w, int32_t& h) { CommandLineSecondPass(w, h); };
-    // Bound by the language texts (detection, reload, cached names) and their dump.
+    // Detecting the forced language again needs the settings' FindInstalledLang and FindLang;
+    // until they arrive the step stays empty (then: both, InitLang, LangReadMineralNames).
     s.ReloadForcedLanguage = [] {};
+    // The translators' dump (BuildTextBinWri of the language texts) is bound when it is built.
     s.BuildTextBinWri = [] {};
     s.ReadCommonOptions = [] { ReadCommonOptionsFromRegistry(); };
     s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };

@@ -2,6 +2,7 @@
 #include "dedicated/console.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace kelm {
@@ -136,6 +137,20 @@ TEST(Console, ReadsPendingKeys) {
 TEST(Console, NoKeyCanArriveWithoutATerminal) {
     Screen s(TConsole::Mode::Plain, 80, 25, -1);
     EXPECT_FALSE(s.con.CanWaitForKey());
+    // Standard input from /dev/null (a script, a service, CI): even a terminal screen must not
+    // wait for a key that cannot come.
+    const int saved = dup(STDIN_FILENO);
+    const int null = open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    dup2(null, STDIN_FILENO);
+    {
+        Screen t(TConsole::Mode::Terminal, 80, 25, STDIN_FILENO);
+        EXPECT_FALSE(t.con.CanWaitForKey());
+        EXPECT_TRUE(t.con.ReadInput().empty());
+    }
+    dup2(saved, STDIN_FILENO);
+    close(null);
+    close(saved);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "render/lua_instance.h"
 #include "render/ogl_renderer.h"
 
+#include <SDL.h>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -55,6 +56,8 @@ TEST_F(FrontTest, MessageLoopEndsWhenTheMainWindowCloses) {
     window->Post(platform::WM_CLOSE);
     MsgLoop();
     EXPECT_EQ(others, 1);
+    EXPECT_TRUE(AutoShutdownRunning());
+    AbortAutoShutdown();
     MainWindowMessageHook = nullptr;
 }
 
@@ -109,6 +112,33 @@ TEST_F(FrontTest, WholeLifeStartsHeadlessOrOnTheDummyDisplayAndEndsOnSigterm) {
     EXPECT_EQ(GameScreen, nullptr);
     EXPECT_FALSE(LUAScript->IsOpen());
     EXPECT_TRUE(StrictErrorSystem);
+    UIDrawTickProc = nullptr;
+}
+
+TEST_F(FrontTest, WholeLifeEndsWhenTheWindowIsClosed) {
+    SetParams({"kelmfull", "SKIP", "WINDOW", "CUSTOMRES", "640", "480"});
+    PDebugInit({"kelmfull"});
+    FrontModuleInitialization();
+    TKelmInitSteps steps = KelmInitSteps();
+    steps.CauseWait = [](uint32_t) {};
+    bool headless = true;
+    steps.MsgLoop = [&] {
+        headless = HlavniOknoHW->Headless();
+        // The window manager's close button.
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            SDL_PushEvent(&e);
+        }).detach();
+        MsgLoop();
+    };
+    KelmInit(steps);
+    if (headless) GTEST_SKIP() << "no display driver";
+    EXPECT_FALSE(AutoShutdownRunning());
+    EXPECT_EQ(HlavniOknoHW, nullptr);
+    EXPECT_FALSE(LUAScript->IsOpen());
     UIDrawTickProc = nullptr;
 }
 

@@ -1,8 +1,8 @@
 // User profiles: first start, switching by folder and display name, unsafe names, repairs,
 // mods, profile.dat and the end of the folder names.
+#include "core/archive/pak_globals.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
-#include "core/archive/pak_globals.h"
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
