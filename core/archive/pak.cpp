@@ -2,6 +2,7 @@
 #include "core/archive/pak.h"
 
 #include "core/archive/pak_globals.h"
+#include "platform/dialog.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -413,7 +414,8 @@ bool TPak::AddPakFile(const std::string& name, bool UseMod, int AddRule, bool Is
                 if (NotFoundDialog)
                     NotFoundDialog(name);
                 else
-                    PakLog("Error: Unable to find QVP <" + name + ">");
+                    platform::MessageBox("Error: Unable to find QVP <" + name + ">", "QVP Error",
+                                         platform::MB_OK | platform::MB_ICONERROR);
             }
             return false;
         }

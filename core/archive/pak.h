@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/archive/pak_format.h"
+#include "core/archive/pak_listing.h"
 #include "core/archive/pak_vfs.h"
 #include "platform/file.h"
 
@@ -24,6 +25,14 @@
 
 namespace kelm {
 
+class TTextFile;
+class TStream;
+class TStringList;
+class TFileList;
+// The pictures subsystem's bitmap; it loads itself from a stream through BitmapLoadFromStream.
+class TBitmap;
+using TBitmapLoadHook = void (*)(TBitmap& bitmap, TStream& stream);
+extern TBitmapLoadHook BitmapLoadFromStream;
 class TWavFile;
 
 // A sorted, case-blind list of entry names with their records; duplicates allowed, a new name
@@ -101,6 +110,18 @@ public:
     std::string GetAbsoluteName(const std::string& name) const;
     std::string RemoveBasePath(const std::string& path) const;
 
+    // Binds a text file to the entry's decoded bytes (released when the file is closed); a name
+    // that is not found leaves it unbound; an entry that cannot be read raises
+    // "Cannot open <name>".
+    void AssignTextFile(TTextFile& txt, const std::string& name);
+    // Lets the bitmap load itself from the entry's bytes (through BitmapLoadFromStream); a
+    // missing entry raises "Cannot load bitmap <name>".
+    void LoadBitmap(TBitmap& bitmap, const std::string& name);
+    // The listing of a folder of the stack (and of the disk for a folder object).
+    void MakeDirList(const std::string& folder, const std::string& fileMask,
+                     const std::string& folderMask, std::unique_ptr<TFileList>& list, bool create,
+                     const TStringList* allow, const TStringList* disallow);
+
     // Whether an entry is in use (found and not released).
     bool IsInUse(const TPakItem* item) const;
 
@@ -155,6 +176,8 @@ private:
     std::map<const TPakItem*, int> inUse_;
     std::vector<std::unique_ptr<TPakItem>> looseRecords_; // a folder object's loose files
     std::string registryLine_;
+    // Lets a bound text file that outlives the object skip its release.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Helpers of the archive layer.

@@ -1,7 +1,9 @@
 // Module state of the archive layer (pak_globals.h).
 #include "core/archive/pak_globals.h"
 
+#include "core/archive/file_loader.h"
 #include "core/archive/pak.h"
+#include "core/diag/debug_log.h"
 #include "platform/path.h"
 
 #include <cstdlib>
@@ -150,6 +152,7 @@ void PakInit() {
             }
         }
     }
+    InstallFileLoader();
     AllPacksExist = true;
     for (const std::string& name : Disk2QVPs()) {
         if (!platform::FileExists(ExeDir + "Disk2/" + name + ".qvp")) {

@@ -1,0 +1,233 @@
+// Reading archives: every entry of a generated archive of more than 200 MB of mixed data read
+// through the archive object, against inflating the same zlib streams straight from memory
+// (the counter "ratio_to_direct_inflate": 1.0 means the archive layer costs nothing on top of
+// zlib), and a name lookup among 100,000 entries.
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "platform/file.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+using namespace kelm;
+
+// A small deterministic generator for the contents.
+struct Rng {
+    uint64_t s;
+    uint32_t Next() {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(s >> 33);
+    }
+};
+
+// Text-like, table-like and noisy bodies, as game data is: rules and scripts, maps and pictures,
+// and some already compressed sounds.
+std::vector<uint8_t> MakeBody(Rng& rng, size_t size) {
+    static const char* words[] = {"GAMEINIT", "UNIT",   "END_OF_",  "weapon", "armour", "speed",
+                                  "sight",    "health", "\"name\"", "1024",   "-7",     "{note}",
+                                  "\r\n",     "\t",     "building", "vehicle"};
+    std::vector<uint8_t> out;
+    out.reserve(size);
+    const uint32_t kind = rng.Next() % 4;
+    while (out.size() < size) {
+        if (kind <= 1) {
+            const char* w = words[rng.Next() % 16];
+            while (*w && out.size() < size)
+                out.push_back(uint8_t(*w++));
+            if (out.size() < size) out.push_back(' ');
+        } else if (kind == 2) {
+            // Tiles: short runs of a few values with some variation.
+            const uint8_t v = uint8_t(rng.Next() % 16);
+            for (uint32_t n = rng.Next() % 24 + 1; n-- && out.size() < size;)
+                out.push_back(uint8_t(v + (rng.Next() % 8 == 0)));
+        } else {
+            out.push_back(uint8_t(rng.Next()));
+        }
+    }
+    return out;
+}
+
+struct Fixture {
+    std::string folder;
+    std::unique_ptr<TPak> pak;
+    std::vector<std::string> names;
+    std::vector<std::vector<uint8_t>> streams; // unscrambled zlib streams, for the direct inflate
+    std::vector<size_t> origSizes;
+    int64_t totalOrig = 0;
+    int64_t totalStored = 0;
+
+    Fixture() {
+        char tmpl[] = "/tmp/kelm_bench_archive_XXXXXX";
+        folder = std::string(mkdtemp(tmpl)) + "/";
+        SetExeDir(folder);
+        platform::File out;
+        if (!out.Open(folder + "big.QVP", platform::File::Mode::Create)) std::abort();
+        Rng rng{12345};
+        std::vector<TPakItem> records;
+        const int64_t target = int64_t(210) << 20;
+        while (totalOrig < target) {
+            const size_t size = size_t(16 << 10) + rng.Next() % (2u << 20);
+            std::vector<uint8_t> body = MakeBody(rng, size);
+            std::vector<uint8_t> stream = DeflateZlib(body.data(), body.size());
+            std::vector<uint8_t> stored = stream;
+            EncryptZLIB(stored.data(), stored.size());
+            TPakItem item;
+            item.Sign = PI_SIGN;
+            item.CompType = CT_ZLIB;
+            item.Size = int32_t(stored.size());
+            item.OrigSize = int32_t(body.size());
+            item.Pos = int32_t(totalStored);
+            item.FileName = "data\\bench\\file" + std::to_string(records.size()) + ".bin";
+            out.Write(stored.data(), stored.size());
+            totalStored += int64_t(stored.size());
+            totalOrig += int64_t(body.size());
+            names.push_back(item.FileName);
+            origSizes.push_back(body.size());
+            streams.push_back(std::move(stream));
+            records.push_back(std::move(item));
+        }
+        std::vector<uint8_t> dir = BuildPakDirectory(records);
+        out.Write(dir.data(), dir.size());
+        out.Close();
+        pak = std::make_unique<TPak>("bench", "", "big");
+    }
+    ~Fixture() {
+        pak.reset();
+        std::string cmd = "rm -rf '" + folder + "'";
+        if (std::system(cmd.c_str()) != 0)
+            std::fprintf(stderr, "cannot remove %s\n", folder.c_str());
+    }
+
+    int64_t ReadAllThroughArchive() {
+        int64_t sum = 0;
+        for (const std::string& name : names) {
+            auto data = pak->GetMemAndReadFile(name);
+            if (!data) std::abort();
+            sum += int64_t(data->size());
+            benchmark::DoNotOptimize(data->data());
+        }
+        return sum;
+    }
+
+    int64_t InflateDirect() {
+        int64_t sum = 0;
+        for (size_t i = 0; i < streams.size(); ++i) {
+            std::vector<uint8_t> out(origSizes[i]);
+            uLongf len = uLongf(out.size());
+            if (uncompress(out.data(), &len, streams[i].data(), uLong(streams[i].size())) != Z_OK)
+                std::abort();
+            sum += int64_t(len);
+            benchmark::DoNotOptimize(out.data());
+        }
+        return sum;
+    }
+};
+
+Fixture& Big() {
+    static Fixture f;
+    return f;
+}
+
+void BM_ReadEveryEntry(benchmark::State& state) {
+    Fixture& f = Big();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.ReadAllThroughArchive());
+    state.SetBytesProcessed(state.iterations() * f.totalOrig);
+    state.counters["entries"] = double(f.names.size());
+    state.counters["archive_MB"] = double(f.totalStored) / (1 << 20);
+}
+
+void BM_InflateDirectly(benchmark::State& state) {
+    Fixture& f = Big();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.InflateDirect());
+    state.SetBytesProcessed(state.iterations() * f.totalOrig);
+}
+
+// Both in turn within each iteration, so that the ratio is taken under the same conditions.
+void BM_ReadThroughputRatio(benchmark::State& state) {
+    Fixture& f = Big();
+    double archive = 0, direct = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        f.ReadAllThroughArchive();
+        auto t1 = std::chrono::steady_clock::now();
+        f.InflateDirect();
+        auto t2 = std::chrono::steady_clock::now();
+        archive += std::chrono::duration<double>(t1 - t0).count();
+        direct += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double ratio = archive > 0 ? direct / archive : 0;
+    state.counters["ratio_to_direct_inflate"] = ratio;
+    state.counters["archive_MBps"] =
+        double(f.totalOrig) * double(state.iterations()) / archive / 1e6;
+    state.counters["direct_MBps"] = double(f.totalOrig) * double(state.iterations()) / direct / 1e6;
+    std::printf("archive read throughput / direct inflate throughput: %.3f\n", ratio);
+}
+
+struct Lookup {
+    std::string folder;
+    std::unique_ptr<TPak> pak;
+    std::vector<std::string> queries;
+
+    Lookup() {
+        char tmpl[] = "/tmp/kelm_bench_lookup_XXXXXX";
+        folder = std::string(mkdtemp(tmpl)) + "/";
+        SetExeDir(folder);
+        std::vector<TPakItem> records;
+        Rng rng{777};
+        for (int i = 0; i < 100000; ++i) {
+            TPakItem item;
+            item.Sign = PI_SIGN;
+            item.FileName = "Data\\Folder" + std::to_string(rng.Next() % 300) + "\\Entry_" +
+                            std::to_string(i) + ".txt";
+            records.push_back(item);
+        }
+        std::vector<uint8_t> dir = BuildPakDirectory(records);
+        platform::File out;
+        if (!out.Open(folder + "many.QVP", platform::File::Mode::Create)) std::abort();
+        out.Write(dir.data(), dir.size());
+        out.Close();
+        pak = std::make_unique<TPak>("bench", "", "many");
+        for (int i = 0; i < 4096; ++i) {
+            std::string q = records[rng.Next() % records.size()].FileName;
+            for (char& c : q)
+                if (rng.Next() % 2 && c >= 'a' && c <= 'z')
+                    c = char(c - 'a' + 'A'); // lookups are case-blind
+            queries.push_back(q);
+        }
+    }
+    ~Lookup() {
+        pak.reset();
+        std::string cmd = "rm -rf '" + folder + "'";
+        if (std::system(cmd.c_str()) != 0)
+            std::fprintf(stderr, "cannot remove %s\n", folder.c_str());
+    }
+};
+
+void BM_LookupAmong100000(benchmark::State& state) {
+    static Lookup l;
+    size_t i = 0;
+    for (auto _ : state) {
+        TPakItem* item = l.pak->FindFile(l.queries[i++ & 4095]);
+        if (!item) std::abort();
+        l.pak->UnFindFile(item);
+    }
+    state.counters["entries"] = double(l.pak->Files.Count());
+}
+
+BENCHMARK(BM_ReadEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_InflateDirectly)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReadThroughputRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LookupAmong100000);
+
+} // namespace
