@@ -13,6 +13,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
 #include "core/startup/reg_tree.h"
+#include "core/text/lang_texts.h"
 #include "core/text/lua_quote.h"
 #include "net/address.h"
 #include "net/master_server.h"
@@ -153,8 +154,7 @@ TKelmInitSteps DefaultKelmInitSteps() {
     // Detecting the forced language again needs the settings' FindInstalledLang and FindLang;
     // until they arrive the step stays empty (then: both, InitLang, LangReadMineralNames).
     s.ReloadForcedLanguage = [] {};
-    // The translators' dump (BuildTextBinWri of the language texts) is bound when it is built.
-    s.BuildTextBinWri = [] {};
+    s.BuildTextBinWri = [] { BuildTextBinWri(); };
     s.ReadCommonOptions = [] { ReadCommonOptionsFromRegistry(); };
     s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };
     s.CheckForUpdates = [] { CheckForUpdates(); };
