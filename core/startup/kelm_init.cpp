@@ -154,7 +154,6 @@ TKelmInitSteps DefaultKelmInitSteps() {
     // Detecting the forced language again needs the settings' FindInstalledLang and FindLang;
     // until they arrive the step stays empty (then: both, InitLang, LangReadMineralNames).
     s.ReloadForcedLanguage = [] {};
-    // The translators' dump (BuildTextBinWri of the language texts) is bound when it is built.
     s.BuildTextBinWri = [] { BuildTextBinWri(); };
     s.ReadCommonOptions = [] { ReadCommonOptionsFromRegistry(); };
     s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };
