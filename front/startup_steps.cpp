@@ -7,6 +7,7 @@
 #include "front/game_screen.h"
 #include "front/msg_loop.h"
 #include "kgui/kgui_start.h"
+#include "lua/profile_script.h"
 #include "render/lua_instance.h"
 
 #include <chrono>
@@ -56,6 +57,8 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
 
 void FrontModuleInitialization() {
     if (!LUAScript) LUAScript = std::make_unique<TLuaInstance>();
+    // Every profile switch from now on reaches the interface scripts.
+    InstallProfileScripts();
     RegisterFrontThreadErrors();
     UIDrawTickProc = UIDrawTick;
     SetBPPEndProc = SetBPPEnd;
