@@ -1,6 +1,7 @@
 // The global initialisation over a fixture game folder built in a temporary directory: the
 // stacks and their order, patches, community maps, the mod, the language choice, the lists and
 // the failures of missing base archives.
+#include "core/archive/file_loader.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_format.h"
 #include "core/archive/pak_globals.h"
@@ -341,6 +342,20 @@ TEST_F(GlobalInitTest, TheStoredProfileBecomesCurrentWithItsOwnOptions) {
     PGlobalInit();
     EXPECT_EQ(OptGamma, 7);
     EXPECT_EQ(OptBrightness, 0);
+}
+
+TEST_F(GlobalInitTest, ProfileTokenResolvesUnderUserProfiles) {
+    MakeBase();
+    GlobalInitialization();
+    std::string profile = Utf16ToUtf8(Profile());
+    for (char& c : profile)
+        if (c == '\\') c = '/';
+    WriteFile("UserProfiles/" + profile + "/x", "mine");
+    auto stream = QV_FileLoader("%profile%\\x", false);
+    ASSERT_TRUE(stream);
+    std::string text(size_t(stream->Size()), '\0');
+    stream->Read(text.data(), int32_t(text.size()));
+    EXPECT_EQ(text, "mine");
 }
 
 using GlobalInitDeathTest = GlobalInitTest;
