@@ -49,14 +49,20 @@ bool GetProcessAffinityMask(uint64_t& processMask, uint64_t& systemMask) {
     if (sched_getaffinity(0, sizeof(set), &set) != 0) return false;
     for (int cpu = 0; cpu < 64; ++cpu)
         if (CPU_ISSET(cpu, &set)) processMask |= uint64_t{1} << cpu;
-    std::ifstream online("/sys/devices/system/cpu/online");
+    // What the program was allowed at its first look (taskset, a container's cpuset) is what
+    // it has: later pinning narrows the process mask, never the available set.
+    static const uint64_t allowedAtStart = processMask;
+    uint64_t online = 0;
+    std::ifstream file("/sys/devices/system/cpu/online");
     std::string list;
-    if (online && std::getline(online, list)) systemMask = ParseCpuList(list);
-    if (systemMask == 0) {
+    if (file && std::getline(file, list)) online = ParseCpuList(list);
+    if (online == 0) {
         long n = sysconf(_SC_NPROCESSORS_ONLN);
         for (long cpu = 0; cpu < n && cpu < 64; ++cpu)
-            systemMask |= uint64_t{1} << cpu;
+            online |= uint64_t{1} << cpu;
     }
+    systemMask = online & allowedAtStart;
+    if (systemMask == 0) systemMask = online;
     return true;
 }
 

@@ -15,9 +15,10 @@ constexpr int kExitNormal = 0;
 constexpr int kExitFatal = 2;
 constexpr int kExitCrash = 3;
 
-// The processors this process may run on and the processors of the system, one bit per
-// processor number (bit n = CPU n). The system mask holds the processors that are online.
-// Returns false when they cannot be read.
+// The processors this process may run on now, and the processors available to the program: the
+// online ones it was allowed to use when it first asked (so "taskset" and a container's processor
+// set are honoured, and pinning the process later does not shrink them). One bit per processor
+// number (bit n = CPU n). Returns false when they cannot be read.
 bool GetProcessAffinityMask(uint64_t& processMask, uint64_t& systemMask);
 // Restricts the process (every thread of it) to the processors of the mask; false on failure.
 bool SetProcessAffinityMask(uint64_t mask);

@@ -242,8 +242,10 @@ void TLuaInstanceManager::Tick(int32_t fps, int32_t averageFps, double frameTime
 }
 
 TLuaInstanceManager& LUAManager() {
-    static TLuaInstanceManager manager;
-    return manager;
+    // Never destroyed: instances held by globals unregister themselves during the process's
+    // exit, after function-local statics made later than them are already gone.
+    static TLuaInstanceManager* manager = new TLuaInstanceManager();
+    return *manager;
 }
 
 } // namespace kelm

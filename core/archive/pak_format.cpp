@@ -491,7 +491,11 @@ void DecodePakBody(std::vector<uint8_t>& data, TPakItem& item, const std::string
         // the source file held.
         if (data.size() >= size_t(WAV_HDR_SIZE)) {
             const TWavHdr hdr = TWavHdr::Read(data.data());
-            if (hdr.DtSize < 0 || int64_t(hdr.DtSize) > int64_t(item.OrigSize))
+            // ADPCM makes 4 bytes of samples of every code byte, raw samples are stored as
+            // they are: nothing stored can claim more than four times its size.
+            const int64_t bound = (int64_t(data.size()) - WAV_HDR_SIZE) * 4;
+            if (hdr.DtSize < 0 || int64_t(hdr.DtSize) > int64_t(item.OrigSize) ||
+                int64_t(hdr.DtSize) > bound)
                 throw EWavException(InvalidWavMessage(name));
         }
         std::vector<uint8_t> image = UncompressWAV(data.data(), data.size(), name);

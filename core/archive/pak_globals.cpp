@@ -195,7 +195,7 @@ void UnregisterOpenPak(TPak* pak) {
 
 void PakLog(const std::string& line) {
     if (!LogOpenFiles) return;
-    (void)line; // bound to the used-files debug log once that log exists
+    DebugLog(LOG_UsedFiles, line);
 }
 
 } // namespace kelm

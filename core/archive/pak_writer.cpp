@@ -6,6 +6,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/wav_entry.h"
+#include "core/diag/debug_log.h"
 #include "platform/dialog.h"
 #include "platform/file.h"
 #include "platform/path.h"
@@ -107,7 +108,7 @@ void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) 
         // Two files of one entry name (cut to 127 characters, compared case-blind): only the
         // first can be found, so the second is reported and left out.
         pak.Report("Entry name collision, not added: " + path + " (" + name + ")");
-        PakLog("Entry name collision, not added: " + path);
+        DebugLog(LOG_UsedFiles, "Entry name collision, not added: " + path);
         return;
     }
     if (Update) {
@@ -143,7 +144,10 @@ void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) 
         const TWavInfo info = ParseWav(data.data(), data.size(), WavRules::Game);
         if (info.Valid) {
             const bool comp = WavShouldCompress(info.Hdr, path, WavRules::Game);
-            if (!comp) PakLog("Stored without compression: " + path);
+            if (!comp) {
+                UseLogsInFinal = true;
+                DebugLog(LOG_UsedFiles, "Stored without compression: " + path);
+            }
             body = EncodeWavEntry(info, data.data(), comp);
             item.CompType = CT_ADPCM;
             done = true;
@@ -218,7 +222,7 @@ void TPak::Report(const std::string& text) {
     if (PakProgress && !DisableProgress)
         PakProgress(text);
     else
-        PakLog(text);
+        DebugLog(LOG_UsedFiles, text);
 }
 
 void TPak::RebuildPak(bool Update) {
@@ -229,7 +233,7 @@ void TPak::RebuildPak(bool Update) {
             MountPakFile(true);
         } catch (const EPakException& e) {
             // The folder is there: a damaged archive is built again from it.
-            PakLog(std::string(e.what()) + " Building it anew.");
+            DebugLog(LOG_UsedFiles, std::string(e.what()) + " Building it anew.");
             r.Update = false;
             Files.Clear();
         }
@@ -274,7 +278,7 @@ void TPak::RebuildPak(bool Update) {
     r.out.Close();
     if (r.Stop || !platform::RenameFile(temp, target)) {
         platform::DeleteFile(temp);
-        if (!r.Stop) PakLog("Cannot replace " + PakName);
+        if (!r.Stop) DebugLog(LOG_UsedFiles, "Cannot replace " + PakName);
     }
 }
 

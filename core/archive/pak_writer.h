@@ -22,7 +22,7 @@ extern std::vector<std::string> ExplicitFiles;
 extern std::vector<std::string> ExplicitFiles2;
 
 // Where the writer's progress texts ("Processing directory: ...", "Adding: ...") go: the
-// console or the log sets it. Unset, they go to the archive log.
+// console or the log sets it. Unset, they go to the used-files debug log.
 using PakProgressProc = std::function<void(const std::string& text)>;
 extern PakProgressProc PakProgress;
 

@@ -142,15 +142,6 @@ std::vector<std::string> GroupEntries(bool FoldersOnly) {
     return Names;
 }
 
-std::u16string TrimBelow33(const std::u16string& S) {
-    size_t B = 0, E = S.size();
-    while (B < E && S[B] < 33)
-        ++B;
-    while (E > B && S[E - 1] < 33)
-        --E;
-    return S.substr(B, E - B);
-}
-
 bool IsValidUtf8(const std::string& S) {
     for (size_t i = 0; i < S.size();) {
         const auto C = static_cast<unsigned char>(S[i]);
@@ -308,10 +299,12 @@ void FixNonEnglishProfileDir(const std::string& FolderBytes) {
 
 void FixNonEnglishProfileDirs() {
     for (const std::string& Entry : GroupEntries(false)) {
+        // Like everywhere else, the game's own 8-bit code page must hold the name.
         const bool Usable =
-            IsValidUtf8(Entry) && std::none_of(Entry.begin(), Entry.end(), [](char C) {
-                return C == '\\' || static_cast<unsigned char>(C) < ' ';
-            });
+            IsValidUtf8(Entry) &&
+            std::none_of(Entry.begin(), Entry.end(),
+                         [](char C) { return C == '\\' || static_cast<unsigned char>(C) < ' '; }) &&
+            AnsiToWide(WideToAnsi(Utf8ToUtf16(Entry))) == Utf8ToUtf16(Entry);
         if (!Usable) FixNonEnglishProfileDir(Entry);
     }
 }
@@ -324,8 +317,8 @@ void SwitchProfile(const std::u16string& S, const std::u16string& Name) {
     // A name is kept on one line of profile.dat, trimmed: the same text must be found again.
     for (auto& C : P)
         if (C < u' ') C = u' ';
-    P = TrimBelow33(P);
-    if (P.empty()) P = TrimBelow33(LangGetString(TID_profile_default));
+    P = WideTrim(P);
+    if (P.empty()) P = WideTrim(LangGetString(TID_profile_default));
     RealProfile = P;
     // Only a plain folder name reaches the disk and the registry; anything else is a display
     // name that MakeNewProfile finds or creates a numeric folder for.

@@ -2,6 +2,8 @@
 // parameters, and the ostrite mode. Loading from the archive stacks is in lang_load.cpp.
 #include "core/text/lang_texts.h"
 
+#include "core/text/wide_string.h"
+
 #include <algorithm>
 
 namespace kelm {
@@ -50,76 +52,6 @@ std::u16string TurnMarkers(std::u16string S) {
             C = u'\r';
     }
     return S;
-}
-
-std::u16string Utf8ToWide(std::string_view S) {
-    std::u16string Out;
-    for (size_t i = 0; i < S.size();) {
-        const auto C = static_cast<uint8_t>(S[i]);
-        uint32_t Code = 0xFFFD;
-        size_t Len = 1;
-        if (C < 0x80) {
-            Code = C;
-        } else if ((C & 0xE0) == 0xC0 && i + 1 < S.size()) {
-            Code = (C & 0x1F) << 6 | (static_cast<uint8_t>(S[i + 1]) & 0x3F);
-            Len = 2;
-        } else if ((C & 0xF0) == 0xE0 && i + 2 < S.size()) {
-            Code = (C & 0x0F) << 12 | (static_cast<uint8_t>(S[i + 1]) & 0x3F) << 6 |
-                   (static_cast<uint8_t>(S[i + 2]) & 0x3F);
-            Len = 3;
-        } else if ((C & 0xF8) == 0xF0 && i + 3 < S.size()) {
-            Code = (C & 0x07) << 18 | (static_cast<uint8_t>(S[i + 1]) & 0x3F) << 12 |
-                   (static_cast<uint8_t>(S[i + 2]) & 0x3F) << 6 |
-                   (static_cast<uint8_t>(S[i + 3]) & 0x3F);
-            Len = 4;
-        }
-        if (Code >= 0x10000) {
-            Code -= 0x10000;
-            Out.push_back(static_cast<char16_t>(0xD800 + (Code >> 10)));
-            Out.push_back(static_cast<char16_t>(0xDC00 + (Code & 0x3FF)));
-        } else {
-            Out.push_back(static_cast<char16_t>(Code));
-        }
-        i += Len;
-    }
-    return Out;
-}
-
-std::string WideToUtf8(std::u16string_view S) {
-    std::string Out;
-    for (size_t i = 0; i < S.size(); ++i) {
-        uint32_t Code = S[i];
-        if (Code >= 0xD800 && Code < 0xDC00 && i + 1 < S.size() && S[i + 1] >= 0xDC00 &&
-            S[i + 1] < 0xE000) {
-            Code = 0x10000 + ((Code - 0xD800) << 10) + (S[i + 1] - 0xDC00);
-            ++i;
-        }
-        if (Code < 0x80) {
-            Out.push_back(static_cast<char>(Code));
-        } else if (Code < 0x800) {
-            Out.push_back(static_cast<char>(0xC0 | (Code >> 6)));
-            Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-        } else if (Code < 0x10000) {
-            Out.push_back(static_cast<char>(0xE0 | (Code >> 12)));
-            Out.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
-            Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-        } else {
-            Out.push_back(static_cast<char>(0xF0 | (Code >> 18)));
-            Out.push_back(static_cast<char>(0x80 | ((Code >> 12) & 0x3F)));
-            Out.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
-            Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-        }
-    }
-    return Out;
-}
-
-std::u16string TrimBelow33(std::u16string_view S) {
-    size_t B = 0, E = S.size();
-    while (B < E && S[B] < 33)
-        ++B;
-    while (E > B && S[E - 1] < 33)
-        --E;
-    return std::u16string(S.substr(B, E - B));
 }
 
 std::u16string UpperAsciiLetters(std::u16string S) {
@@ -304,8 +236,8 @@ std::u16string LangFormat(const std::u16string& Text, std::initializer_list<Lang
         const bool IsS = Letter == u's' || Letter == u'S';
         if (!IsD && !IsS) continue;
         if (Next == Params.end())
-            throw ELangFormatException("Unexpected %" + WideToUtf8(std::u16string(1, Letter)) +
-                                       " in \"" + WideToUtf8(Text) + "\"");
+            throw ELangFormatException("Unexpected %" + Utf16ToUtf8(std::u16string(1, Letter)) +
+                                       " in \"" + Utf16ToUtf8(Text) + "\"");
         const LangArg& A = *Next++;
         if (IsD) {
             if (A.kind != LangArg::Kind::Integer)
@@ -313,7 +245,7 @@ std::u16string LangFormat(const std::u16string& Text, std::initializer_list<Lang
             const std::string Digits = std::to_string(A.integer);
             Out.append(Digits.begin(), Digits.end());
         } else if (A.kind == LangArg::Kind::ShortText || A.kind == LangArg::Kind::Text) {
-            Out += Utf8ToWide(A.text);
+            Out += AnsiToWide(A.text);
         } else if (A.kind == LangArg::Kind::WideText) {
             Out += A.wide;
         } else {
@@ -347,8 +279,8 @@ std::u16string Kelm2Ostr(const std::u16string& Text) {
     for (;;) {
         if (KelmOstrWri) {
             for (int32_t i = 0; i + 1 < KelmOstrWri->Count(); i += 2) {
-                const std::u16string Find = TrimBelow33(KelmOstrWri->GetString(i));
-                const std::u16string Put = TrimBelow33(KelmOstrWri->GetString(i + 1));
+                const std::u16string Find = WideTrim(KelmOstrWri->GetString(i));
+                const std::u16string Put = WideTrim(KelmOstrWri->GetString(i + 1));
                 if (!Find.empty() && !Put.empty()) ReplaceAll(S, Find, Put);
             }
         }

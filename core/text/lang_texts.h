@@ -153,16 +153,16 @@ void LoadALang(TLang& List, const std::string& FileName, bool OnlyVanilla);
 // Vertical bar back to "*", carriage return back to "~".
 std::u16string CleanWideString(const std::u16string& Text);
 // Writes texts 1 to 1016 of the table as "<n>=<text>" lines, UTF-16 with a byte-order mark, to
-// "LangBinTxt<LNG>.txt" in the program's folder; returns the file's path.
+// "LangBinTxt<LNG>.txt" in the program's folder (the writable folder when the program's is
+// not); returns the file's path.
 std::string BuildTextBinWri();
 // The dump's bytes (for the file above).
 std::string LangBinTxtData();
 
-// Shows a fatal message box and ends the program with exit code 2.
+// Shows the message in a box titled "Fatal error" and ends the program with exit code 2.
 [[noreturn]] void Err(const std::string& Message);
 
-// How the language texts end the program; tests replace it (it must not return).
-using LangExitProc = void (*)(int ExitCode);
-extern LangExitProc LangExit;
+// Exit code when the player stops at the question about another ident list.
+constexpr int LangVersionExitCode = 87;
 
 } // namespace kelm

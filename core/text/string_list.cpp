@@ -1,6 +1,8 @@
 // TStringList: behaviour of the class library's string list (see the header).
 #include "core/text/string_list.h"
 
+#include "platform/path.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -369,7 +371,7 @@ void TStringList::QuickSort(int32_t l, int32_t r, CompareFunc compare) {
 }
 
 void TStringList::LoadFromFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(platform::ResolvePath(fileName), std::ios::binary);
     if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\"");
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw EFOpenError("Cannot open file \"" + fileName + "\"");
@@ -377,7 +379,8 @@ void TStringList::LoadFromFile(const std::string& fileName) {
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {
-    std::string temp = fileName + ".tmp" + std::to_string(getpid());
+    const std::string target = platform::ResolvePath(fileName);
+    std::string temp = target + ".tmp" + std::to_string(getpid());
     std::string data = Text();
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -388,7 +391,7 @@ void TStringList::SaveToFile(const std::string& fileName) const {
             throw EFCreateError("Cannot create file \"" + fileName + "\"");
         }
     }
-    if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
         std::remove(temp.c_str());
         throw EFCreateError("Cannot create file \"" + fileName + "\"");
     }

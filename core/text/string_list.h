@@ -91,6 +91,7 @@ public:
     char NameValueSeparator = '=';
     std::string LineBreak = "\r\n";
 
+    // File names may use either separator and any letter case (resolved on disk case-blind).
     // Reads the whole file as Text. Raises EFOpenError when it cannot be read.
     void LoadFromFile(const std::string& fileName);
     // Writes Text to a temporary file beside the target, then renames it over the target, so a

@@ -12,18 +12,9 @@ namespace kelm {
 
 namespace {
 
-// Case folding for IndexOf: the 8-bit code page's letters compare without regard to case.
-char16_t FoldCase(char16_t C) {
-    if (C >= u'a' && C <= u'z') return static_cast<char16_t>(C - 32);
-    if (C >= 0xE0 && C <= 0xFE && C != 0xF7) return static_cast<char16_t>(C - 32);
-    return C;
-}
-
-bool SameText(std::u16string_view A, std::u16string_view B) {
-    if (A.size() != B.size()) return false;
-    for (size_t i = 0; i < A.size(); ++i)
-        if (FoldCase(A[i]) != FoldCase(B[i])) return false;
-    return true;
+// IndexOf compares as the 8-bit code page sees the texts, without regard to letter case.
+std::u16string ComparableForm(std::u16string_view S) {
+    return Tnt_WideUpperCase(AnsiToWide(WideToAnsi(std::u16string(S))));
 }
 
 } // namespace
@@ -68,8 +59,9 @@ void TUnicodeStringList::SetObj(int32_t Index, void* Obj) {
 }
 
 int32_t TUnicodeStringList::IndexOf(std::u16string_view S) const {
+    const std::u16string Wanted = ComparableForm(S);
     for (size_t i = 0; i < Items.size(); ++i)
-        if (SameText(Items[i].WS, S)) return static_cast<int32_t>(i);
+        if (ComparableForm(Items[i].WS) == Wanted) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -124,11 +116,11 @@ void TUnicodeStringList::LoadFromFile(const std::string& FileName) {
     size_t Start = 0;
     for (size_t i = 0; i < Bytes.size(); ++i) {
         if (Bytes[i] != '\r' && Bytes[i] != '\n') continue;
-        Add(Utf8ToUtf16(Bytes.substr(Start, i - Start)));
+        Add(AnsiToWide(Bytes.substr(Start, i - Start)));
         if (Bytes[i] == '\r' && i + 1 < Bytes.size() && Bytes[i + 1] == '\n') ++i;
         Start = i + 1;
     }
-    if (Start < Bytes.size()) Add(Utf8ToUtf16(Bytes.substr(Start)));
+    if (Start < Bytes.size()) Add(AnsiToWide(Bytes.substr(Start)));
 }
 
 } // namespace kelm

@@ -1,8 +1,8 @@
 // The console text screen: clipping, cell attributes, changed rows, wait box, output forms.
 #include "dedicated/console.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace kelm {

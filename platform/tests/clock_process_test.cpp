@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <stdlib.h>
 
 namespace kelm::platform {
 namespace {
@@ -69,6 +70,7 @@ TEST(Process, EndingsGoThroughTheHookWithNonZeroCodes) {
 }
 
 TEST(ProcessDeathTest, FatalAppExitEndsWithCodeTwoAndTheMessage) {
+    setenv("KELM_NO_DIALOGS", "1", 1); // run by hand on a desktop, no box may wait
     EXPECT_EXIT(FatalAppExit("10.0.0.x is not valid IP address"), testing::ExitedWithCode(2),
                 "10.0.0.x is not valid IP address");
 }

@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -58,6 +59,24 @@ TEST(Window, KeysUseTheWindowsVirtualKeyNumbers) {
     EXPECT_EQ(VirtualKeyFromSdl(SDLK_KP_0), 0x60u);
     EXPECT_EQ(VirtualKeyFromSdl(SDLK_DOWN), 0x28u);
     EXPECT_EQ(MakeLParam(3, 7), 0x00070003);
+}
+
+TEST(Window, TypedTextBecomesOneWmCharPerUtf16Unit) {
+    EXPECT_EQ(Utf8ToUtf16("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
+              (std::u16string{u'a', 0xE9, 0x20AC, 0xD83D, 0xDE00}));
+    EXPECT_EQ(Utf8ToUtf16("x\x80y\xE2\x82"), u"xy"); // stray and cut-off bytes
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display driver";
+    auto w = Window::Create({"Kelmfront", 320, 200});
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "\xC5\xBE!");
+    SDL_PushEvent(&e);
+    Message m;
+    ASSERT_TRUE(w->Wait(m, 1000));
+    EXPECT_EQ(m.message, WM_CHAR);
+    EXPECT_EQ(m.wParam, 0x17Eu);
+    ASSERT_TRUE(w->Peek(m));
+    EXPECT_EQ(m.wParam, static_cast<uintptr_t>('!'));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_writer.h"
+#include "core/archive/tests/file_size_limit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
 #include "core/archive/wav_file.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <unistd.h>
 
 namespace kelm {
@@ -257,6 +259,33 @@ TEST_F(PakWriter, AFailedCreateLeavesTheOldArchive) {
     auto pak = Build();
     EXPECT_EQ(Read(stem + ".QVP"), old);
     EXPECT_EQ(pak->Files.Count(), 1u);
+}
+
+TEST_F(PakWriter, ADiskFullUpdateLeavesTheOldArchive) {
+    Write(src / "a.txt", Text(3000));
+    Build();
+    const std::string old = Read(stem + ".QVP");
+    std::vector<uint8_t> noise(200000);
+    std::mt19937 random(5);
+    for (auto& b : noise)
+        b = uint8_t(random());
+    WriteBytes(src / "big.bin", noise);
+    platform::ScopedDialogScript dialogs;
+    std::unique_ptr<TPak> pak;
+    {
+        test::ScopedFileSizeLimit full(50000);
+        pak = Build();
+    }
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0].text.rfind("WARNING: Disk full, cannot add ", 0), 0u);
+    EXPECT_EQ(dialogs.Boxes()[0].caption, "Warning");
+    EXPECT_EQ(Read(stem + ".QVP"), old);
+    EXPECT_EQ(pak->Files.Count(), 1u);
+    EXPECT_EQ(Body(*pak, "a.txt"), Text(3000));
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(root))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1u); // no temporary file left behind
 }
 
 class WavStream : public PakWriter {};

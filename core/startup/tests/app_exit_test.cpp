@@ -1,8 +1,10 @@
 #include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
 #include "core/startup/app_exit.h"
+#include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
+#include "core/startup/kelm_init.h"
 
 #include <csignal>
 #include <filesystem>
@@ -111,10 +113,26 @@ using AppExitDeathTest = AppExitTest;
 
 TEST_F(AppExitDeathTest, HangingShutdownEndsWithACrashReportAfterFiveSeconds) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    auto hang = [] {
-        LastShutdownThread = "Sound";
-        SignalAppExit();
-        std::this_thread::sleep_for(std::chrono::seconds(6));
+    auto hang = [this] {
+        setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
+        SetParams({"kelmfull", "SKIP"});
+        PDebugInit({"kelmfull"});
+        TKelmInitSteps steps = DefaultKelmInitSteps();
+        steps.CauseWait = [](uint32_t) {};
+        steps.InitDirectDraw = [this] { HlavniOknoHW = window.get(); };
+        // The player quits; the loop ends on the window's close.
+        steps.MsgLoop = [this] {
+            SignalAppExit();
+            platform::Message m;
+            while (window->Wait(m, 1000) && m.message != platform::WM_CLOSE) {
+            }
+        };
+        // A worker thread that does not stop holds the engine's close for six seconds.
+        steps.CloseGameEngine = [] {
+            LastShutdownThread = "Sound";
+            std::this_thread::sleep_for(std::chrono::seconds(6));
+        };
+        KelmInit(steps);
         std::_Exit(0);
     };
     EXPECT_EXIT(hang(), ::testing::ExitedWithCode(3), "");

@@ -10,6 +10,9 @@
 
 #include <fenv.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -257,10 +260,32 @@ TEST_F(CommandLine, MaskExceptionsMasksAllSix) {
     EXPECT_TRUE(platform::FloatingPointExceptionsMasked());
 }
 
+// The real first pass, in a child process so that this test program keeps all its processors:
+// "singlecore core 2" pins to the third available processor, or, where there are fewer, to the
+// lowest one.
+TEST_F(CommandLine, FirstPassPinsTheRealProcess) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Params({"singlecore", "core", "2"});
+        uint64_t process = 0, system = 0;
+        if (!platform::GetProcessAffinityMask(process, system)) _exit(10);
+        CommandLineFirstPass();
+        uint64_t after = 0;
+        platform::GetProcessAffinityMask(after, system);
+        _exit(after == SingleCoreMask(2, static_cast<uint32_t>(system)) ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 using CommandLineDeathTest = CommandLine;
 
 TEST_F(CommandLineDeathTest, RealEndingsUseNonZeroCodes) {
     platform::SetProcessEndHook(nullptr);
+    setenv("KELM_NO_DIALOGS", "1", 1); // run by hand on a desktop, no box may wait
     EXPECT_EXIT(Second({"CUSTOMRES", "800"}), testing::ExitedWithCode(2), "^$");
     EXPECT_EXIT(Second({"/J", "x", "localhost"}), testing::ExitedWithCode(2),
                 "localhost is not valid IP address");

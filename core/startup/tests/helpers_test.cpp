@@ -217,6 +217,7 @@ TEST(ZoneAddress, AnythingThatDoesNotPrintBackEndsTheProcess) {
 }
 
 TEST(ZoneAddressDeathTest, HostNameEndsTheProcessWithTheMessage) {
+    setenv("KELM_NO_DIALOGS", "1", 1); // run by hand on a desktop, no box may wait
     EXPECT_EXIT(ParseZoneIP("server.example.org"), testing::ExitedWithCode(2),
                 "server.example.org is not valid IP address");
 }

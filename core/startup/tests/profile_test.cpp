@@ -4,6 +4,8 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/profile.h"
+
+#include "core/archive/pak_globals.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
@@ -182,22 +184,28 @@ TEST_F(ProfileTest, BadFolderNamesAreRepaired) {
     fs::create_directories(Group() + "\xff\xfe"
                                      "Bad");
     fs::create_directories(Group() + "back\\slash");
+    fs::create_directories(Group() + "\xd0\x90\xd0\xbd\xd0\xbd\xd0\xb0"); // outside the code page
     std::ofstream(Group() + "back\\slash/profile.dat") << "NAME=Kept\r\n";
     SwitchProfile(u"back\\slash", u"");
     const auto Now = Folders(Group());
-    ASSERT_EQ(Now.size(), 2u);
+    ASSERT_EQ(Now.size(), 3u);
     std::vector<std::u16string> Names;
     for (const auto& F : Now) {
         EXPECT_EQ(F.size(), 5u);
         Names.push_back(GetRealProfileName(Utf8ToUtf16(F)));
     }
     std::sort(Names.begin(), Names.end());
-    EXPECT_EQ(Names, (std::vector<std::u16string>{u"Kept", u"\uFFFD\uFFFD"
-                                                           u"Bad"}));
+    EXPECT_EQ(Names, (std::vector<std::u16string>{u"Kept", u"\u0410\u043d\u043d\u0430",
+                                                  u"\uFFFD\uFFFDBad"}));
     // The asked-for folder was moved before the switch looked for it: it is current now.
     EXPECT_EQ(GetProfileName(), u"Kept");
     EXPECT_EQ(Stored(), Profile2());
     EXPECT_TRUE(fs::is_directory(Group() + Utf16ToUtf8(Profile2())));
+    // A name the code page holds stays as it is.
+    fs::create_directories(Group() + "Caf\xc3\xa9");
+    FixNonEnglishProfileDirs();
+    EXPECT_TRUE(fs::is_directory(Group() + "Caf\xc3\xa9"));
+    EXPECT_EQ(Folders(Group()).size(), 4u);
 }
 
 TEST_F(ProfileTest, ModsKeepTheirOwnProfiles) {

@@ -161,6 +161,11 @@ TEST(StringList, SaveAndLoadRoundTripAndMissingFile) {
     // Only the target remains: the temporary file was renamed over it.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
+    // Names as the game writes them: either separator, any letter case.
+    TStringList blind;
+    blind.LoadFromFile(dir.string() + "\\LIST.TXT");
+    EXPECT_EQ(Items(blind), Items(l));
+
     EXPECT_THROW(back.LoadFromFile((dir / "missing.txt").string()), EFOpenError);
     EXPECT_THROW(l.SaveToFile((dir / "no_such_folder" / "x.txt").string()), EFCreateError);
     fs::remove_all(dir);

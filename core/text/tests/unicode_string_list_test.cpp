@@ -1,7 +1,12 @@
 // TUnicodeStringList: items, case-blind look-up and the lines of ".wri" files.
+#include "core/text/errors.h"
+#include "core/text/file_hooks.h"
 #include "core/text/unicode_string_list.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -71,6 +76,39 @@ TEST(UnicodeStringListTest, ItemsAndIndexOf) {
     EXPECT_THROW(L.InsertObject(3, u"x", nullptr), EUnicodeListException);
     L.Clear();
     EXPECT_EQ(L.Count(), 0);
+}
+
+TEST(UnicodeStringListTest, IndexOfComparesInTheCodePage) {
+    TUnicodeStringList L;
+    L.Add(u"\u00c9COLE");
+    L.Add(u"\u0416uk");
+    EXPECT_EQ(L.IndexOf(u"\u00e9cole"), 0);
+    // Letters the 8-bit code page lacks all read as "?" there.
+    EXPECT_EQ(L.IndexOf(u"\u0414uk"), 1);
+    EXPECT_EQ(L.IndexOf(u"?UK"), 1);
+}
+
+TEST(UnicodeStringListTest, LoadFromFileThroughTheFileHooks) {
+    const std::string Dir = testing::TempDir() + "kelm-unilist-" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(Dir + "Texts");
+    const std::string SavedExeDir = EXEDir;
+    EXEDir = Dir;
+    ResetGameFileHooks();
+    std::ofstream(Dir + "Texts/names.wri", std::ios::binary) << Wri(u"Tank\r\nJeep\r\n");
+    std::ofstream(Dir + "Texts/plain.txt", std::ios::binary) << "Caf\xe9\r\nTwo\nThree";
+
+    TUnicodeStringList L;
+    L.LoadFromFile("Texts\\Names.WRI");
+    EXPECT_EQ(Lines(L), (std::vector<std::u16string>{u"Tank", u"Jeep"}));
+    L.LoadFromFile("Texts\\missing.wri");
+    EXPECT_EQ(L.Count(), 0);
+    L.LoadFromFile("Texts\\plain.txt");
+    EXPECT_EQ(Lines(L), (std::vector<std::u16string>{u"Caf\u00e9", u"Two", u"Three"}));
+    EXPECT_THROW(L.LoadFromFile("Texts\\missing.txt"), EInOutError);
+
+    EXEDir = SavedExeDir;
+    ResetGameFileHooks();
+    std::filesystem::remove_all(Dir);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The packer engine: what a folder becomes, the worker split, and the summary reader.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
+#include "core/archive/tests/file_size_limit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
 #include "tools/archive/qvp.h"
@@ -238,6 +239,29 @@ TEST_F(QVPMake, AFailedSourceReadKeepsTheOldArchive) {
     TQVP qvp;
     qvp.OnProgress = [&](int, int) { fs::remove(src / "f19.txt"); };
     EXPECT_THROW(qvp.MakeArchive(out.string(), src.string()), EQVPException);
+    const auto kept = ReadBytes(out);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(QVPMake, ADiskFullWriteKeepsTheOldArchive) {
+    for (int i = 0; i < 10; ++i)
+        WriteBytes(src / ("n" + std::to_string(i) + ".bin"), RandomBytes(20000, uint32_t(i)));
+    const fs::path out = root / "full.qvp";
+    WriteText(out, "OLD ARCHIVE");
+    TQVP qvp;
+    {
+        test::ScopedFileSizeLimit full(100000);
+        try {
+            qvp.MakeArchive(out.string(), src.string());
+            FAIL() << "no error";
+        } catch (const EQVPException& e) {
+            EXPECT_NE(std::string(e.what()).find("Cannot write to"), std::string::npos);
+        }
+    }
     const auto kept = ReadBytes(out);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
     int files = 0;
