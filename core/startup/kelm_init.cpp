@@ -15,6 +15,7 @@
 #include "core/startup/helpers.h"
 #include "core/startup/language_choice.h"
 #include "core/startup/reg_tree.h"
+#include "core/text/lang_texts.h"
 #include "core/text/lua_quote.h"
 #include "net/address.h"
 #include "net/master_server.h"
@@ -153,7 +154,7 @@ TKelmInitSteps DefaultKelmInitSteps() {
     s.CommandLineSecondPass = [](int32_t& w, int32_t& h) { CommandLineSecondPass(w, h); };
     s.ReloadForcedLanguage = [] { ReloadLanguage(); };
     // The translators' dump (BuildTextBinWri of the language texts) is bound when it is built.
-    s.BuildTextBinWri = [] {};
+    s.BuildTextBinWri = [] { BuildTextBinWri(); };
     s.ReadCommonOptions = [] { ReadCommonOptionsFromRegistry(); };
     s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };
     s.CheckForUpdates = [] { CheckForUpdates(); };

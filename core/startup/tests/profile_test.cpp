@@ -4,8 +4,6 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/profile.h"
-
-#include "core/archive/pak_globals.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"

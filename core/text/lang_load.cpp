@@ -1,0 +1,119 @@
+// Language texts: loading the table and the override lists from the archive stacks, the version
+// question, the fatal errors, and the translators' dump.
+#include "core/archive/file_loader.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/startup/game_folders.h"
+#include "core/text/errors.h"
+#include "core/text/lang_texts.h"
+#include "platform/dialog.h"
+#include "platform/process.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace kelm {
+
+namespace {
+
+const char* const TableName = "Texts\\texts.bin";
+
+// Asks whether to go on with a table of another ident list; No ends the program.
+void CheckTableVersion() {
+    const int Order = LangTableVersion().compare(VersionOfThisFile);
+    if (Order == 0) return;
+    const std::string Text =
+        Order < 0 ? std::string("Ident list contained in TEXTS.BIN is OLDER than ident list "
+                                "contained in your EXE. \nPlease rebuild TEXTS.BIN. \n\n"
+                                "Continue running ?")
+                  : std::string("Ident list contained in TEXTS.BIN is newer than ident list "
+                                "contained in your EXE. Please recompile your EXE. Continue "
+                                "running ?");
+    const uint32_t Flags = platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_TASKMODAL;
+    if (platform::MessageBox(Text, "Warning", Flags) == platform::IDNO)
+        platform::TerminateProcess(LangVersionExitCode);
+}
+
+} // namespace
+
+void Err(const std::string& Message) {
+    platform::MessageBox(Message, "Fatal error", platform::MB_OK | platform::MB_ICONERROR);
+    platform::TerminateProcess(platform::kExitFatal);
+}
+
+std::string LangCode() {
+    std::string Code = LangSignature;
+    if (!Code.empty() && Code[0] == '#') Code.erase(0, 1);
+    return Code.empty() ? std::string("ENG") : Code;
+}
+
+void InitLang() {
+    LangSetTable({});
+    const std::string Name = GamePakLocalize(TableName, false);
+    int32_t Size = 0;
+    const auto Data = GamePakGetMemAndReadFile_RS(Name, Size);
+    if (!Data) Err("Cannot open \"" + Name + "\"");
+    if (!LangSetTable(std::string(Data->begin(), Data->end())))
+        Err("File \"" + Name + "\" is corrupted.");
+    CheckTableVersion();
+    LoadLang();
+}
+
+bool TSUnicodeStringList::LoadFromFile(const std::string& FileName, bool Localise,
+                                       bool OnlyVanilla) {
+    FLines.clear();
+    // The override files are never localised: their names carry the language already.
+    const auto Stream = QV_FileLoader_Internal(FileName, Localise, OnlyVanilla, !Localise);
+    if (!Stream) return false;
+    std::string Bytes;
+    char Buffer[65536];
+    for (int32_t Got; (Got = Stream->Read(Buffer, sizeof Buffer)) > 0;)
+        Bytes.append(Buffer, Got);
+    LoadFromStream(Bytes);
+    return true;
+}
+
+void LoadALang(TLang& List, const std::string& FileName, bool OnlyVanilla) {
+    TSUnicodeStringList Lines;
+    Lines.LoadFromFile(FileName, false, OnlyVanilla);
+    LangParseOverrides(List, Lines);
+}
+
+void LoadLang() {
+    const std::string Code = LangCode();
+    LoadALang(Lang, "Texts\\Lang" + Code + ".wri", false);
+    LoadALang(LangOrig, "Texts\\Lang" + Code + ".wri", true);
+    if (Code != "ENG") {
+        LoadALang(LangENG, "Texts\\LangENG.wri", false);
+        LoadALang(LangENGOrig, "Texts\\LangENG.wri", true);
+    } else {
+        LangENG.LangData.clear();
+        LangENGOrig.LangData.clear();
+    }
+}
+
+std::string BuildTextBinWri() {
+    std::string Folder = ExeDir;
+    if (!FolderIsWritable(Folder) && !WritableFolder.empty()) Folder = WritableFolder;
+    if (!Folder.empty() && Folder.back() != '/' && Folder.back() != '\\') Folder += '/';
+    const std::string Path = Folder + "LangBinTxt" + LangCode() + ".txt";
+    const std::string Data = LangBinTxtData();
+    // Written aside and moved into place: a translator never finds half a file.
+    const std::string Temp = Path + ".tmp";
+    {
+        std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
+        Out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
+        if (!Out.flush()) {
+            Out.close();
+            std::remove(Temp.c_str());
+            throw EInOutError("Cannot create file \"" + Path + "\"");
+        }
+    }
+    if (std::rename(Temp.c_str(), Path.c_str()) != 0) {
+        std::remove(Temp.c_str());
+        throw EInOutError("Cannot create file \"" + Path + "\"");
+    }
+    return Path;
+}
+
+} // namespace kelm
