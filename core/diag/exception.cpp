@@ -1,5 +1,8 @@
+// The project's exception base; see exception.h.
 #include "core/diag/exception.h"
 
+#include <cstring>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <utility>
 
@@ -7,11 +10,29 @@ namespace kelm {
 
 ExceptionRaisedHook OnExceptionRaised = nullptr;
 
+namespace {
+
+// Frames inside this constructor (or an interceptor of backtrace in sanitizer builds) are not
+// the raise point.
+bool InsideExceptionConstructor(void* address) {
+    Dl_info info{};
+    return dladdr(address, &info) && info.dli_sname &&
+           std::strncmp(info.dli_sname, "_ZN4kelm9ExceptionC", 19) == 0;
+}
+
+} // namespace
+
 Exception::Exception(std::string message) : message_(std::move(message)) {
-    // Frame 0 is this constructor; keep the raise point and at most 16 callers above it.
-    void* frames[MAX_STACK_LENGTH + 2];
-    int n = backtrace(frames, MAX_STACK_LENGTH + 2);
-    for (int i = 1; i < n; ++i)
+    // Keep the raise point and at most 16 callers above it.
+    constexpr int kExtra = 4;
+    void* frames[MAX_STACK_LENGTH + 1 + kExtra];
+    int n = backtrace(frames, MAX_STACK_LENGTH + 1 + kExtra);
+    // Start after the last frame of this constructor among the first few; frame 0 is this
+    // constructor even where its name cannot be looked up.
+    int first = 1;
+    for (int i = 0; i < n && i < kExtra; ++i)
+        if (InsideExceptionConstructor(frames[i])) first = i + 1;
+    for (int i = first; i < n && static_cast<int>(stack_.size()) <= MAX_STACK_LENGTH; ++i)
         stack_.push_back(reinterpret_cast<uintptr_t>(frames[i]));
     if (OnExceptionRaised) OnExceptionRaised(*this);
 }

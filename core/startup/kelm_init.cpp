@@ -153,7 +153,6 @@ TKelmInitSteps DefaultKelmInitSteps() {
     };
     s.CommandLineSecondPass = [](int32_t& w, int32_t& h) { CommandLineSecondPass(w, h); };
     s.ReloadForcedLanguage = [] { ReloadLanguage(); };
-    // The translators' dump (BuildTextBinWri of the language texts) is bound when it is built.
     s.BuildTextBinWri = [] { BuildTextBinWri(); };
     s.ReadCommonOptions = [] { ReadCommonOptionsFromRegistry(); };
     s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };

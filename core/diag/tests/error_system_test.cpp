@@ -89,6 +89,7 @@ TEST_F(ErrorSystemTest, StackIsCutAfterSixteenCallers) {
     EXPECT_TRUE(SErrorStackTrace[0].find("RecurseToThrow") != std::string::npos ||
                 SErrorStackTrace[1].find("RecurseToThrow") != std::string::npos)
         << LastStackTraceStr;
+    EXPECT_EQ(SErrorStackTrace[0].find("kelm::Exception::Exception"), std::string::npos);
     EXPECT_NE(SErrorStackTrace[16].find("RecurseToThrow"), std::string::npos);
     EXPECT_EQ(std::count(LastStackTraceStr.begin(), LastStackTraceStr.end(), '\r'), 16);
 }
