@@ -8,6 +8,7 @@
 #include "front/msg_loop.h"
 #include "front/start_objects.h"
 #include "kgui/kgui_start.h"
+#include "lua/profile_script.h"
 #include "render/lua_instance.h"
 
 #include <chrono>
@@ -57,6 +58,8 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
 
 void FrontModuleInitialization() {
     if (!LUAScript) LUAScript = std::make_unique<TLuaInstance>();
+    // Every profile switch from now on reaches the interface scripts.
+    InstallProfileScripts();
     RegisterFrontThreadErrors();
     UIDrawTickProc = UIDrawTick;
     SetBPPEndProc = SetBPPEnd;
