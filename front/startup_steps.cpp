@@ -6,6 +6,7 @@
 #include "front/front_end.h"
 #include "front/game_screen.h"
 #include "front/msg_loop.h"
+#include "front/start_objects.h"
 #include "kgui/kgui_start.h"
 #include "lua/profile_script.h"
 #include "render/lua_instance.h"
@@ -63,6 +64,7 @@ void FrontModuleInitialization() {
     UIDrawTickProc = UIDrawTick;
     SetBPPEndProc = SetBPPEnd;
     BindFrontEndSteps(KelmInitSteps());
+    InstallFrontStartHooks();
 }
 
 } // namespace kelm
