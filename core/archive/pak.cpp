@@ -237,6 +237,7 @@ TPakItem* TPak::FindFile(const std::string& name) {
     }
     if (!item && !lookup.empty()) item = Files.Find(lookup);
     if (!item) {
+        if (!PakLogOn()) return nullptr;
         if (FFFromFE)
             PakLog("NEGATIVE result for FileExists: " + name);
         else

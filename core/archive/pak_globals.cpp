@@ -19,7 +19,7 @@ std::string LangSignature2;
 std::string LangDirExt = "\\";
 std::string LangDirExtForMake = "\\";
 bool AllPacksExist = false;
-bool LogOpenFiles = false;
+bool LogOpenFiles = true;
 std::atomic<int64_t> Stat_BytesRead{0};
 NotFoundDialogHook NotFoundDialog = nullptr;
 
@@ -193,9 +193,12 @@ void UnregisterOpenPak(TPak* pak) {
     }
 }
 
+bool PakLogOn() {
+    return LogOpenFiles && LogsEnabled && UseLogsInFinal;
+}
+
 void PakLog(const std::string& line) {
-    if (!LogOpenFiles) return;
-    DebugLog(LOG_UsedFiles, line);
+    if (PakLogOn()) DebugLog(LOG_UsedFiles, line);
 }
 
 } // namespace kelm

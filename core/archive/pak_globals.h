@@ -50,7 +50,9 @@ std::vector<std::string> OpenPakLines();
 void RegisterOpenPak(const std::string& line, TPak* pak);
 void UnregisterOpenPak(TPak* pak);
 
-// A line of the used-files log (only while LogOpenFiles).
+// A line of the used-files log; PakLogOn tells whether lines are written at all (a logging run
+// with LogOpenFiles), so that hot paths build no text for nothing.
+bool PakLogOn();
 void PakLog(const std::string& line);
 
 } // namespace kelm

@@ -3,6 +3,7 @@
 
 #include "core/archive/pak.h"
 #include "core/text/string_list.h"
+#include "core/text/wide_string.h"
 #include "platform/file.h"
 #include "platform/path.h"
 
@@ -113,6 +114,16 @@ void MakeDirList(const std::string& folder, const std::string& fileMask,
                 list->Add({e.Name, platform::DosTimeFromUnix(std::time_t(e.ModTime)),
                            int32_t(std::min<int64_t>(e.Size, INT32_MAX))});
     }
+}
+
+void WideMakeDirList(const std::u16string& folder, const std::string& fileMask,
+                     const std::string& folderMask, std::unique_ptr<TFileListW>& list, bool create,
+                     const TStringList* allow, const TStringList* disallow) {
+    if (create || !list) list = std::make_unique<TFileListW>();
+    std::unique_ptr<TFileList> narrow;
+    MakeDirList(Utf16ToUtf8(folder), fileMask, folderMask, narrow, true, allow, disallow);
+    for (const TFileInfo& info : narrow->Items)
+        list->Add({Utf8ToUtf16(info.Name), info.Time, info.Size});
 }
 
 void TPak::MakeDirList(const std::string& folder, const std::string& fileMask,

@@ -47,6 +47,21 @@ public:
     void Add(TFileInfo info) { Items.push_back(std::move(info)); }
 };
 
+// The same with UTF-16 names (file names on disk are UTF-8).
+struct TFileInfoW {
+    std::u16string Name;
+    uint32_t Time = 0;
+    int32_t Size = 0;
+};
+
+class TFileListW {
+public:
+    std::vector<TFileInfoW> Items;
+    int32_t Count() const { return int32_t(Items.size()); }
+    const TFileInfoW& GetItem(int32_t index) const { return Items[size_t(index)]; }
+    void Add(TFileInfoW info) { Items.push_back(std::move(info)); }
+};
+
 // With an allow list: true unless the name is on it; otherwise true when it is on the disallow
 // list; with neither, false. Names are compared lower-cased.
 bool DisallowName(const std::string& name, const TStringList* allow, const TStringList* disallow);
@@ -58,5 +73,10 @@ bool FileInFileListExists(const std::string& name, const TFileList* list);
 void MakeDirList(const std::string& folder, const std::string& fileMask,
                  const std::string& folderMask, std::unique_ptr<TFileList>& list, bool create,
                  const TStringList* allow, const TStringList* disallow);
+
+// MakeDirList with wide names; masks and the allow/disallow lists apply to the UTF-8 form.
+void WideMakeDirList(const std::u16string& folder, const std::string& fileMask,
+                     const std::string& folderMask, std::unique_ptr<TFileListW>& list, bool create,
+                     const TStringList* allow, const TStringList* disallow);
 
 } // namespace kelm

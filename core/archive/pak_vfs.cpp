@@ -60,7 +60,7 @@ int32_t TPakVFS::FileOpen(const std::string& name, int32_t flags) {
         }
         vf.SubFH = sub;
     } else {
-        PakLog("FileOpen: " + PakObj->RemoveBasePath(name));
+        if (PakLogOn()) PakLog("FileOpen: " + PakObj->RemoveBasePath(name));
         if ((item->CompType == CT_ZLIB || item->CompType == CT_XOR) &&
             !(flags & VFS_AllowWholeFile)) {
             PakObj->UnFindFile(item);

@@ -8,6 +8,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/string_list.h"
 #include "core/text/text_file.h"
+#include "core/text/wide_string.h"
 #include "platform/path.h"
 
 #include <cstdio>
@@ -189,6 +190,32 @@ TEST_F(StackTest, ModFolderFilesReplaceArchiveEntriesInListings) {
     // A folder object lists nothing outside its folder.
     GamePak_Dir->MakeDirList("..\\..", "*.*", "*", list, true, nullptr, nullptr);
     EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(StackTest, DiskListings) {
+    platform::CreateDirectories(dir_ + "list/Sub");
+    platform::CreateDirectories(dir_ + "list/other");
+    test::WriteFile(dir_ + "list/b.txt", Bytes("bb"));
+    test::WriteFile(dir_ + "list/a.TXT", Bytes("a"));
+    test::WriteFile(dir_ + "list/c.bin", Bytes("c"));
+    test::WriteFile(dir_ + "list/\xc5\xbelu\xc5\xa5.txt", Bytes("u"));
+    std::unique_ptr<TFileList> list;
+    MakeDirList(dir_ + "LIST", "*.txt", "s*", list, true, nullptr, nullptr);
+    ASSERT_EQ(list->Count(), 4);
+    EXPECT_EQ(list->GetItem(0).Name, "Sub"); // folders first
+    EXPECT_EQ(list->GetItem(1).Name, "a.TXT");
+    EXPECT_EQ(list->GetItem(2).Name, "b.txt");
+    EXPECT_EQ(list->GetItem(2).Size, 2);
+    EXPECT_NE(list->GetItem(2).Time, 0u);
+    // Without create the list grows; an empty mask lists nothing of its kind.
+    MakeDirList(dir_ + "list", "*.bin", "", list, false, nullptr, nullptr);
+    EXPECT_EQ(list->Count(), 5);
+    EXPECT_TRUE(FileInFileListExists("C.BIN", list.get()));
+    std::unique_ptr<TFileListW> wide;
+    WideMakeDirList(u"", "*.txt", "", wide, true, nullptr, nullptr);
+    WideMakeDirList(Utf8ToUtf16(dir_ + "list"), "*.txt", "", wide, true, nullptr, nullptr);
+    ASSERT_EQ(wide->Count(), 3);
+    EXPECT_EQ(wide->GetItem(2).Name, u"\u017elu\u0165.txt");
 }
 
 TEST_F(StackTest, LocalizedNames) {
