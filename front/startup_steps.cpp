@@ -6,7 +6,9 @@
 #include "front/front_end.h"
 #include "front/game_screen.h"
 #include "front/msg_loop.h"
+#include "front/start_objects.h"
 #include "kgui/kgui_start.h"
+#include "lua/profile_script.h"
 #include "render/lua_instance.h"
 
 #include <chrono>
@@ -56,10 +58,13 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
 
 void FrontModuleInitialization() {
     if (!LUAScript) LUAScript = std::make_unique<TLuaInstance>();
+    // Every profile switch from now on reaches the interface scripts.
+    InstallProfileScripts();
     RegisterFrontThreadErrors();
     UIDrawTickProc = UIDrawTick;
     SetBPPEndProc = SetBPPEnd;
     BindFrontEndSteps(KelmInitSteps());
+    InstallFrontStartHooks();
 }
 
 } // namespace kelm

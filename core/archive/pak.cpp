@@ -361,9 +361,10 @@ bool TPak::PassesFilter(const std::string& name, int AddRule) const {
         return (lower.find("dialogs") != std::string::npos ||
                 lower.find("videos") != std::string::npos) &&
                wav;
+    // Entry names use a backslash between folders: the loading images are matched that way.
     case 3:
         return (BegWith(name, "missions") || BegWith(name, "groundbi") ||
-                BegWith(name, "interface/loadimgs")) &&
+                BegWith(name, "interface\\loadimgs")) &&
                !held;
     case 4:
         return wav && !held;

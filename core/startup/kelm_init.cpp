@@ -10,8 +10,10 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
+#include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
+#include "core/startup/language_choice.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
 #include "core/text/lua_quote.h"
@@ -138,8 +140,7 @@ void WritableTest() {
 
 TKelmInitSteps DefaultKelmInitSteps() {
     TKelmInitSteps s;
-    // Bound by the settings when their global initialisation arrives.
-    s.GlobalInitialization = [] {};
+    s.GlobalInitialization = [] { GlobalInitialization(); };
     s.WritableTest = [] { WritableTest(); };
     s.CommandLineFirstPass = [] { ScanFirstPass(); };
     s.ForceSingleCore = [] { ForceSingleCore(); };
@@ -151,9 +152,7 @@ TKelmInitSteps DefaultKelmInitSteps() {
         h = p.y;
     };
     s.CommandLineSecondPass = [](int32_t& w, int32_t& h) { CommandLineSecondPass(w, h); };
-    // Detecting the forced language again needs the settings' FindInstalledLang and FindLang;
-    // until they arrive the step stays empty (then: both, InitLang, LangReadMineralNames).
-    s.ReloadForcedLanguage = [] {};
+    s.ReloadForcedLanguage = [] { ReloadLanguage(); };
     s.BuildTextBinWri = [] { BuildTextBinWri(); };
     s.ReadCommonOptions = [] { ReadCommonOptionsFromRegistry(); };
     s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };

@@ -7,6 +7,7 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
+#include "core/startup/global_init.h"
 #include "core/startup/helpers.h"
 #include "core/startup/reg_tree.h"
 
@@ -32,6 +33,8 @@ void CoreModuleInitialization() {
 }
 
 void CoreModuleFinalization() {
+    // The archive stacks close while the archive registry and the logs still exist.
+    GlobalFinalization();
     DebugLogDone();
     ErrorSystemDone();
 }

@@ -81,6 +81,9 @@ TEST_F(FrontTest, WholeLifeStartsHeadlessOrOnTheDummyDisplayAndEndsOnSigterm) {
     InstallQuitSignals();
     FrontModuleInitialization();
     TKelmInitSteps steps = KelmInitSteps();
+    // The game's data is not needed for the window's life (the global initialisation has tests
+    // of its own over a game folder).
+    steps.GlobalInitialization = [] {};
     bool luaRan = false;
     steps.CauseWait = [&](uint32_t) {
         // By the first action the GUI's Lua state is open and sized.
@@ -120,6 +123,7 @@ TEST_F(FrontTest, WholeLifeEndsWhenTheWindowIsClosed) {
     PDebugInit({"kelmfull"});
     FrontModuleInitialization();
     TKelmInitSteps steps = KelmInitSteps();
+    steps.GlobalInitialization = [] {};
     steps.CauseWait = [](uint32_t) {};
     bool headless = true;
     steps.MsgLoop = [&] {

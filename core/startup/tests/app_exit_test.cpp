@@ -118,6 +118,8 @@ TEST_F(AppExitDeathTest, HangingShutdownEndsWithACrashReportAfterFiveSeconds) {
         SetParams({"kelmfull", "SKIP"});
         PDebugInit({"kelmfull"});
         TKelmInitSteps steps = DefaultKelmInitSteps();
+        // No game data here: the archives have tests of their own.
+        steps.GlobalInitialization = [] {};
         steps.CauseWait = [](uint32_t) {};
         steps.InitDirectDraw = [this] { HlavniOknoHW = window.get(); };
         // The player quits; the loop ends on the window's close.

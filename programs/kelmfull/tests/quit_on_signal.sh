@@ -5,9 +5,12 @@
 # "nologs" must still leave the tick log but no other log.
 set -u
 program=$1
-sig=${2:-TERM}
+game=$2
+sig=${3:-TERM}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The game folder: the archives the build packed.
+cp -r "$game"/. "$work"/
 export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
 
@@ -27,6 +30,11 @@ if [ "$code" -ne 0 ]; then echo "exit code $code after SIG$sig"; exit 1; fi
 ls "$work"/debug/LOG_*_UsedFiles.txt >/dev/null 2>&1 || ls "$work"/debug/LOG_*_DX.txt >/dev/null 2>&1 \
     || { echo "logging run wrote no logs"; ls -la "$work/debug"; exit 1; }
 [ -d "$work/Error_Logs" ] && { echo "a crash report was written"; cat "$work"/Error_Logs/*; exit 1; }
+# The logging run lists the archives the start mounted.
+for archive in Data1 Data3 data5; do
+    grep -qi "$archive" "$work"/debug/LOG_*_UsedFiles.txt \
+        || { echo "the used-files log does not name $archive"; exit 1; }
+done
 
 rm -rf "$work/debug"
 run SKIP nologs

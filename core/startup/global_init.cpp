@@ -1,0 +1,282 @@
+// The global initialisation and the stacks it builds (see global_init.h).
+#include "core/startup/global_init.h"
+
+#include "core/archive/file_loader.h"
+#include "core/archive/pak.h"
+#include "core/archive/pak_format.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/diag/debug_log.h"
+#include "core/startup/command_line.h"
+#include "core/startup/global_routines.h"
+#include "core/startup/globals.h"
+#include "core/startup/helpers.h"
+#include "core/startup/kelm_init.h"
+#include "core/startup/language_choice.h"
+#include "core/startup/profile.h"
+#include "core/startup/reg_tree.h"
+#include "core/startup/settings_files.h"
+#include "core/text/file_hooks.h"
+#include "core/text/lang_texts.h"
+#include "core/text/string_list.h"
+#include "core/text/wide_string.h"
+#include "platform/dialog.h"
+#include "platform/path.h"
+#include "platform/process.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace kelm {
+
+std::string GameDataDir;
+std::string ProfilesPath;
+bool Multiplayer = false;
+int32_t OptGamma = 0;
+int32_t OptBrightness = 0;
+SetLoadingPhaseProc SetLoadingPhase = nullptr;
+
+ModQVPsProc AddModQVPsHook = nullptr;
+PlainProc InitDialogsHook = nullptr;
+PlainProc PSndSysInitHook = nullptr;
+PlainProc CommPanelInitHook = nullptr;
+PlainProc CustomParticleLuaHook = nullptr;
+PlainProc FreeStartObjectsHook = nullptr;
+
+namespace {
+
+std::vector<std::string> PendingNotFound;
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return s;
+}
+
+// A disk path below the game folder from a name written with either separator.
+std::string GamePath(const std::string& relative) {
+    return platform::ResolvePath(ExeDir + relative);
+}
+
+// Names that reach paths from outside (the command line, folder listings) must stay inside the
+// game folder: no "..", nothing absolute.
+bool SafeName(const std::string& name) {
+    return !name.empty() && platform::IsContainedRelativeName(name);
+}
+
+std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char c = char(bytes[i]);
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+bool ValidOfficialQVP(const std::string& fileName) {
+    std::string path = platform::ResolvePath(fileName);
+    return platform::FileExists(path) && IsQVPOfficial(path);
+}
+
+void AddPatchQVP(const std::string& name) {
+    if (!ValidOfficialQVP(ExeDir + name + ".qvp")) return;
+    GamePak->AddPakFile(name, false, 7);
+    FacePak->AddPakFile(name, false, 9);
+}
+
+std::vector<std::string> GetCommunityMapQVPs(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : platform::ListDirectory(platform::ResolvePath(folder))) {
+        if (e.IsDirectory || e.Name.size() <= 4) continue;
+        if (Lower(e.Name.substr(e.Name.size() - 4)) != ".qvp") continue;
+        std::string name = "CommunityMaps\\" + e.Name.substr(0, e.Name.size() - 4);
+        // A file name may hold a backslash on this system; it must not climb out.
+        if (!SafeName(name)) {
+            DebugLog(LOG_UsedFiles,
+                     "Community map ignored (name leaves the game folder): " + e.Name);
+            continue;
+        }
+        names.push_back(name);
+    }
+    // Name order without regard to case, as the sorted string list keeps it.
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string la = Lower(a), lb = Lower(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+void AddCommunityMaps(const std::string& folder) {
+    std::string dir = platform::ResolvePath(folder);
+    if (!platform::DirectoryExists(dir)) platform::CreateDirectories(dir);
+    std::vector<std::string> maps = GetCommunityMapQVPs(dir);
+    for (size_t i = 0; i < maps.size(); ++i) {
+        if (i == 0) {
+            CommunityMapPak = std::make_unique<TPak>("CommunityMapPak", "", "|" + ExeDir + maps[0]);
+        } else {
+            CommunityMapPak->AddPakFile(maps[i], false, 3);
+        }
+    }
+}
+
+void SetModDir() {
+    UseMod = false;
+    ModDir.clear();
+    std::string name;
+    for (int i = 1; i < ParamCount(); ++i)
+        if (Lower(ParamStr(i)) == "mod") name = ParamStr(i + 1);
+    if (name.empty()) return;
+    if (!SafeName(name)) {
+        DebugLog(LOG_UsedFiles, "Mod refused (its name leaves the game folder): " + name);
+        return;
+    }
+    ModDir = name;
+    LoadModInfo(ExeDir + "mods\\" + ModDir + ".ini");
+    UseMod = true;
+}
+
+void LoadToStringList(const std::string& fileName, std::unique_ptr<TStringList>& list) {
+    list.reset();
+    std::vector<std::string> lines;
+    if (DoesGamePakFileExist(fileName, false)) {
+        int32_t size = 0;
+        auto bytes = GamePakGetMemAndReadFile_RS(fileName, size);
+        if (bytes) lines = SplitLines(*bytes);
+    } else {
+        std::string path = GamePath("mods\\" + ModDir + "\\" + fileName);
+        if (!SafeName(fileName) || !platform::FileExists(path)) return;
+        std::vector<uint8_t> bytes;
+        if (ReadDiskFile(path, bytes)) lines = SplitLines(bytes);
+    }
+    if (lines.empty()) return;
+    list = std::make_unique<TStringList>();
+    for (const auto& l : lines)
+        list->Add(l);
+}
+
+void _NotFoundDialog(const std::string& name) {
+    if (LangNumItems == 0) {
+        // The texts are not loaded yet (the base archives are linked before the language is
+        // known): the report waits for them.
+        PendingNotFound.push_back(name);
+        return;
+    }
+    int32_t answer =
+        platform::MessageBox(Utf16ToUtf8(LangGetString(TID_msg_Insert_CD2)), "Information",
+                             platform::MB_OKCANCEL | platform::MB_TASKMODAL);
+    if (answer == platform::IDCANCEL) platform::TerminateProcess(1);
+}
+
+void ShowPendingNotFoundDialogs() {
+    std::vector<std::string> pending;
+    pending.swap(PendingNotFound);
+    for (const auto& name : pending)
+        _NotFoundDialog(name);
+}
+
+void PGlobalInit() {
+    InterfSide = 1;
+    if (!GameOpt) InitRegTree(GameOpt, CommonOpt->SubKey + u"\\" + Profile());
+    OptGamma = GameOpt->ReadInt("Gamma", 0);
+    OptBrightness = GameOpt->ReadInt("Brightness", 0);
+    NotFoundDialog = _NotFoundDialog;
+}
+
+void GlobalInitialization() {
+    // 1. Memory status.
+    TM = std::make_unique<TMemoryStatus>();
+    // 2. The archive layer: program folder, key stream, open-archive registry, language default.
+    PakInit();
+    // Text readers and the GUI's loader read through the stacks from here on.
+    InstallFileLoader();
+    // The report of a missing archive is the start-up's own from the first link on.
+    NotFoundDialog = _NotFoundDialog;
+    if (!CommonOpt) InitCommonOpt();
+    // 3-5.
+    CommunityMapPak.reset();
+    LoadKelmIni();
+    // A logging run asked for on the command line logs the start as well: the archives opened
+    // here are the first files the used-files log lists. (The second command-line pass of the
+    // start-up sets the same switch again.)
+    if (FindParamUpper("LOG")) UseLogsInFinal = true;
+    // Archive events go to the used-files log; the log itself writes only in a logging run.
+    LogOpenFiles = true;
+    GameDataDir = ExeDir;
+    // 6. The base archives; a missing one ends the process.
+    try {
+        FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
+        GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    } catch (const EPakException& e) {
+        platform::FatalAppExit(e.Message());
+    }
+    // 7-8. Later links hide earlier entries of the same name.
+    GamePak->AddPakFile("data5", false, -1);
+    AddPatchQVP("patch");
+    for (int i = 1; i <= 9; ++i)
+        AddPatchQVP("patch" + std::to_string(i));
+    // 9-11.
+    AddCommunityMaps(ExeDir + "CommunityMaps\\");
+    SetModDir();
+    ModCRC = 0;
+    PCRC = 0;
+    // 12. The mod.
+    if (UseMod) {
+        std::string modQvp = GamePath("mods\\" + ModDir + "\\mod.qvp");
+        if (platform::FileExists(modQvp)) {
+            uint32_t crc = 0;
+            if (FileCRC32(modQvp, crc)) ModCRC = int32_t(crc);
+            GamePak_Dir = std::make_unique<TPak>("GamePak", "", "\\mods\\" + ModDir + "\\mod");
+        } else {
+            GamePak_Dir = std::make_unique<TPak>("GamePak", "mods\\" + ModDir, "");
+        }
+        if (AddModQVPsHook) AddModQVPsHook(ModDir);
+        LoadToStringList("allowlist.txt", AllowList);
+        LoadToStringList("disallowlist.txt", DisallowList);
+        OfficialMod = GamePak_Dir->ReadOnly && GamePak_Dir->ExtraInfo.IsOfficial;
+    }
+    // 13.
+    LoadToStringList("allowlist_CB.txt", AllowList_CB);
+    LoadToStringList("disallowlist_CB.txt", DisallowList_CB);
+    // 14. Languages and texts. "language.dat" is read here already, so that it counts from the
+    // first start on and not only after a forced language.
+    LoadForcedInstLang();
+    ReloadLanguage();
+    ShowPendingNotFoundDialogs();
+    // 15. The profile last used in this profile group.
+    SwitchToStoredProfile();
+    // 16.
+    if (InitDialogsHook) InitDialogsHook();
+    PGlobalInit();
+    if (PSndSysInitHook) PSndSysInitHook();
+    // 17-18.
+    InitRegTree(EditorOpt, u"Editor");
+    ProfilesPath = ExeDir + "UserProfiles\\";
+    VideosDir = "Videos" + LangDirExt;
+    // 19-20.
+    if (CommPanelInitHook) CommPanelInitHook();
+    if (CustomParticleLuaHook) CustomParticleLuaHook();
+}
+
+void GlobalFinalization() {
+    if (FreeStartObjectsHook) FreeStartObjectsHook();
+    FacePak.reset();
+    GamePak.reset();
+    GamePak_Dir.reset();
+    CommunityMapPak.reset();
+    TM.reset();
+    EditorOpt.reset();
+    PendingNotFound.clear();
+}
+
+} // namespace kelm

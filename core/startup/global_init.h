@@ -1,0 +1,73 @@
+// The global initialisation: the first step of the game's start. It reads the settings files,
+// builds the archive stacks through which every data file is read, links the official patches,
+// the community maps and the selected mod, chooses the languages and loads the texts, switches
+// to the user's profile and starts the sound system and the small start objects of the front end.
+// The order of the steps is part of the behaviour: later steps look files up through the stacks
+// built by earlier ones, and the order of linking decides which copy of a file wins.
+//
+// Stacks (the archive layer's globals GamePak, FacePak, CommunityMapPak, GamePak_Dir):
+//   GamePak_Dir      the active mod: "mods\<mod>\mod.qvp", else the folder "mods\<mod>\"
+//   CommunityMapPak  the first "CommunityMaps\*.qvp" by name, the others linked (filter 3)
+//   GamePak          "Data1", linked: "data5" (all), official "patch", "patch1".."patch9" (no .wav)
+//   FacePak          "Data3", linked: the official patches' face entries
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+class TStringList;
+
+extern std::string GameDataDir;  // = ExeDir
+extern std::string ProfilesPath; // ExeDir + "UserProfiles\"
+// The game being started or played is a multiplayer game.
+extern bool Multiplayer;
+// Gamma and brightness corrections of the profile.
+extern int32_t OptGamma;
+extern int32_t OptBrightness;
+
+// Announces a loading phase (a language text number); the rules start sets a procedure that does
+// nothing, the loading screen its own.
+using SetLoadingPhaseProc = void (*)(int32_t textId);
+extern SetLoadingPhaseProc SetLoadingPhase;
+
+// Steps that later areas (front end, sound, command panel) fill in; each does nothing until its
+// area installs it.
+using ModQVPsProc = void (*)(const std::string& modDir);
+using PlainProc = void (*)();
+extern ModQVPsProc AddModQVPsHook;      // the mod's extra archives into GamePak_Dir
+extern PlainProc InitDialogsHook;       // the dialogs' standard answer lists
+extern PlainProc PSndSysInitHook;       // the sound system's start
+extern PlainProc CommPanelInitHook;     // the command panel model
+extern PlainProc CustomParticleLuaHook; // the particle effects' Lua state, created and opened
+extern PlainProc FreeStartObjectsHook;  // the front end's start objects freed at the end
+
+void GlobalInitialization();
+// The global module's end: frees the front end's start objects, the stacks, the memory-status
+// object and the editor's tree.
+void GlobalFinalization();
+
+// The mod named on the command line ("mod <name>"), or none.
+void SetModDir();
+// Links an official patch archive (ExeDir + name + ".qvp") into GamePak and FacePak.
+void AddPatchQVP(const std::string& name);
+// Builds CommunityMapPak from the folder's "*.qvp" files.
+void AddCommunityMaps(const std::string& folder);
+// "CommunityMaps\" + each "*.qvp" name of the folder without its extension, sorted.
+std::vector<std::string> GetCommunityMapQVPs(const std::string& folder);
+// The lines of a text file of the stacks (else of the mod's folder), or no list.
+void LoadToStringList(const std::string& fileName, std::unique_ptr<TStringList>& list);
+// ValidOfficialQVP: the file exists and carries the official mark.
+bool ValidOfficialQVP(const std::string& fileName);
+
+void PGlobalInit();
+// The start-up's missing-archive report: language text 492, "Information", OK and Cancel;
+// Cancel ends the program (exit code 1). Reports made before the texts are loaded are shown as
+// soon as they are.
+void _NotFoundDialog(const std::string& name);
+void ShowPendingNotFoundDialogs();
+
+} // namespace kelm

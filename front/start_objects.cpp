@@ -1,0 +1,52 @@
+// The front end's start objects (see start_objects.h).
+#include "front/start_objects.h"
+
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/startup/global_init.h"
+#include "core/startup/globals.h"
+#include "core/startup/language_choice.h"
+#include "front/dialogs_init.h"
+#include "front/mod_qvps.h"
+#include "front/particle_lua.h"
+
+namespace kelm {
+
+std::string TextLayerFontName;
+std::unique_ptr<TCommButtonMenu> ButtonMenu;
+std::string CommPanelInterfaceDir;
+
+void textout_loadfnt() {
+    TextLayerFontName = JapMode ? "fonts\\Arial Unicode MS 12,0" : "fonts\\ADMUI3Lg10x10";
+}
+
+void CommPanelInit() {
+    CommPanelInterfaceDir = ExeDir + "interface\\";
+    ButtonMenu = std::make_unique<TCommButtonMenu>();
+    int32_t size = 0;
+    // A missing or empty file leaves the menu empty; it never stops the start.
+    if (auto bytes = GamePakGetMemAndReadFile_RS("interface\\CommButtons.dat", size))
+        ButtonMenu->Load(std::move(*bytes));
+}
+
+void CommPanelFree() {
+    ButtonMenu.reset();
+}
+
+void InstallFrontStartHooks() {
+    AddModQVPsHook = AddModQVPs;
+    InitDialogsHook = InitDialogs;
+    CommPanelInitHook = CommPanelInit;
+    CustomParticleLuaHook = CreateCustomParticleLUA;
+    TextoutLoadFntHook = textout_loadfnt;
+    FreeStartObjectsHook = FreeStartObjects;
+}
+
+void FreeStartObjects() {
+    FreeCustomParticleLUA();
+    CommPanelFree();
+    FreeDialogs();
+    UnloadModQVPs();
+}
+
+} // namespace kelm

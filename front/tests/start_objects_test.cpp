@@ -1,0 +1,167 @@
+// The front end's start objects: a mod's extra archives, the dialogs' answer lists, the particle
+// effects' Lua state and the hooks the global initialisation calls.
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/startup/global_init.h"
+#include "core/startup/globals.h"
+#include "core/startup/language_choice.h"
+#include "core/text/lang_texts.h"
+#include "front/dialogs_init.h"
+#include "front/mod_qvps.h"
+#include "front/particle_lua.h"
+#include "front/start_objects.h"
+#include "platform/dialog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <lua5.2/lua.h>
+#include <map>
+#include <unistd.h>
+
+namespace kelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartObjectsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) /
+               ("kelm-startobj-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "game");
+        game_ = (dir_ / "game").string() + "/";
+        oldExeDir_ = ExeDir;
+        SetExeDir(game_);
+    }
+    void TearDown() override {
+        FreeCustomParticleLUA();
+        UnloadModQVPs();
+        FreeGamePaks();
+        FreeDialogs();
+        UseMod = false;
+        SetExeDir(oldExeDir_);
+        fs::remove_all(dir_);
+    }
+    void MakeArchive(const std::string& path, const std::map<std::string, std::string>& files) {
+        static int counter = 0;
+        fs::path src = dir_ / "src" / std::to_string(++counter);
+        for (const auto& [name, body] : files) {
+            std::string rel = name;
+            for (char& c : rel)
+                if (c == '\\') c = '/';
+            fs::create_directories((src / rel).parent_path());
+            std::ofstream(src / rel, std::ios::binary) << body;
+        }
+        fs::create_directories((fs::path(game_) / path).parent_path());
+        TPak pak("fixture", src.string(), "|" + game_ + path, false, true, false, true);
+        pak.PakName = game_ + path + ".qvp";
+        pak.RebuildPak(false);
+    }
+    std::string Read(const std::string& name) {
+        int32_t size = 0;
+        auto bytes = GamePakGetMemAndReadFile_RS(name, size);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
+    }
+    fs::path dir_;
+    std::string game_, oldExeDir_;
+};
+
+TEST_F(StartObjectsTest, AModsExtraArchivesAreLinkedAndDroppedAgain) {
+    MakeArchive("mods/M/mod", {{"a.txt", "mod"}});
+    MakeArchive("mods/M/extra", {{"b.txt", "extra"}, {"a.txt", "extra"}});
+    MakeArchive("mods/M/Sound", {{"s.txt", "sound"}});
+    GamePak_Dir = std::make_unique<TPak>("GamePak", "", "\\mods\\M\\mod");
+    UseMod = true;
+    AddModQVPs("M");
+    EXPECT_EQ(ModQVPList, std::vector<std::string>{"mods\\M\\extra"});
+    EXPECT_EQ(Read("b.txt"), "extra");
+    EXPECT_EQ(Read("a.txt"), "extra") << "linked over the mod's own archive";
+    EXPECT_FALSE(DoesGamePakFileExist("s.txt")) << "sound.qvp is the sound system's";
+    AddModQVPs("M"); // again: the old links are dropped first, not counted twice
+    EXPECT_EQ(ModQVPList.size(), 1u);
+    EXPECT_EQ(GamePak_Dir->SubPakRefCount("mods\\M\\extra"), 1);
+    UnloadModQVPs();
+    EXPECT_TRUE(ModQVPList.empty());
+    EXPECT_EQ(Read("a.txt"), "mod");
+    AddModQVPs("..\\..\\M");
+    EXPECT_TRUE(ModQVPList.empty());
+}
+
+TEST_F(StartObjectsTest, DialogAnswerListsFollowTheTexts) {
+    std::vector<std::u16string> texts(600, u"");
+    texts[TID_msg_Yes - 1] = u"Ano";
+    texts[TID_msg_No - 1] = u"Ne";
+    texts[TID_msg_Ok - 1] = u"OK";
+    texts[TID_msg_Cancel - 1] = u"Zrusit";
+    texts[TID_msg_Locate - 1] = u"Najit";
+    ASSERT_TRUE(LangSetTable(LangBuildTable(VersionOfThisFile, texts)));
+    InitDialogs();
+    ASSERT_EQ(AnswerYesNo->Count(), 2);
+    EXPECT_EQ(AnswerYesNo->Strings(0), u"Ano");
+    EXPECT_EQ(AnswerYesNo->Strings(1), u"Ne");
+    EXPECT_EQ(AnswerOkGo->Strings(1), u"Najit");
+    EXPECT_EQ(AnswerCancel->Strings(0), u"Zrusit");
+    EXPECT_EQ(AnswerOkCancel->Count(), 2);
+    EXPECT_EQ(AnswerOk->Count(), 1);
+}
+
+TEST_F(StartObjectsTest, TheParticleStateRunsItsScriptFromTheStacks) {
+    MakeArchive("Data1", {{"lua\\particles\\main.lua", "smoke = {}\r\nfunction smoke.add(id) end\n"
+                                                       "LOADED = PARTICLE_SET_TEX + 1"}});
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    CreateCustomParticleLUA();
+    ASSERT_TRUE(QV_CPSLUA && QV_CPSLUA->IsOpen());
+    lua_getglobal(QV_CPSLUA->Lua(), "LOADED");
+    EXPECT_EQ(lua_tointeger(QV_CPSLUA->Lua(), -1), 6);
+    lua_pop(QV_CPSLUA->Lua(), 1);
+}
+
+TEST_F(StartObjectsTest, AParticleScriptErrorAtStartIsShownInABox) {
+    MakeArchive("Data1", {{"lua\\particles\\main.lua", "this is not lua"}});
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    platform::ScopedDialogScript boxes;
+    CreateCustomParticleLUA();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Custom Particle LUA Error");
+    // Without the script the state still opens with its constants.
+    FreeCustomParticleLUA();
+    GamePak.reset();
+    MakeArchive("Data1", {{"x.txt", "x"}});
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    CreateCustomParticleLUA();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(StartObjectsTest, FontCommandPanelAndHooks) {
+    JapMode = true;
+    textout_loadfnt();
+    EXPECT_EQ(TextLayerFontName, "fonts\\Arial Unicode MS 12,0");
+    JapMode = false;
+    textout_loadfnt();
+    EXPECT_EQ(TextLayerFontName, "fonts\\ADMUI3Lg10x10");
+
+    MakeArchive("Data1", {{"interface\\CommButtons.dat", "buttons"}});
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    CommPanelInit();
+    ASSERT_TRUE(ButtonMenu);
+    EXPECT_EQ(std::string(ButtonMenu->Data.begin(), ButtonMenu->Data.end()), "buttons");
+    EXPECT_EQ(CommPanelInterfaceDir, ExeDir + "interface\\");
+    GamePak.reset();
+    CommPanelInit();
+    EXPECT_TRUE(ButtonMenu && ButtonMenu->Empty()) << "no file: an empty menu, no error";
+    CommPanelFree();
+
+    InstallFrontStartHooks();
+    EXPECT_EQ(AddModQVPsHook, &AddModQVPs);
+    EXPECT_EQ(InitDialogsHook, &InitDialogs);
+    EXPECT_EQ(CommPanelInitHook, &CommPanelInit);
+    EXPECT_EQ(CustomParticleLuaHook, &CreateCustomParticleLUA);
+    EXPECT_EQ(TextoutLoadFntHook, &textout_loadfnt);
+}
+
+} // namespace
+} // namespace kelm
