@@ -13,7 +13,16 @@
 
 namespace kelm {
 
-std::string ExeDir;
+namespace {
+std::string WithSeparator(std::string folder) {
+    if (folder.empty()) return "./";
+    if (!platform::IsPathSeparator(folder.back())) folder += '/';
+    return folder;
+}
+} // namespace
+
+// Set before any other code runs, so that tools which never call PakInit find the game folder.
+std::string ExeDir = WithSeparator(DefaultExeDir());
 std::string LangSignature;
 std::string LangSignature2;
 std::string LangDirExt = "\\";
