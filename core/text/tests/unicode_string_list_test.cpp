@@ -106,6 +106,16 @@ TEST(UnicodeStringListTest, LoadFromFileThroughTheFileHooks) {
     EXPECT_EQ(Lines(L), (std::vector<std::u16string>{u"Caf\u00e9", u"Two", u"Three"}));
     EXPECT_THROW(L.LoadFromFile("Texts\\missing.txt"), EInOutError);
 
+    // A file the stacks hold but cannot read is an error, not an empty list.
+    GameFileHooks.Exists = [](const std::string&) { return true; };
+    GameFileHooks.ReadFile = [](const std::string&, bool, std::vector<uint8_t>&) { return false; };
+    try {
+        L.LoadFromFile("Texts\\broken.wri");
+        ADD_FAILURE() << "no exception";
+    } catch (const EUnicodeListException& E) {
+        EXPECT_STREQ(E.what(), "Cannot open Texts\\broken.wri");
+    }
+
     EXEDir = SavedExeDir;
     ResetGameFileHooks();
     std::filesystem::remove_all(Dir);
