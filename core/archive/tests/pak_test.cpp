@@ -3,6 +3,8 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/tests/pak_test_util.h"
+#include "core/diag/debug_log.h"
+#include "core/startup/game_folders.h"
 #include "platform/path.h"
 
 #include <fstream>
@@ -283,6 +285,30 @@ TEST_F(PakTest, LocalizeFindsTheLanguageFolderFirst) {
     LangSignature.clear();
     LangSignature2.clear();
     EXPECT_EQ(pak.Localize("texts\\hint.wri"), "texts\\hint.wri");
+}
+
+TEST_F(PakTest, LoggingRunRecordsTheFilesUsed) {
+    DebugLogReset();
+    WritableFolder = dir_;
+    PDebugInit({"kelm"});
+    UseLogsInFinal = true;
+    Write("base", ArchiveComposer().Add("raw.bin", "raw", CT_None));
+    {
+        TPak pak("GamePak", "", "base");
+        pak.GetMemAndReadFile("RAW.BIN");
+        EXPECT_FALSE(pak.VFS->FileExists("none.txt"));
+        EXPECT_EQ(pak.FindFile("gone.txt"), nullptr);
+    }
+    FlushLog();
+    std::ifstream f(dir_ + "debug/LOG_" + ComputerName + "_UsedFiles.txt", std::ios::binary);
+    std::string log((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Opening: base | \\"), std::string::npos) << log;
+    EXPECT_NE(log.find("FileOpen: RAW.BIN\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("NEGATIVE result for FileExists: none.txt"), std::string::npos) << log;
+    EXPECT_NE(log.find("*********** WARNING *********: Cannot open: gone.txt"), std::string::npos);
+    EXPECT_NE(log.find("Closing: base | \\ : TotalOpenTime:"), std::string::npos) << log;
+    DebugLogReset();
+    WritableFolder.clear();
 }
 
 TEST_F(PakTest, OwnerThreadReachesLinkedObjects) {
