@@ -40,7 +40,9 @@ namespace {
 
 constexpr uint32_t kKeepPastMs = 10000;
 
-std::recursive_mutex ErrorMutex;
+// Timed, so that a thread that dies while another holds it still gets its report written.
+std::recursive_timed_mutex ErrorMutex;
+constexpr auto kErrorLockWait = std::chrono::seconds(2);
 thread_local bool InHook = false;
 std::atomic<bool> Dying{false};
 std::terminate_handler PreviousTerminate = nullptr;
@@ -101,7 +103,7 @@ void TerminateHandler() {
         message = "Terminate called without an exception";
     }
     {
-        std::lock_guard lock(ErrorMutex);
+        std::unique_lock lock(ErrorMutex, kErrorLockWait);
         // The project's exceptions recorded their stack when made; for the rest, where we are
         // now is the best that is left.
         if (!ours) RecordStackHere();
@@ -139,7 +141,6 @@ void FatalSignalHandler(int sig, siginfo_t* info, void*) {
     // risk. The box is not shown from here.
     RecordStackHere();
     RecordErrorMessage(text);
-    DebugLog(LOG_CRASH, text);
     ReportCrash(false);
     std::fprintf(stderr, "%s\n", text);
     _exit(EXIT_CRASH);
@@ -175,7 +176,7 @@ std::string StackLine(uintptr_t address) {
 }
 
 void GetStackReport(const std::vector<uintptr_t>& stack) {
-    std::lock_guard lock(ErrorMutex);
+    std::unique_lock lock(ErrorMutex, kErrorLockWait);
     const uint32_t now = ErrorTickCount();
     if (!SPastStackTrace.empty() && now - SPastStackTime > kKeepPastMs) SPastStackTrace.clear();
     if (!SErrorStackTrace.empty()) {
@@ -197,7 +198,7 @@ void GetStackReport(const std::vector<uintptr_t>& stack) {
 }
 
 void RecordErrorMessage(const std::string& message) {
-    std::lock_guard lock(ErrorMutex);
+    std::unique_lock lock(ErrorMutex, kErrorLockWait);
     const uint32_t now = ErrorTickCount();
     if (!SPastErrors.empty() && now - SPastErrorsTime > kKeepPastMs) SPastErrors.clear();
     if (!SErrorMessage.empty()) {
@@ -237,7 +238,7 @@ void ExceptionRaised(const Exception& e) {
 void ReportCrash(bool showMessage) {
     std::string message;
     {
-        std::lock_guard lock(ErrorMutex);
+        std::unique_lock lock(ErrorMutex, kErrorLockWait);
         message = SErrorMessage;
     }
     if (DoGenerateErrorLog) {
@@ -281,7 +282,7 @@ void ErrorSystemDone() {
 }
 
 void ErrorSystemReset() {
-    std::lock_guard lock(ErrorMutex);
+    std::unique_lock lock(ErrorMutex, kErrorLockWait);
     SErrorStackTrace.clear();
     SPastStackTrace.clear();
     SPastErrors.clear();

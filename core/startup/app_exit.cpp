@@ -63,7 +63,6 @@ void TAutoShutdown::Execute() {
     }
     const std::string message = "AutoShutdown: Kelmfront has taken too long to shutdown. " + last;
     try {
-        DebugLog(LOG_CRASH, message);
         GenerateErrorLog(message, false);
     } catch (...) {
         // The report failed; ending the hung process matters more.

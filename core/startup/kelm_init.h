@@ -6,6 +6,13 @@
 // message loop, engine) are bound by the front end (front/startup_steps.h) before the main block
 // calls KelmInit. A step whose owner has not arrived yet stays an empty call. Tests replace
 // steps with recorders to see the order.
+//
+// Empty until their owners bind them (in DefaultKelmInitSteps for the core, in
+// BindFrontEndSteps for the later areas): GlobalInitialization (the settings'
+// core/startup/global_init), ReloadForcedLanguage (FindInstalledLang, FindLang, InitLang,
+// LangReadMineralNames), DisableMenuMusic and AllowMenuMusicAndMouse (music and GUI mouse),
+// LoadCustomSettings (custom settings), TESTBUILD_KGUI (build stamp label), CloseGameEngine
+// (session), fogobj_reset_all (remembered fog objects).
 #pragma once
 
 #include <cstdint>
