@@ -51,9 +51,9 @@ constexpr uint8_t CT_ADPCM = 1;
 constexpr uint8_t CT_ZLIB = 2;
 constexpr uint8_t CT_XOR = 3;
 
-// The bit of the official byte of a block-version "3" trailer that marks an official archive;
-// the other bits are random.
-constexpr uint8_t QVP3OfficialMarker = 0x20;
+// The bit of the official byte of a block-version "3" trailer that marks an official archive
+// (bit 0, as the packer writes it); the other bits are random.
+constexpr uint8_t QVP3OfficialMarker = 0x01;
 
 // One entry of an archive directory (152 bytes in the file). In memory PakFile names the linked
 // archive that holds the body (nullptr for the object's own archive file or a loose file).
