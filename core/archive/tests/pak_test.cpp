@@ -311,6 +311,24 @@ TEST_F(PakTest, LoggingRunRecordsTheFilesUsed) {
     WritableFolder.clear();
 }
 
+TEST_F(PakTest, ModuleStartReadsTheGameFolder) {
+    test::WriteFile(dir_ + "_make_params.txt", Bytes("#ger\r\nrest\r\n"));
+    ::setenv("KELM_HOME", dir_.c_str(), 1);
+    PakInit();
+    EXPECT_EQ(ExeDir, dir_);
+    EXPECT_EQ(LangDirExtForMake, ".GER\\");
+    EXPECT_FALSE(AllPacksExist);
+    platform::CreateDirectories(dir_ + "Disk2");
+    for (const std::string& name : Disk2QVPs())
+        test::WriteFile(dir_ + "Disk2/" + name + ".qvp", {});
+    PakInit();
+    EXPECT_TRUE(AllPacksExist);
+    EXPECT_EQ(Disk2QVPs().size(), 81u);
+    ::unsetenv("KELM_HOME");
+    LangDirExtForMake = "\\";
+    AllPacksExist = false;
+}
+
 TEST_F(PakTest, OwnerThreadReachesLinkedObjects) {
     Write("base", ArchiveComposer());
     Write("sub", ArchiveComposer());
