@@ -8,11 +8,9 @@
 // steps with recorders to see the order.
 //
 // Empty until their owners bind them (in DefaultKelmInitSteps for the core, in
-// BindFrontEndSteps for the later areas): GlobalInitialization (the settings'
-// core/startup/global_init), ReloadForcedLanguage (FindInstalledLang, FindLang, InitLang,
-// LangReadMineralNames), DisableMenuMusic and AllowMenuMusicAndMouse (music and GUI mouse),
-// LoadCustomSettings (custom settings), TESTBUILD_KGUI (build stamp label), CloseGameEngine
-// (session), fogobj_reset_all (remembered fog objects).
+// BindFrontEndSteps for the later areas): DisableMenuMusic and AllowMenuMusicAndMouse (music
+// and GUI mouse), LoadCustomSettings (custom settings), TESTBUILD_KGUI (build stamp label),
+// CloseGameEngine (session), fogobj_reset_all (remembered fog objects).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game on the dummy display in a folder of its own, asks it to quit with the signal
-# (SIGTERM unless given) once
-# it runs its loop, and checks that it ends normally and leaves its tick log. A second run with
-# "nologs" must still leave the tick log but no other log.
+# (SIGTERM unless given) once it runs its loop, and checks that it ends normally and leaves its
+# tick log and, in a logging run, the used-files log. A second run with "nologs" must still
+# leave the tick log but no other log.
 set -u
 program=$1
 game=$2
@@ -27,8 +27,10 @@ run SKIP LOG
 code=$?
 if [ "$code" -ne 0 ]; then echo "exit code $code after SIG$sig"; exit 1; fi
 [ -f "$work/debug/ticklog.txt" ] || { echo "no ticklog.txt"; exit 1; }
-ls "$work"/debug/LOG_*_UsedFiles.txt >/dev/null 2>&1 || ls "$work"/debug/LOG_*_DX.txt >/dev/null 2>&1 \
-    || { echo "logging run wrote no logs"; ls -la "$work/debug"; exit 1; }
+for log in UsedFiles DX; do
+    ls "$work"/debug/LOG_*_$log.txt >/dev/null 2>&1 \
+        || { echo "logging run wrote no $log log"; ls -la "$work/debug"; exit 1; }
+done
 [ -d "$work/Error_Logs" ] && { echo "a crash report was written"; cat "$work"/Error_Logs/*; exit 1; }
 # The logging run lists the archives the start mounted.
 for archive in Data1 Data3 data5; do
