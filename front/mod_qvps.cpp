@@ -5,21 +5,14 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/debug_log.h"
+#include "core/text/ascii_text.h"
 #include "platform/path.h"
 
 namespace kelm {
 
 std::vector<std::string> ModQVPList;
 
-namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return s;
-}
-
-} // namespace
+namespace {} // namespace
 
 void AddModQVPs(const std::string& modDir) {
     if (!ModQVPList.empty()) UnloadModQVPs();
@@ -27,7 +20,7 @@ void AddModQVPs(const std::string& modDir) {
     std::string folder = platform::ResolvePath(ExeDir + "mods\\" + modDir);
     for (const auto& e : platform::ListDirectory(folder)) {
         if (e.IsDirectory || e.Name.size() <= 4) continue;
-        std::string lower = Lower(e.Name);
+        std::string lower = AsciiLower(e.Name);
         if (lower.substr(lower.size() - 4) != ".qvp" || lower == "mod.qvp" || lower == "sound.qvp")
             continue;
         std::string name = "mods\\" + modDir + "\\" + e.Name.substr(0, e.Name.size() - 4);

@@ -13,11 +13,6 @@ namespace kelm {
 
 namespace {
 
-char Fold(char c) {
-    if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
-    return c;
-}
-
 // A trailing separator of either kind counts.
 bool EndsWithSeparator(const std::string& s) {
     return !s.empty() && platform::IsPathSeparator(s.back());
@@ -37,20 +32,6 @@ bool IsAbsoluteName(const std::string& name) {
 
 std::string AddBackSlash(const std::string& path) {
     return EndsWithSeparator(path) ? path : path + "\\";
-}
-
-std::string LowerCase(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        c = Fold(c);
-    return out;
-}
-
-std::string UpperCase(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
 }
 
 bool Identical(const std::string& a, const std::string& b) {
@@ -87,7 +68,7 @@ void CopyTPI(const TPakItem& from, TPakItem& to) {
 std::string TPakFileList::FoldName(const std::string& name) {
     std::string key = name;
     for (char& c : key)
-        c = c == '/' ? '\\' : Fold(c);
+        c = c == '/' ? '\\' : AsciiLowerChar(c);
     return key;
 }
 

@@ -12,6 +12,7 @@
 #include "core/archive/pak_format.h"
 #include "core/archive/pak_listing.h"
 #include "core/archive/pak_vfs.h"
+#include "core/text/ascii_text.h"
 #include "platform/file.h"
 
 #include <array>
@@ -186,8 +187,12 @@ std::string AddBackSlash(const std::string& path);          // a trailing separa
 bool Identical(const std::string& a, const std::string& b); // case-blind equality
 bool BegWith(const std::string& text, const std::string& prefix); // case-blind prefix test
 bool StrStartMatch(const std::string& text, const std::string& prefix);
-std::string LowerCase(const std::string& text);
-std::string UpperCase(const std::string& text);
+inline std::string LowerCase(const std::string& text) {
+    return AsciiLower(text);
+}
+inline std::string UpperCase(const std::string& text) {
+    return AsciiUpper(text);
+}
 void ForceDirectories(const std::string& path); // raises "ForceDirectories failed" for ""
 bool DirectoryExists(const std::string& path);
 std::unique_ptr<TPakItem> CopyPPI(const TPakItem& item);

@@ -1,30 +1,13 @@
 // Sound entries: header layout, source parsing, loop markers, block coding and decoding.
 #include "core/archive/wav_entry.h"
 
+#include "core/text/ascii_text.h"
+#include "core/text/little_endian.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace kelm {
-
-namespace {
-
-uint16_t Get16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-
-} // namespace
 
 TWaveFormat ReadWaveFormat(const uint8_t* p) {
     TWaveFormat f;
@@ -187,9 +170,7 @@ bool WavShouldCompress(const TWavHdr& hdr, const std::string& path, WavRules rul
     std::string p = path;
     std::replace(p.begin(), p.end(), '/', '\\');
     if (rules == WavRules::Game) return p.find("\\Effects\\") == std::string::npos;
-    std::transform(p.begin(), p.end(), p.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return p.find("effects\\") == std::string::npos;
+    return AsciiLower(p).find("effects\\") == std::string::npos;
 }
 
 uint32_t AdpcmStoredSize(int32_t dtSize) {

@@ -3,6 +3,7 @@
 
 #include "core/archive/pak.h"
 #include "core/archive/pak_vfs.h"
+#include "core/text/little_endian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,10 +11,6 @@
 namespace kelm {
 
 namespace {
-
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 bool ReadAll(TPakVFS& vfs, int32_t fh, uint8_t* buffer, int32_t count) {
     return vfs.FileRead(fh, buffer, count) == count;

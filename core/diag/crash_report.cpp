@@ -6,9 +6,9 @@
 #include "core/diag/thread_errors.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
+#include "core/text/ascii_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -42,12 +42,6 @@ private:
     std::vector<std::string> lines_;
 };
 
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 } // namespace
 
 std::string IDToStr(int n) {
@@ -70,7 +64,7 @@ std::string GetLogName() {
 std::string BuildParams(const std::vector<std::string>& args) {
     std::string out;
     for (size_t i = 1; i < args.size(); ++i) {
-        std::string a = Upper(args[i]);
+        std::string a = AsciiUpper(args[i]);
         if (!out.empty()) out += ' ';
         if (a == "/J") {
             // The join address does not belong in a report that is sent around.

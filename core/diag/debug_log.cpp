@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "core/diag/diag_box.h"
 #include "core/startup/game_folders.h"
+#include "core/text/ascii_text.h"
 #include "platform/process.h"
 
 #include <algorithm>
@@ -52,12 +53,6 @@ bool Ignored(int id) {
     return id == LOG_TICKSTATS || id == LOG_MULTI || id == LOG_MULTI1 || id == LOG_MICRO;
 }
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 std::string TwoDigits(int32_t n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.2d", n);
@@ -86,7 +81,7 @@ std::string LogFolder() {
 
 bool GetDebugParam(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i)
-        if (Lower(args[i]) == "nologs") return false;
+        if (AsciiLower(args[i]) == "nologs") return false;
     return true;
 }
 
@@ -109,10 +104,10 @@ std::string GetSyncLostLogName(int32_t id) {
     // Each dump gets a new file: one above the highest number already in the folder.
     int64_t highest = -1;
     std::error_code ec;
-    const std::string lowStem = Lower(stem);
+    const std::string lowStem = AsciiLower(stem);
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        std::string low = Lower(name);
+        std::string low = AsciiLower(name);
         if (low.size() < lowStem.size() + 4 || low.compare(0, lowStem.size(), lowStem) != 0 ||
             low.compare(low.size() - 4, 4, ".txt") != 0)
             continue;

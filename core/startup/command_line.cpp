@@ -4,6 +4,7 @@
 #include "core/diag/debug_log.h"
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
+#include "core/text/ascii_text.h"
 #include "core/text/number_words.h"
 #include "platform/float_control.h"
 #include "platform/process.h"
@@ -40,23 +41,6 @@ const std::vector<std::string>& Params() {
         paramsLoaded = true;
     }
     return params;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
-int32_t IntDef(const std::string& text, int32_t def) {
-    int32_t v;
-    return TryStrToInt(text, v) ? v : def;
 }
 
 // A value the start-up cannot go on without: not a number ends it.
@@ -101,16 +85,16 @@ void ResetParams() {
 }
 
 bool FindParamLower(const std::string& word) {
-    const std::string w = Lower(word);
+    const std::string w = AsciiLower(word);
     for (int32_t i = 1; i <= ParamCount(); ++i)
-        if (Lower(ParamStr(i)) == w) return true;
+        if (AsciiLower(ParamStr(i)) == w) return true;
     return false;
 }
 
 bool FindParamUpper(const std::string& word) {
-    const std::string w = Upper(word);
+    const std::string w = AsciiUpper(word);
     for (int32_t i = 1; i <= ParamCount(); ++i)
-        if (Upper(ParamStr(i)) == w) return true;
+        if (AsciiUpper(ParamStr(i)) == w) return true;
     return false;
 }
 
@@ -122,7 +106,7 @@ void ScanFirstPass() {
             --skip;
             continue;
         }
-        const std::string word = Lower(ParamStr(i));
+        const std::string word = AsciiLower(ParamStr(i));
         if (word == "singlecore") MultiCore = false;
         if (word == "multicore") MultiCore = true;
         if (word == "core") {
@@ -145,7 +129,7 @@ void CommandLineSecondPass(int32_t& width, int32_t& height) {
             --skip;
             continue;
         }
-        const std::string word = Upper(ParamStr(i));
+        const std::string word = AsciiUpper(ParamStr(i));
         const std::string arg1 = ParamStr(i + 1);
         const std::string arg2 = ParamStr(i + 2);
         if (word == "LOG") UseLogsInFinal = true;
@@ -219,11 +203,11 @@ void CommandLineSecondPass(int32_t& width, int32_t& height) {
         }
         if (word == "MASKEXCEPTIONS") platform::MaskFloatingPointExceptions();
         if (word == "FORCEINSTLANG") {
-            ForceInstLang = Upper(arg1);
+            ForceInstLang = AsciiUpper(arg1);
             skip = 1;
         }
         if (word == "FORCEDUBBINGLANG") {
-            ForceDubbingLang = Upper(arg1);
+            ForceDubbingLang = AsciiUpper(arg1);
             skip = 1;
         }
         if (word == "ENABLEFPSCOUNTER") EnableFPSCounter = true;

@@ -16,6 +16,7 @@
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
 #include "core/startup/settings_files.h"
+#include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "core/text/string_list.h"
@@ -47,12 +48,6 @@ PlainProc FreeStartObjectsHook = nullptr;
 namespace {
 
 std::vector<std::string> PendingNotFound;
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return s;
-}
 
 // A disk path below the game folder from a name written with either separator.
 std::string GamePath(const std::string& relative) {
@@ -99,7 +94,7 @@ std::vector<std::string> GetCommunityMapQVPs(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : platform::ListDirectory(platform::ResolvePath(folder))) {
         if (e.IsDirectory || e.Name.size() <= 4) continue;
-        if (Lower(e.Name.substr(e.Name.size() - 4)) != ".qvp") continue;
+        if (AsciiLower(e.Name.substr(e.Name.size() - 4)) != ".qvp") continue;
         std::string name = "CommunityMaps\\" + e.Name.substr(0, e.Name.size() - 4);
         // A file name may hold a backslash on this system; it must not climb out.
         if (!SafeName(name)) {
@@ -111,7 +106,7 @@ std::vector<std::string> GetCommunityMapQVPs(const std::string& folder) {
     }
     // Name order without regard to case, as the sorted string list keeps it.
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string la = Lower(a), lb = Lower(b);
+        std::string la = AsciiLower(a), lb = AsciiLower(b);
         return la != lb ? la < lb : a < b;
     });
     return names;
@@ -135,7 +130,7 @@ void SetModDir() {
     ModDir.clear();
     std::string name;
     for (int i = 1; i < ParamCount(); ++i)
-        if (Lower(ParamStr(i)) == "mod") name = ParamStr(i + 1);
+        if (AsciiLower(ParamStr(i)) == "mod") name = ParamStr(i + 1);
     if (name.empty()) return;
     if (!SafeName(name)) {
         DebugLog(LOG_UsedFiles, "Mod refused (its name leaves the game folder): " + name);

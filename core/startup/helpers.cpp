@@ -3,6 +3,7 @@
 
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
+#include "core/text/ascii_text.h"
 #include "core/text/errors.h"
 #include "core/text/number_words.h"
 #include "net/address.h"
@@ -77,20 +78,6 @@ bool TryWithSeparator(const std::string& text, char separator, double& value) {
     return TryStrToFloatDot(t, value);
 }
 
-std::string TrimControls(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
-int32_t IntDef(const std::string& text, int32_t def) {
-    int32_t v;
-    return TryStrToInt(text, v) ? v : def;
-}
-
 // A decimal game id; anything else is 0.
 uint32_t GameId(const std::string& text) {
     size_t i = 0;
@@ -108,6 +95,11 @@ uint32_t GameId(const std::string& text) {
 }
 
 } // namespace
+
+int32_t IntDef(const std::string& text, int32_t def) {
+    int32_t v;
+    return TryStrToInt(text, v) ? v : def;
+}
 
 std::string FloatToStr_DOT(double value) {
     if (DecimalSeparator != '.') DecimalSeparator = '.';
@@ -162,7 +154,7 @@ std::string NormalizeQVResolution(const std::string& text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
         if (c == 'x') c = ' ';
     }
-    return TrimControls(s);
+    return TrimBlanks(s);
 }
 
 void ExtractQVResolution(int32_t& width, int32_t& height) {
@@ -185,7 +177,7 @@ void LoadForcedInstLang(const std::string& folder) {
     if (!std::filesystem::is_regular_file(file, ec)) return;
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    text = TrimControls(text);
+    text = TrimBlanks(text);
     if (text.size() != 3) return;
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);

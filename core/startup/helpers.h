@@ -25,6 +25,9 @@ double StrToFloat_DOT(const std::string& text);
 // number of its code ("1.1a" reads as 1.197); an empty text gives 0.
 double StrToFloat_DOT_Strip(const std::string& text);
 
+// The number in the text, or def when it is not a whole decimal number.
+int32_t IntDef(const std::string& text, int32_t def);
+
 // The "Resolution" setting as the settings reader stores it: lower case, "x" as a blank,
 // trimmed. ExtractQVResolution applies it again, so raw "800x600" reads too.
 std::string NormalizeQVResolution(const std::string& text);

@@ -5,6 +5,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/startup/command_line.h"
 #include "core/startup/globals.h"
+#include "core/text/ascii_text.h"
 #include "core/text/lang_texts.h"
 
 namespace kelm {
@@ -14,12 +15,6 @@ std::string VideosDir = "Videos\\";
 TextoutLoadFntProc TextoutLoadFntHook = nullptr;
 
 namespace {
-
-std::string ToUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
 
 void ReloadFont() {
     if (TextoutLoadFntHook) TextoutLoadFntHook();
@@ -52,7 +47,7 @@ void FindInstalledLang() {
     if (DefaultInstLang.empty()) DefaultInstLang = ForceInstLang;
 
     if (!ForceInstLang.empty()) {
-        std::string code = ToUpper(ForceInstLang);
+        std::string code = AsciiUpper(ForceInstLang);
         if (code != "ENG") {
             LangDirExt = "." + ForceInstLang + "\\";
             LangSignature = "#" + ForceInstLang;
@@ -72,7 +67,7 @@ void FindInstalledLang() {
 void FindLang() {
     auto given = [](const std::string& word) {
         for (int i = 1; i <= ParamCount(); ++i)
-            if (ToUpper(ParamStr(i)) == word) return true;
+            if (AsciiUpper(ParamStr(i)) == word) return true;
         return false;
     };
     for (const char* code : kLanguageCodes) {

@@ -5,6 +5,7 @@
 #include "core/diag/debug_log.h"
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
+#include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
 #include "platform/path.h"
 
@@ -23,30 +24,6 @@ TEngineOptions EngineOptions;
 
 namespace {
 
-std::string ToUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
-// "1024X768" -> "1024 768": the form the resolution parser takes.
-std::string NormaliseResolution(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-        if (c == 'x') c = ' ';
-    }
-    return Trim(s);
-}
-
 void LoadEsetIni(const TIniFile& ini) {
     UseLogsInFinal = ini.ReadBool("General", "Log", UseLogsInFinal);
     SkipLogo = ini.ReadBool("General", "Skip", SkipLogo);
@@ -55,7 +32,7 @@ void LoadEsetIni(const TIniFile& ini) {
     Server_AskTicksLimit = std::max<int32_t>(
         40, ini.ReadInteger("Server", "Server_AskTicksLimit", Server_AskTicksLimit));
     if (ini.ValueExists("General", "Resolution"))
-        QVResolution = NormaliseResolution(ini.ReadString("General", "Resolution", ""));
+        QVResolution = NormalizeQVResolution(ini.ReadString("General", "Resolution", ""));
     EngineOptions.Subtitles = ini.ReadBool("General", "Subtitles", EngineOptions.Subtitles);
     EngineOptions.SubtitlesAudio =
         ini.ReadBool("General", "SubtitlesAudio", EngineOptions.SubtitlesAudio);
@@ -72,8 +49,8 @@ void LoadEsetIni(const TIniFile& ini) {
 void LoadKelmIni() {
     TIniFile ini(platform::ResolvePath(ExeDir + "kelm.ini"));
     // Language codes are upper case everywhere else ("language.dat", the command line).
-    ForceInstLang = ToUpper(Trim(ini.ReadString("Main", "Language", "")));
-    ForceDubbingLang = ToUpper(Trim(ini.ReadString("Main", "Language_Dubbing", "")));
+    ForceInstLang = AsciiUpper(TrimBlanks(ini.ReadString("Main", "Language", "")));
+    ForceDubbingLang = AsciiUpper(TrimBlanks(ini.ReadString("Main", "Language_Dubbing", "")));
     ForceFullDraw = ini.ReadBool("Main", "ForceFullDraw", false);
     EnableNOVSYNC = !ini.ReadBool("Main", "EnableVSync", false);
     EnableFPSCounter = ini.ReadBool("Main", "EnableFPSCounter", false);

@@ -2,6 +2,7 @@
 // parameters, and the ostrite mode. Loading from the archive stacks is in lang_load.cpp.
 #include "core/text/lang_texts.h"
 
+#include "core/text/little_endian.h"
 #include "core/text/wide_string.h"
 
 #include <algorithm>
@@ -21,11 +22,9 @@ namespace {
 // Where the offset table starts (2 + L + 4), kept with the table.
 size_t LangOffsetsPos = 0;
 
+// The caller has checked that Pos + 4 lies inside D.
 uint32_t ReadU32(std::string_view D, size_t Pos) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(D[Pos])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(D[Pos + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(D[Pos + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(D[Pos + 3])) << 24;
+    return Get32(reinterpret_cast<const uint8_t*>(D.data() + Pos));
 }
 
 void PutU16(std::string& D, uint16_t V) {

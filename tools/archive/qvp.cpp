@@ -3,6 +3,7 @@
 #include "tools/archive/qvp.h"
 
 #include "core/archive/wav_entry.h"
+#include "core/text/ascii_text.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -23,12 +24,6 @@ namespace kelm {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string ExtensionOf(const std::string& name) {
     const size_t dot = name.find_last_of(".\\/");
@@ -193,7 +188,7 @@ void TQVP::ServeRequests(bool wait) {
 
 void TQVP::Encode(TPakItem& item, std::vector<uint8_t>& buffer) const {
     const std::string name = item.FileName;
-    if (Lower(ExtensionOf(name)) == ".wav") {
+    if (AsciiLower(ExtensionOf(name)) == ".wav") {
         const TWavInfo info = ParseWav(buffer.data(), buffer.size(), WavRules::Packer);
         // A ".wav" that is not a RIFF WAVE file with samples is packed like any other file.
         if (info.Valid) {
@@ -223,7 +218,7 @@ void TQVP::ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
     const std::string excludeLeaf =
         exclude.empty() ? std::string() : fs::path(exclude).filename().string();
     for (const platform::DirEntry& e : platform::ListDirectory(folder)) {
-        if (e.Name == "." || e.Name == ".." || Lower(e.Name) == "thumbs.db") continue;
+        if (e.Name == "." || e.Name == ".." || AsciiLower(e.Name) == "thumbs.db") continue;
         if (e.IsDirectory) {
             ScanFolder(items, prefix + e.Name + "\\", folder + e.Name + "/", exclude, sources);
             continue;
@@ -268,7 +263,7 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
     // equal when cut to 127 characters (or differ only in case) cannot both be entries.
     std::vector<std::string> names;
     for (const TPakItem& item : Items)
-        names.push_back(Lower(item.FileName));
+        names.push_back(AsciiLower(item.FileName));
     std::sort(names.begin(), names.end());
     const auto dup = std::adjacent_find(names.begin(), names.end());
     if (dup != names.end())

@@ -2,12 +2,12 @@
 #include "tools/archive/qvppak_app.h"
 
 #include "core/archive/pak_format.h"
+#include "core/text/ascii_text.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "tools/archive/qvp.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint16_t kGrey = 7;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 void ClearScreen(TConsole& con) {
     for (int r = 0; r < con.Height(); ++r)
@@ -229,7 +223,7 @@ int Extract(TConsole& con, const QvppakOptions& o, std::string& message) {
 QvppakOptions ParseQvppakCommandLine(const std::vector<std::string>& args) {
     QvppakOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string word = Lower(args[i]);
+        const std::string word = AsciiLower(args[i]);
         const std::string next = i + 1 < args.size() ? args[i + 1] : std::string();
         if (word == "-filename") {
             o.ArchiveName = next;

@@ -1,0 +1,27 @@
+// ASCII-only case folding and blank trimming.
+#include "core/text/ascii_text.h"
+
+namespace kelm {
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        c = AsciiLowerChar(c);
+    return text;
+}
+
+std::string AsciiUpper(std::string text) {
+    for (char& c : text)
+        c = AsciiUpperChar(c);
+    return text;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
+} // namespace kelm
