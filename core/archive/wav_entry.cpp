@@ -233,19 +233,33 @@ std::string InvalidWavMessage(const std::string& name) {
            "kterem se nachazi)";
 }
 
+// The most sample bytes a stored body of this many bytes can hold: itself when raw; when coded,
+// every block gives four bytes for each byte after its decoder state.
+static size_t DecodedCapacity(size_t available, bool coded) {
+    if (!coded) return available;
+    const size_t full = available / ADPCM_BLOCK_STORED;
+    const size_t rest = available % ADPCM_BLOCK_STORED;
+    size_t capacity = full * size_t(ADPCM_BLOCK_STORED - ADPCM_STATE_BYTES) * 4;
+    if (rest > size_t(ADPCM_STATE_BYTES)) capacity += (rest - ADPCM_STATE_BYTES) * 4;
+    return capacity;
+}
+
 std::vector<uint8_t> UncompressWAV(const uint8_t* stored, size_t storedSize,
                                    const std::string& name) {
     if (storedSize < WAV_HDR_SIZE) throw EWavException(InvalidWavMessage(name));
     const TWavHdr h = TWavHdr::Read(stored);
     if (h.DtSize < 0) throw EWavException(InvalidWavMessage(name));
     const size_t dtSize = size_t(h.DtSize);
+    const size_t available = std::min<size_t>(h.CompDtSize, storedSize - WAV_HDR_SIZE);
+    // The header's size comes from the file: refuse one the stored body cannot fill before
+    // allocating for it, so a lying entry costs no memory.
+    if (dtSize > DecodedCapacity(available, h.IsComp)) throw EWavException(InvalidWavMessage(name));
     std::vector<uint8_t> image(WAV_STD_HDR_SIZE + dtSize, 0);
     std::memcpy(image.data(), stored, WAV_STD_HDR_SIZE);
     // The image is a standard WAV file: its fmt chunk is the 16 bytes kept and its RIFF chunk
     // holds exactly the header and the data, whatever other chunks the source had.
     Put32(image.data() + 4, static_cast<uint32_t>(36 + dtSize));
     Put32(image.data() + 16, 16);
-    const size_t available = std::min<size_t>(h.CompDtSize, storedSize - WAV_HDR_SIZE);
     const uint8_t* src = stored + WAV_HDR_SIZE;
     uint8_t* dst = image.data() + WAV_STD_HDR_SIZE;
     if (!h.IsComp) {

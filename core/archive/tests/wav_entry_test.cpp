@@ -179,6 +179,24 @@ TEST(WavEntry, DamagedEntriesRaiseTheSoundError) {
     }
 }
 
+// A header that claims far more samples than its body holds is refused before anything is
+// allocated for it (a 2 GB claim in a few hundred bytes must not cost 2 GB).
+TEST(WavEntry, SizeClaimsBeyondTheBodyAreRefused) {
+    const auto wav = MakeWav({1, 16, 22050, 3000});
+    const TWavInfo info = ParseWav(wav.data(), wav.size(), WavRules::Game);
+    for (bool coded : {false, true}) {
+        SCOPED_TRACE(coded);
+        auto body = EncodeWavEntry(info, wav.data(), coded);
+        TWavHdr h = TWavHdr::Read(body.data());
+        EXPECT_EQ(UncompressWAV(body.data(), body.size(), "a.wav").size(), 44u + 3000u);
+        for (int32_t claim : {3002, 0x7FFFFFF0}) {
+            h.DtSize = claim;
+            h.Write(body.data());
+            EXPECT_THROW(UncompressWAV(body.data(), body.size(), "a.wav"), EWavException);
+        }
+    }
+}
+
 struct MarkerCase {
     WavSpec spec;
     int32_t m1, m2;
