@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFiles = 64;
-constexpr size_t kFileSize = 64 * 1024;
+constexpr size_t kFileSize = 256 * 1024;
 
 // Word salad: compresses about as well as the game's text data, and takes zlib real work.
 std::vector<uint8_t> Text(size_t n, uint32_t seed) {
