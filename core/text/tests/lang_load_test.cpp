@@ -5,6 +5,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
+#include "core/text/tests/test_dir.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
 
@@ -23,14 +24,7 @@ struct ProgramEnded {
     int Code;
 };
 
-std::string Wri(const std::u16string& Text) {
-    std::string D = "\xFF\xFE";
-    for (char16_t C : Text) {
-        D.push_back(static_cast<char>(C & 0xFF));
-        D.push_back(static_cast<char>(C >> 8));
-    }
-    return D;
-}
+using test::Wri;
 
 class LangLoadTest : public ::testing::Test {
 protected:

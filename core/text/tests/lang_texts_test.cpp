@@ -1,19 +1,13 @@
 // Language texts: the table file, the override lists, markers, parameters and the ostrite mode.
 #include "core/text/lang_texts.h"
+#include "core/text/tests/test_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace kelm {
 namespace {
 
-std::string Wri(const std::u16string& Text) {
-    std::string D = "\xFF\xFE";
-    for (char16_t C : Text) {
-        D.push_back(static_cast<char>(C & 0xFF));
-        D.push_back(static_cast<char>(C >> 8));
-    }
-    return D;
-}
+using test::Wri;
 
 class LangTextsTest : public ::testing::Test {
 protected:

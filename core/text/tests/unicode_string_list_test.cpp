@@ -1,6 +1,7 @@
 // TUnicodeStringList: items, case-blind look-up and the lines of ".wri" files.
 #include "core/text/errors.h"
 #include "core/text/file_hooks.h"
+#include "core/text/tests/test_dir.h"
 #include "core/text/unicode_string_list.h"
 
 #include <filesystem>
@@ -11,14 +12,7 @@
 namespace kelm {
 namespace {
 
-std::string Wri(const std::u16string& Text) {
-    std::string D = "\xFF\xFE";
-    for (char16_t C : Text) {
-        D.push_back(static_cast<char>(C & 0xFF));
-        D.push_back(static_cast<char>(C >> 8));
-    }
-    return D;
-}
+using test::Wri;
 
 std::vector<std::u16string> Lines(const TUnicodeStringList& L) {
     std::vector<std::u16string> Out;
