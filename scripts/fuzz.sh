@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${KELM_FUZZ_SECONDS:-20}
+# CI fuzzes from a fixed seed so that a landing is judged by the code, not by luck; a developer's
+# run draws a new seed each time and explores further.
+seed_arg=()
+[ -n "${CI:-}" ] && seed_arg=(-seed="${KELM_FUZZ_SEED:-1}")
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DKELM_FUZZ=ON -DKELM_TESTS=OFF \
     -DKELM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -16,7 +20,7 @@ for t in $targets; do
     corpus=$(mktemp -d)
     seeds=$(find "$root" -path "$root/build*" -prune -o -type d -name "${t#fuzz_}" -path '*/fuzz/corpus/*' -print | head -1)
     echo "fuzz: $t for ${seconds}s"
-    if ! "$bin" -max_total_time="$seconds" -print_final_stats=0 "$corpus" ${seeds:+"$seeds"} >"$corpus.log" 2>&1; then
+    if ! "$bin" -max_total_time="$seconds" "${seed_arg[@]}" -print_final_stats=0 "$corpus" ${seeds:+"$seeds"} >"$corpus.log" 2>&1; then
         tail -40 "$corpus.log"; failed=1
     fi
     rm -rf "$corpus" "$corpus.log"
