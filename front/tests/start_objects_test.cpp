@@ -3,6 +3,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/tests/pak_fixture.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/language_choice.h"
@@ -47,19 +48,7 @@ protected:
         fs::remove_all(dir_);
     }
     void MakeArchive(const std::string& path, const std::map<std::string, std::string>& files) {
-        static int counter = 0;
-        fs::path src = dir_ / "src" / std::to_string(++counter);
-        for (const auto& [name, body] : files) {
-            std::string rel = name;
-            for (char& c : rel)
-                if (c == '\\') c = '/';
-            fs::create_directories((src / rel).parent_path());
-            std::ofstream(src / rel, std::ios::binary) << body;
-        }
-        fs::create_directories((fs::path(game_) / path).parent_path());
-        TPak pak("fixture", src.string(), "|" + game_ + path, false, true, false, true);
-        pak.PakName = game_ + path + ".qvp";
-        pak.RebuildPak(false);
+        test::PackArchive(dir_, game_, path, files);
     }
     std::string Read(const std::string& name) {
         int32_t size = 0;

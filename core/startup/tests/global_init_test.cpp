@@ -6,6 +6,7 @@
 #include "core/archive/pak_format.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/tests/pak_fixture.h"
 #include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
@@ -83,21 +84,7 @@ protected:
 
     // An archive of the files at the game-folder path (without ".qvp").
     void MakeArchive(const std::string& path, const Files& files, bool official = false) {
-        static int counter = 0;
-        fs::path src = dir_ / "src" / std::to_string(++counter);
-        for (const auto& [name, body] : files) {
-            std::string rel = name;
-            for (char& c : rel)
-                if (c == '\\') c = '/';
-            fs::create_directories((src / rel).parent_path());
-            std::ofstream(src / rel, std::ios::binary) << body;
-        }
-        fs::create_directories((fs::path(game_) / path).parent_path());
-        TPak pak("fixture", src.string(), "|" + game_ + path, false, true, false, true);
-        pak.PakName = game_ + path + ".qvp";
-        pak.ExtraInfo.IsOfficial = official;
-        pak.RebuildPak(false);
-        ASSERT_TRUE(fs::exists(pak.PakName)) << path;
+        test::PackArchive(dir_, game_, path, files, official);
     }
     void MakeBase() {
         MakeArchive("Data1", base_);
