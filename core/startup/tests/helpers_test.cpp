@@ -148,7 +148,7 @@ TEST(Resolution, ExtractTable) {
 
 TEST(ForcedLanguage, LanguageDatTable) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / "kelm_language_dat";
+    fs::path dir = fs::path(testing::TempDir()) / ("kelm_language_dat_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     struct Case {
         const char* content;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -125,7 +126,7 @@ TEST(VersionBlock, ReadsTheStringBlockNamedByTheFirstTranslation) {
 
 TEST(VersionBlock, ProgramFilesWithoutABlockOrTruncatedGiveNoVersion) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / "kelm_version_block";
+    fs::path dir = fs::path(testing::TempDir()) / ("kelm_version_block_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string self = platform::ExePath();
     ASSERT_FALSE(self.empty());

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -143,7 +144,7 @@ TEST(StringList, NamesAndValues) {
 
 TEST(StringList, SaveAndLoadRoundTripAndMissingFile) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / "kelm_string_list_files";
+    fs::path dir = fs::path(testing::TempDir()) / ("kelm_string_list_files_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string file = (dir / "list.txt").string();
     TStringList l;

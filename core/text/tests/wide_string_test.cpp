@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -124,7 +125,10 @@ TEST(WideString, BuffersAndCopies) {
 class WideFolders : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) / "kelm_wide_folders";
+        // Each test is its own process under ctest -j: the folder must be its own too.
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::path(testing::TempDir()) /
+               ("kelm_wide_folders_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         base_ = Utf8ToUtf16(dir_.string()) + u"/";
