@@ -5,10 +5,12 @@
 #include "core/archive/pak_format.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace kelm::test {
 
@@ -108,9 +110,21 @@ inline std::string TempFolder() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    std::string dir = ::testing::TempDir() + "kelm_archive_" + name + "/";
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot make " << dir;
+    // The process id keeps two builds testing at once out of each other's folders.
+    std::string dir = ::testing::TempDir() + "kelm_archive_" + name + "_" +
+                      std::to_string(::getpid()) + "/";
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (!std::filesystem::create_directories(dir, ec)) ADD_FAILURE() << "cannot make " << dir;
+    // Removed when the test program ends.
+    static struct Sweeper {
+        std::vector<std::string> dirs;
+        ~Sweeper() {
+            std::error_code ignored;
+            for (const auto& d : dirs) std::filesystem::remove_all(d, ignored);
+        }
+    } sweeper;
+    sweeper.dirs.push_back(dir);
     return dir;
 }
 
