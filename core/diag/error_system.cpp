@@ -80,9 +80,10 @@ void RecordStackHere() {
     void* frames[MAX_STACK_LENGTH + 3];
     int n = backtrace(frames, MAX_STACK_LENGTH + 3);
     std::vector<uintptr_t> stack;
-    // Skip this helper and its caller (the handler).
+    // Skip this helper and its caller (the handler); return addresses, one byte back (see
+    // Exception).
     for (int i = 2; i < n && static_cast<int>(stack.size()) <= MAX_STACK_LENGTH; ++i)
-        stack.push_back(reinterpret_cast<uintptr_t>(frames[i]));
+        stack.push_back(reinterpret_cast<uintptr_t>(frames[i]) - 1);
     GetStackReport(stack);
 }
 
