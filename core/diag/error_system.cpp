@@ -254,6 +254,19 @@ void ReportCrash(bool showMessage) {
                 DiagBoxKind::Error);
 }
 
+bool ReportForeignException(const std::string& message) {
+    if (IgnoreErrors || !(StrictErrorSystem || ForceStrictErrorSystem)) return false;
+    {
+        std::unique_lock lock(ErrorMutex, kErrorLockWait);
+        // Without this the report would show the stack of some earlier, unrelated exception.
+        RecordStackHere();
+        RecordErrorMessage(message);
+    }
+    DebugLog(LOG_CRASH, "Unhandled exception: " + SErrorMessage);
+    ReportCrash(true);
+    return true;
+}
+
 void ForceClose() {
     platform::TerminateProcess(platform::kExitCrash);
 }
