@@ -281,6 +281,29 @@ TEST(Soubor, DiskFullingUpMidFileNeverReplacesTheOldFile) {
     }
 }
 
+// A file being written that is never closed (its writer stopped on an error) is given up when
+// the record is opened anew, for reading or writing, as when the record goes away.
+TEST(Soubor, OpeningAnewGivesUpAnUnfinishedFile) {
+    struct {
+        const char* name;
+        void (*open)(tsoubor&, const std::string&);
+    } cases[] = {{"otevri_soubor", otevri_soubor},
+                 {"otevri_soubor_face", otevri_soubor_face},
+                 {"otevri_soubor_pro_zapis", otevri_soubor_pro_zapis}};
+    for (const auto& c : cases) {
+        test::TempFolder dir;
+        std::string path = dir.Put("keep.txt", "old");
+        std::string other = dir.Put("other.txt", "x");
+        tsoubor s;
+        otevri_soubor_pro_zapis(s, path);
+        zapis_slovo(s, "half");
+        c.open(s, other);
+        zavri_soubor(s);
+        EXPECT_EQ(test::TempFolder::Get(path), "old") << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), {}), 2) << c.name;
+    }
+}
+
 TEST(Soubor, AbandonedWriterLeavesNoFile) {
     test::TempFolder dir;
     {
