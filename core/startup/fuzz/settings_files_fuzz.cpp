@@ -25,6 +25,11 @@ const std::string& Folder() {
             (fs::temp_directory_path() / ("kelm-fuzz-settings-" + std::to_string(::getpid())))
                 .string();
         fs::create_directories(f);
+        // A fuzzing run leaves nothing behind in the temporary folder.
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(Folder(), ec);
+        });
         return f + "/";
     }();
     return folder;
