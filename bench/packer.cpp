@@ -120,4 +120,41 @@ void BM_RebuildPak(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildPak)->Unit(benchmark::kMillisecond);
 
+// The writers' throughput against plain zlib level 9 over the same bytes, printed as one line.
+void BM_WritersVsZlib(benchmark::State& state) {
+    Folder& d = Data();
+    const std::string stem = (d.root / "game").string();
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point t0) {
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    double writer = 0, packer = 0, zlib = 0;
+    for (auto _ : state) {
+        fs::remove(stem + ".QVP");
+        auto t0 = Clock::now();
+        {
+            kelm::TPak pak("BenchPak", d.src.string(), "|" + stem);
+            benchmark::DoNotOptimize(pak.Files.Count());
+        }
+        writer += seconds(t0);
+        packer += PackSeconds(false);
+        t0 = Clock::now();
+        for (const auto& f : d.files) {
+            uLongf n = compressBound(uLong(f.size()));
+            std::vector<uint8_t> out(n);
+            compress2(out.data(), &n, f.data(), uLong(f.size()), 9);
+            benchmark::DoNotOptimize(out.data());
+        }
+        zlib += seconds(t0);
+    }
+    const double mb = double(d.Bytes()) * double(state.iterations()) / 1e6;
+    state.counters["writer_MBps"] = mb / writer;
+    state.counters["packer_MBps"] = mb / packer;
+    state.counters["zlib9_MBps"] = mb / zlib;
+    std::printf("archive writer: %.1f MB/s, packer (8 workers): %.1f MB/s, plain zlib level 9: "
+                "%.1f MB/s\n",
+                mb / writer, mb / packer, mb / zlib);
+}
+BENCHMARK(BM_WritersVsZlib)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -79,6 +79,9 @@ TConsole::Mode TConsole::DetectMode() {
 TConsole::TConsole(Mode mode, std::function<void(std::string_view)> output, int inputFd, int width,
                    int height)
     : mode_(mode), output_(output ? std::move(output) : WriteStdout) {
+    // (`output` is moved from by now: ask what was kept.)
+    const auto* sink = output_.target<void (*)(std::string_view)>();
+    const bool toStdout = sink && *sink == WriteStdout;
     if (mode_ == Mode::Null) return;
     width_ = width;
     height_ = height;
@@ -107,12 +110,16 @@ TConsole::TConsole(Mode mode, std::function<void(std::string_view)> output, int 
         if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
             gRawActive = true;
             rawInput_ = true;
-            std::signal(SIGINT, OnFatalSignal);
-            std::signal(SIGTERM, OnFatalSignal);
-            std::signal(SIGHUP, OnFatalSignal);
         }
     } else if (mode_ == Mode::Terminal && inputFd_ >= 0 && inputFd_ != STDIN_FILENO) {
         rawInput_ = true; // a test feeds keys through its own descriptor
+    }
+    if (mode_ == Mode::Terminal && (toStdout || gRawActive)) {
+        // The cursor is hidden below and the keyboard may be in raw mode: Ctrl+C or a kill must
+        // give both back, whatever standard input is.
+        std::signal(SIGINT, OnFatalSignal);
+        std::signal(SIGTERM, OnFatalSignal);
+        std::signal(SIGHUP, OnFatalSignal);
     }
     if (mode_ == Mode::Terminal) Emit("\x1b[?25l\x1b[0m\x1b[2J");
     SetTitle("Console");

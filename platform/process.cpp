@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <pwd.h>
 #include <sched.h>
@@ -72,9 +73,20 @@ bool SetProcessAffinityMask(uint64_t mask) {
     CPU_ZERO(&set);
     for (int cpu = 0; cpu < 64; ++cpu)
         if (mask & (uint64_t{1} << cpu)) CPU_SET(cpu, &set);
-    // pid 0 changes only the calling thread; the threads started later inherit it. The game pins
-    // itself before it starts any thread.
-    return sched_setaffinity(0, sizeof(set), &set) == 0;
+    // Linux keeps the mask per thread: the caller first (threads it starts later inherit it),
+    // then every thread already running, as the game asks for the whole process.
+    if (sched_setaffinity(0, sizeof(set), &set) != 0) return false;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(tasks)) {
+            char* end = nullptr;
+            const long tid = std::strtol(e->d_name, &end, 10);
+            // A thread that ended meanwhile is no error.
+            if (tid > 0 && end && *end == '\0')
+                sched_setaffinity(static_cast<pid_t>(tid), sizeof(set), &set);
+        }
+        closedir(tasks);
+    }
+    return true;
 }
 
 int32_t GetProcessorCount() {

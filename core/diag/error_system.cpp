@@ -80,9 +80,10 @@ void RecordStackHere() {
     void* frames[MAX_STACK_LENGTH + 3];
     int n = backtrace(frames, MAX_STACK_LENGTH + 3);
     std::vector<uintptr_t> stack;
-    // Skip this helper and its caller (the handler).
+    // Skip this helper and its caller (the handler); return addresses, one byte back (see
+    // Exception).
     for (int i = 2; i < n && static_cast<int>(stack.size()) <= MAX_STACK_LENGTH; ++i)
-        stack.push_back(reinterpret_cast<uintptr_t>(frames[i]));
+        stack.push_back(reinterpret_cast<uintptr_t>(frames[i]) - 1);
     GetStackReport(stack);
 }
 
@@ -251,6 +252,19 @@ void ReportCrash(bool showMessage) {
     }
     ShowDiagBox("Error System", message + "\r\rStack Trace:\r" + LastStackTraceStr,
                 DiagBoxKind::Error);
+}
+
+bool ReportForeignException(const std::string& message) {
+    if (IgnoreErrors || !(StrictErrorSystem || ForceStrictErrorSystem)) return false;
+    {
+        std::unique_lock lock(ErrorMutex, kErrorLockWait);
+        // Without this the report would show the stack of some earlier, unrelated exception.
+        RecordStackHere();
+        RecordErrorMessage(message);
+    }
+    DebugLog(LOG_CRASH, "Unhandled exception: " + SErrorMessage);
+    ReportCrash(true);
+    return true;
 }
 
 void ForceClose() {

@@ -49,6 +49,12 @@ void ExceptionRaised(const Exception& e);
 // Writes the crash report for the recorded error (or a box when no writer is set).
 void ReportCrash(bool showMessage);
 
+// An exception that is not the project's (so the hook never saw it), caught where it would have
+// counted: in strict mode its message (and the stack where it was caught) is recorded, a line
+// goes to the crash log and the crash report is written; true then, and the caller ends the
+// process. False, with nothing done, when strict mode does not apply.
+bool ReportForeignException(const std::string& message);
+
 // Ends the process at once; a crash, so the exit code is 3.
 [[noreturn]] void ForceClose();
 

@@ -32,8 +32,10 @@ Exception::Exception(std::string message) : message_(std::move(message)) {
     int first = 1;
     for (int i = 0; i < n && i < kExtra; ++i)
         if (InsideExceptionConstructor(frames[i])) first = i + 1;
+    // Every kept frame is a return address; one byte back lies inside the call itself, so a
+    // caller whose last instruction is a call that never returns is still named as itself.
     for (int i = first; i < n && static_cast<int>(stack_.size()) <= MAX_STACK_LENGTH; ++i)
-        stack_.push_back(reinterpret_cast<uintptr_t>(frames[i]));
+        stack_.push_back(reinterpret_cast<uintptr_t>(frames[i]) - 1);
     if (OnExceptionRaised) OnExceptionRaised(*this);
 }
 

@@ -9,6 +9,7 @@
 #include "net/address.h"
 #include "net/multi_def.h"
 #include "platform/clock.h"
+#include "platform/path.h"
 #include "platform/process.h"
 
 #include <algorithm>
@@ -172,10 +173,9 @@ void ExtractQVResolution(int32_t& width, int32_t& height) {
 
 void LoadForcedInstLang(const std::string& folder) {
     DefaultInstLang.clear();
-    std::filesystem::path file = std::filesystem::path(folder) / "language.dat";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
+    const std::string file = (std::filesystem::path(folder) / "language.dat").string();
+    if (!platform::FileExists(file)) return;
+    std::ifstream in(platform::ResolvePath(file), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     text = TrimBlanks(text);
     if (text.size() != 3) return;

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace kelm {
 
@@ -199,6 +200,7 @@ void KelmInit(const TKelmInitSteps& s) {
     bool UkoncenoNormalne = false;
     KelmInitErrorMessage.clear();
     bool crashed = false;
+    std::optional<std::string> foreignMessage;
     try {
         Call(s.GlobalInitialization);
         Call(s.WritableTest);
@@ -276,10 +278,26 @@ void KelmInit(const TKelmInitSteps& s) {
             crashed = true;
             KelmInitErrorMessage = "Unknown Error";
         }
-    } catch (...) {
-        // Before the display the program has nothing to clean up; strict mode has already
-        // reported what the project raised. The process ends through the main block.
+    } catch (const Exception&) {
+        // Before the display the program has nothing to clean up; where strict mode applied the
+        // hook has already reported it and ended the process. The process ends through the main
+        // block.
         StrictErrorSystem = true;
+        return;
+    } catch (const std::exception& e) {
+        foreignMessage = e.what();
+    } catch (...) {
+        foreignMessage = "Unknown Error";
+    }
+    if (foreignMessage) {
+        // Not the project's, so no hook saw it: a failed start must not end as a normal one.
+        StrictErrorSystem = true;
+        bool reported = false;
+        try {
+            reported = ReportForeignException(*foreignMessage);
+        } catch (...) {
+        }
+        if (reported && s.Terminate) s.Terminate(platform::kExitCrash);
         return;
     }
 

@@ -298,7 +298,8 @@ void FixNonEnglishProfileDir(const std::string& FolderBytes) {
 }
 
 void FixNonEnglishProfileDirs() {
-    for (const std::string& Entry : GroupEntries(false)) {
+    // Only folders are profiles: a stray file moved to a number could never take a profile.dat.
+    for (const std::string& Entry : GroupEntries(true)) {
         // Like everywhere else, the game's own 8-bit code page must hold the name.
         const bool Usable =
             IsValidUtf8(Entry) &&

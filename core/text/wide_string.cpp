@@ -258,7 +258,9 @@ bool WideDirectoryExists(const std::u16string& path) {
 bool WideForceDirectories(const std::u16string& dir) {
     if (dir.empty()) throw EInOutError("ForceDirectories failed");
     const std::u16string d = WideExcludeTrailingBackslash(dir);
-    if (d.size() < 3 || WideDirectoryExists(d)) return true;
+    // The short forms that need nothing made are the root and a drive ("C:"); a short relative
+    // name is a folder like any other and must really be there.
+    if (d.empty() || (d.size() == 2 && d[1] == u':') || WideDirectoryExists(d)) return true;
     return platform::CreateDirectories(NativePath(d)) && WideDirectoryExists(d);
 }
 

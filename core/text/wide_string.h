@@ -48,8 +48,8 @@ constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 // The attributes of a path; INVALID_FILE_ATTRIBUTES when it does not exist.
 uint32_t WideFileGetAttr(const std::u16string& path);
 bool WideDirectoryExists(const std::u16string& path);
-// Creates the folder and its missing parents. A path shorter than 3 characters or an existing
-// folder is success; an empty path raises EInOutError "ForceDirectories failed".
+// Creates the folder and its missing parents. The root, a drive ("C:") or an existing folder is
+// success; an empty path raises EInOutError "ForceDirectories failed".
 bool WideForceDirectories(const std::u16string& dir);
 
 // Folder listing. Error codes as the game tests them.

@@ -1,8 +1,10 @@
 // The console text screen: clipping, cell attributes, changed rows, wait box, output forms.
 #include "dedicated/console.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kelm {
@@ -151,6 +153,39 @@ TEST(Console, NoKeyCanArriveWithoutATerminal) {
     dup2(saved, STDIN_FILENO);
     close(null);
     close(saved);
+}
+
+// Ctrl+C or a kill while the terminal screen is up gives the cursor back, also when standard input
+// is not a terminal (no raw mode to undo), and still ends the program by that signal.
+TEST(Console, ASignalGivesTheCursorBack) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            const int null = open("/dev/null", O_RDONLY);
+            dup2(null, STDIN_FILENO);
+            TConsole con(TConsole::Mode::Terminal, {}, STDIN_FILENO, 80, 25);
+            std::raise(sig);
+            _exit(0);
+        }
+        close(fds[1]);
+        std::string out;
+        char buf[4096];
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+            out.append(buf, size_t(n));
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+        EXPECT_NE(out.find("\x1b[?25l"), std::string::npos); // hidden at the start
+        const size_t shown = out.rfind("\x1b[?25h");
+        ASSERT_NE(shown, std::string::npos);
+        EXPECT_GT(shown, out.rfind("\x1b[?25l"));
+    }
 }
 
 } // namespace

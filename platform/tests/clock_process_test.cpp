@@ -2,9 +2,14 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sched.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kelm::platform {
 namespace {
@@ -40,6 +45,39 @@ TEST(Process, AffinityReadsAndSetsWithinTheAllowedProcessors) {
     EXPECT_EQ(now, lowest);
     EXPECT_TRUE(SetProcessAffinityMask(process));
     EXPECT_FALSE(SetProcessAffinityMask(0));
+}
+
+// The process is pinned, not only the thread that asks: a thread already running (the sound
+// mixer starts before the command line is read) must end up on the same processor. In a child
+// process, so that this test program keeps its processors.
+TEST(Process, AffinityPinsThreadsThatAlreadyRun) {
+    uint64_t process = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(process, system));
+    if ((process & (process - 1)) == 0) GTEST_SKIP() << "only one processor to run on";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<bool> stop{false};
+        std::thread worker([&] {
+            while (!stop)
+                Sleep(1);
+        });
+        const uint64_t lowest = process & (~process + 1);
+        bool pinned = SetProcessAffinityMask(lowest);
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        bool read = pthread_getaffinity_np(worker.native_handle(), sizeof(set), &set) == 0;
+        uint64_t workerMask = 0;
+        for (int cpu = 0; cpu < 64; ++cpu)
+            if (CPU_ISSET(cpu, &set)) workerMask |= uint64_t{1} << cpu;
+        stop = true;
+        worker.join();
+        _exit(!pinned ? 10 : !read ? 11 : workerMask == lowest ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: not pinned, 11: unreadable, 12: thread not pinned";
 }
 
 struct Ended {

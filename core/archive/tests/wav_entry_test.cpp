@@ -2,6 +2,7 @@
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -126,6 +127,34 @@ TEST(WavEntry, MonoBlocksAreLaidOutWithTheirStateBehindTheCodes) {
     }
     EXPECT_EQ(at, body.size());
     EXPECT_EQ(state[1].valprev, 0); // right state stays zero in mono
+}
+
+// A stereo block keeps the channels apart: the left codes fill the first half of its code bytes,
+// the right codes the second half, and the state bytes give the left state before the right.
+// A silent left channel shows where each lands.
+TEST(WavEntry, StereoBlocksHoldTheLeftCodesThenTheRight) {
+    auto wav = MakeWav({2, 16, 22050, 4096});
+    const TWavInfo info = ParseWav(wav.data(), wav.size(), WavRules::Game);
+    ASSERT_TRUE(info.Valid);
+    for (size_t i = 0; i < 4096; i += 4) {
+        wav[info.DataStart + i] = 0;
+        wav[info.DataStart + i + 1] = 0;
+    }
+    const auto body = EncodeWavEntry(info, wav.data(), true);
+    ASSERT_EQ(body.size(), 58u + 2 * 518u);
+    for (size_t block = 0; block < 2; ++block) {
+        SCOPED_TRACE(block);
+        const uint8_t* b = body.data() + 58 + block * 518;
+        EXPECT_TRUE(std::all_of(b, b + 256, [](uint8_t c) { return c == 0; }));
+        EXPECT_GT(std::count_if(b + 256, b + 512, [](uint8_t c) { return c != 0; }), 200);
+        // Left state: predictor 0, step index 0; the right one has moved.
+        EXPECT_EQ(b[512] | b[513] | b[514], 0);
+        EXPECT_NE(b[515] | b[516] | b[517], 0);
+    }
+    const auto image = UncompressWAV(body.data(), body.size(), "s.wav");
+    ASSERT_EQ(image.size(), 44u + 4096u);
+    for (size_t i = 44; i < image.size(); i += 4)
+        ASSERT_EQ(image[i] | image[i + 1], 0) << i;
 }
 
 TEST(WavEntry, DecodesBackToAStandardImageWithinTheCoderError) {

@@ -22,6 +22,16 @@ void RecurseToThrow(int depth) {
     RecurseToThrow(depth - 1);
     asm volatile(""); // keep the frames: no tail call
 }
+// A caller whose last instruction is the call to a function that never returns: its return
+// address is the first byte after it, which belongs to no function or to the next one.
+[[noreturn, gnu::noinline]] void ThrowFromHere();
+[[gnu::noinline]] void EndsInCallThatNeverReturns();
+void ThrowFromHere() {
+    throw EDeepTest("never returns");
+}
+void EndsInCallThatNeverReturns() {
+    ThrowFromHere();
+}
 
 namespace {
 
@@ -92,6 +102,21 @@ TEST_F(ErrorSystemTest, StackIsCutAfterSixteenCallers) {
     EXPECT_EQ(SErrorStackTrace[0].find("kelm::Exception::Exception"), std::string::npos);
     EXPECT_NE(SErrorStackTrace[16].find("RecurseToThrow"), std::string::npos);
     EXPECT_EQ(std::count(LastStackTraceStr.begin(), LastStackTraceStr.end(), '\r'), 16);
+}
+
+TEST_F(ErrorSystemTest, CallerThatNeverGetsControlBackIsNamedInTheStack) {
+    try {
+        EndsInCallThatNeverReturns();
+    } catch (const EDeepTest&) {
+    }
+    ASSERT_GE(SErrorStackTrace.size(), 3u);
+    // The raise point, then its caller: each line names its own function, not the next one.
+    auto named = [](const std::string& line, const char* name) {
+        return line.find(std::string("kelm::") + name + "()") != std::string::npos;
+    };
+    const size_t at = named(SErrorStackTrace[0], "ThrowFromHere") ? 0 : 1;
+    EXPECT_TRUE(named(SErrorStackTrace[at], "ThrowFromHere")) << LastStackTraceStr;
+    EXPECT_TRUE(named(SErrorStackTrace[at + 1], "EndsInCallThatNeverReturns")) << LastStackTraceStr;
 }
 
 TEST_F(ErrorSystemTest, EarlierErrorsAreKeptForTenSeconds) {

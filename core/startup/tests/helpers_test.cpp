@@ -148,7 +148,8 @@ TEST(Resolution, ExtractTable) {
 
 TEST(ForcedLanguage, LanguageDatTable) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / ("kelm_language_dat_" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::path(testing::TempDir()) / ("kelm_language_dat_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     struct Case {
         const char* content;
@@ -168,6 +169,10 @@ TEST(ForcedLanguage, LanguageDatTable) {
     DefaultInstLang = "OLD";
     LoadForcedInstLang(dir.string());
     EXPECT_EQ(DefaultInstLang, "");
+    // Loose files are found whatever the letter case their copy was given.
+    std::ofstream(dir / "LANGUAGE.DAT", std::ios::binary) << "ger";
+    LoadForcedInstLang(dir.string());
+    EXPECT_EQ(DefaultInstLang, "GER");
     fs::remove_all(dir);
 }
 

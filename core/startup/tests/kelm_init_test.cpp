@@ -1,4 +1,5 @@
 #include "core/archive/pak_globals.h"
+#include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
 #include "core/startup/app_exit.h"
@@ -57,6 +58,7 @@ protected:
         steps = Recording();
     }
     void TearDown() override {
+        DoGenerateErrorLog = nullptr;
         ResetParams();
         DebugLogReset();
         ErrorSystemReset();
@@ -298,6 +300,42 @@ TEST_F(KelmInitTest, ExceptionInTheLoopTakesTheCrashBranchAndEndsWithTheCrashCod
     EXPECT_NE(report.find("boom in loop"), std::string::npos) << report;
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error Report");
+}
+
+TEST_F(KelmInitTest, ForeignExceptionBeforeTheDisplayIsACrashNotASilentEnd) {
+    // Only the project's exceptions pass the error system's hook; anything else thrown during
+    // the start-up (strict mode) must still be reported and end the process as a crash.
+    struct Case {
+        std::function<void()> fail;
+        const char* message;
+    } cases[] = {
+        {[] { throw std::runtime_error("settings folder vanished"); }, "settings folder vanished"},
+        {[] { throw 42; }, "Unknown Error"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        ErrorSystemReset();
+        PDebugInit({"kelm"});
+        CrashReportInit({"kelmfull"});
+        steps.CommandLineSecondPass = [&](int32_t&, int32_t&) {
+            log.push_back("CommandLineSecondPass");
+            c.fail();
+        };
+        platform::ScopedDialogScript boxes;
+        auto got = Run({"SKIP"});
+        const std::vector<std::string> tail = {"CommandLineSecondPass", "Terminate 3"};
+        EXPECT_EQ(std::vector<std::string>(got.end() - 2, got.end()), tail) << c.message;
+        std::string report =
+            ReadFile(dir + "Error_Logs/ErrorLog000" + std::to_string(n++) + ".txt");
+        EXPECT_NE(report.find(std::string("ErrorText              : ") + c.message),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(ReadFile(dir + "debug/LOG_" + ComputerName + "_Crash.txt").find(c.message),
+                  std::string::npos);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].caption, "Error Report");
+        DebugLogReset();
+    }
 }
 
 TEST_F(KelmInitTest, FailingCleanupAfterACrashEndsWithTheFatalBox) {

@@ -206,6 +206,20 @@ TEST_F(ProfileTest, BadFolderNamesAreRepaired) {
     EXPECT_EQ(Folders(Group()).size(), 4u);
 }
 
+TEST_F(ProfileTest, FilesInTheGroupFolderAreLeftAlone) {
+    // A stray file whose name the code page cannot hold is no profile: it is neither moved to
+    // a profile number nor given a profile.dat (which could not be written into a file).
+    fs::create_directories(Group());
+    std::ofstream(Group() + "\xd0\x90notes.txt") << "mine";
+    std::ofstream(Group() + "\xff.txt") << "mine";
+    SwitchToStoredProfile();
+    EXPECT_EQ(GetProfileName(), u"Commander");
+    const auto Now = Folders(Group());
+    ASSERT_EQ(Now.size(), 3u);
+    EXPECT_EQ(ReadAll(Group() + "\xd0\x90notes.txt"), "mine");
+    EXPECT_EQ(ReadAll(Group() + "\xff.txt"), "mine");
+}
+
 TEST_F(ProfileTest, ModsKeepTheirOwnProfiles) {
     SwitchProfile(u"Anna", u"");
     UseMod = true;

@@ -127,8 +127,9 @@ protected:
     void SetUp() override {
         // Each test is its own process under ctest -j: the folder must be its own too.
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::path(testing::TempDir()) /
-               ("kelm_wide_folders_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::path(testing::TempDir()) /
+            ("kelm_wide_folders_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         base_ = Utf8ToUtf16(dir_.string()) + u"/";
@@ -145,8 +146,16 @@ TEST_F(WideFolders, ForceDirectoriesAndAttributes) {
                                               "esky"));
     EXPECT_TRUE(WideDirectoryExists(base_ + u"saves\\deep")); // case-blind
     EXPECT_TRUE(WideForceDirectories(base_ + u"Saves"));      // exists: success
-    EXPECT_TRUE(WideForceDirectories(u"C:"));                 // shorter than 3: success
+    EXPECT_TRUE(WideForceDirectories(u"C:"));                 // a drive: nothing to make
     EXPECT_THROW(WideForceDirectories(u""), EInOutError);
+    // A short relative name is a folder like any other: success means it is there.
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    EXPECT_TRUE(WideForceDirectories(u"ab\\"));
+    EXPECT_TRUE(WideForceDirectories(u"c"));
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "ab"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "c"));
 
     std::ofstream(dir_ / "file.txt") << "data";
     EXPECT_EQ(WideFileGetAttr(base_ + u"file.txt"), faArchive);
