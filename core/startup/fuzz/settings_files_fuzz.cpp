@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,16 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Kept in a plain array: the clean-up at exit runs after the static strings are gone.
+char FolderPath[1024];
+
 const std::string& Folder() {
     static const std::string folder = [] {
         std::string f =
             (fs::temp_directory_path() / ("kelm-fuzz-settings-" + std::to_string(::getpid())))
                 .string();
         fs::create_directories(f);
+        std::snprintf(FolderPath, sizeof FolderPath, "%s", f.c_str());
         // A fuzzing run leaves nothing behind in the temporary folder.
         std::atexit([] {
             std::error_code ec;
-            fs::remove_all(Folder(), ec);
+            fs::remove_all(FolderPath, ec);
         });
         return f + "/";
     }();
