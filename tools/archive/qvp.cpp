@@ -15,6 +15,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <zlib.h>
@@ -340,7 +341,15 @@ void TQVP::WriteTail() {
     info.Password = Password;
     info.UsesPassword = !Password.empty();
     info.IsOfficial = IsOfficial;
-    const std::vector<uint8_t> trailer = BuildQVP3Trailer(info);
+    // The packer's own form of the trailer: header version 0, cipher parameters and the flag
+    // byte drawn from 0..254, fresh from the clock for every archive.
+    std::mt19937 random(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                        uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<int> draw(0, 254);
+    const uint8_t num1 = uint8_t(draw(random));
+    const uint8_t num2 = uint8_t(draw(random));
+    const uint8_t flags = uint8_t(draw(random));
+    const std::vector<uint8_t> trailer = BuildQVP3Trailer(info, 0, num1, num2, flags);
     if (file_.Write(directory.data(), directory.size()) != int64_t(directory.size()) ||
         file_.Write(footerBytes, PakFooterSize) != int64_t(PakFooterSize) ||
         file_.Write(trailer.data(), trailer.size()) != int64_t(trailer.size()) || !file_.Flush())

@@ -293,6 +293,16 @@ TEST_F(QVPRead, ReadsTheTrailerItWrote) {
     EXPECT_TRUE(read.IsOfficial);
     EXPECT_EQ(read.Num, 2);
     EXPECT_TRUE(IsQVPOfficial(out.string()));
+    // The packer's trailer: "QVP3", a 16-bit 0, "EIH3", the two cipher parameters, the
+    // enciphered password with its length, the flag byte; it ends the file.
+    const auto bytes = ReadBytes(out);
+    const size_t at = bytes.size() - (6 + 4 + 2 + 2 + read.Password.size() + 1);
+    EXPECT_EQ(std::string(bytes.begin() + long(at), bytes.begin() + long(at) + 4), "QVP3");
+    EXPECT_EQ(bytes[at + 4], 0);
+    EXPECT_EQ(bytes[at + 5], 0);
+    EXPECT_EQ(std::string(bytes.begin() + long(at) + 6, bytes.begin() + long(at) + 10), "EIH3");
+    EXPECT_EQ(bytes[at + 12] | bytes[at + 13] << 8, int(read.Password.size()));
+    EXPECT_EQ(bytes.back() & 1, 1);
 }
 
 TEST_F(QVPRead, QVP2PasswordSkipsWhatIsNotALetterOrDigit) {
