@@ -47,6 +47,14 @@ std::vector<uint8_t> CompressLevel9(const uint8_t* data, size_t length) {
     return buffer;
 }
 
+// Whether `name` is "<leaf>.part" followed by a process id: a temporary file of that archive.
+bool IsTempOf(const std::string& name, const std::string& leaf) {
+    const std::string prefix = leaf + ".part";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return std::all_of(name.begin() + long(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string CorruptHeader(const std::string& name) {
     return "File " + name + " has corrupted header.";
 }
@@ -224,9 +232,13 @@ void TQVP::ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
             ScanFolder(items, prefix + e.Name + "\\", folder + e.Name + "/", exclude, sources);
             continue;
         }
-        if (!excludeLeaf.empty() && e.Name == excludeLeaf) {
+        // The archive, and what an interrupted write of it left beside it (its temporary file,
+        // "<archive>.part<process id>"), are never packed into it.
+        if (!excludeLeaf.empty() && (e.Name == excludeLeaf || IsTempOf(e.Name, excludeLeaf))) {
             std::error_code ec;
-            if (fs::weakly_canonical(fs::path(folder + e.Name), ec) == fs::path(exclude)) continue;
+            const fs::path archive = fs::path(exclude);
+            const fs::path here = fs::weakly_canonical(fs::path(folder + e.Name), ec);
+            if (here == archive || (!ec && here.parent_path() == archive.parent_path())) continue;
         }
         if (items.size() == items.capacity()) items.reserve(items.size() + 100);
         TPakItem item;

@@ -190,6 +190,8 @@ TEST_F(QVPMake, LeavesItsOwnArchiveOutOfTheScan) {
     for (int i = 0; i < 12; ++i)
         WriteText(src / ("f" + std::to_string(i) + ".txt"), Compressible(1000 + size_t(i)));
     const fs::path out = src / "self.qvp";
+    // What an interrupted run left: its temporary file beside the archive.
+    WriteText(src / "self.qvp.part4242", "half an archive");
     for (int pass = 0; pass < 2; ++pass) {
         TQVP qvp;
         qvp.MakeArchive(out.string(), src.string());
@@ -197,11 +199,18 @@ TEST_F(QVPMake, LeavesItsOwnArchiveOutOfTheScan) {
         ASSERT_TRUE(read.OpenArchive(out.string()));
         EXPECT_EQ(read.Num, 12) << pass;
     }
-    // No temporary file is left beside it.
+    // No temporary file of its own is left beside it.
     int files = 0;
     for (const auto& e : fs::directory_iterator(src))
         files += e.is_regular_file();
-    EXPECT_EQ(files, 13);
+    EXPECT_EQ(files, 14);
+    // Only that name is left out: a file of the same look beside another name is packed.
+    WriteText(src / "other.qvp.part1", "x");
+    TQVP qvp;
+    qvp.MakeArchive(out.string(), src.string());
+    TQVP read;
+    ASSERT_TRUE(read.OpenArchive(out.string()));
+    EXPECT_EQ(read.Num, 13);
 }
 
 TEST_F(QVPMake, NameCollisionsAreReportedAndTheOldArchiveKept) {
