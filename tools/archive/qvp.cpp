@@ -5,6 +5,7 @@
 #include "core/archive/wav_entry.h"
 #include "core/text/ascii_text.h"
 #include "platform/path.h"
+#include "tools/archive/pending_temp.h"
 
 #include <algorithm>
 #include <cctype>
@@ -287,6 +288,7 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
     const std::string temp = archiveName + ".part" + std::to_string(getpid());
     if (!file_.Open(temp, platform::File::Mode::Create))
         throw EQVPException("Cannot create file \"" + archiveName + "\"");
+    SetPendingTemp(platform::ResolvePath(temp));
     writePos_ = 0;
     queue_ = std::make_unique<Queue>();
 
@@ -328,10 +330,9 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
     file_.Close();
     if (error.empty() && !platform::RenameFile(temp, archiveName))
         error = "Cannot create file \"" + archiveName + "\"";
-    if (!error.empty()) {
-        platform::DeleteFile(temp);
-        throw EQVPException(error);
-    }
+    if (!error.empty()) platform::DeleteFile(temp);
+    ClearPendingTemp();
+    if (!error.empty()) throw EQVPException(error);
 }
 
 void TQVP::WriteTail() {

@@ -4,11 +4,14 @@
 #include "core/archive/tests/file_size_limit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
+#include "tools/archive/pending_temp.h"
 #include "tools/archive/qvp.h"
 #include "tools/archive/tests/qvp_test_util.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/wait.h>
 
 namespace kelm {
 namespace {
@@ -271,6 +274,40 @@ TEST_F(QVPMake, ADiskFullWriteKeepsTheOldArchive) {
             EXPECT_NE(std::string(e.what()).find("Cannot write to"), std::string::npos);
         }
     }
+    const auto kept = ReadBytes(out);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+// Runs `body` in a child process; returns its wait status.
+template <class F> int InChild(F body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// Ctrl+C while packing: the old archive stays, the temporary file goes, the program still ends
+// by the signal.
+TEST_F(QVPMake, AnInterruptedWriteLeavesNoTemporaryFile) {
+    for (int i = 0; i < 20; ++i)
+        WriteText(src / ("f" + std::to_string(i) + ".txt"), Compressible(5000));
+    const fs::path out = root / "old.qvp";
+    WriteText(out, "OLD ARCHIVE");
+    const int status = InChild([&] {
+        InstallPendingTempCleanup();
+        TQVP qvp;
+        qvp.OnProgress = [](int, int) { std::raise(SIGINT); };
+        qvp.MakeArchive(out.string(), src.string());
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     const auto kept = ReadBytes(out);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
     int files = 0;
