@@ -172,10 +172,15 @@ void TQVP::ServeRequests(bool wait) {
             } else if (size > INT32_MAX) {
                 failure = "File " + path + " is too large for an archive";
             } else {
-                r->buffer->resize(size_t(size));
-                if (!source.ReadExactAt(0, r->buffer->data(), size_t(size)))
-                    failure = "Cannot read file " + path;
-                item.OrigSize = int32_t(size);
+                try {
+                    r->buffer->resize(size_t(size));
+                    if (!source.ReadExactAt(0, r->buffer->data(), size_t(size)))
+                        failure = "Cannot read file " + path;
+                    item.OrigSize = int32_t(size);
+                } catch (const std::bad_alloc&) {
+                    // The workers are running: failing here stops them all cleanly.
+                    failure = "Not enough memory to read file " + path;
+                }
             }
         } else {
             if (writePos_ + int64_t(r->buffer->size()) > INT32_MAX) {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace kelm {
@@ -314,6 +315,35 @@ TEST_F(QVPMake, AnInterruptedWriteLeavesNoTemporaryFile) {
     for (const auto& e : fs::directory_iterator(root))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+// A source file too large for the memory left is an error of the pack, not a crash of the
+// packer with its workers running.
+TEST_F(QVPMake, AFileTooLargeForMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    WriteText(src / "small.txt", Compressible(5000));
+    WriteText(src / "huge.bin", "");
+    fs::resize_file(src / "huge.bin", 1500000000u); // sparse: nothing is written to the disk
+    const fs::path out = root / "big.qvp";
+    const int status = InChild([&] {
+        struct rlimit limit {
+            rlim_t(1) << 30, rlim_t(1) << 30
+        };
+        setrlimit(RLIMIT_AS, &limit);
+        TQVP qvp;
+        try {
+            qvp.MakeArchive(out.string(), src.string());
+        } catch (const EQVPException& e) {
+            _exit(std::string(e.what()).find("Not enough memory to read file") != std::string::npos
+                      ? 0
+                      : 4);
+        }
+        _exit(5);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 class QVPRead : public QVPMake {
