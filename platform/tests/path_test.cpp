@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kelm::platform {
 namespace {
 
 std::string Folder() {
-    std::string dir = ::testing::TempDir() + "kelm_path_" +
+    // Other builds run these tests at the same moment: the folder carries the process id.
+    std::string dir = ::testing::TempDir() + "kelm_path_" + std::to_string(::getpid()) + "_" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
