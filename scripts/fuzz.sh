@@ -15,12 +15,15 @@ targets=$(cmake --build "$root/build-fuzz" --target help | sed -n 's/^\(fuzz_[A-
 [ -z "$targets" ] && { echo "fuzz: no targets"; exit 0; }
 cmake --build "$root/build-fuzz" -j "$(nproc)" --target $targets
 failed=0
+# Crash and slow inputs go to the build folder, never into the source tree.
+artifacts=$root/build-fuzz/artifacts
+mkdir -p "$artifacts"
 for t in $targets; do
     bin=$(find "$root/build-fuzz" -type f -name "$t" -perm -u+x | head -1)
     corpus=$(mktemp -d)
     seeds=$(find "$root" -path "$root/build*" -prune -o -type d -name "${t#fuzz_}" -path '*/fuzz/corpus/*' -print | head -1)
     echo "fuzz: $t for ${seconds}s"
-    if ! "$bin" -max_total_time="$seconds" "${seed_arg[@]}" -print_final_stats=0 "$corpus" ${seeds:+"$seeds"} >"$corpus.log" 2>&1; then
+    if ! "$bin" -max_total_time="$seconds" "${seed_arg[@]}" -artifact_prefix="$artifacts/$t-" -print_final_stats=0 "$corpus" ${seeds:+"$seeds"} >"$corpus.log" 2>&1; then
         tail -40 "$corpus.log"; failed=1
     fi
     rm -rf "$corpus" "$corpus.log"

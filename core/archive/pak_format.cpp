@@ -289,20 +289,24 @@ std::vector<uint8_t> BuildQVP3Trailer(const TExtraInfo& info) {
     std::uniform_int_distribution<int> param(2, 6), byte(0, 255);
     const uint8_t num1 = uint8_t(param(random));
     const uint8_t num2 = uint8_t(param(random));
+    return BuildQVP3Trailer(info, QVP3VERSION, num1, num2, uint8_t(byte(random)));
+}
+
+std::vector<uint8_t> BuildQVP3Trailer(const TExtraInfo& info, uint16_t version, uint8_t num1,
+                                      uint8_t num2, uint8_t official) {
     std::string password = info.Password.substr(0, QVP3MaxExtraInfo - 9);
     std::string enciphered = EncryptWithBrenn(password, num1, num2);
 
     std::vector<uint8_t> out;
     out.insert(out.end(), {'Q', 'V', 'P', '3'});
-    out.push_back(uint8_t(QVP3VERSION));
-    out.push_back(uint8_t(QVP3VERSION >> 8));
+    out.push_back(uint8_t(version));
+    out.push_back(uint8_t(version >> 8));
     out.insert(out.end(), {'E', 'I', 'H', '3'});
     out.push_back(num1);
     out.push_back(num2);
     out.push_back(uint8_t(enciphered.size()));
     out.push_back(uint8_t(enciphered.size() >> 8));
     out.insert(out.end(), enciphered.begin(), enciphered.end());
-    uint8_t official = uint8_t(byte(random));
     if (info.IsOfficial)
         official |= QVP3OfficialMarker;
     else

@@ -162,6 +162,11 @@ std::vector<uint8_t> BuildPakDirectory(const std::vector<TPakItem>& items);
 // A "QVP3" trailer with block version "3", fresh random cipher parameters and a random official
 // byte whose marker bit carries info.IsOfficial.
 std::vector<uint8_t> BuildQVP3Trailer(const TExtraInfo& info);
+// The same trailer with the header version, cipher parameters and official byte given (the
+// marker bit of `official` is then set or cleared by info.IsOfficial): the game's writer and the
+// console packer draw them differently.
+std::vector<uint8_t> BuildQVP3Trailer(const TExtraInfo& info, uint16_t version, uint8_t num1,
+                                      uint8_t num2, uint8_t official);
 // Appends the trailer; true when a write failed.
 bool WriteQVP3(platform::File& file, const TExtraInfo& info);
 // The 16-bit length and the bytes; the text is cut at 65535 bytes.

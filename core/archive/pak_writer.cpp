@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/path.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -44,6 +45,18 @@ std::string Canonical(const std::string& path) {
 
 std::string TempNameFor(const std::string& path) {
     return platform::ResolvePath(path) + ".part" + std::to_string(getpid());
+}
+
+// What an interrupted write left beside the archive: "<archive>.part<process id>". It is never
+// archived (it would be when the archive lies inside its own folder).
+bool IsStaleTemp(const std::string& path, const std::string& archive) {
+    const fs::path p(path), a(archive);
+    if (p.parent_path() != a.parent_path()) return false;
+    const std::string name = p.filename().string();
+    const std::string prefix = a.filename().string() + ".part";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return std::all_of(name.begin() + long(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The state of one rebuild, kept for the nested walk.
@@ -100,6 +113,7 @@ void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) 
     if (Identical(path, pak.PakName)) return;
     const std::string canonical = Canonical(path);
     if (canonical == archivePath || canonical == tempPath) return;
+    if (IsStaleTemp(canonical, archivePath)) return;
     const std::string name = pak.RemoveBasePath(path).substr(0, PakMaxNameLen);
     const uint32_t time = platform::DosTimeFromUnix(std::time_t(entry.ModTime));
     if (Stop || path.find('^') != std::string::npos) return;

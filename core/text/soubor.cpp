@@ -39,10 +39,17 @@ inline void advance(tsoubor& s, bool poznamky) {
     s.znak = c;
 }
 
+// Before the record is bound anew: a file still being written was never finished (its writer
+// stopped on an error), so it is given up rather than put in place of the old one.
+void reopen(tsoubor& s) {
+    s.txt.Abandon();
+    zavri_soubor(s);
+}
+
 } // namespace
 
 void otevri_soubor(tsoubor& s, const std::string& name) {
-    zavri_soubor(s);
+    reopen(s);
     s.line = 1;
     s.lastByte = 0;
     s.znak = s.rznak = 0;
@@ -59,7 +66,7 @@ void otevri_soubor(tsoubor& s, const std::string& name) {
 }
 
 void otevri_soubor_face(tsoubor& s, const std::string& name) {
-    zavri_soubor(s);
+    reopen(s);
     s.line = 1;
     s.lastByte = 0;
     s.notloaded = false;
@@ -152,7 +159,7 @@ void zavri_soubor(tsoubor& s) {
 }
 
 void otevri_soubor_pro_zapis(tsoubor& s, const std::string& name) {
-    zavri_soubor(s);
+    reopen(s);
     s.txt.Rewrite(GameFileHooks.AbsoluteName(name));
     s.first = true;
     s.ods.clear();

@@ -72,7 +72,15 @@ void TTextFile::Rewrite(const std::string& path) {
 void TTextFile::Write(std::string_view text) {
     if (!writing_) throw EInOutError("File not open for output: \"" + name_ + "\"");
     out_.append(text);
-    if (out_.size() >= kWriteBufferSize) Flush();
+    if (out_.size() < kWriteBufferSize) return;
+    try {
+        Flush();
+    } catch (...) {
+        // Part of the buffer may already be on disk: the file is given up here, so that a later
+        // close cannot move a half-written file into place.
+        Abandon();
+        throw;
+    }
 }
 
 void TTextFile::Flush() {

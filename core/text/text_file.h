@@ -35,6 +35,7 @@ public:
 
     // Creates the file for writing (missing folders are made); EInOutError when it cannot.
     void Rewrite(const std::string& path);
+    // A write the disk refuses gives the file up (EInOutError); the old file stays.
     void Write(std::string_view text);
     // Writes what is buffered to the temporary file (EInOutError when the disk refuses it).
     void Flush();

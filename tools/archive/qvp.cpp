@@ -15,6 +15,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <zlib.h>
@@ -44,6 +45,14 @@ std::vector<uint8_t> CompressLevel9(const uint8_t* data, size_t length) {
     if (compress2(buffer.data(), &out, data, uLong(length), 9) != Z_OK) return {};
     buffer.resize(out);
     return buffer;
+}
+
+// Whether `name` is "<leaf>.part" followed by a process id: a temporary file of that archive.
+bool IsTempOf(const std::string& name, const std::string& leaf) {
+    const std::string prefix = leaf + ".part";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return std::all_of(name.begin() + long(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string CorruptHeader(const std::string& name) {
@@ -223,9 +232,13 @@ void TQVP::ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
             ScanFolder(items, prefix + e.Name + "\\", folder + e.Name + "/", exclude, sources);
             continue;
         }
-        if (!excludeLeaf.empty() && e.Name == excludeLeaf) {
+        // The archive, and what an interrupted write of it left beside it (its temporary file,
+        // "<archive>.part<process id>"), are never packed into it.
+        if (!excludeLeaf.empty() && (e.Name == excludeLeaf || IsTempOf(e.Name, excludeLeaf))) {
             std::error_code ec;
-            if (fs::weakly_canonical(fs::path(folder + e.Name), ec) == fs::path(exclude)) continue;
+            const fs::path archive = fs::path(exclude);
+            const fs::path here = fs::weakly_canonical(fs::path(folder + e.Name), ec);
+            if (here == archive || (!ec && here.parent_path() == archive.parent_path())) continue;
         }
         if (items.size() == items.capacity()) items.reserve(items.size() + 100);
         TPakItem item;
@@ -340,7 +353,15 @@ void TQVP::WriteTail() {
     info.Password = Password;
     info.UsesPassword = !Password.empty();
     info.IsOfficial = IsOfficial;
-    const std::vector<uint8_t> trailer = BuildQVP3Trailer(info);
+    // The packer's own form of the trailer: header version 0, cipher parameters and the flag
+    // byte drawn from 0..254, fresh from the clock for every archive.
+    std::mt19937 random(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                        uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<int> draw(0, 254);
+    const uint8_t num1 = uint8_t(draw(random));
+    const uint8_t num2 = uint8_t(draw(random));
+    const uint8_t flags = uint8_t(draw(random));
+    const std::vector<uint8_t> trailer = BuildQVP3Trailer(info, 0, num1, num2, flags);
     if (file_.Write(directory.data(), directory.size()) != int64_t(directory.size()) ||
         file_.Write(footerBytes, PakFooterSize) != int64_t(PakFooterSize) ||
         file_.Write(trailer.data(), trailer.size()) != int64_t(trailer.size()) || !file_.Flush())

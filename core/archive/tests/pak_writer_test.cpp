@@ -182,6 +182,8 @@ TEST_F(PakWriter, UpdateKeepsUnchangedBodiesWhereTheyAre) {
 TEST_F(PakWriter, TheArchiveInsideItsFolderIsNotAddedToItself) {
     Write(src / "a.txt", "a");
     stem = (src / "Inside").string();
+    // What an interrupted write left beside it is not archived either.
+    Write(src / "Inside.QVP.part4242", "half an archive");
     Build();
     auto pak = Build(); // the update walks past the archive and its temporary file
     auto rec = Records(*pak);
@@ -190,7 +192,7 @@ TEST_F(PakWriter, TheArchiveInsideItsFolderIsNotAddedToItself) {
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(src))
         files += e.is_regular_file();
-    EXPECT_EQ(files, 2u);
+    EXPECT_EQ(files, 3u);
 }
 
 TEST_F(PakWriter, NamesEqualWhenCutAreReportedNotDoubled) {

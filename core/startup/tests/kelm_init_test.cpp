@@ -338,6 +338,34 @@ TEST_F(KelmInitTest, ForeignExceptionBeforeTheDisplayIsACrashNotASilentEnd) {
     }
 }
 
+TEST_F(KelmInitTest, FormsThatWillNotGoAwayDoNotHoldUpANormalEnd) {
+    // A form that stays on top after every hide is forgotten after the 1000th; a form whose hide
+    // fails ends only that step. Either way the loop counts as ended normally.
+    struct Case {
+        const char* name;
+        std::function<bool()> hide;
+        std::vector<std::string> afterLoop;
+    } cases[] = {
+        {"stays", [] { return true; }, {}},
+        {"fails", []() -> bool { throw std::runtime_error("hide failed"); }, {"HideActiveForm"}},
+    };
+    cases[0].afterLoop.assign(1000, "HideActiveForm");
+    cases[0].afterLoop.push_back("ForgetActiveForm");
+    for (auto& c : cases) {
+        steps.HideActiveForm = [&] {
+            log.push_back("HideActiveForm");
+            return c.hide();
+        };
+        auto got = Run({"SKIP"});
+        auto e = Expected({"CauseWait 1000"});
+        auto hide = std::find(e.begin(), e.end(), "HideActiveForm");
+        hide = e.erase(hide);
+        e.insert(hide, c.afterLoop.begin(), c.afterLoop.end());
+        EXPECT_EQ(got, e) << c.name;
+        EXPECT_TRUE(StrictErrorSystem) << c.name;
+    }
+}
+
 TEST_F(KelmInitTest, FailingCleanupAfterACrashEndsWithTheFatalBox) {
     loopFailure = [] { throw std::runtime_error("boom"); };
     cleanupFails = true;

@@ -7,6 +7,7 @@
 #include "core/text/string_list.h"
 #include "core/text/tests/test_dir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
@@ -239,6 +240,68 @@ TEST(Soubor, FullDiskIsReportedAndTheOldFileStays) {
     }
     EXPECT_EQ(test::TempFolder::Get(path), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), {}), 1);
+}
+
+// A long file fills the disk while words are still being written, not at closing: the file is
+// given up there, so neither closing it nor opening the record anew puts a half-written file in
+// place of the old one.
+TEST(Soubor, DiskFullingUpMidFileNeverReplacesTheOldFile) {
+    const std::string word(1000, 'w');
+    for (bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "opened anew" : "closed");
+        test::TempFolder dir;
+        std::string path = dir.Put("keep.txt", "old");
+        tsoubor s;
+        otevri_soubor_pro_zapis(s, path);
+        g_room = 1000;
+        RawWriteHook = FillingDisk;
+        try {
+            for (int i = 0; i < 1000; ++i)
+                zapis_slovo(s, word);
+            ADD_FAILURE() << "no error for a full disk";
+        } catch (const EInOutError& e) {
+            EXPECT_NE(std::string(e.what()).find("Disk full ? 1000<>"), std::string::npos)
+                << e.what();
+        }
+        RawWriteHook = ::write;
+        // The caller gives up the file; the disk has room again.
+        if (reopen)
+            otevri_soubor_pro_zapis(s, dir / "other.txt");
+        else
+            EXPECT_NO_THROW(zavri_soubor(s));
+        zavri_soubor(s);
+        EXPECT_EQ(test::TempFolder::Get(path), "old");
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.str()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> want = {"keep.txt"};
+        if (reopen) want.push_back("other.txt");
+        EXPECT_EQ(names, want);
+    }
+}
+
+// A file being written that is never closed (its writer stopped on an error) is given up when
+// the record is opened anew, for reading or writing, as when the record goes away.
+TEST(Soubor, OpeningAnewGivesUpAnUnfinishedFile) {
+    struct {
+        const char* name;
+        void (*open)(tsoubor&, const std::string&);
+    } cases[] = {{"otevri_soubor", otevri_soubor},
+                 {"otevri_soubor_face", otevri_soubor_face},
+                 {"otevri_soubor_pro_zapis", otevri_soubor_pro_zapis}};
+    for (const auto& c : cases) {
+        test::TempFolder dir;
+        std::string path = dir.Put("keep.txt", "old");
+        std::string other = dir.Put("other.txt", "x");
+        tsoubor s;
+        otevri_soubor_pro_zapis(s, path);
+        zapis_slovo(s, "half");
+        c.open(s, other);
+        zavri_soubor(s);
+        EXPECT_EQ(test::TempFolder::Get(path), "old") << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), {}), 2) << c.name;
+    }
 }
 
 TEST(Soubor, AbandonedWriterLeavesNoFile) {

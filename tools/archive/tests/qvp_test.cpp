@@ -190,6 +190,8 @@ TEST_F(QVPMake, LeavesItsOwnArchiveOutOfTheScan) {
     for (int i = 0; i < 12; ++i)
         WriteText(src / ("f" + std::to_string(i) + ".txt"), Compressible(1000 + size_t(i)));
     const fs::path out = src / "self.qvp";
+    // What an interrupted run left: its temporary file beside the archive.
+    WriteText(src / "self.qvp.part4242", "half an archive");
     for (int pass = 0; pass < 2; ++pass) {
         TQVP qvp;
         qvp.MakeArchive(out.string(), src.string());
@@ -197,11 +199,18 @@ TEST_F(QVPMake, LeavesItsOwnArchiveOutOfTheScan) {
         ASSERT_TRUE(read.OpenArchive(out.string()));
         EXPECT_EQ(read.Num, 12) << pass;
     }
-    // No temporary file is left beside it.
+    // No temporary file of its own is left beside it.
     int files = 0;
     for (const auto& e : fs::directory_iterator(src))
         files += e.is_regular_file();
-    EXPECT_EQ(files, 13);
+    EXPECT_EQ(files, 14);
+    // Only that name is left out: a file of the same look beside another name is packed.
+    WriteText(src / "other.qvp.part1", "x");
+    TQVP qvp;
+    qvp.MakeArchive(out.string(), src.string());
+    TQVP read;
+    ASSERT_TRUE(read.OpenArchive(out.string()));
+    EXPECT_EQ(read.Num, 13);
 }
 
 TEST_F(QVPMake, NameCollisionsAreReportedAndTheOldArchiveKept) {
@@ -293,6 +302,16 @@ TEST_F(QVPRead, ReadsTheTrailerItWrote) {
     EXPECT_TRUE(read.IsOfficial);
     EXPECT_EQ(read.Num, 2);
     EXPECT_TRUE(IsQVPOfficial(out.string()));
+    // The packer's trailer: "QVP3", a 16-bit 0, "EIH3", the two cipher parameters, the
+    // enciphered password with its length, the flag byte; it ends the file.
+    const auto bytes = ReadBytes(out);
+    const size_t at = bytes.size() - (6 + 4 + 2 + 2 + read.Password.size() + 1);
+    EXPECT_EQ(std::string(bytes.begin() + long(at), bytes.begin() + long(at) + 4), "QVP3");
+    EXPECT_EQ(bytes[at + 4], 0);
+    EXPECT_EQ(bytes[at + 5], 0);
+    EXPECT_EQ(std::string(bytes.begin() + long(at) + 6, bytes.begin() + long(at) + 10), "EIH3");
+    EXPECT_EQ(bytes[at + 12] | bytes[at + 13] << 8, int(read.Password.size()));
+    EXPECT_EQ(bytes.back() & 1, 1);
 }
 
 TEST_F(QVPRead, QVP2PasswordSkipsWhatIsNotALetterOrDigit) {
