@@ -29,7 +29,13 @@ struct Tree {
 char16_t FoldChar(char16_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
     if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return char16_t(c + 32);
-    if (c >= 0x100 && c <= 0x17F) return (c & 1) ? c : char16_t(c + 1);
+    if (c == 0x178) return 0xFF;
+    // Latin Extended-A pairs capital and small letter, but the capital is even in some runs and
+    // odd in others; the dotted and dotless i and the letters without a partner stay as they are.
+    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return (c & 1) ? c : char16_t(c + 1);
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return (c & 1) ? char16_t(c + 1) : c;
     if (c >= 0x410 && c <= 0x42F) return char16_t(c + 32);
     if (c >= 0x400 && c <= 0x40F) return char16_t(c + 80);
     return c;

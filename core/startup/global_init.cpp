@@ -20,6 +20,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "core/text/string_list.h"
+#include "core/text/text_file.h"
 #include "core/text/wide_string.h"
 #include "platform/dialog.h"
 #include "platform/path.h"
@@ -145,9 +146,18 @@ void LoadToStringList(const std::string& fileName, std::unique_ptr<TStringList>&
     list.reset();
     std::vector<std::string> lines;
     if (DoesGamePakFileExist(fileName, false)) {
-        int32_t size = 0;
-        auto bytes = GamePakGetMemAndReadFile_RS(fileName, size);
-        if (bytes) lines = SplitLines(*bytes);
+        // The first stack holding the name decides, even when its file is empty: a mod's empty
+        // list hides the base game's.
+        TTextFile txt;
+        GamePakAssignTextFile(txt, fileName);
+        if (txt.IsAssigned()) {
+            txt.Reset();
+            std::vector<uint8_t> bytes;
+            while (!txt.Eof())
+                bytes.push_back(txt.ReadChar());
+            txt.Close();
+            lines = SplitLines(bytes);
+        }
     } else {
         std::string path = GamePath("mods\\" + ModDir + "\\" + fileName);
         if (!SafeName(fileName) || !platform::FileExists(path)) return;

@@ -34,8 +34,9 @@ void LoadEsetIni(const TIniFile& ini) {
     if (ini.ValueExists("General", "Resolution"))
         QVResolution = NormalizeQVResolution(ini.ReadString("General", "Resolution", ""));
     EngineOptions.Subtitles = ini.ReadBool("General", "Subtitles", EngineOptions.Subtitles);
-    EngineOptions.SubtitlesAudio =
-        ini.ReadBool("General", "SubtitlesAudio", EngineOptions.SubtitlesAudio);
+    // Unlike the other switches, spoken-audio subtitles are on whenever an eset.ini leaves the
+    // key out, although the engine starts with them off.
+    EngineOptions.SubtitlesAudio = ini.ReadBool("General", "SubtitlesAudio", true);
     UseGameSpeedLock = ini.ReadBool("General", "UseGameSpeedLock", UseGameSpeedLock);
     UseClassicGUI = ini.ReadInteger("Interface", "UseClassicGUI", UseClassicGUI);
     MoreMultiFPS = ini.ReadBool("General", "MoreMultiFPS", MoreMultiFPS);

@@ -1,7 +1,7 @@
 // The settings files of the installation: "kelm.ini" (section "Main"; every key has a default),
-// "eset.ini" (read only when it exists; a missing key keeps the switch as it is) and a mod's
-// description "mods\<mod>.ini". They are only read here, never written. Booleans are ini
-// integers: 0 false, any other number true.
+// "eset.ini" (read only when it exists; a missing key keeps the switch as it is, except
+// "SubtitlesAudio", which is then on) and a mod's description "mods\<mod>.ini". They are only
+// read here, never written. Booleans are ini integers: 0 false, any other number true.
 #pragma once
 
 #include <cstdint>

@@ -103,6 +103,32 @@ TEST_F(RegistryTest, ValuesOfEveryKindSurviveTheFileAndNamesFoldCase) {
     EXPECT_NE(ReadFile().find("[Software/Mirel/Kelmfront]"), std::string::npos);
 }
 
+TEST_F(RegistryTest, LettersOfCentralEuropeFoldToTheirOwnPartner) {
+    ASSERT_TRUE(RegCreateKey(u"Software\\Mirel\\Kelmfront"));
+    struct Case {
+        std::u16string stored, asked;
+        bool same;
+    } cases[] = {
+        {u"\u010cas", u"\u010das", true},       // C/c caron: an even capital
+        {u"\u0141ukasz", u"\u0142ukasz", true}, // L/l stroke: an odd capital
+        {u"\u0142ukasz", u"\u0143ukasz", false},
+        {u"\u0139", u"\u013a", true},
+        {u"\u0147", u"\u0148", true},
+        {u"\u0148", u"\u0149", false},
+        {u"\u017dena", u"\u017eena", true},
+        {u"\u017eena", u"\u017fena", false},
+        {u"\u0178", u"\u00ff", true},
+        {u"\u0158eka", u"\u0159eka", true},
+        {u"\u0416", u"\u0436", true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RegSetValue(u"Software\\Mirel\\Kelmfront", c.stored, Text(u"x")));
+        EXPECT_EQ(RegQueryValue(u"Software\\Mirel\\Kelmfront", c.asked).has_value(), c.same)
+            << int(c.stored[0]) << " / " << int(c.asked[0]);
+        ASSERT_TRUE(RegDeleteValue(u"Software\\Mirel\\Kelmfront", c.stored));
+    }
+}
+
 TEST_F(RegistryTest, ChangesOfAnotherProcessAreSeenAndNotLost) {
     ASSERT_TRUE(RegCreateKey(u"Software\\Mirel\\Kelmfront"));
     ASSERT_TRUE(RegSetValue(u"Software\\Mirel\\Kelmfront", u"Mine", Text(u"1")));

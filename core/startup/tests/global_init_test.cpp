@@ -237,6 +237,23 @@ TEST_F(GlobalInitTest, ListsComeFromTheStacksAndEmptyFilesGiveNoList) {
     EXPECT_FALSE(AllowList) << "without a mod these stay untouched";
 }
 
+TEST_F(GlobalInitTest, TheFirstStackHoldingAListDecidesEvenWhenItsFileIsEmpty) {
+    base_["allowlist_CB.txt"] = "base1\r\nbase2\r\n";
+    base_["allowlist.txt"] = "base\r\n";
+    base_["disallowlist.txt"] = "base\r\n";
+    MakeBase();
+    WriteFile("mods/Quiet/allowlist_CB.txt", "");
+    WriteFile("mods/Quiet/allowlist.txt", "");
+    WriteFile("mods/Quiet/disallowlist.txt", "mine\n");
+    SetParams(std::vector<std::string>{"kelmfull", "mod", "Quiet"});
+    GlobalInitialization();
+    EXPECT_FALSE(AllowList_CB) << "the mod's empty list hides the base game's";
+    EXPECT_FALSE(AllowList);
+    ASSERT_TRUE(DisallowList);
+    EXPECT_EQ(DisallowList->Count(), 1);
+    EXPECT_EQ(DisallowList->Strings(0), "mine");
+}
+
 TEST_F(GlobalInitTest, LanguageDatWinsOverAnInstalledLanguage) {
     base_["Texts\\#FRA\\Texts.bin"] = TextTable(u"fr");
     base_["Texts\\#POL\\Texts.bin"] = TextTable(u"pl");

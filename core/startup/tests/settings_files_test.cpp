@@ -96,6 +96,7 @@ TEST_F(SettingsFilesTest, EsetIniIsReadOnlyWhenPresentAndKeepsSwitchesForMissing
     LoadKelmIni();
     EXPECT_TRUE(SkipLogo) << "no eset.ini: untouched";
     EXPECT_EQ(QVResolution, "800 600");
+    EXPECT_FALSE(EngineOptions.SubtitlesAudio) << "no eset.ini: the engine's start value";
 
     Write("eset.ini", "[General]\nLog=1\nBorder=1\nCenterWindow=0\nResolution= 1280X1024 \n"
                       "Subtitles=0\nUseGameSpeedLock=0\nMoreMultiFPS=1\nForceScreenshots=1\n"
@@ -114,11 +115,13 @@ TEST_F(SettingsFilesTest, EsetIniIsReadOnlyWhenPresentAndKeepsSwitchesForMissing
     EXPECT_FALSE(CenterCameraForSibExplosion);
     EXPECT_EQ(Server_AskTicksLimit, 40) << "never below 40";
     EXPECT_EQ(UseClassicGUI, 1);
+    EXPECT_TRUE(EngineOptions.SubtitlesAudio) << "missing from an eset.ini: on";
 
-    Write("eset.ini", "[Server]\nServer_AskTicksLimit=90\n");
+    Write("eset.ini", "[Server]\nServer_AskTicksLimit=90\n[General]\nSubtitlesAudio=0\n");
     LoadKelmIni();
     EXPECT_EQ(Server_AskTicksLimit, 90);
     EXPECT_EQ(QVResolution, "1280 1024") << "no Resolution key: kept";
+    EXPECT_FALSE(EngineOptions.SubtitlesAudio);
 }
 
 TEST_F(SettingsFilesTest, ModIniAndItsDefaults) {
