@@ -229,10 +229,12 @@ TPakItem* TPak::FindFile(const std::string& name) {
     std::string lookup = name;
     TPakItem* item = nullptr;
     if (!ReadOnly && HasFolder() && !Files.Find(lookup)) {
-        // Loose files of a folder object: only names that stay inside the folder.
+        // Loose files of a folder object: only names that stay inside the folder, relative
+        // or absolute (as GetAbsoluteName gives them).
         if (platform::IsContainedRelativeName(lookup))
             lookup = GetAbsoluteName(lookup);
-        else
+        else if (!IsAbsoluteName(lookup) || platform::HasParentReference(lookup) ||
+                 !BegWith(platform::ToNativeSeparators(lookup), PakDir))
             lookup.clear();
     }
     if (!lookup.empty() && IsAbsoluteName(lookup) && platform::FileExists(lookup)) {

@@ -326,7 +326,19 @@ TEST_F(PakTest, FolderObjectsReadLooseFilesInsideTheirFolderOnly) {
     EXPECT_EQ(pak.FindFile("..\\..\\secret.txt"), nullptr);
     EXPECT_EQ(pak.FindFile("Data\\..\\..\\..\\secret.txt"), nullptr);
     EXPECT_EQ(pak.FindFile(dir_ + "secret.txt"), nullptr);
+    EXPECT_EQ(pak.FindFile(dir_ + "mods/mymod/../../secret.txt"), nullptr);
+    EXPECT_EQ(pak.FindFile(dir_ + "mods/mymodX/Data/Rules.txt"), nullptr);
     EXPECT_FALSE(pak.VFS->FileExists("../../secret.txt"));
+    // An absolute name inside the folder (as GetAbsoluteName gives it) is a loose file of this
+    // use only, freed when released.
+    const std::string inside = pak.GetAbsoluteName("Data\\Rules.txt");
+    TPakItem* abs = pak.FindFile(inside);
+    ASSERT_NE(abs, nullptr);
+    EXPECT_EQ(abs->Size, 9);
+    EXPECT_EQ(pak.Files.Count(), 0u);
+    pak.UnFindFile(abs);
+    EXPECT_TRUE(pak.ActivePPI.empty());
+    EXPECT_EQ(Text(pak.GetMemAndReadFile(inside)), "mod rules");
     // A linked archive answers through the folder object.
     ASSERT_TRUE(pak.AddPakFile("linked", false));
     EXPECT_EQ(Text(pak.GetMemAndReadFile("InArchive.txt")), "linked body");
