@@ -1,7 +1,7 @@
 // Reading archives: every entry of a generated archive of more than 200 MB of mixed data read
 // through the archive object, against inflating the same zlib streams straight from memory
 // (the counter "ratio_to_direct_inflate": 1.0 means the archive layer costs nothing on top of
-// zlib), and a name lookup among 100,000 entries.
+// zlib), a name lookup among 100,000 entries, and the opening of an archive that holds them.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "platform/file.h"
@@ -214,8 +214,13 @@ struct Lookup {
     }
 };
 
-void BM_LookupAmong100000(benchmark::State& state) {
+Lookup& Many() {
     static Lookup l;
+    return l;
+}
+
+void BM_LookupAmong100000(benchmark::State& state) {
+    Lookup& l = Many();
     size_t i = 0;
     for (auto _ : state) {
         TPakItem* item = l.pak->FindFile(l.queries[i++ & 4095]);
@@ -225,9 +230,22 @@ void BM_LookupAmong100000(benchmark::State& state) {
     state.counters["entries"] = double(l.pak->Files.Count());
 }
 
+// Opening an archive of 100,000 entries whose directory is in no particular order (as archives
+// of other tools may be): the whole entry list is built each time.
+void BM_MountAmong100000(benchmark::State& state) {
+    Lookup& l = Many();
+    SetExeDir(l.folder);
+    for (auto _ : state) {
+        TPak pak("bench", "", "many");
+        benchmark::DoNotOptimize(pak.Files.Count());
+    }
+    state.counters["entries"] = double(l.pak->Files.Count());
+}
+
 BENCHMARK(BM_ReadEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_InflateDirectly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadThroughputRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LookupAmong100000);
+BENCHMARK(BM_MountAmong100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

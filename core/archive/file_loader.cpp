@@ -45,6 +45,14 @@ bool LooseFileExists(const std::string& relative, std::string& path) {
     return platform::FileExists(path);
 }
 
+// The file from one archive object alone: nothing when it does not hold the name (the stacks
+// above it may), else its bytes, an empty file being an empty stream.
+std::unique_ptr<TStream> StreamFromOne(TPak* pak, const std::string& name) {
+    if (!pak || !pak->VFS->FileExists(name)) return nullptr;
+    int32_t size = 0;
+    return StreamOf(pak->GetMemAndReadFile_RS(name, size), size);
+}
+
 } // namespace
 
 std::string ExpandLoaderName(const std::string& name) {
@@ -66,14 +74,12 @@ std::unique_ptr<TStream> QV_FileLoader_Internal(const std::string& name, bool lo
 
     int32_t size = 0;
     if (DoesGamePakFileExist(n, false)) {
-        if (onlyVanilla)
-            return GamePak ? StreamOf(GamePak->GetMemAndReadFile_RS(n, size), size) : nullptr;
+        if (onlyVanilla) return StreamFromOne(GamePak.get(), n);
         auto data = GamePakGetMemAndReadFile_RS(n, size);
         return StreamOf(std::move(data), size);
     }
     if (DoesSoundPakFileExist(n, false)) {
-        if (onlyVanilla)
-            return SoundPak ? StreamOf(SoundPak->GetMemAndReadFile_RS(n, size), size) : nullptr;
+        if (onlyVanilla) return StreamFromOne(SoundPak.get(), n);
         auto data = SoundPakGetMemAndReadFile_RS(n, size);
         return StreamOf(std::move(data), size);
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <new>
 
 namespace kelm {
@@ -97,8 +98,32 @@ TPakItem* TPakFileList::Add(const std::string& name, std::unique_ptr<TPakItem> i
     return raw;
 }
 
+void TPakFileList::AddMany(std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> items) {
+    std::vector<Entry> added;
+    added.reserve(items.size());
+    // Reversed, then sorted stably: of equal names the one given last stays in front, as it
+    // would after being inserted before its equals.
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        added.push_back(Entry{it->first, FoldName(it->first), std::move(it->second)});
+    auto byKey = [](const Entry& a, const Entry& b) { return a.Key < b.Key; };
+    std::stable_sort(added.begin(), added.end(), byKey);
+    std::vector<Entry> merged;
+    merged.reserve(entries_.size() + added.size());
+    // New entries go in front of equal names already present.
+    std::merge(std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()),
+               std::back_inserter(merged), byKey);
+    entries_.swap(merged);
+}
+
 void TPakFileList::Delete(size_t index) {
     entries_.erase(entries_.begin() + std::ptrdiff_t(index));
+}
+
+void TPakFileList::DeleteOf(const TPak* pakFile) {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [pakFile](const Entry& e) { return e.Item->PakFile == pakFile; }),
+                   entries_.end());
 }
 
 // ---- the object ----
@@ -169,10 +194,13 @@ void TPak::MountPakFile(bool updating) {
     SPakHeader = dir.SPakHeader;
     SPakHeaderv2 = dir.SPakHeaderv2;
     LastHeaderStart = dir.LastHeaderStart;
+    std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> records;
+    records.reserve(dir.Items.size());
     for (TPakItem& item : dir.Items) {
         std::string name = item.FileName;
-        Files.Add(name, std::make_unique<TPakItem>(std::move(item)));
+        records.emplace_back(std::move(name), std::make_unique<TPakItem>(std::move(item)));
     }
+    Files.AddMany(std::move(records));
 }
 
 void TPak::UnMountPakFile() {
@@ -201,10 +229,12 @@ TPakItem* TPak::FindFile(const std::string& name) {
     std::string lookup = name;
     TPakItem* item = nullptr;
     if (!ReadOnly && HasFolder() && !Files.Find(lookup)) {
-        // Loose files of a folder object: only names that stay inside the folder.
+        // Loose files of a folder object: only names that stay inside the folder, relative
+        // or absolute (as GetAbsoluteName gives them).
         if (platform::IsContainedRelativeName(lookup))
             lookup = GetAbsoluteName(lookup);
-        else
+        else if (!IsAbsoluteName(lookup) || platform::HasParentReference(lookup) ||
+                 !BegWith(platform::ToNativeSeparators(lookup), PakDir))
             lookup.clear();
     }
     if (!lookup.empty() && IsAbsoluteName(lookup) && platform::FileExists(lookup)) {
@@ -329,8 +359,7 @@ bool TPak::SaveFileTo(const std::string& name, const std::string& fileName) {
 
 // ---- linking ----
 
-bool TPak::PassesFilter(const std::string& name, int AddRule) const {
-    const bool held = Files.Find(name) != nullptr;
+bool TPak::PassesFilter(const std::string& name, int AddRule, bool held) {
     const std::string lower = LowerCase(name);
     const bool wav = HasWavExtension(name);
     switch (AddRule) {
@@ -406,12 +435,21 @@ bool TPak::AddPakFile(const std::string& name, bool UseMod, int AddRule, bool Is
         pak = std::make_unique<TPak>("newpak in AddPakFile", "", "|" + path);
     }
     pak->PakThreadID = PakThreadID;
+    // "Held" counts what this object holds at the moment each entry is looked at: its own list
+    // before the link, and what this link has taken so far. The new list is sorted, so a name
+    // taken from it is the one just before.
+    std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> taken;
+    const std::string* lastTakenKey = nullptr;
     for (const auto& entry : pak->Files) {
-        if (!PassesFilter(entry.Name, AddRule)) continue;
+        const bool held =
+            (lastTakenKey && *lastTakenKey == entry.Key) || Files.IndexOf(entry.Name) >= 0;
+        if (!PassesFilter(entry.Name, AddRule, held)) continue;
         auto copy = CopyPPI(*entry.Item);
         copy->PakFile = pak.get();
-        Files.Add(entry.Name, std::move(copy));
+        taken.emplace_back(entry.Name, std::move(copy));
+        lastTakenKey = &entry.Key;
     }
+    Files.AddMany(std::move(taken));
     SubPaks.push_back(TSubPak{name, 1, std::move(pak)});
     return true;
 }
@@ -441,8 +479,7 @@ void TPak::RemovePakFile(const std::string& name) {
         }
     }
     PakLog("Unlink: Closing " + name);
-    for (size_t i = Files.Count(); i-- > 0;)
-        if (Files[i].Item->PakFile == pak) Files.Delete(i);
+    Files.DeleteOf(pak);
     SubPaks.erase(sub);
 }
 

@@ -54,7 +54,13 @@ public:
     int64_t IndexOf(const std::string& name) const;
     TPakItem* Find(const std::string& name) const;
     TPakItem* Add(const std::string& name, std::unique_ptr<TPakItem> item);
+    // Adds many at once, ending in the same order as adding them one by one in the given order
+    // (so a later one of equal name comes first), in O(n log n) rather than one shift a name:
+    // a directory of 100,000 names in no particular order would otherwise take seconds.
+    void AddMany(std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> items);
     void Delete(size_t index);
+    // Deletes every entry whose record is held by that linked object, in one pass.
+    void DeleteOf(const TPak* pakFile);
     void Clear() { entries_.clear(); }
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
@@ -169,7 +175,7 @@ private:
     bool HasFolder() const { return PakDir != "\\"; }
     std::unique_ptr<TPakItem> MakeLooseRecord(const std::string& name,
                                               const std::string& diskPath) const;
-    bool PassesFilter(const std::string& name, int AddRule) const;
+    static bool PassesFilter(const std::string& name, int AddRule, bool held);
     std::string FindLinkedArchive(const std::string& name) const;
     std::optional<std::vector<uint8_t>> ReadEntry(const std::string& name, TPakItem& info,
                                                   bool& failed);

@@ -3,22 +3,35 @@
 #include "platform/path.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kelm::platform {
 namespace {
 
 std::string Folder() {
-    std::string dir = ::testing::TempDir() + "kelm_path_" +
+    // Other builds run these tests at the same moment: the folder carries the process id.
+    std::string dir = ::testing::TempDir() + "kelm_path_" + std::to_string(::getpid()) + "_" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     return dir;
 }
 
+// The test's own folder, removed when the test ends.
+struct TestFolder {
+    const std::string path = Folder();
+    ~TestFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 TEST(Path, ResolvesEachComponentCaseBlind) {
-    const std::string dir = Folder();
+    const TestFolder folder;
+    const std::string& dir = folder.path;
     ASSERT_TRUE(CreateDirectories(dir + "Data/GameInit"));
     std::ofstream(dir + "Data/GameInit/Rules.TXT") << "x";
     EXPECT_EQ(ResolvePath(dir + "data\\gameinit\\rules.txt"), dir + "Data/GameInit/Rules.TXT");
@@ -59,7 +72,8 @@ TEST(Path, ContainedNames) {
 }
 
 TEST(Path, FileHandleAndDosTimes) {
-    const std::string dir = Folder();
+    const TestFolder folder;
+    const std::string& dir = folder.path;
     File f;
     ASSERT_TRUE(f.Open(dir + "f.bin", File::Mode::Create));
     EXPECT_EQ(f.Write("hello world", 11), 11);

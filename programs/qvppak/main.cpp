@@ -1,4 +1,5 @@
 // qvppak: the console packer's main block.
+#include "tools/archive/pending_temp.h"
 #include "tools/archive/qvppak_app.h"
 
 #include <cstdio>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
         int code = 0;
         {
             kelm::TConsole con(kelm::TConsole::DetectMode());
+            // After the screen's own handlers, so that both run on Ctrl+C or a kill.
+            kelm::InstallPendingTempCleanup();
             const std::vector<std::string> args(argv + 1, argv + argc);
             code = kelm::RunQvppak(con, kelm::ParseQvppakCommandLine(args), message);
         }

@@ -5,6 +5,7 @@
 #include "core/archive/wav_entry.h"
 #include "core/text/ascii_text.h"
 #include "platform/path.h"
+#include "tools/archive/pending_temp.h"
 
 #include <algorithm>
 #include <cctype>
@@ -171,10 +172,15 @@ void TQVP::ServeRequests(bool wait) {
             } else if (size > INT32_MAX) {
                 failure = "File " + path + " is too large for an archive";
             } else {
-                r->buffer->resize(size_t(size));
-                if (!source.ReadExactAt(0, r->buffer->data(), size_t(size)))
-                    failure = "Cannot read file " + path;
-                item.OrigSize = int32_t(size);
+                try {
+                    r->buffer->resize(size_t(size));
+                    if (!source.ReadExactAt(0, r->buffer->data(), size_t(size)))
+                        failure = "Cannot read file " + path;
+                    item.OrigSize = int32_t(size);
+                } catch (const std::bad_alloc&) {
+                    // The workers are running: failing here stops them all cleanly.
+                    failure = "Not enough memory to read file " + path;
+                }
             }
         } else {
             if (writePos_ + int64_t(r->buffer->size()) > INT32_MAX) {
@@ -287,6 +293,7 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
     const std::string temp = archiveName + ".part" + std::to_string(getpid());
     if (!file_.Open(temp, platform::File::Mode::Create))
         throw EQVPException("Cannot create file \"" + archiveName + "\"");
+    SetPendingTemp(platform::ResolvePath(temp));
     writePos_ = 0;
     queue_ = std::make_unique<Queue>();
 
@@ -328,10 +335,9 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
     file_.Close();
     if (error.empty() && !platform::RenameFile(temp, archiveName))
         error = "Cannot create file \"" + archiveName + "\"";
-    if (!error.empty()) {
-        platform::DeleteFile(temp);
-        throw EQVPException(error);
-    }
+    if (!error.empty()) platform::DeleteFile(temp);
+    ClearPendingTemp();
+    if (!error.empty()) throw EQVPException(error);
 }
 
 void TQVP::WriteTail() {

@@ -5,6 +5,7 @@
 #include "core/text/ascii_text.h"
 #include "platform/file.h"
 #include "platform/path.h"
+#include "tools/archive/pending_temp.h"
 #include "tools/archive/qvp.h"
 
 #include <algorithm>
@@ -277,8 +278,10 @@ int ExtractQvpArchive(const std::string& archive, const std::string& folder,
                 throw EQVPException("Cannot create folder " + parent);
             const std::string temp = path + ".part" + std::to_string(getpid());
             platform::File out;
-            if (!out.Open(temp, platform::File::Mode::Create) ||
-                out.Write(data.data(), data.size()) != int64_t(data.size()) || !out.Flush()) {
+            const bool opened = out.Open(temp, platform::File::Mode::Create);
+            if (opened) SetPendingTemp(platform::ResolvePath(temp));
+            if (!opened || out.Write(data.data(), data.size()) != int64_t(data.size()) ||
+                !out.Flush()) {
                 out.Close();
                 platform::DeleteFile(temp);
                 throw EQVPException("Cannot write file " + path);
@@ -293,6 +296,7 @@ int ExtractQvpArchive(const std::string& archive, const std::string& folder,
         } catch (const Exception& e) {
             problems.push_back(e.Message());
         }
+        ClearPendingTemp();
     }
     if (onEntry) onEntry(total, total, std::string());
     return written;

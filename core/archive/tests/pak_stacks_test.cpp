@@ -277,6 +277,39 @@ TEST_F(StackTest, FileLoaderTokensAndFallBack) {
     EXPECT_EQ(data->Position(), 0);
 }
 
+TEST_F(StackTest, OnlyVanillaReadsTheGameArchivesAlone) {
+    ArchiveComposer game, mod, sound, modSound;
+    game.Add("data\\both.txt", "game").Add("data\\empty.txt", "", CT_None);
+    mod.Add("data\\both.txt", "mod").Add("data\\modonly.txt", "mod only");
+    sound.Add("sfx\\a.raw", "game sound", CT_None);
+    modSound.Add("sfx\\modonly.raw", "mod sound", CT_None);
+    GamePak = Make("game", game);
+    GamePak_Dir = Make("mod", mod);
+    SoundPak = Make("sound", sound);
+    SoundPak_Dir = Make("modsound", modSound);
+    UseMod = true;
+    struct Case {
+        const char* name;
+        const char* vanilla; // nullptr: no stream at all
+        const char* stacked;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"data\\both.txt", "game", "mod"},
+             {"data\\modonly.txt", nullptr, "mod only"},
+             {"data\\empty.txt", "", ""}, // an empty file is still a file
+             {"sfx\\a.raw", "game sound", "game sound"},
+             {"sfx\\modonly.raw", nullptr, "mod sound"},
+         }) {
+        auto vanilla = QV_FileLoader_Internal(c.name, false, true, false);
+        if (c.vanilla) {
+            EXPECT_EQ(StreamText(vanilla.get()), c.vanilla) << c.name;
+        } else {
+            EXPECT_EQ(vanilla, nullptr) << c.name;
+        }
+        EXPECT_EQ(StreamText(QV_FileLoader(c.name, false).get()), c.stacked) << c.name;
+    }
+}
+
 TEST_F(StackTest, TextFilesBoundToEntries) {
     ArchiveComposer game;
     game.Add("data\\rules.txt", "line one\r\nline two\r\n").Add("data\\empty.txt", "", CT_None);

@@ -67,6 +67,69 @@ TEST_F(PakTest, LookupsAreCaseBlindAndTheLastLinkedWins) {
     EXPECT_FALSE(pak.IsSubPakFile("absent"));
 }
 
+// Filling the list in bulk (mounting, linking) must leave exactly the order that adding the
+// names one at a time gives: sorted case-blind, and of equal names the one added last first.
+TEST(PakFileList, BulkAddKeepsTheOrderOfAddingOneByOne) {
+    const char* pool[] = {"a.txt", "A.TXT", "b\\x", "B/X", "c", "C", "aa", "a", "b\\y", "z"};
+    uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 20; ++round) {
+        TPakFileList one, bulk;
+        int32_t pos = 0;
+        auto item = [&](const std::string& name) {
+            auto i = std::make_unique<TPakItem>();
+            i->FileName = name;
+            i->Pos = pos++;
+            return i;
+        };
+        // Some names present before, then a batch that repeats some of them.
+        for (int batch = 0; batch < 2; ++batch) {
+            std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> items;
+            const int n = int(next() % 12);
+            for (int k = 0; k < n; ++k) {
+                const std::string name = pool[next() % 10];
+                auto a = item(name);
+                auto b = std::make_unique<TPakItem>(*a);
+                one.Add(name, std::move(a));
+                items.emplace_back(name, std::move(b));
+            }
+            bulk.AddMany(std::move(items));
+        }
+        ASSERT_EQ(one.Count(), bulk.Count());
+        for (size_t i = 0; i < one.Count(); ++i)
+            EXPECT_EQ(one[i].Item->Pos, bulk[i].Item->Pos) << "round " << round << " at " << i;
+        for (const char* name : pool) {
+            if (one.Find(name)) {
+                EXPECT_EQ(one.Find(name)->Pos, bulk.Find(name)->Pos) << name;
+            }
+        }
+    }
+}
+
+TEST_F(PakTest, OfEqualNamesTheLaterAnswers) {
+    // The same name twice in one directory: the later record is found.
+    Write("base", ArchiveComposer()
+                      .Add("dup.txt", "first")
+                      .Add("other", "o")
+                      .Add("DUP.TXT", "second")
+                      .Add("held.txt", "base"));
+    // Linked with "not held yet": a name the stack holds is left out, and of a name the new
+    // archive holds twice only the one found first in it is taken.
+    Write("more", ArchiveComposer()
+                      .Add("held.txt", "more")
+                      .Add("new.txt", "new one")
+                      .Add("NEW.TXT", "new two"));
+    TPak pak("GamePak", "", "base");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("dup.txt")), "second");
+    ASSERT_TRUE(pak.AddPakFile("more", false, 999));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("held.txt")), "base");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("new.txt")), "new two");
+    EXPECT_EQ(pak.Files.Count(), 5u);
+    pak.RemovePakFile("more");
+    EXPECT_EQ(pak.Files.Count(), 4u);
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("dup.txt")), "second");
+}
+
 TEST_F(PakTest, UnlinkingAnArchiveInUseIsRefused) {
     Write("base", ArchiveComposer());
     Write("mission", ArchiveComposer().Add("maps\\m1.map", "map body", CT_None).Add("b", "b"));
@@ -263,7 +326,19 @@ TEST_F(PakTest, FolderObjectsReadLooseFilesInsideTheirFolderOnly) {
     EXPECT_EQ(pak.FindFile("..\\..\\secret.txt"), nullptr);
     EXPECT_EQ(pak.FindFile("Data\\..\\..\\..\\secret.txt"), nullptr);
     EXPECT_EQ(pak.FindFile(dir_ + "secret.txt"), nullptr);
+    EXPECT_EQ(pak.FindFile(dir_ + "mods/mymod/../../secret.txt"), nullptr);
+    EXPECT_EQ(pak.FindFile(dir_ + "mods/mymodX/Data/Rules.txt"), nullptr);
     EXPECT_FALSE(pak.VFS->FileExists("../../secret.txt"));
+    // An absolute name inside the folder (as GetAbsoluteName gives it) is a loose file of this
+    // use only, freed when released.
+    const std::string inside = pak.GetAbsoluteName("Data\\Rules.txt");
+    TPakItem* abs = pak.FindFile(inside);
+    ASSERT_NE(abs, nullptr);
+    EXPECT_EQ(abs->Size, 9);
+    EXPECT_EQ(pak.Files.Count(), 0u);
+    pak.UnFindFile(abs);
+    EXPECT_TRUE(pak.ActivePPI.empty());
+    EXPECT_EQ(Text(pak.GetMemAndReadFile(inside)), "mod rules");
     // A linked archive answers through the folder object.
     ASSERT_TRUE(pak.AddPakFile("linked", false));
     EXPECT_EQ(Text(pak.GetMemAndReadFile("InArchive.txt")), "linked body");

@@ -4,11 +4,15 @@
 #include "core/archive/tests/file_size_limit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
+#include "tools/archive/pending_temp.h"
 #include "tools/archive/qvp.h"
 #include "tools/archive/tests/qvp_test_util.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace kelm {
 namespace {
@@ -277,6 +281,69 @@ TEST_F(QVPMake, ADiskFullWriteKeepsTheOldArchive) {
     for (const auto& e : fs::directory_iterator(root))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+// Runs `body` in a child process; returns its wait status.
+template <class F> int InChild(F body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// Ctrl+C while packing: the old archive stays, the temporary file goes, the program still ends
+// by the signal.
+TEST_F(QVPMake, AnInterruptedWriteLeavesNoTemporaryFile) {
+    for (int i = 0; i < 20; ++i)
+        WriteText(src / ("f" + std::to_string(i) + ".txt"), Compressible(5000));
+    const fs::path out = root / "old.qvp";
+    WriteText(out, "OLD ARCHIVE");
+    const int status = InChild([&] {
+        InstallPendingTempCleanup();
+        TQVP qvp;
+        qvp.OnProgress = [](int, int) { std::raise(SIGINT); };
+        qvp.MakeArchive(out.string(), src.string());
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    const auto kept = ReadBytes(out);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+// A source file too large for the memory left is an error of the pack, not a crash of the
+// packer with its workers running.
+TEST_F(QVPMake, AFileTooLargeForMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    WriteText(src / "small.txt", Compressible(5000));
+    WriteText(src / "huge.bin", "");
+    fs::resize_file(src / "huge.bin", 1500000000u); // sparse: nothing is written to the disk
+    const fs::path out = root / "big.qvp";
+    const int status = InChild([&] {
+        struct rlimit limit {
+            rlim_t(1) << 30, rlim_t(1) << 30
+        };
+        setrlimit(RLIMIT_AS, &limit);
+        TQVP qvp;
+        try {
+            qvp.MakeArchive(out.string(), src.string());
+        } catch (const EQVPException& e) {
+            _exit(std::string(e.what()).find("Not enough memory to read file") != std::string::npos
+                      ? 0
+                      : 4);
+        }
+        _exit(5);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 class QVPRead : public QVPMake {
