@@ -4,6 +4,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/startup/globals.h"
 #include "core/text/file_hooks.h"
+#include "platform/path.h"
 
 namespace kelm {
 
@@ -184,7 +185,10 @@ void InstallGameFileHooks() {
         return true;
     };
     GameFileHooks.AbsoluteName = [](const std::string& name) {
-        return GamePakGetAbsoluteName(name);
+        // A name no folder object claims is relative to the game folder, which is not
+        // necessarily the folder the program was started from.
+        const std::string path = GamePakGetAbsoluteName(name);
+        return IsAbsoluteName(path) ? path : platform::ResolvePath(ExeDir + path);
     };
 }
 

@@ -310,6 +310,21 @@ TEST_F(StackTest, OnlyVanillaReadsTheGameArchivesAlone) {
     }
 }
 
+TEST_F(StackTest, FilesAreWrittenWhereTheStackKeepsThemElseInTheGameFolder) {
+    platform::CreateDirectories(dir_ + "mods/m/saves");
+    test::WriteFile(dir_ + "mods/m/saves/old.sav", Bytes("old"));
+    GamePak = Make("game", ArchiveComposer().Add("data\\rules.txt", "r"));
+    GamePak_Dir = std::make_unique<TPak>("GamePak_Dir", "mods\\m\\", "");
+    UseMod = true;
+    // A file of the mod folder is written there; anything else below the game folder, never
+    // below whatever folder the program was started from.
+    EXPECT_EQ(platform::ResolvePath(GameFileHooks.AbsoluteName("saves\\old.sav")),
+              dir_ + "mods/m/saves/old.sav");
+    EXPECT_EQ(GameFileHooks.AbsoluteName("saves\\new.sav"), dir_ + "saves/new.sav");
+    EXPECT_EQ(GameFileHooks.AbsoluteName("data\\rules.txt"), dir_ + "data/rules.txt");
+    EXPECT_EQ(GameFileHooks.AbsoluteName(dir_ + "x.sav"), dir_ + "x.sav");
+}
+
 TEST_F(StackTest, TextFilesBoundToEntries) {
     ArchiveComposer game;
     game.Add("data\\rules.txt", "line one\r\nline two\r\n").Add("data\\empty.txt", "", CT_None);
