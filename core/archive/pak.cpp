@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <new>
 
@@ -134,7 +135,15 @@ TPak::TPak(const std::string& APakVarName, const std::string& APakDir, const std
       PakThreadID(std::this_thread::get_id()), DisableProgress(ADisableProgress) {
     if (!APakDir.empty()) {
         std::string dir = IsAbsoluteName(APakDir) ? APakDir : ExeDir + APakDir;
-        PakDir = platform::ToNativeSeparators(AddBackSlash(dir));
+        dir = platform::ToNativeSeparators(AddBackSlash(dir));
+        // Loose files are looked up by absolute name: a game folder given relative to the
+        // starting folder is made absolute here, once.
+        if (!IsAbsoluteName(dir)) {
+            std::error_code ec;
+            const std::filesystem::path full = std::filesystem::absolute(dir, ec);
+            if (!ec) dir = AddBackSlash(full.lexically_normal().string());
+        }
+        PakDir = dir;
     } else {
         PakDir = "\\";
     }

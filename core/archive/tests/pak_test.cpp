@@ -7,6 +7,7 @@
 #include "core/startup/game_folders.h"
 #include "platform/path.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
@@ -344,6 +345,21 @@ TEST_F(PakTest, FolderObjectsReadLooseFilesInsideTheirFolderOnly) {
     EXPECT_EQ(Text(pak.GetMemAndReadFile("InArchive.txt")), "linked body");
     EXPECT_EQ(pak.RemoveBasePath(dir_ + "mods/mymod/Data/x.txt"), "Data\\x.txt");
     EXPECT_EQ(pak.RemoveBasePath("/elsewhere/x.txt"), "/elsewhere/x.txt");
+}
+
+TEST_F(PakTest, AFolderObjectWorksFromARelativeGameFolder) {
+    // The game folder may be given relative to where the program starts ($KELM_HOME=game):
+    // the object's folder is still made absolute, so its loose files are found.
+    platform::CreateDirectories(dir_ + "mods/m/data");
+    test::WriteFile(dir_ + "mods/m/data/a.txt", Bytes("mod a"));
+    namespace fs = std::filesystem;
+    const std::string relative = fs::relative(dir_, fs::current_path()).string() + "/";
+    ASSERT_FALSE(platform::IsAbsolutePath(relative));
+    SetExeDir(relative);
+    TPak pak("GamePak_Dir", "mods\\m\\", "");
+    EXPECT_TRUE(platform::IsAbsolutePath(pak.PakDir)) << pak.PakDir;
+    EXPECT_EQ(pak.PakDir, dir_ + "mods/m/");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("data\\a.txt")), "mod a");
 }
 
 TEST_F(PakTest, LocalizeFindsTheLanguageFolderFirst) {
