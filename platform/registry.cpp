@@ -302,6 +302,9 @@ struct State {
     std::string loadedPath;
     struct stat loadedStat {};
     bool loadedExists = false;
+    // The file is there but could not be read: writing now would replace it with only the new
+    // value and lose everything else in it.
+    bool unreadable = false;
 };
 
 State& GetState() {
@@ -337,10 +340,12 @@ void Refresh(State& st) {
         (!exists || SameStat(s, st.loadedStat)))
         return;
     st.tree = Tree{};
+    st.unreadable = false;
     if (exists) {
         std::ifstream f(path, std::ios::binary);
         std::ostringstream ss;
-        ss << f.rdbuf();
+        if (f.is_open() && s.st_size > 0) ss << f.rdbuf();
+        st.unreadable = !f.is_open() || f.bad() || ss.str().size() < size_t(s.st_size);
         st.tree = Parse(ss.str());
     }
     st.loaded = true;
@@ -387,7 +392,9 @@ template <class F> bool Modify(F&& change) {
     st.loaded = false;
     Refresh(st);
     bool ok = false;
-    if (change(st.tree)) {
+    if (st.unreadable) {
+        st.loaded = false;
+    } else if (change(st.tree)) {
         std::string tmp = path + ".tmp." + std::to_string(::getpid());
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd >= 0) {

@@ -205,5 +205,17 @@ TEST_F(RegistryTest, AnUnwritableLocationReportsFailureAndKeepsNothing) {
     EXPECT_FALSE(RegKeyExists(u"Software\\Mirel\\Kelmfront"));
 }
 
+TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    ASSERT_TRUE(RegCreateKey(u"Software\\Mirel\\Kelmfront"));
+    ASSERT_TRUE(RegSetValue(u"Software\\Mirel\\Kelmfront", u"Kept", Text(u"yes")));
+    const std::string before = ReadFile();
+    fs::permissions(file_, fs::perms::none);
+    SetRegistryFile(file_);
+    EXPECT_FALSE(RegCreateKey(u"Software\\Mirel\\Other"));
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(), before);
+}
+
 } // namespace
 } // namespace kelm::platform
