@@ -1,10 +1,16 @@
 // Fuzzes the archive reader: trailers, footer and directory of the input taken as an archive,
-// then every entry body it lists decoded by its storage kind. Reading may refuse the input with
-// an error; it must never crash, read outside the input or allocate beyond what it holds.
+// the entry list built from its directory, then every entry body it lists decoded by its
+// storage kind. Reading may refuse the input with an error; it must never crash, read outside
+// the input or allocate beyond what it holds.
+#include "core/archive/pak.h"
 #include "core/archive/pak_format.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -24,6 +30,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const Exception&) {
         return 0;
     }
+    // The entry list built from the directory in one go finds every name it was given, with
+    // the last record of equal names first.
+    TPakFileList list;
+    std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> records;
+    for (size_t i = 0; i < dir.Items.size(); ++i) {
+        auto copy = std::make_unique<TPakItem>(dir.Items[i]);
+        copy->Time = uint32_t(i);
+        records.emplace_back(dir.Items[i].FileName, std::move(copy));
+    }
+    list.AddMany(std::move(records));
+    for (size_t i = 1; i < list.Count(); ++i)
+        if (list[i - 1].Key > list[i].Key) __builtin_trap();
+    std::set<std::string> seen;
+    for (size_t i = dir.Items.size(); i-- > 0;) {
+        const TPakItem* found = list.Find(dir.Items[i].FileName);
+        if (!found) __builtin_trap();
+        if (seen.insert(TPakFileList::FoldName(dir.Items[i].FileName)).second &&
+            found->Time != uint32_t(i))
+            __builtin_trap();
+    }
+
     size_t decoded = 0;
     for (TPakItem& item : dir.Items) {
         // The reader promised these lie inside the input.
