@@ -380,10 +380,10 @@ bool TPak::PassesFilter(const std::string& name, int AddRule, bool held) {
         return (lower.find("dialogs") != std::string::npos ||
                 lower.find("videos") != std::string::npos) &&
                wav;
-    // Entry names use a backslash between folders: the loading images are matched that way.
+    // The loading images are matched with either separator between their folders.
     case 3:
         return (BegWith(name, "missions") || BegWith(name, "groundbi") ||
-                BegWith(name, "interface\\loadimgs")) &&
+                BegWith(TPakFileList::FoldName(name), "interface\\loadimgs")) &&
                !held;
     case 4:
         return wav && !held;

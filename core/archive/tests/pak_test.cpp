@@ -161,9 +161,16 @@ TEST_F(PakTest, FilterThreeTakesOnlyMissionsNotHeldYet) {
     Write("extra", ArchiveComposer()
                        .Add("Missions\\held.txt", "extra")
                        .Add("missions\\new.txt", "new")
+                       .Add("Interface\\LoadImgs\\a.tga", "a")
+                       .Add("interface/loadimgs/b.tga", "b")
+                       .Add("interface\\other.tga", "no")
                        .Add("other.txt", "other"));
     TPak pak("GamePak", "", "base");
     ASSERT_TRUE(pak.AddPakFile("extra", false, 3));
+    // The loading images, whichever separator their names were stored with.
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("interface\\loadimgs\\a.tga")), "a");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("interface\\loadimgs\\b.tga")), "b");
+    EXPECT_EQ(pak.GetMemAndReadFile("interface\\other.tga"), std::nullopt);
     EXPECT_EQ(Text(pak.GetMemAndReadFile("missions\\held.txt")), "base");
     EXPECT_EQ(Text(pak.GetMemAndReadFile("missions\\new.txt")), "new");
     EXPECT_EQ(pak.GetMemAndReadFile("other.txt"), std::nullopt);
