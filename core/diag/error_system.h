@@ -27,6 +27,19 @@ extern bool ForceStrictErrorSystem;
 extern std::atomic<bool> IgnoreNextErrorStack;
 extern std::atomic<bool> IgnoreErrors;
 
+// Strict mode does not apply while one of these lives: for start-up code that raises and handles
+// its own errors on purpose, which strict mode would otherwise turn into a crash.
+class TIgnoreErrorsScope {
+public:
+    TIgnoreErrorsScope() : previous_(IgnoreErrors.exchange(true)) {}
+    ~TIgnoreErrorsScope() { IgnoreErrors = previous_; }
+    TIgnoreErrorsScope(const TIgnoreErrorsScope&) = delete;
+    TIgnoreErrorsScope& operator=(const TIgnoreErrorsScope&) = delete;
+
+private:
+    bool previous_;
+};
+
 // The crash-report writer (message, show a box); set at start by the crash report.
 using TGenerateErrorLogProc = void (*)(const std::string& message, bool showMessage);
 extern TGenerateErrorLogProc DoGenerateErrorLog;

@@ -7,6 +7,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/debug_log.h"
+#include "core/diag/error_system.h"
 #include "core/startup/command_line.h"
 #include "core/startup/global_routines.h"
 #include "core/startup/globals.h"
@@ -220,6 +221,8 @@ void GlobalInitialization() {
     GameDataDir = ExeDir;
     // 6. The base archives; a missing one ends the process.
     try {
+        // A missing base archive is a plain fatal end, not a crash report.
+        TIgnoreErrorsScope handledHere;
         FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     } catch (const EPakException& e) {

@@ -3,6 +3,7 @@
 
 #include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
+#include "core/diag/error_system.h"
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
 #include "core/text/ascii_text.h"
@@ -76,6 +77,8 @@ void LoadModInfo(const std::string& iniFileName) {
     ModVerS = ini.ReadString("Main", "Mod_Ver", "1");
     long double version = 0;
     try {
+        // A mod's bad version text must not end the start-up as a crash.
+        TIgnoreErrorsScope handledHere;
         version = StrToFloat_DOT_Strip(ModVerS);
     } catch (const std::exception&) {
         // A version text that even the stripped form cannot read compares as 0.

@@ -7,6 +7,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/archive/tests/pak_fixture.h"
+#include "core/diag/error_system.h"
 #include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
@@ -363,6 +364,18 @@ TEST_F(GlobalInitTest, ProfileTokenResolvesUnderUserProfiles) {
 }
 
 using GlobalInitDeathTest = GlobalInitTest;
+
+// The start-up runs in strict mode, where any raised error otherwise ends with a crash report.
+TEST_F(GlobalInitDeathTest, AMissingBaseArchiveIsFatalAlsoInStrictMode) {
+    MakeArchive("Data3", {{"male1.txt", "x"}});
+    EXPECT_EXIT(
+        {
+            ErrorSystemInit({"kelm"});
+            StrictErrorSystem = true;
+            GlobalInitialization();
+        },
+        testing::ExitedWithCode(2), "File not found: .*Data1\\.QVP");
+}
 
 TEST_F(GlobalInitDeathTest, AMissingBaseArchiveIsFatal) {
     MakeArchive("Data3", {{"male1.txt", "x"}});

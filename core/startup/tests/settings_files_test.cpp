@@ -2,6 +2,7 @@
 // switches for missing keys, and a mod's ini.
 #include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
+#include "core/diag/error_system.h"
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
 
@@ -146,6 +147,20 @@ TEST_F(SettingsFilesTest, ModIniAndItsDefaults) {
     EXPECT_TRUE(NewMainMenu);
     EXPECT_EQ(XichtBacks[0], "a");
     EXPECT_EQ(XichtBacks[2], "c");
+}
+
+// At start-up the error system is strict: a version text nobody can read must still give 0, not
+// end the program with a crash report.
+TEST_F(SettingsFilesTest, AnUnreadableModVersionReadsAsZeroEvenInStrictMode) {
+    Write("mods/Odd.ini", "[Main]\nMod_Ver=.\nMod=Odd\n");
+    EXPECT_EXIT(
+        {
+            ErrorSystemInit({"kelm"});
+            StrictErrorSystem = true;
+            LoadModInfo(dir_.string() + "/mods/Odd.ini");
+            std::exit(ModVersion == 0.0f && ModName == "Odd" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
