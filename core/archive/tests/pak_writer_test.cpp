@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 #include <unistd.h>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -29,6 +30,16 @@ fs::path FreshDir() {
                  ("kelm_writer_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(p);
     fs::create_directories(p);
+    // Removed when the test program ends.
+    static struct Sweeper {
+        std::vector<fs::path> dirs;
+        ~Sweeper() {
+            std::error_code ignored;
+            for (const auto& d : dirs)
+                fs::remove_all(d, ignored);
+        }
+    } sweeper;
+    sweeper.dirs.push_back(p);
     return p;
 }
 
