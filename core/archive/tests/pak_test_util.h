@@ -3,14 +3,15 @@
 #pragma once
 
 #include "core/archive/pak_format.h"
+#include "core/archive/tests/sweep_at_exit.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace kelm::test {
 
@@ -111,20 +112,12 @@ inline std::string TempFolder() {
     for (char& c : name)
         if (c == '/') c = '_';
     // The process id keeps two builds testing at once out of each other's folders.
-    std::string dir = ::testing::TempDir() + "kelm_archive_" + name + "_" +
-                      std::to_string(::getpid()) + "/";
+    std::string dir =
+        ::testing::TempDir() + "kelm_archive_" + name + "_" + std::to_string(::getpid()) + "/";
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     if (!std::filesystem::create_directories(dir, ec)) ADD_FAILURE() << "cannot make " << dir;
-    // Removed when the test program ends.
-    static struct Sweeper {
-        std::vector<std::string> dirs;
-        ~Sweeper() {
-            std::error_code ignored;
-            for (const auto& d : dirs) std::filesystem::remove_all(d, ignored);
-        }
-    } sweeper;
-    sweeper.dirs.push_back(dir);
+    SweepAtExit(dir);
     return dir;
 }
 

@@ -4,6 +4,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_writer.h"
 #include "core/archive/tests/file_size_limit.h"
+#include "core/archive/tests/sweep_at_exit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
 #include "core/archive/wav_file.h"
@@ -30,16 +31,7 @@ fs::path FreshDir() {
                  ("kelm_writer_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(p);
     fs::create_directories(p);
-    // Removed when the test program ends.
-    static struct Sweeper {
-        std::vector<fs::path> dirs;
-        ~Sweeper() {
-            std::error_code ignored;
-            for (const auto& d : dirs)
-                fs::remove_all(d, ignored);
-        }
-    } sweeper;
-    sweeper.dirs.push_back(p);
+    test::SweepAtExit(p);
     return p;
 }
 

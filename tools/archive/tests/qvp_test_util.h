@@ -1,6 +1,8 @@
 // Temporary folders and small files for the packer tests.
 #pragma once
 
+#include "core/archive/tests/sweep_at_exit.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -21,16 +23,7 @@ inline fs::path FreshDir(const std::string& tag) {
                  ("kelm_" + tag + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(p);
     fs::create_directories(p);
-    // Removed when the test program ends.
-    static struct Sweeper {
-        std::vector<fs::path> dirs;
-        ~Sweeper() {
-            std::error_code ignored;
-            for (const auto& d : dirs)
-                fs::remove_all(d, ignored);
-        }
-    } sweeper;
-    sweeper.dirs.push_back(p);
+    SweepAtExit(p);
     return p;
 }
 
