@@ -57,6 +57,16 @@ protected:
         return std::make_unique<TPak>("TestPak", "", "|" + stem.string());
     }
 
+    // After a failed pack: the old archive as it was, and no other file beside it.
+    void ExpectOnlyTheOldArchive(const fs::path& out) {
+        const auto kept = ReadBytes(out);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(root))
+            files += e.is_regular_file();
+        EXPECT_EQ(files, 1);
+    }
+
     fs::path root, src;
 };
 
@@ -252,12 +262,7 @@ TEST_F(QVPMake, AFailedSourceReadKeepsTheOldArchive) {
     TQVP qvp;
     qvp.OnProgress = [&](int, int) { fs::remove(src / "f19.txt"); };
     EXPECT_THROW(qvp.MakeArchive(out.string(), src.string()), EQVPException);
-    const auto kept = ReadBytes(out);
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
-    int files = 0;
-    for (const auto& e : fs::directory_iterator(root))
-        files += e.is_regular_file();
-    EXPECT_EQ(files, 1);
+    ExpectOnlyTheOldArchive(out);
 }
 
 TEST_F(QVPMake, ADiskFullWriteKeepsTheOldArchive) {
@@ -275,12 +280,7 @@ TEST_F(QVPMake, ADiskFullWriteKeepsTheOldArchive) {
             EXPECT_NE(std::string(e.what()).find("Cannot write to"), std::string::npos);
         }
     }
-    const auto kept = ReadBytes(out);
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
-    int files = 0;
-    for (const auto& e : fs::directory_iterator(root))
-        files += e.is_regular_file();
-    EXPECT_EQ(files, 1);
+    ExpectOnlyTheOldArchive(out);
 }
 
 // Runs `body` in a child process; returns its wait status.
@@ -309,12 +309,7 @@ TEST_F(QVPMake, AnInterruptedWriteLeavesNoTemporaryFile) {
         qvp.MakeArchive(out.string(), src.string());
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-    const auto kept = ReadBytes(out);
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
-    int files = 0;
-    for (const auto& e : fs::directory_iterator(root))
-        files += e.is_regular_file();
-    EXPECT_EQ(files, 1);
+    ExpectOnlyTheOldArchive(out);
 }
 
 // A source file too large for the memory left is an error of the pack, not a crash of the
