@@ -10,12 +10,26 @@
 #include "core/startup/global_init.h"
 #include "core/startup/helpers.h"
 #include "core/startup/reg_tree.h"
+#include "core/text/wide_string.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace kelm {
 
+namespace {
+
+// The user's locale, in the order the C library takes it.
+std::string UserLocaleName() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "";
+}
+
+} // namespace
+
 void CoreModuleInitialization() {
+    SetAnsiCodePage(StartupCodePage(UserLocaleName()));
     std::vector<std::string> args;
     for (int32_t i = 0; i <= ParamCount(); ++i)
         args.push_back(ParamStr(i));

@@ -4,11 +4,13 @@
 #include "core/text/errors.h"
 #include "platform/path.h"
 
+#include <array>
 #include <cctype>
 #include <clocale>
 #include <cstring>
 #include <ctime>
 #include <cwctype>
+#include <iconv.h>
 #include <locale.h>
 #include <sys/stat.h>
 
@@ -23,13 +25,52 @@ const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+using HighHalf = std::array<char16_t, 128>;
+
+HighHalf Cp1252HighHalf() {
+    HighHalf h{};
+    for (int i = 0; i < 128; ++i)
+        h[size_t(i)] = i < 32 ? kCp1252High[i] : char16_t(0x80 + i);
+    return h;
+}
+
+// Windows-1250 from the C library's converter; a byte it leaves undefined maps to the same code,
+// as in 1252.
+HighHalf Cp1250HighHalf() {
+    HighHalf h{};
+    iconv_t cd = iconv_open("UTF-16LE", "CP1250");
+    for (int i = 0; i < 128; ++i) {
+        h[size_t(i)] = char16_t(0x80 + i);
+        if (cd == reinterpret_cast<iconv_t>(-1)) continue;
+        char in = char(0x80 + i);
+        unsigned char out[4] = {};
+        char* inPtr = &in;
+        char* outPtr = reinterpret_cast<char*>(out);
+        size_t inLeft = 1, outLeft = sizeof out;
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && outLeft == 2)
+            h[size_t(i)] = char16_t(out[0] | (out[1] << 8));
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    return h;
+}
+
+int32_t gAnsiCodePage = 1252;
+const HighHalf* gHighHalf = nullptr;
+
+const HighHalf& ActiveHighHalf() {
+    static const HighHalf cp1252 = Cp1252HighHalf();
+    return gHighHalf ? *gHighHalf : cp1252;
+}
+
 bool AnsiByte(char16_t c, unsigned char& byte) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    if (c < 0x80) {
         byte = static_cast<unsigned char>(c);
         return true;
     }
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == c) {
+    const HighHalf& high = ActiveHighHalf();
+    for (size_t i = 0; i < high.size(); ++i) {
+        if (high[i] == c) {
             byte = static_cast<unsigned char>(0x80 + i);
             return true;
         }
@@ -188,12 +229,41 @@ std::string Utf16ToUtf8(const std::u16string& text) {
     return out;
 }
 
+int32_t AnsiCodePage() {
+    return gAnsiCodePage;
+}
+
+void SetAnsiCodePage(int32_t codePage) {
+    static const HighHalf cp1252 = Cp1252HighHalf();
+    static const HighHalf cp1250 = Cp1250HighHalf();
+    if (codePage == 1252) {
+        gHighHalf = &cp1252;
+    } else if (codePage == 1250) {
+        gHighHalf = &cp1250;
+    } else {
+        return;
+    }
+    gAnsiCodePage = codePage;
+}
+
+int32_t StartupCodePage(const std::string& localeName) {
+    // Linux has no system code page: a Japanese locale stands for the Japanese system (locale
+    // 1041, code page 932), whose texts the game shows through 1250.
+    const bool japanese = localeName.size() >= 2 &&
+                          std::tolower((unsigned char)localeName[0]) == 'j' &&
+                          std::tolower((unsigned char)localeName[1]) == 'a' &&
+                          (localeName.size() == 2 || localeName[2] == '_' || localeName[2] == '.' ||
+                           localeName[2] == '@' || localeName[2] == '-');
+    return japanese ? 1250 : 1252;
+}
+
 std::u16string AnsiToWide(const std::string& text) {
+    const HighHalf& high = ActiveHighHalf();
     std::u16string out;
     out.reserve(text.size());
     for (char ch : text) {
         unsigned char b = static_cast<unsigned char>(ch);
-        out += (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
+        out += b >= 0x80 ? high[b - 0x80] : static_cast<char16_t>(b);
     }
     return out;
 }

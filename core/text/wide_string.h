@@ -17,8 +17,14 @@ namespace kelm {
 std::u16string Utf8ToUtf16(const std::string& utf8);
 std::string Utf16ToUtf8(const std::u16string& text);
 
-// The 8-bit code page of the program's texts: Windows-1252.
-constexpr int32_t kAnsiCodePage = 1252;
+// The 8-bit code page of the program's texts: Windows-1252, or 1250 on a Japanese system (the
+// start-up switches it, see StartupCodePage).
+int32_t AnsiCodePage();
+// 1250 or 1252; any other value is ignored. Call before other threads convert texts.
+void SetAnsiCodePage(int32_t codePage);
+// The code page the start-up chooses for a locale name such as the value of LANG:
+// 1250 for Japanese ("ja", "ja_JP.UTF-8", ...), 1252 otherwise.
+int32_t StartupCodePage(const std::string& localeName);
 // 8-bit text in the program's code page <-> UTF-16. Characters the code page lacks become "?".
 std::u16string AnsiToWide(const std::string& text);
 std::string WideToAnsi(const std::u16string& text);

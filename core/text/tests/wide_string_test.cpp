@@ -31,6 +31,29 @@ TEST(WideString, Utf8AndAnsiConversions) {
     EXPECT_FALSE(IsWideCharMappableToAnsi(u'\u30FB'));
 }
 
+TEST(WideString, AJapaneseLocaleSwitchesTheConversionsTo1250) {
+    struct Case {
+        const char* locale;
+        int32_t codePage;
+    };
+    for (const Case& c : {Case{"ja_JP.UTF-8", 1250}, Case{"ja", 1250}, Case{"JA_JP.eucJP", 1250},
+                          Case{"ja@latin", 1250}, Case{"cs_CZ.UTF-8", 1252}, Case{"jam", 1252},
+                          Case{"C.UTF-8", 1252}, Case{"", 1252}})
+        EXPECT_EQ(StartupCodePage(c.locale), c.codePage) << c.locale;
+
+    ASSERT_EQ(AnsiCodePage(), 1252);
+    SetAnsiCodePage(1250);
+    EXPECT_EQ(AnsiCodePage(), 1250);
+    EXPECT_EQ(AnsiToWide("\x8C \xA5 \xB9 \xE8 \x80 \x81"),
+              u"\u015A \u0104 \u0105 \u010D \u20AC \u0081");
+    EXPECT_EQ(WideToAnsi(u"\u010D \u0104 \u00E9 \u0152"), "\xE8 \xA5 \xE9 ?");
+    EXPECT_TRUE(IsWideCharMappableToAnsi(u'\u010D'));
+    SetAnsiCodePage(932); // not one the game uses: ignored
+    EXPECT_EQ(AnsiCodePage(), 1250);
+    SetAnsiCodePage(1252);
+    EXPECT_EQ(AnsiToWide("\x8C \xE8"), u"\u0152 \u00E8");
+}
+
 TEST(WideString, TrimAndLastChar) {
     EXPECT_EQ(WideTrim(u" \t \r\n "), u"");
     EXPECT_EQ(WideTrim(u"\t a b \n"), u"a b");
