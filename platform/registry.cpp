@@ -1,6 +1,8 @@
 // The per-user registry file: parsing, writing and the key/value operations (see registry.h).
 #include "platform/registry.h"
 
+#include "platform/utf.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -63,24 +65,6 @@ std::u16string NormalisePath(const std::u16string& path) {
 
 // --- text form -------------------------------------------------------------------------------
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // Escapes what the line format needs (and lone surrogates, which UTF-8 cannot carry).
 std::string Escape(const std::u16string& s, bool inName) {
     static const char hex[] = "0123456789abcdef";
@@ -121,16 +105,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-void AppendUtf16(std::u16string& out, uint32_t cp) {
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out += char16_t(0xD800 + (cp >> 10));
-        out += char16_t(0xDC00 + (cp & 0x3FF));
-    } else {
-        out += char16_t(cp);
-    }
-}
-
 // The inverse of Escape. A damaged byte sequence (hand-edited file) reads as U+FFFD rather than
 // failing the whole file.
 std::u16string Unescape(const std::string& s) {
@@ -169,26 +143,11 @@ std::u16string Unescape(const std::string& s) {
             ++i;
             continue;
         }
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out += char16_t(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = s[i + k];
-            if ((cc >> 6) != 2) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok || cp > 0x10FFFF) {
-            out += char16_t(0xFFFD);
-            ++i;
-            continue;
-        }
+        char32_t cp;
+        size_t length;
+        DecodeUtf8(s, i, cp, length);
         AppendUtf16(out, cp);
-        i += len;
+        i += length;
     }
     return out;
 }

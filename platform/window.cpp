@@ -1,6 +1,8 @@
 // The game's window over SDL2; see window.h.
 #include "platform/window.h"
 
+#include "platform/utf.h"
+
 #include <SDL.h>
 #include <chrono>
 
@@ -45,44 +47,13 @@ const KeyPair kKeys[] = {
 
 } // namespace
 
-std::u16string Utf8ToUtf16(const std::string& text) {
+std::u16string TypedTextToUtf16(const std::string& text) {
     std::u16string out;
     for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        uint32_t cp;
-        size_t len;
-        if (c < 0x80) {
-            cp = c;
-            len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            len = 4;
-        } else {
-            ++i; // a stray continuation byte: skipped
-            continue;
-        }
-        if (i + len > text.size()) break;
-        bool ok = true;
-        for (size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            ok = ok && (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        i += ok ? len : 1;
-        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
+        char32_t cp;
+        size_t length;
+        if (DecodeUtf8(text, i, cp, length)) AppendUtf16(out, cp);
+        i += length;
     }
     return out;
 }
@@ -187,7 +158,7 @@ void Window::PumpSystemEvents() {
         case SDL_TEXTINPUT: {
             // One WM_CHAR per UTF-16 unit of the typed text, as a Unicode window receives them.
             std::lock_guard lock(mutex_);
-            for (char16_t unit : Utf8ToUtf16(e.text.text))
+            for (char16_t unit : TypedTextToUtf16(e.text.text))
                 queue_.push_back({WM_CHAR, unit, 1});
             break;
         }

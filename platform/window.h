@@ -105,7 +105,7 @@ bool DisplayAvailable();
 // The primary screen's size; 1024 x 768 without a display.
 Point PrimaryScreenSize();
 // Typed text as the UTF-16 units WM_CHAR carries; malformed bytes are skipped.
-std::u16string Utf8ToUtf16(const std::string& text);
+std::u16string TypedTextToUtf16(const std::string& text);
 // The Windows virtual-key code of an SDL key code (0 when it has none).
 uint32_t VirtualKeyFromSdl(int32_t sdlKey);
 

@@ -3,6 +3,7 @@
 
 #include "core/text/errors.h"
 #include "platform/path.h"
+#include "platform/utf.h"
 
 #include <array>
 #include <cctype>
@@ -20,14 +21,14 @@ namespace {
 
 // Windows-1252 at 0x80..0x9F; the five places it leaves empty map to the same code, as the
 // system's conversion does. The rest of the code page is Latin-1.
-const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 using HighHalf = std::array<char16_t, 128>;
 
-HighHalf Cp1252HighHalf() {
+constexpr HighHalf Cp1252HighHalf() {
     HighHalf h{};
     for (int i = 0; i < 128; ++i)
         h[size_t(i)] = i < 32 ? kCp1252High[i] : char16_t(0x80 + i);
@@ -56,11 +57,11 @@ HighHalf Cp1250HighHalf() {
 }
 
 int32_t gAnsiCodePage = 1252;
-const HighHalf* gHighHalf = nullptr;
+constexpr HighHalf kCp1252HighHalf = Cp1252HighHalf();
+const HighHalf* gHighHalf = &kCp1252HighHalf;
 
 const HighHalf& ActiveHighHalf() {
-    static const HighHalf cp1252 = Cp1252HighHalf();
-    return gHighHalf ? *gHighHalf : cp1252;
+    return *gHighHalf;
 }
 
 bool AnsiByte(char16_t c, unsigned char& byte) {
@@ -158,75 +159,11 @@ bool SelectEntry(TSearchRecW& rec) {
 } // namespace
 
 std::u16string Utf8ToUtf16(const std::string& utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    const size_t n = utf8.size();
-    size_t i = 0;
-    auto cont = [&](size_t at) {
-        return at < n && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80;
-    };
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xDF && cont(i + 1)) {
-            cp = (c & 0x1Fu) << 6 | (utf8[i + 1] & 0x3Fu);
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF && cont(i + 1) && cont(i + 2)) {
-            cp = (c & 0x0Fu) << 12 | (utf8[i + 1] & 0x3Fu) << 6 | (utf8[i + 2] & 0x3Fu);
-            len = 3;
-            // Overlong forms and surrogates encoded in UTF-8 are not text.
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-        } else if (c >= 0xF0 && c <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            cp = (c & 0x07u) << 18 | (utf8[i + 1] & 0x3Fu) << 12 | (utf8[i + 2] & 0x3Fu) << 6 |
-                 (utf8[i + 3] & 0x3Fu);
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-        i += len;
-    }
-    return out;
+    return platform::Utf8ToUtf16(utf8);
 }
 
 std::string Utf16ToUtf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n; ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
+    return platform::Utf16ToUtf8(text);
 }
 
 int32_t AnsiCodePage() {
@@ -234,10 +171,9 @@ int32_t AnsiCodePage() {
 }
 
 void SetAnsiCodePage(int32_t codePage) {
-    static const HighHalf cp1252 = Cp1252HighHalf();
     static const HighHalf cp1250 = Cp1250HighHalf();
     if (codePage == 1252) {
-        gHighHalf = &cp1252;
+        gHighHalf = &kCp1252HighHalf;
     } else if (codePage == 1250) {
         gHighHalf = &cp1250;
     } else {

@@ -62,9 +62,9 @@ TEST(Window, KeysUseTheWindowsVirtualKeyNumbers) {
 }
 
 TEST(Window, TypedTextBecomesOneWmCharPerUtf16Unit) {
-    EXPECT_EQ(Utf8ToUtf16("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
+    EXPECT_EQ(TypedTextToUtf16("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
               (std::u16string{u'a', 0xE9, 0x20AC, 0xD83D, 0xDE00}));
-    EXPECT_EQ(Utf8ToUtf16("x\x80y\xE2\x82"), u"xy"); // stray and cut-off bytes
+    EXPECT_EQ(TypedTextToUtf16("x\x80y\xE2\x82"), u"xy"); // stray and cut-off bytes
     if (!DisplayAvailable()) GTEST_SKIP() << "no display driver";
     auto w = Window::Create({"Kelmfront", 320, 200});
     SDL_Event e{};
