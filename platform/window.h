@@ -108,5 +108,10 @@ Point PrimaryScreenSize();
 std::u16string TypedTextToUtf16(const std::string& text);
 // The Windows virtual-key code of an SDL key code (0 when it has none).
 uint32_t VirtualKeyFromSdl(int32_t sdlKey);
+// The same for a key event with its SDL modifier state: without Num Lock the keypad gives the
+// navigation keys.
+uint32_t VirtualKeyFromSdl(int32_t sdlKey, uint16_t sdlModifiers);
+// Caps Lock's Windows key state: bit 0 toggled on, bit 7 held down (0 without a keyboard).
+uint8_t CapsLockKeyState();
 
 } // namespace kelm::platform

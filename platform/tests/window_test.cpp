@@ -61,6 +61,20 @@ TEST(Window, KeysUseTheWindowsVirtualKeyNumbers) {
     EXPECT_EQ(MakeLParam(3, 7), 0x00070003);
 }
 
+TEST(Window, TheKeypadWithoutNumLockGivesTheNavigationKeys) {
+    struct Case {
+        int32_t key;
+        uint32_t withNumLock, without;
+    } cases[] = {
+        {SDLK_KP_8, 0x68, 0x26},      {SDLK_KP_5, 0x65, 0x0C},    {SDLK_KP_0, 0x60, 0x2D},
+        {SDLK_KP_PERIOD, 0x6E, 0x2E}, {SDLK_KP_PLUS, 0x6B, 0x6B}, {SDLK_a, 0x41, 0x41},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VirtualKeyFromSdl(c.key, KMOD_NUM), c.withNumLock) << c.key;
+        EXPECT_EQ(VirtualKeyFromSdl(c.key, KMOD_NONE), c.without) << c.key;
+    }
+}
+
 TEST(Window, TypedTextBecomesOneWmCharPerUtf16Unit) {
     EXPECT_EQ(TypedTextToUtf16("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
               (std::u16string{u'a', 0xE9, 0x20AC, 0xD83D, 0xDE00}));
