@@ -1,0 +1,79 @@
+// UDP sockets, wakeable events and waiting on both, as the multiplayer layer's socket thread
+// needs them: one datagram socket, events that other threads signal, and one wait that returns
+// on whichever is ready first or on a time-out. Addresses are IPv4 only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kelm::platform {
+
+struct Ipv4Endpoint {
+    uint8_t address[4] = {0, 0, 0, 0}; // in the order written, 127.0.0.1 is {127, 0, 0, 1}
+    uint16_t port = 0;
+    bool operator==(const Ipv4Endpoint&) const = default;
+};
+
+class UdpSocket {
+public:
+    // A new IPv4 datagram socket; null when the system refuses one.
+    static std::unique_ptr<UdpSocket> Open();
+    ~UdpSocket();
+    UdpSocket(const UdpSocket&) = delete;
+    UdpSocket& operator=(const UdpSocket&) = delete;
+
+    bool SetBroadcast(bool on);
+    // Binds without sharing the port: a port already bound elsewhere fails.
+    bool Bind(const Ipv4Endpoint& local);
+    bool SetNonBlocking();
+    std::optional<Ipv4Endpoint> LocalEndpoint() const;
+    // One datagram; false when the system refused it. Safe from several threads at once.
+    bool SendTo(const Ipv4Endpoint& to, const uint8_t* data, size_t size);
+
+    struct Received {
+        size_t size = 0;        // bytes placed in the buffer
+        bool truncated = false; // the datagram was longer than the buffer
+        Ipv4Endpoint from;
+    };
+    // One waiting datagram; none when nothing waits or the receive failed (including a refusal
+    // the system reports for an earlier send).
+    std::optional<Received> ReceiveFrom(uint8_t* buffer, size_t capacity);
+
+    int Handle() const { return fd_; }
+
+private:
+    explicit UdpSocket(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+// An auto-reset event another thread can signal; waiting on it goes through WaitForAny.
+class WakeEvent {
+public:
+    static std::unique_ptr<WakeEvent> Create();
+    ~WakeEvent();
+    WakeEvent(const WakeEvent&) = delete;
+    WakeEvent& operator=(const WakeEvent&) = delete;
+
+    void Signal();
+    // Clears a pending signal; whether there was one.
+    bool Reset();
+    int Handle() const { return fd_; }
+
+private:
+    explicit WakeEvent(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+// Waits until one of the handles can be read, at most timeoutMs. The result is the lowest index
+// of a ready handle, or -1 when the time ran out (or the wait failed). Nothing is consumed.
+// At most MaxWaitHandles handles are watched.
+constexpr size_t MaxWaitHandles = 8;
+int WaitForAny(const int* handles, size_t count, uint32_t timeoutMs);
+
+// The first IPv4 address the system's name resolution gives for a host name or dotted address.
+std::optional<Ipv4Endpoint> ResolveIPv4(const std::string& host, uint16_t port);
+
+} // namespace kelm::platform
