@@ -1,6 +1,10 @@
 // Address record print forms and the join code.
 #include "net/address.h"
 
+#include "core/diag/assertion.h"
+#include "platform/net.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -12,12 +16,46 @@ bool TNetAddr::IsZero() const {
     return *this == TNetAddr{};
 }
 
+TNetAddr MakeNetAddr(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint16_t port) {
+    TNetAddr addr;
+    addr.family = AF_INET_FAMILY;
+    addr.address[0] = a;
+    addr.address[1] = b;
+    addr.address[2] = c;
+    addr.address[3] = d;
+    addr.SetPort(port);
+    return addr;
+}
+
 std::string NetAddrToString(const TNetAddr& addr, bool withPort) {
-    if (addr.IsZero()) return std::string();
+    if (addr.family == 0) return std::string();
+    KELM_ASSERT(addr.family == AF_INET_FAMILY);
     std::string s = std::to_string(addr.address[0]) + "." + std::to_string(addr.address[1]) + "." +
                     std::to_string(addr.address[2]) + "." + std::to_string(addr.address[3]);
     if (withPort) s += ":" + std::to_string(addr.Port());
     return s;
+}
+
+bool JeToUDP(const TNetAddr& p) {
+    return p.family == AF_INET_FAMILY;
+}
+
+bool CompareWSA(const TNetAddr& a, const TNetAddr& b) {
+    return a == b;
+}
+
+bool IsLocal(const TNetAddr& addr) {
+    const uint8_t* a = addr.address;
+    return a[0] == 10 || (a[0] == 172 && a[1] >= 16 && a[1] <= 31) || (a[0] == 192 && a[1] == 168);
+}
+
+bool ResolveIP(const std::string& txtAddr, TNetAddr& addr, uint16_t port) {
+    addr = TNetAddr{};
+    addr.family = AF_INET_FAMILY;
+    addr.SetPort(port);
+    if (auto e = platform::ResolveIPv4(txtAddr, port))
+        std::copy(std::begin(e->address), std::end(e->address), addr.address);
+    return addr.address[0] | addr.address[1] | addr.address[2] | addr.address[3];
 }
 
 std::string GetWSAID(const TNetAddr& addr, const std::function<uint8_t()>& randomByte) {

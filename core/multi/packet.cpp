@@ -21,6 +21,13 @@ uint32_t FrameCrc(const uint8_t* bytes, int16_t length) {
 
 } // namespace
 
+TPacket& TPacket::operator=(const TPacket& other) {
+    if (this == &other) return *this;
+    Raw = other.Raw;
+    AutoTerm = other.AutoTerm ? Raw.data() + (other.AutoTerm - other.Raw.data()) : nullptr;
+    return *this;
+}
+
 uint32_t TPacket::_CRC32() const {
     return Get32(Raw.data());
 }

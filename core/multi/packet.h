@@ -32,6 +32,11 @@ struct TPacket {
     // The first byte after the body written so far; not part of the datagram.
     uint8_t* AutoTerm = nullptr;
 
+    TPacket() = default;
+    // A copy's cursor points into the copy, at the same offset.
+    TPacket(const TPacket& other) { *this = other; }
+    TPacket& operator=(const TPacket& other);
+
     uint32_t _CRC32() const;
     int16_t _Length() const;
     uint8_t _SubVersion() const { return Raw[6]; }

@@ -33,6 +33,17 @@ TEST(Packet, FramesAKnownDatagram) {
               (std::vector<uint8_t>{0x5d, 0xee, 0x5f, 0x38, 0x00, 0x00, 0x01, 0x00}));
 }
 
+TEST(Packet, ACopyKeepsItsCursorInsideItself) {
+    TPacket p;
+    ZeroPacket(p);
+    p.AutoTerm = p.Body() + 3;
+    TPacket copy = p;
+    EXPECT_EQ(copy.AutoTerm, copy.Body() + 3);
+    SetPacketSize(copy);
+    EXPECT_EQ(copy._Length(), 3);
+    EXPECT_EQ(p._Length(), 0) << "the original is untouched";
+}
+
 TEST(Packet, ValidPacketTakesOnlyTheWholeUnchangedDatagram) {
     const TPacket p = Framed(5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     std::vector<uint8_t> wire = Wire(p);

@@ -1,0 +1,258 @@
+// The socket thread over loopback: binding, framed exchange, dropped datagrams, the time-out
+// period under traffic, forced time-outs, broadcasts and errors on the thread.
+#include "core/diag/exception.h"
+#include "core/multi/packet.h"
+#include "net/sock_thread.h"
+#include "platform/clock.h"
+#include "platform/net.h"
+
+#include <gtest/gtest.h>
+#include <mutex>
+#include <vector>
+
+namespace kelm {
+namespace {
+
+using platform::GetTickCount;
+using platform::Sleep;
+
+// Records what reaches it; the lock guards the records against the test's reads.
+class Recorder : public TPacketThread {
+public:
+    Recorder(uint32_t period = 1000, bool fixed = false, int32_t port = 0)
+        : TPacketThread(fixed, int32_t(period), false, port) {
+        Start();
+    }
+    ~Recorder() override { ShutDown(); }
+
+    std::vector<std::vector<uint8_t>> Packets() {
+        std::lock_guard lock(m);
+        return packets;
+    }
+    std::vector<TNetAddr> Senders() {
+        std::lock_guard lock(m);
+        return senders;
+    }
+    std::vector<uint32_t> Timeouts() {
+        std::lock_guard lock(m);
+        return timeouts;
+    }
+    TNetAddr Loopback() const { return MakeNetAddr(127, 0, 0, 1, FinalPortUDP); }
+
+    bool throwOnPacket = false;
+
+protected:
+    void OnValidPacket(const TNetAddr& from, const TPacket& p, int32_t len) override {
+        if (throwOnPacket) throw Exception("broken handler");
+        std::lock_guard lock(m);
+        packets.emplace_back(p.Raw.begin(), p.Raw.begin() + len);
+        senders.push_back(from);
+    }
+    void OnTimeout() override {
+        std::lock_guard lock(m);
+        timeouts.push_back(GetTickCount());
+    }
+
+private:
+    std::mutex m;
+    std::vector<std::vector<uint8_t>> packets;
+    std::vector<TNetAddr> senders;
+    std::vector<uint32_t> timeouts;
+};
+
+template <class F> bool WaitUntil(F done, uint32_t ms = 3000) {
+    const uint32_t t0 = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - t0 > ms) return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+TPacket Packet(uint8_t mode, std::vector<uint8_t> body) {
+    TPacket p;
+    ZeroPacket(p);
+    p.SetMode(mode);
+    std::copy(body.begin(), body.end(), p.Body());
+    p.AutoTerm = p.Body() + body.size();
+    return p;
+}
+
+std::vector<uint8_t> Wire(TPacket p) {
+    SetPacketSize(p);
+    return {p.Raw.begin(), p.Raw.begin() + ptrdiff_t(p.WireSize())};
+}
+
+TEST(SockThread, AnyPortIsChosenByTheSystemAndTheLoopbackKeepsPortZero) {
+    Recorder r;
+    ASSERT_TRUE(r.InitComplete);
+    EXPECT_FALSE(r.ErrNoProto);
+    EXPECT_NE(r.FinalPortUDP, 0);
+    EXPECT_EQ(r.NetPort, 0);
+    EXPECT_EQ(r.LoopbackAddr, MakeNetAddr(127, 0, 0, 1, 0));
+    EXPECT_EQ(r.RecvAddrUDP, MakeNetAddr(0, 0, 0, 0, 0));
+    EXPECT_EQ(r.NumOfInterfaces, 0);
+    EXPECT_EQ(r.StatPacketsRecv, 0);
+}
+
+TEST(SockThread, TwoEndpointsExchangeFramedDatagrams) {
+    Recorder a, b;
+    TPacket p = Packet(5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    a.SendPacket(b.Loopback(), p);
+    ASSERT_TRUE(WaitUntil([&] { return b.Packets().size() == 1; }));
+    EXPECT_EQ(b.Packets()[0], (std::vector<uint8_t>{0x41, 0xFC, 0x98, 0x4F, 0x0A, 0x00, 0x01, 0x05,
+                                                    0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(b.Senders()[0], a.Loopback());
+    EXPECT_EQ(a.StatPacketsSend, 1);
+    EXPECT_EQ(a.StatBytesSend, 18);
+    EXPECT_EQ(b.StatPacketsRecv, 1);
+    EXPECT_EQ(b.StatBytesRecv, 18);
+
+    TPacket answer = Packet(0, {});
+    b.SendPacket(b.Senders()[0], answer);
+    ASSERT_TRUE(WaitUntil([&] { return a.Packets().size() == 1; }));
+    EXPECT_EQ(a.Packets()[0],
+              (std::vector<uint8_t>{0x5d, 0xee, 0x5f, 0x38, 0x00, 0x00, 0x01, 0x00}));
+}
+
+TEST(SockThread, DatagramsThatAreNotWholePacketsAreDroppedAndCounted) {
+    Recorder r;
+    auto sender = platform::UdpSocket::Open();
+    ASSERT_TRUE(sender && sender->Bind({}));
+    const platform::Ipv4Endpoint to{{127, 0, 0, 1}, r.FinalPortUDP};
+    auto send = [&](const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(sender->SendTo(to, bytes.data(), bytes.size()));
+    };
+    const std::vector<uint8_t> good = Wire(Packet(2, std::vector<uint8_t>(19, 3)));
+
+    std::vector<std::vector<uint8_t>> bad;
+    bad.push_back({good.begin(), good.end() - 1}); // a byte short
+    auto longer = good;
+    longer.push_back(0);
+    bad.push_back(longer); // a byte too many
+    auto version = good;
+    version[6] = 2;
+    bad.push_back(version);
+    auto crc = good;
+    crc[7] ^= 1; // the kind is covered by the CRC
+    bad.push_back(crc);
+    bad.push_back({1, 2, 3});                     // shorter than a header
+    bad.push_back(std::vector<uint8_t>(674, 0));  // longer than a packet record
+    bad.push_back(std::vector<uint8_t>(2500, 0)); // longer than the receive buffer
+    for (const auto& b : bad)
+        send(b);
+    send(good);
+    ASSERT_TRUE(WaitUntil([&] { return r.Packets().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.StatPacketsDropped == int64_t(bad.size()); }));
+    EXPECT_EQ(r.Packets()[0], good);
+    Sleep(20);
+    EXPECT_EQ(r.Packets().size(), 1u);
+}
+
+TEST(SockThread, TheTimeoutKeepsItsPeriodUnderASteadyStream) {
+    Recorder r(40);
+    auto sender = platform::UdpSocket::Open();
+    ASSERT_TRUE(sender && sender->Bind({}));
+    const auto wire = Wire(Packet(0, {}));
+    const uint32_t t0 = GetTickCount();
+    while (GetTickCount() - t0 < 400) {
+        sender->SendTo({{127, 0, 0, 1}, r.FinalPortUDP}, wire.data(), wire.size());
+        Sleep(2);
+    }
+    const auto timeouts = r.Timeouts();
+    EXPECT_GT(r.Packets().size(), 20u);
+    // 400 ms at a 40 ms period: ten time-outs on a quiet machine; a busy one may lose a few.
+    EXPECT_GE(timeouts.size(), 6u);
+    EXPECT_LE(timeouts.size(), 11u);
+}
+
+TEST(SockThread, AForcedTimeoutRunsAtOnceAndStartsANewPeriod) {
+    Recorder r(300);
+    Sleep(50);
+    r.ForceTimeout();
+    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() == 1; }, 200));
+    const uint32_t forced = r.Timeouts()[0];
+    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() == 2; }, 1000));
+    const uint32_t next = r.Timeouts()[1] - forced;
+    EXPECT_GE(next, 290u);
+    EXPECT_LE(next, 450u);
+}
+
+TEST(SockThread, AShorterPeriodTakesEffectAtTheNextWait) {
+    Recorder r(150);
+    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() == 1; }, 1000));
+    r.NextTimeout = 20;
+    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() >= 6; }, 1000));
+    const auto t = r.Timeouts();
+    EXPECT_LT(t[5] - t[2], 150u) << "three periods of 20 ms";
+}
+
+TEST(SockThread, ATakenFixedPortFailsWithoutStartingTheLoop) {
+    Recorder first;
+    Recorder second(1000, true, first.FinalPortUDP);
+    EXPECT_TRUE(second.ErrNoProto);
+    EXPECT_FALSE(second.InitComplete);
+    second.ShutDown(); // ends that thread too
+    TPacket p = Packet(0, {});
+    second.SendPacket(first.Loopback(), p); // counted, but there is no socket to send with
+    EXPECT_EQ(second.StatPacketsSend, 1);
+}
+
+TEST(SockThread, BroadcastsGoToTheBroadcastAddressWhateverTheOwnPort) {
+    Recorder listener;
+    const TNetAddr saved = LanBroadcastAddr;
+    EXPECT_EQ(saved, MakeNetAddr(255, 255, 255, 255, 27963));
+    LanBroadcastAddr = listener.Loopback();
+    {
+        Recorder sender;
+        EXPECT_EQ(sender.UDPBroadcast, listener.Loopback());
+        TPacket p = Packet(0, {});
+        sender.BroadcastPacket(p);
+        ASSERT_TRUE(WaitUntil([&] { return listener.Packets().size() == 1; }));
+    }
+    LanBroadcastAddr = saved;
+}
+
+TEST(SockThread, ADisabledEndpointCallsNoHandlersAndOtherFamiliesAreNotSent) {
+    class Quiet : public TPacketThread {
+    public:
+        Quiet() : TPacketThread(false, 10, true, 0) { Start(); }
+        ~Quiet() override { ShutDown(); }
+        std::atomic<int> calls{0};
+
+    protected:
+        void OnValidPacket(const TNetAddr&, const TPacket&, int32_t) override { ++calls; }
+        void OnTimeout() override { ++calls; }
+    } quiet;
+    Recorder r;
+    TPacket p = Packet(0, {});
+    r.SendPacket(MakeNetAddr(127, 0, 0, 1, quiet.FinalPortUDP), p);
+    ASSERT_TRUE(WaitUntil([&] { return quiet.StatPacketsRecv == 1; }));
+    Sleep(40);
+    EXPECT_EQ(quiet.calls, 0);
+
+    TNetAddr empty;
+    r.SendData(empty, 3, p.Raw.data());
+    EXPECT_EQ(r.StatPacketsSend, 2);
+    EXPECT_EQ(r.StatBytesSend, 8 + 3);
+}
+
+TEST(SockThread, AnErrorOnTheThreadIsLeftForTheMainLoop) {
+    PSockException.Take();
+    Recorder r;
+    r.throwOnPacket = true;
+    Recorder sender;
+    TPacket p = Packet(0, {});
+    sender.SendPacket(r.Loopback(), p);
+    ASSERT_TRUE(WaitUntil([&] { return PSockException.Peek().has_value(); }));
+    EXPECT_EQ(*PSockException.Peek(), "broken handler");
+    try {
+        RaisePendingThreadErrors();
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Multiplayer fatal error:  broken handler");
+    }
+}
+
+} // namespace
+} // namespace kelm
