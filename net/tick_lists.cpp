@@ -4,7 +4,6 @@
 #include "core/diag/assertion.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kelm {
 
@@ -40,7 +39,7 @@ bool TSTickList::Add(int32_t aTick, uint32_t aID, uint32_t aTime, std::string_vi
     item.ID = aID;
     item.Time = aTime;
     item.MsgCount = int32_t(std::min(aMsg.size(), ShortStringMax));
-    std::memcpy(item.Msg, aMsg.data(), size_t(item.MsgCount));
+    std::copy_n(aMsg.data(), item.MsgCount, item.Msg);
     ++FCount;
     return false;
 }
@@ -49,7 +48,7 @@ bool TSTickList::AddToMsg(TSTickListItem& Item, std::string_view Value, int32_t 
     if (Len < 0 || size_t(Len) > Value.size() || Item.MsgCount < 0 ||
         Item.MsgCount + Len > TickMsgCapacity)
         return false;
-    std::memcpy(Item.Msg + Item.MsgCount, Value.data(), size_t(Len));
+    std::copy_n(Value.data(), Len, Item.Msg + Item.MsgCount);
     Item.MsgCount += Len;
     return true;
 }
@@ -82,7 +81,7 @@ int32_t TSClientTickList::Add(int32_t Tick, uint32_t ID, uint32_t Time, std::str
     item.ID = ID;
     item.Time = Time;
     item.MsgLen = uint8_t(std::min(Msg.size(), ShortStringMax));
-    std::memcpy(item.Msg, Msg.data(), item.MsgLen);
+    std::copy_n(Msg.data(), item.MsgLen, item.Msg);
     FHighest = std::max(FHighest, slot);
     return slot;
 }

@@ -9,7 +9,7 @@ namespace kelm {
 void TTickListItem::SetText(std::string_view text) {
     MsgLen = uint8_t(std::min<size_t>(text.size(), sizeof(Msg)));
     std::memset(Msg, 0, sizeof(Msg));
-    std::memcpy(Msg, text.data(), MsgLen);
+    std::copy_n(text.data(), MsgLen, Msg);
 }
 
 } // namespace kelm

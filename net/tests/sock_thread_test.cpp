@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/net.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <vector>
@@ -39,7 +40,7 @@ public:
     }
     TNetAddr Loopback() const { return MakeNetAddr(127, 0, 0, 1, FinalPortUDP); }
 
-    bool throwOnPacket = false;
+    std::atomic<bool> throwOnPacket{false};
 
 protected:
     void OnValidPacket(const TNetAddr& from, const TPacket& p, int32_t len) override {
