@@ -3,6 +3,7 @@
 #include "core/diag/exception.h"
 #include "core/multi/packet.h"
 #include "net/sock_thread.h"
+#include "net/wire_codec.h"
 #include "platform/clock.h"
 #include "platform/net.h"
 
@@ -114,6 +115,29 @@ TEST(SockThread, TwoEndpointsExchangeFramedDatagrams) {
     ASSERT_TRUE(WaitUntil([&] { return a.Packets().size() == 1; }));
     EXPECT_EQ(a.Packets()[0],
               (std::vector<uint8_t>{0x5d, 0xee, 0x5f, 0x38, 0x00, 0x00, 0x01, 0x00}));
+}
+
+TEST(SockThread, EncodedMessagesArriveWholeAndAHostsKindFromAClientIsRefused) {
+    Recorder host, client;
+    TAskJoin join;
+    join.myVersion = ProtocolVersion;
+    join.myName = "Marta";
+    join.myYourAddr = host.Loopback();
+    TPacket p;
+    ASSERT_TRUE(EncodeMessage(join, p));
+    client.SendPacket(host.Loopback(), p);
+    TPacket forged; // a kind only a host sends, from a client
+    ASSERT_TRUE(EncodeMessage(TReplyPaused{true, 5}, forged));
+    client.SendPacket(host.Loopback(), forged);
+    ASSERT_TRUE(WaitUntil([&] { return host.Packets().size() == 2; }));
+    const auto packets = host.Packets();
+    TMessage msg;
+    ASSERT_EQ(DecodeDatagram(packets[0].data(), packets[0].size(), TPeerRole::Host, msg),
+              TDecodeError::None);
+    ASSERT_TRUE(msg.As<TAskJoin>());
+    EXPECT_EQ(*msg.As<TAskJoin>(), join);
+    EXPECT_EQ(DecodeDatagram(packets[1].data(), packets[1].size(), TPeerRole::Host, msg),
+              TDecodeError::NotForThisSide);
 }
 
 TEST(SockThread, DatagramsThatAreNotWholePacketsAreDroppedAndCounted) {

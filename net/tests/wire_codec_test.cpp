@@ -55,6 +55,10 @@ TEST(WireCodec, KindsWithoutPayloadAreBareHeaders) {
                       TMsgKind::AskMapParams, TMsgKind::ReplyServerQuit, TMsgKind::AskLeave,
                       TMsgKind::AskPlayerListUID, TMsgKind::AskPlayerListAvatar})
         ExpectLayout(TMessage(kind), Lay());
+    // Kinds this system never sends have no layout: they travel bare and carry nothing.
+    for (auto kind : {TMsgKind::MyNewMapProp, TMsgKind::AskMigrateFinish,
+                      TMsgKind::ReplyMigrateFinish, TMsgKind::ReplyServerLost})
+        ExpectLayout(TMessage(kind), Lay());
     EXPECT_EQ(FrameMessage(TMessage(TMsgKind::AskGenericStatus)),
               (std::vector<uint8_t>{0x5d, 0xee, 0x5f, 0x38, 0x00, 0x00, 0x01, 0x00}));
 }
