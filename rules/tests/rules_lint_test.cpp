@@ -1,0 +1,98 @@
+// The rules lint: every rules file the build ships is loaded, in every mode, from the packed demo
+// archives, so a broken file fails with its file, line and message. A rules file that no mode
+// would read fails too.
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/startup/game_folders.h"
+#include "core/startup/global_init.h"
+#include "core/text/ascii_text.h"
+#include "core/text/file_hooks.h"
+#include "rules/game_globals.h"
+#include "rules/gameinit.h"
+#include "rules/world_rules.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace kelm {
+namespace {
+
+class RulesLint : public testing::Test {
+protected:
+    void SetUp() override {
+        SetExeDir(KELM_BUILT_GAME_DIR);
+        GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+        GamePak->AddPakFile("data5", false, -1);
+        InstallGameFileHooks();
+    }
+    void TearDown() override {
+        free_gameinit();
+        reset_gameinit();
+        Multiplayer = false;
+        skirmish = false;
+        FreeGamePaks();
+        ResetGameFileHooks();
+    }
+    // Loads in a mode and reports the file and line of any error.
+    void LoadIn(bool multi, bool skirm) {
+        Multiplayer = multi;
+        skirmish = skirm;
+        try {
+            read_gameinit();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "mode " << int(GameInit_CurrentMode()) << ": " << GameInit_FileName
+                          << ": " << e.what() << " (reader at line " << f.line << ")";
+        }
+    }
+};
+
+TEST_F(RulesLint, EveryModeLoadsTheShippedRules) {
+    LoadIn(false, false);
+    EXPECT_EQ(defsides.sides[1].name, "Azure");
+    EXPECT_GE(nsides, 2);
+    EXPECT_GE(ngrounds, 3);
+    EXPECT_GE(ngrasstypes, 2);
+    EXPECT_EQ(nnations, 3);
+
+    LoadIn(false, true);
+    EXPECT_EQ(defsides.sides[1].name, "Skirmisher_Azure");
+    EXPECT_EQ(get_gameinit_filename("sides.txt", false), "data\\skirmish\\gameinit\\sides.txt");
+
+    LoadIn(true, false);
+    EXPECT_EQ(get_gameinit_filename("buildings.txt", false),
+              "data\\multiplayer\\gameinit\\buildings.txt");
+    EXPECT_EQ(get_gameinit_filename("sides.txt", false), "data\\gameinit\\sides.txt");
+    EXPECT_EQ(defsides.sides[1].name, "Azure") << "the common sides in multiplayer";
+
+    LoadIn(true, true);
+    EXPECT_EQ(defsides.sides[1].name, "Azure") << "skirmish copies only without multiplayer";
+}
+
+TEST_F(RulesLint, EveryShippedRulesFileIsOneTheLoaderReads) {
+    std::set<std::string> known;
+    for (const char* n : GameInitFiles)
+        known.insert(AsciiLower(n) + ".txt");
+    for (const char* n : UnicodeGameInitFiles)
+        known.insert(AsciiLower(n) + ".txt");
+    known.insert("customanimation.txt");
+    const std::string folders[] = {"data\\gameinit\\", "data\\multiplayer\\gameinit\\",
+                                   "data\\skirmish\\gameinit\\"};
+    int common = 0;
+    for (size_t i = 0; i < GamePak->Files.Count(); ++i) {
+        const std::string name = AsciiLower(GamePak->Files[i].Name);
+        for (const std::string& folder : folders) {
+            if (name.rfind(folder, 0) != 0) continue;
+            const std::string rest = name.substr(folder.size());
+            if (rest.find('\\') != std::string::npos) continue;
+            if (rest.size() > 4 && rest.substr(rest.size() - 4) == ".txt") {
+                EXPECT_TRUE(known.count(rest)) << name << " is read by no mode";
+                if (folder == folders[0]) ++common;
+            }
+        }
+    }
+    EXPECT_EQ(common, 24) << "every file of the list exists in the common folder";
+}
+
+} // namespace
+} // namespace kelm
