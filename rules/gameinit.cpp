@@ -6,8 +6,12 @@
 #include "core/text/errors.h"
 #include "core/text/file_hooks.h"
 #include "core/text/text_ids.h"
+#include "rules/building_anim.h"
+#include "rules/building_rules.h"
 #include "rules/game_globals.h"
+#include "rules/people_rules.h"
 #include "rules/rule_reader.h"
+#include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
 
 #include <string_view>
@@ -34,8 +38,16 @@ struct TSection {
 
 // Every section keyword a rules file may hold; compared case-sensitively.
 constexpr TSection kSections[] = {
-    {"OBJECTS", read_defobjects}, {"SIDES", read_defsides},     {"GROUNDS", read_defgrounds},
-    {"GRASS", read_defgrass},     {"NATIONS", read_defnations},
+    {"OBJECTS", read_defobjects},
+    {"SIDES", read_defsides},
+    {"GROUNDS", read_defgrounds},
+    {"GRASS", read_defgrass},
+    {"NATIONS", read_defnations},
+    {"PEOPLE", read_defhumans},
+    {"BUILDINGS", read_defbuildings},
+    {"BUILDINGS_ANIM", read_defbuildings_anim},
+    {"BUILDINGS_EFECTS", read_defbuildings_efects},
+    {"VEHICLES", read_defvehicles},
 };
 
 void no_loading_phase(int32_t) {}
@@ -130,6 +142,10 @@ void read_specific_unicodegameinit(const std::string& fname) {
 
 void reset_gameinit() {
     reset_world_rules();
+    reset_people_rules();
+    FreedefBuildings_anim();
+    reset_building_rules();
+    reset_vehicle_rules();
     BioLoaded = false;
 }
 
@@ -143,7 +159,11 @@ void read_gameinit() {
     if (LoadCustomAnimationsHook) LoadCustomAnimationsHook();
 }
 
-void free_gameinit() {}
+void free_gameinit() {
+    free_gameinit_building_shapes();
+    FreedefBuildings_anim();
+    nbuildings = 0;
+}
 
 void gameinit_engine_start() {
     GameInit_LastMode = GameInit_CurrentMode();

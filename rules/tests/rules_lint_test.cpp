@@ -8,8 +8,11 @@
 #include "core/startup/global_init.h"
 #include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
+#include "rules/building_rules.h"
 #include "rules/game_globals.h"
 #include "rules/gameinit.h"
+#include "rules/people_rules.h"
+#include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,14 @@ TEST_F(RulesLint, EveryModeLoadsTheShippedRules) {
     EXPECT_GE(ngrounds, 3);
     EXPECT_GE(ngrasstypes, 2);
     EXPECT_EQ(nnations, 3);
+    EXPECT_GE(nclasses, 4);
+    EXPECT_GE(nbuildings, 3);
+    EXPECT_EQ(defbuildings.buildings[3].upgraded_from, bud_lab1);
+    EXPECT_GT(defbuildings.buildings[1].nphases, 0) << "the animation file is loaded";
+    EXPECT_GE(nchassis, 1);
+    EXPECT_GE(nengines, 1);
+    EXPECT_GE(ncontrols, 1);
+    EXPECT_GE(nweapons, 1);
 
     LoadIn(false, true);
     EXPECT_EQ(defsides.sides[1].name, "Skirmisher_Azure");
