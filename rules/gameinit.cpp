@@ -6,11 +6,17 @@
 #include "core/text/errors.h"
 #include "core/text/file_hooks.h"
 #include "core/text/text_ids.h"
+#include "rules/bio_rules.h"
 #include "rules/building_anim.h"
 #include "rules/building_rules.h"
+#include "rules/env_rules.h"
+#include "rules/game_constants.h"
 #include "rules/game_globals.h"
+#include "rules/media_rules.h"
+#include "rules/name_tables.h"
 #include "rules/people_rules.h"
 #include "rules/rule_reader.h"
+#include "rules/tech_rules.h"
 #include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
 
@@ -48,6 +54,31 @@ constexpr TSection kSections[] = {
     {"BUILDINGS_ANIM", read_defbuildings_anim},
     {"BUILDINGS_EFECTS", read_defbuildings_efects},
     {"VEHICLES", read_defvehicles},
+    {"ENVIROMENTS", read_defenviroments},
+    {"MICROLOGIC", read_defml},
+    {"TECHNOLOGIES", read_deftech},
+    {"UPGRADES", read_defupgrades},
+    {"SHAPES", read_shapes},
+    {"BIOGRAPHIES", read_bio},
+    {"EXPLOSIONS", read_explosions},
+    {"EXCLAMATIONS", read_exclamations},
+    {"VOICES", read_voices},
+    {"MUSIC", read_music},
+    {"GAME", read_game},
+    {"CUSTOMPARTICLES", read_customparticles},
+    {"TECHGROUP", read_deftechgroups},
+};
+
+struct TNameTable {
+    std::string_view name;
+    void (*read)();
+};
+
+// The UTF-16 name tables by their exact base names.
+constexpr TNameTable kNameTables[] = {
+    {"Exclamations", read_exclamations_wri}, {"TechNames", read_TechNames_wri},
+    {"BuildNames", read_BuildNames_wri},     {"PeopleNames", read_PeopleNames_wri},
+    {"BonusNames", read_BonusNames_wri},     {"VehicleNames", read_VehicleNames_wri},
 };
 
 void no_loading_phase(int32_t) {}
@@ -137,7 +168,17 @@ void read_specific_gameinit(const std::string& fname) {
 }
 
 void read_specific_unicodegameinit(const std::string& fname) {
-    (void)fname;
+    const std::string name = get_gameinit_filename(fname + ".wri", true);
+    GameInit_FileName = name;
+    otevri_soubor(flang, name, false);
+    try {
+        for (const TNameTable& t : kNameTables)
+            if (fname == t.name) t.read();
+    } catch (...) {
+        zavri_soubor(flang);
+        throw;
+    }
+    zavri_soubor(flang);
 }
 
 void reset_gameinit() {
@@ -146,6 +187,13 @@ void reset_gameinit() {
     FreedefBuildings_anim();
     reset_building_rules();
     reset_vehicle_rules();
+    free_enviroment_shapes();
+    reset_env_rules();
+    reset_tech_rules();
+    reset_bio_rules();
+    reset_media_rules();
+    reset_game_constants();
+    reset_name_tables();
     BioLoaded = false;
 }
 
@@ -163,6 +211,9 @@ void free_gameinit() {
     free_gameinit_building_shapes();
     FreedefBuildings_anim();
     nbuildings = 0;
+    free_enviroment_shapes();
+    free_shapes();
+    Free_exclamations_wri();
 }
 
 void gameinit_engine_start() {

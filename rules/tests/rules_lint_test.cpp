@@ -8,10 +8,16 @@
 #include "core/startup/global_init.h"
 #include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
+#include "rules/bio_rules.h"
 #include "rules/building_rules.h"
+#include "rules/env_rules.h"
+#include "rules/game_constants.h"
 #include "rules/game_globals.h"
 #include "rules/gameinit.h"
+#include "rules/media_rules.h"
+#include "rules/name_tables.h"
 #include "rules/people_rules.h"
+#include "rules/tech_rules.h"
 #include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
 
@@ -65,10 +71,29 @@ TEST_F(RulesLint, EveryModeLoadsTheShippedRules) {
     EXPECT_GE(nengines, 1);
     EXPECT_GE(ncontrols, 1);
     EXPECT_GE(nweapons, 1);
+    EXPECT_GE(nenviroments, 1);
+    EXPECT_GT(defenviroments.enviroments[1].shapes[1].count, 0) << "env_shapes kept";
+    EXPECT_GT(defml.nerv_base, 0);
+    EXPECT_GE(ntechs, 1);
+    EXPECT_GE(ntechgroups, 1);
+    EXPECT_GE(nupgrades, 1);
+    EXPECT_GT(defshapes[1].count, 0);
+    EXPECT_GT(defNatNamesFreq[MaxNationality][3][5], 0);
+    EXPECT_GE(ndefExplosions, 1);
+    EXPECT_GE(defExclamationsCount, 1);
+    EXPECT_GE(defVoicesCount, 1);
+    EXPECT_GE(nmusic, 1);
+    EXPECT_EQ(HackDelay, 150);
+    EXPECT_EQ(defTechNames[10], u"Laser");
+    EXPECT_EQ(defBuildNames[bud_depot], u"Depot");
+    EXPECT_EQ(defVehicleNames[3][12], u"Cargo bay");
+    EXPECT_EQ(exclamation_subtitle("OK"), u"Order done.");
 
     LoadIn(false, true);
     EXPECT_EQ(defsides.sides[1].name, "Skirmisher_Azure");
     EXPECT_EQ(get_gameinit_filename("sides.txt", false), "data\\skirmish\\gameinit\\sides.txt");
+    EXPECT_EQ(HackDelay, 120);
+    EXPECT_EQ(RecycleRatio, 0.7);
 
     LoadIn(true, false);
     EXPECT_EQ(get_gameinit_filename("buildings.txt", false),
@@ -85,7 +110,8 @@ TEST_F(RulesLint, EveryShippedRulesFileIsOneTheLoaderReads) {
     for (const char* n : GameInitFiles)
         known.insert(AsciiLower(n) + ".txt");
     for (const char* n : UnicodeGameInitFiles)
-        known.insert(AsciiLower(n) + ".txt");
+        known.insert(AsciiLower(n) + ".wri");
+    known.insert("buildings_anim.bin");
     known.insert("customanimation.txt");
     const std::string folders[] = {"data\\gameinit\\", "data\\multiplayer\\gameinit\\",
                                    "data\\skirmish\\gameinit\\"};
@@ -96,10 +122,9 @@ TEST_F(RulesLint, EveryShippedRulesFileIsOneTheLoaderReads) {
             if (name.rfind(folder, 0) != 0) continue;
             const std::string rest = name.substr(folder.size());
             if (rest.find('\\') != std::string::npos) continue;
-            if (rest.size() > 4 && rest.substr(rest.size() - 4) == ".txt") {
-                EXPECT_TRUE(known.count(rest)) << name << " is read by no mode";
-                if (folder == folders[0]) ++common;
-            }
+            EXPECT_TRUE(known.count(rest)) << name << " is read by no mode";
+            if (folder == folders[0] && rest.size() > 4 && rest.substr(rest.size() - 4) == ".txt")
+                ++common;
         }
     }
     EXPECT_EQ(common, 24) << "every file of the list exists in the common folder";
