@@ -1,5 +1,5 @@
 // Load time of the rules database: the demo database from the packed archives, and a database
-// ten times its size (every file's sections repeated ten times) held in memory. Reported in
+// ten times its size (every rules file's sections repeated ten times) held in memory. Reported in
 // milliseconds per load (the Time column; one iteration is one whole load).
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
@@ -44,7 +44,11 @@ void BM_LoadTenfoldDatabase(benchmark::State& state) {
         if (!bytes) continue;
         std::string text(bytes->begin(), bytes->end());
         const size_t from = text.find("GAMEINIT"), to = text.rfind("END_OF_GAMEINIT");
-        if (from == std::string::npos || to == std::string::npos || to < from + 8) continue;
+        if (from == std::string::npos || to == std::string::npos || to < from + 8) {
+            // The animation file and the name tables are read as they are.
+            g_big[name] = std::move(*bytes);
+            continue;
+        }
         const std::string body = text.substr(from + 8, to - from - 8);
         std::string big = "GAMEINIT\n";
         for (int k = 0; k < 10; ++k)
@@ -57,6 +61,12 @@ void BM_LoadTenfoldDatabase(benchmark::State& state) {
     GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& n) {
         auto it = g_big.find(AsciiLower(n));
         if (it != g_big.end()) txt.AssignMemory(n, it->second);
+    };
+    GameFileHooks.ReadFile = [](const std::string& n, bool, std::vector<uint8_t>& out) {
+        auto it = g_big.find(AsciiLower(n));
+        if (it == g_big.end()) return false;
+        out = it->second;
+        return true;
     };
     size_t bytes = 0;
     for (const auto& [n, b] : g_big)

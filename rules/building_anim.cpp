@@ -128,6 +128,8 @@ bool read_defbuildings_anim_bytes(const std::vector<uint8_t>& data) {
         AssertionFailure("Building Anim File has different number of entries to buildings.txt . "
                          "Run Bldedit and save the building anim file",
                          __FILE__, __LINE__);
+    // The BUILDINGS section sized the table to hold every type it numbered.
+    KELM_ASSERT(count < static_cast<int32_t>(defbuildings.buildings.size()));
     for (int32_t b = 1; b <= count; ++b) {
         tdefbuilding& t = defbuildings.buildings[b];
         if (r.i16() != b) AssertionFailure(kIntegrity, __FILE__, __LINE__);

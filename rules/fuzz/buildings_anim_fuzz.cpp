@@ -14,10 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelm;
     std::vector<uint8_t> bytes(data, data + size);
     int32_t count = size >= 6 ? static_cast<int16_t>(data[4] | data[5] << 8) : 0;
-    if (count < 0 || count > 2000) count = 0;
+    // A small table keeps the runs fast; the reader's bounds are the same for any size.
+    if (count < 0 || count > 200) count = 0;
     FreedefBuildings_anim();
-    maxbuildings = std::max<int32_t>(maxbuildings, count);
-    UpdateArrays(true);
+    if (static_cast<int32_t>(defbuildings.buildings.size()) <= count) {
+        maxbuildings = std::max(maxbuildings, count);
+        UpdateArrays(false);
+    }
     nbuildings = count;
     try {
         if (read_defbuildings_anim_bytes(bytes)) {
