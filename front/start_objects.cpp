@@ -6,6 +6,8 @@
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/language_choice.h"
+#include "drawing/custom_animation.h"
+#include "front/custom_particles.h"
 #include "front/dialogs_init.h"
 #include "front/mod_qvps.h"
 #include "front/particle_lua.h"
@@ -40,10 +42,14 @@ void InstallFrontStartHooks() {
     CustomParticleLuaHook = CreateCustomParticleLUA;
     TextoutLoadFntHook = textout_loadfnt;
     FreeStartObjectsHook = FreeStartObjects;
+    // The rules load reaches the custom animations and the particle images through these.
+    InstallCustomAnimationHook();
+    InstallCustomParticleHooks();
 }
 
 void FreeStartObjects() {
     FreeCustomParticleLUA();
+    FreeCustomAnimations();
     CommPanelFree();
     FreeDialogs();
     UnloadModQVPs();

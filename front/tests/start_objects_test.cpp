@@ -13,6 +13,7 @@
 #include "front/particle_lua.h"
 #include "front/start_objects.h"
 #include "platform/dialog.h"
+#include "rules/gameinit.h"
 
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,10 @@ TEST_F(StartObjectsTest, FontCommandPanelAndHooks) {
     EXPECT_EQ(CommPanelInitHook, &CommPanelInit);
     EXPECT_EQ(CustomParticleLuaHook, &CreateCustomParticleLUA);
     EXPECT_EQ(TextoutLoadFntHook, &textout_loadfnt);
+    EXPECT_TRUE(LoadCustomAnimationsHook && ClearParticleImagesHook && AddParticleImageHook);
+    LoadCustomAnimationsHook = nullptr;
+    ClearParticleImagesHook = nullptr;
+    AddParticleImageHook = nullptr;
 }
 
 } // namespace

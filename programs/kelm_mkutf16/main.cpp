@@ -1,0 +1,56 @@
+// kelm_mkutf16: writes a UTF-8 text file as UTF-16 little-endian with its byte-order mark, the
+// form of the game's name tables.
+//   kelm_mkutf16 SOURCE.txt OUTPUT.wri
+// Exit code 2 when the source is not UTF-8 or cannot be read or written.
+#include "platform/utf.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: kelm_mkutf16 SOURCE.txt OUTPUT.wri\n";
+        return 2;
+    }
+    const std::string source = argv[1], out = argv[2];
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        std::cerr << "Cannot open \"" << source << "\"\n";
+        return 2;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    for (size_t at = 0; at < text.size();) {
+        char32_t cp;
+        size_t length;
+        if (!kelm::platform::DecodeUtf8(text, at, cp, length)) {
+            std::cerr << source << ": not UTF-8 at byte " << at << "\n";
+            return 2;
+        }
+        at += length;
+    }
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : kelm::platform::Utf8ToUtf16(text)) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    // Written aside and moved into place, so a failed build never leaves half a file.
+    const std::string temp = out + ".tmp";
+    {
+        std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+        o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!o.flush()) {
+            std::cerr << "Cannot write \"" << temp << "\"\n";
+            std::remove(temp.c_str());
+            return 2;
+        }
+    }
+    if (std::rename(temp.c_str(), out.c_str()) != 0) {
+        std::cerr << "Cannot write \"" << out << "\"\n";
+        std::remove(temp.c_str());
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,60 @@
+// The rules lookups that take part numbers.
+#include "rules/rule_lookups.h"
+
+#include "core/text/text_ids.h"
+
+namespace kelm {
+
+bool je_mozne_tohle_vozidlo(int32_t chassis, int32_t engine, int32_t control, int32_t weapon,
+                            int32_t& hint) {
+    if (chassis == 0 || engine == 0 || control == 0 || weapon == 0) {
+        hint = 0;
+        return false;
+    }
+    const tdefchassis& C = defvehicles.chassis[chassis];
+    const tdefengine& E = defvehicles.engines[engine > 0 ? engine : 0];
+    const tdefcontrol& K = defvehicles.controls[control > 0 ? control : 0];
+    const tdefweapon& W = defvehicles.weapons[weapon > 0 ? weapon : 0];
+    const int32_t weight = C.weight;
+    int32_t verdict = TID_construct_OK;
+    if (engine < 0)
+        verdict = TID_construct_No_engine;
+    else if (weight < E.weight1)
+        verdict = TID_construct_Engine_too_heavy;
+    else if (weight > E.weight2)
+        verdict = TID_construct_Engine_too_light;
+    else if (weight < K.weight1)
+        verdict = TID_construct_Control_too_heavy;
+    else if (weight > K.weight2)
+        verdict = TID_construct_Control_too_light;
+    else if (weapon > 0 && W.weight1 > weight)
+        verdict = TID_construct_Weapon_Component_too_heavy;
+    else if (weapon > 0 && W.weight2 < weight)
+        verdict = TID_construct_Weapon_Component_too_light;
+    else if (C.nation == nat_ar && control != controler_human && weapon == weap_ar_control_tower)
+        verdict = TID_construct_Control_tower;
+    else if (weapon > 0 && control > 0 && control <= maxcontrols &&
+             (W.DENY_CONTROL & control_kind_bit(static_cast<TControlKind>(control - 1))))
+        verdict = W.DENY_HINT;
+    else if (C.nation == nat_ru && control == controler_radar)
+        verdict = TID_construct_Russian_vehicle_remote;
+    else if (C.nation == nat_ru && engine == motor_solarni)
+        verdict = TID_construct_Russian_vehicle_solar;
+    else if (weapon > 0 && W.nation != C.nation)
+        verdict = TID_construct_doesnt_match;
+    hint = verdict;
+    return verdict == TID_construct_OK;
+}
+
+bool IsWeaponCargo(int32_t weapon) {
+    if (weapon < 1 || weapon > maxweapons) return false;
+    return is_weap_cargo(weapon) || defvehicles.weapons[weapon].cargo_size > 0;
+}
+
+int32_t getBaseWeapon(int32_t weapon) {
+    if (weapon == 0 || weapon < 1 || weapon > maxweapons) return weapon;
+    const int32_t base = defvehicles.weapons[weapon].base_weapon;
+    return base == 0 ? weapon : base;
+}
+
+} // namespace kelm

@@ -1,0 +1,68 @@
+// Shared value readers of the rules sections.
+#include "rules/rule_reader.h"
+
+#include "core/text/ascii_text.h"
+#include "core/text/number_words.h"
+#include "rules/gameinit.h"
+
+namespace kelm {
+
+std::string read_word() {
+    return cti_slovo(f);
+}
+
+int32_t read_int() {
+    return cti_integer(f);
+}
+
+int32_t read_hexint() {
+    return cti_hexa(f);
+}
+
+double read_real() {
+    return cti_real(f);
+}
+
+void check_range(const std::string& word, int64_t value, int64_t lo, int64_t hi) {
+    if (value >= lo && value <= hi) return;
+    read_error("Value " + word + " out of range " + std::to_string(lo) + ".." + std::to_string(hi) +
+                   " in " + GameInit_FileName,
+               f.line);
+}
+
+int32_t read_int_in(int32_t lo, int32_t hi) {
+    const std::string word = read_word();
+    const int32_t value = StrToInt(word);
+    check_range(word, value, lo, hi);
+    return value;
+}
+
+void unexpected_identifier(const std::string& word, const std::string& where) {
+    read_error("Unexpected identifier " + word + " in " + where, f.line);
+}
+
+void read_section(std::span<const TRuleKeyword> table, const char* end, const std::string& where,
+                  bool caseBlind) {
+    for (;;) {
+        std::string word = read_word();
+        if (caseBlind) word = AsciiLower(word);
+        if (word == end) return;
+        const TRuleKeyword* hit = nullptr;
+        for (const TRuleKeyword& k : table)
+            if (word == k.word) {
+                hit = &k;
+                break;
+            }
+        if (!hit) unexpected_identifier(word, where);
+        hit->read();
+    }
+}
+
+void skip_to(const char* end) {
+    for (;;) {
+        const std::string word = read_word();
+        if (word == end || word == ENDOFFILE_WORD) return;
+    }
+}
+
+} // namespace kelm

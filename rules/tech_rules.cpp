@@ -1,0 +1,202 @@
+// The TECHNOLOGIES, TECHGROUP, UPGRADES and SHAPES sections.
+#include "rules/tech_rules.h"
+
+#include "core/diag/assertion.h"
+#include "core/text/number_words.h"
+#include "rules/gameinit.h"
+#include "rules/rule_reader.h"
+
+namespace kelm {
+
+std::array<tdeftech, maxtechs + 1> deftechs;
+uint8_t ntechs = 0;
+std::array<TTechGroup, maxtechgroups + 1> deftechgroups;
+uint8_t ntechgroups = 0;
+std::array<tdefupgrade, maxupgrades + 1> defupgrades;
+int32_t nupgrades = 0;
+std::array<thexshape, MaxShapes + 1> defshapes;
+
+namespace {
+
+int32_t g_tech = 0;
+int32_t g_order = 0;
+int32_t g_group = 0;
+int32_t g_upgrade = 0;
+int32_t g_shape = 1;
+
+// Entry 0 of these tables does not exist: a keyword before the section's first entry keyword
+// has nowhere to go.
+void need_entry(int32_t current, const char* keyword, const char* entryKeyword,
+                const char* section) {
+    if (current < 1)
+        read_error(std::string(keyword) + " before the first " + entryKeyword + " in " + section,
+                   f.line);
+}
+
+tdeftech& tech(const char* keyword) {
+    need_entry(g_tech, keyword, "TECHNOLOGY", "TECHNOLOGIES");
+    return deftechs[g_tech];
+}
+
+tdefupgrade& upgrade(const char* keyword) {
+    need_entry(g_upgrade, keyword, "UPGRADE", "UPGRADES");
+    return defupgrades[g_upgrade];
+}
+
+constexpr TRuleKeyword kTechnologies[] = {
+    {"TECHNOLOGY",
+     [] {
+         g_tech = read_int_in(1, maxtechs);
+         if (g_tech > ntechs) ntechs = static_cast<uint8_t>(g_tech);
+         ++g_order;
+         // The order is kept in a byte.
+         check_range(std::to_string(g_order) + " technologies", g_order, 1, 255);
+         deftechs[g_tech].sort = static_cast<uint8_t>(g_order);
+         deftechs[g_tech].LangID = 0;
+     }},
+    {"NAME",
+     [] {
+         tdeftech& e = tech("NAME");
+         e.NAME = read_word();
+     }},
+    {"HINT",
+     [] {
+         tdeftech& e = tech("HINT");
+         e.LangID = static_cast<uint16_t>(read_int_in(0, 65535));
+     }},
+    {"LAB",
+     [] {
+         tdeftech& e = tech("LAB");
+         e.lab = read_byte();
+     }},
+    {"NATIONS",
+     [] {
+         tdeftech& t = tech("NATIONS");
+         for (int i = 1; i <= 3; ++i)
+             t.nations[i] = read_int() > 0;
+     }},
+    {"REQUIRES",
+     [] {
+         tdeftech& t = tech("REQUIRES");
+         const int32_t k = read_int();
+         if (k < 0 || k > 2)
+             read_error("TECHNOLOGY " + std::to_string(g_tech) + " requires too much", f.line);
+         t.req1 = k >= 1 ? read_byte() : 0;
+         t.req2 = k >= 2 ? read_byte() : 0;
+     }},
+    {"TIME",
+     [] {
+         tdeftech& e = tech("TIME");
+         e.time = static_cast<int16_t>(read_int_in(-32768, 32767));
+     }},
+};
+
+constexpr TRuleKeyword kTechGroups[] = {
+    {"GROUP",
+     [] {
+         g_group = read_int_in(1, maxtechgroups);
+         if (g_group > ntechgroups) ntechgroups = static_cast<uint8_t>(g_group);
+     }},
+    {"TECH",
+     [] {
+         need_entry(g_group, "TECH", "GROUP", "TECHGROUPS");
+         TTechGroup& g = deftechgroups[g_group];
+         const int32_t t = read_int_in(0, 65535);
+         if (g.Count >= maxgrouptechs)
+             read_error("More than " + std::to_string(maxgrouptechs) + " technologies in GROUP " +
+                            std::to_string(g_group) + " in " + GameInit_FileName,
+                        f.line);
+         g.Techs[++g.Count] = static_cast<uint16_t>(t);
+     }},
+};
+
+constexpr TRuleKeyword kUpgrades[] = {
+    {"UPGRADE",
+     [] {
+         const std::string word = read_word();
+         const int32_t n = StrToInt(word);
+         check_range(word, n, 1, INT32_MAX);
+         if (n > nupgrades) {
+             if (n > maxupgrades) AssertionFailure("Maxupgrades!", __FILE__, __LINE__);
+             nupgrades = n;
+             defupgrades[n] = tdefupgrade{};
+         }
+         g_upgrade = n;
+     }},
+    {"LEVEL",
+     [] {
+         tdefupgrade& u = upgrade("LEVEL");
+         const std::string word = read_word();
+         const int32_t l = StrToInt(word);
+         check_range(word, l, 0, INT32_MAX);
+         const int32_t v = read_int();
+         for (int32_t i = l; i <= 3; ++i)
+             u.values[i] = v;
+     }},
+    {"TECH",
+     [] {
+         tdefupgrade& u = upgrade("TECH");
+         for (int i = 1; i <= 3; ++i)
+             u.tech[i] = read_int();
+     }},
+    {"UHP", [] { upgrade("UHP").uhp = true; }},
+    {"UVP", [] { upgrade("UVP").uvp = true; }},
+    {"UBP", [] { upgrade("UBP").ubp = true; }},
+    {"LOS", [] { upgrade("LOS").los = true; }},
+};
+
+constexpr TRuleKeyword kShapes[] = {
+    {"SHAPE_TYPE",
+     [] {
+         const std::string word = read_word();
+         const int32_t n = StrToInt(word);
+         if (n > MaxShapes) read_error("in SHAPES_TYPE", f.line);
+         check_range(word, n, 1, MaxShapes);
+         g_shape = n;
+     }},
+    {"HEXES", [] { read_shape(defshapes[g_shape]); }},
+};
+
+} // namespace
+
+void read_deftech() {
+    ntechs = 0;
+    g_order = 0;
+    g_tech = 0;
+    read_section(kTechnologies, "END_OF_TECHNOLOGIES", "TECHNOLOGIES");
+}
+
+void read_deftechgroups() {
+    ntechgroups = 0;
+    deftechgroups = {};
+    g_group = 0;
+    read_section(kTechGroups, "END_OF_TECHGROUPS", "TECHGROUPS");
+}
+
+void read_defupgrades() {
+    nupgrades = 0;
+    g_upgrade = 0;
+    read_section(kUpgrades, "END_OF_UPGRADES", "UPGRADES");
+}
+
+void read_shapes() {
+    g_shape = 1;
+    read_section(kShapes, "END_OF_SHAPES", "SHAPES");
+}
+
+void free_shapes() {
+    for (thexshape& s : defshapes)
+        s = thexshape{};
+}
+
+void reset_tech_rules() {
+    deftechs = {};
+    ntechs = 0;
+    deftechgroups = {};
+    ntechgroups = 0;
+    defupgrades = {};
+    nupgrades = 0;
+    free_shapes();
+}
+
+} // namespace kelm
