@@ -86,9 +86,9 @@ TEST_F(PaletteRegistryTest, ConditionsSelectThePalettes) {
         std::array<int, 3> rgb;
     };
     for (Case c : std::initializer_list<Case>{
-             {6, 0, 0, "x", {248, 252, 248}},   // everything but humans goes black ...
-             {1, 0, 0, "x", {0, 0, 0}},          // ... including terrain
-             {0, 0, 0, "x", {0, 0, 0}},          // type 0 also matches the unknown "forest"
+             {6, 0, 0, "x", {248, 252, 248}},      // everything but humans goes black ...
+             {1, 0, 0, "x", {0, 0, 0}},            // ... including terrain
+             {0, 0, 0, "x", {0, 0, 0}},            // type 0 also matches the unknown "forest"
              {6, 0, 3, "a bush b", {0, 252, 248}}, // in the identifier, index 3
              {6, 0, 0, "exact", {248, 0, 248}},
              {6, 0, 0, "exactly", {248, 252, 248}},

@@ -72,8 +72,8 @@ TEST(SpriteFile, TheSmallestSetLoadsThroughTheArchives) {
 
 TEST(SpriteFile, HeaderVariantsAndLookup) {
     // A three-byte text block moves the type letter to offset 9; a lower-case letter counts.
-    std::vector<uint8_t> file = WriteSpriteFile('Z', true, {Picture('Z', {test::ZPix(1, 0)}, 1, 1),
-                                                            Picture('Z', {-1, -1}, 2, 1, -3, 4)});
+    std::vector<uint8_t> file = WriteSpriteFile(
+        'Z', true, {Picture('Z', {test::ZPix(1, 0)}, 1, 1), Picture('Z', {-1, -1}, 2, 1, -3, 4)});
     file[6] = 'z';
     file[4] = 3;
     file.insert(file.begin() + 6, {'a', 'b', 'c'});
@@ -165,8 +165,9 @@ TEST(SpriteFile, FrameLinks) {
 
 TEST(SpriteFile, TypeTGetsAWorkBufferOfTheLargestSizes) {
     Pixels a(200, -1), b(150, -1);
-    GameArchive archive({{"t.gmt", WriteSpriteFile('T', false,
-                                                   {Picture('T', a, 10, 20), Picture('T', b, 30, 5)})}});
+    GameArchive archive(
+        {{"t.gmt",
+          WriteSpriteFile('T', false, {Picture('T', a, 10, 20), Picture('T', b, 30, 5)})}});
     TPicSet set("t.gmt");
     EXPECT_EQ(set.tr_size, 1200);
     ASSERT_NE(set.tr_buffer, nullptr);
@@ -232,11 +233,22 @@ TEST(SpriteFile, DamagedFilesAreRefusedWithTheirName) {
     };
     // Row tables: an offset past the data, a row that ends early, an index outside the area.
     auto z = WriteSpriteFile('Z', false, {Picture('Z', {test::ZPix(1, 0), -1}, 2, 1)});
-    cases.push_back({"Z offset", [&] { auto f = z; f[19] = 0x40; return f; }(),
+    cases.push_back({"Z offset",
+                     [&] {
+                         auto f = z;
+                         f[19] = 0x40;
+                         return f;
+                     }(),
                      "row offset past the end of the data"});
     auto t = WriteSpriteFile('T', false, {Picture('T', {0, 5}, 2, 1)});
     cases.push_back({"T index", t, "index past the backed-up area"});
-    cases.push_back({"T short", [&] { auto f = t; f.resize(f.size() - 2); f[15] -= 2; return f; }(),
+    cases.push_back({"T short",
+                     [&] {
+                         auto f = t;
+                         f.resize(f.size() - 2);
+                         f[15] -= 2;
+                         return f;
+                     }(),
                      "picture larger than its data"});
     for (const Case& c : cases) {
         TPicSet set("s", 1);
