@@ -175,3 +175,64 @@ std::array<PPal, 4> priprav_paletu_pro_kurzor(const tpal* base) {
 }
 
 } // namespace kelm
+
+namespace kelm {
+
+std::function<void()> RebuildUnitPalettes;
+
+void priprav_palety_projektilu(const std::array<tpal*, 5>& bases,
+                               const std::array<uint32_t, 10>& sideColours,
+                               TProjectilePalettes& out) {
+    for (tpal* b : bases)
+        prepare_color(b, 1, RampLength, 1, sideColours[0]);
+    for (size_t s = 1; s < 10; ++s)
+        for (size_t k = 0; k < 5; ++k) {
+            out[s][k] = copy_palette(bases[k], "projektil");
+            prepare_color(out[s][k].get(), 1, RampLength, 1, sideColours[s]);
+        }
+}
+
+TGrassGrid TGrassPalettes::Grid() const {
+    TGrassGrid g{};
+    for (int32_t r = 1; r <= 7; ++r)
+        for (int32_t c = 1; c <= 7; ++c)
+            g[r][c] = (r == 4 && c == 4) ? centre : cells[r][c].get();
+    return g;
+}
+
+void priprav_paletu_travy(TGrassPalettes& g, tpal* centre, const std::string& typeName,
+                          const std::string& variantName, bool trampled) {
+    if (!centre) return;
+    g.centre = centre;
+    std::string stem = typeName + (trampled ? ", trampled: " : ": ") + variantName + " (";
+    reset_changes(centre);
+    registry_palette(centre, PALTYPE_GRASS, 4, stem + "4)", 0);
+    for (int32_t r = 1; r <= 7; ++r)
+        for (int32_t c = 1; c <= 7; ++c) {
+            if (r == 4 && c == 4) continue;
+            if (g.cells[r][c])
+                *g.cells[r][c] = *centre;
+            else
+                g.cells[r][c] = copy_palette(centre, "grass");
+            if (c == 4)
+                registry_palette(g.cells[r][c].get(), PALTYPE_GRASS, r,
+                                 stem + std::to_string(r) + ")", 0);
+        }
+    rebuild_grass_palette(g.Grid());
+}
+
+void zrus_paletu_travy(TGrassPalettes& g) {
+    for (auto& row : g.cells)
+        for (PPal& p : row)
+            disp_palette(p);
+    g.centre = nullptr;
+}
+
+void colors_was_changed() {
+    if (palregs)
+        for (int32_t n = 0; n < int32_t(palregs->size()); ++n)
+            reapply_changes(n);
+    if (RebuildUnitPalettes) RebuildUnitPalettes();
+}
+
+} // namespace kelm

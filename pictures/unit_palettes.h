@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kelm {
@@ -88,5 +89,36 @@ PPal priprav_paletu_pro_mrtvolu_vozidla(const tpal* chassis, int32_t side, uint3
 
 // Cursors: four copies with ramp 1 grey, green, red and yellow (none, friend, enemy, neutral).
 std::array<PPal, 4> priprav_paletu_pro_kurzor(const tpal* base);
+
+} // namespace kelm
+
+namespace kelm {
+
+// Projectiles: the five base palettes get ramp 1 in side 0's colour (in place); out[s] holds,
+// for sides 1..9, five copies with ramp 1 in that side's colour (out[0] stays empty).
+using TProjectilePalettes = std::array<std::array<PPal, 5>, 10>;
+void priprav_palety_projektilu(const std::array<tpal*, 5>& bases,
+                               const std::array<uint32_t, 10>& sideColours,
+                               TProjectilePalettes& out);
+
+// The grid of one grass variant: the cells around the centre are owned here, the centre by its
+// sprite set.
+struct TGrassPalettes {
+    std::array<std::array<PPal, 8>, 8> cells;
+    tpal* centre = nullptr;
+    TGrassGrid Grid() const;
+};
+// (Re)builds the grid of a variant: the centre back to its colours as loaded and registered for
+// colour profiles (kind 2, level 4), every other cell a copy of it, the cells of column 4
+// registered at their level, then the darker and lighter versions. The names are the type's
+// name, ": " (", trampled: " for the trampled state), the variant's name and " (level)".
+void priprav_paletu_travy(TGrassPalettes& g, tpal* centre, const std::string& typeName,
+                          const std::string& variantName, bool trampled);
+void zrus_paletu_travy(TGrassPalettes& g);
+
+// After the colour profiles changed: every registered palette is recomputed, then the unit
+// model rebuilds the palettes of its units through the hook.
+extern std::function<void()> RebuildUnitPalettes;
+void colors_was_changed();
 
 } // namespace kelm

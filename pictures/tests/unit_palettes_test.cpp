@@ -148,3 +148,46 @@ TEST_F(UnitPalettesTest, CorpsesAndCursors) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST_F(UnitPalettesTest, ProjectilesGrassAndProfileChanges) {
+    std::array<tpal, 5> bases{};
+    std::array<tpal*, 5> ptrs;
+    for (size_t k = 0; k < 5; ++k)
+        ptrs[k] = &bases[k];
+    std::array<uint32_t, 10> sides = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00,
+                                      0xFF00FF, 0x808080, 0x404040, 0x202020, 0x101010};
+    TProjectilePalettes out;
+    priprav_palety_projektilu(ptrs, sides, out);
+    EXPECT_TRUE(RampIs(&bases[2], 1, sides[0]));
+    EXPECT_EQ(out[0][0], nullptr);
+    EXPECT_TRUE(RampIs(out[9][4].get(), 1, sides[9]));
+
+    palette_registry_init();
+    tpal centre = base_;
+    TGrassPalettes grass;
+    priprav_paletu_travy(grass, &centre, "meadow", "short", true);
+    ASSERT_EQ(palregs->size(), 7u);
+    EXPECT_EQ((*palregs)[0]->ident, "meadow, trampled: short (4)");
+    EXPECT_EQ((*palregs)[1]->ident, "meadow, trampled: short (1)");
+    EXPECT_EQ((*palregs)[0]->typ, PALTYPE_GRASS);
+    EXPECT_NE(grass.cells[4][1], nullptr);
+    EXPECT_EQ(grass.cells[4][4], nullptr);
+    priprav_paletu_travy(grass, &centre, "meadow", "short", true); // rebuilt over the same cells
+    EXPECT_EQ(palregs->size(), 7u);
+
+    bool rebuilt = false;
+    RebuildUnitPalettes = [&] { rebuilt = true; };
+    colors_was_changed();
+    EXPECT_TRUE(rebuilt);
+    RebuildUnitPalettes = nullptr;
+    zrus_paletu_travy(grass);
+    EXPECT_EQ(palregs->size(), 1u); // the centre stays registered with its set
+    palette_registry_done();
+    palette_registry_init();
+}
+
+} // namespace
+} // namespace kelm
