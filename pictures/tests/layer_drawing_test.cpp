@@ -207,7 +207,7 @@ TEST(Shrink, AveragesBlocks) {
             w11 = 1023 * 1023 / 1024;
     int64_t sum = 0 * w00 + 10 * w01 + 40 * w10 + 50 * w11;
     EXPECT_EQ(dst[0], uint8_t(sum / 4096)); // the area of a block: 2048 x 2048 / 1024
-    EXPECT_EQ(dst[3], 5); // the top byte of the last pixel visited
+    EXPECT_EQ(dst[3], 5);                   // the top byte of the last pixel visited
     EXPECT_FALSE(StretchImage(dst.data(), 0, 2, 8, src.data(), 4, 4, 16));
     EXPECT_FALSE(StretchImage(nullptr, 2, 2, 8, src.data(), 4, 4, 16));
 
