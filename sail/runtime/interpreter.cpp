@@ -261,363 +261,458 @@ void call_qv(tmythread& t) {
     ppop(t, sfce_arity(n));
 }
 
-void step(tmythread& t) {
-    this_thread = &t;
-    const int32_t op = fetch(t);
-    lastSail = t.counter;
+// Runs the thread's instructions; with single set, exactly one. Each instruction ends with its
+// own dispatch of the next (threaded code: one indirect jump per handler, which the processor
+// predicts far better than one shared jump). Labels as values are a GNU extension that both
+// g++ and clang provide.
+void execute(tmythread& t, bool single) {
+    static void* const dispatch[kSailOpcodes + 1] = {&&L_unknown,
+                                                     &&L_IFFALSE,
+                                                     &&L_IFTRUE,
+                                                     &&L_GO,
+                                                     &&L_unknown,
+                                                     &&L_ENABLE,
+                                                     &&L_DISABLE,
+                                                     &&L_ENABLE_MARKED,
+                                                     &&L_DISABLE_MARKED,
+                                                     &&L_MARK,
+                                                     &&L_SYNC,
+                                                     &&L_ASYNC,
+                                                     &&L_PLUS,
+                                                     &&L_MINUS,
+                                                     &&L_NEG,
+                                                     &&L_MUL,
+                                                     &&L_DIV,
+                                                     &&L_MOD,
+                                                     &&L_DIVREAL,
+                                                     &&L_INC,
+                                                     &&L_DEC,
+                                                     &&L_EQUAL,
+                                                     &&L_LESS,
+                                                     &&L_LESSEQUAL,
+                                                     &&L_GREATER,
+                                                     &&L_GREATEREQUAL,
+                                                     &&L_NONEQUAL,
+                                                     &&L_AND,
+                                                     &&L_OR,
+                                                     &&L_XOR,
+                                                     &&L_NOT,
+                                                     &&L_unknown,
+                                                     &&L_unknown,
+                                                     &&L_unknown,
+                                                     &&L_unknown,
+                                                     &&L_EMPTY,
+                                                     &&L_LIST,
+                                                     &&L_ADD,
+                                                     &&L_STR,
+                                                     &&L_ARRAY,
+                                                     &&L_unknown,
+                                                     &&L_IN,
+                                                     &&L_UNION,
+                                                     &&L_ISECT,
+                                                     &&L_DIFF,
+                                                     &&L_DOUBLE,
+                                                     &&L_PUSH,
+                                                     &&L_POP,
+                                                     &&L_FOR_IN,
+                                                     &&L_FOR_TO,
+                                                     &&L_FOR_DOWNTO,
+                                                     &&L_PPUSH,
+                                                     &&L_PPOPN,
+                                                     &&L_LD_GLOB,
+                                                     &&L_LD_EXP,
+                                                     &&L_LD_LOC,
+                                                     &&L_LD_QVVAR,
+                                                     &&L_LD_VAR,
+                                                     &&L_LD_FROM_GLOB,
+                                                     &&L_LD_FROM_EXP,
+                                                     &&L_LD_FROM_LOC,
+                                                     &&L_LD_FROM_QVVAR,
+                                                     &&L_LD_FROM_VAR,
+                                                     &&L_LD_ADDR_GLOB,
+                                                     &&L_LD_ADDR_EXP,
+                                                     &&L_LD_ADDR_LOC,
+                                                     &&L_LD_ADDR_QVVAR,
+                                                     &&L_LD_ADDR_VAR,
+                                                     &&L_ST_TO_ADDR,
+                                                     &&L_LD_INT,
+                                                     &&L_LD_REAL,
+                                                     &&L_LD_STRING,
+                                                     &&L_CALL_QV,
+                                                     &&L_CALL,
+                                                     &&L_RET,
+                                                     &&L_END,
+                                                     &&L_NOP,
+                                                     &&L_NOP2,
+                                                     &&L_NOP3,
+                                                     &&L_NOP4,
+                                                     &&L_NOP5,
+                                                     &&L_NOP6};
+    const int64_t limit = single ? 0 : SailStepLimit;
+    int64_t steps = 0;
+    int32_t op;
     tvalue& A = t.A;
-    switch (op) {
-    case IFFALSE: {
-        const int32_t target = fetch(t);
-        if (to_int(A) == 0) t.counter = target;
-        break;
+#define NEXT                                                                                       \
+    do {                                                                                           \
+        if (single || !t.running || t.waiting.typ != no_event) return;                             \
+        if (limit > 0 && ++steps > limit) fault("script ran too long without waiting");            \
+        goto next_instruction;                                                                     \
+    } while (false)
+next_instruction:
+    this_thread = &t;
+    op = fetch(t);
+    lastSail = t.counter;
+    goto* dispatch[static_cast<uint32_t>(op) <= static_cast<uint32_t>(kSailOpcodes) ? op : 0];
+
+L_IFFALSE : {
+    const int32_t target = fetch(t);
+    if (to_int(A) == 0) t.counter = target;
+    NEXT;
+}
+L_IFTRUE : {
+    const int32_t target = fetch(t);
+    if (to_int(A) != 0) t.counter = target;
+    NEXT;
+}
+L_GO:
+    t.counter = fetch(t);
+    NEXT;
+L_ENABLE:
+L_DISABLE:
+    if (t.trigger) t.trigger->enabled = op == ENABLE;
+    NEXT;
+L_ENABLE_MARKED:
+L_DISABLE_MARKED : {
+    const int32_t m = to_int(A);
+    for (auto& tr : triggers)
+        if (tr->mark == m) tr->enabled = op == ENABLE_MARKED;
+    for (int32_t i = 1; i <= kSailEvents; ++i)
+        if (event_triggers[i] && event_triggers[i]->mark == m)
+            event_triggers[i]->enabled = op == ENABLE_MARKED;
+    NEXT;
+}
+L_MARK:
+    if (t.trigger) t.trigger->mark = to_int(A);
+    NEXT;
+L_SYNC:
+    t.sync = true;
+    NEXT;
+L_ASYNC:
+    t.sync = false;
+    NEXT;
+L_PLUS:
+L_MINUS:
+L_MUL : {
+    tvalue& L = top(t);
+    if (L.typ == value_int && A.typ == value_int) {
+        const int64_t l = L.intval, r = A.intval;
+        A.intval = wrap(op == PLUS ? l + r : op == MINUS ? l - r : l * r);
+        --t.esp;
+    } else {
+        arithmetic(t, op);
     }
-    case IFTRUE: {
-        const int32_t target = fetch(t);
-        if (to_int(A) != 0) t.counter = target;
-        break;
+    NEXT;
+}
+L_NEG:
+    set_int(A, wrap(-int64_t{to_int(A)}));
+    NEXT;
+L_DIV:
+L_MOD : {
+    tvalue& L = pop(t);
+    const int32_t d = to_int(A);
+    const int32_t l = to_int(L);
+    finalize_var(L);
+    if (d == 0) {
+        runtime_error(&t, op == DIV ? "division by zero (div), result counts as 0"
+                                    : "division by zero (mod), result counts as 0");
+        set_int(A, 0);
+    } else if (d == -1) {
+        // Avoids the one overflowing case; the quotient wraps like every other result.
+        set_int(A, op == DIV ? wrap(-int64_t{l}) : 0);
+    } else {
+        set_int(A, op == DIV ? l / d : l % d);
     }
-    case GO:
-        t.counter = fetch(t);
-        break;
-    case ENABLE:
-    case DISABLE:
-        if (t.trigger) t.trigger->enabled = op == ENABLE;
-        break;
-    case ENABLE_MARKED:
-    case DISABLE_MARKED: {
-        const int32_t m = to_int(A);
-        for (auto& tr : triggers)
-            if (tr->mark == m) tr->enabled = op == ENABLE_MARKED;
-        for (int32_t i = 1; i <= kSailEvents; ++i)
-            if (event_triggers[i] && event_triggers[i]->mark == m)
-                event_triggers[i]->enabled = op == ENABLE_MARKED;
-        break;
+    NEXT;
+}
+L_DIVREAL : {
+    tvalue& L = pop(t);
+    const double r = to_real(A);
+    const double l = to_real(L);
+    finalize_var(L);
+    if (r == 0.0) {
+        runtime_error(&t, "division by zero (/), result counts as 0.0");
+        set_real(A, 0.0);
+    } else {
+        set_real(A, l / r);
     }
-    case MARK:
-        if (t.trigger) t.trigger->mark = to_int(A);
-        break;
-    case SYNC:
-        t.sync = true;
-        break;
-    case ASYNC:
-        t.sync = false;
-        break;
-    case PLUS:
-    case MINUS:
-    case MUL: {
-        tvalue& L = top(t);
-        if (L.typ == value_int && A.typ == value_int) {
-            const int64_t l = L.intval, r = A.intval;
-            A.intval = wrap(op == PLUS ? l + r : op == MINUS ? l - r : l * r);
-            --t.esp;
-        } else {
-            arithmetic(t, op);
-        }
-        break;
+    NEXT;
+}
+L_INC:
+    set_int(A, wrap(int64_t{to_int(A)} + 1));
+    NEXT;
+L_DEC:
+    set_int(A, wrap(int64_t{to_int(A)} - 1));
+    NEXT;
+L_EQUAL:
+L_LESS:
+L_LESSEQUAL:
+L_GREATER:
+L_GREATEREQUAL:
+L_NONEQUAL:
+    compare(t, op);
+    NEXT;
+L_AND:
+L_OR:
+L_XOR : {
+    tvalue& L = pop(t);
+    const bool l = to_bool(L), r = to_bool(A);
+    finalize_var(L);
+    set_bool(A, op == AND ? (l && r) : op == OR ? (l || r) : (l != r));
+    NEXT;
+}
+L_NOT:
+    set_bool(A, !to_bool(A));
+    NEXT;
+L_EMPTY:
+    empty_list(A);
+    NEXT;
+L_LIST : {
+    tvalue& L = pop(t);
+    add_item_at_begin(A, L);
+    finalize_var(L);
+    NEXT;
+}
+L_ADD : {
+    tvalue& L = pop(t);
+    join_lists(A, L);
+    finalize_var(L);
+    NEXT;
+}
+L_STR : {
+    tvalue& L = pop(t);
+    std::string text = to_string(L);
+    text += to_string(A);
+    finalize_var(L);
+    set_string(A, text);
+    NEXT;
+}
+L_ARRAY : {
+    tvalue& L = pop(t);
+    int32_t i = to_int(A);
+    const tlist* e = to_list(L);
+    while (e && i > 1) {
+        e = e->next.get();
+        --i;
     }
-    case NEG:
-        set_int(A, wrap(-int64_t{to_int(A)}));
-        break;
-    case DIV:
-    case MOD: {
-        tvalue& L = pop(t);
-        const int32_t d = to_int(A);
-        const int32_t l = to_int(L);
-        finalize_var(L);
-        if (d == 0) {
-            runtime_error(&t, op == DIV ? "division by zero (div), result counts as 0"
-                                        : "division by zero (mod), result counts as 0");
-            set_int(A, 0);
-        } else if (d == -1) {
-            // Avoids the one overflowing case; the quotient wraps like every other result.
-            set_int(A, op == DIV ? wrap(-int64_t{l}) : 0);
-        } else {
-            set_int(A, op == DIV ? l / d : l % d);
-        }
-        break;
-    }
-    case DIVREAL: {
-        tvalue& L = pop(t);
-        const double r = to_real(A);
-        const double l = to_real(L);
-        finalize_var(L);
-        if (r == 0.0) {
-            runtime_error(&t, "division by zero (/), result counts as 0.0");
-            set_real(A, 0.0);
-        } else {
-            set_real(A, l / r);
-        }
-        break;
-    }
-    case INC:
-        set_int(A, wrap(int64_t{to_int(A)} + 1));
-        break;
-    case DEC:
-        set_int(A, wrap(int64_t{to_int(A)} - 1));
-        break;
-    case EQUAL:
-    case LESS:
-    case LESSEQUAL:
-    case GREATER:
-    case GREATEREQUAL:
-    case NONEQUAL:
-        compare(t, op);
-        break;
-    case AND:
-    case OR:
-    case XOR: {
-        tvalue& L = pop(t);
-        const bool l = to_bool(L), r = to_bool(A);
-        finalize_var(L);
-        set_bool(A, op == AND ? (l && r) : op == OR ? (l || r) : (l != r));
-        break;
-    }
-    case NOT:
-        set_bool(A, !to_bool(A));
-        break;
-    case EMPTY:
-        empty_list(A);
-        break;
-    case LIST: {
-        tvalue& L = pop(t);
-        add_item_at_begin(A, L);
-        finalize_var(L);
-        break;
-    }
-    case ADD: {
-        tvalue& L = pop(t);
-        join_lists(A, L);
-        finalize_var(L);
-        break;
-    }
-    case STR: {
-        tvalue& L = pop(t);
-        std::string text = to_string(L);
-        text += to_string(A);
-        finalize_var(L);
-        set_string(A, text);
-        break;
-    }
-    case ARRAY: {
-        tvalue& L = pop(t);
-        int32_t i = to_int(A);
-        const tlist* e = to_list(L);
-        while (e && i > 1) {
-            e = e->next.get();
-            --i;
-        }
-        if (e)
-            copy_value(A, e->value);
-        else
-            set_int(A, 0);
-        finalize_var(L);
-        break;
-    }
-    case IN: {
-        tvalue& L = pop(t);
-        const bool in = is_in_list(L, A);
-        finalize_var(L);
-        set_bool(A, in);
-        break;
-    }
-    case UNION:
-    case ISECT:
-    case DIFF: {
-        tvalue& L = pop(t);
-        if (op == UNION)
-            list_union(L, A);
-        else if (op == ISECT)
-            list_isect(L, A);
-        else
-            list_diff(L, A);
-        finalize_var(L);
-        break;
-    }
-    case DOUBLE: {
-        tvalue copy;
-        copy_value(copy, top(t));
-        push(t, copy);
-        break;
-    }
-    case PUSH:
-        push(t, A);
-        break;
-    case POP: {
-        tvalue& L = pop(t);
-        A = std::move(L);
-        break;
-    }
-    case FOR_IN: {
-        if (t.esp < 2) fault("expression stack empty");
-        tvalue& list = t.estack[static_cast<size_t>(t.esp - 1)];
-        const tvalue& address = t.estack[static_cast<size_t>(t.esp - 2)];
-        to_list(list);
-        if (!list.listval) {
-            set_int(A, 0);
-        } else {
-            std::unique_ptr<tlist> first = std::move(list.listval);
-            list.listval = std::move(first->next);
-            --list.intval;
-            if (address.typ == value_addr)
-                set_to_address(t, address, first->value);
-            else
-                runtime_error(&t, "cannot read address, instruction ignored");
-            set_int(A, 1);
-        }
-        break;
-    }
-    case FOR_TO:
-    case FOR_DOWNTO: {
-        if (t.esp < 2) fault("expression stack empty");
-        const int32_t bound = to_int(t.estack[static_cast<size_t>(t.esp - 1)]);
-        const tvalue& address = t.estack[static_cast<size_t>(t.esp - 2)];
-        if (address.typ != value_addr) {
-            runtime_error(&t, "cannot read address, instruction ignored");
-            set_int(A, 0);
-            break;
-        }
-        const int32_t v = wrap(int64_t{int_at_address(t, address)} + (op == FOR_TO ? 1 : -1));
-        int_to_address(t, address, v);
-        set_bool(A, op == FOR_TO ? bound >= v : bound <= v);
-        break;
-    }
-    case PPUSH:
-        ppush(t, A);
-        break;
-    case PPOPN:
-        ppop(t, fetch(t));
-        break;
-    case LD_GLOB:
-    case LD_EXP:
-    case LD_LOC: {
-        const int32_t n = fetch(t);
-        skip(t, 2);
-        const tvalue& v = variable_of(t, op, 0, n);
-        if (v.typ == value_int && A.typ <= value_real) {
-            A.typ = value_int;
-            A.intval = v.intval;
-        } else {
-            copy_value(A, v);
-        }
-        break;
-    }
-    case LD_VAR: {
-        const int32_t d = fetch(t);
-        const int32_t n = fetch(t);
-        skip(t, 1);
-        const tvalue& v = variable_of(t, op, d, n);
-        if (v.typ == value_int && A.typ <= value_real) {
-            A.typ = value_int;
-            A.intval = v.intval;
-        } else {
-            copy_value(A, v);
-        }
-        break;
-    }
-    case LD_QVVAR: {
-        const int32_t n = fetch(t);
-        skip(t, 2);
-        tvalue v;
-        read_sail_variable(n, v);
-        A = std::move(v);
-        break;
-    }
-    case LD_FROM_GLOB:
-    case LD_FROM_EXP:
-    case LD_FROM_LOC:
-    case LD_FROM_VAR: {
-        int32_t d = 0;
-        if (op == LD_FROM_VAR) d = fetch(t);
-        const int32_t n = fetch(t);
-        skip(t, op == LD_FROM_VAR ? 1 : 2);
-        const tvalue& holder = variable_of(t, op, d, n);
-        if (holder.typ == value_addr) {
-            tvalue v;
-            get_from_address(t, holder, v);
-            A = std::move(v);
-        } else {
-            runtime_error(&t, "cannot use address, result set to 0");
-            set_int(A, 0);
-        }
-        break;
-    }
-    case LD_FROM_QVVAR:
-        throw ESailError("Unexpected instruction LD_FROM_QVVAR");
-    case LD_ADDR_GLOB:
-    case LD_ADDR_EXP:
-    case LD_ADDR_LOC:
-    case LD_ADDR_QVVAR: {
-        const int32_t n = fetch(t);
-        skip(t, 2);
-        const int8_t kind = op == LD_ADDR_GLOB  ? addr_global
-                            : op == LD_ADDR_EXP ? addr_export
-                            : op == LD_ADDR_LOC ? addr_module
-                                                : addr_qvvar;
-        set_address(A, kind, n);
-        break;
-    }
-    case LD_ADDR_VAR: {
-        const int32_t d = fetch(t);
-        const int32_t n = fetch(t);
-        skip(t, 1);
-        if (d < 0 || d > 127)
-            fault("frame level " + std::to_string(d) + " outside the call frames");
-        set_address(A, static_cast<int8_t>(d), n, frame_base(t, d));
-        break;
-    }
-    case ST_TO_ADDR: {
-        tvalue& a = pop(t);
-        if (a.typ == value_addr)
-            set_to_address(t, a, A);
+    if (e)
+        copy_value(A, e->value);
+    else
+        set_int(A, 0);
+    finalize_var(L);
+    NEXT;
+}
+L_IN : {
+    tvalue& L = pop(t);
+    const bool in = is_in_list(L, A);
+    finalize_var(L);
+    set_bool(A, in);
+    NEXT;
+}
+L_UNION:
+L_ISECT:
+L_DIFF : {
+    tvalue& L = pop(t);
+    if (op == UNION)
+        list_union(L, A);
+    else if (op == ISECT)
+        list_isect(L, A);
+    else
+        list_diff(L, A);
+    finalize_var(L);
+    NEXT;
+}
+L_DOUBLE : {
+    tvalue copy;
+    copy_value(copy, top(t));
+    push(t, copy);
+    NEXT;
+}
+L_PUSH:
+    push(t, A);
+    NEXT;
+L_POP : {
+    tvalue& L = pop(t);
+    A = std::move(L);
+    NEXT;
+}
+L_FOR_IN : {
+    if (t.esp < 2) fault("expression stack empty");
+    tvalue& list = t.estack[static_cast<size_t>(t.esp - 1)];
+    const tvalue& address = t.estack[static_cast<size_t>(t.esp - 2)];
+    to_list(list);
+    if (!list.listval) {
+        set_int(A, 0);
+    } else {
+        std::unique_ptr<tlist> first = std::move(list.listval);
+        list.listval = std::move(first->next);
+        --list.intval;
+        if (address.typ == value_addr)
+            set_to_address(t, address, first->value);
         else
             runtime_error(&t, "cannot read address, instruction ignored");
-        finalize_var(a);
-        break;
+        set_int(A, 1);
     }
-    case LD_INT: {
-        const int32_t k = fetch(t);
-        if (A.typ > value_real) finalize_var(A);
+    NEXT;
+}
+L_FOR_TO:
+L_FOR_DOWNTO : {
+    if (t.esp < 2) fault("expression stack empty");
+    const int32_t bound = to_int(t.estack[static_cast<size_t>(t.esp - 1)]);
+    const tvalue& address = t.estack[static_cast<size_t>(t.esp - 2)];
+    if (address.typ != value_addr) {
+        runtime_error(&t, "cannot read address, instruction ignored");
+        set_int(A, 0);
+        NEXT;
+    }
+    const int32_t v = wrap(int64_t{int_at_address(t, address)} + (op == FOR_TO ? 1 : -1));
+    int_to_address(t, address, v);
+    set_bool(A, op == FOR_TO ? bound >= v : bound <= v);
+    NEXT;
+}
+L_PPUSH:
+    ppush(t, A);
+    NEXT;
+L_PPOPN:
+    ppop(t, fetch(t));
+    NEXT;
+L_LD_GLOB:
+L_LD_EXP:
+L_LD_LOC : {
+    const int32_t n = fetch(t);
+    skip(t, 2);
+    const tvalue& v = variable_of(t, op, 0, n);
+    if (v.typ == value_int && A.typ <= value_real) {
         A.typ = value_int;
-        A.intval = k;
-        break;
+        A.intval = v.intval;
+    } else {
+        copy_value(A, v);
     }
-    case LD_REAL:
-        set_real(A, fetch_real(t));
-        break;
-    case LD_STRING: {
-        const int32_t s = fetch(t);
-        if (s < 1 || s > static_cast<int32_t>(strings.size()))
-            fault("string " + std::to_string(s) + " outside the string table");
-        set_string(A, std::make_unique<tmystring>(*strings[static_cast<size_t>(s - 1)]));
-        break;
+    NEXT;
+}
+L_LD_VAR : {
+    const int32_t d = fetch(t);
+    const int32_t n = fetch(t);
+    skip(t, 1);
+    const tvalue& v = variable_of(t, op, d, n);
+    if (v.typ == value_int && A.typ <= value_real) {
+        A.typ = value_int;
+        A.intval = v.intval;
+    } else {
+        copy_value(A, v);
     }
-    case CALL_QV:
-        call_qv(t);
-        break;
-    case CALL:
-        call(t);
-        break;
-    case RET:
-        ret(t);
-        break;
-    case END:
-        t.running = false;
-        break;
-    case NOP:
-        break;
-    case NOP2:
-    case NOP3:
-    case NOP4:
-    case NOP5:
-    case NOP6:
-        skip(t, op - NOP);
-        break;
-    default:
-        runtime_error(&t,
-                      "unknown instruction code " + std::to_string(op) + ", instruction ignored");
-        break;
+    NEXT;
+}
+L_LD_QVVAR : {
+    const int32_t n = fetch(t);
+    skip(t, 2);
+    tvalue v;
+    read_sail_variable(n, v);
+    A = std::move(v);
+    NEXT;
+}
+L_LD_FROM_GLOB:
+L_LD_FROM_EXP:
+L_LD_FROM_LOC:
+L_LD_FROM_VAR : {
+    int32_t d = 0;
+    if (op == LD_FROM_VAR) d = fetch(t);
+    const int32_t n = fetch(t);
+    skip(t, op == LD_FROM_VAR ? 1 : 2);
+    const tvalue& holder = variable_of(t, op, d, n);
+    if (holder.typ == value_addr) {
+        tvalue v;
+        get_from_address(t, holder, v);
+        A = std::move(v);
+    } else {
+        runtime_error(&t, "cannot use address, result set to 0");
+        set_int(A, 0);
     }
+    NEXT;
+}
+L_LD_FROM_QVVAR:
+    throw ESailError("Unexpected instruction LD_FROM_QVVAR");
+L_LD_ADDR_GLOB:
+L_LD_ADDR_EXP:
+L_LD_ADDR_LOC:
+L_LD_ADDR_QVVAR : {
+    const int32_t n = fetch(t);
+    skip(t, 2);
+    const int8_t kind = op == LD_ADDR_GLOB  ? addr_global
+                        : op == LD_ADDR_EXP ? addr_export
+                        : op == LD_ADDR_LOC ? addr_module
+                                            : addr_qvvar;
+    set_address(A, kind, n);
+    NEXT;
+}
+L_LD_ADDR_VAR : {
+    const int32_t d = fetch(t);
+    const int32_t n = fetch(t);
+    skip(t, 1);
+    if (d < 0 || d > 127) fault("frame level " + std::to_string(d) + " outside the call frames");
+    set_address(A, static_cast<int8_t>(d), n, frame_base(t, d));
+    NEXT;
+}
+L_ST_TO_ADDR : {
+    tvalue& a = pop(t);
+    if (a.typ == value_addr)
+        set_to_address(t, a, A);
+    else
+        runtime_error(&t, "cannot read address, instruction ignored");
+    finalize_var(a);
+    NEXT;
+}
+L_LD_INT : {
+    const int32_t k = fetch(t);
+    if (A.typ > value_real) finalize_var(A);
+    A.typ = value_int;
+    A.intval = k;
+    NEXT;
+}
+L_LD_REAL:
+    set_real(A, fetch_real(t));
+    NEXT;
+L_LD_STRING : {
+    const int32_t s = fetch(t);
+    if (s < 1 || s > static_cast<int32_t>(strings.size()))
+        fault("string " + std::to_string(s) + " outside the string table");
+    set_string(A, std::make_unique<tmystring>(*strings[static_cast<size_t>(s - 1)]));
+    NEXT;
+}
+L_CALL_QV:
+    call_qv(t);
+    NEXT;
+L_CALL:
+    call(t);
+    NEXT;
+L_RET:
+    ret(t);
+    NEXT;
+L_END:
+    t.running = false;
+    NEXT;
+L_NOP:
+    NEXT;
+L_NOP2:
+L_NOP3:
+L_NOP4:
+L_NOP5:
+L_NOP6:
+    skip(t, op - NOP);
+    NEXT;
+L_unknown:
+    runtime_error(&t, "unknown instruction code " + std::to_string(op) + ", instruction ignored");
+    NEXT;
+#undef NEXT
 }
 
 } // namespace
@@ -638,7 +733,7 @@ void set_to_address(tmythread& t, const tvalue& address, const tvalue& source) {
 
 void one_step(tmythread& t) {
     try {
-        step(t);
+        execute(t, true);
     } catch (const ESailThreadError& e) {
         runtime_error(&t, e.Message());
         t.running = false;
@@ -646,13 +741,8 @@ void one_step(tmythread& t) {
 }
 
 void run_steps(tmythread& t) {
-    int64_t steps = 0;
     try {
-        while (t.running && t.waiting.typ == no_event) {
-            step(t);
-            if (SailStepLimit > 0 && ++steps > SailStepLimit)
-                fault("script ran too long without waiting");
-        }
+        if (t.running && t.waiting.typ == no_event) execute(t, false);
     } catch (const ESailThreadError& e) {
         runtime_error(&t, e.Message());
         t.running = false;
