@@ -2,8 +2,12 @@
 #include "tools/sail/sail_tool.h"
 
 #include "core/diag/debug_log.h"
+#include "core/text/ascii_text.h"
+#include "platform/path.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/builtins/registry.h"
+#include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
 #include "sail/random.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/interpreter.h"
@@ -11,6 +15,7 @@
 #include "session/game_clock.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -18,7 +23,27 @@ namespace kelm {
 
 namespace {
 
-constexpr const char* kUsage = "usage: kelm_sail run [--ticks N] [--seed S] [--max-steps M] FILE";
+constexpr const char* kUsage =
+    "usage: kelm_sail run [--ticks N] [--seed S] [--max-steps M] FILE...\n"
+    "       kelm_sail compile --dir MISSION --sources \"+main,-old\" [--libs a,b] [--libdir DIR]";
+
+bool is_source(const std::string& file) {
+    return file.size() > 4 && AsciiLower(file.substr(file.size() - 4)) == ".src";
+}
+
+std::vector<std::string> split_list(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string item = TrimBlanks(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!item.empty()) out.push_back(item);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
 
 bool parse_number(const std::string& text, int64_t& value) {
     const char* end = text.data() + text.size();
@@ -31,7 +56,7 @@ struct TRunOptions {
     bool seeded = false;
     int64_t seed = 0;
     int64_t maxSteps = 100000000;
-    std::string file;
+    std::vector<std::string> files;
 };
 
 bool parse_run(const std::vector<std::string>& args, TRunOptions& o, std::string& error) {
@@ -67,25 +92,55 @@ bool parse_run(const std::vector<std::string>& args, TRunOptions& o, std::string
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             error = "unknown option " + a;
             return false;
-        } else if (o.file.empty()) {
-            o.file = a;
         } else {
-            error = "more than one file given";
-            return false;
+            o.files.push_back(a);
         }
     }
-    if (o.file.empty()) {
+    if (o.files.empty()) {
         error = "no file given";
         return false;
     }
+    const bool sources = is_source(o.files[0]);
+    for (const auto& f : o.files)
+        if (is_source(f) != sources || (!sources && o.files.size() > 1)) {
+            error = "give one code file, or SAIL source files (.src) of one folder";
+            return false;
+        }
     return true;
 }
 
-int run(const TRunOptions& o, std::ostream& out, std::ostream& err) {
-    std::ifstream in(o.file, std::ios::binary);
+// Compiles the sources as the modules of one mission in their folder; nothing is written.
+bool compile_sources(const std::vector<std::string>& files, std::ostream& err) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(files[0]).parent_path();
+    mission_source_codes.clear();
+    mission_libary_source_codes.clear();
+    for (const auto& f : files) {
+        if (fs::path(f).parent_path() != folder) {
+            err << "kelm_sail: the sources must lie in one folder\n";
+            return false;
+        }
+        mission_source_codes.push_back("+" + fs::path(f).stem().string());
+    }
+    TSailCompileSetup setup;
+    setup.missionFolder = folder.empty() ? "." : folder.string();
+    setup.fallbackLibraryFolder = platform::ExecutableDir() + "SAIL/Libraries";
+    setup.writeFiles = false;
+    try {
+        if (compile_and_link_mission(setup)) return true;
+        err << "kelm_sail: nothing compiled\n";
+    } catch (const Exception& e) {
+        err << e.Message() << "\n";
+    }
+    return false;
+}
+
+bool load_code(const std::string& file, std::ostream& err, int& code) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        err << "kelm_sail: cannot read " << o.file << "\n";
-        return 2;
+        err << "kelm_sail: cannot read " << file << "\n";
+        code = 2;
+        return false;
     }
     const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
@@ -93,8 +148,25 @@ int run(const TRunOptions& o, std::ostream& out, std::ostream& err) {
     try {
         SAIL_load_bin_image(image.data(), image.size());
     } catch (const Exception& e) {
-        err << o.file << ": " << e.Message() << "\n";
-        return 1;
+        err << file << ": " << e.Message() << "\n";
+        code = 1;
+        return false;
+    }
+    return true;
+}
+
+int run(const TRunOptions& o, std::ostream& out, std::ostream& err) {
+    if (is_source(o.files[0])) {
+        for (const auto& f : o.files)
+            if (!platform::FileExists(f)) {
+                err << "kelm_sail: cannot read " << f << "\n";
+                return 2;
+            }
+        CloseSAIL();
+        if (!compile_sources(o.files, err)) return 1;
+    } else {
+        int code = 0;
+        if (!load_code(o.files[0], err, code)) return code;
     }
     bool failed = false;
     SailRuntimeErrorHook = [&](const std::string& text) {
@@ -110,6 +182,8 @@ int run(const TRunOptions& o, std::ostream& out, std::ostream& err) {
         init_rand(RandSeed);
     }
     ResetGameClock();
+    compiled = true;
+    started = false;
     SAIL_prepare_script();
     InitSailFunctions();
     int code = 0;
@@ -130,6 +204,56 @@ int run(const TRunOptions& o, std::ostream& out, std::ostream& err) {
     return code;
 }
 
+int compile_command(const std::vector<std::string>& args, std::ostream& err) {
+    std::string dir, sources, libs, libdir;
+    bool haveSources = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--dir" || a == "--sources" || a == "--libs" || a == "--libdir") &&
+            i + 1 < args.size()) {
+            const std::string& v = args[++i];
+            if (a == "--dir") dir = v;
+            if (a == "--sources") {
+                sources = v;
+                haveSources = true;
+            }
+            if (a == "--libs") libs = v;
+            if (a == "--libdir") libdir = v;
+        } else {
+            err << "kelm_sail: unexpected " << a << "\n" << kUsage << "\n";
+            return 2;
+        }
+    }
+    if (dir.empty() || !haveSources) {
+        err << "kelm_sail: compile needs --dir and --sources\n" << kUsage << "\n";
+        return 2;
+    }
+    if (!platform::DirectoryExists(dir)) {
+        err << "kelm_sail: no folder " << dir << "\n";
+        return 2;
+    }
+    mission_source_codes.clear();
+    for (const auto& s : split_list(sources))
+        mission_source_codes.push_back(s[0] == '+' || s[0] == '-' ? s : "+" + s);
+    mission_libary_source_codes = split_list(libs);
+    TSailCompileSetup setup;
+    setup.missionFolder = dir;
+    setup.libraryFolder = libdir;
+    setup.fallbackLibraryFolder = platform::ExecutableDir() + "SAIL/Libraries";
+    int code = 0;
+    try {
+        if (!compile_and_link_mission(setup)) {
+            err << "kelm_sail: no enabled source to compile\n";
+            code = 1;
+        }
+    } catch (const Exception& e) {
+        err << e.Message() << "\n";
+        code = 1;
+    }
+    CloseSAIL();
+    return code;
+}
+
 } // namespace
 
 int RunSailTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -146,6 +270,7 @@ int RunSailTool(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         return run(o, out, err);
     }
+    if (args[0] == "compile") return compile_command(args, err);
     err << "kelm_sail: unknown command " << args[0] << "\n" << kUsage << "\n";
     return 2;
 }
