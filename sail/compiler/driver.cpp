@@ -42,13 +42,17 @@ bool plain_name(const std::string& name) {
     return true;
 }
 
-int64_t file_time(const std::string& path) {
+// Whether the file exists and was written after the moment t (whole seconds, as the file
+// dates of the editor compare); a missing file is never later.
+bool later_than(const std::string& path, std::filesystem::file_time_type t) {
     const std::string p = platform::ResolvePath(path);
     std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return 0;
-    const auto t = fs::last_write_time(p, ec);
-    if (ec) return 0;
-    return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+    if (!fs::is_regular_file(p, ec)) return false;
+    const auto mine = fs::last_write_time(p, ec);
+    if (ec) return false;
+    using std::chrono::floor;
+    using std::chrono::seconds;
+    return floor<seconds>(mine) > floor<seconds>(t);
 }
 
 // Writes the whole file under a temporary name and renames it, so no reader ever sees half
@@ -292,15 +296,17 @@ bool compile_and_link_mission() {
 }
 
 bool actual_bin_code_exists(const TSailCompileSetup& setup) {
-    const std::string bin = join(setup.missionFolder, "code.bin");
-    if (!platform::FileExists(bin)) return false;
-    const int64_t t = file_time(bin);
+    const std::string bin = platform::ResolvePath(join(setup.missionFolder, "code.bin"));
+    std::error_code ec;
+    if (!fs::is_regular_file(bin, ec)) return false;
+    const auto t = fs::last_write_time(bin, ec);
+    if (ec) return false;
     for (int32_t i = 0; i < static_cast<int32_t>(mission_source_codes.size()); ++i) {
         const std::string name = mission_source_codes[static_cast<size_t>(i)].substr(1);
         if (!plain_name(name)) continue;
-        if (file_time(join(setup.missionFolder, module_file_name(i))) > t) return false;
+        if (later_than(join(setup.missionFolder, module_file_name(i)), t)) return false;
     }
-    return file_time(join(setup.missionFolder, "map.txt")) <= t;
+    return !later_than(join(setup.missionFolder, "map.txt"), t);
 }
 
 bool actual_bin_code_exists() {

@@ -478,7 +478,9 @@ void function_definition(trange* range, trange* nameRange) {
     read_key();
     trange* local = new_range(range_local, range);
     int32_t arity = 0;
-    if (next_key != tk_semicolon) {
+    if (next_is(tk_semicolon)) {
+        // no parameters
+    } else {
         if (next_key != tk_lparen) expected2(tk_semicolon, tk_lparen);
         read_key();
         for (;;) {
