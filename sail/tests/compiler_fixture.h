@@ -1,9 +1,9 @@
 // Compiles SAIL texts as the modules of a mission in a temporary folder.
 #pragma once
 
+#include "core/text/ascii_text.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
-#include "core/text/ascii_text.h"
 #include "sail_fixture.h"
 
 #include <filesystem>

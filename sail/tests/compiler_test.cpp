@@ -1,5 +1,4 @@
 #include "compiler_fixture.h"
-
 #include "sail/compiler/idents.h"
 #include "sail/compiler/output.h"
 
@@ -71,8 +70,7 @@ TEST_F(CompilerTest, CompileAndLinkMessages) {
         {"function f; begin end;\nstarting f := 1;",
          "Linking error at m line 2: function 'f' used as left value!"},
         {"starting break;", "Compiling error at m line 1: command 'break' outside of loop!"},
-        {"starting continue;",
-         "Compiling error at m line 1: command 'continue' outside of loop!"},
+        {"starting continue;", "Compiling error at m line 1: command 'continue' outside of loop!"},
         {"starting\n#", "Compiling error at m line 2: Character ignored '#'!"},
         {"var a; var a;", "Compiling error at m line 1: identifier redefined '$m:a'!"},
         {"global g;", "Compiling error at m line 1: 'global' definition in mission module!"},
@@ -92,8 +90,7 @@ TEST_F(CompilerTest, CompileAndLinkMessages) {
         {"starting a := ;", "Compiling error at m line 1: Expression expected!"},
         {"starting if 1 then else; end", "Compiling error at m line 1: definition or "
                                          "trigger expected but 'end' found!"},
-        {"starting for 1 do;",
-         "Compiling error at m line 1: 'identifier' expected but '1' found!"},
+        {"starting for 1 do;", "Compiling error at m line 1: 'identifier' expected but '1' found!"},
         {"var i; starting for i := 1 do;",
          "Compiling error at m line 1: 'to' or 'downto' expected but 'do' found!"},
         {"var i; starting for i 5 do;",
@@ -109,8 +106,7 @@ TEST_F(CompilerTest, CompileAndLinkMessages) {
         {"starting exit;", ""},
         {"starting x := [1, 2;", "Compiling error at m line 1: ',' or ']' expected but ';' "
                                  "found!"},
-        {"starting Rand(1);",
-         "Linking error at m line 1: type of qv function 'Rand' don't match!"},
+        {"starting Rand(1);", "Linking error at m line 1: type of qv function 'Rand' don't match!"},
         {"function f; begin end;\nstarting DebugLog(f(1));",
          "Linking error at m line 2: type of function 'f' don't match!"},
         {"starting begin\n multiplayer := 1; end;", ""},

@@ -55,9 +55,9 @@ TEST(SailLexer, OperatorsWordsAndCase) {
     std::vector<int32_t> keys;
     for (auto& k : t)
         keys.push_back(k.key);
-    EXPECT_EQ(keys, (std::vector<int32_t>{tok_identifier, tk_assign, tok_identifier,
-                                          tok_identifier, tk_lt, tk_minus, tok_integer, tk_ne,
-                                          tk_le, kw_begin, kw_begin, kw__and, tok_identifier}));
+    EXPECT_EQ(keys, (std::vector<int32_t>{tok_identifier, tk_assign, tok_identifier, tok_identifier,
+                                          tk_lt, tk_minus, tok_integer, tk_ne, tk_le, kw_begin,
+                                          kw_begin, kw__and, tok_identifier}));
     EXPECT_EQ(t[9].word, "begin");
     EXPECT_EQ(t[10].word, "begin");
     auto w = Lex("RAND tick SailEvent unit_vehicle b_behemoth");
