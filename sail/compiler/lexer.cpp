@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace kelm {
 
@@ -285,20 +286,38 @@ int32_t read_key() {
     return consumed;
 }
 
-int32_t keyword(const std::string& s) {
-    for (int32_t k = 1; k <= kLastToken; ++k) {
-        const char* t = kTokenTexts[k - kFirstToken];
-        if (std::strlen(t) == s.size() && AsciiLower(s) == t) return k;
+namespace {
+
+// The keyword texts (all lower case) with their numbers, and every prefix of one.
+struct TKeywordIndex {
+    std::map<std::string, int32_t> words;
+    std::set<std::string> prefixes;
+    TKeywordIndex() {
+        for (int32_t k = 1; k <= kLastToken; ++k) {
+            const std::string t = kTokenTexts[k - kFirstToken];
+            words.emplace(t, k);
+            for (size_t n = 1; n <= t.size(); ++n)
+                prefixes.insert(t.substr(0, n));
+        }
     }
-    return 0;
+};
+
+const TKeywordIndex& keyword_index() {
+    static const TKeywordIndex index;
+    return index;
+}
+
+} // namespace
+
+int32_t keyword(const std::string& s) {
+    const auto& words = keyword_index().words;
+    auto it = words.find(AsciiLower(s));
+    return it == words.end() ? 0 : it->second;
 }
 
 bool can_be_keyword(const std::string& s) {
-    const std::string lower = AsciiLower(s);
-    for (int32_t k = 1; k <= kLastToken; ++k)
-        if (std::strncmp(kTokenTexts[k - kFirstToken], lower.c_str(), lower.size()) == 0)
-            return true;
-    return false;
+    if (s.size() > 8) return false; // no keyword is longer
+    return keyword_index().prefixes.count(AsciiLower(s)) > 0;
 }
 
 bool can_be_ident(const std::string& s) {

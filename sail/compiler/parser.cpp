@@ -61,6 +61,25 @@ const TOp* find_unop(int32_t token, int32_t priority) {
 }
 
 bool campaign_module = false;
+
+// Sources come from strangers: nesting deeper than this is an error, not a stack overflow.
+constexpr int32_t kMaxNesting = 400;
+int32_t nesting = 0;
+
+class TNesting {
+public:
+    TNesting() {
+        if (++nesting > kMaxNesting) {
+            nesting = 0;
+            error("program nested too deeply");
+        }
+    }
+    ~TNesting() {
+        if (nesting > 0) --nesting;
+    }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+};
 tmodule* akt_module = nullptr;
 std::vector<std::unique_ptr<tmodule>> modules_list;
 
@@ -88,6 +107,7 @@ void placeholder(tuse* u) {
 void arguments(trange* range, tuse* u);
 
 void primary(trange* range, bool& lvalue, int32_t nparam, tuse* fce) {
+    const TNesting guard;
     lvalue = false;
     switch (next_key) {
     case tok_string: {
@@ -318,6 +338,7 @@ void case_command(const TLoop& ctx, trange* range) {
 }
 
 void command(const TLoop& ctx, trange* range) {
+    const TNesting guard;
     new_remark();
     switch (next_key) {
     case kw_begin:
@@ -473,6 +494,7 @@ void variable_names(trange* range) {
 }
 
 void function_definition(trange* range, trange* nameRange) {
+    const TNesting guard;
     if (next_key != tok_identifier) expected(tok_identifier);
     tident* f = define_ident(next_word, id_fce, nameRange);
     read_key();
@@ -681,6 +703,7 @@ void expression(int32_t level, trange* range, bool& lvalue, int32_t nparam, tuse
     }
     const int32_t p = priorities[static_cast<size_t>(level)];
     if (const TOp* u = find_unop(next_key, p)) {
+        const TNesting guard;
         read_key();
         expression(level, range, lvalue, 0, nullptr);
         out0(u->instruction);
@@ -731,6 +754,7 @@ bool next_is(int32_t t) {
 
 bool module(bool campaign, const std::string& name) {
     (void)levels_ready;
+    nesting = 0;
     campaign_module = campaign;
     akt_module_prefix = "$" + name + ":";
     modules_list.push_back(std::make_unique<tmodule>());
