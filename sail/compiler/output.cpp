@@ -13,14 +13,14 @@ std::vector<std::unique_ptr<tremark>> remarks;
 std::vector<std::string> strlst;
 std::vector<uint8_t> code_module;
 std::vector<int32_t> code_line;
+std::vector<uint8_t> code_breakpoint;
 
 namespace {
 
-// Room for the instruction and the source of its first cell.
+// Room for the instruction, and the source of its first cell.
 void begin_instruction(int32_t words) {
     if (addrp + words > kMaxCodeWords) error("program too long (more than 262144 code words)");
-    code_module[static_cast<size_t>(addrp)] = static_cast<uint8_t>(module_number & 0xFF);
-    code_line[static_cast<size_t>(addrp)] = line;
+    record_cell_source();
 }
 
 void put(int32_t w) {
@@ -29,11 +29,17 @@ void put(int32_t w) {
 
 } // namespace
 
+void record_cell_source() {
+    code_module[static_cast<size_t>(addrp)] = static_cast<uint8_t>(module_number & 0xFF);
+    code_line[static_cast<size_t>(addrp)] = line;
+}
+
 void prepare_output() {
     addrp = 0;
     prg.assign(kMaxCodeWords, 0);
     code_module.assign(kMaxCodeWords, 0);
     code_line.assign(kMaxCodeWords, 0);
+    code_breakpoint.assign(kMaxCodeWords, 0);
     remarks.clear();
 }
 

@@ -30,6 +30,11 @@ extern std::vector<std::string> strlst;
 // that starts there (0 in operand cells).
 extern std::vector<uint8_t> code_module;
 extern std::vector<int32_t> code_line;
+// Per code cell: the debugger's break mark (0 none, 1 breakpoint, 2 temporary stop).
+extern std::vector<uint8_t> code_breakpoint;
+
+// Stores the module and line of the cell at addrp; every emitter calls it first.
+void record_cell_source();
 
 void prepare_output();
 void out0(int32_t kod);

@@ -57,6 +57,16 @@ TEST_F(CompilerTest, ListingAndLineMap) {
     EXPECT_EQ(list_instruction(a), "   4: END");
 }
 
+TEST_F(CompilerTest, EveryInstructionRecordsItsModuleAndLine) {
+    ASSERT_TRUE(
+        Compile({{"-x", ""}, {"+m", "starting\nbegin\n  DebugLog(7);\n\n  DebugLog(8);\nend;"}}));
+    EXPECT_EQ(code_module[0], 1);
+    EXPECT_EQ(code_line[0], 3);  // LD_INT 7
+    EXPECT_EQ(code_line[1], 0);  // its operand
+    EXPECT_EQ(code_line[7], 5);  // LD_INT 8
+    EXPECT_EQ(code_line[14], 6); // END
+}
+
 TEST_F(CompilerTest, CompileAndLinkMessages) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"starting begin end;\nstarting begin end;",
