@@ -51,7 +51,13 @@ inline void skip(tmythread& t, int32_t words) {
 
 inline void push(tmythread& t, tvalue& v) {
     if (t.esp >= kSailStackSize) fault("expression stack overflow");
-    t.estack[static_cast<size_t>(t.esp++)] = std::move(v);
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp++)];
+    if (owns_nothing(v) && owns_nothing(slot)) {
+        copy_plain(slot, v);
+        v.typ = value_undef;
+    } else {
+        slot = std::move(v);
+    }
 }
 
 inline tvalue& top(tmythread& t) {
@@ -366,12 +372,12 @@ next_instruction:
 
 L_IFFALSE : {
     const int32_t target = fetch(t);
-    if (to_int(A) == 0) t.counter = target;
+    if ((A.typ == value_int ? A.intval : to_int(A)) == 0) t.counter = target;
     NEXT;
 }
 L_IFTRUE : {
     const int32_t target = fetch(t);
-    if (to_int(A) != 0) t.counter = target;
+    if ((A.typ == value_int ? A.intval : to_int(A)) != 0) t.counter = target;
     NEXT;
 }
 L_GO:
@@ -419,6 +425,10 @@ L_NEG:
 L_DIV:
 L_MOD : {
     tvalue& L = pop(t);
+    if (L.typ == value_int && A.typ == value_int && A.intval != 0 && A.intval != -1) {
+        A.intval = op == DIV ? L.intval / A.intval : L.intval % A.intval;
+        NEXT;
+    }
     const int32_t d = to_int(A);
     const int32_t l = to_int(L);
     finalize_var(L);
@@ -542,7 +552,12 @@ L_PUSH:
     NEXT;
 L_POP : {
     tvalue& L = pop(t);
-    A = std::move(L);
+    if (owns_nothing(L) && owns_nothing(A)) {
+        copy_plain(A, L);
+        L.typ = value_undef;
+    } else {
+        A = std::move(L);
+    }
     NEXT;
 }
 L_FOR_IN : {
@@ -574,8 +589,16 @@ L_FOR_DOWNTO : {
         set_int(A, 0);
         NEXT;
     }
-    const int32_t v = wrap(int64_t{int_at_address(t, address)} + (op == FOR_TO ? 1 : -1));
-    int_to_address(t, address, v);
+    int32_t v;
+    tvalue* var = address_target(t, address);
+    if (var && owns_nothing(*var)) {
+        v = wrap(int64_t{to_int(*var)} + (op == FOR_TO ? 1 : -1));
+        var->typ = value_int;
+        var->intval = v;
+    } else {
+        v = wrap(int64_t{int_at_address(t, address)} + (op == FOR_TO ? 1 : -1));
+        int_to_address(t, address, v);
+    }
     set_bool(A, op == FOR_TO ? bound >= v : bound <= v);
     NEXT;
 }
@@ -664,10 +687,15 @@ L_LD_ADDR_VAR : {
 }
 L_ST_TO_ADDR : {
     tvalue& a = pop(t);
-    if (a.typ == value_addr)
-        set_to_address(t, a, A);
-    else
+    if (a.typ == value_addr) {
+        tvalue* var = address_target(t, a);
+        if (var && owns_nothing(*var) && owns_nothing(A))
+            copy_plain(*var, A);
+        else
+            set_to_address(t, a, A);
+    } else {
         runtime_error(&t, "cannot read address, instruction ignored");
+    }
     finalize_var(a);
     NEXT;
 }

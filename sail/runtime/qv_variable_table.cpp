@@ -96,23 +96,23 @@ const bool svar_readonly[kSailVariables + 1] = {
     false,
     false, // 1 tick
     false, // 2 your_side
-    true, // 3 all_units
-    true, // 4 multiplayer
-    true, // 5 multi_players
-    true, // 6 mp_game_type
-    true, // 7 mp_player_side
-    true, // 8 mp_player_team
-    true, // 9 mp_people
-    true, // 10 mp_names
-    true, // 11 mp_nations
-    true, // 12 mp_teams
+    true,  // 3 all_units
+    true,  // 4 multiplayer
+    true,  // 5 multi_players
+    true,  // 6 mp_game_type
+    true,  // 7 mp_player_side
+    true,  // 8 mp_player_team
+    true,  // 9 mp_people
+    true,  // 10 mp_names
+    true,  // 11 mp_nations
+    true,  // 12 mp_teams
     false, // 13 mp_selectmsg
     false, // 14 mp_with_score
-    true, // 15 mp_sides_teams
-    true, // 16 mp_sides_nations
-    true, // 17 mp_sides_positions
-    true, // 18 mp_sides_players_counts
-    true, // 19 mp_sides_players_names
+    true,  // 15 mp_sides_teams
+    true,  // 16 mp_sides_nations
+    true,  // 17 mp_sides_positions
+    true,  // 18 mp_sides_players_counts
+    true,  // 19 mp_sides_players_names
     false, // 20 uc_side
     false, // 21 uc_nation
     false, // 22 uc_x
@@ -156,29 +156,29 @@ const bool svar_readonly[kSailVariables + 1] = {
     false, // 60 mission_result
     false, // 61 gained_medals
     false, // 62 missing_medals
-    true, // 63 end_of_mission
+    true,  // 63 end_of_mission
     false, // 64 max_undisplayed_ticks
     false, // 65 game_speed
     false, // 66 SAIL_randseed
     false, // 67 difficulty
-    true, // 68 mission_name
-    true, // 69 campaign_id
-    true, // 70 mission_number
+    true,  // 68 mission_name
+    true,  // 69 campaign_id
+    true,  // 70 mission_number
     false, // 71 music_nat
     false, // 72 music_class
-    true, // 73 holdfreemode
+    true,  // 73 holdfreemode
     false, // 74 autoenemy
     false, // 75 godmode
     false, // 76 hc_noskilllimit
     false, // 77 PauseMusic
-    true, // 78 profile_name
+    true,  // 78 profile_name
     false, // 79 solar_recharge_percent
-    true, // 80 mp_sides_nations_orig
+    true,  // 80 mp_sides_nations_orig
     false, // 81 enable_addtolog
     false, // 82 solar_recharge_amount
-    true, // 83 isKGUI
-    true, // 84 isEditor
-    true, // 85 ModDir
+    true,  // 83 isKGUI
+    true,  // 84 isEditor
+    true,  // 85 ModDir
 };
 
 } // namespace kelm

@@ -84,6 +84,19 @@ struct tlist {
     ~tlist();
 };
 
+// Undefined values, numbers and addresses own nothing: they are copied field by field.
+inline bool owns_nothing(const tvalue& v) {
+    return v.typ <= value_addr;
+}
+// Copies a value that owns nothing into a holder that owns nothing.
+inline void copy_plain(tvalue& target, const tvalue& source) {
+    target.typ = source.typ;
+    target.addrtype = source.addrtype;
+    target.intval = source.intval;
+    target.addrbase = source.addrbase;
+    target.realval = source.realval;
+}
+
 // Strings.
 std::unique_ptr<tmystring> empty_string();
 std::unique_ptr<tmystring> strtomystr(const std::string& text);
