@@ -26,12 +26,14 @@ std::array<TSailImpl, kSailFunctions + 1>& impls() {
     return table;
 }
 
+// This library's own built-ins are registered before anything else is, so a later
+// registration of the same number wins.
+bool core_registered = false;
+
 void ensure_registered() {
-    static const bool done = [] {
-        register_core_sail_functions();
-        return true;
-    }();
-    (void)done;
+    if (core_registered) return;
+    core_registered = true;
+    register_core_sail_functions();
 }
 
 // Built-ins whose own code comes with a later subsystem answer with this until then.
@@ -47,6 +49,7 @@ int32_t sfce_arity(int32_t n) {
 }
 
 void register_sail_fce(int32_t n, TSailImpl impl) {
+    ensure_registered();
     if (n >= 1 && n <= kSailFunctions) impls()[static_cast<size_t>(n)] = impl;
 }
 

@@ -29,13 +29,15 @@ std::array<TAccess, kSailVariables + 1>& table() {
     return entries;
 }
 
-// The table with this library's own variables registered (once).
+// The table with this library's own variables registered first, so a later registration of
+// the same number wins.
+bool core_registered = false;
+
 std::array<TAccess, kSailVariables + 1>& access() {
-    static const bool registered = [] {
+    if (!core_registered) {
+        core_registered = true;
         register_core_variables();
-        return true;
-    }();
-    (void)registered;
+    }
     return table();
 }
 
@@ -95,7 +97,7 @@ void not_available(int32_t n) {
 
 void register_sail_variable(int32_t n, TSailVarReader reader, TSailVarWriter writer) {
     if (n < 1 || n > kSailVariables) return;
-    table()[static_cast<size_t>(n)] = {reader, writer};
+    access()[static_cast<size_t>(n)] = {reader, writer};
 }
 
 bool is_sail_var(const std::string& name, int32_t& number) {
