@@ -3,10 +3,13 @@
 // <name>.log and its errors <name>.err (no such file: no errors and exit code 0).
 #include "tools/sail/sail_tool.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace kelm {
 namespace {
@@ -42,6 +45,29 @@ TEST(SailPrograms, EachProgramWritesItsLog) {
         EXPECT_EQ(code, errors ? 1 : 0) << src;
     }
 }
+
+#ifdef KELM_SAIL_PROGRAM
+// The program itself: the script log on standard output, errors on standard error, exit code.
+TEST(SailPrograms, TheProgramRunsAProgram) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(KELM_TEST_DATA_DIR) / "programs";
+    const fs::path errFile = fs::temp_directory_path() / "kelm_sail_program_test.err";
+    const std::string command =
+        std::string("'") + KELM_SAIL_PROGRAM + "' run --seed 0 --ticks 2 '" +
+        (folder / "runtime_errors.src").string() + "' 2>'" + errFile.string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(out, ReadAll(folder / "runtime_errors.log"));
+    EXPECT_EQ(ReadAll(errFile), ReadAll(folder / "runtime_errors.err"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    fs::remove(errFile);
+}
+#endif
 
 TEST(SailPrograms, CompileCommandWritesTheMissionFiles) {
     namespace fs = std::filesystem;
