@@ -228,6 +228,10 @@ bool compile_and_link_mission(const TSailCompileSetup& setup) {
     prepare_unit_identifiers();
     TSailCompileProgress none;
     TSailCompileProgress& progress = setup.progress ? *setup.progress : none;
+    SailLexerLineReached = [&progress](int32_t n) { progress.SetLine(n); };
+    struct TUnhook {
+        ~TUnhook() { SailLexerLineReached = nullptr; }
+    } unhook;
     try {
         progress.StartCompile();
         const int32_t nsrc = static_cast<int32_t>(mission_source_codes.size());

@@ -20,6 +20,8 @@ public:
     virtual void StartCompile() {}
     virtual void AddModule(const std::string& /*name*/, const std::string& /*path*/) {}
     virtual void BeginModule(const std::string& /*name*/) {}
+    // The line the lexer reached in the current module, every 10 lines.
+    virtual void SetLine(int32_t /*line*/) {}
     virtual void EndModule() {}
     virtual void StartLink() {}
     virtual void Finish() {}

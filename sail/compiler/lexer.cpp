@@ -53,7 +53,8 @@ char read_char() {
     const char c = next_char;
     if (c != 0) {
         next_char = fetch_raw();
-        if (next_char == '\n') ++line;
+        if (next_char == '\n' && ++line % 10 == 0 && SailLexerLineReached)
+            SailLexerLineReached(line);
     }
     return c;
 }
@@ -237,6 +238,7 @@ bool lastdot = false;
 std::vector<std::string> mission_source_codes;
 std::vector<std::string> mission_libary_source_codes;
 std::function<void()> SailFillUnitIdentifiers;
+std::function<void(int32_t)> SailLexerLineReached;
 std::function<bool(const std::string&, int32_t&)> SailFindArea;
 
 const char* keystrings(int32_t token) {

@@ -156,5 +156,7 @@ bool is_area_identifier(const std::string& s, int32_t& area);
 // Where the map's units and areas come from; empty until the map subsystem sets them.
 extern std::function<void()> SailFillUnitIdentifiers;
 extern std::function<bool(const std::string&, int32_t&)> SailFindArea;
+// Told every 10 source lines while a file is lexed (the compile progress).
+extern std::function<void(int32_t)> SailLexerLineReached;
 
 } // namespace kelm

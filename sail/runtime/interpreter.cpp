@@ -28,10 +28,14 @@ namespace {
     throw ESailThreadError(text);
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] void outside_code(int32_t counter) {
+    fault("code index " + std::to_string(counter) + " outside the code");
+}
+
 inline int32_t fetch(tmythread& t) {
-    if (t.counter < 0 || t.counter >= addrp)
-        fault("code index " + std::to_string(t.counter) + " outside the code");
-    return prg[static_cast<size_t>(t.counter++)];
+    // One unsigned comparison covers both ends.
+    if (static_cast<uint32_t>(t.counter) >= static_cast<uint32_t>(addrp)) outside_code(t.counter);
+    return prg.data()[t.counter++];
 }
 
 inline double fetch_real(tmythread& t) {

@@ -209,6 +209,31 @@ TEST_F(CompilerTest, DisabledSourcesAndEmptyLists) {
     EXPECT_EQ(addrp, 0);
 }
 
+TEST_F(CompilerTest, ProgressSeesModulesLinesAndLinking) {
+    struct Recorder : TSailCompileProgress {
+        std::vector<std::string> calls;
+        void StartCompile() override { calls.push_back("start"); }
+        void AddModule(const std::string& name, const std::string&) override {
+            calls.push_back("add " + name);
+        }
+        void BeginModule(const std::string& name) override { calls.push_back("begin " + name); }
+        void SetLine(int32_t n) override { calls.push_back("line " + std::to_string(n)); }
+        void EndModule() override { calls.push_back("end"); }
+        void StartLink() override { calls.push_back("link"); }
+        void Finish() override { calls.push_back("finish"); }
+    } recorder;
+    mission_source_codes = {"+a", "-b"};
+    mission_libary_source_codes = {"l"};
+    WriteFile(dir / "a.src", std::string(12, '\n') + "starting;");
+    WriteFile(dir / "libs" / "l.src", "var x;");
+    TSailCompileSetup s = Setup();
+    s.progress = &recorder;
+    ASSERT_TRUE(compile_and_link_mission(s));
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"start", "add a", "add l", "begin a", "line 10", "end",
+                                        "begin l", "end", "link", "finish"}));
+}
+
 TEST_F(CompilerTest, CodeFileUpToDateCheck) {
     ASSERT_TRUE(Compile({{"+m", "starting DebugLog(1);"}}, {}, true));
     namespace fs = std::filesystem;
