@@ -81,8 +81,9 @@ extern std::function<void()> SailHintTick;
 extern std::function<void()> SailPrepareUnitIdentifiers;
 // Gets every run-time error text ("Runtime error at ...!"); the game drops them.
 extern std::function<void(const std::string&)> SailRuntimeErrorHook;
-// The most steps one thread may run within one resumption before it is ended as runaway;
-// 0 means no limit (the game: scripts keep their loops finite by waiting).
+// The most jumps and calls one thread may make within one resumption before it is ended as
+// runaway (straight code between them is finite); 0 means no limit (the game: scripts keep
+// their loops finite by waiting).
 extern int64_t SailStepLimit;
 
 // Variable areas.
