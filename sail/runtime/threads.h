@@ -77,8 +77,6 @@ extern std::function<bool(int32_t)> SailSoundPlaying;
 extern std::function<bool(int32_t)> SailMacroExists;
 // The hint tick of the built-in library, once per script tick.
 extern std::function<void()> SailHintTick;
-// Builds the unit identifier table when the script starts.
-extern std::function<void()> SailPrepareUnitIdentifiers;
 // Gets every run-time error text ("Runtime error at ...!"); the game drops them.
 extern std::function<void(const std::string&)> SailRuntimeErrorHook;
 // The most jumps and calls one thread may make within one resumption before it is ended as
