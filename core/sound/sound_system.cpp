@@ -40,6 +40,10 @@ constexpr int kThreadEndMs = 5000;
 constexpr int kStopAllChecks = 100;
 constexpr int kStopAllCheckMs = 10;
 
+uint32_t IDSPrimRate(const platform::AudioPrimaryBuffer& primary) {
+    return primary.Format().SamplesPerSec;
+}
+
 } // namespace
 
 void RegisterSoundThreadError() {
@@ -118,6 +122,7 @@ void TSoundSystem::Init() {
     format.SamplesPerSec = uint32_t(44100 / quality);
     if (primary->SetFormat(format) != platform::AudioResult::Ok)
         DebugLog(LOG_DX, "Sound: the output format was refused");
+    DebugLog(LOG_DX, "Sound: output open, " + std::to_string(IDSPrimRate(*primary)) + " Hz");
     IDS = std::move(device);
     IDSPrim = std::move(primary);
     SfxEvents = std::make_unique<TSfxEvents>();
