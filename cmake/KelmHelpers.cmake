@@ -56,7 +56,9 @@ function(kelm_exe_map target)
     set(flags --test-build)
   endif()
   add_dependencies(${target} kelm_exemap)
+  # A sanitized build of the tool must not fail the link over what the DWARF library keeps.
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND kelm_exemap $<TARGET_FILE:${target}> --source-root ${CMAKE_SOURCE_DIR} ${flags}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:kelm_exemap> $<TARGET_FILE:${target}> --source-root ${CMAKE_SOURCE_DIR} ${flags}
     VERBATIM)
 endfunction()

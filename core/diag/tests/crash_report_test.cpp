@@ -6,6 +6,8 @@
 #include "core/diag/error_system.h"
 #include "core/diag/exe_map.h"
 #include "core/diag/module_info.h"
+#include "core/diag/tests/diag_test_util.h"
+#include "core/diag/thread_errors.h"
 #include "core/startup/game_folders.h"
 
 #include <filesystem>
@@ -120,6 +122,78 @@ TEST_P(CrashProgram, WritesTheNextFreeReportWithEverySectionAndEndsWithThree) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, CrashProgram,
                          testing::Values("null", "throw", "raise", "abort", "watchdog"));
+
+class CrashReportHere : public testing_util::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        OnExceptionRaised = ExceptionRaised;
+        StrictErrorSystem = false;
+        CPUSpdSampleMs = 5;
+    }
+    void TearDown() override {
+        OnExceptionRaised = nullptr;
+        CrashGameInfoHooks.clear();
+        CPUSpdSampleMs = 500;
+        TempFolderTest::TearDown();
+    }
+    std::string Report() {
+        GenerateErrorLog("the end", false);
+        return testing_util::ReadFile(LastErrorLogName);
+    }
+};
+
+TEST_F(CrashReportHere, ErrorsFiveSecondsApartAreListedAndFifteenApartForgotten) {
+    const auto raise = [](const char* text) {
+        try {
+            throw Exception(text);
+        } catch (const Exception&) {
+        }
+    };
+    raise("first error");
+    SPastErrorsTime -= 5000;
+    raise("second error");
+    std::string text = Report();
+    EXPECT_NE(text.find("Past Errors            : first error\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Past Stack             : "), std::string::npos);
+    EXPECT_NE(text.find("ErrorText              : the end | second error\r\n"), std::string::npos);
+
+    // An error fifteen seconds after the list was last extended forgets what it held.
+    raise("third error");
+    raise("fourth error");
+    SPastErrorsTime -= 15000;
+    SPastStackTime -= 15000;
+    raise("fifth error");
+    text = Report();
+    EXPECT_EQ(text.find("third error"), std::string::npos) << text;
+    EXPECT_NE(text.find("Past Errors            : fourth error\r\n"), std::string::npos);
+}
+
+TEST_F(CrashReportHere, TheGameStateComesFromItsOwnersAndTheLastThreadErrorWins) {
+    CrashGameInfoHooks.push_back([](TCrashGameInfo& g) {
+        g.GameState = 4;
+        g.StatusText = "line one\r\nErrorType : forged";
+        g.mission_number = 2;
+        g.mission_campaign = 1;
+        g.camp_names = {"Home", "Away"};
+        g.mission_names = {"First", "Second"};
+    });
+    TThreadErrorText mouse, sound;
+    RegisterThreadErrorSlot("Sound thread", "Sound thread error:  ", &sound);
+    RegisterThreadErrorSlot("Mouse thread", "Mouse thread error: ", &mouse);
+    mouse.Set("mouse gone");
+    sound.Set("ERROR CODE: 340 : broken");
+    const std::string text = Report();
+    EXPECT_NE(text.find(DisplayLine("ErrorType", "Sound thread")), std::string::npos)
+        << "the sound thread comes after the mouse";
+    EXPECT_NE(text.find(DisplayLine("Multi.GameState", "Game")), std::string::npos);
+    EXPECT_NE(text.find(DisplayLine("Multi.StatusText", "line one\\r\\nErrorType : forged")),
+              std::string::npos);
+    EXPECT_NE(text.find("camp_names[mission_campaign] : Away\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("mission_names[mission_number] : Second\r\n"), std::string::npos);
+    mouse.Take();
+    sound.Take();
+}
 
 TEST(CrashReportValues, ControlCharactersBecomeVisibleEscapes) {
     EXPECT_EQ(PlainValue("a\r\nb\tc\x01"), "a\\r\\nb\\tc\\x01");
