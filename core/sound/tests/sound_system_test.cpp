@@ -291,11 +291,12 @@ TEST_F(SoundTest, SpeechWithoutAThreadIsSimulatedForItsTrueLength) {
     WriteSound("Effects\\boom.wav", FlatWav(1000, 22050));
     const uint32_t before = platform::GetTickCount();
     const int32_t id = Sound->Play("Dialogs\\hello.wav", false, 0, false);
+    const uint32_t after = platform::GetTickCount();
     ASSERT_EQ(id, 1);
     ASSERT_EQ(SimulovaneTime.size(), 1u);
-    const uint32_t length = SimulovaneTime[0] - before;
-    EXPECT_GE(length, 750u);
-    EXPECT_LE(length, 760u);
+    // The end is 750 ms after the moment the id was made, somewhere between before and after.
+    EXPECT_GE(SimulovaneTime[0], before + 750);
+    EXPECT_LE(SimulovaneTime[0], after + 750);
     EXPECT_TRUE(Sound->Playing(id));
     EXPECT_EQ(Sound->Play("Effects\\boom.wav", false, 0, false), 0) << "only speech";
     EXPECT_EQ(Sound->Play("Dialogs\\missing.wav", false, 0, false), 0);
