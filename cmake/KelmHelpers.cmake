@@ -46,3 +46,19 @@ function(kelm_fuzz_target target source)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
+
+# Appends the address map (from the DWARF line tables) and the build stamp to a program after
+# every link; TEST_BUILD marks the stamp as a test build's.
+function(kelm_exe_map target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "TEST_BUILD" "" "")
+  set(flags)
+  if(arg_TEST_BUILD)
+    set(flags --test-build)
+  endif()
+  add_dependencies(${target} kelm_exemap)
+  # A sanitized build of the tool must not fail the link over what the DWARF library keeps.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:kelm_exemap> $<TARGET_FILE:${target}> --source-root ${CMAKE_SOURCE_DIR} ${flags}
+    VERBATIM)
+endfunction()

@@ -5,6 +5,7 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
+#include "front/game_sound.h"
 #include "render/ogl_renderer.h"
 
 namespace kelm {
@@ -22,6 +23,8 @@ void InitDirectDraw() {
     DebugLog(LOG_DX, "InitDirectDraw: " + std::to_string(ScrWidth) + "x" +
                          std::to_string(ScrHeight) +
                          (HlavniOknoHW && HlavniOknoHW->Headless() ? " (no display)" : ""));
+    Inicializace(HlavniOknoHW);
+    InicializaceSfx();
 }
 
 void KillMainWindow() {

@@ -2,6 +2,7 @@
 #include "front/front_end.h"
 
 #include "core/diag/debug_log.h"
+#include "core/sound/sound_system.h"
 
 namespace kelm {
 
@@ -21,6 +22,7 @@ void ForgetActiveForm() {
 void Uklid(bool normalEnd) {
     if (!normalEnd) return;
     DebugLog(LOG_DX, "Desktop.Hide");
+    if (Sound) Sound->SetSfxEnabled(false);
 }
 
 void FreeCustomTextures() {}

@@ -1,6 +1,8 @@
 // The front end's start-up bindings; see startup_steps.h.
 #include "front/startup_steps.h"
 
+#include "core/diag/crash_report.h"
+#include "core/diag/exe_map.h"
 #include "core/startup/app_exit.h"
 #include "front/display.h"
 #include "front/front_end.h"
@@ -9,6 +11,7 @@
 #include "front/start_objects.h"
 #include "kgui/kgui_start.h"
 #include "lua/profile_script.h"
+#include "net/multi.h"
 #include "render/lua_instance.h"
 
 #include <chrono>
@@ -35,6 +38,7 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
         if (HlavniOknoHW) HlavniOknoHW->ShowCursor(false);
     };
     s.KGUIStart = KGUIStart;
+    s.TESTBUILD_KGUI = [] { TESTBUILD_KGUI(ScrWidth, ScrHeight); };
     s.RefreshFrameTimers = [] { lastFrame = std::chrono::steady_clock::now(); };
     s.CreateGameScreen = [](int32_t w, int32_t h) {
         GameScreen = std::make_unique<TGameScreen>(w, h);
@@ -65,6 +69,10 @@ void FrontModuleInitialization() {
     SetBPPEndProc = SetBPPEnd;
     BindFrontEndSteps(KelmInitSteps());
     InstallFrontStartHooks();
+    // The crash report shows the multiplayer object's state.
+    CrashGameInfoHooks.push_back([](TCrashGameInfo& g) {
+        if (Multi) g.Joined = Multi->Joined();
+    });
 }
 
 } // namespace kelm

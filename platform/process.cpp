@@ -1,6 +1,7 @@
 // Process services over sched_setaffinity, gethostname, getpwuid, getrusage and /proc.
 #include "platform/process.h"
 
+#include "platform/clock.h"
 #include "platform/dialog.h"
 
 #include <atomic>
@@ -12,9 +13,14 @@
 #include <pwd.h>
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/utsname.h>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 namespace kelm::platform {
 
@@ -170,6 +176,72 @@ void TerminateProcess(int exitCode) {
     if (ProcessEndHook hook = endHook.load()) hook(exitCode, std::string());
     std::fflush(nullptr);
     _exit(exitCode);
+}
+
+bool OpenDocument(const std::string& path) {
+    if (std::getenv("CI") || std::getenv("KELM_NO_DIALOGS")) return false;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    std::string program = "xdg-open";
+    std::string file = path;
+    char* argv[] = {program.data(), file.data(), nullptr};
+    pid_t pid = 0;
+    return posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0;
+}
+
+namespace {
+
+// The value of "key : value" or "KEY=value" lines of a text file.
+std::string FileValue(const std::string& file, const std::string& key, char separator) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t sep = line.find(separator);
+        if (sep == std::string::npos) continue;
+        std::string k = line.substr(0, sep);
+        while (!k.empty() && (k.back() == ' ' || k.back() == '\t'))
+            k.pop_back();
+        if (k != key) continue;
+        std::string v = line.substr(sep + 1);
+        while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+            v.erase(0, 1);
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        return v;
+    }
+    return {};
+}
+
+} // namespace
+
+SystemInfo GetSystemInfo() {
+    SystemInfo info;
+    info.OsName = FileValue("/etc/os-release", "PRETTY_NAME", '=');
+    utsname u{};
+    if (uname(&u) == 0) {
+        if (info.OsName.empty()) info.OsName = u.sysname;
+        std::sscanf(u.release, "%d.%d.%d", &info.KernelMajor, &info.KernelMinor, &info.KernelPatch);
+        info.KernelVersion = u.version;
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) info.PhysicalMemory = uint64_t(pages) * uint64_t(pageSize);
+    info.CpuName = FileValue("/proc/cpuinfo", "model name", ':');
+    info.CpuVendor = FileValue("/proc/cpuinfo", "vendor_id", ':');
+    info.CpuMHz = std::atoi(FileValue("/proc/cpuinfo", "cpu MHz", ':').c_str());
+    return info;
+}
+
+uint32_t MeasureCpuMHz(uint32_t sampleMs) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (sampleMs == 0) return 0;
+    Sleep(10);
+    const uint64_t start = __rdtsc();
+    Sleep(sampleMs);
+    const uint64_t ticks = __rdtsc() - start;
+    return uint32_t((ticks + sampleMs * 500ull) / (sampleMs * 1000ull));
+#else
+    (void)sampleMs;
+    return 0;
+#endif
 }
 
 } // namespace kelm::platform

@@ -45,4 +45,26 @@ ProcessEndHook SetProcessEndHook(ProcessEndHook hook);
 // Ends the process at once with the exit code and no message.
 [[noreturn]] void TerminateProcess(int exitCode);
 
+// Opens a document with the desktop's default viewer (xdg-open, started directly, never through
+// a shell) when there is a desktop to show it on and dialogs may appear (neither CI nor
+// KELM_NO_DIALOGS is set); false when it was not opened.
+bool OpenDocument(const std::string& path);
+
+// What the crash report tells of the machine, read from the system (empty or 0 when unknown).
+struct SystemInfo {
+    std::string OsName;      // e.g. "Debian GNU/Linux 12 (bookworm)"
+    int32_t KernelMajor = 0; // of the kernel release "6.1.0-18-amd64"
+    int32_t KernelMinor = 0;
+    int32_t KernelPatch = 0;
+    std::string KernelVersion; // the kernel's build text
+    uint64_t PhysicalMemory = 0;
+    std::string CpuName;
+    std::string CpuVendor;
+    int32_t CpuMHz = 0;
+};
+SystemInfo GetSystemInfo();
+// The processor's clock measured over `sampleMs` from its time-stamp counter, in MHz; 0 where
+// the processor has no such counter.
+uint32_t MeasureCpuMHz(uint32_t sampleMs);
+
 } // namespace kelm::platform

@@ -4,6 +4,8 @@
 // and from the shutdown watchdog.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,52 @@ std::string BuildParams(const std::vector<std::string>& args);
 std::string DisplayLine(const std::string& title, const std::string& text);
 // Writes the report; with showMessage tells the user where it is.
 void GenerateErrorLog(const std::string& message, bool showMessage);
+// What the game tells the report of its state; the areas that own the values fill them.
+struct TCrashGameInfo {
+    // The multiplayer game (set by the multiplayer layer).
+    int32_t GameState = 0; // index into the state names
+    bool ChatConnLost = false;
+    bool IAMServer = false;
+    bool Joined = false;
+    bool Loaded = false;
+    int32_t MapVersion = 0;
+    bool OffLine = false;
+    bool OnLine = false;
+    bool ServerLost = false;
+    std::string StatusText;
+    std::string MapName;
+    // The mission and the session (set by the session).
+    int32_t mission_number = 0;
+    int32_t mission_campaign = 0;
+    std::vector<std::string> camp_names;    // the campaigns' names, from 0
+    std::vector<std::string> mission_names; // the missions' names, from 0
+    int32_t game_difficulty = 0;
+    bool ingame_video = false;
+    bool stop_talking = false;
+    bool stop_action = false;
+    bool end_of_mission = false;
+    bool end_the_mission_allowed = false;
+    bool dialogue_skipped = false;
+    int32_t last_title_ident = 0;
+    int32_t last_title_unit = 0;
+    bool last_title_radio = false;
+    std::string last_title;
+    std::string lastSail;
+    int32_t tick = 0;
+    bool GodMode = false;
+};
+// Each fills what its area knows; run in order on the failing thread, without locks.
+extern std::vector<std::function<void(TCrashGameInfo&)>> CrashGameInfoHooks;
+// In a multiplayer game the report's error goes to the online services (league and statistics):
+// (error type, error text). Failures there are the hook's own.
+extern std::function<void(const std::string& errorType, const std::string& errorText)>
+    CrashReportOnlineHook;
+// Milliseconds each of the two processor clock measurements takes (tests shorten it).
+extern uint32_t CPUSpdSampleMs;
+
+// A value as one line of plain text: line breaks, tabs and other control characters become
+// visible escapes, so no value (a command line, a player's name) can break the layout.
+std::string PlainValue(const std::string& text);
 // Installs GenerateErrorLog as DoGenerateErrorLog.
 void CrashReportInit(const std::vector<std::string>& args);
 

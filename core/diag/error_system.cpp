@@ -3,6 +3,7 @@
 
 #include "core/diag/debug_log.h"
 #include "core/diag/diag_box.h"
+#include "core/diag/module_info.h"
 #include "platform/process.h"
 
 #include <algorithm>
@@ -54,19 +55,18 @@ std::string Demangle(const char* name) {
     return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 
-// The module text of an address: " " + module file name, its offset inside the module (for
-// addr2line), and the function when the module exports its name.
+// The module text of an address: " " + module file name and, from the module's address map,
+// the source file and line; then its offset inside the module and the function when the module
+// exports its name.
 std::string ModuleAddrInfo(uintptr_t address) {
+    std::string text = GetModuleAddrInfo(address);
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(address), &info) || !info.dli_fname) return {};
-    std::string file = info.dli_fname;
-    if (auto slash = file.find_last_of('/'); slash != std::string::npos)
-        file = file.substr(slash + 1);
+    if (!dladdr(reinterpret_cast<void*>(address), &info) || !info.dli_fname) return text;
     char buf[64];
     std::snprintf(
-        buf, sizeof buf, "+0x%lx",
+        buf, sizeof buf, " +0x%lx",
         static_cast<unsigned long>(address - reinterpret_cast<uintptr_t>(info.dli_fbase)));
-    std::string text = " " + file + buf;
+    text += buf;
     if (info.dli_sname) {
         std::snprintf(
             buf, sizeof buf, "+0x%lx",
@@ -285,6 +285,9 @@ void ErrorSystemInit(const std::vector<std::string>& args) {
     void* warm[2];
     backtrace(warm, 2);
     CheckForceStrictErrorSystem(args);
+    // The maps are read now: a crash may leave too little to read them with.
+    LoadOwnExeMap();
+    GetModuleInfo();
     OnExceptionRaised = ExceptionRaised;
     PreviousTerminate = std::set_terminate(TerminateHandler);
     InstallSignalHandlers();

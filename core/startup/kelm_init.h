@@ -9,7 +9,7 @@
 //
 // Empty until their owners bind them (in DefaultKelmInitSteps for the core, in
 // BindFrontEndSteps for the later areas): DisableMenuMusic and AllowMenuMusicAndMouse (music
-// and GUI mouse), LoadCustomSettings (custom settings), TESTBUILD_KGUI (build stamp label),
+// and GUI mouse), LoadCustomSettings (custom settings),
 // CloseGameEngine (session), fogobj_reset_all (remembered fog objects).
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
+#include "core/sound/sound_paks.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
@@ -44,10 +45,13 @@ void CoreModuleInitialization() {
     ErrorSystemInit(args);
     CrashReportInit(args);
     InstallQuitSignals();
+    SoundModuleInitialization();
 }
 
 void CoreModuleFinalization() {
-    // The archive stacks close while the archive registry and the logs still exist.
+    // The archive stacks close while the archive registry and the logs still exist; the sound
+    // system first, since its thread reads its own stacks.
+    PSndSysDone();
     GlobalFinalization();
     DebugLogDone();
     ErrorSystemDone();

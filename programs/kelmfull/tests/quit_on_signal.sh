@@ -33,10 +33,13 @@ for log in UsedFiles DX; do
 done
 [ -d "$work/Error_Logs" ] && { echo "a crash report was written"; cat "$work"/Error_Logs/*; exit 1; }
 # The logging run lists the archives the start mounted.
-for archive in Data1 Data3 data5; do
+for archive in Data1 Data3 data5 Data2; do
     grep -qi "$archive" "$work"/debug/LOG_*_UsedFiles.txt \
         || { echo "the used-files log does not name $archive"; exit 1; }
 done
+# The sound system opened its output (SDL's dummy driver).
+grep -q "Sound: output open" "$work"/debug/LOG_*_DX.txt \
+    || { echo "the sound output was not opened"; cat "$work"/debug/LOG_*_DX.txt; exit 1; }
 
 rm -rf "$work/debug"
 run SKIP nologs

@@ -1,0 +1,183 @@
+// The sound archives and the sound system's start; see sound_paks.h.
+#include "core/sound/sound_paks.h"
+
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/archive/pak_writer.h"
+#include "core/sound/sfx_thread.h"
+#include "core/sound/sound_system.h"
+#include "core/startup/command_line.h"
+#include "core/startup/global_init.h"
+#include "core/startup/globals.h"
+#include "platform/audio.h"
+#include "platform/path.h"
+#include "platform/process.h"
+
+#include <thread>
+
+namespace kelm {
+
+const std::array<std::string, 10> SoundLangs = {"CZE", "ENG", "FRA", "GER", "ITA",
+                                                "JAP", "POL", "RUS", "SPA", "SWE"};
+
+namespace {
+
+// Filters of the sound stacks' links.
+constexpr int kRuleDialogsAndVideos = 2;
+constexpr int kRuleNewWav = 4;
+constexpr int kRuleAllWav = 6;
+
+void LinkIntoBoth(const std::string& name, int rule) {
+    SoundPak->AddPakFile(name, UseMod, rule, false);
+    SoundPak2->AddPakFile(name, UseMod, rule, false);
+}
+
+std::unique_ptr<TPak> MakeModSoundPak() {
+    if (UseMod) {
+        const std::string mod = "mods\\" + ModDir + "\\";
+        if (platform::FileExists(platform::ResolvePath(ExeDir + mod + "mod.qvp")))
+            return std::make_unique<TPak>("SoundPak", "", "\\" + mod + "mod");
+        if (platform::FileExists(platform::ResolvePath(ExeDir + mod + "sound.qvp")))
+            return std::make_unique<TPak>("SoundPak", "", "\\" + mod + "sound");
+        return std::make_unique<TPak>("SoundPak", mod + "sound\\", "");
+    }
+    return std::make_unique<TPak>("SoundPak", "sound\\", "");
+}
+
+} // namespace
+
+std::string RemoveExt(const std::string& Filename) {
+    const size_t dot = Filename.find_last_of('.');
+    const size_t sep = Filename.find_last_of("\\/:");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return Filename;
+    return Filename.substr(0, dot);
+}
+
+namespace sound {
+
+void AddCommunityMaps(const std::string& Directory) {
+    platform::CreateDirectories(platform::ResolvePath(Directory));
+    for (const std::string& name : GetCommunityMapQVPs(Directory))
+        LinkIntoBoth(name, kRuleNewWav);
+}
+
+void AddPatchQVP(const std::string& Name) {
+    if (ValidOfficialQVP(ExeDir + Name + ".qvp")) LinkIntoBoth(Name, kRuleAllWav);
+}
+
+} // namespace sound
+
+void AddRemoveSoundPak(const std::string& FName, bool DoAdd, int AddRule) {
+    const bool wasOn = Sound && Sound->SfxEnabled();
+    if (Sound) Sound->SetSfxEnabled(false);
+    if (DoAdd) {
+        LinkIntoBoth(FName, AddRule);
+    } else {
+        SoundPak->RemovePakFile(FName);
+        SoundPak2->RemovePakFile(FName);
+    }
+    if (Sound && wasOn) Sound->SetSfxEnabled(true);
+}
+
+void ReplaceModSoundPaks() {
+    const std::thread::id owner = SoundPak_Dir ? SoundPak_Dir->PakThreadID : std::thread::id();
+    const std::thread::id owner2 = SoundPak_Dir2 ? SoundPak_Dir2->PakThreadID : owner;
+    SoundPak_Dir.reset();
+    SoundPak_Dir2.reset();
+    SoundPak_Dir = MakeModSoundPak();
+    SoundPak_Dir2 = MakeModSoundPak();
+    SoundPak_Dir->SetNewOwnerThread(owner);
+    SoundPak_Dir2->SetNewOwnerThread(owner2);
+}
+
+void PSndSysInit() {
+    if (ParamStr(1) == "make_sound") {
+        BuildSoundPak();
+        platform::Beep();
+        // A maker run that did its work ends as a success.
+        platform::TerminateProcess(platform::kExitNormal);
+    }
+    SoundPak = std::make_unique<TPak>("SoundPak", "", "Data2");
+    SoundPak2 = std::make_unique<TPak>("SoundPak", "", "Data2");
+    sound::AddCommunityMaps(ExeDir + "CommunityMaps");
+    SoundPak_Dir = MakeModSoundPak();
+    SoundPak_Dir2 = MakeModSoundPak();
+    Kanaly.clear();
+    Pripravovane.clear();
+    SimulovaneID.clear();
+    SimulovaneTime.clear();
+    SfxBufSize = SFX_BUF_SIZE;
+    Sound = std::make_unique<TSoundSystem>();
+    AddRemoveSoundPak("data5", true, AddRule_All);
+    for (const std::string& code : SoundLangs) {
+        for (int32_t i = 1; i <= ParamCount(); ++i) {
+            if (Identical(ParamStr(i), "lang" + code)) {
+                BuildLangQVP("Lang" + code);
+                break;
+            }
+        }
+    }
+    for (const std::string& code : SoundLangs) {
+        if (platform::FileExists(platform::ResolvePath(ExeDir + "Lang" + code + ".qvp")))
+            AddRemoveSoundPak("Lang" + code, true, AddRule_All);
+    }
+    sound::AddPatchQVP("patch");
+    for (int i = 1; i <= 9; ++i)
+        sound::AddPatchQVP("patch" + std::to_string(i));
+    FadeDiff = 1000;
+}
+
+void PSndSysDone() {
+    Sound.reset();
+    SoundPak.reset();
+    SoundPak2.reset();
+    SoundPak_Dir.reset();
+    SoundPak_Dir2.reset();
+    Kanaly.clear();
+    Pripravovane.clear();
+    SimulovaneID.clear();
+    SimulovaneTime.clear();
+}
+
+void SoundModuleInitialization() {
+    RegisterSoundThreadError();
+    PSndSysInitHook = PSndSysInit;
+}
+
+void BuildSoundPak() {
+    ExplicitDirs.clear();
+    ExplicitDirs2.clear();
+    ExplicitFiles.clear();
+    ExplicitFiles2.clear();
+    // The sources lie below "r:\Sound\", relative to the folder the maker is started in.
+    const std::string base = "r:\\Sound\\";
+    for (const std::string& dir :
+         {base + "Effects\\", base + "Dialogs" + LangDirExtForMake + "Am\\Exclamations\\",
+          base + "Dialogs\\Nature\\", base + "Dialogs" + LangDirExtForMake + "Ru\\Exclamations\\",
+          base + "Hudba\\"}) {
+        ExplicitDirs.push_back(dir);
+        ExplicitDirs2.push_back(base);
+    }
+    for (const std::string& file : {base + "Data4.wav", base + "Data4a.wav", base + "Data4b.wav"}) {
+        ExplicitFiles.push_back(file);
+        ExplicitFiles2.push_back(base);
+    }
+    ExplicitFiles.push_back(GameDataDir + "\\videos" + LangDirExtForMake + "plocha_c.wav");
+    ExplicitFiles2.push_back(GameDataDir + "\\");
+    TPak newpak("newpak in BuildSoundPak", "A:\\", "Data2");
+}
+
+void BuildLangQVP(const std::string& Name) {
+    TPak pak("LangPak", "", Name, false, false, false, true);
+    pak.AddPakFile("data2", UseMod, kRuleDialogsAndVideos, false);
+    for (const auto& e : platform::ListDirectory(platform::ResolvePath(ExeDir + "Disk2"))) {
+        if (e.IsDirectory || e.Name.size() < 4 ||
+            !Identical(e.Name.substr(e.Name.size() - 4), ".qvp"))
+            continue;
+        pak.AddPakFile(RemoveExt(e.Name), UseMod, kRuleDialogsAndVideos, false);
+    }
+    pak.SavePak(ExeDir + Name + ".qvp");
+}
+
+} // namespace kelm

@@ -1,0 +1,191 @@
+// The sound stacks built at start: which archives are linked in which order, the mod's sound
+// archive, and the two makers run from the command line.
+#include "core/archive/tests/pak_fixture.h"
+#include "core/sound/tests/sound_fixture.h"
+#include "core/startup/command_line.h"
+#include "core/startup/global_init.h"
+#include "platform/process.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace kelm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FlatWav;
+
+std::string WavText(int bytes, int16_t value) {
+    const std::vector<uint8_t> v = FlatWav(bytes, 22050, value);
+    return std::string(v.begin(), v.end());
+}
+
+struct Ended {
+    int code;
+};
+void ThrowingHook(int code, const std::string&) {
+    throw Ended{code};
+}
+
+class SoundPaksTest : public test::SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        PSndSysDone();
+        GameDataDir = game_;
+        SetParams(std::vector<std::string>{"kelmfull"});
+        previousEnd_ = platform::SetProcessEndHook(ThrowingHook);
+    }
+    void TearDown() override {
+        platform::SetProcessEndHook(previousEnd_);
+        ResetParams();
+        UseMod = false;
+        ModDir.clear();
+        SoundTest::TearDown();
+    }
+    void Pack(const std::string& path, const std::map<std::string, std::string>& files,
+              bool official = false) {
+        test::PackArchive(fs::path(game_) / "scratch", game_, path, files, official);
+    }
+    // The first bytes of the sound as the main thread's stacks give it.
+    int16_t FirstSample(const std::string& name) {
+        std::unique_ptr<TWavFile> wav;
+        if (UseMod && SoundPak_Dir) wav = SoundPak_Dir->OpenWav(name, false);
+        if (!wav && SoundPak) wav = SoundPak->OpenWav(name, false);
+        if (!wav) return -1;
+        uint8_t b[2] = {};
+        wav->GetData(b, 2);
+        return int16_t(b[0] | b[1] << 8);
+    }
+
+    platform::ProcessEndHook previousEnd_ = nullptr;
+};
+
+TEST_F(SoundPaksTest, TheStacksLinkData5EveryLanguageAndTheOfficialPatchesInOrder) {
+    Pack("Data2", {{"Effects\\a.wav", WavText(400, 1)}, {"Dialogs\\d.wav", WavText(400, 1)}});
+    Pack("data5", {{"Effects\\a.wav", WavText(400, 5)}});
+    Pack("LangENG", {{"Dialogs\\d.wav", WavText(400, 10)}});
+    Pack("LangGER", {{"Dialogs\\d.wav", WavText(400, 11)}});
+    Pack("patch", {{"Effects\\a.wav", WavText(400, 20)}}, true);
+    Pack("patch3", {{"Effects\\a.wav", WavText(400, 23)}}, false);
+    Pack("patch9", {{"Effects\\b.wav", WavText(400, 29)}, {"b.txt", "x"}}, true);
+    PSndSysInit();
+    ASSERT_TRUE(Sound);
+    EXPECT_EQ(FadeDiff, 1000);
+    EXPECT_EQ(SfxBufSize, 325760);
+    for (TPak* pak : {SoundPak.get(), SoundPak2.get()}) {
+        EXPECT_TRUE(pak->IsSubPakFile("data5"));
+        EXPECT_TRUE(pak->IsSubPakFile("LangENG")) << "every language present is linked";
+        EXPECT_TRUE(pak->IsSubPakFile("LangGER"));
+        EXPECT_TRUE(pak->IsSubPakFile("patch"));
+        EXPECT_FALSE(pak->IsSubPakFile("patch3")) << "not official";
+        EXPECT_TRUE(pak->IsSubPakFile("patch9")) << "all ten names are tried";
+        EXPECT_FALSE(pak->FindFile("b.txt")) << "patches give sounds only";
+    }
+    EXPECT_EQ(FirstSample("Effects\\a.wav"), 20) << "the patch is linked last";
+    EXPECT_EQ(FirstSample("Dialogs\\d.wav"), 11) << "languages in their order";
+    EXPECT_EQ(FirstSample("Effects\\b.wav"), 29);
+    EXPECT_TRUE(SoundPak_Dir->PakName.empty()) << "no mod: the loose sound folder";
+    EXPECT_EQ(fs::path(SoundPak_Dir->PakDir).filename(), "");
+    EXPECT_NE(SoundPak_Dir->PakDir.find("/sound/"), std::string::npos);
+}
+
+TEST_F(SoundPaksTest, AModsSoundsComeFromModQvpThenSoundQvpThenItsSoundFolder) {
+    Pack("Data2", {{"Effects\\a.wav", WavText(400, 1)}});
+    Pack("data5", {{"Effects\\c.wav", WavText(400, 5)}});
+    Pack("mods/M/mod", {{"Effects\\a.wav", WavText(400, 40)}});
+    Pack("mods/M/sound", {{"Effects\\a.wav", WavText(400, 41)}});
+    UseMod = true;
+    ModDir = "M";
+    PSndSysInit();
+    EXPECT_EQ(FirstSample("Effects\\a.wav"), 40);
+    EXPECT_EQ(FirstSample("Effects\\c.wav"), 5);
+    PSndSysDone();
+
+    fs::remove(game_ + "mods/M/mod.qvp");
+    PSndSysInit();
+    EXPECT_EQ(FirstSample("Effects\\a.wav"), 41);
+    PSndSysDone();
+
+    fs::remove(game_ + "mods/M/sound.qvp");
+    fs::create_directories(game_ + "mods/M/sound/Effects");
+    test::WriteFile(game_ + "mods/M/sound/Effects/a.wav", FlatWav(400, 22050, 42));
+    PSndSysInit();
+    EXPECT_EQ(FirstSample("Effects\\a.wav"), 42) << "loose files of the mod's sound folder";
+
+    // A mod switch replaces both mod stacks and keeps their owner threads.
+    const std::thread::id owner = SoundPak_Dir2->PakThreadID;
+    fs::remove(game_ + "mods/M/sound/Effects/a.wav");
+    Pack("mods/M/mod", {{"Effects\\a.wav", WavText(400, 43)}});
+    ReplaceModSoundPaks();
+    EXPECT_EQ(FirstSample("Effects\\a.wav"), 43);
+    EXPECT_EQ(SoundPak_Dir2->PakThreadID, owner);
+}
+
+TEST_F(SoundPaksTest, AMissingSoundArchiveIsTheArchiveLayersFatalError) {
+    try {
+        PSndSysInit();
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("File not found: "), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SoundPaksTest, MakeSoundBuildsTheSoundArchiveAndEndsAsASuccess) {
+    // The sources lie below "r:\Sound\" of the folder the maker starts in.
+    const fs::path work = fs::path(game_) / "work";
+    for (const char* rel :
+         {"r:/Sound/Effects/boom.wav", "r:/Sound/Dialogs/Am/Exclamations/yes.wav",
+          "r:/Sound/Hudba/menu.wav", "r:/Sound/Data4.wav", "r:/Sound/Other/skipped.wav"}) {
+        fs::create_directories((work / rel).parent_path());
+        test::WriteFile((work / rel).string(), FlatWav(4000, 22050, 7));
+    }
+    fs::create_directories(fs::path(game_) / "videos");
+    test::WriteFile(game_ + "videos/plocha_c.wav", FlatWav(4000, 22050, 8));
+    const fs::path cwd = fs::current_path();
+    fs::current_path(work);
+    SetParams(std::vector<std::string>{"kelmfull", "make_sound"});
+    int code = -1;
+    try {
+        PSndSysInit();
+    } catch (const Ended& e) {
+        code = e.code;
+    }
+    fs::current_path(cwd);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(Sound) << "the game does not start";
+
+    TPak built("check", "", "Data2");
+    for (const char* name : {"Effects\\boom.wav", "Dialogs\\Am\\Exclamations\\yes.wav",
+                             "Hudba\\menu.wav", "Data4.wav", "videos\\plocha_c.wav"})
+        EXPECT_TRUE(built.FindFile(name)) << name;
+    EXPECT_FALSE(built.FindFile("Other\\skipped.wav"));
+    EXPECT_FALSE(built.OpenWav("Effects\\boom.wav", false)->IsComp) << "effects stay raw";
+    EXPECT_TRUE(built.OpenWav("Hudba\\menu.wav", false)->IsComp) << "music is ADPCM";
+}
+
+TEST_F(SoundPaksTest, LangWordsBuildTheLanguageSoundArchiveOfDialogsAndVideos) {
+    Pack("Data2", {{"Dialogs\\d.wav", WavText(400, 1)},
+                   {"Effects\\e.wav", WavText(400, 2)},
+                   {"videos\\v.wav", WavText(400, 3)}});
+    Pack("data5", {});
+    SetParams(std::vector<std::string>{"kelmfull", "window", "make_sound", "LanGeNg"});
+    PSndSysInit();
+    ASSERT_TRUE(Sound) << "make_sound only counts as the first word";
+    TPak lang("check", "", "LangENG");
+    EXPECT_TRUE(lang.FindFile("Dialogs\\d.wav"));
+    EXPECT_TRUE(lang.FindFile("videos\\v.wav"));
+    EXPECT_FALSE(lang.FindFile("Effects\\e.wav"));
+    EXPECT_TRUE(SoundPak->IsSubPakFile("LangENG")) << "built, then linked";
+    EXPECT_FALSE(fs::exists(game_ + "LangGER.qvp"));
+}
+
+TEST(SoundPaksNames, RemoveExtTakesOnlyTheLastExtensionOfTheName) {
+    EXPECT_EQ(RemoveExt("patch.qvp"), "patch");
+    EXPECT_EQ(RemoveExt("a.b.qvp"), "a.b");
+    EXPECT_EQ(RemoveExt("dir.x\\name"), "dir.x\\name");
+    EXPECT_EQ(RemoveExt("name"), "name");
+}
+
+} // namespace
+} // namespace kelm

@@ -1,0 +1,50 @@
+// The game screen's side of the sound system: its start when the window is made (unless the
+// command line says "NOSOUND"), the effects switch with the player's three volumes, the sound
+// archives of a newly started mod, and the sound step of the game screen that moves the
+// listener with the view and sets the volumes of the map's ambient sounds.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kelm {
+
+namespace platform {
+class Window;
+}
+
+// "NOSOUND" was on the command line: the sound system never opens a device.
+extern bool nosound;
+// The player's volumes in hundredths of a decibel (0 full, -10000 silent), stored per profile.
+extern int32_t VolumeMusic;
+extern int32_t VolumeEffects;
+extern int32_t VolumeSpeech;
+
+// What the game view tells the sound step: the visible map rectangle in map pixels, and whether
+// the game is paused or its actions are stopped.
+struct TSoundView {
+    int32_t x = 0, y = 0, dx = 0, dy = 0;
+    bool paused = false;
+};
+// Set by the game view; without it (no game on screen) the listener stays where it is.
+extern std::function<std::optional<TSoundView>()> SoundViewHook;
+// The distance in hexes from the view's centre to a map area (set by the map's areas).
+extern std::function<int32_t(int32_t area)> GetAreaDistHook;
+// The map's ambient sounds: the sound id and its 1-based map area.
+struct TAmbientSound {
+    int32_t id = 0;
+    int32_t area = 0;
+};
+extern std::vector<TAmbientSound> AmbientSounds;
+// The music and 3D sound system takes each channel's gain (0 music, 1 effects, 2 speech).
+extern std::function<void(int32_t channel, float gain)> OALUpdateVolumeHook;
+
+void Inicializace(platform::Window* window);
+void InicializaceSfx();
+// The sound part of a mod switch: every sound dropped, then the mod's sound archives replaced.
+void StartMod();
+void sound_tick();
+
+} // namespace kelm
