@@ -15,6 +15,14 @@ namespace kelm {
 
 std::unique_ptr<TOGL> OGL;
 
+namespace {
+
+// Plain flag rather than a look at OGL: objects freed during the program's exit ask it after the
+// renderer's own global may already be gone.
+bool contextAlive = false;
+
+} // namespace
+
 void CreateOpenGL(double zNear, double zFar, double fov) {
     DestroyOpenGL();
     OGL = std::make_unique<TOGL>(zNear, zFar, fov);
@@ -27,7 +35,7 @@ void DestroyOpenGL() {
 }
 
 bool OGLContextCurrent() {
-    return OGL && OGL->IsCreated();
+    return contextAlive;
 }
 
 TPixelFormatDescriptor SetPFD(uint32_t flags, uint8_t colorBits, uint8_t depthBits,
@@ -168,6 +176,7 @@ void TOGL::Init(platform::Window* handle, const TPixelFormatDescriptor& pfd, int
     if (FMultiSample) glEnable(GL_MULTISAMPLE);
 
     FCreated = true;
+    contextAlive = true;
     Resize(width, height);
     ApplyClearColour();
     BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
@@ -187,6 +196,7 @@ void TOGL::Finish() {
     if (FBlackTex) glDeleteTextures(1, &FBlackTex);
     FDefTex = FWhiteTex = FBlackTex = 0;
     FCreated = false;
+    contextAlive = false;
     FContext.reset();
 }
 

@@ -19,9 +19,10 @@ vec4 QuadLook(vec2 uv) {
     } else if (typ == 3) {
         c = mix(col, col2, uv.y) * t;
     } else if (typ == 4) {
-        // Distance-field glyphs: the edge at one half, softened by ud.x (at least a little).
+        // Distance-field glyphs: the edge at one half, softened by a quarter of ud.x (the
+        // fonts' range: wider for larger scales, whose fields are magnified more).
         float d = t.r * t.a;
-        float s = max(ud.x, 0.02);
+        float s = max(ud.x * 0.25, 0.01);
         float a = smoothstep(0.5 - s, 0.5 + s, d);
         c = vec4(col.rgb, col.a * a);
         if (udi.x == 1) {
