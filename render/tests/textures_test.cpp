@@ -251,6 +251,19 @@ TEST_F(TextureTest, TheManagerSharesFilesAndFreesTheirTextures) {
     EXPECT_EQ(missing.Index, -1);
 }
 
+TEST_F(TextureTest, TextureDataHoldsDecodedInterfaceImages) {
+    SetTestFile("\\interface\\cursors\\arrow.png", Png(3, 2, std::vector<uint8_t>(24, 255)));
+    TTextureData data;
+    data.LoadFromFile("cursors\\arrow.bmp"); // found under its PNG name
+    EXPECT_EQ(data.FW, 3u);
+    EXPECT_EQ(data.FH, 2u);
+    EXPECT_EQ(data.FData.size(), 24u);
+    TTextureData missing;
+    missing.LoadFromFile("cursors\\none.png");
+    EXPECT_TRUE(missing.FData.empty());
+    EXPECT_EQ(missing.FW, 0u);
+}
+
 TEST_F(TextureTest, DdsTexturesLoadThroughTheManager) {
     // A 1 x 1 BGRA8 DDS.
     std::vector<uint8_t> dds(128 + 4, 0);
