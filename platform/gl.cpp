@@ -22,6 +22,14 @@ void ApplyAttributes(const GLPixelFormat& f) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
+// The OpenGL driver is loaded once and stays for the process's life: SDL would otherwise unload
+// it with the last OpenGL window and load it again for the next (the test windows, the probing
+// windows of the multisample search), and an unloaded driver leaves its bookkeeping behind.
+bool KeepGLLibrary() {
+    static const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    return loaded;
+}
+
 } // namespace
 
 std::string LastGLError() {
@@ -29,7 +37,7 @@ std::string LastGLError() {
 }
 
 bool GLAvailable() {
-    if (!DisplayAvailable()) return false;
+    if (!DisplayAvailable() || !KeepGLLibrary()) return false;
     SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!w) return false;
     SDL_DestroyWindow(w);
@@ -37,7 +45,7 @@ bool GLAvailable() {
 }
 
 bool GLFormatAvailable(const GLPixelFormat& format) {
-    if (!DisplayAvailable()) return false;
+    if (!DisplayAvailable() || !KeepGLLibrary()) return false;
     ApplyAttributes(format);
     SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!w) return false;
@@ -56,7 +64,7 @@ bool GLFormatAvailable(const GLPixelFormat& format) {
 }
 
 std::unique_ptr<GLContext> GLContext::Create(Window& window, const GLPixelFormat& format) {
-    if (!DisplayAvailable()) return nullptr;
+    if (!DisplayAvailable() || !KeepGLLibrary()) return nullptr;
     ApplyAttributes(format);
     if (!window.Recreate(SDL_WINDOW_OPENGL)) {
         // Leave the player a window to see the message boxes over, even without OpenGL.

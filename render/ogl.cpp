@@ -83,14 +83,9 @@ TOGL::TOGL(double zNear, double zFar, double fov) {
 }
 
 TOGL::~TOGL() {
-    if (FCreated) {
-        FQuadVBO.reset();
-        FQuadShader.reset();
-    } else {
-        // Without a context the GL objects died with it.
-        (void)FQuadVBO.release();
-        (void)FQuadShader.release();
-    }
+    // Without a context the GL objects died with it; their destructors then only free memory.
+    FQuadVBO.reset();
+    FQuadShader.reset();
     Finish();
     FMatrixStack.Clear(true);
     if (Renderer == this) Renderer = nullptr;
@@ -190,6 +185,9 @@ void TOGL::Init(platform::Window* handle, const TPixelFormatDescriptor& pfd, int
 
 void TOGL::Finish() {
     if (!FCreated) return;
+    // The quad renderer goes with the context (it is made again on the first QuadBind).
+    FQuadVBO.reset();
+    FQuadShader.reset();
     FreeDebug();
     if (FDefTex) glDeleteTextures(1, &FDefTex);
     if (FWhiteTex) glDeleteTextures(1, &FWhiteTex);

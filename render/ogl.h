@@ -65,6 +65,8 @@ public:
     TOGL_EBA(const TOGL_EBA&) = delete;
     TOGL_EBA& operator=(const TOGL_EBA&) = delete;
     void Bind();
+    int32_t Size() const { return FSize; }
+    uint32_t Usage() const { return FUsage; }
 
 private:
     uint32_t FEBA = 0;
