@@ -229,8 +229,8 @@ void TKGUI_TextureManager::ClearTexture(int32_t index) {
 }
 
 void TKGUI_TextureManager::Clear() {
-    // The Part's manager only forgot its records and so lost the GL textures still in use;
-    // they are deleted with them.
+    // Forgetting the records alone would lose the GL textures still in use, so
+    // those are deleted with them.
     for (size_t i = 0; i < FTextures.size(); ++i)
         if (FTextures[i].Count > 0) ClearTexture(static_cast<int32_t>(i));
     FTextures.clear();
