@@ -18,8 +18,13 @@ function(kelm_area_library target dir)
   target_link_libraries(${target} PUBLIC ${ARGN})
 endfunction()
 
-# One test program per tests/ folder, its cases registered with CTest one by one.
+# One test program per tests/ folder, its cases registered with CTest one by one. Tests run on
+# SDL's dummy video driver (a display without a picture) unless the area sets
+# KELM_TEST_VIDEODRIVER (offscreen: Mesa's software OpenGL with no X server).
 function(kelm_area_tests target dir)
+  if(NOT KELM_TEST_VIDEODRIVER)
+    set(KELM_TEST_VIDEODRIVER dummy)
+  endif()
   if(NOT KELM_TESTS)
     return()
   endif()
@@ -34,7 +39,7 @@ function(kelm_area_tests target dir)
   endif()
   target_compile_definitions(${target} PRIVATE KELM_TEST_DATA_DIR="${dir}/tests/data")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;QT_QPA_PLATFORM=offscreen;KELM_NO_DIALOGS=1")
+    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan_system_libraries.supp;SDL_VIDEODRIVER=${KELM_TEST_VIDEODRIVER};SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;QT_QPA_PLATFORM=offscreen;KELM_NO_DIALOGS=1")
 endfunction()
 
 # A libFuzzer target from one source file, built only with KELM_FUZZ.

@@ -6,11 +6,12 @@
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
 #include "front/game_sound.h"
-#include "render/ogl_renderer.h"
+#include "render/ogl.h"
 
 namespace kelm {
 
 void InitDirectDraw() {
+    CreateOpenGL(0.1, 40000.0, 45.0);
     platform::WindowOptions options;
     options.title = AppTitle.empty() ? "Kelmfront" : AppTitle;
     options.width = ScrWidth;
@@ -18,8 +19,17 @@ void InitDirectDraw() {
     options.fullScreen = VOkne && WindowFullScreen;
     options.border = WindowBorder;
     options.centered = true;
-    Renderer = std::make_unique<TOGL>(options);
-    HlavniOknoHW = Renderer->Window();
+    platform::Window* window = nullptr;
+    OGL->CreateWindow(options, window);
+    HlavniOknoHW = window;
+    if (window)
+        OGL->Init(window, SetPFD(PFD_GAME_FLAGS, 32, 16, 0), ScrWidth, ScrHeight,
+                  static_cast<uint8_t>(QV_MultiSample));
+    if (OGL->IsCreated()) {
+        OGL->SetVSync(!EnableNOVSYNC);
+        OGL->BeginFrame(0x4100, false);
+        OGL->EndFrame();
+    }
     DebugLog(LOG_DX, "InitDirectDraw: " + std::to_string(ScrWidth) + "x" +
                          std::to_string(ScrHeight) +
                          (HlavniOknoHW && HlavniOknoHW->Headless() ? " (no display)" : ""));
@@ -29,9 +39,12 @@ void InitDirectDraw() {
 
 void KillMainWindow() {
     HlavniOknoHW = nullptr;
-    if (Renderer) {
-        Renderer->KillWindow();
-        Renderer.reset();
+    if (OGL) {
+        platform::Window* window = OGL->Window();
+        // The context goes before its window.
+        OGL->Finish();
+        OGL->KillWindow(window);
+        DestroyOpenGL();
     }
 }
 

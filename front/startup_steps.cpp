@@ -12,24 +12,43 @@
 #include "kgui/kgui_start.h"
 #include "lua/profile_script.h"
 #include "net/multi.h"
+#include "render/hires_timer.h"
 #include "render/lua_instance.h"
+#include "render/ogl.h"
 
-#include <chrono>
+#include <epoxy/gl.h>
 
 namespace kelm {
 
 namespace {
 
-std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+bool firstFrame = true;
 
 } // namespace
 
 bool UIDrawTick() {
-    auto now = std::chrono::steady_clock::now();
-    double frameTime = std::chrono::duration<double>(now - lastFrame).count();
-    lastFrame = now;
-    LUAManager().Tick(0, 0, frameTime);
-    return false;
+    // One frame through the renderer; the frame also refreshes the system timer. Without a
+    // display there is nothing to draw but the clock still runs.
+    if (OGL && OGL->IsCreated()) {
+        if (firstFrame) {
+            OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
+            OGL->QuadBegin2D(0, 0);
+            firstFrame = false;
+        }
+        OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
+        OGL->QuadBegin2D(0, 0);
+        glEnable(GL_BLEND);
+        MainShaderUse();
+        DefaultShaderUse();
+        glDisable(GL_BLEND);
+        OGL->EndFrame();
+    } else {
+        SystemTimer->Refresh();
+    }
+    LUAManager().Tick(SystemTimer->GetFPS(), SystemTimer->GetAverageFPS(),
+                      SystemTimer->FrameTime());
+    // Without a picture the loop waits for messages instead of spinning.
+    return OGL && OGL->IsCreated();
 }
 
 void BindFrontEndSteps(TKelmInitSteps& s) {
@@ -39,7 +58,7 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
     };
     s.KGUIStart = KGUIStart;
     s.TESTBUILD_KGUI = [] { TESTBUILD_KGUI(ScrWidth, ScrHeight); };
-    s.RefreshFrameTimers = [] { lastFrame = std::chrono::steady_clock::now(); };
+    s.RefreshFrameTimers = [] { SystemTimer->ResetRefresh(); };
     s.CreateGameScreen = [](int32_t w, int32_t h) {
         GameScreen = std::make_unique<TGameScreen>(w, h);
     };

@@ -11,5 +11,8 @@ uint32_t GetTickCount();
 // The same clock in full 64 bits, for intervals that may outlive a wrap.
 uint64_t GetTickCount64();
 void Sleep(uint32_t milliseconds);
+// The high-resolution counter for frame times: ticks of a monotonic clock, and ticks per second.
+int64_t QueryPerformanceCounter();
+int64_t QueryPerformanceFrequency();
 
 } // namespace kelm::platform

@@ -191,19 +191,26 @@ Point PrimaryScreenSize() {
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
+    w->options_ = options;
     w->width_ = options.width;
     w->height_ = options.height;
-    if (DisplayAvailable()) {
-        Uint32 flags = SDL_WINDOW_SHOWN;
-        if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (!options.border) flags |= SDL_WINDOW_BORDERLESS;
-        int pos = options.centered ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
-        w->sdl_ =
-            SDL_CreateWindow(options.title.c_str(), pos, pos, options.width, options.height, flags);
-        if (w->sdl_) w->sdlId_ = SDL_GetWindowID(w->sdl_);
-    }
+    if (DisplayAvailable()) w->Recreate(0);
     if (!w->sdl_ && !options.allowHeadless) return nullptr;
     return w;
+}
+
+bool Window::Recreate(uint32_t extraSdlFlags) {
+    if (sdl_) SDL_DestroyWindow(sdl_);
+    sdl_ = nullptr;
+    sdlId_ = 0;
+    Uint32 flags = SDL_WINDOW_SHOWN | extraSdlFlags;
+    if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!options_.border) flags |= SDL_WINDOW_BORDERLESS;
+    int pos = options_.centered ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+    sdl_ =
+        SDL_CreateWindow(options_.title.c_str(), pos, pos, options_.width, options_.height, flags);
+    if (sdl_) sdlId_ = SDL_GetWindowID(sdl_);
+    return sdl_ != nullptr;
 }
 
 Window::~Window() {
@@ -326,6 +333,7 @@ void Window::ShowCursor(bool show) {
 }
 
 void Window::SetTitle(const std::string& title) {
+    options_.title = title;
     if (sdl_) SDL_SetWindowTitle(sdl_, title.c_str());
 }
 

@@ -59,6 +59,8 @@ struct WindowOptions {
     bool allowHeadless = true; // no display: a window without a picture instead of a failure
 };
 
+class GLContext;
+
 class Window {
 public:
     // Opens the window; without a display (and allowHeadless) a headless one. Returns null only
@@ -87,8 +89,14 @@ public:
     void SetTitle(const std::string& title);
 
 private:
+    friend class GLContext;
     Window() = default;
     void PumpSystemEvents();
+    // Makes the system window again with extra SDL flags (OpenGL needs its pixel format chosen
+    // when the window is made); the message queue stays. False when the display refuses it.
+    bool Recreate(uint32_t extraSdlFlags);
+
+    WindowOptions options_;
 
     SDL_Window* sdl_ = nullptr;
     uint32_t sdlId_ = 0;

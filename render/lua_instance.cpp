@@ -92,6 +92,51 @@ int DoCall(lua_State* L, int nargs) {
     return status;
 }
 
+// The libraries scripts keep. io, package and debug are never opened, so no compatibility
+// switch of the Lua build can hand scripts a way to files or native code.
+const luaL_Reg kKeptLibraries[] = {
+    {"_G", luaopen_base},
+    {LUA_TABLIBNAME, luaopen_table},
+    {LUA_STRLIBNAME, luaopen_string},
+    {LUA_BITLIBNAME, luaopen_bit32},
+    {LUA_MATHLIBNAME, luaopen_math},
+    {LUA_COLIBNAME, luaopen_coroutine},
+    {LUA_OSLIBNAME, luaopen_os},
+};
+
+// os.setlocale as scripts see it: it names the current locale but never changes the process's,
+// whose numeric format every text reader of the program relies on.
+int ReportLocale(lua_State* L) {
+    if (lua_isnoneornil(L, 1)) {
+        lua_pushstring(L, "C");
+    } else {
+        const char* wanted = lua_tostring(L, 1);
+        if (wanted && (std::string(wanted) == "C" || std::string(wanted).empty()))
+            lua_pushstring(L, "C");
+        else
+            lua_pushnil(L);
+    }
+    return 1;
+}
+
+void OpenKeptLibraries(lua_State* L) {
+    for (const luaL_Reg& lib : kKeptLibraries) {
+        luaL_requiref(L, lib.name, lib.func, 1);
+        lua_pop(L, 1);
+    }
+    // The base library's compatibility aliases of load reach no further than load itself.
+    lua_pushnil(L);
+    lua_setglobal(L, "loadstring");
+    lua_getglobal(L, LUA_OSLIBNAME);
+    lua_pushcfunction(L, ReportLocale);
+    lua_setfield(L, -2, "setlocale");
+    for (const char* name : {"execute", "exit", "getenv", "remove", "rename", "tmpname"}) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, name);
+    }
+    lua_pop(L, 1);
+}
+
 int Panic(lua_State* L) {
     const char* msg = lua_tostring(L, -1);
     SError("LUAPanic", msg ? msg : "", L);
@@ -154,7 +199,7 @@ void TLuaInstance::Open() {
     FFrameTime = 0;
     FLua = luaL_newstate();
     lua_atpanic(FLua, Panic);
-    luaL_openlibs(FLua);
+    OpenKeptLibraries(FLua);
     FOpen = true;
     for (const char* s : kBaseDefinitions)
         ToLua(s);
@@ -218,14 +263,15 @@ void TLuaInstance::DoTick(int32_t fps, int32_t averageFps, double frameTime) {
     }
     CustomTick(fps, averageFps, FFrameTime);
     FFrameTime = 0;
-    std::lock_guard lock(FMutex);
-    if (FQueue.empty()) return;
-    for (size_t i = 0; i < FQueue.size(); ++i) {
-        auto [text, task] = std::move(FQueue[i]);
-        if (!text.empty()) ToLua(text, task);
+    // The pending texts are taken out under the lock and run without it, so a producer thread
+    // never waits on Lua, and texts queued while these run wait for the next drain.
+    std::vector<std::pair<std::string, std::string>> pending;
+    {
+        std::lock_guard lock(FMutex);
+        pending.swap(FQueue);
     }
-    // Texts the main thread queued while these ran go with the rest.
-    FQueue.clear();
+    for (auto& [text, task] : pending)
+        if (!text.empty()) ToLua(text, task);
 }
 
 void TLuaInstanceManager::Add(TLuaInstance* instance) {

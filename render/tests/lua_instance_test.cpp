@@ -4,6 +4,7 @@
 #include "core/text/lua_quote.h"
 #include "render/lua_instance.h"
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -152,6 +153,101 @@ TEST_F(LuaTest, SafeAnsiStringCannotBeBrokenOutOf) {
     }
     lua.ToLua("v = " + SafeAnsiString("plain text"));
     EXPECT_EQ(Global("v"), "plain text");
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+class LuaSandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lua.FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
+        lua.Open();
+    }
+    std::string Eval(const std::string& expression) {
+        lua.ToLua("result = tostring(" + expression + ")");
+        lua_getglobal(lua.Lua(), "result");
+        const char* s = lua_tostring(lua.Lua(), -1);
+        std::string out = s ? s : "<nil>";
+        lua_pop(lua.Lua(), 1);
+        return out;
+    }
+    TLuaInstance lua;
+    std::vector<std::string> errors;
+};
+
+TEST_F(LuaSandboxTest, OnlyTheKeptLibrariesAndTheReducedOsRemain) {
+    // What the prelude removes or empties.
+    for (const char* gone : {"io.open", "debug.traceback", "package.loadlib", "loadstring",
+                             "module.seeall", "os.execute", "os.getenv", "os.exit", "os.remove",
+                             "os.setlocale", "load.x", "_G.print", "newproxy.x", "setfenv.x"})
+        EXPECT_EQ(Eval(gone), "nil") << gone;
+    EXPECT_EQ(Eval("(dofile('x'))"), "nil");
+    EXPECT_EQ(Eval("(setmetatable({}, {}))"), "nil");
+    // What scripts keep.
+    for (const char* kept :
+         {"type(os.clock)", "type(os.date)", "type(os.difftime)", "type(os.time)",
+          "type(string.format)", "type(table.concat)", "type(math.floor)", "type(coroutine.wrap)",
+          "type(bit32.band)", "type(pcall)", "type(math.mod)"})
+        EXPECT_EQ(Eval(kept), "function") << kept;
+    EXPECT_EQ(Eval("os.locale"), "C");
+    EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
+TEST_F(LuaSandboxTest, ScriptsCannotChangeTheNumericLocale) {
+    const std::string before = setlocale(LC_ALL, nullptr);
+    // Even a subclass's prelude, which still sees os.setlocale, only gets a report.
+    struct Prelude : TLuaInstance {
+        void CustomOpen() override { ToLua("changed = os.setlocale('de_DE.UTF-8')"); }
+    } sub;
+    sub.Open();
+    EXPECT_EQ(std::string(setlocale(LC_ALL, nullptr)), before);
+    lua_getglobal(sub.Lua(), "changed");
+    EXPECT_TRUE(lua_isnil(sub.Lua(), -1));
+    lua_pop(sub.Lua(), 1);
+    EXPECT_EQ(Eval("tostring(1.5)"), "1.5");
+}
+
+TEST_F(LuaSandboxTest, TextsQueuedWhileTheQueueDrainsWaitForTheNextDrain) {
+    static TLuaInstance* self = nullptr;
+    self = &lua;
+    lua.RegFunc("requeue", [](lua_State*) {
+        // The main thread queues from inside a queued text; another thread queues too, and
+        // must not wait for Lua to finish.
+        self->ToLuaQueue("second = true");
+        std::thread other([] { self->ToLuaQueue("third = true"); });
+        other.join();
+        return 0;
+    });
+    lua.ToLuaQueue("first = true; requeue()");
+    lua.DoTick(60, 60, 0.01);
+    EXPECT_EQ(Eval("first"), "true");
+    EXPECT_EQ(Eval("second"), "nil");
+    EXPECT_EQ(lua.QueueLength(), 2u);
+    lua.DoTick(60, 60, 0.01);
+    EXPECT_EQ(Eval("second"), "true");
+    EXPECT_EQ(Eval("third"), "true");
+    EXPECT_EQ(lua.QueueLength(), 0u);
+}
+
+TEST_F(LuaSandboxTest, TheTickWaitsForAHundredTwentiethOfASecond) {
+    struct Counting : TLuaInstance {
+        std::vector<double> ticks;
+        void CustomTick(int32_t, int32_t, double frameTime) override { ticks.push_back(frameTime); }
+    } c;
+    c.Open();
+    for (int i = 0; i < 4; ++i)
+        c.DoTick(200, 200, 0.005);
+    ASSERT_EQ(c.ticks.size(), 2u); // every second frame
+    EXPECT_NEAR(c.ticks[0], 0.01, 1e-12);
+    c.ticks.clear();
+    for (int i = 0; i < 3; ++i)
+        c.DoTick(50, 50, 0.02);
+    ASSERT_EQ(c.ticks.size(), 3u);
+    EXPECT_NEAR(c.ticks[2], 0.02, 1e-12);
 }
 
 } // namespace

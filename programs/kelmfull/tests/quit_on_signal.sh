@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the game on the dummy display in a folder of its own, asks it to quit with the signal
+# Starts the game on the offscreen display (Mesa's software OpenGL, no X server) in a folder of its own, asks it to quit with the signal
 # (SIGTERM unless given) once it runs its loop, and checks that it ends normally and leaves its
 # tick log and, in a logging run, the used-files log. A second run with "nologs" must still
 # leave the tick log but no other log.
@@ -11,8 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The game folder: the archives the build packed.
 cp -r "$game"/. "$work"/
+# Sanitized builds: leaks inside system libraries (the OpenGL driver, D-Bus) are not ours.
+export LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")/../../.." && pwd)/cmake/lsan_system_libraries.supp
 export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
 
 run() {
     "$program" "$@" &

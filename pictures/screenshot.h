@@ -1,0 +1,65 @@
+// Screenshots of the OpenGL frame, the 16-bit TGA conversion the interface's texture loading
+// uses, and the plain memory window the engine keeps as a placeholder drawing window.
+//
+// TGA images as read and written here (little-endian): u16 width at byte 12, u16 height at 14,
+// bits per pixel in byte 16; pixel rows from byte 18, bottom row first. An 8-bit image has a
+// colour map of 256 blue-green-red entries at 18 and its rows at 18 + 768. Nothing read is
+// trusted: a header whose rows the data cannot hold converts nothing.
+//
+// Screenshots are numbered after the largest number already in their folder, at least three
+// digits, and never write over an existing file (past 999 the numbers simply grow).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+// The memory window record.
+struct twin {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    uint16_t fdx = 0;
+    uint16_t fdy = 0;
+    uint32_t pitch = 0;
+    std::vector<uint8_t*> linetable;
+    std::vector<uint16_t> block; // dx x dy pixels, not cleared
+};
+
+// A window of dx x dy 16-bit pixels in one block, line j at block + 2 x dx x j.
+std::unique_ptr<twin> create_memwin(int32_t dx, int32_t dy);
+// The common distance between consecutive lines; 0 for fewer than two lines or uneven ones.
+uint32_t pitch_of_win(const twin& w);
+void kill_memwin(std::unique_ptr<twin>& w);
+
+// Converts the TGA image in source (size bytes) into height rows of 16-bit pixels in the current
+// colour format at dest, destPitch bytes apart, top row first. mask (may be null) receives a
+// 32-bit image's alpha bytes, width per row. False when the header or the data is unusable.
+bool ProcessTgaImage(const uint8_t* source, size_t size, uint8_t* dest, int32_t destPitch,
+                     uint8_t* mask);
+
+// The frame as the renderer holds it: width, height and rows bottom first of blue-green-red
+// (bytesPerPixel 3) or blue-green-red-alpha (4) bytes. The renderer installs it; without it no
+// screenshot is taken.
+using TFrameReader = std::function<bool(int32_t& width, int32_t& height,
+                                        std::vector<uint8_t>& pixels, int32_t bytesPerPixel)>;
+extern TFrameReader ScreenshotFrameReader;
+// Whether the Steam layer is running (it takes the screenshots itself); set by the Steam binding.
+extern std::function<bool()> ScreenshotSteamRunning;
+
+// The number of the next "ScreenShot<number><ext>" in the folder.
+int32_t NextScreenshotNumber(const std::string& folder, const std::string& ext);
+// A 24-bit bitmap screenshot in the "Screenshots" folder of the writable game folder; the file
+// name, or empty when none was written.
+std::string DoPrintScreen2();
+// A 16-bit TGA screenshot on the save-game template ("Interface\SaveTemplate.tga" with gameSave,
+// else "Interface\SaveTemplate1024.tga"), in the writable game folder; empty when none.
+std::string DoPrintScreen(bool gameSave);
+
+} // namespace kelm

@@ -1,0 +1,58 @@
+// kelm_mkfonts: makes the demo game's fonts from an outline font at build time.
+//   kelm_mkfonts <font.ttf> <pixel size> <out.dff> [<out QVFONT2 file>]
+// The distance-field font holds printable ASCII and Latin-1; the QVFONT2 file the same glyphs as
+// plain coverage bitmaps.
+#include "tools/fonts/font_writers.h"
+#include "tools/fonts/glyph_raster.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    // Written beside the target and renamed, so a failed build never leaves half a font.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: kelm_mkfonts <font.ttf> <pixel size> <out.dff> [<out.qvf2>]\n");
+        return 2;
+    }
+    try {
+        std::vector<uint16_t> chars;
+        for (uint16_t c = 32; c < 127; ++c)
+            chars.push_back(c);
+        for (uint16_t c = 160; c < 256; ++c)
+            chars.push_back(c);
+        const int size = std::atoi(argv[2]);
+        const auto glyphs = kelm::tools::RenderGlyphs(argv[1], size, chars);
+        const auto dff = kelm::tools::BuildDistanceField(glyphs, 4);
+        if (!WriteFile(argv[3], kelm::tools::WriteDFF(dff))) {
+            std::fprintf(stderr, "kelm_mkfonts: cannot write %s\n", argv[3]);
+            return 2;
+        }
+        if (argc > 4 && !WriteFile(argv[4], kelm::tools::WriteQVFont2(glyphs))) {
+            std::fprintf(stderr, "kelm_mkfonts: cannot write %s\n", argv[4]);
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelm_mkfonts: %s\n", e.what());
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,101 @@
+// The font manager; see font_manager.h.
+#include "render/font_manager.h"
+
+#include "core/text/file_hooks.h"
+#include "core/text/stream.h"
+#include "render/ogl.h"
+
+#include <cmath>
+
+namespace kelm {
+
+std::function<bool(TStream& stream)> ReadQVFontHook;
+TOGL_Font_Manager FontManager;
+
+namespace {
+
+std::string LowerExt(const std::string& name) {
+    size_t dot = name.find_last_of('.');
+    size_t sep = name.find_last_of("\\/");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+    std::string ext = name.substr(dot);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext;
+}
+
+} // namespace
+
+TOGL_Font_Base* LoadDFF(const std::string& fileName, TStream* stream, double scale) {
+    if (!stream) return nullptr;
+    auto data = std::make_unique<TDistanceFieldFont>();
+    data->LoadFromStream(*stream);
+    if (OGLContextCurrent()) data->CreateOGLTextures();
+    // The font object takes its own reference; the one the data was made with is dropped.
+    TDistanceFieldFont* shared = data.release();
+    auto* font = std::make_unique<TOGL_Font_DFF>(fileName, scale, shared).release();
+    shared->Free();
+    return font;
+}
+
+TOGL_Font_Base* LoadQVF(const std::string& fileName, TStream* stream, double scale) {
+    if (!stream) return nullptr;
+    if (ReadQVFontHook) ReadQVFontHook(*stream);
+    return std::make_unique<TOGL_Font_BMP>(fileName, scale, nullptr).release();
+}
+
+TOGL_Font_Manager::TOGL_Font_Manager() {
+    AddLoader({".dff", LoadDFF});
+    AddLoader({".qvf", LoadDFF});
+    AddLoader({"", LoadQVF});
+}
+
+TOGL_Font_Manager::~TOGL_Font_Manager() {
+    FFontLoaders.clear();
+    Clear();
+}
+
+const TOGL_Font_Loader* TOGL_Font_Manager::FindLoader(const std::string& ext) const {
+    for (const TOGL_Font_Loader& l : FFontLoaders)
+        if (l.EXT == ext) return &l;
+    return nullptr;
+}
+
+void TOGL_Font_Manager::AddLoader(const TOGL_Font_Loader& loader) {
+    FFontLoaders.push_back(loader);
+}
+
+TOGL_Font_Base* TOGL_Font_Manager::FindFont(const std::string& fileName, double scale) {
+    TOGL_Font_Base* other = nullptr;
+    for (TOGL_Font_Base* f : FFonts) {
+        if (f->FontName() != fileName) continue;
+        if (!f->HasScale()) return f;
+        if (std::fabs(f->Scale() - scale) <= 0.0001) return f;
+        other = f;
+    }
+    if (!other) return nullptr;
+    TOGL_Font_Base* scaled = other->GetFontWithScale(scale);
+    if (scaled) FFonts.push_back(scaled);
+    return scaled;
+}
+
+TOGL_Font_Base* TOGL_Font_Manager::GetFont(const std::string& fileName, double scale) {
+    if (TOGL_Font_Base* found = FindFont(fileName, scale)) return found;
+    const TOGL_Font_Loader* loader = FindLoader(LowerExt(fileName));
+    if (!loader) return nullptr;
+    std::unique_ptr<TStream> stream =
+        CustomFileLoader ? CustomFileLoader(fileName, false) : nullptr;
+    if (!stream) return nullptr;
+    TOGL_Font_Base* font = loader->LoadProc(fileName, stream.get(), scale);
+    if (font) FFonts.push_back(font);
+    return font;
+}
+
+void TOGL_Font_Manager::Clear() {
+    std::vector<TOGL_Font_Base*> fonts;
+    fonts.swap(FFonts);
+    for (TOGL_Font_Base* f : fonts)
+        f->Free();
+}
+
+} // namespace kelm

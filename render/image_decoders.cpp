@@ -1,0 +1,290 @@
+// Image decoders; see image_decoders.h.
+#include "render/image_decoders.h"
+
+#include "core/text/file_hooks.h"
+#include "core/text/little_endian.h"
+#include "core/text/stream.h"
+#include "platform/path.h"
+#include "render/dds.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace kelm {
+
+const char* const TextureDirectory = "\\interface\\";
+const char* const TextureExtensions[6] = {".png", ".tga", ".jpg", ".jpeg", ".dds", ".bmp"};
+TProcessTgaImage ProcessTgaImageHook;
+
+namespace {
+
+// No interface image comes near this many pixels; a header that claims more is refused before
+// anything is allocated for it.
+constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
+
+std::vector<uint8_t> ReadAll(TStream& stream) {
+    stream.SetPosition(0);
+    const int64_t size = stream.Size();
+    if (size < 0 || size > 0x7FFFFFFF) throw EImageError("Image file too large");
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (size > 0) stream.ReadBuffer(bytes.data(), static_cast<int32_t>(size));
+    return bytes;
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return Get32(b.data() + at);
+}
+
+uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
+    return Get16(b.data() + at);
+}
+
+std::string LowerExt(const std::string& name) {
+    size_t dot = name.find_last_of('.');
+    size_t sep = name.find_last_of("\\/");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+    return name.substr(dot);
+}
+
+std::string ReplaceExt(const std::string& name, const std::string& ext) {
+    const std::string old = LowerExt(name);
+    return name.substr(0, name.size() - old.size()) + ext;
+}
+
+void CheckPixels(uint64_t w, uint64_t h) {
+    if (w == 0 || h == 0 || w * h > kMaxPixels) throw EImageError("Image size not supported");
+}
+
+} // namespace
+
+std::vector<uint8_t> LoadImageData(const std::string& fileName, TStream& stream, int32_t& w,
+                                   int32_t& h, int32_t& bits, uint8_t& transType) {
+    stream.SetPosition(0);
+    transType = 0;
+    const std::string ext = LowerExt(fileName);
+    // The extension is compared exactly as written: "BMP" goes to the PNG reader.
+    if (ext == ".bmp") return LoadBMP(stream, w, h, bits);
+    if (ext == ".jpg" || ext == ".jpeg") return LoadJPG(stream, w, h, bits);
+    if (ext == ".dds") return LoadDDS(stream, w, h, bits, transType);
+    if (ext == ".tga") return LoadTGA(stream, w, h, bits);
+    return LoadPNG(stream, w, h, bits, transType);
+}
+
+std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& bits) {
+    const std::vector<uint8_t> b = ReadAll(stream);
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw EImageError("Bitmap image is not valid");
+    const uint32_t offset = Le32(b, 10);
+    const uint32_t infoSize = Le32(b, 14);
+    const int32_t width = static_cast<int32_t>(Le32(b, 18));
+    const int32_t rawHeight = static_cast<int32_t>(Le32(b, 22));
+    const uint16_t bpp = Le16(b, 28);
+    const uint32_t compression = Le32(b, 30);
+    uint32_t colours = Le32(b, 46);
+    if (infoSize < 40 || width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN ||
+        compression != 0 || (bpp != 8 && bpp != 24 && bpp != 32))
+        throw EImageError("Bitmap image is not valid");
+    const bool topDown = rawHeight < 0;
+    const uint64_t height = static_cast<uint64_t>(topDown ? -int64_t{rawHeight} : rawHeight);
+    CheckPixels(static_cast<uint64_t>(width), height);
+    const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
+    if (uint64_t{offset} + stride * height > b.size())
+        throw EImageError("Bitmap image is not valid");
+    const size_t paletteAt = 14 + size_t{infoSize};
+    if (bpp == 8) {
+        if (colours == 0 || colours > 256) colours = 256;
+        if (paletteAt + size_t{colours} * 4 > b.size())
+            throw EImageError("Bitmap image is not valid");
+    }
+    std::vector<uint8_t> out(static_cast<size_t>(width) * height * 3);
+    for (uint64_t row = 0; row < height; ++row) {
+        // Output row 0 is the bottom of the image.
+        const uint64_t fileRow = topDown ? height - 1 - row : row;
+        const uint8_t* src = b.data() + offset + fileRow * stride;
+        uint8_t* dst = out.data() + row * static_cast<uint64_t>(width) * 3;
+        for (int32_t x = 0; x < width; ++x, dst += 3) {
+            if (bpp == 8) {
+                const uint32_t index = src[x] < colours ? src[x] : 0;
+                std::memcpy(dst, b.data() + paletteAt + index * 4, 3);
+            } else {
+                std::memcpy(dst, src + static_cast<size_t>(x) * (bpp / 8), 3);
+            }
+        }
+    }
+    w = width;
+    h = static_cast<int32_t>(height);
+    bits = 3;
+    return out;
+}
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void JpegFail(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    info->err->format_message(info, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// The part of the JPEG decoding that may jump out: no C++ objects with destructors live here.
+bool DecodeJpeg(const uint8_t* data, size_t size, uint8_t** pixels, int32_t* w, int32_t* h,
+                char* message) {
+    jpeg_decompress_struct info;
+    JpegError err;
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegFail;
+    *pixels = nullptr;
+    if (setjmp(err.jump)) {
+        std::free(*pixels);
+        *pixels = nullptr;
+        std::strcpy(message, err.message);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&info);
+    const uint64_t width = info.output_width, height = info.output_height;
+    if (width == 0 || height == 0 || width * height > kMaxPixels) {
+        std::strcpy(message, "Image size not supported");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const size_t row = static_cast<size_t>(width) * 3;
+    *pixels = static_cast<uint8_t*>(std::malloc(row * height));
+    if (!*pixels) {
+        std::strcpy(message, "Out of memory");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        // Bottom row first.
+        JSAMPROW target = *pixels + row * (height - 1 - info.output_scanline);
+        jpeg_read_scanlines(&info, &target, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    *w = static_cast<int32_t>(width);
+    *h = static_cast<int32_t>(height);
+    return true;
+}
+
+} // namespace
+
+std::vector<uint8_t> LoadJPG(TStream& stream, int32_t& w, int32_t& h, int32_t& bits) {
+    const std::vector<uint8_t> b = ReadAll(stream);
+    uint8_t* pixels = nullptr;
+    char message[JMSG_LENGTH_MAX] = {};
+    int32_t width = 0, height = 0;
+    if (!DecodeJpeg(b.data(), b.size(), &pixels, &width, &height, message))
+        throw EImageError(std::string("JPEG image is not valid: ") + message);
+    std::vector<uint8_t> out(pixels, pixels + static_cast<size_t>(width) * height * 3);
+    std::free(pixels);
+    w = width;
+    h = height;
+    bits = 3;
+    return out;
+}
+
+std::vector<uint8_t> LoadTGA(TStream& stream, int32_t& w, int32_t& h, int32_t& bits) {
+    bits = 2;
+    const std::vector<uint8_t> b = ReadAll(stream);
+    if (b.size() < 18) throw EImageError("TGA image is not valid");
+    const uint16_t width = Le16(b, 12), height = Le16(b, 14);
+    const uint8_t depth = b[16];
+    CheckPixels(width, height);
+    // The rows (and an 8-bit image's colour map) must be in the file.
+    const uint64_t header = depth == 8 ? 18 + 768 : 18;
+    if (depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        throw EImageError("TGA image is not valid");
+    if (header + uint64_t{width} * height * (depth / 8) > b.size())
+        throw EImageError("TGA image is not valid");
+    w = width;
+    h = height;
+    std::vector<uint8_t> out(static_cast<size_t>(width) * height * 2);
+    if (ProcessTgaImageHook)
+        ProcessTgaImageHook(b.data(), b.size(), out.data(), width * 2, nullptr);
+    return out;
+}
+
+std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& bits,
+                             uint8_t& transType) {
+    bits = 4;
+    const std::vector<uint8_t> b = ReadAll(stream);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, b.data(), b.size()))
+        throw EImageError(std::string("PNG image is not valid: ") + image.message);
+    const bool direct = (image.format & PNG_FORMAT_FLAG_COLOR) &&
+                        !(image.format & PNG_FORMAT_FLAG_COLORMAP); // colour types 2 and 6
+    if (uint64_t{image.width} * image.height > kMaxPixels || image.width == 0 ||
+        image.height == 0) {
+        png_image_free(&image);
+        throw EImageError("Image size not supported");
+    }
+    image.format = PNG_FORMAT_BGRA;
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> out(row * image.height);
+    // A negative stride stores the image bottom row first (libpng starts at the buffer's end).
+    if (!png_image_finish_read(&image, nullptr, out.data(), -static_cast<png_int_32>(row),
+                               nullptr)) {
+        const std::string message = image.message;
+        png_image_free(&image);
+        throw EImageError("PNG image is not valid: " + message);
+    }
+    bool transparent = false, partial = false;
+    for (size_t i = 0; i < out.size(); i += 4) {
+        if (!direct) {
+            out[i + 3] = 255;
+        } else if (out[i + 3] == 0) {
+            out[i] = out[i + 1] = out[i + 2] = 0;
+            transparent = true;
+        } else if (out[i + 3] < 255) {
+            partial = true;
+        }
+    }
+    transType = partial ? 2 : transparent ? 1 : 0;
+    w = static_cast<int32_t>(image.width);
+    h = static_cast<int32_t>(image.height);
+    return out;
+}
+
+bool AbsolutePath(const std::string& s) {
+    return s.size() >= 4 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':' &&
+           s[2] == '\\';
+}
+
+std::unique_ptr<TStream> LoadImageStream(std::string& fileName, bool addTexDir) {
+    if (addTexDir) fileName = TextureDirectory + fileName;
+    if (CustomFileLoader) {
+        for (const char* ext : TextureExtensions) {
+            const std::string candidate = ReplaceExt(fileName, ext);
+            if (auto stream = CustomFileLoader(candidate, false)) {
+                fileName = candidate;
+                return stream;
+            }
+        }
+    }
+    fileName = EXEDir + fileName;
+    for (const char* ext : TextureExtensions) {
+        const std::string candidate = ReplaceExt(fileName, ext);
+        const std::string path = platform::ResolvePath(candidate);
+        if (platform::FileExists(path)) {
+            fileName = candidate;
+            return std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace kelm

@@ -1,0 +1,51 @@
+// The image decoders behind the interface's textures: ".bmp", ".jpg"/".jpeg", ".dds", ".tga" and
+// (anything else) ".png", chosen by the file name's extension exactly as written. Each gives
+// its pixels with the image's bottom row first, as OpenGL expects: BMP and JPEG as 24-bit blue,
+// green, red; PNG as 32-bit blue, green, red, alpha; TGA as 16-bit pixels in the engine's colour
+// format (through the picture subsystem's converter). Images come from strangers: every size is
+// checked before anything is allocated, and a corrupt file raises EImageError.
+#pragma once
+
+#include "core/diag/exception.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+class TStream;
+
+class EImageError : public Exception {
+    using Exception::Exception;
+};
+
+// The folder of interface images and the extensions searched, in order.
+extern const char* const TextureDirectory;
+extern const char* const TextureExtensions[6];
+
+// Converts a TGA image held in memory into rows of 16-bit pixels in the current colour format
+// (destination pitch in bytes; mask receives 32-bit images' alpha, or is null). The picture
+// subsystem installs it.
+using TProcessTgaImage = std::function<void(const uint8_t* source, size_t sourceSize, uint8_t* dest,
+                                            int32_t destPitch, uint8_t* mask)>;
+extern TProcessTgaImage ProcessTgaImageHook;
+
+std::vector<uint8_t> LoadImageData(const std::string& fileName, TStream& stream, int32_t& w,
+                                   int32_t& h, int32_t& bits, uint8_t& transType);
+std::vector<uint8_t> LoadBMP(TStream& stream, int32_t& w, int32_t& h, int32_t& bits);
+std::vector<uint8_t> LoadJPG(TStream& stream, int32_t& w, int32_t& h, int32_t& bits);
+std::vector<uint8_t> LoadTGA(TStream& stream, int32_t& w, int32_t& h, int32_t& bits);
+std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& bits,
+                             uint8_t& transType);
+
+// Opens an image trying the six extensions in order (the first found wins and fileName takes
+// its extension): through the game's file loader, else on disk below the game folder. With
+// addTexDir the interface folder is put before the name.
+std::unique_ptr<TStream> LoadImageStream(std::string& fileName, bool addTexDir);
+// A name with a drive letter: at least 4 characters, a letter, ":" and "\".
+bool AbsolutePath(const std::string& s);
+
+} // namespace kelm

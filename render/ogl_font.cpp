@@ -1,0 +1,195 @@
+// Font objects; see ogl_font.h.
+#include "render/ogl_font.h"
+
+#include "render/ogl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+
+namespace kelm {
+
+namespace {
+
+constexpr int32_t ExtraSpacing = 1;
+
+int32_t Ceil(double v) {
+    return static_cast<int32_t>(std::ceil(v));
+}
+
+} // namespace
+
+// --- TOGL_Font_Base ---
+
+int32_t TOGL_Font_Base::GetStepH() {
+    return static_cast<int32_t>(std::trunc(FStepH * FScale));
+}
+
+void TOGL_Font_Base::AutoGenRange() {
+    FRange = std::min(0.41, std::max(FScale - 0.25, 0.0) * 0.4);
+    FRange2 = std::max(1.0 - std::min(FScale, 1.0), 0.0) * 0.2 + 0.58;
+}
+
+void TOGL_Font_Base::SetFontShader(float r, float g, float b, float a) {
+    Renderer->QuadColour4f(r, g, b, a);
+    FontShaderUse(FHasScale);
+    if (FHasScale && FRange == 0 && FRange2 == 0) AutoGenRange();
+    Renderer->QuadUserData(static_cast<float>(FRange), static_cast<float>(FRange2));
+}
+
+void TOGL_Font_Base::SetTempGap(int32_t gap) {
+    FLastGap = static_cast<int16_t>(FCharGap);
+    FCharGap = static_cast<uint16_t>(gap);
+}
+
+void TOGL_Font_Base::RemoveTempGap() {
+    FCharGap = static_cast<uint16_t>(FLastGap);
+}
+
+// --- TOGL_Font_DFF ---
+
+TOGL_Font_DFF::TOGL_Font_DFF(const std::string& fontName, double scale, TDistanceFieldFont* font)
+    : FFont(font), FCD(65536), FCDS(65536) {
+    FScale = scale;
+    FFontName = fontName;
+    if (FFont) {
+        FFont->AddReference();
+        FHasScale = FFont->HasScale();
+        FStepW = FFont->MaxW();
+        FStepH = FFont->MaxH();
+    }
+    BuildCharData();
+}
+
+TOGL_Font_DFF::~TOGL_Font_DFF() {
+    if (FFont) FFont->Free();
+}
+
+const TDFFChar& TOGL_Font_DFF::Linked(char16_t ch) const {
+    const TDFFChar& c = FFont->GetChar(ch);
+    return FFont->GetChar(static_cast<uint16_t>(c.Link));
+}
+
+TOGL_FontTexInfo TOGL_Font_DFF::GetTextureInfo(char16_t charId) const {
+    return FFont ? FFont->CellInfo(FFont->GetChar(charId).Cell) : TOGL_FontTexInfo{};
+}
+
+void TOGL_Font_DFF::BuildCharData() {
+    std::fill(FCD.begin(), FCD.end(), TOGL_Font_DFF_CharData{});
+    if (FFont) {
+        const float pad = static_cast<float>(FFont->Padding());
+        for (uint32_t x = 1; x <= 65535; ++x) {
+            if (x == 32) continue;
+            const TDFFChar& own = FFont->GetChar(static_cast<int32_t>(x));
+            const uint16_t link = static_cast<uint16_t>(own.Link);
+            if (link == 0) continue;
+            const TDFFChar& target = FFont->GetChar(link);
+            if (target.W == 0 || target.H == 0 || target.Cell == 0 ||
+                static_cast<uint16_t>(target.Link) != link)
+                continue;
+            const TOGL_FontTexInfo info = GetTextureInfo(link);
+            TOGL_Font_DFF_CharData& cd = FCD[x];
+            cd.Used = true;
+            cd.TexX = info.X / float(DFF_PAGE);
+            cd.TexY = info.Y / float(DFF_PAGE);
+            cd.TexW = (target.W + 2 * pad) / float(DFF_PAGE);
+            cd.TexH = (target.H + 2 * pad) / float(DFF_PAGE);
+            cd.TexID = info.TexID;
+        }
+    }
+    BuildCharDataS();
+}
+
+void TOGL_Font_DFF::BuildCharDataS() {
+    std::fill(FCDS.begin(), FCDS.end(), TOGL_Font_DFF_CharDataS{});
+    if (!FFont) return;
+    const int32_t pad = Ceil(FFont->Padding() * FScale);
+    for (uint32_t x = 0; x <= 65535; ++x) {
+        if (x != 32 && !FCD[x].Used) continue;
+        const TDFFChar& linked = x == 32 ? FFont->GetChar(32) : Linked(static_cast<char16_t>(x));
+        TOGL_Font_DFF_CharDataS& s = FCDS[x];
+        s.Advance = Ceil(linked.W * FScale);
+        if (x == 32) continue;
+        const int32_t hs = Ceil(linked.H * FScale);
+        s.OffX = s.OffY = static_cast<float>(-pad);
+        s.W = static_cast<float>(s.Advance + 2 * pad);
+        s.H = static_cast<float>(hs + 2 * pad);
+        s.YOff = Ceil((FStepH * FScale - hs) / 2) - Ceil(FStepH * FScale);
+    }
+}
+
+void TOGL_Font_DFF::SetScale(double value) {
+    if (value == FScale) return;
+    FScale = value;
+    BuildCharDataS();
+}
+
+int32_t TOGL_Font_DFF::CharW(char16_t ch) {
+    const int32_t w = FFont ? Linked(ch).W : 0;
+    return Ceil(w * FScale) + ExtraSpacing + FCharGap;
+}
+
+int32_t TOGL_Font_DFF::CharH(char16_t ch) {
+    return FFont ? Ceil(Linked(ch).H * FScale) : 0;
+}
+
+int32_t TOGL_Font_DFF::TextWidth(const std::u16string& s, int32_t gap) {
+    SetTempGap(gap);
+    int32_t width = 0;
+    for (char16_t c : s)
+        width += CharW(c);
+    RemoveTempGap();
+    return width;
+}
+
+int32_t TOGL_Font_DFF::TextIndex(const std::u16string& s, int32_t width, int32_t gap) {
+    SetTempGap(gap);
+    int32_t w = 0;
+    int32_t result = static_cast<int32_t>(s.size());
+    for (size_t k = 0; k < s.size(); ++k) {
+        const int32_t cw = CharW(s[k]);
+        w += cw;
+        if (w > width) {
+            const int32_t index = static_cast<int32_t>(k) + 1;
+            result = (w - width) * 2 <= cw ? index : index - 1;
+            break;
+        }
+    }
+    RemoveTempGap();
+    return result;
+}
+
+int32_t TOGL_Font_DFF::DrawChar(char16_t ch, float x, float y) {
+    const TOGL_Font_DFF_CharData& cd = FCD[ch];
+    const TOGL_Font_DFF_CharDataS& s = FCDS[ch];
+    if (ch == 32) return 1 + FCharGap + s.Advance;
+    if (!cd.Used) return 1 + FCharGap;
+    if (OGLContextCurrent()) glBindTexture(GL_TEXTURE_2D, cd.TexID);
+    Renderer->QuadRender(x - 1 + s.OffX, y + static_cast<float>(s.YOff) + s.OffY + 1, s.W, s.H,
+                         cd.TexX, cd.TexY, cd.TexW, cd.TexH, FFlipX, FFlipY);
+    return 1 + FCharGap + s.Advance;
+}
+
+int32_t TOGL_Font_DFF::DrawText(const std::u16string& text, float x, float y) {
+    int32_t width = 0;
+    const float top = static_cast<float>(Renderer->GetHeight()) - y;
+    for (char16_t c : text)
+        width += DrawChar(c, x + static_cast<float>(width), top);
+    return width;
+}
+
+TOGL_Font_Base* TOGL_Font_DFF::GetFontWithScale(double scale) {
+    return std::make_unique<TOGL_Font_DFF>(FFontName, FHasScale ? scale : 1.0, FFont).release();
+}
+
+// --- TOGL_Font_BMP ---
+
+TOGL_Font_BMP::TOGL_Font_BMP(const std::string& fontName, double scale, const TQVFont*)
+    : TOGL_Font_DFF(fontName, scale, nullptr) {}
+
+TOGL_Font_Base* TOGL_Font_BMP::GetFontWithScale(double) {
+    AddReference();
+    return this;
+}
+
+} // namespace kelm

@@ -1,0 +1,231 @@
+// Fonts: the distance-field reader on hand-built and generated files, the font objects'
+// measuring and drawing (read back from the pixels), and the manager's sharing by name and
+// scale.
+#include "core/text/stream.h"
+#include "gl_fixture.h"
+#include "render/font_manager.h"
+#include "tools/fonts/font_writers.h"
+
+#include <epoxy/gl.h>
+#include <fstream>
+#include <sstream>
+
+namespace kelm::test {
+namespace {
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string s = ss.str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// A one-page font whose glyph 'A' (cell 1) is 10 x 12 and whose 'B' shows 'A'.
+tools::TDFFImage SmallFont() {
+    tools::TDFFImage f;
+    f.maxW = 20;
+    f.maxH = 20;
+    f.padding = 2;
+    f.row = 25;
+    f.col = 25;
+    f.pages.emplace_back(512 * 512, 0);
+    f.glyphs.push_back({'A', 1, 10, 12});
+    f.spaceWidth = 6;
+    return f;
+}
+
+TDistanceFieldFont* Load(const std::vector<uint8_t>& bytes, bool* ok = nullptr) {
+    TMemoryStream s(bytes);
+    auto* font = std::make_unique<TDistanceFieldFont>().release();
+    const bool loaded = font->LoadFromStream(s);
+    if (ok) *ok = loaded;
+    return font;
+}
+
+TEST(DffReader, VersionsScaleAndSpace) {
+    auto bytes = tools::WriteDFF(SmallFont());
+    bool ok = false;
+    TDistanceFieldFont* f = Load(bytes, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(f->GetChar('A').W, 10);
+    EXPECT_EQ(f->GetChar(' ').W, 6);
+    EXPECT_TRUE(f->HasScale());
+    EXPECT_EQ(f->CellInfo(26).Y, 20); // cell 26: second row of cells
+    EXPECT_EQ(f->CellInfo(26).X, 20);
+    f->Free();
+
+    // Version 3 with space width 0: 10.
+    auto noSpace = SmallFont();
+    noSpace.spaceWidth = 0;
+    f = Load(tools::WriteDFF(noSpace));
+    EXPECT_EQ(f->GetChar(' ').W, 10);
+    f->Free();
+
+    // Version 2: HasScale from the file, no space field.
+    auto v2 = tools::WriteDFF(SmallFont());
+    v2[3] = 2;
+    v2.pop_back();
+    v2.pop_back();
+    v2.back() = 0;
+    f = Load(v2, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(f->HasScale());
+    f->Free();
+
+    // Version 1: scalable, no trailer at all.
+    auto v1 = tools::WriteDFF(SmallFont());
+    v1[3] = 1;
+    v1.resize(v1.size() - 3);
+    f = Load(v1, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(f->HasScale());
+    f->Free();
+}
+
+TEST(DffReader, DamagedFilesGiveAnEmptyFont) {
+    const auto good = tools::WriteDFF(SmallFont());
+    struct Damage {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Damage> cases;
+    auto magic = good;
+    magic[0] = 'X';
+    cases.push_back({"magic", magic});
+    auto version = good;
+    version[3] = 4;
+    cases.push_back({"version", version});
+    cases.push_back({"short", std::vector<uint8_t>(good.begin(), good.end() - 5)});
+    auto pageSize = good;
+    pageSize[22] = 0x7F; // the page's packed size: now past the end
+    pageSize[23] = 0x7F;
+    cases.push_back({"page size", pageSize});
+    auto pages = good;
+    pages[18] = 50; // 50 pages claimed
+    cases.push_back({"page count", pages});
+    for (const Damage& d : cases) {
+        bool ok = true;
+        TDistanceFieldFont* f = Load(d.bytes, &ok);
+        EXPECT_FALSE(ok) << d.what;
+        EXPECT_EQ(f->GetChar('A').W, 0) << d.what;
+        EXPECT_EQ(f->DCount(), 0) << d.what;
+        f->Free();
+    }
+    // A glyph whose cell lies past the pages, or which would leave its page, keeps no pixels.
+    auto outside = SmallFont();
+    outside.glyphs.push_back({'C', 625, 10, 12}); // 25 x 25 cells: 625 is on page 2
+    outside.glyphs.push_back({'D', 24, 40, 12});  // last column: 480 + 40 + 4 > 512
+    TDistanceFieldFont* f = Load(tools::WriteDFF(outside));
+    EXPECT_EQ(f->GetChar('C').W, 0);
+    EXPECT_EQ(f->GetChar('D').W, 0);
+    EXPECT_EQ(f->GetChar('A').W, 10);
+    f->Free();
+}
+
+TEST(FontMetrics, WidthsIndexesAndRanges) {
+    auto base = SmallFont();
+    base.glyphs = {{'a', 1, 10, 12}, {'b', 2, 10, 12}, {'c', 3, 10, 12}};
+    TDistanceFieldFont* data = Load(tools::WriteDFF(base));
+    TOGL_Font_DFF half("x.dff", 0.5, data);
+    half.SetCharGap(2);
+    EXPECT_EQ(half.CharW(u'a'), 8); // 5 + 1 + 2
+    EXPECT_EQ(half.TextWidth(u"abc", 0), 18);
+    EXPECT_EQ(half.CharGap(), 2);
+    TOGL_Font_DFF one("x.dff", 1.0, data);
+    data->Free();
+    // Characters 9 wide measure 10 at scale 1 (one pixel of spacing).
+    base.glyphs = {{'a', 1, 9, 12}, {'b', 2, 9, 12}, {'c', 3, 9, 12}};
+    data = Load(tools::WriteDFF(base));
+    TOGL_Font_DFF nine("x.dff", 1.0, data);
+    EXPECT_EQ(nine.TextIndex(u"abc", 14, 0), 1);
+    EXPECT_EQ(nine.TextIndex(u"abc", 16, 0), 2);
+    EXPECT_EQ(nine.TextIndex(u"abc", 100, 0), 3);
+    one.AutoGenRange();
+    EXPECT_DOUBLE_EQ(one.Range(), 0.3);
+    EXPECT_DOUBLE_EQ(one.Range2(), 0.58);
+    half.AutoGenRange();
+    EXPECT_NEAR(half.Range(), 0.1, 1e-12);
+    EXPECT_NEAR(half.Range2(), 0.68, 1e-12);
+    EXPECT_EQ(one.GetStepH(), 20);
+    data->Free();
+
+    // A font without data measures every character as 1 plus the gap and draws nothing.
+    TDistanceFieldFont* empty = Load({'N', 'O', 'P', 'E'});
+    TOGL_Font_DFF none("bad.dff", 1.0, empty);
+    none.SetCharGap(3);
+    EXPECT_EQ(none.CharW(u'A'), 4);
+    EXPECT_EQ(none.DrawChar(u'A', 0, 0), 4);
+    empty->Free();
+}
+
+using FontTest = GLTest;
+
+TEST_F(FontTest, GeneratedFontDrawsTextWhereItIsMeasured) {
+    TMemoryStream s(ReadFile(std::string(KELM_FONT_DIR) + "/DejaVuSans.dff"));
+    TOGL_Font_Base* font = LoadDFF("fonts\\DejaVuSans.dff", &s, 1.0);
+    ASSERT_NE(font, nullptr);
+    auto* dff = static_cast<TOGL_Font_DFF*>(font);
+    ASSERT_TRUE(dff->CD(u'H').Used);
+    EXPECT_GT(font->GetStepH(), 20);
+    const int32_t w = font->TextWidth(u"HH", 0);
+    EXPECT_EQ(w, 2 * font->CharW(u'H'));
+
+    OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, false);
+    OGL->QuadBegin2D(0, 0);
+    glEnable(GL_BLEND);
+    font->SetFontShader(1, 1, 0, 1);
+    const int32_t drawn = font->DrawText(u"H", 20, 10);
+    glDisable(GL_BLEND);
+    EXPECT_EQ(drawn, font->CharW(u'H'));
+    // The H stands in the line below y 10 (from the top): its left stem is yellow, the middle
+    // above its bar is background.
+    const int32_t lineTop = kHeight - 10, lineBottom = lineTop - font->GetStepH();
+    int yellowInStem = 0, yellowInGap = 0;
+    const int32_t hw = font->CharW(u'H');
+    for (int32_t y = lineBottom; y < lineTop; ++y) {
+        for (int32_t x = 20; x < 20 + hw / 3; ++x) {
+            auto p = Pixel(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] < 100) ++yellowInStem;
+        }
+        auto mid = Pixel(20 + hw / 2, y);
+        if (mid[0] > 200 && mid[2] < 100) ++yellowInGap;
+    }
+    EXPECT_GT(yellowInStem, 20);
+    EXPECT_LT(yellowInGap, 6); // only the bar crosses the middle
+    // Nothing outside the measured box.
+    auto right = Pixel(20 + hw + 3, (lineTop + lineBottom) / 2);
+    EXPECT_EQ(right[0], 58);
+    MainShaderUse();
+    OGL->QuadEnd2D();
+    font->Free();
+}
+
+TEST_F(FontTest, TheManagerSharesFontsByNameAndScale) {
+    SetTestFile("fonts\\DejaVuSans.dff", [] {
+        auto b = ReadFile(std::string(KELM_FONT_DIR) + "/DejaVuSans.dff");
+        return std::string(b.begin(), b.end());
+    }());
+    TOGL_Font_Manager manager;
+    TOGL_Font_Base* a = manager.GetFont("fonts\\DejaVuSans.dff", 1.0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(manager.GetFont("fonts\\DejaVuSans.dff", 1.00005), a);
+    TOGL_Font_Base* b = manager.GetFont("fonts\\DejaVuSans.dff", 0.75);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(static_cast<TOGL_Font_DFF*>(a)->Font(), static_cast<TOGL_Font_DFF*>(b)->Font());
+    EXPECT_EQ(manager.Count(), 2u);
+    EXPECT_EQ(manager.GetFont("fonts\\missing.dff", 1.0), nullptr);
+    EXPECT_EQ(manager.GetFont("fonts\\DejaVuSans.ttf", 1.0), nullptr); // no loader
+    // A name without an extension goes to the bitmap-font loader, which draws nothing.
+    SetTestFile("fonts\\ADMUI3Lg10x10", "QVFONT2");
+    TOGL_Font_Base* bmp = manager.GetFont("fonts\\ADMUI3Lg10x10", 1.0);
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(bmp->CharW(u'A'), 1);
+    EXPECT_EQ(manager.GetFont("fonts\\ADMUI3Lg10x10", 2.0), bmp);
+    manager.Clear();
+    EXPECT_EQ(manager.Count(), 0u);
+}
+
+} // namespace
+} // namespace kelm::test
