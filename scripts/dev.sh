@@ -10,7 +10,7 @@ jobs=$(nproc)
 
 packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev liblua5.2-dev libsdl2-dev xvfb xauth
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev libpng-dev)
 
 install_missing() {
     local missing=()
