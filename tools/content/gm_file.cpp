@@ -198,7 +198,8 @@ std::vector<uint8_t> TGM_File::SaveToBytes() {
 
 void TGM_File::WriteFrame(TGM_Frame& f, std::vector<uint8_t>& out) {
     f.RawDataSize = 0;
-    if (f.PixelCount() != 0) MakeRawData(f);
+    // A frame read without pixels is written back without pixels.
+    if (f.PixelCount() != 0 && (!f.RGB.empty() || !f.RawData.empty())) MakeRawData(f);
     if (f.ExtraDataSize != 0) {
         f.ExtraData.resize(f.ExtraDataSize, 0);
         uint8_t offset[4];

@@ -370,4 +370,5 @@ TEST(GMFile, DamagedFilesAreRefusedWithoutHugeAllocations) {
     TGM_File gm(GM_Type_X);
     gm.LoadFromBytes(empty.data(), empty.size());
     EXPECT_TRUE(gm.Frame(0)->RGB.empty());
+    EXPECT_EQ(gm.SaveToBytes(), empty); // and is written back the same way
 }
