@@ -8,6 +8,7 @@
 #include "tools/content/qv_palette.h"
 #include "tools/content/smd.h"
 #include "tools/content/smd_export.h"
+#include "tools/content/sprite_build.h"
 #include "tools/content/sprite_set_layout.h"
 
 #include <algorithm>
@@ -239,4 +240,46 @@ TEST(PngImage, RoundTripsAndRefusesDamage) {
     Bytes notPng{'h', 'e', 'l', 'l', 'o'};
     EXPECT_THROW(back.LoadFromBytes(notPng.data(), notPng.size()), EPicException);
     EXPECT_THROW(back.LoadFromFile((dir / "none.png").string()), EPicException);
+}
+
+TEST(SpriteBuild, SheetCellsBecomeFramesWithSideColours) {
+    auto dir = ContentDir("sheet");
+    TPngImage sheet(8, 4, true), mask(8, 4, true);
+    for (int x : {1, 5}) {
+        uint8_t* p = sheet.Pixel(x, 1);
+        p[0] = p[1] = p[2] = 180;
+        p[3] = 255;
+        mask.Pixel(x, 1)[3] = 255;
+        uint8_t* q = sheet.Pixel(x + 1, 2);
+        q[0] = 200;
+        q[3] = 255;
+    }
+    sheet.SaveToFile((dir / "s.png").string());
+    mask.SaveToFile((dir / "m.png").string());
+    TSpriteSource source;
+    source.Picture = (dir / "s.png").string();
+    source.SideMask = (dir / "m.png").string();
+    source.CellWidth = 4;
+    source.CellHeight = 4;
+    source.IsUnit = true;
+    std::string out = (dir / "o" / "unit.gmz").string();
+    BuildSpriteSet(source, out);
+    EXPECT_TRUE(CheckSpriteSet(out).empty());
+    TGM_File gm(GM_Type_X);
+    gm.LoadFromFile(out);
+    ASSERT_EQ(gm.FrameCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TGM_Frame& f = *gm.Frame(i);
+        ASSERT_EQ(f.RGB.size(), 4u); // the 2 x 2 used box
+        EXPECT_GE(f.RGB[0], 1);
+        EXPECT_LE(f.RGB[0], 24);
+        EXPECT_GT(f.RGB[3], 48); // the red pixel is an ordinary entry
+        EXPECT_EQ(f.RGB[1], 0);
+    }
+    source.CellWidth = 3;
+    EXPECT_THROW(BuildSpriteSet(source, out), EPicException);
+    PutBytes(dir / "bad.gmz", {1, 2, 3});
+    auto problems = CheckSpriteSet((dir / "bad.gmz").string());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].find("bad.gmz"), std::string::npos);
 }
