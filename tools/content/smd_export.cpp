@@ -13,6 +13,7 @@
 namespace kelm::content {
 
 std::function<void()> OnSpriteSetExport;
+std::function<bool(TSMD&, const std::string&, TExportOptions&)> ShowSaveOptionsDialog;
 
 const std::array<std::array<uint8_t, 3>, 49> MammothPalette = {{
     {32, 96, 32},   {0, 8, 0},       {0, 12, 0},      {0, 20, 0},      {0, 28, 0},
@@ -304,6 +305,14 @@ void SaveAsGM(TSMD& doc, const std::string& fileName, bool UseSideCols, bool IsU
     }
     gm.SaveToFile(fileName);
     if (type == GM_Type_X || type == GM_Type_Z) SaveQVPalette(ChangeFileExt(fileName, ".p16"), pal);
+}
+
+bool SaveAsGMOptions(TSMD& doc, const std::string& fileName) {
+    TExportOptions options;
+    if (!ShowSaveOptionsDialog || !ShowSaveOptionsDialog(doc, fileName, options)) return false;
+    SaveAsGM(doc, fileName, options.UseSideCols, options.IsUnit, options.HasHair,
+             options.IsMammoth);
+    return true;
 }
 
 } // namespace kelm::content

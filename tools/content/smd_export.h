@@ -33,6 +33,22 @@ void SaveAsGM(TSMD& doc, const std::string& fileName, bool UseSideCols, bool IsU
 // Set by the sprite editor: called when an export starts, to clear its unsaved-changes flag.
 extern std::function<void()> OnSpriteSetExport;
 
+// The check boxes of the save-options dialog: "Has Side Colours", "Is Unit", "Unit Fall",
+// "Mammoth".
+struct TExportOptions {
+    bool UseSideCols = false;
+    bool IsUnit = false;
+    bool HasHair = false;
+    bool IsMammoth = false;
+};
+// Set by the save-options dialog: shows it for the document and the file name, fills the
+// options and returns true when the user confirms.
+extern std::function<bool(TSMD& doc, const std::string& fileName, TExportOptions& options)>
+    ShowSaveOptionsDialog;
+// Asks for the options and exports with them; nothing is written when the user cancels (or no
+// dialog is there to ask). True when the set was written.
+bool SaveAsGMOptions(TSMD& doc, const std::string& fileName);
+
 // The type letter an export gives a file name.
 uint8_t ExportTypeOfFile(const std::string& fileName);
 

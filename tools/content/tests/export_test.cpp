@@ -283,3 +283,27 @@ TEST(SpriteBuild, SheetCellsBecomeFramesWithSideColours) {
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems[0].find("bad.gmz"), std::string::npos);
 }
+
+TEST(ExportFiles, OptionsDialogDecidesWhetherAndHowToSave) {
+    auto dir = ContentDir("options");
+    TSMD doc = Strip({rgb2w565(90, 90, 90), rgb2w565(10, 200, 10)});
+    doc.Frame(0)->SideCol = Bytes{1, 0};
+    std::string path = (dir / "u.gmz").string();
+    ShowSaveOptionsDialog = nullptr;
+    EXPECT_FALSE(SaveAsGMOptions(doc, path));
+    ShowSaveOptionsDialog = [](TSMD&, const std::string&, TExportOptions&) { return false; };
+    EXPECT_FALSE(SaveAsGMOptions(doc, path));
+    EXPECT_FALSE(fs::exists(path));
+    ShowSaveOptionsDialog = [](TSMD&, const std::string&, TExportOptions& o) {
+        o.UseSideCols = true;
+        o.IsUnit = true;
+        return true;
+    };
+    EXPECT_TRUE(SaveAsGMOptions(doc, path));
+    ShowSaveOptionsDialog = nullptr;
+    TGM_File gm(GM_Type_X);
+    gm.LoadFromFile(path);
+    EXPECT_GE(gm.Frame(0)->RGB[0], 1); // the masked pixel took a side entry
+    EXPECT_LE(gm.Frame(0)->RGB[0], 24);
+    EXPECT_GT(gm.Frame(0)->RGB[1], 48); // entries up to 48 are reserved for the unit
+}
