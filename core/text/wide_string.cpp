@@ -320,6 +320,19 @@ std::u16string Tnt_WideUpperCase(const std::u16string& s) {
     return out;
 }
 
+std::u16string WideLowerCase(const std::u16string& s) {
+    std::u16string out = s;
+    locale_t loc = UnicodeLocale();
+    for (char16_t& c : out) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        if (loc)
+            c = static_cast<char16_t>(towlower_l(static_cast<wint_t>(c), loc));
+        else if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+    }
+    return out;
+}
+
 bool IsWideCharSpace(char16_t c) {
     locale_t loc = UnicodeLocale();
     return loc ? iswspace_l(static_cast<wint_t>(c), loc) != 0 : (c == u' ' || (c >= 9 && c <= 13));

@@ -87,6 +87,8 @@ void WideFindClose(TSearchRecW& rec);
 
 // Upper case by the Unicode case tables.
 std::u16string Tnt_WideUpperCase(const std::u16string& s);
+// Lower case by the same tables.
+std::u16string WideLowerCase(const std::u16string& s);
 bool IsWideCharSpace(char16_t c);
 bool IsWideCharPunct(char16_t c);
 // The character has a place in the program's 8-bit code page.

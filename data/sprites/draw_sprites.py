@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Draws the demo sprite pictures of Kelmfront as PNG sheets (run once by hand; the PNGs are kept).
+
+Each sheet is a grid of cells, one picture per cell, left to right and top to bottom; the build's
+sprite tool (kelm_mksprites) turns a sheet into a sprite set. Units are drawn in the six facings
+of the hex map (facing 0 points up, then clockwise by 60 degrees), so the direction each one
+faces is plain: the soldier's rifle, the engineer's toolbox and the jeep's windscreen point that
+way. A "-side" sheet marks the pixels that take the owning player's colour; a "-shadow" sheet is
+the shadow set's picture. Only the standard library is used (zlib for the PNG data).
+"""
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Sheet:
+    def __init__(self, cols, rows, cw, ch):
+        self.cw, self.ch, self.w, self.h = cw, ch, cols * cw, rows * ch
+        self.px = [[(0, 0, 0, 0)] * self.w for _ in range(self.h)]
+
+    def cell(self, i):
+        cols = self.w // self.cw
+        return Cell(self, (i % cols) * self.cw, (i // cols) * self.ch)
+
+    def save(self, name):
+        raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in self.px)
+        def chunk(tag, data):
+            return (struct.pack(">I", len(data)) + tag + data +
+                    struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF))
+        png = (b"\x89PNG\r\n\x1a\n" +
+               chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)) +
+               chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        path = os.path.join(HERE, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+class Cell:
+    """Drawing in one cell, in coordinates relative to the cell's centre."""
+
+    def __init__(self, sheet, x0, y0):
+        self.s, self.x0, self.y0 = sheet, x0, y0
+        self.cx, self.cy = sheet.cw / 2, sheet.ch / 2
+
+    def plot(self, x, y, rgba):
+        if 0 <= x < self.s.cw and 0 <= y < self.s.ch:
+            self.s.px[self.y0 + y][self.x0 + x] = rgba
+
+    def fill(self, inside, rgba):
+        for y in range(self.s.ch):
+            for x in range(self.s.cw):
+                if inside(x + 0.5 - self.cx, y + 0.5 - self.cy):
+                    self.plot(x, y, rgba)
+
+    def ellipse(self, ex, ey, rx, ry, rgba):
+        self.fill(lambda x, y: ((x - ex) / rx) ** 2 + ((y - ey) / ry) ** 2 <= 1, rgba)
+
+    def polygon(self, pts, rgba):
+        def inside(x, y):
+            c = False
+            for i in range(len(pts)):
+                (x1, y1), (x2, y2) = pts[i], pts[i - 1]
+                if (y1 > y) != (y2 > y) and x < (x2 - x1) * (y - y1) / (y2 - y1) + x1:
+                    c = not c
+            return c
+        self.fill(inside, rgba)
+
+
+def rotate(pts, facing, ox=0.0, oy=0.0, squash=1.0):
+    """Turns points drawn facing up by the facing's angle; squash flattens y for the view."""
+    a = math.radians(60 * facing)
+    out = []
+    for x, y in pts:
+        rx = x * math.cos(a) - y * math.sin(a)
+        ry = x * math.sin(a) + y * math.cos(a)
+        out.append((rx + ox, ry * squash + oy))
+    return out
+
+
+def rect(x1, y1, x2, y2):
+    return [(x1, y1), (x2, y1), (x2, y2), (x1, y2)]
+
+
+SKIN = (230, 180, 140, 255)
+DARK = (40, 40, 44, 255)
+TUNIC = (150, 150, 150, 255)  # grey shading; the side mask turns it into the player's colour
+SIDE = (255, 255, 255, 255)
+SHADOW = (0, 0, 0, 255)
+
+
+def person(name, tool):
+    """Six facings x two walking steps of a person; tool draws what shows the facing."""
+    cw, ch = 32, 40
+    body, side, shadow = Sheet(6, 2, cw, ch), Sheet(6, 2, cw, ch), Sheet(6, 2, cw, ch)
+    for step in range(2):
+        for facing in range(6):
+            i = step * 6 + facing
+            b, s, sh = body.cell(i), side.cell(i), shadow.cell(i)
+            sh.ellipse(3, 14, 9, 4, SHADOW)
+            for leg in (-1, 1):
+                lift = 3 if (leg > 0) == (step == 1) else 0
+                b.polygon(rotate(rect(leg * 4 - 2, -2, leg * 4 + 2, 3), facing, 0, 12 - lift, 0.6),
+                          DARK)
+            tool(b, facing)
+            b.ellipse(0, 4, 8, 7, TUNIC)
+            s.ellipse(0, 4, 8, 7, SIDE)
+            b.ellipse(0, -8, 5, 5, SKIN)
+            hx, hy = rotate([(0, -4)], facing, 0, -8, 0.6)[0]
+            b.ellipse(hx, hy, 1.6, 1.6, DARK)  # the face looks the way the unit faces
+    body.save(f"people/{name}.png")
+    side.save(f"people/{name}-side.png")
+    shadow.save(f"people/{name}-shadow.png")
+
+
+def rifle(b, facing):
+    b.polygon(rotate(rect(3, -15, 6, 2), facing, 0, 4, 0.6), DARK)
+
+
+def toolbox(b, facing):
+    b.polygon(rotate(rect(-5, -14, 5, -7), facing, 0, 4, 0.6), (170, 110, 40, 255))
+    b.polygon(rotate(rect(-2, -16, 2, -14), facing, 0, 4, 0.6), DARK)
+
+
+def jeep():
+    cw, ch = 56, 44
+    body, side, shadow = Sheet(6, 1, cw, ch), Sheet(6, 1, cw, ch), Sheet(6, 1, cw, ch)
+    for facing in range(6):
+        b, s, sh = body.cell(facing), side.cell(facing), shadow.cell(facing)
+        sh.polygon(rotate(rect(-11, -19, 11, 19), facing, 4, 4, 0.7), SHADOW)
+        for wx in (-11, 11):
+            for wy in (-12, 12):
+                b.polygon(rotate(rect(wx - 3, wy - 5, wx + 3, wy + 5), facing, 0, 0, 0.7), DARK)
+        hull = rotate(rect(-9, -18, 9, 18), facing, 0, 0, 0.7)
+        b.polygon(hull, TUNIC)
+        s.polygon(hull, SIDE)
+        b.polygon(rotate(rect(-8, -10, 8, -6), facing, 0, 0, 0.7), (120, 200, 240, 255))
+        b.polygon(rotate(rect(-7, -18, 7, -15), facing, 0, 0, 0.7), (250, 240, 120, 255))
+    body.save("vehicles/p-jeep.png")
+    side.save("vehicles/p-jeep-side.png")
+    shadow.save("vehicles/p-jeep-shadow.png")
+
+
+def depot():
+    body, side, shadow = Sheet(1, 1, 96, 80), Sheet(1, 1, 96, 80), Sheet(1, 1, 96, 80)
+    b, s, sh = body.cell(0), side.cell(0), shadow.cell(0)
+    sh.polygon([(-40, 10), (44, 10), (48, 34), (-30, 34)], SHADOW)
+    b.polygon([(-40, -6), (0, 14), (0, 34), (-40, 14)], (170, 160, 140, 255))
+    b.polygon([(0, 14), (40, -6), (40, 14), (0, 34)], (120, 112, 100, 255))
+    roof = [(-40, -6), (0, -26), (40, -6), (0, 14)]
+    b.polygon(roof, TUNIC)
+    s.polygon(roof, SIDE)
+    b.polygon([(-26, 6), (-12, 13), (-12, 27), (-26, 20)], DARK)  # the door
+    body.save("buildings/Us/b-depot.png")
+    side.save("buildings/Us/b-depot-side.png")
+    shadow.save("buildings/Us/b-depot-shadow.png")
+
+
+def cursor():
+    sheet = Sheet(1, 1, 24, 24)
+    c = sheet.cell(0)
+    outline = [(-12, -12), (-12, 6), (-7, 1), (-3, 10), (0, 9), (-4, 0), (3, 0)]
+    c.polygon(outline, (0, 0, 0, 255))
+    inner = [(-11, -9), (-11, 4), (-7, -1), (-3, 8), (-1, 7), (-5, -1), (1, -1)]
+    c.polygon(inner, (255, 255, 255, 255))
+    sheet.save("cursors/default.png")
+
+
+if __name__ == "__main__":
+    person("u-m-sol", rifle)
+    person("u-m-eng", toolbox)
+    jeep()
+    depot()
+    cursor()

@@ -1,0 +1,61 @@
+# The demo sprite sets: kelm_mksprites turns each PNG sheet drawn by draw_sprites.py into a
+# sprite set (and its ".p16" for the palette types) under the build tree; the packing puts them
+# into the base archive at the paths given here. KELM_SPRITES_GENERATED collects the
+# "<archive path> <built file>" pairs and KELM_SPRITES_BUILT the built sets for the check.
+set(KELM_SPRITES_GENERATED)
+set(KELM_SPRITES_BUILT)
+set(KELM_SPRITES_OUT ${CMAKE_CURRENT_BINARY_DIR}/sprites)
+
+# kelm_sprite_set(<archive path with extension> <sheet below data/sprites> <cell w> <cell h>
+#                 [side=<mask below data/sprites>] [unit] [hair] [mammoth])
+function(kelm_sprite_set path sheet cw ch)
+  set(out ${KELM_SPRITES_OUT}/${path})
+  set(args)
+  set(deps ${CMAKE_CURRENT_LIST_DIR}/${sheet})
+  foreach(word IN LISTS ARGN)
+    if(word MATCHES "^side=(.*)$")
+      list(APPEND args side=${CMAKE_CURRENT_LIST_DIR}/${CMAKE_MATCH_1})
+      list(APPEND deps ${CMAKE_CURRENT_LIST_DIR}/${CMAKE_MATCH_1})
+    else()
+      list(APPEND args ${word})
+    endif()
+  endforeach()
+  set(outputs ${out})
+  set(generated ${path} ${out})
+  if(path MATCHES "\\.gm[xz]$")
+    string(REGEX REPLACE "\\.gm[xz]$" ".p16" pal_path ${path})
+    list(APPEND outputs ${KELM_SPRITES_OUT}/${pal_path})
+    list(APPEND generated ${pal_path} ${KELM_SPRITES_OUT}/${pal_path})
+  endif()
+  get_filename_component(out_dir ${out} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND kelm_mksprites ${out} ${CMAKE_CURRENT_LIST_DIR}/${sheet} ${cw} ${ch} ${args}
+    DEPENDS kelm_mksprites ${deps}
+    COMMENT "Building the sprite set ${path}"
+    VERBATIM)
+  set(KELM_SPRITES_GENERATED ${KELM_SPRITES_GENERATED} ${generated} PARENT_SCOPE)
+  set(KELM_SPRITES_BUILT ${KELM_SPRITES_BUILT} ${out} PARENT_SCOPE)
+endfunction()
+
+# People: six facings x two steps, side colours on the tunic, and their shadows.
+kelm_sprite_set(people/u-m-sol.gmz people/u-m-sol.png 32 40 side=people/u-m-sol-side.png unit)
+kelm_sprite_set(people/u-m-sol.gms people/u-m-sol-shadow.png 32 40)
+kelm_sprite_set(people/u-m-eng.gmz people/u-m-eng.png 32 40 side=people/u-m-eng-side.png unit)
+kelm_sprite_set(people/u-m-eng.gms people/u-m-eng-shadow.png 32 40)
+# A vehicle chassis in six facings.
+kelm_sprite_set(vehicles/p-jeep.gmz vehicles/p-jeep.png 56 44 side=vehicles/p-jeep-side.png)
+kelm_sprite_set(vehicles/p-jeep.gms vehicles/p-jeep-shadow.png 56 44)
+# A building drawn in one direction.
+kelm_sprite_set(buildings/Us/b-depot/b-depot.gmz buildings/Us/b-depot.png 96 80
+                side=buildings/Us/b-depot-side.png)
+kelm_sprite_set(buildings/Us/b-depot/b-depot.gms buildings/Us/b-depot-shadow.png 96 80)
+# The default mouse cursor.
+kelm_sprite_set(cursors/default.gmx cursors/default.png 24 24)
+
+add_custom_target(kelm_sprites DEPENDS ${KELM_SPRITES_BUILT})
+if(KELM_TESTS)
+  # Every shipped sprite set reads back whole, with its palette where it needs one.
+  add_test(NAME data_sprites_lint COMMAND kelm_mksprites --check ${KELM_SPRITES_BUILT})
+endif()

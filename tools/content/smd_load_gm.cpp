@@ -1,0 +1,79 @@
+// Opening either kind of file as a document: a ".smd" as it is, a sprite set through the sprite
+// set object with its palette.
+#include "core/text/errors.h"
+#include "tools/content/gm_file.h"
+#include "tools/content/qv_palette.h"
+#include "tools/content/smd.h"
+
+#include <algorithm>
+
+namespace kelm::content {
+
+namespace {
+
+// A document holds every layer of every frame at the full canvas size; a sprite set whose
+// offsets spread its frames wider than this is refused instead of exhausting memory.
+constexpr int64_t MaxDocumentCanvas = int64_t(1) << 26;
+
+} // namespace
+
+std::string LowerFileExt(const std::string& fileName) {
+    size_t slash = fileName.find_last_of("/\\");
+    size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = fileName.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return ext;
+}
+
+std::string ChangeFileExt(const std::string& fileName, const std::string& ext) {
+    size_t slash = fileName.find_last_of("/\\");
+    size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return fileName + ext;
+    return fileName.substr(0, dot) + ext;
+}
+
+std::unique_ptr<TSMD> LoadGM(const std::string& fileName, bool oneFrame) {
+    if (LowerFileExt(fileName) == ".smd") return std::make_unique<TSMD>(fileName, oneFrame);
+    return LoadGMZXS(fileName, oneFrame);
+}
+
+std::unique_ptr<TSMD> LoadGMZXS(const std::string& fileName, bool oneFrame) {
+    TGM16_Palette pal{};
+    for (int n = 0; n < 256; ++n)
+        pal[size_t(n)] = rgb2w565(uint8_t(n), uint8_t(n), uint8_t(n));
+    LoadQVPalette16(ChangeFileExt(fileName, ".p16"), pal);
+
+    TGM_File gm(GM_Type_Z);
+    gm.SetLoadOneFrame(oneFrame);
+    gm.LoadFromFile(fileName);
+    if (gm.Width() > 0xFFFF || gm.Height() > 0xFFFF ||
+        int64_t(gm.Width()) * gm.Height() > MaxDocumentCanvas)
+        throw EReadException(fileName + ": the pictures spread over " + std::to_string(gm.Width()) +
+                             " x " + std::to_string(gm.Height()) +
+                             " pixels, too large for a sprite document");
+
+    auto doc = std::make_unique<TSMD>(uint16_t(gm.Width()), uint16_t(gm.Height()));
+    doc->SetFilename(fileName);
+    doc->AddFrame(gm.FrameCount());
+    for (int32_t i = 0; i < gm.FrameCount(); ++i) {
+        TSMDFrame& f = *doc->Frame(i);
+        const TGM_Frame& g = *gm.Frame(i);
+        std::vector<uint16_t> colours = gm.GetFrameRGB16(i, pal);
+        std::vector<uint8_t> trans = gm.GetFrameTrans(i);
+        doc->CopyLayer(f.Layers[1], colours.data(), trans.data());
+        if (gm.GM_Type() == GM_Type_Z) f.SideCol = gm.GetFrameSideCol(i);
+        if (!g.ZBuffer.empty()) f.ZBuff = gm.GetFrameZBuffer(i);
+        // The first four bytes are the picture's offset, which the document does not keep.
+        if (g.ExtraDataSize > 4 && g.ExtraData.size() >= g.ExtraDataSize) {
+            f.ExtraData.assign(g.ExtraData.begin() + 4, g.ExtraData.begin() + g.ExtraDataSize);
+            f.ExtraDataSize = uint16_t(g.ExtraDataSize - 4);
+        }
+        f.Edited = true;
+    }
+    return doc;
+}
+
+} // namespace kelm::content
