@@ -3,7 +3,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_writer.h"
-#include "core/archive/tests/file_size_limit.h"
+#include "platform/tests/support/file_size_limit.h"
 #include "core/archive/tests/sweep_at_exit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"

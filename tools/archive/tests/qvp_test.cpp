@@ -1,7 +1,7 @@
 // The packer engine: what a folder becomes, the worker split, and the summary reader.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
-#include "core/archive/tests/file_size_limit.h"
+#include "platform/tests/support/file_size_limit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
 #include "tools/archive/pending_temp.h"
