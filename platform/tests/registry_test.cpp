@@ -1,6 +1,7 @@
 // The per-user registry file: keys, the three value kinds, case-blind names, persistence across
 // processes and damaged files.
 #include "platform/registry.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,24 +20,13 @@ namespace fs = std::filesystem;
 class RegistryTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("kelm-registry-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         file_ = (dir_ / "sub" / "registry.ini").string();
         SetRegistryFile(file_);
     }
-    void TearDown() override {
-        SetRegistryFile(testing::TempDir() + "kelm-registry-unused.ini");
-        fs::remove_all(dir_);
-    }
-    std::string ReadFile() {
-        std::ifstream f(file_);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-    fs::path dir_;
+    void TearDown() override { SetRegistryFile(testing::TempDir() + "kelm-registry-unused.ini"); }
+    std::string ReadFile() { return test::ReadFile(file_); }
+    test::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
     std::string file_;
 };
 

@@ -156,7 +156,7 @@ TEST(PakFormat, OfficialMarkByBlockVersion) {
         {'3', others, false}, {'2', others, true}, {'3', QVP3OfficialMarker, true},
         {'2', 0, false},      {'1', 0xFF, false},  {'4', 0xFF, false},
     };
-    const std::string dir = test::TempFolder();
+    const std::string dir = test::FreshFolder().string() + "/";
     for (const Case& c : cases) {
         ArchiveComposer a = ThreeEntries();
         a.RawTrailer = Qvp3(c.version, c.official, "pw9");
@@ -225,7 +225,7 @@ TEST(PakFormat, CrcHelpers) {
     uint32_t reg = UpdateCRC32(0xFFFFFFFFu, data.data(), 4);
     reg = UpdateCRC32(reg, data.data() + 4, 5);
     EXPECT_EQ(~reg, 0xCBF43926u);
-    const std::string dir = test::TempFolder();
+    const std::string dir = test::FreshFolder().string() + "/";
     test::WriteFile(dir + "crc.bin", data);
     uint32_t crc = 0;
     ASSERT_TRUE(FileCRC32(dir + "crc.bin", crc));

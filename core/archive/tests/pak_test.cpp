@@ -25,7 +25,7 @@ std::string Text(const std::optional<std::vector<uint8_t>>& data) {
 class PakTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = test::TempFolder();
+        dir_ = test::FreshFolder().string() + "/";
         SetExeDir(dir_);
     }
     void TearDown() override { SetExeDir(platform::ExecutableDir()); }

@@ -3,12 +3,12 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_writer.h"
-#include "platform/tests/support/file_size_limit.h"
-#include "core/archive/tests/sweep_at_exit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
 #include "core/archive/wav_file.h"
 #include "platform/dialog.h"
+#include "platform/tests/support/file_size_limit.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <atomic>
 #include <filesystem>
@@ -25,19 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::MakeWav;
 
-fs::path FreshDir() {
-    static std::atomic<int> counter{0};
-    fs::path p = fs::path(testing::TempDir()) /
-                 ("kelm_writer_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    test::SweepAtExit(p);
-    return p;
-}
-
 void Write(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    test::WriteFile(p, text);
 }
 
 void WriteBytes(const fs::path& p, const std::vector<uint8_t>& b) {
@@ -47,8 +36,7 @@ void WriteBytes(const fs::path& p, const std::vector<uint8_t>& b) {
 }
 
 std::string Read(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    return test::ReadFile(p);
 }
 
 std::string Text(int n) {
@@ -61,7 +49,7 @@ std::string Text(int n) {
 class PakWriter : public testing::Test {
 protected:
     void SetUp() override {
-        root = FreshDir();
+        root = test::FreshFolder();
         src = root / "src";
         fs::create_directories(src);
         stem = (root / "Test").string();

@@ -11,6 +11,7 @@
 #include "net/multi_def.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,11 +48,7 @@ protected:
         ResetSettingsGlobals();
         DebugLogReset();
         ErrorSystemReset();
-        static int n = 0;
-        dir = ::testing::TempDir() + "kelm_init_" + std::to_string(getpid()) + "_" +
-              std::to_string(++n) + "/";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = folder_.Str();
         ExeDir = WritableFolder = dir;
         // The registry lives in the user's config folder: keep it inside the test's folder.
         setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
@@ -64,7 +61,6 @@ protected:
         ErrorSystemReset();
         ExeDir.clear();
         WritableFolder.clear();
-        fs::remove_all(dir);
     }
 
     // Every step records its name (with its arguments); the command-line passes also run.
@@ -190,6 +186,8 @@ protected:
             e.push_back(s);
         return e;
     }
+
+    test::TempFolder folder_;
 
     std::string dir;
     TKelmInitSteps steps;

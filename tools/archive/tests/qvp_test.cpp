@@ -1,9 +1,9 @@
 // The packer engine: what a folder becomes, the worker split, and the summary reader.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
-#include "platform/tests/support/file_size_limit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
+#include "platform/tests/support/file_size_limit.h"
 #include "tools/archive/pending_temp.h"
 #include "tools/archive/qvp.h"
 #include "tools/archive/tests/qvp_test_util.h"
@@ -45,7 +45,7 @@ TEST(QVPSplit, GivesTheWorkersTheirShares) {
 class QVPMake : public testing::Test {
 protected:
     void SetUp() override {
-        root = FreshDir("qvp");
+        root = FreshFolder();
         src = root / "src";
         fs::create_directories(src);
     }

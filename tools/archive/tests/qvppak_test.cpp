@@ -58,7 +58,7 @@ TEST(QvppakScreens, NoArgumentsShowTheUsageScreen) {
 class QvppakFiles : public testing::Test {
 protected:
     void SetUp() override {
-        root = FreshDir("qvppak");
+        root = FreshFolder();
         src = root / "src";
         WriteText(src / "maps" / "one.txt", Compressible(300000));
         WriteBytes(src / "maps" / "two.bin", RandomBytes(1500000, 7));
