@@ -44,8 +44,8 @@ int ErrnoOr(int fallback) {
 
 } // namespace
 
-FileWriteError::FileWriteError(const std::string& what, std::string path, int error)
-    : std::runtime_error(what), path_(std::move(path)), errno_(error) {}
+FileWriteError::FileWriteError(const std::string& what, std::string path, int error, Step step)
+    : std::runtime_error(what), path_(std::move(path)), errno_(error), step_(step) {}
 
 std::string FileWriteError::Reason() const {
     return errno_ != 0 ? std::string(std::strerror(errno_)) : std::string();
@@ -78,7 +78,8 @@ void AtomicFile::Open(const std::string& target, unsigned mode) {
     Discard();
     target_ = ResolvePath(target);
     if (target_.empty() || target_.back() == '/')
-        throw FileWriteError("Cannot create file \"" + target + "\": no file name", target, 0);
+        throw FileWriteError("Cannot create file \"" + target + "\": no file name", target, 0,
+                             FileWriteError::Step::Create);
     const std::string base = target_ + ".part" + std::to_string(::getpid());
     for (int sequence = 0;; ++sequence) {
         std::string candidate = sequence == 0 ? base : base + "-" + std::to_string(sequence);
@@ -101,8 +102,9 @@ void AtomicFile::Open(const std::string& target, unsigned mode) {
             if (error != EEXIST || sequence > 1000) {
                 const std::string shown = target;
                 target_.clear();
-                throw FileWriteError(
-                    "Cannot create file \"" + shown + "\": " + std::strerror(error), shown, error);
+                throw FileWriteError("Cannot create file \"" + shown +
+                                         "\": " + std::strerror(error),
+                                     shown, error, FileWriteError::Step::Create);
             }
         }
     }
@@ -112,44 +114,55 @@ void AtomicFile::Open(const std::string& target, unsigned mode) {
         ::chmod(temp_.c_str(), st.st_mode & 07777);
 }
 
-void AtomicFile::Fail(const std::string& what, int error) {
+void AtomicFile::Fail(const std::string& what, int error, FileWriteError::Step step) {
     const std::string target = target_;
     Discard();
     throw FileWriteError(what + " \"" + target + "\"" +
                              (error != 0 ? std::string(": ") + std::strerror(error) : ""),
-                         target, error);
+                         target, error, step);
 }
 
 void AtomicFile::Write(const void* data, size_t size) {
-    if (!IsOpen()) throw FileWriteError("Cannot write a file that is not open", target_, EBADF);
+    if (!IsOpen())
+        throw FileWriteError("Cannot write a file that is not open", target_, EBADF,
+                             FileWriteError::Step::Write);
     if (size == 0) return;
     errno = 0;
-    if (out_.Write(data, size) != int64_t(size)) Fail("Cannot write file", ErrnoOr(EIO));
+    if (out_.Write(data, size) != int64_t(size))
+        Fail("Cannot write file", ErrnoOr(EIO), FileWriteError::Step::Write);
 }
 
 void AtomicFile::CopyPrefix(const std::string& source, int64_t size) {
-    if (!IsOpen()) throw FileWriteError("Cannot write a file that is not open", target_, EBADF);
+    if (!IsOpen())
+        throw FileWriteError("Cannot write a file that is not open", target_, EBADF,
+                             FileWriteError::Step::Write);
     File in;
-    if (!in.Open(source, File::Mode::Read)) Fail("Cannot read file", ErrnoOr(ENOENT));
+    if (!in.Open(source, File::Mode::Read))
+        Fail("Cannot read file", ErrnoOr(ENOENT), FileWriteError::Step::Write);
     const int64_t have = in.Size();
-    if (size < 0 || have < size) Fail("Cannot read file", EIO);
+    if (size < 0 || have < size) Fail("Cannot read file", EIO, FileWriteError::Step::Write);
     std::vector<uint8_t> buffer(size_t(std::min<int64_t>(size, 1 << 20)));
     for (int64_t at = 0; at < size;) {
         const size_t n = size_t(std::min<int64_t>(size - at, int64_t(buffer.size())));
         errno = 0;
-        if (!in.ReadExactAt(at, buffer.data(), n)) Fail("Cannot read file", ErrnoOr(EIO));
+        if (!in.ReadExactAt(at, buffer.data(), n))
+            Fail("Cannot read file", ErrnoOr(EIO), FileWriteError::Step::Write);
         Write(buffer.data(), n);
         at += int64_t(n);
     }
 }
 
 void AtomicFile::Commit() {
-    if (!IsOpen()) throw FileWriteError("Cannot write a file that is not open", target_, EBADF);
+    if (!IsOpen())
+        throw FileWriteError("Cannot write a file that is not open", target_, EBADF,
+                             FileWriteError::Step::Write);
     // EINVAL: a file system that has nothing to sync (a pipe, some special ones).
     errno = 0;
-    if (!out_.Flush() && errno != EINVAL) Fail("Cannot write file", ErrnoOr(EIO));
+    if (!out_.Flush() && errno != EINVAL)
+        Fail("Cannot write file", ErrnoOr(EIO), FileWriteError::Step::Write);
     out_.Close();
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", ErrnoOr(EIO));
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        Fail("Cannot replace file", ErrnoOr(EIO), FileWriteError::Step::Replace);
     {
         std::lock_guard lock(gTempsMutex);
         gTemps.erase(temp_);

@@ -20,9 +20,14 @@ namespace kelm::platform {
 
 class FileWriteError : public std::runtime_error {
 public:
+    // Where it failed: making the temporary file, writing it (or reading what was copied into
+    // it), or putting it in the target's place.
+    enum class Step { Create, Write, Replace };
+
     // `what` is the whole message; `error` the errno value behind it (0 when there is none).
-    FileWriteError(const std::string& what, std::string path, int error);
+    FileWriteError(const std::string& what, std::string path, int error, Step step);
     const std::string& Path() const { return path_; }
+    Step FailedStep() const { return step_; }
     int Errno() const { return errno_; }
     // The system's words for Errno(), empty when there is none.
     std::string Reason() const;
@@ -30,6 +35,7 @@ public:
 private:
     std::string path_;
     int errno_;
+    Step step_;
 };
 
 class AtomicFile {
@@ -68,7 +74,7 @@ public:
     void Discard() noexcept;
 
 private:
-    [[noreturn]] void Fail(const std::string& what, int error);
+    [[noreturn]] void Fail(const std::string& what, int error, FileWriteError::Step step);
 
     File out_;
     std::string target_; // resolved

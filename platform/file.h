@@ -32,6 +32,8 @@ public:
     bool Open(const std::string& path, Mode mode, unsigned permissions = 0666);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // The system's handle, for the game's handle-based write helpers; -1 when closed.
+    int Handle() const { return fd_; }
 
     // Bytes read at the current position / at an offset; never more than asked, 0 at the end,
     // -1 on an error.

@@ -2,6 +2,7 @@
 #include "core/archive/pak.h"
 
 #include "core/archive/pak_globals.h"
+#include "platform/atomic_file.h"
 #include "platform/dialog.h"
 #include "platform/path.h"
 
@@ -348,19 +349,12 @@ bool TPak::SaveFileTo(const std::string& name, const std::string& fileName) {
     bool failed = false;
     auto data = ReadEntry(name, info, failed);
     if (failed || (!data && !VFS->FileExists(name))) return false;
-    const std::string temp = fileName + ".part";
-    platform::File out;
-    if (!out.Open(temp, platform::File::Mode::Create)) return false;
-    const size_t n = data ? data->size() : 0;
-    const bool written = n == 0 || out.Write(data->data(), n) == int64_t(n);
-    out.Close();
-    if (!written) {
-        platform::DeleteFile(temp);
-        return false;
-    }
-    platform::SetFileDosTime(temp, info.Time);
-    if (!platform::RenameFile(temp, fileName)) {
-        platform::DeleteFile(temp);
+    try {
+        platform::AtomicFile out(fileName);
+        if (data) out.Write(data->data(), data->size());
+        platform::SetFileDosTime(out.TempPath(), info.Time);
+        out.Commit();
+    } catch (const platform::FileWriteError&) {
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/text/ascii_text.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -130,17 +131,13 @@ void GenerateErrorLog(const std::string& message, bool showMessage) {
     r.Empty();
 
     const std::string name = GetLogName();
-    const std::string tmp = name + ".tmp";
-    const std::string text = r.Text();
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw Exception("Cannot create the error log " + name);
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, name, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        throw Exception("Cannot write the error log " + name);
+    try {
+        platform::WriteFileAtomically(name, r.Text());
+    } catch (const platform::FileWriteError& e) {
+        throw Exception((e.FailedStep() == platform::FileWriteError::Step::Create
+                             ? "Cannot create the error log "
+                             : "Cannot write the error log ") +
+                        name);
     }
     LastErrorLogName = name;
     if (showMessage)

@@ -92,6 +92,7 @@ TEST_F(AtomicFileTest, FailuresCarryThePathAndTheSystemsReason) {
         FAIL() << "opened a file in a missing folder";
     } catch (const FileWriteError& e) {
         EXPECT_EQ(e.Errno(), ENOENT);
+        EXPECT_EQ(e.FailedStep(), FileWriteError::Step::Create);
         EXPECT_EQ(e.Path(), Path("missing/inner.txt"));
         EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos)
             << e.what();
@@ -105,6 +106,7 @@ TEST_F(AtomicFileTest, FailuresCarryThePathAndTheSystemsReason) {
         FAIL() << "replaced a folder";
     } catch (const FileWriteError& e) {
         EXPECT_NE(e.Errno(), 0);
+        EXPECT_EQ(e.FailedStep(), FileWriteError::Step::Replace);
         EXPECT_FALSE(e.Reason().empty());
     }
     EXPECT_TRUE(fs::is_directory(Path("taken/inside")));
@@ -126,7 +128,7 @@ TEST_F(AtomicFileTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
                 f.Write(std::string(10000, 'x'));
                 f.Commit();
             } catch (const FileWriteError& e) {
-                code = e.Errno() == EFBIG ? 0 : 2;
+                code = e.Errno() == EFBIG && e.FailedStep() == FileWriteError::Step::Write ? 0 : 2;
             }
         }
         _exit(code);
