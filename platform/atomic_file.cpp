@@ -83,30 +83,27 @@ void AtomicFile::Open(const std::string& target, unsigned mode) {
     const std::string base = target_ + ".part" + std::to_string(::getpid());
     for (int sequence = 0;; ++sequence) {
         std::string candidate = sequence == 0 ? base : base + "-" + std::to_string(sequence);
-        {
-            std::lock_guard lock(gTempsMutex);
-            if (gTemps.count(candidate)) continue;
-            if (out_.Open(candidate, File::Mode::CreateNew, mode)) {
-                gTemps.insert(candidate);
-                temp_ = std::move(candidate);
-                break;
-            }
-            const int error = errno;
-            if (error == EEXIST && ::unlink(candidate.c_str()) == 0 &&
-                out_.Open(candidate, File::Mode::CreateNew, mode)) {
-                // Left by an earlier process that had this process id and died mid-write.
-                gTemps.insert(candidate);
-                temp_ = std::move(candidate);
-                break;
-            }
-            if (error != EEXIST || sequence > 1000) {
-                const std::string shown = target;
-                target_.clear();
-                throw FileWriteError("Cannot create file \"" + shown +
-                                         "\": " + std::strerror(error),
-                                     shown, error, FileWriteError::Step::Create);
-            }
+        std::lock_guard lock(gTempsMutex);
+        // Another write of this process has that name open at the moment.
+        if (gTemps.count(candidate)) continue;
+        bool opened = out_.Open(candidate, File::Mode::CreateNew, mode);
+        int error = opened ? 0 : errno;
+        // A file of that name was left by an earlier process that had this process id and died
+        // mid-write: it is debris and is taken over. Anything else in the way is an error.
+        if (!opened && error == EEXIST) {
+            opened = ::unlink(candidate.c_str()) == 0 &&
+                     out_.Open(candidate, File::Mode::CreateNew, mode);
+            if (!opened) error = errno == ENOENT ? EEXIST : errno;
         }
+        if (!opened) {
+            const std::string shown = target;
+            target_.clear();
+            throw FileWriteError("Cannot create file \"" + shown + "\": " + std::strerror(error),
+                                 shown, error, FileWriteError::Step::Create);
+        }
+        gTemps.insert(candidate);
+        temp_ = std::move(candidate);
+        break;
     }
     // A replaced file keeps its permissions (a private file stays private).
     struct stat st;

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -252,6 +254,79 @@ TEST_F(PakWriter, AFailedCreateLeavesTheOldArchive) {
     auto pak = Build();
     EXPECT_EQ(Read(stem + ".QVP"), old);
     EXPECT_EQ(pak->Files.Count(), 1u);
+}
+
+TEST_F(PakWriter, AbortIsATypedErrorAndNobodyToAnswerDoesNotRetryForEver) {
+    Write(src / "a.txt", "a");
+    Build();
+    const std::string old = Read(stem + ".QVP");
+    Write(src / "b.txt", "b");
+    fs::create_directories(stem + ".QVP.part" + std::to_string(getpid()));
+    {
+        // Abort: the caller decides how the program ends; nothing is written or left behind.
+        platform::ScopedDialogScript dialogs({platform::IDABORT});
+        EXPECT_THROW(Build(), EPakWriteAborted);
+        ASSERT_EQ(dialogs.Boxes().size(), 1u);
+        EXPECT_EQ(dialogs.Boxes()[0].caption, "Problem");
+        EXPECT_EQ(dialogs.Boxes()[0].text,
+                  "Unable to create file:\"" + stem +
+                      ".QVP\", file may be in use or drive is write protected...");
+    }
+    {
+        // Every box takes its default answer, Retry: a few tries, then the write is given up.
+        platform::ScopedDialogScript dialogs;
+        auto pak = Build();
+        EXPECT_EQ(dialogs.Boxes().size(), size_t(kUnattendedRetries));
+        EXPECT_EQ(pak->Files.Count(), 1u);
+    }
+    EXPECT_EQ(Read(stem + ".QVP"), old);
+}
+
+// A source too large for the memory left: the error comes out of the constructor, and neither
+// the temporary file nor the explicit lists' change of the folder stays behind.
+TEST_F(PakWriter, AFileTooLargeForMemoryLeavesNoTemporaryFileAndNoChangedFolder) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    Write(src / "small.txt", "small");
+    Write(src / "huge.bin", "");
+    fs::resize_file(src / "huge.bin", 1500000000u); // sparse: nothing is written to the disk
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit {
+            rlim_t(1) << 30, rlim_t(1) << 30
+        };
+        setrlimit(RLIMIT_AS, &limit);
+        int code = 0;
+        try {
+            Build();
+            code = 1;
+        } catch (const EPakException& e) {
+            if (std::string(e.what()).rfind("Not enough memory to add ", 0) != 0) code = 2;
+        } catch (...) {
+            code = 3;
+        }
+        ExplicitFiles = {(src / "huge.bin").string()};
+        ExplicitFiles2 = {src.string()};
+        TPak pak("Explicit", "", "|" + stem, false, false, false, true);
+        pak.PakName = stem + ".QVP";
+        pak.PakDir = "A:\\";
+        try {
+            pak.RebuildPak(false);
+            code = code ? code : 4;
+        } catch (const EPakException&) {
+        }
+        if (!code && pak.PakDir != "A:\\") code = 5;
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(root))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"src"});
 }
 
 TEST_F(PakWriter, ADiskFullUpdateLeavesTheOldArchive) {
