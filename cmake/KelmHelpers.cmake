@@ -1,10 +1,11 @@
 # Each area folder is one static library: every .cpp below it, except its tests/ and fuzz/
 # folders, belongs to it. Headers sit beside their sources and are included by their path from
-# the source root ("core/archive/pak.h").
+# the source root ("core/archive/pak.h"). The tests/ and fuzz/ filter reads paths relative to the
+# area, so a checkout that itself lies under a folder of such a name still builds.
 function(kelm_area_library target dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/tests/")
-  list(FILTER sources EXCLUDE REGEX "/fuzz/")
+  file(GLOB_RECURSE relative_sources CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
+  list(FILTER relative_sources EXCLUDE REGEX "(^|/)(tests|fuzz)/")
+  list(TRANSFORM relative_sources PREPEND ${dir}/ OUTPUT_VARIABLE sources)
   if(NOT sources)
     # An area whose first code has not arrived yet still links as a name.
     add_library(${target} INTERFACE)

@@ -32,6 +32,29 @@ build() {
     cmake --build "$dir" -j "$jobs"
 }
 
+# The build must not depend on where the checkout lies: configure a copy of the tree placed
+# under folders named like the ones the build filters out, with a blank in the path, and build
+# one area library whose sources pass through that filter.
+check_checkout_location() {
+    local tmp
+    tmp=$(mktemp -d)
+    local copy="$tmp/tests dir/fuzz/kelm"
+    mkdir -p "$copy"
+    git -C "$root" ls-files -z --cached --others --exclude-standard \
+        | (cd "$root" && xargs -0 cp --parents -t "$copy")
+    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
+    if cmake -S "$copy" -B "$copy/build" -G Ninja -DKELM_BENCH=OFF >"$tmp/log" 2>&1 \
+        && cmake --build "$copy/build" -j "$jobs" --target kelm_platform >>"$tmp/log" 2>&1; then
+        echo "checkout location: a tree under \"tests dir/fuzz\" configures and builds"
+        rm -rf "$tmp"
+    else
+        tail -40 "$tmp/log"
+        rm -rf "$tmp"
+        echo "checkout location: a tree under \"tests dir/fuzz\" does not build" >&2
+        return 1
+    fi
+}
+
 install_missing
 case "$job" in
     run)
@@ -40,6 +63,7 @@ case "$job" in
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmfull/kelmfull" "${@:2}"
         ;;
     test)
+        check_checkout_location
         build "$root/build"
         # The fuzzers run first so that the test summary is the last thing printed.
         "$root/scripts/fuzz.sh"

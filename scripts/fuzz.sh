@@ -21,7 +21,9 @@ mkdir -p "$artifacts"
 for t in $targets; do
     bin=$(find "$root/build-fuzz" -type f -name "$t" -perm -u+x | head -1)
     corpus=$(mktemp -d)
-    seeds=$(find "$root" -path "$root/build*" -prune -o -type d -name "${t#fuzz_}" -path '*/fuzz/corpus/*' -print | head -1)
+    # Searched relative to the tree, so that folders above the checkout never match.
+    seeds=$(cd "$root" && find . -path './build*' -prune -o -type d -name "${t#fuzz_}" -path '*/fuzz/corpus/*' -print | head -1)
+    seeds=${seeds:+$root/${seeds#./}}
     echo "fuzz: $t for ${seconds}s"
     if ! "$bin" -max_total_time="$seconds" "${seed_arg[@]}" -artifact_prefix="$artifacts/$t-" -print_final_stats=0 "$corpus" ${seeds:+"$seeds"} >"$corpus.log" 2>&1; then
         tail -40 "$corpus.log"; failed=1
