@@ -105,10 +105,18 @@ void TPakFileList::AddMany(std::vector<std::pair<std::string, std::unique_ptr<TP
     added.reserve(items.size());
     // Reversed, then sorted stably: of equal names the one given last stays in front, as it
     // would after being inserted before its equals.
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        added.push_back(Entry{it->first, FoldName(it->first), std::move(it->second)});
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        std::string key = FoldName(it->first);
+        added.push_back(Entry{std::move(it->first), std::move(key), std::move(it->second)});
+    }
+    std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>>().swap(items);
     auto byKey = [](const Entry& a, const Entry& b) { return a.Key < b.Key; };
     std::stable_sort(added.begin(), added.end(), byKey);
+    if (entries_.empty()) {
+        // A mount into an empty list: nothing to merge with, so no second list is made.
+        entries_.swap(added);
+        return;
+    }
     std::vector<Entry> merged;
     merged.reserve(entries_.size() + added.size());
     // New entries go in front of equal names already present.
@@ -210,6 +218,8 @@ void TPak::MountPakFile(bool updating) {
         std::string name = item.FileName;
         records.emplace_back(std::move(name), std::make_unique<TPakItem>(std::move(item)));
     }
+    // The read records are copied: their list goes before the entry list is built.
+    std::vector<TPakItem>().swap(dir.Items);
     Files.AddMany(std::move(records));
 }
 
@@ -302,6 +312,7 @@ std::optional<std::vector<uint8_t>> TPak::ReadEntry(const std::string& name, TPa
 
     const int32_t size = VFS->GetFileSize(handle);
     if (size <= 0) return std::nullopt;
+    CheckInMemorySize(size, name);
     std::vector<uint8_t> data;
     try {
         data.resize(size_t(size));
