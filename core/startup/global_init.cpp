@@ -28,6 +28,7 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -135,7 +136,10 @@ void SetModDir() {
         if (AsciiLower(ParamStr(i)) == "mod") name = ParamStr(i + 1);
     if (name.empty()) return;
     if (!SafeName(name)) {
-        DebugLog(LOG_UsedFiles, "Mod refused (its name leaves the game folder): " + name);
+        const std::string text = "Mod refused (its name leaves the game folder): " + name;
+        DebugLog(LOG_UsedFiles, text);
+        // The log may not be written at all: the player who typed the name is told here.
+        std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
     ModDir = name;

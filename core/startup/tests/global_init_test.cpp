@@ -220,9 +220,17 @@ TEST_F(GlobalInitTest, NoModWhenTheWordIsLastOrTheNameLeavesTheGameFolder) {
                                                {"kelmfull", "mod", "..\\..\\x"},
                                                {"kelmfull", "mod", "/etc"}}) {
         SetParams(params);
+        testing::internal::CaptureStderr();
         SetModDir();
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(UseMod) << params.back();
         EXPECT_EQ(ModDir, "") << params.back();
+        // A refused name is said on standard error, not only in a log that may not be written.
+        if (params.size() == 3)
+            EXPECT_EQ(said,
+                      "Mod refused (its name leaves the game folder): " + params.back() + "\n");
+        else
+            EXPECT_EQ(said, "");
     }
 }
 
