@@ -373,41 +373,62 @@ bool TPak::SaveFileTo(const std::string& name, const std::string& fileName) {
 
 // ---- linking ----
 
-bool TPak::PassesFilter(const std::string& name, int AddRule, bool held) {
+TAddRule AddRuleFromNumber(int number) {
+    switch (number) {
+    case -1:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 999:
+        return TAddRule(number);
+    default:
+        throw EPakException("Unknown archive filter " + std::to_string(number));
+    }
+}
+
+bool TPak::PassesFilter(const std::string& name, TAddRule AddRule, bool held) {
     const std::string lower = LowerCase(name);
     const bool wav = HasWavExtension(name);
     switch (AddRule) {
-    case 0:
+    case TAddRule::All:
+        return true;
+    case TAddRule::NewMissions:
         return BegWith(name, "missions") && !held;
-    case 1:
+    case TAddRule::NewGrounds:
         return BegWith(name, "groundbi") && !held;
-    case 2:
+    case TAddRule::DialogAndVideoSounds:
         return (lower.find("dialogs") != std::string::npos ||
                 lower.find("videos") != std::string::npos) &&
                wav;
     // The loading images are matched with either separator between their folders.
-    case 3:
+    case TAddRule::NewMissionsAndGrounds:
         return (BegWith(name, "missions") || BegWith(name, "groundbi") ||
                 BegWith(TPakFileList::FoldName(name), "interface\\loadimgs")) &&
                !held;
-    case 4:
+    case TAddRule::NewSounds:
         return wav && !held;
-    case 5:
+    case TAddRule::NewOtherThanSounds:
         return !wav && !held;
-    case 6:
+    case TAddRule::Sounds:
         return wav;
-    case 7:
+    case TAddRule::OtherThanSounds:
         return !wav;
-    case 8:
+    case TAddRule::Previews:
         return lower.find("preview.tga") != std::string::npos;
-    case 9:
+    case TAddRule::Faces:
         return BegWith(name, "ape") || BegWith(name, "empty") || BegWith(name, "female") ||
                BegWith(name, "male");
-    case 999:
+    case TAddRule::NotHeld:
         return !held;
-    default:
-        return true;
     }
+    return true;
 }
 
 std::string TPak::FindLinkedArchive(const std::string& name) const {
@@ -422,6 +443,10 @@ std::string TPak::FindLinkedArchive(const std::string& name) const {
 }
 
 bool TPak::AddPakFile(const std::string& name, bool UseMod, int AddRule, bool IsFolder) {
+    return AddPakFile(name, UseMod, AddRuleFromNumber(AddRule), IsFolder);
+}
+
+bool TPak::AddPakFile(const std::string& name, bool UseMod, TAddRule AddRule, bool IsFolder) {
     for (TSubPak& sub : SubPaks) {
         if (Identical(sub.Name, name)) {
             if (sub.RefCount > 0) PakLog("Link: Increasing reference counter for " + name);

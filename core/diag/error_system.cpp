@@ -135,7 +135,7 @@ const char* SignalName(int sig) {
 
 void FatalSignalHandler(int sig, siginfo_t* info, void*) {
     // A second fault while reporting the first ends the process without another word.
-    if (Dying.exchange(true)) _exit(EXIT_CRASH);
+    if (Dying.exchange(true)) _exit(platform::kExitCrash);
     char text[160];
     std::snprintf(text, sizeof text, "Fatal signal %s at address %p", SignalName(sig),
                   info ? info->si_addr : nullptr);
@@ -145,7 +145,7 @@ void FatalSignalHandler(int sig, siginfo_t* info, void*) {
     RecordErrorMessage(text);
     ReportCrash(false);
     std::fprintf(stderr, "%s\n", text);
-    _exit(EXIT_CRASH);
+    _exit(platform::kExitCrash);
 }
 
 void InstallSignalHandlers() {

@@ -76,8 +76,4 @@ void ErrorSystemDone();
 // Forgets every recorded error and stack; strict mode back on (tests).
 void ErrorSystemReset();
 
-// Process exit codes.
-constexpr int EXIT_FATAL = 2;
-constexpr int EXIT_CRASH = 3;
-
 } // namespace kelm

@@ -89,8 +89,8 @@ bool ValidOfficialQVP(const std::string& fileName) {
 
 void AddPatchQVP(const std::string& name) {
     if (!ValidOfficialQVP(ExeDir + name + ".qvp")) return;
-    GamePak->AddPakFile(name, false, 7);
-    FacePak->AddPakFile(name, false, 9);
+    GamePak->AddPakFile(name, false, TAddRule::OtherThanSounds);
+    FacePak->AddPakFile(name, false, TAddRule::Faces);
 }
 
 std::vector<std::string> GetCommunityMapQVPs(const std::string& folder) {
@@ -123,7 +123,7 @@ void AddCommunityMaps(const std::string& folder) {
         if (i == 0) {
             CommunityMapPak = std::make_unique<TPak>("CommunityMapPak", "", "|" + ExeDir + maps[0]);
         } else {
-            CommunityMapPak->AddPakFile(maps[i], false, 3);
+            CommunityMapPak->AddPakFile(maps[i], false, TAddRule::NewMissionsAndGrounds);
         }
     }
 }
@@ -233,7 +233,7 @@ void GlobalInitialization() {
         platform::FatalAppExit(e.Message());
     }
     // 7-8. Later links hide earlier entries of the same name.
-    GamePak->AddPakFile("data5", false, -1);
+    GamePak->AddPakFile("data5", false, TAddRule::All);
     AddPatchQVP("patch");
     for (int i = 1; i <= 9; ++i)
         AddPatchQVP("patch" + std::to_string(i));

@@ -176,6 +176,24 @@ TEST_F(PakTest, FilterThreeTakesOnlyMissionsNotHeldYet) {
     EXPECT_EQ(pak.GetMemAndReadFile("other.txt"), std::nullopt);
 }
 
+TEST_F(PakTest, UnknownFilterNumbersAreRefused) {
+    Write("base", ArchiveComposer().Add("a.txt", "a"));
+    Write("extra", ArchiveComposer().Add("b.txt", "b"));
+    TPak pak("GamePak", "", "base");
+    for (int number : {10, -2, 998, 1000}) {
+        try {
+            pak.AddPakFile("extra", false, number);
+            ADD_FAILURE() << number;
+        } catch (const EPakException& e) {
+            EXPECT_EQ(e.Message(), "Unknown archive filter " + std::to_string(number));
+        }
+    }
+    EXPECT_FALSE(pak.IsSubPakFile("extra"));
+    EXPECT_EQ(AddRuleFromNumber(999), TAddRule::NotHeld);
+    ASSERT_TRUE(pak.AddPakFile("extra", false, TAddRule::NotHeld));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("b.txt")), "b");
+}
+
 TEST_F(PakTest, HandlesReadTheBodyWithTheirOwnPositions) {
     std::string body = "0123456789abcdefghij";
     Write("base", ArchiveComposer()
