@@ -2,6 +2,7 @@
 # Set-up, build and the two everyday jobs of the project:
 #   scripts/dev.sh run    installs what is missing, builds, and starts the game on the demo data
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
+#                         (with CI set: also the formatting check, and warnings are errors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -10,7 +11,7 @@ jobs=$(nproc)
 
 packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev liblua5.2-dev libsdl2-dev xvfb xauth
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev clang-format)
 
 install_missing() {
     local missing=()
@@ -63,8 +64,14 @@ case "$job" in
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmfull/kelmfull" "${@:2}"
         ;;
     test)
+        # CI holds the project's own code to no warnings at all, and to its formatting.
+        werror=()
+        if [ -n "${CI:-}" ]; then
+            "$root/scripts/format.sh" --check
+            werror=(-DKELM_WERROR=ON)
+        fi
         check_checkout_location
-        build "$root/build"
+        build "$root/build" "${werror[@]}"
         # The fuzzers run first so that the test summary is the last thing printed.
         "$root/scripts/fuzz.sh"
         (cd "$root/build" && ctest -j "$jobs" --output-on-failure --timeout 300)

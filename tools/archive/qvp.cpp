@@ -42,7 +42,6 @@ int RoundHalfEven(int num, int den) {
     return q;
 }
 
-
 } // namespace
 
 std::array<int, QVPWorkerCount> SplitQVPEntries(int num) {
