@@ -71,10 +71,13 @@ case "$job" in
             werror=(-DKELM_WERROR=ON)
         fi
         check_checkout_location
-        build "$root/build" "${werror[@]}"
+        # One build serves the tests and the fuzzers: clang with the address and undefined-
+        # behaviour sanitizers and the fuzzers' coverage, so every test also runs sanitized and
+        # the tree is compiled once.
+        CC=clang CXX=clang++ build "$root/build-ci" -DKELM_SANITIZE=ON -DKELM_FUZZ=ON "${werror[@]}"
         # The fuzzers run first so that the test summary is the last thing printed.
-        "$root/scripts/fuzz.sh"
-        (cd "$root/build" && ctest -j "$jobs" --output-on-failure --timeout 300)
+        KELM_FUZZ_SECONDS=${KELM_FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh" "$root/build-ci"
+        (cd "$root/build-ci" && ctest -j "$jobs" --output-on-failure --timeout 300)
         ;;
     *)
         echo "usage: scripts/dev.sh run|test" >&2

@@ -209,7 +209,11 @@ std::u16string GetLangStr(uint32_t ID, bool& Found) {
 
 // ---- Getting texts ----
 
-std::u16string LangGetString(int32_t ID, bool UseWri) {
+std::u16string LangGetString(int32_t ID) {
+    return LangGetTextWithWri(ID, true);
+}
+
+std::u16string LangGetTextWithWri(int32_t ID, bool UseWri) {
     if (UseWri && ID >= 0) {
         bool Found = false;
         std::u16string S = GetLangStr(static_cast<uint32_t>(ID), Found);

@@ -17,6 +17,7 @@
 #include "core/text/text_ids.h"
 #include "core/text/unicode_string_list.h"
 
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -89,7 +90,12 @@ std::u16string GetLangStr(uint32_t ID, bool& Found);
 // ---- Getting texts ----
 
 // Text number ID of the current language; empty when there is none.
-std::u16string LangGetString(int32_t ID, bool UseWri = true);
+std::u16string LangGetString(int32_t ID);
+std::u16string LangGetTextWithWri(int32_t ID, bool UseWri);
+// The switch is a template so that a braced parameter list such as {7} never converts to it.
+template <std::same_as<bool> Flag> std::u16string LangGetString(int32_t ID, Flag UseWri) {
+    return LangGetTextWithWri(ID, UseWri);
+}
 
 // A parameter of the formatted form: an integer for "%d", a text for "%s"; other kinds are
 // refused with "Invalid format parameters".

@@ -323,7 +323,7 @@ TEST(PakFormat, AnEntryAboveTheInMemoryLimitIsRefusedWithItsSize) {
 // An entry that truly inflates to its size takes that size once, not the steps of a growing
 // buffer (which needed up to three times as much at the last step).
 TEST(PakFormat, InflatingTakesTheKnownSizeOnce) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KELM_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
     const size_t size = size_t(300) << 20;

@@ -285,7 +285,7 @@ TEST_F(PakWriter, AbortIsATypedErrorAndNobodyToAnswerDoesNotRetryForEver) {
 // A source too large for the memory left: the error comes out of the constructor, and neither
 // the temporary file nor the explicit lists' change of the folder stays behind.
 TEST_F(PakWriter, AFileTooLargeForMemoryLeavesNoTemporaryFileAndNoChangedFolder) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KELM_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
     Write(src / "small.txt", "small");

@@ -347,7 +347,7 @@ TEST_F(QVPMake, AnInterruptedWriteLeavesNoTemporaryFile) {
 // A source file too large for the memory left is an error of the pack, not a crash of the
 // packer with its workers running.
 TEST_F(QVPMake, AFileTooLargeForMemoryIsReported) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KELM_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
     WriteText(src / "small.txt", Compressible(5000));
