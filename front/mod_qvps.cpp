@@ -31,7 +31,7 @@ void AddModQVPs(const std::string& modDir) {
             continue;
         }
         ModQVPList.push_back(name);
-        GamePak_Dir->AddPakFile(name, true, -1);
+        GamePak_Dir->AddPakFile(name, true, TAddRule::All);
     }
 }
 

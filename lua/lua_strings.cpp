@@ -1,43 +1,14 @@
 // Lua string literals and table constructor texts.
 #include "lua/lua_strings.h"
 
+#include "platform/utf.h"
+
 #include <array>
 #include <string_view>
 
 namespace kelm {
 
 namespace {
-
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD so the script always gets valid UTF-8.
-std::string ToUtf8(const std::u16string& S) {
-    std::string Out;
-    for (size_t i = 0; i < S.size(); ++i) {
-        uint32_t Code = S[i];
-        if (Code >= 0xD800 && Code < 0xDC00 && i + 1 < S.size() && S[i + 1] >= 0xDC00 &&
-            S[i + 1] < 0xE000) {
-            Code = 0x10000 + ((Code - 0xD800) << 10) + (S[i + 1] - 0xDC00);
-            ++i;
-        } else if (Code >= 0xD800 && Code < 0xE000) {
-            Code = 0xFFFD;
-        }
-        if (Code < 0x80) {
-            Out += static_cast<char>(Code);
-        } else if (Code < 0x800) {
-            Out += static_cast<char>(0xC0 | (Code >> 6));
-            Out += static_cast<char>(0x80 | (Code & 0x3F));
-        } else if (Code < 0x10000) {
-            Out += static_cast<char>(0xE0 | (Code >> 12));
-            Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-            Out += static_cast<char>(0x80 | (Code & 0x3F));
-        } else {
-            Out += static_cast<char>(0xF0 | (Code >> 18));
-            Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-            Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-            Out += static_cast<char>(0x80 | (Code & 0x3F));
-        }
-    }
-    return Out;
-}
 
 constexpr std::array<std::string_view, 22> LuaReservedWords = {
     "and",      "break",  "do",   "else", "elseif", "end",  "false", "for",
@@ -80,14 +51,14 @@ std::string SafeString_UTF8(const std::string& Utf8Text) {
 }
 
 std::string SafeString_UTF8(const std::u16string& Text) {
-    return SafeString_UTF8(ToUtf8(Text));
+    return SafeString_UTF8(platform::Utf16ToUtf8(Text));
 }
 
 void LUASTR_Add(std::string& Table, const std::string& Key, const std::u16string& Value,
                 bool Safe) {
     Table += IsLuaName(Key) ? Key : "[" + SafeString_UTF8(Key) + "]";
     Table += '=';
-    Table += Safe ? SafeString_UTF8(Value) : ToUtf8(Value);
+    Table += Safe ? SafeString_UTF8(Value) : platform::Utf16ToUtf8(Value);
     Table += ',';
 }
 

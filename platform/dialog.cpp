@@ -155,6 +155,11 @@ bool DialogsMustNotWait() {
     return EnvSet("CI") || EnvSet("KELM_NO_DIALOGS");
 }
 
+bool DialogReachesAPerson() {
+    return !DialogsMustNotWait() &&
+           (DisplayAvailable() || (isatty(STDIN_FILENO) && isatty(STDERR_FILENO)));
+}
+
 int32_t MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
     {
         std::lock_guard<std::mutex> lock(scriptMutex);

@@ -59,6 +59,10 @@ int32_t DialogDefaultAnswer(uint32_t flags);
 
 // True when no box may wait for the player: CI or KELM_NO_DIALOGS is set in the environment.
 bool DialogsMustNotWait();
+// True when a box can reach a person who answers it (a window, or a terminal to ask on); false
+// when boxes take their default answer at once. Code that would ask again on a default answer
+// (Retry) stops after a few tries where this is false.
+bool DialogReachesAPerson();
 
 // One box as the test double saw it.
 struct RecordedDialog {

@@ -20,7 +20,7 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-bool File::Open(const std::string& path, Mode mode) {
+bool File::Open(const std::string& path, Mode mode, unsigned permissions) {
     Close();
     int flags = O_CLOEXEC;
     switch (mode) {
@@ -33,16 +33,23 @@ bool File::Open(const std::string& path, Mode mode) {
     case Mode::Create:
         flags |= O_RDWR | O_CREAT | O_TRUNC;
         break;
+    case Mode::CreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        break;
     }
     std::string native = ResolvePath(path);
-    if (native.empty()) return false;
+    if (native.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     do {
-        fd_ = ::open(native.c_str(), flags, 0666);
+        fd_ = ::open(native.c_str(), flags, mode_t(permissions));
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) return false;
     struct stat st;
     if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
         Close();
+        errno = EISDIR;
         return false;
     }
     return true;

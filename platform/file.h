@@ -17,6 +17,7 @@ public:
         Read,      // read only; others may read and write
         ReadWrite, // an existing file, read and write
         Create,    // created empty (or cut to 0), read and write
+        CreateNew, // created, read and write; fails when the name is taken
     };
 
     File() = default;
@@ -26,10 +27,13 @@ public:
     File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     File& operator=(File&& other) noexcept;
 
-    // Opens the file named in the game's form (either separator, resolved case-blind).
-    bool Open(const std::string& path, Mode mode);
+    // Opens the file named in the game's form (either separator, resolved case-blind). A file
+    // that is created gets `permissions` less the umask. On failure errno says why.
+    bool Open(const std::string& path, Mode mode, unsigned permissions = 0666);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // The system's handle, for the game's handle-based write helpers; -1 when closed.
+    int Handle() const { return fd_; }
 
     // Bytes read at the current position / at an offset; never more than asked, 0 at the end,
     // -1 on an error.

@@ -1,6 +1,7 @@
 // The per-user registry file: parsing, writing and the key/value operations (see registry.h).
 #include "platform/registry.h"
 
+#include "platform/atomic_file.h"
 #include "platform/utf.h"
 
 #include <cerrno>
@@ -264,7 +265,17 @@ struct State {
     // The file is there but could not be read: writing now would replace it with only the new
     // value and lose everything else in it.
     bool unreadable = false;
+    RegistryFileReader reader;
 };
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f.is_open()) return std::nullopt;
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    if (f.bad()) return std::nullopt;
+    return ss.str();
+}
 
 State& GetState() {
     static State state;
@@ -301,11 +312,9 @@ void Refresh(State& st) {
     st.tree = Tree{};
     st.unreadable = false;
     if (exists) {
-        std::ifstream f(path, std::ios::binary);
-        std::ostringstream ss;
-        if (f.is_open() && s.st_size > 0) ss << f.rdbuf();
-        st.unreadable = !f.is_open() || f.bad() || ss.str().size() < size_t(s.st_size);
-        st.tree = Parse(ss.str());
+        const std::optional<std::string> text = st.reader ? st.reader(path) : ReadWholeFile(path);
+        st.unreadable = !text || text->size() < size_t(s.st_size);
+        if (text) st.tree = Parse(*text);
     }
     st.loaded = true;
     st.loadedPath = path;
@@ -321,19 +330,6 @@ bool MakeParents(const std::string& file) {
     if (::stat(dir.c_str(), &s) == 0) return S_ISDIR(s.st_mode);
     if (!MakeParents(dir)) return false;
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
 }
 
 // One change: under the user-wide lock, read the newest file, apply, write a temporary file
@@ -354,16 +350,11 @@ template <class F> bool Modify(F&& change) {
     if (st.unreadable) {
         st.loaded = false;
     } else if (change(st.tree)) {
-        std::string tmp = path + ".tmp." + std::to_string(::getpid());
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            bool written = WriteAll(fd, Serialise(st.tree)) && ::fsync(fd) == 0;
-            written = ::close(fd) == 0 && written;
-            if (written && ::rename(tmp.c_str(), path.c_str()) == 0) {
-                ok = true;
-            } else {
-                ::unlink(tmp.c_str());
-            }
+        try {
+            WriteFileAtomically(path, Serialise(st.tree), 0600);
+            ok = true;
+        } catch (const FileWriteError&) {
+            // The old file stays; the caller is told the change did not land.
         }
         st.loaded = false; // the next access reads what is really on disk
     } else {
@@ -386,6 +377,14 @@ std::string RegistryFile() {
     State& st = GetState();
     std::lock_guard guard(st.mutex);
     return PathLocked(st);
+}
+
+RegistryFileReader SetRegistryFileReader(RegistryFileReader reader) {
+    State& st = GetState();
+    std::lock_guard guard(st.mutex);
+    std::swap(st.reader, reader);
+    st.loaded = false;
+    return reader;
 }
 
 void SetRegistryFile(const std::string& path) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ std::string RegistryFile();
 // Points the registry at another file (empty: back to the environment and default). Drops the
 // cached tree so the next access reads the new file.
 void SetRegistryFile(const std::string& path);
+
+// How the file's bytes are read: nothing when the file is there but cannot be read (the tree is
+// then never written over). Tests replace it to play a file that cannot be read, which file
+// permissions cannot do for root. Returns the reader it replaces; an empty one restores the
+// default.
+using RegistryFileReader = std::function<std::optional<std::string>(const std::string& path)>;
+RegistryFileReader SetRegistryFileReader(RegistryFileReader reader);
 
 // Key paths are below HKEY_CURRENT_USER, with "\" between the parts ("Software\Mirel\Kelmfront").
 bool RegKeyExists(const std::u16string& path);

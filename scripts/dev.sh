@@ -2,6 +2,7 @@
 # Set-up, build and the two everyday jobs of the project:
 #   scripts/dev.sh run    installs what is missing, builds, and starts the game on the demo data
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
+#                         (with CI set: also the formatting check, and warnings are errors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,7 +12,8 @@ jobs=$(nproc)
 packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev liblua5.2-dev libsdl2-dev xvfb xauth
           clang libclang-rt-14-dev sox libdw-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
-          x11-apps python3 libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev)
+          x11-apps python3 libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
+          clang-format)
 
 install_missing() {
     local missing=()
@@ -64,11 +66,17 @@ case "$job" in
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmfull/kelmfull" "${@:2}"
         ;;
     test)
+        # CI holds the project's own code to no warnings at all, and to its formatting.
+        werror=()
+        if [ -n "${CI:-}" ]; then
+            "$root/scripts/format.sh" --check
+            werror=(-DKELM_WERROR=ON)
+        fi
         check_checkout_location
         # One build serves the tests and the fuzzers: clang with the address and undefined-
         # behaviour sanitizers and the fuzzers' coverage, so every test also runs sanitized and
         # the tree is compiled once.
-        CC=clang CXX=clang++ build "$root/build-ci" -DKELM_SANITIZE=ON -DKELM_FUZZ=ON
+        CC=clang CXX=clang++ build "$root/build-ci" -DKELM_SANITIZE=ON -DKELM_FUZZ=ON "${werror[@]}"
         # The fuzzers run first so that the test summary is the last thing printed.
         KELM_FUZZ_SECONDS=${KELM_FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh" "$root/build-ci"
         (cd "$root/build-ci" && ctest -j "$jobs" --output-on-failure --timeout 300)

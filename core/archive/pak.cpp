@@ -2,6 +2,7 @@
 #include "core/archive/pak.h"
 
 #include "core/archive/pak_globals.h"
+#include "platform/atomic_file.h"
 #include "platform/dialog.h"
 #include "platform/path.h"
 
@@ -104,10 +105,18 @@ void TPakFileList::AddMany(std::vector<std::pair<std::string, std::unique_ptr<TP
     added.reserve(items.size());
     // Reversed, then sorted stably: of equal names the one given last stays in front, as it
     // would after being inserted before its equals.
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        added.push_back(Entry{it->first, FoldName(it->first), std::move(it->second)});
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        std::string key = FoldName(it->first);
+        added.push_back(Entry{std::move(it->first), std::move(key), std::move(it->second)});
+    }
+    std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>>().swap(items);
     auto byKey = [](const Entry& a, const Entry& b) { return a.Key < b.Key; };
     std::stable_sort(added.begin(), added.end(), byKey);
+    if (entries_.empty()) {
+        // A mount into an empty list: nothing to merge with, so no second list is made.
+        entries_.swap(added);
+        return;
+    }
     std::vector<Entry> merged;
     merged.reserve(entries_.size() + added.size());
     // New entries go in front of equal names already present.
@@ -209,6 +218,8 @@ void TPak::MountPakFile(bool updating) {
         std::string name = item.FileName;
         records.emplace_back(std::move(name), std::make_unique<TPakItem>(std::move(item)));
     }
+    // The read records are copied: their list goes before the entry list is built.
+    std::vector<TPakItem>().swap(dir.Items);
     Files.AddMany(std::move(records));
 }
 
@@ -301,6 +312,7 @@ std::optional<std::vector<uint8_t>> TPak::ReadEntry(const std::string& name, TPa
 
     const int32_t size = VFS->GetFileSize(handle);
     if (size <= 0) return std::nullopt;
+    CheckInMemorySize(size, name);
     std::vector<uint8_t> data;
     try {
         data.resize(size_t(size));
@@ -348,19 +360,12 @@ bool TPak::SaveFileTo(const std::string& name, const std::string& fileName) {
     bool failed = false;
     auto data = ReadEntry(name, info, failed);
     if (failed || (!data && !VFS->FileExists(name))) return false;
-    const std::string temp = fileName + ".part";
-    platform::File out;
-    if (!out.Open(temp, platform::File::Mode::Create)) return false;
-    const size_t n = data ? data->size() : 0;
-    const bool written = n == 0 || out.Write(data->data(), n) == int64_t(n);
-    out.Close();
-    if (!written) {
-        platform::DeleteFile(temp);
-        return false;
-    }
-    platform::SetFileDosTime(temp, info.Time);
-    if (!platform::RenameFile(temp, fileName)) {
-        platform::DeleteFile(temp);
+    try {
+        platform::AtomicFile out(fileName);
+        if (data) out.Write(data->data(), data->size());
+        platform::SetFileDosTime(out.TempPath(), info.Time);
+        out.Commit();
+    } catch (const platform::FileWriteError&) {
         return false;
     }
     return true;
@@ -368,41 +373,62 @@ bool TPak::SaveFileTo(const std::string& name, const std::string& fileName) {
 
 // ---- linking ----
 
-bool TPak::PassesFilter(const std::string& name, int AddRule, bool held) {
+TAddRule AddRuleFromNumber(int number) {
+    switch (number) {
+    case -1:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 999:
+        return TAddRule(number);
+    default:
+        throw EPakException("Unknown archive filter " + std::to_string(number));
+    }
+}
+
+bool TPak::PassesFilter(const std::string& name, TAddRule AddRule, bool held) {
     const std::string lower = LowerCase(name);
     const bool wav = HasWavExtension(name);
     switch (AddRule) {
-    case 0:
+    case TAddRule::All:
+        return true;
+    case TAddRule::NewMissions:
         return BegWith(name, "missions") && !held;
-    case 1:
+    case TAddRule::NewGrounds:
         return BegWith(name, "groundbi") && !held;
-    case 2:
+    case TAddRule::DialogAndVideoSounds:
         return (lower.find("dialogs") != std::string::npos ||
                 lower.find("videos") != std::string::npos) &&
                wav;
     // The loading images are matched with either separator between their folders.
-    case 3:
+    case TAddRule::NewMissionsAndGrounds:
         return (BegWith(name, "missions") || BegWith(name, "groundbi") ||
                 BegWith(TPakFileList::FoldName(name), "interface\\loadimgs")) &&
                !held;
-    case 4:
+    case TAddRule::NewSounds:
         return wav && !held;
-    case 5:
+    case TAddRule::NewOtherThanSounds:
         return !wav && !held;
-    case 6:
+    case TAddRule::Sounds:
         return wav;
-    case 7:
+    case TAddRule::OtherThanSounds:
         return !wav;
-    case 8:
+    case TAddRule::Previews:
         return lower.find("preview.tga") != std::string::npos;
-    case 9:
+    case TAddRule::Faces:
         return BegWith(name, "ape") || BegWith(name, "empty") || BegWith(name, "female") ||
                BegWith(name, "male");
-    case 999:
+    case TAddRule::NotHeld:
         return !held;
-    default:
-        return true;
     }
+    return true;
 }
 
 std::string TPak::FindLinkedArchive(const std::string& name) const {
@@ -417,6 +443,10 @@ std::string TPak::FindLinkedArchive(const std::string& name) const {
 }
 
 bool TPak::AddPakFile(const std::string& name, bool UseMod, int AddRule, bool IsFolder) {
+    return AddPakFile(name, UseMod, AddRuleFromNumber(AddRule), IsFolder);
+}
+
+bool TPak::AddPakFile(const std::string& name, bool UseMod, TAddRule AddRule, bool IsFolder) {
     for (TSubPak& sub : SubPaks) {
         if (Identical(sub.Name, name)) {
             if (sub.RefCount > 0) PakLog("Link: Increasing reference counter for " + name);

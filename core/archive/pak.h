@@ -70,8 +70,26 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Filters of AddPakFile (which entries of the linked archive are taken).
-constexpr int AddRule_All = -1;
+// Filters of AddPakFile: which entries of the linked archive are taken ("held": this object's
+// list holds the name at that moment; "begins" ignores letter case). The numbers are the ones
+// callers have always passed.
+enum class TAddRule : int {
+    All = -1,                  // every entry
+    NewMissions = 0,           // names beginning "missions", not held
+    NewGrounds = 1,            // names beginning "groundbi", not held
+    DialogAndVideoSounds = 2,  // ".wav" names containing "dialogs" or "videos"
+    NewMissionsAndGrounds = 3, // "missions", "groundbi" or "interface\loadimgs", not held
+    NewSounds = 4,             // ".wav" names, not held
+    NewOtherThanSounds = 5,    // names of another extension than ".wav", not held
+    Sounds = 6,                // ".wav" names
+    OtherThanSounds = 7,       // names of another extension than ".wav"
+    Previews = 8,              // names containing "preview.tga"
+    Faces = 9,                 // names beginning "ape", "empty", "female" or "male"
+    NotHeld = 999,             // names not held
+};
+// The filter of that number; EPakException "Unknown archive filter <n>" for any other number.
+TAddRule AddRuleFromNumber(int number);
+constexpr int AddRule_All = int(TAddRule::All);
 
 class TPak {
 public:
@@ -104,8 +122,10 @@ public:
     // file gets the entry's time. False when nothing or not everything could be written.
     bool SaveFileTo(const std::string& name, const std::string& fileName);
 
-    bool AddPakFile(const std::string& name, bool UseMod, int AddRule = AddRule_All,
+    bool AddPakFile(const std::string& name, bool UseMod, TAddRule AddRule = TAddRule::All,
                     bool IsFolder = false);
+    // The same with the filter's number (AddRuleFromNumber: an unknown number is refused).
+    bool AddPakFile(const std::string& name, bool UseMod, int AddRule, bool IsFolder = false);
     void RemovePakFile(const std::string& name);
     bool IsSubPakFile(const std::string& name) const;
     // The reference count of a link (0 when not linked).
@@ -175,7 +195,7 @@ private:
     bool HasFolder() const { return PakDir != "\\"; }
     std::unique_ptr<TPakItem> MakeLooseRecord(const std::string& name,
                                               const std::string& diskPath) const;
-    static bool PassesFilter(const std::string& name, int AddRule, bool held);
+    static bool PassesFilter(const std::string& name, TAddRule AddRule, bool held);
     std::string FindLinkedArchive(const std::string& name) const;
     std::optional<std::vector<uint8_t>> ReadEntry(const std::string& name, TPakItem& info,
                                                   bool& failed);

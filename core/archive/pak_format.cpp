@@ -203,7 +203,7 @@ bool ReadQVP3Official(const PakSource& src, int start) {
     return OfficialFromBlock(ReadExtraBlock(src, start));
 }
 
-void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirectory& out) {
+void ReadPakTail(const PakSource& src, const std::string& name, PakDirectory& out) {
     out = PakDirectory{};
     const int64_t size = src.Size();
     if (size < 0) CorruptHeader(name);
@@ -223,6 +223,12 @@ void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirector
         !src.ReadAt(size - ho - int64_t(PakFooterSize), footerBytes, PakFooterSize))
         CorruptHeader(name);
     out.Footer = DecodePakFooter(footerBytes);
+}
+
+void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirectory& out) {
+    ReadPakTail(src, name, out);
+    const int64_t size = src.Size();
+    const int64_t ho = out.TrailerSize;
     TPakFooter& f = out.Footer;
     int64_t num = f.Num;
     if (f.Vers != PakVersion || f.Zero != 0)
@@ -233,6 +239,10 @@ void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirector
         CorruptHeader(name);
     if (int64_t(f.NormSize) > int64_t(f.CompSize) * MaxZlibRatio + 64) CorruptHeader(name);
     if (num * int64_t(PakItemSize) > int64_t(f.NormSize)) CorruptHeader(name);
+    if (num > PakMaxEntries)
+        throw EPakException("File " + name + " has " + std::to_string(num) +
+                            " entries, more than an archive may hold (" +
+                            std::to_string(PakMaxEntries) + ")");
     out.LastHeaderStart = available - f.CompSize;
 
     std::vector<uint8_t> directory;
@@ -264,11 +274,11 @@ void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirector
     }
 }
 
-std::vector<uint8_t> BuildPakDirectory(const std::vector<TPakItem>& items) {
+std::vector<uint8_t> BuildPakDirectory(const std::vector<TPakItem>& items, int level) {
     std::vector<uint8_t> records(items.size() * PakItemSize);
     for (size_t i = 0; i < items.size(); ++i)
         EncodePakItem(items[i], records.data() + i * PakItemSize);
-    std::vector<uint8_t> out = DeflateZlib(records.data(), records.size());
+    std::vector<uint8_t> out = DeflateZlib(records.data(), records.size(), level);
     TPakFooter footer;
     footer.CompSize = int32_t(out.size());
     footer.NormSize = int32_t(records.size());
@@ -397,10 +407,9 @@ bool FileCRC32(const std::string& fileName, uint32_t& crc) {
     return true;
 }
 
-std::vector<uint8_t> DeflateZlib(const uint8_t* data, size_t length) {
+std::vector<uint8_t> DeflateZlib(const uint8_t* data, size_t length, int level) {
     z_stream zs{};
-    if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw EPakException("zlib: deflateInit failed");
+    if (deflateInit(&zs, level) != Z_OK) throw EPakException("zlib: deflateInit failed");
     std::vector<uint8_t> out(deflateBound(&zs, uLong(length)));
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = uInt(length);
@@ -413,58 +422,66 @@ std::vector<uint8_t> DeflateZlib(const uint8_t* data, size_t length) {
     return out;
 }
 
+int64_t PakMaxInMemoryRead = int64_t(1) << 30;
+
+void CheckInMemorySize(int64_t bytes, const std::string& name) {
+    if (bytes > PakMaxInMemoryRead)
+        throw EPakException("Entry " + name + " is too large to be read into memory (" +
+                            std::to_string(bytes) + " bytes, at most " +
+                            std::to_string(PakMaxInMemoryRead) + ")");
+}
+
 bool InflateExact(const uint8_t* data, size_t length, size_t expected, std::vector<uint8_t>& out) {
     out.clear();
     if (length > std::numeric_limits<uInt>::max()) return false;
+    // The size is known: one allocation of exactly that much. Growing by doubling would need up
+    // to three times the size at once, and the callers have already bounded `expected` by what
+    // deflate can reach from `length` bytes and by the in-memory limit.
+    try {
+        out.resize(expected);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return false;
-    // Room for the claimed size, but grown as the stream really delivers: a forged size costs
-    // no more memory than the stream can fill.
-    size_t room = std::min(expected, std::max<size_t>(length * 4, size_t(1) << 20));
+    zs.next_in = const_cast<Bytef*>(data);
+    zs.avail_in = uInt(length);
     bool ok = false;
-    try {
-        out.resize(room);
-        zs.next_in = const_cast<Bytef*>(data);
-        zs.avail_in = uInt(length);
-        for (;;) {
-            if (zs.total_out == room) {
-                if (room == expected) {
-                    // Full: the stream must end here without another byte.
-                    uint8_t probe;
-                    zs.next_out = &probe;
-                    zs.avail_out = 1;
-                    int rc = inflate(&zs, Z_NO_FLUSH);
-                    ok = rc == Z_STREAM_END && zs.total_out == expected;
-                    break;
-                }
-                room = std::min(expected, room * 2);
-                out.resize(room);
-            }
-            zs.next_out = out.data() + zs.total_out;
-            zs.avail_out = uInt(std::min<size_t>(room - zs.total_out, 1u << 30));
-            const uLong before = zs.total_out;
-            const uInt inBefore = zs.avail_in;
-            int rc = inflate(&zs, Z_NO_FLUSH);
-            if (rc == Z_STREAM_END) {
-                ok = zs.total_out == expected;
-                break;
-            }
-            if (rc != Z_OK && rc != Z_BUF_ERROR) break;
-            if (zs.total_out != room && zs.total_out == before &&
-                (zs.avail_in == 0 || zs.avail_in == inBefore))
-                break; // the stream ends early, or makes no progress
+    for (;;) {
+        if (zs.total_out == expected) {
+            // Full: the stream must end here without another byte.
+            uint8_t probe;
+            zs.next_out = &probe;
+            zs.avail_out = 1;
+            const int rc = inflate(&zs, Z_NO_FLUSH);
+            ok = rc == Z_STREAM_END && zs.total_out == expected;
+            break;
         }
-    } catch (const std::bad_alloc&) {
-        ok = false;
+        zs.next_out = out.data() + zs.total_out;
+        zs.avail_out = uInt(std::min<size_t>(expected - zs.total_out, 1u << 30));
+        const uLong before = zs.total_out;
+        const uInt inBefore = zs.avail_in;
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) {
+            ok = zs.total_out == expected;
+            break;
+        }
+        if (rc != Z_OK && rc != Z_BUF_ERROR) break;
+        if (zs.total_out == before && (zs.avail_in == 0 || zs.avail_in == inBefore))
+            break; // the stream ends early, or makes no progress
     }
     inflateEnd(&zs);
-    if (!ok) out.clear();
+    if (!ok) {
+        out.clear();
+        out.shrink_to_fit();
+    }
     return ok;
 }
 
 void DecodePakBody(std::vector<uint8_t>& data, TPakItem& item, const std::string& name) {
     switch (item.CompType) {
     case CT_ZLIB: {
+        CheckInMemorySize(item.OrigSize, name);
         EncryptZLIB(data.data(), data.size());
         std::vector<uint8_t> out;
         if (item.OrigSize < 0 ||
@@ -477,6 +494,7 @@ void DecodePakBody(std::vector<uint8_t>& data, TPakItem& item, const std::string
         DoXorBuf(data.data(), data.data(), data.size());
         break;
     case CT_ADPCM: {
+        CheckInMemorySize(item.OrigSize, name);
         // The sample count in the stored header comes from outside: it may not claim more than
         // the source file held.
         if (data.size() >= size_t(WAV_HDR_SIZE)) {

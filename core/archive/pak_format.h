@@ -44,6 +44,16 @@ constexpr size_t PakMaxNameLen = 127;
 constexpr size_t XorSeqLen = 5789;
 // Deflate cannot shrink data by more than about 1032:1; a zlib body that claims more is forged.
 constexpr int64_t MaxZlibRatio = 1032;
+// The most entries one archive may hold. Real archives hold tens of thousands; a directory of
+// empty records compresses about 1000:1, so without a bound a few megabytes of directory could
+// ask for gigabytes of entry lists and many seconds of sorting.
+constexpr int64_t PakMaxEntries = 1000000;
+
+// The largest entry read whole into memory, decoded (bytes). A setting: a program that really
+// needs bigger entries raises it. An entry above it is refused with an error that says so.
+extern int64_t PakMaxInMemoryRead;
+// Raises EPakException when `bytes` are more than PakMaxInMemoryRead.
+void CheckInMemorySize(int64_t bytes, const std::string& name);
 
 // Storage kinds of an entry body.
 constexpr uint8_t CT_None = 0;
@@ -151,6 +161,10 @@ struct PakDirectory {
     std::vector<TPakItem> Items;
 };
 
+// Reads the trailer and the footer only (the numbers are not checked: a footer of another
+// version is for the caller to judge); an archive too short for a footer raises
+// "File <name> has corrupted header.".
+void ReadPakTail(const PakSource& src, const std::string& name, PakDirectory& out);
 // Reads trailer, footer and directory. A directory that cannot be read whole, does not inflate
 // to NormSize bytes or holds records that point outside the file raises
 // "File <name> has corrupted header.".
@@ -158,7 +172,8 @@ void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirector
 
 // The compressed directory and footer for the records, ready to be appended after the bodies
 // (the trailer is separate: BuildQVP3Trailer).
-std::vector<uint8_t> BuildPakDirectory(const std::vector<TPakItem>& items);
+// `level` is zlib's compression level (the game's writer uses the default, the packer 9).
+std::vector<uint8_t> BuildPakDirectory(const std::vector<TPakItem>& items, int level = -1);
 // A "QVP3" trailer with block version "3", fresh random cipher parameters and a random official
 // byte whose marker bit carries info.IsOfficial.
 std::vector<uint8_t> BuildQVP3Trailer(const TExtraInfo& info);
@@ -198,8 +213,8 @@ uint32_t ComputeCrc(const uint8_t* buffer, size_t length);
 uint32_t UpdateCRC32(uint32_t start, const uint8_t* buffer, size_t length);
 bool FileCRC32(const std::string& fileName, uint32_t& crc);
 
-// zlib at the default level (RFC 1950), without the prefix scramble.
-std::vector<uint8_t> DeflateZlib(const uint8_t* data, size_t length);
+// zlib (RFC 1950) at `level` (-1: zlib's default), without the prefix scramble.
+std::vector<uint8_t> DeflateZlib(const uint8_t* data, size_t length, int level = -1);
 // Inflates a zlib stream that must give exactly `expected` bytes; false otherwise. Never
 // produces more than `expected` bytes, whatever the stream says.
 bool InflateExact(const uint8_t* data, size_t length, size_t expected, std::vector<uint8_t>& out);

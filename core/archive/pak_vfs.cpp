@@ -3,21 +3,11 @@
 
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
+#include "platform/clock.h"
 
-#include <chrono>
 #include <limits>
 
 namespace kelm {
-
-namespace {
-
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 TPakVFS::~TPakVFS() {
     CloseAll();
@@ -68,10 +58,10 @@ int32_t TPakVFS::FileOpen(const std::string& name, int32_t flags) {
                                 ")");
         }
         if (item->Sign == 0 && !item->DiskPath.empty()) {
-            const int64_t start = NowMs();
+            const int64_t start = int64_t(platform::GetTickCount64());
             auto file = std::make_unique<platform::File>();
             const bool opened = file->Open(item->DiskPath, platform::File::Mode::Read);
-            PakObj->Stat.TimeOpen += NowMs() - start;
+            PakObj->Stat.TimeOpen += int64_t(platform::GetTickCount64()) - start;
             if (!opened) {
                 PakObj->UnFindFile(item);
                 return -1;
@@ -95,7 +85,7 @@ int32_t TPakVFS::FileRead(int32_t handle, void* buffer, int32_t count) {
     }
     TPakVF* vf = VFilesFindHandle(handle);
     if (!vf) return 0;
-    const int64_t start = NowMs();
+    const int64_t start = int64_t(platform::GetTickCount64());
     int64_t got = 0;
     if (vf->SubFH) {
         got = vf->PPI->PakFile->VFS->FileRead(vf->SubFH, buffer, count);
@@ -111,7 +101,7 @@ int32_t TPakVFS::FileRead(int32_t handle, void* buffer, int32_t count) {
         vf->VPos += got;
         Stat_BytesRead += got;
     }
-    PakObj->Stat.TimeRead += NowMs() - start;
+    PakObj->Stat.TimeRead += int64_t(platform::GetTickCount64()) - start;
     return int32_t(got);
 }
 

@@ -7,12 +7,13 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/wav_entry.h"
 #include "core/diag/debug_log.h"
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/file.h"
 #include "platform/path.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -31,44 +32,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string Canonical(const std::string& path) {
     std::error_code ec;
     const fs::path p = fs::weakly_canonical(fs::path(platform::ResolvePath(path)), ec);
     return ec ? platform::ToNativeSeparators(path) : p.string();
 }
 
-std::string TempNameFor(const std::string& path) {
-    return platform::ResolvePath(path) + ".part" + std::to_string(getpid());
-}
-
-// What an interrupted write left beside the archive: "<archive>.part<process id>". It is never
-// archived (it would be when the archive lies inside its own folder).
+// What an interrupted write left beside the archive is never archived (it would be when the
+// archive lies inside its own folder).
 bool IsStaleTemp(const std::string& path, const std::string& archive) {
     const fs::path p(path), a(archive);
-    if (p.parent_path() != a.parent_path()) return false;
-    const std::string name = p.filename().string();
-    const std::string prefix = a.filename().string() + ".part";
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
-    return std::all_of(name.begin() + long(prefix.size()), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return p.parent_path() == a.parent_path() &&
+           platform::IsAtomicFileTemp(p.filename().string(), a.filename().string());
 }
 
-// The state of one rebuild, kept for the nested walk.
+// The state of one rebuild, kept for the nested walk. It is also the rebuild's guard: however
+// the rebuild ends (a write that fails, an exception from deep in the walk), the temporary file
+// goes and the object's folder is what it was before the explicit lists changed it.
 struct Rebuild {
-    explicit Rebuild(TPak& p) : pak(p) {}
+    explicit Rebuild(TPak& p) : pak(p), savedDir(p.PakDir) {}
+    ~Rebuild() { pak.PakDir = savedDir; }
+    Rebuild(const Rebuild&) = delete;
+    Rebuild& operator=(const Rebuild&) = delete;
     TPak& pak;
+    const std::string savedDir;
     bool Update = false;
     bool Stop = false;
     int64_t FileP = 0;
     std::vector<TPakItem> NewFiles;
     std::set<std::string> names; // folded entry names already written
-    platform::File out;
+    platform::AtomicFile out;
     std::string archivePath; // canonical paths never archived: the archive and its temp file
     std::string tempPath;
 
@@ -79,7 +72,7 @@ struct Rebuild {
 
 bool Rebuild::WriteBody(const std::vector<uint8_t>& body, const std::string& path) {
     if (FileP + int64_t(body.size()) > INT32_MAX ||
-        out.Write(body.data(), body.size()) != int64_t(body.size())) {
+        out.Out().Write(body.data(), body.size()) != int64_t(body.size())) {
         platform::MessageBox("WARNING: Disk full, cannot add " + path + " to " + pak.PakName +
                                  "\r\nThe archive has been left as it was.",
                              "Warning", platform::MB_OK | platform::MB_TASKMODAL);
@@ -94,8 +87,8 @@ void Rebuild::AddDir(const std::string& path) {
     if (BegWith(path, "r:\\gamedata\\Interface\\Arab") ||
         BegWith(path, "r:\\gamedata\\Interface\\Loading"))
         return;
-    if (NowMs() - pak.LastReportTime >= 100) {
-        pak.LastReportTime = NowMs();
+    if (int64_t(platform::GetTickCount64()) - pak.LastReportTime >= 100) {
+        pak.LastReportTime = int64_t(platform::GetTickCount64());
         pak.Report("Processing directory: " + path);
     }
     std::vector<std::string> folders;
@@ -141,7 +134,13 @@ void Rebuild::AddFile(const std::string& path, const platform::DirEntry& entry) 
     const int64_t size = source.Size();
     if (size < 0 || size > INT32_MAX) return;
     pak.Report("Adding: " + path);
-    std::vector<uint8_t> data(static_cast<size_t>(size));
+    std::vector<uint8_t> data;
+    try {
+        data.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        // Nothing more can be added; the guard removes the temporary file.
+        throw EPakException("Not enough memory to add " + path + " to " + pak.PakName);
+    }
     if (!source.ReadExactAt(0, data.data(), data.size()))
         return; // changed under us while being read: left out like an unreadable file
     source.Close();
@@ -200,28 +199,34 @@ bool WriteTail(platform::File& out, const std::vector<TPakItem>& items, const TE
     return !WriteQVP3(out, info) && out.Flush();
 }
 
-// Opens the temporary file; asks Abort, Retry or Ignore when it cannot. False: give up.
-bool OpenTemp(platform::File& out, const std::string& temp, const std::string& shown,
-              const std::string& copyFrom, int64_t keep) {
-    for (;;) {
-        bool ok;
-        if (copyFrom.empty()) {
-            ok = out.Open(temp, platform::File::Mode::Create);
-        } else {
-            std::error_code ec;
-            fs::copy_file(copyFrom, temp, fs::copy_options::overwrite_existing, ec);
-            ok = !ec && out.Open(temp, platform::File::Mode::ReadWrite) && out.Truncate(keep) &&
-                 out.Seek(0, 2) == keep;
+// Opens the temporary file (for an update, a copy of the old bodies); asks Abort, Retry or
+// Ignore when it cannot. False: give up (Ignore); Abort raises EPakWriteAborted.
+bool OpenTemp(platform::AtomicFile& out, const std::string& target, const std::string& shown,
+              bool update, int64_t keep) {
+    for (int unattended = 0;;) {
+        std::string reason;
+        try {
+            out.Open(target);
+            if (update) out.CopyPrefix(target, keep);
+            return true;
+        } catch (const platform::FileWriteError& e) {
+            reason = e.Reason();
         }
-        if (ok) return true;
-        out.Close();
         const int32_t answer = platform::MessageBox(
             "Unable to create file:\"" + shown +
                 "\", file may be in use or drive is write protected...",
             "Problem",
             platform::MB_ABORTRETRYIGNORE | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
-        if (answer == platform::IDABORT) std::exit(2);
-        if (answer != platform::IDRETRY) return false;
+        if (answer == platform::IDABORT)
+            throw EPakWriteAborted("Unable to create file: " + shown + " (" + reason + ")");
+        // Retry is the default answer: where no one can answer, trying for ever would hang.
+        const bool again = answer == platform::IDRETRY &&
+                           (platform::DialogReachesAPerson() || ++unattended < kUnattendedRetries);
+        if (!again) {
+            DebugLog(LOG_UsedFiles, "Unable to create file: " + shown + " (" + reason +
+                                        "); the archive was not written");
+            return false;
+        }
     }
 }
 
@@ -256,16 +261,12 @@ void TPak::RebuildPak(bool Update) {
         FH.Close();
     }
     const std::string target = platform::ResolvePath(PakName);
-    const std::string temp = TempNameFor(PakName);
     r.archivePath = Canonical(PakName);
-    r.tempPath = Canonical(temp);
-    if (!OpenTemp(r.out, temp, PakName, r.Update ? target : std::string(),
-                  r.Update ? LastHeaderStart : 0))
-        return;
+    if (!OpenTemp(r.out, target, PakName, r.Update, r.Update ? LastHeaderStart : 0)) return;
+    r.tempPath = Canonical(r.out.TempPath());
     r.FileP = r.Update ? LastHeaderStart : 0;
     LastReportTime = 0;
 
-    const std::string savedDir = PakDir;
     if (IsExplicitSourceMarker(PakDir)) {
         for (size_t i = 0; i < ExplicitDirs.size() && i < ExplicitDirs2.size(); ++i) {
             PakDir = platform::ToNativeSeparators(AddBackSlash(ExplicitDirs2[i]));
@@ -283,25 +284,27 @@ void TPak::RebuildPak(bool Update) {
             e.ModTime = int64_t(platform::UnixFromDosTime(dos));
             r.AddFile(platform::ResolvePath(file), e);
         }
-        PakDir = savedDir;
+        PakDir = r.savedDir;
     } else if (HasFolder()) {
         r.AddDir(PakDir);
     }
 
-    if (!r.Stop && !WriteTail(r.out, r.NewFiles, ExtraInfo)) r.Stop = true;
-    r.out.Close();
-    if (r.Stop || !platform::RenameFile(temp, target)) {
-        platform::DeleteFile(temp);
-        if (!r.Stop) DebugLog(LOG_UsedFiles, "Cannot replace " + PakName);
+    if (r.Stop || !WriteTail(r.out.Out(), r.NewFiles, ExtraInfo)) return; // the guard cleans up
+    try {
+        r.out.Commit();
+    } catch (const platform::FileWriteError& e) {
+        DebugLog(LOG_UsedFiles, "Cannot replace " + PakName + ": " + e.Reason());
     }
 }
 
 void TPak::SavePak(const std::string& FileName) {
-    const std::string target = platform::ResolvePath(FileName);
-    const std::string temp = TempNameFor(FileName);
-    platform::File out;
-    if (!out.Open(temp, platform::File::Mode::Create))
-        throw EPakException("Unable to create file: " + FileName);
+    platform::AtomicFile file;
+    try {
+        file.Open(FileName);
+    } catch (const platform::FileWriteError& e) {
+        throw EPakException("Unable to create file: " + FileName + " (" + e.Reason() + ")");
+    }
+    platform::File& out = file.Out();
     std::vector<TPakItem> records;
     std::string failure;
     int64_t pos = 0;
@@ -345,13 +348,14 @@ void TPak::SavePak(const std::string& FileName) {
     }
     if (failure.empty() && !WriteTail(out, records, ExtraInfo))
         failure = "Cannot write " + FileName;
-    out.Close();
-    if (failure.empty() && !platform::RenameFile(temp, target))
-        failure = "Cannot write " + FileName;
-    if (!failure.empty()) {
-        platform::DeleteFile(temp);
-        throw EPakException(failure);
+    if (failure.empty()) {
+        try {
+            file.Commit();
+        } catch (const platform::FileWriteError& e) {
+            failure = "Cannot write " + FileName + " (" + e.Reason() + ")";
+        }
     }
+    if (!failure.empty()) throw EPakException(failure); // the temporary file is gone with `file`
 }
 
 } // namespace kelm

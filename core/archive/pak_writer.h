@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ extern std::vector<std::string> ExplicitFiles2;
 // console or the log sets it. Unset, they go to the used-files debug log.
 using PakProgressProc = std::function<void(const std::string& text)>;
 extern PakProgressProc PakProgress;
+
+// Raised when the archive file cannot be created and the user answers Abort: the program is to
+// end normally (exit code 0), as the user asked, without a crash report. Not a kelm::Exception,
+// so the error system's strict mode does not report it as a failure.
+class EPakWriteAborted : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Where nobody can answer the Abort/Retry/Ignore box (no display, no terminal, CI) its default
+// answer Retry is taken this many times, then the write is given up as with Ignore.
+constexpr int kUnattendedRetries = 3;
 
 // The source-folder marker of a rebuild over the explicit lists.
 bool IsExplicitSourceMarker(const std::string& pakDir);

@@ -12,6 +12,7 @@
 #include "core/startup/helpers.h"
 #include "core/startup/kelm_init.h"
 #include "core/text/ascii_text.h"
+#include "platform/atomic_file.h"
 #include "platform/process.h"
 
 #include <algorithm>
@@ -114,16 +115,13 @@ std::string GetOS(const platform::SystemInfo& info) {
 }
 
 void WriteReportFile(const std::string& name, const std::string& text) {
-    const std::string tmp = name + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw Exception("Cannot create the error log " + name);
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, name, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        throw Exception("Cannot write the error log " + name);
+    try {
+        platform::WriteFileAtomically(name, text);
+    } catch (const platform::FileWriteError& e) {
+        throw Exception((e.FailedStep() == platform::FileWriteError::Step::Create
+                             ? "Cannot create the error log "
+                             : "Cannot write the error log ") +
+                        name);
     }
 }
 

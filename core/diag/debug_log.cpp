@@ -5,6 +5,7 @@
 #include "core/diag/diag_box.h"
 #include "core/startup/game_folders.h"
 #include "core/text/ascii_text.h"
+#include "platform/atomic_file.h"
 #include "platform/process.h"
 
 #include <algorithm>
@@ -195,14 +196,10 @@ void DebugLogDone() {
     for (const auto& line : TickLog)
         text += line + "\r\n";
     // Written whole under a temporary name first, so a crash never leaves half a file.
-    std::string tmp = folder + "ticklog.txt.tmp";
-    if (FILE* f = std::fopen(tmp.c_str(), "wb")) {
-        bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = std::fclose(f) == 0 && ok;
-        if (ok)
-            std::filesystem::rename(tmp, folder + "ticklog.txt", ec);
-        else
-            std::filesystem::remove(tmp, ec);
+    try {
+        platform::WriteFileAtomically(folder + "ticklog.txt", text);
+    } catch (const platform::FileWriteError&) {
+        // The tick log is a help for debugging: the game ends normally without it.
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/diag/debug_log.h"
 #include "core/diag/diag_box.h"
 #include "core/diag/module_info.h"
+#include "platform/clock.h"
 #include "platform/process.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ const char* SignalName(int sig) {
 
 void FatalSignalHandler(int sig, siginfo_t* info, void*) {
     // A second fault while reporting the first ends the process without another word.
-    if (Dying.exchange(true)) _exit(EXIT_CRASH);
+    if (Dying.exchange(true)) _exit(platform::kExitCrash);
     char text[160];
     std::snprintf(text, sizeof text, "Fatal signal %s at address %p", SignalName(sig),
                   info ? info->si_addr : nullptr);
@@ -144,7 +145,7 @@ void FatalSignalHandler(int sig, siginfo_t* info, void*) {
     RecordErrorMessage(text);
     ReportCrash(false);
     std::fprintf(stderr, "%s\n", text);
-    _exit(EXIT_CRASH);
+    _exit(platform::kExitCrash);
 }
 
 void InstallSignalHandlers() {
@@ -164,12 +165,6 @@ void InstallSignalHandlers() {
 
 } // namespace
 
-uint32_t ErrorTickCount() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 std::string StackLine(uintptr_t address) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%016llX", static_cast<unsigned long long>(address));
@@ -178,7 +173,7 @@ std::string StackLine(uintptr_t address) {
 
 void GetStackReport(const std::vector<uintptr_t>& stack) {
     std::unique_lock lock(ErrorMutex, kErrorLockWait);
-    const uint32_t now = ErrorTickCount();
+    const uint32_t now = platform::GetTickCount();
     if (!SPastStackTrace.empty() && now - SPastStackTime > kKeepPastMs) SPastStackTrace.clear();
     if (!SErrorStackTrace.empty()) {
         SPastStackTrace.push_back(SeparatorLine);
@@ -200,7 +195,7 @@ void GetStackReport(const std::vector<uintptr_t>& stack) {
 
 void RecordErrorMessage(const std::string& message) {
     std::unique_lock lock(ErrorMutex, kErrorLockWait);
-    const uint32_t now = ErrorTickCount();
+    const uint32_t now = platform::GetTickCount();
     if (!SPastErrors.empty() && now - SPastErrorsTime > kKeepPastMs) SPastErrors.clear();
     if (!SErrorMessage.empty()) {
         SPastErrors.push_back(SeparatorLine);

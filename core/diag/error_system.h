@@ -47,9 +47,6 @@ extern TGenerateErrorLogProc DoGenerateErrorLog;
 // 35 "-".
 extern const char* const SeparatorLine;
 
-// Milliseconds of a monotonic clock, wrapping like the system tick count.
-uint32_t ErrorTickCount();
-
 // One stack line: the address in hexadecimal, then the module and, when known, the function.
 std::string StackLine(uintptr_t address);
 // Fills SErrorStackTrace and LastStackTraceStr from a captured stack, moving the previous trace
@@ -78,9 +75,5 @@ void ErrorSystemInit(const std::vector<std::string>& args);
 void ErrorSystemDone();
 // Forgets every recorded error and stack; strict mode back on (tests).
 void ErrorSystemReset();
-
-// Process exit codes.
-constexpr int EXIT_FATAL = 2;
-constexpr int EXIT_CRASH = 3;
 
 } // namespace kelm

@@ -9,6 +9,7 @@
 #include "platform/float_control.h"
 #include "platform/process.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -43,12 +44,111 @@ const std::vector<std::string>& Params() {
     return params;
 }
 
-// A value the start-up cannot go on without: not a number ends it.
-int32_t RequiredInt(const std::string& text) {
-    int32_t v;
-    if (!TryStrToInt(text, v)) platform::TerminateProcess(platform::kExitFatal);
-    return v;
+// A bad value the start-up cannot go on without ends it with the fatal code. The window and the
+// message boxes stay silent about it, as they always were; the terminal is told why.
+[[noreturn]] void BadValue(const std::string& reason) {
+    std::fprintf(stderr, "Bad start-up value: %s\n", reason.c_str());
+    std::fflush(stderr);
+    platform::TerminateProcess(platform::kExitFatal);
 }
+
+// What a word of the second pass sees: the next two arguments and the resolution it may set.
+struct SecondPassArgs {
+    const std::string& arg1;
+    const std::string& arg2;
+    int32_t& width;
+    int32_t& height;
+};
+
+// One word of the second pass: how many arguments after it are its own (skipped as words), and
+// what it does. A word whose argument count is 0 leaves its value to be examined as a word too.
+struct SecondPassWord {
+    const char* word;
+    int arguments;
+    void (*action)(const SecondPassArgs& a);
+};
+
+const SecondPassWord kSecondPassWords[] = {
+    {"LOG", 0, [](const SecondPassArgs&) { UseLogsInFinal = true; }},
+    {"TICKLOG", 0, [](const SecondPassArgs&) { UseTickLog = true; }},
+    {"SKIP", 0, [](const SecondPassArgs&) { SkipLogo = true; }},
+    {"WINDOW", 0,
+     [](const SecondPassArgs&) {
+         VOkne = true;
+         WindowFullScreen = false;
+     }},
+    {"WINDOWFULL", 0,
+     [](const SecondPassArgs&) {
+         VOkne = true;
+         WindowFullScreen = true;
+     }},
+    {"WINDOWEX", 0,
+     [](const SecondPassArgs&) {
+         VOkne = true;
+         WindowBorder = true;
+         WindowFullScreen = false;
+     }},
+    {"BORDER", 0, [](const SecondPassArgs&) { WindowBorder = true; }},
+    {"TIMEDEMO", 0, [](const SecondPassArgs&) { Timedemo = true; }},
+    {"DEVMODE", 0, [](const SecondPassArgs&) { DeveloperMode = true; }},
+    {"/H", 0,
+     [](const SecondPassArgs&) {
+         GameZoneDoHost = true;
+         ExternalHost = true;
+     }},
+    // The first argument of "/J" is not used.
+    {"/J", 2,
+     [](const SecondPassArgs& a) {
+         GameZoneDoJoin = true;
+         ParseZoneIP(a.arg2);
+     }},
+    {"NOLISTING", 0, [](const SecondPassArgs&) { MSNoListing = true; }},
+    // The id is not used: the multiplayer screen opens.
+    {"QVLINK", 1, [](const SecondPassArgs&) { GameMSDoJoin = true; }},
+    {"MPJOIN", 1,
+     [](const SecondPassArgs& a) {
+         MSMPJOIN = true;
+         ProcessMPJoin(a.arg1);
+     }},
+    {"CBTEST", 0, [](const SecondPassArgs&) { CBTESTMODE = true; }},
+    {"TXTBINTOTXT", 0, [](const SecondPassArgs&) { TXTBINTOWRI = true; }},
+    {"CLANBASEURL", 1, [](const SecondPassArgs& a) { ClanbaseURL = a.arg1; }},
+    // No arguments of its own: the value is examined again as a word.
+    {"CODEPAGE", 0, [](const SecondPassArgs& a) { ForceCodePage = IntDef(a.arg1, -1); }},
+    {"CUSTOMRES", 2,
+     [](const SecondPassArgs& a) {
+         int32_t w = 0, h = 0;
+         if (!TryStrToInt(a.arg1, w) || !TryStrToInt(a.arg2, h))
+             BadValue("CUSTOMRES needs a width and a height as whole numbers (CUSTOMRES 1280 "
+                      "720), not \"" +
+                      a.arg1 + "\" \"" + a.arg2 + "\"");
+         a.width = w;
+         a.height = h;
+     }},
+    {"MULTISAMPLE", 1,
+     [](const SecondPassArgs& a) {
+         int32_t samples = 0;
+         if (!TryStrToInt(a.arg1, samples) || samples < 0 || samples > 255)
+             BadValue("MULTISAMPLE needs a whole number from 0 to 255, not \"" + a.arg1 + "\"");
+         QV_MultiSample = samples;
+     }},
+    {"CENTERWINDOW", 0, [](const SecondPassArgs&) { CenterWindow = true; }},
+    {"LIMITMOUSE", 0, [](const SecondPassArgs&) { LimitMouse = true; }},
+    {"LIMITMOUSE2", 0, [](const SecondPassArgs&) { LimitMouse2 = true; }},
+    {"LIMITMOUSE3", 0,
+     [](const SecondPassArgs&) {
+         LimitMouse2 = true;
+         LimitWithClipRect = true;
+     }},
+    {"MASKEXCEPTIONS", 0, [](const SecondPassArgs&) { platform::MaskFloatingPointExceptions(); }},
+    {"FORCEINSTLANG", 1, [](const SecondPassArgs& a) { ForceInstLang = AsciiUpper(a.arg1); }},
+    {"FORCEDUBBINGLANG", 1, [](const SecondPassArgs& a) { ForceDubbingLang = AsciiUpper(a.arg1); }},
+    {"ENABLEFPSCOUNTER", 0, [](const SecondPassArgs&) { EnableFPSCounter = true; }},
+    {"DISABLEFPSCOUNTER", 0, [](const SecondPassArgs&) { EnableFPSCounter = false; }},
+    {"ENABLEVSYNC", 0, [](const SecondPassArgs&) { EnableNOVSYNC = false; }},
+    {"DISABLEVSYNC", 0, [](const SecondPassArgs&) { EnableNOVSYNC = true; }},
+    {"COMMPANELFORCESHORTCUTS", 0, [](const SecondPassArgs&) { CommPanelForceShortcuts = true; }},
+};
 
 } // namespace
 
@@ -122,99 +222,17 @@ void CommandLineFirstPass() {
 }
 
 void CommandLineSecondPass(int32_t& width, int32_t& height) {
-    int32_t skip = 0;
     const int32_t count = ParamCount();
     for (int32_t i = 1; i <= count; ++i) {
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
         const std::string word = AsciiUpper(ParamStr(i));
         const std::string arg1 = ParamStr(i + 1);
         const std::string arg2 = ParamStr(i + 2);
-        if (word == "LOG") UseLogsInFinal = true;
-        if (word == "TICKLOG") UseTickLog = true;
-        if (word == "SKIP") SkipLogo = true;
-        if (word == "WINDOW") {
-            VOkne = true;
-            WindowFullScreen = false;
+        for (const SecondPassWord& w : kSecondPassWords) {
+            if (word != w.word) continue;
+            w.action(SecondPassArgs{arg1, arg2, width, height});
+            i += w.arguments;
+            break;
         }
-        if (word == "WINDOWFULL") {
-            VOkne = true;
-            WindowFullScreen = true;
-        }
-        if (word == "WINDOWEX") {
-            VOkne = true;
-            WindowBorder = true;
-            WindowFullScreen = false;
-        }
-        if (word == "BORDER") WindowBorder = true;
-        if (word == "TIMEDEMO") Timedemo = true;
-        if (word == "DEVMODE") DeveloperMode = true;
-        if (word == "/H") {
-            GameZoneDoHost = true;
-            ExternalHost = true;
-        }
-        // The first argument of "/J" is not used.
-        if (word == "/J") {
-            GameZoneDoJoin = true;
-            ParseZoneIP(arg2);
-            skip = 2;
-            continue;
-        }
-        if (word == "NOLISTING") MSNoListing = true;
-        // The id is not used: the multiplayer screen opens.
-        if (word == "QVLINK") {
-            GameMSDoJoin = true;
-            skip = 1;
-            continue;
-        }
-        if (word == "MPJOIN") {
-            MSMPJOIN = true;
-            ProcessMPJoin(arg1);
-            skip = 1;
-            continue;
-        }
-        if (word == "CBTEST") CBTESTMODE = true;
-        if (word == "TXTBINTOTXT") TXTBINTOWRI = true;
-        if (word == "CLANBASEURL") {
-            ClanbaseURL = arg1;
-            skip = 1;
-        }
-        // No skip: the value is examined again as a word of its own.
-        if (word == "CODEPAGE") ForceCodePage = IntDef(arg1, -1);
-        if (word == "CUSTOMRES") {
-            width = RequiredInt(arg1);
-            height = RequiredInt(arg2);
-            skip = 2;
-        }
-        if (word == "MULTISAMPLE") {
-            int32_t samples = RequiredInt(arg1);
-            if (samples < 0 || samples > 255) platform::TerminateProcess(platform::kExitFatal);
-            QV_MultiSample = samples;
-            skip = 1;
-        }
-        if (word == "CENTERWINDOW") CenterWindow = true;
-        if (word == "LIMITMOUSE") LimitMouse = true;
-        if (word == "LIMITMOUSE2") LimitMouse2 = true;
-        if (word == "LIMITMOUSE3") {
-            LimitMouse2 = true;
-            LimitWithClipRect = true;
-        }
-        if (word == "MASKEXCEPTIONS") platform::MaskFloatingPointExceptions();
-        if (word == "FORCEINSTLANG") {
-            ForceInstLang = AsciiUpper(arg1);
-            skip = 1;
-        }
-        if (word == "FORCEDUBBINGLANG") {
-            ForceDubbingLang = AsciiUpper(arg1);
-            skip = 1;
-        }
-        if (word == "ENABLEFPSCOUNTER") EnableFPSCounter = true;
-        if (word == "DISABLEFPSCOUNTER") EnableFPSCounter = false;
-        if (word == "ENABLEVSYNC") EnableNOVSYNC = false;
-        if (word == "DISABLEVSYNC") EnableNOVSYNC = true;
-        if (word == "COMMPANELFORCESHORTCUTS") CommPanelForceShortcuts = true;
     }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -88,8 +89,8 @@ bool ValidOfficialQVP(const std::string& fileName) {
 
 void AddPatchQVP(const std::string& name) {
     if (!ValidOfficialQVP(ExeDir + name + ".qvp")) return;
-    GamePak->AddPakFile(name, false, 7);
-    FacePak->AddPakFile(name, false, 9);
+    GamePak->AddPakFile(name, false, TAddRule::OtherThanSounds);
+    FacePak->AddPakFile(name, false, TAddRule::Faces);
 }
 
 std::vector<std::string> GetCommunityMapQVPs(const std::string& folder) {
@@ -122,7 +123,7 @@ void AddCommunityMaps(const std::string& folder) {
         if (i == 0) {
             CommunityMapPak = std::make_unique<TPak>("CommunityMapPak", "", "|" + ExeDir + maps[0]);
         } else {
-            CommunityMapPak->AddPakFile(maps[i], false, 3);
+            CommunityMapPak->AddPakFile(maps[i], false, TAddRule::NewMissionsAndGrounds);
         }
     }
 }
@@ -135,7 +136,10 @@ void SetModDir() {
         if (AsciiLower(ParamStr(i)) == "mod") name = ParamStr(i + 1);
     if (name.empty()) return;
     if (!SafeName(name)) {
-        DebugLog(LOG_UsedFiles, "Mod refused (its name leaves the game folder): " + name);
+        const std::string text = "Mod refused (its name leaves the game folder): " + name;
+        DebugLog(LOG_UsedFiles, text);
+        // The log may not be written at all: the player who typed the name is told here.
+        std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
     ModDir = name;
@@ -200,16 +204,16 @@ void PGlobalInit() {
 }
 
 void GlobalInitialization() {
-    // 1. Memory status.
+    // The memory status first: later steps log against it.
     TM = std::make_unique<TMemoryStatus>();
-    // 2. The archive layer: program folder, key stream, open-archive registry, language default.
+    // The archive layer: program folder, key stream, open-archive registry, language default.
     PakInit();
     // Text readers and the GUI's loader read through the stacks from here on.
     InstallFileLoader();
     // The report of a missing archive is the start-up's own from the first link on.
     NotFoundDialog = _NotFoundDialog;
     if (!CommonOpt) InitCommonOpt();
-    // 3-5.
+    // The settings file; the community maps are linked afresh further down.
     CommunityMapPak.reset();
     LoadKelmIni();
     // A logging run asked for on the command line logs the start as well: the archives opened
@@ -219,7 +223,7 @@ void GlobalInitialization() {
     // Archive events go to the used-files log; the log itself writes only in a logging run.
     LogOpenFiles = true;
     GameDataDir = ExeDir;
-    // 6. The base archives; a missing one ends the process.
+    // The base archives; a missing one ends the process.
     try {
         // A missing base archive is a plain fatal end, not a crash report.
         TIgnoreErrorsScope handledHere;
@@ -228,17 +232,17 @@ void GlobalInitialization() {
     } catch (const EPakException& e) {
         platform::FatalAppExit(e.Message());
     }
-    // 7-8. Later links hide earlier entries of the same name.
-    GamePak->AddPakFile("data5", false, -1);
+    // The extra data and the official patches. Later links hide earlier entries of the same name.
+    GamePak->AddPakFile("data5", false, TAddRule::All);
     AddPatchQVP("patch");
     for (int i = 1; i <= 9; ++i)
         AddPatchQVP("patch" + std::to_string(i));
-    // 9-11.
+    // The community maps, then the mod named on the command line and the checksums it resets.
     AddCommunityMaps(ExeDir + "CommunityMaps\\");
     SetModDir();
     ModCRC = 0;
     PCRC = 0;
-    // 12. The mod.
+    // The mod's own archive (or loose folder), its extra archives and its file lists.
     if (UseMod) {
         std::string modQvp = GamePath("mods\\" + ModDir + "\\mod.qvp");
         if (platform::FileExists(modQvp)) {
@@ -253,25 +257,25 @@ void GlobalInitialization() {
         LoadToStringList("disallowlist.txt", DisallowList);
         OfficialMod = GamePak_Dir->ReadOnly && GamePak_Dir->ExtraInfo.IsOfficial;
     }
-    // 13.
+    // The file lists that apply without a mod too.
     LoadToStringList("allowlist_CB.txt", AllowList_CB);
     LoadToStringList("disallowlist_CB.txt", DisallowList_CB);
-    // 14. Languages and texts. "language.dat" is read here already, so that it counts from the
+    // Languages and texts. "language.dat" is read here already, so that it counts from the
     // first start on and not only after a forced language.
     LoadForcedInstLang();
     ReloadLanguage();
     ShowPendingNotFoundDialogs();
-    // 15. The profile last used in this profile group.
+    // The profile last used in this profile group.
     SwitchToStoredProfile();
-    // 16.
+    // The dialogs' answer lists, the start objects and the sound system.
     if (InitDialogsHook) InitDialogsHook();
     PGlobalInit();
     if (PSndSysInitHook) PSndSysInitHook();
-    // 17-18.
+    // The editor's registry tree and the folders named after the language.
     InitRegTree(EditorOpt, u"Editor");
     ProfilesPath = ExeDir + "UserProfiles\\";
     VideosDir = "Videos" + LangDirExt;
-    // 19-20.
+    // The command panel and the scripted particle effects.
     if (CommPanelInitHook) CommPanelInitHook();
     if (CustomParticleLuaHook) CustomParticleLuaHook();
 }

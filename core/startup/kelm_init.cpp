@@ -1,6 +1,7 @@
 // The start-up spine; see kelm_init.h.
 #include "core/startup/kelm_init.h"
 
+#include "core/archive/pak_writer.h"
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/diag_box.h"
@@ -269,6 +270,10 @@ void KelmInit(const TKelmInitSteps& s) {
             }
             StrictErrorSystem = true;
             UkoncenoNormalne = true;
+        } catch (const EPakWriteAborted&) {
+            // The user chose to end the program: a normal end, not a crash.
+            StrictErrorSystem = true;
+            UkoncenoNormalne = true;
         } catch (const std::exception& e) {
             StrictErrorSystem = true;
             crashed = true;
@@ -278,6 +283,11 @@ void KelmInit(const TKelmInitSteps& s) {
             crashed = true;
             KelmInitErrorMessage = "Unknown Error";
         }
+    } catch (const EPakWriteAborted&) {
+        // The user chose to end the program when an archive could not be written: a normal end
+        // through the main block, with nothing to clean up yet.
+        StrictErrorSystem = true;
+        return;
     } catch (const Exception&) {
         // Before the display the program has nothing to clean up; where strict mode applied the
         // hook has already reported it and ended the process. The process ends through the main

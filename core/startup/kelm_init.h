@@ -29,24 +29,25 @@ extern bool DisableFpsCounter; // "DisableFpsCounter" of the common registry tre
 extern std::string KelmInitErrorMessage;
 
 struct TKelmInitSteps {
-    // 1. Archives, settings files, mod, language and texts, profile, dialogs, sound... (the
-    //    settings' GlobalInitialization; empty until it is bound).
+    // Archives, settings files, mod, language and texts, profile, dialogs, sound... (the
+    // settings' GlobalInitialization; empty until it is bound).
     std::function<void()> GlobalInitialization;
-    // 2.
+    // Whether the game folder can be written, else the user's data folder is used.
     std::function<void()> WritableTest;
-    // 4. The lower-case pass and, when it asked for it, the single-core pinning.
+    // The lower-case pass and, when it asked for it, the single-core pinning.
     std::function<void()> CommandLineFirstPass;
     std::function<void()> ForceSingleCore;
-    // 7. - 10.
+    // The forced language, the resolution (setting, screen or command line) and the upper-case
+    // pass over the command line.
     std::function<void()> LoadForcedInstLang;
     std::function<void(int32_t&, int32_t&)> ExtractQVResolution;
     std::function<void(int32_t&, int32_t&)> PrimaryScreenSize;
     std::function<void(int32_t&, int32_t&)> CommandLineSecondPass;
-    // 11. Detect the forced language again, reload the texts, refresh the cached resource names.
+    // Detect the forced language again, reload the texts, refresh the cached resource names.
     std::function<void()> ReloadForcedLanguage;
-    // 13. The translators' text dump.
+    // The translators' text dump.
     std::function<void()> BuildTextBinWri;
-    // 14.1 - 14.10
+    // The display, the GUI and the services the game screen needs, in the order they start.
     std::function<void()> ReadCommonOptions;
     std::function<void()> DisableMenuMusic;
     std::function<void()> InitDirectDraw;
@@ -60,11 +61,11 @@ struct TKelmInitSteps {
     std::function<void()> Steam_Init;
     std::function<void()> RefreshFrameTimers;
     std::function<void(int32_t, int32_t)> CreateGameScreen;
-    // 14.11 The first action.
+    // The first action: a join, a host or the menu, through the main Lua state.
     std::function<void(const std::string&)> RunLua;            // on the main Lua state
     std::function<std::string(int32_t, uint32_t)> GetIPFromMS; // master server, game id
     std::function<void(uint32_t)> CauseWait;
-    // 14.12 - 14.13
+    // The message loop and the forms left on screen when it ends.
     std::function<void()> MsgLoop;
     std::function<bool()> HideActiveForm; // true when a form was shown and is now hidden
     std::function<void()> ForgetActiveForm;

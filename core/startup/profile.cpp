@@ -9,6 +9,7 @@
 #include "core/text/ini_file.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -91,22 +92,12 @@ std::vector<std::pair<std::string, std::string>> ReadDataFile(const std::string&
 
 // Writes a whole file through a temporary one; EInOutError when the disk refuses it.
 void WriteFileAtomically(const std::string& Path, const std::string& Data) {
-    const std::string Temp = Path + ".tmp";
-    {
-        std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
-        if (!Out) throw EInOutError("Cannot create file \"" + Path + "\"");
-        Out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
-        if (!Out.flush()) {
-            Out.close();
-            std::remove(Temp.c_str());
-            throw EInOutError("Cannot write file \"" + Path + "\"");
-        }
-    }
-    std::error_code Ec;
-    fs::rename(Temp, Path, Ec);
-    if (Ec) {
-        fs::remove(Temp, Ec);
-        throw EInOutError("Cannot write file \"" + Path + "\"");
+    try {
+        platform::WriteFileAtomically(Path, Data);
+    } catch (const platform::FileWriteError& E) {
+        const bool Created = E.FailedStep() != platform::FileWriteError::Step::Create;
+        throw EInOutError((Created ? "Cannot write file \"" : "Cannot create file \"") + Path +
+                          "\"");
     }
 }
 

@@ -1,11 +1,10 @@
 // Ini file reading and writing (see ini_file.h).
 #include "core/text/ini_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include "platform/atomic_file.h"
+
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace kelm {
 
@@ -153,24 +152,12 @@ bool TIniFile::WriteLines(const std::vector<std::string>& lines) const {
     std::string data;
     for (const std::string& l : lines)
         data += l + "\r\n";
-    std::string tmp = fileName_ + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += size_t(n);
+    try {
+        platform::WriteFileAtomically(fileName_, data);
+        return true;
+    } catch (const platform::FileWriteError&) {
+        return false;
     }
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(tmp.c_str(), fileName_.c_str()) == 0) return true;
-    ::unlink(tmp.c_str());
-    return false;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,

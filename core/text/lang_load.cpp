@@ -6,6 +6,7 @@
 #include "core/startup/game_folders.h"
 #include "core/text/errors.h"
 #include "core/text/lang_texts.h"
+#include "platform/atomic_file.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
 
@@ -99,18 +100,9 @@ std::string BuildTextBinWri() {
     const std::string Path = Folder + "LangBinTxt" + LangCode() + ".txt";
     const std::string Data = LangBinTxtData();
     // Written aside and moved into place: a translator never finds half a file.
-    const std::string Temp = Path + ".tmp";
-    {
-        std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
-        Out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
-        if (!Out.flush()) {
-            Out.close();
-            std::remove(Temp.c_str());
-            throw EInOutError("Cannot create file \"" + Path + "\"");
-        }
-    }
-    if (std::rename(Temp.c_str(), Path.c_str()) != 0) {
-        std::remove(Temp.c_str());
+    try {
+        platform::WriteFileAtomically(Path, Data);
+    } catch (const platform::FileWriteError&) {
         throw EInOutError("Cannot create file \"" + Path + "\"");
     }
     return Path;

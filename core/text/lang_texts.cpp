@@ -276,17 +276,19 @@ std::u16string Kelm2Ostr(const std::u16string& Text) {
     std::u16string S = Text;
     const std::u16string Cap = UpperAsciiLetters(MultiLangSibCap);
     const std::u16string Low = UpperAsciiLetters(MultiLangSibLow);
-    // Each name is changed once: the search goes on behind the last change, so that a name the
-    // change leaves in place (a mod whose mineral is already ostrite) cannot repeat for ever.
+    // The pairs are applied once, before the names: a pair whose result holds its own search
+    // text ("Ostrite" -> "Ostrite (Kelmite)") would otherwise grow the text for ever. Each name
+    // is changed once too: the search goes on behind the last change, so that a name the change
+    // leaves in place (a mod whose mineral is already ostrite) cannot repeat for ever.
+    if (KelmOstrWri) {
+        for (int32_t i = 0; i + 1 < KelmOstrWri->Count(); i += 2) {
+            const std::u16string Find = WideTrim(KelmOstrWri->GetString(i));
+            const std::u16string Put = WideTrim(KelmOstrWri->GetString(i + 1));
+            if (!Find.empty() && !Put.empty()) ReplaceAll(S, Find, Put);
+        }
+    }
     size_t From = 0;
     for (;;) {
-        if (KelmOstrWri) {
-            for (int32_t i = 0; i + 1 < KelmOstrWri->Count(); i += 2) {
-                const std::u16string Find = WideTrim(KelmOstrWri->GetString(i));
-                const std::u16string Put = WideTrim(KelmOstrWri->GetString(i + 1));
-                if (!Find.empty() && !Put.empty()) ReplaceAll(S, Find, Put);
-            }
-        }
         if (From >= S.size()) return S;
         const std::u16string Upper = UpperAsciiLetters(S);
         // An empty name replaces nothing.

@@ -1,13 +1,13 @@
 // TStringList: behaviour of the class library's string list (see the header).
 #include "core/text/string_list.h"
 
+#include "platform/atomic_file.h"
 #include "platform/path.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace kelm {
 
@@ -379,20 +379,9 @@ void TStringList::LoadFromFile(const std::string& fileName) {
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {
-    const std::string target = platform::ResolvePath(fileName);
-    std::string temp = target + ".tmp" + std::to_string(getpid());
-    std::string data = Text();
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (out) out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            throw EFCreateError("Cannot create file \"" + fileName + "\"");
-        }
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
+    try {
+        platform::WriteFileAtomically(fileName, Text());
+    } catch (const platform::FileWriteError&) {
         throw EFCreateError("Cannot create file \"" + fileName + "\"");
     }
 }

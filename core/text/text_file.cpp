@@ -4,13 +4,7 @@
 #include "core/text/errors.h"
 #include "core/text/file_helpers.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kelm {
 
@@ -60,11 +54,11 @@ void TTextFile::Rewrite(const std::string& path) {
     std::error_code ec;
     std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    tempPath_ = path + ".XXXXXX";
-    fd_ = ::mkostemp(tempPath_.data(), O_CLOEXEC);
-    if (fd_ < 0) throw EInOutError("Cannot create file \"" + path + "\". " + std::strerror(errno));
-    // A saved file is an ordinary file, not the private one mkostemp makes.
-    ::fchmod(fd_, 0644);
+    try {
+        file_.Open(path, 0666);
+    } catch (const platform::FileWriteError& e) {
+        throw EInOutError("Cannot create file \"" + path + "\". " + e.Reason());
+    }
     writing_ = true;
     out_.clear();
 }
@@ -85,7 +79,7 @@ void TTextFile::Write(std::string_view text) {
 
 void TTextFile::Flush() {
     if (!writing_ || out_.empty()) return;
-    FileWriteEx(fd_, out_.data(), static_cast<int32_t>(out_.size()));
+    FileWriteEx(file_.Out().Handle(), out_.data(), static_cast<int32_t>(out_.size()));
     out_.clear();
 }
 
@@ -97,23 +91,12 @@ void TTextFile::Close() {
             Abandon();
             throw;
         }
-        bool synced = ::fsync(fd_) == 0 || errno == EINVAL;
-        int err = errno;
-        bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        if (!synced || !closed) {
-            ::unlink(tempPath_.c_str());
-            writing_ = false;
-            throw EInOutError("Cannot write to file \"" + name_ + "\". " +
-                              std::strerror(synced ? errno : err));
-        }
-        if (std::rename(tempPath_.c_str(), name_.c_str()) != 0) {
-            err = errno;
-            ::unlink(tempPath_.c_str());
-            writing_ = false;
-            throw EInOutError("Cannot write to file \"" + name_ + "\". " + std::strerror(err));
-        }
         writing_ = false;
+        try {
+            file_.Commit();
+        } catch (const platform::FileWriteError& e) {
+            throw EInOutError("Cannot write to file \"" + name_ + "\". " + e.Reason());
+        }
         return;
     }
     if (reading_ || assigned_) Unbind();
@@ -121,9 +104,7 @@ void TTextFile::Close() {
 
 void TTextFile::Abandon() {
     if (!writing_) return;
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(tempPath_.c_str());
+    file_.Discard();
     out_.clear();
     writing_ = false;
 }

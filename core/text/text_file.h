@@ -4,6 +4,8 @@
 // never leaves a half-written file behind.
 #pragma once
 
+#include "platform/atomic_file.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,8 +59,7 @@ private:
     bool reading_ = false;
 
     bool writing_ = false;
-    int fd_ = -1;
-    std::string tempPath_;
+    platform::AtomicFile file_;
     std::string out_;
 };
 

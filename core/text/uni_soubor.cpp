@@ -5,6 +5,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/number_words.h"
 #include "core/text/soubor.h"
+#include "platform/utf.h"
 
 #include <vector>
 
@@ -59,33 +60,7 @@ std::u16string cti_slovo(TUniSoubor& s) {
 }
 
 std::string uni_word_to_8bit(const std::u16string& word) {
-    std::string out;
-    for (size_t i = 0; i < word.size(); ++i) {
-        uint32_t c = word[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < word.size() && word[i + 1] >= 0xDC00 &&
-            word[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (word[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return platform::Utf16ToUtf8(word);
 }
 
 int32_t cti_integer(TUniSoubor& s) {

@@ -9,6 +9,7 @@
 #include "front/game_screen.h"
 #include "front/msg_loop.h"
 #include "front/startup_steps.h"
+#include "platform/tests/support/temp_folder.h"
 #include "render/lua_instance.h"
 #include "render/ogl.h"
 
@@ -31,9 +32,7 @@ protected:
         ResetSettingsGlobals();
         DebugLogReset();
         ErrorSystemReset();
-        dir = ::testing::TempDir() + "kelm_front_" + std::to_string(getpid()) + "/";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = folder_.Str();
         ExeDir = WritableFolder = dir;
         setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
     }
@@ -42,8 +41,8 @@ protected:
         HlavniOknoHW = nullptr;
         ExeDir.clear();
         WritableFolder.clear();
-        fs::remove_all(dir);
     }
+    test::TempFolder folder_;
     std::string dir;
 };
 

@@ -13,6 +13,7 @@
 #include "front/particle_lua.h"
 #include "front/start_objects.h"
 #include "platform/dialog.h"
+#include "platform/tests/support/temp_folder.h"
 #include "rules/gameinit.h"
 
 #include <filesystem>
@@ -30,10 +31,7 @@ namespace fs = std::filesystem;
 class StartObjectsTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("kelm-startobj-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = folder_.Path();
         fs::create_directories(dir_ / "game");
         game_ = (dir_ / "game").string() + "/";
         oldExeDir_ = ExeDir;
@@ -46,7 +44,6 @@ protected:
         FreeDialogs();
         UseMod = false;
         SetExeDir(oldExeDir_);
-        fs::remove_all(dir_);
     }
     void MakeArchive(const std::string& path, const std::map<std::string, std::string>& files) {
         test::PackArchive(dir_, game_, path, files);
@@ -56,6 +53,7 @@ protected:
         auto bytes = GamePakGetMemAndReadFile_RS(name, size);
         return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
     }
+    test::TempFolder folder_;
     fs::path dir_;
     std::string game_, oldExeDir_;
 };

@@ -7,6 +7,7 @@
 #include "core/text/wide_string.h"
 #include "lua/profile_script.h"
 #include "platform/registry.h"
+#include "platform/tests/support/temp_folder.h"
 #include "render/lua_instance.h"
 
 #include <filesystem>
@@ -23,9 +24,7 @@ namespace fs = std::filesystem;
 class ProfileScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Root = testing::TempDir() + "kelm-profile-lua-" + std::to_string(::getpid()) + "/";
-        fs::remove_all(Root);
-        fs::create_directories(Root);
+        Root = folder_.Str();
         SavedWritable = WritableFolder;
         WritableFolder = Root;
         platform::SetRegistryFile(Root + "registry.ini");
@@ -45,7 +44,6 @@ protected:
         DoneRegTrees();
         LangSetTable({});
         WritableFolder = SavedWritable;
-        fs::remove_all(Root);
     }
     // Runs the queued statements as the next Lua tick does.
     void Tick() { LUAScript->DoTick(60, 60, 1.0); }
@@ -59,6 +57,8 @@ protected:
         lua_settop(L, 0);
         return Out;
     }
+
+    test::TempFolder folder_;
 
     std::string Root, SavedWritable;
 };

@@ -1,6 +1,7 @@
 // Paths in the game's form resolved against a case-sensitive disk, and the containment checks.
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,27 +12,9 @@
 namespace kelm::platform {
 namespace {
 
-std::string Folder() {
-    // Other builds run these tests at the same moment: the folder carries the process id.
-    std::string dir = ::testing::TempDir() + "kelm_path_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return dir;
-}
-
-// The test's own folder, removed when the test ends.
-struct TestFolder {
-    const std::string path = Folder();
-    ~TestFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 TEST(Path, ResolvesEachComponentCaseBlind) {
-    const TestFolder folder;
-    const std::string& dir = folder.path;
+    const test::TempFolder folder;
+    const std::string dir = folder.Str();
     ASSERT_TRUE(CreateDirectories(dir + "Data/GameInit"));
     std::ofstream(dir + "Data/GameInit/Rules.TXT") << "x";
     EXPECT_EQ(ResolvePath(dir + "data\\gameinit\\rules.txt"), dir + "Data/GameInit/Rules.TXT");
@@ -72,8 +55,8 @@ TEST(Path, ContainedNames) {
 }
 
 TEST(Path, FileHandleAndDosTimes) {
-    const TestFolder folder;
-    const std::string& dir = folder.path;
+    const test::TempFolder folder;
+    const std::string dir = folder.Str();
     File f;
     ASSERT_TRUE(f.Open(dir + "f.bin", File::Mode::Create));
     EXPECT_EQ(f.Write("hello world", 11), 11);

@@ -1,6 +1,7 @@
 // The per-user registry file: keys, the three value kinds, case-blind names, persistence across
 // processes and damaged files.
 #include "platform/registry.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,24 +20,13 @@ namespace fs = std::filesystem;
 class RegistryTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("kelm-registry-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         file_ = (dir_ / "sub" / "registry.ini").string();
         SetRegistryFile(file_);
     }
-    void TearDown() override {
-        SetRegistryFile(testing::TempDir() + "kelm-registry-unused.ini");
-        fs::remove_all(dir_);
-    }
-    std::string ReadFile() {
-        std::ifstream f(file_);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-    fs::path dir_;
+    void TearDown() override { SetRegistryFile(testing::TempDir() + "kelm-registry-unused.ini"); }
+    std::string ReadFile() { return test::ReadFile(file_); }
+    test::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
     std::string file_;
 };
 
@@ -206,15 +196,33 @@ TEST_F(RegistryTest, AnUnwritableLocationReportsFailureAndKeepsNothing) {
 }
 
 TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverWrittenOver) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     ASSERT_TRUE(RegCreateKey(u"Software\\Mirel\\Kelmfront"));
     ASSERT_TRUE(RegSetValue(u"Software\\Mirel\\Kelmfront", u"Kept", Text(u"yes")));
     const std::string before = ReadFile();
-    fs::permissions(file_, fs::perms::none);
-    SetRegistryFile(file_);
-    EXPECT_FALSE(RegCreateKey(u"Software\\Mirel\\Other"));
-    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(ReadFile(), before);
+    // A read that fails (as for a file without read permission, or an I/O error), and one that
+    // stops short of the file's size.
+    const std::string shortened = before.substr(0, before.size() / 2);
+    for (const std::optional<std::string>& got :
+         {std::optional<std::string>(), std::optional(shortened)}) {
+        const RegistryFileReader previous =
+            SetRegistryFileReader([&](const std::string&) { return got; });
+        EXPECT_FALSE(RegCreateKey(u"Software\\Mirel\\Other"));
+        EXPECT_FALSE(RegSetValue(u"Software\\Mirel\\Kelmfront", u"Lost", Text(u"no")));
+        SetRegistryFileReader(previous);
+        EXPECT_EQ(ReadFile(), before);
+    }
+    // Once it can be read again, changes land and keep what was there.
+    ASSERT_TRUE(RegCreateKey(u"Software\\Mirel\\Other"));
+    EXPECT_EQ(RegQueryValue(u"Software\\Mirel\\Kelmfront", u"Kept")->text, u"yes");
+    // The same through the file system where permissions bind the reader (not for root).
+    if (::geteuid() != 0) {
+        const std::string now = ReadFile();
+        fs::permissions(file_, fs::perms::none);
+        SetRegistryFile(file_);
+        EXPECT_FALSE(RegCreateKey(u"Software\\Mirel\\Third"));
+        fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadFile(), now);
+    }
 }
 
 } // namespace

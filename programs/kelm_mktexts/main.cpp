@@ -4,6 +4,7 @@
 // accepts it without asking. Exit code 2 when the source has faults or cannot be read or written.
 #include "core/text/lang_source.h"
 #include "core/text/lang_texts.h"
+#include "platform/atomic_file.h"
 
 #include <cstdio>
 #include <fstream>
@@ -31,19 +32,10 @@ int main(int argc, char** argv) {
 
     const std::string Table = kelm::LangBuildTable(kelm::VersionOfThisFile, Source.Texts);
     // Written aside and moved into place, so a failed build never leaves half a table.
-    const std::string Temp = OutPath + ".tmp";
-    {
-        std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
-        Out.write(Table.data(), static_cast<std::streamsize>(Table.size()));
-        if (!Out.flush()) {
-            std::cerr << "Cannot write \"" << Temp << "\"\n";
-            std::remove(Temp.c_str());
-            return 2;
-        }
-    }
-    if (std::rename(Temp.c_str(), OutPath.c_str()) != 0) {
-        std::cerr << "Cannot write \"" << OutPath << "\"\n";
-        std::remove(Temp.c_str());
+    try {
+        kelm::platform::WriteFileAtomically(OutPath, Table);
+    } catch (const kelm::platform::FileWriteError& E) {
+        std::cerr << E.what() << "\n";
         return 2;
     }
     return 0;

@@ -2,6 +2,7 @@
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
 #include "core/text/lua_quote.h"
+#include "platform/tests/support/temp_folder.h"
 #include "render/lua_instance.h"
 
 #include <clocale>
@@ -126,7 +127,8 @@ TEST_F(LuaTest, ErrorsWithoutCallbackGoToTheErrorChannel) {
 }
 
 TEST_F(LuaTest, LoadScriptReadsTheGameLuaFolder) {
-    std::string dir = ::testing::TempDir() + "kelm_lua_" + std::to_string(getpid()) + "/";
+    const test::TempFolder folder;
+    const std::string dir = folder.Str();
     std::filesystem::create_directories(dir + "lua");
     std::ofstream(dir + "lua/start.lua") << "record('s')";
     ExeDir = dir;
@@ -139,7 +141,6 @@ TEST_F(LuaTest, LoadScriptReadsTheGameLuaFolder) {
     EXPECT_EQ(errors.size(), 1u);
     IgnoreMissingLUA = false;
     ExeDir.clear();
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LuaTest, SafeAnsiStringCannotBeBrokenOutOf) {

@@ -4,11 +4,13 @@
 
 #include "core/archive/wav_entry.h"
 #include "core/text/ascii_text.h"
+#include "platform/atomic_file.h"
 #include "platform/path.h"
 #include "tools/archive/pending_temp.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -38,26 +40,6 @@ int RoundHalfEven(int num, int den) {
     const int q = num / den, r = num % den;
     if (2 * r > den || (2 * r == den && q % 2 != 0)) return q + 1;
     return q;
-}
-
-std::vector<uint8_t> CompressLevel9(const uint8_t* data, size_t length) {
-    uLongf out = compressBound(uLong(length));
-    std::vector<uint8_t> buffer(out);
-    if (compress2(buffer.data(), &out, data, uLong(length), 9) != Z_OK) return {};
-    buffer.resize(out);
-    return buffer;
-}
-
-// Whether `name` is "<leaf>.part" followed by a process id: a temporary file of that archive.
-bool IsTempOf(const std::string& name, const std::string& leaf) {
-    const std::string prefix = leaf + ".part";
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
-    return std::all_of(name.begin() + long(prefix.size()), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string CorruptHeader(const std::string& name) {
-    return "File " + name + " has corrupted header.";
 }
 
 } // namespace
@@ -185,9 +167,9 @@ void TQVP::ServeRequests(bool wait) {
         } else {
             if (writePos_ + int64_t(r->buffer->size()) > INT32_MAX) {
                 failure = "The archive " + FileName + " would be larger than 2 GB";
-            } else if (file_.Write(r->buffer->data(), r->buffer->size()) !=
+            } else if (out_.Out().Write(r->buffer->data(), r->buffer->size()) !=
                        int64_t(r->buffer->size())) {
-                failure = "Cannot write to " + FileName + " (disk full?)";
+                failure = "Cannot write to " + FileName + " (" + std::strerror(errno) + ")";
             } else {
                 item.Pos = int32_t(writePos_);
                 writePos_ += int64_t(r->buffer->size());
@@ -215,7 +197,7 @@ void TQVP::Encode(TPakItem& item, std::vector<uint8_t>& buffer) const {
             return;
         }
     }
-    std::vector<uint8_t> packed = CompressLevel9(buffer.data(), buffer.size());
+    std::vector<uint8_t> packed = DeflateZlib(buffer.data(), buffer.size(), 9);
     if (!packed.empty() && packed.size() < buffer.size()) {
         item.CompType = CT_ZLIB;
         item.Size = int32_t(packed.size());
@@ -229,18 +211,19 @@ void TQVP::Encode(TPakItem& item, std::vector<uint8_t>& buffer) const {
 
 void TQVP::ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
                       const std::string& folder, const std::string& exclude,
-                      std::vector<std::string>* sources) {
+                      std::vector<std::string>* sources, std::vector<std::string>* cut) {
     const std::string excludeLeaf =
         exclude.empty() ? std::string() : fs::path(exclude).filename().string();
     for (const platform::DirEntry& e : platform::ListDirectory(folder)) {
         if (e.Name == "." || e.Name == ".." || AsciiLower(e.Name) == "thumbs.db") continue;
         if (e.IsDirectory) {
-            ScanFolder(items, prefix + e.Name + "\\", folder + e.Name + "/", exclude, sources);
+            ScanFolder(items, prefix + e.Name + "\\", folder + e.Name + "/", exclude, sources, cut);
             continue;
         }
         // The archive, and what an interrupted write of it left beside it (its temporary file,
         // "<archive>.part<process id>"), are never packed into it.
-        if (!excludeLeaf.empty() && (e.Name == excludeLeaf || IsTempOf(e.Name, excludeLeaf))) {
+        if (!excludeLeaf.empty() &&
+            (e.Name == excludeLeaf || platform::IsAtomicFileTemp(e.Name, excludeLeaf))) {
             std::error_code ec;
             const fs::path archive = fs::path(exclude);
             const fs::path here = fs::weakly_canonical(fs::path(folder + e.Name), ec);
@@ -251,28 +234,38 @@ void TQVP::ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
         item.Sign = PI_SIGN;
         item.Time = platform::DosTimeFromUnix(std::time_t(e.ModTime));
         item.PakFile = nullptr;
-        item.FileName = (prefix + e.Name).substr(0, PakMaxNameLen);
+        const std::string name = prefix + e.Name;
+        if (cut && name.size() > PakMaxNameLen) cut->push_back(name);
+        item.FileName = name.substr(0, PakMaxNameLen);
         items.push_back(std::move(item));
         if (sources) sources->push_back(folder + e.Name);
     }
 }
 
 void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder) {
-    if (folder.size() <= 2) return;
-    folder_ = folder;
-    if (folder_.back() != '\\' && folder_.back() != '/') folder_ += '/';
+    Warnings.clear();
     FileName = archiveName;
     std::error_code ec;
-    if (archiveName.empty() || fs::is_directory(archiveName, ec))
-        throw EQVPException("Cannot create file \"" + archiveName + "\"");
-    if (!platform::DirectoryExists(folder_)) throw EQVPException("Folder not found: " + folder);
-    const fs::path target = fs::weakly_canonical(fs::path(archiveName), ec);
+    if (archiveName.empty()) throw EQVPException("No archive name given");
+    if (fs::is_directory(platform::ResolvePath(archiveName), ec))
+        throw EQVPException("Cannot create file \"" + archiveName + "\": it is a folder");
+    // The folder is resolved first: ".", ".." and short names are folders like any other.
+    if (folder.empty()) throw EQVPException("No source folder given");
+    const std::string resolved = platform::ResolvePath(folder);
+    if (!platform::DirectoryExists(resolved)) throw EQVPException("Folder not found: " + folder);
+    folder_ = fs::absolute(fs::path(resolved), ec).lexically_normal().string();
+    if (ec) folder_ = resolved;
+    if (folder_.back() != '/') folder_ += '/';
+    const fs::path target = fs::weakly_canonical(fs::path(platform::ResolvePath(archiveName)), ec);
 
     Items.clear();
     Items.reserve(100);
     sources_.clear();
-    ScanFolder(Items, "", folder_, target.string(), &sources_);
+    std::vector<std::string> cut;
+    ScanFolder(Items, "", folder_, target.string(), &sources_, &cut);
     Items.shrink_to_fit();
+    for (const std::string& name : cut)
+        Warnings.push_back("Name cut to " + std::to_string(PakMaxNameLen) + " characters: " + name);
     Num = int32_t(Items.size());
     Vers = PakVersion;
     Zero = 0;
@@ -290,10 +283,12 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
                             "\" (names are cut to 127 characters and compared without regard "
                             "to case)");
 
-    const std::string temp = archiveName + ".part" + std::to_string(getpid());
-    if (!file_.Open(temp, platform::File::Mode::Create))
-        throw EQVPException("Cannot create file \"" + archiveName + "\"");
-    SetPendingTemp(platform::ResolvePath(temp));
+    try {
+        out_.Open(archiveName);
+    } catch (const platform::FileWriteError& e) {
+        throw EQVPException("Cannot create file \"" + archiveName + "\": " + e.Reason());
+    }
+    SetPendingTemp(out_.TempPath());
     writePos_ = 0;
     queue_ = std::make_unique<Queue>();
 
@@ -305,22 +300,53 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
     for (int k = 0, next = 0; k < QVPWorkerCount; next += counts[size_t(k)], ++k)
         threads_[size_t(k)] = std::make_unique<TQVPWriteThread>(*this, next, counts[size_t(k)]);
     std::vector<std::thread> running;
+    // However the main loop ends (the progress callback may throw), the workers are stopped,
+    // served until they finish and joined: a joinable thread must never be destroyed.
+    struct Joiner {
+        TQVP& qvp;
+        std::vector<std::thread>& running;
+        ~Joiner() {
+            if (running.empty()) return;
+            qvp.queue_->failed = true;
+            for (;;) {
+                bool all = true;
+                for (auto& t : qvp.threads_)
+                    all = all && t->Finished();
+                if (all) break;
+                qvp.ServeRequests(true);
+            }
+            for (auto& t : running)
+                t.join();
+            running.clear();
+        }
+    } joiner{*this, running};
     for (auto& t : threads_)
         running.emplace_back([w = t.get()] { w->Execute(); });
 
-    for (;;) {
-        int done = 0;
-        bool all = true;
-        for (auto& t : threads_) {
-            done += t->Done();
-            all = all && t->Finished();
+    try {
+        for (;;) {
+            int done = 0;
+            bool all = true;
+            for (auto& t : threads_) {
+                done += t->Done();
+                all = all && t->Finished();
+            }
+            if (OnProgress) OnProgress(done, Num);
+            if (all) break;
+            ServeRequests(true);
         }
-        if (OnProgress) OnProgress(done, Num);
-        if (all) break;
-        ServeRequests(true);
+    } catch (...) {
+        {
+            std::lock_guard lock(queue_->mutex);
+            if (!queue_->failed.exchange(true)) queue_->error = "stopped";
+        }
+        out_.Discard();
+        ClearPendingTemp();
+        throw; // the joiner stops the workers
     }
     for (auto& t : running)
         t.join();
+    running.clear();
 
     std::string error;
     if (queue_->failed) {
@@ -328,33 +354,21 @@ void TQVP::MakeArchive(const std::string& archiveName, const std::string& folder
     } else {
         try {
             WriteTail();
+            out_.Commit();
         } catch (const EQVPException& e) {
             error = e.Message();
+        } catch (const platform::FileWriteError& e) {
+            error = "Cannot create file \"" + archiveName + "\": " + e.Reason();
         }
     }
-    file_.Close();
-    if (error.empty() && !platform::RenameFile(temp, archiveName))
-        error = "Cannot create file \"" + archiveName + "\"";
-    if (!error.empty()) platform::DeleteFile(temp);
+    out_.Discard();
     ClearPendingTemp();
     if (!error.empty()) throw EQVPException(error);
 }
 
 void TQVP::WriteTail() {
-    std::vector<uint8_t> records(Items.size() * PakItemSize);
-    for (size_t i = 0; i < Items.size(); ++i)
-        EncodePakItem(Items[i], records.data() + i * PakItemSize);
-    std::vector<uint8_t> directory = CompressLevel9(records.data(), records.size());
-    if (directory.empty()) throw EQVPException("Cannot compress the directory of " + FileName);
-    CompSize = int32_t(directory.size());
-    TPakFooter footer;
-    footer.CompSize = CompSize;
-    footer.NormSize = NormSize;
-    footer.Vers = Vers;
-    footer.Num = Num;
-    footer.Zero = Zero;
-    uint8_t footerBytes[PakFooterSize];
-    EncodePakFooter(footer, footerBytes);
+    std::vector<uint8_t> tail = BuildPakDirectory(Items, 9);
+    CompSize = int32_t(tail.size() - PakFooterSize);
     TExtraInfo info;
     info.Password = Password;
     info.UsesPassword = !Password.empty();
@@ -368,10 +382,12 @@ void TQVP::WriteTail() {
     const uint8_t num2 = uint8_t(draw(random));
     const uint8_t flags = uint8_t(draw(random));
     const std::vector<uint8_t> trailer = BuildQVP3Trailer(info, 0, num1, num2, flags);
-    if (file_.Write(directory.data(), directory.size()) != int64_t(directory.size()) ||
-        file_.Write(footerBytes, PakFooterSize) != int64_t(PakFooterSize) ||
-        file_.Write(trailer.data(), trailer.size()) != int64_t(trailer.size()) || !file_.Flush())
-        throw EQVPException("Cannot write to " + FileName + " (disk full?)");
+    tail.insert(tail.end(), trailer.begin(), trailer.end());
+    try {
+        out_.Write(tail.data(), tail.size());
+    } catch (const platform::FileWriteError& e) {
+        throw EQVPException("Cannot write to " + FileName + " (" + e.Reason() + ")");
+    }
 }
 
 bool TQVP::OpenArchive(const std::string& fileName) {
@@ -387,50 +403,32 @@ void TQVP::ReadInfo() {
     DirectoryRead = false;
     Items.clear();
     FilePakSource src(file_);
-    const int64_t size = src.Size();
-    TExtraInfo info;
-    uint8_t raw[QVP2TrailerSize] = {};
-    int64_t trailer = 0;
-    if (ReadQVP2(src, info, raw)) {
+    PakDirectory dir;
+    try {
+        // The footer first: an archive of another version is reported as such, not as corrupt.
+        ReadPakTail(src, FileName, dir);
+        if (dir.Footer.Vers == PakVersion && dir.Footer.Zero == 0)
+            ReadPakDirectory(src, FileName, dir);
+    } catch (const EPakException& e) {
+        throw EQVPException(e.Message());
+    }
+    if (dir.HasQVP2) {
         // Every letter and digit of the 9 password bytes, whatever stands between them.
-        trailer = QVP2TrailerSize;
         for (size_t i = 4; i < QVP2TrailerSize; ++i)
-            if (std::isalnum(raw[i]) && raw[i] < 128) Password += char(raw[i]);
-    } else if (const int j = FindQVP3(src); j != 0) {
-        trailer = ReadQVP3Data(src, j, info);
-        Password = info.Password;
-        IsOfficial = info.IsOfficial;
+            if (std::isalnum(dir.SPakHeader[i]) && dir.SPakHeader[i] < 128)
+                Password += char(dir.SPakHeader[i]);
+    } else if (dir.HasQVP3) {
+        Password = dir.ExtraInfo.Password;
+        IsOfficial = dir.ExtraInfo.IsOfficial;
     }
     UsesPassword = !Password.empty();
-
-    const int64_t footerAt = size - trailer - int64_t(PakFooterSize);
-    uint8_t footerBytes[PakFooterSize];
-    if (footerAt < 0 || !src.ReadAt(footerAt, footerBytes, PakFooterSize))
-        throw EQVPException(CorruptHeader(FileName));
-    const TPakFooter footer = DecodePakFooter(footerBytes);
-    CompSize = footer.CompSize;
-    NormSize = footer.NormSize;
-    Vers = footer.Vers;
-    Num = footer.Num;
-    Zero = footer.Zero;
+    CompSize = dir.Footer.CompSize;
+    NormSize = dir.Footer.NormSize;
+    Vers = dir.Footer.Vers;
+    Num = dir.Footer.Num;
+    Zero = dir.Footer.Zero;
     if (Vers != PakVersion || Zero != 0) return;
-
-    const int64_t dirAt = footerAt - CompSize;
-    if (CompSize < 0 || dirAt < 0 || Num < 0 || NormSize != Num * int64_t(PakItemSize) ||
-        int64_t(NormSize) > int64_t(CompSize) * MaxZlibRatio + 64)
-        throw EQVPException(CorruptHeader(FileName));
-    std::vector<uint8_t> compressed(static_cast<size_t>(CompSize));
-    std::vector<uint8_t> records;
-    if (!src.ReadAt(dirAt, compressed.data(), compressed.size()) ||
-        !InflateExact(compressed.data(), compressed.size(), size_t(NormSize), records))
-        throw EQVPException(CorruptHeader(FileName));
-    Items.resize(size_t(Num));
-    for (size_t i = 0; i < Items.size(); ++i) {
-        TPakItem& item = Items[i];
-        if (!DecodePakItem(records.data() + i * PakItemSize, item) || item.Size < 0 ||
-            item.Pos < 0 || int64_t(item.Pos) + item.Size > dirAt)
-            throw EQVPException(CorruptHeader(FileName));
-    }
+    Items = std::move(dir.Items);
     DirectoryRead = true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/archive/pak_format.h"
 #include "core/diag/exception.h"
+#include "platform/atomic_file.h"
 #include "platform/file.h"
 
 #include <array>
@@ -78,19 +79,22 @@ public:
     // The stored bytes of entry i of an opened archive (bounds checked against the file).
     std::vector<uint8_t> ReadStored(size_t i) const;
 
-    // Writes the archive `archiveName` from every file under `folder`. Nothing happens for a
-    // folder name of 2 characters or fewer. Raises EQVPException on any failure (two entries of
-    // one name, a source that cannot be read, a write that fails); the archive is then left as
-    // it was before the call.
+    // Writes the archive `archiveName` from every file under `folder` (any folder, "." and ".."
+    // too). Raises EQVPException on any failure (no such folder, two entries of one name, a
+    // source that cannot be read, a write that fails, an exception from OnProgress, which is
+    // passed on after the workers stopped); the archive is then left as it was before the call.
+    // Names cut to 127 characters are listed in Warnings.
     void MakeArchive(const std::string& archiveName, const std::string& folder);
 
     // Appends one entry per file under `folder` to `items`, names prefixed by `prefix` with "\"
     // between folders, cut to 127 characters; "thumbs.db" in any case and the file `exclude`
     // (an absolute path, the archive being written) are left out.
-    // `sources`, when given, receives each entry's disk path (a cut name no longer names it).
+    // `sources`, when given, receives each entry's disk path (a cut name no longer names it);
+    // `cut` the whole names of the entries whose names were cut.
     static void ScanFolder(std::vector<TPakItem>& items, const std::string& prefix,
                            const std::string& folder, const std::string& exclude = {},
-                           std::vector<std::string>* sources = nullptr);
+                           std::vector<std::string>* sources = nullptr,
+                           std::vector<std::string>* cut = nullptr);
 
     const TQVPWriteThread* Worker(int k) const { return threads_[size_t(k)].get(); }
     const TPakItem& Item(size_t i) const { return Items[i]; }
@@ -108,6 +112,8 @@ public:
     std::vector<TPakItem> Items;
     TProgressProc OnProgress;
     std::string FileName;
+    // What the last MakeArchive has to tell without failing: one line a cut name.
+    std::vector<std::string> Warnings;
     // All entries to the first worker (the benchmark's single-worker comparison).
     bool SingleWorker = false;
 
@@ -123,7 +129,8 @@ private:
     void Encode(TPakItem& item, std::vector<uint8_t>& buffer) const;
     void WriteTail();
 
-    platform::File file_;
+    platform::File file_;      // the archive being read
+    platform::AtomicFile out_; // the archive being written
     std::string folder_;
     std::vector<std::string> sources_; // disk path of each entry
     int64_t writePos_ = 0;

@@ -3,17 +3,19 @@
 
 #include "core/archive/pak_format.h"
 #include "core/text/ascii_text.h"
+#include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "tools/archive/pending_temp.h"
 #include "tools/archive/qvp.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 #ifndef KELM_VERSION
 #define KELM_VERSION ""
@@ -113,6 +115,16 @@ int Make(TConsole& con, const QvppakOptions& o, std::string& message) {
         message = e.Message();
         code = 2;
     }
+    if (!qvp.Warnings.empty()) {
+        // Packed all the same, but the user should know which names the game will see cut.
+        std::lock_guard lock(con.Lock());
+        int row = 21;
+        for (const std::string& w : qvp.Warnings) {
+            if (row < con.Height() - 2) con.WriteAt("Warning: " + w, 0, kGrey, row++);
+            message += (message.empty() ? "" : "\n") + std::string("Warning: ") + w;
+        }
+        con.Flush(false);
+    }
     if (o.WaitForKey) WaitForKey(con);
     return code;
 }
@@ -129,14 +141,24 @@ void Usage(TConsole& con) {
     con.WriteAt("for keyboard input", 5, kGrey, 12);
     con.WriteAt("-extract", 3, kGrey, 14);
     con.WriteAt("unpacks the QVP file into a folder of its name beside it", 5, kGrey, 15);
+    // What a user on this system types, and what the packer does to the files.
+    con.WriteAt("Example: qvppak -filename ~/mymod.qvp -make ~/mymod/ -nowait", 1, kGrey, 17);
+    con.WriteAt("Only files are stored: no empty folders, no permission bits.", 1, kGrey, 18);
+    con.WriteAt("WAV files are stored as IMA ADPCM (lossy), as the game reads them.", 1, kGrey, 19);
+    con.WriteAt("Skipped: thumbs.db, the archive itself and its temporary files (*.part<n>).", 1,
+                kGrey, 20);
 }
 
 int Report(TConsole& con, const QvppakOptions& o, std::string& message) {
-    if (!o.ArchiveName.empty() && platform::FileExists(o.ArchiveName)) {
+    if (!o.ArchiveName.empty()) {
+        if (!platform::FileExists(o.ArchiveName)) {
+            message = "File not found: " + o.ArchiveName;
+            return 2;
+        }
         TQVP qvp;
         try {
             if (!qvp.OpenArchive(o.ArchiveName)) {
-                message = "Cannot open file " + o.ArchiveName;
+                message = "Cannot open file " + o.ArchiveName + ": " + std::strerror(errno);
                 return 2;
             }
         } catch (const EQVPException& e) {
@@ -168,7 +190,7 @@ int Report(TConsole& con, const QvppakOptions& o, std::string& message) {
         Usage(con);
     }
     con.Flush(false);
-    WaitForKey(con);
+    if (o.WaitForKey) WaitForKey(con);
     return 0;
 }
 
@@ -221,21 +243,57 @@ int Extract(TConsole& con, const QvppakOptions& o, std::string& message) {
 
 } // namespace
 
+namespace {
+
+// The command line's words: what each takes and does. A word's value is the next argument, which
+// is also examined as a word itself.
+struct QvppakWord {
+    const char* word;
+    const char* value; // what the value is, for the message when it is missing; null: none
+    void (*apply)(QvppakOptions& o, const std::string& value);
+};
+
+constexpr QvppakWord kQvppakWords[] = {
+    {"-filename", "an archive name",
+     [](QvppakOptions& o, const std::string& v) { o.ArchiveName = v; }},
+    {"-make", "a source folder",
+     [](QvppakOptions& o, const std::string& v) {
+         o.Mode = QvppakMode::Make;
+         o.SourceFolder = v;
+     }},
+    {"-extract", nullptr,
+     [](QvppakOptions& o, const std::string&) { o.Mode = QvppakMode::Extract; }},
+    {"-nowait", nullptr, [](QvppakOptions& o, const std::string&) { o.WaitForKey = false; }},
+};
+
+const QvppakWord* FindWord(const std::string& arg) {
+    const std::string lower = AsciiLower(arg);
+    for (const QvppakWord& w : kQvppakWords)
+        if (lower == w.word) return &w;
+    return nullptr;
+}
+
+} // namespace
+
 QvppakOptions ParseQvppakCommandLine(const std::vector<std::string>& args) {
     QvppakOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string word = AsciiLower(args[i]);
+        const QvppakWord* w = FindWord(args[i]);
+        if (!w) continue;
         const std::string next = i + 1 < args.size() ? args[i + 1] : std::string();
-        if (word == "-filename") {
-            o.ArchiveName = next;
-        } else if (word == "-make") {
-            o.Mode = 1;
-            o.SourceFolder = next;
-        } else if (word == "-extract") {
-            o.Mode = 0;
-        } else if (word == "-nowait") {
-            o.WaitForKey = false;
+        if (w->value && o.Error.empty()) {
+            if (i + 1 >= args.size())
+                o.Error = std::string(w->word) + " needs " + w->value;
+            else if (FindWord(next))
+                o.Error = std::string(w->word) + " needs " + w->value + ", not the switch " + next;
         }
+        w->apply(o, next);
+    }
+    if (o.Error.empty() && o.ArchiveName.empty()) {
+        if (o.Mode == QvppakMode::Make)
+            o.Error = "-make needs -filename and the archive to write";
+        else if (o.Mode == QvppakMode::Extract)
+            o.Error = "-extract needs -filename and the archive to extract";
     }
     return o;
 }
@@ -275,22 +333,15 @@ int ExtractQvpArchive(const std::string& archive, const std::string& folder,
             const std::string path = base + platform::ToNativeSeparators(name);
             const std::string parent = fs::path(path).parent_path().string();
             if (!platform::CreateDirectories(parent))
-                throw EQVPException("Cannot create folder " + parent);
-            const std::string temp = path + ".part" + std::to_string(getpid());
-            platform::File out;
-            const bool opened = out.Open(temp, platform::File::Mode::Create);
-            if (opened) SetPendingTemp(platform::ResolvePath(temp));
-            if (!opened || out.Write(data.data(), data.size()) != int64_t(data.size()) ||
-                !out.Flush()) {
-                out.Close();
-                platform::DeleteFile(temp);
-                throw EQVPException("Cannot write file " + path);
-            }
-            out.Close();
-            platform::SetFileDosTime(temp, item.Time);
-            if (!platform::RenameFile(temp, path)) {
-                platform::DeleteFile(temp);
-                throw EQVPException("Cannot write file " + path);
+                throw EQVPException("Cannot create folder " + parent + ": " + std::strerror(errno));
+            try {
+                platform::AtomicFile out(path);
+                SetPendingTemp(out.TempPath());
+                out.Write(data.data(), data.size());
+                platform::SetFileDosTime(out.TempPath(), item.Time);
+                out.Commit();
+            } catch (const platform::FileWriteError& e) {
+                throw EQVPException("Cannot write file " + path + ": " + e.Reason());
             }
             ++written;
         } catch (const Exception& e) {
@@ -309,16 +360,21 @@ int RunQvppak(TConsole& con, const QvppakOptions& o, std::string& message) {
     con.WriteAt(QvppakTitle(), 0, kGrey, 0);
     con.Flush(false);
     int code = 0;
-    switch (o.Mode) {
-    case 1:
-        code = Make(con, o, message);
-        break;
-    case 2:
-        code = Report(con, o, message);
-        break;
-    default:
-        code = Extract(con, o, message);
-        break;
+    if (!o.Error.empty()) {
+        message = o.Error;
+        code = 2;
+    } else {
+        switch (o.Mode) {
+        case QvppakMode::Make:
+            code = Make(con, o, message);
+            break;
+        case QvppakMode::Report:
+            code = Report(con, o, message);
+            break;
+        case QvppakMode::Extract:
+            code = Extract(con, o, message);
+            break;
+        }
     }
     con.SetTitle("");
     return code;

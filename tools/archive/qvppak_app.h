@@ -10,11 +10,17 @@
 
 namespace kelm {
 
+// The packer's modes, numbered as the command line's mode byte.
+enum class QvppakMode { Extract = 0, Make = 1, Report = 2 };
+
 struct QvppakOptions {
     std::string ArchiveName;
     std::string SourceFolder;
-    int Mode = 2; // 0 extract, 1 make, 2 report
+    QvppakMode Mode = QvppakMode::Report;
     bool WaitForKey = true;
+    // What the command line lacks (a value missing, or a switch where a value belongs); the run
+    // then ends with this message and exit code 2.
+    std::string Error;
 };
 
 // Words are matched after lower-casing; a word that takes a value uses the next argument, which

@@ -5,8 +5,13 @@
 #include "core/archive/tests/pak_test_util.h"
 #include "platform/file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 namespace kelm {
 namespace {
@@ -156,7 +161,7 @@ TEST(PakFormat, OfficialMarkByBlockVersion) {
         {'3', others, false}, {'2', others, true}, {'3', QVP3OfficialMarker, true},
         {'2', 0, false},      {'1', 0xFF, false},  {'4', 0xFF, false},
     };
-    const std::string dir = test::TempFolder();
+    const std::string dir = test::FreshFolder().string() + "/";
     for (const Case& c : cases) {
         ArchiveComposer a = ThreeEntries();
         a.RawTrailer = Qvp3(c.version, c.official, "pw9");
@@ -225,7 +230,7 @@ TEST(PakFormat, CrcHelpers) {
     uint32_t reg = UpdateCRC32(0xFFFFFFFFu, data.data(), 4);
     reg = UpdateCRC32(reg, data.data() + 4, 5);
     EXPECT_EQ(~reg, 0xCBF43926u);
-    const std::string dir = test::TempFolder();
+    const std::string dir = test::FreshFolder().string() + "/";
     test::WriteFile(dir + "crc.bin", data);
     uint32_t crc = 0;
     ASSERT_TRUE(FileCRC32(dir + "crc.bin", crc));
@@ -270,6 +275,103 @@ TEST(PakFormat, ZlibBodyOfTheWrongSizeIsAnError) {
     item.CompType = CT_ZLIB;
     item.OrigSize = 1000;
     EXPECT_THROW(DecodePakBody(body, item, "x"), EPakException);
+}
+
+// A zlib stream of `size` zero bytes, made piece by piece so the test never holds the whole.
+std::vector<uint8_t> ZerosStream(size_t size) {
+    z_stream zs{};
+    deflateInit(&zs, Z_BEST_SPEED);
+    std::vector<uint8_t> zeros(1 << 20), out, chunk(1 << 16);
+    for (size_t left = size;;) {
+        const size_t n = std::min(left, zeros.size());
+        left -= n;
+        zs.next_in = zeros.data();
+        zs.avail_in = uInt(n);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int rc;
+        do {
+            zs.next_out = chunk.data();
+            zs.avail_out = uInt(chunk.size());
+            rc = deflate(&zs, flush);
+            out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - zs.avail_out));
+        } while (zs.avail_out == 0);
+        if (rc == Z_STREAM_END) break;
+    }
+    deflateEnd(&zs);
+    return out;
+}
+
+TEST(PakFormat, AnEntryAboveTheInMemoryLimitIsRefusedWithItsSize) {
+    const int64_t saved = PakMaxInMemoryRead;
+    PakMaxInMemoryRead = 4000;
+    std::vector<uint8_t> source(5000, 'k');
+    std::vector<uint8_t> body = test::StoreBody(source, CT_ZLIB);
+    TPakItem item;
+    item.CompType = CT_ZLIB;
+    item.OrigSize = int32_t(source.size());
+    try {
+        DecodePakBody(body, item, "maps\\huge.map");
+        ADD_FAILURE() << "read above the limit";
+    } catch (const EPakException& e) {
+        EXPECT_STREQ(e.what(), "Entry maps\\huge.map is too large to be read into memory (5000 "
+                               "bytes, at most 4000)");
+    }
+    PakMaxInMemoryRead = saved;
+    EXPECT_EQ(PakMaxInMemoryRead, int64_t(1) << 30) << "the default is 1 GiB";
+}
+
+// An entry that truly inflates to its size takes that size once, not the steps of a growing
+// buffer (which needed up to three times as much at the last step).
+TEST(PakFormat, InflatingTakesTheKnownSizeOnce) {
+#if defined(KELM_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    const size_t size = size_t(300) << 20;
+    const std::vector<uint8_t> stream = ZerosStream(size);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for what the program has now and the result, not for a second copy of half of it.
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t room =
+            rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + size + (size_t(64) << 20);
+        struct rlimit limit {
+            room, room
+        };
+        setrlimit(RLIMIT_AS, &limit);
+        std::vector<uint8_t> out;
+        const bool ok = InflateExact(stream.data(), stream.size(), size, out);
+        _exit(ok && out.size() == size ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(PakFormat, ADirectoryOfTooManyEntriesIsRefusedBeforeItIsRead) {
+    // Only the footer's numbers matter: the directory is refused before it is inflated.
+    const int64_t num = PakMaxEntries + 1;
+    const int64_t normSize = num * int64_t(PakItemSize);
+    const int64_t compSize = normSize / MaxZlibRatio + 1;
+    std::vector<uint8_t> bytes(size_t(compSize), 0);
+    TPakFooter f;
+    f.CompSize = int32_t(compSize);
+    f.NormSize = int32_t(normSize);
+    f.Num = int32_t(num);
+    uint8_t fb[20];
+    EncodePakFooter(f, fb);
+    bytes.insert(bytes.end(), fb, fb + 20);
+    try {
+        Read(bytes, "mods\\many.QVP");
+        ADD_FAILURE() << "read a directory above the limit";
+    } catch (const EPakException& e) {
+        EXPECT_STREQ(e.what(), "File mods\\many.QVP has 1000001 entries, more than an archive may "
+                               "hold (1000000)");
+    }
 }
 
 TEST(PakFormat, ArchivesThatLieAreCorrupt) {

@@ -89,7 +89,7 @@ TEST(PakMask, AllowAndDisallowLists) {
 class StackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = test::TempFolder();
+        dir_ = test::FreshFolder().string() + "/";
         SetExeDir(dir_);
         ResetSettingsGlobals();
         FreeGamePaks();

@@ -25,7 +25,7 @@ std::string Text(const std::optional<std::vector<uint8_t>>& data) {
 class PakTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = test::TempFolder();
+        dir_ = test::FreshFolder().string() + "/";
         SetExeDir(dir_);
     }
     void TearDown() override { SetExeDir(platform::ExecutableDir()); }
@@ -174,6 +174,24 @@ TEST_F(PakTest, FilterThreeTakesOnlyMissionsNotHeldYet) {
     EXPECT_EQ(Text(pak.GetMemAndReadFile("missions\\held.txt")), "base");
     EXPECT_EQ(Text(pak.GetMemAndReadFile("missions\\new.txt")), "new");
     EXPECT_EQ(pak.GetMemAndReadFile("other.txt"), std::nullopt);
+}
+
+TEST_F(PakTest, UnknownFilterNumbersAreRefused) {
+    Write("base", ArchiveComposer().Add("a.txt", "a"));
+    Write("extra", ArchiveComposer().Add("b.txt", "b"));
+    TPak pak("GamePak", "", "base");
+    for (int number : {10, -2, 998, 1000}) {
+        try {
+            pak.AddPakFile("extra", false, number);
+            ADD_FAILURE() << number;
+        } catch (const EPakException& e) {
+            EXPECT_EQ(e.Message(), "Unknown archive filter " + std::to_string(number));
+        }
+    }
+    EXPECT_FALSE(pak.IsSubPakFile("extra"));
+    EXPECT_EQ(AddRuleFromNumber(999), TAddRule::NotHeld);
+    ASSERT_TRUE(pak.AddPakFile("extra", false, TAddRule::NotHeld));
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("b.txt")), "b");
 }
 
 TEST_F(PakTest, HandlesReadTheBodyWithTheirOwnPositions) {

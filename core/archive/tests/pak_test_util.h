@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/archive/pak_format.h"
-#include "core/archive/tests/sweep_at_exit.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -104,22 +104,6 @@ struct ArchiveComposer {
         return Finish();
     }
 };
-
-// A fresh folder for one test.
-inline std::string TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    // The process id keeps two builds testing at once out of each other's folders.
-    std::string dir =
-        ::testing::TempDir() + "kelm_archive_" + name + "_" + std::to_string(::getpid()) + "/";
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    if (!std::filesystem::create_directories(dir, ec)) ADD_FAILURE() << "cannot make " << dir;
-    SweepAtExit(dir);
-    return dir;
-}
 
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream f(path, std::ios::binary);

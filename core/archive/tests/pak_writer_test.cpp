@@ -3,12 +3,12 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_writer.h"
-#include "core/archive/tests/file_size_limit.h"
-#include "core/archive/tests/sweep_at_exit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
 #include "core/archive/wav_file.h"
 #include "platform/dialog.h"
+#include "platform/tests/support/file_size_limit.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <atomic>
 #include <filesystem>
@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,19 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::MakeWav;
 
-fs::path FreshDir() {
-    static std::atomic<int> counter{0};
-    fs::path p = fs::path(testing::TempDir()) /
-                 ("kelm_writer_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    test::SweepAtExit(p);
-    return p;
-}
-
 void Write(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    test::WriteFile(p, text);
 }
 
 void WriteBytes(const fs::path& p, const std::vector<uint8_t>& b) {
@@ -47,8 +38,7 @@ void WriteBytes(const fs::path& p, const std::vector<uint8_t>& b) {
 }
 
 std::string Read(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    return test::ReadFile(p);
 }
 
 std::string Text(int n) {
@@ -61,7 +51,7 @@ std::string Text(int n) {
 class PakWriter : public testing::Test {
 protected:
     void SetUp() override {
-        root = FreshDir();
+        root = test::FreshFolder();
         src = root / "src";
         fs::create_directories(src);
         stem = (root / "Test").string();
@@ -264,6 +254,79 @@ TEST_F(PakWriter, AFailedCreateLeavesTheOldArchive) {
     auto pak = Build();
     EXPECT_EQ(Read(stem + ".QVP"), old);
     EXPECT_EQ(pak->Files.Count(), 1u);
+}
+
+TEST_F(PakWriter, AbortIsATypedErrorAndNobodyToAnswerDoesNotRetryForEver) {
+    Write(src / "a.txt", "a");
+    Build();
+    const std::string old = Read(stem + ".QVP");
+    Write(src / "b.txt", "b");
+    fs::create_directories(stem + ".QVP.part" + std::to_string(getpid()));
+    {
+        // Abort: the caller decides how the program ends; nothing is written or left behind.
+        platform::ScopedDialogScript dialogs({platform::IDABORT});
+        EXPECT_THROW(Build(), EPakWriteAborted);
+        ASSERT_EQ(dialogs.Boxes().size(), 1u);
+        EXPECT_EQ(dialogs.Boxes()[0].caption, "Problem");
+        EXPECT_EQ(dialogs.Boxes()[0].text,
+                  "Unable to create file:\"" + stem +
+                      ".QVP\", file may be in use or drive is write protected...");
+    }
+    {
+        // Every box takes its default answer, Retry: a few tries, then the write is given up.
+        platform::ScopedDialogScript dialogs;
+        auto pak = Build();
+        EXPECT_EQ(dialogs.Boxes().size(), size_t(kUnattendedRetries));
+        EXPECT_EQ(pak->Files.Count(), 1u);
+    }
+    EXPECT_EQ(Read(stem + ".QVP"), old);
+}
+
+// A source too large for the memory left: the error comes out of the constructor, and neither
+// the temporary file nor the explicit lists' change of the folder stays behind.
+TEST_F(PakWriter, AFileTooLargeForMemoryLeavesNoTemporaryFileAndNoChangedFolder) {
+#if defined(KELM_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    Write(src / "small.txt", "small");
+    Write(src / "huge.bin", "");
+    fs::resize_file(src / "huge.bin", 1500000000u); // sparse: nothing is written to the disk
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit {
+            rlim_t(1) << 30, rlim_t(1) << 30
+        };
+        setrlimit(RLIMIT_AS, &limit);
+        int code = 0;
+        try {
+            Build();
+            code = 1;
+        } catch (const EPakException& e) {
+            if (std::string(e.what()).rfind("Not enough memory to add ", 0) != 0) code = 2;
+        } catch (...) {
+            code = 3;
+        }
+        ExplicitFiles = {(src / "huge.bin").string()};
+        ExplicitFiles2 = {src.string()};
+        TPak pak("Explicit", "", "|" + stem, false, false, false, true);
+        pak.PakName = stem + ".QVP";
+        pak.PakDir = "A:\\";
+        try {
+            pak.RebuildPak(false);
+            code = code ? code : 4;
+        } catch (const EPakException&) {
+        }
+        if (!code && pak.PakDir != "A:\\") code = 5;
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(root))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"src"});
 }
 
 TEST_F(PakWriter, ADiskFullUpdateLeavesTheOldArchive) {

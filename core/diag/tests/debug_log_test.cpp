@@ -3,6 +3,7 @@
 #include "diag_test_util.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace kelm {

@@ -5,49 +5,34 @@
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
 #include "core/startup/game_folders.h"
+#include "platform/tests/support/temp_folder.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace kelm::testing_util {
 
-inline std::string MakeTempFolder(const std::string& tag) {
-    static int counter = 0;
-    std::string dir = ::testing::TempDir() + "kelm_" + tag + "_" + std::to_string(getpid()) + "_" +
-                      std::to_string(++counter) + "/";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using kelm::test::ReadFile;
 
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DebugLogReset();
         ErrorSystemReset();
-        dir = MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = std::make_unique<kelm::test::TempFolder>();
+        dir = folder_->Str();
         ExeDir = dir;
         WritableFolder = dir;
     }
     void TearDown() override {
         DebugLogReset();
         ErrorSystemReset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        folder_.reset();
         ExeDir.clear();
         WritableFolder.clear();
     }
+    std::unique_ptr<kelm::test::TempFolder> folder_;
     std::string dir;
 };
 

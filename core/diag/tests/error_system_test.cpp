@@ -3,9 +3,11 @@
 #include "core/diag/error_system.h"
 #include "core/diag/thread_errors.h"
 #include "diag_test_util.h"
+#include "platform/process.h"
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -175,7 +177,7 @@ TEST_F(ErrorSystemDeathTest, StrictModeWritesACrashReportAndEnds) {
         }
         std::_Exit(0); // never reached
     };
-    EXPECT_EXIT(body(), ::testing::ExitedWithCode(EXIT_CRASH), "");
+    EXPECT_EXIT(body(), ::testing::ExitedWithCode(platform::kExitCrash), "");
     std::string report = ReadFile(dir + "Error_Logs/ErrorLog0000.txt");
     EXPECT_NE(report.find(DisplayLine("ErrorText", "broken start")), std::string::npos) << report;
     EXPECT_NE(report.find("Stack                  : "), std::string::npos) << report;
@@ -195,7 +197,7 @@ TEST_F(ErrorSystemDeathTest, ForcedStrictModeAppliesInsideTheLoopButIgnoreErrors
         std::_Exit(0);
     };
     EXPECT_EXIT(body(true), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(body(false), ::testing::ExitedWithCode(EXIT_CRASH), "");
+    EXPECT_EXIT(body(false), ::testing::ExitedWithCode(platform::kExitCrash), "");
 }
 
 TEST_F(ErrorSystemDeathTest, UncaughtForeignExceptionIsReported) {
@@ -206,7 +208,7 @@ TEST_F(ErrorSystemDeathTest, UncaughtForeignExceptionIsReported) {
         // Escaping a thread's function goes straight to std::terminate.
         std::thread([] { throw std::runtime_error("library failure"); }).join();
     };
-    EXPECT_EXIT(body(), ::testing::ExitedWithCode(EXIT_CRASH), "");
+    EXPECT_EXIT(body(), ::testing::ExitedWithCode(platform::kExitCrash), "");
     std::string report = ReadFile(dir + "Error_Logs/ErrorLog0000.txt");
     EXPECT_NE(report.find("library failure"), std::string::npos) << report;
     EXPECT_NE(report.find("Stack "), std::string::npos) << report;
@@ -219,7 +221,7 @@ TEST_F(ErrorSystemDeathTest, FatalSignalWritesACrashReport) {
         CrashReportInit({"kelm"});
         std::raise(SIGSEGV);
     };
-    EXPECT_EXIT(body(), ::testing::ExitedWithCode(EXIT_CRASH), "SIGSEGV");
+    EXPECT_EXIT(body(), ::testing::ExitedWithCode(platform::kExitCrash), "SIGSEGV");
     std::string report = ReadFile(dir + "Error_Logs/ErrorLog0000.txt");
     EXPECT_NE(report.find("Fatal signal SIGSEGV"), std::string::npos) << report;
 }

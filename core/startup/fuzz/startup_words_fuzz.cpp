@@ -1,11 +1,5 @@
 // Fuzzes the start-up's readers of outside text: the version block, the join address, real
 // numbers and the string list's comma text. The first byte picks the reader.
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
 #include "core/startup/helpers.h"
 #include "core/startup/version_block.h"
 #include "core/text/errors.h"
@@ -13,16 +7,23 @@
 #include "net/address.h"
 #include "platform/process.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace {
 
 struct Ended {};
-void ThrowingHook(int, const std::string&) { throw Ended{}; }
+void ThrowingHook(int, const std::string&) {
+    throw Ended{};
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     kelm::platform::SetProcessEndHook(ThrowingHook);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 4) {

@@ -5,6 +5,7 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -23,9 +24,7 @@ class AppExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSettingsGlobals();
-        dir = ::testing::TempDir() + "kelm_exit_" + std::to_string(getpid()) + "/";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = folder_.Str();
         ExeDir = WritableFolder = dir;
         window = platform::Window::Create({});
         HlavniOknoHW = window.get();
@@ -36,8 +35,8 @@ protected:
         UIDrawTickProc = nullptr;
         ExeDir.clear();
         WritableFolder.clear();
-        fs::remove_all(dir);
     }
+    test::TempFolder folder_;
     std::string dir;
     std::unique_ptr<platform::Window> window;
 };

@@ -226,21 +226,33 @@ TEST_F(CommandLine, JoinHostAndMasterServerWords) {
     EXPECT_FALSE(SkipLogo);
 }
 
-TEST_F(CommandLine, BadValuesEndTheStartUpWithoutAMessage) {
+TEST_F(CommandLine, BadValuesEndTheStartUpWithNoBoxButTheReasonOnStandardError) {
     const std::vector<std::vector<std::string>> bad = {
         {"CUSTOMRES", "800"},    {"CUSTOMRES", "wide", "600"}, {"CUSTOMRES", "800", "6OO"},
         {"MULTISAMPLE", "four"}, {"MULTISAMPLE", "256"},       {"MULTISAMPLE", "-1"},
         {"MULTISAMPLE"},
     };
     for (const auto& words : bad) {
+        testing::internal::CaptureStderr();
         try {
             Second(words);
             ADD_FAILURE() << testing::PrintToString(words) << " did not end the start-up";
         } catch (const Ended& e) {
             EXPECT_EQ(e.code, platform::kExitFatal);
-            EXPECT_EQ(e.message, "");
+            EXPECT_EQ(e.message, ""); // no box
         }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("Bad start-up value: " + words[0] + " needs ", 0), 0u) << said;
     }
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(Second({"CUSTOMRES", "800"}), Ended);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Bad start-up value: CUSTOMRES needs a width and a height as whole numbers "
+              "(CUSTOMRES 1280 720), not \"800\" \"\"\n");
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(Second({"MULTISAMPLE", "300"}), Ended);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Bad start-up value: MULTISAMPLE needs a whole number from 0 to 255, not \"300\"\n");
 }
 
 TEST_F(CommandLine, InvalidJoinAddressEndsWithTheParsersMessage) {
@@ -286,7 +298,8 @@ using CommandLineDeathTest = CommandLine;
 TEST_F(CommandLineDeathTest, RealEndingsUseNonZeroCodes) {
     platform::SetProcessEndHook(nullptr);
     setenv("KELM_NO_DIALOGS", "1", 1); // run by hand on a desktop, no box may wait
-    EXPECT_EXIT(Second({"CUSTOMRES", "800"}), testing::ExitedWithCode(2), "^$");
+    EXPECT_EXIT(Second({"CUSTOMRES", "800"}), testing::ExitedWithCode(2),
+                "^Bad start-up value: CUSTOMRES needs ");
     EXPECT_EXIT(Second({"/J", "x", "localhost"}), testing::ExitedWithCode(2),
                 "localhost is not valid IP address");
 }

@@ -22,6 +22,7 @@
 #include "core/text/wide_string.h"
 #include "platform/dialog.h"
 #include "platform/registry.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,10 +46,7 @@ std::string Read(const std::string& name) {
 class GlobalInitTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("kelm-globalinit-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = folder_.Path();
         fs::create_directories(dir_ / "game");
         game_ = (dir_ / "game").string() + "/";
         ::setenv("KELM_HOME", game_.c_str(), 1);
@@ -73,7 +71,6 @@ protected:
         ResetSettingsFileValues();
         ResetParams();
         ::unsetenv("KELM_HOME");
-        fs::remove_all(dir_);
     }
 
     static std::string TextTable(const std::u16string& text492) {
@@ -96,6 +93,8 @@ protected:
         fs::create_directories((fs::path(game_) / rel).parent_path());
         std::ofstream(fs::path(game_) / rel, std::ios::binary) << body;
     }
+
+    test::TempFolder folder_;
 
     fs::path dir_;
     std::string game_;
@@ -221,9 +220,17 @@ TEST_F(GlobalInitTest, NoModWhenTheWordIsLastOrTheNameLeavesTheGameFolder) {
                                                {"kelmfull", "mod", "..\\..\\x"},
                                                {"kelmfull", "mod", "/etc"}}) {
         SetParams(params);
+        testing::internal::CaptureStderr();
         SetModDir();
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(UseMod) << params.back();
         EXPECT_EQ(ModDir, "") << params.back();
+        // A refused name is said on standard error, not only in a log that may not be written.
+        if (params.size() == 3)
+            EXPECT_EQ(said,
+                      "Mod refused (its name leaves the game folder): " + params.back() + "\n");
+        else
+            EXPECT_EQ(said, "");
     }
 }
 

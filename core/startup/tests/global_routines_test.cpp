@@ -1,5 +1,6 @@
 // Small routines of the global module: byte counts as text, integer helpers and folder clean-up.
 #include "core/startup/global_routines.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,8 @@ TEST(GlobalRoutines, IntegerHelpers) {
 }
 
 TEST(GlobalRoutines, FolderCleanUp) {
-    fs::path dir = fs::path(testing::TempDir()) / ("kelm-promaz-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const test::TempFolder folder;
+    const fs::path& dir = folder.Path();
     fs::create_directories(dir / "sub" / "deeper");
     std::ofstream(dir / "a.txt") << "a";
     std::ofstream(dir / "sub" / "b.txt") << "b";

@@ -6,6 +6,7 @@
 #include "net/address.h"
 #include "net/multi_def.h"
 #include "platform/process.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <clocale>
 #include <cmath>
@@ -148,9 +149,8 @@ TEST(Resolution, ExtractTable) {
 
 TEST(ForcedLanguage, LanguageDatTable) {
     namespace fs = std::filesystem;
-    fs::path dir =
-        fs::path(testing::TempDir()) / ("kelm_language_dat_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test::TempFolder folder;
+    const fs::path& dir = folder.Path();
     struct Case {
         const char* content;
         const char* lang;
@@ -173,7 +173,6 @@ TEST(ForcedLanguage, LanguageDatTable) {
     std::ofstream(dir / "LANGUAGE.DAT", std::ios::binary) << "ger";
     LoadForcedInstLang(dir.string());
     EXPECT_EQ(DefaultInstLang, "GER");
-    fs::remove_all(dir);
 }
 
 struct Ended {

@@ -1,4 +1,5 @@
 #include "core/archive/pak_globals.h"
+#include "core/archive/pak_writer.h"
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
@@ -11,6 +12,7 @@
 #include "net/multi_def.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,11 +49,7 @@ protected:
         ResetSettingsGlobals();
         DebugLogReset();
         ErrorSystemReset();
-        static int n = 0;
-        dir = ::testing::TempDir() + "kelm_init_" + std::to_string(getpid()) + "_" +
-              std::to_string(++n) + "/";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = folder_.Str();
         ExeDir = WritableFolder = dir;
         // The registry lives in the user's config folder: keep it inside the test's folder.
         setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
@@ -64,7 +62,6 @@ protected:
         ErrorSystemReset();
         ExeDir.clear();
         WritableFolder.clear();
-        fs::remove_all(dir);
     }
 
     // Every step records its name (with its arguments); the command-line passes also run.
@@ -190,6 +187,8 @@ protected:
             e.push_back(s);
         return e;
     }
+
+    test::TempFolder folder_;
 
     std::string dir;
     TKelmInitSteps steps;
@@ -334,6 +333,33 @@ TEST_F(KelmInitTest, ForeignExceptionBeforeTheDisplayIsACrashNotASilentEnd) {
                   std::string::npos);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].caption, "Error Report");
+        DebugLogReset();
+    }
+}
+
+TEST_F(KelmInitTest, AbortWhenAnArchiveCannotBeWrittenEndsNormallyWithoutACrashReport) {
+    // Before the display (the archives of the start) and in the loop (a mod's archive).
+    for (int inLoop = 0; inLoop < 2; ++inLoop) {
+        ErrorSystemReset();
+        PDebugInit({"kelm"});
+        CrashReportInit({"kelmfull"});
+        const auto abort = [] { throw EPakWriteAborted("Unable to create file: Data1.QVP"); };
+        if (inLoop)
+            loopFailure = abort;
+        else
+            steps.CommandLineSecondPass = [&](int32_t&, int32_t&) {
+                log.push_back("CommandLineSecondPass");
+                abort();
+            };
+        platform::ScopedDialogScript boxes;
+        auto got = Run({"SKIP"});
+        for (const std::string& line : got) {
+            EXPECT_EQ(line.find("Terminate"), std::string::npos) << line;
+            EXPECT_EQ(line.find("CrashLog"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_FALSE(std::filesystem::exists(dir + "Error_Logs/ErrorLog0000.txt"));
+        loopFailure = nullptr;
         DebugLogReset();
     }
 }

@@ -8,6 +8,7 @@
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
 #include "platform/registry.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -45,10 +46,7 @@ Switched LastSwitch;
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int Serial = 0;
-        Root = testing::TempDir() + "kelm-profile-" + std::to_string(::getpid()) + "-" +
-               std::to_string(++Serial) + "/";
-        fs::remove_all(Root);
+        Root = folder_.Str();
         fs::create_directories(Root + "game");
         SavedWritable = WritableFolder;
         SavedGame = ExeDir;
@@ -78,13 +76,12 @@ protected:
         ModDir.clear();
         WritableFolder = SavedWritable;
         ExeDir = SavedGame;
-        std::error_code Ec;
-        fs::remove_all(Root, Ec);
     }
     int32_t NextDraw() {
         ++Draws;
         return FixedDraw >= 0 ? FixedDraw : 42 + 1000 * (Draws % 9);
     }
+    test::TempFolder folder_;
     std::string Group() const { return Root + "game/UserProfiles/normal/"; }
     std::u16string Stored() const {
         return CommonOpt->ReadWideString(u"normal\\profile", u"<none>");

@@ -2,6 +2,7 @@
 // buffer's length limit) and the trees' keys.
 #include "core/startup/reg_tree.h"
 #include "platform/registry.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,23 +17,18 @@ namespace fs = std::filesystem;
 class RegTreeTest : public testing::Test {
 protected:
     void SetUp() override {
-        file_ = testing::TempDir() + "kelm-regtree-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
-        fs::remove(file_);
+        file_ = folder_ / "registry.ini";
         platform::SetRegistryFile(file_);
         InitCommonOpt();
     }
-    void TearDown() override {
-        DoneRegTrees();
-        fs::remove(file_);
-        fs::remove(file_ + ".lock");
-    }
+    void TearDown() override { DoneRegTrees(); }
     // Another program's value, stored as raw text.
     void Store(const std::u16string& name, const std::u16string& text) {
         platform::RegValue v;
         v.text = text;
         ASSERT_TRUE(platform::RegSetValue(u"Software\\Mirel\\Kelmfront", name, v));
     }
+    test::TempFolder folder_;
     std::string file_;
 };
 

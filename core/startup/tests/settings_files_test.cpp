@@ -5,6 +5,7 @@
 #include "core/diag/error_system.h"
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 class SettingsFilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("kelm-settings-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = folder_.Path();
         oldExeDir_ = ExeDir;
         SetExeDir(dir_.string() + "/");
         ResetSettingsGlobals();
@@ -34,12 +31,12 @@ protected:
         SetExeDir(oldExeDir_);
         ResetSettingsGlobals();
         ResetSettingsFileValues();
-        fs::remove_all(dir_);
     }
     void Write(const std::string& name, const std::string& text) {
         fs::create_directories((dir_ / name).parent_path());
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
+    test::TempFolder folder_;
     fs::path dir_;
     std::string oldExeDir_;
 };

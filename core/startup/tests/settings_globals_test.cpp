@@ -5,6 +5,7 @@
 #include "core/startup/version_block.h"
 #include "platform/exe_image.h"
 #include "platform/process.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -126,8 +127,8 @@ TEST(VersionBlock, ReadsTheStringBlockNamedByTheFirstTranslation) {
 
 TEST(VersionBlock, ProgramFilesWithoutABlockOrTruncatedGiveNoVersion) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / ("kelm_version_block_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test::TempFolder folder;
+    const fs::path& dir = folder.Path();
     std::string self = platform::ExePath();
     ASSERT_FALSE(self.empty());
     EXPECT_EQ(ReadVersionFromFile(self), KELM_VERSION);
@@ -142,7 +143,6 @@ TEST(VersionBlock, ProgramFilesWithoutABlockOrTruncatedGiveNoVersion) {
     EXPECT_EQ(ReadVersionFromFile((dir / "missing").string()), "");
     std::string contents;
     EXPECT_FALSE(platform::ReadElfSection(self, ".no_such_section", contents));
-    fs::remove_all(dir);
 }
 
 TEST(CpuUsage, RepeatsTheLastValueWithinTheIntervalThenMeasuresAgain) {

@@ -1,6 +1,7 @@
 // Ini files: the read rules the settings files rely on, integer and boolean reading, and writes
 // that keep the rest of the file.
 #include "core/text/ini_file.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,11 +17,7 @@ namespace fs = std::filesystem;
 class IniFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("kelm-ini-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = folder_.Path();
         file_ = (dir_ / "kelm.ini").string();
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -31,6 +28,7 @@ protected:
         ss << f.rdbuf();
         return ss.str();
     }
+    test::TempFolder folder_;
     fs::path dir_;
     std::string file_;
 };

@@ -139,8 +139,7 @@ TEST_F(KeywordStream, TextFormIsIndentedWords) {
         ln();
         wrcln(C_END_OF_UNITS);
     });
-    EXPECT_EQ(test::TempFolder::Get(path),
-              "UNITS\r\n  UNIT 7 T 00FF\r\n  3\r\n  #3E\r\nEND_OF_UNITS\r\n");
+    EXPECT_EQ(test::ReadFile(path), "UNITS\r\n  UNIT 7 T 00FF\r\n  3\r\n  #3E\r\nEND_OF_UNITS\r\n");
 }
 
 TEST_F(KeywordStream, BinaryFormsDifferInTextLengths) {
@@ -150,13 +149,12 @@ TEST_F(KeywordStream, BinaryFormsDifferInTextLengths) {
         wri(0x01020304);
         wrl(true);
     };
-    EXPECT_EQ(test::TempFolder::Get(Write("m.bin", body)), std::string("\x25\x02"
-                                                                       "ab\x04\x03\x02\x01\x01\xFF",
-                                                                       10));
-    EXPECT_EQ(test::TempFolder::Get(Write("m.bin2", body)),
-              std::string("\x25\x02\x00\x00\x00"
-                          "ab\x04\x03\x02\x01\x01\xFF",
-                          13));
+    EXPECT_EQ(test::ReadFile(Write("m.bin", body)), std::string("\x25\x02"
+                                                                "ab\x04\x03\x02\x01\x01\xFF",
+                                                                10));
+    EXPECT_EQ(test::ReadFile(Write("m.bin2", body)), std::string("\x25\x02\x00\x00\x00"
+                                                                 "ab\x04\x03\x02\x01\x01\xFF",
+                                                                 13));
 }
 
 TEST_F(KeywordStream, TextReadingOfKeywordsBytesAndBooleans) {
@@ -228,7 +226,7 @@ TEST_F(KeywordStream, BinaryErrorsNameTheByte) {
 
 TEST_F(KeywordStream, ShortBinaryFilesAreCleanErrors) {
     for (const char* name : {"full.bin", "full.bin2"}) {
-        std::string whole = test::TempFolder::Get(Write(name, WriteAllItems));
+        std::string whole = test::ReadFile(Write(name, WriteAllItems));
         for (size_t cut = 0; cut < whole.size(); ++cut) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
             std::string path =
@@ -314,9 +312,9 @@ TEST_F(KeywordStream, AbandonedStreamsLeaveTheOldFile) {
         wri(1);
         abandonwr();
         bin = false;
-        EXPECT_EQ(test::TempFolder::Get(path), "previous save") << name;
+        EXPECT_EQ(test::ReadFile(path), "previous save") << name;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 2);
 }
 
 TEST_F(KeywordStream, PackedStringsStopAt200Characters) {
@@ -331,10 +329,9 @@ TEST_F(KeywordStream, PackedStringsStopAt200Characters) {
 }
 
 TEST_F(KeywordStream, EmptyTextItems) {
-    EXPECT_EQ(test::TempFolder::Get(Write("e.txt", [] { wrs(""); })), "\"\"");
-    EXPECT_EQ(test::TempFolder::Get(Write("e.bin", [] { wrs(""); })), std::string("\0\xFF", 2));
-    EXPECT_EQ(test::TempFolder::Get(Write("e.bin2", [] { wrs(""); })),
-              std::string("\0\0\0\0\xFF", 5));
+    EXPECT_EQ(test::ReadFile(Write("e.txt", [] { wrs(""); })), "\"\"");
+    EXPECT_EQ(test::ReadFile(Write("e.bin", [] { wrs(""); })), std::string("\0\xFF", 2));
+    EXPECT_EQ(test::ReadFile(Write("e.bin2", [] { wrs(""); })), std::string("\0\0\0\0\xFF", 5));
 }
 
 TEST_F(KeywordStream, RawHelpersCarryWideTexts) {

@@ -8,6 +8,7 @@
 #include "core/text/tests/test_dir.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,11 +30,7 @@ using test::Wri;
 class LangLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int Serial = 0;
-        Dir = testing::TempDir() + "kelm-lang-" + std::to_string(::getpid()) + "-" +
-              std::to_string(++Serial) + "/";
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
+        Dir = folder_.Str();
         SavedExeDir = ExeDir;
         SetExeDir(Dir);
         LangSignature.clear();
@@ -50,7 +47,6 @@ protected:
             L->LangData.clear();
         LangSignature.clear();
         SetExeDir(SavedExeDir);
-        fs::remove_all(Dir);
     }
     void Put(const std::string& Name, const std::string& Data) {
         fs::create_directories(fs::path(Dir + Name).parent_path());
@@ -67,6 +63,8 @@ protected:
         }
         return -1;
     }
+
+    test::TempFolder folder_;
 
     std::string Dir, SavedExeDir;
     platform::ProcessEndHook PreviousHook = nullptr;

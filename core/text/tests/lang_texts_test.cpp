@@ -202,6 +202,15 @@ TEST_F(LangTextsTest, OstritePairsAndNamesThatCannotEnd) {
     EXPECT_EQ(Kelm2Ostr(u"Ostrite and ostrite"), u"Ostrite and Ostrite");
     MultiLangSibCap = u"Os";
     EXPECT_EQ(Kelm2Ostr(u"Os"), u"Ostr");
+    // A pair that puts the mineral's name back (its result holds its own search text) is
+    // applied once.
+    KelmOstrWri = std::make_unique<TUnicodeStringList>();
+    KelmOstrWri->Add(u"Ostrite");
+    KelmOstrWri->Add(u"Ostrite (Kelmite)");
+    MultiLangSibCap = u"Kelmite";
+    MultiLangSibLow = u"kelmite";
+    EXPECT_EQ(Kelm2Ostr(u"Kelmite ore"), u"Ostrite ore");
+    EXPECT_EQ(Kelm2Ostr(u"Ostrite ore"), u"Ostrite (Ostrite) ore");
 }
 
 TEST_F(LangTextsTest, TranslatorsDump) {

@@ -193,7 +193,7 @@ TEST(Soubor, WriterForm) {
     zapis_real(s, -0.125);
     zapis_slovo(s, "say \"hi\"");
     zavri_soubor(s);
-    EXPECT_EQ(test::TempFolder::Get(dir / "sub/deeper/f.txt"),
+    EXPECT_EQ(test::ReadFile(dir / "sub/deeper/f.txt"),
               "A -5\r\n    B\r\n  00FF 12345 \"\" 001A 00\r\n2.0 2.5 -0.125 \"say &\"hi&\"\"");
 }
 
@@ -238,8 +238,8 @@ TEST(Soubor, FullDiskIsReportedAndTheOldFileStays) {
         RawWriteHook = ::write;
         EXPECT_STREQ(e.what(), "Cannot write to file. Disk full ? 4<>10 (28)");
     }
-    EXPECT_EQ(test::TempFolder::Get(path), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), {}), 1);
+    EXPECT_EQ(test::ReadFile(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 1);
 }
 
 // A long file fills the disk while words are still being written, not at closing: the file is
@@ -270,9 +270,9 @@ TEST(Soubor, DiskFullingUpMidFileNeverReplacesTheOldFile) {
         else
             EXPECT_NO_THROW(zavri_soubor(s));
         zavri_soubor(s);
-        EXPECT_EQ(test::TempFolder::Get(path), "old");
+        EXPECT_EQ(test::ReadFile(path), "old");
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.str()))
+        for (const auto& e : std::filesystem::directory_iterator(dir.Str()))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         std::vector<std::string> want = {"keep.txt"};
@@ -299,8 +299,8 @@ TEST(Soubor, OpeningAnewGivesUpAnUnfinishedFile) {
         zapis_slovo(s, "half");
         c.open(s, other);
         zavri_soubor(s);
-        EXPECT_EQ(test::TempFolder::Get(path), "old") << c.name;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), {}), 2) << c.name;
+        EXPECT_EQ(test::ReadFile(path), "old") << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 2) << c.name;
     }
 }
 
@@ -311,7 +311,7 @@ TEST(Soubor, AbandonedWriterLeavesNoFile) {
         otevri_soubor_pro_zapis(s, dir / "half.txt");
         zapis_slovo(s, "x");
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir.str()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Str()));
 }
 
 TEST(FileHelpers, WriteToFullDeviceReportsDiskFull) {
@@ -336,9 +336,9 @@ TEST(FileHelpers, BinWritesAreLittleEndianAndBounded) {
     BinWriteString(fd, "");
     EXPECT_THROW(BinWriteString(fd, std::string(65536, 'x')), ERangeError);
     ::close(fd);
-    EXPECT_EQ(test::TempFolder::Get(path), std::string("\x34\x12\x03\x00"
-                                                       "abc\x00\x00",
-                                                       9));
+    EXPECT_EQ(test::ReadFile(path), std::string("\x34\x12\x03\x00"
+                                                "abc\x00\x00",
+                                                9));
 }
 
 TEST(FileHelpers, SplitString) {
@@ -380,7 +380,7 @@ TEST(FileHelpers, SplitStringIntoStringList) {
 TEST(FileHooks, DefaultsReadBesideTheProgram) {
     test::TempFolder dir;
     std::string saved = EXEDir;
-    EXEDir = dir.str();
+    EXEDir = dir.Str();
     std::filesystem::create_directories(dir / "data");
     dir.Put("data/f.txt", "xyz");
     std::string name = "Data\\F.txt";

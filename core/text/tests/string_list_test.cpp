@@ -1,5 +1,6 @@
 // TStringList: ordering, duplicates, text forms, name=value items and files.
 #include "core/text/string_list.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -144,8 +145,8 @@ TEST(StringList, NamesAndValues) {
 
 TEST(StringList, SaveAndLoadRoundTripAndMissingFile) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / ("kelm_string_list_files_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test::TempFolder folder;
+    const fs::path& dir = folder.Path();
     std::string file = (dir / "list.txt").string();
     TStringList l;
     l.Add("first");
@@ -169,7 +170,6 @@ TEST(StringList, SaveAndLoadRoundTripAndMissingFile) {
 
     EXPECT_THROW(back.LoadFromFile((dir / "missing.txt").string()), EFOpenError);
     EXPECT_THROW(l.SaveToFile((dir / "no_such_folder" / "x.txt").string()), EFCreateError);
-    fs::remove_all(dir);
 }
 
 } // namespace

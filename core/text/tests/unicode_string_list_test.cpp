@@ -3,6 +3,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/tests/test_dir.h"
 #include "core/text/unicode_string_list.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,8 @@ TEST(UnicodeStringListTest, IndexOfComparesInTheCodePage) {
 }
 
 TEST(UnicodeStringListTest, LoadFromFileThroughTheFileHooks) {
-    const std::string Dir = testing::TempDir() + "kelm-unilist-" + std::to_string(::getpid()) + "/";
+    const test::TempFolder Folder;
+    const std::string Dir = Folder.Str();
     std::filesystem::create_directories(Dir + "Texts");
     const std::string SavedExeDir = EXEDir;
     EXEDir = Dir;
@@ -112,7 +114,6 @@ TEST(UnicodeStringListTest, LoadFromFileThroughTheFileHooks) {
 
     EXEDir = SavedExeDir;
     ResetGameFileHooks();
-    std::filesystem::remove_all(Dir);
 }
 
 } // namespace

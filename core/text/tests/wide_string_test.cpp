@@ -2,6 +2,7 @@
 #include "core/text/errors.h"
 #include "core/text/uni_clipboard.h"
 #include "core/text/wide_string.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -148,16 +149,10 @@ TEST(WideString, BuffersAndCopies) {
 class WideFolders : public testing::Test {
 protected:
     void SetUp() override {
-        // Each test is its own process under ctest -j: the folder must be its own too.
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            std::filesystem::path(testing::TempDir()) /
-            ("kelm_wide_folders_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = folder_.Path();
         base_ = Utf8ToUtf16(dir_.string()) + u"/";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    test::TempFolder folder_;
     std::filesystem::path dir_;
     std::u16string base_;
 };

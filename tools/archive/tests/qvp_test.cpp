@@ -1,9 +1,9 @@
 // The packer engine: what a folder becomes, the worker split, and the summary reader.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
-#include "core/archive/tests/file_size_limit.h"
 #include "core/archive/tests/wav_test_util.h"
 #include "core/archive/wav_entry.h"
+#include "platform/tests/support/file_size_limit.h"
 #include "tools/archive/pending_temp.h"
 #include "tools/archive/qvp.h"
 #include "tools/archive/tests/qvp_test_util.h"
@@ -45,7 +45,7 @@ TEST(QVPSplit, GivesTheWorkersTheirShares) {
 class QVPMake : public testing::Test {
 protected:
     void SetUp() override {
-        root = FreshDir("qvp");
+        root = FreshFolder();
         src = root / "src";
         fs::create_directories(src);
     }
@@ -244,12 +244,44 @@ TEST_F(QVPMake, NameCollisionsAreReportedAndTheOldArchiveKept) {
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "OLD ARCHIVE");
 }
 
-TEST_F(QVPMake, ShortFolderNamesWriteNothingAndEmptyArchiveNamesFail) {
+TEST_F(QVPMake, ShortFolderNamesArePackedAndMissingFoldersAreErrors) {
+    WriteText(root / "ab" / "x.txt", "x");
+    WriteText(src / "y.txt", "y");
+    const fs::path saved = fs::current_path();
+    fs::current_path(root);
     TQVP qvp;
-    const fs::path out = root / "none.qvp";
-    qvp.MakeArchive(out.string(), "ab");
-    EXPECT_FALSE(fs::exists(out));
+    qvp.MakeArchive("short.qvp", "ab");
+    fs::current_path(src);
+    TQVP up;
+    up.MakeArchive("../up.qvp", "..");
+    fs::current_path(saved);
+    TQVP check;
+    ASSERT_TRUE(check.OpenArchive((root / "short.qvp").string()));
+    EXPECT_EQ(check.Num, 1);
+    ASSERT_TRUE(check.OpenArchive((root / "up.qvp").string()));
+    EXPECT_GE(check.Num, 3); // ab\x.txt, src\y.txt and short.qvp at least
+    EXPECT_THROW(qvp.MakeArchive((root / "none.qvp").string(), "zz"), EQVPException);
+    EXPECT_FALSE(fs::exists(root / "none.qvp"));
     EXPECT_THROW(qvp.MakeArchive("", src.string()), EQVPException);
+    EXPECT_THROW(qvp.MakeArchive((root / "x.qvp").string(), ""), EQVPException);
+}
+
+// A progress callback that throws: the workers are stopped and joined (not destroyed running,
+// which ends the program), the error is passed on and only the old archive stays.
+TEST_F(QVPMake, AThrowingProgressCallbackStopsTheWorkersCleanly) {
+    for (int i = 0; i < 40; ++i)
+        WriteText(src / ("f" + std::to_string(i) + ".txt"), Compressible(20000));
+    const fs::path out = root / "old.qvp";
+    WriteText(out, "OLD ARCHIVE");
+    TQVP qvp;
+    qvp.OnProgress = [](int, int) { throw std::runtime_error("the screen went away"); };
+    EXPECT_THROW(qvp.MakeArchive(out.string(), src.string()), std::runtime_error);
+    ExpectOnlyTheOldArchive(out);
+    // The object is usable again afterwards.
+    qvp.OnProgress = nullptr;
+    qvp.MakeArchive(out.string(), src.string());
+    ASSERT_TRUE(qvp.OpenArchive(out.string()));
+    EXPECT_EQ(qvp.Num, 40);
 }
 
 TEST_F(QVPMake, AFailedSourceReadKeepsTheOldArchive) {

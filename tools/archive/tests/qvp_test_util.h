@@ -1,31 +1,18 @@
 // Temporary folders and small files for the packer tests.
 #pragma once
 
-#include "core/archive/tests/sweep_at_exit.h"
+#include "platform/tests/support/temp_folder.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace kelm::test {
 
 namespace fs = std::filesystem;
-
-// A fresh folder of its own for each test (ctest runs tests in parallel).
-inline fs::path FreshDir(const std::string& tag) {
-    static std::atomic<int> counter{0};
-    fs::path p = fs::path(testing::TempDir()) /
-                 ("kelm_" + tag + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    SweepAtExit(p);
-    return p;
-}
 
 inline void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
     fs::create_directories(p.parent_path());

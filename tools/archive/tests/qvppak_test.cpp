@@ -27,20 +27,44 @@ struct Qvppak {
 
 TEST(QvppakCommandLine, WordsInAnyCaseAndOrder) {
     auto o = ParseQvppakCommandLine({"-NOWAIT", "-Make", "dir", "-FileName", "a.qvp"});
-    EXPECT_EQ(o.Mode, 1);
+    EXPECT_EQ(o.Mode, QvppakMode::Make);
     EXPECT_EQ(o.SourceFolder, "dir");
     EXPECT_EQ(o.ArchiveName, "a.qvp");
     EXPECT_FALSE(o.WaitForKey);
     o = ParseQvppakCommandLine({"-filename", "x.qvp", "-extract"});
-    EXPECT_EQ(o.Mode, 0);
+    EXPECT_EQ(o.Mode, QvppakMode::Extract);
     EXPECT_TRUE(o.WaitForKey);
     o = ParseQvppakCommandLine({});
-    EXPECT_EQ(o.Mode, 2);
+    EXPECT_EQ(o.Mode, QvppakMode::Report);
     EXPECT_TRUE(o.ArchiveName.empty());
-    // The value after a word is examined as a word too.
+    // The value after a word is examined as a word too; a switch where a value belongs is
+    // reported.
     o = ParseQvppakCommandLine({"-filename", "-nowait"});
     EXPECT_EQ(o.ArchiveName, "-nowait");
     EXPECT_FALSE(o.WaitForKey);
+    EXPECT_EQ(o.Error, "-filename needs an archive name, not the switch -nowait");
+    EXPECT_TRUE(ParseQvppakCommandLine({"-filename", "a.qvp", "-make", "dir"}).Error.empty());
+}
+
+TEST(QvppakCommandLine, MissingValuesAreNamed) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"-make", "dir"}, "-make needs -filename and the archive to write"},
+        {{"-extract"}, "-extract needs -filename and the archive to extract"},
+        {{"-filename"}, "-filename needs an archive name"},
+        {{"-filename", "a.qvp", "-make"}, "-make needs a source folder"},
+        {{"-filename", "a.qvp", "-make", "-NoWait"},
+         "-make needs a source folder, not the switch -NoWait"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseQvppakCommandLine(c.args).Error, c.error);
+        Qvppak r(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.message, c.error);
+        EXPECT_FALSE(r.Shows("PRESS ANY KEY"));
+    }
 }
 
 TEST(QvppakScreens, NoArgumentsShowTheUsageScreen) {
@@ -58,7 +82,7 @@ TEST(QvppakScreens, NoArgumentsShowTheUsageScreen) {
 class QvppakFiles : public testing::Test {
 protected:
     void SetUp() override {
-        root = FreshDir("qvppak");
+        root = FreshFolder();
         src = root / "src";
         WriteText(src / "maps" / "one.txt", Compressible(300000));
         WriteBytes(src / "maps" / "two.bin", RandomBytes(1500000, 7));
@@ -124,7 +148,43 @@ TEST_F(QvppakFiles, NoSizeLineForAnEmptyArchive) {
 TEST_F(QvppakFiles, MakeWithoutAnArchiveNameFails) {
     Qvppak make({"-make", src.string(), "-nowait"});
     EXPECT_EQ(make.code, 2);
-    EXPECT_NE(make.message.find("Cannot create file"), std::string::npos);
+    EXPECT_EQ(make.message, "-make needs -filename and the archive to write");
+}
+
+TEST_F(QvppakFiles, AMissingArchiveIsAnErrorAndTheReportHonoursNoWait) {
+    Qvppak missing({"-filename", (root / "none.qvp").string(), "-nowait"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.message, "File not found: " + (root / "none.qvp").string());
+    EXPECT_FALSE(missing.Shows("Usage:"));
+    Qvppak make({"-filename", archive.string(), "-make", src.string(), "-nowait"});
+    ASSERT_EQ(make.code, 0);
+    Qvppak report({"-filename", archive.string(), "-nowait"});
+    EXPECT_EQ(report.code, 0);
+    EXPECT_TRUE(report.Shows(" Count: 3\n"));
+    EXPECT_FALSE(report.Shows("PRESS ANY KEY"));
+}
+
+TEST_F(QvppakFiles, TheCurrentFolderPacksAndCutNamesWarn) {
+    // The packer's own temporary file and the archive inside the folder are never packed.
+    const std::string longName = std::string(200, 'n') + ".txt"; // 204 characters
+    WriteText(src / longName, "long");
+    const fs::path saved = fs::current_path();
+    fs::current_path(src);
+    Qvppak make({"-filename", "here.qvp", "-make", ".", "-nowait"});
+    fs::current_path(saved);
+    EXPECT_EQ(make.code, 0) << make.message;
+    EXPECT_EQ(make.message, "Warning: Name cut to 127 characters: " + longName);
+    EXPECT_TRUE(make.Shows("Warning: Name cut to 127 characters: "));
+    TQVP qvp;
+    ASSERT_TRUE(qvp.OpenArchive((src / "here.qvp").string()));
+    EXPECT_EQ(qvp.Num, 4);
+}
+
+TEST_F(QvppakFiles, AReadOnlyPlaceCarriesTheSystemsReason) {
+    Qvppak make(
+        {"-filename", (root / "no" / "such" / "a.qvp").string(), "-make", src.string(), "-nowait"});
+    EXPECT_EQ(make.code, 2);
+    EXPECT_NE(make.message.find("No such file or directory"), std::string::npos) << make.message;
 }
 
 TEST_F(QvppakFiles, ExtractsBesideTheArchive) {
