@@ -33,37 +33,6 @@ void SetDotDecimalSeparator() {
 
 namespace {
 
-// The general format of the run time: fixed notation while the decimal exponent lies in
-// -5 < e < 15, scientific ("1.5E-7", "1E20") outside; trailing zeros dropped.
-std::string GeneralFormat(double value, int precision) {
-    char buf[64];
-    auto r =
-        std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific, precision - 1);
-    std::string sci(buf, r.ptr);
-    bool negative = sci[0] == '-';
-    if (negative) sci.erase(0, 1);
-    size_t e = sci.find('e');
-    std::string digits = sci.substr(0, e);
-    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-    int exponent = std::stoi(sci.substr(e + 1));
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    std::string out = negative ? "-" : "";
-    if (digits == "0") return out + "0";
-    if (exponent >= 15 || exponent < -4) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        out += "E" + std::to_string(exponent);
-        return out;
-    }
-    if (exponent < 0)
-        return out + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-    size_t intDigits = static_cast<size_t>(exponent) + 1;
-    if (digits.size() <= intDigits)
-        return out + digits + std::string(intDigits - digits.size(), '0');
-    return out + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-}
-
 bool ReadsBack(const std::string& text, double value) {
     double back = 0;
     return TryStrToFloatDot(text, back) && back == value;
@@ -96,6 +65,37 @@ uint32_t GameId(const std::string& text) {
 }
 
 } // namespace
+
+// The general format of the run time: fixed notation while the decimal exponent lies in
+// -5 < e < 15, scientific ("1.5E-7", "1E20") outside; trailing zeros dropped.
+std::string GeneralFormat(double value, int precision) {
+    char buf[64];
+    auto r =
+        std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific, precision - 1);
+    std::string sci(buf, r.ptr);
+    bool negative = sci[0] == '-';
+    if (negative) sci.erase(0, 1);
+    size_t e = sci.find('e');
+    std::string digits = sci.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    int exponent = std::stoi(sci.substr(e + 1));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out = negative ? "-" : "";
+    if (digits == "0") return out + "0";
+    if (exponent >= 15 || exponent < -4) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += "E" + std::to_string(exponent);
+        return out;
+    }
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    size_t intDigits = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= intDigits)
+        return out + digits + std::string(intDigits - digits.size(), '0');
+    return out + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+}
 
 int32_t IntDef(const std::string& text, int32_t def) {
     int32_t v;

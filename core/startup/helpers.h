@@ -19,6 +19,10 @@ void SetDotDecimalSeparator();
 // ("2" is "2.0", 1E20 is "1.0E20"), so that every text reads back with StrToFloat_DOT. A value
 // that 15 digits cannot give back exactly is written with 17.
 std::string FloatToStr_DOT(double value);
+// The run time's general format with the given number of significant digits: fixed notation
+// while the decimal exponent lies in -5 < e < 15, scientific ("1.5E-7", "1E20") outside,
+// trailing zeros dropped, no "." added.
+std::string GeneralFormat(double value, int precision);
 // Reads with "." and, failing that, with ","; raises EConvertError when neither reads.
 double StrToFloat_DOT(const std::string& text);
 // For version texts: digits and the first "." stay, every other character becomes the decimal

@@ -1,0 +1,64 @@
+// Compiling a generated 10,000-line mission (functions, tasks, loops, lists and built-in calls)
+// with the SAIL compiler and linker; the "ms" counter is the time of one compile (goal: under
+// 200 ms).
+#include "sail/compiler/driver.h"
+#include "sail/compiler/idents.h"
+#include "sail/compiler/lexer.h"
+#include "sail/compiler/parser.h"
+#include "sail/runtime/code.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <string>
+
+namespace {
+
+std::string Mission(int32_t lines) {
+    std::string s = "var total, names;\n";
+    int32_t n = 1;
+    int32_t f = 0;
+    while (n < lines) {
+        ++f;
+        s += "function f" + std::to_string(f) + "(a, var b);\nvar i, l;\nbegin\n";
+        s += "  l := [a, b, 'text " + std::to_string(f) + "', 2.5];\n";
+        s += "  for i := 1 to 10 do begin\n";
+        s += "    if i mod 3 = 0 then b := b + Rand(1, 6) * a else b := b - 1;\n";
+        s += "    l := l ^ [i];\n  end;\n";
+        s += "  case a of 1..5: total := total + 1; 6: total := total - 1; else total := 0; "
+             "end;\n";
+        s += "  result := l[2] + b div 2;\nend;\n";
+        s += "every 0$" + std::to_string(f % 50 + 1) + " + " + std::to_string(f) +
+             " do\nvar x;\nbegin\n  x := f" + std::to_string(f) +
+             "(3, total); DebugLog(x & ' ' & tick);\n  enable;\nend;\n";
+        n += 17;
+    }
+    return s;
+}
+
+void BM_Compile10000Lines(benchmark::State& state) {
+    using namespace kelm;
+    const std::string text = Mission(10000);
+    mission_source_codes = {"+bench"};
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        InitCompiler();
+        module_number = 0;
+        open_text(text);
+        const bool ok = module(false, "bench");
+        close_file();
+        CloseCompiler();
+        const bool linked = ok && link();
+        CloseLinker();
+        count_vars();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                     .count();
+        if (!linked) state.SkipWithError("the generated mission did not compile");
+        benchmark::DoNotOptimize(addrp);
+    }
+    state.counters["ms"] = total / static_cast<double>(state.iterations());
+    state.counters["code_words"] = addrp;
+}
+BENCHMARK(BM_Compile10000Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

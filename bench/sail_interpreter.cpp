@@ -1,0 +1,125 @@
+// The SAIL interpreter against Lua 5.2 on the same two loops, side by side in one run: an
+// integer loop (sum := sum + i * 3 mod 7) and list building (l := l ^ [i], a fresh 200-element
+// list each time). The "ratio" counter is Lua's time divided by SAIL's (above 1: SAIL faster).
+#include "sail/builtins/dispatcher.h"
+#include "sail/runtime/code.h"
+#include "sail/runtime/interpreter.h"
+#include "sail/runtime/threads.h"
+#include "session/game_clock.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <lua5.2/lauxlib.h>
+#include <lua5.2/lua.h>
+#include <lua5.2/lualib.h>
+
+namespace {
+
+using namespace kelm;
+
+constexpr int32_t kLoop = 1000000;
+constexpr int32_t kListLength = 200;
+constexpr int32_t kLists = 200;
+
+// for i := 1 to count do body; variables: frame slots 1 (i), 2 (sum or list)
+std::vector<int32_t> Loop(int32_t count, const std::vector<int32_t>& body, bool list) {
+    std::vector<int32_t> c = {LD_INT, 0, PPUSH, PPUSH};
+    if (list) c.insert(c.end(), {LD_ADDR_VAR, 0, 2, 0, PUSH, EMPTY, ST_TO_ADDR});
+    c.insert(c.end(),
+             {LD_ADDR_VAR, 0, 1, 0, PUSH, DOUBLE, LD_INT, 1, DEC, ST_TO_ADDR, LD_INT, count, PUSH});
+    const int32_t top = static_cast<int32_t>(c.size());
+    c.insert(c.end(), {FOR_TO, IFFALSE, -1});
+    const size_t exitWord = c.size() - 1;
+    c.insert(c.end(), body.begin(), body.end());
+    c.insert(c.end(), {GO, top});
+    c[exitWord] = static_cast<int32_t>(c.size());
+    c.insert(c.end(), {POP, POP, END});
+    return c;
+}
+
+void RunSail(const std::vector<int32_t>& code) {
+    CloseSAIL();
+    prg = code;
+    addrp = static_cast<int32_t>(code.size());
+    startingblock = std::make_unique<ttrigger>();
+    SAIL_prepare_script();
+    tick = 0;
+    SAIL_tick();
+}
+
+const std::vector<int32_t> kIntBody = {LD_ADDR_VAR, 0,      2, 0,   PUSH, LD_VAR,    0,      2, 0,
+                                       PUSH,        LD_VAR, 0, 1,   0,    PUSH,      LD_INT, 3, MUL,
+                                       PUSH,        LD_INT, 7, MOD, PLUS, ST_TO_ADDR};
+const std::vector<int32_t> kListBody = {LD_ADDR_VAR, 0,     2,    0,      PUSH,      LD_VAR, 0,
+                                        2,           0,     PUSH, LD_VAR, 0,         1,      0,
+                                        PUSH,        EMPTY, LIST, ADD,    ST_TO_ADDR};
+
+// The list loop: kLists times a fresh list of kListLength elements.
+std::vector<int32_t> ListProgram() {
+    std::vector<int32_t> inner = Loop(kListLength, kListBody, true);
+    inner.pop_back(); // no END: the outer loop repeats it
+    std::vector<int32_t> c;
+    for (int32_t k = 0; k < kLists; ++k) {
+        for (int32_t w : inner)
+            c.push_back(w);
+        // relocate the jumps of this copy
+        const int32_t base = static_cast<int32_t>(c.size() - inner.size());
+        for (size_t i = static_cast<size_t>(base); i < c.size();)
+            if (c[i] == GO || c[i] == IFFALSE) {
+                c[i + 1] += base;
+                i += 2;
+            } else {
+                i += static_cast<size_t>(instruction_length(c[i]));
+            }
+        c.insert(c.end(), {PPOPN, 2});
+    }
+    c.push_back(END);
+    return c;
+}
+
+double LuaSeconds(const char* chunk) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (luaL_dostring(L, chunk) != 0) std::abort();
+    const auto t1 = std::chrono::steady_clock::now();
+    lua_close(L);
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+template <typename F> double Seconds(F f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_IntegerLoop(benchmark::State& state) {
+    const auto code = Loop(kLoop, kIntBody, false);
+    double sail = 0, lua = 0;
+    for (auto _ : state) {
+        sail += Seconds([&] { RunSail(code); });
+        lua += LuaSeconds("local sum = 0 for i = 1, 1000000 do sum = sum + i * 3 % 7 end");
+    }
+    state.counters["sail_ms"] = sail * 1000 / state.iterations();
+    state.counters["lua_ms"] = lua * 1000 / state.iterations();
+    state.counters["ratio"] = lua / sail;
+}
+BENCHMARK(BM_IntegerLoop)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ListBuilding(benchmark::State& state) {
+    const auto code = ListProgram();
+    double sail = 0, lua = 0;
+    for (auto _ : state) {
+        sail += Seconds([&] { RunSail(code); });
+        // The same semantics: each append makes a new list of the old one's elements.
+        lua += LuaSeconds("for k = 1, 200 do local l = {} for i = 1, 200 do "
+                          "local n = {} for j = 1, #l do n[j] = l[j] end n[#l + 1] = i l = n "
+                          "end end");
+    }
+    state.counters["sail_ms"] = sail * 1000 / state.iterations();
+    state.counters["lua_ms"] = lua * 1000 / state.iterations();
+    state.counters["ratio"] = lua / sail;
+}
+BENCHMARK(BM_ListBuilding)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,79 @@
+// The script log and the real-to-integer conversions (built-ins 359, 574, 575).
+#include "core/diag/debug_log.h"
+#include "sail/builtins/dispatcher.h"
+#include "sail/builtins/registry.h"
+#include "sail/runtime/interpreter.h"
+
+#include <cmath>
+
+namespace kelm {
+
+std::function<void(const std::string&)> SailLogLine = [](const std::string& line) {
+    DebugLog(LOG_SAIL, line, false);
+};
+
+namespace {
+
+void debug_text(const tvalue& v, std::string& out) {
+    switch (v.typ) {
+    case value_undef:
+        out += "---";
+        break;
+    case value_int:
+        out += std::to_string(v.intval);
+        break;
+    case value_real:
+        out += real_text(v.realval);
+        break;
+    case value_addr:
+        out += address_label(v.addrtype) + " " + std::to_string(v.intval);
+        break;
+    case value_string:
+        out += '"';
+        out += v.stringval->chars;
+        out += '"';
+        break;
+    case value_list:
+        out += '[';
+        for (const tlist* e = v.listval.get(); e; e = e->next.get()) {
+            if (e != v.listval.get()) out += ',';
+            debug_text(e->value, out);
+        }
+        out += ']';
+        break;
+    default:
+        out += "???";
+        break;
+    }
+}
+
+void impl_DebugLog(tvalue&, tmythread&, TSailArg* a) {
+    std::string line;
+    debug_text(*a[0].v, line);
+    if (SailLogLine) SailLogLine(line);
+}
+
+// Reals beyond the 32-bit range have no result: a run-time error, and 0.
+bool in_range(tmythread& thread, double r, const char* name) {
+    if (std::fabs(r) < 2147483648.0) return true;
+    runtime_error(&thread, std::string(name) + ": value out of the integer range");
+    return false;
+}
+
+void impl_Round(tvalue& result, tmythread& thread, TSailArg* a) {
+    set_int(result, in_range(thread, a[0].r, "Round") ? round_real(a[0].r) : 0);
+}
+
+void impl_Trunc(tvalue& result, tmythread& thread, TSailArg* a) {
+    set_int(result, in_range(thread, a[0].r, "Trunc") ? trunc_real(a[0].r) : 0);
+}
+
+} // namespace
+
+void register_debug_numbers() {
+    register_sail_fce(359, impl_DebugLog);
+    register_sail_fce(574, impl_Round);
+    register_sail_fce(575, impl_Trunc);
+}
+
+} // namespace kelm

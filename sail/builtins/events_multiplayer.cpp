@@ -1,0 +1,28 @@
+// Script-raised events (built-in 427).
+#include "sail/builtins/dispatcher.h"
+#include "sail/builtins/registry.h"
+#include "sail/runtime/threads.h"
+
+namespace kelm {
+
+namespace {
+
+// Event 23 (SailEvent) with the number; its handler runs to its first wait before this returns.
+void impl_RaiseSailEvent(tvalue&, tmythread&, TSailArg* a) {
+    SAIL_event1(23, a[0].i);
+}
+
+} // namespace
+
+void register_events_multiplayer() {
+    register_sail_fce(427, impl_RaiseSailEvent);
+}
+
+void register_core_sail_functions() {
+    register_do_nothing_sail_functions();
+    register_list_random_wait();
+    register_debug_numbers();
+    register_events_multiplayer();
+}
+
+} // namespace kelm

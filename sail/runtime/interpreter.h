@@ -1,0 +1,48 @@
+// The interpreter: one_step executes one instruction of one script thread. It is a stack
+// machine with an accumulator: an instruction takes its right operand from the accumulator A,
+// its left operand from the expression stack, and leaves its result in A. Parameters, function
+// locals, event parameters and the variables of trigger bodies live on the parameter stack;
+// call frames on the control stack, from the bottom: the return address, the display (one
+// frame base per static level of the callee, the outermost first), the frame base, the level.
+//
+// Frame variable (d, n) is parameter-stack entry base + n - 1, where base is control-stack
+// entry csp - d - 2 (0 outside any function). An address taken of a frame variable keeps the
+// base it was taken in, so a by-reference argument reaches the caller's variable whatever
+// frame uses it.
+#pragma once
+
+#include "core/diag/exception.h"
+#include "sail/runtime/threads.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kelm {
+
+// An error that ends the game tick: raised by the interpreter ("Unexpected instruction
+// LD_FROM_QVVAR") or around a built-in that failed ("SAIL function ...").
+class ESailError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The thread being stepped, and the code index just after the last opcode fetched.
+extern tmythread* this_thread;
+extern int32_t lastSail;
+
+void one_step(tmythread& t);
+// Steps the thread while it runs and does not wait; a fault that ends the thread is reported
+// as a run-time error.
+void run_steps(tmythread& t);
+
+// "Runtime error at <counter>" for the thread.
+std::string GetModuleAndLine(const tmythread* t);
+// Reports "Runtime error at <counter>: <text>!" through SailRuntimeErrorHook; the caller goes
+// on with its fallback.
+void runtime_error(const tmythread* t, const std::string& text);
+
+// Reads the variable an address names into out (a copy), or writes a copy of source there.
+void get_from_address(tmythread& t, const tvalue& address, tvalue& out);
+void set_to_address(tmythread& t, const tvalue& address, const tvalue& source);
+
+} // namespace kelm

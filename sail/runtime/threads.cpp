@@ -1,0 +1,250 @@
+// Threads, variable areas, events and the scheduler.
+#include "sail/runtime/threads.h"
+
+#include "sail/runtime/code.h"
+#include "sail/runtime/interpreter.h"
+#include "session/game_clock.h"
+
+#include <algorithm>
+
+namespace kelm {
+
+std::vector<std::unique_ptr<tmythread>> threads;
+std::vector<tvalue> globvars, expvars, locvars;
+bool compiled = false;
+bool started = false;
+tmythread* exclusive_thread = nullptr;
+int32_t SAILTickOffset = 0;
+tmythread* breaked = nullptr;
+int16_t dialog_wait = 0;
+
+std::function<bool(int32_t)> SailSoundPlaying;
+std::function<bool(int32_t)> SailMacroExists;
+std::function<void()> SailHintTick;
+std::function<void()> SailPrepareUnitIdentifiers;
+std::function<void(const std::string&)> SailRuntimeErrorHook;
+int64_t SailStepLimit = 0;
+
+void prepare_vars() {
+    globvars = std::vector<tvalue>(static_cast<size_t>(nglob));
+    expvars = std::vector<tvalue>(static_cast<size_t>(nexp));
+    locvars = std::vector<tvalue>(static_cast<size_t>(nloc));
+}
+
+void reset_vars() {
+    for (auto* area : {&globvars, &expvars, &locvars})
+        for (auto& v : *area)
+            finalize_var(v);
+}
+
+void free_vars() {
+    globvars.clear();
+    expvars.clear();
+    locvars.clear();
+    nglob = nexp = nloc = 0;
+}
+
+tmythread* new_thread() {
+    threads.push_back(std::make_unique<tmythread>());
+    return threads.back().get();
+}
+
+void init_thread(tmythread& t) {
+    t.esp = t.psp = t.csp = 0;
+    t.counter = 0;
+    t.waiting = tevent{};
+    finalize_var(t.A);
+    for (auto& v : t.estack)
+        finalize_var(v);
+    for (auto& v : t.pstack)
+        finalize_var(v);
+    t.running = false;
+    t.trigger = nullptr;
+    t.sync = true;
+}
+
+void run_thread(tmythread& t, ttrigger& trigger) {
+    init_thread(t);
+    t.counter = trigger.start;
+    t.trigger = &trigger;
+    t.running = true;
+}
+
+void finalize_thread(tmythread& t) {
+    finalize_var(t.A);
+}
+
+void remove_threads() {
+    threads.erase(std::remove_if(threads.begin(), threads.end(),
+                                 [](const std::unique_ptr<tmythread>& t) {
+                                     if (t->running) return false;
+                                     if (exclusive_thread == t.get()) exclusive_thread = nullptr;
+                                     if (breaked == t.get()) breaked = nullptr;
+                                     return true;
+                                 }),
+                  threads.end());
+}
+
+void kill_threads() {
+    threads.clear();
+    exclusive_thread = nullptr;
+    breaked = nullptr;
+}
+
+void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
+    if (!compiled || n < 1 || n > kSailEvents) return;
+    ttrigger* handler = event_triggers[static_cast<size_t>(n)].get();
+    if (!handler || !handler->enabled) return;
+    tmythread* t = new_thread();
+    run_thread(*t, *handler);
+    // The handler reads its parameters by position: it gets exactly as many as it declares.
+    const int32_t declared = sail_events[n].declared;
+    for (int32_t i = 0; i < declared; ++i)
+        set_int(t->pstack[static_cast<size_t>(i)],
+                i < static_cast<int32_t>(params.size()) ? params[static_cast<size_t>(i)] : 0);
+    t->psp = declared;
+    SAIL_continue(t);
+}
+
+void SAIL_event(int32_t n) {
+    SAIL_eventArray(n, {});
+}
+void SAIL_event1(int32_t n, int32_t p1) {
+    SAIL_eventArray(n, {p1});
+}
+void SAIL_event2(int32_t n, int32_t p1, int32_t p2) {
+    SAIL_eventArray(n, {p1, p2});
+}
+void SAIL_event3(int32_t n, int32_t p1, int32_t p2, int32_t p3) {
+    SAIL_eventArray(n, {p1, p2, p3});
+}
+void SAIL_event4(int32_t n, int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
+    SAIL_eventArray(n, {p1, p2, p3, p4});
+}
+void SAIL_event5(int32_t n, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5) {
+    SAIL_eventArray(n, {p1, p2, p3, p4, p5});
+}
+void SAIL_event8(int32_t n, const std::array<int32_t, 8>& p) {
+    SAIL_eventArray(n, {p.begin(), p.end()});
+}
+void SAIL_event10(int32_t n, const std::array<int32_t, 10>& p) {
+    SAIL_eventArray(n, {p.begin(), p.end()});
+}
+void SAIL_event11(int32_t n, const std::array<int32_t, 11>& p) {
+    SAIL_eventArray(n, {p.begin(), p.end()});
+}
+
+void SAIL_continue(tmythread* from) {
+    // The list may grow while threads run (events raised from built-ins append); indexes stay
+    // valid because nothing is removed before remove_threads.
+    size_t i = 0;
+    while (i < threads.size() && threads[i].get() != from)
+        ++i;
+    for (; i < threads.size(); ++i) {
+        tmythread& t = *threads[i];
+        if (!t.running) continue;
+        if (exclusive_thread && exclusive_thread != &t) continue;
+        run_steps(t);
+    }
+}
+
+void SAIL_triggers() {
+    if (exclusive_thread) return;
+    const int32_t now =
+        static_cast<int32_t>(static_cast<uint32_t>(tick) + static_cast<uint32_t>(SAILTickOffset));
+    // Index loop: a trigger list does not change while triggers start, but stay safe anyway.
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        ttrigger& tr = *triggers[i];
+        if (!tr.enabled || tr.offset >= now) continue;
+        if (tr.periode <= 0) {
+            // Such a trigger could never be scheduled; it is reported once and switched off.
+            if (SailRuntimeErrorHook)
+                SailRuntimeErrorHook("Runtime error at " + std::to_string(tr.start) +
+                                     ": trigger with period " + std::to_string(tr.periode) +
+                                     " disabled!");
+            tr.enabled = false;
+            continue;
+        }
+        if ((int64_t{now} - tr.offset) % tr.periode != 0) continue;
+        run_thread(*new_thread(), tr);
+    }
+}
+
+namespace {
+
+bool wait_over(tevent& w) {
+    switch (w.typ) {
+    case event_waiting:
+        return --w.time <= 0;
+    case event_sound:
+        return !(SailSoundPlaying && SailSoundPlaying(w.soundid));
+    case event_waiting_and_sound:
+    case event_dialogue_waiting:
+        if (dialogue_skipped) return true;
+        return --w.time <= 0;
+    case event_mc_finish:
+        return !(SailMacroExists && SailMacroExists(w.soundid));
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void SAIL_waiting_threads() {
+    for (size_t i = 0; i < threads.size(); ++i) {
+        tmythread& t = *threads[i];
+        if (exclusive_thread && exclusive_thread != &t) continue;
+        if (t.waiting.typ == no_event) continue;
+        const uint8_t kind = t.waiting.typ;
+        if (!wait_over(t.waiting)) continue;
+        if (kind == event_waiting_and_sound) {
+            t.waiting.typ = event_sound;
+        } else if (dialog_wait > 0 && kind == event_sound) {
+            t.waiting.typ = event_waiting;
+            t.waiting.time = dialog_wait;
+        } else {
+            t.waiting.typ = no_event;
+        }
+    }
+}
+
+void SAIL_tick() {
+    if (!compiled) return;
+    if (!started) {
+        started = true;
+        if (SailPrepareUnitIdentifiers) SailPrepareUnitIdentifiers();
+        if (startingblock) run_thread(*new_thread(), *startingblock);
+    }
+    const bool normal = !breaked || breaked->waiting.typ != no_event;
+    if (normal) {
+        if (tick != 0) SAIL_triggers();
+        SAIL_waiting_threads();
+        if (!threads.empty()) SAIL_continue(threads.front().get());
+    } else {
+        SAIL_continue(breaked);
+    }
+    if (exclusive_thread && !exclusive_thread->running) exclusive_thread = nullptr;
+    if (SailHintTick) SailHintTick();
+    if (normal) remove_threads();
+}
+
+void SAIL_prepare_script() {
+    exclusive_thread = nullptr;
+    prepare_vars();
+    clear_triggers();
+    started = false;
+    compiled = true;
+}
+
+void CloseSAIL() {
+    reset_vars();
+    free_vars();
+    kill_threads();
+    breaked = nullptr;
+    clear_code();
+    compiled = false;
+    started = false;
+}
+
+} // namespace kelm

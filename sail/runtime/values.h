@@ -1,0 +1,160 @@
+// Script values: every datum a SAIL script handles is a tvalue - undefined, an integer, a real,
+// a variable address, a byte string or a singly linked list of values. A value owns its string
+// or its list chain; assigning copies deeply, and only the expression stack and the list
+// builders move values. Releasing (finalize_var) leaves a value undefined.
+//
+// Lists nest at most kMaxListDepth deep: copying, printing and releasing recurse over the
+// nesting, and scripts come from strangers, so an operation that would nest deeper raises
+// ESailThreadError instead of letting a script exhaust the process stack.
+#pragma once
+
+#include "core/diag/exception.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kelm {
+
+enum : uint8_t {
+    value_undef = 0,
+    value_int = 1,
+    value_real = 2,
+    value_addr = 3,
+    value_string = 4,
+    value_list = 5,
+};
+
+// Address kinds of a value_addr value; 0 and above is a frame variable at that static level.
+enum : int8_t {
+    addr_qvvar = -4,
+    addr_global = -3,
+    addr_export = -2,
+    addr_module = -1,
+};
+
+constexpr int32_t kMaxListDepth = 400;
+
+// A run-time fault that ends the script thread that ran into it (stack overflow, an address or
+// code index outside its area, lists nested too deep); the scheduler reports it as a run-time
+// error and goes on with the other threads.
+class ESailThreadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct tmystring {
+    std::string chars; // the bytes, no terminator, no character-set conversion
+    int32_t length() const { return static_cast<int32_t>(chars.size()); }
+};
+
+struct tlist;
+
+struct tvalue {
+    uint8_t typ = value_undef;
+    int8_t addrtype = 0;
+    // Nesting depth of a list value (1 for a list of plain values).
+    uint16_t listdepth = 0;
+    int32_t intval = 0; // the integer, the address number, or the list's count
+    // For an address of a frame variable: the parameter-stack index of the frame it was taken
+    // in, so that it names the same variable wherever it travels; -1 when it is to be resolved
+    // against the frames of the thread that uses it (addresses read from old saved games).
+    int32_t addrbase = -1;
+    double realval = 0;
+    std::unique_ptr<tmystring> stringval;
+    std::unique_ptr<tlist> listval;
+
+    tvalue() = default;
+    tvalue(const tvalue&) = delete;
+    tvalue& operator=(const tvalue&) = delete;
+    // Moving leaves the source undefined.
+    tvalue(tvalue&& other) noexcept;
+    tvalue& operator=(tvalue&& other) noexcept;
+    ~tvalue();
+
+    int32_t addrval() const { return intval; }
+    int32_t listcount() const { return intval; }
+};
+
+struct tlist {
+    tvalue value;
+    std::unique_ptr<tlist> next;
+    tlist() = default;
+    // Releases the rest of the chain without recursing along it.
+    ~tlist();
+};
+
+// Undefined values, numbers and addresses own nothing: they are copied field by field.
+inline bool owns_nothing(const tvalue& v) {
+    return v.typ <= value_addr;
+}
+// Copies a value that owns nothing into a holder that owns nothing.
+inline void copy_plain(tvalue& target, const tvalue& source) {
+    target.typ = source.typ;
+    target.addrtype = source.addrtype;
+    target.intval = source.intval;
+    target.addrbase = source.addrbase;
+    target.realval = source.realval;
+}
+
+// Strings.
+std::unique_ptr<tmystring> empty_string();
+std::unique_ptr<tmystring> strtomystr(const std::string& text);
+std::string mystrtostr(const tmystring* s);
+std::unique_ptr<tmystring> inttomystr(int32_t value);
+std::unique_ptr<tmystring> floattomystr(double value);
+void copy_string(std::unique_ptr<tmystring>& target, const tmystring& source);
+std::unique_ptr<tmystring> join_strings(std::unique_ptr<tmystring> first,
+                                        std::unique_ptr<tmystring> second);
+bool same_strings(const tmystring& first, const tmystring& second);
+void destroy_string(std::unique_ptr<tmystring>& s);
+// The text of a real as scripts see it: general format, 15 digits, "." and ".0" appended when
+// the text holds no ".".
+std::string real_text(double value);
+
+// Values.
+void SetupEmpty_var(tvalue& v);
+void finalize_var(tvalue& v);
+void copy_value(tvalue& target, const tvalue& source);
+void copy_value_without_finalizing(tvalue& target, const tvalue& source);
+void set_int(tvalue& v, int32_t value);
+void set_bool(tvalue& v, bool value);
+void set_real(tvalue& v, double value);
+void set_string(tvalue& v, std::unique_ptr<tmystring> s);
+void set_string(tvalue& v, const std::string& text);
+void set_address(tvalue& v, int8_t kind, int32_t number, int32_t base = -1);
+int32_t to_int(const tvalue& v);
+bool to_bool(const tvalue& v);
+double to_real(const tvalue& v);
+std::unique_ptr<tmystring> to_mystring(const tvalue& v);
+void to_string(const tvalue& v, std::string& out);
+std::string to_string(const tvalue& v);
+// The label of an address kind: "QV", "GLOBAL", "EXPORT", "MODULE" or "VAR[level]".
+std::string address_label(int8_t kind);
+// Rounds halves to the even neighbour; reals outside the 64-bit range (and NaN) give 0, and
+// the result keeps the low 32 bits of the 64-bit one.
+int32_t round_real(double value);
+// The integer part; the same range rule as round_real.
+int32_t trunc_real(double value);
+
+// Lists.
+tlist* to_list(tvalue& v);
+tlist* force_list(tvalue& v);
+void empty_list(tvalue& v);
+void add_int_at_begin(tvalue& v, int32_t value);
+void add_int_at_end(tvalue& v, tlist*& cursor, int32_t value);
+void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item);
+// Puts a copy of item in front of the list in v (which must already be a list).
+void add_item_at_begin(tvalue& v, const tvalue& item);
+void join_lists(tvalue& target, tvalue& donor);
+bool is_in_list(const tvalue& element, const tvalue& collection);
+void list_isect(tvalue& first, tvalue& second);
+void list_diff(tvalue& first, tvalue& second);
+void list_union(tvalue& first, tvalue& second);
+
+// Comparison.
+bool comparable_types(uint8_t first, uint8_t second);
+int32_t less_equal_greater(const tvalue& first, const tvalue& second);
+bool is_the_same(const tvalue& first, const tvalue& second);
+
+} // namespace kelm

@@ -1,0 +1,132 @@
+#include "sail/runtime/tags.h"
+#include "sail_fixture.h"
+
+namespace kelm::test {
+namespace {
+
+TEST(SailFunctionTable, NamesNumbersAndLetters) {
+    int32_t n = 0;
+    for (const char* name : {"rand", "RAND", "Rand"}) {
+        ASSERT_TRUE(is_sail_fce(name, n));
+        EXPECT_EQ(n, 12);
+    }
+    EXPECT_FALSE(is_sail_fce("NoSuchThing", n));
+    EXPECT_TRUE(is_sail_fce("comanimcustom", n));
+    EXPECT_EQ(n, 592);
+    EXPECT_TRUE(is_sail_fce("Replace", n));
+    EXPECT_EQ(n, 1);
+    EXPECT_STREQ(sfce_pars[587 - 1], "isbbbb");
+    EXPECT_STREQ(sfce_names[574 - 1], "Round");
+    EXPECT_EQ(sfce_arity(551), 7);
+    EXPECT_EQ(sfce_arity(44), 0);
+    EXPECT_STREQ(sfce_var_names[0], "list : list; index : integer; item : varies");
+    // Every name is found back under its own number.
+    for (int32_t i = 1; i <= kSailFunctions; ++i) {
+        ASSERT_TRUE(is_sail_fce(sfce_names[i - 1], n)) << i;
+        EXPECT_EQ(n, i);
+    }
+    int32_t e = 0;
+    EXPECT_TRUE(is_sail_event("sailevent", e));
+    EXPECT_EQ(e, 23);
+    EXPECT_TRUE(is_sail_event("EvacuateBuilding", e));
+    EXPECT_EQ(e, 75);
+    EXPECT_FALSE(is_sail_event("Nothing", e));
+}
+
+TEST_F(SailTest, RandDrawsFromTheScriptStream) {
+    Asm a;
+    a.op(LD_INT, 1).op(PPUSH).op(LD_INT, 6).op(PPUSH).qv(12).log();
+    a.op(LD_INT, 5).op(PPUSH).op(LD_INT, 5).op(PPUSH).qv(12).log();
+    a.op(LD_INT, 6).op(PPUSH).op(LD_INT, 5).op(PPUSH).qv(12).log().op(END);
+    Load(a);
+    init_rand(0);
+    int32_t expected = 1 + rand_sail(6);
+    const int32_t afterFirst = randomseeds[14];
+    rand_sail(1);
+    const int32_t afterSecond = randomseeds[14];
+    init_rand(0);
+    RunTicks(0);
+    EXPECT_EQ(log, (Log{std::to_string(expected), "5", "0"}));
+    EXPECT_NE(afterFirst, afterSecond);
+    EXPECT_EQ(randomseeds[14], afterSecond); // Rand(6, 5) drew nothing
+}
+
+TEST_F(SailTest, NumbersTagsAndDoNothingBuiltins) {
+    Asm a;
+    a.real(2.5).op(PPUSH).qv(574).log();
+    a.real(-2.5).op(PPUSH).qv(574).log();
+    a.op(LD_INT, 3).op(PPUSH).qv(574).log(); // an integer taken as a real
+    a.real(-2.7).op(PPUSH).qv(575).log();
+    a.real(1e12).op(PPUSH).qv(575).log();
+    a.op(LD_INT, -4).op(PPUSH).op(LD_INT, 9).op(PPUSH).qv(109).log();
+    a.op(LD_INT, -4).op(PPUSH).qv(110).log();
+    a.op(LD_INT, 8).op(PPUSH).qv(110).log();
+    a.qv(514).log(); // AntiCheatCheck leaves the result undefined
+    a.op(LD_STRING, 1).op(PPUSH).qv(23).log();
+    a.qv(44).log().op(END); // CreateHuman: not in this build
+    Load(a, 0, {"file"});
+    RunTicks(0);
+    EXPECT_EQ(log, (Log{"2", "-2", "3", "-2", "0", "1", "9", "0", "---", "---", "---"}));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Trunc: value out of the integer range!"), std::string::npos);
+    EXPECT_NE(errors[1].find("CreateHuman: SAIL function not available!"), std::string::npos);
+    EXPECT_EQ(threads.size(), 0u);
+    EXPECT_EQ(GetTag(-4), 9);
+    InitSailFunctions();
+    EXPECT_EQ(GetTag(-4), 0);
+}
+
+TEST_F(SailTest, DebugLogTexts) {
+    Asm a;
+    a.op(LD_INT, 5).op(PUSH).op(LD_STRING, 1).op(PUSH).op(EMPTY).op(PUSH).op(EMPTY);
+    a.op(LIST).op(LIST).op(LIST).log();
+    a.op(EMPTY).op(NOT).op(PUSH).op(EMPTY).op(DOUBLE).op(POP).op(POP).log();
+    a.real(1.5).log();
+    a.frame(LD_ADDR_VAR, 0, 3).log();
+    a.op(END);
+    Load(a, 0, {"ab"});
+    RunTicks(0);
+    EXPECT_EQ(log, (Log{"[5,\"ab\",[]]", "1", "1.5", "VAR[0] 3"}));
+}
+
+void impl_throws(tvalue&, tmythread&, TSailArg*) {
+    throw Exception("M");
+}
+
+TEST_F(SailTest, ErrorsInsideABuiltinAreWrapped) {
+    register_sail_fce(12, impl_throws);
+    Load(Asm().op(PPUSH).op(PPUSH).qv(12).op(END));
+    try {
+        RunTicks(0);
+        ADD_FAILURE();
+    } catch (const ESailError& e) {
+        EXPECT_EQ(e.Message(), "SAIL function \"Rand\" : M");
+    }
+    register_core_sail_functions();
+    // Too few arguments on the stack: an error, and no slot below the stack is touched.
+    SetUp();
+    Load(Asm().qv(12).op(END));
+    try {
+        RunTicks(0);
+        ADD_FAILURE();
+    } catch (const ESailError& e) {
+        EXPECT_EQ(e.Message(), "SAIL function \"Rand\" : parameter stack holds 0 of 2 arguments");
+    }
+}
+
+TEST_F(SailTest, ListArgumentsAreConvertedInTheirSlot) {
+    // ComMoveXY(undefined, 1, 2): the slot becomes an empty list until it is removed.
+    Load(Asm().op(END));
+    tmythread* t = new_thread();
+    t->psp = 3;
+    set_int(t->pstack[1], 1);
+    set_int(t->pstack[2], 2);
+    tvalue result;
+    call_sail_fce(111, result, *t);
+    EXPECT_EQ(t->pstack[0].typ, value_list);
+    EXPECT_EQ(t->pstack[0].listcount(), 0);
+    EXPECT_EQ(akt_thread, t);
+}
+
+} // namespace
+} // namespace kelm::test

@@ -1,0 +1,172 @@
+#include "sail/runtime/values.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace kelm {
+namespace {
+
+tvalue I(int32_t i) {
+    tvalue v;
+    set_int(v, i);
+    return v;
+}
+tvalue R(double r) {
+    tvalue v;
+    set_real(v, r);
+    return v;
+}
+tvalue S(const std::string& s) {
+    tvalue v;
+    set_string(v, s);
+    return v;
+}
+tvalue L(std::vector<tvalue> items) {
+    tvalue v;
+    empty_list(v);
+    tlist* cursor = nullptr;
+    for (auto& i : items)
+        add_item_at_end(v, cursor, i);
+    return v;
+}
+template <typename... T> tvalue List(T&&... items) {
+    std::vector<tvalue> v;
+    (v.push_back(std::move(items)), ...);
+    return L(std::move(v));
+}
+
+TEST(ScriptValues, Conversions) {
+    EXPECT_EQ(to_int(R(2.5)), 2);
+    EXPECT_EQ(to_int(R(3.5)), 4);
+    EXPECT_EQ(to_int(R(-2.5)), -2);
+    EXPECT_EQ(to_int(S("abcd")), 4);
+    EXPECT_EQ(to_int(List(I(7), I(8), I(9))), 3);
+    tvalue a;
+    set_address(a, addr_global, 6);
+    EXPECT_EQ(to_int(a), 6);
+    EXPECT_EQ(to_string(a), "GLOBAL: 6");
+    set_address(a, 2, 3);
+    EXPECT_EQ(to_string(a), "VAR[2]: 3");
+    set_address(a, addr_qvvar, 1);
+    EXPECT_EQ(to_string(a), "QV: 1");
+    EXPECT_EQ(to_int(tvalue{}), 0);
+    EXPECT_FALSE(to_bool(tvalue{}));
+    EXPECT_TRUE(to_bool(R(0.4)));
+    EXPECT_EQ(to_int(R(0.4)), 0);
+    EXPECT_EQ(to_real(S("xy")), 2.0);
+    EXPECT_EQ(to_int(R(1e30)), 0); // no 32-bit result, and no undefined behaviour
+}
+
+TEST(ScriptValues, Texts) {
+    EXPECT_EQ(to_string(List(I(1), List(R(2.5), S("x")), I(3))), "[1,[2.5,x],3]");
+    EXPECT_EQ(to_string(R(3)), "3.0");
+    EXPECT_EQ(to_string(R(1e20)), "1E20.0");
+    EXPECT_EQ(to_string(R(0.1 + 0.2)), "0.3");
+    EXPECT_EQ(to_string(R(-1.5e-7)), "-1.5E-7");
+    EXPECT_EQ(to_string(R(2e-7)), "2E-7.0");
+    EXPECT_EQ(to_string(List()), "[]");
+    EXPECT_EQ(to_string(tvalue{}), "");
+    EXPECT_EQ(to_string(List(tvalue{}, I(1))), "[,1]");
+    EXPECT_EQ(to_string(I(-42)), "-42");
+}
+
+TEST(ScriptValues, Comparison) {
+    EXPECT_EQ(less_equal_greater(I(1), R(1.0)), 0);
+    EXPECT_FALSE(is_the_same(I(1), R(1.0)));
+    EXPECT_EQ(less_equal_greater(List(I(1), I(2)), List(I(1), I(3))), -1);
+    EXPECT_EQ(less_equal_greater(List(I(1), I(2)), List(I(0), I(0), I(0))), -1);
+    EXPECT_EQ(less_equal_greater(S("B"), S("a")), -1);
+    EXPECT_EQ(less_equal_greater(S("ab"), S("abc")), -1);
+    EXPECT_EQ(less_equal_greater(S("\xE9"), S("z")), 1); // unsigned bytes
+    tvalue a1, a2;
+    set_address(a1, addr_global, 9);
+    set_address(a2, addr_module, 1);
+    EXPECT_EQ(less_equal_greater(a1, a2), -1);
+    EXPECT_TRUE(comparable_types(value_int, value_real));
+    EXPECT_FALSE(comparable_types(value_int, value_string));
+    EXPECT_TRUE(is_the_same(List(I(1), S("a")), List(I(1), S("a"))));
+    EXPECT_FALSE(is_the_same(List(I(1)), List(I(1), I(1))));
+}
+
+TEST(ScriptValues, SetOperations) {
+    struct Case {
+        void (*op)(tvalue&, tvalue&);
+        tvalue first, second;
+        std::string expected;
+    };
+    std::vector<Case> cases;
+    cases.push_back({list_union, List(I(1), I(1), I(2)), List(I(2), I(3)), "[1,2,3]"});
+    cases.push_back({list_isect, List(I(1), I(2), I(2), I(3)), List(I(3), I(2), I(4)), "[2,3]"});
+    cases.push_back({list_diff, List(I(1), I(1), I(2)), List(I(2)), "[1]"});
+    cases.push_back({list_isect, List(I(5), I(6)), I(6), "[6]"});
+    cases.push_back({list_union, I(4), tvalue{}, "[4]"});
+    for (auto& c : cases) {
+        c.op(c.first, c.second);
+        EXPECT_EQ(to_string(c.second), c.expected);
+        EXPECT_EQ(c.first.typ, value_list);
+    }
+}
+
+TEST(ScriptValues, ListBuilding) {
+    tvalue v;
+    add_int_at_begin(v, 5);
+    EXPECT_EQ(to_string(v), "[5]");
+    tvalue four = I(4);
+    add_int_at_begin(four, 9);
+    EXPECT_EQ(to_string(four), "[9,4]");
+    EXPECT_EQ(four.listcount(), 2);
+    tvalue ends;
+    tlist* cursor = nullptr;
+    for (int32_t i = 0; i < 5; ++i)
+        add_int_at_end(ends, cursor, i);
+    EXPECT_EQ(to_string(ends), "[0,1,2,3,4]");
+    EXPECT_EQ(ends.listcount(), 5);
+    tvalue target = List(I(3), I(4));
+    tvalue donor = List(I(1), I(2));
+    join_lists(target, donor);
+    EXPECT_EQ(to_string(target), "[1,2,3,4]");
+    EXPECT_EQ(target.listcount(), 4);
+    EXPECT_EQ(donor.listcount(), 0);
+    tvalue s = S("x");
+    force_list(s);
+    EXPECT_EQ(to_string(s), "[x]");
+    EXPECT_TRUE(is_in_list(I(2), List(I(1), I(2))));
+    EXPECT_FALSE(is_in_list(I(1), List(R(1.0))));
+    EXPECT_TRUE(is_in_list(S("a"), S("a")));
+}
+
+TEST(ScriptValues, CopiesAreDeepAndStrings) {
+    tvalue a = List(S("ab"), List(I(1)));
+    tvalue b;
+    copy_value(b, a);
+    finalize_var(a);
+    EXPECT_EQ(a.typ, value_undef);
+    EXPECT_EQ(to_string(b), "[ab,[1]]");
+    auto joined = join_strings(empty_string(), strtomystr("ab"));
+    EXPECT_EQ(joined->chars, "ab");
+    EXPECT_TRUE(same_strings(*joined, *strtomystr("ab")));
+    EXPECT_EQ(mystrtostr(nullptr), "");
+    EXPECT_EQ(inttomystr(-7)->chars, "-7");
+}
+
+TEST(ScriptValues, LongListsAndDeepNestingAreSafe) {
+    tvalue big;
+    tlist* cursor = nullptr;
+    for (int32_t i = 0; i < 100000; ++i)
+        add_int_at_end(big, cursor, i);
+    tvalue copy;
+    copy_value(copy, big);
+    EXPECT_EQ(copy.listcount(), 100000);
+    finalize_var(big); // no recursion along the chain
+
+    tvalue nest;
+    EXPECT_THROW(
+        {
+            for (int32_t i = 0; i < kMaxListDepth + 5; ++i)
+                force_list(nest);
+        },
+        ESailThreadError);
+}
+
+} // namespace
+} // namespace kelm

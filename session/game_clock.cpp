@@ -1,0 +1,16 @@
+#include "session/game_clock.h"
+
+namespace kelm {
+
+int32_t tick = 0;
+int32_t current_speed = 4;
+const int32_t game_speeds[8] = {20, 13, 18, 25, 35, 49, 67, 96};
+bool dialogue_skipped = false;
+
+void ResetGameClock() {
+    tick = 0;
+    current_speed = 4;
+    dialogue_skipped = false;
+}
+
+} // namespace kelm

@@ -1,0 +1,21 @@
+// The game tick and the game speed: the session's clock, which the script scheduler, the
+// built-in variable "tick" and the dialogue pauses read.
+#pragma once
+
+#include <cstdint>
+
+namespace kelm {
+
+// The current game tick.
+extern int32_t tick;
+// Index 0..7 into game_speeds; 4 (35 ticks per second) by default.
+extern int32_t current_speed;
+// Ticks per second of the speeds 0..7.
+extern const int32_t game_speeds[8];
+// Set while the player has skipped the running dialogue.
+extern bool dialogue_skipped;
+
+// Tick 0, the default speed, no dialogue skipped (a new session, and between tests).
+void ResetGameClock();
+
+} // namespace kelm
