@@ -1,0 +1,297 @@
+// What the blitters share: the clipping of a picture against the clip rectangle, the eighths
+// blend in both colour formats, and the decoders of the packed codings, written once as
+// templates over what is done with a decoded pixel.
+//
+// The decoders trust the packed data: every picture's codes are checked against its data when
+// the sprite file is loaded (sprite_coding.h), and the decoders read no code beyond the pixels
+// the picture has.
+#pragma once
+
+#include "core/text/little_endian.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace kelm::blit {
+
+// The visible part of a picture: layer position of its top-left pixel (L, T), first visible
+// picture column and row (cl, rt), visible width and height.
+struct TVisible {
+    int32_t L, T;
+    int32_t cl, rt;
+    int32_t w, h;
+};
+
+inline bool Clip(int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                 int32_t wx1, int32_t wy1, int32_t wdx, int32_t wdy, TVisible& v) {
+    v.L = x + ox;
+    v.T = y + oy;
+    int32_t c0 = std::max(wx1, v.L);
+    int32_t c1 = std::min(wx1 + wdx, v.L + int32_t(dx)) - 1;
+    int32_t r0 = std::max(wy1, v.T);
+    int32_t r1 = std::min(wy1 + wdy, v.T + int32_t(dy)) - 1;
+    if (c1 < c0 || r1 < r0) return false;
+    v.cl = c0 - v.L;
+    v.rt = r0 - v.T;
+    v.w = c1 - c0 + 1;
+    v.h = r1 - r0 + 1;
+    return true;
+}
+
+// Masks that keep each channel's bits that survive a shift by 1, 2 and 3.
+struct TMasks {
+    uint16_t half, quarter, eighth;
+};
+constexpr TMasks kMasks565{0xF7DE, 0xE79C, 0xC718};
+constexpr TMasks kMasks555{0x7BDE, 0x739C, 0x6318};
+
+// k eighths of d, channel by channel (k = 0..8).
+inline uint16_t Eighths(uint16_t d, int32_t k, const TMasks& m) {
+    uint16_t h = uint16_t((d & m.half) >> 1);
+    uint16_t q = uint16_t((d & m.quarter) >> 2);
+    uint16_t e = uint16_t((d & m.eighth) >> 3);
+    switch (k) {
+    case 0:
+        return 0;
+    case 1:
+        return e;
+    case 2:
+        return q;
+    case 3:
+        return uint16_t(e + q);
+    case 4:
+        return h;
+    case 5:
+        return uint16_t(e + h);
+    case 6:
+        return uint16_t(q + h);
+    case 7:
+        return uint16_t(d - e);
+    default:
+        return d;
+    }
+}
+
+inline uint16_t Half(uint16_t c, uint16_t mask) {
+    return uint16_t((c & mask) >> 1);
+}
+
+inline uint16_t* PixelAt(uint8_t* surface, int32_t pitch, int32_t col, int32_t row) {
+    return reinterpret_cast<uint16_t*>(surface + std::ptrdiff_t(row) * pitch +
+                                       std::ptrdiff_t(col) * 2);
+}
+
+inline uint16_t& Depth(uint16_t* px, int32_t zpitch) {
+    return *reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(px) + zpitch);
+}
+
+// Clipping of the stream codings, which also draw nothing past column or row 32768.
+inline bool ClipStream(int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                       int32_t wx1, int32_t wy1, int32_t wdx, int32_t wdy, TVisible& v) {
+    if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return false;
+    return v.L + v.cl + v.w - 1 <= 32768 && v.T + v.rt + v.h - 1 <= 32768;
+}
+
+// What a stream op does by default: nothing.
+struct TOpBase {
+    void BeginRow(int32_t) {}
+    void Repeat(uint16_t*, int32_t, uint8_t) {}
+    void Literal(uint16_t*, const uint8_t*, int32_t) {}
+    void Shadow(uint16_t*, int32_t) {}
+    void APixel(uint16_t*, uint8_t, uint16_t) {}
+};
+
+// The stream codings 'X', 'S' and 'A': one stream of codes over all pixels in row order, runs
+// crossing row ends. Kinds of pending run.
+enum class RunKind : uint8_t { Transparent, Repeat, Literal, Shadow, APixel };
+
+// Reads codes of one stream coding. Coding is a policy with
+//   static void Read(const uint8_t*& src, TRun& run)   reads one code into run
+// and the decoder keeps the pending run between rows.
+struct TRun {
+    RunKind kind = RunKind::Transparent;
+    int32_t len = 0;
+    uint8_t index = 0;   // repeat run
+    uint8_t level = 0;   // 'A' pixel
+    uint16_t colour = 0; // 'A' pixel
+};
+
+struct CodingX {
+    static void Read(const uint8_t*& src, TRun& run) {
+        uint8_t b = *src++;
+        if (b < 0x80) {
+            run.kind = RunKind::Transparent;
+            run.len = b;
+        } else if ((b & 0xC0) == 0x80) {
+            run.kind = RunKind::Repeat;
+            run.len = b & 0x3F;
+            run.index = *src++;
+        } else {
+            run.kind = RunKind::Literal;
+            run.len = b & 0x3F;
+        }
+    }
+};
+
+struct CodingS {
+    static void Read(const uint8_t*& src, TRun& run) {
+        uint8_t b = *src++;
+        run.kind = (b & 0x80) ? RunKind::Shadow : RunKind::Transparent;
+        run.len = b & 0x7F;
+    }
+};
+
+struct CodingA {
+    static void Read(const uint8_t*& src, TRun& run) {
+        uint8_t b = *src++;
+        if (b & 0x80) {
+            run.kind = RunKind::APixel;
+            run.len = 1;
+            run.level = uint8_t(std::min(b & 0x0F, 8));
+            run.colour = Get16(src);
+            src += 2;
+        } else {
+            // A zero byte is an empty transparent run here and when skipping alike.
+            run.kind = RunKind::Transparent;
+            run.len = b;
+        }
+    }
+};
+
+template <class Coding> class TStreamDecoder {
+public:
+    explicit TStreamDecoder(const uint8_t* image) : src_(image) {}
+
+    // Consumes codes worth n pixels without drawing.
+    void Skip(int64_t n) {
+        while (n > 0) {
+            if (run_.len == 0) {
+                Coding::Read(src_, run_);
+                continue;
+            }
+            int32_t k = int32_t(std::min<int64_t>(run_.len, n));
+            if (run_.kind == RunKind::Literal) src_ += k;
+            run_.len -= k;
+            n -= k;
+        }
+    }
+
+    // Decodes w pixels into dst; op receives each drawn run:
+    //   op.Repeat(dst, n, index), op.Literal(dst, src, n), op.Shadow(dst, n),
+    //   op.APixel(dst, level, colour).
+    template <class Op> void Row(uint16_t* dst, int32_t w, Op& op) {
+        int32_t left = w;
+        while (left > 0) {
+            if (run_.len == 0) {
+                Coding::Read(src_, run_);
+                continue;
+            }
+            int32_t n = std::min(run_.len, left);
+            switch (run_.kind) {
+            case RunKind::Transparent:
+                break;
+            case RunKind::Repeat:
+                op.Repeat(dst, n, run_.index);
+                break;
+            case RunKind::Literal:
+                op.Literal(dst, src_, n);
+                src_ += n;
+                break;
+            case RunKind::Shadow:
+                op.Shadow(dst, n);
+                break;
+            case RunKind::APixel:
+                op.APixel(dst, run_.level, run_.colour);
+                break;
+            }
+            dst += n;
+            run_.len -= n;
+            left -= n;
+        }
+    }
+
+private:
+    const uint8_t* src_;
+    TRun run_;
+};
+
+// Draws the visible part of a stream-coded picture. rowAt(i) gives the destination of the first
+// visible pixel of visible row i; op.BeginRow(r) is told each picture row before it is drawn.
+template <class Coding, class RowAt, class Op>
+void DrawStream(const uint8_t* image, uint16_t dx, const TVisible& v, RowAt rowAt, Op& op) {
+    TStreamDecoder<Coding> dec(image);
+    dec.Skip(int64_t(v.rt) * dx + v.cl);
+    int32_t stepn = dx - v.w;
+    for (int32_t i = 0; i < v.h; ++i) {
+        if (i > 0) dec.Skip(stepn);
+        op.BeginRow(v.rt + i);
+        dec.Row(rowAt(i), v.w, op);
+    }
+}
+
+// The 'Z' coding: a table of dy row offsets (u32, counted from the end of the table), then per
+// row pairs (b0, b1): b0 = 0 a transparent run of b1 pixels, else one pixel of index b0 with
+// relative depth b1. Decodes picture columns cl .. cl + w - 1 of picture row r into dst;
+// op(px, x, b0, b1) gets each pixel with its position x in the visible piece.
+template <class Op>
+void DecodeZRow(const uint8_t* image, uint16_t dy, int32_t r, int32_t cl, int32_t w, uint16_t* dst,
+                Op& op) {
+    const uint8_t* src = image + 4 * size_t(dy) + Get32(image + 4 * size_t(r));
+    int32_t x = 0;
+    int32_t toSkip = cl;
+    while (toSkip > 0) {
+        uint8_t b0 = src[0], b1 = src[1];
+        src += 2;
+        if (b0 == 0) {
+            if (b1 > toSkip) {
+                // What is left of the run covers the first visible pixels.
+                x = b1 - toSkip;
+                toSkip = 0;
+            } else {
+                toSkip -= b1;
+            }
+        } else {
+            --toSkip;
+        }
+    }
+    while (x < w) {
+        uint8_t b0 = src[0], b1 = src[1];
+        src += 2;
+        if (b0 == 0) {
+            x += b1;
+        } else {
+            op(dst + x, x, b0, b1);
+            ++x;
+        }
+    }
+}
+
+} // namespace kelm::blit
+
+namespace kelm::blit {
+
+// Draws the visible part of a 'Z' picture row by row; op.BeginRow(layer row, layer column of the
+// first visible pixel) precedes each row and op(px, x, b0, b1) gets each pixel. False when
+// nothing of the picture is visible.
+template <class Op>
+bool DrawZRows(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
+               uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+               uint16_t wdx, uint16_t wdy, Op& op) {
+    TVisible v;
+    if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return false;
+    for (int32_t i = 0; i < v.h; ++i) {
+        int32_t r = v.rt + i;
+        op.BeginRow(v.T + r, v.L + v.cl);
+        DecodeZRow(image, dy, r, v.cl, v.w, PixelAt(surface, pitch, v.L + v.cl, v.T + r), op);
+    }
+    return true;
+}
+
+// The depth rule of the 'Z' pictures: drawn when the low byte of v is at least the element's.
+inline bool ZFront(uint16_t v, uint16_t element) {
+    return (v & 0xFF) >= (element & 0xFF);
+}
+
+} // namespace kelm::blit

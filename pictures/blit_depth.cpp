@@ -1,0 +1,206 @@
+// Depth-tested blitters: 'Z' pictures with a depth per pixel, 'A' and 'S' pictures with a depth
+// per row derived from the depth offset. One pointer walks both planes: the depth element lies
+// zpitch bytes after its colour.
+#include "pictures/blit_common.h"
+#include "pictures/blitters.h"
+#include "pictures/colour_formats.h"
+#include "session/game_colours.h"
+
+namespace kelm {
+
+using namespace blit;
+
+namespace {
+
+// The 'Z' members differ in what they do with a pixel in front and with one behind.
+enum class ZMode { Write, NoWrite, Water, WaterCount };
+
+template <ZMode mode> struct OpZ {
+    const uint16_t* ctable;
+    int32_t zpitch;
+    uint16_t zdef;
+    uint16_t mask = 0;
+    uint16_t water = 0;
+    int32_t drawn = 0;
+    int32_t hidden = 0;
+    void BeginRow(int32_t, int32_t) {}
+    void operator()(uint16_t* px, int32_t, uint8_t b0, uint8_t b1) {
+        uint16_t v = uint16_t(b1 + zdef);
+        uint16_t& e = Depth(px, zpitch);
+        if (ZFront(v, e)) {
+            if constexpr (mode != ZMode::NoWrite) e = v;
+            *px = ctable[b0];
+            if constexpr (mode == ZMode::WaterCount) ++drawn;
+        } else if constexpr (mode == ZMode::Water || mode == ZMode::WaterCount) {
+            if (e & 0xC000) {
+                *px = uint16_t(Half(ctable[b0], mask) + Half(water, mask));
+                if constexpr (mode == ZMode::WaterCount) ++drawn;
+            } else if constexpr (mode == ZMode::WaterCount) {
+                ++hidden;
+            }
+        }
+    }
+};
+
+template <ZMode mode> OpZ<mode> MakeOpZ(const uint16_t* ctable, int32_t zpitch, uint16_t zdef) {
+    OpZ<mode> op;
+    op.ctable = ctable;
+    op.zpitch = zpitch;
+    op.zdef = zdef;
+    op.mask = PixForm565 ? kMasks565.half : kMasks555.half;
+    op.water = barva_vody;
+    return op;
+}
+
+// 'A' with a depth per row: zed (whole-word test, depth falling row by row) or zed2 (constant
+// depth, low-byte test). The element is never written.
+template <bool constant> struct OpAZ : TOpBase {
+    TMasks m;
+    int32_t zpitch;
+    int32_t zoff;
+    int32_t oy;
+    int32_t v = 0;
+    void BeginRow(int32_t r) {
+        if constexpr (constant)
+            v = zoff;
+        else
+            v = std::max(0, (zoff - oy) - (r + 1));
+    }
+    void APixel(uint16_t* d, uint8_t level, uint16_t colour) {
+        uint16_t e = Depth(d, zpitch);
+        bool front = constant ? (v & 0xFF) >= (e & 0xFF) : v >= int32_t(e);
+        if (front) *d = uint16_t(colour + Eighths(*d, 8 - level, m));
+    }
+};
+
+// Shadows with a depth per row: the row at the drawing position and all below get zoff, each row
+// further up one more. A shadowed pixel keeps only the low byte of its element.
+struct OpZS : TOpBase {
+    uint16_t mask;
+    int32_t zpitch;
+    int32_t zoff;
+    int32_t oy;
+    int32_t v = 0;
+    void BeginRow(int32_t r) { v = zoff + std::max(0, -oy - (r + 1)); }
+    void Shadow(uint16_t* d, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            uint16_t& e = Depth(d + i, zpitch);
+            if (v >= int32_t(e)) {
+                e = uint16_t(e & 0x00FF);
+                d[i] = Half(d[i], mask);
+            }
+        }
+    }
+};
+
+template <class Coding, class Op>
+void DepthStream(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
+                 uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                 uint16_t wdx, uint16_t wdy, Op& op) {
+    TVisible v;
+    if (!ClipStream(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
+    auto rowAt = [&](int32_t i) { return PixelAt(surface, pitch, v.L + v.cl, v.T + v.rt + i); };
+    DrawStream<Coding>(image, dx, v, rowAt, op);
+}
+
+template <bool constant>
+void DrawAZ(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
+            int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+            uint16_t wdx, uint16_t wdy, uint16_t zoff, const TMasks& m) {
+    OpAZ<constant> op;
+    op.m = m;
+    op.zpitch = zpitch;
+    op.zoff = zoff;
+    op.oy = oy;
+    DepthStream<CodingA>(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
+}
+
+void DrawZS(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
+            int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+            uint16_t wdx, uint16_t wdy, uint16_t zoff, uint16_t mask) {
+    OpZS op;
+    op.mask = mask;
+    op.zpitch = zpitch;
+    op.zoff = zoff;
+    op.oy = oy;
+    DepthStream<CodingS>(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
+}
+
+} // namespace
+
+void draw_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+            const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
+            int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+    auto op = MakeOpZ<ZMode::Write>(ctable, zpitch, zdef);
+    DrawZRows(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
+}
+
+void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                      const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                      int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
+                      uint16_t wdy, uint16_t zdef) {
+    auto op = MakeOpZ<ZMode::NoWrite>(ctable, zpitch, zdef);
+    DrawZRows(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
+}
+
+void draw_z_alpha(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                  int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
+                  uint16_t zdef) {
+    auto op = MakeOpZ<ZMode::Water>(ctable, zpitch, zdef);
+    DrawZRows(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
+}
+
+void draw_z_alpha_dp(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                     const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                     int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
+                     uint16_t zdef, int32_t* dp, int32_t* ndp) {
+    auto op = MakeOpZ<ZMode::WaterCount>(ctable, zpitch, zdef);
+    if (!DrawZRows(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op)) return;
+    if (dp) *dp = op.drawn;
+    if (ndp) *ndp = op.hidden;
+}
+
+void draw_a2_565_zed(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                     int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                     uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff) {
+    DrawAZ<false>(image, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zoff,
+                  kMasks565);
+}
+
+void draw_a2_555_zed(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                     int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                     uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff) {
+    DrawAZ<false>(image, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zoff,
+                  kMasks555);
+}
+
+void draw_a2_565_zed2(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                      int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                      uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff) {
+    DrawAZ<true>(image, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zoff,
+                 kMasks565);
+}
+
+void draw_a2_555_zed2(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                      int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                      uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff) {
+    DrawAZ<true>(image, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zoff,
+                 kMasks555);
+}
+
+void draw_zs_565(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
+                 int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
+                 uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff) {
+    DrawZS(image, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zoff,
+           kMasks565.half);
+}
+
+void draw_zs_555(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
+                 int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
+                 uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff) {
+    DrawZS(image, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, zoff,
+           kMasks555.half);
+}
+
+} // namespace kelm

@@ -1,0 +1,106 @@
+// The blitters: each decodes one packed picture straight into a 16-bit layer, clipped to the
+// clip rectangle (wx1, wy1, wdx, wdy). Arguments in the order every member shares: image (the
+// packed data), surface and pitch of the layer, zpitch (depth members), ctable (the palette of the
+// 'X', 'E' and 'Z' codings, colours in the current format), drawing position x, y, picture size
+// dx, dy and offsets ox, oy, the clip rectangle, then the member's own arguments.
+//
+// Picture pixel (px, py) lands on layer pixel (x + ox + px, y + oy + py). Depth elements are
+// 16-bit words zpitch bytes after their colour: low byte the depth (larger is nearer, equal
+// depths draw), bits 14 and 15 water marks.
+//
+// Families: flat (blit_flat.cpp), depth-tested (blit_depth.cpp), wrap-around and see-through
+// (blit_wrap.cpp). The 'T' decoder is draw_trpic in pic_draw.cpp.
+#pragma once
+
+#include <cstdint>
+
+namespace kelm {
+
+// Flat.
+void draw_x2(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t* ctable,
+             int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
+             uint16_t wy1, uint16_t wdx, uint16_t wdy);
+void draw_x2half565(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t* ctable,
+                    int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                    uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy);
+void draw_x2half555(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t* ctable,
+                    int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                    uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy);
+void draw_e_565(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t* ctable,
+                int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy);
+void draw_e_555(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t* ctable,
+                int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy);
+void draw_a2_565(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
+                 uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                 uint16_t wdx, uint16_t wdy);
+void draw_a2_555(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
+                 uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                 uint16_t wdx, uint16_t wdy);
+void draw_s2_565(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
+                 uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                 uint16_t wdx, uint16_t wdy);
+void draw_s2_555(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
+                 uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                 uint16_t wdx, uint16_t wdy);
+
+// Depth-tested.
+void draw_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+            const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
+            int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef);
+void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                      const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                      int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
+                      uint16_t wdy, uint16_t zdef);
+void draw_z_alpha(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                  int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
+                  uint16_t zdef);
+void draw_z_alpha_dp(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                     const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                     int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
+                     uint16_t zdef, int32_t* dp, int32_t* ndp);
+void draw_a2_565_zed(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                     int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                     uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff);
+void draw_a2_555_zed(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                     int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                     uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff);
+void draw_a2_565_zed2(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                      int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                      uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff);
+void draw_a2_555_zed2(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                      int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                      uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff);
+void draw_zs_565(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
+                 int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
+                 uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff);
+void draw_zs_555(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
+                 int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
+                 uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff);
+
+// Wrap-around and see-through.
+void draw_z_float(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                  int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
+                  uint16_t zdef, int32_t float_x, int32_t float_y, int32_t float_dx,
+                  int32_t float_dy);
+void draw_zs_float(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x,
+                   int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
+                   uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zoff, int32_t float_x,
+                   int32_t float_y, int32_t float_dx, int32_t float_dy);
+void draw_z_up_75(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                  int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
+                  uint16_t zdef, uint16_t zadd);
+void draw_z_up_50(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                  int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
+                  uint16_t zdef, uint16_t zadd);
+void draw_z_up_25(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+                  const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                  int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,
+                  uint16_t zdef, uint16_t zadd);
+
+} // namespace kelm

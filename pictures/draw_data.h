@@ -1,0 +1,37 @@
+// Drawing data shared by the picture, ground and object drawing: the colour translation tables
+// (filled by the map view's frame preparation, read by the blitters and pastes) and the
+// building placement marker.
+#pragma once
+
+#include "core/startup/settings_files.h"
+#include "pictures/rect.h"
+
+#include <cstdint>
+
+namespace kelm {
+
+// Fog colour of every hicolor.
+extern uint16_t fog_trans_table[65536];
+extern uint16_t* fog_trans_table_addr;
+// Grey colour of every hicolor.
+extern uint16_t color2gray_table[65536];
+extern uint16_t* color2gray_table_addr;
+extern uint16_t zbuffertable[65536];
+
+// The engine options (EngineOptions) live with the settings of the core.
+
+extern bool objlayer_savemode;
+
+// Where a building about to be placed is shown.
+extern bool rumun_zobr;
+extern int32_t rumun_smer;
+extern int32_t rumun_hx;
+extern int32_t rumun_hy;
+extern bool rumun_multi;
+
+extern int32_t maxcnum;
+
+// Puts every value above back to its start value (tables zeroed).
+void ResetDrawData();
+
+} // namespace kelm

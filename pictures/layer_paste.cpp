@@ -1,0 +1,265 @@
+// The pastes between layers. The wrapped ones walk their rows from the two origins and split a
+// row wherever the source or the destination crosses its right edge; every row piece goes to the
+// current destination line, and both lines advance modulo their heights.
+#include "core/diag/assertion.h"
+#include "pictures/draw_data.h"
+#include "pictures/layer.h"
+#include "pictures/layer_util.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelm {
+
+namespace {
+
+// Copies len elements from column u of a row of sw elements to column v of a row of dw elements,
+// each side wrapping to its column 0 at its right edge. With len no wider than either row this is
+// the one, two or three pieces of the row-splitting rule.
+template <class T>
+void CopyRunWrapped(const T* src, int32_t sw, int32_t u, T* dst, int32_t dw, int32_t v,
+                    int32_t len) {
+    while (len > 0) {
+        int32_t n = std::min({len, sw - u, dw - v});
+        std::memmove(dst + v, src + u, size_t(n) * sizeof(T));
+        u += n;
+        if (u == sw) u = 0;
+        v += n;
+        if (v == dw) v = 0;
+        len -= n;
+    }
+}
+
+// Height bytes (rows of sw bytes) to depth elements, wrapping like CopyRunWrapped.
+void ConvertRunWrapped(const uint8_t* src, int32_t sw, int32_t u, uint16_t* dst, int32_t dw,
+                       int32_t v, int32_t len) {
+    while (len > 0) {
+        int32_t n = std::min({len, sw - u, dw - v});
+        quick_memcopy_2_spec_water(dst + v, src + u, n);
+        u += n;
+        if (u == sw) u = 0;
+        v += n;
+        if (v == dw) v = 0;
+        len -= n;
+    }
+}
+
+bool HasDepth(const tlayer* l) {
+    return l->zpitch > 0;
+}
+
+const uint16_t* PlaneRow(const tlayer* l, int32_t plane, int32_t line) {
+    return reinterpret_cast<const uint16_t*>(l->surface + plane + line * l->pitch);
+}
+
+uint16_t* PlaneRow(tlayer* l, int32_t plane, int32_t line) {
+    return reinterpret_cast<uint16_t*>(l->surface + plane + line * l->pitch);
+}
+
+// Copies a logical block of width x height from source logical (sx, sy) to destination logical
+// (dxl, dyl), both wrapped from their origins: colour, and depth when asked.
+void PasteWrapped(const tlayer* src, int32_t sx, int32_t sy, tlayer* dst, int32_t dxl, int32_t dyl,
+                  int32_t width, int32_t height, bool depth) {
+    if (width <= 0 || height <= 0 || src->dx <= 0 || src->dy <= 0 || dst->dx <= 0 || dst->dy <= 0 ||
+        !src->surface || !dst->surface)
+        return;
+    int32_t u = PosMod(int64_t(src->x) + sx, src->dx);
+    int32_t sl = PosMod(int64_t(src->y) + sy, src->dy);
+    int32_t v = PosMod(int64_t(dst->x) + dxl, dst->dx);
+    int32_t dl = PosMod(int64_t(dst->y) + dyl, dst->dy);
+    for (int32_t i = 0; i < height; ++i) {
+        CopyRunWrapped(PlaneRow(src, 0, sl), src->dx, u, PlaneRow(dst, 0, dl), dst->dx, v, width);
+        if (depth)
+            CopyRunWrapped(PlaneRow(src, src->zpitch, sl), src->dx, u,
+                           PlaneRow(dst, dst->zpitch, dl), dst->dx, v, width);
+        sl = sl + 1 == src->dy ? 0 : sl + 1;
+        dl = dl + 1 == dst->dy ? 0 : dl + 1;
+    }
+}
+
+// Cuts two equal rectangles by the same amounts so that each lies inside its layer.
+void CropPair(TRect& s, int32_t sdx, int32_t sdy, TRect& d, int32_t ddx, int32_t ddy) {
+    int32_t left = std::max({0, -s.Left, -d.Left});
+    int32_t top = std::max({0, -s.Top, -d.Top});
+    int32_t right = std::max({0, s.Right - sdx, d.Right - ddx});
+    int32_t bottom = std::max({0, s.Bottom - sdy, d.Bottom - ddy});
+    for (TRect* r : {&s, &d}) {
+        r->Left += left;
+        r->Top += top;
+        r->Right -= right;
+        r->Bottom -= bottom;
+    }
+}
+
+bool SameSize(const TRect& a, const TRect& b) {
+    return a.Right - a.Left == b.Right - b.Left && a.Bottom - a.Top == b.Bottom - b.Top;
+}
+
+void PasteRectDirect(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
+                     tlayer* destlayer) {
+    if (!SameSize(srcrect, destrect)) throw ELayerException("!!!!!!!! a ze prej to nemuze nastat");
+    if (!srclayer->surface || !destlayer->surface) return;
+    TRect s = srcrect, d = destrect;
+    CropPair(s, srclayer->dx, srclayer->dy, d, destlayer->dx, destlayer->dy);
+    int32_t width = s.Right - s.Left;
+    for (int32_t i = 0; i < s.Bottom - s.Top && width > 0; ++i)
+        std::memmove(destlayer->row(d.Top + i) + d.Left, srclayer->row(s.Top + i) + s.Left,
+                     size_t(width) * 2);
+}
+
+} // namespace
+
+void paste_layer2layer(const tlayer* layer1, tlayer* layer2) {
+    if (!layer1) throw ELayerException("paste_layer2layer: layer1=nil");
+    if (!layer2) throw ELayerException("paste_layer2layer: layer2=nil");
+    PasteWrapped(layer1, 0, 0, layer2, 0, 0, layer2->dx, layer2->dy,
+                 HasDepth(layer1) && HasDepth(layer2));
+}
+
+void paste_layer2layer_clipxy(int32_t x, int32_t y, const tlayer* layer1, tlayer* layer2) {
+    if (!layer1) throw ELayerException("paste_layer2layer_clipxy: layer1=nil");
+    if (!layer2) throw ELayerException("paste_layer2layer_clipxy: layer2=nil");
+    TRect c = layer2->clip;
+    CropToLayer(c, layer2->dx, layer2->dy);
+    PasteWrapped(layer1, x + c.Left, y + c.Top, layer2, c.Left, c.Top, c.Right - c.Left,
+                 c.Bottom - c.Top, HasDepth(layer1) && HasDepth(layer2));
+}
+
+void paste_layer2layer_clipxy_zbuffer(int32_t x, int32_t y, const tlayer* layer1, tlayer* layer2) {
+    if (!layer1) throw ELayerException("paste_layer2layer_clipxy_zbuffer: layer1=nil");
+    if (!layer2) throw ELayerException("paste_layer2layer_clipxy_zbuffer: layer2=nil");
+    if (!HasDepth(layer2))
+        throw ELayerException("paste_layer2layer_clipxy_zbuffer: layer2 no zbuffer");
+    TRect c = layer2->clip;
+    CropToLayer(c, layer2->dx, layer2->dy);
+    int32_t width = c.Right - c.Left, height = c.Bottom - c.Top;
+    if (width <= 0 || height <= 0 || layer1->dx <= 0 || layer1->dy <= 0 || !layer1->surface) return;
+    // The source is a height map: 2 x dx bytes in each of its rows.
+    int32_t sw = 2 * layer1->dx;
+    int32_t u = PosMod(int64_t(layer1->x) + x + c.Left, sw);
+    int32_t sl = PosMod(int64_t(layer1->y) + y + c.Top, layer1->dy);
+    int32_t v = PosMod(int64_t(layer2->x) + c.Left, layer2->dx);
+    int32_t dl = PosMod(int64_t(layer2->y) + c.Top, layer2->dy);
+    for (int32_t i = 0; i < height; ++i) {
+        ConvertRunWrapped(layer1->surface + sl * layer1->pitch, sw, u,
+                          PlaneRow(layer2, layer2->zpitch, dl), layer2->dx, v, width);
+        sl = sl + 1 == layer1->dy ? 0 : sl + 1;
+        dl = dl + 1 == layer2->dy ? 0 : dl + 1;
+    }
+}
+
+void paste_layer2562layer_clipxy(int32_t x, int32_t y, const tlayer256* layer1, const uint16_t* pal,
+                                 tlayer* layer2) {
+    if (!layer1) throw ELayerException("paste_layer2562layer_clipxy: layer1=nil");
+    if (!layer2) throw ELayerException("paste_layer2562layer_clipxy: layer2=nil");
+    if (!pal) throw ELayerException("paste_layer2562layer_clipxy: pal=nil");
+    if (layer2->dx <= 0 || layer2->dy <= 0 || !layer2->surface) return;
+    TRect c = layer2->clip;
+    CropToLayer(c, layer2->dx, layer2->dy);
+    // Source block from (x + clip.Left, y + clip.Top), cut to the source's area.
+    int32_t sx = x + c.Left, sy = y + c.Top;
+    if (sx < 0) c.Left -= sx, sx = 0;
+    if (sy < 0) c.Top -= sy, sy = 0;
+    int32_t width = std::min(c.Right - c.Left, layer1->dx - sx);
+    int32_t height = std::min(c.Bottom - c.Top, layer1->dy - sy);
+    if (width <= 0 || height <= 0) return;
+    int32_t v = PosMod(int64_t(layer2->x) + c.Left, layer2->dx);
+    int32_t dl = PosMod(int64_t(layer2->y) + c.Top, layer2->dy);
+    for (int32_t i = 0; i < height; ++i) {
+        const uint8_t* s = layer1->row(sy + i) + sx;
+        uint16_t* d = layer2->row(dl);
+        int32_t first = std::min(width, layer2->dx - v);
+        for (int32_t k = 0; k < first; ++k)
+            d[v + k] = pal[s[k]];
+        for (int32_t k = first; k < width; ++k)
+            d[k - first] = pal[s[k]];
+        dl = dl + 1 == layer2->dy ? 0 : dl + 1;
+    }
+}
+
+void paste_layer2layer_rect(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
+                            tlayer* destlayer) {
+    if (!srclayer) throw ELayerException("paste_layer2layer_rect: srclayer=nil");
+    if (!destlayer) throw ELayerException("paste_layer2layer_rect: destlayer=nil");
+    KELM_ASSERT(!srclayer->float_begin && !destlayer->float_begin);
+    PasteRectDirect(srcrect, srclayer, destrect, destlayer);
+}
+
+void paste_layer2layer_rect_fs(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
+                               tlayer* destlayer) {
+    if (!srclayer) throw ELayerException("paste_layer2layer_rect: srclayer=nil");
+    if (!destlayer) throw ELayerException("paste_layer2layer_rect: destlayer=nil");
+    PasteRectDirect(srcrect, srclayer, destrect, destlayer);
+}
+
+void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
+                             const uint8_t* mask, uint16_t colour, int32_t mode,
+                             tlayer* destlayer) {
+    if (!srclayer) throw ELayerException("paste_layer2layer_rect: srclayer=nil");
+    if (!destlayer) throw ELayerException("paste_layer2layer_rect: destlayer=nil");
+    if (!SameSize(srcrect, destrect)) throw ELayerException("!!!!!!!! a ze prej to nemuze nastat");
+    if (destlayer->float_begin)
+        throw ELayerException("paste_layer2layer_rect: destlayer is floatign!");
+    KELM_ASSERT(srcrect.Left >= 0 && srcrect.Top >= 0 && srcrect.Right <= srclayer->dx &&
+                srcrect.Bottom <= srclayer->dy);
+    bool fill = mode == PASTE_FILL;
+    bool depthOnly = mode == PASTE_DEPTH;
+    bool known = fill || depthOnly || ((mode & 7) != 0 && (mode & ~15) == 0);
+    KELM_ASSERT(known);
+    bool copy = !fill && (mode & PASTE_COPY);
+    bool grey = !fill && !copy && (mode & PASTE_GREY);
+    bool masked = !fill && !copy && !grey && (mode & PASTE_MASK);
+    if (masked) KELM_ASSERT(mask != nullptr);
+    bool depth = !fill && (mode & PASTE_DEPTH) != 0 && HasDepth(srclayer) && HasDepth(destlayer);
+    if (!srclayer->surface || !destlayer->surface || srclayer->dx <= 0 || srclayer->dy <= 0) return;
+
+    int32_t maskWidth = srcrect.Right - srcrect.Left;
+    TRect s = srcrect, d = destrect;
+    CropPair(s, srclayer->dx, srclayer->dy, d, destlayer->dx, destlayer->dy);
+    int32_t width = d.Right - d.Left, height = d.Bottom - d.Top;
+    if (width <= 0 || height <= 0) return;
+    int32_t col0 = PosMod(int64_t(s.Left) + srclayer->x, srclayer->dx);
+    int32_t line = PosMod(int64_t(s.Top) + srclayer->y, srclayer->dy);
+    const uint16_t* fog = fog_trans_table_addr;
+    for (int32_t i = 0; i < height; ++i) {
+        uint16_t* dst = destlayer->row(d.Top + i) + d.Left;
+        if (fill) {
+            std::fill_n(dst, width, colour);
+        } else {
+            const uint16_t* srow = srclayer->row(line);
+            const uint8_t* mrow =
+                mask ? mask + size_t(s.Top - srcrect.Top + i) * maskWidth + (s.Left - srcrect.Left)
+                     : nullptr;
+            int32_t col = col0;
+            for (int32_t k = 0; k < width && !depthOnly; ++k) {
+                uint16_t p = srow[col];
+                if (copy)
+                    dst[k] = p;
+                else if (grey)
+                    dst[k] = fog[p];
+                else if (masked)
+                    dst[k] = (mrow[k] & 2) ? colour : (mrow[k] & 1) ? fog[p] : p;
+                if (++col == srclayer->dx) col = 0;
+            }
+            if (depth)
+                CopyRunWrapped(srclayer->zrow(line), srclayer->dx, col0,
+                               destlayer->zrow(d.Top + i) + d.Left, width, 0, width);
+        }
+        line = line + 1 == srclayer->dy ? 0 : line + 1;
+    }
+}
+
+void paste_layer2linear_mancliprect(const tlayer* layer, const TRect& rect, uint16_t* buffer) {
+    if (!layer) throw ELayerException("paste_layer2linear_clip: layer=nil");
+    if (!buffer) throw ELayerException("paste_layer2linear_clip: backup=nil");
+    if (layer->float_begin)
+        throw ELayerException("paste_layer2linear_manclip: float begin not implemented!");
+    KELM_ASSERT(rect.Left >= 0 && rect.Top >= 0 && rect.Right <= layer->dx &&
+                rect.Bottom <= layer->dy);
+    int32_t width = rect.Right - rect.Left;
+    if (width <= 0 || !layer->surface) return;
+    for (int32_t line = rect.Top; line < rect.Bottom; ++line, buffer += width)
+        std::memcpy(buffer, layer->row(line) + rect.Left, size_t(width) * 2);
+}
+
+} // namespace kelm

@@ -1,0 +1,260 @@
+// The drawing operations of a picture: they check their arguments, hand the layer's clip
+// rectangle to a blitter and choose the blitter by coding, colour format, sign of the depth
+// offset, kind of layer, water mode and see-through mode. Also the 'T' decoder.
+#include "core/diag/assertion.h"
+#include "core/text/little_endian.h"
+#include "pictures/blitters.h"
+#include "pictures/colour_formats.h"
+#include "pictures/layer_util.h"
+#include "pictures/picset.h"
+
+namespace kelm {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& text, int line) {
+    AssertionFailure(text, __FILE__, line);
+}
+
+std::string Letter(uint8_t typ) {
+    return std::string(1, char(typ));
+}
+
+// The clip rectangle as the blitters take it, cut to the layer so that no blitter writes outside
+// the layer's memory whatever clip its users set.
+struct TClipArgs {
+    uint16_t wx1, wy1, wdx, wdy;
+};
+
+TClipArgs ClipOf(const tlayer* dest) {
+    TRect c = dest->clip;
+    CropToLayer(c, dest->dx, dest->dy);
+    if (c.Right <= c.Left || c.Bottom <= c.Top) return TClipArgs{0, 0, 0, 0};
+    return TClipArgs{uint16_t(c.Left), uint16_t(c.Top), uint16_t(c.Right - c.Left),
+                     uint16_t(c.Bottom - c.Top)};
+}
+
+// A picture draws when it is loaded and has pixels to draw (a link whose target is itself a
+// link has none).
+bool Drawable(const TPic& pic) {
+    return pic.ready && pic.data && pic.dx > 0 && pic.dy > 0;
+}
+
+} // namespace
+
+void TPic::draw_pic(tlayer* dest, int32_t x, int32_t y, const uint16_t* p) const {
+    if (!ready) return;
+    if (!dest) Fail("TPic.draw_pic: dest_layer=nil!", __LINE__);
+    if (dest->float_begin) Fail("TPic.draw_pic: dest_layer is float!", __LINE__);
+    bool palette = typ == 'E' || typ == 'X';
+    if (!(palette || typ == 'A' || typ == 'S'))
+        Fail("TPic.draw_pic: unknow typ=" + Letter(typ), __LINE__);
+    if (palette && !p) Fail("TPic.draw_pic: pal=nil!", __LINE__);
+    if (!Drawable(*this) || !dest->surface) return;
+    TClipArgs c = ClipOf(dest);
+    const uint8_t* img = data.get();
+    switch (typ) {
+    case 'A':
+        (PixForm565 ? draw_a2_565 : draw_a2_555)(img, dest->surface, dest->pitch, x, y, dx, dy, ox,
+                                                 oy, c.wx1, c.wy1, c.wdx, c.wdy);
+        break;
+    case 'E':
+        (PixForm565 ? draw_e_565 : draw_e_555)(img, dest->surface, dest->pitch, p, x, y, dx, dy, ox,
+                                               oy, c.wx1, c.wy1, c.wdx, c.wdy);
+        break;
+    case 'S':
+        (PixForm565 ? draw_s2_565 : draw_s2_555)(img, dest->surface, dest->pitch, x, y, dx, dy, ox,
+                                                 oy, c.wx1, c.wy1, c.wdx, c.wdy);
+        break;
+    default:
+        draw_x2(img, dest->surface, dest->pitch, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx,
+                c.wdy);
+        break;
+    }
+}
+
+void TPic::draw_pichalf(tlayer* dest, int32_t x, int32_t y, const uint16_t* p) const {
+    if (!ready) return;
+    if (!dest) Fail("TPic.draw_pichalf: dest_layer=nil!", __LINE__);
+    if (dest->float_begin) Fail("TPic.draw_pichalf: dest_layer is float!", __LINE__);
+    if (!p) Fail("TPic.draw_pichalf: pal=nil!", __LINE__);
+    if (typ != 'X') Fail("TPic.draw_pichalf: unknow typ=" + Letter(typ), __LINE__);
+    if (!Drawable(*this) || !dest->surface) return;
+    TClipArgs c = ClipOf(dest);
+    (PixForm565 ? draw_x2half565 : draw_x2half555)(data.get(), dest->surface, dest->pitch, p, x, y,
+                                                   dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy);
+}
+
+void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff) const {
+    if (!ready) return;
+    if (!dest) Fail("TPic.draw_picz: dest_layer=nil!", __LINE__);
+    if (dest->zpitch == 0) Fail("TPic.draw_picz: dest_layer no zbuffer", __LINE__);
+    bool negative = zoff < 0;
+    uint16_t z = uint16_t(negative ? -zoff : zoff);
+    bool palette = typ == 'Z' || typ == 'X';
+    if (dest->float_begin) {
+        if (typ != 'S' && typ != 'Z')
+            Fail("TPic.draw_picz:  float mode, unknow typ=" + Letter(typ), __LINE__);
+    } else if (!(palette || typ == 'A' || typ == 'S')) {
+        Fail("TPic.draw_picz: no float, unknow typ=" + Letter(typ), __LINE__);
+    }
+    if (palette && !p) Fail("TPic.draw_picz: pal=nil!", __LINE__);
+    if (!Drawable(*this) || !dest->surface) return;
+    TClipArgs c = ClipOf(dest);
+    const uint8_t* img = data.get();
+    uint8_t* s = dest->surface;
+    int32_t pitch = dest->pitch, zp = dest->zpitch;
+    if (dest->float_begin) {
+        if (typ == 'S')
+            draw_zs_float(img, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
+                          dest->x, dest->y, dest->dx, dest->dy);
+        else
+            draw_z_float(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z,
+                         dest->x, dest->y, dest->dx, dest->dy);
+        return;
+    }
+    switch (typ) {
+    case 'A':
+        if (negative)
+            (PixForm565 ? draw_a2_565_zed2 : draw_a2_555_zed2)(img, s, pitch, zp, x, y, dx, dy, ox,
+                                                               oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+        else
+            (PixForm565 ? draw_a2_565_zed : draw_a2_555_zed)(img, s, pitch, zp, x, y, dx, dy, ox,
+                                                             oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+        break;
+    case 'S':
+        (PixForm565 ? draw_zs_565 : draw_zs_555)(img, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1,
+                                                 c.wy1, c.wdx, c.wdy, z);
+        break;
+    case 'X':
+        draw_x2(img, s, pitch, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy);
+        break;
+    default: // 'Z'
+        if (negative)
+            draw_z_nowrite_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy,
+                             z);
+        else if (watermode)
+            draw_z_alpha(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+        else
+            draw_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+        break;
+    }
+}
+
+void TPic::draw_picz_fastgrass(tlayer* dest, int32_t x, int32_t y, const uint16_t* p,
+                               int32_t zoff) const {
+    if (!ready) return;
+    watermode = false;
+    // Only 'Z' data decodes as 'Z', and the depth must have a buffer to go to.
+    if (!dest || !p || typ != 'Z' || dest->zpitch == 0 || !Drawable(*this) || !dest->surface)
+        return;
+    TClipArgs c = ClipOf(dest);
+    draw_z_float(data.get(), dest->surface, dest->pitch, dest->zpitch, p, x, y, dx, dy, ox, oy,
+                 c.wx1, c.wy1, c.wdx, c.wdy, uint16_t(zoff), dest->x, dest->y, dest->dx, dest->dy);
+}
+
+void TPic::draw_picz_up(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff,
+                        int32_t zadd, int32_t mode) const {
+    if (!ready) return;
+    if (!dest) Fail("TPic.draw_piczup: dest_layer=nil!", __LINE__);
+    if (dest->zpitch == 0) Fail("TPic.draw_piczup: dest_layer no zbuffer", __LINE__);
+    if (dest->float_begin) Fail("TPic.draw_piczup: dest_layer is float!", __LINE__);
+    if (typ != 'Z') Fail("TPic.draw_picup: unknow typ=" + Letter(typ), __LINE__);
+    if (mode == 4) return;
+    if (mode < 1 || mode > 3)
+        Fail("TPic.draw_picup: unknow mode=" + std::to_string(mode), __LINE__);
+    if (!p) Fail("TPic.draw_piczup: pal=nil!", __LINE__);
+    if (!Drawable(*this) || !dest->surface) return;
+    TClipArgs c = ClipOf(dest);
+    auto blitter = mode == 1 ? draw_z_up_75 : mode == 2 ? draw_z_up_50 : draw_z_up_25;
+    blitter(data.get(), dest->surface, dest->pitch, dest->zpitch, p, x, y, dx, dy, ox, oy, c.wx1,
+            c.wy1, c.wdx, c.wdy, uint16_t(zoff), uint16_t(zadd));
+}
+
+void TPic::draw_picz_v(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff,
+                       int32_t& dp, int32_t& ndp) const {
+    if (!ready) return;
+    if (!dest) Fail("TPic.draw_picz_v: dest_layer=nil!", __LINE__);
+    if (dest->zpitch == 0) Fail("TPic.draw_picz_v: dest_layer no zbuffer", __LINE__);
+    if (dest->float_begin) Fail("TPic.draw_picz_v: dest_layer is float!", __LINE__);
+    if (!p) Fail("TPic.draw_picz_v: pal=nil!", __LINE__);
+    dp = 0;
+    ndp = 0;
+    if (typ != 'Z') Fail("TPic.draw_picz_v: unknow typ=" + Letter(typ), __LINE__);
+    if (!Drawable(*this) || !dest->surface) return;
+    TClipArgs c = ClipOf(dest);
+    draw_z_alpha_dp(data.get(), dest->surface, dest->pitch, dest->zpitch, p, x, y, dx, dy, ox, oy,
+                    c.wx1, c.wy1, c.wdx, c.wdy, uint16_t(zoff), &dp, &ndp);
+}
+
+void TPic::draw_pic_tr(tlayer* dest, int32_t x, int32_t y) const {
+    if (!ready) return;
+    if (!dest) Fail("TPic.draw_pic: dest_layer=nil!", __LINE__);
+    if (dest->float_begin) Fail("TPic.draw_pic: dest_layer is float!", __LINE__);
+    TRect clip = dest->clip;
+    CropToLayer(clip, dest->dx, dest->dy);
+    TRect r = get_rect(x, y);
+    if (!rect_over_rect(r, clip)) return;
+    croptorect(r, clip);
+    int64_t area = int64_t(r.Right - r.Left) * (r.Bottom - r.Top);
+    const TPicSet* set = owner;
+    if (!set || set->tr_size / 2 < area) Fail("draw_tr: small buffer!", __LINE__);
+    if (!Drawable(*this) || !dest->surface) return;
+    paste_layer2linear_mancliprect(dest, r, set->tr_buffer.get());
+    draw_trpic(*this, x, y, r, dest, set->tr_buffer.get());
+}
+
+void draw_trpic(const TPic& pic, int32_t x, int32_t y, const TRect& clip, tlayer* dest,
+                const uint16_t* backdata) {
+    if (!dest || !dest->surface || !backdata || !pic.data || pic.dx == 0 || pic.dy == 0) return;
+    TRect c = clip;
+    CropToLayer(c, dest->dx, dest->dy);
+    int32_t L = x + pic.ox, T = y + pic.oy;
+    int32_t c0 = std::max(c.Left, L), c1 = std::min(c.Right, L + int32_t(pic.dx)) - 1;
+    int32_t r0 = std::max(c.Top, T), r1 = std::min(c.Bottom, T + int32_t(pic.dy)) - 1;
+    if (c1 < c0 || r1 < r0) return;
+    // The backed-up area is the clip's; an index past it leaves its pixel as it is.
+    int64_t area = int64_t(c.Right - c.Left) * (c.Bottom - c.Top);
+    const uint8_t* data = pic.data.get();
+    size_t size = size_t(pic.size);
+    int32_t cl = c0 - L, w = c1 - c0 + 1;
+    // This decoder is reached for pictures of any coding, so every read is checked here.
+    if (4 * size_t(pic.dy) > size) return;
+    for (int32_t row = r0; row <= r1; ++row) {
+        int32_t r = row - T;
+        size_t pos = Get32(data + 4 * size_t(r));
+        uint16_t* dst = dest->row(row) + c0;
+        auto next = [&](uint16_t& v) {
+            if (pos > size || size - pos < 2) return false;
+            v = Get16(data + pos);
+            pos += 2;
+            return true;
+        };
+        int32_t toSkip = cl, xpos = 0;
+        uint16_t v;
+        bool ok = true;
+        while (toSkip > 0 && (ok = next(v))) {
+            if (v >= 0xFF00) {
+                int32_t k = v & 0xFF;
+                if (k > toSkip) {
+                    xpos = k - toSkip;
+                    toSkip = 0;
+                } else {
+                    toSkip -= k;
+                }
+            } else {
+                --toSkip;
+            }
+        }
+        while (ok && xpos < w && (ok = next(v))) {
+            if (v >= 0xFF00) {
+                xpos += v & 0xFF;
+            } else {
+                if (v < area) dst[xpos] = backdata[v];
+                ++xpos;
+            }
+        }
+    }
+}
+
+} // namespace kelm

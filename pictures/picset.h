@@ -1,0 +1,147 @@
+// Pictures and sprite sets. A sprite set (TPicSet) holds the numbered pictures of one sprite set
+// file (sprite_file.h), all of one coding; picture 0 is a blank picture every set has. A picture
+// (TPic) keeps its packed pixels, its size, its drawing offset and a copy of its extra data
+// (attachment points), and draws itself into layers (pic_draw.cpp).
+//
+// A set is created and loaded in one step and stays unchanged until freed. Live sets are listed
+// in `pslog`, dumped at the unit's end to find sets never freed.
+#pragma once
+
+#include "core/diag/debug_log.h"
+#include "pictures/layer.h"
+#include "pictures/palette.h"
+#include "pictures/rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+class TPicSet;
+class TSpriteFileReader;
+
+class TPic {
+public:
+    explicit TPic(TPicSet* owner);
+    TPic(const TPic&) = delete;
+    TPic& operator=(const TPic&) = delete;
+
+    bool ready = false;
+    uint16_t dx = 0;
+    uint16_t dy = 0;
+    int16_t ox = 0; // the top-left pixel lies at the anchor plus (ox, oy)
+    int16_t oy = 0;
+    int32_t size = 0;                // packed data length
+    int16_t frame = 0;               // 0, or the number of the picture whose data this one uses
+    std::unique_ptr<uint8_t[]> spec; // copy of the extra data, or nil
+    int32_t spec_size = 0;
+    std::unique_ptr<uint8_t[]> data; // packed pixels, or nil
+    TPicSet* owner;
+    uint8_t typ = 0;
+
+    // Reads the next picture record; with skip_frame its pixel data and extra data are passed
+    // over. Checks the packed data against the coding (errors name the file).
+    void readpic(TSpriteFileReader& reader, bool skip_frame, const std::string& name);
+
+    TRect get_rect(int32_t x, int32_t y) const;
+    const uint8_t* get_spec() const { return spec.get(); }
+    int32_t get_spec_size() const { return spec_size; }
+    // Readers of the extra data: each reads at p and advances it; bytes beyond the extra data
+    // read as 0 (spec_access then tells the reader it ran past). A nil p gives zeros.
+    void read_oxoy(const uint8_t*& p, int32_t& x, int32_t& y) const;
+    void read_oxoyoz(const uint8_t*& p, int32_t& x, int32_t& y, int32_t& z) const;
+    static void skip_oxoy(const uint8_t*& p);
+    bool spec_access(const uint8_t* p) const;
+    // Asserts spec_access with get_ident + " maly pocet kulicek".
+    void check_spec_access(const uint8_t* p) const;
+    std::string get_ident() const;
+    bool preaccess() const { return ready; }
+    void cnv_alpha();
+
+    // Drawing into layers (pic_draw.cpp).
+    void draw_pic(tlayer* dest, int32_t x, int32_t y, const uint16_t* p) const;
+    void draw_pichalf(tlayer* dest, int32_t x, int32_t y, const uint16_t* p) const;
+    void draw_pic_tr(tlayer* dest, int32_t x, int32_t y) const;
+    void draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff) const;
+    void draw_picz_fastgrass(tlayer* dest, int32_t x, int32_t y, const uint16_t* p,
+                             int32_t zoff) const;
+    void draw_picz_up(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff,
+                      int32_t zadd, int32_t mode) const;
+    void draw_picz_v(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff,
+                     int32_t& dp, int32_t& ndp) const;
+};
+
+// The 'T' decoder: draws pic at (x, y) within clip, each pixel code v taking pixel v of
+// backdata, the clip's area copied out of the layer row after row.
+void draw_trpic(const TPic& pic, int32_t x, int32_t y, const TRect& clip, tlayer* dest,
+                const uint16_t* backdata);
+
+class TPicSet {
+public:
+    // createmode non-zero: nothing is loaded. Otherwise the frame links (when fstname is given)
+    // and then the picture file (when name is given) are loaded.
+    TPicSet(const std::string& name, int32_t createmode = 0, const std::string& fstname = "");
+    ~TPicSet();
+    TPicSet(const TPicSet&) = delete;
+    TPicSet& operator=(const TPicSet&) = delete;
+
+    uint8_t typ = 0;
+    std::string src_filename2; // the name given at creation (at most 60 characters)
+    std::string src_filename;  // the file loaded; non-empty means loaded
+    std::string src_fstname;
+    std::vector<std::unique_ptr<TPic>> pics_list;
+    std::vector<int16_t> fst; // frame links by picture number (entry 0 unused)
+    bool fst_loaded = false;
+    int32_t allocated = 0;
+    std::unique_ptr<uint16_t[]> tr_buffer;
+    int32_t tr_size = 0; // bytes
+    bool Fzbufferconverted = false;
+    bool Fsmallversion = false;
+    std::string Fname = "unknow";
+    bool ready = false;
+
+    bool load_picfile(const std::string& name);
+    bool load_fstfile(const std::string& name);
+    void unload_picfile();
+    void unload_fstfile();
+    TPic* GetPic(int32_t index) const;
+    int32_t GetPics_count() const;
+
+    void draw_pic(tlayer* dest, int32_t x, int32_t y, int32_t id, const uint16_t* p) const;
+    void draw_picz(tlayer* dest, int32_t x, int32_t y, int32_t id, const uint16_t* p,
+                   int32_t zoff) const;
+    void draw_picz_up(tlayer* dest, int32_t x, int32_t y, int32_t id, const uint16_t* p,
+                      int32_t zoff, int32_t zadd, int32_t mode) const;
+    void draw_picz_v(tlayer* dest, int32_t x, int32_t y, int32_t id, const uint16_t* p,
+                     int32_t zoff, int32_t& dp, int32_t& ndp) const;
+
+    // Loads a whole file image already in memory (load_picfile's work after the read).
+    void load_picfile_image(const std::string& name, const uint8_t* bytes, size_t size);
+};
+
+// The largest work buffer a 'T' set gets, in cells.
+constexpr int64_t MaxTrBufferCells = int64_t(1) << 24;
+
+class TPSlog : public TObjLog {
+public:
+    TPSlog() : TObjLog("TPicSet", 0) {}
+    void dump_item(const void* obj) override;
+};
+extern std::unique_ptr<TPSlog> pslog;
+void picsets_init();
+void picsets_done();
+
+// Draws 'Z' pictures through the water-aware blitter while set.
+extern bool watermode;
+void TPICSET_setwatermode(bool mode);
+
+// A palette file of the archives in the current format with the software gamma applied; nil
+// when the file does not exist.
+PPal TPICSET_load_palfile(const std::string& name);
+// The palette record of a palette file image.
+PPal TPICSET_palette_from_image(const uint8_t* bytes, size_t size);
+void TPICSET_unload_palfile(PPal& pal);
+
+} // namespace kelm

@@ -1,0 +1,124 @@
+// The palettes each unit, corpse, flag, cursor and projectile draws with, built from the base
+// palettes of the sprite sets and the colours of its side, skin and hair. Every unit owns private
+// copies; recolouring (a side change, a vehicle losing its driver) rewrites the ramps in place.
+//
+// The builders take what they read of a unit as plain values, so the unit model calls them with
+// its fields and stores the palettes they give back (and sets its `changed` flag).
+#pragma once
+
+#include "pictures/palette.h"
+#include "pictures/side_colours.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kelm {
+
+// Class types of humans that the recolouring tells apart.
+constexpr int32_t clt_apeman = 6;
+constexpr int32_t clt_animal = 7;
+constexpr int32_t clt_tiger = 8;
+constexpr uint32_t HeadFirstColour = 0x303060;
+
+// The side colour a human wears: in campaign 1, mission 15, side 5 wears side 7's colour.
+uint32_t barva_strany_pro_cloveka(int32_t side, int32_t campaign, int32_t mission,
+                                  const std::array<uint32_t, 10>& sideColours);
+
+struct THumanPaletteInput {
+    const tpal* body = nullptr;  // pp_lidi [nation, profession, sex]
+    const tpal* dying = nullptr; // pp_smrti [same]
+    const tpal* head = nullptr;  // pp_hlavy [sex, head]
+    const tpal* dummy = nullptr; // pp_dummy_people
+    uint32_t side_colour = 0;    // S
+    uint32_t skin = 0;           // K
+    uint32_t hair = 0;           // H
+    int32_t side = 0;
+    int32_t class_type = 0;
+    int32_t profession = 0; // the class, for the apeman ramps
+    int32_t head_number = 1;
+    std::string colorkod;
+    bool important = false;
+    bool has_tamer = false;
+    uint32_t tamer_side_colour = 0;
+};
+
+struct THumanPalettes {
+    PPal telopal, padpal, hlavapal, dummypal;
+};
+
+// Builds the four palettes of a human (the old ones are released first).
+void priprav_paletu_pro_cloveka(const THumanPaletteInput& in, THumanPalettes& out);
+void zrus_paletu_cloveka(THumanPalettes& p);
+void prebarvi_cloveka(THumanPalettes& p, uint32_t side_colour);
+void prebarvi_tigra(THumanPalettes& p, bool has_tamer, uint32_t tamer_side_colour);
+// "neznamej class opicaka pri prebarveni" for a class other than 12, 15, 16 and 17.
+void prebarvi_opicaka(tpal* pal, int32_t profession, int32_t side, uint32_t side_colour,
+                      uint32_t skin);
+
+struct TVehiclePaletteInput {
+    const tpal* chassis = nullptr; // pp_npodv [chassis]
+    const tpal* weapon = nullptr;  // pp_modzbrane [w, chassis] or pp_zbrane [w], when it exists
+    const tpal* engine = nullptr;  // pp_motory [chassis, engine]
+    const tpal* control = nullptr; // pp_rizeni [chassis, control]
+    int32_t vehicle_type = 1;      // 1 normal, 2 large special, 3 animal
+    int32_t side = 0;
+    uint32_t side_colour = 0;
+    bool occupied = true;
+    bool important_driver = false;
+};
+
+struct TVehiclePalettes {
+    PPal podvpal, zbranpal, motorpal, rizenipal;
+};
+
+void priprav_paletu_pro_vozidlo(const TVehiclePaletteInput& in, TVehiclePalettes& out);
+void prebarvi_vozidlo(const TVehiclePaletteInput& in, TVehiclePalettes& out);
+void zrus_paletu_vozidla(TVehiclePalettes& p);
+
+// A copy of a base palette with ramp 1 in the side colour and its fog half prepared (building
+// parts, building weapons and animation palettes, vehicle weapons, flags).
+PPal side_palette(const tpal* base, uint32_t side_colour);
+
+// Corpses: a human corpse from the dying palette with the head ramps (hair first), a vehicle
+// corpse from its chassis; both darkened to 70 %.
+PPal priprav_paletu_pro_mrtvolu_cloveka(const tpal* dying, uint32_t skin, uint32_t hair,
+                                        const std::string& colorkod, int32_t head_number);
+PPal priprav_paletu_pro_mrtvolu_vozidla(const tpal* chassis, int32_t side, uint32_t side_colour);
+
+// Cursors: four copies with ramp 1 grey, green, red and yellow (none, friend, enemy, neutral).
+std::array<PPal, 4> priprav_paletu_pro_kurzor(const tpal* base);
+
+} // namespace kelm
+
+namespace kelm {
+
+// Projectiles: the five base palettes get ramp 1 in side 0's colour (in place); out[s] holds,
+// for sides 1..9, five copies with ramp 1 in that side's colour (out[0] stays empty).
+using TProjectilePalettes = std::array<std::array<PPal, 5>, 10>;
+void priprav_palety_projektilu(const std::array<tpal*, 5>& bases,
+                               const std::array<uint32_t, 10>& sideColours,
+                               TProjectilePalettes& out);
+
+// The grid of one grass variant: the cells around the centre are owned here, the centre by its
+// sprite set.
+struct TGrassPalettes {
+    std::array<std::array<PPal, 8>, 8> cells;
+    tpal* centre = nullptr;
+    TGrassGrid Grid() const;
+};
+// (Re)builds the grid of a variant: the centre back to its colours as loaded and registered for
+// colour profiles (kind 2, level 4), every other cell a copy of it, the cells of column 4
+// registered at their level, then the darker and lighter versions. The names are the type's
+// name, ": " (", trampled: " for the trampled state), the variant's name and " (level)".
+void priprav_paletu_travy(TGrassPalettes& g, tpal* centre, const std::string& typeName,
+                          const std::string& variantName, bool trampled);
+void zrus_paletu_travy(TGrassPalettes& g);
+
+// After the colour profiles changed: every registered palette is recomputed, then the unit
+// model rebuilds the palettes of its units through the hook.
+extern std::function<void()> RebuildUnitPalettes;
+void colors_was_changed();
+
+} // namespace kelm

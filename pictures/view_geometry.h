@@ -1,0 +1,101 @@
+// View geometry: rectangle conversions between global map pixels and the view, hexes and height
+// nodes to pixel positions and screen rectangles, node shapes, and small helpers for even
+// rectangles and the positions saved with small pictures.
+//
+// Coordinates: hex (x, y) has its centre at global pixel (28x - 14y, 18y - h) and height node
+// (nx, ny) lies at (14nx - 14, 12ny - 6nx - 6 - h), h being the node's height. Hex (x, y) owns
+// the node (2x - y + 1, x + y + 1) at its centre; its corners are the nodes (2x - y, x + y)
+// upper left, (2x - y + 1, x + y) top, (2x - y + 2, x + y + 1) upper right, (2x - y, x + y + 1)
+// lower left, (2x - y + 1, x + y + 2) bottom and (2x - y + 2, x + y + 2) lower right. View
+// coordinates are global ones minus the view origin.
+//
+// The map, the view rectangle, the fog switches and the unit table belong to the map and rules
+// subsystems; the geometry reads them through the hooks below, which those subsystems set.
+#pragma once
+
+#include "pictures/rect.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace kelm {
+
+constexpr int32_t MapHexRows = 400;
+constexpr int32_t MapNodeRows = 923;
+constexpr int32_t MapNodeColumns = 1444;
+
+// The bounds of the map record that the validity tests read, and the node records' height and
+// kind. Filled by the map subsystem when a map loads.
+struct TMapGeometry {
+    int32_t hminy = 0, hmaxy = -1;
+    std::array<int32_t, MapHexRows> hminx{}, hmaxx{};
+    int32_t nminy = 0, nmaxy = -1, inminx = 0, inmaxx = -1;
+    std::array<int32_t, MapNodeRows> nminx{}, nmaxx{};
+    std::function<uint8_t(int32_t nx, int32_t ny)> vyska;    // height byte
+    std::function<uint8_t(int32_t nx, int32_t ny)> nodetype; // 1, 2, 4, 8 or 16
+};
+
+// The view rectangle record: origin in global pixels, size, size times zoom.
+struct TMvr {
+    int32_t x = 0, y = 0;
+    uint16_t dx = 0, dy = 0, idx = 0, idy = 0;
+    uint8_t zoom = 1;
+};
+
+// What the fog visibility reads of the rules globals.
+struct TFogSides {
+    int32_t druh_fogu = 0;
+    int32_t ktery_hrac = 0;
+    std::array<int32_t, 10> side_fog{};
+};
+
+struct TDrawWorldHooks {
+    std::function<const TMapGeometry*()> map;
+    std::function<const TMvr*()> mvr;
+    std::function<TFogSides()> fog;
+    // Clears the drawing-changed flag of every existing unit.
+    std::function<void()> clear_unit_changes;
+};
+extern TDrawWorldHooks DrawWorld;
+
+// Heights switched off (every height reads 0), a debug switch of the map view.
+extern bool vypnout_vysky;
+
+// Rectangles.
+void mvr2rect(TRect& r);
+void translate_tomvr(const TRect& r, TRect& q);
+void translate_tomvr2(TRect& r);
+void translate_toglobal(const TRect& r, TRect& q);
+void translate_toglobal2(TRect& r);
+bool rect_in_mvr(const TRect& r);
+bool rect_over_mvr(const TRect& r);
+void croptomvr(TRect& r);
+// Quadrant w (0 upper left, 1 upper right, 2 lower left, 3 lower right) of r.
+void split_rect4(const TRect& r, int32_t w, TRect& q);
+
+// Hexes and nodes.
+bool valid_hex(int32_t x, int32_t y);
+bool valid_node(int32_t nx, int32_t ny);
+void hex_to_node(int32_t x, int32_t y, int32_t& nx, int32_t& ny);
+void hex_coordinates(int32_t x, int32_t y, int32_t& px, int32_t& py);
+void hex_coordinates_without_height(int32_t x, int32_t y, int32_t& px, int32_t& py);
+void node_coordinates(int32_t nx, int32_t ny, int32_t& px, int32_t& py);
+void node2draw_xy(int32_t nx, int32_t ny, int32_t& px, int32_t& py);
+int32_t node_to_draw_x(int32_t nx, int32_t ny);
+int32_t node_to_draw_y(int32_t nx, int32_t ny);
+void node2rect_fast(int32_t nx, int32_t ny, TRect& r);
+void hex2rect2(int32_t x, int32_t y, TRect& r);
+void rect2noderect(const TRect& r, TRect& n);
+bool is_border_node(int32_t nx, int32_t ny);
+
+// Other helpers.
+bool is_visible_for_side(int32_t side);
+int32_t evenwrap_down(int32_t v);
+int32_t evenwrap_up(int32_t v);
+void wrap2even(TRect& r);
+bool is_evenrect(const TRect& r);
+void translate_save_xy(int32_t& x, int32_t& y, bool small);
+void obj_delchange();
+
+} // namespace kelm
