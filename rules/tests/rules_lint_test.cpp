@@ -4,6 +4,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/diag/exception.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
 #include "core/text/ascii_text.h"
@@ -49,6 +50,10 @@ protected:
         skirmish = skirm;
         try {
             read_gameinit();
+        } catch (const Exception& e) {
+            // Message(), not what(): a message may hold the end-of-file word (code 0).
+            ADD_FAILURE() << "mode " << int(GameInit_CurrentMode()) << ": " << GameInit_FileName
+                          << ": " << e.Message() << " (reader at line " << f.line << ")";
         } catch (const std::exception& e) {
             ADD_FAILURE() << "mode " << int(GameInit_CurrentMode()) << ": " << GameInit_FileName
                           << ": " << e.what() << " (reader at line " << f.line << ")";
