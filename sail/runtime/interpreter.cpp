@@ -117,7 +117,7 @@ inline tvalue& area_slot(std::vector<tvalue>& area, int32_t n, int8_t kind) {
 }
 
 // The storage an address names; null for a built-in variable.
-tvalue* address_target(tmythread& t, const tvalue& a) {
+[[gnu::always_inline]] inline tvalue* address_target(tmythread& t, const tvalue& a) {
     switch (a.addrtype) {
     case addr_qvvar:
         if (a.intval < 1 || a.intval > kSailVariables)
@@ -135,7 +135,7 @@ tvalue* address_target(tmythread& t, const tvalue& a) {
     }
 }
 
-tvalue& variable_of(tmythread& t, int32_t op, int32_t d, int32_t n) {
+[[gnu::always_inline]] inline tvalue& variable_of(tmythread& t, int32_t op, int32_t d, int32_t n) {
     switch (op) {
     case LD_GLOB:
     case LD_FROM_GLOB:
@@ -362,14 +362,28 @@ void execute(tmythread& t, bool single) {
     int64_t steps = 0;
     int32_t op;
     tvalue& A = t.A;
+// After an instruction that cannot end the thread nor make it wait.
 #define NEXT                                                                                       \
     do {                                                                                           \
+        if (single) return;                                                                        \
+        goto next_instruction;                                                                     \
+    } while (false)
+// After a built-in call or END, which can.
+#define NEXT_CHECKED                                                                               \
+    do {                                                                                           \
+        this_thread = &t;                                                                          \
         if (single || !t.running || t.waiting.typ != no_event) return;                             \
+        goto next_instruction;                                                                     \
+    } while (false)
+// After a jump or a call: a runaway loop or recursion passes here.
+#define NEXT_COUNTED                                                                               \
+    do {                                                                                           \
+        if (single) return;                                                                        \
         if (limit > 0 && ++steps > limit) fault("script ran too long without waiting");            \
         goto next_instruction;                                                                     \
     } while (false)
-next_instruction:
     this_thread = &t;
+next_instruction:
     op = fetch(t);
     lastSail = t.counter;
     goto* dispatch[static_cast<uint32_t>(op) <= static_cast<uint32_t>(kSailOpcodes) ? op : 0];
@@ -377,16 +391,16 @@ next_instruction:
 L_IFFALSE : {
     const int32_t target = fetch(t);
     if ((A.typ == value_int ? A.intval : to_int(A)) == 0) t.counter = target;
-    NEXT;
+    NEXT_COUNTED;
 }
 L_IFTRUE : {
     const int32_t target = fetch(t);
     if ((A.typ == value_int ? A.intval : to_int(A)) != 0) t.counter = target;
-    NEXT;
+    NEXT_COUNTED;
 }
 L_GO:
     t.counter = fetch(t);
-    NEXT;
+    NEXT_COUNTED;
 L_ENABLE:
 L_DISABLE:
     if (t.trigger) t.trigger->enabled = op == ENABLE;
@@ -722,16 +736,16 @@ L_LD_STRING : {
 }
 L_CALL_QV:
     call_qv(t);
-    NEXT;
+    NEXT_CHECKED;
 L_CALL:
     call(t);
-    NEXT;
+    NEXT_COUNTED;
 L_RET:
     ret(t);
     NEXT;
 L_END:
     t.running = false;
-    NEXT;
+    NEXT_CHECKED;
 L_NOP:
     NEXT;
 L_NOP2:
@@ -745,6 +759,8 @@ L_unknown:
     runtime_error(&t, "unknown instruction code " + std::to_string(op) + ", instruction ignored");
     NEXT;
 #undef NEXT
+#undef NEXT_CHECKED
+#undef NEXT_COUNTED
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Threads, variable areas, events and the scheduler.
 #include "sail/runtime/threads.h"
 
+#include "sail/compiler/lexer.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/interpreter.h"
 #include "session/game_clock.h"
@@ -21,7 +22,6 @@ int16_t dialog_wait = 0;
 std::function<bool(int32_t)> SailSoundPlaying;
 std::function<bool(int32_t)> SailMacroExists;
 std::function<void()> SailHintTick;
-std::function<void()> SailPrepareUnitIdentifiers;
 std::function<void(const std::string&)> SailRuntimeErrorHook;
 int64_t SailStepLimit = 0;
 
@@ -213,7 +213,7 @@ void SAIL_tick() {
     if (!compiled) return;
     if (!started) {
         started = true;
-        if (SailPrepareUnitIdentifiers) SailPrepareUnitIdentifiers();
+        prepare_unit_identifiers();
         if (startingblock) run_thread(*new_thread(), *startingblock);
     }
     const bool normal = !breaked || breaked->waiting.typ != no_event;

@@ -77,12 +77,11 @@ extern std::function<bool(int32_t)> SailSoundPlaying;
 extern std::function<bool(int32_t)> SailMacroExists;
 // The hint tick of the built-in library, once per script tick.
 extern std::function<void()> SailHintTick;
-// Builds the unit identifier table when the script starts.
-extern std::function<void()> SailPrepareUnitIdentifiers;
 // Gets every run-time error text ("Runtime error at ...!"); the game drops them.
 extern std::function<void(const std::string&)> SailRuntimeErrorHook;
-// The most steps one thread may run within one resumption before it is ended as runaway;
-// 0 means no limit (the game: scripts keep their loops finite by waiting).
+// The most jumps and calls one thread may make within one resumption before it is ended as
+// runaway (straight code between them is finite); 0 means no limit (the game: scripts keep
+// their loops finite by waiting).
 extern int64_t SailStepLimit;
 
 // Variable areas.

@@ -277,7 +277,7 @@ int32_t trunc_real(double value) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(std::trunc(value))));
 }
 
-int32_t to_int(const tvalue& v) {
+int32_t to_int_slow(const tvalue& v) {
     switch (v.typ) {
     case value_int:
     case value_addr:

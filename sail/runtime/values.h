@@ -89,12 +89,16 @@ inline bool owns_nothing(const tvalue& v) {
     return v.typ <= value_addr;
 }
 // Copies a value that owns nothing into a holder that owns nothing.
+// (Field by field at the fields' own widths: a wider load over a narrower store just made
+// stalls the processor.)
 inline void copy_plain(tvalue& target, const tvalue& source) {
     target.typ = source.typ;
-    target.addrtype = source.addrtype;
     target.intval = source.intval;
-    target.addrbase = source.addrbase;
     target.realval = source.realval;
+    if (source.typ == value_addr) {
+        target.addrtype = source.addrtype;
+        target.addrbase = source.addrbase;
+    }
 }
 
 // Strings.
@@ -123,7 +127,10 @@ void set_real(tvalue& v, double value);
 void set_string(tvalue& v, std::unique_ptr<tmystring> s);
 void set_string(tvalue& v, const std::string& text);
 void set_address(tvalue& v, int8_t kind, int32_t number, int32_t base = -1);
-int32_t to_int(const tvalue& v);
+int32_t to_int_slow(const tvalue& v);
+inline int32_t to_int(const tvalue& v) {
+    return v.typ == value_int ? v.intval : to_int_slow(v);
+}
 bool to_bool(const tvalue& v);
 double to_real(const tvalue& v);
 std::unique_ptr<tmystring> to_mystring(const tvalue& v);
