@@ -12,6 +12,7 @@
 #include "pictures/sprite_file.h"
 #include "session/game_colours.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
@@ -154,7 +155,10 @@ void Run(benchmark::State& state, uint8_t typ,
         set.tr_size = 2 * kSize * kSize;
     }
     const TPic& pic = *set.GetPic(1);
-    double memcpyRate = f.MemcpyRate();
+    // The machine may be shared: the memcpy rate is the median of runs before and after.
+    std::vector<double> rates;
+    for (int32_t i = 0; i < 7; ++i)
+        rates.push_back(f.MemcpyRate());
     int64_t pixels = 0;
     for (auto _ : state) {
         for (auto [x, y] : f.spots)
@@ -162,13 +166,18 @@ void Run(benchmark::State& state, uint8_t typ,
         pixels += int64_t(f.spots.size()) * kSize * kSize;
         benchmark::ClobberMemory();
     }
-    double memcpyAfter = f.MemcpyRate();
+    for (int32_t i = 0; i < 7; ++i)
+        rates.push_back(f.MemcpyRate());
+    std::sort(rates.begin(), rates.end());
+    double memcpyRate = rates[rates.size() / 2];
     state.counters["Mpix_per_s"] =
         benchmark::Counter(double(pixels) / 1e6, benchmark::Counter::kIsRate);
-    state.counters["memcpy_Mpix_per_s"] = (memcpyRate + memcpyAfter) / 2;
+    state.counters["memcpy_Mpix_per_s"] = memcpyRate;
     state.SetItemsProcessed(pixels);
-    state.counters["ratio_to_memcpy"] = benchmark::Counter(
-        double(pixels) / 1e6 / ((memcpyRate + memcpyAfter) / 2), benchmark::Counter::kIsRate);
+    // Pixels over the memcpy rate is the time memcpy would take; over the time taken (a rate
+    // counter) it is the ratio of the two speeds.
+    state.counters["ratio_to_memcpy"] =
+        benchmark::Counter(double(pixels) / 1e6 / memcpyRate, benchmark::Counter::kIsRate);
 }
 
 void BM_FlatX(benchmark::State& s) {

@@ -13,7 +13,14 @@ struct OpX : TOpBase {
     const uint16_t* ctable;
     void Repeat(uint16_t* d, int32_t n, uint8_t index) { std::fill_n(d, n, ctable[index]); }
     void Literal(uint16_t* d, const uint8_t* s, int32_t n) {
-        for (int32_t i = 0; i < n; ++i)
+        int32_t i = 0;
+        // Four pixels per store where the run is long enough.
+        for (; i + 4 <= n; i += 4) {
+            uint64_t v = uint64_t(ctable[s[i]]) | (uint64_t(ctable[s[i + 1]]) << 16) |
+                         (uint64_t(ctable[s[i + 2]]) << 32) | (uint64_t(ctable[s[i + 3]]) << 48);
+            std::memcpy(d + i, &v, 8);
+        }
+        for (; i < n; ++i)
             d[i] = ctable[s[i]];
     }
 };

@@ -236,3 +236,42 @@ void colors_was_changed() {
 }
 
 } // namespace kelm
+
+namespace kelm {
+
+void zrus_paletu_budovy(TBuildingPalettes& out) {
+    disp_palette(out.budpal);
+    disp_palette(out.budpal1);
+    disp_palette(out.budpal2);
+    disp_palette(out.budzbranpal);
+    for (PPal& p : out.budpalanim)
+        disp_palette(p);
+}
+
+void priprav_paletu_pro_budovu(const TBuildingPaletteInput& in, TBuildingPalettes& out) {
+    zrus_paletu_budovy(out);
+    out.budpal = side_palette(in.body, in.side_colour);
+    for (int32_t a : in.animations) {
+        if (a >= 0) continue; // building effects, not pictures
+        int32_t e = -a;
+        if (e < 1 || e > 3)
+            AssertionFailure("efekt animace neni 1..3, pri priprave Z-kovych animaci budovy",
+                             __FILE__, __LINE__);
+        out.budpalanim[size_t(e)] = side_palette(in.anim ? in.anim(e) : nullptr, in.side_colour);
+    }
+    out.budpal1 = side_palette(in.part1, in.side_colour);
+    out.budpal2 = side_palette(in.part2, in.side_colour);
+    out.budzbranpal = side_palette(in.weapon, in.side_colour);
+}
+
+void prebarvi_budovu(TBuildingPalettes& out, uint32_t side_colour) {
+    tpal* all[] = {out.budpal.get(),       out.budpal1.get(),       out.budpal2.get(),
+                   out.budzbranpal.get(),  out.budpalanim[1].get(), out.budpalanim[2].get(),
+                   out.budpalanim[3].get()};
+    for (tpal* p : all) {
+        prepare_color(p, 1, RampLength, 1, side_colour);
+        prepare_fogpal(p);
+    }
+}
+
+} // namespace kelm

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -120,5 +121,31 @@ void zrus_paletu_travy(TGrassPalettes& g);
 // model rebuilds the palettes of its units through the hook.
 extern std::function<void()> RebuildUnitPalettes;
 void colors_was_changed();
+
+} // namespace kelm
+
+namespace kelm {
+
+struct TBuildingPaletteInput {
+    const tpal* body = nullptr;  // pp_budovy_new [kind, direction]
+    const tpal* part1 = nullptr; // the two extra parts of a multi-part building, or nil
+    const tpal* part2 = nullptr;
+    const tpal* weapon = nullptr; // pp_zbrane [w], or nil without a weapon
+    uint32_t side_colour = 0;
+    // The animation numbers of every phase in the building's direction: a negative number -e is
+    // the depth-picture animation e (1..3), whose base palette anim(e) gives.
+    std::vector<int32_t> animations;
+    std::function<const tpal*(int32_t e)> anim;
+};
+
+struct TBuildingPalettes {
+    PPal budpal, budpal1, budpal2, budzbranpal;
+    std::array<PPal, 4> budpalanim; // 1..3
+};
+
+// "efekt animace neni 1..3, pri priprave Z-kovych animaci budovy" for an effect outside 1..3.
+void priprav_paletu_pro_budovu(const TBuildingPaletteInput& in, TBuildingPalettes& out);
+void prebarvi_budovu(TBuildingPalettes& out, uint32_t side_colour);
+void zrus_paletu_budovy(TBuildingPalettes& out);
 
 } // namespace kelm

@@ -191,3 +191,42 @@ TEST_F(UnitPalettesTest, ProjectilesGrassAndProfileChanges) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST_F(UnitPalettesTest, Buildings) {
+    tpal anim{};
+    TBuildingPaletteInput b;
+    b.body = &base_;
+    b.part1 = &base_;
+    b.side_colour = kS;
+    b.animations = {4, -2, 0, -2};
+    b.anim = [&](int32_t e) { return e == 2 ? &anim : nullptr; };
+    TBuildingPalettes p;
+    priprav_paletu_pro_budovu(b, p);
+    EXPECT_TRUE(RampIs(p.budpal.get(), 1, kS));
+    EXPECT_EQ((*p.budpal)[256 + 5], prepare_fogpal_tofog((*p.budpal)[5]));
+    EXPECT_TRUE(RampIs(p.budpalanim[2].get(), 1, kS));
+    EXPECT_EQ(p.budpalanim[1], nullptr);
+    EXPECT_NE(p.budpal1, nullptr);
+    EXPECT_EQ(p.budpal2, nullptr);
+    EXPECT_EQ(p.budzbranpal, nullptr);
+    prebarvi_budovu(p, 0x00FF00);
+    EXPECT_TRUE(RampIs(p.budpal1.get(), 1, 0x00FF00));
+    EXPECT_TRUE(RampIs(p.budpalanim[2].get(), 1, 0x00FF00));
+    b.animations = {-4};
+    try {
+        priprav_paletu_pro_budovu(b, p);
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "efekt animace neni 1..3, pri priprave Z-kovych animaci budovy (", 0),
+                  0u);
+    }
+    zrus_paletu_budovy(p);
+    EXPECT_EQ(p.budpal, nullptr);
+}
+
+} // namespace
+} // namespace kelm
