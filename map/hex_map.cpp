@@ -50,8 +50,7 @@ bool border_node(int32_t nx, int32_t ny, uint8_t kind) {
     if (kind == cnodetype_A)
         return invalid_node(nx, ny - 1) || invalid_node(nx - 1, ny) || invalid_node(nx + 1, ny + 1);
     if (kind == cnodetype_Y)
-        return invalid_node(nx - 1, ny - 1) || invalid_node(nx, ny + 1) ||
-               invalid_node(nx + 1, ny);
+        return invalid_node(nx - 1, ny - 1) || invalid_node(nx, ny + 1) || invalid_node(nx + 1, ny);
     return false;
 }
 
@@ -95,7 +94,8 @@ tmap* map_create(uint16_t dx, uint16_t dy) {
         for (int32_t x = m.hminx[y]; x <= m.hmaxx[y]; ++x) {
             m.hex_table[y][x] = fresh;
             const int32_t tx = 2 * x - y, ty = x + y;
-            for (const auto& c : hex_nodes) widen(m, tx + c.dx, ty + c.dy);
+            for (const auto& c : hex_nodes)
+                widen(m, tx + c.dx, ty + c.dy);
         }
     }
 
@@ -104,7 +104,8 @@ tmap* map_create(uint16_t dx, uint16_t dy) {
     const int32_t bottom = m.hmaxy * 18 + c_drawborder_y;
     const int32_t right = m.hmaxx[m.hmaxy] * 28 - m.hmaxy * 14 + c_drawborder_x;
     // Even edges, moved inwards, so that halved views stay on whole pixels.
-    m.maprect = TRect{left + (left & 1), top + (top & 1), right - (right & 1), bottom - (bottom & 1)};
+    m.maprect =
+        TRect{left + (left & 1), top + (top & 1), right - (right & 1), bottom - (bottom & 1)};
     m.scrollable_rect = m.maprect;
     m.scrollable_rect.Left += c_drawborder_x;
     m.scrollable_rect.Right -= c_drawborder_x;
@@ -141,8 +142,10 @@ tmap* map_create(uint16_t dx, uint16_t dy) {
         for (int32_t nx = m.nminx[ny]; nx <= m.nmaxx[ny]; ++nx) {
             uint8_t& k = nodes[ny][nx].nodetype;
             if (!border_node(nx, ny, k)) continue;
-            if (k == cnodetype_A) k = cnodetype_AB;
-            else if (k == cnodetype_Y) k = cnodetype_YB;
+            if (k == cnodetype_A)
+                k = cnodetype_AB;
+            else if (k == cnodetype_Y)
+                k = cnodetype_YB;
         }
     map_publish_geometry();
     return map;

@@ -16,7 +16,9 @@ namespace kelm {
 
 namespace {
 
-bool in_grid(int32_t x, int32_t y) { return x >= 0 && x < maxhexcols && y >= 0 && y < maxhexrows; }
+bool in_grid(int32_t x, int32_t y) {
+    return x >= 0 && x < maxhexcols && y >= 0 && y < maxhexrows;
+}
 
 // The unit on a hex of the allocated grid; none off the grid or off the map.
 TQVUnit* unit_at(int32_t x, int32_t y) {
@@ -119,9 +121,12 @@ TQVUnit* Je_vedle_bedna(const TQVUnit* unit, int32_t CrateType) {
     }
     if (unit->FTyp != jednvozidlo) return nullptr;
     int32_t a;
-    if (unit->velikost == velikost7) a = 1;
-    else if (unit->velikost == velikost10) a = 2;
-    else return nullptr;
+    if (unit->velikost == velikost7)
+        a = 1;
+    else if (unit->velikost == velikost10)
+        a = 2;
+    else
+        return nullptr;
     const int32_t b = (unit->smer + 3) % 6, l = (unit->smer + 2) % 6, r = (unit->smer + 4) % 6;
     const int32_t bx = unit->xs + a * dxh[b], by = unit->ys + a * dyh[b];
     if (TQVUnit* c = ready_crate(bx + dxh[b], by + dyh[b])) return c;
@@ -134,8 +139,10 @@ namespace {
 // The hex just behind a vehicle of size 3 or 4; other sizes are an assertion failure.
 bool hex_behind(const TQVUnit* vehicle, const char* who, int32_t& bx, int32_t& by) {
     int32_t c;
-    if (vehicle->velikost == velikost7) c = 2;
-    else if (vehicle->velikost == velikost10) c = 3;
+    if (vehicle->velikost == velikost7)
+        c = 2;
+    else if (vehicle->velikost == velikost10)
+        c = 3;
     else {
         AssertionFailure(std::string("Unit type error in ") + who, __FILE__, __LINE__);
     }
@@ -239,6 +246,8 @@ void map_publish_geometry() {
     mvr_publish();
 }
 
-void map_withdraw_geometry() { DrawWorld.map = nullptr; }
+void map_withdraw_geometry() {
+    DrawWorld.map = nullptr;
+}
 
 } // namespace kelm

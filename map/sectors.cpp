@@ -17,7 +17,9 @@ int32_t changecount_visible = 0;
 
 namespace {
 
-int32_t ceil_div(int32_t a, int32_t b) { return a <= 0 ? 0 : (a + b - 1) / b; }
+int32_t ceil_div(int32_t a, int32_t b) {
+    return a <= 0 ? 0 : (a + b - 1) / b;
+}
 
 uint8_t neighbour_bit(int32_t dx, int32_t dy) {
     static constexpr uint8_t bits[3][3] = {{1, 2, 4}, {8, 0, 16}, {32, 64, 128}};
@@ -132,7 +134,9 @@ void sectors_update() {
     sectors_init();
 }
 
-bool sectors_ready() { return !sectors.empty(); }
+bool sectors_ready() {
+    return !sectors.empty();
+}
 
 bool valid_sector(int32_t sx, int32_t sy) {
     return sx >= 0 && sx < sec_dx && sy >= 0 && sy < sec_dy && sectors_ready();
@@ -165,11 +169,16 @@ void sectors_set_zobrfog(int32_t hx, int32_t hy, uint8_t code) {
 int32_t sectors_get_zobrfog_old(int32_t hx, int32_t hy) {
     if (invalid_hex(hx, hy)) return 2;
     switch (hexes[hy][hx].draw_fog) {
-    case 1: return 0;
-    case 2: return 1;
-    case 8: return 3;
-    case 16: return 4;
-    default: return 2;
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 8:
+        return 3;
+    case 16:
+        return 4;
+    default:
+        return 2;
     }
 }
 
@@ -218,8 +227,8 @@ bool sectors_find_hex(int32_t px, int32_t py, uint16_t& hx, uint16_t& hy) {
         if (invalid_hex(h.x, h.y)) continue;
         int32_t x, y;
         hex_coordinates(h.x, h.y, x, y);
-        const int64_t d = static_cast<int64_t>(x - px) * (x - px) +
-                          static_cast<int64_t>(y - py) * (y - py);
+        const int64_t d =
+            static_cast<int64_t>(x - px) * (x - px) + static_cast<int64_t>(y - py) * (y - py);
         if (d < best) {
             best = d;
             hx = static_cast<uint16_t>(h.x);

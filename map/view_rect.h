@@ -7,8 +7,8 @@
 namespace kelm {
 
 struct tmapviewrect {
-    int32_t x = 0, y = 0;     // top-left of the view in map pixels
-    uint16_t dx = 0, dy = 0;  // view size
+    int32_t x = 0, y = 0;      // top-left of the view in map pixels
+    uint16_t dx = 0, dy = 0;   // view size
     uint16_t idx = 0, idy = 0; // inner view size
     uint8_t zoom = 0;
     int32_t hx = 0, hy = 0;

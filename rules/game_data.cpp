@@ -41,10 +41,13 @@ int32_t viewing_fog_group() {
 
 void init_techs() {
     for (int32_t t = 1; t <= maxtechs; ++t)
-        for (int32_t s = 0; s <= 9; ++s) techs[t][s] = ttech{s > 0, true, false, 0};
-    for (auto& r : restricts) r.fill(true);
+        for (int32_t s = 0; s <= 9; ++s)
+            techs[t][s] = ttech{s > 0, true, false, 0};
+    for (auto& r : restricts)
+        r.fill(true);
     artifact_tech.fill(false);
-    for (auto& a : artifact_use) a.fill(tartuse{});
+    for (auto& a : artifact_use)
+        a.fill(tartuse{});
 }
 
 void init_attitudes() {
@@ -155,12 +158,17 @@ bool get_multiplayer_player_IsComp(int32_t side) {
     return i >= 0 && MultiDef.Players[i].IsComp;
 }
 
-int32_t _GetMissCamp() { return mission_campaign; }
+int32_t _GetMissCamp() {
+    return mission_campaign;
+}
 
-bool skirmish_XP_UseMulti() { return skirmish && !skirmish_single_xp; }
+bool skirmish_XP_UseMulti() {
+    return skirmish && !skirmish_single_xp;
+}
 
 void release_game_strings() {
-    for (auto& p : MultiDef.Players) p.Name.clear();
+    for (auto& p : MultiDef.Players)
+        p.Name.clear();
 }
 
 } // namespace kelm

@@ -11,8 +11,6 @@
 
 namespace kelm {
 
-double mocnina(double a, double x) { return a == 0 ? 0 : std::pow(a, x); }
-
 int32_t vzdalenost(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const int32_t dx = x1 - x2, dy = y1 - y2;
     if ((dx < 0) == (dy < 0)) return max_of(std::abs(dx), std::abs(dy));

@@ -27,10 +27,16 @@ constexpr uint8_t cnodetype_X = 4;
 constexpr uint8_t cnodetype_AB = 8;
 constexpr uint8_t cnodetype_YB = 16;
 
-inline int32_t max_of(int32_t a, int32_t b) { return a > b ? a : b; }
-inline int32_t min_of(int32_t a, int32_t b) { return a < b ? a : b; }
-double mocnina(double a, double x);
-inline int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
+inline int32_t max_of(int32_t a, int32_t b) {
+    return a > b ? a : b;
+}
+inline int32_t min_of(int32_t a, int32_t b) {
+    return a < b ? a : b;
+}
+// mocnina (a to the power x) lives with the colour formats of the pictures.
+inline int32_t Sign(int32_t v) {
+    return (v > 0) - (v < 0);
+}
 
 int32_t vzdalenost(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t vzdalenost_jednotek(const TQVUnit& a, const TQVUnit& b);

@@ -15,10 +15,18 @@
 
 namespace kelm {
 
-TQVUnit::TQVUnit() { TQVUnit::Clear(); }
-TQVHuman::TQVHuman() { TQVHuman::Clear(); }
-TQVVehicle::TQVVehicle() { TQVVehicle::Clear(); }
-TQVBuilding::TQVBuilding() { TQVBuilding::Clear(); }
+TQVUnit::TQVUnit() {
+    TQVUnit::Clear();
+}
+TQVHuman::TQVHuman() {
+    TQVHuman::Clear();
+}
+TQVVehicle::TQVVehicle() {
+    TQVVehicle::Clear();
+}
+TQVBuilding::TQVBuilding() {
+    TQVBuilding::Clear();
+}
 
 uint8_t TQVUnit::GetType() const {
     if (dynamic_cast<const TQVHuman*>(this)) return jednclovek;
@@ -105,10 +113,18 @@ void TQVBuilding::CopyFrom(const TQVUnit& source, bool clear_first) {
 std::unique_ptr<TQVUnit> TQVUnit::Duplicate() const {
     std::unique_ptr<TQVUnit> u;
     switch (GetType()) {
-    case jednclovek: u = std::make_unique<TQVHuman>(); break;
-    case jednvozidlo: u = std::make_unique<TQVVehicle>(); break;
-    case jednbudova: u = std::make_unique<TQVBuilding>(); break;
-    default: u = std::make_unique<TQVUnit>(); break;
+    case jednclovek:
+        u = std::make_unique<TQVHuman>();
+        break;
+    case jednvozidlo:
+        u = std::make_unique<TQVVehicle>();
+        break;
+    case jednbudova:
+        u = std::make_unique<TQVBuilding>();
+        break;
+    default:
+        u = std::make_unique<TQVUnit>();
+        break;
     }
     u->CopyFrom(*this, false);
     return u;
@@ -141,7 +157,8 @@ int32_t TQVUnit::GetPage() const {
         if (b.druh < 1 || b.druh >= static_cast<int32_t>(defbuildings.buildings.size())) return -1;
         return defbuildings.buildings[b.druh].commbuttonpage;
     }
-    default: return -1;
+    default:
+        return -1;
     }
 }
 

@@ -75,12 +75,12 @@ class TQVUnit;
 class TQVHuman;
 class TQVVehicle;
 class TQVBuilding;
-struct tukol;          // task list entry, owned by the unit model's task lists
-struct tzadost;        // request record of the task lists
-struct TXichtPortret;  // face portrait, owned by the face subsystem
-struct tkour;          // smoke trail record of the small map effects
-struct TPictureReg;    // picture registration of the object drawing
-struct TUnitPalette;   // palette of the picture subsystem
+struct tukol;         // task list entry, owned by the unit model's task lists
+struct tzadost;       // request record of the task lists
+struct TXichtPortret; // face portrait, owned by the face subsystem
+struct tkour;         // smoke trail record of the small map effects
+struct TPictureReg;   // picture registration of the object drawing
+struct TUnitPalette;  // palette of the picture subsystem
 
 struct tpoint {
     int32_t x = 0;
@@ -294,8 +294,7 @@ struct TQVVehicleFields {
     std::shared_ptr<tkour> kour;
     bool leva_noha = false;
     uint8_t anim_kola = 0;
-    TUnitPalette *podvpal = nullptr, *zbranpal = nullptr, *motorpal = nullptr,
-                 *rizenipal = nullptr;
+    TUnitPalette *podvpal = nullptr, *zbranpal = nullptr, *motorpal = nullptr, *rizenipal = nullptr;
     int8_t draw_nakl = 0, b_nakl = 0, e_nakl = 0;
     uint8_t nuvnitr = 0;
     std::array<TQVUnit*, maxuvnitr + 1> uvnitr{}; // 1..16

@@ -31,7 +31,9 @@ std::array<std::u16string, 5> chat_lines, rumour_lines;
 std::function<void(int32_t, TQVUnit*, int32_t)> ProcessExclamationHook;
 std::function<bool(const TQVUnit&)> CanPlayerControlHook;
 
-bool valid_unit_number(int64_t n) { return n >= 1 && n <= maxjednotky; }
+bool valid_unit_number(int64_t n) {
+    return n >= 1 && n <= maxjednotky;
+}
 
 TQVUnit* unit_by_number(int64_t n) {
     return valid_unit_number(n) ? jednotky[static_cast<int32_t>(n)] : nullptr;

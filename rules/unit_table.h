@@ -91,8 +91,7 @@ extern std::array<std::u16string, 5> chat_lines, rumour_lines;
 // Exclamations of units, raised through the game screen's sound of voices when it exists.
 constexpr int32_t at_Order_completed = 2;
 constexpr int32_t ex_order_completed_after_combat = 36;
-extern std::function<void(int32_t kind, TQVUnit* unit, int32_t exclamation)>
-    ProcessExclamationHook;
+extern std::function<void(int32_t kind, TQVUnit* unit, int32_t exclamation)> ProcessExclamationHook;
 // Whether the viewing player may give the unit orders (the unit predicates set it).
 extern std::function<bool(const TQVUnit&)> CanPlayerControlHook;
 

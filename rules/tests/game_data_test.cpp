@@ -106,7 +106,8 @@ TEST_F(GameData, MultiplayerPlayerQueries) {
 TEST_F(GameData, DebriefingSides) {
     ktery_hrac = 2;
     InitDebriefingSides();
-    for (int j = 0; j <= 9; ++j) EXPECT_EQ(LogSides[j], j == 2) << j;
+    for (int j = 0; j <= 9; ++j)
+        EXPECT_EQ(LogSides[j], j == 2) << j;
     multiplayer = true;
     MultiDef.Colors[4].Nation = 1;
     InitDebriefingSides();

@@ -2,7 +2,6 @@
 #include "rules/hex_math.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace kelm {
@@ -39,8 +38,6 @@ TEST(HexMath, Directions) {
     EXPECT_EQ(Sign(-5), -1);
     EXPECT_EQ(Sign(0), 0);
     EXPECT_EQ(Sign(9), 1);
-    EXPECT_EQ(mocnina(0, 2), 0);
-    EXPECT_EQ(mocnina(2, 3), 8);
 }
 
 TEST(HexMath, NodeConversions) {
@@ -75,7 +72,8 @@ std::vector<std::pair<int, int>> line(int x1, int y1, int x2, int y2) {
     std::vector<std::pair<int, int>> r;
     if (l) {
         EXPECT_EQ(l->count, static_cast<int32_t>(l->points.size()));
-        for (const auto& p : l->points) r.emplace_back(p.x, p.y);
+        for (const auto& p : l->points)
+            r.emplace_back(p.x, p.y);
     }
     return r;
 }

@@ -4,9 +4,8 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace kelm {
 namespace {
@@ -127,7 +126,8 @@ TEST_F(UnitClasses, ActivityIdleTimeAndBattleMark) {
     EXPECT_EQ(u.BattleMarked(), 0);
     u.BattleMark();
     EXPECT_EQ(u.BattleMarked(), 105);
-    for (int i = 0; i < 105; ++i) u.BattleMarkTick();
+    for (int i = 0; i < 105; ++i)
+        u.BattleMarkTick();
     EXPECT_EQ(u.BattleMarked(), 0);
     EXPECT_LE(calls, 1);
     // Over many marks roughly 30 in 100 end with the remark.
