@@ -1,7 +1,11 @@
 // Construction, clearing, copying and the small per-unit queries of the unit classes.
 #include "rules/unit_classes.h"
 
+#include "core/text/errors.h"
 #include "core/text/keyword_stream.h"
+#include "core/text/keywords.h"
+#include "core/text/number_words.h"
+#include "core/text/soubor.h"
 #include "platform/clock.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
@@ -162,8 +166,21 @@ int32_t TQVUnit::GetPage() const {
     }
 }
 
+// Values up to the closing 255 are skipped. The binary reader fails at the end of its data;
+// a text stream reads its end as one more word for ever, so a stream cut short must end here.
 void TQVUnit::LoadSExtra() {
-    while (rdb() != 255) {
+    if (bin) {
+        while (rdb() != 255) {
+        }
+        return;
+    }
+    for (;;) {
+        const std::string w = cti_slovo(f);
+        if (w == ENDOFFILE_WORD) throw EReadException("Unexpected end of file in unit extras");
+        int32_t v;
+        const uint8_t b =
+            TryStrToInt(w, v) ? static_cast<uint8_t>(v) : static_cast<uint8_t>(which_ident(w));
+        if (b == 255) return;
     }
 }
 

@@ -1,11 +1,17 @@
 #include "core/diag/assertion.h"
+#include "core/text/errors.h"
+#include "core/text/keyword_stream.h"
 #include "core/text/lang_texts.h"
+#include "core/text/soubor.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -253,6 +259,35 @@ TEST_F(UnitClasses, StartupSetsTheGameOptionsAndScratchObjects) {
     ASSERT_NE(GetMissCamp, nullptr);
     EXPECT_EQ(GetMissCamp(), 3);
     mission_campaign = 0;
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+std::string write_temp(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kelm_unit_" + std::to_string(::getpid()) + "_" + name);
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+TEST(UnitExtras, SkippedUpToTheClosingValueAndAShortStreamFails) {
+    const std::string good = write_temp("good.txt", "1 2 3 255 7");
+    bin = false;
+    otevri_soubor(f, good);
+    TQVUnit u;
+    u.LoadSExtra();
+    EXPECT_EQ(cti_slovo(f), "7");
+    zavri_soubor(f);
+    const std::string cut = write_temp("cut.txt", "1 2 3");
+    otevri_soubor(f, cut);
+    EXPECT_THROW(u.LoadSExtra(), EReadException);
+    zavri_soubor(f);
+    std::filesystem::remove(good);
+    std::filesystem::remove(cut);
 }
 
 } // namespace
