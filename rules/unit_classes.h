@@ -39,7 +39,6 @@ constexpr uint8_t typutoku_hlavicka = 0;
 constexpr uint8_t typutoku_puskalaser = 29;
 constexpr uint8_t BioDetected = 1;
 constexpr uint8_t SibDetected = 2;
-constexpr char ukolnic = ' ';
 
 // Human faces.
 constexpr uint8_t xichtgeneruj = 0;
