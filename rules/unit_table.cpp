@@ -11,7 +11,7 @@ namespace kelm {
 
 TUnitTable jednotky;
 int32_t njednotek = 0;
-std::array<tprekazka*, maxprekazky + 1> prekazky{};
+std::array<tprekazka*, maxprekazek + 1> prekazky{};
 int32_t nprekazek = 0;
 tbedna* seznam_beden = nullptr;
 std::array<tBflag, maxbflags + 1> bflags{};

@@ -16,7 +16,7 @@
 namespace kelm {
 
 constexpr int32_t maxjednotky = 20000;
-constexpr int32_t maxprekazky = 50000;
+constexpr int32_t maxprekazek = 50000;
 constexpr int32_t maxbflags = 32;
 
 // The unit table, offset by one so that index -1 is storage slot 0.
@@ -43,7 +43,7 @@ int32_t FindFreeUnitSlot();
 
 // Obstacle records live with the placement code; the table only holds references, 1..50000.
 struct tprekazka;
-extern std::array<tprekazka*, maxprekazky + 1> prekazky;
+extern std::array<tprekazka*, maxprekazek + 1> prekazky;
 extern int32_t nprekazek;
 
 // Crates live in their own list, made by the creation code.
