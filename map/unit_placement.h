@@ -12,8 +12,8 @@
 #pragma once
 
 #include "map/hex_map.h"
-#include "rules/unit_classes.h"
 #include "rules/env_rules.h"
+#include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 
 #include <array>
