@@ -2,13 +2,31 @@
 // game's ids on master servers 0 and 1. The multiplayer layer adds the rest of its fields.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace kelm {
 
 struct TMultiDef {
     uint32_t QVNGameID = 0; // game id on master server 0
     uint32_t QVSGameID = 0; // game id on master server 1
+
+    // The players and the sides they play, as the game setup fills them in.
+    struct TPlayer {
+        std::string Name; // at most 20 characters
+        bool Alive = false;
+        bool IsComp = false;
+        int32_t Color = 0; // the side played
+        int32_t AvatarSex = 0;
+        bool IsDedi = false;
+    };
+    struct TColor {
+        int32_t Nation = -1; // -1 when nobody plays the side
+    };
+    int32_t PlayerCount = 0;
+    std::array<TPlayer, 12> Players{}; // 0..11
+    std::array<TColor, 10> Colors{};   // 1..9
 };
 
 extern TMultiDef MultiDef;

@@ -24,7 +24,6 @@
 
 namespace kelm {
 
-tsoubor f;
 TUniSoubor flang;
 uint8_t GameInit_LastMode = 0;
 bool GameInit_Separate_Files = true;

@@ -338,7 +338,7 @@ std::string module_name_of(int32_t module) {
     return "Missing Library";
 }
 
-void error(const std::string& message) {
+void sailc::error(const std::string& message) {
     throw ESailCompileError("Compiling error at " + module_name_of(module_number) + " line " +
                             std::to_string(line) + ": " + message + "!");
 }

@@ -144,7 +144,12 @@ bool can_be_ident(const std::string& s);
 
 // The name of module number n in errors.
 std::string module_name_of(int32_t module);
+// In a namespace of its own: the keyword stream has a public error() of the same signature, and
+// a program links both.
+namespace sailc {
 [[noreturn]] void error(const std::string& message);
+}
+using sailc::error;
 [[noreturn]] void linker_error(int32_t module, int32_t lineNumber, const std::string& message);
 
 // Unit identifiers: the script names of the map's units (the first of equal names wins).

@@ -1,0 +1,126 @@
+// The hex and node map: one map of hexagons laid over a finer grid of height nodes, with the
+// per-row bounds, the pixel rectangles and the two operations that make and free it.
+//
+// Tables have fixed dimensions (hex rows 0..399, columns 0..520; node rows 0..922, columns
+// 0..1443); a map of dx columns and dy rows uses a sheared parallelogram of them: hex row y runs
+// from (y + 1) div 2 over dx hexes, so that the map is a rectangle on screen. Every allocated row
+// holds the whole width, so a hex is hexes[y][x] and a node nodes[ny][nx] with no lookups; entries
+// outside a row's bounds exist but mean nothing and are never visited.
+//
+// Pixel geometry: node (nx, ny) lies at (14nx - 14, 12ny - 6nx - 6 - vyska); hex (x, y) at
+// (28x - 14y, 18y - height of its centre node (2x - y + 1, x + y + 1)). The map rectangle leaves
+// 56 pixels left and right and 96 above and below the hexes.
+#pragma once
+
+#include "pictures/rect.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace kelm {
+
+class TQVUnit;
+struct tprekazka;
+
+constexpr int32_t maxhexrows = 400;
+constexpr int32_t maxhexcols = 521;
+constexpr int32_t maxnoderows = 923;
+constexpr int32_t maxnodecols = 1444;
+constexpr int32_t chex_kx = 14;
+constexpr int32_t chex_ky = 12;
+constexpr int32_t chex_ky2 = 6;
+constexpr int32_t c_drawborder_x = 56;
+constexpr int32_t c_drawborder_y = 96;
+
+// Hex kinds (typ).
+constexpr uint8_t hexnormalni = 1;
+constexpr uint8_t hexhranicni7 = 2;
+constexpr uint8_t hexustupovy7 = 3;
+constexpr uint8_t hexhranicni = 4;
+constexpr uint8_t hexustupovy = 5;
+
+struct thex {
+    uint8_t typ = 0;
+    uint8_t teren = 0;
+    uint8_t vyska2 = 0;
+    uint8_t svah = 0;
+    uint8_t hladina = 0;
+    TQVUnit* jedn = nullptr;
+    uint8_t okolni = 0;
+    tprekazka* prek = nullptr;
+    uint8_t fleky = 0;
+    uint8_t kreslit = 0;
+    std::array<int32_t, 10> jakvidet{};
+    std::array<uint8_t, 10> bylovidet{};
+    uint8_t blokovano = 0;
+    uint8_t terenprolidi = 0;
+    std::array<uint16_t, 7> terenproauta{};
+    uint16_t fog = 0;
+    uint8_t draw_fog = 0;
+    bool any_fog_obj = false;
+    uint8_t selected = 0;
+    uint8_t area_mmap = 0;
+    int32_t infocislo = 0;
+    int16_t sec_x = 0, sec_y = 0;
+    uint8_t sec_others = 0;
+    uint8_t spec = 0;
+    uint8_t LasersCount = 0;
+    int16_t TimeShifting = 0;
+    uint8_t TimeShiftingCount = 0;
+    uint16_t HexColor = 0;
+    uint32_t HexColor32 = 0;
+    uint8_t unreachable = 0;
+};
+
+struct tnode {
+    uint8_t vyska = 0;
+    int8_t svetlost = 0;
+    int8_t odstin = 0;
+    uint8_t trava1 = 0;
+    uint8_t trava2 = 0;
+    uint8_t objektek = 0;
+    uint8_t selected = 0;
+    uint16_t texture = 0;
+    int8_t svetlost2 = 0;
+    int32_t sec_x = 0, sec_y = 0;
+    uint8_t sec_others = 0;
+    uint8_t nodetype = 0;
+    int32_t nodeset = 0;
+    uint8_t ftrava1 = 0, ftrava2 = 0, fobjektek = 0;
+};
+
+struct tmap {
+    std::array<int16_t, maxhexrows> hminx{}, hmaxx{};
+    uint16_t hminy = 0, hmaxy = 0;
+    std::array<int16_t, maxnoderows> nminx{}, nmaxx{};
+    uint16_t nminy = 0, nmaxy = 0;
+    std::array<int16_t, maxnodecols> inminy{}, inmaxy{};
+    uint16_t inminx = 0, inmaxx = 0;
+    tnode** nodes = nullptr; // row table, rows nminy..nmaxy allocated
+    thex** hexes = nullptr;  // row table, rows hminy..hmaxy allocated
+    int32_t startax = 0, startay = 0;
+    TRect maprect;
+    TRect scrollable_rect;
+
+    // Storage behind the two row tables.
+    std::array<thex*, maxhexrows> hex_table{};
+    std::array<tnode*, maxnoderows> node_table{};
+    std::array<std::unique_ptr<thex[]>, maxhexrows> hex_rows;
+    std::array<std::unique_ptr<tnode[]>, maxnoderows> node_rows;
+};
+
+// The one map of the running mission (null when none) and copies of its two row tables.
+extern tmap* map;
+extern thex** hexes;
+extern tnode** nodes;
+
+// Whether a map of dx columns and dy rows fits the fixed tables.
+bool map_size_fits(int32_t dx, int32_t dy);
+// Makes a map of dx hexes per row and dy rows and stores it in the globals; a size the tables
+// cannot hold raises ERangeError before anything is allocated.
+tmap* map_create(uint16_t dx, uint16_t dy);
+// Frees a map made by map_create; null is ignored. The caller clears `map` afterwards.
+void map_kill(tmap* m);
+
+} // namespace kelm

@@ -1,0 +1,131 @@
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/sectors.h"
+#include "pictures/view_geometry.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace kelm {
+namespace {
+
+struct Sectors : ::testing::Test {
+    void make(uint16_t dx, uint16_t dy) {
+        map_create(dx, dy);
+        sectors_update();
+    }
+    void TearDown() override {
+        sectors_close();
+        map_kill(map);
+        map = nullptr;
+    }
+};
+
+TEST_F(Sectors, GridSizes) {
+    make(10, 6);
+    EXPECT_EQ(sec_dx, 7);
+    EXPECT_EQ(sec_dy, 6);
+    EXPECT_EQ(sec_x, -56);
+    EXPECT_EQ(sec_y, -96);
+    EXPECT_EQ(sectors[1][2].rect, (TRect{56, -48, 112, 0}));
+    sectors_close();
+    map_kill(map);
+    make(10, 9); // 8 * 18 + 192 = 336 pixels: exactly 7 rows
+    EXPECT_EQ(sec_dy, 7);
+    sectors_close();
+    map_kill(map);
+    make(1, 1);
+    EXPECT_TRUE(sectors_ready());
+    uint16_t hx = 9, hy = 9;
+    int32_t px, py;
+    hex_coordinates(0, 0, px, py);
+    EXPECT_TRUE(sectors_find_hex(px + 3, py - 2, hx, hy));
+    EXPECT_EQ(hx, 0);
+    EXPECT_EQ(hy, 0);
+}
+
+TEST_F(Sectors, EveryHexHasAnOwnerAndEveryShowingSectorIsKnown) {
+    make(10, 6);
+    for (int y = 0; y <= map->hmaxy; ++y)
+        for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+            const thex& h = hexes[y][x];
+            ASSERT_TRUE(valid_sector(h.sec_x, h.sec_y)) << x << "," << y;
+            // Every sector listing the hex is the owner or one of its flagged neighbours.
+            for (int sy = 0; sy < sec_dy; ++sy)
+                for (int sx = 0; sx < sec_dx; ++sx) {
+                    bool listed = false;
+                    for (const auto& it : sectors[sy][sx].hexlist)
+                        listed |= it.x == x && it.y == y;
+                    if (!listed) continue;
+                    const int dx = sx - h.sec_x, dy = sy - h.sec_y;
+                    ASSERT_LE(std::abs(dx), 1);
+                    ASSERT_LE(std::abs(dy), 1);
+                    if (dx == 0 && dy == 0) continue;
+                    const int bit = (dy + 1) * 3 + (dx + 1);
+                    const int index = bit > 4 ? bit - 1 : bit;
+                    EXPECT_TRUE(h.sec_others & (1 << index)) << x << "," << y;
+                }
+        }
+    EXPECT_EQ(sectors[2][2].fogstatus, 130);
+    EXPECT_EQ(sectors_get_point_type(100, 50), 2);
+    EXPECT_EQ(sectors_get_rect_type(TRect{0, 0, 200, 100}), 2);
+}
+
+TEST_F(Sectors, QueueingAndPopping) {
+    make(10, 6);
+    sectors_set_zobrfog(3, 2, 1 | cfs_change);
+    const int32_t queued = changecount_visible;
+    EXPECT_GE(queued, 1);
+    sectors_set_zobrfog(3, 2, 1 | cfs_change);
+    EXPECT_EQ(changecount_visible, queued); // each sector once
+    EXPECT_EQ(hexes[2][3].draw_fog, 1);
+    const thex& h = hexes[2][3];
+    sectors_set_zobrfog(9, 5, 2 | cfs_change);
+    const tsectorpos last = changelist_visible[changecount_visible - 1];
+    TRect r;
+    int32_t type;
+    bool full;
+    ASSERT_TRUE(sectors_get_ground_to_draw(r, type, full));
+    EXPECT_EQ(r, sectors[last.y][last.x].rect);
+    EXPECT_FALSE(full);
+    std::set<std::pair<int, int>> popped{{last.x, last.y}};
+    while (sectors_get_ground_to_draw(r, type, full))
+        popped.insert({(r.Left - sec_x) / 56, (r.Top - sec_y) / 48});
+    EXPECT_TRUE(popped.count({h.sec_x, h.sec_y}));
+    EXPECT_FALSE(sectors[h.sec_y][h.sec_x].in_changelist);
+    EXPECT_EQ(sectors_get_zobrfog_old(3, 2), 0);
+    EXPECT_EQ(sectors_get_zobrfog_old(9, 5), 1);
+    EXPECT_EQ(sectors_get_zobrfog_old(4, 4), 2);
+    sectors_set_zobrfog(4, 4, 1); // no mark: nothing queued
+    EXPECT_EQ(changecount_visible, 0);
+}
+
+TEST_F(Sectors, PixelsToSectors) {
+    make(10, 6);
+    int32_t sx, sy;
+    point2sector(sec_x - 30, sec_y + 50, sx, sy);
+    EXPECT_EQ(sx, 0);
+    EXPECT_EQ(sy, 1);
+    point2sector(5000, 5000, sx, sy);
+    EXPECT_EQ(sx, 0);
+    EXPECT_EQ(sy, 0);
+    EXPECT_FALSE(is_point_in_any_sector(5000, 0));
+    EXPECT_TRUE(is_point_in_any_sector(0, 0));
+    TRect s;
+    rect2sectorrect(TRect{sec_x, sec_y, sec_x + 112, sec_y + 49}, s);
+    EXPECT_EQ(s, (TRect{0, 0, 2, 2}));
+    hexes[0][0].typ = hexhranicni;
+    sectors_update();
+    EXPECT_EQ(sectors_get_rect_type(TRect{-56, -96, 322, 186}) & cfs_border, cfs_border);
+    sectors_bin_save("/nonexistent/folder");
+    sectors_bin_load("../../etc/passwd");
+    uint16_t hx = 0, hy = 0;
+    int32_t px, py;
+    hex_coordinates(7, 4, px, py);
+    ASSERT_TRUE(sectors_find_hex(px + 5, py + 4, hx, hy));
+    EXPECT_EQ(hx, 7);
+    EXPECT_EQ(hy, 4);
+}
+
+} // namespace
+} // namespace kelm

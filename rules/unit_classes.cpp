@@ -1,0 +1,229 @@
+// Construction, clearing, copying and the small per-unit queries of the unit classes.
+#include "rules/unit_classes.h"
+
+#include "core/text/errors.h"
+#include "core/text/keyword_stream.h"
+#include "core/text/keywords.h"
+#include "core/text/number_words.h"
+#include "core/text/soubor.h"
+#include "platform/clock.h"
+#include "rules/building_rules.h"
+#include "rules/game_data.h"
+#include "rules/hex_math.h"
+#include "rules/people_rules.h"
+#include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
+#include "sail/random.h"
+
+#include <cmath>
+
+namespace kelm {
+
+TQVUnit::TQVUnit() {
+    TQVUnit::Clear();
+}
+TQVHuman::TQVHuman() {
+    TQVHuman::Clear();
+}
+TQVVehicle::TQVVehicle() {
+    TQVVehicle::Clear();
+}
+TQVBuilding::TQVBuilding() {
+    TQVBuilding::Clear();
+}
+
+uint8_t TQVUnit::GetType() const {
+    if (dynamic_cast<const TQVHuman*>(this)) return jednclovek;
+    if (dynamic_cast<const TQVVehicle*>(this)) return jednvozidlo;
+    if (dynamic_cast<const TQVBuilding*>(this)) return jednbudova;
+    return jednbedny;
+}
+
+void TQVUnit::Clear() {
+    static_cast<TQVUnitFields&>(*this) = TQVUnitFields{};
+    FTyp = GetType();
+}
+
+void TQVHuman::Clear() {
+    TQVUnit::Clear();
+    static_cast<TQVHumanFields&>(*this) = TQVHumanFields{};
+}
+
+void TQVVehicle::Clear() {
+    TQVUnit::Clear();
+    static_cast<TQVVehicleFields&>(*this) = TQVVehicleFields{};
+}
+
+void TQVBuilding::Clear() {
+    TQVUnit::Clear();
+    static_cast<TQVBuildingFields&>(*this) = TQVBuildingFields{};
+}
+
+// A copy (a remembered building under fog, a scratch record) may outlive every unit the source
+// points at, so references to other units are dropped; the attack target's number stays in
+// AttackTargetID, from which a user can look the unit up again while it lives.
+void TQVUnit::CopyFrom(const TQVUnit& source, bool clear_first) {
+    if (clear_first) Clear();
+    if (&source == this) return;
+    const TQVUnitFields keep = *this;
+    static_cast<TQVUnitFields&>(*this) = static_cast<const TQVUnitFields&>(source);
+    FTyp = keep.FTyp;
+    FHoldFire = keep.FHoldFire;
+    FBattleMarked = keep.FBattleMarked;
+    FIdleTime = keep.FIdleTime;
+    tvar = keep.tvar;
+    zadosti = keep.zadosti;
+    plnena_zadost = keep.plnena_zadost;
+    draw_rp = keep.draw_rp;
+    draw_old_rp = keep.draw_old_rp;
+    AttackTarget = nullptr;
+    cilcinnosti = nullptr;
+    je_cilem = nullptr;
+    transport = nullptr;
+}
+
+void TQVHuman::CopyFrom(const TQVUnit& source, bool clear_first) {
+    TQVUnit::CopyFrom(source, clear_first);
+    const auto* h = dynamic_cast<const TQVHuman*>(&source);
+    if (!h || h == this) return;
+    static_cast<TQVHumanFields&>(*this) = static_cast<const TQVHumanFields&>(*h);
+    jeuvnitr = nullptr;
+    Tamer = nullptr;
+}
+
+void TQVVehicle::CopyFrom(const TQVUnit& source, bool clear_first) {
+    TQVUnit::CopyFrom(source, clear_first);
+    const auto* v = dynamic_cast<const TQVVehicle*>(&source);
+    if (!v || v == this) return;
+    static_cast<TQVVehicleFields&>(*this) = static_cast<const TQVVehicleFields&>(*v);
+    driver = nullptr;
+    Remote_driver = nullptr;
+    BehemothWeapons.fill(nullptr);
+    uvnitr.fill(nullptr);
+    nuvnitr = 0;
+}
+
+void TQVBuilding::CopyFrom(const TQVUnit& source, bool clear_first) {
+    TQVUnit::CopyFrom(source, clear_first);
+    const auto* b = dynamic_cast<const TQVBuilding*>(&source);
+    if (!b || b == this) return;
+    static_cast<TQVBuildingFields&>(*this) = static_cast<const TQVBuildingFields&>(*b);
+    zednik = nullptr;
+    uvnitr.fill(nullptr);
+    nuvnitr = 0;
+    exts.fill(nullptr);
+}
+
+std::unique_ptr<TQVUnit> TQVUnit::Duplicate() const {
+    std::unique_ptr<TQVUnit> u;
+    switch (GetType()) {
+    case jednclovek:
+        u = std::make_unique<TQVHuman>();
+        break;
+    case jednvozidlo:
+        u = std::make_unique<TQVVehicle>();
+        break;
+    case jednbudova:
+        u = std::make_unique<TQVBuilding>();
+        break;
+    default:
+        u = std::make_unique<TQVUnit>();
+        break;
+    }
+    u->CopyFrom(*this, false);
+    return u;
+}
+
+void TQVUnit::SetActivity(int32_t value) {
+    if (value == FActivity) return;
+    FActivity = value;
+    FIdleTime = 0;
+}
+
+void TQVUnit::DoTick() {
+    if (FActivity == 0) ++FIdleTime;
+}
+
+int32_t TQVUnit::GetPage() const {
+    switch (FTyp) {
+    case jednclovek: {
+        const auto& h = static_cast<const TQVHuman&>(*this);
+        if (h.povolani < 1 || h.povolani > maxclasses) return -1;
+        return defhumans.classes[h.povolani].commbuttonpage;
+    }
+    case jednvozidlo: {
+        const auto& v = static_cast<const TQVVehicle&>(*this);
+        if (v.zbran < 1 || v.zbran >= static_cast<int32_t>(defvehicles.weapons.size())) return -1;
+        return defvehicles.weapons[v.zbran].commbuttonpage;
+    }
+    case jednbudova: {
+        const auto& b = static_cast<const TQVBuilding&>(*this);
+        if (b.druh < 1 || b.druh >= static_cast<int32_t>(defbuildings.buildings.size())) return -1;
+        return defbuildings.buildings[b.druh].commbuttonpage;
+    }
+    default:
+        return -1;
+    }
+}
+
+// Values up to the closing 255 are skipped. The binary reader fails at the end of its data;
+// a text stream reads its end as one more word for ever, so a stream cut short must end here.
+void TQVUnit::LoadSExtra() {
+    if (bin) {
+        while (rdb() != 255) {
+        }
+        return;
+    }
+    for (;;) {
+        const std::string w = cti_slovo(f);
+        if (w == ENDOFFILE_WORD) throw EReadException("Unexpected end of file in unit extras");
+        int32_t v;
+        const uint8_t b =
+            TryStrToInt(w, v) ? static_cast<uint8_t>(v) : static_cast<uint8_t>(which_ident(w));
+        if (b == 255) return;
+    }
+}
+
+void TQVUnit::SaveSExtra() const {}
+
+void TQVUnit::BattleMarkTick() {
+    if (FBattleMarked < 1) return;
+    --FBattleMarked;
+    if (FBattleMarked == 0 && rand_hlasky(100) < 30 && ProcessExclamationHook)
+        ProcessExclamationHook(at_Order_completed, this, ex_order_completed_after_combat);
+}
+
+uint16_t TQVUnit::getNevhodnost_cile(const TQVUnit& target) const {
+    if (target.FHoldFire) return 65534;
+    if (target.strana > 9) return 65535;
+    return static_cast<uint16_t>(Nevhodnost_cile[target.strana]);
+}
+
+bool TQVUnit::ShowHPBar() {
+    if (!(CanPlayerControlHook && CanPlayerControlHook(*this)) && FlashState[1] != 0 &&
+        FlashState[1] + 1100u < platform::GetTickCount())
+        FlashState[1] = 0;
+    const int32_t group = viewing_fog_group();
+    if (group < 0 || group > 9 || kdokolikvidi[group] == 0 || maxhealth == 0) return false;
+    if (static_cast<double>(health) / maxhealth <= 0.25) return true;
+    return health < maxhealth && FlashState[1] != 0;
+}
+
+double TQVUnit::GetBFlagDamageReduction() const {
+    double a = 1000;
+    for (int32_t j = 1; j <= nbflags && j <= maxbflags; ++j) {
+        const tBflag& f = bflags[j];
+        if (f.side != strana) continue;
+        const int32_t p = FTyp >= 1 && FTyp <= 3 ? f.prot[FTyp] : 100;
+        if (p == 100) continue;
+        const int32_t d = vzdalenost(xs, ys, f.x, f.y);
+        const int32_t r = f.range;
+        if (d <= r)
+            a = std::nearbyint(a * p / 100);
+        else if (r != 0 && d <= 2 * r)
+            a = std::nearbyint(a * (100 - (2 - static_cast<double>(d) / r) * (100 - p)) / 100);
+    }
+    return 1 - a / 1000;
+}
+
+} // namespace kelm
