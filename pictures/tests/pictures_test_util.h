@@ -10,6 +10,7 @@
 #include "pictures/colour_formats.h"
 #include "pictures/layer.h"
 #include "pictures/sprite_file.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -193,7 +194,7 @@ inline uint64_t LayerChecksum(const tlayer& l, bool depth = false) {
 class GameArchive {
 public:
     explicit GameArchive(const std::map<std::string, std::vector<uint8_t>>& files) {
-        dir_ = TempFolder();
+        dir_ = test::FreshFolder().string() + "/";
         SetExeDir(dir_);
         FreeGamePaks();
         ArchiveComposer a;

@@ -13,6 +13,7 @@
 #include "core/sound/sound_system.h"
 #include "core/startup/globals.h"
 #include "platform/audio.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ inline std::vector<uint8_t> FlatWav(int bytes, int rate = 22050, int16_t value =
 class SoundTest : public testing::Test {
 protected:
     void SetUp() override {
-        game_ = TempFolder();
+        game_ = test::FreshFolder().string() + "/";
         SetExeDir(game_);
         UseMod = false;
         std::filesystem::create_directories(game_ + "sound");
