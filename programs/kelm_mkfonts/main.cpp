@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kelm_mkfonts: cannot write %s\n", argv[3]);
             return 2;
         }
-        if (argc > 4 && !WriteFile(argv[4], kelm::tools::WriteQVFont2(glyphs))) {
+        if (argc > 4 && !WriteFile(argv[4], kelm::WriteQVFont(kelm::tools::BuildQVFont(glyphs)))) {
             std::fprintf(stderr, "kelm_mkfonts: cannot write %s\n", argv[4]);
             return 2;
         }
