@@ -103,6 +103,26 @@ struct TOpBase {
     void APixel(uint16_t*, uint8_t, uint16_t) {}
 };
 
+// Shadows with a depth per row: the row at the drawing position and all below get zoff, each row
+// further up one more. A shadowed pixel keeps only the low byte of its element.
+struct OpZS : TOpBase {
+    uint16_t mask;
+    int32_t zpitch;
+    int32_t zoff;
+    int32_t oy;
+    int32_t v = 0;
+    void BeginRow(int32_t r) { v = zoff + std::max(0, -oy - (r + 1)); }
+    void Shadow(uint16_t* d, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            uint16_t& e = Depth(d + i, zpitch);
+            if (v >= int32_t(e)) {
+                e = uint16_t(e & 0x00FF);
+                d[i] = Half(d[i], mask);
+            }
+        }
+    }
+};
+
 // The stream codings 'X', 'S' and 'A': one stream of codes over all pixels in row order, runs
 // crossing row ends. Kinds of pending run.
 enum class RunKind : uint8_t { Transparent, Repeat, Literal, Shadow, APixel };

@@ -73,26 +73,6 @@ template <bool constant> struct OpAZ : TOpBase {
     }
 };
 
-// Shadows with a depth per row: the row at the drawing position and all below get zoff, each row
-// further up one more. A shadowed pixel keeps only the low byte of its element.
-struct OpZS : TOpBase {
-    uint16_t mask;
-    int32_t zpitch;
-    int32_t zoff;
-    int32_t oy;
-    int32_t v = 0;
-    void BeginRow(int32_t r) { v = zoff + std::max(0, -oy - (r + 1)); }
-    void Shadow(uint16_t* d, int32_t n) {
-        for (int32_t i = 0; i < n; ++i) {
-            uint16_t& e = Depth(d + i, zpitch);
-            if (v >= int32_t(e)) {
-                e = uint16_t(e & 0x00FF);
-                d[i] = Half(d[i], mask);
-            }
-        }
-    }
-};
-
 template <class Coding, class Op>
 void DepthStream(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
                  uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,

@@ -91,24 +91,6 @@ int32_t SplitColumns(int32_t cl, int32_t w, int32_t c0, int32_t fdx, TPiece piec
     return 1;
 }
 
-struct OpZSFloat : TOpBase {
-    uint16_t mask;
-    int32_t zpitch;
-    int32_t zoff;
-    int32_t oy;
-    int32_t v = 0;
-    void BeginRow(int32_t r) { v = zoff + std::max(0, -oy - (r + 1)); }
-    void Shadow(uint16_t* d, int32_t n) {
-        for (int32_t i = 0; i < n; ++i) {
-            uint16_t& e = Depth(d + i, zpitch);
-            if (v >= int32_t(e)) {
-                e = uint16_t(e & 0x00FF);
-                d[i] = Half(d[i], mask);
-            }
-        }
-    }
-};
-
 } // namespace
 
 void draw_z_float(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
@@ -148,7 +130,7 @@ void draw_zs_float(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_
     int32_t row0 = Wrap(int64_t(v.T) + v.rt + float_y, float_dy);
     TPiece pieces[2];
     int32_t n = SplitColumns(v.cl, v.w, c0, float_dx, pieces);
-    OpZSFloat op;
+    OpZS op;
     op.mask = PixForm565 ? kMasks565.half : kMasks555.half;
     op.zpitch = zpitch;
     op.zoff = zoff;

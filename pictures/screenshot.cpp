@@ -7,6 +7,7 @@
 #include "core/text/little_endian.h"
 #include "pictures/colour_formats.h"
 #include "pictures/shrink.h"
+#include "platform/atomic_file.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -127,13 +128,10 @@ std::string NumberedName(const std::string& folder, int32_t number, const std::s
 // Writes the bytes through a temporary file renamed into place; false (and no file) when any
 // byte could not be written.
 bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!ok || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    try {
+        platform::WriteFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const platform::FileWriteError&) {
         return false;
     }
     return true;

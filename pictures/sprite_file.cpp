@@ -8,17 +8,76 @@
 
 namespace kelm {
 
+bool ParseSpriteHeader(const uint8_t* bytes, size_t size, TSpriteFileHeader& header) {
+    if (size < SpriteHeaderFixedSize) return false;
+    std::copy(bytes, bytes + 4, header.lead);
+    header.textLength = Get16(bytes + 4);
+    const size_t letterPos = SpriteHeaderFixedSize + header.textLength;
+    if (letterPos + 3 > size) return false;
+    header.typeLetter = bytes[letterPos];
+    header.count = Get16(bytes + letterPos + 1);
+    header.firstPicture = letterPos + 3;
+    return true;
+}
+
+TSpriteRecordFault ParseSpriteRecord(const uint8_t* bytes, size_t size, size_t& pos,
+                                     TSpriteRecord& r) {
+    r = TSpriteRecord{};
+    size_t at = pos;
+    if (at > size || size - at < 2) return TSpriteRecordFault::LengthCutShort;
+    r.extraSize = Get16(bytes + at);
+    at += 2;
+    if (size - at < r.extraSize) return TSpriteRecordFault::ExtraCutShort;
+    r.extra = r.extraSize ? bytes + at : nullptr;
+    at += r.extraSize;
+    if (size - at < 8) return TSpriteRecordFault::SizesCutShort;
+    r.dx = Get16(bytes + at);
+    r.dy = Get16(bytes + at + 2);
+    r.size = int32_t(Get32(bytes + at + 4));
+    at += 8;
+    if (r.dx != 0 && r.dy != 0 && r.size != 0) {
+        if (r.size < 0) return TSpriteRecordFault::NegativeSize;
+        if (size_t(r.size) > size - at) return TSpriteRecordFault::DataPastEnd;
+        r.data = bytes + at;
+        at += size_t(r.size);
+    }
+    pos = at;
+    return TSpriteRecordFault::None;
+}
+
+void PutSpriteHeader(std::vector<uint8_t>& out, const uint8_t lead[4], uint8_t typeLetter,
+                     uint16_t count) {
+    uint8_t bytes[SpriteHeaderFixedSize + 3];
+    std::copy(lead, lead + 4, bytes);
+    Put16(bytes + 4, 0); // no text block is ever written
+    bytes[6] = typeLetter;
+    Put16(bytes + 7, count);
+    out.insert(out.end(), bytes, bytes + sizeof bytes);
+}
+
+void PutSpriteRecord(std::vector<uint8_t>& out, const uint8_t* extra, uint16_t extraSize,
+                     uint16_t dx, uint16_t dy, const uint8_t* data, int32_t size) {
+    uint8_t word[4];
+    Put16(word, extraSize);
+    out.insert(out.end(), word, word + 2);
+    if (extraSize > 0) out.insert(out.end(), extra, extra + extraSize);
+    Put16(word, dx);
+    Put16(word + 2, dy);
+    out.insert(out.end(), word, word + 4);
+    Put32(word, uint32_t(size));
+    out.insert(out.end(), word, word + 4);
+    if (dx != 0 && dy != 0 && size > 0) out.insert(out.end(), data, data + size);
+}
+
 TSpriteFileReader::TSpriteFileReader(const uint8_t* bytes, size_t size, std::string name)
     : bytes_(bytes), size_(size), pos_(0), name_(std::move(name)) {
-    if (size_ < SpriteHeaderFixedSize) Fail("header cut short");
-    size_t textLength = Get16(bytes_ + 4);
-    size_t letterPos = SpriteHeaderFixedSize + textLength;
-    if (letterPos + 3 > size_) Fail("header cut short");
-    info_.smallVersion = bytes_[1] == 'g';
-    info_.zbufferConverted = bytes_[2] == '.';
-    info_.typ = uint8_t(std::toupper(bytes_[letterPos]));
-    info_.count = Get16(bytes_ + letterPos + 1);
-    pos_ = letterPos + 3;
+    TSpriteFileHeader header;
+    if (!ParseSpriteHeader(bytes_, size_, header)) Fail("header cut short");
+    info_.smallVersion = header.lead[1] == 'g';
+    info_.zbufferConverted = header.lead[2] == '.';
+    info_.typ = uint8_t(std::toupper(header.typeLetter));
+    info_.count = header.count;
+    pos_ = header.firstPicture;
 }
 
 void TSpriteFileReader::Fail(const std::string& what) const {
@@ -29,23 +88,18 @@ void TSpriteFileReader::Fail(const std::string& what) const {
 TSpriteRecord TSpriteFileReader::Next() {
     TSpriteRecord r;
     ++record_;
-    if (size_ - pos_ < 2) Fail("picture record cut short");
-    r.extraSize = Get16(bytes_ + pos_);
-    pos_ += 2;
-    if (size_ - pos_ < size_t(r.extraSize) + 8) Fail("picture record cut short");
+    const TSpriteRecordFault fault = ParseSpriteRecord(bytes_, size_, pos_, r);
+    if (fault == TSpriteRecordFault::LengthCutShort || fault == TSpriteRecordFault::ExtraCutShort ||
+        fault == TSpriteRecordFault::SizesCutShort)
+        Fail("picture record cut short");
     // An offset block too short to hold the offset would make its readers run into the sizes.
     if (r.extraSize > 0 && r.extraSize < 4) Fail("offset block shorter than an offset");
-    r.extra = r.extraSize ? bytes_ + pos_ : nullptr;
-    pos_ += r.extraSize;
-    r.dx = Get16(bytes_ + pos_);
-    r.dy = Get16(bytes_ + pos_ + 2);
-    r.size = int32_t(Get32(bytes_ + pos_ + 4));
-    pos_ += 8;
+    if (fault == TSpriteRecordFault::NegativeSize) Fail("negative data size");
+    if (fault == TSpriteRecordFault::DataPastEnd)
+        Fail("picture data runs past the end of the file");
     if (r.dx == 0 || r.dy == 0) r.size = 0;
-    if (r.size < 0) Fail("negative data size");
-    if (size_t(r.size) > size_ - pos_) Fail("picture data runs past the end of the file");
-    r.data = bytes_ + pos_;
-    pos_ += size_t(r.size);
+    // A record without packed bytes points at where they would be.
+    if (!r.data) r.data = bytes_ + pos_;
     return r;
 }
 
@@ -59,29 +113,13 @@ std::vector<uint8_t> SpriteOffsetBlock(int16_t ox, int16_t oy) {
 std::vector<uint8_t> WriteSpriteFile(uint8_t typ, bool smallVersion,
                                      const std::vector<TSpritePicture>& pictures) {
     std::vector<uint8_t> out;
-    auto put16 = [&](uint16_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(uint16_t(v));
-        put16(uint16_t(v >> 16));
-    };
-    out.push_back(0xFF);
-    out.push_back(smallVersion ? 'g' : 'G');
-    out.push_back(typ == 'Z' ? '.' : 'M');
-    out.push_back(typ);
-    put16(0);
-    out.push_back(typ);
-    put16(uint16_t(pictures.size()));
+    const uint8_t lead[4] = {0xFF, uint8_t(smallVersion ? 'g' : 'G'),
+                             uint8_t(typ == 'Z' ? '.' : 'M'), typ};
+    PutSpriteHeader(out, lead, typ, uint16_t(pictures.size()));
     for (const TSpritePicture& p : pictures) {
-        put16(uint16_t(p.extra.size()));
-        out.insert(out.end(), p.extra.begin(), p.extra.end());
-        put16(p.dx);
-        put16(p.dy);
-        bool empty = p.dx == 0 || p.dy == 0;
-        put32(empty ? 0 : uint32_t(p.data.size()));
-        if (!empty) out.insert(out.end(), p.data.begin(), p.data.end());
+        const bool empty = p.dx == 0 || p.dy == 0;
+        PutSpriteRecord(out, p.extra.data(), uint16_t(p.extra.size()), p.dx, p.dy, p.data.data(),
+                        empty ? 0 : int32_t(p.data.size()));
     }
     return out;
 }

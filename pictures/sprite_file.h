@@ -54,6 +54,41 @@ struct TSpriteRecord {
     const uint8_t* data = nullptr;
 };
 
+// The container's fields as they lie in the file, for readers that keep them as stored (the
+// sprite tools keep a set's first four bytes and its type letter as they are).
+struct TSpriteFileHeader {
+    uint8_t lead[4] = {0xFF, 'G', 'M', 0}; // bytes 0-3
+    uint16_t textLength = 0;
+    uint8_t typeLetter = 0; // as stored after the text block
+    uint16_t count = 0;
+    size_t firstPicture = 0; // offset of the first picture record
+};
+
+// False when the bytes are too few for the header, the text block, the type letter and the count.
+bool ParseSpriteHeader(const uint8_t* bytes, size_t size, TSpriteFileHeader& header);
+
+// Why a picture record could not be read.
+enum class TSpriteRecordFault {
+    None,
+    LengthCutShort, // no room for the extra data length
+    ExtraCutShort,  // the extra data runs past the end
+    SizesCutShort,  // no room for dx, dy and size
+    NegativeSize,
+    DataPastEnd,
+};
+
+// Reads the record at pos and, when it is whole, moves pos past it. size is kept as stored;
+// when dx, dy or size is 0 no packed bytes belong to the record and data stays null.
+TSpriteRecordFault ParseSpriteRecord(const uint8_t* bytes, size_t size, size_t& pos,
+                                     TSpriteRecord& record);
+
+// Appends the header with an empty text block.
+void PutSpriteHeader(std::vector<uint8_t>& out, const uint8_t lead[4], uint8_t typeLetter,
+                     uint16_t count);
+// Appends one record; the packed bytes only when dx, dy and size are all non-zero.
+void PutSpriteRecord(std::vector<uint8_t>& out, const uint8_t* extra, uint16_t extraSize,
+                     uint16_t dx, uint16_t dy, const uint8_t* data, int32_t size);
+
 // Walks a sprite set file in memory.
 class TSpriteFileReader {
 public:

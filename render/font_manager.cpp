@@ -3,13 +3,13 @@
 
 #include "core/text/file_hooks.h"
 #include "core/text/stream.h"
+#include "pictures/qvfont2.h"
 #include "render/ogl.h"
 
 #include <cmath>
 
 namespace kelm {
 
-std::function<bool(TStream& stream)> ReadQVFontHook;
 TOGL_Font_Manager FontManager;
 
 namespace {
@@ -40,8 +40,15 @@ TOGL_Font_Base* LoadDFF(const std::string& fileName, TStream* stream, double sca
 
 TOGL_Font_Base* LoadQVF(const std::string& fileName, TStream* stream, double scale) {
     if (!stream) return nullptr;
-    if (ReadQVFontHook) ReadQVFontHook(*stream);
-    return std::make_unique<TOGL_Font_BMP>(fileName, scale, nullptr).release();
+    TQVFont font;
+    try {
+        font.LoadFromStream(*stream, true, fileName);
+    } catch (const EFontException&) {
+        // Like a damaged distance-field font: the font exists, measures every character alike
+        // and draws nothing.
+        font.Clear();
+    }
+    return std::make_unique<TOGL_Font_BMP>(fileName, scale, &font).release();
 }
 
 TOGL_Font_Manager::TOGL_Font_Manager() {

@@ -21,9 +21,6 @@ struct TOGL_Font_Loader {
         LoadProc;
 };
 
-// Reads a QVFONT2 file (the picture subsystem's reader installs it); false on a bad file.
-extern std::function<bool(TStream& stream)> ReadQVFontHook;
-
 TOGL_Font_Base* LoadDFF(const std::string& fileName, TStream* stream, double scale);
 TOGL_Font_Base* LoadQVF(const std::string& fileName, TStream* stream, double scale);
 

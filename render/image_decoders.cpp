@@ -4,6 +4,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/little_endian.h"
 #include "core/text/stream.h"
+#include "pictures/screenshot.h"
 #include "platform/path.h"
 #include "render/dds.h"
 
@@ -17,7 +18,6 @@ namespace kelm {
 
 const char* const TextureDirectory = "\\interface\\";
 const char* const TextureExtensions[6] = {".png", ".tga", ".jpg", ".jpeg", ".dds", ".bmp"};
-TProcessTgaImage ProcessTgaImageHook;
 
 namespace {
 
@@ -211,8 +211,8 @@ std::vector<uint8_t> LoadTGA(TStream& stream, int32_t& w, int32_t& h, int32_t& b
     w = width;
     h = height;
     std::vector<uint8_t> out(static_cast<size_t>(width) * height * 2);
-    if (ProcessTgaImageHook)
-        ProcessTgaImageHook(b.data(), b.size(), out.data(), width * 2, nullptr);
+    if (!ProcessTgaImage(b.data(), b.size(), out.data(), width * 2, nullptr))
+        throw EImageError("TGA image is not valid");
     return out;
 }
 

@@ -9,7 +9,6 @@
 #include "core/diag/exception.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +24,6 @@ class EImageError : public Exception {
 // The folder of interface images and the extensions searched, in order.
 extern const char* const TextureDirectory;
 extern const char* const TextureExtensions[6];
-
-// Converts a TGA image held in memory into rows of 16-bit pixels in the current colour format
-// (destination pitch in bytes; mask receives 32-bit images' alpha, or is null). The picture
-// subsystem installs it.
-using TProcessTgaImage = std::function<void(const uint8_t* source, size_t sourceSize, uint8_t* dest,
-                                            int32_t destPitch, uint8_t* mask)>;
-extern TProcessTgaImage ProcessTgaImageHook;
 
 std::vector<uint8_t> LoadImageData(const std::string& fileName, TStream& stream, int32_t& w,
                                    int32_t& h, int32_t& bits, uint8_t& transType);

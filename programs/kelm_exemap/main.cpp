@@ -7,6 +7,7 @@
 // map's image base. The stamp is the build time (SOURCE_DATE_EPOCH when set, else now, UTC).
 // The program is rewritten through a temporary file, so a failed run leaves it as it was.
 #include "core/diag/exe_map.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -175,32 +176,27 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    const std::string temp = file + ".exemap" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    // The program is replaced through a temporary file, keeping its permissions, so a failed run
+    // never leaves half a program behind.
+    try {
+        kelm::platform::AtomicFile out(file);
         std::vector<uint8_t> chunk(1 << 20);
-        for (uint64_t done = 0; done < keep && out;) {
+        for (uint64_t done = 0; done < keep;) {
             const size_t n = size_t(std::min<uint64_t>(chunk.size(), keep - done));
-            if (!source->ReadAt(done, chunk.data(), n)) {
-                out.setstate(std::ios::failbit);
-                break;
-            }
-            out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(n));
+            if (!source->ReadAt(done, chunk.data(), n))
+                return Fail("cannot write " + out.TempPath());
+            out.Write(chunk.data(), n);
             done += n;
         }
-        out.write(reinterpret_cast<const char*>(trailer.data()), std::streamsize(trailer.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return Fail("cannot write " + temp);
+        out.Write(trailer.data(), trailer.size());
+        source.reset();
+        try {
+            out.Commit();
+        } catch (const kelm::platform::FileWriteError&) {
+            return Fail("cannot replace " + file);
         }
-    }
-    source.reset();
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return Fail("cannot replace " + file);
+    } catch (const kelm::platform::FileWriteError& e) {
+        return Fail(e.what());
     }
     std::printf("kelm_exemap: %s: %zu units, %zu lines, %s\n", file.c_str(), map.FMapUnits.size(),
                 map.FMapLines.size(), TESTBUILD_STRING(stamp).c_str());

@@ -11,6 +11,7 @@
 #include "core/diag/exception.h"
 #include "core/text/file_hooks.h"
 #include "core/text/soubor.h"
+#include "platform/atomic_file.h"
 #include "rules/building_anim.h"
 #include "rules/building_rules.h"
 #include "rules/gameinit.h"
@@ -96,20 +97,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Written aside and moved into place, so a failed build never leaves half a file.
-    const std::string temp = out + ".tmp";
-    {
-        std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-        o.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-        if (!o.flush()) {
-            std::cerr << "Cannot write \"" << temp << "\"\n";
-            std::remove(temp.c_str());
-            return 2;
-        }
-    }
-    if (std::rename(temp.c_str(), out.c_str()) != 0) {
+    try {
+        kelm::platform::WriteFileAtomically(
+            out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const kelm::platform::FileWriteError&) {
         std::cerr << "Cannot write \"" << out << "\"\n";
-        std::remove(temp.c_str());
         return 2;
     }
     return 0;

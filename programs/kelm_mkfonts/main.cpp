@@ -2,27 +2,26 @@
 //   kelm_mkfonts <font.ttf> <pixel size> <out.dff> [<out QVFONT2 file>]
 // The distance-field font holds printable ASCII and Latin-1; the QVFONT2 file the same glyphs as
 // plain coverage bitmaps.
+#include "platform/atomic_file.h"
 #include "tools/fonts/font_writers.h"
 #include "tools/fonts/glyph_raster.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <string>
 
 namespace {
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     // Written beside the target and renamed, so a failed build never leaves half a font.
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
+    try {
+        kelm::platform::WriteFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const kelm::platform::FileWriteError&) {
+        return false;
     }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    return true;
 }
 
 } // namespace
@@ -46,7 +45,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kelm_mkfonts: cannot write %s\n", argv[3]);
             return 2;
         }
-        if (argc > 4 && !WriteFile(argv[4], kelm::tools::WriteQVFont2(glyphs))) {
+        if (argc > 4 && !WriteFile(argv[4], kelm::WriteQVFont(kelm::tools::BuildQVFont(glyphs)))) {
             std::fprintf(stderr, "kelm_mkfonts: cannot write %s\n", argv[4]);
             return 2;
         }

@@ -2,6 +2,7 @@
 // form of the game's name tables.
 //   kelm_mkutf16 SOURCE.txt OUTPUT.wri
 // Exit code 2 when the source is not UTF-8 or cannot be read or written.
+#include "platform/atomic_file.h"
 #include "platform/utf.h"
 
 #include <cstdio>
@@ -37,19 +38,10 @@ int main(int argc, char** argv) {
         bytes += static_cast<char>(c >> 8);
     }
     // Written aside and moved into place, so a failed build never leaves half a file.
-    const std::string temp = out + ".tmp";
-    {
-        std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-        o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!o.flush()) {
-            std::cerr << "Cannot write \"" << temp << "\"\n";
-            std::remove(temp.c_str());
-            return 2;
-        }
-    }
-    if (std::rename(temp.c_str(), out.c_str()) != 0) {
+    try {
+        kelm::platform::WriteFileAtomically(out, bytes);
+    } catch (const kelm::platform::FileWriteError&) {
         std::cerr << "Cannot write \"" << out << "\"\n";
-        std::remove(temp.c_str());
         return 2;
     }
     return 0;

@@ -2,6 +2,7 @@
 // manager, on the software context.
 #include "core/text/stream.h"
 #include "gl_fixture.h"
+#include "pictures/colour_formats.h"
 #include "render/image_decoders.h"
 #include "render/kgui_textures.h"
 #include "render/ogl_rect.h"
@@ -181,6 +182,32 @@ TEST(ImageDecoders, BitmapsAndTheExtensionRule) {
     EXPECT_THROW(LoadBMP(huge, w, h, bits), EImageError);
     EXPECT_TRUE(AbsolutePath("C:\\x"));
     EXPECT_FALSE(AbsolutePath("C:x\\"));
+}
+
+TEST(ImageDecoders, TgaPixelsComeInTheEngineColourFormat) {
+    // A 2 x 1 24-bit image: red, then blue (stored blue, green, red).
+    std::vector<uint8_t> tga(18 + 6, 0);
+    tga[2] = 2;
+    tga[12] = 2;
+    tga[14] = 1;
+    tga[16] = 24;
+    const uint8_t pixels[6] = {0, 0, 255, 255, 0, 0};
+    std::memcpy(tga.data() + 18, pixels, 6);
+    const bool was565 = PixForm565;
+    PixForm565 = true;
+    TMemoryStream s(tga);
+    int32_t w, h, bits;
+    uint8_t trans;
+    auto px = LoadImageData("x.tga", s, w, h, bits, trans);
+    PixForm565 = was565;
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(bits, 2);
+    EXPECT_EQ(px, (std::vector<uint8_t>{0x00, 0xF8, 0x1F, 0x00}));
+    // Rows the file does not hold are refused.
+    tga.resize(20);
+    TMemoryStream cut(tga);
+    EXPECT_THROW(LoadTGA(cut, w, h, bits), EImageError);
 }
 
 TEST_F(TextureTest, TheManagerSharesFilesAndFreesTheirTextures) {

@@ -3,6 +3,7 @@
 
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "sail/builtins/dispatcher.h"
@@ -58,19 +59,9 @@ bool later_than(const std::string& path, std::filesystem::file_time_type t) {
 // Writes the whole file under a temporary name and renames it, so no reader ever sees half
 // of it.
 void write_file(const std::string& path, const std::string& bytes) {
-    const std::string target = platform::ResolvePath(path);
-    const std::string temp = target + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            throw ESailCompileError("Cannot write " + path);
-        }
-    }
-    if (!platform::RenameFile(temp, target)) {
-        std::remove(temp.c_str());
+    try {
+        platform::WriteFileAtomically(path, bytes);
+    } catch (const platform::FileWriteError&) {
         throw ESailCompileError("Cannot write " + path);
     }
 }

@@ -2,6 +2,7 @@
 #include "tools/content/file_write.h"
 
 #include "core/text/errors.h"
+#include "platform/atomic_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,17 +19,6 @@ std::string Reason() {
     return std::strerror(errno);
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 void WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size,
@@ -42,22 +32,13 @@ void WriteFileReplacing(const std::string& path, const uint8_t* data, size_t siz
             throw EInOutError("Cannot create folder \"" + target.parent_path().string() + "\". " +
                               ec.message());
     }
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw EInOutError("Cannot create file \"" + path + "\". " + Reason());
-    bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
-    std::string why = ok ? std::string() : Reason();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = Reason();
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        why = Reason();
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        throw EInOutError("Cannot write file \"" + path + "\". " + why);
+    try {
+        platform::WriteFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(data), size), 0644);
+    } catch (const platform::FileWriteError& e) {
+        const bool create = e.FailedStep() == platform::FileWriteError::Step::Create;
+        throw EInOutError((create ? "Cannot create file \"" : "Cannot write file \"") + path +
+                          "\". " + e.Reason());
     }
 }
 

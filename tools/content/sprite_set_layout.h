@@ -1,22 +1,7 @@
-// The sprite set file container: header, text block, type letter, picture count and picture
-// records. The pixel codings inside the records are the sprite set object's (gm_codings.h).
-//
-// Layout, little-endian:
-//   0      byte   0xFF                      (written; readers ignore bytes 0-3)
-//   1      byte   "G" ("g" for a small version)
-//   2      byte   "." when depth data is in the converted form (type Z), else "M"
-//   3      byte   type letter
-//   4      u16    L, length of a text block (written as 0)
-//   6      L      text block, skipped
-//   6+L    byte   type letter (the one readers use, upper-cased)
-//   7+L    u16    picture count
-//   9+L           pictures, each: u16 E, E bytes of extra data (i16 x, i16 y of the top-left
-//                 corner relative to the canvas centre, then attachment points of 6 bytes),
-//                 u16 width, u16 height, i32 packed size, the packed bytes (absent when the
-//                 width, height or size is 0).
-//
-// Nothing read is trusted: every length is checked against the bytes that remain before any
-// copy is made, and a file that ends inside a record raises EReadException.
+// The sprite tools' view of the sprite set container: its fields as stored and the tools' error
+// wording (EReadException). The layout itself is read and written by the picture subsystem's
+// pictures/sprite_file.h; the pixel codings inside the records are the sprite set object's
+// (gm_codings.h).
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,6 @@
 #include "core/archive/pak_format.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kelm::tools {
 
@@ -29,25 +28,18 @@ void PutPacked(std::vector<uint8_t>& out, const std::vector<uint8_t>& raw) {
 
 } // namespace
 
-std::vector<uint8_t> WriteQVFont2(const std::vector<TGlyphImage>& glyphs) {
-    std::vector<uint8_t> out(64, 0);
-    std::memcpy(out.data(), "QVFONT2", 7);
-    uint16_t maxW = 0, maxH = 0;
+TQVFont BuildQVFont(const std::vector<TGlyphImage>& glyphs) {
+    TQVFont font;
     for (const TGlyphImage& g : glyphs) {
-        maxW = std::max(maxW, g.w);
-        maxH = std::max(maxH, g.h);
+        font.FMaxW = std::max(font.FMaxW, g.w);
+        font.FMaxH = std::max(font.FMaxH, g.h);
+        TQVFontChar& c = font.FChars[g.id];
+        c.W = g.w;
+        c.H = g.h;
+        c.Link = static_cast<int16_t>(g.id); // its own pixels
+        c.Data = g.pixels;
     }
-    Put16(out, static_cast<uint16_t>(glyphs.size()));
-    Put16(out, maxW);
-    Put16(out, maxH);
-    for (const TGlyphImage& g : glyphs) {
-        Put16(out, g.id);
-        Put16(out, g.w);
-        Put16(out, g.h);
-        Put16(out, g.id); // its own pixels
-        if (g.w != 0) PutPacked(out, g.pixels);
-    }
-    return out;
+    return font;
 }
 
 std::vector<uint8_t> WriteDFF(const TDFFImage& font) {

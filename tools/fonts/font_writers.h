@@ -1,7 +1,9 @@
-// Writers of the game's two font formats for our font generator: QVFONT2 bitmap fonts and
-// distance-field fonts (DFF, version 3). The layouts are the readers' (render/dff_font.h and the
-// picture subsystem's QVFONT2 reader); these only ever write what those read.
+// The game's two font formats for our font generator: QVFONT2 bitmap fonts (built here, written by
+// the picture subsystem's WriteQVFont) and distance-field fonts (DFF, version 3, whose layout is
+// the reader's in render/dff_font.h; this only ever writes what that reads).
 #pragma once
+
+#include "pictures/qvfont2.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,9 +18,8 @@ struct TGlyphImage {
     std::vector<uint8_t> pixels;
 };
 
-// "QVFONT2", 57 unused bytes, Count, MaxW, MaxH, then per glyph ID, W, H, Link (= ID) and, for a
-// glyph with pixels, an int32 size and the zlib-packed W x H bytes.
-std::vector<uint8_t> WriteQVFont2(const std::vector<TGlyphImage>& glyphs);
+// The bitmap font of the glyphs: each its own pixels (Link = ID); MaxW and MaxH the largest sizes.
+TQVFont BuildQVFont(const std::vector<TGlyphImage>& glyphs);
 
 struct TDFFGlyph {
     uint16_t id = 0;
