@@ -15,36 +15,23 @@ constexpr int32_t kod_CTRL = 512;
 constexpr int32_t kod_SHIFT = 1024;
 
 // The keys that also get modified names: name without "KEY_", virtual-key number.
-#define KELM_MODIFIABLE_KEYS(DO)                                                                   \
-    DO(BACK, 8)                                                                                    \
-    DO(TAB, 9)                                                                                     \
-    DO(NUMNONE, 12)                                                                                \
-    DO(ENTER, 13) DO(PAUSE, 19) DO(CAPSLOCK, 20) DO(ESC, 27) DO(SPACE, 32) DO(PGUP, 33)            \
-        DO(PGDOWN, 34) DO(END, 35) DO(HOME, 36) DO(LEFT, 37) DO(UP, 38) DO(RIGHT, 39) DO(DOWN, 40) \
-            DO(INS, 45) DO(DEL, 46) DO(0, 48) DO(1, 49) DO(2, 50) DO(3, 51) DO(4, 52) DO(5, 53)    \
-                DO(6, 54) DO(7, 55) DO(8, 56) DO(9, 57) DO(A, 65) DO(B, 66) DO(C, 67) DO(D, 68)    \
-                    DO(E, 69) DO(F, 70) DO(G, 71) DO(H, 72) DO(I, 73) DO(J, 74) DO(K, 75)          \
-                        DO(L, 76) DO(M, 77) DO(N, 78) DO(O, 79) DO(P, 80) DO(Q, 81) DO(R, 82)      \
-                            DO(S, 83) DO(T, 84) DO(U, 85) DO(V, 86) DO(W, 87) DO(X, 88) DO(Y, 89)  \
-                                DO(Z, 90) DO(NUM0, 96) DO(NUM1, 97) DO(NUM2, 98) DO(NUM3, 99)      \
-                                    DO(NUM4, 100) DO(NUM5, 101) DO(NUM6, 102) DO(NUM7, 103)        \
-                                        DO(NUM8, 104) DO(NUM9, 105) DO(NUMASTERIX,                 \
-                                                                       106) DO(NUMPLUS, 107)       \
-                                            DO(NUMMINUS, 109) DO(NUMDOT, 110) DO(NUMSLASH, 111)    \
-                                                DO(F1, 112) DO(F2, 113) DO(F3, 114) DO(F4, 115)    \
-                                                    DO(F5, 116) DO(F6, 117) DO(F7, 118) DO(        \
-                                                        F8, 119) DO(F9, 120) DO(F10, 121)          \
-                                                        DO(F11, 122) DO(F12, 123) DO(              \
-                                                            NUMLOCK, 144) DO(SCROLLLOCK, 145)      \
-                                                            DO(SEMICOLON, 186) DO(EQUALS, 187)     \
-                                                                DO(COMMA, 188) DO(MINUS, 189)      \
-                                                                    DO(DOT, 190) DO(SLASH, 191)    \
-                                                                        DO(TILDA,                  \
-                                                                           192) DO(LBRACKET, 219)  \
-                                                                            DO(BACKSLASH, 220)     \
-                                                                                DO(RBRACKET, 221)  \
-                                                                                    DO(APOSTROPHE, \
-                                                                                       222)
+// clang-format off
+#define KELM_MODIFIABLE_KEYS(DO) \
+    DO(BACK, 8) DO(TAB, 9) DO(NUMNONE, 12) DO(ENTER, 13) DO(PAUSE, 19) DO(CAPSLOCK, 20) \
+    DO(ESC, 27) DO(SPACE, 32) DO(PGUP, 33) DO(PGDOWN, 34) DO(END, 35) DO(HOME, 36) DO(LEFT, 37) \
+    DO(UP, 38) DO(RIGHT, 39) DO(DOWN, 40) DO(INS, 45) DO(DEL, 46) DO(0, 48) DO(1, 49) DO(2, 50) \
+    DO(3, 51) DO(4, 52) DO(5, 53) DO(6, 54) DO(7, 55) DO(8, 56) DO(9, 57) DO(A, 65) DO(B, 66) \
+    DO(C, 67) DO(D, 68) DO(E, 69) DO(F, 70) DO(G, 71) DO(H, 72) DO(I, 73) DO(J, 74) DO(K, 75) \
+    DO(L, 76) DO(M, 77) DO(N, 78) DO(O, 79) DO(P, 80) DO(Q, 81) DO(R, 82) DO(S, 83) DO(T, 84) \
+    DO(U, 85) DO(V, 86) DO(W, 87) DO(X, 88) DO(Y, 89) DO(Z, 90) DO(NUM0, 96) DO(NUM1, 97) \
+    DO(NUM2, 98) DO(NUM3, 99) DO(NUM4, 100) DO(NUM5, 101) DO(NUM6, 102) DO(NUM7, 103) \
+    DO(NUM8, 104) DO(NUM9, 105) DO(NUMASTERIX, 106) DO(NUMPLUS, 107) DO(NUMMINUS, 109) \
+    DO(NUMDOT, 110) DO(NUMSLASH, 111) DO(F1, 112) DO(F2, 113) DO(F3, 114) DO(F4, 115) DO(F5, 116) \
+    DO(F6, 117) DO(F7, 118) DO(F8, 119) DO(F9, 120) DO(F10, 121) DO(F11, 122) DO(F12, 123) \
+    DO(NUMLOCK, 144) DO(SCROLLLOCK, 145) DO(SEMICOLON, 186) DO(EQUALS, 187) DO(COMMA, 188) \
+    DO(MINUS, 189) DO(DOT, 190) DO(SLASH, 191) DO(TILDA, 192) DO(LBRACKET, 219) DO(BACKSLASH, 220) \
+    DO(RBRACKET, 221) DO(APOSTROPHE, 222)
+// clang-format on
 
 // The modifier keys themselves have only their plain names.
 #define KELM_MODIFIER_KEYS(DO) DO(SHIFT, 16) DO(CTRL, 17) DO(ALT, 18)
