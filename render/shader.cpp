@@ -1,6 +1,7 @@
 // GLSL shaders, programs and the shared-program manager; see shader.h.
 #include "render/shader.h"
 
+#include "core/startup/helpers.h"
 #include "core/text/file_hooks.h"
 #include "core/text/stream.h"
 #include "core/text/string_list.h"
@@ -195,13 +196,6 @@ bool ParseShader(TStringList& lines, const std::string& dir, std::string& error)
     if (!Expand(lines.Text(), dir, chain, out, error)) return false;
     lines.SetText(out);
     return true;
-}
-
-std::string RemoveExt(const std::string& fileName) {
-    size_t dot = fileName.find_last_of('.');
-    size_t sep = fileName.find_last_of("\\/");
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return fileName;
-    return fileName.substr(0, dot);
 }
 
 // --- TGLSL_Shader ---

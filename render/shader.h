@@ -57,7 +57,6 @@ bool GetShaderStatus(int32_t objectId, bool compiled);
 std::string LoadTxTFile(const std::string& fileName);
 // Resolves the include lines; returns false with the reason in error on an include cycle.
 bool ParseShader(TStringList& lines, const std::string& dir, std::string& error);
-std::string RemoveExt(const std::string& fileName);
 
 class TGLSL_Shader {
 public:

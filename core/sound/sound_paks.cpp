@@ -10,6 +10,7 @@
 #include "core/startup/command_line.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
+#include "core/startup/helpers.h"
 #include "platform/audio.h"
 #include "platform/path.h"
 #include "platform/process.h"
@@ -46,13 +47,6 @@ std::unique_ptr<TPak> MakeModSoundPak() {
 }
 
 } // namespace
-
-std::string RemoveExt(const std::string& Filename) {
-    const size_t dot = Filename.find_last_of('.');
-    const size_t sep = Filename.find_last_of("\\/:");
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return Filename;
-    return Filename.substr(0, dot);
-}
 
 namespace sound {
 

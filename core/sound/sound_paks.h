@@ -36,8 +36,6 @@ void AddRemoveSoundPak(const std::string& FName, bool DoAdd, int AddRule);
 // keeping the owner thread of the one it replaces.
 void ReplaceModSoundPaks();
 
-std::string RemoveExt(const std::string& Filename);
-
 // The makers.
 void BuildSoundPak();
 void BuildLangQVP(const std::string& Name);

@@ -236,6 +236,13 @@ void ForceSingleCore() {
     SetAffinity(SingleCoreMask(SingleCore_Core, static_cast<uint32_t>(systemMask)));
 }
 
+std::string RemoveExt(const std::string& Filename) {
+    const size_t dot = Filename.find_last_of('.');
+    const size_t sep = Filename.find_last_of("\\/:");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return Filename;
+    return Filename.substr(0, dot);
+}
+
 void CauseWait(uint32_t milliseconds) {
     platform::Sleep(milliseconds);
 }

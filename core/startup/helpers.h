@@ -62,4 +62,8 @@ void ForceSingleCore();
 
 void CauseWait(uint32_t milliseconds);
 
+// The name without its last extension; a dot inside a folder name (either separator, or a drive
+// colon) is no extension.
+std::string RemoveExt(const std::string& Filename);
+
 } // namespace kelm

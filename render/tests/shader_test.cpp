@@ -1,5 +1,6 @@
 // Shaders and programs: include lines, the error texts and boxes, sampler binding and the
 // shared-program manager.
+#include "core/startup/helpers.h"
 #include "core/text/stream.h"
 #include "core/text/string_list.h"
 #include "gl_fixture.h"

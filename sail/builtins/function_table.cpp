@@ -1745,8 +1745,8 @@ const char* const sfce_var_names[kSailFunctions] = {
     "TimerStart",
     "TimerEnd",
     "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : string; p5 : integer; p6 : integer; p7 : "
-    "integer",
+    ("p1 : integer; p2 : integer; p3 : integer; p4 : string; p5 : integer; p6 : integer; p7 : "
+     "integer"),
     "p1 : string",
     "p1 : integer; p2 : integer",
     "p1 : integer; p2 : integer",

@@ -37,7 +37,7 @@ protected:
         std::ofstream(p, std::ios::binary) << text;
     }
 
-    TSailCompileSetup Setup(bool write = false) {
+    TSailCompileSetup CompileSetup(bool write = false) {
         TSailCompileSetup s;
         s.missionFolder = dir.string();
         s.fallbackLibraryFolder = (dir / "libs").string();
@@ -57,7 +57,7 @@ protected:
             mission_libary_source_codes.push_back(name);
             WriteFile(dir / "libs" / (name + ".src"), text);
         }
-        return compile_and_link_mission(Setup(write));
+        return compile_and_link_mission(CompileSetup(write));
     }
 
     // The message of the compile error of one module's text.

@@ -176,7 +176,7 @@ TEST_F(CompilerTest, ErrorsNameTheirModule) {
 TEST_F(CompilerTest, MissingFilesAndHostileNamesFailTheCompile) {
     mission_source_codes = {"+nothere"};
     try {
-        compile_and_link_mission(Setup());
+        compile_and_link_mission(CompileSetup());
         ADD_FAILURE();
     } catch (const ESailCompileError& e) {
         EXPECT_EQ(e.Message(), "Error Loading <" + (dir / "nothere.src").string() + ">");
@@ -185,11 +185,11 @@ TEST_F(CompilerTest, MissingFilesAndHostileNamesFailTheCompile) {
     WriteFile(dir.parent_path() / "outside.src", "starting DebugLog(1);");
     for (const std::string name : {"../outside", "/tmp/outside", "a\\..\\..\\outside", ".."}) {
         mission_source_codes = {"+" + name};
-        EXPECT_THROW(compile_and_link_mission(Setup()), ESailCompileError) << name;
+        EXPECT_THROW(compile_and_link_mission(CompileSetup()), ESailCompileError) << name;
         mission_source_codes = {"+m"};
         mission_libary_source_codes = {name};
         WriteFile(dir / "m.src", "");
-        EXPECT_THROW(compile_and_link_mission(Setup()), ESailCompileError) << name;
+        EXPECT_THROW(compile_and_link_mission(CompileSetup()), ESailCompileError) << name;
         mission_libary_source_codes.clear();
     }
     std::filesystem::remove(dir.parent_path() / "outside.src");
@@ -202,7 +202,7 @@ TEST_F(CompilerTest, MissingFilesAndHostileNamesFailTheCompile) {
 
 TEST_F(CompilerTest, DisabledSourcesAndEmptyLists) {
     mission_source_codes.clear();
-    EXPECT_FALSE(compile_and_link_mission(Setup()));
+    EXPECT_FALSE(compile_and_link_mission(CompileSetup()));
     EXPECT_FALSE(compiled);
     EXPECT_TRUE(Compile({{"-a", "broken ("}}));
     EXPECT_TRUE(compiled);
@@ -226,7 +226,7 @@ TEST_F(CompilerTest, ProgressSeesModulesLinesAndLinking) {
     mission_libary_source_codes = {"l"};
     WriteFile(dir / "a.src", std::string(12, '\n') + "starting;");
     WriteFile(dir / "libs" / "l.src", "var x;");
-    TSailCompileSetup s = Setup();
+    TSailCompileSetup s = CompileSetup();
     s.progress = &recorder;
     ASSERT_TRUE(compile_and_link_mission(s));
     EXPECT_EQ(recorder.calls,
@@ -239,23 +239,23 @@ TEST_F(CompilerTest, CodeFileUpToDateCheck) {
     namespace fs = std::filesystem;
     const auto binTime = fs::last_write_time(dir / "code.bin");
     fs::last_write_time(dir / "m.src", binTime);
-    EXPECT_TRUE(actual_bin_code_exists(Setup()));
+    EXPECT_TRUE(actual_bin_code_exists(CompileSetup()));
     fs::last_write_time(dir / "m.src", binTime + std::chrono::seconds(1));
-    EXPECT_FALSE(actual_bin_code_exists(Setup()));
+    EXPECT_FALSE(actual_bin_code_exists(CompileSetup()));
     fs::last_write_time(dir / "m.src", binTime - std::chrono::seconds(5));
     WriteFile(dir / "map.txt", "");
     fs::last_write_time(dir / "map.txt", binTime + std::chrono::seconds(2));
-    EXPECT_FALSE(actual_bin_code_exists(Setup()));
+    EXPECT_FALSE(actual_bin_code_exists(CompileSetup()));
     fs::remove(dir / "map.txt");
-    EXPECT_TRUE(actual_bin_code_exists(Setup()));
+    EXPECT_TRUE(actual_bin_code_exists(CompileSetup()));
     // The up-to-date file is loaded instead of compiling.
     WriteFile(dir / "m.src", "broken (");
     fs::last_write_time(dir / "m.src", binTime - std::chrono::seconds(5));
-    ASSERT_TRUE(read_compiled_mission_code(Setup()));
+    ASSERT_TRUE(read_compiled_mission_code(CompileSetup()));
     RunTicks(0);
     EXPECT_EQ(log, Log{"1"});
     fs::remove(dir / "code.bin");
-    EXPECT_FALSE(read_compiled_mission_code(Setup()));
+    EXPECT_FALSE(read_compiled_mission_code(CompileSetup()));
 }
 
 } // namespace

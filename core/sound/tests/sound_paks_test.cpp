@@ -4,6 +4,7 @@
 #include "core/sound/tests/sound_fixture.h"
 #include "core/startup/command_line.h"
 #include "core/startup/global_init.h"
+#include "core/startup/helpers.h"
 #include "platform/process.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Temporary folders and small fixtures for the content format tests.
 #pragma once
 
-#include "core/archive/tests/sweep_at_exit.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <atomic>
 #include <filesystem>
@@ -16,14 +16,7 @@ namespace kelm::test {
 namespace fs = std::filesystem;
 
 inline fs::path ContentDir(const std::string& tag) {
-    static std::atomic<int> counter{0};
-    fs::path p =
-        fs::path(testing::TempDir()) /
-        ("kelm_content_" + tag + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    SweepAtExit(p);
-    return p;
+    return FreshFolder("kelm_content_" + tag);
 }
 
 inline void PutBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
