@@ -12,6 +12,7 @@
 #include "kgui/kgui_start.h"
 #include "lua/profile_script.h"
 #include "net/multi.h"
+#include "net/startup_net.h"
 #include "render/hires_timer.h"
 #include "render/lua_instance.h"
 #include "render/ogl.h"
@@ -86,6 +87,7 @@ void FrontModuleInitialization() {
     RegisterFrontThreadErrors();
     UIDrawTickProc = UIDrawTick;
     SetBPPEndProc = SetBPPEnd;
+    BindNetSteps(KelmInitSteps());
     BindFrontEndSteps(KelmInitSteps());
     InstallFrontStartHooks();
     // The crash report shows the multiplayer object's state.

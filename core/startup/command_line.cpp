@@ -4,6 +4,7 @@
 #include "core/diag/debug_log.h"
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
+#include "core/startup/join_hooks.h"
 #include "core/text/ascii_text.h"
 #include "core/text/number_words.h"
 #include "platform/float_control.h"
@@ -100,7 +101,7 @@ const SecondPassWord kSecondPassWords[] = {
     {"/J", 2,
      [](const SecondPassArgs& a) {
          GameZoneDoJoin = true;
-         ParseZoneIP(a.arg2);
+         if (JoinHooks().ParseZoneIP) JoinHooks().ParseZoneIP(a.arg2);
      }},
     {"NOLISTING", 0, [](const SecondPassArgs&) { MSNoListing = true; }},
     // The id is not used: the multiplayer screen opens.

@@ -3,11 +3,10 @@
 
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
+#include "core/startup/join_hooks.h"
 #include "core/text/ascii_text.h"
 #include "core/text/errors.h"
 #include "core/text/number_words.h"
-#include "net/address.h"
-#include "net/multi_def.h"
 #include "platform/clock.h"
 #include "platform/path.h"
 #include "platform/process.h"
@@ -188,36 +187,6 @@ void LoadForcedInstLang() {
     LoadForcedInstLang(GameDir());
 }
 
-bool ParseZoneIP(const std::string& text) {
-    GameZoneHostIP = TNetAddr{};
-    if (text.empty()) return false;
-    GameZoneHostIP.family = AF_INET_FAMILY;
-    int32_t port = DEFAULT_GAME_PORT;
-    std::string rest = text;
-    std::string parts[4];
-    for (int i = 0; i < 3; ++i) {
-        size_t dot = rest.find('.');
-        if (dot == std::string::npos) {
-            parts[i] = rest;
-            rest.clear();
-            break;
-        }
-        parts[i] = rest.substr(0, dot);
-        rest.erase(0, dot + 1);
-    }
-    size_t colon = rest.find(':');
-    parts[3] = rest.substr(0, colon);
-    if (colon != std::string::npos) port = IntDef(rest.substr(colon + 1), DEFAULT_GAME_PORT);
-    for (int i = 0; i < 4; ++i)
-        GameZoneHostIP.address[i] = static_cast<uint8_t>(IntDef(parts[i], 0) & 0xFF);
-    const bool portValid = port >= 0 && port <= 65535;
-    GameZoneHostIP.SetPort(static_cast<uint16_t>(port & 0xFFFF));
-    if (!portValid || (NetAddrToString(GameZoneHostIP, true) != text &&
-                       NetAddrToString(GameZoneHostIP, false) != text))
-        platform::FatalAppExit(text + " is not valid IP address");
-    return true;
-}
-
 std::string CleanNumStr(const std::string& text) {
     std::string out;
     for (char c : text)
@@ -231,9 +200,11 @@ void ProcessMPJoin(const std::string& text) {
         MSMPJOIN = false;
         return;
     }
-    MultiDef.QVNGameID = GameId(text.substr(0, dash));
-    MultiDef.QVSGameID = GameId(text.substr(dash + 1));
-    MSMPJOIN = MSMPJOIN && (MultiDef.QVNGameID > 0 || MultiDef.QVSGameID > 0);
+    const uint32_t onServer0 = GameId(text.substr(0, dash));
+    const uint32_t onServer1 = GameId(text.substr(dash + 1));
+    if (JoinHooks().SetMasterServerGameIds)
+        JoinHooks().SetMasterServerGameIds(onServer0, onServer1);
+    MSMPJOIN = MSMPJOIN && (onServer0 > 0 || onServer1 > 0);
 }
 
 uint32_t GetMask(int32_t core, uint32_t mask) {

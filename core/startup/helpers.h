@@ -1,6 +1,6 @@
 // Small process-wide services of the start-up: the fixed decimal separator with its real-number
-// conversions, the resolution and forced-language readers, the join-address parser, the
-// master-server join option and the single-core affinity.
+// conversions, the resolution and forced-language readers, the master-server join option and
+// the single-core affinity.
 #pragma once
 
 #include <cstdint>
@@ -43,14 +43,11 @@ void ExtractQVResolution(int32_t& width, int32_t& height);
 void LoadForcedInstLang(const std::string& folder);
 void LoadForcedInstLang();
 
-// Fills GameZoneHostIP from "a.b.c.d" or "a.b.c.d:port" (port 27963 when not given). False for
-// an empty text. A text that does not print back the same (a host name, a part above 255, a bad
-// port) ends the process: "<text> is not valid IP address".
-bool ParseZoneIP(const std::string& text);
 // The text without every character that is not a decimal digit.
 std::string CleanNumStr(const std::string& text);
 // "a-b": the game ids on master servers 0 and 1 (not a number: 0); the master-server join stays
-// on only when one of them is above 0; a text without "-" switches it off.
+// on only when one of them is above 0; a text without "-" switches it off. The ids go to the
+// multiplayer layer through JoinHooks().
 void ProcessMPJoin(const std::string& text);
 
 // The bit of the ordinal-th set bit (counted from 0) among bits 0..31 of the mask, else 0.

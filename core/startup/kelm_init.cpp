@@ -14,16 +14,11 @@
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
+#include "core/startup/join_hooks.h"
 #include "core/startup/language_choice.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
 #include "core/text/lua_quote.h"
-#include "net/address.h"
-#include "net/master_server.h"
-#include "net/multi.h"
-#include "net/multi_def.h"
-#include "net/online_services.h"
-#include "net/wait_for.h"
 #include "platform/process.h"
 
 #include <cctype>
@@ -42,9 +37,6 @@ bool DisableFpsCounter = true;
 std::string KelmInitErrorMessage;
 
 namespace {
-
-// The result kind of a program that is closing, for the league and the statistics.
-constexpr int32_t kResultClosing = 4;
 
 // Only a plain dotted address (with an optional port) is taken from a master server's answer:
 // anything else counts as no answer instead of ending the program as a bad command line does.
@@ -91,14 +83,17 @@ void FirstAction(const TKelmInitSteps& s) {
     if (GameZoneDoHost) {
         lua("FROMQV_MULTIPLAYER_HOSTGAME();");
     } else if (MSMPJOIN) {
+        // Ask each master server that has the game for its address until one gives a usable one.
+        const TJoinHooks& join = JoinHooks();
         bool found = false;
-        const std::pair<int32_t, uint32_t> asks[] = {{0, MultiDef.QVNGameID},
-                                                     {1, MultiDef.QVSGameID}};
+        const auto [onServer0, onServer1] =
+            join.MasterServerGameIds ? join.MasterServerGameIds() : std::pair<uint32_t, uint32_t>{};
+        const std::pair<int32_t, uint32_t> asks[] = {{0, onServer0}, {1, onServer1}};
         for (auto [server, id] : asks) {
             if (found || id == 0 || !s.GetIPFromMS) continue;
             CurrMasterServer = server;
             std::string answer = s.GetIPFromMS(server, id);
-            if (LooksLikeAddress(answer)) found = ParseZoneIP(answer);
+            if (LooksLikeAddress(answer) && join.ParseZoneIP) found = join.ParseZoneIP(answer);
         }
         if (found) lua(JoinStatement());
     } else if (GameMSDoJoin) {
@@ -114,7 +109,8 @@ void FirstAction(const TKelmInitSteps& s) {
 } // namespace
 
 std::string JoinStatement() {
-    return "FROMQV_MULTIPLAYER_DOJOINROOM(" + SafeAnsiString(GetWSAID(GameZoneHostIP)) + "," +
+    const std::string code = JoinHooks().ZoneHostJoinCode ? JoinHooks().ZoneHostJoinCode() : "";
+    return "FROMQV_MULTIPLAYER_DOJOINROOM(" + SafeAnsiString(code) + "," +
            SafeAnsiString(MyPassword) + ");";
 }
 
@@ -157,25 +153,8 @@ TKelmInitSteps DefaultKelmInitSteps() {
     s.ReloadForcedLanguage = [] { ReloadLanguage(); };
     s.BuildTextBinWri = [] { BuildTextBinWri(); };
     s.ReadCommonOptions = [] { ReadCommonOptionsFromRegistry(); };
-    s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };
-    s.CheckForUpdates = [] { CheckForUpdates(); };
-    s.Steam_Init = [] { Steam_Init(); };
-    s.GetIPFromMS = [](int32_t, uint32_t id) {
-        if (!MSThread) MSThread = std::make_unique<TMasterServerThread>();
-        return MSThread->GetIPFromMS(id);
-    };
     s.CauseWait = [](uint32_t ms) { CauseWait(ms); };
-    s.SendClanbaseClosing = [] {
-        if (ClanbaseStarted) {
-            std::string answer;
-            ClanbaseSendWinLoose_KeepTrying(kResultClosing, false, false, answer, "QV CLOSING");
-        }
-    };
-    s.SendStatisticsClosing = [] { SendWinLose(kResultClosing, false, "QV CLOSING"); };
     s.CrashLog = WriteCrashLog;
-    s.DoneMulti = [] {
-        if (Multi) Multi->DoneMulti();
-    };
     s.FlushLog = [] { FlushLog(); };
     s.SetBPPEnd = [] {
         if (SetBPPEndProc) SetBPPEndProc();
@@ -183,8 +162,10 @@ TKelmInitSteps DefaultKelmInitSteps() {
     s.AbortAutoShutdown = [] { AbortAutoShutdown(); };
     s.FatalExit = [](const std::string& text) { ShowFatalErr(text); };
     s.Terminate = [](int code) { platform::TerminateProcess(code); };
-    // The rest belongs to the display, GUI, game screen, Lua, engine and map: empty here, bound
-    // by the front end.
+    // The rest belongs to the multiplayer layer (the connection-lost form, the update check and the
+    // store, the master servers, the closing reports, the end of a multiplayer game:
+    // BindNetSteps) and to the display, GUI,
+    // game screen, Lua, engine and map (BindFrontEndSteps): empty here, bound by the front end.
     return s;
 }
 

@@ -7,6 +7,10 @@
 // calls KelmInit. A step whose owner has not arrived yet stays an empty call. Tests replace
 // steps with recorders to see the order.
 //
+// The steps that join or host (the connection-lost form, the update check, the store, the
+// master servers, the closing reports, DoneMulti) belong to the multiplayer layer, which core does
+// not depend on: BindNetSteps (net/startup_net.h) binds them, and the front end calls it.
+//
 // Empty until their owners bind them (in DefaultKelmInitSteps for the core, in
 // BindFrontEndSteps for the later areas): DisableMenuMusic and AllowMenuMusicAndMouse (music
 // and GUI mouse), LoadCustomSettings (custom settings),
@@ -102,7 +106,7 @@ void KelmInit(const TKelmInitSteps& steps);
 // the player is told to copy the game to a writable place and the process ends.
 void WritableTest();
 
-// The join statement for the address in GameZoneHostIP and the stored password.
+// The join statement for the join address (its code through JoinHooks()) and the stored password.
 std::string JoinStatement();
 
 } // namespace kelm

@@ -1,10 +1,10 @@
-// Fuzzes the start-up's readers of outside text: the version block, the join address, real
-// numbers and the string list's comma text. The first byte picks the reader.
+// Fuzzes the start-up's readers of outside text: the version block, real numbers and the string
+// list's comma text. The first byte picks the reader. The join address is read by the
+// multiplayer layer and fuzzed there (fuzz_zone_address).
 #include "core/startup/helpers.h"
 #include "core/startup/version_block.h"
 #include "core/text/errors.h"
 #include "core/text/string_list.h"
-#include "net/address.h"
 #include "platform/process.h"
 
 #include <cmath>
@@ -26,20 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     kelm::platform::SetProcessEndHook(ThrowingHook);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 3) {
     case 0:
         kelm::ReadVersionFromBlock(text);
         break;
-    case 1:
-        try {
-            if (kelm::ParseZoneIP(text) &&
-                kelm::NetAddrToString(kelm::GameZoneHostIP, true) != text &&
-                kelm::NetAddrToString(kelm::GameZoneHostIP, false) != text)
-                std::abort(); // accepted an address that does not print back
-        } catch (const Ended&) {
-        }
-        break;
-    case 2: {
+    case 1: {
         double value = 0;
         if (text.size() >= sizeof(value)) {
             std::memcpy(&value, text.data(), sizeof(value));
@@ -53,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
     }
-    case 3: {
+    case 2: {
         kelm::TStringList a, b;
         a.SetCommaText(text);
         b.SetCommaText(a.CommaText());

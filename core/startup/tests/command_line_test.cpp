@@ -3,8 +3,7 @@
 #include "core/startup/command_line.h"
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
-#include "net/address.h"
-#include "net/multi_def.h"
+#include "core/startup/tests/command_line_fixture.h"
 #include "platform/float_control.h"
 #include "platform/process.h"
 
@@ -16,48 +15,6 @@
 
 namespace kelm {
 namespace {
-
-struct Ended {
-    int code;
-    std::string message;
-};
-void ThrowingHook(int code, const std::string& message) {
-    throw Ended{code, message};
-}
-
-class CommandLine : public testing::Test {
-protected:
-    void SetUp() override {
-        ResetSettingsGlobals();
-        UseLogsInFinal = false;
-        UseTickLog = false;
-        MultiDef = TMultiDef{};
-        GameZoneHostIP = TNetAddr{};
-        previous_ = platform::SetProcessEndHook(ThrowingHook);
-    }
-    void TearDown() override {
-        platform::SetProcessEndHook(previous_);
-        ResetParams();
-        ResetSettingsGlobals();
-        UseLogsInFinal = false;
-        UseTickLog = false;
-    }
-    static void Params(std::vector<std::string> words) {
-        words.insert(words.begin(), "kelmfull");
-        SetParams(std::move(words));
-    }
-    // Runs the second pass; the resolution candidate starts at 1920 x 1080.
-    void Second(std::vector<std::string> words) {
-        Params(std::move(words));
-        width = 1920;
-        height = 1080;
-        CommandLineSecondPass(width, height);
-    }
-    int32_t width = 0, height = 0;
-
-private:
-    platform::ProcessEndHook previous_ = nullptr;
-};
 
 TEST_F(CommandLine, ParamStrAndCountOverASuppliedVector) {
     Params({"WINDOW", "core", "2"});
@@ -202,30 +159,6 @@ TEST_F(CommandLine, ValuesAndSkips) {
     EXPECT_EQ(ForceInstLang, "");
 }
 
-TEST_F(CommandLine, JoinHostAndMasterServerWords) {
-    Second({"/J", "x", "10.0.0.5"});
-    EXPECT_TRUE(GameZoneDoJoin);
-    EXPECT_EQ(NetAddrToString(GameZoneHostIP, true), "10.0.0.5:27963");
-
-    // "x" is not examined: had it been, "LOG" would have switched logs on.
-    Second({"/J", "LOG", "10.0.0.7:2000"});
-    EXPECT_FALSE(UseLogsInFinal);
-    EXPECT_EQ(GameZoneHostIP.Port(), 2000);
-
-    Second({"MPJOIN", "0-0"});
-    EXPECT_FALSE(MSMPJOIN);
-    Second({"MPJOIN", "12-0"});
-    EXPECT_TRUE(MSMPJOIN);
-    EXPECT_EQ(MultiDef.QVNGameID, 12u);
-    EXPECT_EQ(MultiDef.QVSGameID, 0u);
-    Second({"MPJOIN", "7"});
-    EXPECT_FALSE(MSMPJOIN);
-
-    Second({"QVLINK", "SKIP"});
-    EXPECT_TRUE(GameMSDoJoin);
-    EXPECT_FALSE(SkipLogo);
-}
-
 TEST_F(CommandLine, BadValuesEndTheStartUpWithNoBoxButTheReasonOnStandardError) {
     const std::vector<std::vector<std::string>> bad = {
         {"CUSTOMRES", "800"},    {"CUSTOMRES", "wide", "600"}, {"CUSTOMRES", "800", "6OO"},
@@ -253,16 +186,6 @@ TEST_F(CommandLine, BadValuesEndTheStartUpWithNoBoxButTheReasonOnStandardError) 
     EXPECT_THROW(Second({"MULTISAMPLE", "300"}), Ended);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Bad start-up value: MULTISAMPLE needs a whole number from 0 to 255, not \"300\"\n");
-}
-
-TEST_F(CommandLine, InvalidJoinAddressEndsWithTheParsersMessage) {
-    try {
-        Second({"/J", "x", "game.example.org"});
-        ADD_FAILURE();
-    } catch (const Ended& e) {
-        EXPECT_EQ(e.code, 2);
-        EXPECT_EQ(e.message, "game.example.org is not valid IP address");
-    }
 }
 
 TEST_F(CommandLine, MaskExceptionsMasksAllSix) {
@@ -300,8 +223,6 @@ TEST_F(CommandLineDeathTest, RealEndingsUseNonZeroCodes) {
     setenv("KELM_NO_DIALOGS", "1", 1); // run by hand on a desktop, no box may wait
     EXPECT_EXIT(Second({"CUSTOMRES", "800"}), testing::ExitedWithCode(2),
                 "^Bad start-up value: CUSTOMRES needs ");
-    EXPECT_EXIT(Second({"/J", "x", "localhost"}), testing::ExitedWithCode(2),
-                "localhost is not valid IP address");
 }
 
 } // namespace

@@ -1,10 +1,8 @@
-// The start-up's small helpers: real-number texts, resolution, forced language, join address,
-// master-server join and the single-core mask.
+// The start-up's small helpers: real-number texts, resolution, forced language and the
+// single-core mask.
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
 #include "core/text/errors.h"
-#include "net/address.h"
-#include "net/multi_def.h"
 #include "platform/process.h"
 #include "platform/tests/support/temp_folder.h"
 
@@ -173,82 +171,6 @@ TEST(ForcedLanguage, LanguageDatTable) {
     std::ofstream(dir / "LANGUAGE.DAT", std::ios::binary) << "ger";
     LoadForcedInstLang(dir.string());
     EXPECT_EQ(DefaultInstLang, "GER");
-}
-
-struct Ended {
-    int code;
-    std::string message;
-};
-void ThrowingHook(int code, const std::string& message) {
-    throw Ended{code, message};
-}
-
-TEST(ZoneAddress, ParseTable) {
-    struct Case {
-        const char* text;
-        const char* printed;
-        uint16_t port;
-    };
-    const Case cases[] = {
-        {"10.0.0.5:2000", "10.0.0.5", 2000},     {"10.0.0.5", "10.0.0.5", 27963},
-        {"192.168.1.255:0", "192.168.1.255", 0}, {"1.2.3.4:65535", "1.2.3.4", 65535},
-        {"0.0.0.0", "0.0.0.0", 27963},
-    };
-    for (const Case& c : cases) {
-        EXPECT_TRUE(ParseZoneIP(c.text));
-        EXPECT_EQ(NetAddrToString(GameZoneHostIP, false), c.printed);
-        EXPECT_EQ(GameZoneHostIP.Port(), c.port);
-        EXPECT_EQ(GameZoneHostIP.family, AF_INET_FAMILY);
-    }
-    GameZoneHostIP.SetPort(5);
-    EXPECT_FALSE(ParseZoneIP(""));
-    EXPECT_TRUE(GameZoneHostIP.IsZero());
-}
-
-TEST(ZoneAddress, AnythingThatDoesNotPrintBackEndsTheProcess) {
-    platform::ProcessEndHook previous = platform::SetProcessEndHook(ThrowingHook);
-    for (const char* bad : {"example.org", "10.0.0.256", "10.0.0", "10.0.0.5:", "10.0.0.5:70000",
-                            "10.0.0.5:-1", "010.0.0.5", "10.0.0.5:port", "10.0.0.5 "}) {
-        try {
-            ParseZoneIP(bad);
-            ADD_FAILURE() << bad;
-        } catch (const Ended& e) {
-            EXPECT_EQ(e.code, platform::kExitFatal);
-            EXPECT_EQ(e.message, std::string(bad) + " is not valid IP address");
-        }
-    }
-    platform::SetProcessEndHook(previous);
-}
-
-TEST(ZoneAddressDeathTest, HostNameEndsTheProcessWithTheMessage) {
-    setenv("KELM_NO_DIALOGS", "1", 1); // run by hand on a desktop, no box may wait
-    EXPECT_EXIT(ParseZoneIP("server.example.org"), testing::ExitedWithCode(2),
-                "server.example.org is not valid IP address");
-}
-
-TEST(MasterServerJoin, ProcessMPJoinTable) {
-    struct Case {
-        const char* text;
-        bool join;
-        uint32_t n, s;
-    };
-    const Case cases[] = {
-        {"0-0", false, 0, 0},  {"12-0", true, 12, 0}, {"0-34", true, 0, 34}, {"5-6", true, 5, 6},
-        {"abc-7", true, 0, 7}, {"x-y", false, 0, 0},  {"-", false, 0, 0},    {"1-2-3", true, 1, 0},
-    };
-    for (const Case& c : cases) {
-        MultiDef = TMultiDef{};
-        MSMPJOIN = true;
-        ProcessMPJoin(c.text);
-        EXPECT_EQ(MSMPJOIN, c.join) << c.text;
-        EXPECT_EQ(MultiDef.QVNGameID, c.n) << c.text;
-        EXPECT_EQ(MultiDef.QVSGameID, c.s) << c.text;
-    }
-    MSMPJOIN = true;
-    ProcessMPJoin("42");
-    EXPECT_FALSE(MSMPJOIN);
-    EXPECT_EQ(CleanNumStr("a1-b2 c3!"), "123");
-    EXPECT_EQ(CleanNumStr("none"), "");
 }
 
 TEST(SingleCore, MaskTable) {

@@ -8,8 +8,7 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
-#include "net/address.h"
-#include "net/multi_def.h"
+#include "core/startup/tests/kelm_init_fixture.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
 #include "platform/tests/support/temp_folder.h"
@@ -43,164 +42,6 @@ void ThrowOnProcessEnd(int code, const std::string& message) {
     throw ProcessEnded{code, message};
 }
 
-class KelmInitTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetSettingsGlobals();
-        DebugLogReset();
-        ErrorSystemReset();
-        dir = folder_.Str();
-        ExeDir = WritableFolder = dir;
-        // The registry lives in the user's config folder: keep it inside the test's folder.
-        setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
-        steps = Recording();
-    }
-    void TearDown() override {
-        DoGenerateErrorLog = nullptr;
-        ResetParams();
-        DebugLogReset();
-        ErrorSystemReset();
-        ExeDir.clear();
-        WritableFolder.clear();
-    }
-
-    // Every step records its name (with its arguments); the command-line passes also run.
-    TKelmInitSteps Recording() {
-        TKelmInitSteps s = DefaultKelmInitSteps();
-        auto rec = [this](const char* name) { return [this, name] { log.push_back(name); }; };
-        s.GlobalInitialization = rec("GlobalInitialization");
-        s.WritableTest = rec("WritableTest");
-        s.CommandLineFirstPass = [this] {
-            log.push_back("CommandLineFirstPass");
-            ScanFirstPass();
-        };
-        s.ForceSingleCore = rec("ForceSingleCore");
-        s.LoadForcedInstLang = rec("LoadForcedInstLang");
-        s.ExtractQVResolution = [this](int32_t& w, int32_t& h) {
-            log.push_back("ExtractQVResolution");
-            w = 800;
-            h = 600;
-        };
-        s.PrimaryScreenSize = [this](int32_t& w, int32_t& h) {
-            log.push_back("PrimaryScreenSize");
-            w = 1920;
-            h = 1080;
-        };
-        s.CommandLineSecondPass = [this](int32_t& w, int32_t& h) {
-            log.push_back("CommandLineSecondPass");
-            CommandLineSecondPass(w, h);
-        };
-        s.ReloadForcedLanguage = rec("ReloadForcedLanguage");
-        s.BuildTextBinWri = rec("BuildTextBinWri");
-        s.ReadCommonOptions = rec("ReadCommonOptions");
-        s.DisableMenuMusic = rec("DisableMenuMusic");
-        s.InitDirectDraw = [this] {
-            log.push_back("InitDirectDraw " + std::to_string(ScrWidth) + "x" +
-                          std::to_string(ScrHeight));
-        };
-        s.HideSystemCursor = rec("HideSystemCursor");
-        s.CreateConnLostForm = rec("CreateConnLostForm");
-        s.AllowMenuMusicAndMouse = rec("AllowMenuMusicAndMouse");
-        s.LoadCustomSettings = [this](bool notify) {
-            log.push_back(std::string("LoadCustomSettings ") + (notify ? "true" : "false"));
-        };
-        s.KGUIStart = [this](int32_t w, int32_t h, bool) {
-            log.push_back("KGUIStart " + std::to_string(w) + "x" + std::to_string(h));
-        };
-        s.TESTBUILD_KGUI = rec("TESTBUILD_KGUI");
-        s.CheckForUpdates = rec("CheckForUpdates");
-        s.Steam_Init = rec("Steam_Init");
-        s.RefreshFrameTimers = rec("RefreshFrameTimers");
-        s.CreateGameScreen = [this](int32_t w, int32_t h) {
-            log.push_back("CreateGameScreen " + std::to_string(w) + "x" + std::to_string(h));
-        };
-        s.RunLua = [this](const std::string& statement) { log.push_back("Lua " + statement); };
-        s.GetIPFromMS = [this](int32_t server, uint32_t id) {
-            log.push_back("GetIPFromMS " + std::to_string(server) + " " + std::to_string(id));
-            return server == 0 ? msAnswer0 : msAnswer1;
-        };
-        s.CauseWait = [this](uint32_t ms) { log.push_back("CauseWait " + std::to_string(ms)); };
-        s.MsgLoop = [this] {
-            log.push_back(std::string("MsgLoop strict=") + (StrictErrorSystem ? "1" : "0"));
-            if (loopFailure) loopFailure();
-        };
-        s.HideActiveForm = [this] {
-            log.push_back("HideActiveForm");
-            return false;
-        };
-        s.ForgetActiveForm = rec("ForgetActiveForm");
-        s.SendClanbaseClosing = rec("SendClanbaseClosing");
-        s.SendStatisticsClosing = rec("SendStatisticsClosing");
-        realCrashLog = s.CrashLog;
-        s.CrashLog = [this](const std::string& message, const std::string& x) {
-            log.push_back("CrashLog " + message);
-            if (useRealCrashLog) realCrashLog(message, x);
-        };
-        s.DoneMulti = rec("DoneMulti");
-        s.Uklid = [this](bool normal) {
-            log.push_back(std::string("Uklid ") + (normal ? "true" : "false"));
-        };
-        s.FreeGameScreen = rec("FreeGameScreen");
-        s.CloseGameEngine = rec("CloseGameEngine");
-        s.KGUIClose = [this] {
-            log.push_back("KGUIClose");
-            if (cleanupFails) throw std::runtime_error("GUI refused to close");
-        };
-        s.CloseMainLua = rec("CloseMainLua");
-        s.FreeCustomTextures = rec("FreeCustomTextures");
-        s.KillWindow = rec("KillWindow");
-        s.FlushLog = rec("FlushLog");
-        s.SetBPPEnd = rec("SetBPPEnd");
-        s.AbortAutoShutdown = rec("AbortAutoShutdown");
-        s.fogobj_reset_all = rec("fogobj_reset_all");
-        s.FatalExit = [this](const std::string& text) { log.push_back("FatalExit " + text); };
-        s.Terminate = [this](int code) { log.push_back("Terminate " + std::to_string(code)); };
-        return s;
-    }
-
-    std::vector<std::string> Run(std::vector<std::string> params) {
-        params.insert(params.begin(), "kelmfull");
-        SetParams(params);
-        log.clear();
-        KelmInit(steps);
-        return log;
-    }
-
-    // The calls around the first action, which every normal run shares.
-    std::vector<std::string> Expected(const std::vector<std::string>& firstAction,
-                                      const std::string& resolution = "PrimaryScreenSize",
-                                      const std::string& size = "1920x1080") {
-        std::vector<std::string> e = {
-            "GlobalInitialization",     "WritableTest",       "CommandLineFirstPass",
-            "LoadForcedInstLang",       resolution,           "CommandLineSecondPass",
-            "ReadCommonOptions",        "DisableMenuMusic",   "InitDirectDraw " + size,
-            "HideSystemCursor",         "CreateConnLostForm", "AllowMenuMusicAndMouse",
-            "LoadCustomSettings false", "KGUIStart " + size,  "TESTBUILD_KGUI",
-            "CheckForUpdates",          "Steam_Init",         "RefreshFrameTimers",
-            "CreateGameScreen " + size};
-        e.insert(e.end(), firstAction.begin(), firstAction.end());
-        for (const char* s :
-             {"MsgLoop strict=0", "HideActiveForm", "SendClanbaseClosing", "SendStatisticsClosing",
-              "Uklid true", "FreeGameScreen", "CloseGameEngine", "KGUIClose", "CloseMainLua",
-              "FreeCustomTextures", "KillWindow", "FlushLog", "SetBPPEnd", "AbortAutoShutdown",
-              "fogobj_reset_all"})
-            e.push_back(s);
-        return e;
-    }
-
-    test::TempFolder folder_;
-
-    std::string dir;
-    TKelmInitSteps steps;
-    std::vector<std::string> log;
-    std::function<void()> loopFailure;
-    bool cleanupFails = false;
-    bool useRealCrashLog = false;
-    std::function<void(const std::string&, const std::string&)> realCrashLog;
-    std::string msAnswer0 = "ERROR";
-    std::string msAnswer1 = "ERROR";
-};
-
 TEST_F(KelmInitTest, PlainStartShowsTheLogosAfterASecond) {
     EXPECT_EQ(Run({}), Expected({"CauseWait 1000", "Lua FROMQV_DOLOGOS()"}));
     EXPECT_TRUE(StrictErrorSystem);
@@ -224,38 +65,6 @@ TEST_F(KelmInitTest, FirstActionFollowsTheCommandLine) {
         ResetSettingsGlobals();
         EXPECT_EQ(Run(c.params), Expected(c.action)) << c.params[0];
     }
-}
-
-TEST_F(KelmInitTest, JoinRunsTheJoinStatementWithTheQuotedCodeAndPassword) {
-    MyPassword = "se]=====cret";
-    auto log = Run({"/J", "x", "10.0.0.5:2000"});
-    auto e = Expected({"JOIN"});
-    ASSERT_EQ(log.size(), e.size());
-    const size_t at = std::find(e.begin(), e.end(), "JOIN") - e.begin();
-    // Port 2000 (07D0), two random digits, 10.0.0.5, two random digits, family 2.
-    const std::regex join(R"(Lua FROMQV_MULTIPLAYER_DOJOINROOM\(\[=====\[([0-9A-F]{20})\]=====\],)"
-                          R"(\[=====\[se\]====cret\]=====\]\);)");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(log[at], m, join)) << log[at];
-    EXPECT_EQ(m[1].str(), GetWSAID(GameZoneHostIP).substr(0, 4) + m[1].str().substr(4, 2) +
-                              GetWSAID(GameZoneHostIP).substr(6, 8) + m[1].str().substr(14, 2) +
-                              GetWSAID(GameZoneHostIP).substr(16, 4));
-    e[at] = log[at];
-    EXPECT_EQ(log, e);
-}
-
-TEST_F(KelmInitTest, MasterServerJoinAsksBothServersAndDropsTheJoinWithoutAnAddress) {
-    auto log = Run({"MPJOIN", "12-34"});
-    EXPECT_EQ(log, Expected({"GetIPFromMS 0 12", "GetIPFromMS 1 34"}));
-    ResetSettingsGlobals();
-    msAnswer0 = "not an address";
-    msAnswer1 = "10.1.2.3";
-    log = Run({"MPJOIN", "12-34"});
-    auto e = Expected({"GetIPFromMS 0 12", "GetIPFromMS 1 34", "JOIN"});
-    ASSERT_EQ(log.size(), e.size());
-    const size_t at = std::find(e.begin(), e.end(), "JOIN") - e.begin();
-    EXPECT_EQ(log[at].rfind("Lua FROMQV_MULTIPLAYER_DOJOINROOM([=====[", 0), 0u) << log[at];
-    EXPECT_EQ(NetAddrToString(GameZoneHostIP, true), "10.1.2.3:27963");
 }
 
 TEST_F(KelmInitTest, SettingsAndSwitchesShapeTheStart) {

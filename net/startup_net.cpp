@@ -1,0 +1,88 @@
+// The multiplayer layer's start-up bindings; see startup_net.h.
+#include "net/startup_net.h"
+
+#include "core/startup/helpers.h"
+#include "core/startup/join_hooks.h"
+#include "net/address.h"
+#include "net/master_server.h"
+#include "net/multi.h"
+#include "net/multi_def.h"
+#include "net/online_services.h"
+#include "net/wait_for.h"
+#include "platform/process.h"
+
+#include <memory>
+#include <utility>
+
+namespace kelm {
+
+namespace {
+
+// The result kind of a program that is closing, for the league and the statistics.
+constexpr int32_t kResultClosing = 4;
+
+} // namespace
+
+bool ParseZoneIP(const std::string& text) {
+    GameZoneHostIP = TNetAddr{};
+    if (text.empty()) return false;
+    GameZoneHostIP.family = AF_INET_FAMILY;
+    int32_t port = DEFAULT_GAME_PORT;
+    std::string rest = text;
+    std::string parts[4];
+    for (int i = 0; i < 3; ++i) {
+        size_t dot = rest.find('.');
+        if (dot == std::string::npos) {
+            parts[i] = rest;
+            rest.clear();
+            break;
+        }
+        parts[i] = rest.substr(0, dot);
+        rest.erase(0, dot + 1);
+    }
+    size_t colon = rest.find(':');
+    parts[3] = rest.substr(0, colon);
+    if (colon != std::string::npos) port = IntDef(rest.substr(colon + 1), DEFAULT_GAME_PORT);
+    for (int i = 0; i < 4; ++i)
+        GameZoneHostIP.address[i] = static_cast<uint8_t>(IntDef(parts[i], 0) & 0xFF);
+    const bool portValid = port >= 0 && port <= 65535;
+    GameZoneHostIP.SetPort(static_cast<uint16_t>(port & 0xFFFF));
+    if (!portValid || (NetAddrToString(GameZoneHostIP, true) != text &&
+                       NetAddrToString(GameZoneHostIP, false) != text))
+        platform::FatalAppExit(text + " is not valid IP address");
+    return true;
+}
+
+void BindJoinHooks() {
+    TJoinHooks& h = JoinHooks();
+    h.ParseZoneIP = [](const std::string& text) { return ParseZoneIP(text); };
+    h.SetMasterServerGameIds = [](uint32_t onServer0, uint32_t onServer1) {
+        MultiDef.QVNGameID = onServer0;
+        MultiDef.QVSGameID = onServer1;
+    };
+    h.MasterServerGameIds = [] { return std::pair{MultiDef.QVNGameID, MultiDef.QVSGameID}; };
+    h.ZoneHostJoinCode = [] { return GetWSAID(GameZoneHostIP); };
+}
+
+void BindNetSteps(TKelmInitSteps& s) {
+    BindJoinHooks();
+    s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };
+    s.CheckForUpdates = [] { CheckForUpdates(); };
+    s.Steam_Init = [] { Steam_Init(); };
+    s.GetIPFromMS = [](int32_t, uint32_t id) {
+        if (!MSThread) MSThread = std::make_unique<TMasterServerThread>();
+        return MSThread->GetIPFromMS(id);
+    };
+    s.SendClanbaseClosing = [] {
+        if (ClanbaseStarted) {
+            std::string answer;
+            ClanbaseSendWinLoose_KeepTrying(kResultClosing, false, false, answer, "QV CLOSING");
+        }
+    };
+    s.SendStatisticsClosing = [] { SendWinLose(kResultClosing, false, "QV CLOSING"); };
+    s.DoneMulti = [] {
+        if (Multi) Multi->DoneMulti();
+    };
+}
+
+} // namespace kelm
