@@ -95,6 +95,16 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
     if (!compiled || n < 1 || n > kSailEvents) return;
     ttrigger* handler = event_triggers[static_cast<size_t>(n)].get();
     if (!handler || !handler->enabled) return;
+    // A handler that raises an event runs the next handler inside its own step, so a script
+    // whose handlers raise each other would recurse until the process stack ran out; the thread
+    // that raises one event too many ends with a run-time error instead.
+    static int32_t nesting = 0;
+    if (nesting >= kMaxEventNesting)
+        throw ESailThreadError("events raised inside handlers nested too deep");
+    ++nesting;
+    struct Unnest {
+        ~Unnest() { --nesting; }
+    } unnest;
     tmythread* t = new_thread();
     run_thread(*t, *handler);
     // The handler reads its parameters by position: it gets exactly as many as it declares.

@@ -23,6 +23,8 @@
 namespace kelm {
 
 constexpr int32_t kSailStackSize = 2048;
+// How deep handlers may raise events that run further handlers at once.
+constexpr int32_t kMaxEventNesting = 64;
 
 enum : uint8_t {
     no_event = 0,
