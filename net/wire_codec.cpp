@@ -271,48 +271,48 @@ using TDecodeFn = TDecodeError (*)(const uint8_t*, size_t, TMessage&);
 
 // The record of each kind; null for the kinds without a payload record.
 constexpr TDecodeFn Decoders[MsgKindCount] = {
-    nullptr,                          // 0 AskGenericStatus
-    DecodeAs<TReplyGenericStatus>,    // 1
-    DecodeAs<TAskConnStatus>,         // 2
-    DecodeAs<TReplyConnStatus>,       // 3
-    DecodeAs<TAskJoin>,               // 4
-    DecodeAs<TReplyJoin>,             // 5
-    nullptr,                          // 6 AskServerInfo
-    DecodeAs<TReplyServerInfo>,       // 7
-    nullptr,                          // 8 AskPlayerList
-    DecodeAs<TReplyPlayerList>,       // 9
-    nullptr,                          // 10 AskMapParams
-    DecodeAs<TReplyMapParams>,        // 11
-    DecodeAs<TAskTicks>,              // 12
-    DecodeAs<TReplyTicks>,            // 13
-    DecodeAs<TAskChatMsg>,            // 14
-    DecodeAs<TReplyChatMsg>,          // 15
-    DecodeAs<TReplyWaitingFor>,       // 16
-    nullptr,                          // 17 ReplyServerQuit
-    nullptr,                          // 18 AskLeave
-    DecodeAs<TAskStartGame>,          // 19
-    DecodeAs<TAskDropReq>,            // 20
-    DecodeAs<TMyNewParams>,           // 21
-    DecodeAs<TMyNewParam>,            // 22
-    nullptr,                          // 23 MyNewMapProp: no layout
-    DecodeAs<TMyNewChatMsg>,          // 24
-    DecodeAs<TMyNewCmd>,              // 25
-    DecodeAs<TMySpeedChange>,         // 26
-    DecodeAs<TMyMigrateStatus>,       // 27
-    DecodeAs<TServerMigrateParam>,    // 28
-    DecodeAs<TMyMigrateVote>,         // 29
-    nullptr,                          // 30 AskMigrateFinish: no layout
-    nullptr,                          // 31 ReplyMigrateFinish: no layout
-    nullptr,                          // 32 ReplyServerLost: no layout
-    DecodeAs<TReplyPaused>,           // 33
-    DecodeAs<TReplyPlayerListUID>,    // 34
-    nullptr,                          // 35 AskPlayerListUID
-    DecodeAs<TReplyPlayerListAvatar>, // 36
-    nullptr,                          // 37 AskPlayerListAvatar
-    DecodeAs<TAskGenericStatusMS>,    // 38
-    DecodeAs<TReplyGenericStatusMS>,  // 39
-    DecodeAs<TSendPing>,              // 40
-    nullptr,                          // 41 DTP: no layout
+    nullptr,                          // kind 0: AskGenericStatus
+    DecodeAs<TReplyGenericStatus>,    // kind 1
+    DecodeAs<TAskConnStatus>,         // kind 2
+    DecodeAs<TReplyConnStatus>,       // kind 3
+    DecodeAs<TAskJoin>,               // kind 4
+    DecodeAs<TReplyJoin>,             // kind 5
+    nullptr,                          // kind 6: AskServerInfo
+    DecodeAs<TReplyServerInfo>,       // kind 7
+    nullptr,                          // kind 8: AskPlayerList
+    DecodeAs<TReplyPlayerList>,       // kind 9
+    nullptr,                          // kind 10: AskMapParams
+    DecodeAs<TReplyMapParams>,        // kind 11
+    DecodeAs<TAskTicks>,              // kind 12
+    DecodeAs<TReplyTicks>,            // kind 13
+    DecodeAs<TAskChatMsg>,            // kind 14
+    DecodeAs<TReplyChatMsg>,          // kind 15
+    DecodeAs<TReplyWaitingFor>,       // kind 16
+    nullptr,                          // kind 17: ReplyServerQuit
+    nullptr,                          // kind 18: AskLeave
+    DecodeAs<TAskStartGame>,          // kind 19
+    DecodeAs<TAskDropReq>,            // kind 20
+    DecodeAs<TMyNewParams>,           // kind 21
+    DecodeAs<TMyNewParam>,            // kind 22
+    nullptr,                          // kind 23: MyNewMapProp: no layout
+    DecodeAs<TMyNewChatMsg>,          // kind 24
+    DecodeAs<TMyNewCmd>,              // kind 25
+    DecodeAs<TMySpeedChange>,         // kind 26
+    DecodeAs<TMyMigrateStatus>,       // kind 27
+    DecodeAs<TServerMigrateParam>,    // kind 28
+    DecodeAs<TMyMigrateVote>,         // kind 29
+    nullptr,                          // kind 30: AskMigrateFinish: no layout
+    nullptr,                          // kind 31: ReplyMigrateFinish: no layout
+    nullptr,                          // kind 32: ReplyServerLost: no layout
+    DecodeAs<TReplyPaused>,           // kind 33
+    DecodeAs<TReplyPlayerListUID>,    // kind 34
+    nullptr,                          // kind 35: AskPlayerListUID
+    DecodeAs<TReplyPlayerListAvatar>, // kind 36
+    nullptr,                          // kind 37: AskPlayerListAvatar
+    DecodeAs<TAskGenericStatusMS>,    // kind 38
+    DecodeAs<TReplyGenericStatusMS>,  // kind 39
+    DecodeAs<TSendPing>,              // kind 40
+    nullptr,                          // kind 41: DTP: no layout
 };
 
 } // namespace

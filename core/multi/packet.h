@@ -23,7 +23,8 @@ namespace kelm {
 constexpr size_t PacketSpace = 669;
 constexpr size_t PacketRecordSize = 673;
 constexpr size_t PacketHeaderSize = 8;
-constexpr size_t MaxPacketBody = PacketSpace - PacketHeaderSize - 1; // 660
+// 660 bytes: SetPacketSize needs the end of the body strictly inside the datagram space.
+constexpr size_t MaxPacketBody = PacketSpace - PacketHeaderSize - 1;
 constexpr uint8_t PacketSubVersion = 1;
 
 struct TPacket {
