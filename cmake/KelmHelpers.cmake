@@ -38,8 +38,19 @@ function(kelm_area_tests target dir)
     target_link_libraries(${target} PRIVATE kelm_test_support)
   endif()
   target_compile_definitions(${target} PRIVATE KELM_TEST_DATA_DIR="${dir}/tests/data")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan_system_libraries.supp;SDL_VIDEODRIVER=${KELM_TEST_VIDEODRIVER};SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;QT_QPA_PLATFORM=offscreen;KELM_NO_DIALOGS=1")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+  # The environment is a list, which the discovery step's PROPERTIES would split into property
+  # names; a file that CTest reads after the discovered tests sets it on all of them instead.
+  set(environment
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan_system_libraries.supp"
+    "SDL_VIDEODRIVER=${KELM_TEST_VIDEODRIVER}" "SDL_AUDIODRIVER=dummy" "ALSOFT_DRIVERS=null"
+    "QT_QPA_PLATFORM=offscreen" "KELM_NO_DIALOGS=1")
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${environment_file}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # A libFuzzer target from one source file, built only with KELM_FUZZ.
