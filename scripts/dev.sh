@@ -13,7 +13,7 @@ packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmo
           libbenchmark-dev zlib1g-dev liblua5.2-dev libsdl2-dev xvfb xauth
           clang libclang-rt-14-dev sox libdw-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
           x11-apps python3 libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
-          clang-format)
+          clang-format qt6-base-dev)
 
 install_missing() {
     local missing=()
