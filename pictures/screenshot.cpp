@@ -8,6 +8,7 @@
 #include "pictures/colour_formats.h"
 #include "pictures/shrink.h"
 #include "platform/atomic_file.h"
+#include "platform/clipboard.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -149,20 +150,25 @@ std::string NextFreeName(const std::string& folder, const std::string& ext) {
 } // namespace
 
 int32_t NextScreenshotNumber(const std::string& folder, const std::string& ext) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     int32_t largest = 0;
     const std::string lowerExt = Lower(ext);
     for (const auto& entry : platform::ListDirectory(folder)) {
         if (entry.IsDirectory) continue;
         const std::string name = Lower(entry.Name);
-        if (name.size() <= 10 + lowerExt.size() || name.compare(0, 10, "screenshot") != 0 ||
+        if (name.size() < 10 + lowerExt.size() || name.compare(0, 10, "screenshot") != 0 ||
             name.compare(name.size() - lowerExt.size(), lowerExt.size(), lowerExt) != 0)
             continue;
-        // Every digit up to the extension counts, so numbers go on past 999.
+        // The three characters after the prefix are the number; a name of only digits up to
+        // the extension is read whole, so that the numbers go on past 999.
         const std::string digits = name.substr(10, name.size() - 10 - lowerExt.size());
+        const std::string three = name.substr(10, 3);
         int32_t value = -1;
-        if (!digits.empty() && digits.size() <= 9 &&
-            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (digits.size() > 3 && digits.size() <= 9 &&
+            std::all_of(digits.begin(), digits.end(), isDigit))
             value = std::stoi(digits);
+        else if (three.size() == 3 && std::all_of(three.begin(), three.end(), isDigit))
+            value = std::stoi(three);
         largest = std::max(largest, value);
     }
     return largest + 1;
@@ -195,7 +201,24 @@ std::string DoPrintScreen2() {
     const std::string folder = WritableRoot() + "Screenshots/";
     platform::CreateDirectories(folder);
     const std::string name = NextFreeName(folder, ".bmp");
-    return WriteWhole(name, bmp) ? name : std::string();
+    if (!WriteWhole(name, bmp)) return {};
+    // The clipboard holds pictures top row first; the frame came bottom row first.
+    platform::ClipboardImage picture;
+    picture.Width = w;
+    picture.Height = h;
+    picture.Pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    uint8_t* out = picture.Pixels.data();
+    for (int32_t y = h - 1; y >= 0; --y) {
+        const uint8_t* in = frame.data() + static_cast<size_t>(w) * 3 * static_cast<size_t>(y);
+        for (int32_t x = 0; x < w; ++x, in += 3, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 255;
+        }
+    }
+    platform::SetClipboardImage(picture);
+    return name;
 }
 
 std::string DoPrintScreen(bool gameSave) {

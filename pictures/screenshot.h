@@ -7,7 +7,8 @@
 // trusted: a header whose rows the data cannot hold converts nothing.
 //
 // Screenshots are numbered after the largest number already in their folder, at least three
-// digits, and never write over an existing file (past 999 the numbers simply grow).
+// digits, and never write over an existing file (past 999 the numbers simply grow: a name of
+// only digits after "ScreenShot" counts whole, others by their first three characters).
 #pragma once
 
 #include <cstddef>
@@ -55,8 +56,8 @@ extern std::function<bool()> ScreenshotSteamRunning;
 
 // The number of the next "ScreenShot<number><ext>" in the folder.
 int32_t NextScreenshotNumber(const std::string& folder, const std::string& ext);
-// A 24-bit bitmap screenshot in the "Screenshots" folder of the writable game folder; the file
-// name, or empty when none was written.
+// A 24-bit bitmap screenshot in the "Screenshots" folder of the writable game folder, put on the
+// clipboard as well; the file name, or empty when none was written.
 std::string DoPrintScreen2();
 // A 16-bit TGA screenshot on the save-game template ("Interface\SaveTemplate.tga" with gameSave,
 // else "Interface\SaveTemplate1024.tga"), in the writable game folder; empty when none.
