@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "render/framebuffer.h"
 #include "render/hires_timer.h"
+#include "render/screenshot_reader.h"
 
 #include <cstring>
 #include <epoxy/gl.h>
@@ -172,6 +173,7 @@ void TOGL::Init(platform::Window* handle, const TPixelFormatDescriptor& pfd, int
 
     FCreated = true;
     contextAlive = true;
+    InstallScreenshotFrameReader();
     Resize(width, height);
     ApplyClearColour();
     BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
