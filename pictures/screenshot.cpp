@@ -61,6 +61,7 @@ bool ProcessTgaImage(const uint8_t* source, size_t size, uint8_t* dest, int32_t 
     for (int32_t j = 0; j < height; ++j) {
         auto* out = reinterpret_cast<uint16_t*>(dest + static_cast<size_t>(destPitch) * j);
         std::memset(out, 0, static_cast<size_t>(destPitch));
+        if (width == 0) continue; // rows without pixels: nothing to convert
         // Destination row j takes the image's row height - 1 - j: TGA rows are bottom first.
         const uint8_t* src = source + pixelsAt + row * static_cast<size_t>(height - 1 - j);
         switch (bits) {

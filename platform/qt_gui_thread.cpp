@@ -52,15 +52,23 @@ public:
         return *own;
     }
 
-    // The application, made on the first call.
-    QCoreApplication* App() {
+    bool Started() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return started_;
+    }
+
+    // Queues call on the application's thread, starting it on the first call; false once the
+    // program is ending (a call already queued then is dropped with the application).
+    bool Post(std::function<void()> call) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!started_) {
             started_ = true;
             thread_ = std::thread([this] { Run(); });
         }
-        ready_.wait(lock, [this] { return app_ != nullptr; });
-        return app_;
+        ready_.wait(lock, [this] { return app_ != nullptr || finished_; });
+        if (!app_ || stopping_) return false;
+        QMetaObject::invokeMethod(app_, std::move(call), Qt::QueuedConnection);
+        return true;
     }
 
 private:
@@ -72,6 +80,7 @@ private:
     static void Stop() {
         OwnApplication& own = Get();
         std::unique_lock<std::mutex> lock(own.mutex_);
+        own.stopping_ = true;
         if (own.app_)
             QMetaObject::invokeMethod(
                 own.app_, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
@@ -98,14 +107,20 @@ private:
         }
         ready_.notify_all();
         QGuiApplication::exec();
-        std::lock_guard<std::mutex> lock(mutex_);
-        app_ = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            app_ = nullptr;
+            finished_ = true;
+        }
+        ready_.notify_all();
     }
 
     std::mutex mutex_;
     std::condition_variable ready_;
     std::thread thread_;
     bool started_ = false;
+    bool stopping_ = false;
+    bool finished_ = false;
     QCoreApplication* app_ = nullptr;
 };
 
@@ -120,17 +135,31 @@ bool RunGuarded(const std::function<bool()>& work) {
 } // namespace
 
 bool RunOnQtGuiThread(std::function<bool()> work) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) app = OwnApplication::Get().App();
-    if (!app || !qobject_cast<QGuiApplication*>(app)) return false;
-    if (QThread::currentThread() == app->thread()) return RunGuarded(work);
+    OwnApplication& own = OwnApplication::Get();
     auto answer = std::make_shared<std::promise<bool>>();
     std::future<bool> result = answer->get_future();
-    QMetaObject::invokeMethod(
-        app, [work = std::move(work), answer] { answer->set_value(RunGuarded(work)); },
-        Qt::QueuedConnection);
+    auto call = [work = std::move(work), answer] { answer->set_value(RunGuarded(work)); };
+    // A program's own application serves the calls when there is one and this layer has not
+    // made its own.
+    QCoreApplication* programs = own.Started() ? nullptr : QCoreApplication::instance();
+    if (programs) {
+        if (!qobject_cast<QGuiApplication*>(programs)) return false;
+        if (QThread::currentThread() == programs->thread()) {
+            call();
+        } else {
+            QMetaObject::invokeMethod(programs, std::move(call), Qt::QueuedConnection);
+        }
+    } else if (!own.Post(std::move(call))) {
+        return false;
+    }
+    // A call dropped unanswered (the application ended first) breaks its promise: that is a
+    // refusal as well.
     if (result.wait_for(kAnswerTime) != std::future_status::ready) return false;
-    return result.get();
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return false;
+    }
 }
 
 } // namespace kelm::platform

@@ -68,6 +68,15 @@ TEST(TgaConversion, DepthsRowsAndDamagedHeaders) {
     EXPECT_FALSE(
         ProcessTgaImage(odd.data(), odd.size(), reinterpret_cast<uint8_t*>(out), 2, nullptr));
     EXPECT_FALSE(ProcessTgaImage(t16.data(), 10, reinterpret_cast<uint8_t*>(out), 2, nullptr));
+    // Rows without pixels (found by the fuzzer) are blank rows, in every depth.
+    for (int bits : {8, 16, 24, 32}) {
+        auto none = Tga(0, 2, bits, std::vector<uint8_t>(bits == 8 ? 768 : 0, 0));
+        uint16_t blank[4] = {1, 1, 1, 1};
+        EXPECT_TRUE(
+            ProcessTgaImage(none.data(), none.size(), reinterpret_cast<uint8_t*>(blank), 4, mask))
+            << bits;
+        EXPECT_EQ(blank[0] | blank[1] | blank[2] | blank[3], 0) << bits;
+    }
     PixForm565 = saved;
 }
 
