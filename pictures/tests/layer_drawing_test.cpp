@@ -10,7 +10,10 @@
 #include "pictures/textout.h"
 #include "pictures/tri_draw.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 
 namespace kelm {
@@ -75,6 +78,57 @@ TEST_F(TextTest, ColourCodesAndMeasuring) {
     get_text_rect(10, 20, u"^123456A", r);
     EXPECT_EQ(r, Rect(10, 20, 16, 28));
     EXPECT_EQ(vypis_to_color(u"fF-00g1"), 0xFF001u);
+}
+
+// The demo game's map font, made by our generator from DejaVu Sans, draws each glyph's own
+// pixels inside the measured box.
+TEST_F(TextTest, TheGeneratedMapFontDrawsWhereItMeasures) {
+    std::ifstream in(std::string(KELM_FONT_DIR) + "/ADMUI3Lg10x10", std::ios::binary);
+    g_files[TextFontName] = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    ASSERT_GT(g_files[TextFontName].size(), 7u);
+    textout_loadfnt();
+    const TQVFontChar& h = textout_font->GlyphOf(u'H');
+    // L tells every flip apart.
+    const TQVFontChar& ell = textout_font->GlyphOf(u'L');
+    ASSERT_GT(h.W, 3);
+    ASSERT_GT(h.H, 5);
+    ASSERT_GT(ell.W, 0);
+    TRect r;
+    get_text_rect(2, 3, u"HL", r);
+    EXPECT_EQ(r, Rect(2, 3, 2 + h.W + 1 + ell.W + 1, 3 + std::max(h.H, ell.H)));
+
+    PLayer l = create_layer(40, 30, "text");
+    layer_textout(l.get(), 2, 3, false, 0xF800, u"HL");
+    int32_t inkH = 0;
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 40; ++x) {
+            const uint16_t p = l->row(y)[x];
+            bool ink = false;
+            if (y >= 3 && y < 3 + h.H && x >= 2 && x < 2 + h.W)
+                ink = h.Data[size_t((y - 3) * h.W + x - 2)] != 0;
+            const int32_t lx = 2 + h.W + 1;
+            if (y >= 3 && y < 3 + ell.H && x >= lx && x < lx + ell.W)
+                ink = ell.Data[size_t((y - 3) * ell.W + x - lx)] != 0;
+            EXPECT_EQ(p, ink ? 0xF800 : 0) << x << "," << y;
+            if (ink && x < 2 + h.W) ++inkH;
+        }
+    // It is an H: two stems and a bar between them.
+    const auto columnInk = [&](int32_t x) {
+        int32_t n = 0;
+        for (int32_t y = 0; y < h.H; ++y)
+            n += h.Data[size_t(y * h.W + x)] != 0;
+        return n;
+    };
+    int32_t first = 0;
+    while (first < h.W && columnInk(first) == 0)
+        ++first;
+    int32_t last = h.W - 1;
+    while (last > first && columnInk(last) == 0)
+        --last;
+    EXPECT_GE(columnInk(first), 5);
+    EXPECT_GE(columnInk(last), 5);
+    EXPECT_LE(columnInk((first + last) / 2), 2);
+    EXPECT_GT(inkH, 15);
 }
 
 TEST_F(TextTest, ClipsAndMissingFonts) {
