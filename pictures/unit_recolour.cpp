@@ -14,6 +14,7 @@
 #include "rules/world_rules.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace kelm {
