@@ -6,10 +6,10 @@
 #include "net/address.h"
 #include "net/master_server.h"
 #include "net/multi.h"
-#include "net/multi_def.h"
 #include "net/online_services.h"
 #include "net/wait_for.h"
 #include "platform/process.h"
+#include "session/multi_def.h"
 
 #include <memory>
 #include <utility>

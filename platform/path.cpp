@@ -1,6 +1,8 @@
 // Case-blind path resolution and the disk queries of platform/path.h.
 #include "platform/path.h"
 
+#include "platform/ascii_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,14 +15,10 @@ namespace kelm::platform {
 
 namespace {
 
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
 bool SameCaseBlind(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
     return true;
 }
 

@@ -4,8 +4,8 @@
 #include "core/startup/profile.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
-#include "net/multi_def.h"
 #include "rules/game_globals.h"
+#include "session/multi_def.h"
 
 #include <algorithm>
 

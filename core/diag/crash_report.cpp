@@ -2,16 +2,12 @@
 #include "core/diag/crash_report.h"
 
 #include "core/diag/diag_box.h"
+#include "core/diag/diag_folder.h"
 #include "core/diag/error_system.h"
 #include "core/diag/exe_map.h"
 #include "core/diag/module_info.h"
 #include "core/diag/thread_errors.h"
-#include "core/startup/game_folders.h"
-#include "core/startup/global_init.h"
-#include "core/startup/globals.h"
-#include "core/startup/helpers.h"
-#include "core/startup/kelm_init.h"
-#include "core/text/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/process.h"
 
@@ -60,8 +56,7 @@ std::string IDToStr(int n) {
 }
 
 std::string GetLogName() {
-    if (WritableFolder.empty()) ChooseWritableFolder();
-    std::string folder = WritableFolder + "Error_Logs/";
+    std::string folder = DiagFolder() + "Error_Logs/";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     for (int n = 0;; ++n) {
@@ -73,7 +68,7 @@ std::string GetLogName() {
 std::string BuildParams(const std::vector<std::string>& args) {
     std::string out;
     for (size_t i = 1; i < args.size(); ++i) {
-        std::string a = AsciiUpper(args[i]);
+        std::string a = platform::AsciiUpper(args[i]);
         if (!out.empty()) out += ' ';
         if (a == "/J") {
             // The join address does not belong in a report that is sent around.
@@ -128,6 +123,7 @@ void WriteReportFile(const std::string& name, const std::string& text) {
 } // namespace
 
 std::vector<std::function<void(TCrashGameInfo&)>> CrashGameInfoHooks;
+TCrashStartupInfoHook CrashStartupInfoHook = nullptr;
 std::function<void(const std::string&, const std::string&)> CrashReportOnlineHook;
 uint32_t CPUSpdSampleMs = 500;
 
@@ -153,15 +149,17 @@ std::string PlainValue(const std::string& text) {
 }
 
 void GenerateErrorLog(const std::string& message, bool showMessage) {
+    TCrashStartupInfo s;
+    if (CrashStartupInfoHook) CrashStartupInfoHook(s);
     ReportText r;
     r.Title("General Info");
-    r.Value("Application", AppTitle);
-    r.Value("Version", QV_VER);
+    r.Value("Application", s.AppTitle);
+    r.Value("Version", s.Version);
     if (TESTBUILD_HEADER.IsTestBuild) r.Value("TestBuild", TESTBUILD_STRING());
     r.Empty();
-    r.Value("ModName", ModName);
-    r.Value("ModDir", ModDir);
-    r.Value("ModVer", ModVerS + " (" + FloatToStr_DOT(ModVersion) + ")");
+    r.Value("ModName", s.ModName);
+    r.Value("ModDir", s.ModDir);
+    r.Value("ModVer", s.ModVer);
 
     // The pending error of a worker thread names the source; the last one present wins.
     std::vector<TThreadErrorSlot> slots = ThreadErrorSlots();
@@ -214,7 +212,7 @@ void GenerateErrorLog(const std::string& message, bool showMessage) {
     for (const auto& hook : CrashGameInfoHooks)
         if (hook) hook(g);
     r.Title("Game Info");
-    r.Value("Multiplayer", Flag(Multiplayer));
+    r.Value("Multiplayer", Flag(s.Multiplayer));
     r.Value("Multi.GameState", g.GameState >= 0 && g.GameState < 8 ? kGameState[g.GameState]
                                                                    : std::to_string(g.GameState));
     r.Value("Multi.ChatConnLost", Flag(g.ChatConnLost));
@@ -256,11 +254,11 @@ void GenerateErrorLog(const std::string& message, bool showMessage) {
 
     r.Title("Random Stuff");
     r.Value("GodMode", Flag(g.GodMode));
-    r.Value("DeveloperMode", Flag(DeveloperMode));
-    r.Value("ModCBMode", Flag(ModCBMode));
-    r.Value("OfficialMod", Flag(OfficialMod));
-    r.Value("InterfSide", InterfSide);
-    r.Value("MultiCore", Flag(MultiCore));
+    r.Value("DeveloperMode", Flag(s.DeveloperMode));
+    r.Value("ModCBMode", Flag(s.ModCBMode));
+    r.Value("OfficialMod", Flag(s.OfficialMod));
+    r.Value("InterfSide", s.InterfSide);
+    r.Value("MultiCore", Flag(s.MultiCore));
     r.Empty();
 
     // The system's own facts under the report's titles: the distribution as the product, the
@@ -294,7 +292,7 @@ void GenerateErrorLog(const std::string& message, bool showMessage) {
                     DiagBoxKind::Error);
         platform::OpenDocument(name);
     }
-    if (Multiplayer && CrashReportOnlineHook) {
+    if (s.Multiplayer && CrashReportOnlineHook) {
         try {
             CrashReportOnlineHook(errorType, errorText);
         } catch (...) {

@@ -61,6 +61,25 @@ struct TCrashGameInfo {
 };
 // Each fills what its area knows; run in order on the failing thread, without locks.
 extern std::vector<std::function<void(TCrashGameInfo&)>> CrashGameInfoHooks;
+// What the start-up knows of the program, the mod and the play mode, as the report prints it.
+struct TCrashStartupInfo {
+    std::string AppTitle;
+    std::string Version;
+    std::string ModName;
+    std::string ModDir;
+    std::string ModVer; // the mod's version text and its value, as the report's line shows them
+    bool Multiplayer = false;
+    bool DeveloperMode = false;
+    bool ModCBMode = false;
+    bool OfficialMod = false;
+    int32_t InterfSide = 0;
+    bool MultiCore = false;
+};
+// Set by the start-up, which sits above the diagnostics; asked when a report is written, so the
+// values are those of that moment. A plain function pointer, so that it can be set while static
+// objects are still being built. Unset, the fields keep their defaults.
+using TCrashStartupInfoHook = void (*)(TCrashStartupInfo&);
+extern TCrashStartupInfoHook CrashStartupInfoHook;
 // In a multiplayer game the report's error goes to the online services (league and statistics):
 // (error type, error text). Failures there are the hook's own.
 extern std::function<void(const std::string& errorType, const std::string& errorText)>

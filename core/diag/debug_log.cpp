@@ -3,8 +3,8 @@
 
 #include "core/diag/assertion.h"
 #include "core/diag/diag_box.h"
-#include "core/startup/game_folders.h"
-#include "core/text/ascii_text.h"
+#include "core/diag/diag_folder.h"
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/process.h"
 
@@ -76,13 +76,12 @@ void ReadNames() {
 } // namespace
 
 std::string LogFolder() {
-    if (WritableFolder.empty()) ChooseWritableFolder();
-    return WritableFolder + "debug/";
+    return DiagFolder() + "debug/";
 }
 
 bool GetDebugParam(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i)
-        if (AsciiLower(args[i]) == "nologs") return false;
+        if (platform::AsciiLower(args[i]) == "nologs") return false;
     return true;
 }
 
@@ -105,10 +104,10 @@ std::string GetSyncLostLogName(int32_t id) {
     // Each dump gets a new file: one above the highest number already in the folder.
     int64_t highest = -1;
     std::error_code ec;
-    const std::string lowStem = AsciiLower(stem);
+    const std::string lowStem = platform::AsciiLower(stem);
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        std::string low = AsciiLower(name);
+        std::string low = platform::AsciiLower(name);
         if (low.size() < lowStem.size() + 4 || low.compare(0, lowStem.size(), lowStem) != 0 ||
             low.compare(low.size() - 4, 4, ".txt") != 0)
             continue;

@@ -62,7 +62,7 @@ void PDebugInit(const std::vector<std::string>& args);
 void DebugLogDone();
 // Closes every log file and forgets all state; for a fresh start (tests, restarts).
 void DebugLogReset();
-// The log folder ("debug/" in the writable folder).
+// The log folder: "debug/" in the folder the start-up hands down (diag_folder.h).
 std::string LogFolder();
 
 // When failed, shows "WARNING: " + text in a box titled "Warning"; returns failed.

@@ -1,7 +1,7 @@
 // The address map and build stamp trailer; see exe_map.h.
 #include "core/diag/exe_map.h"
 
-#include "core/text/ascii_text.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -280,9 +280,9 @@ void TEXEMap::ParseTXT(const std::string& text) {
         if (line.empty()) continue;
         if (!(line[0] >= '0' && line[0] <= '9')) {
             FTLL = -1;
-            if (AsciiLower(line.substr(0, 8)) == "detailed") {
+            if (platform::AsciiLower(line.substr(0, 8)) == "detailed") {
                 block = Block::Segments;
-            } else if (AsciiLower(line.substr(0, 4)) == "line") {
+            } else if (platform::AsciiLower(line.substr(0, 4)) == "line") {
                 block = Block::Lines;
                 // "Line numbers for <unit>(<source>) segment <name>"
                 const size_t paren = line.find('(');
@@ -311,7 +311,7 @@ void TEXEMap::ParseUnit(std::string s) {
     s = Cut(s, 9);
     if (!ParseHex8(s.substr(0, 8), length)) return;
     s = Cut(s, 11);
-    const std::string kind = AsciiUpper(s.substr(0, 4));
+    const std::string kind = platform::AsciiUpper(s.substr(0, 4));
     int region = -1;
     if (kind == "CODE")
         region = 0;

@@ -15,6 +15,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
 #include "core/startup/join_hooks.h"
+#include "core/startup/lang_load.h"
 #include "core/startup/language_choice.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"

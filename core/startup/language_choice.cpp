@@ -5,6 +5,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/startup/command_line.h"
 #include "core/startup/globals.h"
+#include "core/startup/lang_load.h"
 #include "core/text/ascii_text.h"
 #include "core/text/lang_texts.h"
 

@@ -1,19 +1,7 @@
-// ASCII-only case folding and blank trimming.
+// Blank trimming; see ascii_text.h.
 #include "core/text/ascii_text.h"
 
 namespace kelm {
-
-std::string AsciiLower(std::string text) {
-    for (char& c : text)
-        c = AsciiLowerChar(c);
-    return text;
-}
-
-std::string AsciiUpper(std::string text) {
-    for (char& c : text)
-        c = AsciiUpperChar(c);
-    return text;
-}
 
 std::string TrimBlanks(const std::string& text) {
     size_t b = 0, e = text.size();

@@ -1,20 +1,18 @@
-// ASCII-only case folding and blank trimming for names, keywords and command words. Bytes above
-// 127 pass through untouched, whatever the C locale says, so results never depend on the machine.
+// ASCII-only case folding (the platform's, under the names the rest of the game uses) and blank
+// trimming for names, keywords and command words.
 #pragma once
+
+#include "platform/ascii_text.h"
 
 #include <string>
 
 namespace kelm {
 
-inline char AsciiLowerChar(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-inline char AsciiUpperChar(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
+using platform::AsciiLower;
+using platform::AsciiLowerChar;
+using platform::AsciiUpper;
+using platform::AsciiUpperChar;
 
-std::string AsciiLower(std::string text);
-std::string AsciiUpper(std::string text);
 // Strips every byte <= ' ' (blanks, tabs, line ends, other controls) from both ends.
 std::string TrimBlanks(const std::string& text);
 

@@ -67,10 +67,10 @@ struct TLang {
 extern TLang Lang, LangOrig, LangENG, LangENGOrig;
 
 // Reader of the override files: UTF-16 lines, control characters removed, empty lines dropped.
+// Reading one through the game's file loader (LoadFromFile) sits with the language loading in
+// core/startup/lang_load.h, above the archives it reads.
 class TSUnicodeStringList {
 public:
-    // Reads through the game's file loader; returns whether the file was found.
-    bool LoadFromFile(const std::string& FileName, bool Localise, bool OnlyVanilla);
     // The bytes of a file: a byte-order mark, then UTF-16 text.
     void LoadFromStream(std::string_view Data);
     std::u16string GetLine(int32_t Index) const;
@@ -146,29 +146,14 @@ void LangReadMineralNames();
 // The text with the mineral's name changed when the ostrite mode applies, else unchanged.
 std::u16string Kelm2Ostr(const std::u16string& Text);
 
-// ---- Loading and the translators' dump ----
-
-// The language code of the override files: LangSignature without its "#", "ENG" when empty.
-std::string LangCode();
-// (Re)loads texts.bin and the override lists. A missing or damaged table is fatal (exit code 2);
-// a table of another ident list asks whether to go on (No: exit code 87).
-void InitLang();
-void LoadLang();
-void LoadALang(TLang& List, const std::string& FileName, bool OnlyVanilla);
+// ---- The translators' dump ----
+// (Loading the table and the override files from the archives, and writing the dump to a file,
+// are in core/startup/lang_load.h.)
 
 // Vertical bar back to "*", carriage return back to "~".
 std::u16string CleanWideString(const std::u16string& Text);
-// Writes texts 1 to 1016 of the table as "<n>=<text>" lines, UTF-16 with a byte-order mark, to
-// "LangBinTxt<LNG>.txt" in the program's folder (the writable folder when the program's is
-// not); returns the file's path.
-std::string BuildTextBinWri();
-// The dump's bytes (for the file above).
+// The bytes of the translators' dump: texts 1 to 1016 of the table as "<n>=<text>" lines,
+// UTF-16 with a byte-order mark.
 std::string LangBinTxtData();
-
-// Shows the message in a box titled "Fatal error" and ends the program with exit code 2.
-[[noreturn]] void Err(const std::string& Message);
-
-// Exit code when the player stops at the question about another ident list.
-constexpr int LangVersionExitCode = 87;
 
 } // namespace kelm

@@ -5,9 +5,9 @@
 #include "core/startup/tests/command_line_fixture.h"
 #include "core/startup/tests/kelm_init_fixture.h"
 #include "net/address.h"
-#include "net/multi_def.h"
 #include "net/startup_net.h"
 #include "platform/process.h"
+#include "session/multi_def.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

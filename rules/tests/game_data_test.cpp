@@ -1,7 +1,7 @@
-#include "net/multi_def.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/unit_classes.h"
+#include "session/multi_def.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // The multiplayer game definition record, with the fields the start-up's join option writes: the
-// game's ids on master servers 0 and 1. The multiplayer layer adds the rest of its fields.
+// game's ids on master servers 0 and 1. The multiplayer layer fills it and adds the rest of its
+// fields; it lives with the session's shared state because the rules' player queries, the scripts
+// and the session read it, and none of them may depend on the multiplayer layer.
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/startup/lang_load.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "core/text/tests/test_dir.h"

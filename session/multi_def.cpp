@@ -1,5 +1,5 @@
 // The multiplayer game definition record.
-#include "net/multi_def.h"
+#include "session/multi_def.h"
 
 namespace kelm {
 

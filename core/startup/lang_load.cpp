@@ -1,11 +1,12 @@
 // Language texts: loading the table and the override lists from the archive stacks, the version
-// question, the fatal errors, and the translators' dump.
+// question, the fatal errors, and the translators' dump; see lang_load.h.
+#include "core/startup/lang_load.h"
+
 #include "core/archive/file_loader.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/startup/game_folders.h"
 #include "core/text/errors.h"
-#include "core/text/lang_texts.h"
 #include "platform/atomic_file.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
@@ -60,9 +61,9 @@ void InitLang() {
     LoadLang();
 }
 
-bool TSUnicodeStringList::LoadFromFile(const std::string& FileName, bool Localise,
-                                       bool OnlyVanilla) {
-    FLines.clear();
+bool LoadFromFile(TSUnicodeStringList& List, const std::string& FileName, bool Localise,
+                  bool OnlyVanilla) {
+    List = TSUnicodeStringList();
     // The override files are never localised: their names carry the language already.
     const auto Stream = QV_FileLoader_Internal(FileName, Localise, OnlyVanilla, !Localise);
     if (!Stream) return false;
@@ -70,13 +71,13 @@ bool TSUnicodeStringList::LoadFromFile(const std::string& FileName, bool Localis
     char Buffer[65536];
     for (int32_t Got; (Got = Stream->Read(Buffer, sizeof Buffer)) > 0;)
         Bytes.append(Buffer, Got);
-    LoadFromStream(Bytes);
+    List.LoadFromStream(Bytes);
     return true;
 }
 
 void LoadALang(TLang& List, const std::string& FileName, bool OnlyVanilla) {
     TSUnicodeStringList Lines;
-    Lines.LoadFromFile(FileName, false, OnlyVanilla);
+    LoadFromFile(Lines, FileName, false, OnlyVanilla);
     LangParseOverrides(List, Lines);
 }
 

@@ -1,0 +1,43 @@
+// The start-up's hooks for the diagnostics; see diag_hooks.h.
+#include "core/startup/diag_hooks.h"
+
+#include "core/diag/crash_report.h"
+#include "core/diag/diag_folder.h"
+#include "core/startup/game_folders.h"
+#include "core/startup/global_init.h"
+#include "core/startup/globals.h"
+#include "core/startup/helpers.h"
+#include "core/startup/kelm_init.h"
+
+namespace kelm {
+
+namespace {
+
+// Chosen on first use, as a log or report may come before the start-up has chosen it.
+std::string ChosenWritableFolder() {
+    if (WritableFolder.empty()) ChooseWritableFolder();
+    return WritableFolder;
+}
+
+void FillCrashStartupInfo(TCrashStartupInfo& s) {
+    s.AppTitle = AppTitle;
+    s.Version = QV_VER;
+    s.ModName = ModName;
+    s.ModDir = ModDir;
+    s.ModVer = ModVerS + " (" + FloatToStr_DOT(ModVersion) + ")";
+    s.Multiplayer = Multiplayer;
+    s.DeveloperMode = DeveloperMode;
+    s.ModCBMode = ModCBMode;
+    s.OfficialMod = OfficialMod;
+    s.InterfSide = InterfSide;
+    s.MultiCore = MultiCore;
+}
+
+} // namespace
+
+void BindDiagHooks() {
+    DiagFolderHook = ChosenWritableFolder;
+    CrashStartupInfoHook = FillCrashStartupInfo;
+}
+
+} // namespace kelm
