@@ -67,6 +67,8 @@ extern bool multiplayer;
 extern bool edit_mode;
 extern bool skirmish_single_xp;
 extern int32_t mission_campaign;
+// The running mission's number in its campaign (1..20), 0 outside a campaign mission.
+extern int32_t mission_number;
 
 // The interface's hint handler, set by the front end.
 extern std::function<void(const std::u16string& text, int32_t time, bool to_console)> SIH_Proc;
