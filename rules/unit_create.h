@@ -74,7 +74,7 @@ struct tbuildingcreate {
     uint8_t nlevel = 0;
     int16_t nbase = 0; // negative: find one
     TQVUnit* nzednik = nullptr;
-    uint8_t ntyp1 = 255, ntyp2 = 255;     // lab extension kinds; 255 none
+    uint8_t ntyp1 = 0, ntyp2 = 0;         // lab modules: 0 the basic one, 255 none
     std::shared_ptr<thexshape> nbudetvar; // set by the check
     bool LzeUhnout = false;               // set by the check
 };
