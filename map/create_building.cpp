@@ -23,11 +23,6 @@ namespace {
 
 constexpr int32_t maxbases = 50;
 
-struct TQuietCreation {
-    TQuietCreation() { DisableExclamations = true; }
-    ~TQuietCreation() { DisableExclamations = false; }
-};
-
 const tdefbuilding& building_type(int32_t druh) {
     if (druh < 1 || druh > nbuildings ||
         druh >= static_cast<int32_t>(defbuildings.buildings.size()))

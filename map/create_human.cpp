@@ -21,12 +21,6 @@ namespace {
 
 constexpr int32_t face_stream = 13;
 
-// Exclamations stay off while a unit is being made.
-struct TQuietCreation {
-    TQuietCreation() { DisableExclamations = true; }
-    ~TQuietCreation() { DisableExclamations = false; }
-};
-
 uint32_t side_colour(int32_t side) {
     return side >= 0 && side <= maxsides ? defsides.sides[static_cast<size_t>(side)].color : 0;
 }

@@ -15,11 +15,6 @@ namespace kelm {
 
 namespace {
 
-struct TQuietCreation {
-    TQuietCreation() { DisableExclamations = true; }
-    ~TQuietCreation() { DisableExclamations = false; }
-};
-
 constexpr int32_t chassis_old_mastodont = 15;
 constexpr int32_t animal_weapon = 61;
 

@@ -19,6 +19,14 @@ namespace kelm {
 
 constexpr int32_t act_building_change = 18;
 
+// Exclamations stay off while a unit is being made, and come back on however the making ends.
+struct TQuietCreation {
+    TQuietCreation() { DisableExclamations = true; }
+    ~TQuietCreation() { DisableExclamations = false; }
+    TQuietCreation(const TQuietCreation&) = delete;
+    TQuietCreation& operator=(const TQuietCreation&) = delete;
+};
+
 // Humans. dead_record: the human stands for a dead unit (its portrait is greyed).
 TQVHuman* create_human(thumancreate& record, bool dead_record);
 void Assign_human_voice(TQVHuman& human);

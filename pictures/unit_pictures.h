@@ -10,7 +10,6 @@
 
 namespace kelm {
 
-class TQVUnit;
 class TQVHuman;
 class TQVVehicle;
 class TQVBuilding;
@@ -28,10 +27,8 @@ struct TUnitPictureHooks {
     std::function<void(int32_t weapon)> priprav_obrazky_zbrane;
     std::function<void(TQVVehicle&)> priprav_paletu_pro_zbran_auta;
     std::function<void(TQVBuilding&)> priprav_paletu_pro_zbran_budovy;
-    // Recolour a vehicle (a vehicle without driver takes its neutral colour) or any unit to its
-    // current side.
+    // Recolours a vehicle to its current side (without a driver, its neutral colour).
     std::function<void(TQVVehicle&)> prebarvi_vozidlo;
-    std::function<void(TQVUnit&)> prebarvi_jednotku;
     // A new picture registration named for its owner ("prekazka(<set name>)" ...).
     std::function<TPictureReg*(const void* owner, const std::string& name)> TRegPic_create;
 };
