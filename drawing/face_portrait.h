@@ -20,8 +20,7 @@ namespace kelm {
 // The face component kind of clothing.
 constexpr int32_t xicht_komp_saty = 12;
 
-class TXichtPortret {
-public:
+struct TXichtPortret {
     virtual ~TXichtPortret() = default;
 
     // The character's name and voice carried by the portrait (a gallery portrait brings both).

@@ -270,7 +270,9 @@ bool can_create_enviroment(tenviromentcreate& r) {
     const tdefenviroment& set = defenviroments.enviroments[r.nsada];
     if (!set.defined) return refuse("This set of elements is not defined!");
     r.ntyp = set.envtype;
-    if (r.ncislo < 1 || r.ncislo > maxboulders)
+    // The element is a byte, so only 0 lies outside the set's 1..400 pictures.
+    static_assert(maxboulders >= 255);
+    if (r.ncislo < 1)
         throw ERangeError("Range check error (element " + std::to_string(r.ncislo) + ")");
     r.nvelikost = set.shapes[r.ncislo].count > 0 ? 0 : 1;
     if (r.nvelikost == 1) {

@@ -17,8 +17,6 @@
 
 namespace kelm {
 
-class TXichtPortret;
-
 // The message of the last creation check that failed.
 extern std::string errormesg;
 
