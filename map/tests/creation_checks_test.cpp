@@ -126,6 +126,15 @@ TEST_F(CreationChecks, EveryRefusalGivesItsMessage) {
              return can_create_crates(r) ? "" : errormesg;
          }},
         {"Vehicle out of map!", [&] { return check_vehicle(vehicle_at(map->hminx[y] + 1, y)); }},
+        {"Vehicle out of map!",
+         [&] {
+             // Without a border frame the seven hexes of a behemoth on row 1 are map hexes, but
+             // its outer twelve reach beyond row 0.
+             for (int r = map->hminy; r <= map->hmaxy; ++r)
+                 for (int c = map->hminx[r]; c <= map->hmaxx[r]; ++c)
+                     hexes[r][c].typ = hexnormalni;
+             return check_vehicle(vehicle_at(map->hminx[1] + 5, 1, behemoth_chassis, 3));
+         }},
         {"Cannot create on another object!",
          [&] {
              building(x + 1, y, 9);

@@ -301,6 +301,15 @@ TEST_F(UnitCreators, BuildingsLabsWallsAndRebuilding) {
     create_building(*std::make_unique<tbuildingcreate>(building_at(x, y - 6, 4)));
     EXPECT_EQ(destroyed, std::vector<TQVUnit*>{crate});
 
+    // A base number beyond the bases table is not used; an unplaced building has none.
+    tbuildingcreate far = building_at(x + 5, y + 10, 1);
+    far.nbase = 77;
+    EXPECT_EQ(create_building(far)->base, 0);
+    tbuildingcreate off = building_at(x, y, 1);
+    off.unitcr.nplaced = false;
+    off.nbase = 3;
+    EXPECT_EQ(create_building(off)->base, 0);
+
     // The remembered copy under fog: not numbered, not placed, no shapes.
     tbuildingcreate f = building_at(x, y + 10, 1, 12);
     f.unitcr.sm = 1;
