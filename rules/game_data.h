@@ -67,6 +67,7 @@ extern bool multiplayer;
 extern bool edit_mode;
 extern bool skirmish_single_xp;
 extern int32_t mission_campaign;
+// The running mission's number in its campaign (1..20), 0 outside a campaign mission.
 extern int32_t mission_number;
 
 // The interface's hint handler, set by the front end.

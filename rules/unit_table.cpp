@@ -13,7 +13,7 @@ TUnitTable jednotky;
 int32_t njednotek = 0;
 std::array<tprekazka*, maxprekazek + 1> prekazky{};
 int32_t nprekazek = 0;
-tbedna* seznam_beden = nullptr;
+tjednabedna* seznam_beden = nullptr;
 std::array<tBflag, maxbflags + 1> bflags{};
 int32_t nbflags = 0, bflagsid = 0;
 int32_t nbases = 0, npools = 0;

@@ -46,9 +46,9 @@ struct tprekazka;
 extern std::array<tprekazka*, maxprekazek + 1> prekazky;
 extern int32_t nprekazek;
 
-// Crates live in their own list, made by the creation code.
-struct tbedna;
-extern tbedna* seznam_beden;
+// Crates made with a negative number live in their own list (rules/unit_create.h).
+struct tjednabedna;
+extern tjednabedna* seznam_beden;
 
 struct tBflag {
     int32_t x = 0, y = 0;

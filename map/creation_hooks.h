@@ -1,0 +1,55 @@
+// The calls that creating units makes into parts of the game that are not in this library yet:
+// derived parameters, experience, bases, factory extensions and deposits, readiness, unit
+// destruction, double lasers and time lapsers, the fog display, grass and smoke. Each is set by
+// its owner when it starts; an unset hook does nothing, finds nothing, or (readiness) counts the
+// unit as ready.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace kelm {
+
+class TQVUnit;
+class TQVHuman;
+class TQVVehicle;
+class TQVBuilding;
+
+struct TCreationHooks {
+    // Derived parameters of a human, and of any unit.
+    std::function<void(TQVHuman&)> update_human_parameters;
+    std::function<void(TQVUnit&)> update_unit_parameters;
+    // Experience: skill levels from experiences, random experiences, a skipped mission.
+    std::function<void(TQVHuman&)> update_skills;
+    std::function<void(TQVHuman&)> random_experiences;
+    std::function<void(TQVHuman&, int32_t mission)> skip_mission;
+    // Founds or attaches the base of a new building.
+    std::function<void(TQVBuilding&)> find_base;
+    // The nearest free extension place of a factory of the side (0 any): moves x, y and the
+    // facing there and gives the factory.
+    std::function<bool(int32_t& x, int32_t& y, int32_t& facing, TQVBuilding*& factory,
+                       int32_t nation, int32_t side)>
+        find_ext_pos;
+    // The nearest oil or kelmite deposit known to the side (negative: any), within 4 hexes.
+    std::function<bool(int32_t& x, int32_t& y, int32_t side)> find_oil_pos;
+    std::function<bool(int32_t& x, int32_t& y, int32_t side)> find_sib_pos;
+    // Re-links the side's factory extensions.
+    std::function<void(int32_t side)> update_extensions;
+    std::function<bool(const TQVUnit&)> unit_ready;
+    // Destroys a unit (with its dead-unit record).
+    std::function<void(TQVUnit&)> destroy_unit;
+    std::function<void(TQVUnit&)> Unlink_DoubleLaser;
+    std::function<void(TQVUnit&)> Unplace_TimeLapser;
+    // Recomputes the fog display codes.
+    std::function<void()> zmena_zobr_fogu;
+    // Tramples the grass under a unit.
+    std::function<void(TQVUnit&)> slapni_na_travu;
+    // Whether a human could be put on the hex (terrain included).
+    std::function<bool(int32_t x, int32_t y)> free_hex;
+    // Starts a vehicle's smoke trail state.
+    std::function<void(TQVVehicle&, int32_t, int32_t)> init_kour_vozidla;
+};
+
+inline TCreationHooks CreationHooks;
+
+} // namespace kelm
