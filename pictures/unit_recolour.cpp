@@ -5,10 +5,12 @@
 #include "pictures/kind_palettes.h"
 #include "pictures/palette_registry.h"
 #include "pictures/picture_tables.h"
+#include "pictures/unit_pictures.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
@@ -68,16 +70,6 @@ private:
     std::vector<TLink> links_;
 };
 
-int32_t ClassType(const TQVHuman& h) {
-    if (h.povolani < 1 || h.povolani > maxclasses) return 0;
-    return defhumans.classes[h.povolani].class_type;
-}
-
-bool ImportantCharacter(const TQVUnit* u) {
-    const auto* h = dynamic_cast<const TQVHuman*>(u);
-    return h && h->dulezitost > 99;
-}
-
 // A vehicle that needs someone at the wheel (a driver or a rider) and has nobody.
 bool Unoccupied(const TQVVehicle& v) {
     return (v.controler == 1 || v.controler == 4) && !v.driver;
@@ -85,7 +77,7 @@ bool Unoccupied(const TQVVehicle& v) {
 
 THumanPaletteInput HumanInput(const TQVHuman& h) {
     THumanPaletteInput in;
-    in.class_type = ClassType(h);
+    in.class_type = get_class_type(h);
     in.body = PeoplePalette(pp_lidi, h.narod, h.povolani, h.pohlavi);
     in.dying = PeoplePalette(pp_smrti, h.narod, h.povolani, h.pohlavi);
     // Animals wear no head.
@@ -123,7 +115,7 @@ TVehiclePaletteInput VehicleInput(const TQVVehicle& v) {
     in.side = v.strana;
     in.side_colour = side_colour(v.strana);
     in.occupied = !Unoccupied(v);
-    in.important_driver = ImportantCharacter(v.driver);
+    in.important_driver = v.driver && important_character(*v.driver);
     return in;
 }
 
@@ -294,7 +286,7 @@ void zrus_paletu_budovy(TQVBuilding& b) {
 void prebarvi_jednotku(TQVUnit& u) {
     u.changed = true;
     if (auto* h = dynamic_cast<TQVHuman*>(&u)) {
-        switch (ClassType(*h)) {
+        switch (get_class_type(*h)) {
         case clt_apeman:
             prebarvi_opicaka(*h);
             break;
@@ -423,6 +415,23 @@ void colors_was_changed() {
 
 void InstallUnitPaletteHooks() {
     RecolourToSideHook = [](TQVHuman& h) { prebarvi_jednotku(h); };
+    // Unit creation asks for the side-coloured palettes through these.
+    UnitPictureHooks.priprav_paletu_pro_cloveka = [](TQVHuman& u) {
+        priprav_paletu_pro_cloveka(u);
+    };
+    UnitPictureHooks.priprav_paletu_pro_vozidlo = [](TQVVehicle& u) {
+        priprav_paletu_pro_vozidlo(u);
+    };
+    UnitPictureHooks.priprav_paletu_pro_budovu = [](TQVBuilding& u) {
+        priprav_paletu_pro_budovu(u);
+    };
+    UnitPictureHooks.priprav_paletu_pro_zbran_auta = [](TQVVehicle& u) {
+        priprav_paletu_pro_zbran_auta(u);
+    };
+    UnitPictureHooks.priprav_paletu_pro_zbran_budovy = [](TQVBuilding& u) {
+        priprav_paletu_pro_zbran_budovy(u);
+    };
+    UnitPictureHooks.prebarvi_vozidlo = [](TQVVehicle& u) { prebarvi_vozidlo(u); };
 }
 
 } // namespace kelm
