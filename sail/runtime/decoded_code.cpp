@@ -92,6 +92,17 @@ bool overwrites_a(int32_t op) {
     }
 }
 
+// Division of any 32-bit unsigned n by a constant d > 0 as a multiplication and a shift
+// (Granlund and Montgomery): with l = ceil(log2 d), m = floor(2^(32+l) / d) + 1 gives
+// floor(n / d) = floor(n * m / 2^(32+l)) exactly.
+void divisor_magic(uint32_t d, uint64_t& magic, int32_t& shift) {
+    int32_t l = 0;
+    while ((uint64_t{1} << l) < d)
+        ++l;
+    shift = 32 + l;
+    magic = static_cast<uint64_t>((static_cast<unsigned __int128>(1) << shift) / d) + 1;
+}
+
 struct DecodedCache {
     std::vector<tinst> records;
     const int32_t* words = nullptr;
@@ -126,14 +137,32 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 combinedLast = q;
             }
         } else if (r.op == LD_ADDR_VAR && q->op == PUSH && r.a >= 0 && r.a <= 127) {
-            r.handler = h_push_addr_var;
-            combinedLast = q;
+            const tinst* s = after(*q);
+            const tinst* u = s && s->op == LD_VAR && s->a >= 0 && s->a <= 255 ? after(*s) : nullptr;
+            if (u && u->op == PUSH) {
+                r.handler = h_push_addr_var_var;
+                r.d2 = static_cast<uint8_t>(s->a);
+                r.c = s->b;
+                combinedLast = u;
+            } else {
+                r.handler = h_push_addr_var;
+                combinedLast = q;
+            }
         } else if (r.op == PUSH && q->op == LD_INT) {
             const tinst* u = after(*q);
             if (u && is_binary_int_op(u->op) &&
                 !((u->op == DIV || u->op == MOD) && (q->a == 0 || q->a == -1))) {
                 r.handler = static_cast<uint8_t>(h_push_int_op + u->op - PLUS);
                 r.c = q->a;
+                if (u->op == DIV || u->op == MOD) {
+                    uint64_t magic;
+                    int32_t shift;
+                    const uint32_t k = static_cast<uint32_t>(q->a);
+                    divisor_magic(q->a < 0 ? 0u - k : k, magic, shift);
+                    r.a = static_cast<int32_t>(static_cast<uint32_t>(magic));
+                    r.b = static_cast<int32_t>(static_cast<uint32_t>(magic >> 32));
+                    r.d2 = static_cast<uint8_t>(shift);
+                }
                 combinedLast = u;
             }
         } else if ((r.op == PLUS || r.op == MINUS || r.op == MUL) && q->op == ST_TO_ADDR) {
@@ -144,10 +173,25 @@ void combine(std::vector<tinst>& code, int32_t size) {
             r.c = q->a;
             combinedLast = q;
         }
-        if (combinedLast) {
+        // A combined record leaves setting the counters to the record it goes on to, so it
+        // never goes on outside the code.
+        const bool jumps = r.handler >= h_for_to_jump;
+        if (combinedLast && combinedLast->next < size && (!jumps || (r.c >= 0 && r.c < size))) {
             r.fnext = combinedLast->next;
             r.flast = combinedLast->pos + 1;
+        } else {
+            r.handler = r.op;
         }
+    }
+    // An assignment that ends a loop body takes the jump back along.
+    for (int32_t p = 0; p < size; ++p) {
+        tinst& r = code[static_cast<size_t>(p)];
+        if (r.handler < h_op_store || r.handler >= h_op_store_go) continue;
+        const tinst& go = code[static_cast<size_t>(r.fnext)];
+        if (go.op != GO || go.a >= size) continue;
+        r.handler = static_cast<uint8_t>(r.handler - h_op_store + h_op_store_go);
+        r.fnext = go.a;
+        r.flast = go.pos + 1;
     }
 }
 
@@ -185,6 +229,20 @@ void rebuild() {
     }
     combine(code, size);
     mark_dead_accumulators(code, size);
+    const int32_t records = static_cast<int32_t>(code.size());
+    auto record = [&](int32_t index) {
+        return &code[static_cast<size_t>(index >= 0 && index < records ? index : size)];
+    };
+    for (auto& r : code) {
+        r.to_next = record(r.next);
+        r.to_fnext = record(r.fnext);
+        if (is_jump(r.op))
+            r.to_jump = record(r.a);
+        else if (r.handler == h_for_to_jump || r.handler == h_for_downto_jump)
+            r.to_jump = record(r.c);
+        else
+            r.to_jump = record(size);
+    }
     cache.words = prg.data();
     cache.size = size;
     cache.generation = code_generation;

@@ -33,14 +33,21 @@ enum : uint8_t {
     h_push_var,
     // LD_ADDR_VAR d n; PUSH
     h_push_addr_var,
-    // PUSH; LD_INT k; op for op PLUS..NONEQUAL (h_push_int_op + op - PLUS)
+    // LD_ADDR_VAR d n; PUSH; LD_VAR d2 c; PUSH (an assignment whose value starts with a
+    // variable)
+    h_push_addr_var_var,
+    // PUSH; LD_INT k; op for op PLUS..NONEQUAL (h_push_int_op + op - PLUS); for DIV and MOD,
+    // a and b hold the two halves of the multiplier that divides by |k|, d2 its shift
+    // (unsigned_divide)
     h_push_int_op,
     // LD_VAR d n; PUSH; LD_INT k; op for op PLUS..NONEQUAL
     h_var_int_op = h_push_int_op + (NONEQUAL - PLUS) + 1,
     // op; ST_TO_ADDR for op PLUS, MINUS, MUL
     h_op_store = h_var_int_op + (NONEQUAL - PLUS) + 1,
+    // op; ST_TO_ADDR; GO t for op PLUS, MINUS, MUL
+    h_op_store_go = h_op_store + (MUL - PLUS) + 1,
     // FOR_TO; IFFALSE t and FOR_DOWNTO; IFFALSE t
-    h_for_to_jump = h_op_store + (MUL - PLUS) + 1,
+    h_for_to_jump = h_op_store_go + (MUL - PLUS) + 1,
     h_for_downto_jump,
     kSailHandlers,
 };
@@ -53,6 +60,7 @@ struct tinst {
     uint8_t handler = h_unknown; // what a run does here (a combined handler or op)
     uint8_t op = h_unknown;      // the handler of the first instruction alone
     uint8_t flags = 0;
+    uint8_t d2 = 0; // a second frame level of a combined record
     // Operands of the first instruction (a jump target, d and n of a frame variable, the
     // number of a variable, string or built-in, the two halves of a real, CALL's three); c
     // also holds a combined record's extra operand (the constant, the jump target).
@@ -61,7 +69,17 @@ struct tinst {
     int32_t next = 0;  // after the first instruction
     int32_t fnext = 0; // after the combined sequence
     int32_t flast = 0; // after the opcode of the combined sequence's last instruction
+    // The records a run goes on to: after the first instruction, after the combined sequence
+    // (for a loop test: when the loop goes on), and at the jump target.
+    const tinst* to_next = nullptr;
+    const tinst* to_fnext = nullptr;
+    const tinst* to_jump = nullptr;
 };
+
+// The quotient of n by the divisor whose multiplier and shift divisor_magic gave.
+inline uint32_t unsigned_divide(uint32_t n, uint64_t magic, int32_t shift) {
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(n) * magic) >> shift);
+}
 
 // Decodes the single instruction at pos (0 <= pos < size) of the code words; jump targets stay
 // as the code gives them.

@@ -310,8 +310,8 @@ inline const tinst* record_at(const tinst* code, const tmythread& t) {
 // words. A run goes through the decoded records instead (decoded_code.h). Each handler ends
 // with its own dispatch of the next (threaded code: one indirect jump per handler, which the
 // processor predicts far better than one shared jump). Labels as values are a GNU extension
-// that both g++ and clang provide.
-template <bool single> void execute(tmythread& t) {
+// that both g++ and clang provide. With limited set, SailStepLimit jumps and calls end the run.
+template <bool single, bool limited> void execute(tmythread& t) {
 #define KELM_BINARY_INT_OPS(prefix)                                                                \
     &&prefix##PLUS, &&prefix##MINUS, &&L_unknown, &&prefix##MUL, &&prefix##DIV, &&prefix##MOD,     \
         &&L_unknown, &&L_unknown, &&L_unknown, &&prefix##EQUAL, &&prefix##LESS,                    \
@@ -402,17 +402,24 @@ template <bool single> void execute(tmythread& t) {
                                                   &&L_truncated,
                                                   &&L_push_var,
                                                   &&L_push_addr_var,
+                                                  &&L_push_addr_var_var,
                                                   KELM_BINARY_INT_OPS(L_push_int_),
                                                   KELM_BINARY_INT_OPS(L_var_int_),
                                                   &&L_store_PLUS,
                                                   &&L_store_MINUS,
                                                   &&L_unknown,
                                                   &&L_store_MUL,
+                                                  &&L_store_go_PLUS,
+                                                  &&L_store_go_MINUS,
+                                                  &&L_unknown,
+                                                  &&L_store_go_MUL,
                                                   &&L_for_to_jump,
                                                   &&L_for_downto_jump};
 #undef KELM_BINARY_INT_OPS
-    const int64_t limit = single ? 0 : SailStepLimit;
-    int64_t steps = 0;
+    // Jumps and calls left before the run counts as runaway.
+    // (Without a limit the count is left out altogether: a counter kept in memory would chain
+    // every loop turn to the one before.)
+    int64_t budget = limited ? SailStepLimit : 0;
     tvalue& A = t.A;
     const tinst* code = nullptr;
     const tinst* ip;
@@ -434,25 +441,29 @@ template <bool single> void execute(tmythread& t) {
         t.counter = ip->next;                                                                      \
         lastSail = ip->pos + 1;                                                                    \
     } while (false)
-// A combined record's fast path, once it is sure to be taken.
-#define ENTER_COMBINED                                                                             \
-    do {                                                                                           \
-        t.counter = ip->fnext;                                                                     \
-        lastSail = ip->flast;                                                                      \
-    } while (false)
 // A combined record whose fast path does not apply runs its first instruction alone.
 #define ALONE goto* dispatch[ip->op]
 // After an instruction that cannot end the thread nor make it wait.
 #define NEXT                                                                                       \
     do {                                                                                           \
         if constexpr (single) return;                                                              \
-        ip = code + ip->next;                                                                      \
+        ip = ip->to_next;                                                                          \
         goto* dispatch[ip->handler];                                                               \
     } while (false)
 #define NEXT_COMBINED                                                                              \
     do {                                                                                           \
-        ip = code + ip->fnext;                                                                     \
+        ip = ip->to_fnext;                                                                         \
         goto* dispatch[ip->handler];                                                               \
+    } while (false)
+// A combined record that ends with a jump.
+#define NEXT_COMBINED_COUNTED                                                                      \
+    do {                                                                                           \
+        if (limited && --budget < 0) {                                                             \
+            lastSail = ip->flast;                                                                  \
+            t.counter = ip->to_fnext->pos;                                                         \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        NEXT_COMBINED;                                                                             \
     } while (false)
 // After a built-in call or END, which can; the built-in may have run other threads.
 #define NEXT_CHECKED                                                                               \
@@ -463,11 +474,11 @@ template <bool single> void execute(tmythread& t) {
         ip = record_at(code, t);                                                                   \
         goto* dispatch[ip->handler];                                                               \
     } while (false)
-// Goes on at a record index after a jump or a call: a runaway loop or recursion passes here.
-#define NEXT_COUNTED(index)                                                                        \
+// Goes on at a record after a jump or a call: a runaway loop or recursion passes here.
+#define NEXT_COUNTED(record)                                                                       \
     do {                                                                                           \
-        ip = code + (index);                                                                       \
-        if (limit > 0 && ++steps > limit) {                                                        \
+        ip = (record);                                                                             \
+        if (limited && --budget < 0) {                                                             \
             t.counter = ip->pos;                                                                   \
             fault("script ran too long without waiting");                                          \
         }                                                                                          \
@@ -481,21 +492,21 @@ L_IFFALSE:
         if ((A.typ == value_int ? A.intval : to_int(A)) == 0) t.counter = ip->a;
         return;
     }
-    NEXT_COUNTED((A.typ == value_int ? A.intval : to_int(A)) == 0 ? ip->a : ip->next);
+    NEXT_COUNTED((A.typ == value_int ? A.intval : to_int(A)) == 0 ? ip->to_jump : ip->to_next);
 L_IFTRUE:
     ENTER;
     if constexpr (single) {
         if ((A.typ == value_int ? A.intval : to_int(A)) != 0) t.counter = ip->a;
         return;
     }
-    NEXT_COUNTED((A.typ == value_int ? A.intval : to_int(A)) != 0 ? ip->a : ip->next);
+    NEXT_COUNTED((A.typ == value_int ? A.intval : to_int(A)) != 0 ? ip->to_jump : ip->to_next);
 L_GO:
     ENTER;
     if constexpr (single) {
         t.counter = ip->a;
         return;
     }
-    NEXT_COUNTED(ip->a);
+    NEXT_COUNTED(ip->to_jump);
 L_ENABLE:
 L_DISABLE:
     ENTER;
@@ -864,7 +875,7 @@ L_CALL:
         t.counter = ip->a;
         return;
     }
-    NEXT_COUNTED(ip->a);
+    NEXT_COUNTED(ip->to_jump);
 L_RET:
     ENTER;
     ret(t);
@@ -901,7 +912,6 @@ L_push_var : {
     if (!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize) ALONE;
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
     if (!owns_nothing(slot)) ALONE;
-    ENTER_COMBINED;
     copy_plain(slot, *v);
     ++t.esp;
     A.typ = value_undef;
@@ -917,7 +927,6 @@ L_push_addr_var : {
     if (!owns_nothing(A) || t.esp >= kSailStackSize) ALONE;
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
     if (!owns_nothing(slot)) ALONE;
-    ENTER_COMBINED;
     slot.typ = value_addr;
     slot.addrtype = static_cast<int8_t>(ip->a);
     slot.intval = ip->b;
@@ -926,10 +935,47 @@ L_push_addr_var : {
     A.typ = value_undef;
     NEXT_COMBINED;
 }
+L_push_addr_var_var : {
+    int32_t base = 0;
+    if (t.csp != 0) {
+        const int32_t pos = t.csp - ip->a - 2;
+        if (pos < 0) ALONE;
+        base = t.cstack[static_cast<size_t>(pos)];
+    }
+    const tvalue* v = frame_var_or_null(t, ip->d2, ip->c);
+    if (!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize - 1) ALONE;
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
+    tvalue& slot2 = t.estack[static_cast<size_t>(t.esp + 1)];
+    if (!owns_nothing(slot) || !owns_nothing(slot2)) ALONE;
+    slot.typ = value_addr;
+    slot.addrtype = static_cast<int8_t>(ip->a);
+    slot.intval = ip->b;
+    slot.addrbase = base;
+    copy_plain(slot2, *v);
+    t.esp += 2;
+    A.typ = value_undef;
+    NEXT_COMBINED;
+}
+// PUSH; LD_INT k; DIV or MOD, k neither 0 nor -1
+#define KELM_PUSH_INT_DIVIDE(OP)                                                                   \
+    L_push_int_##OP : {                                                                            \
+        if (A.typ != value_int || t.esp >= kSailStackSize) ALONE;                                  \
+        const int32_t n = A.intval, k = ip->c;                                                     \
+        const uint64_t magic = uint64_t{static_cast<uint32_t>(ip->a)} |                            \
+                               (uint64_t{static_cast<uint32_t>(ip->b)} << 32);                     \
+        const uint32_t un = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);      \
+        const uint32_t uq = unsigned_divide(un, magic, ip->d2);                                    \
+        const uint32_t q = (n < 0) != (k < 0) ? 0u - uq : uq;                                      \
+        A.intval = static_cast<int32_t>(                                                           \
+            OP == DIV ? q : static_cast<uint32_t>(n) - q * static_cast<uint32_t>(k));              \
+        NEXT_COMBINED;                                                                             \
+    }
+    KELM_PUSH_INT_DIVIDE(DIV)
+    KELM_PUSH_INT_DIVIDE(MOD)
+#undef KELM_PUSH_INT_DIVIDE
 // PUSH; LD_INT k; op
 #define KELM_PUSH_INT_OP(OP)                                                                       \
     L_push_int_##OP : if (A.typ != value_int || t.esp >= kSailStackSize) ALONE;                    \
-    ENTER_COMBINED;                                                                                \
     A.intval = int_op(OP, A.intval, ip->c);                                                        \
     NEXT_COMBINED;
 // LD_VAR d n; PUSH; LD_INT k; op
@@ -937,7 +983,6 @@ L_push_addr_var : {
     L_var_int_##OP : {                                                                             \
         const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
         if (!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize) ALONE;       \
-        ENTER_COMBINED;                                                                            \
         A.typ = value_int;                                                                         \
         A.intval = int_op(OP, v->intval, ip->c);                                                   \
         NEXT_COMBINED;                                                                             \
@@ -945,8 +990,6 @@ L_push_addr_var : {
     KELM_PUSH_INT_OP(PLUS)
     KELM_PUSH_INT_OP(MINUS)
     KELM_PUSH_INT_OP(MUL)
-    KELM_PUSH_INT_OP(DIV)
-    KELM_PUSH_INT_OP(MOD)
     KELM_PUSH_INT_OP(EQUAL)
     KELM_PUSH_INT_OP(LESS)
     KELM_PUSH_INT_OP(LESSEQUAL)
@@ -967,24 +1010,26 @@ L_push_addr_var : {
 #undef KELM_PUSH_INT_OP
 #undef KELM_VAR_INT_OP
 // op; ST_TO_ADDR with both operands integers and a frame variable to store into
-#define KELM_OP_STORE(OP)                                                                          \
-    L_store_##OP : {                                                                               \
+#define KELM_OP_STORE(OP, name, next)                                                              \
+    L_##name##OP : {                                                                               \
         if (t.esp < 2 || A.typ != value_int) ALONE;                                                \
         const tvalue& L = t.estack[static_cast<size_t>(t.esp - 1)];                                \
         if (L.typ != value_int) ALONE;                                                             \
         tvalue& a = t.estack[static_cast<size_t>(t.esp - 2)];                                      \
         tvalue* var = framed_address_or_null(t, a);                                                \
         if (!var || !owns_nothing(*var)) ALONE;                                                    \
-        ENTER_COMBINED;                                                                            \
         A.intval = int_op(OP, L.intval, A.intval);                                                 \
         copy_plain(*var, A);                                                                       \
         a.typ = value_undef;                                                                       \
         t.esp -= 2;                                                                                \
-        NEXT_COMBINED;                                                                             \
+        next;                                                                                      \
     }
-    KELM_OP_STORE(PLUS)
-    KELM_OP_STORE(MINUS)
-    KELM_OP_STORE(MUL)
+    KELM_OP_STORE(PLUS, store_, NEXT_COMBINED)
+    KELM_OP_STORE(MINUS, store_, NEXT_COMBINED)
+    KELM_OP_STORE(MUL, store_, NEXT_COMBINED)
+    KELM_OP_STORE(PLUS, store_go_, NEXT_COMBINED_COUNTED)
+    KELM_OP_STORE(MINUS, store_go_, NEXT_COMBINED_COUNTED)
+    KELM_OP_STORE(MUL, store_go_, NEXT_COMBINED_COUNTED)
 #undef KELM_OP_STORE
 // FOR_TO or FOR_DOWNTO; IFFALSE with an integer bound and an integer frame variable
 #define KELM_FOR_JUMP(name, step, test)                                                            \
@@ -994,22 +1039,28 @@ L_push_addr_var : {
         if (bound.typ != value_int) ALONE;                                                         \
         tvalue* var = framed_address_or_null(t, t.estack[static_cast<size_t>(t.esp - 2)]);         \
         if (!var || var->typ != value_int) ALONE;                                                  \
-        ENTER_COMBINED;                                                                            \
         const int32_t v = wrap(int64_t{var->intval} + (step));                                     \
         var->intval = v;                                                                           \
         const bool again = bound.intval test v;                                                    \
         A.typ = value_int;                                                                         \
         A.intval = again;                                                                          \
-        NEXT_COUNTED(again ? ip->fnext : ip->c);                                                   \
+        const tinst* to = again ? ip->to_fnext : ip->to_jump;                                      \
+        if (limited && --budget < 0) {                                                             \
+            lastSail = ip->flast;                                                                  \
+            t.counter = to->pos;                                                                   \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        ip = to;                                                                                   \
+        goto* dispatch[ip->handler];                                                               \
     }
     KELM_FOR_JUMP(for_to_jump, 1, >=)
     KELM_FOR_JUMP(for_downto_jump, -1, <=)
 #undef KELM_FOR_JUMP
 #undef ENTER
-#undef ENTER_COMBINED
 #undef ALONE
 #undef NEXT
 #undef NEXT_COMBINED
+#undef NEXT_COMBINED_COUNTED
 #undef NEXT_CHECKED
 #undef NEXT_COUNTED
 }
@@ -1032,7 +1083,7 @@ void set_to_address(tmythread& t, const tvalue& address, const tvalue& source) {
 
 void one_step(tmythread& t) {
     try {
-        execute<true>(t);
+        execute<true, false>(t);
     } catch (const ESailThreadError& e) {
         runtime_error(&t, e.Message());
         t.running = false;
@@ -1041,7 +1092,12 @@ void one_step(tmythread& t) {
 
 void run_steps(tmythread& t) {
     try {
-        if (t.running && t.waiting.typ == no_event) execute<false>(t);
+        if (t.running && t.waiting.typ == no_event) {
+            if (SailStepLimit > 0)
+                execute<false, true>(t);
+            else
+                execute<false, false>(t);
+        }
     } catch (const ESailThreadError& e) {
         runtime_error(&t, e.Message());
         t.running = false;
