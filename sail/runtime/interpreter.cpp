@@ -442,7 +442,8 @@ template <bool single, bool limited> void execute(tmythread& t) {
         lastSail = ip->pos + 1;                                                                    \
     } while (false)
 // A combined record whose fast path does not apply runs its first instruction alone.
-#define ALONE goto* dispatch[ip->op]
+#define ALONE_IF(failed)                                                                           \
+    if (__builtin_expect(static_cast<bool>(failed), 0)) goto* dispatch[ip->op]
 // After an instruction that cannot end the thread nor make it wait.
 #define NEXT                                                                                       \
     do {                                                                                           \
@@ -463,7 +464,10 @@ template <bool single, bool limited> void execute(tmythread& t) {
             t.counter = ip->to_fnext->pos;                                                         \
             fault("script ran too long without waiting");                                          \
         }                                                                                          \
-        NEXT_COMBINED;                                                                             \
+        ip = ip->to_fnext;                                                                         \
+        /* mostly back to a counted loop's test: a direct jump there */                            \
+        if (ip->handler == h_for_to_jump) goto L_for_to_jump;                                      \
+        goto* dispatch[ip->handler];                                                               \
     } while (false)
 // After a built-in call or END, which can; the built-in may have run other threads.
 #define NEXT_CHECKED                                                                               \
@@ -909,9 +913,9 @@ L_truncated:
 
 L_push_var : {
     tvalue* v = frame_var_or_null(t, ip->a, ip->b);
-    if (!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize) ALONE;
+    ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize);
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
-    if (!owns_nothing(slot)) ALONE;
+    ALONE_IF(!owns_nothing(slot));
     copy_plain(slot, *v);
     ++t.esp;
     A.typ = value_undef;
@@ -921,12 +925,12 @@ L_push_addr_var : {
     int32_t base = 0;
     if (t.csp != 0) {
         const int32_t pos = t.csp - ip->a - 2;
-        if (pos < 0) ALONE;
+        ALONE_IF(pos < 0);
         base = t.cstack[static_cast<size_t>(pos)];
     }
-    if (!owns_nothing(A) || t.esp >= kSailStackSize) ALONE;
+    ALONE_IF(!owns_nothing(A) || t.esp >= kSailStackSize);
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
-    if (!owns_nothing(slot)) ALONE;
+    ALONE_IF(!owns_nothing(slot));
     slot.typ = value_addr;
     slot.addrtype = static_cast<int8_t>(ip->a);
     slot.intval = ip->b;
@@ -939,14 +943,14 @@ L_push_addr_var_var : {
     int32_t base = 0;
     if (t.csp != 0) {
         const int32_t pos = t.csp - ip->a - 2;
-        if (pos < 0) ALONE;
+        ALONE_IF(pos < 0);
         base = t.cstack[static_cast<size_t>(pos)];
     }
     const tvalue* v = frame_var_or_null(t, ip->d2, ip->c);
-    if (!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize - 1) ALONE;
+    ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize - 1);
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
     tvalue& slot2 = t.estack[static_cast<size_t>(t.esp + 1)];
-    if (!owns_nothing(slot) || !owns_nothing(slot2)) ALONE;
+    ALONE_IF(!owns_nothing(slot) || !owns_nothing(slot2));
     slot.typ = value_addr;
     slot.addrtype = static_cast<int8_t>(ip->a);
     slot.intval = ip->b;
@@ -959,7 +963,7 @@ L_push_addr_var_var : {
 // PUSH; LD_INT k; DIV or MOD, k neither 0 nor -1
 #define KELM_PUSH_INT_DIVIDE(OP)                                                                   \
     L_push_int_##OP : {                                                                            \
-        if (A.typ != value_int || t.esp >= kSailStackSize) ALONE;                                  \
+        ALONE_IF(A.typ != value_int || t.esp >= kSailStackSize);                                   \
         const int32_t n = A.intval, k = ip->c;                                                     \
         const uint64_t magic = uint64_t{static_cast<uint32_t>(ip->a)} |                            \
                                (uint64_t{static_cast<uint32_t>(ip->b)} << 32);                     \
@@ -975,14 +979,14 @@ L_push_addr_var_var : {
 #undef KELM_PUSH_INT_DIVIDE
 // PUSH; LD_INT k; op
 #define KELM_PUSH_INT_OP(OP)                                                                       \
-    L_push_int_##OP : if (A.typ != value_int || t.esp >= kSailStackSize) ALONE;                    \
+    L_push_int_##OP : ALONE_IF(A.typ != value_int || t.esp >= kSailStackSize);                     \
     A.intval = int_op(OP, A.intval, ip->c);                                                        \
     NEXT_COMBINED;
 // LD_VAR d n; PUSH; LD_INT k; op
 #define KELM_VAR_INT_OP(OP)                                                                        \
     L_var_int_##OP : {                                                                             \
         const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
-        if (!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize) ALONE;       \
+        ALONE_IF(!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize);        \
         A.typ = value_int;                                                                         \
         A.intval = int_op(OP, v->intval, ip->c);                                                   \
         NEXT_COMBINED;                                                                             \
@@ -1012,15 +1016,14 @@ L_push_addr_var_var : {
 // op; ST_TO_ADDR with both operands integers and a frame variable to store into
 #define KELM_OP_STORE(OP, name, next)                                                              \
     L_##name##OP : {                                                                               \
-        if (t.esp < 2 || A.typ != value_int) ALONE;                                                \
+        ALONE_IF(t.esp < 2 || A.typ != value_int);                                                 \
         const tvalue& L = t.estack[static_cast<size_t>(t.esp - 1)];                                \
-        if (L.typ != value_int) ALONE;                                                             \
+        ALONE_IF(L.typ != value_int);                                                              \
         tvalue& a = t.estack[static_cast<size_t>(t.esp - 2)];                                      \
         tvalue* var = framed_address_or_null(t, a);                                                \
-        if (!var || !owns_nothing(*var)) ALONE;                                                    \
+        ALONE_IF(!var || !owns_nothing(*var));                                                     \
         A.intval = int_op(OP, L.intval, A.intval);                                                 \
         copy_plain(*var, A);                                                                       \
-        a.typ = value_undef;                                                                       \
         t.esp -= 2;                                                                                \
         next;                                                                                      \
     }
@@ -1034,11 +1037,11 @@ L_push_addr_var_var : {
 // FOR_TO or FOR_DOWNTO; IFFALSE with an integer bound and an integer frame variable
 #define KELM_FOR_JUMP(name, step, test)                                                            \
     L_##name : {                                                                                   \
-        if (t.esp < 2 || !owns_nothing(A)) ALONE;                                                  \
+        ALONE_IF(t.esp < 2 || !owns_nothing(A));                                                   \
         const tvalue& bound = t.estack[static_cast<size_t>(t.esp - 1)];                            \
-        if (bound.typ != value_int) ALONE;                                                         \
+        ALONE_IF(bound.typ != value_int);                                                          \
         tvalue* var = framed_address_or_null(t, t.estack[static_cast<size_t>(t.esp - 2)]);         \
-        if (!var || var->typ != value_int) ALONE;                                                  \
+        ALONE_IF(!var || var->typ != value_int);                                                   \
         const int32_t v = wrap(int64_t{var->intval} + (step));                                     \
         var->intval = v;                                                                           \
         const bool again = bound.intval test v;                                                    \
@@ -1057,7 +1060,7 @@ L_push_addr_var_var : {
     KELM_FOR_JUMP(for_downto_jump, -1, <=)
 #undef KELM_FOR_JUMP
 #undef ENTER
-#undef ALONE
+#undef ALONE_IF
 #undef NEXT
 #undef NEXT_COMBINED
 #undef NEXT_COMBINED_COUNTED

@@ -139,6 +139,25 @@ TEST_F(DecodedCodeTest, CombinedInstructionsActAsTheSingleOnes) {
     EXPECT_EQ(ExpectSame("kept", keep).log, (Log{"[1,2]", "[1,2]"}));
 }
 
+TEST_F(DecodedCodeTest, DivisionByConstantsTruncatesLikeDivisionByValues) {
+    const int32_t values[] = {0,   1,  -1, 2,   -2,      3,         7,         -7,
+                              100, 99, 98, -98, 1 << 30, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    for (int32_t op : {DIV, MOD}) {
+        Asm a;
+        Log expected;
+        for (int32_t n : values)
+            for (int32_t k : values) {
+                a.op(LD_INT, n).op(PUSH).op(LD_INT, k).op(op).log();
+                const int64_t q = k == 0 ? 0 : k == -1 ? -int64_t{n} : int64_t{n} / k;
+                const int64_t r = k == 0 || k == -1 ? 0 : int64_t{n} % k;
+                expected.push_back(
+                    std::to_string(static_cast<int32_t>(static_cast<uint32_t>(op == DIV ? q : r))));
+            }
+        a.op(END);
+        EXPECT_EQ(ExpectSame(instrstrings[op], a).log, expected);
+    }
+}
+
 TEST_F(DecodedCodeTest, FramesAndAddressesInsideCalls) {
     // function f(x, var y): y := x * 5 + 1; the caller's frame variables and a global.
     Asm a;
