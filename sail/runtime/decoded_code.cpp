@@ -132,6 +132,17 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 r.handler = static_cast<uint8_t>(h_var_int_op + u->op - PLUS);
                 r.c = s->a;
                 combinedLast = u;
+                // A second operation with a constant: x * 3 mod 7
+                const tinst* v = after(*u);
+                const tinst* w = v && v->op == PUSH ? after(*v) : nullptr;
+                const tinst* x = w && w->op == LD_INT ? after(*w) : nullptr;
+                if (x && arith_index(u->op) >= 0 && arith_index(x->op) >= 0 &&
+                    !((x->op == DIV || x->op == MOD) && (w->a == 0 || w->a == -1))) {
+                    r.handler = static_cast<uint8_t>(h_var_int_op2 + 5 * arith_index(u->op) +
+                                                     arith_index(x->op));
+                    r.k2 = w->a;
+                    combinedLast = x;
+                }
             } else {
                 r.handler = h_push_var;
                 combinedLast = q;
@@ -189,7 +200,9 @@ void combine(std::vector<tinst>& code, int32_t size) {
         if (r.handler < h_op_store || r.handler >= h_op_store_go) continue;
         const tinst& go = code[static_cast<size_t>(r.fnext)];
         if (go.op != GO || go.a >= size) continue;
-        r.handler = static_cast<uint8_t>(r.handler - h_op_store + h_op_store_go);
+        const bool loop = code[static_cast<size_t>(go.a)].handler == h_for_to_jump;
+        r.handler =
+            static_cast<uint8_t>(r.handler - h_op_store + (loop ? h_op_store_for : h_op_store_go));
         r.fnext = go.a;
         r.flast = go.pos + 1;
     }

@@ -46,8 +46,13 @@ enum : uint8_t {
     h_op_store = h_var_int_op + (NONEQUAL - PLUS) + 1,
     // op; ST_TO_ADDR; GO t for op PLUS, MINUS, MUL
     h_op_store_go = h_op_store + (MUL - PLUS) + 1,
+    // op; ST_TO_ADDR; GO t where t is a combined FOR_TO; IFFALSE record
+    h_op_store_for = h_op_store_go + (MUL - PLUS) + 1,
+    // LD_VAR d n; PUSH; LD_INT c; op1; PUSH; LD_INT k2; op2 for op1 and op2 among PLUS,
+    // MINUS, MUL, DIV, MOD (h_var_int_op2 + 5 * arith_index(op1) + arith_index(op2))
+    h_var_int_op2 = h_op_store_for + (MUL - PLUS) + 1,
     // FOR_TO; IFFALSE t and FOR_DOWNTO; IFFALSE t
-    h_for_to_jump = h_op_store_go + (MUL - PLUS) + 1,
+    h_for_to_jump = h_var_int_op2 + 25,
     h_for_downto_jump,
     kSailHandlers,
 };
@@ -69,12 +74,18 @@ struct tinst {
     int32_t next = 0;  // after the first instruction
     int32_t fnext = 0; // after the combined sequence
     int32_t flast = 0; // after the opcode of the combined sequence's last instruction
+    int32_t k2 = 0;    // the second constant of a combined record
     // The records a run goes on to: after the first instruction, after the combined sequence
     // (for a loop test: when the loop goes on), and at the jump target.
     const tinst* to_next = nullptr;
     const tinst* to_fnext = nullptr;
     const tinst* to_jump = nullptr;
 };
+
+// The position of PLUS, MINUS, MUL, DIV and MOD among themselves; -1 for other codes.
+constexpr int32_t arith_index(int32_t op) {
+    return op == PLUS ? 0 : op == MINUS ? 1 : op == MUL ? 2 : op == DIV ? 3 : op == MOD ? 4 : -1;
+}
 
 // The quotient of n by the divisor whose multiplier and shift divisor_magic gave.
 inline uint32_t unsigned_divide(uint32_t n, uint64_t magic, int32_t shift) {

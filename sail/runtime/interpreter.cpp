@@ -316,6 +316,9 @@ template <bool single, bool limited> void execute(tmythread& t) {
     &&prefix##PLUS, &&prefix##MINUS, &&L_unknown, &&prefix##MUL, &&prefix##DIV, &&prefix##MOD,     \
         &&L_unknown, &&L_unknown, &&L_unknown, &&prefix##EQUAL, &&prefix##LESS,                    \
         &&prefix##LESSEQUAL, &&prefix##GREATER, &&prefix##GREATEREQUAL, &&prefix##NONEQUAL
+#define KELM_ARITH_PAIRS(first)                                                                    \
+    &&L_var_int_##first##_PLUS, &&L_var_int_##first##_MINUS, &&L_var_int_##first##_MUL,            \
+        &&L_var_int_##first##_DIV, &&L_var_int_##first##_MOD
     static void* const dispatch[kSailHandlers] = {&&L_unknown,
                                                   &&L_IFFALSE,
                                                   &&L_IFTRUE,
@@ -413,9 +416,19 @@ template <bool single, bool limited> void execute(tmythread& t) {
                                                   &&L_store_go_MINUS,
                                                   &&L_unknown,
                                                   &&L_store_go_MUL,
+                                                  &&L_store_for_PLUS,
+                                                  &&L_store_for_MINUS,
+                                                  &&L_unknown,
+                                                  &&L_store_for_MUL,
+                                                  KELM_ARITH_PAIRS(PLUS),
+                                                  KELM_ARITH_PAIRS(MINUS),
+                                                  KELM_ARITH_PAIRS(MUL),
+                                                  KELM_ARITH_PAIRS(DIV),
+                                                  KELM_ARITH_PAIRS(MOD),
                                                   &&L_for_to_jump,
                                                   &&L_for_downto_jump};
 #undef KELM_BINARY_INT_OPS
+#undef KELM_ARITH_PAIRS
     // Jumps and calls left before the run counts as runaway.
     // (Without a limit the count is left out altogether: a counter kept in memory would chain
     // every loop turn to the one before.)
@@ -464,10 +477,7 @@ template <bool single, bool limited> void execute(tmythread& t) {
             t.counter = ip->to_fnext->pos;                                                         \
             fault("script ran too long without waiting");                                          \
         }                                                                                          \
-        ip = ip->to_fnext;                                                                         \
-        /* mostly back to a counted loop's test: a direct jump there */                            \
-        if (ip->handler == h_for_to_jump) goto L_for_to_jump;                                      \
-        goto* dispatch[ip->handler];                                                               \
+        NEXT_COMBINED;                                                                             \
     } while (false)
 // After a built-in call or END, which can; the built-in may have run other threads.
 #define NEXT_CHECKED                                                                               \
@@ -1011,6 +1021,28 @@ L_push_addr_var_var : {
     KELM_VAR_INT_OP(GREATER)
     KELM_VAR_INT_OP(GREATEREQUAL)
     KELM_VAR_INT_OP(NONEQUAL)
+// LD_VAR d n; PUSH; LD_INT k; op1; PUSH; LD_INT k2; op2
+#define KELM_VAR_INT_OP2(OP1, OP2)                                                                 \
+    L_var_int_##OP1##_##OP2 : {                                                                    \
+        const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
+        ALONE_IF(!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize);        \
+        A.typ = value_int;                                                                         \
+        A.intval = int_op(OP2, int_op(OP1, v->intval, ip->c), ip->k2);                             \
+        NEXT_COMBINED;                                                                             \
+    }
+#define KELM_VAR_INT_OP2_ALL(OP1)                                                                  \
+    KELM_VAR_INT_OP2(OP1, PLUS)                                                                    \
+    KELM_VAR_INT_OP2(OP1, MINUS)                                                                   \
+    KELM_VAR_INT_OP2(OP1, MUL)                                                                     \
+    KELM_VAR_INT_OP2(OP1, DIV)                                                                     \
+    KELM_VAR_INT_OP2(OP1, MOD)
+    KELM_VAR_INT_OP2_ALL(PLUS)
+    KELM_VAR_INT_OP2_ALL(MINUS)
+    KELM_VAR_INT_OP2_ALL(MUL)
+    KELM_VAR_INT_OP2_ALL(DIV)
+    KELM_VAR_INT_OP2_ALL(MOD)
+#undef KELM_VAR_INT_OP2_ALL
+#undef KELM_VAR_INT_OP2
 #undef KELM_PUSH_INT_OP
 #undef KELM_VAR_INT_OP
 // op; ST_TO_ADDR with both operands integers and a frame variable to store into
@@ -1058,6 +1090,45 @@ L_push_addr_var_var : {
     }
     KELM_FOR_JUMP(for_to_jump, 1, >=)
     KELM_FOR_JUMP(for_downto_jump, -1, <=)
+// op; ST_TO_ADDR; GO back to FOR_TO; IFFALSE: a loop body's last assignment and the loop's
+// next test. Once the assignment is done, the test runs alone when its own fast path fails.
+#define KELM_OP_STORE_FOR(OP)                                                                      \
+    L_store_for_##OP : {                                                                           \
+        ALONE_IF(t.esp < 4 || A.typ != value_int);                                                 \
+        tvalue* const top = &t.estack[static_cast<size_t>(t.esp - 1)];                             \
+        ALONE_IF(top->typ != value_int);                                                           \
+        tvalue* var = framed_address_or_null(t, top[-1]);                                          \
+        ALONE_IF(!var || !owns_nothing(*var));                                                     \
+        A.intval = int_op(OP, top->intval, A.intval);                                              \
+        copy_plain(*var, A);                                                                       \
+        t.esp -= 2;                                                                                \
+        const tinst* const test = ip->to_fnext;                                                    \
+        if (limited && --budget < 0) {                                                             \
+            lastSail = ip->flast;                                                                  \
+            t.counter = test->pos;                                                                 \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        ip = test;                                                                                 \
+        const tvalue& bound = top[-2];                                                             \
+        tvalue* counter = framed_address_or_null(t, top[-3]);                                      \
+        ALONE_IF(bound.typ != value_int || !counter || counter->typ != value_int);                 \
+        const int32_t v = wrap(int64_t{counter->intval} + 1);                                      \
+        counter->intval = v;                                                                       \
+        const bool again = bound.intval >= v;                                                      \
+        A.intval = again;                                                                          \
+        const tinst* to = again ? test->to_fnext : test->to_jump;                                  \
+        if (limited && --budget < 0) {                                                             \
+            lastSail = test->flast;                                                                \
+            t.counter = to->pos;                                                                   \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        ip = to;                                                                                   \
+        goto* dispatch[ip->handler];                                                               \
+    }
+    KELM_OP_STORE_FOR(PLUS)
+    KELM_OP_STORE_FOR(MINUS)
+    KELM_OP_STORE_FOR(MUL)
+#undef KELM_OP_STORE_FOR
 #undef KELM_FOR_JUMP
 #undef ENTER
 #undef ALONE_IF

@@ -123,6 +123,19 @@ TEST_F(DecodedCodeTest, CombinedInstructionsActAsTheSingleOnes) {
             b.op(LD_INT, k).op(op).op(PLUS).op(ST_TO_ADDR);
             ExpectSame(instrstrings[op], CountedLoop(4, Asm().op(LD_INT, 0), b));
         }
+    // Two constant operations after a variable, every pair.
+    for (int32_t op1 : {PLUS, MINUS, MUL, DIV, MOD})
+        for (int32_t op2 : {PLUS, MINUS, MUL, DIV, MOD})
+            for (int32_t k : {-1, 3}) {
+                Asm b = body(sum, {PUSH, LD_VAR, 0, 1, 0, PUSH, LD_INT, 7, op1, PUSH, LD_INT, k,
+                                   op2, PLUS, ST_TO_ADDR});
+                ExpectSame(instrstrings[op2], CountedLoop(5, Asm().op(LD_INT, -9), b));
+            }
+    // The loop counter itself assigned in the body.
+    Asm skip = Asm().frame(LD_ADDR_VAR, 0, 1).op(PUSH).frame(LD_VAR, 0, 1).op(PUSH);
+    skip.op(LD_INT, 1).op(PLUS).op(ST_TO_ADDR).frame(LD_VAR, 0, 1).log();
+    EXPECT_EQ(ExpectSame("counter assigned", CountedLoop(6, Asm().op(LD_INT, 0), skip)).log,
+              (Log{"2", "4", "6", "0"}));
     // Counting down; the bound a string (its length).
     ExpectSame("counting down", CountedLoop(4, Asm().op(LD_INT, 0), body(i, {ST_TO_ADDR}), true));
     Asm stringBound = CountedLoop(3, Asm().op(LD_INT, 0), body(i, {ST_TO_ADDR}));
@@ -137,6 +150,32 @@ TEST_F(DecodedCodeTest, CombinedInstructionsActAsTheSingleOnes) {
     keep.w.insert(keep.w.end(), {LD_INT, 1, PUSH, LD_INT, 2, PUSH, EMPTY, LIST, LIST, ST_TO_ADDR});
     keep.log().var(LD_GLOB, 1).log().op(END);
     EXPECT_EQ(ExpectSame("kept", keep).log, (Log{"[1,2]", "[1,2]"}));
+}
+
+TEST_F(DecodedCodeTest, RunawayLoopsStopAtTheSameJump) {
+    const Asm loop = CountedLoop(1000, Asm().op(LD_INT, 0),
+                                 Asm()
+                                     .frame(LD_ADDR_VAR, 0, 2)
+                                     .op(PUSH)
+                                     .frame(LD_VAR, 0, 2)
+                                     .op(PUSH)
+                                     .frame(LD_VAR, 0, 1)
+                                     .op(PLUS)
+                                     .op(ST_TO_ADDR));
+    int32_t top = 0;
+    while (loop.w[static_cast<size_t>(top)] != FOR_TO)
+        top += instruction_length(loop.w[static_cast<size_t>(top)]);
+    // Each turn jumps twice: back to the test (GO), and on into the body (IFFALSE).
+    for (int32_t limit : {1, 7, 8, 9}) {
+        SetUp();
+        SailStepLimit = limit;
+        Load(loop);
+        RunTicks(0);
+        const int32_t at = limit % 2 == 1 ? top : top + 3;
+        EXPECT_EQ(errors, Log{"Runtime error at " + std::to_string(at) +
+                              ": script ran too long without waiting!"})
+            << limit;
+    }
 }
 
 TEST_F(DecodedCodeTest, DivisionByConstantsTruncatesLikeDivisionByValues) {
