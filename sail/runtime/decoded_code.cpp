@@ -95,12 +95,16 @@ bool overwrites_a(int32_t op) {
 // Division of any 32-bit unsigned n by a constant d > 0 as a multiplication and a shift
 // (Granlund and Montgomery): with l = ceil(log2 d), m = floor(2^(32+l) / d) + 1 gives
 // floor(n / d) = floor(n * m / 2^(32+l)) exactly.
-void divisor_magic(uint32_t d, uint64_t& magic, int32_t& shift) {
+// Sets the record's multiplier and shift for dividing by |k| (k neither 0 nor -1; other
+// constants leave them unused).
+void divisor_magic(int32_t k, tinst& r) {
+    if (k == 0 || k == -1) return;
+    const uint32_t d = k < 0 ? 0u - static_cast<uint32_t>(k) : static_cast<uint32_t>(k);
     int32_t l = 0;
     while ((uint64_t{1} << l) < d)
         ++l;
-    shift = 32 + l;
-    magic = static_cast<uint64_t>((static_cast<unsigned __int128>(1) << shift) / d) + 1;
+    r.shift = static_cast<uint8_t>(32 + l);
+    r.magic = static_cast<uint64_t>((static_cast<unsigned __int128>(1) << r.shift) / d) + 1;
 }
 
 struct DecodedCache {
@@ -141,6 +145,7 @@ void combine(std::vector<tinst>& code, int32_t size) {
                     r.handler = static_cast<uint8_t>(h_var_int_op2 + 5 * arith_index(u->op) +
                                                      arith_index(x->op));
                     r.k2 = w->a;
+                    divisor_magic(w->a, r);
                     combinedLast = x;
                 }
             } else {
@@ -165,15 +170,7 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 !((u->op == DIV || u->op == MOD) && (q->a == 0 || q->a == -1))) {
                 r.handler = static_cast<uint8_t>(h_push_int_op + u->op - PLUS);
                 r.c = q->a;
-                if (u->op == DIV || u->op == MOD) {
-                    uint64_t magic;
-                    int32_t shift;
-                    const uint32_t k = static_cast<uint32_t>(q->a);
-                    divisor_magic(q->a < 0 ? 0u - k : k, magic, shift);
-                    r.a = static_cast<int32_t>(static_cast<uint32_t>(magic));
-                    r.b = static_cast<int32_t>(static_cast<uint32_t>(magic >> 32));
-                    r.d2 = static_cast<uint8_t>(shift);
-                }
+                divisor_magic(q->a, r);
                 combinedLast = u;
             }
         } else if ((r.op == PLUS || r.op == MINUS || r.op == MUL) && q->op == ST_TO_ADDR) {

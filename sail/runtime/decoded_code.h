@@ -36,9 +36,7 @@ enum : uint8_t {
     // LD_ADDR_VAR d n; PUSH; LD_VAR d2 c; PUSH (an assignment whose value starts with a
     // variable)
     h_push_addr_var_var,
-    // PUSH; LD_INT k; op for op PLUS..NONEQUAL (h_push_int_op + op - PLUS); for DIV and MOD,
-    // a and b hold the two halves of the multiplier that divides by |k|, d2 its shift
-    // (unsigned_divide)
+    // PUSH; LD_INT k; op for op PLUS..NONEQUAL (h_push_int_op + op - PLUS)
     h_push_int_op,
     // LD_VAR d n; PUSH; LD_INT k; op for op PLUS..NONEQUAL
     h_var_int_op = h_push_int_op + (NONEQUAL - PLUS) + 1,
@@ -75,6 +73,10 @@ struct tinst {
     int32_t fnext = 0; // after the combined sequence
     int32_t flast = 0; // after the opcode of the combined sequence's last instruction
     int32_t k2 = 0;    // the second constant of a combined record
+    // Division by a combined record's constant (the last one) as a multiplication: the
+    // multiplier for its absolute value, and the shift (unsigned_divide).
+    uint64_t magic = 0;
+    uint8_t shift = 0;
     // The records a run goes on to: after the first instruction, after the combined sequence
     // (for a loop test: when the loop goes on), and at the jump target.
     const tinst* to_next = nullptr;
@@ -87,9 +89,14 @@ constexpr int32_t arith_index(int32_t op) {
     return op == PLUS ? 0 : op == MINUS ? 1 : op == MUL ? 2 : op == DIV ? 3 : op == MOD ? 4 : -1;
 }
 
-// The quotient of n by the divisor whose multiplier and shift divisor_magic gave.
-inline uint32_t unsigned_divide(uint32_t n, uint64_t magic, int32_t shift) {
-    return static_cast<uint32_t>((static_cast<unsigned __int128>(n) * magic) >> shift);
+// n div k or n mod k (op), for k neither 0 nor -1, by the record's multiplier for |k|.
+inline int32_t divide_by_constant(int32_t op, int32_t n, int32_t k, const tinst& r) {
+    const uint32_t un = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    const uint32_t uq =
+        static_cast<uint32_t>((static_cast<unsigned __int128>(un) * r.magic) >> r.shift);
+    const uint32_t q = (n < 0) != (k < 0) ? 0u - uq : uq;
+    return static_cast<int32_t>(
+        op == DIV ? q : static_cast<uint32_t>(n) - q * static_cast<uint32_t>(k));
 }
 
 // Decodes the single instruction at pos (0 <= pos < size) of the code words; jump targets stay

@@ -974,14 +974,7 @@ L_push_addr_var_var : {
 #define KELM_PUSH_INT_DIVIDE(OP)                                                                   \
     L_push_int_##OP : {                                                                            \
         ALONE_IF(A.typ != value_int || t.esp >= kSailStackSize);                                   \
-        const int32_t n = A.intval, k = ip->c;                                                     \
-        const uint64_t magic = uint64_t{static_cast<uint32_t>(ip->a)} |                            \
-                               (uint64_t{static_cast<uint32_t>(ip->b)} << 32);                     \
-        const uint32_t un = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);      \
-        const uint32_t uq = unsigned_divide(un, magic, ip->d2);                                    \
-        const uint32_t q = (n < 0) != (k < 0) ? 0u - uq : uq;                                      \
-        A.intval = static_cast<int32_t>(                                                           \
-            OP == DIV ? q : static_cast<uint32_t>(n) - q * static_cast<uint32_t>(k));              \
+        A.intval = divide_by_constant(OP, A.intval, ip->c, *ip);                                   \
         NEXT_COMBINED;                                                                             \
     }
     KELM_PUSH_INT_DIVIDE(DIV)
@@ -1027,7 +1020,9 @@ L_push_addr_var_var : {
         const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
         ALONE_IF(!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize);        \
         A.typ = value_int;                                                                         \
-        A.intval = int_op(OP2, int_op(OP1, v->intval, ip->c), ip->k2);                             \
+        const int32_t first = int_op(OP1, v->intval, ip->c);                                       \
+        A.intval = OP2 == DIV || OP2 == MOD ? divide_by_constant(OP2, first, ip->k2, *ip)          \
+                                            : int_op(OP2, first, ip->k2);                          \
         NEXT_COMBINED;                                                                             \
     }
 #define KELM_VAR_INT_OP2_ALL(OP1)                                                                  \
