@@ -54,10 +54,11 @@ Asm CountedLoop(int32_t count, const Asm& init, const Asm& body, bool down = fal
 
 class DecodedCodeTest : public SailTest {
 protected:
-    // Runs the starting block with the interpreter's run, or one instruction at a time.
-    Outcome Execute(const Asm& code, bool stepwise) {
+    // Runs the starting block with the interpreter's run, or one instruction at a time; with a
+    // jump limit, the stepping counts the jumps and calls as a run does.
+    Outcome Execute(const Asm& code, bool stepwise, int32_t limit = 0) {
         SetUp();
-        SailStepLimit = 0;
+        SailStepLimit = stepwise ? 0 : limit;
         Load(code, 2, {"ab"});
         started = true;
         tmythread* t = new_thread();
@@ -65,8 +66,19 @@ protected:
         Outcome o;
         try {
             if (stepwise) {
-                for (int32_t n = 0; n < 100000 && t->running && t->waiting.typ == no_event; ++n)
+                int32_t jumps = 0;
+                for (int32_t n = 0; n < 100000 && t->running && t->waiting.typ == no_event; ++n) {
+                    const bool counted = t->counter >= 0 && t->counter < addrp &&
+                                         (prg[static_cast<size_t>(t->counter)] == IFFALSE ||
+                                          prg[static_cast<size_t>(t->counter)] == IFTRUE ||
+                                          prg[static_cast<size_t>(t->counter)] == GO ||
+                                          prg[static_cast<size_t>(t->counter)] == CALL);
                     one_step(*t);
+                    if (counted && t->running && limit > 0 && ++jumps > limit) {
+                        runtime_error(t, "script ran too long without waiting");
+                        t->running = false;
+                    }
+                }
             } else {
                 run_steps(*t);
             }
@@ -87,9 +99,9 @@ protected:
             o.variables += to_string(g) + ";";
         return o;
     }
-    Outcome ExpectSame(const char* what, const Asm& code) {
-        const Outcome whole = Execute(code, false);
-        const Outcome stepped = Execute(code, true);
+    Outcome ExpectSame(const char* what, const Asm& code, int32_t limit = 0) {
+        const Outcome whole = Execute(code, false, limit);
+        const Outcome stepped = Execute(code, true, limit);
         EXPECT_EQ(whole, stepped) << what;
         return whole;
     }
@@ -150,6 +162,73 @@ TEST_F(DecodedCodeTest, CombinedInstructionsActAsTheSingleOnes) {
     keep.w.insert(keep.w.end(), {LD_INT, 1, PUSH, LD_INT, 2, PUSH, EMPTY, LIST, LIST, ST_TO_ADDR});
     keep.log().var(LD_GLOB, 1).log().op(END);
     EXPECT_EQ(ExpectSame("kept", keep).log, (Log{"[1,2]", "[1,2]"}));
+}
+
+// Random programs over the instructions the combined records are made of, with jumps to
+// anywhere (also into operands and outside the code).
+TEST_F(DecodedCodeTest, RandomProgramsRunAsTheyStep) {
+    uint32_t state = 12345;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    const int32_t constants[] = {0, -1, 1, 2, 3, 7, -7, INT32_MAX, INT32_MIN};
+    const int32_t binary[] = {PLUS, MINUS, MUL, DIV, MOD, EQUAL, LESS, GREATER, NONEQUAL};
+    for (int32_t program = 0; program < 400; ++program) {
+        Asm a;
+        a.op(LD_INT, 2).op(PPUSH).op(PPUSH).op(PPUSH);
+        const int32_t length = 8 + static_cast<int32_t>(next(40));
+        std::vector<size_t> jumps;
+        while (a.here() < length) {
+            switch (next(16)) {
+            case 0:
+            case 1:
+                a.frame(LD_VAR, 0, 1 + static_cast<int32_t>(next(3)));
+                break;
+            case 2:
+                a.frame(LD_ADDR_VAR, 0, 1 + static_cast<int32_t>(next(3)));
+                break;
+            case 3:
+            case 4:
+                a.op(PUSH);
+                break;
+            case 5:
+            case 6:
+                a.op(LD_INT, constants[next(9)]);
+                break;
+            case 7:
+            case 8:
+                a.op(binary[next(9)]);
+                break;
+            case 9:
+                a.op(ST_TO_ADDR);
+                break;
+            case 10:
+                a.op(next(2) ? FOR_TO : FOR_DOWNTO);
+                break;
+            case 11:
+                a.op(next(3) == 0 ? GO : IFFALSE, 0);
+                jumps.push_back(a.w.size() - 1);
+                break;
+            case 12:
+                a.op(next(2) ? EMPTY : LIST);
+                break;
+            case 13:
+                a.op(next(2) ? POP : DOUBLE);
+                break;
+            case 14:
+                a.log();
+                break;
+            default:
+                a.w.push_back(static_cast<int32_t>(next(90)) - 5);
+                break;
+            }
+        }
+        for (size_t j : jumps)
+            a.w[j] = static_cast<int32_t>(next(static_cast<uint32_t>(a.here() + 2))) - 1;
+        if (next(2)) a.op(END);
+        ExpectSame(("program " + std::to_string(program)).c_str(), a, 50);
+    }
 }
 
 TEST_F(DecodedCodeTest, RunawayLoopsStopAtTheSameJump) {
