@@ -653,15 +653,18 @@ L_ADD : {
     finalize_var(L);
     NEXT;
 }
-L_STR : {
+L_STR:
     ENTER;
-    tvalue& L = pop(t);
-    std::string text = to_string(L);
-    text += to_string(A);
-    finalize_var(L);
-    set_string(A, text);
+    {
+        // (Locals with destructors end before the dispatch: an indirect jump may not leave
+        // their scope.)
+        tvalue& L = pop(t);
+        std::string text = to_string(L);
+        text += to_string(A);
+        finalize_var(L);
+        set_string(A, text);
+    }
     NEXT;
-}
 L_ARRAY : {
     ENTER;
     tvalue& L = pop(t);
@@ -700,13 +703,14 @@ L_DIFF : {
     finalize_var(L);
     NEXT;
 }
-L_DOUBLE : {
+L_DOUBLE:
     ENTER;
-    tvalue copy;
-    copy_value(copy, top(t));
-    push(t, copy);
+    {
+        tvalue copy;
+        copy_value(copy, top(t));
+        push(t, copy);
+    }
     NEXT;
-}
 L_PUSH:
     ENTER;
     push(t, A);
@@ -789,13 +793,14 @@ L_LD_VAR : {
     }
     NEXT;
 }
-L_LD_QVVAR : {
+L_LD_QVVAR:
     ENTER;
-    tvalue v;
-    read_sail_variable(ip->a, v);
-    A = std::move(v);
+    {
+        tvalue v;
+        read_sail_variable(ip->a, v);
+        A = std::move(v);
+    }
     NEXT;
-}
 L_LD_FROM_GLOB:
 L_LD_FROM_EXP:
 L_LD_FROM_LOC:
