@@ -18,6 +18,18 @@ bool HeadShowsFirstColour(int32_t head) {
 
 } // namespace
 
+UPal copy_unit_palette(const tpal* src) {
+    if (!src) return nullptr;
+    auto p = std::make_unique<TUnitPalette>();
+    static_cast<tpal&>(*p) = *src;
+    return p;
+}
+
+void disp_palette(UPal& pal) {
+    if (pal) FreePaletteRegs(pal.get());
+    pal.reset();
+}
+
 uint32_t barva_strany_pro_cloveka(int32_t side, int32_t campaign, int32_t mission,
                                   const std::array<uint32_t, 10>& sideColours) {
     if (campaign == 1 && mission == 15 && side == 5) side = 7;
@@ -70,9 +82,9 @@ void zrus_paletu_cloveka(THumanPalettes& p) {
 void priprav_paletu_pro_cloveka(const THumanPaletteInput& in, THumanPalettes& out) {
     zrus_paletu_cloveka(out);
     const uint32_t S = in.side_colour, K = in.skin, H = in.hair;
-    out.telopal = copy_palette(in.body, "telopal");
-    out.padpal = copy_palette(in.dying, "padpal");
-    out.dummypal = copy_palette(in.dummy, "dummypal");
+    out.telopal = copy_unit_palette(in.body);
+    out.padpal = copy_unit_palette(in.dying);
+    out.dummypal = copy_unit_palette(in.dummy);
     Ramp(out.dummypal.get(), 1, S);
     Ramp(out.dummypal.get(), 25, K);
     Ramp(out.dummypal.get(), 49, H);
@@ -80,12 +92,12 @@ void priprav_paletu_pro_cloveka(const THumanPaletteInput& in, THumanPalettes& ou
         prebarvi_tigra(out, in.has_tamer, in.tamer_side_colour);
         return;
     }
-    if (in.class_type == clt_animal) return;
+    if (in.class_type == clt_critter) return;
     Ramp(out.telopal.get(), 1, S);
     Ramp(out.telopal.get(), 25, K);
     if (in.class_type == clt_apeman)
         prebarvi_opicaka(out.telopal.get(), in.profession, in.side, S, K);
-    out.hlavapal = copy_palette(in.head, "hlavapal");
+    out.hlavapal = copy_unit_palette(in.head);
     std::array<uint32_t, 7> l = head_colour_list(HeadFirstColour, K, H, in.colorkod);
     fill_ramps(out.hlavapal.get(), l);
     // Only the dying palette sees it: the head palette keeps the code's colour in slot 2.
@@ -106,11 +118,10 @@ void zrus_paletu_vozidla(TVehiclePalettes& p) {
 
 void priprav_paletu_pro_vozidlo(const TVehiclePaletteInput& in, TVehiclePalettes& out) {
     zrus_paletu_vozidla(out);
-    out.podvpal = copy_palette(in.chassis, "podvpal");
-    out.zbranpal = copy_palette(in.weapon, "zbranpal");
-    if (in.vehicle_type == 1) out.motorpal = copy_palette(in.engine, "motorpal");
-    if (in.vehicle_type == 1 || in.vehicle_type == 3)
-        out.rizenipal = copy_palette(in.control, "rizenipal");
+    out.podvpal = copy_unit_palette(in.chassis);
+    out.zbranpal = copy_unit_palette(in.weapon);
+    if (in.vehicle_type == 1) out.motorpal = copy_unit_palette(in.engine);
+    if (in.vehicle_type == 1 || in.vehicle_type == 3) out.rizenipal = copy_unit_palette(in.control);
     prebarvi_vozidlo(in, out);
 }
 
@@ -135,16 +146,16 @@ void prebarvi_vozidlo(const TVehiclePaletteInput& in, TVehiclePalettes& out) {
             brighter_palette(p, c_zesvetleni_vyznamne_jednotky);
 }
 
-PPal side_palette(const tpal* base, uint32_t side_colour) {
-    PPal p = copy_palette(base, "side");
+UPal side_palette(const tpal* base, uint32_t side_colour) {
+    UPal p = copy_unit_palette(base);
     Ramp(p.get(), 1, side_colour);
     prepare_fogpal(p.get());
     return p;
 }
 
-PPal priprav_paletu_pro_mrtvolu_cloveka(const tpal* dying, uint32_t skin, uint32_t hair,
+UPal priprav_paletu_pro_mrtvolu_cloveka(const tpal* dying, uint32_t skin, uint32_t hair,
                                         const std::string& colorkod, int32_t head_number) {
-    PPal p = copy_palette(dying, "mrtvola");
+    UPal p = copy_unit_palette(dying);
     if (!p) return p;
     std::array<uint32_t, 7> l = head_colour_list(hair, skin, hair, colorkod);
     if (HeadShowsFirstColour(head_number)) l[2] = l[0];
@@ -153,8 +164,8 @@ PPal priprav_paletu_pro_mrtvolu_cloveka(const tpal* dying, uint32_t skin, uint32
     return p;
 }
 
-PPal priprav_paletu_pro_mrtvolu_vozidla(const tpal* chassis, int32_t side, uint32_t side_colour) {
-    PPal p = copy_palette(chassis, "mrtvola");
+UPal priprav_paletu_pro_mrtvolu_vozidla(const tpal* chassis, int32_t side, uint32_t side_colour) {
+    UPal p = copy_unit_palette(chassis);
     if (!p) return p;
     Ramp(p.get(), 1, side != 0 ? side_colour : c_barva_kuze_mastodonta);
     Ramp(p.get(), 25, c_barva_kuze_mastodonta);
@@ -177,8 +188,6 @@ std::array<PPal, 4> priprav_paletu_pro_kurzor(const tpal* base) {
 } // namespace kelm
 
 namespace kelm {
-
-std::function<void()> RebuildUnitPalettes;
 
 void priprav_palety_projektilu(const std::array<tpal*, 5>& bases,
                                const std::array<uint32_t, 10>& sideColours,
@@ -222,17 +231,10 @@ void priprav_paletu_travy(TGrassPalettes& g, tpal* centre, const std::string& ty
 }
 
 void zrus_paletu_travy(TGrassPalettes& g) {
-    for (auto& row : g.cells)
-        for (PPal& p : row)
-            disp_palette(p);
+    for (int32_t r = 0; r < 8; ++r)
+        for (int32_t c = 0; c < 8; ++c)
+            if (r != 4 || c != 4) disp_palette(g.cells[r][c]);
     g.centre = nullptr;
-}
-
-void colors_was_changed() {
-    if (palregs)
-        for (int32_t n = 0; n < int32_t(palregs->size()); ++n)
-            reapply_changes(n);
-    if (RebuildUnitPalettes) RebuildUnitPalettes();
 }
 
 } // namespace kelm
@@ -244,7 +246,7 @@ void zrus_paletu_budovy(TBuildingPalettes& out) {
     disp_palette(out.budpal1);
     disp_palette(out.budpal2);
     disp_palette(out.budzbranpal);
-    for (PPal& p : out.budpalanim)
+    for (UPal& p : out.budpalanim)
         disp_palette(p);
 }
 

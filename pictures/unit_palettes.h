@@ -2,12 +2,13 @@
 // palettes of the sprite sets and the colours of its side, skin and hair. Every unit owns private
 // copies; recolouring (a side change, a vehicle losing its driver) rewrites the ramps in place.
 //
-// The builders take what they read of a unit as plain values, so the unit model calls them with
-// its fields and stores the palettes they give back (and sets its `changed` flag).
+// The builders here take what they read of a unit as plain values; unit_recolour.h wraps them for
+// the unit records, corpses, battle flags, cursors, projectiles and grass.
 #pragma once
 
 #include "pictures/palette.h"
 #include "pictures/side_colours.h"
+#include "rules/people_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -17,10 +18,15 @@
 
 namespace kelm {
 
-// Class types of humans that the recolouring tells apart.
-constexpr int32_t clt_apeman = 6;
-constexpr int32_t clt_animal = 7;
-constexpr int32_t clt_tiger = 8;
+// A palette a unit record (or a corpse, a battle flag) owns; the records hold it by a plain
+// pointer and hand it to the drawing as a palette.
+struct TUnitPalette : tpal {};
+using UPal = std::unique_ptr<TUnitPalette>;
+
+// A new copy of src (nil for nil), and the release of one (dropping any registrations).
+UPal copy_unit_palette(const tpal* src);
+void disp_palette(UPal& pal);
+
 constexpr uint32_t HeadFirstColour = 0x303060;
 
 // The side colour a human wears: in campaign 1, mission 15, side 5 wears side 7's colour.
@@ -46,7 +52,7 @@ struct THumanPaletteInput {
 };
 
 struct THumanPalettes {
-    PPal telopal, padpal, hlavapal, dummypal;
+    UPal telopal, padpal, hlavapal, dummypal;
 };
 
 // Builds the four palettes of a human (the old ones are released first).
@@ -71,7 +77,7 @@ struct TVehiclePaletteInput {
 };
 
 struct TVehiclePalettes {
-    PPal podvpal, zbranpal, motorpal, rizenipal;
+    UPal podvpal, zbranpal, motorpal, rizenipal;
 };
 
 void priprav_paletu_pro_vozidlo(const TVehiclePaletteInput& in, TVehiclePalettes& out);
@@ -80,13 +86,13 @@ void zrus_paletu_vozidla(TVehiclePalettes& p);
 
 // A copy of a base palette with ramp 1 in the side colour and its fog half prepared (building
 // parts, building weapons and animation palettes, vehicle weapons, flags).
-PPal side_palette(const tpal* base, uint32_t side_colour);
+UPal side_palette(const tpal* base, uint32_t side_colour);
 
 // Corpses: a human corpse from the dying palette with the head ramps (hair first), a vehicle
 // corpse from its chassis; both darkened to 70 %.
-PPal priprav_paletu_pro_mrtvolu_cloveka(const tpal* dying, uint32_t skin, uint32_t hair,
+UPal priprav_paletu_pro_mrtvolu_cloveka(const tpal* dying, uint32_t skin, uint32_t hair,
                                         const std::string& colorkod, int32_t head_number);
-PPal priprav_paletu_pro_mrtvolu_vozidla(const tpal* chassis, int32_t side, uint32_t side_colour);
+UPal priprav_paletu_pro_mrtvolu_vozidla(const tpal* chassis, int32_t side, uint32_t side_colour);
 
 // Cursors: four copies with ramp 1 grey, green, red and yellow (none, friend, enemy, neutral).
 std::array<PPal, 4> priprav_paletu_pro_kurzor(const tpal* base);
@@ -102,8 +108,9 @@ void priprav_palety_projektilu(const std::array<tpal*, 5>& bases,
                                const std::array<uint32_t, 10>& sideColours,
                                TProjectilePalettes& out);
 
-// The grid of one grass variant: the cells around the centre are owned here, the centre by its
-// sprite set.
+// The grid of one grass variant: the cells around the centre are owned here. The centre is the
+// variant's palette as loaded; the grass loader keeps it in cells[4][4], which the release below
+// leaves alone.
 struct TGrassPalettes {
     std::array<std::array<PPal, 8>, 8> cells;
     tpal* centre = nullptr;
@@ -116,11 +123,6 @@ struct TGrassPalettes {
 void priprav_paletu_travy(TGrassPalettes& g, tpal* centre, const std::string& typeName,
                           const std::string& variantName, bool trampled);
 void zrus_paletu_travy(TGrassPalettes& g);
-
-// After the colour profiles changed: every registered palette is recomputed, then the unit
-// model rebuilds the palettes of its units through the hook.
-extern std::function<void()> RebuildUnitPalettes;
-void colors_was_changed();
 
 } // namespace kelm
 
@@ -139,8 +141,8 @@ struct TBuildingPaletteInput {
 };
 
 struct TBuildingPalettes {
-    PPal budpal, budpal1, budpal2, budzbranpal;
-    std::array<PPal, 4> budpalanim; // 1..3
+    UPal budpal, budpal1, budpal2, budzbranpal;
+    std::array<UPal, 4> budpalanim; // 1..3
 };
 
 // "efekt animace neni 1..3, pri priprave Z-kovych animaci budovy" for an effect outside 1..3.

@@ -32,6 +32,7 @@ bool multiplayer = false;
 bool edit_mode = false;
 bool skirmish_single_xp = false;
 int32_t mission_campaign = 0;
+int32_t mission_number = 0;
 std::function<void(const std::u16string&, int32_t, bool)> SIH_Proc;
 
 int32_t viewing_fog_group() {

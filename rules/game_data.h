@@ -61,12 +61,13 @@ extern TQVUnit* SelectedUnit;
 
 extern std::array<bool, 10> LogSides;
 
-// The viewing player's side, the game's mode and the mission's campaign.
+// The viewing player's side, the game's mode and the running mission's campaign and number.
 extern int32_t ktery_hrac;
 extern bool multiplayer;
 extern bool edit_mode;
 extern bool skirmish_single_xp;
 extern int32_t mission_campaign;
+extern int32_t mission_number;
 
 // The interface's hint handler, set by the front end.
 extern std::function<void(const std::u16string& text, int32_t time, bool to_console)> SIH_Proc;

@@ -9,6 +9,7 @@
 #include "core/text/little_endian.h"
 #include "pictures/colour_formats.h"
 #include "pictures/layer.h"
+#include "pictures/side_colours.h"
 #include "pictures/sprite_file.h"
 #include "platform/tests/support/temp_folder.h"
 
@@ -222,5 +223,15 @@ public:
 private:
     bool old_;
 };
+
+// Whether the 24 entries of ramp slot in pal are the ramp of colour.
+inline bool RampIs(const tpal* pal, int32_t slot, uint32_t colour) {
+    if (!pal) return false;
+    tpal probe{};
+    prepare_color(&probe, slot, RampLength, 1, colour);
+    for (int32_t i = slot; i < slot + RampLength; ++i)
+        if ((*pal)[i] != probe[i]) return false;
+    return true;
+}
 
 } // namespace kelm::test

@@ -10,14 +10,7 @@
 namespace kelm {
 namespace {
 
-// The last entry of ramp slot in pal, as the ramp of colour would fill it.
-bool RampIs(const tpal* pal, int32_t slot, uint32_t colour) {
-    tpal probe{};
-    prepare_color(&probe, slot, RampLength, 1, colour);
-    for (int32_t i = slot; i < slot + RampLength; ++i)
-        if ((*pal)[i] != probe[i]) return false;
-    return true;
-}
+using test::RampIs;
 
 constexpr uint32_t kS = 0x2040FF, kK = 0x3080C0, kH = 0x103050;
 
@@ -80,7 +73,7 @@ TEST_F(UnitPalettesTest, AnimalsAndApemen) {
     in_.tamer_side_colour = 0x00FF00;
     priprav_paletu_pro_cloveka(in_, p);
     EXPECT_TRUE(RampIs(p.telopal.get(), 1, 0x00FF00));
-    in_.class_type = clt_animal;
+    in_.class_type = clt_critter;
     priprav_paletu_pro_cloveka(in_, p);
     EXPECT_EQ((*p.telopal)[1], base_[1]);
 
@@ -126,18 +119,18 @@ TEST_F(UnitPalettesTest, Vehicles) {
     EXPECT_TRUE(RampIs(p.rizenipal.get(), 1, kS));
     zrus_paletu_vozidla(p);
 
-    PPal flag = side_palette(&base_, kS);
+    UPal flag = side_palette(&base_, kS);
     EXPECT_TRUE(RampIs(flag.get(), 1, kS));
     EXPECT_EQ((*flag)[256 + 1], prepare_fogpal_tofog((*flag)[1]));
 }
 
 TEST_F(UnitPalettesTest, CorpsesAndCursors) {
-    PPal human = priprav_paletu_pro_mrtvolu_cloveka(&base_, kK, kH, "xY", 3);
+    UPal human = priprav_paletu_pro_mrtvolu_cloveka(&base_, kK, kH, "xY", 3);
     tpal expected{};
     prepare_color(&expected, 1, 24, 1, kH);
     change_brightness(&expected, &expected, 70);
     EXPECT_EQ((*human)[10], expected[10]);
-    PPal vehicle = priprav_paletu_pro_mrtvolu_vozidla(&base_, 4, kS);
+    UPal vehicle = priprav_paletu_pro_mrtvolu_vozidla(&base_, 4, kS);
     ASSERT_NE(vehicle, nullptr);
     EXPECT_EQ(priprav_paletu_pro_mrtvolu_vozidla(nullptr, 4, kS), nullptr);
     auto cursors = priprav_paletu_pro_kurzor(&base_);
@@ -178,11 +171,6 @@ TEST_F(UnitPalettesTest, ProjectilesGrassAndProfileChanges) {
     priprav_paletu_travy(grass, &centre, "meadow", "short", true); // rebuilt over the same cells
     EXPECT_EQ(palregs->size(), 7u);
 
-    bool rebuilt = false;
-    RebuildUnitPalettes = [&] { rebuilt = true; };
-    colors_was_changed();
-    EXPECT_TRUE(rebuilt);
-    RebuildUnitPalettes = nullptr;
     zrus_paletu_travy(grass);
     EXPECT_EQ(palregs->size(), 1u); // the centre stays registered with its set
     palette_registry_done();
