@@ -3,6 +3,7 @@
 
 #include "sail/compiler/lexer.h"
 #include "sail/runtime/code.h"
+#include "sail/runtime/decoded_code.h"
 
 #include <cstring>
 
@@ -35,6 +36,7 @@ void record_cell_source() {
 }
 
 void prepare_output() {
+    SAIL_code_changed();
     addrp = 0;
     prg.assign(kMaxCodeWords, 0);
     code_module.assign(kMaxCodeWords, 0);

@@ -3,6 +3,7 @@
 
 #include "core/archive/pak_stacks.h"
 #include "core/text/little_endian.h"
+#include "sail/runtime/decoded_code.h"
 #include "sail/runtime/triggers.h"
 
 #include <algorithm>
@@ -134,6 +135,7 @@ int32_t nglob = 0, nexp = 0, nloc = 0;
 std::vector<std::string> loaded_names[3];
 
 void clear_code() {
+    SAIL_code_changed();
     prg.clear();
     addrp = 0;
     strings.clear();
@@ -303,6 +305,7 @@ void SAIL_load_bin_image(const uint8_t* data, size_t size) {
             check_start(t.get());
         for (auto& t : event_triggers)
             check_start(t.get());
+        SAIL_code_changed();
     } catch (...) {
         // A damaged file leaves no half-loaded script behind.
         clear_code();

@@ -4,8 +4,10 @@
 #include "core/diag/error_system.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/runtime/code.h"
+#include "sail/runtime/decoded_code.h"
 #include "sail/runtime/qv_variables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -30,27 +32,6 @@ namespace {
 
 [[noreturn, gnu::noinline, gnu::cold]] void outside_code(int32_t counter) {
     fault("code index " + std::to_string(counter) + " outside the code");
-}
-
-inline int32_t fetch(tmythread& t) {
-    // One unsigned comparison covers both ends.
-    if (static_cast<uint32_t>(t.counter) >= static_cast<uint32_t>(addrp)) outside_code(t.counter);
-    return prg.data()[t.counter++];
-}
-
-inline double fetch_real(tmythread& t) {
-    const uint64_t lo = static_cast<uint32_t>(fetch(t));
-    const uint64_t hi = static_cast<uint32_t>(fetch(t));
-    const uint64_t bits = lo | (hi << 32);
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-
-inline void skip(tmythread& t, int32_t words) {
-    if (t.counter > addrp - words)
-        fault("code index " + std::to_string(addrp) + " outside the code");
-    t.counter += words;
 }
 
 inline void push(tmythread& t, tvalue& v) {
@@ -217,10 +198,9 @@ void compare(tmythread& t, int32_t op) {
     finalize_var(L);
 }
 
-void call(tmythread& t) {
-    const int32_t target = fetch(t);
-    const int32_t level = fetch(t);
-    const int32_t n = fetch(t);
+// Pushes a call frame for a callee at static level `level` with n parameters on the parameter
+// stack; the return address is the thread's counter.
+void call(tmythread& t, int32_t level, int32_t n) {
     if (level < 0 || level >= kSailStackSize) fault("bad call level " + std::to_string(level));
     if (n < 0 || n > t.psp) fault("call with " + std::to_string(n) + " parameters not pushed");
     // The callee's display comes from the caller's chain: the callee's level-k frame is the
@@ -241,7 +221,6 @@ void call(tmythread& t) {
     }
     cpush(t, t.psp - n);
     cpush(t, level);
-    t.counter = target;
 }
 
 void ret(tmythread& t) {
@@ -254,9 +233,7 @@ void ret(tmythread& t) {
     t.counter = cpop(t);
 }
 
-void call_qv(tmythread& t) {
-    const int32_t n = fetch(t);
-    skip(t, 2);
+void call_qv(tmythread& t, int32_t n) {
     finalize_var(t.A);
     try {
         call_sail_fce(n, t.A, t);
@@ -271,177 +248,328 @@ void call_qv(tmythread& t) {
     ppop(t, sfce_arity(n));
 }
 
-// Runs the thread's instructions; with single set, exactly one. Each instruction ends with its
-// own dispatch of the next (threaded code: one indirect jump per handler, which the processor
-// predicts far better than one shared jump). Labels as values are a GNU extension that both
-// g++ and clang provide.
-void execute(tmythread& t, bool single) {
-    static void* const dispatch[kSailOpcodes + 1] = {&&L_unknown,
-                                                     &&L_IFFALSE,
-                                                     &&L_IFTRUE,
-                                                     &&L_GO,
-                                                     &&L_unknown,
-                                                     &&L_ENABLE,
-                                                     &&L_DISABLE,
-                                                     &&L_ENABLE_MARKED,
-                                                     &&L_DISABLE_MARKED,
-                                                     &&L_MARK,
-                                                     &&L_SYNC,
-                                                     &&L_ASYNC,
-                                                     &&L_PLUS,
-                                                     &&L_MINUS,
-                                                     &&L_NEG,
-                                                     &&L_MUL,
-                                                     &&L_DIV,
-                                                     &&L_MOD,
-                                                     &&L_DIVREAL,
-                                                     &&L_INC,
-                                                     &&L_DEC,
-                                                     &&L_EQUAL,
-                                                     &&L_LESS,
-                                                     &&L_LESSEQUAL,
-                                                     &&L_GREATER,
-                                                     &&L_GREATEREQUAL,
-                                                     &&L_NONEQUAL,
-                                                     &&L_AND,
-                                                     &&L_OR,
-                                                     &&L_XOR,
-                                                     &&L_NOT,
-                                                     &&L_unknown,
-                                                     &&L_unknown,
-                                                     &&L_unknown,
-                                                     &&L_unknown,
-                                                     &&L_EMPTY,
-                                                     &&L_LIST,
-                                                     &&L_ADD,
-                                                     &&L_STR,
-                                                     &&L_ARRAY,
-                                                     &&L_unknown,
-                                                     &&L_IN,
-                                                     &&L_UNION,
-                                                     &&L_ISECT,
-                                                     &&L_DIFF,
-                                                     &&L_DOUBLE,
-                                                     &&L_PUSH,
-                                                     &&L_POP,
-                                                     &&L_FOR_IN,
-                                                     &&L_FOR_TO,
-                                                     &&L_FOR_DOWNTO,
-                                                     &&L_PPUSH,
-                                                     &&L_PPOPN,
-                                                     &&L_LD_GLOB,
-                                                     &&L_LD_EXP,
-                                                     &&L_LD_LOC,
-                                                     &&L_LD_QVVAR,
-                                                     &&L_LD_VAR,
-                                                     &&L_LD_FROM_GLOB,
-                                                     &&L_LD_FROM_EXP,
-                                                     &&L_LD_FROM_LOC,
-                                                     &&L_LD_FROM_QVVAR,
-                                                     &&L_LD_FROM_VAR,
-                                                     &&L_LD_ADDR_GLOB,
-                                                     &&L_LD_ADDR_EXP,
-                                                     &&L_LD_ADDR_LOC,
-                                                     &&L_LD_ADDR_QVVAR,
-                                                     &&L_LD_ADDR_VAR,
-                                                     &&L_ST_TO_ADDR,
-                                                     &&L_LD_INT,
-                                                     &&L_LD_REAL,
-                                                     &&L_LD_STRING,
-                                                     &&L_CALL_QV,
-                                                     &&L_CALL,
-                                                     &&L_RET,
-                                                     &&L_END,
-                                                     &&L_NOP,
-                                                     &&L_NOP2,
-                                                     &&L_NOP3,
-                                                     &&L_NOP4,
-                                                     &&L_NOP5,
-                                                     &&L_NOP6};
-    const int64_t limit = single ? 0 : SailStepLimit;
-    int64_t steps = 0;
-    int32_t op;
+// The frame variable (d, n), or null where reading it would fault.
+inline tvalue* frame_var_or_null(tmythread& t, int32_t d, int32_t n) {
+    int32_t base = 0;
+    if (t.csp != 0) {
+        const int32_t pos = t.csp - d - 2;
+        if (d < 0 || pos < 0) return nullptr;
+        base = t.cstack[static_cast<size_t>(pos)];
+    }
+    const int64_t index = int64_t{base} + n - 1;
+    if (static_cast<uint64_t>(index) >= static_cast<uint64_t>(kSailStackSize)) return nullptr;
+    return &t.pstack[static_cast<size_t>(index)];
+}
+
+// The frame variable an address with a known frame names, or null for any other address.
+inline tvalue* framed_address_or_null(tmythread& t, const tvalue& a) {
+    if (a.typ != value_addr || a.addrtype < 0 || a.addrbase < 0) return nullptr;
+    const int64_t index = int64_t{a.addrbase} + a.intval - 1;
+    if (static_cast<uint64_t>(index) >= static_cast<uint64_t>(kSailStackSize)) return nullptr;
+    return &t.pstack[static_cast<size_t>(index)];
+}
+
+// A binary operation on two integers as the single instructions compute it (for DIV and MOD
+// the right operand is neither 0 nor -1).
+inline int32_t int_op(int32_t op, int32_t l, int32_t r) {
+    switch (op) {
+    case PLUS:
+        return wrap(int64_t{l} + r);
+    case MINUS:
+        return wrap(int64_t{l} - r);
+    case MUL:
+        return wrap(int64_t{l} * r);
+    case DIV:
+        return l / r;
+    case MOD:
+        return l % r;
+    case EQUAL:
+        return l == r;
+    case LESS:
+        return l < r;
+    case LESSEQUAL:
+        return l <= r;
+    case GREATER:
+        return l > r;
+    case GREATEREQUAL:
+        return l >= r;
+    default:
+        return l != r;
+    }
+}
+
+// The record where the thread's counter points; a counter outside the code faults as reading
+// the opcode there would.
+inline const tinst* record_at(const tinst* code, const tmythread& t) {
+    if (t.counter >= 0 && t.counter < std::clamp(addrp, 0, static_cast<int32_t>(prg.size())))
+        return code + t.counter;
+    outside_code(t.counter);
+}
+
+// Runs the thread's instructions; with single set, exactly one, read straight from the code
+// words. A run goes through the decoded records instead (decoded_code.h). Each handler ends
+// with its own dispatch of the next (threaded code: one indirect jump per handler, which the
+// processor predicts far better than one shared jump). Labels as values are a GNU extension
+// that both g++ and clang provide. With limited set, SailStepLimit jumps and calls end the run.
+template <bool single, bool limited> void execute(tmythread& t) {
+#define KELM_BINARY_INT_OPS(prefix)                                                                \
+    &&prefix##PLUS, &&prefix##MINUS, &&L_unknown, &&prefix##MUL, &&prefix##DIV, &&prefix##MOD,     \
+        &&L_unknown, &&L_unknown, &&L_unknown, &&prefix##EQUAL, &&prefix##LESS,                    \
+        &&prefix##LESSEQUAL, &&prefix##GREATER, &&prefix##GREATEREQUAL, &&prefix##NONEQUAL
+#define KELM_ARITH_PAIRS(first)                                                                    \
+    &&L_var_int_##first##_PLUS, &&L_var_int_##first##_MINUS, &&L_var_int_##first##_MUL,            \
+        &&L_var_int_##first##_DIV, &&L_var_int_##first##_MOD
+    static void* const dispatch[kSailHandlers] = {&&L_unknown,
+                                                  &&L_IFFALSE,
+                                                  &&L_IFTRUE,
+                                                  &&L_GO,
+                                                  &&L_unknown,
+                                                  &&L_ENABLE,
+                                                  &&L_DISABLE,
+                                                  &&L_ENABLE_MARKED,
+                                                  &&L_DISABLE_MARKED,
+                                                  &&L_MARK,
+                                                  &&L_SYNC,
+                                                  &&L_ASYNC,
+                                                  &&L_PLUS,
+                                                  &&L_MINUS,
+                                                  &&L_NEG,
+                                                  &&L_MUL,
+                                                  &&L_DIV,
+                                                  &&L_MOD,
+                                                  &&L_DIVREAL,
+                                                  &&L_INC,
+                                                  &&L_DEC,
+                                                  &&L_EQUAL,
+                                                  &&L_LESS,
+                                                  &&L_LESSEQUAL,
+                                                  &&L_GREATER,
+                                                  &&L_GREATEREQUAL,
+                                                  &&L_NONEQUAL,
+                                                  &&L_AND,
+                                                  &&L_OR,
+                                                  &&L_XOR,
+                                                  &&L_NOT,
+                                                  &&L_unknown,
+                                                  &&L_unknown,
+                                                  &&L_unknown,
+                                                  &&L_unknown,
+                                                  &&L_EMPTY,
+                                                  &&L_LIST,
+                                                  &&L_ADD,
+                                                  &&L_STR,
+                                                  &&L_ARRAY,
+                                                  &&L_unknown,
+                                                  &&L_IN,
+                                                  &&L_UNION,
+                                                  &&L_ISECT,
+                                                  &&L_DIFF,
+                                                  &&L_DOUBLE,
+                                                  &&L_PUSH,
+                                                  &&L_POP,
+                                                  &&L_FOR_IN,
+                                                  &&L_FOR_TO,
+                                                  &&L_FOR_DOWNTO,
+                                                  &&L_PPUSH,
+                                                  &&L_PPOPN,
+                                                  &&L_LD_GLOB,
+                                                  &&L_LD_EXP,
+                                                  &&L_LD_LOC,
+                                                  &&L_LD_QVVAR,
+                                                  &&L_LD_VAR,
+                                                  &&L_LD_FROM_GLOB,
+                                                  &&L_LD_FROM_EXP,
+                                                  &&L_LD_FROM_LOC,
+                                                  &&L_LD_FROM_QVVAR,
+                                                  &&L_LD_FROM_VAR,
+                                                  &&L_LD_ADDR_GLOB,
+                                                  &&L_LD_ADDR_EXP,
+                                                  &&L_LD_ADDR_LOC,
+                                                  &&L_LD_ADDR_QVVAR,
+                                                  &&L_LD_ADDR_VAR,
+                                                  &&L_ST_TO_ADDR,
+                                                  &&L_LD_INT,
+                                                  &&L_LD_REAL,
+                                                  &&L_LD_STRING,
+                                                  &&L_CALL_QV,
+                                                  &&L_CALL,
+                                                  &&L_RET,
+                                                  &&L_END,
+                                                  &&L_NOP,
+                                                  &&L_NOP2,
+                                                  &&L_NOP3,
+                                                  &&L_NOP4,
+                                                  &&L_NOP5,
+                                                  &&L_NOP6,
+                                                  &&L_outside,
+                                                  &&L_truncated,
+                                                  &&L_push_var,
+                                                  &&L_push_addr_var,
+                                                  &&L_push_addr_var_var,
+                                                  KELM_BINARY_INT_OPS(L_push_int_),
+                                                  KELM_BINARY_INT_OPS(L_var_int_),
+                                                  &&L_store_PLUS,
+                                                  &&L_store_MINUS,
+                                                  &&L_unknown,
+                                                  &&L_store_MUL,
+                                                  &&L_store_go_PLUS,
+                                                  &&L_store_go_MINUS,
+                                                  &&L_unknown,
+                                                  &&L_store_go_MUL,
+                                                  &&L_store_for_PLUS,
+                                                  &&L_store_for_MINUS,
+                                                  &&L_unknown,
+                                                  &&L_store_for_MUL,
+                                                  KELM_ARITH_PAIRS(PLUS),
+                                                  KELM_ARITH_PAIRS(MINUS),
+                                                  KELM_ARITH_PAIRS(MUL),
+                                                  KELM_ARITH_PAIRS(DIV),
+                                                  KELM_ARITH_PAIRS(MOD),
+                                                  &&L_for_to_jump,
+                                                  &&L_for_downto_jump};
+#undef KELM_BINARY_INT_OPS
+#undef KELM_ARITH_PAIRS
+    // Jumps and calls left before the run counts as runaway.
+    // (Without a limit the count is left out altogether: a counter kept in memory would chain
+    // every loop turn to the one before.)
+    int64_t budget = limited ? SailStepLimit : 0;
     tvalue& A = t.A;
+    const tinst* code = nullptr;
+    const tinst* ip;
+    tinst one;
+    this_thread = &t;
+    if constexpr (single) {
+        const int32_t size = std::clamp(addrp, 0, static_cast<int32_t>(prg.size()));
+        if (t.counter < 0 || t.counter >= size) outside_code(t.counter);
+        decode_instruction(prg.data(), size, t.counter, one);
+        ip = &one;
+    } else {
+        code = decoded_code();
+        ip = record_at(code, t);
+    }
+// Every handler of a single instruction starts here: the counter is past its operands, the
+// last opcode read is its own.
+#define ENTER                                                                                      \
+    do {                                                                                           \
+        t.counter = ip->next;                                                                      \
+        lastSail = ip->pos + 1;                                                                    \
+    } while (false)
+// A combined record whose fast path does not apply runs its first instruction alone.
+#define ALONE_IF(failed)                                                                           \
+    if (__builtin_expect(static_cast<bool>(failed), 0)) goto* dispatch[ip->op]
 // After an instruction that cannot end the thread nor make it wait.
 #define NEXT                                                                                       \
     do {                                                                                           \
-        if (single) return;                                                                        \
-        goto next_instruction;                                                                     \
+        if constexpr (single) return;                                                              \
+        ip = ip->to_next;                                                                          \
+        goto* dispatch[ip->handler];                                                               \
     } while (false)
-// After a built-in call or END, which can.
+#define NEXT_COMBINED                                                                              \
+    do {                                                                                           \
+        ip = ip->to_fnext;                                                                         \
+        goto* dispatch[ip->handler];                                                               \
+    } while (false)
+// A combined record that ends with a jump.
+#define NEXT_COMBINED_COUNTED                                                                      \
+    do {                                                                                           \
+        if (limited && --budget < 0) {                                                             \
+            lastSail = ip->flast;                                                                  \
+            t.counter = ip->to_fnext->pos;                                                         \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        NEXT_COMBINED;                                                                             \
+    } while (false)
+// After a built-in call or END, which can; the built-in may have run other threads.
 #define NEXT_CHECKED                                                                               \
     do {                                                                                           \
         this_thread = &t;                                                                          \
         if (single || !t.running || t.waiting.typ != no_event) return;                             \
-        goto next_instruction;                                                                     \
+        code = decoded_code();                                                                     \
+        ip = record_at(code, t);                                                                   \
+        goto* dispatch[ip->handler];                                                               \
     } while (false)
-// After a jump or a call: a runaway loop or recursion passes here.
-#define NEXT_COUNTED                                                                               \
+// Goes on at a record after a jump or a call: a runaway loop or recursion passes here.
+#define NEXT_COUNTED(record)                                                                       \
     do {                                                                                           \
-        if (single) return;                                                                        \
-        if (limit > 0 && ++steps > limit) fault("script ran too long without waiting");            \
-        goto next_instruction;                                                                     \
+        ip = (record);                                                                             \
+        if (limited && --budget < 0) {                                                             \
+            t.counter = ip->pos;                                                                   \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        goto* dispatch[ip->handler];                                                               \
     } while (false)
-    this_thread = &t;
-next_instruction:
-    op = fetch(t);
-    lastSail = t.counter;
-    goto* dispatch[static_cast<uint32_t>(op) <= static_cast<uint32_t>(kSailOpcodes) ? op : 0];
+    goto* dispatch[ip->handler];
 
-L_IFFALSE : {
-    const int32_t target = fetch(t);
-    if ((A.typ == value_int ? A.intval : to_int(A)) == 0) t.counter = target;
-    NEXT_COUNTED;
-}
-L_IFTRUE : {
-    const int32_t target = fetch(t);
-    if ((A.typ == value_int ? A.intval : to_int(A)) != 0) t.counter = target;
-    NEXT_COUNTED;
-}
+L_IFFALSE:
+    ENTER;
+    if constexpr (single) {
+        if ((A.typ == value_int ? A.intval : to_int(A)) == 0) t.counter = ip->a;
+        return;
+    }
+    NEXT_COUNTED((A.typ == value_int ? A.intval : to_int(A)) == 0 ? ip->to_jump : ip->to_next);
+L_IFTRUE:
+    ENTER;
+    if constexpr (single) {
+        if ((A.typ == value_int ? A.intval : to_int(A)) != 0) t.counter = ip->a;
+        return;
+    }
+    NEXT_COUNTED((A.typ == value_int ? A.intval : to_int(A)) != 0 ? ip->to_jump : ip->to_next);
 L_GO:
-    t.counter = fetch(t);
-    NEXT_COUNTED;
+    ENTER;
+    if constexpr (single) {
+        t.counter = ip->a;
+        return;
+    }
+    NEXT_COUNTED(ip->to_jump);
 L_ENABLE:
 L_DISABLE:
-    if (t.trigger) t.trigger->enabled = op == ENABLE;
+    ENTER;
+    if (t.trigger) t.trigger->enabled = ip->op == ENABLE;
     NEXT;
 L_ENABLE_MARKED:
 L_DISABLE_MARKED : {
+    ENTER;
     const int32_t m = to_int(A);
     for (auto& tr : triggers)
-        if (tr->mark == m) tr->enabled = op == ENABLE_MARKED;
+        if (tr->mark == m) tr->enabled = ip->op == ENABLE_MARKED;
     for (int32_t i = 1; i <= kSailEvents; ++i)
         if (event_triggers[i] && event_triggers[i]->mark == m)
-            event_triggers[i]->enabled = op == ENABLE_MARKED;
+            event_triggers[i]->enabled = ip->op == ENABLE_MARKED;
     NEXT;
 }
 L_MARK:
+    ENTER;
     if (t.trigger) t.trigger->mark = to_int(A);
     NEXT;
 L_SYNC:
+    ENTER;
     t.sync = true;
     NEXT;
 L_ASYNC:
+    ENTER;
     t.sync = false;
     NEXT;
 L_PLUS:
 L_MINUS:
 L_MUL : {
+    ENTER;
     tvalue& L = top(t);
     if (L.typ == value_int && A.typ == value_int) {
-        const int64_t l = L.intval, r = A.intval;
-        A.intval = wrap(op == PLUS ? l + r : op == MINUS ? l - r : l * r);
+        A.intval = int_op(ip->op, L.intval, A.intval);
         --t.esp;
     } else {
-        arithmetic(t, op);
+        arithmetic(t, ip->op);
     }
     NEXT;
 }
 L_NEG:
+    ENTER;
     set_int(A, wrap(-int64_t{to_int(A)}));
     NEXT;
 L_DIV:
 L_MOD : {
+    ENTER;
+    const int32_t op = ip->op;
     tvalue& L = pop(t);
     if (L.typ == value_int && A.typ == value_int && A.intval != 0 && A.intval != -1) {
         A.intval = op == DIV ? L.intval / A.intval : L.intval % A.intval;
@@ -463,6 +591,7 @@ L_MOD : {
     NEXT;
 }
 L_DIVREAL : {
+    ENTER;
     tvalue& L = pop(t);
     const double r = to_real(A);
     const double l = to_real(L);
@@ -476,9 +605,11 @@ L_DIVREAL : {
     NEXT;
 }
 L_INC:
+    ENTER;
     set_int(A, wrap(int64_t{to_int(A)} + 1));
     NEXT;
 L_DEC:
+    ENTER;
     set_int(A, wrap(int64_t{to_int(A)} - 1));
     NEXT;
 L_EQUAL:
@@ -487,44 +618,55 @@ L_LESSEQUAL:
 L_GREATER:
 L_GREATEREQUAL:
 L_NONEQUAL:
-    compare(t, op);
+    ENTER;
+    compare(t, ip->op);
     NEXT;
 L_AND:
 L_OR:
 L_XOR : {
+    ENTER;
     tvalue& L = pop(t);
     const bool l = to_bool(L), r = to_bool(A);
     finalize_var(L);
-    set_bool(A, op == AND ? (l && r) : op == OR ? (l || r) : (l != r));
+    set_bool(A, ip->op == AND ? (l && r) : ip->op == OR ? (l || r) : (l != r));
     NEXT;
 }
 L_NOT:
+    ENTER;
     set_bool(A, !to_bool(A));
     NEXT;
 L_EMPTY:
+    ENTER;
     empty_list(A);
     NEXT;
 L_LIST : {
+    ENTER;
     tvalue& L = pop(t);
     add_item_at_begin(A, L);
     finalize_var(L);
     NEXT;
 }
 L_ADD : {
+    ENTER;
     tvalue& L = pop(t);
     join_lists(A, L);
     finalize_var(L);
     NEXT;
 }
-L_STR : {
-    tvalue& L = pop(t);
-    std::string text = to_string(L);
-    text += to_string(A);
-    finalize_var(L);
-    set_string(A, text);
+L_STR:
+    ENTER;
+    {
+        // (Locals with destructors end before the dispatch: an indirect jump may not leave
+        // their scope.)
+        tvalue& L = pop(t);
+        std::string text = to_string(L);
+        text += to_string(A);
+        finalize_var(L);
+        set_string(A, text);
+    }
     NEXT;
-}
 L_ARRAY : {
+    ENTER;
     tvalue& L = pop(t);
     int32_t i = to_int(A);
     const tlist* e = to_list(L);
@@ -540,6 +682,7 @@ L_ARRAY : {
     NEXT;
 }
 L_IN : {
+    ENTER;
     tvalue& L = pop(t);
     const bool in = is_in_list(L, A);
     finalize_var(L);
@@ -549,26 +692,31 @@ L_IN : {
 L_UNION:
 L_ISECT:
 L_DIFF : {
+    ENTER;
     tvalue& L = pop(t);
-    if (op == UNION)
+    if (ip->op == UNION)
         list_union(L, A);
-    else if (op == ISECT)
+    else if (ip->op == ISECT)
         list_isect(L, A);
     else
         list_diff(L, A);
     finalize_var(L);
     NEXT;
 }
-L_DOUBLE : {
-    tvalue copy;
-    copy_value(copy, top(t));
-    push(t, copy);
+L_DOUBLE:
+    ENTER;
+    {
+        tvalue copy;
+        copy_value(copy, top(t));
+        push(t, copy);
+    }
     NEXT;
-}
 L_PUSH:
+    ENTER;
     push(t, A);
     NEXT;
 L_POP : {
+    ENTER;
     tvalue& L = pop(t);
     if (owns_nothing(L) && owns_nothing(A)) {
         copy_plain(A, L);
@@ -579,6 +727,7 @@ L_POP : {
     NEXT;
 }
 L_FOR_IN : {
+    ENTER;
     if (t.esp < 2) fault("expression stack empty");
     tvalue& list = t.estack[static_cast<size_t>(t.esp - 1)];
     const tvalue& address = t.estack[static_cast<size_t>(t.esp - 2)];
@@ -599,6 +748,8 @@ L_FOR_IN : {
 }
 L_FOR_TO:
 L_FOR_DOWNTO : {
+    ENTER;
+    const bool up = ip->op == FOR_TO;
     if (t.esp < 2) fault("expression stack empty");
     const int32_t bound = to_int(t.estack[static_cast<size_t>(t.esp - 1)]);
     const tvalue& address = t.estack[static_cast<size_t>(t.esp - 2)];
@@ -610,41 +761,30 @@ L_FOR_DOWNTO : {
     int32_t v;
     tvalue* var = address_target(t, address);
     if (var && owns_nothing(*var)) {
-        v = wrap(int64_t{to_int(*var)} + (op == FOR_TO ? 1 : -1));
+        v = wrap(int64_t{to_int(*var)} + (up ? 1 : -1));
         var->typ = value_int;
         var->intval = v;
     } else {
-        v = wrap(int64_t{int_at_address(t, address)} + (op == FOR_TO ? 1 : -1));
+        v = wrap(int64_t{int_at_address(t, address)} + (up ? 1 : -1));
         int_to_address(t, address, v);
     }
-    set_bool(A, op == FOR_TO ? bound >= v : bound <= v);
+    set_bool(A, up ? bound >= v : bound <= v);
     NEXT;
 }
 L_PPUSH:
+    ENTER;
     ppush(t, A);
     NEXT;
 L_PPOPN:
-    ppop(t, fetch(t));
+    ENTER;
+    ppop(t, ip->a);
     NEXT;
 L_LD_GLOB:
 L_LD_EXP:
-L_LD_LOC : {
-    const int32_t n = fetch(t);
-    skip(t, 2);
-    const tvalue& v = variable_of(t, op, 0, n);
-    if (v.typ == value_int && A.typ <= value_real) {
-        A.typ = value_int;
-        A.intval = v.intval;
-    } else {
-        copy_value(A, v);
-    }
-    NEXT;
-}
+L_LD_LOC:
 L_LD_VAR : {
-    const int32_t d = fetch(t);
-    const int32_t n = fetch(t);
-    skip(t, 1);
-    const tvalue& v = variable_of(t, op, d, n);
+    ENTER;
+    const tvalue& v = variable_of(t, ip->op, ip->a, ip->op == LD_VAR ? ip->b : ip->a);
     if (v.typ == value_int && A.typ <= value_real) {
         A.typ = value_int;
         A.intval = v.intval;
@@ -653,23 +793,21 @@ L_LD_VAR : {
     }
     NEXT;
 }
-L_LD_QVVAR : {
-    const int32_t n = fetch(t);
-    skip(t, 2);
-    tvalue v;
-    read_sail_variable(n, v);
-    A = std::move(v);
+L_LD_QVVAR:
+    ENTER;
+    {
+        tvalue v;
+        read_sail_variable(ip->a, v);
+        A = std::move(v);
+    }
     NEXT;
-}
 L_LD_FROM_GLOB:
 L_LD_FROM_EXP:
 L_LD_FROM_LOC:
 L_LD_FROM_VAR : {
-    int32_t d = 0;
-    if (op == LD_FROM_VAR) d = fetch(t);
-    const int32_t n = fetch(t);
-    skip(t, op == LD_FROM_VAR ? 1 : 2);
-    const tvalue& holder = variable_of(t, op, d, n);
+    ENTER;
+    const bool framed = ip->op == LD_FROM_VAR;
+    const tvalue& holder = variable_of(t, ip->op, framed ? ip->a : 0, framed ? ip->b : ip->a);
     if (holder.typ == value_addr) {
         tvalue v;
         get_from_address(t, holder, v);
@@ -681,34 +819,39 @@ L_LD_FROM_VAR : {
     NEXT;
 }
 L_LD_FROM_QVVAR:
+    // Raised before the operands are read.
+    t.counter = ip->pos + 1;
+    lastSail = ip->pos + 1;
     throw ESailError("Unexpected instruction LD_FROM_QVVAR");
 L_LD_ADDR_GLOB:
 L_LD_ADDR_EXP:
 L_LD_ADDR_LOC:
 L_LD_ADDR_QVVAR : {
-    const int32_t n = fetch(t);
-    skip(t, 2);
+    ENTER;
+    const int32_t op = ip->op;
     const int8_t kind = op == LD_ADDR_GLOB  ? addr_global
                         : op == LD_ADDR_EXP ? addr_export
                         : op == LD_ADDR_LOC ? addr_module
                                             : addr_qvvar;
-    set_address(A, kind, n);
+    set_address(A, kind, ip->a);
     NEXT;
 }
 L_LD_ADDR_VAR : {
-    const int32_t d = fetch(t);
-    const int32_t n = fetch(t);
-    skip(t, 1);
+    ENTER;
+    const int32_t d = ip->a;
     if (d < 0 || d > 127) fault("frame level " + std::to_string(d) + " outside the call frames");
-    set_address(A, static_cast<int8_t>(d), n, frame_base(t, d));
+    set_address(A, static_cast<int8_t>(d), ip->b, frame_base(t, d));
     NEXT;
 }
 L_ST_TO_ADDR : {
+    ENTER;
     tvalue& a = pop(t);
     if (a.typ == value_addr) {
         tvalue* var = address_target(t, a);
         if (var && owns_nothing(*var) && owns_nothing(A))
             copy_plain(*var, A);
+        else if (var && (ip->flags & inst_a_dead))
+            *var = std::move(A); // the next instruction overwrites A: no copy needed
         else
             set_to_address(t, a, A);
     } else {
@@ -717,48 +860,281 @@ L_ST_TO_ADDR : {
     finalize_var(a);
     NEXT;
 }
-L_LD_INT : {
-    const int32_t k = fetch(t);
+L_LD_INT:
+    ENTER;
     if (A.typ > value_real) finalize_var(A);
     A.typ = value_int;
-    A.intval = k;
+    A.intval = ip->a;
+    NEXT;
+L_LD_REAL : {
+    ENTER;
+    const uint64_t bits =
+        uint64_t{static_cast<uint32_t>(ip->a)} | (uint64_t{static_cast<uint32_t>(ip->b)} << 32);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    set_real(A, d);
     NEXT;
 }
-L_LD_REAL:
-    set_real(A, fetch_real(t));
-    NEXT;
 L_LD_STRING : {
-    const int32_t s = fetch(t);
+    ENTER;
+    const int32_t s = ip->a;
     if (s < 1 || s > static_cast<int32_t>(strings.size()))
         fault("string " + std::to_string(s) + " outside the string table");
     set_string(A, std::make_unique<tmystring>(*strings[static_cast<size_t>(s - 1)]));
     NEXT;
 }
 L_CALL_QV:
-    call_qv(t);
+    ENTER;
+    call_qv(t, ip->a);
     NEXT_CHECKED;
 L_CALL:
-    call(t);
-    NEXT_COUNTED;
+    ENTER;
+    call(t, ip->b, ip->c);
+    if constexpr (single) {
+        t.counter = ip->a;
+        return;
+    }
+    NEXT_COUNTED(ip->to_jump);
 L_RET:
+    ENTER;
     ret(t);
-    NEXT;
+    if constexpr (single) return;
+    ip = record_at(code, t);
+    goto* dispatch[ip->handler];
 L_END:
+    ENTER;
     t.running = false;
     NEXT_CHECKED;
 L_NOP:
-    NEXT;
 L_NOP2:
 L_NOP3:
 L_NOP4:
 L_NOP5:
 L_NOP6:
-    skip(t, op - NOP);
+    ENTER;
     NEXT;
 L_unknown:
-    runtime_error(&t, "unknown instruction code " + std::to_string(op) + ", instruction ignored");
+    ENTER;
+    runtime_error(&t,
+                  "unknown instruction code " + std::to_string(ip->a) + ", instruction ignored");
     NEXT;
+L_outside:
+    t.counter = ip->pos;
+    outside_code(ip->pos);
+L_truncated:
+    t.counter = ip->a;
+    lastSail = ip->pos + 1;
+    outside_code(ip->b);
+
+L_push_var : {
+    tvalue* v = frame_var_or_null(t, ip->a, ip->b);
+    ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize);
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
+    ALONE_IF(!owns_nothing(slot));
+    copy_plain(slot, *v);
+    ++t.esp;
+    A.typ = value_undef;
+    NEXT_COMBINED;
+}
+L_push_addr_var : {
+    int32_t base = 0;
+    if (t.csp != 0) {
+        const int32_t pos = t.csp - ip->a - 2;
+        ALONE_IF(pos < 0);
+        base = t.cstack[static_cast<size_t>(pos)];
+    }
+    ALONE_IF(!owns_nothing(A) || t.esp >= kSailStackSize);
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
+    ALONE_IF(!owns_nothing(slot));
+    slot.typ = value_addr;
+    slot.addrtype = static_cast<int8_t>(ip->a);
+    slot.intval = ip->b;
+    slot.addrbase = base;
+    ++t.esp;
+    A.typ = value_undef;
+    NEXT_COMBINED;
+}
+L_push_addr_var_var : {
+    int32_t base = 0;
+    if (t.csp != 0) {
+        const int32_t pos = t.csp - ip->a - 2;
+        ALONE_IF(pos < 0);
+        base = t.cstack[static_cast<size_t>(pos)];
+    }
+    const tvalue* v = frame_var_or_null(t, ip->d2, ip->c);
+    ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize - 1);
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
+    tvalue& slot2 = t.estack[static_cast<size_t>(t.esp + 1)];
+    ALONE_IF(!owns_nothing(slot) || !owns_nothing(slot2));
+    slot.typ = value_addr;
+    slot.addrtype = static_cast<int8_t>(ip->a);
+    slot.intval = ip->b;
+    slot.addrbase = base;
+    copy_plain(slot2, *v);
+    t.esp += 2;
+    A.typ = value_undef;
+    NEXT_COMBINED;
+}
+// PUSH; LD_INT k; DIV or MOD, k neither 0 nor -1
+#define KELM_PUSH_INT_DIVIDE(OP)                                                                   \
+    L_push_int_##OP : {                                                                            \
+        ALONE_IF(A.typ != value_int || t.esp >= kSailStackSize);                                   \
+        A.intval = divide_by_constant(OP, A.intval, ip->c, *ip);                                   \
+        NEXT_COMBINED;                                                                             \
+    }
+    KELM_PUSH_INT_DIVIDE(DIV)
+    KELM_PUSH_INT_DIVIDE(MOD)
+#undef KELM_PUSH_INT_DIVIDE
+// PUSH; LD_INT k; op
+#define KELM_PUSH_INT_OP(OP)                                                                       \
+    L_push_int_##OP : ALONE_IF(A.typ != value_int || t.esp >= kSailStackSize);                     \
+    A.intval = int_op(OP, A.intval, ip->c);                                                        \
+    NEXT_COMBINED;
+// LD_VAR d n; PUSH; LD_INT k; op
+#define KELM_VAR_INT_OP(OP)                                                                        \
+    L_var_int_##OP : {                                                                             \
+        const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
+        ALONE_IF(!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize);        \
+        A.typ = value_int;                                                                         \
+        A.intval = int_op(OP, v->intval, ip->c);                                                   \
+        NEXT_COMBINED;                                                                             \
+    }
+    KELM_PUSH_INT_OP(PLUS)
+    KELM_PUSH_INT_OP(MINUS)
+    KELM_PUSH_INT_OP(MUL)
+    KELM_PUSH_INT_OP(EQUAL)
+    KELM_PUSH_INT_OP(LESS)
+    KELM_PUSH_INT_OP(LESSEQUAL)
+    KELM_PUSH_INT_OP(GREATER)
+    KELM_PUSH_INT_OP(GREATEREQUAL)
+    KELM_PUSH_INT_OP(NONEQUAL)
+    KELM_VAR_INT_OP(PLUS)
+    KELM_VAR_INT_OP(MINUS)
+    KELM_VAR_INT_OP(MUL)
+    KELM_VAR_INT_OP(DIV)
+    KELM_VAR_INT_OP(MOD)
+    KELM_VAR_INT_OP(EQUAL)
+    KELM_VAR_INT_OP(LESS)
+    KELM_VAR_INT_OP(LESSEQUAL)
+    KELM_VAR_INT_OP(GREATER)
+    KELM_VAR_INT_OP(GREATEREQUAL)
+    KELM_VAR_INT_OP(NONEQUAL)
+// LD_VAR d n; PUSH; LD_INT k; op1; PUSH; LD_INT k2; op2
+#define KELM_VAR_INT_OP2(OP1, OP2)                                                                 \
+    L_var_int_##OP1##_##OP2 : {                                                                    \
+        const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
+        ALONE_IF(!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize);        \
+        A.typ = value_int;                                                                         \
+        const int32_t first = int_op(OP1, v->intval, ip->c);                                       \
+        A.intval = OP2 == DIV || OP2 == MOD ? divide_by_constant(OP2, first, ip->k2, *ip)          \
+                                            : int_op(OP2, first, ip->k2);                          \
+        NEXT_COMBINED;                                                                             \
+    }
+#define KELM_VAR_INT_OP2_ALL(OP1)                                                                  \
+    KELM_VAR_INT_OP2(OP1, PLUS)                                                                    \
+    KELM_VAR_INT_OP2(OP1, MINUS)                                                                   \
+    KELM_VAR_INT_OP2(OP1, MUL)                                                                     \
+    KELM_VAR_INT_OP2(OP1, DIV)                                                                     \
+    KELM_VAR_INT_OP2(OP1, MOD)
+    KELM_VAR_INT_OP2_ALL(PLUS)
+    KELM_VAR_INT_OP2_ALL(MINUS)
+    KELM_VAR_INT_OP2_ALL(MUL)
+    KELM_VAR_INT_OP2_ALL(DIV)
+    KELM_VAR_INT_OP2_ALL(MOD)
+#undef KELM_VAR_INT_OP2_ALL
+#undef KELM_VAR_INT_OP2
+#undef KELM_PUSH_INT_OP
+#undef KELM_VAR_INT_OP
+// op; ST_TO_ADDR with both operands integers and a frame variable to store into
+#define KELM_OP_STORE(OP, name, next)                                                              \
+    L_##name##OP : {                                                                               \
+        ALONE_IF(t.esp < 2 || A.typ != value_int);                                                 \
+        const tvalue& L = t.estack[static_cast<size_t>(t.esp - 1)];                                \
+        ALONE_IF(L.typ != value_int);                                                              \
+        tvalue& a = t.estack[static_cast<size_t>(t.esp - 2)];                                      \
+        tvalue* var = framed_address_or_null(t, a);                                                \
+        ALONE_IF(!var || !owns_nothing(*var));                                                     \
+        A.intval = int_op(OP, L.intval, A.intval);                                                 \
+        copy_plain(*var, A);                                                                       \
+        t.esp -= 2;                                                                                \
+        next;                                                                                      \
+    }
+    KELM_OP_STORE(PLUS, store_, NEXT_COMBINED)
+    KELM_OP_STORE(MINUS, store_, NEXT_COMBINED)
+    KELM_OP_STORE(MUL, store_, NEXT_COMBINED)
+    KELM_OP_STORE(PLUS, store_go_, NEXT_COMBINED_COUNTED)
+    KELM_OP_STORE(MINUS, store_go_, NEXT_COMBINED_COUNTED)
+    KELM_OP_STORE(MUL, store_go_, NEXT_COMBINED_COUNTED)
+#undef KELM_OP_STORE
+// FOR_TO or FOR_DOWNTO; IFFALSE with an integer bound and an integer frame variable
+#define KELM_FOR_JUMP(name, step, test)                                                            \
+    L_##name : {                                                                                   \
+        ALONE_IF(t.esp < 2 || !owns_nothing(A));                                                   \
+        const tvalue& bound = t.estack[static_cast<size_t>(t.esp - 1)];                            \
+        ALONE_IF(bound.typ != value_int);                                                          \
+        tvalue* var = framed_address_or_null(t, t.estack[static_cast<size_t>(t.esp - 2)]);         \
+        ALONE_IF(!var || var->typ != value_int);                                                   \
+        const int32_t v = wrap(int64_t{var->intval} + (step));                                     \
+        var->intval = v;                                                                           \
+        const bool again = bound.intval test v;                                                    \
+        A.typ = value_int;                                                                         \
+        A.intval = again;                                                                          \
+        const tinst* to = again ? ip->to_fnext : ip->to_jump;                                      \
+        if (limited && --budget < 0) {                                                             \
+            lastSail = ip->flast;                                                                  \
+            t.counter = to->pos;                                                                   \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        ip = to;                                                                                   \
+        goto* dispatch[ip->handler];                                                               \
+    }
+    KELM_FOR_JUMP(for_to_jump, 1, >=)
+    KELM_FOR_JUMP(for_downto_jump, -1, <=)
+// op; ST_TO_ADDR; GO back to FOR_TO; IFFALSE: a loop body's last assignment and the loop's
+// next test. Once the assignment is done, the test runs alone when its own fast path fails.
+#define KELM_OP_STORE_FOR(OP)                                                                      \
+    L_store_for_##OP : {                                                                           \
+        ALONE_IF(t.esp < 4 || A.typ != value_int);                                                 \
+        tvalue* const top = &t.estack[static_cast<size_t>(t.esp - 1)];                             \
+        ALONE_IF(top->typ != value_int);                                                           \
+        tvalue* var = framed_address_or_null(t, top[-1]);                                          \
+        ALONE_IF(!var || !owns_nothing(*var));                                                     \
+        A.intval = int_op(OP, top->intval, A.intval);                                              \
+        copy_plain(*var, A);                                                                       \
+        t.esp -= 2;                                                                                \
+        const tinst* const test = ip->to_fnext;                                                    \
+        if (limited && --budget < 0) {                                                             \
+            lastSail = ip->flast;                                                                  \
+            t.counter = test->pos;                                                                 \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        ip = test;                                                                                 \
+        const tvalue& bound = top[-2];                                                             \
+        tvalue* counter = framed_address_or_null(t, top[-3]);                                      \
+        ALONE_IF(bound.typ != value_int || !counter || counter->typ != value_int);                 \
+        const int32_t v = wrap(int64_t{counter->intval} + 1);                                      \
+        counter->intval = v;                                                                       \
+        const bool again = bound.intval >= v;                                                      \
+        A.intval = again;                                                                          \
+        const tinst* to = again ? test->to_fnext : test->to_jump;                                  \
+        if (limited && --budget < 0) {                                                             \
+            lastSail = test->flast;                                                                \
+            t.counter = to->pos;                                                                   \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        ip = to;                                                                                   \
+        goto* dispatch[ip->handler];                                                               \
+    }
+    KELM_OP_STORE_FOR(PLUS)
+    KELM_OP_STORE_FOR(MINUS)
+    KELM_OP_STORE_FOR(MUL)
+#undef KELM_OP_STORE_FOR
+#undef KELM_FOR_JUMP
+#undef ENTER
+#undef ALONE_IF
 #undef NEXT
+#undef NEXT_COMBINED
+#undef NEXT_COMBINED_COUNTED
 #undef NEXT_CHECKED
 #undef NEXT_COUNTED
 }
@@ -781,7 +1157,7 @@ void set_to_address(tmythread& t, const tvalue& address, const tvalue& source) {
 
 void one_step(tmythread& t) {
     try {
-        execute(t, true);
+        execute<true, false>(t);
     } catch (const ESailThreadError& e) {
         runtime_error(&t, e.Message());
         t.running = false;
@@ -790,7 +1166,12 @@ void one_step(tmythread& t) {
 
 void run_steps(tmythread& t) {
     try {
-        if (t.running && t.waiting.typ == no_event) execute(t, false);
+        if (t.running && t.waiting.typ == no_event) {
+            if (SailStepLimit > 0)
+                execute<false, true>(t);
+            else
+                execute<false, false>(t);
+        }
     } catch (const ESailThreadError& e) {
         runtime_error(&t, e.Message());
         t.running = false;

@@ -3,6 +3,7 @@
 
 #include "sail/compiler/lexer.h"
 #include "sail/runtime/code.h"
+#include "sail/runtime/decoded_code.h"
 #include "sail/runtime/interpreter.h"
 #include "session/game_clock.h"
 
@@ -86,6 +87,7 @@ void remove_threads() {
 }
 
 void kill_threads() {
+    SAIL_code_changed();
     threads.clear();
     exclusive_thread = nullptr;
     breaked = nullptr;
@@ -240,6 +242,7 @@ void SAIL_tick() {
 }
 
 void SAIL_prepare_script() {
+    SAIL_code_changed();
     exclusive_thread = nullptr;
     prepare_vars();
     clear_triggers();

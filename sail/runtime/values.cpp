@@ -136,6 +136,66 @@ tvalue& tvalue::operator=(tvalue&& other) noexcept {
 
 tvalue::~tvalue() = default;
 
+namespace {
+
+// Released list elements of this thread, linked through their first word.
+struct NodeCache {
+    void* head = nullptr;
+    int32_t count = 0;
+    bool registered = false;
+    bool closed = false;
+};
+constexpr int32_t kCachedNodes = 4096;
+constinit thread_local NodeCache node_cache;
+
+void drain_node_cache() {
+    NodeCache& cache = node_cache;
+    while (cache.head) {
+        void* next = *static_cast<void**>(cache.head);
+        ::operator delete(cache.head);
+        cache.head = next;
+    }
+    cache.count = 0;
+}
+
+// Gives the cached memory back when the thread ends; elements released after that (by
+// objects destroyed later) go straight to the allocator.
+struct NodeCacheCloser {
+    ~NodeCacheCloser() {
+        drain_node_cache();
+        node_cache.closed = true;
+    }
+};
+
+} // namespace
+
+void* tlist::operator new(size_t size) {
+    NodeCache& cache = node_cache;
+    if (cache.head && size == sizeof(tlist)) {
+        void* p = cache.head;
+        cache.head = *static_cast<void**>(p);
+        --cache.count;
+        return p;
+    }
+    return ::operator new(size);
+}
+
+void tlist::operator delete(void* p, size_t size) noexcept {
+    NodeCache& cache = node_cache;
+    if (size == sizeof(tlist) && !cache.closed && cache.count < kCachedNodes) {
+        if (!cache.registered) {
+            cache.registered = true;
+            static thread_local NodeCacheCloser closer;
+            (void)closer;
+        }
+        *static_cast<void**>(p) = cache.head;
+        cache.head = p;
+        ++cache.count;
+        return;
+    }
+    ::operator delete(p);
+}
+
 tlist::~tlist() {
     std::unique_ptr<tlist> rest = std::move(next);
     while (rest) {

@@ -10,6 +10,7 @@
 
 #include "core/diag/exception.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -82,6 +83,10 @@ struct tlist {
     tlist() = default;
     // Releases the rest of the chain without recursing along it.
     ~tlist();
+    // Scripts build and drop list elements by the thousand: each thread keeps a few thousand
+    // released elements' memory for the next ones instead of going to the allocator each time.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 };
 
 // Undefined values, numbers and addresses own nothing: they are copied field by field.

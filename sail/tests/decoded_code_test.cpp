@@ -1,0 +1,359 @@
+// A run goes through the decoded records (combined instructions, jump targets resolved at
+// load); one_step reads the code words one instruction at a time. Both must give the same
+// script log, run-time errors, counters and stacks for every program, including code that
+// jumps into operand words, runs off its end or ends inside an instruction.
+#include "sail/runtime/decoded_code.h"
+#include "sail_fixture.h"
+
+namespace kelm::test {
+namespace {
+
+struct Outcome {
+    Log log;
+    Log errors;
+    std::string thrown;
+    int32_t counter = 0;
+    int32_t last = 0;
+    int32_t esp = 0, psp = 0, csp = 0;
+    std::string a;
+    std::string variables;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    out << "log:";
+    for (const auto& l : o.log)
+        out << " " << l;
+    out << " errors:";
+    for (const auto& e : o.errors)
+        out << " " << e;
+    return out << " thrown: " << o.thrown << " counter " << o.counter << " last " << o.last
+               << " esp " << o.esp << " psp " << o.psp << " csp " << o.csp << " A " << o.a
+               << " vars " << o.variables;
+}
+
+// for i := 1 to count do body, with i and the result in frame slots 1 and 2 (set by init).
+Asm CountedLoop(int32_t count, const Asm& init, const Asm& body, bool down = false) {
+    Asm a;
+    a.op(LD_INT, 0).op(PPUSH).op(PPUSH);
+    a.frame(LD_ADDR_VAR, 0, 2).op(PUSH);
+    a.w.insert(a.w.end(), init.w.begin(), init.w.end());
+    a.op(ST_TO_ADDR);
+    a.frame(LD_ADDR_VAR, 0, 1).op(PUSH).op(DOUBLE).op(LD_INT, down ? count : 1);
+    a.op(down ? INC : DEC).op(ST_TO_ADDR).op(LD_INT, down ? 1 : count).op(PUSH);
+    const int32_t top = a.here();
+    a.op(down ? FOR_DOWNTO : FOR_TO).op(IFFALSE, -1);
+    const size_t exit = a.w.size() - 1;
+    a.w.insert(a.w.end(), body.w.begin(), body.w.end());
+    a.op(GO, top);
+    a.w[exit] = a.here();
+    a.op(POP).op(POP);
+    a.frame(LD_VAR, 0, 2).log();
+    return a;
+}
+
+class DecodedCodeTest : public SailTest {
+protected:
+    // Runs the starting block with the interpreter's run, or one instruction at a time; with a
+    // jump limit, the stepping counts the jumps and calls as a run does.
+    Outcome Execute(const Asm& code, bool stepwise, int32_t limit = 0) {
+        SetUp();
+        SailStepLimit = stepwise ? 0 : limit;
+        Load(code, 2, {"ab"});
+        started = true;
+        tmythread* t = new_thread();
+        run_thread(*t, *startingblock);
+        Outcome o;
+        try {
+            if (stepwise) {
+                int32_t jumps = 0;
+                for (int32_t n = 0; n < 100000 && t->running && t->waiting.typ == no_event; ++n) {
+                    const bool counted = t->counter >= 0 && t->counter < addrp &&
+                                         (prg[static_cast<size_t>(t->counter)] == IFFALSE ||
+                                          prg[static_cast<size_t>(t->counter)] == IFTRUE ||
+                                          prg[static_cast<size_t>(t->counter)] == GO ||
+                                          prg[static_cast<size_t>(t->counter)] == CALL);
+                    one_step(*t);
+                    if (counted && t->running && limit > 0 && ++jumps > limit) {
+                        runtime_error(t, "script ran too long without waiting");
+                        t->running = false;
+                    }
+                }
+            } else {
+                run_steps(*t);
+            }
+        } catch (const Exception& e) {
+            o.thrown = e.Message();
+        }
+        o.log = log;
+        o.errors = errors;
+        o.counter = t->counter;
+        o.last = lastSail;
+        o.esp = t->esp;
+        o.psp = t->psp;
+        o.csp = t->csp;
+        o.a = to_string(t->A);
+        for (int32_t i = 0; i < t->psp; ++i)
+            o.variables += to_string(t->pstack[static_cast<size_t>(i)]) + ";";
+        for (const auto& g : globvars)
+            o.variables += to_string(g) + ";";
+        return o;
+    }
+    Outcome ExpectSame(const char* what, const Asm& code, int32_t limit = 0) {
+        const Outcome whole = Execute(code, false, limit);
+        const Outcome stepped = Execute(code, true, limit);
+        EXPECT_EQ(whole, stepped) << what;
+        return whole;
+    }
+};
+
+TEST_F(DecodedCodeTest, CombinedInstructionsActAsTheSingleOnes) {
+    const Asm i = Asm().frame(LD_VAR, 0, 1);
+    const Asm sum = Asm().frame(LD_VAR, 0, 2);
+    auto body = [&](const Asm& value, std::initializer_list<int32_t> tail) {
+        Asm b = Asm().frame(LD_ADDR_VAR, 0, 2).op(PUSH);
+        b.w.insert(b.w.end(), value.w.begin(), value.w.end());
+        b.w.insert(b.w.end(), tail.begin(), tail.end());
+        return b;
+    };
+    // sum := sum + i * 3 mod 7, with sum an integer, a real, a string and a list
+    const Asm intBody = body(
+        sum, {PUSH, LD_VAR, 0, 1, 0, PUSH, LD_INT, 3, MUL, PUSH, LD_INT, 7, MOD, PLUS, ST_TO_ADDR});
+    EXPECT_EQ(ExpectSame("integers", CountedLoop(20, Asm().op(LD_INT, 0), intBody)).log, Log{"63"});
+    EXPECT_EQ(ExpectSame("real sum", CountedLoop(5, Asm().real(0.5), intBody)).log, Log{"17.5"});
+    ExpectSame("string sum", CountedLoop(3, Asm().op(LD_STRING, 1), intBody));
+    ExpectSame("list sum", CountedLoop(3, Asm().op(EMPTY), intBody));
+    // sum := sum - i, sum * i, every comparison with a constant, div and mod by 0, -1 and 3
+    ExpectSame("minus", CountedLoop(4, Asm().op(LD_INT, 100),
+                                    body(sum, {PUSH, LD_VAR, 0, 1, 0, MINUS, ST_TO_ADDR})));
+    ExpectSame("times", CountedLoop(4, Asm().op(LD_INT, 1),
+                                    body(sum, {PUSH, LD_VAR, 0, 1, 0, MUL, ST_TO_ADDR})));
+    for (int32_t op : {EQUAL, LESS, LESSEQUAL, GREATER, GREATEREQUAL, NONEQUAL, DIV, MOD})
+        for (int32_t k : {0, -1, 2}) {
+            Asm b = body(i, {PUSH, LD_INT, k, op, PUSH});
+            b.frame(LD_VAR, 0, 2).op(PUSH);
+            b.op(LD_INT, k).op(op).op(PLUS).op(ST_TO_ADDR);
+            ExpectSame(instrstrings[op], CountedLoop(4, Asm().op(LD_INT, 0), b));
+        }
+    // Two constant operations after a variable, every pair.
+    for (int32_t op1 : {PLUS, MINUS, MUL, DIV, MOD})
+        for (int32_t op2 : {PLUS, MINUS, MUL, DIV, MOD})
+            for (int32_t k : {-1, 3}) {
+                Asm b = body(sum, {PUSH, LD_VAR, 0, 1, 0, PUSH, LD_INT, 7, op1, PUSH, LD_INT, k,
+                                   op2, PLUS, ST_TO_ADDR});
+                ExpectSame(instrstrings[op2], CountedLoop(5, Asm().op(LD_INT, -9), b));
+            }
+    // The loop counter itself assigned in the body.
+    Asm skip = Asm().frame(LD_ADDR_VAR, 0, 1).op(PUSH).frame(LD_VAR, 0, 1).op(PUSH);
+    skip.op(LD_INT, 1).op(PLUS).op(ST_TO_ADDR).frame(LD_VAR, 0, 1).log();
+    EXPECT_EQ(ExpectSame("counter assigned", CountedLoop(6, Asm().op(LD_INT, 0), skip)).log,
+              (Log{"2", "4", "6", "0"}));
+    // Counting down; the bound a string (its length).
+    ExpectSame("counting down", CountedLoop(4, Asm().op(LD_INT, 0), body(i, {ST_TO_ADDR}), true));
+    Asm stringBound = CountedLoop(3, Asm().op(LD_INT, 0), body(i, {ST_TO_ADDR}));
+    stringBound.w[22] = LD_STRING;
+    stringBound.w[23] = 1;
+    ExpectSame("string bound", stringBound);
+    // l := l ^ [i]: the stored list moves, later reads see it whole.
+    const Asm listBody = body(sum, {PUSH, LD_VAR, 0, 1, 0, PUSH, EMPTY, LIST, ADD, ST_TO_ADDR});
+    EXPECT_EQ(ExpectSame("lists", CountedLoop(4, Asm().op(EMPTY), listBody)).log, Log{"[1,2,3,4]"});
+    // A store the accumulator is read after keeps its value there.
+    Asm keep = Asm().var(LD_ADDR_GLOB, 1).op(PUSH);
+    keep.w.insert(keep.w.end(), {LD_INT, 1, PUSH, LD_INT, 2, PUSH, EMPTY, LIST, LIST, ST_TO_ADDR});
+    keep.log().var(LD_GLOB, 1).log().op(END);
+    EXPECT_EQ(ExpectSame("kept", keep).log, (Log{"[1,2]", "[1,2]"}));
+}
+
+// Random programs over the instructions the combined records are made of, with jumps to
+// anywhere (also into operands and outside the code).
+TEST_F(DecodedCodeTest, RandomProgramsRunAsTheyStep) {
+    uint32_t state = 12345;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    const int32_t constants[] = {0, -1, 1, 2, 3, 7, -7, INT32_MAX, INT32_MIN};
+    const int32_t binary[] = {PLUS, MINUS, MUL, DIV, MOD, EQUAL, LESS, GREATER, NONEQUAL};
+    for (int32_t program = 0; program < 400; ++program) {
+        Asm a;
+        a.op(LD_INT, 2).op(PPUSH).op(PPUSH).op(PPUSH);
+        const int32_t length = 8 + static_cast<int32_t>(next(40));
+        std::vector<size_t> jumps;
+        while (a.here() < length) {
+            switch (next(16)) {
+            case 0:
+            case 1:
+                a.frame(LD_VAR, 0, 1 + static_cast<int32_t>(next(3)));
+                break;
+            case 2:
+                a.frame(LD_ADDR_VAR, 0, 1 + static_cast<int32_t>(next(3)));
+                break;
+            case 3:
+            case 4:
+                a.op(PUSH);
+                break;
+            case 5:
+            case 6:
+                a.op(LD_INT, constants[next(9)]);
+                break;
+            case 7:
+            case 8:
+                a.op(binary[next(9)]);
+                break;
+            case 9:
+                a.op(ST_TO_ADDR);
+                break;
+            case 10:
+                a.op(next(2) ? FOR_TO : FOR_DOWNTO);
+                break;
+            case 11:
+                a.op(next(3) == 0 ? GO : IFFALSE, 0);
+                jumps.push_back(a.w.size() - 1);
+                break;
+            case 12:
+                a.op(next(2) ? EMPTY : LIST);
+                break;
+            case 13:
+                a.op(next(2) ? POP : DOUBLE);
+                break;
+            case 14:
+                a.log();
+                break;
+            default:
+                a.w.push_back(static_cast<int32_t>(next(90)) - 5);
+                break;
+            }
+        }
+        for (size_t j : jumps)
+            a.w[j] = static_cast<int32_t>(next(static_cast<uint32_t>(a.here() + 2))) - 1;
+        if (next(2)) a.op(END);
+        ExpectSame(("program " + std::to_string(program)).c_str(), a, 50);
+    }
+}
+
+TEST_F(DecodedCodeTest, RunawayLoopsStopAtTheSameJump) {
+    const Asm loop = CountedLoop(1000, Asm().op(LD_INT, 0),
+                                 Asm()
+                                     .frame(LD_ADDR_VAR, 0, 2)
+                                     .op(PUSH)
+                                     .frame(LD_VAR, 0, 2)
+                                     .op(PUSH)
+                                     .frame(LD_VAR, 0, 1)
+                                     .op(PLUS)
+                                     .op(ST_TO_ADDR));
+    int32_t top = 0;
+    while (loop.w[static_cast<size_t>(top)] != FOR_TO)
+        top += instruction_length(loop.w[static_cast<size_t>(top)]);
+    // Each turn jumps twice: back to the test (GO), and on into the body (IFFALSE).
+    for (int32_t limit : {1, 7, 8, 9}) {
+        SetUp();
+        SailStepLimit = limit;
+        Load(loop);
+        RunTicks(0);
+        const int32_t at = limit % 2 == 1 ? top : top + 3;
+        EXPECT_EQ(errors, Log{"Runtime error at " + std::to_string(at) +
+                              ": script ran too long without waiting!"})
+            << limit;
+    }
+}
+
+TEST_F(DecodedCodeTest, DivisionByConstantsTruncatesLikeDivisionByValues) {
+    const int32_t values[] = {0,   1,  -1, 2,   -2,      3,         7,         -7,
+                              100, 99, 98, -98, 1 << 30, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    for (int32_t op : {DIV, MOD}) {
+        Asm a;
+        Log expected;
+        for (int32_t n : values)
+            for (int32_t k : values) {
+                a.op(LD_INT, n).op(PUSH).op(LD_INT, k).op(op).log();
+                const int64_t q = k == 0 ? 0 : k == -1 ? -int64_t{n} : int64_t{n} / k;
+                const int64_t r = k == 0 || k == -1 ? 0 : int64_t{n} % k;
+                expected.push_back(
+                    std::to_string(static_cast<int32_t>(static_cast<uint32_t>(op == DIV ? q : r))));
+            }
+        a.op(END);
+        EXPECT_EQ(ExpectSame(instrstrings[op], a).log, expected);
+    }
+}
+
+TEST_F(DecodedCodeTest, FramesAndAddressesInsideCalls) {
+    // function f(x, var y): y := x * 5 + 1; the caller's frame variables and a global.
+    Asm a;
+    a.op(LD_INT, 4).op(PPUSH).op(PPUSH); // slots 1 and 2
+    a.op(LD_INT, 6).op(PPUSH).frame(LD_ADDR_VAR, 0, 2).op(PPUSH).call(-1, 1, 2);
+    const size_t callTarget = a.w.size() - 3;
+    a.frame(LD_VAR, 0, 2).log();
+    a.op(LD_INT, 7).op(PPUSH).var(LD_ADDR_GLOB, 1).op(PPUSH).call(-1, 1, 2);
+    const size_t callTarget2 = a.w.size() - 3;
+    a.var(LD_GLOB, 1).log().op(END);
+    const int32_t f = a.here();
+    a.w[callTarget] = a.w[callTarget2] = f;
+    a.frame(LD_FROM_VAR, 0, 2).log();
+    a.frame(LD_VAR, 0, 2).op(PUSH).frame(LD_VAR, 0, 1).op(PUSH).op(LD_INT, 5).op(MUL);
+    a.op(PUSH).op(LD_INT, 1).op(PLUS).op(ST_TO_ADDR).op(RET);
+    const Log got = ExpectSame("calls", a).log;
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], "4");
+    EXPECT_EQ(got[1], "31");
+    EXPECT_EQ(got[3], "36");
+}
+
+TEST_F(DecodedCodeTest, ForgedCodeFaultsAsTheWordsSay) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> words;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        // GO 3 lands on the operand of LD_INT at 2, which is itself LD_INT 7.
+        {"jump into operands", {GO, 3, LD_INT, LD_INT, 7, PPUSH, CALL_QV, 359, 0, 0, END}, ""},
+        {"off the end", {LD_INT, 1}, "Runtime error at 2: code index 2 outside the code!"},
+        {"jump outside", {LD_INT, 0, IFFALSE, -5}, "Runtime error at -5: code index -5 outside"},
+        {"branch not taken", {LD_INT, 1, IFFALSE, 99, END}, ""},
+        {"call outside", {CALL, 1 << 30, 0, 0}, "code index 1073741824 outside the code!"},
+        {"return outside", {RET}, "control stack empty"},
+        {"global cut", {LD_INT, 1, LD_GLOB, 1, 0}, "Runtime error at 4: code index 5 outside"},
+        {"global cut short", {LD_GLOB}, "Runtime error at 1: code index 1 outside the code!"},
+        {"frame variable cut", {LD_VAR, 0, 1}, "Runtime error at 3: code index 3 outside"},
+        {"call cut", {CALL, 0, 0}, "Runtime error at 3: code index 3 outside the code!"},
+        {"real cut", {LD_REAL, 0}, "Runtime error at 2: code index 2 outside the code!"},
+        {"nop cut", {NOP4, 0, 0}, "Runtime error at 1: code index 3 outside the code!"},
+        {"jump cut", {LD_INT, 0, GO}, "Runtime error at 3: code index 3 outside the code!"},
+        {"builtin cut", {CALL_QV, 359}, "Runtime error at 2: code index 2 outside the code!"},
+        {"qv load cut", {LD_FROM_QVVAR}, ""},
+        {"unknown then end", {TICKTEST, 1234, END}, "unknown instruction code 1234"},
+    };
+    for (const auto& c : cases) {
+        Asm a;
+        a.w = c.words;
+        const Outcome o = ExpectSame(c.what, a);
+        if (c.error.empty()) {
+            EXPECT_TRUE(o.errors.empty()) << c.what;
+        } else {
+            ASSERT_FALSE(o.errors.empty()) << c.what;
+            EXPECT_NE(o.errors.back().find(c.error), std::string::npos)
+                << c.what << ": " << o.errors.back();
+        }
+    }
+}
+
+TEST_F(DecodedCodeTest, NewCodeOfTheSameSizeRunsAsWritten) {
+    Asm a = Asm().op(LD_INT, 1).log().op(END);
+    EXPECT_EQ(Run(a), Log{"1"});
+    // Written in place: the loader, the compiler and SAIL_prepare_script mark it changed.
+    prg[1] = 2;
+    SAIL_prepare_script();
+    log.clear();
+    RunTicks(0);
+    EXPECT_EQ(log, Log{"2"});
+    prg[1] = 3;
+    SAIL_code_changed();
+    kill_threads();
+    started = false;
+    log.clear();
+    RunTicks(0);
+    EXPECT_EQ(log, Log{"3"});
+}
+
+} // namespace
+} // namespace kelm::test
