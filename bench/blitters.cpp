@@ -5,7 +5,8 @@
 // flat colours, transparent margins around (38 % of the cell is drawn). Like every demo sprite it
 // packs into long opaque runs of one colour, a few codes per row. BM_FlatXShaded draws the
 // opposite case for comparison: an ellipse in which every pixel has its own palette index (as
-// dithered, rendered art has), which packs into literal runs only.
+// dithered, rendered art has), which packs into literal runs only. BM_FlatXPortable draws the
+// depot without the masked stores of AVX-512, as on processors that lack them.
 //
 // Each benchmark prints megapixels per second of drawn pixels and "ratio_to_memcpy": the time
 // memcpy takes to copy exactly the pixels the picture draws (each row's opaque spans, into the
@@ -14,6 +15,7 @@
 #include "pictures/blitters.h"
 
 #include "core/text/little_endian.h"
+#include "pictures/blit_common.h"
 #include "pictures/colour_formats.h"
 #include "pictures/layer.h"
 #include "pictures/picset.h"
@@ -257,6 +259,14 @@ void BM_FlatX(benchmark::State& s) {
         p.draw_pic(f.layer.get(), x, y, f.pal);
     });
 }
+// The same with the portable stores, as on processors without AVX-512.
+void BM_FlatXPortable(benchmark::State& s) {
+    blit::SetWideStores(false);
+    Run(s, 'X', [](Fixture& f, const TPic& p, int32_t x, int32_t y) {
+        p.draw_pic(f.layer.get(), x, y, f.pal);
+    });
+    blit::SetWideStores(true);
+}
 void BM_FlatXShaded(benchmark::State& s) {
     Run(
         s, 'X',
@@ -323,6 +333,7 @@ void BM_BackgroundT(benchmark::State& s) {
 }
 
 BENCHMARK(BM_FlatX)->UseManualTime();
+BENCHMARK(BM_FlatXPortable)->UseManualTime();
 BENCHMARK(BM_FlatXShaded)->UseManualTime();
 BENCHMARK(BM_FlatXHalf)->UseManualTime();
 BENCHMARK(BM_FlatA)->UseManualTime();

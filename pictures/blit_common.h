@@ -16,7 +16,7 @@
 
 namespace kelm::blit {
 
-// Whether the processor has the 512-bit masked stores the palette blitter fills its runs with
+// Whether the processor has the masked stores (AVX-512) the palette blitter fills its runs with
 // (else it uses portable stores; both draw the same pixels). Tests switch them off to check the
 // portable stores on machines that have the wide ones.
 bool WideStoresAvailable();

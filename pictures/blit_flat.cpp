@@ -6,8 +6,8 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define KELM_WIDE_STORES 1
-#define KELM_WIDE_TARGET __attribute__((target("avx512f,avx512bw,bmi2")))
-#define KELM_WIDE_FLATTEN __attribute__((target("avx512f,avx512bw,bmi2"), flatten))
+#define KELM_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl")))
+#define KELM_WIDE_FLATTEN __attribute__((target("avx512f,avx512bw,avx512vl"), flatten))
 #endif
 
 namespace kelm {
@@ -53,21 +53,38 @@ struct FillPortable {
 };
 
 #ifdef KELM_WIDE_STORES
-// With 512-bit masked stores a run is one or two stores and no branch on its length, which
-// matters more than the stores themselves: run lengths change from code to code.
+// With the masked stores of AVX-512 a run is two or four 256-bit stores and no branch on its
+// length, which matters more than the stores themselves: run lengths change from code to code.
+// (256 rather than 512 bits: some processors lower their clock while running 512-bit code.)
 struct FillWide {
+    // Lane masks of the four 16-pixel quarters of a run of n, read rather than computed.
+    struct TLanes {
+        uint16_t q[4][64];
+    };
+    static constexpr TLanes kLanes = [] {
+        TLanes t{};
+        for (int32_t n = 0; n < 64; ++n) {
+            uint64_t all = (1ull << n) - 1;
+            for (int32_t k = 0; k < 4; ++k)
+                t.q[k][n] = uint16_t(all >> (16 * k));
+        }
+        return t;
+    }();
     KELM_WIDE_TARGET static void Run(uint16_t* d, int32_t n, uint16_t c) {
-        __m512i v = _mm512_set1_epi16(static_cast<short>(c));
-        uint64_t lanes = _bzhi_u64(~0ull, uint32_t(n));
-        _mm512_mask_storeu_epi16(d, __mmask32(lanes), v);
-        _mm512_mask_storeu_epi16(d + 32, __mmask32(lanes >> 32), v);
+        __m256i v = _mm256_set1_epi16(static_cast<short>(c));
+        _mm256_mask_storeu_epi16(d, kLanes.q[0][n], v);
+        _mm256_mask_storeu_epi16(d + 16, kLanes.q[1][n], v);
+        if (n > 32) {
+            _mm256_mask_storeu_epi16(d + 32, kLanes.q[2][n], v);
+            _mm256_mask_storeu_epi16(d + 48, kLanes.q[3][n], v);
+        }
     }
 };
 
 bool CpuHasWideStores() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("bmi2");
+           __builtin_cpu_supports("avx512vl");
 }
 #else
 bool CpuHasWideStores() {
@@ -77,8 +94,10 @@ bool CpuHasWideStores() {
 
 bool wideStores = CpuHasWideStores();
 
-// n pixels (n >= 0) looked up in the palette, four per store where the run is long enough.
-inline void LookupRun(uint16_t* d, const uint8_t* s, int32_t n, const uint16_t* ctable) {
+// n pixels (n >= 0) looked up in the palette, four per store where the run is long enough. Out
+// of line: inlined, it takes the registers the decoding loop keeps its counts in.
+__attribute__((noinline)) void LookupRun(uint16_t* d, const uint8_t* s, int32_t n,
+                                         const uint16_t* ctable) {
     int32_t i = 0;
     for (; i + 4 <= n; i += 4) {
         uint64_t v = uint64_t(ctable[s[i]]) | (uint64_t(ctable[s[i + 1]]) << 16) |
@@ -107,7 +126,32 @@ inline void DrawXInside(const uint8_t* src, uint16_t* first, int32_t pitch, int3
     int32_t left = dx; // pixels left in the current row, always at least 1
     int32_t rows = dy; // rows not yet complete
     for (;;) {
-        int32_t b = *src++;
+        int32_t b = *src;
+        // Repeat runs come first: drawn shapes are mostly runs of one colour.
+        if (uint32_t(b - 0x80) < 0x40u) {
+            int32_t n = b - 0x80;
+            uint16_t c = ctable[src[1]];
+            src += 2;
+            if (__builtin_expect(n < left, 1)) {
+                Fill::Run(d, n, c);
+                d += n;
+                left -= n;
+                continue;
+            }
+            while (n >= left) {
+                Fill::Run(d, left, c);
+                n -= left;
+                if (--rows == 0) return;
+                row += pitch;
+                d = reinterpret_cast<uint16_t*>(row);
+                left = dx;
+            }
+            Fill::Run(d, n, c);
+            d += n;
+            left -= n;
+            continue;
+        }
+        ++src;
         if (b < 0x80) {
             if (b < left) {
                 d += b;
@@ -127,36 +171,17 @@ inline void DrawXInside(const uint8_t* src, uint16_t* first, int32_t pitch, int3
             continue;
         }
         int32_t n = b & 0x3F;
-        if (b < 0xC0) {
-            uint16_t c = ctable[*src++];
-            if (n < left) {
-                Fill::Run(d, n, c);
-                d += n;
-                left -= n;
-                continue;
-            }
-            while (n >= left) {
-                Fill::Run(d, left, c);
-                n -= left;
-                if (--rows == 0) return;
-                row += pitch;
-                d = reinterpret_cast<uint16_t*>(row);
-                left = dx;
-            }
-            Fill::Run(d, n, c);
-        } else {
-            while (n >= left) {
-                LookupRun(d, src, left, ctable);
-                src += left;
-                n -= left;
-                if (--rows == 0) return;
-                row += pitch;
-                d = reinterpret_cast<uint16_t*>(row);
-                left = dx;
-            }
-            LookupRun(d, src, n, ctable);
-            src += n;
+        while (n >= left) {
+            LookupRun(d, src, left, ctable);
+            src += left;
+            n -= left;
+            if (--rows == 0) return;
+            row += pitch;
+            d = reinterpret_cast<uint16_t*>(row);
+            left = dx;
         }
+        LookupRun(d, src, n, ctable);
+        src += n;
         d += n;
         left -= n;
     }
