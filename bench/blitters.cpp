@@ -2,7 +2,7 @@
 //
 // The typical picture is the demo depot (data/sprites/draw_sprites.py, "depot") drawn again in
 // code at three quarters of its size into a 64 x 64 cell: two walls, a roof and a door in four
-// flat colours, transparent margins around (38 % of the cell is drawn). Like every demo sprite it
+// flat colours, transparent margins around (44 % of the cell is drawn). Like every demo sprite it
 // packs into long opaque runs of one colour, a few codes per row. BM_FlatXShaded draws the
 // opposite case for comparison: an ellipse in which every pixel has its own palette index (as
 // dithered, rendered art has), which packs into literal runs only. BM_FlatXPortable draws the
