@@ -5,8 +5,7 @@
 // flat colours, transparent margins around (44 % of the cell is drawn). Like every demo sprite it
 // packs into long opaque runs of one colour, a few codes per row. BM_FlatXShaded draws the
 // opposite case for comparison: an ellipse in which every pixel has its own palette index (as
-// dithered, rendered art has), which packs into literal runs only. BM_FlatXPortable draws the
-// depot without the masked stores of AVX-512, as on processors that lack them.
+// dithered, rendered art has), which packs into literal runs only.
 //
 // Each benchmark prints megapixels per second of drawn pixels and "ratio_to_memcpy": the time
 // memcpy takes to copy exactly the pixels the picture draws (each row's opaque spans, into the
@@ -15,7 +14,6 @@
 #include "pictures/blitters.h"
 
 #include "core/text/little_endian.h"
-#include "pictures/blit_common.h"
 #include "pictures/colour_formats.h"
 #include "pictures/layer.h"
 #include "pictures/picset.h"
@@ -23,8 +21,8 @@
 #include "session/game_colours.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -229,23 +227,25 @@ void Run(benchmark::State& state, uint8_t typ, Draw draw, const Picture& px = De
         set.tr_size = 2 * kSize * kSize;
     }
     const TPic& pic = *set.GetPic(1);
-    // The machine is shared: every pass of drawing is followed by a pass of memcpy, so that both
-    // meet the same load; only the drawing is the benchmark's time.
-    using Clock = std::chrono::steady_clock;
+    // The machine is shared: the passes are timed in processor time (std::clock), which other
+    // programs' turns do not count into, and every pass of drawing is followed by a pass of
+    // memcpy, so that both meet the same load. Only the drawing is the benchmark's time.
+    auto seconds = [](std::clock_t from, std::clock_t to) {
+        return double(to - from) / CLOCKS_PER_SEC;
+    };
     double drawSeconds = 0, memcpySeconds = 0;
     int64_t iterations = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        std::clock_t t0 = std::clock();
         for (auto [x, y] : f.spots)
             draw(f, pic, x, y);
         benchmark::ClobberMemory();
-        auto t1 = Clock::now();
+        std::clock_t t1 = std::clock();
         f.MemcpyPass();
-        auto t2 = Clock::now();
-        double drawn = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(drawn);
-        drawSeconds += drawn;
-        memcpySeconds += std::chrono::duration<double>(t2 - t1).count();
+        std::clock_t t2 = std::clock();
+        state.SetIterationTime(seconds(t0, t1));
+        drawSeconds += seconds(t0, t1);
+        memcpySeconds += seconds(t1, t2);
         ++iterations;
     }
     state.SetItemsProcessed(f.drawnPerPass * iterations);
@@ -258,14 +258,6 @@ void BM_FlatX(benchmark::State& s) {
     Run(s, 'X', [](Fixture& f, const TPic& p, int32_t x, int32_t y) {
         p.draw_pic(f.layer.get(), x, y, f.pal);
     });
-}
-// The same with the portable stores, as on processors without AVX-512.
-void BM_FlatXPortable(benchmark::State& s) {
-    blit::SetWideStores(false);
-    Run(s, 'X', [](Fixture& f, const TPic& p, int32_t x, int32_t y) {
-        p.draw_pic(f.layer.get(), x, y, f.pal);
-    });
-    blit::SetWideStores(true);
 }
 void BM_FlatXShaded(benchmark::State& s) {
     Run(
@@ -333,7 +325,6 @@ void BM_BackgroundT(benchmark::State& s) {
 }
 
 BENCHMARK(BM_FlatX)->UseManualTime();
-BENCHMARK(BM_FlatXPortable)->UseManualTime();
 BENCHMARK(BM_FlatXShaded)->UseManualTime();
 BENCHMARK(BM_FlatXHalf)->UseManualTime();
 BENCHMARK(BM_FlatA)->UseManualTime();

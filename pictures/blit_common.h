@@ -16,12 +16,6 @@
 
 namespace kelm::blit {
 
-// Whether the processor has the masked stores (AVX-512) the palette blitter fills its runs with
-// (else it uses portable stores; both draw the same pixels). Tests switch them off to check the
-// portable stores on machines that have the wide ones.
-bool WideStoresAvailable();
-void SetWideStores(bool on);
-
 // The visible part of a picture: layer position of its top-left pixel (L, T), first visible
 // picture column and row (cl, rt), visible width and height.
 struct TVisible {

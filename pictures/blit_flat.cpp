@@ -3,96 +3,44 @@
 #include "pictures/blit_common.h"
 #include "pictures/blitters.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define KELM_WIDE_STORES 1
-#define KELM_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl")))
-#define KELM_WIDE_FLATTEN __attribute__((target("avx512f,avx512bw,avx512vl"), flatten))
-#endif
-
 namespace kelm {
 
 using namespace blit;
 
 namespace {
 
-// Fills of a repeat run: n pixels (0 <= n <= 63) of colour c.
-//
-// The portable fill covers the run with stores from both ends that may overlap in the middle,
-// which is harmless as every store writes the same colour; no store leaves the run.
-struct FillPortable {
-    static void Run(uint16_t* d, int32_t n, uint16_t c) {
-        if (n >= 8) {
-            uint16_t wide[8];
-            std::fill_n(wide, 8, c);
-            // k stores from the start and k from the end cover up to 16 x k pixels.
-            auto ends = [&](int32_t k) {
-                for (int32_t i = 0; i < k; ++i) {
-                    std::memcpy(d + 8 * i, wide, 16);
-                    std::memcpy(d + n - 8 * (i + 1), wide, 16);
-                }
-            };
-            if (n <= 16)
-                ends(1);
-            else if (n <= 32)
-                ends(2);
-            else
-                ends(4);
-        } else if (n >= 4) {
-            uint64_t v = c * 0x0001000100010001ull;
-            std::memcpy(d, &v, 8);
-            std::memcpy(d + n - 4, &v, 8);
-        } else if (n >= 2) {
-            uint32_t v = c * 0x00010001u;
-            std::memcpy(d, &v, 4);
-            std::memcpy(d + n - 2, &v, 4);
-        } else if (n == 1) {
-            d[0] = c;
-        }
+// n pixels (0 <= n <= 63) of colour c: a repeat run, covered by wide stores from both ends that
+// may overlap in the middle (harmless, every store writes the same colour); no store leaves the
+// run.
+inline void FillRun(uint16_t* d, int32_t n, uint16_t c) {
+    if (n >= 8) {
+        uint16_t wide[8];
+        std::fill_n(wide, 8, c);
+        // k stores from the start and k from the end cover up to 16 x k pixels.
+        auto ends = [&](int32_t k) {
+            for (int32_t i = 0; i < k; ++i) {
+                std::memcpy(d + 8 * i, wide, 16);
+                std::memcpy(d + n - 8 * (i + 1), wide, 16);
+            }
+        };
+        if (n <= 16)
+            ends(1);
+        else if (n <= 32)
+            ends(2);
+        else
+            ends(4);
+    } else if (n >= 4) {
+        uint64_t v = c * 0x0001000100010001ull;
+        std::memcpy(d, &v, 8);
+        std::memcpy(d + n - 4, &v, 8);
+    } else if (n >= 2) {
+        uint32_t v = c * 0x00010001u;
+        std::memcpy(d, &v, 4);
+        std::memcpy(d + n - 2, &v, 4);
+    } else if (n == 1) {
+        d[0] = c;
     }
-};
-
-#ifdef KELM_WIDE_STORES
-// With the masked stores of AVX-512 a run is two or four 256-bit stores and no branch on its
-// length, which matters more than the stores themselves: run lengths change from code to code.
-// (256 rather than 512 bits: some processors lower their clock while running 512-bit code.)
-struct FillWide {
-    // Lane masks of the four 16-pixel quarters of a run of n, read rather than computed.
-    struct TLanes {
-        uint16_t q[4][64];
-    };
-    static constexpr TLanes kLanes = [] {
-        TLanes t{};
-        for (int32_t n = 0; n < 64; ++n) {
-            uint64_t all = (1ull << n) - 1;
-            for (int32_t k = 0; k < 4; ++k)
-                t.q[k][n] = uint16_t(all >> (16 * k));
-        }
-        return t;
-    }();
-    KELM_WIDE_TARGET static void Run(uint16_t* d, int32_t n, uint16_t c) {
-        __m256i v = _mm256_set1_epi16(static_cast<short>(c));
-        _mm256_mask_storeu_epi16(d, kLanes.q[0][n], v);
-        _mm256_mask_storeu_epi16(d + 16, kLanes.q[1][n], v);
-        if (n > 32) {
-            _mm256_mask_storeu_epi16(d + 32, kLanes.q[2][n], v);
-            _mm256_mask_storeu_epi16(d + 48, kLanes.q[3][n], v);
-        }
-    }
-};
-
-bool CpuHasWideStores() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl");
 }
-#else
-bool CpuHasWideStores() {
-    return false;
-}
-#endif
-
-bool wideStores = CpuHasWideStores();
 
 // n pixels (n >= 0) looked up in the palette, four per store where the run is long enough. Out
 // of line: inlined, it takes the registers the decoding loop keeps its counts in.
@@ -110,7 +58,7 @@ __attribute__((noinline)) void LookupRun(uint16_t* d, const uint8_t* s, int32_t 
 
 struct OpX : TOpBase {
     const uint16_t* ctable;
-    void Repeat(uint16_t* d, int32_t n, uint8_t index) { FillPortable::Run(d, n, ctable[index]); }
+    void Repeat(uint16_t* d, int32_t n, uint8_t index) { FillRun(d, n, ctable[index]); }
     void Literal(uint16_t* d, const uint8_t* s, int32_t n) { LookupRun(d, s, n, ctable); }
 };
 
@@ -118,9 +66,8 @@ struct OpX : TOpBase {
 // decoded straight through, a run split only where it crosses a row end, and clipping costs
 // nothing per row. first is the layer pixel of picture pixel (0, 0). Decoding stops as soon as
 // the last row is complete, so no code is read beyond the picture's pixels.
-template <class Fill>
-inline void DrawXInside(const uint8_t* src, uint16_t* first, int32_t pitch, int32_t dx, int32_t dy,
-                        const uint16_t* ctable) {
+void DrawXInside(const uint8_t* src, uint16_t* first, int32_t pitch, int32_t dx, int32_t dy,
+                 const uint16_t* ctable) {
     uint8_t* row = reinterpret_cast<uint8_t*>(first);
     uint16_t* d = first;
     int32_t left = dx; // pixels left in the current row, always at least 1
@@ -133,20 +80,20 @@ inline void DrawXInside(const uint8_t* src, uint16_t* first, int32_t pitch, int3
             uint16_t c = ctable[src[1]];
             src += 2;
             if (__builtin_expect(n < left, 1)) {
-                Fill::Run(d, n, c);
+                FillRun(d, n, c);
                 d += n;
                 left -= n;
                 continue;
             }
             while (n >= left) {
-                Fill::Run(d, left, c);
+                FillRun(d, left, c);
                 n -= left;
                 if (--rows == 0) return;
                 row += pitch;
                 d = reinterpret_cast<uint16_t*>(row);
                 left = dx;
             }
-            Fill::Run(d, n, c);
+            FillRun(d, n, c);
             d += n;
             left -= n;
             continue;
@@ -187,31 +134,7 @@ inline void DrawXInside(const uint8_t* src, uint16_t* first, int32_t pitch, int3
     }
 }
 
-void DrawXInsidePortable(const uint8_t* src, uint16_t* first, int32_t pitch, int32_t dx, int32_t dy,
-                         const uint16_t* ctable) {
-    DrawXInside<FillPortable>(src, first, pitch, dx, dy, ctable);
-}
-
-#ifdef KELM_WIDE_STORES
-KELM_WIDE_FLATTEN void DrawXInsideWide(const uint8_t* src, uint16_t* first, int32_t pitch,
-                                       int32_t dx, int32_t dy, const uint16_t* ctable) {
-    DrawXInside<FillWide>(src, first, pitch, dx, dy, ctable);
-}
-#endif
-
 } // namespace
-
-namespace blit {
-
-bool WideStoresAvailable() {
-    return CpuHasWideStores();
-}
-
-void SetWideStores(bool on) {
-    wideStores = on && CpuHasWideStores();
-}
-
-} // namespace blit
 
 namespace {
 
@@ -282,10 +205,7 @@ void draw_x2(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16
     if (!ClipStream(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
     if (v.w == dx && v.h == dy) {
         uint16_t* first = PixelAt(surface, pitch, v.L, v.T);
-#ifdef KELM_WIDE_STORES
-        if (wideStores) return DrawXInsideWide(image, first, pitch, dx, dy, ctable);
-#endif
-        return DrawXInsidePortable(image, first, pitch, dx, dy, ctable);
+        return DrawXInside(image, first, pitch, dx, dy, ctable);
     }
     OpX op;
     op.ctable = ctable;

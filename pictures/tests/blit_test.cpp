@@ -2,7 +2,6 @@
 // depth, in every clipping case, compared pixel by pixel with a straightforward model and with
 // golden checksums; then the particular rules of each family.
 #include "core/diag/assertion.h"
-#include "pictures/blit_common.h"
 #include "pictures/blitters.h"
 #include "pictures/picset.h"
 #include "pictures/tests/pictures_test_util.h"
@@ -476,16 +475,10 @@ TEST(Blitters, StreamRunsCrossRowsAndClippedEdges) {
     draw_x2(one, n->surface, n->pitch, pal, 40000, 0, 1, 1, 0, 0, 0, 0, 65535, 1);
 }
 
-// Restores the choice of stores a test switched.
-struct ScopedWideStores {
-    explicit ScopedWideStores(bool on) { blit::SetWideStores(on); }
-    ~ScopedWideStores() { blit::SetWideStores(true); }
-};
-
 // Palette pictures with runs of every length the coding has (repeats and literals of 1 to 63,
 // transparent runs up to 127), many of them crossing one or more row ends, drawn wholly inside
-// the clip and cut by its edges, with the wide stores and with the portable ones: every drawn
-// pixel is its palette colour and no pixel beside a run changes.
+// the clip and cut by its edges: every drawn pixel is its palette colour and no pixel beside a
+// run changes.
 TEST(Blitters, PalettePicturesWithRunsOfEveryLength) {
     test::ScopedFormat f(true);
     uint16_t pal[256];
@@ -512,58 +505,48 @@ TEST(Blitters, PalettePicturesWithRunsOfEveryLength) {
         for (int32_t i = int32_t(px.size()) - 40; i < total; ++i)
             px[size_t(i)] = int32_t(1 + rnd(3)); // the picture ends on opaque pixels
         auto set = SetOf('X', px, shape.w, shape.h, 0, 0);
-        std::vector<bool> modes{false};
-        if (blit::WideStoresAvailable()) modes.push_back(true);
-        for (bool wide : modes) {
-            ScopedWideStores stores(wide);
-            const TRect clips[] = {Rect(0, 0, 100, 100), Rect(15, 14, 100, 100),
-                                   Rect(0, 0, 10 + shape.w / 2, 12 + shape.h / 2)};
-            for (const TRect& clip : clips) {
-                PLayer l = create_layer(100, 100, "l");
-                for (int32_t y = 0; y < 100; ++y)
-                    for (int32_t x = 0; x < 100; ++x)
-                        l->row(y)[x] = uint16_t(x + 100 * y);
-                set_new_cliper_r(l.get(), clip);
-                set->GetPic(1)->draw_pic(l.get(), 10, 12, pal);
-                for (int32_t y = 0; y < 100; ++y)
-                    for (int32_t x = 0; x < 100; ++x) {
-                        int32_t c = x - 10, r = y - 12;
-                        bool in = c >= 0 && r >= 0 && c < shape.w && r < shape.h &&
-                                  is_point_in_rect(x, y, clip);
-                        int32_t v = in ? px[size_t(r * shape.w + c)] : -1;
-                        ASSERT_EQ(l->row(y)[x], v < 0 ? uint16_t(x + 100 * y) : pal[v])
-                            << shape.w << "x" << shape.h << (wide ? " wide" : " portable")
-                            << " clip " << clip.Left << "," << clip.Top << " at " << x << "," << y;
-                    }
-            }
+        const TRect clips[] = {Rect(0, 0, 100, 100), Rect(15, 14, 100, 100),
+                               Rect(0, 0, 10 + shape.w / 2, 12 + shape.h / 2)};
+        for (const TRect& clip : clips) {
+            PLayer l = create_layer(100, 100, "l");
+            for (int32_t y = 0; y < 100; ++y)
+                for (int32_t x = 0; x < 100; ++x)
+                    l->row(y)[x] = uint16_t(x + 100 * y);
+            set_new_cliper_r(l.get(), clip);
+            set->GetPic(1)->draw_pic(l.get(), 10, 12, pal);
+            for (int32_t y = 0; y < 100; ++y)
+                for (int32_t x = 0; x < 100; ++x) {
+                    int32_t c = x - 10, r = y - 12;
+                    bool in = c >= 0 && r >= 0 && c < shape.w && r < shape.h &&
+                              is_point_in_rect(x, y, clip);
+                    int32_t v = in ? px[size_t(r * shape.w + c)] : -1;
+                    ASSERT_EQ(l->row(y)[x], v < 0 ? uint16_t(x + 100 * y) : pal[v])
+                        << shape.w << "x" << shape.h << " clip " << clip.Left << "," << clip.Top
+                        << " at " << x << "," << y;
+                }
         }
     }
 
     // Repeat and literal codes of length 0 draw nothing, and the last code of the picture is the
     // last byte read (the data ends there).
-    for (bool wide : {false, true}) {
-        ScopedWideStores stores(wide);
-        const std::vector<uint8_t> data{0x80, 5, 0xC0, 0x82, 7, 0x80, 9, 0xC1, 9, 0x00, 0x01};
-        auto bytes = std::make_unique<uint8_t[]>(data.size());
-        std::copy(data.begin(), data.end(), bytes.get());
-        uint16_t row[6] = {1, 1, 1, 1, 1, 1};
-        draw_x2(bytes.get(), reinterpret_cast<uint8_t*>(row + 1), 12, pal, 0, 0, 4, 1, 0, 0, 0, 0,
-                4, 1);
-        EXPECT_EQ(row[0], 1);
-        EXPECT_EQ(row[1], pal[7]);
-        EXPECT_EQ(row[2], pal[7]);
-        EXPECT_EQ(row[3], pal[9]);
-        EXPECT_EQ(row[4], 1);
-        EXPECT_EQ(row[5], 1);
-        // The same cut by the clip's left edge.
-        uint16_t cut[6] = {1, 1, 1, 1, 1, 1};
-        draw_x2(bytes.get(), reinterpret_cast<uint8_t*>(cut + 1), 12, pal, 0, 0, 4, 1, 0, 0, 1, 0,
-                3, 1);
-        EXPECT_EQ(cut[1], 1);
-        EXPECT_EQ(cut[2], pal[7]);
-        EXPECT_EQ(cut[3], pal[9]);
-        EXPECT_EQ(cut[4], 1);
-    }
+    const std::vector<uint8_t> data{0x80, 5, 0xC0, 0x82, 7, 0x80, 9, 0xC1, 9, 0x00, 0x01};
+    uint16_t row[6] = {1, 1, 1, 1, 1, 1};
+    draw_x2(data.data(), reinterpret_cast<uint8_t*>(row + 1), 12, pal, 0, 0, 4, 1, 0, 0, 0, 0, 4,
+            1);
+    EXPECT_EQ(row[0], 1);
+    EXPECT_EQ(row[1], pal[7]);
+    EXPECT_EQ(row[2], pal[7]);
+    EXPECT_EQ(row[3], pal[9]);
+    EXPECT_EQ(row[4], 1);
+    EXPECT_EQ(row[5], 1);
+    // The same cut by the clip's left edge.
+    uint16_t cut[6] = {1, 1, 1, 1, 1, 1};
+    draw_x2(data.data(), reinterpret_cast<uint8_t*>(cut + 1), 12, pal, 0, 0, 4, 1, 0, 0, 1, 0, 3,
+            1);
+    EXPECT_EQ(cut[1], 1);
+    EXPECT_EQ(cut[2], pal[7]);
+    EXPECT_EQ(cut[3], pal[9]);
+    EXPECT_EQ(cut[4], 1);
 }
 
 TEST(Blitters, EighthsOfTheRawCoding) {
