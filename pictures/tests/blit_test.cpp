@@ -475,6 +475,80 @@ TEST(Blitters, StreamRunsCrossRowsAndClippedEdges) {
     draw_x2(one, n->surface, n->pitch, pal, 40000, 0, 1, 1, 0, 0, 0, 0, 65535, 1);
 }
 
+// Palette pictures with runs of every length the coding has (repeats and literals of 1 to 63,
+// transparent runs up to 127), many of them crossing one or more row ends, drawn wholly inside
+// the clip and cut by its edges: every drawn pixel is its palette colour and no pixel beside a
+// run changes.
+TEST(Blitters, PalettePicturesWithRunsOfEveryLength) {
+    test::ScopedFormat f(true);
+    uint16_t pal[256];
+    for (int32_t i = 0; i < 256; ++i)
+        pal[i] = uint16_t(0x8000 | (i * 37));
+    uint32_t seed = 99;
+    auto rnd = [&](uint32_t n) { return (seed = seed * 1103515245u + 12345u) / 65536 % n; };
+    struct Shape {
+        int32_t w, h;
+    };
+    for (Shape shape : {Shape{70, 9}, Shape{13, 40}, Shape{64, 64}}) {
+        Pixels px;
+        int32_t total = shape.w * shape.h;
+        for (int32_t len : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 48, 63})
+            for (int32_t kind = 0; kind < 3; ++kind) {
+                // A transparent gap, then a repeat run of len or a literal run of len.
+                int32_t gap = kind == 2 ? int32_t(1 + rnd(127)) : int32_t(1 + rnd(5));
+                px.insert(px.end(), size_t(gap), -1);
+                int32_t colour = int32_t(1 + rnd(250));
+                for (int32_t i = 0; i < len; ++i)
+                    px.push_back(kind == 1 ? int32_t((colour + i) % 255 + 1) : colour);
+            }
+        px.resize(size_t(total), -1);
+        for (int32_t i = int32_t(px.size()) - 40; i < total; ++i)
+            px[size_t(i)] = int32_t(1 + rnd(3)); // the picture ends on opaque pixels
+        auto set = SetOf('X', px, shape.w, shape.h, 0, 0);
+        const TRect clips[] = {Rect(0, 0, 100, 100), Rect(15, 14, 100, 100),
+                               Rect(0, 0, 10 + shape.w / 2, 12 + shape.h / 2)};
+        for (const TRect& clip : clips) {
+            PLayer l = create_layer(100, 100, "l");
+            for (int32_t y = 0; y < 100; ++y)
+                for (int32_t x = 0; x < 100; ++x)
+                    l->row(y)[x] = uint16_t(x + 100 * y);
+            set_new_cliper_r(l.get(), clip);
+            set->GetPic(1)->draw_pic(l.get(), 10, 12, pal);
+            for (int32_t y = 0; y < 100; ++y)
+                for (int32_t x = 0; x < 100; ++x) {
+                    int32_t c = x - 10, r = y - 12;
+                    bool in = c >= 0 && r >= 0 && c < shape.w && r < shape.h &&
+                              is_point_in_rect(x, y, clip);
+                    int32_t v = in ? px[size_t(r * shape.w + c)] : -1;
+                    ASSERT_EQ(l->row(y)[x], v < 0 ? uint16_t(x + 100 * y) : pal[v])
+                        << shape.w << "x" << shape.h << " clip " << clip.Left << "," << clip.Top
+                        << " at " << x << "," << y;
+                }
+        }
+    }
+
+    // Repeat and literal codes of length 0 draw nothing, and the last code of the picture is the
+    // last byte read (the data ends there).
+    const std::vector<uint8_t> data{0x80, 5, 0xC0, 0x82, 7, 0x80, 9, 0xC1, 9, 0x00, 0x01};
+    uint16_t row[6] = {1, 1, 1, 1, 1, 1};
+    draw_x2(data.data(), reinterpret_cast<uint8_t*>(row + 1), 12, pal, 0, 0, 4, 1, 0, 0, 0, 0, 4,
+            1);
+    EXPECT_EQ(row[0], 1);
+    EXPECT_EQ(row[1], pal[7]);
+    EXPECT_EQ(row[2], pal[7]);
+    EXPECT_EQ(row[3], pal[9]);
+    EXPECT_EQ(row[4], 1);
+    EXPECT_EQ(row[5], 1);
+    // The same cut by the clip's left edge.
+    uint16_t cut[6] = {1, 1, 1, 1, 1, 1};
+    draw_x2(data.data(), reinterpret_cast<uint8_t*>(cut + 1), 12, pal, 0, 0, 4, 1, 0, 0, 1, 0, 3,
+            1);
+    EXPECT_EQ(cut[1], 1);
+    EXPECT_EQ(cut[2], pal[7]);
+    EXPECT_EQ(cut[3], pal[9]);
+    EXPECT_EQ(cut[4], 1);
+}
+
 TEST(Blitters, EighthsOfTheRawCoding) {
     test::ScopedFormat f(true);
     uint16_t pal[256] = {};
