@@ -75,6 +75,21 @@ bool Unoccupied(const TQVVehicle& v) {
     return (v.controler == 1 || v.controler == 4) && !v.driver;
 }
 
+// The palette fields of a human's and a vehicle's record, adopted for one builder.
+TAdoptedPalettes Adopt(TQVHuman& h, THumanPalettes& p) {
+    return TAdoptedPalettes{{&h.telopal, &p.telopal},
+                            {&h.padpal, &p.padpal},
+                            {&h.hlavapal, &p.hlavapal},
+                            {&h.dummypal, &p.dummypal}};
+}
+
+TAdoptedPalettes Adopt(TQVVehicle& v, TVehiclePalettes& p) {
+    return TAdoptedPalettes{{&v.podvpal, &p.podvpal},
+                            {&v.zbranpal, &p.zbranpal},
+                            {&v.motorpal, &p.motorpal},
+                            {&v.rizenipal, &p.rizenipal}};
+}
+
 THumanPaletteInput HumanInput(const TQVHuman& h) {
     THumanPaletteInput in;
     in.class_type = get_class_type(h);
@@ -134,10 +149,7 @@ uint32_t barva_strany_pro_cloveka(const TQVHuman& h) {
 void priprav_paletu_pro_cloveka(TQVHuman& h) {
     const THumanPaletteInput in = HumanInput(h);
     THumanPalettes p;
-    TAdoptedPalettes a{{&h.telopal, &p.telopal},
-                       {&h.padpal, &p.padpal},
-                       {&h.hlavapal, &p.hlavapal},
-                       {&h.dummypal, &p.dummypal}};
+    TAdoptedPalettes a = Adopt(h, p);
     // The tiger's and the apeman's recolouring mark the unit changed.
     if (in.class_type == clt_tiger || in.class_type == clt_apeman) h.changed = true;
     priprav_paletu_pro_cloveka(in, p);
@@ -145,10 +157,7 @@ void priprav_paletu_pro_cloveka(TQVHuman& h) {
 
 void zrus_paletu_cloveka(TQVHuman& h) {
     THumanPalettes p;
-    TAdoptedPalettes a{{&h.telopal, &p.telopal},
-                       {&h.padpal, &p.padpal},
-                       {&h.hlavapal, &p.hlavapal},
-                       {&h.dummypal, &p.dummypal}};
+    TAdoptedPalettes a = Adopt(h, p);
     zrus_paletu_cloveka(p);
 }
 
@@ -174,10 +183,7 @@ void prebarvi_opicaka(TQVHuman& h) {
 void priprav_paletu_pro_vozidlo(TQVVehicle& v) {
     const TVehiclePaletteInput in = VehicleInput(v);
     TVehiclePalettes p;
-    TAdoptedPalettes a{{&v.podvpal, &p.podvpal},
-                       {&v.zbranpal, &p.zbranpal},
-                       {&v.motorpal, &p.motorpal},
-                       {&v.rizenipal, &p.rizenipal}};
+    TAdoptedPalettes a = Adopt(v, p);
     priprav_paletu_pro_vozidlo(in, p);
     v.changed = true;
 }
@@ -185,20 +191,14 @@ void priprav_paletu_pro_vozidlo(TQVVehicle& v) {
 void prebarvi_vozidlo(TQVVehicle& v) {
     const TVehiclePaletteInput in = VehicleInput(v);
     TVehiclePalettes p;
-    TAdoptedPalettes a{{&v.podvpal, &p.podvpal},
-                       {&v.zbranpal, &p.zbranpal},
-                       {&v.motorpal, &p.motorpal},
-                       {&v.rizenipal, &p.rizenipal}};
+    TAdoptedPalettes a = Adopt(v, p);
     v.changed = true;
     prebarvi_vozidlo(in, p);
 }
 
 void zrus_paletu_vozidla(TQVVehicle& v) {
     TVehiclePalettes p;
-    TAdoptedPalettes a{{&v.podvpal, &p.podvpal},
-                       {&v.zbranpal, &p.zbranpal},
-                       {&v.motorpal, &p.motorpal},
-                       {&v.rizenipal, &p.rizenipal}};
+    TAdoptedPalettes a = Adopt(v, p);
     zrus_paletu_vozidla(p);
 }
 
