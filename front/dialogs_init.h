@@ -9,10 +9,10 @@
 namespace kelm {
 
 extern std::unique_ptr<TUnicodeStringList> AnswerYesNo;    // texts 483, 484
-extern std::unique_ptr<TUnicodeStringList> AnswerOk;       // 485
-extern std::unique_ptr<TUnicodeStringList> AnswerOkGo;     // 485, 487
-extern std::unique_ptr<TUnicodeStringList> AnswerCancel;   // 486
-extern std::unique_ptr<TUnicodeStringList> AnswerOkCancel; // 485, 486
+extern std::unique_ptr<TUnicodeStringList> AnswerOk;       // text 485
+extern std::unique_ptr<TUnicodeStringList> AnswerOkGo;     // texts 485, 487
+extern std::unique_ptr<TUnicodeStringList> AnswerCancel;   // text 486
+extern std::unique_ptr<TUnicodeStringList> AnswerOkCancel; // texts 485, 486
 
 void InitDialogs();
 void FreeDialogs();

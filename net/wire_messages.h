@@ -26,12 +26,12 @@ struct TReplyGenericStatus {
     int32_t rUniqueID = 0;
     bool rHasPassword = false;
     bool rIsDedi = false;
-    std::string rModDir; // 20
-    std::string rModVer; // 10
+    std::string rModDir; // at most 20 characters on the wire
+    std::string rModVer; // at most 10 characters on the wire
     int32_t rPort = 0;
-    std::string rMapName;     // 40; read from version 104
+    std::string rMapName;     // at most 40 characters on the wire; read from version 104
     std::string rUsername;    // TPlayerName; read from version 104
-    std::string rVer;         // 20; read from version 118
+    std::string rVer;         // at most 20 characters on the wire; read from version 118
     bool rIsClanbase = false; // read from version 174
 
     bool operator==(const TReplyGenericStatus&) const = default;
@@ -105,11 +105,11 @@ struct TAskJoin {
     std::string myName;
     TNetAddr myYourAddr;
     bool myIAMServer = false;
-    std::string myCurrentMod; // 20
+    std::string myCurrentMod; // at most 20 characters on the wire
     float myModVersion = 0;
     int32_t myModCRC = 0;
     int32_t myPCRC = 0;
-    std::string myPassword; // 25
+    std::string myPassword; // at most 25 characters on the wire
     bool myIsDEV = false;
 
     bool operator==(const TAskJoin&) const = default;
@@ -118,14 +118,14 @@ struct TAskJoin {
 struct TReplyJoin {
     static constexpr TMsgKind Kind = TMsgKind::ReplyJoin;
     TMultiJoinRes rResult = TMultiJoinRes::JoinOk;
-    std::string ServerMod; // 20
+    std::string ServerMod; // at most 20 characters on the wire
 
     bool operator==(const TReplyJoin&) const = default;
 };
 
 struct TReplyServerInfo {
     static constexpr TMsgKind Kind = TMsgKind::ReplyServerInfo;
-    std::string rDetails; // 255
+    std::string rDetails; // at most 255 characters on the wire
 
     bool operator==(const TReplyServerInfo&) const = default;
 };
@@ -162,7 +162,7 @@ struct TReplyPlayerList {
 struct TReplyMapParams {
     static constexpr TMsgKind Kind = TMsgKind::ReplyMapParams;
     int32_t rMapVersion = 0;
-    std::string rMapName; // 128
+    std::string rMapName; // at most 128 characters on the wire
     int32_t rRndSeed = 0;
     int32_t rGameType = 0;
     int32_t rPeopleNum = 0;
@@ -171,8 +171,8 @@ struct TReplyMapParams {
     std::array<int8_t, MaxMapParams> rMapParams{};
     std::array<uint8_t, 10> rTeamPositions{};
     bool rClanbaseUsed = false;
-    std::string rBudRestrictions;  // 52
-    std::string rTechRestrictions; // 52
+    std::string rBudRestrictions;  // at most 52 characters on the wire
+    std::string rTechRestrictions; // at most 52 characters on the wire
 
     bool operator==(const TReplyMapParams&) const = default;
 };
@@ -326,7 +326,7 @@ struct TReplyPaused {
 };
 
 struct TPlayerUIDEntry {
-    std::string SID; // 32
+    std::string SID; // at most 32 characters on the wire
     uint32_t UID = 0;
 
     bool operator==(const TPlayerUIDEntry&) const = default;

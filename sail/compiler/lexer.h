@@ -20,6 +20,8 @@ public:
     using Exception::Exception;
 };
 
+// Token numbers index the token texts (kTokenTexts) and must keep their order; some entries
+// carry their number so that a shifted entry is easy to spot.
 enum : int32_t {
     tok_end_of_file = -7,
     tok_qv_event = -6,
@@ -74,16 +76,16 @@ enum : int32_t {
     tk_ne,
     tk_eqeq,
     tk_slasheq,
-    tk_comma, // 46
+    tk_comma, // token number 46
     tk_semicolon,
     tk_colon,
-    tk_plus, // 49
+    tk_plus, // token number 49
     tk_minus,
     tk_star,
     kw_div,
     kw_mod,
     tk_slash,
-    kw_and, // 55
+    kw_and, // token number 55
     kw_or,
     kw_not,
     kw_xor,
@@ -91,14 +93,14 @@ enum : int32_t {
     kw__or,
     kw__xor,
     kw__not,
-    tk_dotdot, // 63
+    tk_dotdot, // token number 63
     tk_caret,
     tk_amp,
-    tk_lparen, // 66
+    tk_lparen, // token number 66
     tk_rparen,
     tk_lbracket,
     tk_rbracket,
-    kw_sync, // 70
+    kw_sync, // token number 70
     kw_async,
     kw_enable,
     kw_disable,
