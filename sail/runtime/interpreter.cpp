@@ -34,8 +34,11 @@ namespace {
     fault("code index " + std::to_string(counter) + " outside the code");
 }
 
+// The stacks make their entries as they rise; only a push past the last made entry takes the
+// slow way, which makes the next chunk or faults at the stack's end.
 inline void push(tmythread& t, tvalue& v) {
-    if (t.esp >= kSailStackSize) fault("expression stack overflow");
+    if (t.esp >= t.estack.made() && !t.estack.reach(t.esp + 1)) [[unlikely]]
+        fault("expression stack overflow");
     tvalue& slot = t.estack[static_cast<size_t>(t.esp++)];
     if (owns_nothing(v) && owns_nothing(slot)) {
         copy_plain(slot, v);
@@ -57,12 +60,14 @@ inline tvalue& pop(tmythread& t) {
 }
 
 inline void ppush(tmythread& t, const tvalue& v) {
-    if (t.psp >= kSailStackSize) fault("parameter stack overflow");
+    if (t.psp >= t.pstack.made() && !t.pstack.reach(t.psp + 1)) [[unlikely]]
+        fault("parameter stack overflow");
     copy_value(t.pstack[static_cast<size_t>(t.psp++)], v);
 }
 
 inline void cpush(tmythread& t, int32_t v) {
-    if (t.csp >= kSailStackSize) fault("control stack overflow (recursion too deep)");
+    if (t.csp >= t.cstack.made() && !t.cstack.reach(t.csp + 1)) [[unlikely]]
+        fault("control stack overflow (recursion too deep)");
     t.cstack[static_cast<size_t>(t.csp++)] = v;
 }
 
@@ -86,7 +91,9 @@ inline int32_t frame_base(const tmythread& t, int32_t d) {
 
 inline tvalue& frame_slot(tmythread& t, int32_t base, int32_t n) {
     const int64_t index = int64_t{base} + n - 1;
-    if (index < 0 || index >= kSailStackSize)
+    // A frame variable may lie above the entries made so far: it is made on first use and reads
+    // as undefined, as on a stack made whole.
+    if (index < 0 || !t.pstack.reach(index + 1))
         fault("frame variable " + std::to_string(n) + " outside the parameter stack");
     return t.pstack[static_cast<size_t>(index)];
 }
@@ -248,7 +255,8 @@ void call_qv(tmythread& t, int32_t n) {
     ppop(t, sfce_arity(n));
 }
 
-// The frame variable (d, n), or null where reading it would fault.
+// The frame variable (d, n), or null where reading it would fault or its entry is not made yet
+// (the single instruction then makes it).
 inline tvalue* frame_var_or_null(tmythread& t, int32_t d, int32_t n) {
     int32_t base = 0;
     if (t.csp != 0) {
@@ -257,7 +265,7 @@ inline tvalue* frame_var_or_null(tmythread& t, int32_t d, int32_t n) {
         base = t.cstack[static_cast<size_t>(pos)];
     }
     const int64_t index = int64_t{base} + n - 1;
-    if (static_cast<uint64_t>(index) >= static_cast<uint64_t>(kSailStackSize)) return nullptr;
+    if (static_cast<uint64_t>(index) >= t.pstack.made_unsigned()) return nullptr;
     return &t.pstack[static_cast<size_t>(index)];
 }
 
@@ -265,7 +273,7 @@ inline tvalue* frame_var_or_null(tmythread& t, int32_t d, int32_t n) {
 inline tvalue* framed_address_or_null(tmythread& t, const tvalue& a) {
     if (a.typ != value_addr || a.addrtype < 0 || a.addrbase < 0) return nullptr;
     const int64_t index = int64_t{a.addrbase} + a.intval - 1;
-    if (static_cast<uint64_t>(index) >= static_cast<uint64_t>(kSailStackSize)) return nullptr;
+    if (static_cast<uint64_t>(index) >= t.pstack.made_unsigned()) return nullptr;
     return &t.pstack[static_cast<size_t>(index)];
 }
 
@@ -928,7 +936,7 @@ L_truncated:
 
 L_push_var : {
     tvalue* v = frame_var_or_null(t, ip->a, ip->b);
-    ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize);
+    ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= t.estack.made());
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
     ALONE_IF(!owns_nothing(slot));
     copy_plain(slot, *v);
@@ -943,7 +951,7 @@ L_push_addr_var : {
         ALONE_IF(pos < 0);
         base = t.cstack[static_cast<size_t>(pos)];
     }
-    ALONE_IF(!owns_nothing(A) || t.esp >= kSailStackSize);
+    ALONE_IF(!owns_nothing(A) || t.esp >= t.estack.made());
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
     ALONE_IF(!owns_nothing(slot));
     slot.typ = value_addr;
@@ -962,7 +970,7 @@ L_push_addr_var_var : {
         base = t.cstack[static_cast<size_t>(pos)];
     }
     const tvalue* v = frame_var_or_null(t, ip->d2, ip->c);
-    ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= kSailStackSize - 1);
+    ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= t.estack.made() - 1);
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
     tvalue& slot2 = t.estack[static_cast<size_t>(t.esp + 1)];
     ALONE_IF(!owns_nothing(slot) || !owns_nothing(slot2));

@@ -55,10 +55,10 @@ void init_thread(tmythread& t) {
     t.counter = 0;
     t.waiting = tevent{};
     finalize_var(t.A);
-    for (auto& v : t.estack)
-        finalize_var(v);
-    for (auto& v : t.pstack)
-        finalize_var(v);
+    // Only the entries a thread reached exist; ending them leaves the stacks as a new thread's.
+    t.estack.reset();
+    t.pstack.reset();
+    t.cstack.reset();
     t.running = false;
     t.trigger = nullptr;
     t.sync = true;
@@ -111,6 +111,7 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
     run_thread(*t, *handler);
     // The handler reads its parameters by position: it gets exactly as many as it declares.
     const int32_t declared = sail_events[n].declared;
+    t->pstack.reach(declared);
     for (int32_t i = 0; i < declared; ++i)
         set_int(t->pstack[static_cast<size_t>(i)],
                 i < static_cast<int32_t>(params.size()) ? params[static_cast<size_t>(i)] : 0);

@@ -10,6 +10,7 @@
 // recursion) ends with a run-time error; the process and the other threads go on.
 #pragma once
 
+#include "sail/runtime/thread_stack.h"
 #include "sail/runtime/triggers.h"
 #include "sail/runtime/values.h"
 
@@ -22,7 +23,6 @@
 
 namespace kelm {
 
-constexpr int32_t kSailStackSize = 2048;
 // How deep handlers may raise events that run further handlers at once.
 constexpr int32_t kMaxEventNesting = 64;
 
@@ -49,9 +49,10 @@ struct tmythread {
     int32_t esp = 0, psp = 0, csp = 0;
     ttrigger* trigger = nullptr;
     bool sync = true;
-    std::array<tvalue, kSailStackSize> estack;
-    std::array<tvalue, kSailStackSize> pstack;
-    std::array<int32_t, kSailStackSize> cstack{};
+    // Each holds up to kSailStackSize entries, made as the stack rises (thread_stack.h).
+    TSailStack<tvalue> estack;
+    TSailStack<tvalue> pstack;
+    TSailStack<int32_t> cstack;
 };
 
 struct tmodule {

@@ -118,6 +118,7 @@ TEST_F(SailTest, ListArgumentsAreConvertedInTheirSlot) {
     // ComMoveXY(undefined, 1, 2): the slot becomes an empty list until it is removed.
     Load(Asm().op(END));
     tmythread* t = new_thread();
+    t->pstack.reach(3);
     t->psp = 3;
     set_int(t->pstack[1], 1);
     set_int(t->pstack[2], 2);
