@@ -149,10 +149,14 @@ void SAIL_event11(int32_t n, const std::array<int32_t, 11>& p) {
 
 void SAIL_continue(tmythread* from) {
     // The list may grow while threads run (events raised from built-ins append); indexes stay
-    // valid because nothing is removed before remove_threads.
-    size_t i = 0;
-    while (i < threads.size() && threads[i].get() != from)
-        ++i;
+    // valid because nothing is removed before remove_threads. A raised event's thread is the
+    // last one, so the search runs from the end: handlers raising events in a chain would
+    // otherwise walk the whole list for every event.
+    size_t i = threads.size();
+    while (i > 0 && threads[i - 1].get() != from)
+        --i;
+    if (i == 0) return;
+    --i;
     for (; i < threads.size(); ++i) {
         tmythread& t = *threads[i];
         if (!t.running) continue;
