@@ -1,8 +1,6 @@
 // The SAIL interpreter against Lua 5.2 on the same two loops, side by side in one run: an
 // integer loop (sum := sum + i * 3 mod 7) and list building (l := l ^ [i], a fresh 200-element
 // list each time). The "ratio" counter is Lua's time divided by SAIL's (above 1: SAIL faster).
-// Then the cost of a script thread: events whose short handler runs to its end, one thread
-// each, as in a mission whose handlers raise events again and again.
 #include "sail/builtins/dispatcher.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/interpreter.h"
@@ -123,32 +121,5 @@ void BM_ListBuilding(benchmark::State& state) {
     state.counters["ratio"] = lua / sail;
 }
 BENCHMARK(BM_ListBuilding)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// kEvents raises of the event SailEvent(id) whose handler pushes a local and a value and ends;
-// every thread lives until the scheduler's tick removes it, as in the game.
-void BM_EventThreads(benchmark::State& state) {
-    constexpr int32_t kEvents = 4096;
-    constexpr int32_t kSailEvent = 23;
-    CloseSAIL();
-    prg = {LD_INT, 1, PPUSH, PUSH, POP, END};
-    addrp = static_cast<int32_t>(prg.size());
-    event_triggers[kSailEvent] = std::make_unique<ttrigger>();
-    SAIL_prepare_script();
-    started = true; // no starting block
-    double seconds = 0;
-    for (auto _ : state) {
-        seconds += Seconds([&] {
-            for (int32_t i = 0; i < kEvents; ++i)
-                SAIL_event1(kSailEvent, i);
-            tick = 1;
-            SAIL_tick(); // removes the ended threads
-        });
-        if (!threads.empty()) std::abort();
-    }
-    state.counters["threads"] = kEvents;
-    state.counters["us_per_thread"] = seconds * 1e6 / kEvents / state.iterations();
-    CloseSAIL();
-}
-BENCHMARK(BM_EventThreads)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
