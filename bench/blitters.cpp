@@ -18,7 +18,7 @@
 #include "pictures/layer.h"
 #include "pictures/picset.h"
 #include "pictures/sprite_file.h"
-#include "session/game_colours.h"
+#include "pictures/water_colour.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
