@@ -5,9 +5,9 @@
 // the due triggers and resumes every runnable thread. One thread can take exclusive control,
 // which stops every other thread and all timed triggers until it gives control back.
 //
-// Outside the Parts' design: a thread that runs into a fault the interpreter cannot go on from
-// (a stack past its 2048 entries, an address or code index outside its area, runaway
-// recursion) ends with a run-time error; the process and the other threads go on.
+// A thread that runs into a fault the interpreter cannot go on from (a stack past its 2048
+// entries, an address or code index outside its area, runaway recursion) ends with a run-time
+// error; the process and the other threads go on.
 #pragma once
 
 #include "sail/runtime/thread_stack.h"
