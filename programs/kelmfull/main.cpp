@@ -6,12 +6,14 @@
 #include "core/startup/kelm_init.h"
 #include "core/startup/module_init.h"
 #include "front/startup_steps.h"
+#include "net/startup_net.h"
 #include "platform/clock.h"
 
 int main(int argc, char** argv) {
     kelm::SetParams(argc, argv);
     kelm::CoreModuleInitialization();
     kelm::FrontModuleInitialization();
+    kelm::NetModuleInitialization();
     kelm::SetDotDecimalSeparator();
 #if defined(KELM_DEBUG_BUILD) && KELM_DEBUG_BUILD
     // The debug build watches the tick count itself, so a debugger's pause shows in the wait.
