@@ -27,7 +27,7 @@ extern std::string QV_VER_SHORT;
 constexpr const char* kBuiltInVersion = "1.12.8";
 
 // --- the active mod (filled by the global initialisation); UseMod and ModDir, which the archive
-// stacks follow, live with them (core/archive/active_folders.h)
+// stacks follow, are declared in core/archive/active_folders.h
 extern std::string ModName;
 extern std::string ModVideo;
 extern std::string ModMusic;

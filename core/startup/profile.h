@@ -28,7 +28,7 @@ class EProfileException : public Exception {
 };
 
 // Display name of the current profile. Its folder name (RealProfile), the group and the path
-// below "UserProfiles" (ProfileModDir, Profile) are in core/archive/active_folders.h, as the
+// below "UserProfiles\" (ProfileModDir, Profile) are in core/archive/active_folders.h, as the
 // file loader follows them.
 extern std::u16string RealProfileName;
 
