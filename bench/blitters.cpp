@@ -18,7 +18,7 @@
 #include "pictures/layer.h"
 #include "pictures/picset.h"
 #include "pictures/sprite_file.h"
-#include "session/game_colours.h"
+#include "pictures/water_colour.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -252,6 +252,10 @@ void Run(benchmark::State& state, uint8_t typ, Draw draw, const Picture& px = De
     state.counters["Mpix_per_s"] = double(f.drawnPerPass * iterations) / drawSeconds / 1e6;
     state.counters["memcpy_Mpix_per_s"] = double(f.drawnPerPass * iterations) / memcpySeconds / 1e6;
     state.counters["ratio_to_memcpy"] = memcpySeconds / drawSeconds;
+    if (pic.xspans) // what the drawing list of an 'X' picture costs beside its packed data
+        state.counters["list_bytes_per_packed_byte"] =
+            double(pic.xspans->spans.size() * sizeof(TXSpan) + pic.xspans->literals.size()) /
+            double(pic.size);
 }
 
 void BM_FlatX(benchmark::State& s) {

@@ -1,11 +1,11 @@
 // Creating buildings and rebuilding them in place: upgrades, changes of kind and of weapon, the
 // joints of wall pieces, and the remembered copies of buildings under fog.
 #include "core/text/errors.h"
-#include "drawing/face_portrait.h"
 #include "map/creation_hooks.h"
+#include "map/face_portrait.h"
 #include "map/map_geometry.h"
 #include "map/unit_creators.h"
-#include "pictures/unit_pictures.h"
+#include "map/unit_pictures.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"

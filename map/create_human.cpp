@@ -1,9 +1,9 @@
 // Creating humans: their skills, aggressiveness, portrait, voice, name and experience limits.
 #include "core/diag/assertion.h"
-#include "drawing/face_portrait.h"
 #include "map/creation_hooks.h"
+#include "map/face_portrait.h"
 #include "map/unit_creators.h"
-#include "pictures/unit_pictures.h"
+#include "map/unit_pictures.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"

@@ -1,7 +1,7 @@
 // Creating crates and environment objects.
 #include "map/map_geometry.h"
 #include "map/unit_creators.h"
-#include "pictures/unit_pictures.h"
+#include "map/unit_pictures.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
 #include "rules/unit_table.h"

@@ -2,7 +2,7 @@
 #include "map/creation_checks.h"
 #include "map/creation_hooks.h"
 #include "map/unit_creators.h"
-#include "pictures/unit_pictures.h"
+#include "map/unit_pictures.h"
 #include "rules/game_constants.h"
 #include "rules/hex_shapes.h"
 #include "rules/unit_table.h"

@@ -83,6 +83,54 @@ inline uint16_t* PixelAt(uint8_t* surface, int32_t pitch, int32_t col, int32_t r
                                        std::ptrdiff_t(col) * 2);
 }
 
+// Eight pixels of one colour, kept in a vector register (an array would be stored and read back
+// for every run).
+using TEightPixels = uint16_t __attribute__((vector_size(16)));
+
+// n pixels (n >= 0) of colour c: a repeat run, covered by wide stores from both ends that may
+// overlap in the middle (harmless, every store writes the same colour); no store leaves the run.
+inline void FillRun(uint16_t* d, int32_t n, uint16_t c) {
+    if (n >= 8) {
+        TEightPixels wide = TEightPixels{} + c;
+        auto at = [&](int32_t i) { std::memcpy(d + i, &wide, 16); };
+        if (n <= 16) {
+            at(0), at(n - 8);
+        } else if (n <= 32) {
+            at(0), at(8), at(n - 16), at(n - 8);
+        } else if (n <= 64) {
+            at(0), at(8), at(16), at(24), at(n - 32), at(n - 24), at(n - 16), at(n - 8);
+        } else {
+            for (int32_t i = 0; i < n - 8; i += 8)
+                at(i);
+            at(n - 8);
+        }
+    } else if (n >= 4) {
+        uint64_t v = c * 0x0001000100010001ull;
+        std::memcpy(d, &v, 8);
+        std::memcpy(d + n - 4, &v, 8);
+    } else if (n >= 2) {
+        uint32_t v = c * 0x00010001u;
+        std::memcpy(d, &v, 4);
+        std::memcpy(d + n - 2, &v, 4);
+    } else if (n == 1) {
+        d[0] = c;
+    }
+}
+
+// n pixels (n >= 0) looked up in the palette, four per store where the run is long enough. Out
+// of line: inlined, it takes the registers the decoding loop keeps its counts in.
+__attribute__((noinline)) inline void LookupRun(uint16_t* d, const uint8_t* s, int32_t n,
+                                                const uint16_t* ctable) {
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t v = uint64_t(ctable[s[i]]) | (uint64_t(ctable[s[i + 1]]) << 16) |
+                     (uint64_t(ctable[s[i + 2]]) << 32) | (uint64_t(ctable[s[i + 3]]) << 48);
+        std::memcpy(d + i, &v, 8);
+    }
+    for (; i < n; ++i)
+        d[i] = ctable[s[i]];
+}
+
 inline uint16_t& Depth(uint16_t* px, int32_t zpitch) {
     return *reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(px) + zpitch);
 }

@@ -4,7 +4,7 @@
 #include "pictures/blit_common.h"
 #include "pictures/blitters.h"
 #include "pictures/colour_formats.h"
-#include "session/game_colours.h"
+#include "pictures/water_colour.h"
 
 namespace kelm {
 

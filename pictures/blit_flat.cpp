@@ -2,6 +2,7 @@
 // pictures with coverage, and shadows; none of them looks at a depth buffer.
 #include "pictures/blit_common.h"
 #include "pictures/blitters.h"
+#include "pictures/x_spans.h"
 
 namespace kelm {
 
@@ -9,130 +10,11 @@ using namespace blit;
 
 namespace {
 
-// n pixels (0 <= n <= 63) of colour c: a repeat run, covered by wide stores from both ends that
-// may overlap in the middle (harmless, every store writes the same colour); no store leaves the
-// run.
-inline void FillRun(uint16_t* d, int32_t n, uint16_t c) {
-    if (n >= 8) {
-        uint16_t wide[8];
-        std::fill_n(wide, 8, c);
-        // k stores from the start and k from the end cover up to 16 x k pixels.
-        auto ends = [&](int32_t k) {
-            for (int32_t i = 0; i < k; ++i) {
-                std::memcpy(d + 8 * i, wide, 16);
-                std::memcpy(d + n - 8 * (i + 1), wide, 16);
-            }
-        };
-        if (n <= 16)
-            ends(1);
-        else if (n <= 32)
-            ends(2);
-        else
-            ends(4);
-    } else if (n >= 4) {
-        uint64_t v = c * 0x0001000100010001ull;
-        std::memcpy(d, &v, 8);
-        std::memcpy(d + n - 4, &v, 8);
-    } else if (n >= 2) {
-        uint32_t v = c * 0x00010001u;
-        std::memcpy(d, &v, 4);
-        std::memcpy(d + n - 2, &v, 4);
-    } else if (n == 1) {
-        d[0] = c;
-    }
-}
-
-// n pixels (n >= 0) looked up in the palette, four per store where the run is long enough. Out
-// of line: inlined, it takes the registers the decoding loop keeps its counts in.
-__attribute__((noinline)) void LookupRun(uint16_t* d, const uint8_t* s, int32_t n,
-                                         const uint16_t* ctable) {
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint64_t v = uint64_t(ctable[s[i]]) | (uint64_t(ctable[s[i + 1]]) << 16) |
-                     (uint64_t(ctable[s[i + 2]]) << 32) | (uint64_t(ctable[s[i + 3]]) << 48);
-        std::memcpy(d + i, &v, 8);
-    }
-    for (; i < n; ++i)
-        d[i] = ctable[s[i]];
-}
-
 struct OpX : TOpBase {
     const uint16_t* ctable;
     void Repeat(uint16_t* d, int32_t n, uint8_t index) { FillRun(d, n, ctable[index]); }
     void Literal(uint16_t* d, const uint8_t* s, int32_t n) { LookupRun(d, s, n, ctable); }
 };
-
-// An 'X' picture that lies wholly inside the clip rectangle: nothing is skipped, so the stream is
-// decoded straight through, a run split only where it crosses a row end, and clipping costs
-// nothing per row. first is the layer pixel of picture pixel (0, 0). Decoding stops as soon as
-// the last row is complete, so no code is read beyond the picture's pixels.
-void DrawXInside(const uint8_t* src, uint16_t* first, int32_t pitch, int32_t dx, int32_t dy,
-                 const uint16_t* ctable) {
-    uint8_t* row = reinterpret_cast<uint8_t*>(first);
-    uint16_t* d = first;
-    int32_t left = dx; // pixels left in the current row, always at least 1
-    int32_t rows = dy; // rows not yet complete
-    for (;;) {
-        int32_t b = *src;
-        // Repeat runs come first: drawn shapes are mostly runs of one colour.
-        if (uint32_t(b - 0x80) < 0x40u) {
-            int32_t n = b - 0x80;
-            uint16_t c = ctable[src[1]];
-            src += 2;
-            if (__builtin_expect(n < left, 1)) {
-                FillRun(d, n, c);
-                d += n;
-                left -= n;
-                continue;
-            }
-            while (n >= left) {
-                FillRun(d, left, c);
-                n -= left;
-                if (--rows == 0) return;
-                row += pitch;
-                d = reinterpret_cast<uint16_t*>(row);
-                left = dx;
-            }
-            FillRun(d, n, c);
-            d += n;
-            left -= n;
-            continue;
-        }
-        ++src;
-        if (b < 0x80) {
-            if (b < left) {
-                d += b;
-                left -= b;
-                continue;
-            }
-            // Most transparent runs pass a row end (the margins right and left of a shape).
-            b -= left;
-            for (;;) {
-                if (--rows == 0) return;
-                row += pitch;
-                if (b < dx) break;
-                b -= dx;
-            }
-            d = reinterpret_cast<uint16_t*>(row) + b;
-            left = dx - b;
-            continue;
-        }
-        int32_t n = b & 0x3F;
-        while (n >= left) {
-            LookupRun(d, src, left, ctable);
-            src += left;
-            n -= left;
-            if (--rows == 0) return;
-            row += pitch;
-            d = reinterpret_cast<uint16_t*>(row);
-            left = dx;
-        }
-        LookupRun(d, src, n, ctable);
-        src += n;
-        d += n;
-        left -= n;
-    }
-}
 
 } // namespace
 
@@ -203,10 +85,18 @@ void draw_x2(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16
              uint16_t wy1, uint16_t wdx, uint16_t wdy) {
     TVisible v;
     if (!ClipStream(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
-    if (v.w == dx && v.h == dy) {
-        uint16_t* first = PixelAt(surface, pitch, v.L, v.T);
-        return DrawXInside(image, first, pitch, dx, dy, ctable);
-    }
+    OpX op;
+    op.ctable = ctable;
+    Flat<CodingX>(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
+}
+
+void draw_x2_spans(const TXSpans& spans, const uint8_t* image, uint8_t* surface, int32_t pitch,
+                   const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                   int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy) {
+    TVisible v;
+    if (!ClipStream(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
+    if (v.w == dx && v.h == dy)
+        return DrawXSpans(spans, PixelAt(surface, pitch, v.L, v.T), pitch, ctable);
     OpX op;
     op.ctable = ctable;
     Flat<CodingX>(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);

@@ -16,10 +16,17 @@
 
 namespace kelm {
 
+struct TXSpans;
+
 // Flat.
 void draw_x2(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t* ctable,
              int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
              uint16_t wy1, uint16_t wdx, uint16_t wdy);
+// draw_x2 with the picture's drawing list (x_spans.h), which it draws from when the picture lies
+// wholly inside the clip.
+void draw_x2_spans(const TXSpans& spans, const uint8_t* image, uint8_t* surface, int32_t pitch,
+                   const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
+                   int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy);
 void draw_x2half565(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t* ctable,
                     int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
                     uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy);

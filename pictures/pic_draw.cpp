@@ -40,6 +40,17 @@ bool Drawable(const TPic& pic) {
     return pic.ready && pic.data && pic.dx > 0 && pic.dy > 0;
 }
 
+// An 'X' picture, from its drawing list when it has one.
+void DrawX(const TPic& pic, uint8_t* surface, int32_t pitch, const uint16_t* p, int32_t x,
+           int32_t y, const TClipArgs& c) {
+    if (pic.xspans)
+        draw_x2_spans(*pic.xspans, pic.data.get(), surface, pitch, p, x, y, pic.dx, pic.dy, pic.ox,
+                      pic.oy, c.wx1, c.wy1, c.wdx, c.wdy);
+    else
+        draw_x2(pic.data.get(), surface, pitch, p, x, y, pic.dx, pic.dy, pic.ox, pic.oy, c.wx1,
+                c.wy1, c.wdx, c.wdy);
+}
+
 } // namespace
 
 void TPic::draw_pic(tlayer* dest, int32_t x, int32_t y, const uint16_t* p) const {
@@ -67,8 +78,7 @@ void TPic::draw_pic(tlayer* dest, int32_t x, int32_t y, const uint16_t* p) const
                                                  oy, c.wx1, c.wy1, c.wdx, c.wdy);
         break;
     default:
-        draw_x2(img, dest->surface, dest->pitch, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx,
-                c.wdy);
+        DrawX(*this, dest->surface, dest->pitch, p, x, y, c);
         break;
     }
 }
@@ -127,7 +137,7 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
                                                  c.wy1, c.wdx, c.wdy, z);
         break;
     case 'X':
-        draw_x2(img, s, pitch, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy);
+        DrawX(*this, s, pitch, p, x, y, c);
         break;
     default: // 'Z'
         if (negative)

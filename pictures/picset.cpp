@@ -71,6 +71,8 @@ void TPic::readpic(TSpriteFileReader& reader, bool skip_frame, const std::string
         if (!problem.empty()) reader.Fail(problem);
         data = std::make_unique<uint8_t[]>(size_t(size));
         std::memcpy(data.get(), r.data, size_t(size));
+        if (typ == 'X')
+            xspans = std::make_unique<TXSpans>(MakeXSpans(r.data, size_t(size), dx, dy));
     } else if (dx > 0 && dy > 0 && IsKnownCoding(typ)) {
         // A picture with pixels and no data to draw them from.
         reader.Fail("picture larger than its data");

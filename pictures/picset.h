@@ -11,6 +11,7 @@
 #include "pictures/layer.h"
 #include "pictures/palette.h"
 #include "pictures/rect.h"
+#include "pictures/x_spans.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,7 @@ public:
     std::unique_ptr<uint8_t[]> spec; // copy of the extra data, or nil
     int32_t spec_size = 0;
     std::unique_ptr<uint8_t[]> data; // packed pixels, or nil
+    std::unique_ptr<TXSpans> xspans; // 'X' pictures loaded from a file: the drawing list
     TPicSet* owner;
     uint8_t typ = 0;
 

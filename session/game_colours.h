@@ -1,13 +1,8 @@
 // Colours the session keeps with its game definitions: set when a mission or saved game is
 // loaded, saved with it, and read by the drawing at every call.
+//
+// The water colour `barva_vody` is declared by the pictures, whose depth blitters read it; the
+// session's game definitions set and save that same variable.
 #pragma once
 
-#include <cstdint>
-
-namespace kelm {
-
-// The water colour in the current 16-bit format (565 or 555); the water-aware depth drawing mixes
-// it into what shows below water.
-extern uint16_t barva_vody;
-
-} // namespace kelm
+#include "pictures/water_colour.h"

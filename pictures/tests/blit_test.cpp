@@ -5,7 +5,7 @@
 #include "pictures/blitters.h"
 #include "pictures/picset.h"
 #include "pictures/tests/pictures_test_util.h"
-#include "session/game_colours.h"
+#include "pictures/water_colour.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The palettes of the unit records and the sprite tables; see unit_recolour.h.
-#include "pictures/unit_recolour.h"
+#include "drawing/unit_recolour.h"
 
 #include "core/text/errors.h"
-#include "pictures/kind_palettes.h"
+#include "drawing/kind_palettes.h"
+#include "drawing/picture_tables.h"
+#include "map/unit_pictures.h"
 #include "pictures/palette_registry.h"
-#include "pictures/picture_tables.h"
-#include "pictures/unit_pictures.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"

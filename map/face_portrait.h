@@ -6,7 +6,9 @@
 //
 // This header is also how the unit model reaches the face generator and the name generator: the
 // hooks below are set by the generator when it starts. Without it, humans are created without a
-// portrait and without a generated name.
+// portrait and without a generated name. Record and hooks sit with the unit creators that call
+// them, so the creators need nothing of the drawing above them; the generator derives from the
+// record.
 #pragma once
 
 #include <array>

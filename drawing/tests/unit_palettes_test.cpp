@@ -1,9 +1,9 @@
 // Unit palettes: which ramps each kind of unit gets, recolouring, corpses and cursors.
 #include "core/diag/assertion.h"
+#include "drawing/unit_palettes.h"
 #include "pictures/colour_formats.h"
 #include "pictures/palette_registry.h"
 #include "pictures/tests/pictures_test_util.h"
-#include "pictures/unit_palettes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // palette, and nil means "not loaded".
 #pragma once
 
+#include "drawing/unit_palettes.h"
 #include "pictures/palette.h"
-#include "pictures/unit_palettes.h"
 #include "rules/people_rules.h"
 #include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"

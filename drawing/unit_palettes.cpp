@@ -1,5 +1,5 @@
 // Unit palettes; see unit_palettes.h.
-#include "pictures/unit_palettes.h"
+#include "drawing/unit_palettes.h"
 
 #include "core/diag/assertion.h"
 #include "pictures/palette_registry.h"

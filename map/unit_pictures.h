@@ -1,6 +1,7 @@
 // How the unit model asks the picture subsystem for a unit's sprite sets and side-coloured
 // palettes (the priprav_obrazky_* and priprav_paletu_* calls), for recolouring and for the
-// picture registrations of obstacles. The sprite loader sets these when it starts; until then
+// picture registrations of obstacles. The sprite loader sets these when it starts, and the
+// recolouring (InstallUnitPaletteHooks in drawing/unit_recolour.h) the palette ones; until then
 // units are created without pictures, which the object drawing skips.
 #pragma once
 

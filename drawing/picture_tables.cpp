@@ -1,5 +1,5 @@
 // The per-building-type picture tables (see picture_tables.h).
-#include "pictures/picture_tables.h"
+#include "drawing/picture_tables.h"
 
 #include "rules/building_rules.h"
 

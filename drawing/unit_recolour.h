@@ -8,7 +8,7 @@
 // raises ERangeError("Range check error").
 #pragma once
 
-#include "pictures/unit_palettes.h"
+#include "drawing/unit_palettes.h"
 #include "rules/unit_classes.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The per-building-type picture tables follow the rules' building table: sized at the picture
 // unit's start, grown with it, references cleared where the rules clear a type.
 #include "core/text/file_hooks.h"
-#include "pictures/picture_tables.h"
+#include "drawing/picture_tables.h"
 #include "rules/building_rules.h"
 #include "rules/gameinit.h"
 

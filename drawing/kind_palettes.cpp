@@ -1,5 +1,5 @@
 // The base palettes of the sprite sets by object kind; see kind_palettes.h.
-#include "pictures/kind_palettes.h"
+#include "drawing/kind_palettes.h"
 
 namespace kelm {
 
