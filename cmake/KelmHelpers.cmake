@@ -1,10 +1,25 @@
 # Each area folder is one static library: every .cpp below it, except its tests/ and fuzz/
-# folders, belongs to it. Headers sit beside their sources and are included by their path from
-# the source root ("core/archive/pak.h"). The tests/ and fuzz/ filter reads paths relative to the
-# area, so a checkout that itself lies under a folder of such a name still builds.
+# folders and any subfolder with a CMakeLists.txt of its own (a library of its own, such as
+# platform/qt), belongs to it. Headers sit beside their sources and are included by their path
+# from the source root ("core/archive/pak.h"). The filters read paths relative to the area, so a
+# checkout that itself lies under a folder of such a name still builds.
 function(kelm_area_library target dir)
   file(GLOB_RECURSE relative_sources CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
   list(FILTER relative_sources EXCLUDE REGEX "(^|/)(tests|fuzz)/")
+  file(GLOB_RECURSE own_libraries CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*/CMakeLists.txt)
+  set(elsewhere)
+  foreach(own_list IN LISTS own_libraries)
+    get_filename_component(own_dir ${own_list} DIRECTORY)
+    foreach(source IN LISTS relative_sources)
+      string(FIND "${source}" "${own_dir}/" at)
+      if(at EQUAL 0)
+        list(APPEND elsewhere ${source})
+      endif()
+    endforeach()
+  endforeach()
+  if(elsewhere)
+    list(REMOVE_ITEM relative_sources ${elsewhere})
+  endif()
   list(TRANSFORM relative_sources PREPEND ${dir}/ OUTPUT_VARIABLE sources)
   if(NOT sources)
     # An area whose first code has not arrived yet still links as a name.

@@ -1,14 +1,12 @@
 // The console text screen over a Linux terminal, a plain log stream, or nothing.
 #include "dedicated/console.h"
 
+#include "platform/terminal.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace kelm {
 
@@ -37,31 +35,18 @@ std::string Sgr(uint16_t attr) {
     return buf;
 }
 
-// The terminal settings to put back, also when a signal ends the program.
-struct termios gSavedTermios;
-bool gRawActive = false;
-
-void RestoreTerminal() {
-    if (gRawActive) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
-        gRawActive = false;
-    }
-}
-
+// The cursor and the keyboard's settings go back also when a signal ends the program.
 void OnFatalSignal(int sig) {
-    RestoreTerminal();
+    platform::LeaveRawMode();
     static const char kShowCursor[] = "\x1b[0m\x1b[?25h\n";
-    [[maybe_unused]] ssize_t r = write(STDOUT_FILENO, kShowCursor, sizeof kShowCursor - 1);
+    platform::WriteAll(platform::kStandardOutput,
+                       std::string_view(kShowCursor, sizeof kShowCursor - 1));
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
 
 void WriteStdout(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
-        if (n <= 0) return;
-        text.remove_prefix(size_t(n));
-    }
+    platform::WriteAll(platform::kStandardOutput, text);
 }
 
 } // namespace
@@ -73,7 +58,7 @@ std::string Cp437ToUtf8(uint8_t c) {
 }
 
 TConsole::Mode TConsole::DetectMode() {
-    return isatty(STDOUT_FILENO) ? Mode::Terminal : Mode::Plain;
+    return platform::IsTerminal(platform::kStandardOutput) ? Mode::Terminal : Mode::Plain;
 }
 
 TConsole::TConsole(Mode mode, std::function<void(std::string_view)> output, int inputFd, int width,
@@ -85,36 +70,23 @@ TConsole::TConsole(Mode mode, std::function<void(std::string_view)> output, int 
     if (mode_ == Mode::Null) return;
     width_ = width;
     height_ = height;
-    if (width_ <= 0 || height_ <= 0) {
-        struct winsize ws {};
-        if (mode_ == Mode::Terminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 &&
-            ws.ws_col > 0 && ws.ws_row > 0) {
-            width_ = ws.ws_col;
-            height_ = ws.ws_row;
-        } else {
-            width_ = 80;
-            height_ = 25;
-        }
+    if ((width_ <= 0 || height_ <= 0) &&
+        !(mode_ == Mode::Terminal &&
+          platform::GetTerminalSize(platform::kStandardOutput, width_, height_))) {
+        width_ = 80;
+        height_ = 25;
     }
     cells_.assign(size_t(width_) * size_t(height_), TCharInfo{});
     plainRows_.assign(size_t(height_), std::string());
     ResetChanged();
     inputFd_ = inputFd;
-    if (mode_ == Mode::Terminal && inputFd_ == STDIN_FILENO && isatty(STDIN_FILENO) &&
-        !gRawActive && tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) {
+    if (mode_ == Mode::Terminal && inputFd_ == platform::kStandardInput) {
         // Keys arrive one by one without echo; Ctrl+C still ends the program.
-        struct termios raw = gSavedTermios;
-        raw.c_lflag &= ~(ICANON | ECHO);
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-            gRawActive = true;
-            rawInput_ = true;
-        }
-    } else if (mode_ == Mode::Terminal && inputFd_ >= 0 && inputFd_ != STDIN_FILENO) {
+        rawInput_ = platform::EnterRawMode(platform::kStandardInput);
+    } else if (mode_ == Mode::Terminal && inputFd_ >= 0) {
         rawInput_ = true; // a test feeds keys through its own descriptor
     }
-    if (mode_ == Mode::Terminal && (toStdout || gRawActive)) {
+    if (mode_ == Mode::Terminal && (toStdout || platform::RawModeActive())) {
         // The cursor is hidden below and the keyboard may be in raw mode: Ctrl+C or a kill must
         // give both back, whatever standard input is.
         std::signal(SIGINT, OnFatalSignal);
@@ -135,7 +107,7 @@ TConsole::~TConsole() {
         std::snprintf(buf, sizeof buf, "\x1b[%d;1H\x1b[0m\x1b[?25h\n", height_);
         Emit(buf);
     }
-    if (rawInput_ && inputFd_ == STDIN_FILENO) RestoreTerminal();
+    if (rawInput_ && inputFd_ == platform::kStandardInput) platform::LeaveRawMode();
 }
 
 void TConsole::Emit(std::string_view text) {
@@ -270,15 +242,11 @@ std::vector<TInputRecord> TConsole::ReadInput() {
     std::lock_guard lock(mutex_);
     std::vector<TInputRecord> records;
     if (mode_ == Mode::Null || !rawInput_ || inputFd_ < 0) return records;
-    for (;;) {
-        struct pollfd p {
-            inputFd_, POLLIN, 0
-        };
-        if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    while (platform::InputAvailable(inputFd_)) {
         char buf[64];
-        const ssize_t n = read(inputFd_, buf, sizeof buf);
-        if (n <= 0) break;
-        for (ssize_t i = 0; i < n; ++i) {
+        const size_t n = platform::ReadInput(inputFd_, buf, sizeof buf);
+        if (n == 0) break;
+        for (size_t i = 0; i < n; ++i) {
             TInputRecord rec;
             rec.AsciiChar = buf[i];
             records.push_back(rec);

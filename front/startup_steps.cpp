@@ -11,8 +11,6 @@
 #include "front/start_objects.h"
 #include "kgui/kgui_start.h"
 #include "lua/profile_script.h"
-#include "net/multi.h"
-#include "net/startup_net.h"
 #include "render/hires_timer.h"
 #include "render/lua_instance.h"
 #include "render/ogl.h"
@@ -87,13 +85,8 @@ void FrontModuleInitialization() {
     RegisterFrontThreadErrors();
     UIDrawTickProc = UIDrawTick;
     SetBPPEndProc = SetBPPEnd;
-    BindNetSteps(KelmInitSteps());
     BindFrontEndSteps(KelmInitSteps());
     InstallFrontStartHooks();
-    // The crash report shows the multiplayer object's state.
-    CrashGameInfoHooks.push_back([](TCrashGameInfo& g) {
-        if (Multi) g.Joined = Multi->Joined();
-    });
 }
 
 } // namespace kelm

@@ -9,7 +9,8 @@ namespace kelm {
 
 void BindFrontEndSteps(TKelmInitSteps& steps);
 // Creates the main Lua instance, registers the front end's thread errors, installs the frame
-// procedure and binds the multiplayer layer's steps and its own into KelmInitSteps().
+// procedure and binds its own steps into KelmInitSteps(). The multiplayer layer, which comes
+// after the front end, binds its steps itself (NetModuleInitialization).
 void FrontModuleInitialization();
 // The frame procedure: ticks the Lua instances; false while nothing is drawn, so the loop waits
 // for messages instead of spinning.

@@ -1,6 +1,7 @@
 // The multiplayer layer's start-up bindings; see startup_net.h.
 #include "net/startup_net.h"
 
+#include "core/diag/crash_report.h"
 #include "core/startup/helpers.h"
 #include "core/startup/join_hooks.h"
 #include "net/address.h"
@@ -83,6 +84,14 @@ void BindNetSteps(TKelmInitSteps& s) {
     s.DoneMulti = [] {
         if (Multi) Multi->DoneMulti();
     };
+}
+
+void NetModuleInitialization() {
+    BindNetSteps(KelmInitSteps());
+    // The crash report shows whether this program had joined a multiplayer game.
+    CrashGameInfoHooks.push_back([](TCrashGameInfo& g) {
+        if (Multi) g.Joined = Multi->Joined();
+    });
 }
 
 } // namespace kelm

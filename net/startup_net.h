@@ -1,6 +1,6 @@
 // What the multiplayer layer adds to the start-up: the join address a command line or a master
 // server gives, the master-server game ids, and the start-up steps that join, host or report a
-// closing program. The front end binds them before the main block calls KelmInit.
+// closing program. The main block binds them (NetModuleInitialization) before it calls KelmInit.
 #pragma once
 
 #include "core/startup/kelm_init.h"
@@ -20,5 +20,8 @@ void BindJoinHooks();
 // CreateConnLostForm, CheckForUpdates, Steam_Init, GetIPFromMS, SendClanbaseClosing,
 // SendStatisticsClosing and DoneMulti.
 void BindNetSteps(TKelmInitSteps& steps);
+// The multiplayer layer's start: BindNetSteps on KelmInitSteps(), and the multiplayer object's
+// state in the crash report.
+void NetModuleInitialization();
 
 } // namespace kelm

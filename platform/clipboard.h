@@ -1,8 +1,9 @@
 // The clipboard. Text is UTF-8: while the game's window (SDL video) is up it is the desktop's
 // clipboard; before that, and in headless runs, the text is kept inside the process so that copy
 // and paste between the game's own fields still work. Pictures go through Qt (see
-// platform/qt_gui_thread.h): the desktop's clipboard where Qt reaches a display, else one inside
-// the process.
+// platform/qt/qt_gui_thread.h): the desktop's clipboard where Qt reaches a display, else one
+// inside the process. The picture calls live in kelm_platform_qt (platform/qt), which only the
+// programs that put pictures on the clipboard link, so that the others never load Qt.
 #pragma once
 
 #include <cstdint>

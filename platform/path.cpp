@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -192,6 +193,11 @@ std::string ExecutableDir() {
     std::string exe(buf, size_t(n));
     size_t slash = exe.rfind('/');
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+}
+
+std::string DefaultGameDir() {
+    if (const char* home = std::getenv("KELM_HOME"); home && *home) return home;
+    return ExecutableDir();
 }
 
 } // namespace kelm::platform

@@ -54,5 +54,8 @@ std::vector<DirEntry> ListDirectory(const std::string& path);
 
 // The folder that holds the running program, with a trailing "/".
 std::string ExecutableDir();
+// The game folder as the environment names it: $KELM_HOME when set and not empty, else
+// ExecutableDir(). Never empty; $KELM_HOME is taken as it is, with or without a final separator.
+std::string DefaultGameDir();
 
 } // namespace kelm::platform

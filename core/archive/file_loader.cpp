@@ -1,10 +1,9 @@
 // The file loader hook (file_loader.h).
 #include "core/archive/file_loader.h"
 
+#include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
-#include "core/startup/globals.h"
-#include "core/startup/profile.h"
 #include "core/text/file_hooks.h"
 #include "core/text/wide_string.h"
 #include "platform/path.h"

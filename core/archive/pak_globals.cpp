@@ -6,7 +6,6 @@
 #include "core/diag/debug_log.h"
 #include "platform/path.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <utility>
@@ -22,7 +21,7 @@ std::string WithSeparator(std::string folder) {
 } // namespace
 
 // Set before any other code runs, so that tools which never call PakInit find the game folder.
-std::string ExeDir = WithSeparator(DefaultExeDir());
+std::string ExeDir = WithSeparator(platform::DefaultGameDir());
 std::string LangSignature;
 std::string LangSignature2;
 std::string LangDirExt = "\\";
@@ -49,11 +48,6 @@ std::vector<std::pair<std::string, TPak*>>& OpenPAKs() {
 void SetExeDir(const std::string& folder) {
     ExeDir = folder.empty() ? std::string("./") : folder;
     if (!platform::IsPathSeparator(ExeDir.back())) ExeDir += '/';
-}
-
-std::string DefaultExeDir() {
-    if (const char* home = std::getenv("KELM_HOME"); home && *home) return home;
-    return platform::ExecutableDir();
 }
 
 const std::vector<std::string>& Disk2QVPs() {
@@ -143,7 +137,7 @@ const std::vector<std::string>& Disk2QVPs() {
 
 void PakInit() {
     InitXOR();
-    SetExeDir(DefaultExeDir());
+    SetExeDir(platform::DefaultGameDir());
     LangDirExt = "\\";
     LangDirExtForMake = "\\";
     {

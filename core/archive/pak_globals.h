@@ -15,9 +15,8 @@ class TPak;
 // The game folder with a trailing "/": the executable's folder, or $KELM_HOME when set. Every
 // data path is relative to it. Tests set it with SetExeDir.
 extern std::string ExeDir;
+// PakInit starts from platform::DefaultGameDir() ($KELM_HOME, else the executable's folder).
 void SetExeDir(const std::string& folder);
-// The folder PakInit takes: $KELM_HOME, else the executable's folder.
-std::string DefaultExeDir();
 
 // Language parts of localised names (filled by the global initialisation): "#" + code, or empty
 // for English; LangSignature2 keeps the detected language when a forced one overrides it.

@@ -1,8 +1,8 @@
 // The global archive stacks and their lookup helpers (pak_stacks.h).
 #include "core/archive/pak_stacks.h"
 
+#include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
-#include "core/startup/globals.h"
 #include "core/text/file_hooks.h"
 #include "platform/path.h"
 

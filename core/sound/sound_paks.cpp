@@ -137,6 +137,7 @@ void PSndSysDone() {
 void SoundModuleInitialization() {
     RegisterSoundThreadError();
     PSndSysInitHook = PSndSysInit;
+    PSndSysDoneHook = PSndSysDone;
 }
 
 void BuildSoundPak() {

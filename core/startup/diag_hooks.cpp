@@ -6,8 +6,8 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
-#include "core/startup/helpers.h"
 #include "core/startup/kelm_init.h"
+#include "core/text/number_words.h"
 
 namespace kelm {
 

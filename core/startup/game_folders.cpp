@@ -3,6 +3,7 @@
 
 #include "core/archive/pak_globals.h"
 #include "core/startup/diag_hooks.h"
+#include "platform/path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,12 +30,8 @@ std::string WithSlash(std::string s) {
 } // namespace
 
 std::string GameDir() {
-    if (ExeDir.empty()) SetExeDir(DefaultExeDir());
+    if (ExeDir.empty()) SetExeDir(platform::DefaultGameDir());
     return ExeDir;
-}
-
-std::string DefaultGameFolder() {
-    return WithSlash(DefaultExeDir());
 }
 
 std::string UserDataFolder() {

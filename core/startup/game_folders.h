@@ -13,9 +13,6 @@ extern std::string WritableFolder;
 // The game folder: ExeDir, which is set from $KELM_HOME or the program's folder when still
 // empty.
 std::string GameDir();
-// The folder GameDir starts from ($KELM_HOME or the program's folder, with "/"), without touching
-// ExeDir: safe in static initialisers.
-std::string DefaultGameFolder();
 // $XDG_DATA_HOME/kelmfront/ (or ~/.local/share/kelmfront/).
 std::string UserDataFolder();
 // True when a file can be created (and removed again) in the folder.

@@ -44,6 +44,7 @@ SetLoadingPhaseProc SetLoadingPhase = nullptr;
 ModQVPsProc AddModQVPsHook = nullptr;
 PlainProc InitDialogsHook = nullptr;
 PlainProc PSndSysInitHook = nullptr;
+PlainProc PSndSysDoneHook = nullptr;
 PlainProc CommPanelInitHook = nullptr;
 PlainProc CustomParticleLuaHook = nullptr;
 PlainProc FreeStartObjectsHook = nullptr;

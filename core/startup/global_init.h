@@ -41,6 +41,7 @@ using PlainProc = void (*)();
 extern ModQVPsProc AddModQVPsHook;      // the mod's extra archives into GamePak_Dir
 extern PlainProc InitDialogsHook;       // the dialogs' standard answer lists
 extern PlainProc PSndSysInitHook;       // the sound system's start
+extern PlainProc PSndSysDoneHook;       // the sound unit's end, first in CoreModuleFinalization
 extern PlainProc CommPanelInitHook;     // the command panel model
 extern PlainProc CustomParticleLuaHook; // the particle effects' Lua state, created and opened
 extern PlainProc FreeStartObjectsHook;  // the front end's start objects freed at the end

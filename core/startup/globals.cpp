@@ -15,8 +15,6 @@ std::string QV_VER;
 std::string QVED_VER;
 std::string QV_VER_SHORT;
 
-bool UseMod;
-std::string ModDir;
 std::string ModName;
 std::string ModVideo;
 std::string ModMusic;

@@ -6,6 +6,7 @@
 // ResetSettingsGlobals puts them all back to those values (tests call it between cases).
 #pragma once
 
+#include "core/archive/active_folders.h"
 #include "core/diag/debug_log.h"
 #include "core/text/string_list.h"
 
@@ -25,9 +26,8 @@ extern std::string QVED_VER;
 extern std::string QV_VER_SHORT;
 constexpr const char* kBuiltInVersion = "1.12.8";
 
-// --- the active mod (filled by the global initialisation)
-extern bool UseMod;
-extern std::string ModDir;
+// --- the active mod (filled by the global initialisation); UseMod and ModDir, which the archive
+// stacks follow, are declared in core/archive/active_folders.h
 extern std::string ModName;
 extern std::string ModVideo;
 extern std::string ModMusic;

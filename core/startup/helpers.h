@@ -1,33 +1,12 @@
-// Small process-wide services of the start-up: the fixed decimal separator with its real-number
-// conversions, the resolution and forced-language readers, the master-server join option and
-// the single-core affinity.
+// Small process-wide services of the start-up: the resolution and forced-language readers, the
+// master-server join option and the single-core affinity. (The fixed decimal separator and its
+// real-number conversions are the text layer's: core/text/number_words.h.)
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace kelm {
-
-// The process decimal separator of the conversions below ("." after start; the conversions put
-// it back whenever they change it) and the thousands separator.
-extern char DecimalSeparator;
-extern char ThousandSeparator;
-// "." and ",", and the C library's numeric conversions (and so Lua's) in the "C" locale.
-void SetDotDecimalSeparator();
-
-// General format, 15 significant digits, "." whatever the locale, and always a "." in the text
-// ("2" is "2.0", 1E20 is "1.0E20"), so that every text reads back with StrToFloat_DOT. A value
-// that 15 digits cannot give back exactly is written with 17.
-std::string FloatToStr_DOT(double value);
-// The run time's general format with the given number of significant digits: fixed notation
-// while the decimal exponent lies in -5 < e < 15, scientific ("1.5E-7", "1E20") outside,
-// trailing zeros dropped, no "." added.
-std::string GeneralFormat(double value, int precision);
-// Reads with "." and, failing that, with ","; raises EConvertError when neither reads.
-double StrToFloat_DOT(const std::string& text);
-// For version texts: digits and the first "." stay, every other character becomes the decimal
-// number of its code ("1.1a" reads as 1.197); an empty text gives 0.
-double StrToFloat_DOT_Strip(const std::string& text);
 
 // The number in the text, or def when it is not a whole decimal number.
 int32_t IntDef(const std::string& text, int32_t def);

@@ -165,8 +165,8 @@ TKelmInitSteps DefaultKelmInitSteps() {
     s.Terminate = [](int code) { platform::TerminateProcess(code); };
     // The rest belongs to the multiplayer layer (the connection-lost form, the update check and the
     // store, the master servers, the closing reports, the end of a multiplayer game:
-    // BindNetSteps) and to the display, GUI,
-    // game screen, Lua, engine and map (BindFrontEndSteps): empty here, bound by the front end.
+    // BindNetSteps) and to the display, GUI, game screen, Lua, engine and map
+    // (BindFrontEndSteps): empty here, bound by those areas' module initialisations.
     return s;
 }
 

@@ -9,7 +9,8 @@
 //
 // The steps that join or host (the connection-lost form, the update check, the store, the
 // master servers, the closing reports, DoneMulti) belong to the multiplayer layer, which core does
-// not depend on: BindNetSteps (net/startup_net.h) binds them, and the front end calls it.
+// not depend on: BindNetSteps (net/startup_net.h) binds them, through the multiplayer layer's
+// NetModuleInitialization, which the main block calls.
 //
 // Empty until their owners bind them (in DefaultKelmInitSteps for the core, in
 // BindFrontEndSteps for the later areas): DisableMenuMusic and AllowMenuMusicAndMouse (music

@@ -4,13 +4,12 @@
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
-#include "core/sound/sound_paks.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
-#include "core/startup/helpers.h"
 #include "core/startup/reg_tree.h"
+#include "core/text/number_words.h"
 #include "core/text/wide_string.h"
 
 #include <cstdlib>
@@ -45,13 +44,12 @@ void CoreModuleInitialization() {
     ErrorSystemInit(args);
     CrashReportInit(args);
     InstallQuitSignals();
-    SoundModuleInitialization();
 }
 
 void CoreModuleFinalization() {
     // The archive stacks close while the archive registry and the logs still exist; the sound
     // system first, since its thread reads its own stacks.
-    PSndSysDone();
+    if (PSndSysDoneHook) PSndSysDoneHook();
     GlobalFinalization();
     DebugLogDone();
     ErrorSystemDone();

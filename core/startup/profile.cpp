@@ -22,7 +22,6 @@ namespace kelm {
 
 namespace fs = std::filesystem;
 
-std::u16string RealProfile;
 std::u16string RealProfileName;
 ProfileSwitchedProc ProfileSwitchedHook = nullptr;
 
@@ -165,13 +164,6 @@ std::string ProfileGroupFolder() {
     return ProfilesRootFolder() + DiskGroup();
 }
 
-std::u16string ProfileModDir() {
-    return UseMod ? Utf8ToUtf16(ModDir) + u"\\" : std::u16string(u"normal\\");
-}
-
-std::u16string Profile() {
-    return ProfileModDir() + RealProfile;
-}
 std::u16string Profile2() {
     return RealProfile;
 }

@@ -12,6 +12,7 @@
 // created, as a display name.
 #pragma once
 
+#include "core/archive/active_folders.h"
 #include "core/diag/exception.h"
 
 #include <cstdint>
@@ -26,8 +27,9 @@ class EProfileException : public Exception {
     using Exception::Exception;
 };
 
-// Folder name and display name of the current profile.
-extern std::u16string RealProfile;
+// Display name of the current profile. Its folder name (RealProfile), the group and the path
+// below "UserProfiles\" (ProfileModDir, Profile) are in core/archive/active_folders.h, as the
+// file loader follows them.
 extern std::u16string RealProfileName;
 
 // Makes a profile current: S is a folder name or a display name, Name the display name (empty:
@@ -37,12 +39,8 @@ void SwitchProfile(const std::u16string& S, const std::u16string& Name);
 // in the registry (CommonOpt, value group + "profile"), by default the language's default name.
 void SwitchToStoredProfile();
 
-// group + RealProfile: the profile's path below "UserProfiles\" ("normal\00042").
-std::u16string Profile();
 std::u16string Profile2();
 std::u16string GetProfileName();
-// The group: ModDir + "\" while a mod runs, else "normal\".
-std::u16string ProfileModDir();
 
 // The NAME entry of the folder's profile.dat, else the folder name.
 std::u16string GetRealProfileName(const std::u16string& Folder);

@@ -8,6 +8,7 @@
 #include "core/startup/helpers.h"
 #include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
+#include "core/text/number_words.h"
 #include "platform/path.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // Default file hooks: everything read and written beside the program.
 #include "core/text/file_hooks.h"
 
-#include "core/startup/game_folders.h"
 #include "platform/path.h"
 
 #include <cctype>
@@ -22,7 +21,13 @@ bool IsRegularFile(const std::string& path) {
 
 } // namespace
 
-std::string EXEDir = DefaultGameFolder();
+// Taken from the environment, not from the archives' ExeDir, so that it is right in static
+// initialisers and in programs without archives.
+std::string EXEDir = [] {
+    std::string folder = platform::DefaultGameDir();
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}();
 
 TCustomFileLoader CustomFileLoader = FileLoader;
 TCustomSystemFileExists CustomSystemFileExists = SystemFileExists;

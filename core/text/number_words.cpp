@@ -1,9 +1,12 @@
-// Locale-free number words.
+// Locale-free number words and the "." conversions.
 #include "core/text/number_words.h"
 
 #include "core/text/errors.h"
 
+#include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cmath>
 
 namespace kelm {
 
@@ -79,6 +82,112 @@ bool TryStrToFloatDot(std::string_view w, double& value) {
     if (w.empty()) return false;
     auto r = std::from_chars(w.data(), w.data() + w.size(), value);
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
+}
+
+char DecimalSeparator = '.';
+char ThousandSeparator = ',';
+
+void SetDotDecimalSeparator() {
+    DecimalSeparator = '.';
+    ThousandSeparator = ',';
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+namespace {
+
+bool ReadsBack(const std::string& text, double value) {
+    double back = 0;
+    return TryStrToFloatDot(text, back) && back == value;
+}
+
+bool TryWithSeparator(const std::string& text, char separator, double& value) {
+    std::string t = text;
+    if (separator != '.') {
+        if (t.find('.') != std::string::npos) return false;
+        for (char& c : t)
+            if (c == separator) c = '.';
+    }
+    return TryStrToFloatDot(t, value);
+}
+
+} // namespace
+
+// The general format of the run time: fixed notation while the decimal exponent lies in
+// -5 < e < 15, scientific ("1.5E-7", "1E20") outside; trailing zeros dropped.
+std::string GeneralFormat(double value, int precision) {
+    char buf[64];
+    auto r =
+        std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific, precision - 1);
+    std::string sci(buf, r.ptr);
+    bool negative = sci[0] == '-';
+    if (negative) sci.erase(0, 1);
+    size_t e = sci.find('e');
+    std::string digits = sci.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    int exponent = std::stoi(sci.substr(e + 1));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out = negative ? "-" : "";
+    if (digits == "0") return out + "0";
+    if (exponent >= 15 || exponent < -4) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += "E" + std::to_string(exponent);
+        return out;
+    }
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    size_t intDigits = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= intDigits)
+        return out + digits + std::string(intDigits - digits.size(), '0');
+    return out + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+}
+
+std::string FloatToStr_DOT(double value) {
+    if (DecimalSeparator != '.') DecimalSeparator = '.';
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    std::string text = GeneralFormat(value, 15);
+    if (!ReadsBack(text, value)) text = GeneralFormat(value, 17);
+    if (text.find('.') == std::string::npos) {
+        // The "." goes into the mantissa: "1E20.0" would not read back.
+        size_t e = text.find('E');
+        if (e == std::string::npos)
+            text += ".0";
+        else
+            text.insert(e, ".0");
+    }
+    return text;
+}
+
+double StrToFloat_DOT(const std::string& text) {
+    DecimalSeparator = '.';
+    double value = 0;
+    bool ok = TryWithSeparator(text, '.', value);
+    if (!ok) {
+        DecimalSeparator = ',';
+        ok = TryWithSeparator(text, ',', value);
+        DecimalSeparator = '.';
+    }
+    if (!ok) throw EConvertError("'" + text + "' is not a valid floating point value");
+    return value;
+}
+
+double StrToFloat_DOT_Strip(const std::string& text) {
+    if (text.empty()) return 0;
+    std::string clean;
+    bool dotSeen = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            clean += c;
+        } else if (c == '.' && !dotSeen) {
+            clean += c;
+            dotSeen = true;
+        } else {
+            clean += std::to_string(static_cast<unsigned char>(c));
+        }
+    }
+    return StrToFloat_DOT(clean);
 }
 
 } // namespace kelm

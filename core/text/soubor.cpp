@@ -1,7 +1,6 @@
 // Token text file: reading words from the archive stacks and writing them to disk.
 #include "core/text/soubor.h"
 
-#include "core/startup/helpers.h"
 #include "core/text/errors.h"
 #include "core/text/file_hooks.h"
 #include "core/text/number_words.h"

@@ -1,10 +1,12 @@
 // The start-up's join and host words and first actions with the multiplayer layer's join hooks:
 // the command line's and the master servers' addresses, the master-server game ids.
+#include "core/diag/crash_report.h"
 #include "core/startup/helpers.h"
 #include "core/startup/join_hooks.h"
 #include "core/startup/tests/command_line_fixture.h"
 #include "core/startup/tests/kelm_init_fixture.h"
 #include "net/address.h"
+#include "net/multi.h"
 #include "net/startup_net.h"
 #include "platform/process.h"
 #include "session/multi_def.h"
@@ -17,7 +19,7 @@
 namespace kelm {
 namespace {
 
-// The join hooks bound as the front end binds them, and taken away again after each test.
+// The join hooks bound as the multiplayer layer binds them, and taken away again after each test.
 class CommandLineJoin : public CommandLine {
 protected:
     void SetUp() override {
@@ -142,6 +144,30 @@ TEST(MasterServerJoin, ProcessMPJoinTable) {
     EXPECT_FALSE(MSMPJOIN);
     EXPECT_EQ(CleanNumStr("a1-b2 c3!"), "123");
     EXPECT_EQ(CleanNumStr("none"), "");
+    JoinHooks() = TJoinHooks{};
+}
+
+TEST(NetModule, InitialisationBindsTheStepsAndTheCrashReportsJoinedState) {
+    const TKelmInitSteps savedSteps = KelmInitSteps();
+    const auto savedHooks = CrashGameInfoHooks;
+    KelmInitSteps() = DefaultKelmInitSteps();
+    NetModuleInitialization();
+    const TKelmInitSteps& s = KelmInitSteps();
+    EXPECT_TRUE(s.CreateConnLostForm && s.CheckForUpdates && s.Steam_Init && s.GetIPFromMS &&
+                s.SendClanbaseClosing && s.SendStatisticsClosing && s.DoneMulti);
+    EXPECT_TRUE(JoinHooks().ParseZoneIP && JoinHooks().MasterServerGameIds);
+    ASSERT_EQ(CrashGameInfoHooks.size(), savedHooks.size() + 1);
+    // Without a multiplayer object the report keeps what it had; with one, it asks the object.
+    TCrashGameInfo info;
+    info.Joined = true;
+    CrashGameInfoHooks.back()(info);
+    EXPECT_TRUE(info.Joined);
+    Multi = std::make_unique<TMulti>();
+    CrashGameInfoHooks.back()(info);
+    EXPECT_FALSE(info.Joined);
+    Multi.reset();
+    CrashGameInfoHooks = savedHooks;
+    KelmInitSteps() = savedSteps;
     JoinHooks() = TJoinHooks{};
 }
 

@@ -36,6 +36,30 @@ TEST(Path, ResolvesEachComponentCaseBlind) {
     EXPECT_EQ(list[0].Size, 1);
 }
 
+TEST(Path, GameFolderFromTheEnvironment) {
+    const char* before = std::getenv("KELM_HOME");
+    const std::string saved = before ? before : "";
+    struct Case {
+        const char* home; // nullptr: not set
+        std::string folder;
+    };
+    for (const Case& c : {Case{nullptr, ExecutableDir()}, Case{"", ExecutableDir()},
+                          Case{"/srv/kelm", "/srv/kelm"}, Case{"/srv/kelm/", "/srv/kelm/"}}) {
+        if (c.home)
+            ::setenv("KELM_HOME", c.home, 1);
+        else
+            ::unsetenv("KELM_HOME");
+        EXPECT_EQ(DefaultGameDir(), c.folder) << (c.home ? c.home : "(not set)");
+    }
+    if (before)
+        ::setenv("KELM_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("KELM_HOME");
+    // The program's own folder: where this test program lies.
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    EXPECT_EQ(ExecutableDir(), exe.substr(0, exe.rfind('/') + 1));
+}
+
 TEST(Path, ContainedNames) {
     struct Case {
         const char* name;

@@ -3,6 +3,7 @@
 // The distance-field font holds printable ASCII and Latin-1; the QVFONT2 file the same glyphs as
 // plain coverage bitmaps.
 #include "platform/atomic_file.h"
+#include "render/dff_writer.h"
 #include "tools/fonts/font_writers.h"
 #include "tools/fonts/glyph_raster.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         const int size = std::atoi(argv[2]);
         const auto glyphs = kelm::tools::RenderGlyphs(argv[1], size, chars);
         const auto dff = kelm::tools::BuildDistanceField(glyphs, 4);
-        if (!WriteFile(argv[3], kelm::tools::WriteDFF(dff))) {
+        if (!WriteFile(argv[3], kelm::WriteDFF(dff))) {
             std::fprintf(stderr, "kelm_mkfonts: cannot write %s\n", argv[3]);
             return 2;
         }

@@ -1,17 +1,22 @@
 // The game's main block, shared by the release build (kelmfull) and the debug build (kelm_debug,
 // KELM_DEBUG_BUILD): the modules start in their order, the decimal separator is fixed, the
 // program waits two seconds, then KelmInit runs the game's whole life.
+#include "core/sound/sound_paks.h"
 #include "core/startup/command_line.h"
 #include "core/startup/helpers.h"
 #include "core/startup/kelm_init.h"
 #include "core/startup/module_init.h"
+#include "core/text/number_words.h"
 #include "front/startup_steps.h"
+#include "net/startup_net.h"
 #include "platform/clock.h"
 
 int main(int argc, char** argv) {
     kelm::SetParams(argc, argv);
     kelm::CoreModuleInitialization();
+    kelm::SoundModuleInitialization();
     kelm::FrontModuleInitialization();
+    kelm::NetModuleInitialization();
     kelm::SetDotDecimalSeparator();
 #if defined(KELM_DEBUG_BUILD) && KELM_DEBUG_BUILD
     // The debug build watches the tick count itself, so a debugger's pause shows in the wait.

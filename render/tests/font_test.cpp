@@ -3,8 +3,8 @@
 // scale.
 #include "core/text/stream.h"
 #include "gl_fixture.h"
+#include "render/dff_writer.h"
 #include "render/font_manager.h"
-#include "tools/fonts/font_writers.h"
 
 #include <epoxy/gl.h>
 #include <fstream>
@@ -22,8 +22,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 // A one-page font whose glyph 'A' (cell 1) is 10 x 12 and whose 'B' shows 'A'.
-tools::TDFFImage SmallFont() {
-    tools::TDFFImage f;
+TDFFImage SmallFont() {
+    TDFFImage f;
     f.maxW = 20;
     f.maxH = 20;
     f.padding = 2;
@@ -44,7 +44,7 @@ TDistanceFieldFont* Load(const std::vector<uint8_t>& bytes, bool* ok = nullptr) 
 }
 
 TEST(DffReader, VersionsScaleAndSpace) {
-    auto bytes = tools::WriteDFF(SmallFont());
+    auto bytes = WriteDFF(SmallFont());
     bool ok = false;
     TDistanceFieldFont* f = Load(bytes, &ok);
     ASSERT_TRUE(ok);
@@ -58,12 +58,12 @@ TEST(DffReader, VersionsScaleAndSpace) {
     // Version 3 with space width 0: 10.
     auto noSpace = SmallFont();
     noSpace.spaceWidth = 0;
-    f = Load(tools::WriteDFF(noSpace));
+    f = Load(WriteDFF(noSpace));
     EXPECT_EQ(f->GetChar(' ').W, 10);
     f->Free();
 
     // Version 2: HasScale from the file, no space field.
-    auto v2 = tools::WriteDFF(SmallFont());
+    auto v2 = WriteDFF(SmallFont());
     v2[3] = 2;
     v2.pop_back();
     v2.pop_back();
@@ -74,7 +74,7 @@ TEST(DffReader, VersionsScaleAndSpace) {
     f->Free();
 
     // Version 1: scalable, no trailer at all.
-    auto v1 = tools::WriteDFF(SmallFont());
+    auto v1 = WriteDFF(SmallFont());
     v1[3] = 1;
     v1.resize(v1.size() - 3);
     f = Load(v1, &ok);
@@ -84,7 +84,7 @@ TEST(DffReader, VersionsScaleAndSpace) {
 }
 
 TEST(DffReader, DamagedFilesGiveAnEmptyFont) {
-    const auto good = tools::WriteDFF(SmallFont());
+    const auto good = WriteDFF(SmallFont());
     struct Damage {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -116,7 +116,7 @@ TEST(DffReader, DamagedFilesGiveAnEmptyFont) {
     auto outside = SmallFont();
     outside.glyphs.push_back({'C', 625, 10, 12}); // 25 x 25 cells: 625 is on page 2
     outside.glyphs.push_back({'D', 24, 40, 12});  // last column: 480 + 40 + 4 > 512
-    TDistanceFieldFont* f = Load(tools::WriteDFF(outside));
+    TDistanceFieldFont* f = Load(WriteDFF(outside));
     EXPECT_EQ(f->GetChar('C').W, 0);
     EXPECT_EQ(f->GetChar('D').W, 0);
     EXPECT_EQ(f->GetChar('A').W, 10);
@@ -126,7 +126,7 @@ TEST(DffReader, DamagedFilesGiveAnEmptyFont) {
 TEST(FontMetrics, WidthsIndexesAndRanges) {
     auto base = SmallFont();
     base.glyphs = {{'a', 1, 10, 12}, {'b', 2, 10, 12}, {'c', 3, 10, 12}};
-    TDistanceFieldFont* data = Load(tools::WriteDFF(base));
+    TDistanceFieldFont* data = Load(WriteDFF(base));
     TOGL_Font_DFF half("x.dff", 0.5, data);
     half.SetCharGap(2);
     EXPECT_EQ(half.CharW(u'a'), 8); // 5 + 1 + 2
@@ -136,7 +136,7 @@ TEST(FontMetrics, WidthsIndexesAndRanges) {
     data->Free();
     // Characters 9 wide measure 10 at scale 1 (one pixel of spacing).
     base.glyphs = {{'a', 1, 9, 12}, {'b', 2, 9, 12}, {'c', 3, 9, 12}};
-    data = Load(tools::WriteDFF(base));
+    data = Load(WriteDFF(base));
     TOGL_Font_DFF nine("x.dff", 1.0, data);
     EXPECT_EQ(nine.TextIndex(u"abc", 14, 0), 1);
     EXPECT_EQ(nine.TextIndex(u"abc", 16, 0), 2);

@@ -2,8 +2,8 @@
 #include "sail/compiler/lexer.h"
 
 #include "core/archive/pak_stacks.h"
-#include "core/startup/helpers.h"
 #include "core/text/ascii_text.h"
+#include "core/text/number_words.h"
 #include "platform/path.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/compiler/constants.h"

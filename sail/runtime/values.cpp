@@ -1,7 +1,7 @@
 // Script values: conversions, comparison and the list library.
 #include "sail/runtime/values.h"
 
-#include "core/startup/helpers.h"
+#include "core/text/number_words.h"
 
 #include <cmath>
 #include <utility>

@@ -1,10 +1,9 @@
 // Masks and listings, the global stack helpers, entry binding and the file loader.
+#include "core/archive/active_folders.h"
 #include "core/archive/file_loader.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/archive/tests/pak_test_util.h"
-#include "core/startup/globals.h"
-#include "core/startup/profile.h"
 #include "core/text/file_hooks.h"
 #include "core/text/string_list.h"
 #include "core/text/text_file.h"
@@ -91,18 +90,22 @@ protected:
     void SetUp() override {
         dir_ = test::FreshFolder().string() + "/";
         SetExeDir(dir_);
-        ResetSettingsGlobals();
+        ClearActiveFolders();
         FreeGamePaks();
         InstallFileLoader();
     }
     void TearDown() override {
         FreeGamePaks();
-        ResetSettingsGlobals();
+        ClearActiveFolders();
         ResetGameFileHooks();
         LangSignature.clear();
         LangSignature2.clear();
-        RealProfile.clear();
         BitmapLoadFromStream = nullptr;
+    }
+    static void ClearActiveFolders() {
+        UseMod = false;
+        ModDir.clear();
+        RealProfile.clear();
     }
     std::unique_ptr<TPak> Make(const std::string& name, ArchiveComposer a) {
         test::WriteFile(dir_ + name + ".QVP", a.Build());
@@ -248,6 +251,11 @@ TEST_F(StackTest, FileLoaderTokensAndFallBack) {
     SoundPak = Make("sound", sound);
     RealProfile = u"Player";
     EXPECT_EQ(ExpandLoaderName("%profile%\\save.txt"), "UserProfiles\\normal\\Player\\save.txt");
+    // A mod's profiles are a group of their own.
+    UseMod = true;
+    ModDir = "M";
+    EXPECT_EQ(ExpandLoaderName("%PROFILE%\\save.txt"), "UserProfiles\\M\\Player\\save.txt");
+    UseMod = false;
     EXPECT_EQ(StreamText(QV_FileLoader("%profile%\\save.txt", false).get()), "profile file");
     EXPECT_EQ(StreamText(QV_FileLoader("%MISSIONS%\\m1\\m.txt", false).get()), "mission");
     EXPECT_EQ(StreamText(QV_FileLoader("%qv%\\interface//x.lua", false).get()), "lua");

@@ -4,7 +4,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/tests/pak_test_util.h"
 #include "core/diag/debug_log.h"
-#include "core/startup/game_folders.h"
+#include "core/diag/diag_folder.h"
 #include "platform/path.h"
 
 #include <filesystem>
@@ -405,7 +405,10 @@ TEST_F(PakTest, LocalizeFindsTheLanguageFolderFirst) {
 
 TEST_F(PakTest, LoggingRunRecordsTheFilesUsed) {
     DebugLogReset();
-    WritableFolder = dir_;
+    static std::string logFolder;
+    logFolder = dir_;
+    const TDiagFolderHook savedFolder = DiagFolderHook;
+    DiagFolderHook = [] { return logFolder; };
     PDebugInit({"kelm"});
     UseLogsInFinal = true;
     Write("base", ArchiveComposer().Add("raw.bin", "raw", CT_None));
@@ -424,7 +427,7 @@ TEST_F(PakTest, LoggingRunRecordsTheFilesUsed) {
     EXPECT_NE(log.find("*********** WARNING *********: Cannot open: gone.txt"), std::string::npos);
     EXPECT_NE(log.find("Closing: base | \\ : TotalOpenTime:"), std::string::npos) << log;
     DebugLogReset();
-    WritableFolder.clear();
+    DiagFolderHook = savedFolder;
 }
 
 TEST_F(PakTest, ModuleStartReadsTheGameFolder) {

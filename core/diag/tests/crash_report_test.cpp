@@ -8,7 +8,6 @@
 #include "core/diag/module_info.h"
 #include "core/diag/tests/diag_test_util.h"
 #include "core/diag/thread_errors.h"
-#include "core/startup/game_folders.h"
 
 #include <filesystem>
 #include <fstream>

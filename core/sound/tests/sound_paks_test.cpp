@@ -91,6 +91,21 @@ TEST_F(SoundPaksTest, TheStacksLinkData5EveryLanguageAndTheOfficialPatchesInOrde
     EXPECT_NE(SoundPak_Dir->PakDir.find("/sound/"), std::string::npos);
 }
 
+TEST_F(SoundPaksTest, TheModuleStartHandsTheStartAndTheEndToTheStartUp) {
+    Pack("Data2", {{"Effects\\a.wav", WavText(400, 1)}});
+    const PlainProc savedInit = PSndSysInitHook, savedDone = PSndSysDoneHook;
+    PSndSysInitHook = PSndSysDoneHook = nullptr;
+    SoundModuleInitialization();
+    // The global initialisation starts the sound system through its hook, the core's end ends it.
+    ASSERT_TRUE(PSndSysInitHook && PSndSysDoneHook);
+    PSndSysInitHook();
+    EXPECT_TRUE(Sound && SoundPak && SoundPak2);
+    PSndSysDoneHook();
+    EXPECT_FALSE(Sound || SoundPak || SoundPak2);
+    PSndSysInitHook = savedInit;
+    PSndSysDoneHook = savedDone;
+}
+
 TEST_F(SoundPaksTest, AModsSoundsComeFromModQvpThenSoundQvpThenItsSoundFolder) {
     Pack("Data2", {{"Effects\\a.wav", WavText(400, 1)}});
     Pack("data5", {{"Effects\\c.wav", WavText(400, 5)}});

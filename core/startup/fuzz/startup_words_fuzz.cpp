@@ -1,9 +1,9 @@
 // Fuzzes the start-up's readers of outside text: the version block, real numbers and the string
 // list's comma text. The first byte picks the reader. The join address is read by the
 // multiplayer layer and fuzzed there (fuzz_zone_address).
-#include "core/startup/helpers.h"
 #include "core/startup/version_block.h"
 #include "core/text/errors.h"
+#include "core/text/number_words.h"
 #include "core/text/string_list.h"
 #include "platform/process.h"
 

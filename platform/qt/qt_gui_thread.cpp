@@ -1,5 +1,5 @@
 // The Qt GUI thread; see qt_gui_thread.h.
-#include "platform/qt_gui_thread.h"
+#include "platform/qt/qt_gui_thread.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

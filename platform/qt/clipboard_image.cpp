@@ -1,6 +1,6 @@
 // Pictures on the clipboard, through Qt's clipboard on the Qt GUI thread.
 #include "platform/clipboard.h"
-#include "platform/qt_gui_thread.h"
+#include "platform/qt/qt_gui_thread.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
