@@ -8,8 +8,8 @@
 #include "pictures/colour_formats.h"
 #include "pictures/shrink.h"
 #include "platform/atomic_file.h"
-#include "platform/clipboard.h"
 #include "platform/path.h"
+#include "platform/qt/clipboard_image.h"
 
 #include <algorithm>
 #include <cstdio>

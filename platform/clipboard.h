@@ -1,14 +1,9 @@
 // The clipboard. Text is UTF-8: while the game's window (SDL video) is up it is the desktop's
 // clipboard; before that, and in headless runs, the text is kept inside the process so that copy
-// and paste between the game's own fields still work. Pictures go through Qt (see
-// platform/qt/qt_gui_thread.h): the desktop's clipboard where Qt reaches a display, else one
-// inside the process. The picture calls live in kelm_platform_qt (platform/qt), which only the
-// programs that put pictures on the clipboard link, so that the others never load Qt.
+// and paste between the game's own fields still work. Pictures: platform/qt/clipboard_image.h.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kelm::platform {
 
@@ -16,19 +11,5 @@ bool SetClipboardText(const std::string& utf8);
 // Empty when the clipboard holds no text.
 std::string GetClipboardText();
 bool ClipboardHasText();
-
-// A picture: Width x Height pixels, top row first, four bytes each in the order blue, green,
-// red, alpha.
-struct ClipboardImage {
-    int32_t Width = 0;
-    int32_t Height = 0;
-    std::vector<uint8_t> Pixels;
-};
-
-// Puts the picture on the clipboard in place of what was there; false when its size and pixels
-// disagree or the clipboard could not be reached.
-bool SetClipboardImage(const ClipboardImage& image);
-// The picture on the clipboard; false (image untouched) when it holds none.
-bool GetClipboardImage(ClipboardImage& image);
 
 } // namespace kelm::platform

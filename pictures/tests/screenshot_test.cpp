@@ -6,7 +6,7 @@
 #include "pictures/colour_formats.h"
 #include "pictures/screenshot.h"
 #include "pictures/tests/pictures_test_util.h"
-#include "platform/clipboard.h"
+#include "platform/qt/clipboard_image.h"
 
 #include <array>
 #include <cstring>

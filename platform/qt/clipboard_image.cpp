@@ -1,5 +1,6 @@
 // Pictures on the clipboard, through Qt's clipboard on the Qt GUI thread.
-#include "platform/clipboard.h"
+#include "platform/qt/clipboard_image.h"
+
 #include "platform/qt/qt_gui_thread.h"
 
 #include <QClipboard>

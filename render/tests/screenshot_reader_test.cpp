@@ -3,7 +3,7 @@
 #include "core/text/little_endian.h"
 #include "gl_fixture.h"
 #include "pictures/screenshot.h"
-#include "platform/clipboard.h"
+#include "platform/qt/clipboard_image.h"
 #include "platform/tests/support/temp_folder.h"
 
 #include <epoxy/gl.h>

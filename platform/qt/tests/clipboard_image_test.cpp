@@ -1,6 +1,7 @@
 // The clipboard's pictures. CTest runs these with QT_QPA_PLATFORM=offscreen, where the pictures
 // stay inside the process and read back exactly.
 #include "platform/clipboard.h"
+#include "platform/qt/clipboard_image.h"
 #include "platform/qt/qt_gui_thread.h"
 
 #include <QGuiApplication>
