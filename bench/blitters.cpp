@@ -10,7 +10,9 @@
 // Each benchmark prints megapixels per second of drawn pixels and "ratio_to_memcpy": the time
 // memcpy takes to copy exactly the pixels the picture draws (each row's opaque spans, into the
 // same places of the same layer), measured in the same run, over the time the blitter takes
-// (1.0 would mean drawing costs what copying the drawn pixels costs).
+// (1.0 would mean drawing costs what copying the drawn pixels costs). The 'X' benchmarks also
+// print "list_bytes_per_packed_byte": the size of the picture's drawing list against its packed
+// data.
 #include "pictures/blitters.h"
 
 #include "core/text/little_endian.h"
