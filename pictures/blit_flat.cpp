@@ -83,8 +83,6 @@ void DrawE(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t
 void draw_x2(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t* ctable,
              int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1,
              uint16_t wy1, uint16_t wdx, uint16_t wdy) {
-    TVisible v;
-    if (!ClipStream(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
     OpX op;
     op.ctable = ctable;
     Flat<CodingX>(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
@@ -97,9 +95,7 @@ void draw_x2_spans(const TXSpans& spans, const uint8_t* image, uint8_t* surface,
     if (!ClipStream(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
     if (v.w == dx && v.h == dy)
         return DrawXSpans(spans, PixelAt(surface, pitch, v.L, v.T), pitch, ctable);
-    OpX op;
-    op.ctable = ctable;
-    Flat<CodingX>(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
+    draw_x2(image, surface, pitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy);
 }
 
 void draw_x2half565(const uint8_t* image, uint8_t* surface, int32_t pitch, const uint16_t* ctable,
