@@ -34,10 +34,11 @@ void KGUIStart(int32_t width, int32_t height, bool /*japMode*/) {
         SError("CFE", message, LUAScript ? LUAScript->Lua() : nullptr);
     };
     LUAScript->Open();
-    std::random_device rd;
-    const uint32_t seed =
-        rd() ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    LUAScript->ToLua("math.randomseed(" + std::to_string(seed % 2147483647u) + ")");
+    std::random_device luaSeedSource;
+    const uint32_t luaSeed =
+        luaSeedSource() ^
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    LUAScript->ToLua("math.randomseed(" + std::to_string(luaSeed % 2147483647u) + ")");
     SetLuaInteger("ScrWidth", width);
     SetLuaInteger("ScrHeight", height);
     started = true;

@@ -8,10 +8,10 @@
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/people_rules.h"
+#include "rules/random_streams.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
-#include "sail/random.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ namespace kelm {
 
 namespace {
 
-constexpr int32_t face_stream = 13;
+constexpr TRandStream face_stream = TRandStream::xichty;
 
 uint32_t side_colour(int32_t side) {
     return side >= 0 && side <= maxsides ? defsides.sides[static_cast<size_t>(side)].color : 0;
@@ -198,7 +198,7 @@ TQVHuman* create_human(thumancreate& r, bool dead_record) {
     if (h.typxichtu == xichtgeneruj) {
         int32_t seed = r.nrandomseed;
         if (seed == 0) {
-            seed = randomseeds[face_stream] == 0 ? 1 : randomseeds[face_stream];
+            seed = randomseed(face_stream) == 0 ? 1 : randomseed(face_stream);
             r.nrandomseed = seed;
         }
         h.randomseed = seed;
@@ -206,7 +206,7 @@ TQVHuman* create_human(thumancreate& r, bool dead_record) {
         h.cxichtu = 0;
         // The face is made from its own seed, so the stream goes on afterwards as if no face had
         // been drawn.
-        const int32_t saved = randomseeds[face_stream];
+        const int32_t saved = randomseed(face_stream);
         set_randseed(face_stream, seed);
         struct Restore {
             int32_t s;

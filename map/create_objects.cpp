@@ -4,8 +4,8 @@
 #include "map/unit_pictures.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
+#include "rules/random_streams.h"
 #include "rules/unit_table.h"
-#include "sail/random.h"
 #include "sail/runtime/threads.h"
 #include "session/game_clock.h"
 

@@ -5,7 +5,7 @@
 #include "core/text/errors.h"
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
-#include "sail/random.h"
+#include "rules/random_streams.h"
 
 #include <string>
 

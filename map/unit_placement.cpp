@@ -5,8 +5,8 @@
 #include "map/map_geometry.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
+#include "rules/random_streams.h"
 #include "rules/unit_table.h"
-#include "sail/random.h"
 
 #include <vector>
 

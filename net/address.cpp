@@ -74,8 +74,8 @@ std::string GetWSAID(const TNetAddr& addr, const std::function<uint8_t()>& rando
 
 std::string GetWSAID(const TNetAddr& addr) {
     // Not the simulation's stream: the join code's filler digits must not move game randomness.
-    static thread_local std::mt19937 engine{std::random_device{}()};
-    return GetWSAID(addr, [] { return static_cast<uint8_t>(engine() & 0xFF); });
+    static thread_local std::mt19937 joinCodeFiller{std::random_device{}()};
+    return GetWSAID(addr, [] { return static_cast<uint8_t>(joinCodeFiller() & 0xFF); });
 }
 
 } // namespace kelm

@@ -11,9 +11,9 @@
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
+#include "rules/random_streams.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
-#include "sail/random.h"
 
 #include <cmath>
 

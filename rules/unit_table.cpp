@@ -4,7 +4,7 @@
 #include "core/diag/assertion.h"
 #include "core/text/lang_texts.h"
 #include "rules/game_data.h"
-#include "sail/random.h"
+#include "rules/random_streams.h"
 #include "session/game_clock.h"
 
 namespace kelm {

@@ -294,12 +294,13 @@ std::vector<uint8_t> BuildPakDirectory(const std::vector<TPakItem>& items, int l
 std::vector<uint8_t> BuildQVP3Trailer(const TExtraInfo& info) {
     // Cipher parameters and the official byte's spare bits only need to differ between
     // archives; they are not a secret.
-    std::mt19937 random(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                        uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
+    std::mt19937 trailerNoise(
+        uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> param(2, 6), byte(0, 255);
-    const uint8_t num1 = uint8_t(param(random));
-    const uint8_t num2 = uint8_t(param(random));
-    return BuildQVP3Trailer(info, QVP3VERSION, num1, num2, uint8_t(byte(random)));
+    const uint8_t num1 = uint8_t(param(trailerNoise));
+    const uint8_t num2 = uint8_t(param(trailerNoise));
+    return BuildQVP3Trailer(info, QVP3VERSION, num1, num2, uint8_t(byte(trailerNoise)));
 }
 
 std::vector<uint8_t> BuildQVP3Trailer(const TExtraInfo& info, uint16_t version, uint8_t num1,

@@ -26,8 +26,9 @@ std::u16string RealProfileName;
 ProfileSwitchedProc ProfileSwitchedHook = nullptr;
 
 std::function<int32_t()> ProfileRandom = [] {
-    static std::mt19937 Generator{std::random_device{}()};
-    return static_cast<int32_t>(std::uniform_int_distribution<int32_t>(0, 9999)(Generator));
+    static std::mt19937 ProfileNumberDraws{std::random_device{}()};
+    return static_cast<int32_t>(
+        std::uniform_int_distribution<int32_t>(0, 9999)(ProfileNumberDraws));
 };
 
 namespace {

@@ -2,9 +2,9 @@
 #include "map/tests/creation_fixture.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
+#include "rules/random_streams.h"
 #include "rules/unit_lookups.h"
 #include "rules/world_rules.h"
-#include "sail/random.h"
 
 #include <set>
 #include <string>
@@ -431,7 +431,7 @@ TEST_F(UnitCreators, FacesNamesAndVoices) {
     std::shared_ptr<FakePortrait> last;
     random_face_hook = [&](const TFaceRequest& q) {
         asked.push_back(q);
-        stream_at_face = randomseeds[13];
+        stream_at_face = randomseed(TRandStream::xichty);
         last = std::make_shared<FakePortrait>();
         last->Voice = 4;
         return last;
@@ -441,7 +441,7 @@ TEST_F(UnitCreators, FacesNamesAndVoices) {
         tables.emplace_back(table, index);
         return std::string(sex == 1 ? "Sam" : "Sue");
     };
-    set_randseed(13, 4242);
+    set_randseed(TRandStream::xichty, 4242);
     thumancreate r = human_at(cx(), cy, cl_soldier, 2);
     r.unitcr.nnat = nat_ru;
     r.ntypxichtu = xichtnacist; // a supplied face kind in a record is generated
@@ -454,7 +454,7 @@ TEST_F(UnitCreators, FacesNamesAndVoices) {
     EXPECT_EQ(asked[0].side_colour, defsides.sides[2].color);
     EXPECT_EQ(stream_at_face, 4242) << "the face is made from the record's seed, here the stream's";
     EXPECT_EQ(r.nrandomseed, 4242) << "written back";
-    EXPECT_EQ(randomseeds[13], 4242) << "the stream goes on as before";
+    EXPECT_EQ(randomseed(TRandStream::xichty), 4242) << "the stream goes on as before";
     EXPECT_EQ(h->randomseed, 4242);
     EXPECT_EQ(h->typxichtu, xichtnacist);
     EXPECT_EQ(h->portret, last);

@@ -1,7 +1,7 @@
 // Random numbers, waiting and the script tags (built-ins 12, 13, 14, 67, 68, 109, 110).
+#include "rules/random_streams.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/builtins/registry.h"
-#include "sail/random.h"
 #include "sail/runtime/tags.h"
 #include "session/game_clock.h"
 

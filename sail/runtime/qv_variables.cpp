@@ -4,7 +4,7 @@
 
 #include "core/startup/global_init.h"
 #include "core/text/ascii_text.h"
-#include "sail/random.h"
+#include "rules/random_streams.h"
 #include "sail/runtime/interpreter.h"
 #include "session/game_clock.h"
 
@@ -66,10 +66,10 @@ void write_game_speed(const tvalue& v) {
     current_speed = to_int(v);
 }
 void read_randseed(tvalue& out) {
-    set_int(out, randomseeds[14]);
+    set_int(out, randomseed(TRandStream::sail));
 }
 void write_randseed(const tvalue& v) {
-    randomseeds[14] = to_int(v);
+    randomseed(TRandStream::sail) = to_int(v);
 }
 void read_one(tvalue& out) {
     set_int(out, 1);

@@ -41,14 +41,14 @@ TEST_F(SailTest, RandDrawsFromTheScriptStream) {
     Load(a);
     init_rand(0);
     int32_t expected = 1 + rand_sail(6);
-    const int32_t afterFirst = randomseeds[14];
+    const int32_t afterFirst = randomseed(TRandStream::sail);
     rand_sail(1);
-    const int32_t afterSecond = randomseeds[14];
+    const int32_t afterSecond = randomseed(TRandStream::sail);
     init_rand(0);
     RunTicks(0);
     EXPECT_EQ(log, (Log{std::to_string(expected), "5", "0"}));
     EXPECT_NE(afterFirst, afterSecond);
-    EXPECT_EQ(randomseeds[14], afterSecond); // Rand(6, 5) drew nothing
+    EXPECT_EQ(randomseed(TRandStream::sail), afterSecond); // Rand(6, 5) drew nothing
 }
 
 TEST_F(SailTest, NumbersTagsAndDoNothingBuiltins) {

@@ -2,9 +2,9 @@
 // code area, and the script log and the run-time errors are collected.
 #pragma once
 
+#include "rules/random_streams.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/builtins/registry.h"
-#include "sail/random.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"

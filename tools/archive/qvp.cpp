@@ -375,12 +375,13 @@ void TQVP::WriteTail() {
     info.IsOfficial = IsOfficial;
     // The packer's own form of the trailer: header version 0, cipher parameters and the flag
     // byte drawn from 0..254, fresh from the clock for every archive.
-    std::mt19937 random(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                        uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
+    std::mt19937 trailerNoise(
+        uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> draw(0, 254);
-    const uint8_t num1 = uint8_t(draw(random));
-    const uint8_t num2 = uint8_t(draw(random));
-    const uint8_t flags = uint8_t(draw(random));
+    const uint8_t num1 = uint8_t(draw(trailerNoise));
+    const uint8_t num2 = uint8_t(draw(trailerNoise));
+    const uint8_t flags = uint8_t(draw(trailerNoise));
     const std::vector<uint8_t> trailer = BuildQVP3Trailer(info, 0, num1, num2, flags);
     tail.insert(tail.end(), trailer.begin(), trailer.end());
     try {

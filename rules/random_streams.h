@@ -14,6 +14,34 @@ namespace kelm {
 
 constexpr int32_t kRandStreams = 22;
 
+// The stream ids, numbered as saves, replays and scripts number them. Stream 20 has no draw
+// operation; its state is kept, saved and seeded like the others.
+enum class TRandStream : int32_t {
+    trava = 1,   // grass regrowth
+    edit,        // ground triangles
+    terraform,   // map creation
+    mcanim,      // idle animations
+    wind,        // wind
+    cinnosti,    // unit activities
+    hlasky,      // voice remarks (not kept equal between peers)
+    voda,        // water waves
+    ptaci,       // birds
+    muchy,       // flies
+    boj,         // combat
+    mise,        // mission randomness
+    xichty,      // face portraits
+    sail,        // scripts
+    create,      // unit creation
+    apeman,      // apeman tasks
+    dranim,      // drawing animations
+    sound,       // sound
+    onlydraw,    // drawing only
+    unused20,    // no draw operation
+    xichty_saty, // face clothing
+    multiTeams,  // multiplayer room sides
+};
+static_assert(static_cast<int32_t>(TRandStream::multiTeams) == kRandStreams);
+
 // The process-wide generator state; after any stream draw it equals that stream's state.
 extern int32_t RandSeed;
 // Stream states, indexed 1..22 (entry 0 is unused).
@@ -31,9 +59,17 @@ void init_rand(int32_t seed);
 void update_rand();
 // Loads the current stream's state into RandSeed.
 void new_rand();
-// Sets stream 1..22 to the seed without drawing; a stream outside 1..22 is ignored.
+// Sets stream 1..22 to the seed without drawing; a stream outside 1..22 is ignored (the number
+// comes from scripts and replays).
 void set_randseed(int32_t stream, int32_t seed);
-// A draw from stream 1..22 (the draw operations below are this for their stream).
+void set_randseed(TRandStream stream, int32_t seed);
+// The state of one stream, for the callers that save, restore or show it.
+inline int32_t& randomseed(TRandStream stream) {
+    return randomseeds[static_cast<int32_t>(stream)];
+}
+// A draw from one stream (the draw operations below are this for their stream).
+int32_t rand_stream(TRandStream stream, int32_t limit);
+// A draw from stream 1..22 by number; 0 for a number outside.
 int32_t rand_stream(int32_t stream, int32_t limit);
 
 int32_t rand_trava(int32_t limit);       // 1 grass regrowth

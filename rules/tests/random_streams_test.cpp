@@ -1,4 +1,4 @@
-#include "sail/random.h"
+#include "rules/random_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,19 @@ TEST(RandomStreams, EveryDrawOperationUsesItsStream) {
     set_randseed(23, 5); // ignored
     new_rand();
     EXPECT_EQ(RandSeed, randomseeds[1]);
+}
+
+TEST(RandomStreams, StreamIdsNameTheNumberedStates) {
+    init_rand(4321);
+    EXPECT_EQ(randomseed(TRandStream::cinnosti), randomseeds[6]);
+    EXPECT_EQ(randomseed(TRandStream::multiTeams), randomseeds[22]);
+    const int32_t byName = rand_stream(TRandStream::cinnosti, 1000);
+    init_rand(4321);
+    EXPECT_EQ(rand_cinnosti(1000), byName);
+    init_rand(4321);
+    EXPECT_EQ(rand_stream(6, 1000), byName);
+    set_randseed(TRandStream::xichty, 77);
+    EXPECT_EQ(randomseeds[13], 77);
 }
 
 TEST(RandomStreams, ClockSeedIsMillisecondsOfTheDay) {

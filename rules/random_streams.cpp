@@ -1,5 +1,5 @@
 // The random streams: one shared generator state and 22 saved states.
-#include "sail/random.h"
+#include "rules/random_streams.h"
 
 #include <chrono>
 
@@ -41,76 +41,85 @@ void set_randseed(int32_t stream, int32_t seed) {
     if (stream >= 1 && stream <= kRandStreams) randomseeds[stream] = seed;
 }
 
-int32_t rand_stream(int32_t stream, int32_t limit) {
-    if (stream < 1 || stream > kRandStreams) return 0;
-    RandSeed = randomseeds[stream];
+void set_randseed(TRandStream stream, int32_t seed) {
+    randomseed(stream) = seed;
+}
+
+int32_t rand_stream(TRandStream stream, int32_t limit) {
+    int32_t& state = randomseed(stream);
+    RandSeed = state;
     const int32_t result = Random(limit);
-    randomseeds[stream] = RandSeed;
+    state = RandSeed;
     return result;
 }
 
+int32_t rand_stream(int32_t stream, int32_t limit) {
+    if (stream < 1 || stream > kRandStreams) return 0;
+    return rand_stream(static_cast<TRandStream>(stream), limit);
+}
+
 int32_t rand_trava(int32_t limit) {
-    return rand_stream(1, limit);
+    return rand_stream(TRandStream::trava, limit);
 }
 int32_t rand_edit(int32_t limit) {
-    return rand_stream(2, limit);
+    return rand_stream(TRandStream::edit, limit);
 }
 int32_t rand_terraform(int32_t limit) {
-    return rand_stream(3, limit);
+    return rand_stream(TRandStream::terraform, limit);
 }
 int32_t rand_mcanim(int32_t limit) {
-    return rand_stream(4, limit);
+    return rand_stream(TRandStream::mcanim, limit);
 }
 int32_t rand_wind(int32_t limit) {
-    return rand_stream(5, limit);
+    return rand_stream(TRandStream::wind, limit);
 }
 int32_t rand_cinnosti(int32_t limit) {
-    return rand_stream(6, limit);
+    return rand_stream(TRandStream::cinnosti, limit);
 }
 int32_t rand_hlasky(int32_t limit) {
-    return rand_stream(7, limit);
+    return rand_stream(TRandStream::hlasky, limit);
 }
 int32_t rand_voda(int32_t limit) {
-    return rand_stream(8, limit);
+    return rand_stream(TRandStream::voda, limit);
 }
 int32_t rand_ptaci(int32_t limit) {
-    return rand_stream(9, limit);
+    return rand_stream(TRandStream::ptaci, limit);
 }
 int32_t rand_muchy(int32_t limit) {
-    return rand_stream(10, limit);
+    return rand_stream(TRandStream::muchy, limit);
 }
 int32_t rand_boj(int32_t limit) {
-    return rand_stream(11, limit);
+    return rand_stream(TRandStream::boj, limit);
 }
 int32_t rand_mise(int32_t limit) {
-    return rand_stream(12, limit);
+    return rand_stream(TRandStream::mise, limit);
 }
 int32_t rand_xichty(int32_t limit) {
-    return rand_stream(13, limit);
+    return rand_stream(TRandStream::xichty, limit);
 }
 int32_t rand_sail(int32_t limit) {
-    return rand_stream(14, limit);
+    return rand_stream(TRandStream::sail, limit);
 }
 int32_t rand_create(int32_t limit) {
-    return rand_stream(15, limit);
+    return rand_stream(TRandStream::create, limit);
 }
 int32_t rand_apeman(int32_t limit) {
-    return rand_stream(16, limit);
+    return rand_stream(TRandStream::apeman, limit);
 }
 int32_t rand_dranim(int32_t limit) {
-    return rand_stream(17, limit);
+    return rand_stream(TRandStream::dranim, limit);
 }
 int32_t rand_sound(int32_t limit) {
-    return rand_stream(18, limit);
+    return rand_stream(TRandStream::sound, limit);
 }
 int32_t rand_onlydraw(int32_t limit) {
-    return rand_stream(19, limit);
+    return rand_stream(TRandStream::onlydraw, limit);
 }
 int32_t rand_xichty_saty(int32_t limit) {
-    return rand_stream(21, limit);
+    return rand_stream(TRandStream::xichty_saty, limit);
 }
 int32_t rand_multiTeams(int32_t limit) {
-    return rand_stream(22, limit);
+    return rand_stream(TRandStream::multiTeams, limit);
 }
 
 } // namespace kelm
