@@ -6,11 +6,13 @@ int32_t tick = 0;
 int32_t current_speed = 4;
 const int32_t game_speeds[8] = {20, 13, 18, 25, 35, 49, 67, 96};
 bool dialogue_skipped = false;
+bool stop_action = false;
 
 void ResetGameClock() {
     tick = 0;
     current_speed = 4;
     dialogue_skipped = false;
+    stop_action = false;
 }
 
 } // namespace kelm

@@ -14,8 +14,11 @@ extern int32_t current_speed;
 extern const int32_t game_speeds[8];
 // Set while the player has skipped the running dialogue.
 extern bool dialogue_skipped;
+// Unit processing is halted: the tick counter stays, orders and scripts still run.
+extern bool stop_action;
 
-// Tick 0, the default speed, no dialogue skipped (a new session, and between tests).
+// Tick 0, the default speed, no dialogue skipped, units not halted (a new session, and between
+// tests).
 void ResetGameClock();
 
 } // namespace kelm

@@ -27,6 +27,7 @@ struct TMultiDef {
         int32_t Nation = -1; // -1 when nobody plays the side
     };
     int32_t PlayerCount = 0;
+    int32_t PlayersMyPos = 0;          // the local player's position 0..11
     std::array<TPlayer, 12> Players{}; // 0..11
     std::array<TColor, 10> Colors{};   // 1..9
 };

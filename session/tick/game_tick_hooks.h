@@ -1,0 +1,91 @@
+// What the game tick asks of the parts of the game above the simulation or beside it: the
+// scripts and their variables, the computer players, music, the map's grass and wind, the
+// cursor, the attacks, mines, dying and corpses, drawing, contacts, sight and ambient sound, the
+// end-of-mission screens and the campaign, and the multiplayer checksum log. Each is set by the
+// part that owns it; an empty one does nothing (a question answers as stated).
+#pragma once
+
+#include "rules/unit_classes.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+// One value of a script list, as the tick reads it: a number or a text.
+struct TScriptItem {
+    bool is_number = false;
+    int32_t number = 0;
+    std::u16string text;
+};
+
+// The mission result the script set: the code and its key text.
+struct TMissionResult {
+    int32_t code = 0;
+    std::u16string key;
+};
+
+struct TGameTickHooks {
+    // Scripts and computer players.
+    std::function<void()> SetGameOptions;
+    std::function<void()> sail_tick;
+    std::function<void()> Mc_tick;
+    // SAILMissionResult when it holds a non-empty list; none otherwise.
+    std::function<std::optional<TMissionResult>()> mission_result;
+    std::function<void(int32_t code, const std::u16string& key)> set_mission_result;
+    // SAILDisplayStrings when it is a list; none otherwise.
+    std::function<std::optional<std::vector<TScriptItem>>()> display_strings;
+    std::function<int32_t()> gained_medals;
+    // Music, map, cursor.
+    std::function<void(bool)> MusicTick;
+    std::function<void()> regeneruj_travu;
+    std::function<void()> do_wind;
+    std::function<void()> ProcessCursor;
+    // The acting parts of the simulation after the units.
+    std::function<void()> zpracuj_miny, zpracuj_utoky, zpracuj_umirani, zpracuj_mrtvoly;
+    std::function<void()> draw_newtick, kontakt_tick, see_tick, do_env_sounds;
+    // Multiplayer.
+    std::function<void()> DoMultiplayerLog;
+    std::function<void()> DebugLogsDump;
+    // The per-frame companions.
+    std::function<bool()> GamePaused;
+    std::function<void()> zpracuj_hlasky, draw_prepare, CenterViewScrolling;
+    // The loss question and the mission's texts.
+    std::function<std::vector<std::u16string>()> mission_strings;
+    std::function<std::u16string(int32_t text)> LangGetString;
+    std::function<int32_t(const std::u16string& question,
+                          const std::vector<std::u16string>& answers)>
+        GameDialog;
+    // A won mission: the campaign's next save or the output file, then the debriefing's button.
+    std::function<bool()> in_campaign;
+    std::function<void(int32_t medals)> campaign_won;
+    std::function<void()> save_output;
+    std::function<int32_t()> ShowMissionDebriefing;
+    // Ending a mission.
+    std::function<void(int32_t command)> FormCommand;
+    std::function<void()> HideGameScreen, CloseGame, LeaveGameHook, stop_game, run_game, CampGo;
+    // Counter values.
+    std::function<std::u16string(int32_t side)> better_side_color;
+    std::function<std::u16string(int32_t player)> player_name;
+    // Removal of destroyed units.
+    std::function<void(TQVUnit& unit, int32_t kind)> create_corpse; // 1 human, 2 mastodont
+    std::function<void(int32_t x, int32_t y, int32_t kind, int32_t style)> vybuch_generuj;
+    std::function<void(TQVUnit& unit)> ExplosionEffect_on_hexes;
+    std::function<void(TQVUnit& unit, int32_t side)> LogUnitKilled;
+    std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event;
+    // The material a destroyed building leaves (by base stock or dismantlement), and its scatter.
+    std::function<std::array<int32_t, 4>(TQVBuilding& building, int32_t& distance)>
+        building_material;
+    std::function<void(int32_t x, int32_t y, const std::array<int32_t, 4>& material,
+                       int32_t distance)>
+        MaterialOut;
+    std::function<void(int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y)> SpawnUnit;
+};
+
+inline TGameTickHooks GameTickHooks;
+
+} // namespace kelm

@@ -1,0 +1,402 @@
+// The phase steps and completions of the activities.
+#include "units/activities.h"
+
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/unit_placement.h"
+#include "rules/building_rules.h"
+#include "rules/game_constants.h"
+#include "rules/game_data.h"
+#include "rules/hex_math.h"
+#include "rules/people_rules.h"
+#include "rules/random_streams.h"
+#include "rules/rule_lookups.h"
+#include "rules/task_lists.h"
+#include "rules/unit_lookups.h"
+#include "rules/vehicle_rules.h"
+#include "units/activity_codes.h"
+#include "units/step_preparation.h"
+#include "units/unit_sim_calls.h"
+#include "units/unit_tick.h"
+
+#include <algorithm>
+
+namespace kelm {
+
+namespace {
+
+bool is_human(const TQVUnit* u) {
+    return u->FTyp == jednclovek;
+}
+bool is_vehicle(const TQVUnit* u) {
+    return u->FTyp == jednvozidlo;
+}
+bool is_building(const TQVUnit* u) {
+    return u->FTyp == jednbudova;
+}
+bool is_behemoth(const TQVUnit* u) {
+    return is_vehicle(u) && static_cast<const TQVVehicle*>(u)->typ_vozidla == typvozidla_behemoth;
+}
+bool is_hover(const TQVUnit* u) {
+    return is_vehicle(u) && static_cast<const TQVVehicle*>(u)->typ_pohybu == pohyb_vznasedlo;
+}
+bool is_runner(const TQVUnit* u) {
+    // Tigers and prakuns run: their running state Bezi shortens their steps.
+    return is_human(u) && (static_cast<const TQVHuman*>(u)->povolani == cl_tiger ||
+                           static_cast<const TQVHuman*>(u)->povolani == 21);
+}
+
+void trample(TQVUnit* u) {
+    if (UnitSimHooks.slapni_na_travu) UnitSimHooks.slapni_na_travu(*u);
+}
+
+// A one- or two-hex body past half its step moves onto the next hex.
+void move_to_next_hex(TQVUnit* u) {
+    remove_unit_correctly(u, true);
+    u->nadvou = false;
+    u->xs = u->dalsix;
+    u->ys = u->dalsiy;
+    u->smer = u->dalsismer;
+    if (u->odhrace) {
+        u->domovx = u->xs;
+        u->domovy = u->ys;
+    }
+    trample(u);
+    place_unit_correctly(u, true);
+}
+
+void step_phase(TQVUnit* u) {
+    u->zavazeni = zavazijede;
+    ++u->faze;
+    if (u->nadvou && u->faze > (u->nfazi + 1) / 2) move_to_next_hex(u);
+    if (!is_vehicle(u)) return;
+    auto* v = static_cast<TQVVehicle*>(u);
+    const bool free_turret = v->druh_otaceni == rotatetype_free ||
+                             v->druh_otaceni == rotatetype_free_gyro ||
+                             v->druh_otaceni == rotatetype_rotate;
+    const int32_t a = v->FActivity;
+    if (!free_turret || v->strileni != 0 || v->nfazi <= 0) return;
+    if (a != 1 && a != 3 && a != 4 && a != 6) return;
+    if ((v->faze * 6) / v->nfazi == ((v->faze - 1) * 6) / v->nfazi) return;
+    const int32_t turn = (a == 1 || a == 4) ? -1 : 1;
+    v->zbran_smer = static_cast<int8_t>(((v->zbran_smer + turn) % 36 + 36) % 36);
+}
+
+void turn_phase(TQVUnit* u) {
+    u->zavazeni = zavazijede;
+    ++u->faze;
+    const int32_t a = u->FActivity;
+    if (is_behemoth(u) && u->strileni == 0 && u->faze % 6 == 0) {
+        auto* v = static_cast<TQVVehicle*>(u);
+        const int32_t turn = (a == act_left || a == act_attack_left) ? -1 : 1;
+        v->zbran_smer = static_cast<int8_t>(((v->zbran_smer + turn) % 36 + 36) % 36);
+        v->zbran_cilsmer = v->zbran_smer;
+    }
+    if (u->nfazi > 0 && u->faze * 2 > u->nfazi && u->smer != u->smerpoh) {
+        u->smer = u->smerpoh % 6;
+        trample(u);
+    }
+    if (u->faze > u->nfazi) {
+        u->smer = u->smerpoh % 6;
+        make_idle(u);
+    }
+}
+
+void stand_up_phase(TQVUnit* u) {
+    ++u->faze;
+    if (u->faze != u->nfazi || !is_human(u)) return;
+    auto* h = static_cast<TQVHuman*>(u);
+    remove_unit_correctly(h, true);
+    h->velikost = velikost1;
+    h->plizi = false;
+    const int32_t d = h->smerpoh % 6;
+    const int32_t nx = h->xs + dxh[d], ny = h->ys + dyh[d];
+    if (!invalid_hex(nx, ny)) {
+        h->xs = nx;
+        h->ys = ny;
+    }
+    if (h->odhrace) {
+        h->domovx = h->xs;
+        h->domovy = h->ys;
+    }
+    sim::update_parameters(*h);
+    place_unit_correctly(h, true);
+}
+
+void idle_phase(TQVUnit* u) {
+    ++u->faze;
+    if (is_building(u)) {
+        u->zavazeni = zavazipevny;
+        if (UnitSimHooks.work_phase_step) UnitSimHooks.work_phase_step(*u, act_none);
+        return;
+    }
+    u->zavazeni = (u->freemode && sim::ready(*u)) ? zavazivolny : zavazipevny;
+}
+
+// Completion of animation 11 (a mastodont going down) and 12 (kneeling).
+bool complete_animation(TQVUnit* u) {
+    if (u->typanim == 11) {
+        start_activity(u, act_animate, 0, 20);
+        u->typanim = 12;
+        return true;
+    }
+    if (u->typanim != 12 || !is_vehicle(u)) return false;
+    auto* v = static_cast<TQVVehicle*>(u);
+    if (v->ukol || v->driver) {
+        // Standing up (and the rider's getting off) belongs to the mastodont's own routines.
+        if (UnitSimHooks.complete_work_activity)
+            UnitSimHooks.complete_work_activity(*v, act_animate);
+        return true;
+    }
+    if (rand_cinnosti(1000) > 19) {
+        start_activity(v, act_animate, 1, v->nfazi);
+        v->typanim = 12;
+        return true;
+    }
+    if (UnitSimHooks.complete_work_activity) UnitSimHooks.complete_work_activity(*v, act_animate);
+    return true;
+}
+
+bool neighbour_unfriendly(const TQVUnit* u) {
+    for (int32_t d = 0; d < 6; ++d) {
+        const int32_t x = u->xs + dxh[d], y = u->ys + dyh[d];
+        if (invalid_hex(x, y)) continue;
+        const TQVUnit* o = hexes[y][x].jedn;
+        if (!o || o == u || o->narod == nat_nature) continue;
+        if ((o->FTyp == jednclovek || o->FTyp == jednvozidlo) && o->strana != u->strana &&
+            sim::is_enemy(*u, *o))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void start_activity(TQVUnit* u, int32_t activity, int32_t faze, int32_t nfazi) {
+    u->SetActivity(activity);
+    u->faze = faze;
+    u->nfazi = nfazi;
+    u->novacinnost = true;
+}
+
+void make_idle(TQVUnit* u) {
+    u->SetActivity(act_none);
+    u->faze = 0;
+    u->novacinnost = true;
+    u->zavazeni = (u->freemode && !is_building(u) && sim::ready(*u)) ? zavazivolny : zavazipevny;
+}
+
+void dokonci_cinnost(TQVUnit* u) {
+    const int32_t a = u->FActivity;
+    if (a == act_eon) {
+        remove_unit_extra_correctly(u, false);
+        sim::update_parameters(*u);
+        place_unit_extra_correctly(u, false);
+    }
+    if (a >= act_forward_left && a <= act_forward_right && is_runner(u) &&
+        static_cast<TQVHuman*>(u)->Bezi == 2)
+        static_cast<TQVHuman*>(u)->Bezi = 0;
+    if (is_hover(u)) {
+        if ((a >= 1 && a <= 6) || a == act_fly_up) u->stav2 = 1;
+        if (a == act_fly_down) u->stav2 = 0;
+    }
+    switch (a) {
+    case act_animate:
+        if (complete_animation(u)) return;
+        break;
+    case act_materialize:
+        if (is_human(u) || is_vehicle(u))
+            sim::exclamation(at_others, *u, /*ex_upon_arrival*/ 35, 0, false);
+        break;
+    case act_change_class:
+        if (is_human(u))
+            rekvalifikuj(*static_cast<TQVHuman*>(u), static_cast<TQVHuman*>(u)->cimbude);
+        break;
+    case act_attack_left:
+    case act_attack_right:
+        if (u->cilcinnosti) {
+            make_idle(u);
+            zacni_utocit(u, u->cilcinnosti);
+            return;
+        }
+        break;
+    case act_bulldozer_forward: {
+        const int32_t w = unit_weapon(*u);
+        const int32_t aim = w >= 1 && w < static_cast<int32_t>(defvehicles.weapons.size())
+                                ? defvehicles.weapons[w].attack.aiming_time
+                                : 1;
+        start_activity(u, act_bulldozer_backwards, 1, aim);
+        return;
+    }
+    case act_make_invisible:
+        if (sim::ready(*u)) {
+            start_activity(u, act_invisible, 0, 10);
+            return;
+        }
+        break;
+    case act_invisible: {
+        if (!u->ukol && sim::ready(*u) && !neighbour_unfriendly(u)) {
+            start_activity(u, act_invisible, 0, 10);
+            return;
+        }
+        sim::event(25, {u->cislo});
+        u->cincilx = 0;
+        break;
+    }
+    case act_shift_unit:
+    case act_teleport_unit:
+        start_activity(u, act_wait, 1, 10);
+        return;
+    case act_teleport_recharge:
+        info_zmeneno = true;
+        break;
+    default:
+        break;
+    }
+    const bool own_completion =
+        a == act_build || a == act_factory_construct || a == act_research || a == act_tame ||
+        a == act_capture || a == act_hack || a == act_contaminate || a == act_place_mine ||
+        a == act_dismantle || a == act_recycle || a == act_wait_for_construction ||
+        a == act_kelmite_rocket_ignition || (a >= act_forward_left && a <= act_back_left);
+    if (own_completion && UnitSimHooks.complete_work_activity &&
+        UnitSimHooks.complete_work_activity(*u, a))
+        return;
+    make_idle(u);
+}
+
+TActivityStep krok_cinnosti(TQVUnit* u) {
+    if (u->FActivity > act_animate_custom || u->FActivity < 0) {
+        u->SetActivity(act_none);
+        u->faze = 0;
+    }
+    const int32_t a = u->FActivity;
+    switch (a) {
+    case act_none:
+        idle_phase(u);
+        break;
+    case act_forward_left:
+    case act_forward:
+    case act_forward_right:
+    case act_back_right:
+    case act_back:
+    case act_back_left:
+        step_phase(u);
+        break;
+    case act_left:
+    case act_right:
+    case act_attack_left:
+    case act_attack_right:
+        turn_phase(u);
+        break;
+    case act_change_tracks:
+        u->zavazeni = zavazijede;
+        ++u->faze;
+        break;
+    case act_materialize:
+        u->zavazeni = zavazipevny;
+        ++u->faze;
+        break;
+    case act_up:
+        stand_up_phase(u);
+        break;
+    case act_suspend:
+        if (u->nfazi < 2) u->nfazi = 2;
+        u->faze = std::clamp(u->faze, 1, u->nfazi - 1);
+        break;
+    case act_on_hold:
+        if (u->faze <= 0 || u->faze >= u->nfazi) u->faze = 1;
+        if (u->nfazi > 1) u->faze = std::min(u->faze, u->nfazi - 1);
+        if (u->ukol && u->ukol->druh == ukolpause) {
+            remove_first_task(u, false);
+            start_activity(u, act_stand_by, 0, u->nfazi);
+        }
+        break;
+    case act_attack:
+        break;
+    case act_custom:
+        u->faze = u->nfazi > 0 ? std::clamp(u->faze, 1, u->nfazi) : u->faze;
+        break;
+    case act_wait:
+    case act_animate:
+    case act_fly_up:
+    case act_fly_down:
+    case act_down:
+    case act_change_class:
+    case act_factory_leave:
+    case act_tame:
+    case act_bulldozer_forward:
+    case act_bulldozer_backwards:
+    case act_place_mine:
+    case act_make_invisible:
+    case act_invisible:
+    case act_teleport_recharge:
+    case act_behemoth_power_up:
+    case act_unplaced:
+    case act_lookaround:
+    case act_animate_custom:
+        ++u->faze;
+        if (a == act_unplaced && u->faze >= u->nfazi) start_activity(u, act_unplaced, 1, 20);
+        if (a == act_animate && UnitSimHooks.work_phase_step) UnitSimHooks.work_phase_step(*u, a);
+        break;
+    default: {
+        // Building work and the special skills (construction, research, mines, power, healing,
+        // repairs, capture, hacking, contamination, recycling, behemoths, shifting ...).
+        const bool handled = UnitSimHooks.work_phase_step && UnitSimHooks.work_phase_step(*u, a);
+        if (!handled) ++u->faze;
+        if (a == act_place_behemoth || (a == act_enter_factory && u->faze < u->nfazi - 2))
+            return a == act_place_behemoth ? TActivityStep::EndsUnitTick : TActivityStep::Continues;
+        if (a == act_enter_factory) return TActivityStep::EndsUnitTick;
+        break;
+    }
+    }
+    return TActivityStep::Continues;
+}
+
+int32_t unit_weapon(const TQVUnit& u) {
+    if (is_vehicle(&u)) return static_cast<const TQVVehicle&>(u).zbran;
+    if (is_building(&u)) return static_cast<const TQVBuilding&>(u).zbran;
+    return -1;
+}
+
+int32_t getRocketIgnitionDelay(const TQVUnit& u) {
+    const int32_t w = unit_weapon(u);
+    if (w >= 1 && w < static_cast<int32_t>(defvehicles.weapons.size()) &&
+        defvehicles.weapons[w].rocketignitiondelay >= 1)
+        return defvehicles.weapons[w].rocketignitiondelay;
+    return KelmiteRocketIgnition_Delay;
+}
+
+bool HasAttackGround(const TQVUnit& u) {
+    if (is_vehicle(&u)) {
+        const int32_t w = unit_weapon(u);
+        return w >= 1 && w < static_cast<int32_t>(defvehicles.weapons.size()) &&
+               defvehicles.weapons[w].attack.attackGround;
+    }
+    if (is_building(&u)) {
+        const auto& b = static_cast<const TQVBuilding&>(u);
+        return b.druh < defbuildings.buildings.size() &&
+               defbuildings.buildings[b.druh].attack.attackGround;
+    }
+    return false;
+}
+
+void UpdateBehemothComponents(TQVVehicle& b) {
+    if (b.typ_vozidla != typvozidla_behemoth) return;
+    static constexpr int32_t rotx[6][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 1}};
+    static constexpr int32_t roty[6][2] = {{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, 0}, {-1, 1}};
+    const int32_t s = b.smer % 6;
+    b.zbran_smer = static_cast<int8_t>(6 * s);
+    for (int32_t i = 1; i <= 9; ++i) {
+        TQVVehicle* c = b.BehemothWeapons[i];
+        if (!c) continue;
+        const int32_t dx = c->WeaponDX, dy = c->WeaponDY;
+        c->xs = b.xs + rotx[s][0] * dx + rotx[s][1] * dy;
+        c->ys = b.ys + roty[s][0] * dx + roty[s][1] * dy;
+        c->draw_x = b.draw_x;
+        c->draw_y = b.draw_y;
+        c->smer = b.smer;
+        c->zbran_smer = static_cast<int8_t>(6 * s);
+    }
+}
+
+} // namespace kelm

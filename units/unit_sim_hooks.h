@@ -1,0 +1,155 @@
+// The unit simulation's procedure variables: what the unit tick, task fulfilment, the activities
+// and the idle routines ask of the parts of the game that live above or beside them (the path and
+// target searches, weapons and attacks, the unit predicates, task-list operations of the orders,
+// computer-player macros, script events, sound, hints and the interface). Each is set by the part
+// that owns the answer; an empty one means "nothing happens" and, for a question, the stated
+// default. Tests install recording fakes here.
+#pragma once
+
+#include "rules/task_lists.h"
+#include "rules/unit_classes.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+// The unit tests of the unit model that the idle routines and the work search ask; the answer
+// compares the unit with another where the question has one.
+enum class TUnitTest {
+    is_friend,                // unit_is_friend (unit, other)
+    can_be_healed,            // unit_can_be_healed (other)
+    can_be_fully_repaired,    // unit_can_be_fully_repaired (other)
+    can_repair_building,      // unit_can_repair_building (unit)
+    can_be_repaired_building, // unit_can_be_repaired_building (other by unit)
+    can_store,                // unit_can_store (other)
+    can_be_builded,           // unit_can_be_builded (other)
+    can_help_build,           // unit_can_help_build (unit, other)
+    is_healer_target,         // update_je_cilem (unit): a healer works on it
+    is_dying,                 // the unit lies dying (a healed unit then lies)
+};
+
+struct TUnitSimHooks {
+    // --- Searches of the path search engine. A positive result is a plan (up to four moves of
+    // four bits, the first lowest), 0 the goal reached, -1 no way. Each subtracts its expansion
+    // steps plus 1 from kreditu_k_dispozici. ---
+    std::function<int32_t(TQVUnit& unit, int32_t limit)> hledej_cestu;
+    // The target search; it also sets nejlepsi_ukol and nejlepsi_cil.
+    std::function<int32_t(TQVUnit& unit, int32_t limit)> hledej_cile;
+    // A free hex off the requester's planned path for a unit asked to step aside.
+    std::function<int32_t(TQVUnit& unit, int32_t limit)> zkousej_uhnout;
+    // The best result of the last path search (remarks use it); 0 when unset.
+    std::function<int32_t()> bestres;
+
+    // --- Move tests of the map: cost above 0, 0 impassable or off the map, -1 a unit in the way.
+    std::function<int32_t(TQVUnit* unit, int32_t x, int32_t y, int32_t dir)> zkus_jet1;
+    std::function<int32_t(TQVUnit*unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir)>
+        zkus_jet7, zkus_jet10, zkus_jet19;
+
+    // --- Unit predicates (default in brackets). ---
+    std::function<bool(const TQVUnit&)> unit_ready;                    // [true]
+    std::function<bool(const TQVUnit&)> unit_ready_plus;               // [unit_ready]
+    std::function<bool(const TQVUnit&, bool)> Unit_can_process_tick;   // [true]
+    std::function<bool(const TQVUnit&)> unit_can_be_active;            // [false]
+    std::function<bool(const TQVUnit&, const TQVUnit&)> unit_is_enemy; // [different sides]
+    std::function<bool(const TQVUnit&)> unit_is_stimulated;            // [false]
+    std::function<bool(const TQVUnit&)> Unit_is_DoubleLaser;           // [false]
+    std::function<bool(const TQVUnit&)> Unit_is_buldozer;              // [false]
+    std::function<bool(const TQVUnit&)> unit_is_time_lapser;           // [false]
+    // The validity of a first task whose answer needs a unit predicate (the kinds listed with
+    // zkontroluj_aktualnost_ukolu); [true].
+    std::function<bool(TQVUnit&, const tukol&)> task_kind_still_valid;
+
+    std::function<bool(TUnitTest, const TQVUnit& unit, const TQVUnit* other)> unit_test; // [false]
+
+    // --- Task-list operations of the orders (player: the task came from a player). ---
+    std::function<void(TQVUnit&, ttaskkind, int32_t x, int32_t y, TQVUnit*target, bool player)>
+        nahrad_ukoly_novym, pridej_okamzity_ukol, pridej_dalsi_ukol;
+    // Hands a human's tasks to the vehicle it sits in.
+    std::function<void(TQVUnit& from, TQVUnit& to)> Prenes_ukoly;
+
+    // --- Destruction, owned by the unit model: takes the unit off the map and frees it. ---
+    std::function<void(TQVUnit&)> destroy_unit;
+
+    // --- Work of other parts of the simulation. ---
+    // The tasks of a human inside a building.
+    std::function<void(TQVHuman&)> pln_ukol_v_budove;
+    // A first task done at once that needs work of another part (upgrade, research,
+    // construction, links, cargo, artefacts ...); true when the kind was handled.
+    std::function<bool(TQVUnit&, tukol&)> task_at_once;
+    // The checks near the target (refuelling, healing, repairing, pushing, entering ...); true
+    // when one acted or dropped the task.
+    std::function<bool(TQVUnit&, tukol&)> task_near;
+    // The work started on arrival (building, carrying, entering, taming ...); true when handled.
+    std::function<bool(TQVUnit&, tukol&)> task_arrival;
+    // The completion of a work activity of another part (factories, labs, capture, hacking,
+    // contamination, recycling, behemoths ...); true when it ended the completion early.
+    std::function<bool(TQVUnit&, int32_t activity)> complete_work_activity;
+    // The phase step of a building's or a work activity of another part; true when handled.
+    std::function<bool(TQVUnit&, int32_t activity)> work_phase_step;
+    // The work a held unit finds on its neighbouring hexes.
+    // Material delivered to a base's pool (1 cans, 2 oil, 3 kelmite).
+    std::function<void(int32_t base, int32_t material, int32_t amount)> add_material_to_base;
+    std::function<void(TQVVehicle&)> Update_cargo;
+    // The species routines of wild animals and the reactions of nature.
+    std::function<void(TQVUnit&)> animal_reaction;
+    std::function<void(TQVHuman&)> animal_idle;
+    // Starts an attack on a unit (the weapons' part of the starter).
+    std::function<void(TQVUnit&, TQVUnit& target)> zacni_utocit;
+    // Whether the unit has its target within range.
+    std::function<bool(const TQVUnit&, const TQVUnit& target)> jednotka_v_dostrelu; // [false]
+    // Weapons pass of one unit: target choice and firing.
+    std::function<void(TQVUnit&, bool stopped)> weapons_pass;
+    std::function<int32_t(int32_t side, int32_t upgrade)> get_upgrade_value; // [0]
+    // Recomputes a unit's parameters after a change of class, fuel or cargo.
+    std::function<void(TQVUnit&)> update_unit_parameters;
+
+    // --- Computer-player macros. ---
+    std::function<void(TQVUnit&)> Mc_expire;
+    // The kind of the unit's macro and its mczavazi field (a move macro is kind 2).
+    std::function<int32_t(int32_t macro)> macro_kind;
+    std::function<int32_t&(int32_t macro)> macro_mczavazi;
+    std::function<void(TQVUnit& asking, TQVUnit& fixed)> mc_move_reaguj_na_zavazeni;
+
+    // --- Scripts, interface, sound. ---
+    std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event;
+    std::function<void(int32_t side, int32_t text, int32_t ms, bool flag)> SetInterfaceHint;
+    std::function<void(int32_t kind, TQVUnit& unit, int32_t exclamation, int32_t param, bool force)>
+        ProcessExclamation;
+    std::function<void(const TQVUnit&, const std::u16string& text, int32_t kind, int32_t action)>
+        DialogLog;
+    std::function<std::u16string(int32_t text)> LangGetString;
+    std::function<void(TQVUnit&, int32_t smoke)> smoke;
+    std::function<void(int32_t bit)> Common_Hint;
+    std::function<void()> LogDebriefing;
+    std::function<void()> find_and_set_active_unit;
+    // Materialisation effect and grass under a unit that appears.
+    std::function<void(TQVUnit&, bool drawn)> vybuch_materializace;
+    std::function<void(TQVUnit&)> slapni_na_travu;
+    // Takes the order messages due now (the executor of the orders).
+    std::function<bool(std::string& message)> msg_get;
+    std::function<bool(std::string& message)> MultiGetMsg;
+    std::function<void(const std::string& message)> zpracuj_novy_prikaz;
+};
+
+inline TUnitSimHooks UnitSimHooks;
+
+// Exclamation kinds and exclamations these procedures raise, numbered as the voices number them
+// (at_Order_completed and ex_order_completed_after_combat live with the unit table).
+constexpr int32_t at_Order = 1;
+constexpr int32_t at_in_combat = 4;
+constexpr int32_t at_imposible_order = 8;
+constexpr int32_t at_others = 9;
+constexpr int32_t ex_force = 2;
+constexpr int32_t ex_MovementCompleted = 16;
+constexpr int32_t ex_fuel_low_warning = 32;
+constexpr int32_t ex_out_of_fuel = 33;
+constexpr int32_t ex_idle = 34;
+
+// Script events raised here.
+constexpr int32_t SE_TaskImpossible = 16;
+constexpr int32_t SE_TaskSailEvent = 23;
+
+} // namespace kelm

@@ -1,0 +1,47 @@
+// The state of the unit simulation that lives between ticks: the rotating start of the unit pass,
+// the path-search credit shared by every search of a tick, the per-side summary MikroParams that
+// the interface reads between ticks, and the shared results of the last target search. One reset
+// for a new game and for tests.
+#pragma once
+
+#include "rules/task_lists.h"
+#include "rules/unit_classes.h"
+
+#include <array>
+#include <cstdint>
+
+namespace kelm {
+
+constexpr int32_t MaxDoubleLasers = 50;
+
+struct TMikroItem {
+    bool OptoLab = false, CompLab = false, SibLab = false, BioLab = false, Factory = false;
+    bool SelectedHold = false, SelectedFree = false, CrateEffect = false,
+         KelmiteExplosionEffect = false;
+    int32_t Computers = 0, RemoteVehicles = 0, SpecProfessions = 0;
+    std::array<bool, 4> Nations{};
+    int32_t DoubleLasersCount = 0;
+    std::array<TQVUnit*, MaxDoubleLasers + 1> DoubleLasers{}; // 1..50
+};
+struct TGlobalParams {
+    bool DoubleLaserExist = false;
+};
+
+extern std::array<TMikroItem, 10> MikroParams;
+extern TGlobalParams GlobalParams;
+
+// The unit at which the next pass starts, and the first unit refused a search this tick (0 none).
+extern int32_t first_unit;
+extern int32_t new_first_unit;
+// Path-search credit: capped at 20000 and then raised by 20000 at the start of each unit tick.
+extern int32_t kreditu_k_dispozici;
+// The task kind and the unit the last target search found.
+extern ttaskkind nejlepsi_ukol;
+extern TQVUnit* nejlepsi_cil;
+
+// A new game: credit 0, the pass starts at unit 1.
+void init_mikro();
+// Everything above to its start values (program start and tests).
+void ResetUnitSimState();
+
+} // namespace kelm
