@@ -62,8 +62,7 @@ int32_t step_cost(TQVUnit* u, int32_t r, ttaskkind kind) {
                               u->ukol->cilobj->xs == u->dalsix && u->ukol->cilobj->ys == u->dalsiy;
     const int32_t reversing = r > 3;
     auto jet1 = [&] {
-        return UnitSimHooks.zkus_jet1 ? UnitSimHooks.zkus_jet1(u, u->dalsix, u->dalsiy, u->smerpoh)
-                                      : 0;
+        return zkus_jet1_hook ? zkus_jet1_hook(u->dalsix, u->dalsiy, u->smerpoh) : 0;
     };
     switch (u->velikost) {
     case velikost1: {

@@ -226,9 +226,10 @@ bool rewrite(TQVUnit* u) {
     return false;
 }
 
-void target_search(TQVUnit* u) {
+// The searches answer what they found: above 0 a way, 0 the goal reached, -1 no way.
+int32_t target_search(TQVUnit* u) {
     tukol& t = *u->ukol;
-    if (u->typ_utoku == 23) return;
+    if (u->typ_utoku == 23) return -1;
     if (t.druh == ukolagrjed) t.druh = ukolagrhledejcile;
     nejlepsi_ukol = ukolnic;
     nejlepsi_cil = nullptr;
@@ -240,24 +241,24 @@ void target_search(TQVUnit* u) {
         u->stesk = 0;
         u->freeindex = 0;
         start_moves(u);
-        return;
+        return plan;
     }
     if (plan < 0) {
         if (t.druh == ukolMaintenance) {
             remove_first_task(u, false);
             u->plan = 0;
             wait(u, 35);
-            return;
+            return -1;
         }
         if (t.druh == ukolhledejcile) {
             remove_first_task(u, false);
             u->plan = 0;
             ++u->freeindex;
-            return;
+            return -1;
         }
         t.druh = ukolagrjed;
         u->plan = 0;
-        return;
+        return -1;
     }
     // Found next to the unit.
     const bool keep = t.druh == ukolMaintenance || (t.druh == ukolagrhledejcile && u->odhrace);
@@ -266,23 +267,25 @@ void target_search(TQVUnit* u) {
     else if (t.druh == ukolagrhledejcile && nejlepsi_ukol == ukolnic)
         t.druh = ukolagrjed;
     udelej_to_co_sis_nasla_jednotko(u);
+    return -1; // the found work replaces the arrival
 }
 
-void step_aside_search(TQVUnit* u) {
+int32_t step_aside_search(TQVUnit* u) {
     if (!u->plnena_zadost || !u->plnena_zadost->ci) {
         remove_first_task(u, false);
         vyhoveno_zadosti(u);
         u->plan = 0;
-        return;
+        return -1;
     }
     int32_t plan =
         UnitSimHooks.zkousej_uhnout ? UnitSimHooks.zkousej_uhnout(*u, kDodgeSearchLimit) : 0;
     if (plan < 1) plan = 0;
     u->plan = plan;
     if (plan > 0) start_moves(u);
+    return plan;
 }
 
-void path_search(TQVUnit* u) {
+int32_t path_search(TQVUnit* u) {
     tukol& t = *u->ukol;
     const ttaskkind kind = t.druh;
     const int32_t plan =
@@ -304,7 +307,7 @@ void path_search(TQVUnit* u) {
             remove_first_task(u, false);
             u->nervozita = nerv;
             u->plan = std::max(plan, 0);
-            return;
+            return -1;
         }
     }
     if (plan == -1) {
@@ -324,6 +327,7 @@ void path_search(TQVUnit* u) {
         u->plan = 0;
         if (is_human(u)) zkus_neco_rict(static_cast<TQVHuman*>(u));
     }
+    return plan;
 }
 
 // The arrival work of the kinds built here; true when the kind was handled.
@@ -599,6 +603,7 @@ void pln_ukol(TQVUnit* u) {
 
     // 6. A way to go.
     bool searched = false;
+    int32_t found = 0;
     const bool placed_before = !is_building(u) && u->placed && u->cislo >= 1 && !inside_of(u);
     if (!is_building(u)) {
         if (u->plan == 0 && kreditu_k_dispozici < 0) {
@@ -612,18 +617,18 @@ void pln_ukol(TQVUnit* u) {
             const ttaskkind k = u->ukol->druh;
             if (k == ukolMaintenance || k == ukolagrhledejcile || k == ukolagrjed ||
                 k == ukolhledejcile)
-                target_search(u);
+                found = target_search(u);
             else if (k == ukoluhni)
-                step_aside_search(u);
+                found = step_aside_search(u);
             else if (k != ukolUtecOdNepritele)
-                path_search(u);
+                found = path_search(u);
         }
     }
     // 7. Near the target, 8. arrival.
     bool acted = false;
     if (u->ukol && u->FActivity == act_none && UnitSimHooks.task_near)
         acted = UnitSimHooks.task_near(*u, *u->ukol);
-    if (!acted && u->ukol && u->plan == 0 && u->FActivity == act_none && searched) {
+    if (!acted && u->ukol && u->plan == 0 && u->FActivity == act_none && searched && found == 0) {
         if (!arrival(u)) {
             const bool handled =
                 UnitSimHooks.task_arrival && UnitSimHooks.task_arrival(*u, *u->ukol);

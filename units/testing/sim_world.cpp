@@ -13,6 +13,7 @@
 #include "map/map_geometry.h"
 #include "map/unit_creators.h"
 #include "map/unit_pictures.h"
+#include "map/unit_placement.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/gameinit.h"
@@ -143,6 +144,7 @@ TSimWorld::~TSimWorld() {
     map_kill(map);
     map = nullptr;
     UnitSimHooks = {};
+    zkus_jet1_hook = nullptr;
     CreationHooks = {};
     UnitPictureHooks = {};
     ResetGameClock();
@@ -152,8 +154,8 @@ TSimWorld::~TSimWorld() {
 void TSimWorld::InstallHooks() {
     TUnitSimHooks& h = UnitSimHooks;
     h = {};
-    h.zkus_jet1 = [this](TQVUnit* u, int32_t x, int32_t y, int32_t) {
-        return flat_step(u, x, y, blocked_);
+    zkus_jet1_hook = [this](int32_t x, int32_t y, int32_t) {
+        return flat_step(nullptr, x, y, blocked_);
     };
     h.hledej_cestu = [this](TQVUnit& u, int32_t) {
         calls.push_back({"hledej_cestu", u.cislo, kreditu_k_dispozici, 0});

@@ -164,7 +164,9 @@ TEST(UnitScenarios, TheDigestIsTheSameOnEveryTickOfEveryRun) {
     const std::vector<uint64_t> b = scenario_digests(400);
     EXPECT_EQ(a, b);
     EXPECT_NE(a[0], a[399]);
-    std::printf("final digest %016llx\n", static_cast<unsigned long long>(a.back()));
+    // Reached by the g++ and the clang build alike; it moves only when the simulation's rules or
+    // the demo rules change, and then on every compiler at once.
+    EXPECT_EQ(a.back(), 0xe687d1ab6d442aa4ull);
 }
 
 } // namespace

@@ -1,0 +1,209 @@
+// Step preparation, the idle decision, strolls, requests to step aside, the validity of tasks,
+// and the refusals of callers that pass the wrong kind of unit.
+#include "core/diag/assertion.h"
+#include "core/diag/exception.h"
+#include "map/hex_map.h"
+#include "rules/env_rules.h"
+#include "rules/game_constants.h"
+#include "rules/hex_math.h"
+#include "rules/random_streams.h"
+#include "rules/unit_table.h"
+#include "session/game_clock.h"
+#include "units/activities.h"
+#include "units/activity_codes.h"
+#include "units/step_preparation.h"
+#include "units/task_fulfilment.h"
+#include "units/testing/sim_world.h"
+#include "units/unit_sim_hooks.h"
+
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+using test::TSimWorld;
+
+TEST(StepPreparation, OneHexStepsBecomeRelativeToTheFacing) {
+    TSimWorld w;
+    struct Case {
+        int32_t facing, direction, relative;
+    };
+    for (const Case& c :
+         {Case{0, 1, act_forward_right}, Case{5, 1, act_back_right}, Case{1, 1, act_forward},
+          Case{1, 0, act_forward_left}, Case{1, 4, act_back}, Case{1, 3, act_back_right},
+          Case{1, 5, act_back_left}}) {
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, 1, c.facing);
+        h->SetActivity(c.direction + 1);
+        priprav_cinnost(h);
+        EXPECT_EQ(h->FActivity, c.relative) << c.facing << " " << c.direction;
+        EXPECT_EQ(h->smerpoh, c.direction);
+        EXPECT_EQ(h->dalsix, w.cx() + dxh[c.direction]);
+        EXPECT_EQ(h->dalsiy, w.cy() + dyh[c.direction]);
+        EXPECT_EQ(h->nfazi, test::StepPhases(h->rychlost, test::kFlatCost));
+        EXPECT_TRUE(h->nadvou);
+        remove_unit_correctly(h, false);
+        jednotky[h->cislo] = nullptr;
+        free_unit_object(h);
+    }
+}
+
+TEST(StepPreparation, AnIdleStepIntoTheImpossibleIsNoStep) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, 1, 1);
+    w.Block(w.cx() + 1, w.cy());
+    h->SetActivity(2);
+    priprav_cinnost(h);
+    EXPECT_EQ(h->FActivity, act_none) << "no task: the step is dropped";
+    TSimWorld::Order(h, ukoljed, w.cx() + 3, w.cy());
+    h->SetActivity(2);
+    priprav_cinnost(h);
+    EXPECT_EQ(h->FActivity, act_wait) << "with a task it waits";
+    EXPECT_EQ(h->nfazi, defml.waiting_cannot);
+    EXPECT_EQ(h->plan, 0);
+}
+
+TEST(StepPreparation, TurnsTakeThreePhasesForAHuman) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, 1, 0);
+    h->SetActivity(act_left);
+    priprav_cinnost(h);
+    EXPECT_EQ(h->smerpoh, 5);
+    EXPECT_EQ(h->nfazi, 3);
+    EXPECT_EQ(h->zavazeni, zavazijede);
+    w.Run(4);
+    EXPECT_EQ(h->smer, 5);
+}
+
+TEST(IdleBehaviour, AStrollStaysNearAHomeHexAndNeverStartsFromAHomeUnit) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    h->freemode = true;
+    h->odhrace = false;
+    for (int32_t i = 0; i < 400; ++i) {
+        popojdi_clovicku(h);
+        if (h->FActivity != act_none) w.Run(40);
+        EXPECT_LE(vzdalenost(h->xs, h->ys, w.cx(), w.cy()), 7);
+    }
+
+    TQVHuman* carried = w.AddHuman(w.cx() - 5, w.cy());
+    carried->domovx = -1;
+    carried->domovy = h->cislo; // home is a unit
+    const int32_t before = randomseed(TRandStream::cinnosti);
+    popojdi_clovicku(carried);
+    EXPECT_EQ(carried->FActivity, act_none);
+    EXPECT_EQ(randomseed(TRandStream::cinnosti), before) << "no draw either";
+}
+
+TEST(IdleBehaviour, AServedRequestBecomesAStepAsideTask) {
+    TSimWorld w;
+    TQVHuman* mover = w.AddHuman(w.cx(), w.cy(), 1, 1, 1);
+    TQVHuman* idle = w.AddHuman(w.cx() + 1, w.cy());
+    idle->freemode = false;
+    idle->zavazeni = zavazivolny;
+    mover->plan = 2 | (2 << 4); // two steps east
+    uhybne_manevry(mover);
+    ASSERT_NE(idle->plnena_zadost, nullptr);
+    EXPECT_EQ(idle->plnena_zadost->akceptovana, 1);
+    EXPECT_EQ(idle->plnena_zadost->delka_planu, 2);
+    jestli_nemas_zadny_ukol_tak_si_neco_vymysli(idle);
+    ASSERT_NE(idle->ukol, nullptr);
+    EXPECT_EQ(idle->ukol->druh, ukoluhni);
+}
+
+TEST(Requests, WhoIsAskedDependsOnTheAskerAndTheNatureFlag) {
+    TSimWorld w;
+    TQVHuman* asker = w.AddHuman(w.cx(), w.cy(), 1);
+    TQVHuman* enemy_animal = w.AddHuman(w.cx() + 2, w.cy(), 2);
+    enemy_animal->narod = 0;
+    enemy_animal->zavazeni = zavazivolny;
+    tpoint plan[2] = {{w.cx(), w.cy()}, {w.cx() + 2, w.cy()}};
+    tzadost* request = nullptr;
+    zkus_pozadavky_xy(asker, w.cx() + 2, w.cy(), false, 1, plan, request);
+    EXPECT_EQ(enemy_animal->plnena_zadost, nullptr) << "an enemy on a path is not asked";
+    zkus_pozadavky_xy(asker, w.cx() + 2, w.cy(), true, 1, plan, request);
+    EXPECT_NE(enemy_animal->plnena_zadost, nullptr) << "nature is asked off a site";
+    asker->plan = 0;
+    uhybne_manevry(asker); // a plan of 0 asks nobody
+    EXPECT_EQ(asker->zadosti, request);
+}
+
+TEST(Requests, WrongCallersAreRefusedInTheirOwnWords) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    h->velikost = 0;
+    h->plan = 3;
+    try {
+        uhybne_manevry(h);
+        ADD_FAILURE();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_NE(std::string(e.what()).find("Cemu se to sakra uhejba???"), std::string::npos);
+    }
+    try {
+        vyklidit_vyjezd(h, 3);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Nikdo jiny nez budova nema vyjezd, aby ho vyklidil");
+    }
+    TQVVehicle vehicle;
+    vehicle.FTyp = jednvozidlo;
+    try {
+        vyklidit_vstupy(&vehicle);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Vehicle not supported in 'vyklidit_vstupy'");
+    }
+    try {
+        Vyloz_nakladak(&vehicle, h);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Base error while drop.");
+    }
+}
+
+TEST(TaskValidity, AStandTaskLastsItsTicks) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    TSimWorld::Order(h, ukolStuj, 0, 0);
+    h->ukol->param1 = 35;
+    h->ukol->param2 = 100;
+    tick = 134;
+    EXPECT_TRUE(zkontroluj_aktualnost_ukolu(h));
+    tick = 135;
+    EXPECT_FALSE(zkontroluj_aktualnost_ukolu(h));
+    h->ukol->param2 = 0;
+    EXPECT_TRUE(zkontroluj_aktualnost_ukolu(h)) << "the start tick is taken now";
+    EXPECT_EQ(h->ukol->param2, 135);
+}
+
+TEST(TaskValidity, AFailingPatrolTaskIsRemovedForGoodAndTheNextWaits) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    TSimWorld::Order(h, ukolvylez, 0, 0, nullptr, true); // only valid inside a building
+    TSimWorld::Order(h, ukolvylez, 0, 0, nullptr, true);
+    pln_ukol(h);
+    ASSERT_NE(h->ukol, nullptr);
+    EXPECT_EQ(h->ukol->druh, ukolvylez);
+    EXPECT_EQ(h->ukol->dalsi, nullptr) << "one removed for good, not moved to the end";
+}
+
+TEST(TaskFulfilment, AnUnreachableGoalExpiresAfterItsTime) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    UnitSimHooks.hledej_cestu = [](TQVUnit&, int32_t) { return -1; };
+    TSimWorld::Order(h, ukoljed, w.cx() + 5, w.cy());
+    int32_t impossible = 0;
+    for (int32_t t = 0; t < 400 && h->ukol; ++t) {
+        w.Run(1);
+        impossible += std::count_if(w.calls.begin(), w.calls.end(), [](const auto& c) {
+            return c.hook == "SetInterfaceHint" && c.a == 457;
+        });
+        w.calls.clear();
+    }
+    EXPECT_EQ(h->ukol, nullptr);
+    EXPECT_GT(tick - 1, MaxTaskExpireTime);
+    EXPECT_LE(tick - 1, MaxTaskExpireTime + 1 + defml.waiting_cannot + 1);
+    EXPECT_GT(impossible, 1) << "feedback on every retry";
+}
+
+} // namespace
+} // namespace kelm

@@ -1,0 +1,172 @@
+// The unit tick's own rules: the credit, the rotating start, activity codes out of range,
+// deferred destruction, contamination, the idle report, and materialisation.
+#include "core/diag/exception.h"
+#include "rules/game_constants.h"
+#include "rules/unit_table.h"
+#include "session/game_clock.h"
+#include "units/activities.h"
+#include "units/activity_codes.h"
+#include "units/state_digest.h"
+#include "units/testing/sim_world.h"
+#include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
+#include "units/unit_tick.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+using test::TSimWorld;
+
+TEST(UnitTick, TheCreditIsCappedThenRaised) {
+    TSimWorld w;
+    for (const auto& [before, after] : {std::pair{25000, 40000}, {3000, 23000}, {-500, 19500}}) {
+        kreditu_k_dispozici = before;
+        zpracuj_cinnosti();
+        EXPECT_EQ(kreditu_k_dispozici, after) << before;
+    }
+}
+
+TEST(UnitTick, AnEmptyTableLeavesTheStartWhereItWas) {
+    TSimWorld w;
+    first_unit = 1;
+    w.Run(3);
+    EXPECT_EQ(first_unit, 1);
+}
+
+TEST(UnitTick, AUnitRefusedASearchStartsTheNextPass) {
+    TSimWorld w;
+    std::vector<TQVHuman*> h;
+    for (int32_t i = 0; i < 4; ++i) {
+        h.push_back(w.AddHuman(w.cx() - 3 + 2 * i, w.cy(), 1, 1, 1));
+        TSimWorld::Order(h.back(), ukoljed, w.cx() - 3 + 2 * i, w.cy() + 4);
+    }
+    // Only the first two units of the pass can search; the third is refused and waits.
+    std::vector<int32_t> order;
+    UnitSimHooks.hledej_cestu = [&](TQVUnit& u, int32_t) {
+        order.push_back(u.cislo);
+        kreditu_k_dispozici -= 20000;
+        return 1 + 2; // one step in direction 2
+    };
+    first_unit = 1;
+    kreditu_k_dispozici = 0;
+    w.Run(1);
+    EXPECT_EQ(order, (std::vector<int32_t>{h[0]->cislo, h[1]->cislo}));
+    EXPECT_EQ(h[2]->FActivity, act_wait);
+    EXPECT_EQ(h[2]->nfazi, 1);
+    EXPECT_EQ(first_unit, h[2]->cislo);
+    order.clear();
+    w.Run(1);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), h[2]->cislo) << "the refused unit searches first";
+    EXPECT_EQ(first_unit, h[3]->cislo) << "the next refused unit starts the pass after";
+}
+
+TEST(UnitTick, ActivityCodesOutsideTheTableAreReset) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    for (int32_t bad : {63, 77, 100000, -3}) {
+        h->FActivity = bad;
+        h->faze = 5;
+        h->nfazi = 9;
+        zpracuj_cinnost_jednotky(h);
+        EXPECT_GE(h->FActivity, 0) << bad;
+        EXPECT_LE(h->FActivity, act_animate_custom) << bad;
+        EXPECT_EQ(NoDestroyUnit, 0);
+    }
+    h->FActivity = 63;
+    EXPECT_EQ(krok_cinnosti(h), TActivityStep::Continues);
+    EXPECT_EQ(h->FActivity, act_none);
+    EXPECT_EQ(h->faze, 1) << "reset to 0, then the idle phase";
+}
+
+TEST(UnitTick, ADestructionDuringTheUnitsOwnTickWaitsForItsEnd) {
+    TSimWorld w;
+    TQVHuman* animal = w.AddHuman(w.cx(), w.cy());
+    animal->narod = 0;
+    const int32_t number = animal->cislo;
+    bool deferred = false;
+    UnitSimHooks.animal_reaction = [&](TQVUnit& u) {
+        UnitSimHooks.destroy_unit(u);
+        deferred = jednotky[number] != nullptr && WillBeDestroyed == number;
+    };
+    w.Run(1);
+    EXPECT_TRUE(deferred);
+    EXPECT_EQ(jednotky[number], nullptr);
+    EXPECT_EQ(NoDestroyUnit, 0);
+    EXPECT_EQ(WillBeDestroyed, 0);
+}
+
+TEST(UnitTick, AContaminatedHumanLosesOneHealthATick) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    h->CrateDX = 127;
+    h->health = 3;
+    w.Run(2);
+    EXPECT_EQ(h->health, 1);
+    w.Run(3);
+    EXPECT_EQ(h->health, 0);
+}
+
+TEST(UnitTick, TheIdleReportIsForcedOnceAtTheUnitsOwnTime) {
+    TSimWorld w;
+    std::vector<TQVHuman*> h;
+    for (int32_t i = 0; i < 7; ++i)
+        h.push_back(w.AddHuman(w.cx() - 6 + 2 * i, w.cy()));
+    TQVHuman* seventh = h[6];
+    ASSERT_EQ(seventh->cislo, 7);
+    seventh->IdleTime = MaxUnitIdleTime + 698;
+    w.calls.clear();
+    w.Run(3);
+    std::vector<int32_t> forced;
+    for (const auto& c : w.calls)
+        if (c.hook == "ProcessExclamation" && c.unit == 7) forced.push_back(c.b & 1);
+    EXPECT_EQ(forced, (std::vector<int32_t>{0, 1, 0})) << "at idle time 4200 + 700 only";
+}
+
+TEST(UnitTick, AMaterialisedHumanDoesNotMaterialiseAgain) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    remove_unit_correctly(h, false);
+    h->placed = false;
+    h->stav2 = tick + 3;
+    w.Run(2);
+    EXPECT_FALSE(h->placed);
+    w.Run(1);
+    EXPECT_TRUE(h->placed) << "appears at its tick";
+    EXPECT_EQ(h->stav2, -1) << "its materialisation tick is spent";
+    remove_unit_correctly(h, false);
+    h->placed = false;
+    w.Run(Prediction_Duration + 5);
+    EXPECT_FALSE(h->placed) << "taken off the map, it stays off";
+}
+
+TEST(UnitTick, ActivitiesCompleteWhenTheLastPhaseIsReached) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    h->freemode = false;
+    h->odhrace = false;
+    start_activity(h, act_wait, 0, 4);
+    w.Run(4);
+    EXPECT_EQ(h->FActivity, act_wait);
+    EXPECT_EQ(h->faze, 4);
+    w.Run(1);
+    EXPECT_EQ(h->FActivity, act_none);
+    EXPECT_EQ(h->zavazeni, zavazipevny) << "held units are fixed when idle";
+
+    start_activity(h, act_change_class, 0, 1);
+    h->cimbude = 4;
+    w.Run(2);
+    EXPECT_EQ(h->povolani, 4);
+    EXPECT_EQ(h->AktivniUtok, 1);
+
+    start_activity(h, act_teleport_unit, 0, 1);
+    w.Run(2);
+    EXPECT_EQ(h->FActivity, act_wait) << "a jump ends in a short wait";
+    EXPECT_EQ(h->nfazi, 10);
+}
+
+} // namespace
+} // namespace kelm
