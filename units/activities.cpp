@@ -68,7 +68,31 @@ void move_to_next_hex(TQVUnit* u) {
 void step_phase(TQVUnit* u) {
     u->zavazeni = zavazijede;
     ++u->faze;
-    if (u->nadvou && u->faze > (u->nfazi + 1) / 2) move_to_next_hex(u);
+    TQVUnit* pusher =
+        is_vehicle(u) && UnitSimHooks.vozidlo_tlaceno ? UnitSimHooks.vozidlo_tlaceno(*u) : nullptr;
+    if (pusher) {
+        pusher->faze = u->faze;
+        pusher->nfazi = u->nfazi;
+    }
+    if (is_human(u) && u->faze == u->nfazi - 1 && map && !invalid_hex(u->dalsix, u->dalsiy)) {
+        TQVUnit* there = hexes[u->dalsiy][u->dalsix].jedn;
+        if (there && there != u && is_vehicle(there) && !static_cast<TQVVehicle*>(there)->driver &&
+            UnitSimHooks.enter_vehicle) {
+            auto* h = static_cast<TQVHuman*>(u);
+            auto* v = static_cast<TQVVehicle*>(there);
+            UnitSimHooks.enter_vehicle(*h, *v);
+            sim::exclamation(at_Order_completed, *h, /*ex_EnteringVehicle*/ 15, 0, false);
+            if (h->odhrace) {
+                h->domovx = -1;
+                h->domovy = v->cislo;
+            }
+            return;
+        }
+    }
+    if (u->nadvou && u->faze > (u->nfazi + 1) / 2) {
+        move_to_next_hex(u);
+        if (pusher && pusher->nadvou) move_to_next_hex(pusher);
+    }
     if (!is_vehicle(u)) return;
     auto* v = static_cast<TQVVehicle*>(u);
     const bool free_turret = v->druh_otaceni == rotatetype_free ||

@@ -128,6 +128,18 @@ struct TUnitSimHooks {
     // Materialisation effect and grass under a unit that appears.
     std::function<void(TQVUnit&, bool drawn)> vybuch_materializace;
     std::function<void(TQVUnit&)> slapni_na_travu;
+    // The unit pushing a vehicle out of fuel, or none.
+    std::function<TQVUnit*(const TQVUnit& vehicle)> vozidlo_tlaceno;
+    // A human stepping onto a vehicle without a driver gets in.
+    std::function<void(TQVHuman&, TQVVehicle&)> enter_vehicle;
+    // A double laser's beams or a time lapser's field after the unit moved or turned.
+    std::function<void(TQVUnit&)> Process_DoubleLaser, Process_TimeLapser;
+    std::function<bool(const TQVUnit&)> Unit_is_TimeLapser_moving_field; // [false]
+    // Whether an attack of type 24 (kelmite explosion) is in flight.
+    std::function<bool()> kelmite_explosion_in_flight; // [false]
+    // A crate materialised in sight of the local side: the nearest human's remark, the log line
+    // and the remembered fog object.
+    std::function<void(TQVUnit& crate)> crate_discovered;
     // Takes the order messages due now (the executor of the orders).
     std::function<bool(std::string& message)> msg_get;
     std::function<bool(std::string& message)> MultiGetMsg;

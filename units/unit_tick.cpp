@@ -123,12 +123,17 @@ void materialise_crates() {
                     if (UnitSimHooks.slapni_na_travu) UnitSimHooks.slapni_na_travu(*crate);
                     if (tick + Materialization_Delay == when && UnitSimHooks.vybuch_materializace)
                         UnitSimHooks.vybuch_materializace(*crate, effect);
-                    if (when == tick) crate->stav2 = -1;
                 }
             }
             if (local_crate_effect_by_tech(9, &TMikroItem::CompLab)) effect = true;
         }
         c = next;
+    }
+    for (tjednabedna* c = seznam_beden; c; c = c->next) {
+        TQVUnit* crate = c->obj;
+        if (!crate || crate->stav2 != tick) continue;
+        if (effect && UnitSimHooks.crate_discovered) UnitSimHooks.crate_discovered(*crate);
+        if (crate->placed) crate->stav2 = -1;
     }
 }
 
@@ -322,6 +327,8 @@ void zpracuj_cinnosti() {
 
     materialise_crates();
     materialise_humans();
+    if (UnitSimHooks.kelmite_explosion_in_flight && UnitSimHooks.kelmite_explosion_in_flight())
+        MikroParams[ktery_hrac % 10].KelmiteExplosionEffect = true;
 
     if (!ActiveUnit && SelectedUnit && UnitSimHooks.unit_can_be_active &&
         UnitSimHooks.unit_can_be_active(*SelectedUnit))
@@ -348,6 +355,11 @@ void zpracuj_cinnost_jednotky(TQVUnit* u) {
     NoDestroyUnit = u->cislo;
     WillBeDestroyed = 0;
 
+    if (u->selected != 0 && u->strana != ktery_hrac && ktery_hrac >= 1 && ktery_hrac <= 8 &&
+        druh_fogu == 0 && u->kdokolikvidi[static_cast<size_t>(side_fog[ktery_hrac] % 10)] == 0) {
+        u->selected = 0;
+        selekce_zmeneny = true;
+    }
     if (u->selected == 1 && !ActiveUnit && !SelectedUnit && UnitSimHooks.unit_can_be_active &&
         UnitSimHooks.unit_can_be_active(*u) && sim::ready(*u))
         ActiveUnit = u;
@@ -403,9 +415,16 @@ void zpracuj_cinnost_jednotky(TQVUnit* u) {
     }
     if (!is_step_activity(u->FActivity) && u->stav2 > 0) ++u->stav2;
     copy_hex_to_crew(u);
-    (void)old_x;
-    (void)old_y;
-    (void)old_smer;
+    const bool moved = u->xs != old_x || u->ys != old_y;
+    if (moved || u->smer != old_smer) {
+        if (moved && UnitSimHooks.Unit_is_DoubleLaser && UnitSimHooks.Unit_is_DoubleLaser(*u) &&
+            UnitSimHooks.Process_DoubleLaser)
+            UnitSimHooks.Process_DoubleLaser(*u);
+        if (moved && UnitSimHooks.Unit_is_TimeLapser_moving_field &&
+            UnitSimHooks.Unit_is_TimeLapser_moving_field(*u) && UnitSimHooks.Process_TimeLapser)
+            UnitSimHooks.Process_TimeLapser(*u);
+        if (behemoth) UpdateBehemothComponents(*static_cast<TQVVehicle*>(u));
+    }
     end_unit_tick(u);
 }
 

@@ -1,6 +1,7 @@
 // The unit tick's own rules: the credit, the rotating start, activity codes out of range,
 // deferred destruction, contamination, the idle report, and materialisation.
 #include "core/diag/exception.h"
+#include "map/unit_creators.h"
 #include "rules/game_constants.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
@@ -141,6 +142,30 @@ TEST(UnitTick, AMaterialisedHumanDoesNotMaterialiseAgain) {
     h->placed = false;
     w.Run(Prediction_Duration + 5);
     EXPECT_FALSE(h->placed) << "taken off the map, it stays off";
+}
+
+TEST(UnitTick, ACrateAppearsAheadOfItsTickAndOnlyOnce) {
+    TSimWorld w;
+    tcratecreate r;
+    r.unitcr.ncislo = -1;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.nkolik = 1;
+    TQVUnit* crate = create_crates(r);
+    ASSERT_NE(crate, nullptr);
+    if (crate->placed) remove_unit_correctly(crate, false);
+    crate->placed = false;
+    crate->stav2 = 4; // due at tick 4
+    ASSERT_LE(4, Materialization_Delay + 1);
+    w.Run(1);
+    EXPECT_TRUE(crate->placed) << "shown from tick + delay on";
+    EXPECT_EQ(crate->stav2, 4);
+    w.Run(3);
+    EXPECT_EQ(crate->stav2, -1) << "spent at its tick";
+    remove_unit_correctly(crate, false);
+    crate->placed = false;
+    w.Run(5);
+    EXPECT_FALSE(crate->placed);
 }
 
 TEST(UnitTick, ActivitiesCompleteWhenTheLastPhaseIsReached) {
