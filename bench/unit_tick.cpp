@@ -4,6 +4,7 @@
 // strolls, turns). The reference is one pass over the same unit table reading each unit, so the
 // ratio says what the tick costs beyond touching every unit once. Goal: 20,000 units in under
 // 10 ms per tick.
+#include "map/hex_map.h"
 #include "rules/unit_table.h"
 #include "session/tick/game_tick.h"
 #include "session/tick/testing/game_world.h"
