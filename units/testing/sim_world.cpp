@@ -57,6 +57,9 @@ bool task_target(const TQVUnit& u, int32_t& x, int32_t& y) {
 }
 
 void free_all_units() {
+    // Requests first: a request lives until its last acceptor is done.
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (jednotky[i]) zrus_podane_i_plnene_zadosti(jednotky[i]);
     for (int32_t i = 1; i <= njednotek; ++i)
         if (jednotky[i]) free_unit_object(jednotky[i]);
     jednotky.clear();
@@ -231,6 +234,7 @@ void TSimWorld::InstallHooks() {
             WillBeDestroyed = u.cislo;
             return;
         }
+        zrus_podane_i_plnene_zadosti(&u);
         remove_unit_correctly(&u, false);
         if (u.cislo > 0) jednotky[u.cislo] = nullptr;
         for (tjednabedna** c = &seznam_beden; *c; c = &(*c)->next)
