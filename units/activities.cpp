@@ -25,15 +25,9 @@ namespace kelm {
 
 namespace {
 
-bool is_human(const TQVUnit* u) {
-    return u->FTyp == jednclovek;
-}
-bool is_vehicle(const TQVUnit* u) {
-    return u->FTyp == jednvozidlo;
-}
-bool is_building(const TQVUnit* u) {
-    return u->FTyp == jednbudova;
-}
+using sim::is_building;
+using sim::is_human;
+using sim::is_vehicle;
 bool is_behemoth(const TQVUnit* u) {
     return is_vehicle(u) && static_cast<const TQVVehicle*>(u)->typ_vozidla == typvozidla_behemoth;
 }

@@ -33,15 +33,9 @@ namespace {
 constexpr int32_t kCreditStep = 20000;
 constexpr int32_t kOilUnit = 3334;
 
-bool is_human(const TQVUnit* u) {
-    return u->FTyp == jednclovek;
-}
-bool is_vehicle(const TQVUnit* u) {
-    return u->FTyp == jednvozidlo;
-}
-bool is_building(const TQVUnit* u) {
-    return u->FTyp == jednbudova;
-}
+using sim::is_building;
+using sim::is_human;
+using sim::is_vehicle;
 
 // The side summary every unit contributes to.
 void count_into_mikro(TQVUnit* u, bool& hint_tried) {
