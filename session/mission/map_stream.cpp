@@ -367,6 +367,24 @@ void load_map(const std::string& path, const std::string& fname) {
     guard.open = false;
 }
 
+namespace {
+struct TBinGuard {
+    ~TBinGuard() { bin = false; }
+};
+} // namespace
+
+void save_map_as(const std::string& path, const std::string& fname, bool binary) {
+    TBinGuard guard;
+    bin = binary;
+    save_map(path, fname);
+}
+
+void load_map_as(const std::string& path, const std::string& fname, bool binary) {
+    TBinGuard guard;
+    bin = binary;
+    load_map(path, fname);
+}
+
 void load_map_file(const std::string& folder, const std::string& name,
                    const std::function<bool(const std::string&)>& exists) {
     const size_t dot = name.find('.');
@@ -376,11 +394,7 @@ void load_map_file(const std::string& folder, const std::string& name,
             : name.substr(0, dot) + ".bin" + name.substr(std::min(name.size(), dot + 4));
     const bool have2 = exists(folder + binary + "2");
     const bool have1 = !have2 && exists(folder + binary);
-    struct TBinGuard {
-        ~TBinGuard() { bin = false; }
-    } guard;
-    bin = have2 || have1;
-    load_map(folder, have2 ? binary + "2" : have1 ? binary : name);
+    load_map_as(folder, have2 ? binary + "2" : have1 ? binary : name, have2 || have1);
 }
 
 } // namespace kelm

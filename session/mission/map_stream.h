@@ -42,6 +42,10 @@ void save_map(const std::string& path, const std::string& fname);
 // Reads path + fname in the form `bin` selects into a session the caller has just prepared.
 void load_map(const std::string& path, const std::string& fname);
 
+// The same in the form given, with `bin` cleared afterwards.
+void save_map_as(const std::string& path, const std::string& fname, bool binary);
+void load_map_as(const std::string& path, const std::string& fname, bool binary);
+
 // Loads the map a description or a save names: its binary forms first (the name with its
 // extension made ".bin", with "2" appended, then without), else the named text form. `exists`
 // tells whether a file is there. `bin` is cleared afterwards.
