@@ -12,10 +12,12 @@
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
 #include "rules/unit_table.h"
+#include "sail/random.h"
 #include "session/mission/nodes_file.h"
 #include "session/mission/stream_sections.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kelm {
 
@@ -44,6 +46,7 @@ struct TLoadGuard {
 } // namespace
 
 void ini_ref() {
+    loaded_randomseeds.reset();
     refs.clear();
     serving_refs.clear();
     refs.reserve(kRefRoom);
@@ -363,6 +366,11 @@ void load_map(const std::string& path, const std::string& fname) {
     }
     if (fh.obnov_seznamy) fh.obnov_seznamy(ActiveUnit);
     if (fh.update_all) fh.update_all();
+    if (loaded_randomseeds) {
+        std::copy(loaded_randomseeds->begin(), loaded_randomseeds->end(), std::begin(randomseeds));
+        new_rand();
+        loaded_randomseeds.reset();
+    }
     closerd();
     guard.open = false;
 }

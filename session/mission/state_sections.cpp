@@ -16,6 +16,9 @@
 #include "session/mission/stream_sections.h"
 #include "session/mission/unit_records.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace kelm {
 
 namespace {
@@ -380,6 +383,8 @@ void save_randoms() {
     wrcln(C_END_OF_RANDOMS);
 }
 
+std::optional<std::array<int32_t, kRandStreams + 1>> loaded_randomseeds;
+
 void load_randoms() {
     for (;;) {
         const int32_t c = rdc();
@@ -388,6 +393,8 @@ void load_randoms() {
             if (MicrologicHooks.set_wind)
                 MicrologicHooks.set_wind(kWindY1, kWindY, kWindY2, kWindScatter);
             new_rand();
+            loaded_randomseeds.emplace();
+            std::copy(std::begin(randomseeds), std::end(randomseeds), loaded_randomseeds->begin());
             return;
         case C_MICROLOGIC: {
             // Later versions may add values; the count says how many follow.

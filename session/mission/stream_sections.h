@@ -5,10 +5,13 @@
 #pragma once
 
 #include "rules/task_lists.h"
+#include "sail/random.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kelm {
@@ -56,5 +59,10 @@ struct tserving {
     bool nobody = false;
 };
 extern std::deque<tserving> serving_refs;
+
+// The random streams as the stream's "RANDOMS" gave them. Creating the units draws from the
+// streams (faces, crate offsets); the streams are set back to these values when the load ends,
+// so that a loaded game continues exactly as the saved one would have.
+extern std::optional<std::array<int32_t, kRandStreams + 1>> loaded_randomseeds;
 
 } // namespace kelm
