@@ -54,11 +54,13 @@ public:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
-    // Loads a text stream given as text; the error message, or "" when it loaded.
+    // Loads a text stream given as text; the error message, or "" when it loaded. Each text
+    // gets a file name of its own: the archive layer remembers a loose file's size once seen.
     std::string load_text(const std::string& text) {
-        write_file(folder() + "map.txt", text);
+        const std::string name = "map" + std::to_string(++files_) + ".txt";
+        write_file(folder() + name, text);
         try {
-            load_map_as(folder(), "map.txt", false);
+            load_map_as(folder(), name, false);
         } catch (const std::exception& e) {
             return e.what();
         }
@@ -67,6 +69,7 @@ public:
 
     static inline std::unique_ptr<THeadlessGame> game_;
     std::filesystem::path dir_;
+    int files_ = 0;
 };
 
 } // namespace kelm::test
