@@ -126,7 +126,8 @@ void save_human_def(const TQVHuman& h) {
         ln();
     }
     wrc(C_SPEAKER);
-    wrs(std::string(1, h.Herec));
+    // No speaker is the empty text: a NUL byte would end a text stream.
+    wrs(h.Herec ? std::string(1, h.Herec) : std::string());
     ln();
     if (h.Voice != 0) {
         wrc(C_VOICE);
@@ -810,7 +811,7 @@ void read_definition(TDefinition& d, int32_t n) {
             break;
         case C_SPEAKER: {
             const std::string s = rds();
-            d.h.herec = s.empty() ? '@' : s[0];
+            d.h.herec = s.empty() ? '\0' : s[0];
             break;
         }
         case C_VOICE:

@@ -144,8 +144,7 @@ TEST_F(MissionDescription, BinaryMapPreferredOverTheNamedTextMap) {
     // A text map that would fail if read, and a binary map of another size: the binary wins.
     mission("bin", "MISSION MAP map.txt END_OF_MISSION");
     write_file(folder() + "Missions/bin/map.txt", "GARBAGE");
-    write_file(folder() + "src/map.txt",
-               "MAIN_DEFINITIONS SIZE 20 16 END_OF_MAIN_DEFINITIONS");
+    write_file(folder() + "src/map.txt", "MAIN_DEFINITIONS SIZE 20 16 END_OF_MAIN_DEFINITIONS");
     load_map_as(folder("src"), "map.txt", false);
     save_map_as(folder("Missions/bin"), "map.bin2", true);
     prepare_session(1);
