@@ -9,6 +9,7 @@
 #include "sail/compiler/lexer.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
 
 #include <cstdio>
 #include <exception>
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         }
         fs::copy_file(src / "description.txt", out / "description.txt",
                       fs::copy_options::overwrite_existing);
+        // The script may name the map's units by their identifiers.
+        kelm::InstallMissionHooks();
         kelm::TSailCompileSetup setup;
         setup.missionFolder = out.string();
         setup.writeFiles = true;

@@ -476,7 +476,7 @@ void load_enviroment() {
             created = false;
             // A number of the obstacle table past its end refuses creation instead of failing.
             if (nprekazek >= maxprekazek) break;
-            bool ok = r.ncislo >= 1 && r.ncislo <= maxboulders && can_create_enviroment(r);
+            bool ok = r.ncislo >= 1 && can_create_enviroment(r);
             if (!ok) {
                 r.nsada = r.ncislo = r.nkoruna = 1;
                 ok = can_create_enviroment(r);

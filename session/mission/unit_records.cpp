@@ -907,28 +907,30 @@ TQVUnit* create_from(TDefinition& d) {
 struct TStateReader {
     TQVUnit* unit;
     int32_t kind;
-    // Stand-ins that take the values of a refused unit.
-    TQVHuman scratch_h;
-    TQVVehicle scratch_v;
-    TQVBuilding scratch_b;
-    TQVUnit scratch_u;
+    // The stand-in that takes the values of a refused unit.
+    std::unique_ptr<TQVUnit> scratch;
     std::shared_ptr<tukol> last_task;
 
-    TStateReader(TQVUnit* u, int32_t k) : unit(u), kind(k) {}
-
-    TQVUnit& U() {
-        if (unit) return *unit;
+    TStateReader(TQVUnit* u, int32_t k) : unit(u), kind(k) {
+        if (unit) return;
         switch (kind) {
         case jednclovek:
-            return scratch_h;
+            scratch = std::make_unique<TQVHuman>();
+            break;
         case jednvozidlo:
-            return scratch_v;
+            scratch = std::make_unique<TQVVehicle>();
+            break;
         case jednbudova:
-            return scratch_b;
+            scratch = std::make_unique<TQVBuilding>();
+            break;
         default:
-            return scratch_u;
+            scratch = std::make_unique<TQVUnit>();
+            break;
         }
+        scratch->FTyp = static_cast<uint8_t>(kind);
     }
+
+    TQVUnit& U() { return unit ? *unit : *scratch; }
     TQVHuman* H() {
         TQVUnit& u = U();
         return u.FTyp == jednclovek || (!unit && kind == jednclovek) ? static_cast<TQVHuman*>(&u)
