@@ -178,11 +178,11 @@ TEST_F(KeywordStream, TextReadingOfKeywordsBytesAndBooleans) {
 TEST_F(KeywordStream, KeywordTable) {
     EXPECT_STREQ(cidents[1], "MAIN_DEFINITIONS");
     EXPECT_STREQ(cidents[C_UNIT], "UNIT");
-    EXPECT_STREQ(cidents[C_REMOTE_COUNT], "REMOTECOUNT");
-    EXPECT_STREQ(cidents[C_FOGTYPE], "FOG_TYPE");
-    EXPECT_STREQ(cidents[C_MACROS], "MC_COMMANDS");
-    EXPECT_STREQ(cidents[C_HIT_1], "HIT");
-    EXPECT_STREQ(cidents[C_SORT_NUMBER], "SORTNUM");
+    EXPECT_STREQ(cidents[C_REMOTECOUNT], "REMOTECOUNT");
+    EXPECT_STREQ(cidents[C_FOG_TYPE], "FOG_TYPE");
+    EXPECT_STREQ(cidents[C_MC_COMMANDS], "MC_COMMANDS");
+    EXPECT_STREQ(cidents[C_HIT], "HIT");
+    EXPECT_STREQ(cidents[C_SORTNUM], "SORTNUM");
     EXPECT_STREQ(cidents[10], "ENVIROMENT");
     EXPECT_STREQ(cidents[128], "GALERY");
     EXPECT_STREQ(cidents[190], "LAPSER_EFECTS");

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Writes map.txt, the demo mission's map in the stream's text form: 90 x 64 hexes of meadow,
+sand, rock and road with hills, two bases facing each other across the map, people, vehicles,
+buildings, trees, rocks and crates. The output is a source kept in the tree; run this only to
+change the map on purpose (python3 make_map.py > map.txt)."""
+
+import random
+
+W, H = 90, 64
+rng = random.Random(20261217)
+out = []
+
+
+def line(s, indent=0):
+    out.append("  " * indent + s)
+
+
+def x_of(col, y):
+    return (y + 1) // 2 + col
+
+
+def packed(pairs):
+    digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+    s = ""
+    for letter, v in pairs:
+        s += letter + (digits[v] if v < 62 else "#" + digits[v // 16] + digits[v % 16])
+    return s if s else '""'
+
+
+bases = {1: (16, 14), 2: (72, 48)}
+
+
+def near_base(col, y, r):
+    return any(abs(col - bc) <= r and abs(y - by) <= r for bc, by in bases.values())
+
+
+def height(col, y):
+    h = 0
+    for hc, hy, hh, hr in ((45, 30, 40, 9), (30, 50, 24, 7), (62, 14, 30, 8)):
+        d = max(abs(col - hc), abs(y - hy))
+        if d < hr:
+            h = max(h, hh * (hr - d) // hr)
+    return h
+
+
+def terrain(col, y):
+    if near_base(col, y, 9):
+        return 1
+    if abs(col - (20 + y * 0.9)) < 1.0:
+        return 5  # a road across the map
+    if 40 <= col <= 50 and 26 <= y <= 34:
+        return 4  # rock on the middle hill
+    if (col - 10) ** 2 + (y - 50) ** 2 < 30:
+        return 2  # sand
+    return 1
+
+
+line("MAIN_DEFINITIONS")
+line("SIZE %d %d" % (W, H), 1)
+line("TICK 0", 1)
+line("PLAYER_NUMBER 1", 1)
+line("FOG_TYPE 2", 1)
+line("FOGSIDES 1 2 3 4 5 6 7 8", 1)
+line("MUCHY_RECT 0 0 0 0", 1)
+line("EAGLES 2 10", 1)
+line("WAVES 5", 1)
+line("END_OF_MAIN_DEFINITIONS")
+line("")
+line("HEXES")
+for y in range(H):
+    x0 = x_of(0, y)
+    line("LINE %d %d %d" % (y, x0, x0 + W - 1), 1)
+    row = []
+    for col in range(W):
+        p = []
+        if y in (0, H - 1) or col in (0, W - 1):
+            p.append(("t", 4))
+        t = terrain(col, y)
+        if t != 1:
+            p.append(("r", t))
+        h = 0 if near_base(col, y, 9) else height(col, y)
+        if h:
+            p.append(("v", h))
+        row.append(packed(p))
+    for i in range(0, len(row), 15):
+        line(" ".join(row[i:i + 15]), 2)
+line("END_OF_HEXES")
+line("")
+line("ENVIROMENT")
+line('SET 1 Trees', 1)
+line('SET 2 Rocks', 1)
+taken = set()
+for _ in range(220):
+    col, y = rng.randrange(2, W - 2), rng.randrange(2, H - 2)
+    if near_base(col, y, 10) or terrain(col, y) != 1 or (col, y) in taken:
+        continue
+    taken.add((col, y))
+    s, i = (1, rng.randrange(1, 3)) if rng.random() < 0.85 else (2, 1)
+    line("ON_HEX %d %d" % (x_of(col, y), y), 1)
+    line(packed([("s", s), ("i", i)]), 2)
+line("END_OF_ENVIROMENT")
+line("")
+line("NEW_UNITS")
+number = 0
+
+
+def unit(kind, col, y, side, nation, hp, body, facing=0, ident=None):
+    global number
+    number += 1
+    line("UNIT %d" % number, 1)
+    line(kind, 1)
+    line("DEFINITION", 2)
+    if ident:
+        line("IDENT %s" % ident, 3)
+    line("POS %d %d %d" % (x_of(col, y), y, facing), 3)
+    line("SIDE %d" % side, 3)
+    line("NATION %d" % nation, 3)
+    line("HP %d" % hp, 3)
+    line(kind, 3)
+    for b in body:
+        line(b, 4)
+    line("END_OF_DEFINITION", 2)
+    line("GAME_STATE", 2)
+    line("END_OF_GAME_STATE", 2)
+
+
+names = ["Arlen", "Brisa", "Corvin", "Dela", "Emric", "Fenna", "Gorm", "Hale"]
+for side, (bc, by) in bases.items():
+    nation = 1 if side == 1 else 3
+    unit("BUILDING", bc, by, side, nation, 1000, ["TYPE 1 LEVEL 1 BASE %d" % side],
+         ident="depot%d" % side)
+    unit("BUILDING", bc + 4, by - 3, side, nation, 1000, ["TYPE 4 LEVEL 1 BASE %d" % side])
+    unit("BUILDING", bc - 4, by + 3, side, nation, 1000, ["TYPE 6 LEVEL 1 BASE %d" % side])
+    unit("BUILDING", bc + 5, by + 4, side, nation, 1000, ["TYPE 7 LEVEL 1 BASE %d" % side])
+    for k in range(6):
+        cls = 1 + k % 4
+        unit("HUMAN", bc - 3 + k, by - 5, side, nation, 1000,
+             ['NAME %s' % names[(k + side * 3) % len(names)], "SEX %d" % (1 + k % 2),
+              "ATTR 10 11", "CLASS %d" % cls, "BSKILLS 2 2 2 2", "EXPERIENCES 0 0 0 0",
+              'SPEAKER "@"', "RANDOM_SEED %d" % (1000 * side + k + 1)],
+             facing=k % 6, ident="man%d_%d" % (side, k + 1) if k == 0 else None)
+    unit("VEHICLE", bc - 2, by + 6, side, nation, 1000,
+         ["CHASSIS 1 COMBINATION 1 3 1"], facing=1)
+    unit("VEHICLE", bc + 2, by + 7, side, nation, 1000,
+         ["CHASSIS 2 COMBINATION 1 3 1"], facing=2)
+for col, y, amount in ((44, 20, 3), (46, 40, 5), (30, 32, 2), (58, 30, 4)):
+    unit("CRATE", col, y, 0, 0, 200, ["SIZE %d -1 CRATE_TYPE 1" % amount])
+line("END_OF_NEW_UNITS")
+print("\n".join(out))

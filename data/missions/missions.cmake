@@ -1,0 +1,18 @@
+# The demo mission: its sources (the text map, the SAIL script, the description) become the
+# packed mission under Missions/demo/ in data5.qvp. kelm_mkmission reads the rules from the
+# packed Data1, writes the map's binary form with its node file and compiles the script.
+set(mission_src ${CMAKE_CURRENT_SOURCE_DIR}/missions/demo)
+set(mission_out ${CMAKE_CURRENT_BINARY_DIR}/missions/demo)
+set(mission_built)
+set(KELM_MISSION_FILES)
+foreach(file description.txt map.bin2 nodes.bin code.bin main.src)
+  list(APPEND mission_built ${mission_out}/${file})
+  list(APPEND KELM_MISSION_FILES Missions/demo/${file} ${mission_out}/${file})
+endforeach()
+add_custom_command(OUTPUT ${mission_built}
+  COMMAND kelm_mkmission ${KELM_GAME_DIR} ${mission_src} ${mission_out} +main
+  DEPENDS kelm_mkmission ${KELM_GAME_DIR}/Data1.qvp ${mission_src}/map.txt ${mission_src}/main.src
+          ${mission_src}/description.txt
+  COMMENT "Building the demo mission from data/missions/demo"
+  VERBATIM)
+set(KELM_DEMO_MISSION_DIR ${mission_out} CACHE INTERNAL "The built demo mission's files")

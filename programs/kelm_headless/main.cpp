@@ -1,0 +1,122 @@
+// kelm_headless MISSION [--game FOLDER] [--ticks N] [--seed S] [--orders FILE | --replay FILE]
+//               [--log FILE]
+// Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
+// else the program's folder) into a fresh session seeded with S (default 1), runs N ticks
+// (default 100) and prints one line per tick: the tick, the path-search credit pool, the number
+// of units and the state digest. An order file holds lines "<tick> <order message>", in tick
+// order; each order is handed to the order queue before its tick runs and written to the order
+// log (--log). --replay reads such a log as the order file, so a run replays its own log and
+// prints the same lines. Exit code 0, or 2 with the error on standard error.
+#include "core/diag/exception.h"
+#include "core/text/file_hooks.h"
+#include "session/mission/headless.h"
+#include "session/mission/mission_load.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TOrder {
+    int32_t tick = 0;
+    std::string message;
+};
+
+[[noreturn]] void fail(const std::string& text) {
+    throw std::runtime_error(text);
+}
+
+int32_t number(const std::string& word, const char* what) {
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != 0 || v < 0 || v > 100000000)
+        fail(std::string("bad ") + what + ": " + word);
+    return static_cast<int32_t>(v);
+}
+
+std::vector<TOrder> read_orders(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) fail("cannot read " + file);
+    std::vector<TOrder> orders;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (line.empty()) continue;
+        const size_t blank = line.find(' ');
+        TOrder o;
+        o.tick = number(line.substr(0, blank), "tick in the order file");
+        o.message = blank == std::string::npos ? "" : line.substr(blank + 1);
+        if (o.message.size() > 255)
+            fail(file + ":" + std::to_string(n) + ": order longer than 255");
+        if (!orders.empty() && o.tick < orders.back().tick)
+            fail(file + ":" + std::to_string(n) + ": orders out of tick order");
+        orders.push_back(o);
+    }
+    return orders;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        std::string mission, game, orders_file, log_file;
+        int32_t ticks = 100, seed = 1;
+        for (int i = 1; i < argc; ++i) {
+            const std::string a = argv[i];
+            auto value = [&]() -> std::string {
+                if (i + 1 >= argc) fail(a + " needs a value");
+                return argv[++i];
+            };
+            if (a == "--game")
+                game = value();
+            else if (a == "--ticks")
+                ticks = number(value(), "--ticks");
+            else if (a == "--seed")
+                seed = number(value(), "--seed");
+            else if (a == "--orders" || a == "--replay")
+                orders_file = value();
+            else if (a == "--log")
+                log_file = value();
+            else if (!a.empty() && a[0] != '-' && mission.empty())
+                mission = a;
+            else
+                fail("unknown argument " + a);
+        }
+        if (mission.empty()) fail("usage: kelm_headless MISSION [--game FOLDER] [--ticks N] ...");
+        if (game.empty()) game = std::getenv("KELM_HOME") ? std::getenv("KELM_HOME") : "";
+        if (game.empty()) game = kelm::EXEDir;
+        if (game.back() != '/') game += '/';
+        const std::vector<TOrder> orders =
+            orders_file.empty() ? std::vector<TOrder>{} : read_orders(orders_file);
+        std::ofstream log;
+        if (!log_file.empty()) {
+            log.open(log_file, std::ios::trunc);
+            if (!log) fail("cannot write " + log_file);
+        }
+
+        kelm::THeadlessGame session_game(game);
+        kelm::prepare_session(seed);
+        kelm::load_mission(mission, true);
+        size_t next = 0;
+        for (int32_t t = 0; t < ticks; ++t) {
+            const int32_t now = kelm::tick_now();
+            for (; next < orders.size() && orders[next].tick <= now; ++next) {
+                if (kelm::SimulationHooks.add_order)
+                    kelm::SimulationHooks.add_order(orders[next].message);
+                if (log) log << now << ' ' << orders[next].message << '\n';
+            }
+            kelm::run_tick();
+            std::cout << kelm::digest_line() << '\n';
+        }
+        return 0;
+    } catch (const kelm::Exception& e) {
+        std::fprintf(stderr, "kelm_headless: %s\n", e.Message().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelm_headless: %s\n", e.what());
+    }
+    return 2;
+}

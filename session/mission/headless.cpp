@@ -1,0 +1,166 @@
+// The headless session: archives and rules of a game folder, a fresh session, the digest.
+#include "session/mission/headless.h"
+
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/startup/global_init.h"
+#include "core/text/file_hooks.h"
+#include "map/hex_map.h"
+#include "map/sectors.h"
+#include "map/unit_placement.h"
+#include "rules/game_data.h"
+#include "rules/game_globals.h"
+#include "rules/gameinit.h"
+#include "rules/task_lists.h"
+#include "rules/unit_create.h"
+#include "rules/unit_table.h"
+#include "rules/random_streams.h"
+#include "session/game_clock.h"
+
+#include <cstdio>
+
+namespace kelm {
+
+TSimulationHooks SimulationHooks;
+
+namespace {
+
+struct TFnv {
+    uint64_t h = 14695981039346656037ull;
+    void add(int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint8_t>(v >> (8 * i));
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+void add_unit(TFnv& f, const TQVUnit& u) {
+    f.add(u.cislo);
+    f.add(u.FTyp);
+    f.add(u.strana);
+    f.add(u.xs);
+    f.add(u.ys);
+    f.add(u.smer);
+    f.add(u.placed);
+    f.add(u.health);
+    f.add(u.FActivity);
+    f.add(u.faze);
+    f.add(u.dalsix);
+    f.add(u.dalsiy);
+    for (const tukol* t = u.ukol.get(); t; t = t->dalsi.get()) {
+        f.add(t->druh);
+        f.add(t->cilxs);
+        f.add(t->cilys);
+        f.add(t->cilobj ? t->cilobj->cislo : 0);
+    }
+}
+
+} // namespace
+
+void run_tick() {
+    if (SimulationHooks.tick)
+        SimulationHooks.tick();
+    else
+        ++tick;
+}
+
+int32_t tick_now() {
+    return tick;
+}
+
+uint64_t state_digest() {
+    TFnv f;
+    f.add(tick);
+    update_rand();
+    for (int32_t n = 1; n <= kRandStreams; ++n)
+        f.add(randomseeds[n]);
+    for (int32_t n = 1; n <= njednotek; ++n)
+        if (const TQVUnit* u = jednotky[n]) add_unit(f, *u);
+    for (const tjednabedna* b = seznam_beden; b; b = b->next)
+        add_unit(f, *b->obj);
+    return f.h;
+}
+
+int32_t unit_count() {
+    int32_t n = 0;
+    for (int32_t i = 1; i <= njednotek; ++i)
+        n += jednotky[i] != nullptr;
+    for (const tjednabedna* b = seznam_beden; b; b = b->next)
+        ++n;
+    return n;
+}
+
+std::string digest_line() {
+    char text[96];
+    const int32_t credits = SimulationHooks.credit_pool ? SimulationHooks.credit_pool() : 0;
+    std::snprintf(text, sizeof text, "%d %d %d %016llx", tick, credits, unit_count(),
+                  static_cast<unsigned long long>(state_digest()));
+    return text;
+}
+
+THeadlessGame::THeadlessGame(const std::string& game_folder, bool with_data5) {
+    SetExeDir(game_folder);
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    if (with_data5) GamePak->AddPakFile("data5", false, -1);
+    InstallGameFileHooks();
+    Multiplayer = false;
+    multiplayer = false;
+    skirmish = false;
+    read_gameinit();
+}
+
+THeadlessGame::~THeadlessGame() {
+    close_session();
+    free_gameinit();
+    reset_gameinit();
+    FreeGamePaks();
+    ResetGameFileHooks();
+}
+
+void close_session() {
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (TQVUnit* u = jednotky[i]) {
+            zrus_podane_i_plnene_zadosti(u);
+            destroy_unit_tasks(u);
+            jednotky[i] = nullptr;
+            free_unit_object(u);
+        }
+    jednotky.clear();
+    njednotek = 0;
+    while (seznam_beden) {
+        tjednabedna* next = seznam_beden->next;
+        free_unit_object(seznam_beden->obj);
+        delete seznam_beden;
+        seznam_beden = next;
+    }
+    for (int32_t i = 1; i <= nprekazek; ++i) {
+        delete prekazky[static_cast<size_t>(i)];
+        prekazky[static_cast<size_t>(i)] = nullptr;
+    }
+    nprekazek = 0;
+    if (sectors_ready()) sectors_close();
+    if (map) {
+        map_kill(map);
+        map = nullptr;
+    }
+    ActiveUnit = nullptr;
+}
+
+void prepare_session(int32_t seed) {
+    close_session();
+    ResetGameClock();
+    nbases = npools = 0;
+    nbflags = 0;
+    bflagsid = 0;
+    init_side_fog();
+    init_techs();
+    init_attitudes();
+    init_specs();
+    loading = false;
+    DisableExclamations = false;
+    init_rand(seed);
+}
+
+} // namespace kelm

@@ -1,0 +1,57 @@
+// A mission run without a screen, for developers and tests: the game's archives of a game folder
+// mounted, the rules read, a fresh session prepared, a mission loaded, then ticks run through a
+// small interface and each tick summed up in a digest line.
+//
+// The simulation plugs in through TSimulationHooks: one game tick, the order intake and the
+// path-search credit pool. Without them a tick advances the tick counter only, and the digest
+// covers the loaded state, which is what a determinism check needs to compare: the same inputs
+// must give the same lines, tick for tick, on every build.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kelm {
+
+struct TSimulationHooks {
+    // Runs one game tick (the session's DoGameTick).
+    std::function<void()> tick;
+    // Hands an order message to the order queue; it is due at the tick it names.
+    std::function<void(const std::string& message)> add_order;
+    // The path search's credit pool.
+    std::function<int32_t()> credit_pool;
+};
+extern TSimulationHooks SimulationHooks;
+
+// One game tick through the hook, or the tick counter advanced when no simulation is connected.
+void run_tick();
+// The current tick.
+int32_t tick_now();
+
+// The digest of the state: the tick, the random streams and every unit and crate (number, kind,
+// side, position, facing, health, activity, task kinds and targets), as a 64-bit FNV-1a sum.
+uint64_t state_digest();
+// Units in the table and crates in the list.
+int32_t unit_count();
+// "tick credit units digest", the digest as 16 hexadecimal digits.
+std::string digest_line();
+
+// Mounts the archives of a game folder (Data1, and data5 unless asked not to) and reads the
+// rules; undone by the destructor. One at a time.
+class THeadlessGame {
+public:
+    explicit THeadlessGame(const std::string& game_folder, bool with_data5 = true);
+    ~THeadlessGame();
+    THeadlessGame(const THeadlessGame&) = delete;
+    THeadlessGame& operator=(const THeadlessGame&) = delete;
+};
+
+// Empties the tables of a session (units, crates, obstacles, map, sectors, specs, flags, sides)
+// and seeds the random streams: what a new game starts from.
+void prepare_session(int32_t seed);
+// Frees what a session holds.
+void close_session();
+
+} // namespace kelm

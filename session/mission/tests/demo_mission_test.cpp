@@ -1,0 +1,94 @@
+// The demo mission as the build packs it: it loads in every mode of the rules, and writing it,
+// reading it back and writing it again gives the same bytes in both forms, at its start and
+// after 500 ticks.
+#include "core/startup/global_init.h"
+#include "rules/game_data.h"
+#include "rules/game_globals.h"
+#include "rules/gameinit.h"
+#include "rules/random_streams.h"
+#include "session/game_clock.h"
+#include "session/mission/mission_load.h"
+#include "session/mission/tests/mission_fixture.h"
+
+#include <algorithm>
+
+namespace kelm::test {
+namespace {
+
+using DemoMission = MissionTest;
+
+TEST_F(DemoMission, LoadsInEveryModeOfTheRules) {
+    for (const auto& [multi, skirm] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        free_gameinit();
+        reset_gameinit();
+        Multiplayer = multi;
+        skirmish = skirm;
+        read_gameinit();
+        prepare_session(1);
+        load_mission("demo", true);
+        SCOPED_TRACE(std::to_string(multi) + std::to_string(skirm));
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->hmaxx[0] - map->hminx[0] + 1, 90);
+        EXPECT_EQ(map->hmaxy - map->hminy + 1, 64);
+        int32_t kinds[5] = {};
+        for (int32_t i = 1; i <= njednotek; ++i)
+            if (jednotky[i]) ++kinds[jednotky[i]->FTyp];
+        EXPECT_EQ(kinds[jednclovek], 12);
+        EXPECT_EQ(kinds[jednvozidlo], 4);
+        EXPECT_EQ(kinds[jednbudova], 8);
+        EXPECT_EQ(kinds[jednbedny], 4);
+        EXPECT_GT(nprekazek, 100);
+        EXPECT_EQ(mission_author, "Kelmfront developers");
+    }
+    free_gameinit();
+    reset_gameinit();
+    Multiplayer = false;
+    skirmish = false;
+    read_gameinit();
+}
+
+// save -> load -> save: the second files equal the first, byte for byte.
+void expect_round_trip(MissionTest& t, const std::string& a, const std::string& b,
+                       const std::string& name, bool binary) {
+    save_map_as(a, name, binary);
+    prepare_session(7);
+    load_map_as(a, name, binary);
+    save_map_as(b, name, binary);
+    for (const std::string& file : {name, std::string("nodes.bin")}) {
+        const std::string first = MissionTest::read_file(a + file);
+        const std::string second = MissionTest::read_file(b + file);
+        const auto diff = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+        EXPECT_TRUE(diff.first == first.end() && diff.second == second.end())
+            << file << " differs at byte " << (diff.first - first.begin()) << " of " << first.size()
+            << " / " << second.size();
+    }
+    (void)t;
+}
+
+TEST_F(DemoMission, SaveLoadSaveGivesTheSameBytes) {
+    for (int32_t ticks : {0, 500}) {
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(std::to_string(ticks) + (binary ? " binary" : " text"));
+            prepare_session(1);
+            load_mission("demo", true);
+            for (int32_t i = 0; i < ticks; ++i)
+                run_tick();
+            const std::string name = binary ? "map.bin2" : "map.txt";
+            const std::string tag = std::to_string(ticks) + name;
+            expect_round_trip(*this, folder(tag + "a"), folder(tag + "b"), name, binary);
+            EXPECT_EQ(tick, ticks);
+        }
+    }
+}
+
+TEST_F(DemoMission, TheDigestDependsOnlyOnTheLoadedState) {
+    load_mission("demo", true);
+    const std::string first = digest_line();
+    save_map_as(folder(), "map.bin2", true);
+    prepare_session(99);
+    load_map_as(folder(), "map.bin2", true);
+    EXPECT_EQ(digest_line(), first);
+}
+
+} // namespace
+} // namespace kelm::test

@@ -1,0 +1,277 @@
+// The stream's items and sections: packed values, the keyword bytes, the node file's layout, the
+// reference fix-up, and the errors of streams that strangers wrote, each with its exact message.
+#include "core/text/keyword_stream.h"
+#include "core/text/keywords.h"
+#include "map/unit_placement.h"
+#include "rules/game_data.h"
+#include "rules/task_lists.h"
+#include "session/mission/nodes_file.h"
+#include "session/mission/tests/mission_fixture.h"
+
+namespace kelm::test {
+namespace {
+
+using MapStream = MissionTest;
+
+// A small map: main definitions and nothing else, then `rest`.
+std::string small_map(const std::string& rest, int w = 12, int h = 10) {
+    return "MAIN_DEFINITIONS SIZE " + std::to_string(w) + " " + std::to_string(h) +
+           " END_OF_MAIN_DEFINITIONS\n" + rest;
+}
+
+// A human record at (x, y) with a game state of `state`.
+std::string human(int n, int x, int y, const std::string& state = "", const std::string& def = "") {
+    return "UNIT " + std::to_string(n) + " HUMAN DEFINITION POS " + std::to_string(x) + " " +
+           std::to_string(y) + " 0 SIDE 1 NATION 1 HP 900 " + def +
+           " HUMAN NAME A SEX 1 CLASS 1 END_OF_DEFINITION GAME_STATE " + state +
+           " END_OF_GAME_STATE\n";
+}
+
+TEST_F(MapStream, KeywordTableMatchesTheFileFormat) {
+    EXPECT_EQ(ncidents, 247);
+    const std::pair<int32_t, const char*> samples[] = {
+        {1, "MAIN_DEFINITIONS"}, {98, "EXTERNAL_NODES"}, {153, "FOG_TYPE"},
+        {200, "MC_COMMANDS"},    {236, "HIT"},           {239, "SORTNUM"},
+        {240, "KOVRA_FLAG"},     {247, "END_OF_SEXTRA"}};
+    for (const auto& [n, name] : samples) {
+        EXPECT_STREQ(cidents[n], name);
+        EXPECT_EQ(which_ident(name), n);
+    }
+    EXPECT_EQ(C_KOVRA_FLAG, 240);
+}
+
+TEST_F(MapStream, BinaryFormWritesKeywordBytesAndTheEndCode) {
+    ASSERT_EQ(load_text(small_map("")), "");
+    save_map_as(folder(), "map.bin2", true);
+    const std::string b = read_file(folder() + "map.bin2");
+    ASSERT_GT(b.size(), 10u);
+    EXPECT_EQ(static_cast<uint8_t>(b[0]), C_MAIN_DEFINITIONS);
+    EXPECT_EQ(static_cast<uint8_t>(b[1]), C_SIZE);
+    EXPECT_EQ(b.substr(2, 8), std::string("\x0c\0\0\0\x0a\0\0\0", 8));
+    EXPECT_EQ(static_cast<uint8_t>(b.back()), 255);
+    // ".bin2" strings carry 4-byte lengths: "nodes.bin" after EXTERNAL_NODES.
+    EXPECT_NE(b.find(std::string("\x62\x09\0\0\0nodes.bin", 14)), std::string::npos);
+}
+
+TEST_F(MapStream, PackedHexValues) {
+    ASSERT_EQ(load_text(small_map("")), "");
+    thex& h = hexes[3][4];
+    h.fog = 300; // kept as its low 8 bits: 44
+    h.vyska2 = 200;
+    h.teren = 2;
+    save_map_as(folder(), "map.txt", false);
+    const std::string text = read_file(folder() + "map.txt");
+    EXPECT_NE(text.find("r2v#C8fi"), std::string::npos) << "200 is # C 8, 44 is i";
+    EXPECT_NE(text.find("\"\""), std::string::npos) << "a default hex is the empty word";
+    prepare_session(1);
+    load_map_as(folder(), "map.txt", false);
+    EXPECT_EQ(hexes[3][4].fog, 44);
+    EXPECT_EQ(hexes[3][4].vyska2, 200);
+    EXPECT_EQ(hexes[3][4].teren, 2);
+    EXPECT_EQ(hexes[3][5].teren, 1) << "the default terrain is written as nothing";
+}
+
+TEST_F(MapStream, NodeFileLayout) {
+    ASSERT_EQ(load_text(small_map("")), "");
+    tnode& n = nodes[map->nminy][map->nminx[map->nminy] + 1];
+    n.vyska = 7;
+    n.svetlost = -2;
+    n.texture = 0x1FF;
+    n.objektek = 5;
+    n.trava2 = 0;
+    save_map_as(folder(), "map.bin2", true);
+    const std::string f = read_file(folder() + "nodes.bin");
+    ASSERT_GE(f.size(), 18u + 16u);
+    EXPECT_EQ(f.substr(0, 14), std::string("\x0c\0VySvOdT1T2Oj", 14));
+    EXPECT_EQ(static_cast<uint8_t>(f[14]) | static_cast<uint8_t>(f[15]) << 8, map->nminy);
+    EXPECT_EQ(static_cast<uint8_t>(f[16]) | static_cast<uint8_t>(f[17]) << 8, map->nmaxy);
+    EXPECT_EQ(f.substr(18 + 8, 8), std::string("\x07\xfe\0\0\0\x05\0\xff", 8));
+    int64_t records = 0;
+    for (int y = map->nminy; y <= map->nmaxy; ++y)
+        records += map->nmaxx[y] - map->nminx[y] + 1;
+    EXPECT_EQ(f.size(), 18u + 8u * static_cast<size_t>(records));
+
+    prepare_session(1);
+    load_map_as(folder(), "map.bin2", true);
+    const tnode& back = nodes[map->nminy][map->nminx[map->nminy] + 1];
+    EXPECT_EQ(back.vyska, 7);
+    EXPECT_EQ(back.objektek, 4) << "bit 0 of objektek is cleared";
+    EXPECT_EQ(back.fobjektek, 4);
+    EXPECT_EQ(back.texture, 0xFF);
+}
+
+TEST_F(MapStream, NodeFilesFromStrangers) {
+    ASSERT_EQ(load_text(small_map("")), "");
+    const std::string nodes_path = folder() + "nodes.bin";
+    save_nodes_BIN(nodes_path);
+    const std::string good = read_file(nodes_path);
+
+    std::string other_size = good;
+    other_size[16] = static_cast<char>(other_size[16] + 1);
+    write_file(folder() + "other_size.bin", other_size);
+    try {
+        Load_Nodes_Bin(folder() + "other_size.bin");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Nodes.bin has a different size to map");
+    }
+
+    std::string foreign = good;
+    foreign[3] = 'x';
+    write_file(folder() + "foreign.bin", foreign);
+    EXPECT_FALSE(Load_Nodes_Bin(folder() + "foreign.bin"));
+    EXPECT_FALSE(Load_Nodes_Bin(folder() + "missing.bin"));
+
+    // Cut short: the records present are read, nothing beyond the end.
+    write_file(folder() + "short.bin", good.substr(0, 18 + 8 * 3 + 5));
+    nodes[map->nminy][map->nminx[map->nminy] + 3].vyska = 9;
+    EXPECT_TRUE(Load_Nodes_Bin(folder() + "short.bin"));
+    EXPECT_EQ(nodes[map->nminy][map->nminx[map->nminy] + 3].vyska, 9) << "record 4 is cut off";
+}
+
+TEST_F(MapStream, ErrorsOfStreamsFromStrangers) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"old unit section", small_map("UNITS"), "Unknown keyword found at line 2"},
+        {"unknown word", small_map("\n\nBLAH"), "Unknown keyword found at line 4"},
+        {"keyword out of place", small_map("LINE"), "Unexpected keyword 'LINE' at line 2"},
+        {"no definition", small_map("NEW_UNITS UNIT 1 HUMAN GAME_STATE"),
+         "Keyword 'DEFINITION' expected at line 2"},
+        {"no game state", small_map("NEW_UNITS UNIT 1 HUMAN DEFINITION END_OF_DEFINITION POS"),
+         "Keyword 'GAME_STATE' expected at line 2"},
+        {"map too large", "MAIN_DEFINITIONS SIZE 522 10",
+         "Map size 522 x 10 out of range at line 1"},
+        {"hexes without a map", "HEXES LINE 0 0 0", "Map size expected at line 1"},
+        {"row outside the map", small_map("HEXES LINE 10 0 0"),
+         "Value 10 out of range 0..9 at line 2"},
+        {"too many inside",
+         small_map("NEW_UNITS " + human(1, 3, 3, "HUMAN INSIDE 0") +
+                   "UNIT 2 VEHICLE DEFINITION END_OF_DEFINITION GAME_STATE "
+                   "IS_INSIDE 17"),
+         "Value 17 out of range 0..16 at line 3"},
+        {"plan too long", small_map("NEW_UNITS " + human(1, 3, 3, "REQUEST 101")),
+         "Value 101 out of range 0..100 at line 2"},
+        {"hits", small_map("NEW_UNITS " + human(1, 3, 3, "HIT 4 1 1 1 1")),
+         "Load hits error. at line 2"},
+        {"crate offsets", small_map("NEW_UNITS " + human(1, 3, 3, "CRATERS 3 1 1 1")),
+         "Load crate(rs) error. at line 2"},
+        {"other", small_map("NEW_UNITS " + human(1, 3, 3, "HUMAN OTHER 5")),
+         "Load \"other\" error. at line 2"},
+        {"unit number", small_map("NEW_UNITS " + human(1, 3, 3, "TRANSPORT 20001")),
+         "Unit number 20001 out of range 0..20000 at line 2"},
+        {"sextra unit", small_map("SEXTRA 1 0"), "SEXTRA_UNIT invalid unit ID0 at line 2"},
+        {"sextra marker", small_map("SEXTRA 7"), "SEXTRA unknown keyword:7 at line 2"},
+        {"sextra without end", small_map("SEXTRA"), "SEXTRA unknown keyword:255 at line 2"},
+        {"random stream", small_map("RANDOMS RANDOM_SEED 23 5"),
+         "Value 23 out of range 1..22 at line 2"},
+        {"section without end", small_map("TECHS PARAMS 1 1 T T T T T T"),
+         "Unexpected keyword '255' at line 2"},
+        {"artifact use", small_map("RESTRICTS ARTIFACT 1 1 3 0 0"),
+         "Load artifact_use error! at line 2"},
+        {"unowned section with entries", small_map("MISSILES ONE_MISSILE"),
+         "Unexpected keyword 'ONE_MISSILE' at line 2"},
+    };
+    for (const auto& c : cases) {
+        prepare_session(1);
+        EXPECT_EQ(load_text(c.text), c.message) << c.name;
+    }
+}
+
+TEST_F(MapStream, MissingTextMapIsAnError) {
+    EXPECT_THROW(load_map_as(folder(), "nothing.txt", false), std::exception);
+    EXPECT_THROW(load_map_as(folder(), "nothing.bin2", true), std::exception);
+}
+
+TEST_F(MapStream, TruncatedBinaryStreamsFailCleanly) {
+    ASSERT_EQ(load_text(small_map("NEW_UNITS " + human(1, 3, 3) + "END_OF_NEW_UNITS")), "");
+    save_map_as(folder(), "map.bin2", true);
+    const std::string whole = read_file(folder() + "map.bin2");
+    // Every cut ends in an error (never a hang or a read past the end) or, at the end code
+    // itself, a complete load.
+    for (size_t cut = 0; cut < whole.size(); cut += 29) {
+        const std::string name = "cut" + std::to_string(cut) + ".bin2";
+        write_file(folder() + name, whole.substr(0, cut));
+        prepare_session(1);
+        EXPECT_THROW(load_map_as(folder(), name, true), std::exception) << cut;
+    }
+}
+
+TEST_F(MapStream, ReferencesResolveAfterTheStream) {
+    // The human names the vehicle it sits in before the vehicle exists; the vehicle names its
+    // driver; a task names a unit created later.
+    const std::string text =
+        small_map("NEW_UNITS " +
+                  human(1, 3, 3,
+                        "TASKS TASK M 5 5 3 PARAMS 1 2 PATROL T TASK A 6 6 0 PATROL F "
+                        "END_OF_TASKS HUMAN INSIDE 2",
+                        "UNPLACED") +
+                  "UNIT 2 VEHICLE DEFINITION POS 5 5 0 SIDE 1 NATION 1 HP 1000 VEHICLE CHASSIS 1 "
+                  "COMBINATION 1 1 1 END_OF_DEFINITION GAME_STATE VEHICLE IS_DRIVER 1 F "
+                  "END_OF_GAME_STATE\n" +
+                  human(3, 7, 7) + "END_OF_NEW_UNITS");
+    ASSERT_EQ(load_text(text), "");
+    auto* h = static_cast<TQVHuman*>(jednotky[1]);
+    auto* v = static_cast<TQVVehicle*>(jednotky[2]);
+    ASSERT_TRUE(h && v && jednotky[3]);
+    EXPECT_EQ(h->jeuvnitr, v);
+    EXPECT_EQ(v->driver, h);
+    ASSERT_TRUE(h->ukol);
+    EXPECT_EQ(h->ukol->druh, 'M');
+    EXPECT_EQ(h->ukol->cilobj, jednotky[3]);
+    EXPECT_EQ(h->ukol->param1, 1);
+    EXPECT_TRUE(h->ukol->patrol);
+    ASSERT_TRUE(h->ukol->dalsi);
+    EXPECT_EQ(h->ukol->dalsi->druh, 'A');
+    EXPECT_EQ(h->ukol->dalsi->param1, 0);
+    EXPECT_EQ(h->ukol->dalsi->cilobj, nullptr);
+    EXPECT_EQ(hexes[3][3].jedn, nullptr) << "a human inside a unit stays off the map";
+}
+
+TEST_F(MapStream, ARefusedUnitIsReadPastWithItsState) {
+    // Building type 99 does not exist: the unit is skipped, its state read and dropped, and the
+    // unit after it loads; references to its number resolve to none.
+    const std::string text = small_map(
+        "NEW_UNITS UNIT 1 BUILDING DEFINITION POS 4 4 0 SIDE 1 NATION 1 HP 1000 BUILDING TYPE 99 "
+        "LEVEL 1 BASE 0 END_OF_DEFINITION GAME_STATE ACTION 0 T 1 1 BUILDING IS_INSIDE 2 2 3 "
+        "END_OF_GAME_STATE\n" +
+        human(2, 6, 6, "TRANSPORT 1") + "END_OF_NEW_UNITS");
+    ASSERT_EQ(load_text(text), "");
+    EXPECT_EQ(jednotky[1], nullptr);
+    ASSERT_NE(jednotky[2], nullptr);
+    EXPECT_EQ(jednotky[2]->transport, nullptr);
+}
+
+TEST_F(MapStream, ServingNobodysRequestGetsARequestOfItsOwn) {
+    ASSERT_EQ(
+        load_text(small_map("NEW_UNITS " + human(1, 3, 3, "SERVE_FOR 0") + "END_OF_NEW_UNITS")),
+        "");
+    const TQVUnit* u = jednotky[1];
+    ASSERT_NE(u->plnena_zadost, nullptr);
+    EXPECT_EQ(u->plnena_zadost->ci, nullptr);
+    EXPECT_EQ(u->plnena_zadost->akceptovana, 1);
+    EXPECT_EQ(u->plnena_zadost->plan_cesty[0].x, 3);
+    zrus_zadost(jednotky[1]->plnena_zadost, true);
+    jednotky[1]->plnena_zadost = nullptr;
+}
+
+TEST_F(MapStream, SpecialPlacesAboveTheByteMarkLoadAndSaveAgain) {
+    std::string specs = "SPECS PARAMS 300 9\n";
+    for (int i = 1; i <= 300; ++i)
+        specs += std::to_string(1 + i % 8) + " " + std::to_string(1 + i / 40) +
+                 " 1 F F F F F F F F F F\n";
+    ASSERT_EQ(load_text(small_map(specs + "END_OF_SPECS")), "");
+    EXPECT_EQ(nspecs, 300);
+    save_map_as(folder("a"), "map.txt", false);
+    prepare_session(1);
+    load_map_as(folder("a"), "map.txt", false);
+    EXPECT_EQ(nspecs, 300);
+    EXPECT_EQ(hexes[7][8].spec, 255) << "entry 263 on the same hex leaves the mark of 255";
+    save_map_as(folder("b"), "map.txt", false);
+    EXPECT_EQ(read_file(folder("a") + "map.txt"), read_file(folder("b") + "map.txt"));
+}
+
+} // namespace
+} // namespace kelm::test

@@ -1,0 +1,100 @@
+// Unit records: what the record keeps of each kind of unit when it is read back, including the
+// values the reader mends (fuel above the maximum, the boarding mark, a crate's delay) and the
+// reduced record of a building remembered under fog.
+#include "core/text/keyword_stream.h"
+#include "map/unit_creators.h"
+#include "rules/game_constants.h"
+#include "rules/task_lists.h"
+#include "session/game_clock.h"
+#include "session/mission/tests/mission_fixture.h"
+#include "session/mission/unit_records.h"
+
+namespace kelm::test {
+namespace {
+
+using UnitRecords = MissionTest;
+
+const std::string kMap = "MAIN_DEFINITIONS SIZE 16 12 TICK 1000 END_OF_MAIN_DEFINITIONS\n";
+
+std::string vehicle(int n, const std::string& state) {
+    return "UNIT " + std::to_string(n) + " VEHICLE DEFINITION POS " + std::to_string(2 + 4 * n) +
+           " 6 0 SIDE 1 NATION 1 HP 1000 VEHICLE CHASSIS 1 COMBINATION 1 "
+           "3 1 END_OF_DEFINITION GAME_STATE VEHICLE " +
+           state + " END_OF_GAME_STATE\n";
+}
+
+TEST_F(UnitRecords, ValuesTheReaderMends) {
+    const std::string text =
+        kMap + "NEW_UNITS " + vehicle(1, "NEW_FUEL 999999 T IS_DRIVER 0 T CARGO 2 7 CARGO 3 4") +
+        vehicle(2, "FUEL 7 F SMOKE_ELEMENTS 2 1 1 2 3 4 5 0") +
+        "UNIT 3 BUILDING DEFINITION POS 10 4 0 SIDE 1 NATION 1 HP 1000 BUILDING TYPE 1 LEVEL 1 "
+        "BASE 0 END_OF_DEFINITION GAME_STATE TRANSPORT 1 BUILDING CANS OIL END_OF_GAME_STATE\n"
+        "UNIT 4 CRATE DEFINITION POS 12 8 0 SIDE 0 NATION 0 HP 200 CRATE SIZE 3 100 CRATE_TYPE "
+        "1 END_OF_DEFINITION GAME_STATE END_OF_GAME_STATE\n"
+        "UNIT 5 HUMAN DEFINITION POS 4 9 0 SIDE 1 NATION 1 HP 900 HUMAN NAME A SEX 1 CLASS 1 "
+        "END_OF_DEFINITION GAME_STATE HUMAN OTHER 4 0 F 0 77 END_OF_GAME_STATE\n"
+        "END_OF_NEW_UNITS";
+    ASSERT_EQ(load_text(text), "");
+    auto* v1 = static_cast<TQVVehicle*>(jednotky[1]);
+    auto* v2 = static_cast<TQVVehicle*>(jednotky[2]);
+    ASSERT_TRUE(v1 && v2 && jednotky[3] && jednotky[4] && jednotky[5]);
+    EXPECT_EQ(v1->fuel, v1->maxfuel) << "fuel above the maximum is the maximum";
+    EXPECT_FALSE(v1->out_of_fuel);
+    EXPECT_EQ(v1->nastup_vystup, 1000 + nvlimit) << "the boarding mark counts from the load";
+    EXPECT_EQ(v1->Kolik_ceho_veze[2], 7);
+    EXPECT_EQ(v1->Kolik_ceho_veze[3], 4);
+    EXPECT_EQ(v1->Kolik_ceho_veze[0], 11);
+    if (v2->maxfuel > 70) EXPECT_EQ(v2->fuel, 70) << "the old fuel is in tenths";
+    EXPECT_EQ(static_cast<TQVBuilding*>(jednotky[3])->transport_mat, 5);
+    EXPECT_EQ(jednotky[3]->transport, jednotky[1]);
+    EXPECT_EQ(jednotky[4]->stav2, 1000 + 100) << "a crate's delay counts from the load";
+    EXPECT_EQ(static_cast<TQVHuman*>(jednotky[5])->Slept, 77);
+}
+
+TEST_F(UnitRecords, TheWriterWritesWhatTheReaderKeeps) {
+    const std::string text =
+        kMap + "NEW_UNITS UNIT 1 HUMAN DEFINITION POS 4 9 0 SIDE 1 NATION 1 HP 900 HUMAN NAME A "
+               "SEX 1 CLASS 1 END_OF_DEFINITION GAME_STATE HUMAN OTHER 4 0 F 0 77 "
+               "END_OF_GAME_STATE\nUNIT 2 BUILDING DEFINITION POS 10 4 0 SIDE 1 NATION 1 HP 1000 "
+               "BUILDING TYPE 1 LEVEL 1 BASE 0 END_OF_DEFINITION GAME_STATE TRANSPORT 1 BUILDING "
+               "CANS OIL END_OF_GAME_STATE\nEND_OF_NEW_UNITS";
+    ASSERT_EQ(load_text(text), "");
+    save_map_as(folder(), "out.txt", false);
+    const std::string out = read_file(folder() + "out.txt");
+    EXPECT_NE(out.find("OTHER 4 0 F 0 77"), std::string::npos);
+    EXPECT_NE(out.find("CANS OIL"), std::string::npos);
+    EXPECT_NE(out.find("TRANSPORT 1"), std::string::npos);
+}
+
+TEST_F(UnitRecords, FogBuildingRoundTrip) {
+    ASSERT_EQ(load_text(kMap), "");
+    tbuildingcreate r;
+    r.unitcr.x = 5;
+    r.unitcr.y = 5;
+    r.unitcr.side = 2;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 700;
+    r.ntyp = 1;
+    r.nlevel = 1;
+    std::unique_ptr<TQVBuilding> b = create_fogbuilding(r);
+    b->FActivity = 3;
+    b->draw_x = 123;
+    openwr(folder() + "fog.txt");
+    wrcln(C_FOG_BUILDING);
+    save_fogbuilding(*b);
+    wrcln(C_END_OF_FOG_BUILDING);
+    closewr();
+    openrd(folder() + "fog.txt");
+    ASSERT_EQ(rdc(), C_FOG_BUILDING);
+    std::unique_ptr<TQVBuilding> back = load_fogbuilding();
+    closerd();
+    EXPECT_EQ(back->druh, 1);
+    EXPECT_EQ(back->xs, 5);
+    EXPECT_EQ(back->strana, 2);
+    EXPECT_EQ(back->health, 700);
+    EXPECT_EQ(back->FActivity, 3);
+    EXPECT_EQ(back->draw_x, 123);
+}
+
+} // namespace
+} // namespace kelm::test
