@@ -33,7 +33,6 @@ constexpr int32_t weap_ru_crane = 52;
 bool in_weap_no_attack(int32_t weapon);
 
 constexpr uint8_t typutoku_bulldozer = 12;
-constexpr int32_t SpectatorSide = 9;
 
 bool unit_is_fit(const TQVUnit& u);
 bool side_has_tech(int32_t side, int32_t tech);
