@@ -21,19 +21,6 @@ int32_t MaxArtifacts = 5;
 
 namespace {
 
-TQVHuman* human(TQVUnit* u) {
-    return u && u->FTyp == jednclovek ? static_cast<TQVHuman*>(u) : nullptr;
-}
-TQVVehicle* vehicle(TQVUnit* u) {
-    return u && u->FTyp == jednvozidlo ? static_cast<TQVVehicle*>(u) : nullptr;
-}
-const TQVHuman* human(const TQVUnit* u) {
-    return human(const_cast<TQVUnit*>(u));
-}
-const TQVVehicle* vehicle(const TQVUnit* u) {
-    return vehicle(const_cast<TQVUnit*>(u));
-}
-
 tcratecreate crate_record(int32_t x, int32_t y) {
     tcratecreate r;
     r.unitcr.ncislo = -1;
@@ -62,42 +49,42 @@ TQVUnit* make_crate(int32_t x, int32_t y, int32_t kind, int32_t amount) {
 } // namespace
 
 bool unit_can_carry(const TQVUnit* obj) {
-    if (const TQVHuman* h = human(obj))
+    if (const TQVHuman* h = as_human(obj))
         return get_class_type(*h) == clt_engineer || h->povolani == cl_apeman_engineer;
-    if (const TQVVehicle* v = vehicle(obj)) return IsWeaponCargo(v->zbran);
+    if (const TQVVehicle* v = as_vehicle(obj)) return IsWeaponCargo(v->zbran);
     return false;
 }
 
 bool unit_carry_mat(const TQVUnit* obj, int32_t mat) {
     if (!unit_can_carry(obj)) return false;
-    if (const TQVHuman* h = human(obj)) return h->conese == mat;
-    const TQVVehicle* v = vehicle(obj);
+    if (const TQVHuman* h = as_human(obj)) return h->conese == mat;
+    const TQVVehicle* v = as_vehicle(obj);
     return mat >= 0 && mat <= 4 && v->Kolik_ceho_veze[static_cast<size_t>(mat)] > 0;
 }
 
 bool unit_carry(const TQVUnit* obj, bool PlusArtefact) {
     if (!unit_can_carry(obj)) return false;
-    if (const TQVHuman* h = human(obj))
+    if (const TQVHuman* h = as_human(obj))
         return h->conese > 0 && (PlusArtefact || h->conese != mat_artefact);
-    const auto& k = vehicle(obj)->Kolik_ceho_veze;
+    const auto& k = as_vehicle(obj)->Kolik_ceho_veze;
     return k[0] > 0 && (PlusArtefact || k[mat_artefact] < k[0]);
 }
 
 bool Unit_can_carry_next(const TQVUnit* obj, int32_t Kolik) {
     if (!unit_can_carry(obj)) return false;
-    if (const TQVHuman* h = human(obj)) return h->conese == 0 && Kolik <= 10;
-    return static_cast<int64_t>(vehicle(obj)->Kolik_ceho_veze[0]) + Kolik <=
+    if (const TQVHuman* h = as_human(obj)) return h->conese == 0 && Kolik <= 10;
+    return static_cast<int64_t>(as_vehicle(obj)->Kolik_ceho_veze[0]) + Kolik <=
            getVehicleMaxCargo(*obj);
 }
 
 bool Unit_can_carry_artefact(const TQVUnit* obj) {
     if (!unit_can_carry(obj)) return false;
-    if (const TQVHuman* h = human(obj)) return h->conese != mat_artefact;
-    return vehicle(obj)->Kolik_ceho_veze[mat_artefact] == 0;
+    if (const TQVHuman* h = as_human(obj)) return h->conese != mat_artefact;
+    return as_vehicle(obj)->Kolik_ceho_veze[mat_artefact] == 0;
 }
 
 void Update_cargo(TQVUnit* obj) {
-    TQVVehicle* v = vehicle(obj);
+    TQVVehicle* v = as_vehicle(obj);
     if (!v) return;
     auto& k = v->Kolik_ceho_veze;
     k[0] = k[1] + k[2] + k[3] + k[4];
@@ -105,8 +92,8 @@ void Update_cargo(TQVUnit* obj) {
 }
 
 void UnloadCargo(TQVUnit* obj) {
-    TQVHuman* h = human(obj);
-    TQVVehicle* v = vehicle(obj);
+    TQVHuman* h = as_human(obj);
+    TQVVehicle* v = as_vehicle(obj);
     int32_t c = 0;
     if (h && h->conese > 0)
         c = 1;

@@ -21,22 +21,12 @@ int32_t ArtefactIcon = 1;
 
 namespace {
 
-const TQVHuman* human(const TQVUnit* u) {
-    return u && u->FTyp == jednclovek ? static_cast<const TQVHuman*>(u) : nullptr;
-}
-const TQVVehicle* vehicle(const TQVUnit* u) {
-    return u && u->FTyp == jednvozidlo ? static_cast<const TQVVehicle*>(u) : nullptr;
-}
-const TQVBuilding* building(const TQVUnit* u) {
-    return u && u->FTyp == jednbudova ? static_cast<const TQVBuilding*>(u) : nullptr;
-}
-
 bool under_construction(const TQVUnit* u) {
     return u->FActivity == act_build;
 }
 
 int32_t class_of(const TQVUnit* u) {
-    const TQVHuman* h = human(u);
+    const TQVHuman* h = as_human(u);
     return h ? h->povolani : -1;
 }
 
@@ -92,7 +82,7 @@ bool hex_rule(const TQVUnit* obj, int32_t x, int32_t y, int32_t c) {
     case com_attack:
         return obstacle_at(x, y) != nullptr;
     case com_unlink: {
-        const TQVVehicle* v = vehicle(obj);
+        const TQVVehicle* v = as_vehicle(obj);
         return v && v->Remote_driver;
     }
     case com_transport_cans:
@@ -137,9 +127,9 @@ bool artefact_on_unit(const TQVUnit* obj, const TQVUnit* t) {
     const int16_t s = artefact_state(*obj);
     if (s < art_unit || s > art_enemy_building) return false;
     const int32_t kind = (s - art_unit) % 4; // 0 any unit, 1 human, 2 vehicle, 3 building
-    if (kind == 1 && !human(t)) return false;
-    if (kind == 2 && !vehicle(t)) return false;
-    if (kind == 3 && !building(t)) return false;
+    if (kind == 1 && !as_human(t)) return false;
+    if (kind == 2 && !as_vehicle(t)) return false;
+    if (kind == 3 && !as_building(t)) return false;
     if (s >= art_friend_unit && s <= art_friend_building && !unit_is_friend(obj, t)) return false;
     if (s >= art_enemy_unit && !unit_is_enemy(obj, t)) return false;
     return true;
@@ -148,8 +138,8 @@ bool artefact_on_unit(const TQVUnit* obj, const TQVUnit* t) {
 bool unit_rule(const TQVUnit* obj, const TQVUnit* t, int32_t c, bool TestAtt, bool Add,
                bool provisional) {
     const bool friend_test = !TestAtt || unit_is_friend(obj, t);
-    const TQVBuilding* tb = building(t);
-    const TQVVehicle* tv = vehicle(t);
+    const TQVBuilding* tb = as_building(t);
+    const TQVVehicle* tv = as_vehicle(t);
     switch (c) {
     case com_move:
     case com_build:
@@ -159,7 +149,7 @@ bool unit_rule(const TQVUnit* obj, const TQVUnit* t, int32_t c, bool TestAtt, bo
     case com_TargetableSAIL:
         return true;
     case com_attack: {
-        const TQVHuman* th = human(t);
+        const TQVHuman* th = as_human(t);
         return !(th && th->jeuvnitr) || Add;
     }
     case com_heal:
@@ -188,27 +178,28 @@ bool unit_rule(const TQVUnit* obj, const TQVUnit* t, int32_t c, bool TestAtt, bo
     }
     case com_SpaceShifting:
     case com_TimeShifting:
-        return human(t) || tv;
+        return as_human(t) || tv;
     case com_refuel:
         return unit_carry_mat(obj, mat_oil) && unit_can_be_refueled(t) && t != obj && friend_test;
     case com_push:
-        return human(obj) && get_class_type(*obj) == clt_mechanic && unit_can_be_pushed_by(t, obj);
+        return as_human(obj) && get_class_type(*obj) == clt_mechanic &&
+               unit_can_be_pushed_by(t, obj);
     case com_enter: {
-        const TQVHuman* h = human(obj);
-        return h && unit_can_be_entered_by(t, obj) && (!h->jeuvnitr || building(h->jeuvnitr)) &&
+        const TQVHuman* h = as_human(obj);
+        return h && unit_can_be_entered_by(t, obj) && (!h->jeuvnitr || as_building(h->jeuvnitr)) &&
                t->health > 250 && !under_construction(t);
     }
     case com_pomstav:
         return unit_can_help_build(obj, t) && under_construction(t) && friend_test;
     case com_take:
         if (!unit_can_carry(obj) || t->FTyp != jednbedny) return false;
-        return !(t->CrateType == mat_artefact && human(obj) && t->stav1 != 1);
+        return !(t->CrateType == mat_artefact && as_human(obj) && t->stav1 != 1);
     case com_enter_building: {
         if (!tb) return false;
-        if (const TQVHuman* h = human(obj)) {
+        if (const TQVHuman* h = as_human(obj)) {
             if (h->jeuvnitr == t) return false;
         } else {
-            const TQVBuilding* ob = building(obj);
+            const TQVBuilding* ob = as_building(obj);
             if (!ob || ob->nuvnitr == 0 || ob == tb) return false;
         }
         if (!takes_people(*tb)) return false;
@@ -216,7 +207,7 @@ bool unit_rule(const TQVUnit* obj, const TQVUnit* t, int32_t c, bool TestAtt, bo
         return t->health > 250;
     }
     case com_unload: {
-        const TQVVehicle* ov = vehicle(obj);
+        const TQVVehicle* ov = as_vehicle(obj);
         return unit_carry(obj, false) && unit_can_store(t) && !under_construction(t) &&
                t->health > 250 && !(ov && ov->out_of_fuel) && unit_is_friend(obj, t);
     }
@@ -225,20 +216,21 @@ bool unit_rule(const TQVUnit* obj, const TQVUnit* t, int32_t c, bool TestAtt, bo
     case com_SelectTeleport2:
         return Unit_is_Teleport(obj) && Unit_can_PlaceTeleportExit(t) && unit_is_friend(obj, t);
     case com_teleport:
-        return (human(obj) || (vehicle(obj) && !Unit_is_Behemoth(obj))) && Unit_is_Teleport(t);
+        return (as_human(obj) || (as_vehicle(obj) && !Unit_is_Behemoth(obj))) &&
+               Unit_is_Teleport(t);
     case com_Hack:
         return Unit_can_hack(obj) && unitCanBeHackedBy(t, obj) && obj->strana != t->strana;
     case com_transport: {
-        const TQVVehicle* ov = vehicle(obj);
+        const TQVVehicle* ov = as_vehicle(obj);
         return unit_can_carry(obj) && unit_can_store(t) && t->transport &&
                !(ov && ov->out_of_fuel) && !under_construction(t) && unit_is_friend(obj, t);
     }
     case com_Contaminate:
         return Unit_can_contaminate(obj) && building_kind(*t) == bud_mkelmium;
     case com_Soporific:
-        return class_of(obj) == cl_sniper && (human(t) || unit_can_be_leaved(t));
+        return class_of(obj) == cl_sniper && (as_human(t) || unit_can_be_leaved(t));
     case com_refuelling: {
-        const TQVVehicle* ov = vehicle(obj);
+        const TQVVehicle* ov = as_vehicle(obj);
         if (!unit_can_be_refueled(obj) ||
             static_cast<int64_t>(ov->maxfuel) - ov->fuel < refuelling_minimum)
             return false;
@@ -254,11 +246,11 @@ bool unit_rule(const TQVUnit* obj, const TQVUnit* t, int32_t c, bool TestAtt, bo
         return class_of(obj) == cl_engineer && tb;
     case com_Recycle: {
         const int32_t k = building_kind(*t);
-        return vehicle(obj) && (k == bud_workshop || k == bud_factory) && !under_construction(t);
+        return as_vehicle(obj) && (k == bud_workshop || k == bud_factory) && !under_construction(t);
     }
     case com_Transfer:
-        return human(obj) && unit_carry(obj, false) && Unit_can_carry_next(t, 10) &&
-               unit_is_friend(obj, t) && !(human(t) && t->strana == obj->strana);
+        return as_human(obj) && unit_carry(obj, false) && Unit_can_carry_next(t, 10) &&
+               unit_is_friend(obj, t) && !(as_human(t) && t->strana == obj->strana);
     case com_ct_link:
         return GetFreeRemoteDriver(obj) && tv && tv->controler == controler_radar &&
                !tv->Remote_driver && friend_test;
@@ -270,12 +262,12 @@ bool unit_rule(const TQVUnit* obj, const TQVUnit* t, int32_t c, bool TestAtt, bo
     case com_UseArtefact:
         return artefact_on_unit(obj, t);
     case com_LinkToBase: {
-        const TQVBuilding* ob = building(obj);
+        const TQVBuilding* ob = as_building(obj);
         return ob && tb && UnitStateHooks.can_change_base &&
                UnitStateHooks.can_change_base(*tb, ob->base);
     }
     case com_capture_building: {
-        if (!tb || t->strana == obj->strana || !human(obj) ||
+        if (!tb || t->strana == obj->strana || !as_human(obj) ||
             get_class_type(*obj) != clt_engineer || tb->nuvnitr != 0)
             return false;
         const int32_t k = get_kind(tb->druh);
@@ -303,7 +295,7 @@ bool UnitCanProcessCommand(const TQVUnit* obj, const TQVUnit* cilobj, int32_t x,
     bool provisional = false;
     if (Command == com_link && cilobj)
         provisional = GetFreeRemoteDriver(cilobj) &&
-                      (!obj || (vehicle(obj) && (!TestAtt || unit_is_friend(obj, cilobj))));
+                      (!obj || (as_vehicle(obj) && (!TestAtt || unit_is_friend(obj, cilobj))));
     if (!obj || !obj->placed || (cilobj && (cilobj->cislo == obj->cislo || !cilobj->placed)))
         return provisional;
     if (!cilobj) return hex_rule(obj, x, y, Command);
@@ -320,7 +312,7 @@ uint8_t GetDefaultCommand(const TQVUnit* obj, const TQVUnit* cil, int32_t x, int
         if (playable(x, y) && unit_can_carry(obj) && UnitStateHooks.fogobj_je_videt_na_hexu_bedna &&
             UnitStateHooks.fogobj_je_videt_na_hexu_bedna(x, y))
             return com_take;
-        if (vehicle(obj) &&
+        if (as_vehicle(obj) &&
             (obj->typ_utoku == typutoku_bulldozer || getWeaponCanDestroyEnv(*obj)) &&
             !invalid_or_bordering_hex(x, y) && destructible_obstacle_at(x, y))
             return com_attack;
@@ -328,7 +320,7 @@ uint8_t GetDefaultCommand(const TQVUnit* obj, const TQVUnit* cil, int32_t x, int
         if (allowed(obj, nullptr, x, y, com_AttackFogBuilding)) return com_AttackFogBuilding;
     }
     if (!cil || !cil->placed) {
-        const TQVBuilding* b = building(obj);
+        const TQVBuilding* b = as_building(obj);
         return b && b->nuvnitr == 0 ? com_none : com_move;
     }
     if (cil == obj) return com_none;
@@ -345,18 +337,18 @@ uint8_t GetDefaultCommand(const TQVUnit* obj, const TQVUnit* cil, int32_t x, int
     if (unit_is_enemy(obj, cil)) {
         if (cil->health <= 250 && allowed(obj, cil, x, y, com_Hack)) return com_Hack;
         if (unit_ready_for_fire(obj)) return com_attack;
-        return building(obj) ? com_none : com_move;
+        return as_building(obj) ? com_none : com_move;
     }
     if (enter_building) return com_enter_building;
     if (unit_ready_for_fire(obj) && cil->FTyp != jednbedny &&
         (cil->strana == 0 || unit_is_neutral(obj, cil)))
         return com_attack;
-    const TQVVehicle* tv = vehicle(cil);
+    const TQVVehicle* tv = as_vehicle(cil);
     if (obj->strana <= 9 && cil->strana <= 9 && attitudes[obj->strana][cil->strana] == att_enemy &&
         unit_can_repair(obj) && unit_can_be_fully_repaired(cil) && tv &&
         tv->controler == controler_human && !tv->driver)
         return com_repair;
-    if (const TQVHuman* h = human(cil); h && h->jeuvnitr) return com_none;
+    if (const TQVHuman* h = as_human(cil); h && h->jeuvnitr) return com_none;
     return com_move;
 }
 

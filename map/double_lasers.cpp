@@ -17,7 +17,8 @@
 
 namespace kelm {
 
-static_assert(upgr_TauRad == 37 && upgr_Lapser == 38, "the upgrades the time fields read");
+static_assert(upgr_HiddenCameraRange == 35 && upgr_TauRad == 37 && upgr_Lapser == 38,
+              "the upgrades research and the time fields read");
 
 namespace {
 

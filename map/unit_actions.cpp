@@ -2,16 +2,22 @@
 #include "map/unit_actions.h"
 
 #include "core/diag/assertion.h"
+#include "map/double_lasers.h"
+#include "map/fog_state.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/hex_math.h"
+#include "rules/hex_shapes.h"
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "rules/world_rules.h"
+#include "sail/random.h"
 #include "sail/runtime/threads.h"
 #include "session/game_clock.h"
 
@@ -21,13 +27,6 @@
 namespace kelm {
 
 namespace {
-
-TQVHuman* human(TQVUnit* u) {
-    return u && u->FTyp == jednclovek ? static_cast<TQVHuman*>(u) : nullptr;
-}
-TQVVehicle* vehicle(TQVUnit* u) {
-    return u && u->FTyp == jednvozidlo ? static_cast<TQVVehicle*>(u) : nullptr;
-}
 
 void refresh(TQVUnit& u) {
     if (UnitStateHooks.update_unit_parameters) UnitStateHooks.update_unit_parameters(u);
@@ -61,7 +60,7 @@ void renumber_marker_hexes() {
 
 void shift_charges_of_humans(int32_t removed) {
     for (int32_t i = 1; i <= njednotek; ++i) {
-        TQVHuman* h = human(jednotky[i]);
+        TQVHuman* h = as_human(jednotky[i]);
         if (!h || h->charge <= 0) continue;
         if (removed == 0)
             ++h->charge;
@@ -180,7 +179,7 @@ void enter_vehicle_from_building(TQVHuman& h, TQVVehicle& v) {
 }
 
 void leave_vehicle(TQVHuman& h, int32_t x, int32_t y) {
-    TQVVehicle* v = vehicle(h.jeuvnitr);
+    TQVVehicle* v = as_vehicle(h.jeuvnitr);
     if (!v) return;
     sight(*v, false);
     h.smer = static_cast<uint8_t>(urci_smer(v->xs, v->ys, x, y));
@@ -278,7 +277,7 @@ void UnlinkVehiclesFromHuman(TQVHuman* h) {
     if (!h) return;
     // Unplaced vehicles are released too, so that none keeps a link to a human that is gone.
     for (int32_t i = 1; i <= njednotek; ++i) {
-        TQVVehicle* v = vehicle(jednotky[i]);
+        TQVVehicle* v = as_vehicle(jednotky[i]);
         if (v && v->controler == controler_radar && v->Remote_driver == h) UnlinkVehicle(v);
     }
 }
@@ -332,6 +331,38 @@ bool zkus_lehnout(const TQVHuman& h, int32_t& direction) {
     return false;
 }
 
+void zvol_smer_padu(TQVHuman& h) {
+    int32_t t = 0;
+    if (h.povolani <= maxclasses && h.narod <= 3 && h.pohlavi <= 2)
+        t = defhumans.classes[h.povolani].fall_dirs[h.narod][h.pohlavi];
+    if (t == 6) {
+        h.smerpoh = 6;
+        return;
+    }
+    t = dir6(t);
+    remove_unit_correctly(&h, true);
+    refresh(h);
+    h.smer = static_cast<uint8_t>(dir6(h.smer + t));
+    const int32_t side = rand_cinnosti(2) == 0 ? 1 : -1;
+    int32_t fall = 6;
+    for (int32_t off : {0, side, -side, 2 * side, -2 * side}) {
+        const int32_t d = dir6(h.smer + off);
+        if (person_cost(h.xs + dxh[static_cast<size_t>(d)], h.ys + dyh[static_cast<size_t>(d)], d) >
+            0) {
+            fall = d;
+            break;
+        }
+    }
+    if (fall == 6) h.smer = static_cast<uint8_t>(dir6(h.smer + 3));
+    h.smerpoh = static_cast<uint8_t>(fall);
+    h.smer = static_cast<uint8_t>(dir6(h.smer - t));
+    if (fall != 6) {
+        h.xs += dxh[static_cast<size_t>(fall)];
+        h.ys += dyh[static_cast<size_t>(fall)];
+    }
+    place_unit_correctly(&h, true);
+}
+
 bool Change_direction(TQVUnit& u, const TQVUnit& other, int32_t phases) {
     const int32_t target = urci_smer(u.xs, u.ys, other.xs, other.ys);
     if (target == u.smer) return true;
@@ -355,6 +386,43 @@ void Unit_go_back(TQVUnit& u) {
     place_unit_correctly(&u, false);
 }
 
+// Research and sight.
+
+void process_tech_upgrade(int32_t research, int32_t side) {
+    bool refresh_kind[4] = {}, sight_kind[4] = {};
+    bool cameras = false, lapsers = false;
+    const bool known = side_has_tech(side, research);
+    for (int32_t n = 1; n <= nupgrades && n <= maxupgrades; ++n) {
+        const tdefupgrade& u = defupgrades[static_cast<size_t>(n)];
+        for (size_t k = 1; k <= 3; ++k) {
+            if (u.tech[k] != research || (u.values[k] == u.values[k - 1] && known)) continue;
+            const bool kinds[4] = {false, u.uhp, u.uvp, u.ubp};
+            for (size_t kind = 1; kind <= 3; ++kind)
+                if (kinds[kind]) {
+                    refresh_kind[kind] = true;
+                    sight_kind[kind] = sight_kind[kind] || u.los;
+                }
+            cameras = cameras || n == upgr_HiddenCameraRange;
+            lapsers = lapsers || n == upgr_Lapser;
+        }
+    }
+    // Humans first, then vehicles and buildings.
+    for (int32_t pass = 0; pass < 2; ++pass)
+        for (int32_t i = 1; i <= njednotek; ++i) {
+            TQVUnit* u = jednotky[i];
+            if (!u || !u->placed || u->strana != side || u->FTyp < 1 || u->FTyp > 3) continue;
+            if ((pass == 0) != (u->FTyp == jednclovek) || !refresh_kind[u->FTyp]) continue;
+            const TQVHuman* h = as_human(u);
+            const bool move = sight_kind[u->FTyp] && !(h && h->jeuvnitr);
+            if (move) remove_unit_correctly(u, true);
+            if (UnitStateHooks.update_unit_parameters_simple)
+                UnitStateHooks.update_unit_parameters_simple(*u);
+            if (move) place_unit_correctly(u, true);
+        }
+    if (cameras && UnitStateHooks.Update_HiddenCameras) UnitStateHooks.Update_HiddenCameras();
+    if (lapsers) Update_TimeLapsers();
+}
+
 // Sight queries.
 
 bool Unit_is_in_sight(const TQVUnit& u, int32_t x, int32_t y, int32_t extra) {
@@ -376,7 +444,7 @@ void Look_units_in_sight(TQVUnit* unit, int32_t x, int32_t y, bool add, int32_t 
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
         if (!u || u == unit || !u->placed || u->dohled <= 0) continue;
-        if (const TQVHuman* h = human(u); h && h->jeuvnitr) continue;
+        if (const TQVHuman* h = as_human(u); h && h->jeuvnitr) continue;
         if (vzdalenost(u->xs, u->ys, x, y) >= extra + 30 || !Unit_is_in_sight(*u, x, y, extra))
             continue;
         if (u->FTyp == jednbudova) {
@@ -392,7 +460,7 @@ TQVHuman* Get_nearest_human_in_sight(int32_t x, int32_t y, int32_t side) {
     TQVHuman* best = nullptr;
     int32_t best_d = 0;
     for (int32_t i = 1; i <= njednotek; ++i) {
-        TQVHuman* h = human(jednotky[i]);
+        TQVHuman* h = as_human(jednotky[i]);
         if (!h || !h->placed || h->strana != side || h->dohled <= 0 || h->jeuvnitr) continue;
         const int32_t d = vzdalenost(h->xs, h->ys, x, y);
         if (d >= 20 || !Unit_is_in_sight(*h, x, y, 0)) continue;
@@ -406,7 +474,7 @@ TQVHuman* Get_nearest_human_in_sight(int32_t x, int32_t y, int32_t side) {
 
 void Look_for_kelmite(int32_t side) {
     for (int32_t i = 1; i <= njednotek; ++i) {
-        TQVHuman* h = human(jednotky[i]);
+        TQVHuman* h = as_human(jednotky[i]);
         if (!h || !h->placed || h->povolani != cl_scientist || h->jeuvnitr) continue;
         if (side > 0 && h->strana != side) continue;
         sight(*h, false);
@@ -416,7 +484,33 @@ void Look_for_kelmite(int32_t side) {
 
 void SetSortNumber(TQVUnit& u) {
     u.SortNumber = tick;
-    if (const TQVHuman* h = human(&u)) u.SortNumber -= h->dulezitost;
+    if (const TQVHuman* h = as_human(&u)) u.SortNumber -= h->dulezitost;
+}
+
+bool Unit_is_visible(const TQVUnit* u) {
+    if (!u) return false;
+    if (Unit_is_invisible(u) && u->strana != ktery_hrac) return false;
+    const int32_t g = viewing_fog_group();
+    return u->strana == ktery_hrac ||
+           (g >= 0 && g <= 9 && u->kdokolikvidi[static_cast<size_t>(g)] > 0) || druh_fogu == 0 ||
+           ktery_hrac == SpectatorSide;
+}
+
+bool PassableExitFromWorkshop(int32_t x, int32_t y, int32_t sm) {
+    if (sm < 0 || sm > 5) return false;
+    const auto s = static_cast<size_t>(sm);
+    const int32_t ex = x - 5 * rotx[s][2], ey = y - 5 * roty[s][2];
+    if (invalid_hex(ex, ey)) return false;
+    if (!UnitStateHooks.narocnost_hexu_pro_auto ||
+        UnitStateHooks.narocnost_hexu_pro_auto(ex, ey, 6, 1) == 0)
+        return false;
+    for (size_t j = 0; j <= 6; ++j) {
+        const int32_t nx = ex + dxh[j], ny = ey + dyh[j];
+        if (invalid_hex(nx, ny)) return false;
+        const TQVUnit* o = hexes[ny][nx].jedn;
+        if (o && o->FTyp == jednbudova) return false;
+    }
+    return true;
 }
 
 } // namespace kelm

@@ -39,13 +39,23 @@ void poloz_odpalovanou_minu(TQVHuman& unit);
 void zrus_minu(int32_t j);
 
 bool zkus_lehnout(const TQVHuman& human, int32_t& direction);
+// A dying human picks the direction of its fall and takes the step of the fall.
+void zvol_smer_padu(TQVHuman& human);
 bool Change_direction(TQVUnit& unit, const TQVUnit& other, int32_t phases);
 void Unit_go_back(TQVUnit& unit);
+
+// Finished research refreshes the side's units the upgrades of that research touch.
+void process_tech_upgrade(int32_t research, int32_t side);
 
 bool Unit_is_in_sight(const TQVUnit& unit, int32_t x, int32_t y, int32_t extra);
 void Look_units_in_sight(TQVUnit* unit, int32_t x, int32_t y, bool add, int32_t extra);
 TQVHuman* Get_nearest_human_in_sight(int32_t x, int32_t y, int32_t side);
 void Look_for_kelmite(int32_t side);
 void SetSortNumber(TQVUnit& unit);
+
+// Whether the viewing player sees the unit (its side, its fog group's count, no fog, spectator).
+bool Unit_is_visible(const TQVUnit* unit);
+// Whether a workshop at (x, y) facing sm has a free exit five hexes out.
+bool PassableExitFromWorkshop(int32_t x, int32_t y, int32_t sm);
 
 } // namespace kelm

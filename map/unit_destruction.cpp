@@ -42,16 +42,6 @@ std::function<void(TQVUnit&)> ukony_predchazejici_zruseni_jednotky;
 
 namespace {
 
-TQVHuman* human(TQVUnit* u) {
-    return u && u->FTyp == jednclovek ? static_cast<TQVHuman*>(u) : nullptr;
-}
-TQVVehicle* vehicle(TQVUnit* u) {
-    return u && u->FTyp == jednvozidlo ? static_cast<TQVVehicle*>(u) : nullptr;
-}
-TQVBuilding* building(TQVUnit* u) {
-    return u && u->FTyp == jednbudova ? static_cast<TQVBuilding*>(u) : nullptr;
-}
-
 void refresh(TQVUnit& u) {
     if (UnitStateHooks.update_unit_parameters) UnitStateHooks.update_unit_parameters(u);
 }
@@ -76,10 +66,10 @@ void unlist(std::array<TQVUnit*, maxuvnitr + 1>& list, uint8_t& count, const TQV
 void release_human(TQVHuman& h) {
     if (h.charge > 0) zrus_minu(h.charge);
     if (TQVUnit* host = h.jeuvnitr) {
-        if (TQVVehicle* v = vehicle(host)) {
+        if (TQVVehicle* v = as_vehicle(host)) {
             if (v->driver == &h) v->driver = nullptr;
             unlist(v->uvnitr, v->nuvnitr, &h);
-        } else if (TQVBuilding* b = building(host)) {
+        } else if (TQVBuilding* b = as_building(host)) {
             unlist(b->uvnitr, b->nuvnitr, &h);
             if (b->zednik == &h) b->zednik = nullptr;
         } else {
@@ -92,9 +82,9 @@ void release_human(TQVHuman& h) {
 void release_kind(TQVUnit& u) {
     if (u.velikost == velikostcustom) u.tvar.reset();
     destroy_unit_tasks(&u);
-    if (TQVHuman* h = human(&u)) release_human(*h);
+    if (TQVHuman* h = as_human(&u)) release_human(*h);
     if (UnitStateHooks.release_palettes) UnitStateHooks.release_palettes(u);
-    if (TQVBuilding* b = building(&u)) {
+    if (TQVBuilding* b = as_building(&u)) {
         b->vchody.reset();
         b->okoli.reset();
         if (get_kind(b->druh) == bud_wall) RemoveWall(b->xs, b->ys);
@@ -104,10 +94,10 @@ void release_kind(TQVUnit& u) {
 // The artefact a unit leaves when it goes: 1 from a human or driver carrying one, a tenth of a
 // vehicle's artefact cargo.
 int32_t artefact_left(TQVUnit& u) {
-    if (TQVHuman* h = human(&u)) return h->conese == mat_artefact ? 1 : 0;
-    if (TQVVehicle* v = vehicle(&u)) {
+    if (TQVHuman* h = as_human(&u)) return h->conese == mat_artefact ? 1 : 0;
+    if (TQVVehicle* v = as_vehicle(&u)) {
         if (v->Kolik_ceho_veze[mat_artefact] > 0) return v->Kolik_ceho_veze[mat_artefact] / 10;
-        if (TQVHuman* d = human(v->driver); d && d->conese == mat_artefact) return 1;
+        if (TQVHuman* d = as_human(v->driver); d && d->conese == mat_artefact) return 1;
     }
     return 0;
 }
@@ -157,9 +147,9 @@ void destroy_unit_inner(TQVUnit*& obj, bool dead_record) {
     else
         Unplace_TimeLapser(u);
 
-    TQVVehicle* v = vehicle(u);
-    TQVHuman* h = human(u);
-    TQVBuilding* b = building(u);
+    TQVVehicle* v = as_vehicle(u);
+    TQVHuman* h = as_human(u);
+    TQVBuilding* b = as_building(u);
     if (v && v->controler == controler_radar && v->Remote_driver) {
         UnlinkVehicle(v);
     } else if (h) {
@@ -218,14 +208,14 @@ void destroy_unit_inner(TQVUnit*& obj, bool dead_record) {
 
     if (u->placed) {
         remove_unit_from_map(u);
-    } else if (h && h->jeuvnitr && vehicle(h->jeuvnitr)) {
-        TQVVehicle* host = vehicle(h->jeuvnitr);
+    } else if (h && h->jeuvnitr && as_vehicle(h->jeuvnitr)) {
+        TQVVehicle* host = as_vehicle(h->jeuvnitr);
         if (host->placed) sight(*host, false);
         if (host->driver == h) host->driver = nullptr;
         unlist(host->uvnitr, host->nuvnitr, h);
         h->jeuvnitr = nullptr;
     } else if (v && v->driver) {
-        if (TQVHuman* d = human(v->driver); d && d->jeuvnitr == v) d->jeuvnitr = nullptr;
+        if (TQVHuman* d = as_human(v->driver); d && d->jeuvnitr == v) d->jeuvnitr = nullptr;
         v->driver = nullptr;
     }
 
@@ -277,7 +267,7 @@ void destroy_unit_structure(TQVUnit*& obj) {
         TQVUnit* u = obj;
         const int32_t n = u->cislo;
         if (n > 0 && UnitStateHooks.DestroyFaceList) UnitStateHooks.DestroyFaceList(*u);
-        if (TQVHuman* h = human(u)) h->portret.reset();
+        if (TQVHuman* h = as_human(u)) h->portret.reset();
         u->cislo = 0;
         if (n > 0 && jednotky[n] == u) jednotky[n] = nullptr;
         free_unit_object(u);
@@ -290,13 +280,13 @@ void destroy_unit_structure(TQVUnit*& obj) {
 
 void remove_unit_from_map(TQVUnit* obj) {
     if (!obj) return;
-    TQVHuman* h = human(obj);
-    TQVVehicle* v = vehicle(obj);
-    TQVBuilding* b = building(obj);
+    TQVHuman* h = as_human(obj);
+    TQVVehicle* v = as_vehicle(obj);
+    TQVBuilding* b = as_building(obj);
     bool inside = false;
     if (h && h->jeuvnitr) {
         inside = true;
-        if (TQVVehicle* host = vehicle(h->jeuvnitr)) {
+        if (TQVVehicle* host = as_vehicle(h->jeuvnitr)) {
             host->driver = nullptr;
             reassign_tasks(host, nullptr, ttaskkinds{});
             if (UnitStateHooks.recolour) UnitStateHooks.recolour(*host);
@@ -304,14 +294,14 @@ void remove_unit_from_map(TQVUnit* obj) {
             if (host->health >= 251) host->umira = 0;
             unlist(host->uvnitr, host->nuvnitr, h);
             h->jeuvnitr = nullptr;
-        } else if (TQVBuilding* hb = building(h->jeuvnitr)) {
+        } else if (TQVBuilding* hb = as_building(h->jeuvnitr)) {
             reassign_tasks(hb, nullptr, ttaskkinds{});
             Remove_human_from_building(*hb, *h);
         }
     }
     if (v && v->driver) {
         v->driver->placed = false;
-        if (TQVHuman* d = human(v->driver)) d->jeuvnitr = nullptr;
+        if (TQVHuman* d = as_human(v->driver)) d->jeuvnitr = nullptr;
     }
 
     std::vector<TQVUnit*> remembered;
@@ -321,7 +311,7 @@ void remove_unit_from_map(TQVUnit* obj) {
         for (int32_t k = 1; k <= count; ++k) {
             TQVUnit* o = occupants[static_cast<size_t>(k - 1)];
             if (!o) continue;
-            if (TQVHuman* oh = human(o)) {
+            if (TQVHuman* oh = as_human(o)) {
                 const auto d = static_cast<size_t>(k % 6);
                 oh->xs = b->xs + dxh[d];
                 oh->ys = b->ys + dyh[d];
@@ -337,7 +327,7 @@ void remove_unit_from_map(TQVUnit* obj) {
         }
         while (b->nuvnitr > 0) {
             TQVUnit* o = b->uvnitr[1];
-            if (TQVHuman* oh = human(o); oh && oh->jeuvnitr == b)
+            if (TQVHuman* oh = as_human(o); oh && oh->jeuvnitr == b)
                 Remove_human_from_building(*b, *o);
             else
                 unlist(b->uvnitr, b->nuvnitr, o);
@@ -345,7 +335,7 @@ void remove_unit_from_map(TQVUnit* obj) {
         b->dohled = 0;
         if (TQVUnit* builder = b->zednik) {
             b->zednik = nullptr;
-            if (TQVHuman* bh = human(builder); bh && bh->jeuvnitr == b) bh->jeuvnitr = nullptr;
+            if (TQVHuman* bh = as_human(builder); bh && bh->jeuvnitr == b) bh->jeuvnitr = nullptr;
             bool found = false;
             int32_t fx = 0, fy = 0;
             for (const auto* shape : {b->vchody.get(), b->okoli.get()}) {

@@ -20,16 +20,6 @@ namespace {
 
 constexpr int32_t fit_health = 250;
 
-const TQVHuman* human(const TQVUnit* u) {
-    return u && u->FTyp == jednclovek ? static_cast<const TQVHuman*>(u) : nullptr;
-}
-const TQVVehicle* vehicle(const TQVUnit* u) {
-    return u && u->FTyp == jednvozidlo ? static_cast<const TQVVehicle*>(u) : nullptr;
-}
-const TQVBuilding* building(const TQVUnit* u) {
-    return u && u->FTyp == jednbudova ? static_cast<const TQVBuilding*>(u) : nullptr;
-}
-
 bool valid_side(int32_t s) {
     return s >= 0 && s <= 9;
 }
@@ -40,7 +30,7 @@ uint8_t attitude(int32_t a, int32_t b) {
 }
 
 int32_t class_of(const TQVUnit* u) {
-    const TQVHuman* h = human(u);
+    const TQVHuman* h = as_human(u);
     return h ? h->povolani : -1;
 }
 
@@ -94,8 +84,8 @@ bool in_weap_no_attack(int32_t w) {
 }
 
 int32_t unit_weapon(const TQVUnit& u) {
-    if (const TQVVehicle* v = vehicle(&u)) return v->zbran;
-    if (const TQVBuilding* b = building(&u)) return b->zbran;
+    if (const TQVVehicle* v = as_vehicle(&u)) return v->zbran;
+    if (const TQVBuilding* b = as_building(&u)) return b->zbran;
     return 0;
 }
 
@@ -104,7 +94,7 @@ int32_t unit_base_weapon(const TQVUnit& u) {
 }
 
 int32_t building_kind(const TQVUnit& u) {
-    const TQVBuilding* b = building(&u);
+    const TQVBuilding* b = as_building(&u);
     return b ? get_kind(b->druh) : -1;
 }
 
@@ -114,7 +104,7 @@ bool side_has_tech(int32_t side, int32_t tech) {
 }
 
 bool Unit_is_Stimulated(const TQVUnit* u) {
-    const TQVHuman* h = human(u);
+    const TQVHuman* h = as_human(u);
     return h && h->strana != 0 && h->health > 0 && side_has_tech(h->strana, tech_StimDrugs) &&
            (h->narod == 0 || h->narod == 2) && h->Slept <= 0;
 }
@@ -126,9 +116,9 @@ bool unit_is_fit(const TQVUnit& u) {
 bool unit_ready(const TQVUnit* u) {
     if (!u) return false;
     bool ok = true;
-    if (const TQVHuman* h = human(u)) {
+    if (const TQVHuman* h = as_human(u)) {
         ok = !h->jeuvnitr && h->Slept <= 0;
-    } else if (const TQVVehicle* v = vehicle(u)) {
+    } else if (const TQVVehicle* v = as_vehicle(u)) {
         ok = !v->out_of_fuel && vehicle_crew_ok(*v);
         if (!ok) ok = vozidlo_tlaceno(v) != nullptr;
     } else if (u->FTyp == jednbudova) {
@@ -138,7 +128,7 @@ bool unit_ready(const TQVUnit* u) {
 }
 
 bool unit_ready_plus(const TQVUnit* u) {
-    if (const TQVHuman* h = human(u))
+    if (const TQVHuman* h = as_human(u))
         return (!h->jeuvnitr || h->jeuvnitr->FTyp == jednbudova) && unit_is_fit(*h) &&
                h->Slept <= 0;
     return unit_ready(u);
@@ -146,7 +136,7 @@ bool unit_ready_plus(const TQVUnit* u) {
 
 bool unit_ready_plus2(const TQVUnit* u) {
     if (!unit_ready(u)) return false;
-    if (const TQVBuilding* b = building(u)) {
+    if (const TQVBuilding* b = as_building(u)) {
         const int32_t t = b->druh;
         if (t >= 0 && t < static_cast<int32_t>(defbuildings.buildings.size()) &&
             defbuildings.buildings[static_cast<size_t>(t)].humans > 0)
@@ -158,12 +148,12 @@ bool unit_ready_plus2(const TQVUnit* u) {
 bool unit_can_be_ready(const TQVUnit* u) {
     if (!u) return false;
     bool ok = true;
-    if (const TQVHuman* h = human(u)) {
+    if (const TQVHuman* h = as_human(u)) {
         ok = h->Slept <= 0;
-    } else if (const TQVVehicle* v = vehicle(u)) {
+    } else if (const TQVVehicle* v = as_vehicle(u)) {
         ok =
             !v->out_of_fuel && (v->controler != controler_radar || Remote_wehicle_can_be_active(v));
-    } else if (const TQVBuilding* b = building(u)) {
+    } else if (const TQVBuilding* b = as_building(u)) {
         const int32_t k = get_kind(b->druh);
         ok = b->FActivity != act_build;
         if (ok && (k == bud_bunker || k == bud_turret)) ok = base_has_power(b->base);
@@ -172,13 +162,13 @@ bool unit_can_be_ready(const TQVUnit* u) {
 }
 
 bool Remote_wehicle_can_be_active(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     if (!v || v->controler != controler_radar) return true;
     const TQVHuman* d = v->Remote_driver;
     if (d && Unit_can_control_remote_vehicle(d)) {
         const TQVUnit* in = d->jeuvnitr;
         if (in && in->FTyp == jednvozidlo) return true;
-        if (const TQVBuilding* b = building(in); b && base_has_power(b->base)) return true;
+        if (const TQVBuilding* b = as_building(in); b && base_has_power(b->base)) return true;
     }
     return v->out_of_fuel && vozidlo_tlaceno(v) != nullptr;
 }
@@ -189,7 +179,7 @@ bool unit_can_be_controled(const TQVUnit* u) {
 
 bool unit_can_be_active(const TQVUnit* u) {
     if (!unit_can_be_controled(u)) return false;
-    if (const TQVVehicle* v = vehicle(u))
+    if (const TQVVehicle* v = as_vehicle(u))
         if ((v->controler == controler_human || v->controler == controler_desertrider) &&
             !v->driver && !(v->out_of_fuel && vozidlo_tlaceno(v)))
             return false;
@@ -208,16 +198,16 @@ int32_t unit_idle(const TQVUnit* u) {
 bool unit_ready_for_fire(const TQVUnit* u) {
     if (!u) return false;
     bool ok = true;
-    if (const TQVHuman* h = human(u)) {
+    if (const TQVHuman* h = as_human(u)) {
         if (h->jeuvnitr) {
             const int32_t k = building_kind(*h->jeuvnitr);
             ok = k == bud_armoury || k == bud_barracks || k == bud_breast || k == bud_fort ||
                  Unit_is_mastodont(h->jeuvnitr);
         }
         ok = ok && h->Slept <= 0;
-    } else if (const TQVVehicle* v = vehicle(u)) {
+    } else if (const TQVVehicle* v = as_vehicle(u)) {
         ok = !v->out_of_fuel && !in_weap_no_attack(getBaseWeapon(v->zbran)) && vehicle_crew_ok(*v);
-    } else if (const TQVBuilding* b = building(u)) {
+    } else if (const TQVBuilding* b = as_building(u)) {
         const int32_t k = get_kind(b->druh);
         const bool manned = k == bud_armoury || k == bud_barracks || k == bud_breast ||
                             k == bud_bunker || k == bud_fort;
@@ -232,7 +222,7 @@ bool unit_ready_for_fire(const TQVUnit* u) {
 }
 
 TQVUnit* vozidlo_tlaceno(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     if (!v || !v->out_of_fuel) return nullptr;
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* p = jednotky[i];
@@ -249,7 +239,7 @@ bool unit_is_enemy(const TQVUnit* a, const TQVUnit* b) {
     if (!a || !b) return false;
     if (building_kind(*b) == bud_eon) return false;
     if (attitude(a->strana, b->strana) == att_enemy) {
-        const TQVVehicle* v = vehicle(b);
+        const TQVVehicle* v = as_vehicle(b);
         if (!v || (v->controler != controler_human && v->controler != controler_desertrider) ||
             v->driver)
             return true;
@@ -261,7 +251,7 @@ bool unit_is_enemy(const TQVUnit* a, const TQVUnit* b) {
 bool unit_is_enemy_of_side(int32_t side, const TQVUnit* b) {
     if (!b || building_kind(*b) == bud_eon) return false;
     if (attitude(side, b->strana) == att_enemy) {
-        const TQVVehicle* v = vehicle(b);
+        const TQVVehicle* v = as_vehicle(b);
         if (!v || (v->controler != controler_human && v->controler != controler_desertrider) ||
             v->driver)
             return true;
@@ -289,7 +279,7 @@ bool unit_is_neutral(const TQVUnit* a, const TQVUnit* b) {
 // Vehicles, crews and care.
 
 bool vehicle_is_unocupied(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     return v && (v->controler == controler_human || v->controler == controler_desertrider) &&
            !v->driver;
 }
@@ -301,7 +291,7 @@ bool boarding_delay_over(const TQVVehicle& v) {
 } // namespace
 
 bool vehicle_can_be_entered(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     return v &&
            (v->controler == controler_human ||
             (v->controler == controler_desertrider && v->strana != 0)) &&
@@ -309,8 +299,8 @@ bool vehicle_can_be_entered(const TQVUnit* u) {
 }
 
 bool vehicle_can_be_entered_by(const TQVUnit* u, const TQVUnit* hu) {
-    const TQVVehicle* v = vehicle(u);
-    const TQVHuman* h = human(hu);
+    const TQVVehicle* v = as_vehicle(u);
+    const TQVHuman* h = as_human(hu);
     if (!v || !h || v->driver || !boarding_delay_over(*v)) return false;
     if (v->controler == controler_human) {
         const int32_t ct = get_class_type(*h);
@@ -321,11 +311,11 @@ bool vehicle_can_be_entered_by(const TQVUnit* u, const TQVUnit* hu) {
 }
 
 bool unit_can_be_entered_by(const TQVUnit* v, const TQVUnit* h) {
-    return vehicle(v) && vehicle_can_be_entered_by(v, h);
+    return as_vehicle(v) && vehicle_can_be_entered_by(v, h);
 }
 
 bool vehicle_can_be_pushed_by(const TQVUnit* u, const TQVUnit*) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     return v && v->motor == motor_spalovaci && v->out_of_fuel && !vozidlo_tlaceno(v);
 }
 
@@ -334,12 +324,12 @@ bool unit_can_be_pushed_by(const TQVUnit* v, const TQVUnit* h) {
 }
 
 bool unit_can_be_refueled(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     return v && v->motor == motor_spalovaci && v->fuel < v->maxfuel;
 }
 
 bool vehicle_can_be_leaved(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     return v && (v->controler == controler_human || v->controler == controler_desertrider) &&
            v->driver;
 }
@@ -349,17 +339,17 @@ bool unit_can_be_leaved(const TQVUnit* v) {
 }
 
 bool unit_is_live(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
-    return human(u) || (v && v->typ_vozidla == typvozidla_zvire);
+    const TQVVehicle* v = as_vehicle(u);
+    return as_human(u) || (v && v->typ_vozidla == typvozidla_zvire);
 }
 
 bool unit_is_mechanical(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     return v && v->typ_vozidla != typvozidla_zvire;
 }
 
 bool unit_can_heal(const TQVUnit* u) {
-    return human(u) && unit_ready(u) && get_class_type(*u) == clt_scientist;
+    return as_human(u) && unit_ready(u) && get_class_type(*u) == clt_scientist;
 }
 
 bool unit_can_gain_first_aid(const TQVUnit* u) {
@@ -368,12 +358,12 @@ bool unit_can_gain_first_aid(const TQVUnit* u) {
 
 bool unit_can_be_healed(const TQVUnit* u) {
     if (!unit_is_live(u) || u->health >= 1000) return false;
-    const TQVHuman* h = human(u);
+    const TQVHuman* h = as_human(u);
     return !h || !h->jeuvnitr;
 }
 
 bool unit_can_repair(const TQVUnit* u) {
-    return human(u) && unit_ready(u) && get_class_type(*u) == clt_mechanic;
+    return as_human(u) && unit_ready(u) && get_class_type(*u) == clt_mechanic;
 }
 
 bool unit_can_be_repaired(const TQVUnit* u) {
@@ -395,33 +385,33 @@ bool unit_near_workshop(const TQVUnit*) {
 
 bool unit_can_build(const TQVUnit* u) {
     if (!u) return false;
-    return class_of(u) == cl_engineer || (vehicle(u) && is_crane(unit_base_weapon(*u)));
+    return class_of(u) == cl_engineer || (as_vehicle(u) && is_crane(unit_base_weapon(*u)));
 }
 
 bool unit_can_be_builded(const TQVUnit* u) {
-    return building(u) && u->FActivity == act_build;
+    return as_building(u) && u->FActivity == act_build;
 }
 
 bool unit_can_help_build(const TQVUnit* u, const TQVUnit* b) {
     if (!u || !unit_ready(u)) return false;
     if (b && building_kind(*b) == bud_behemoth) return class_of(u) == cl_mechanic;
-    if (human(u)) return get_class_type(*u) < clt_apeman || class_of(u) == cl_apeman_engineer;
-    return vehicle(u) && is_crane(unit_base_weapon(*u));
+    if (as_human(u)) return get_class_type(*u) < clt_apeman || class_of(u) == cl_apeman_engineer;
+    return as_vehicle(u) && is_crane(unit_base_weapon(*u));
 }
 
 bool unit_can_repair_building(const TQVUnit* u, const TQVUnit* b) {
     if (!u || !unit_ready(u)) return false;
     if (b && building_kind(*b) == bud_behemoth) return class_of(u) == cl_mechanic;
     const int32_t c = class_of(u);
-    if (human(u)) return c == cl_engineer || c == cl_apeman_engineer;
-    return vehicle(u) && is_crane(unit_base_weapon(*u));
+    if (as_human(u)) return c == cl_engineer || c == cl_apeman_engineer;
+    return as_vehicle(u) && is_crane(unit_base_weapon(*u));
 }
 
 bool unit_can_be_repaired_building(const TQVUnit* b, const TQVUnit* worker) {
-    const TQVBuilding* bu = building(b);
+    const TQVBuilding* bu = as_building(b);
     if (!bu) return false;
     if (bu->health < bu->maxhealth) return true;
-    const TQVHuman* h = human(worker);
+    const TQVHuman* h = as_human(worker);
     return h && h->skills[2] > bu->level;
 }
 
@@ -433,14 +423,14 @@ bool unit_can_crawl(const TQVUnit* u) {
 }
 
 bool unit_can_place_charges(const TQVUnit* u) {
-    const TQVHuman* h = human(u);
+    const TQVHuman* h = as_human(u);
     if (!h || (h->povolani != 1 && h->povolani != 7) || h->narod != 2 || !unit_ready(h))
         return false;
     return (h->ukol && h->ukol->param1 == 0) || h->charge == 0;
 }
 
 bool unit_can_fire_charges(const TQVUnit* u) {
-    const TQVHuman* h = human(u);
+    const TQVHuman* h = as_human(u);
     return h && (h->povolani == 1 || h->povolani == 7) && h->narod == 2;
 }
 
@@ -450,10 +440,10 @@ bool Unit_can_tame(const TQVUnit* u, const TQVUnit* target) {
     if (!target) return true;
     if (target->health <= fit_health) return false;
     if (c == cl_scientist)
-        return side_has_tech(u->strana, tech_ApeLang) && human(target) &&
+        return side_has_tech(u->strana, tech_ApeLang) && as_human(target) &&
                get_class_type(*target) == clt_apeman && target->strana == 0;
     if (Unit_is_mastodont(target) && target->strana != u->strana) return true;
-    return Unit_is_tiger(target) && !human(target)->Tamer;
+    return Unit_is_tiger(target) && !as_human(target)->Tamer;
 }
 
 bool Unit_can_hack(const TQVUnit* u) {
@@ -461,7 +451,7 @@ bool Unit_can_hack(const TQVUnit* u) {
 }
 
 bool unitCanBeHackedBy(const TQVUnit* target, const TQVUnit* hacker) {
-    const TQVVehicle* v = vehicle(target);
+    const TQVVehicle* v = as_vehicle(target);
     if (!v || !hacker || v->controler != controler_computer || Unit_is_Behemoth(v)) return false;
     const bool mutual = attitude(v->strana, hacker->strana) == att_friend &&
                         attitude(hacker->strana, v->strana) == att_friend;
@@ -485,18 +475,18 @@ bool Unit_can_PlaceTeleportExit(const TQVUnit* u) {
 }
 
 bool Unit_can_control_remote_vehicle(const TQVUnit* u) {
-    const TQVHuman* h = human(u);
+    const TQVHuman* h = as_human(u);
     if (!h || h->povolani != cl_mechanic || !h->jeuvnitr) return false;
-    if (building(h->jeuvnitr)) return building_kind(*h->jeuvnitr) == bud_ct;
-    return vehicle(h->jeuvnitr) && unit_base_weapon(*h->jeuvnitr) == weap_ar_control_tower;
+    if (as_building(h->jeuvnitr)) return building_kind(*h->jeuvnitr) == bud_ct;
+    return as_vehicle(h->jeuvnitr) && unit_base_weapon(*h->jeuvnitr) == weap_ar_control_tower;
 }
 
 bool Unit_can_control_next_remote_vehicle(const TQVUnit* u) {
-    return Unit_can_control_remote_vehicle(u) && human(u)->RemoteCount < human(u)->skills[3];
+    return Unit_can_control_remote_vehicle(u) && as_human(u)->RemoteCount < as_human(u)->skills[3];
 }
 
 bool Unit_can_be_invisible(const TQVUnit* u) {
-    const TQVHuman* h = human(u);
+    const TQVHuman* h = as_human(u);
     if (!h) return false;
     if (valid_side(h->strana) && MikroParams[h->strana].OptoLab &&
         side_has_tech(h->strana, tech_PartInvis) && h->narod == 1)
@@ -510,7 +500,7 @@ bool Unit_is_invisible(const TQVUnit* u) {
 }
 
 bool Unit_can_change_profession(const TQVUnit* u, const TQVUnit* b, int32_t& new_class) {
-    const TQVHuman* h = human(u);
+    const TQVHuman* h = as_human(u);
     if (!h) return false;
     if (UnitStateHooks.canChangeProfession) {
         const int32_t answer = UnitStateHooks.canChangeProfession(*h, b, new_class);
@@ -522,7 +512,7 @@ bool Unit_can_change_profession(const TQVUnit* u, const TQVUnit* b, int32_t& new
         }
     }
     if (new_class > 21) return true;
-    if (!building(b) || new_class == h->povolani) return false;
+    if (!as_building(b) || new_class == h->povolani) return false;
     const int32_t k = building_kind(*b), s = b->strana, n = b->narod;
     const int32_t ct = get_class_type(*h);
     if (ct >= clt_soldier && ct <= clt_scientist) {
@@ -581,11 +571,11 @@ bool Unit_is_Nature(const TQVUnit* u) {
     return u && u->strana == 0 && ((c >= 12 && c <= 14) || (c >= 18 && c <= 21));
 }
 bool Unit_is_mastodont(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     return v && v->podvozek == chassis_mastodont;
 }
 bool Unit_is_buldozer(const TQVUnit* u) {
-    return vehicle(u) && u->typ_utoku == typutoku_bulldozer;
+    return as_vehicle(u) && u->typ_utoku == typutoku_bulldozer;
 }
 bool Unit_is_tiger(const TQVUnit* u) {
     return class_of(u) == cl_tiger;
@@ -600,23 +590,23 @@ bool Unit_is_phororhacos(const TQVUnit* u) {
     return class_of(u) == cl_phororhacos;
 }
 bool Unit_is_DoubleLaser(const TQVUnit* u) {
-    return (vehicle(u) || building(u)) && unit_base_weapon(*u) == weap_us_DoubleLaser;
+    return (as_vehicle(u) || as_building(u)) && unit_base_weapon(*u) == weap_us_DoubleLaser;
 }
 bool Unit_is_TimeLapser(const TQVUnit* u) {
-    return (vehicle(u) || building(u)) && unit_base_weapon(*u) == weap_ru_TimeLapser;
+    return (as_vehicle(u) || as_building(u)) && unit_base_weapon(*u) == weap_ru_TimeLapser;
 }
 bool Unit_is_Behemoth(const TQVUnit* u) {
-    const TQVVehicle* v = vehicle(u);
+    const TQVVehicle* v = as_vehicle(u);
     return v && v->typ_vozidla == typvozidla_behemoth;
 }
 bool Unit_is_Teleport(const TQVUnit* u) {
-    return building(u) && building_kind(*u) == bud_teleport;
+    return as_building(u) && building_kind(*u) == bud_teleport;
 }
 
 int32_t get_damage_type(const TQVUnit* u) {
-    if (human(u)) return 1;
-    if (const TQVVehicle* v = vehicle(u)) return v->typ_vozidla == typvozidla_zvire ? 1 : 2;
-    if (building(u)) return 3;
+    if (as_human(u)) return 1;
+    if (const TQVVehicle* v = as_vehicle(u)) return v->typ_vozidla == typvozidla_zvire ? 1 : 2;
+    if (as_building(u)) return 3;
     AssertionFailure("Assertion failure", __FILE__, __LINE__);
 }
 

@@ -29,10 +29,6 @@ bool valid_side(int32_t s) {
     return s >= 0 && s <= 9;
 }
 
-TQVHuman* as_human(TQVUnit* u) {
-    return u && u->FTyp == jednclovek ? static_cast<TQVHuman*>(u) : nullptr;
-}
-
 // Skills run 1..4: combat, engineering, mechanical, scientific.
 int32_t mechanical(const TQVHuman& h) {
     return h.skills[3];

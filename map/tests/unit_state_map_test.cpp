@@ -326,5 +326,59 @@ TEST_F(UnitStateMap, SightQueries) {
     EXPECT_FALSE(zkus_lehnout(*h, d)) << "every neighbour blocked";
 }
 
+TEST_F(UnitStateMap, FallsResearchVisibilityAndWorkshopExits) {
+    TQVHuman* h = make_human(cx(), cy);
+    auto& dirs = defhumans.classes[cl_soldier].fall_dirs;
+    const auto saved = dirs;
+    dirs[h->narod][h->pohlavi] = 6;
+    zvol_smer_padu(*h);
+    EXPECT_EQ(h->smerpoh, 6) << "falls on the spot";
+    dirs[h->narod][h->pohlavi] = 1;
+    h->smer = 0;
+    zvol_smer_padu(*h);
+    EXPECT_NE(h->smerpoh, 6);
+    EXPECT_EQ(h->smer, 0) << "the turn is taken back";
+    EXPECT_EQ(hexes[h->ys][h->xs].jedn, h) << "one hex on in the fall direction";
+    EXPECT_EQ(vzdalenost(h->xs, h->ys, cx(), cy), 1);
+    zkus_jet1_hook = [](int32_t, int32_t, int32_t) { return 0; };
+    const int32_t x = h->xs, y = h->ys;
+    zvol_smer_padu(*h);
+    EXPECT_EQ(h->smerpoh, 6) << "nowhere to fall";
+    EXPECT_EQ(h->smer, 3) << "turned to the opposite direction";
+    EXPECT_EQ(h->xs, x);
+    EXPECT_EQ(h->ys, y);
+    dirs = saved;
+
+    std::vector<int32_t> refreshed;
+    UnitStateHooks.update_unit_parameters_simple = [&](TQVUnit& u) {
+        refreshed.push_back(u.cislo);
+    };
+    const auto saved_upgrade = defupgrades[3];
+    defupgrades[3].tech = {0, 40, 0, 0};
+    defupgrades[3].values = {1, 2, 2, 2};
+    defupgrades[3].uvp = true;
+    const int32_t saved_count = nupgrades;
+    nupgrades = std::max(nupgrades, 3);
+    TQVVehicle* v = computer_vehicle(cx() + 6, cy, 1);
+    process_tech_upgrade(40, 1);
+    EXPECT_EQ(refreshed, (std::vector<int32_t>{v->cislo})) << "only the kind the upgrade touches";
+    defupgrades[3] = saved_upgrade;
+    nupgrades = saved_count;
+
+    ktery_hrac = 2;
+    druh_fogu = 1;
+    EXPECT_FALSE(Unit_is_visible(h)) << "another side's unit no group sees";
+    h->kdokolikvidi[2] = 1;
+    EXPECT_TRUE(Unit_is_visible(h));
+    ktery_hrac = 0;
+    druh_fogu = 0;
+
+    UnitStateHooks.narocnost_hexu_pro_auto = [](int32_t, int32_t, int32_t, int32_t) { return 1; };
+    EXPECT_TRUE(PassableExitFromWorkshop(cx() + 6, cy + 6, 0));
+    EXPECT_TRUE(PassableExitFromWorkshop(cx(), map->hminy + 6, 0)) << "the exit five rows up";
+    EXPECT_FALSE(PassableExitFromWorkshop(cx(), map->hminy + 5, 0))
+        << "a hex around the exit lies off the map";
+}
+
 } // namespace
 } // namespace kelm::test
