@@ -26,6 +26,7 @@
 #include "rules/unit_services.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "sail/random.h"
 #include "sail/runtime/threads.h"
 
@@ -100,6 +101,27 @@ int32_t artefact_left(TQVUnit& u) {
         if (TQVHuman* d = as_human(v->driver); d && d->conese == mat_artefact) return 1;
     }
     return 0;
+}
+
+// References that the task retargeting does not reach: builders, heal marks, drivers, remote
+// drivers, factory extensions and the per-side lists of double lasers. None may outlive the unit.
+void drop_remaining_links(const TQVUnit* u) {
+    for (int32_t i = 1; i <= njednotek; ++i) {
+        TQVUnit* o = jednotky[i];
+        if (!o || o == u) continue;
+        if (o->je_cilem == u) o->je_cilem = nullptr;
+        if (TQVVehicle* v = as_vehicle(o)) {
+            if (v->driver == u) v->driver = nullptr;
+            if (v->Remote_driver == u) v->Remote_driver = nullptr;
+        } else if (TQVBuilding* b = as_building(o)) {
+            if (b->zednik == u) b->zednik = nullptr;
+            for (TQVBuilding*& e : b->exts)
+                if (e == u) e = nullptr;
+        }
+    }
+    for (TMikroParams& p : MikroParams)
+        for (TQVUnit*& l : p.DoubleLasers)
+            if (l == u) l = nullptr;
 }
 
 void use_up_number() {
@@ -199,12 +221,23 @@ void destroy_unit_inner(TQVUnit*& obj, bool dead_record) {
     jednotky_zmeneny = true;
     if (ukony_predchazejici_zruseni_jednotky) ukony_predchazejici_zruseni_jednotky(*u);
     reassign_tasks(u, nullptr, ttaskkinds{});
-    if (v && v->typ_vozidla == typvozidla_behemoth)
-        for (size_t k = 1; k <= 9; ++k) {
-            TQVUnit* w = v->BehemothWeapons[k];
-            v->BehemothWeapons[k] = nullptr;
-            if (w && w != u) destroy_unit(w, false);
+    if (v && v->podvozek == BehemothComponent_chassis) {
+        // A weapon's first slot points back to its behemoth, which must not keep it.
+        if (TQVVehicle* owner = v->BehemothWeapons[1]; owner && owner != v) {
+            for (size_t k = 1; k <= 9; ++k)
+                if (owner->BehemothWeapons[k] == v) owner->BehemothWeapons[k] = nullptr;
         }
+        v->BehemothWeapons[1] = nullptr;
+    } else if (v && v->typ_vozidla == typvozidla_behemoth) {
+        for (size_t k = 1; k <= 9; ++k) {
+            TQVVehicle* w = v->BehemothWeapons[k];
+            v->BehemothWeapons[k] = nullptr;
+            if (!w || w == v) continue;
+            if (w->BehemothWeapons[1] == v) w->BehemothWeapons[1] = nullptr;
+            TQVUnit* doomed = w;
+            destroy_unit(doomed, false);
+        }
+    }
 
     if (u->placed) {
         remove_unit_from_map(u);
@@ -221,6 +254,7 @@ void destroy_unit_inner(TQVUnit*& obj, bool dead_record) {
 
     if (UnitStateHooks.zrus_zvuky_jednotky) UnitStateHooks.zrus_zvuky_jednotky(*u);
     release_kind(*u);
+    drop_remaining_links(u);
     if (UnitStateHooks.obj_draw_jednotka_opustila_mapu)
         UnitStateHooks.obj_draw_jednotka_opustila_mapu(*u);
     destroy_unit_structure(obj);

@@ -281,6 +281,9 @@ TEST_F(UnitDestruction, LinksFieldsAndRemoteDriversAreReleased) {
     a->zbran = b->zbran = weap_us_DoubleLaser;
     Process_DoubleLaser(a);
     ASSERT_EQ(a->LaserPath[1].Laser, b->cislo);
+    MikroParams[1].DoubleLasersCount = 2;
+    MikroParams[1].DoubleLasers[1] = a;
+    MikroParams[1].DoubleLasers[2] = b;
     EXPECT_EQ(hexes[cy][cx()].LasersCount, 1);
 
     TQVVehicle* t = make_vehicle(cx(), cy + 6, controler_computer);
@@ -291,6 +294,8 @@ TEST_F(UnitDestruction, LinksFieldsAndRemoteDriversAreReleased) {
     EXPECT_NE(hexes[t->ys][t->xs - 2].TimeShifting, 0);
 
     TQVHuman* mech = make_human(cx(), cy - 6, cl_mechanic);
+    TQVBuilding* site = make_depot(cx() - 6, cy + 8);
+    site->zednik = mech;
     TQVVehicle* remote = make_vehicle(cx() + 4, cy - 6, controler_radar);
     remote->Remote_driver = mech;
     mech->RemoteCount = 1;
@@ -301,14 +306,32 @@ TEST_F(UnitDestruction, LinksFieldsAndRemoteDriversAreReleased) {
         destroy_unit(doomed, true);
     }
     EXPECT_EQ(a->LaserPath[1].Laser, 0) << "the partner's slot is free";
+    EXPECT_EQ(MikroParams[1].DoubleLasers[2], nullptr) << "the side's list keeps no dead laser";
     EXPECT_EQ(remote->Remote_driver, nullptr) << "no link to a human that is gone";
-    for (TQVUnit* u : {static_cast<TQVUnit*>(a), static_cast<TQVUnit*>(remote)}) {
+    EXPECT_EQ(site->zednik, nullptr) << "nor a builder";
+    for (TQVUnit* u :
+         {static_cast<TQVUnit*>(a), static_cast<TQVUnit*>(remote), static_cast<TQVUnit*>(site)}) {
         TQVUnit* doomed = u;
         destroy_unit(doomed, true);
     }
     EXPECT_TRUE(world() == before);
     lapser.attack = saved_lapser;
     defupgrades[upgr_Lapser] = saved_upgrade;
+}
+
+TEST_F(UnitDestruction, BehemothsTakeTheirWeaponsAlong) {
+    const World before = world();
+    TQVVehicle* b = CreateBehemoth(cx(), cy, 1, 1);
+    ASSERT_NE(b, nullptr);
+    TQVVehicle* w = b->BehemothWeapons[3];
+    ASSERT_NE(w, nullptr);
+    TQVUnit* doomed = w;
+    destroy_unit(doomed, false);
+    EXPECT_EQ(b->BehemothWeapons[3], nullptr) << "the behemoth forgets a lost weapon";
+    EXPECT_NE(b->BehemothWeapons[4], nullptr);
+    doomed = b;
+    destroy_unit(doomed, false);
+    EXPECT_TRUE(world() == before) << "the other eight weapons go with it";
 }
 
 TEST_F(UnitDestruction, BattleFlagsAndTheWholeWorld) {
