@@ -163,6 +163,18 @@ TEST_F(UnitDestruction, VehicleWithDriverAndCargo) {
     EXPECT_TRUE(world() == before);
 }
 
+TEST_F(UnitDestruction, DriverDestroyedInsideItsVehicle) {
+    TQVVehicle* v = make_vehicle(cx(), cy, controler_human);
+    const Snapshot with_vehicle = snap();
+    thumancreate hr = human_at(cx(), cy);
+    ASSERT_TRUE(can_create_human(hr)) << errormesg;
+    TQVUnit* driver = create_human(hr, false);
+    ASSERT_EQ(v->driver, driver);
+    destroy_unit(driver, true);
+    EXPECT_EQ(v->driver, nullptr);
+    EXPECT_TRUE(snap() == with_vehicle) << "the vehicle stays on its hexes";
+}
+
 TEST_F(UnitDestruction, ArtefactCargoLeavesAnArtefact) {
     TQVVehicle* v = make_vehicle(cx(), cy, controler_computer, 12);
     v->Kolik_ceho_veze[mat_artefact] = 35;
