@@ -386,6 +386,32 @@ void Unit_go_back(TQVUnit& u) {
     place_unit_correctly(&u, false);
 }
 
+namespace {
+constexpr int32_t act_mastodont = 11;
+constexpr int32_t anim_kneel_down = 11, anim_kneeling = 12, anim_stand_up = 13;
+
+bool kneels(const TQVVehicle& m) {
+    return m.FActivity == act_mastodont &&
+           (m.typanim == anim_kneel_down || m.typanim == anim_kneeling);
+}
+
+void mastodont_animation(TQVVehicle& m, int32_t animation) {
+    m.SetActivity(act_mastodont);
+    m.typanim = animation;
+    m.nfazi = UnitStateHooks.anim_nfazi ? UnitStateHooks.anim_nfazi(m, animation) : 1;
+    m.faze = 1;
+    m.novacinnost = true;
+}
+} // namespace
+
+void Mastodont_go_down(TQVVehicle& m) {
+    if (!kneels(m)) mastodont_animation(m, anim_kneel_down);
+}
+
+void Mastodont_go_up(TQVVehicle& m) {
+    if (kneels(m)) mastodont_animation(m, anim_stand_up);
+}
+
 // Research and sight.
 
 void process_tech_upgrade(int32_t research, int32_t side) {

@@ -43,6 +43,8 @@ bool zkus_lehnout(const TQVHuman& human, int32_t& direction);
 void zvol_smer_padu(TQVHuman& human);
 bool Change_direction(TQVUnit& unit, const TQVUnit& other, int32_t phases);
 void Unit_go_back(TQVUnit& unit);
+void Mastodont_go_down(TQVVehicle& mastodon);
+void Mastodont_go_up(TQVVehicle& mastodon);
 
 // Finished research refreshes the side's units the upgrades of that research touch.
 void process_tech_upgrade(int32_t research, int32_t side);

@@ -117,7 +117,9 @@ struct TUnitStateHooks {
 
     // Computer players: a captured vehicle handed to the capturing human's macro.
     std::function<void(int32_t macro, TQVUnit& vehicle)> Mc_capture;
-    // Unit logic: prepares the activity just set; the craters cleared.
+    // Unit logic: the phase count of an animation of the unit (1 when unset); prepares the
+    // activity just set; the craters cleared.
+    std::function<int32_t(const TQVUnit&, int32_t animation)> anim_nfazi;
     std::function<void(TQVUnit&)> priprav_cinnost;
     std::function<void()> fleky_clear;
 };

@@ -349,6 +349,23 @@ TEST_F(UnitStateMap, FallsResearchVisibilityAndWorkshopExits) {
     EXPECT_EQ(h->ys, y);
     dirs = saved;
 
+    tvehiclecreate mr = vehicle_at(cx() - 6, cy + 6, 1, controler_computer);
+    ASSERT_TRUE(can_create_vehicle(mr)) << errormesg;
+    TQVVehicle* m = create_vehicle(mr);
+    UnitStateHooks.anim_nfazi = [](const TQVUnit&, int32_t a) { return a == 11 ? 8 : 6; };
+    Mastodont_go_up(*m);
+    EXPECT_EQ(m->Activity(), 0) << "standing up only from kneeling";
+    Mastodont_go_down(*m);
+    EXPECT_EQ(m->Activity(), 11);
+    EXPECT_EQ(m->typanim, 11);
+    EXPECT_EQ(m->nfazi, 8);
+    m->faze = 5;
+    Mastodont_go_down(*m);
+    EXPECT_EQ(m->faze, 5) << "already kneeling";
+    Mastodont_go_up(*m);
+    EXPECT_EQ(m->typanim, 13);
+    EXPECT_EQ(m->nfazi, 6);
+
     std::vector<int32_t> refreshed;
     UnitStateHooks.update_unit_parameters_simple = [&](TQVUnit& u) {
         refreshed.push_back(u.cislo);
@@ -361,7 +378,8 @@ TEST_F(UnitStateMap, FallsResearchVisibilityAndWorkshopExits) {
     nupgrades = std::max(nupgrades, 3);
     TQVVehicle* v = computer_vehicle(cx() + 6, cy, 1);
     process_tech_upgrade(40, 1);
-    EXPECT_EQ(refreshed, (std::vector<int32_t>{v->cislo})) << "only the kind the upgrade touches";
+    EXPECT_EQ(refreshed, (std::vector<int32_t>{m->cislo, v->cislo}))
+        << "only the kind the upgrade touches";
     defupgrades[3] = saved_upgrade;
     nupgrades = saved_count;
 
