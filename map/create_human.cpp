@@ -153,6 +153,12 @@ void change_human_face_background(TQVHuman& h) {
 }
 
 TQVHuman* create_human(thumancreate& r, bool dead_record) {
+    // Every rules table a human reads is indexed by its class: a class outside them makes no
+    // human at all.
+    if (r.npov < 1 || r.npov > maxclasses) {
+        errormesg = "Human class out of range: " + std::to_string(r.npov);
+        return nullptr;
+    }
     TQuietCreation quiet;
     TQVUnit* created = create_unit(r.unitcr, jednclovek, r.unitcr.ncislo);
     if (!created) return nullptr;

@@ -14,6 +14,7 @@
 #include "rules/hex_shapes.h"
 #include "rules/people_rules.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
@@ -50,12 +51,6 @@ bool valid_part_numbers(const tvehiclecreate& r) {
 
 } // namespace
 
-bool vehicle_can_be_entered(const TQVVehicle& v) {
-    const bool control =
-        v.controler == controler_human || (v.controler == controler_desertrider && v.strana != 0);
-    return control && !v.driver && tick + nvlimit >= v.nastup_vystup;
-}
-
 bool can_create_human(thumancreate& r) {
     if (!can_create_unit(r.unitcr)) return false;
     if (!r.unitcr.nplaced) {
@@ -70,7 +65,7 @@ bool can_create_human(thumancreate& r) {
     if (!u) return agree();
     if (u->FTyp != jednvozidlo) return refuse("Cannot create on another object!");
     const auto& v = static_cast<const TQVVehicle&>(*u);
-    if (!vehicle_can_be_entered(v)) return refuse("Cannot enter this vehicle!");
+    if (!vehicle_can_be_entered(&v)) return refuse("Cannot enter this vehicle!");
     if (v.controler == controler_desertrider && r.npov != cl_noble)
         return refuse("Only desert warrior can ride mastodont!");
     r.njeuvnitr = u;

@@ -22,8 +22,4 @@ bool can_create_building(tbuildingcreate& record, bool keep_shape, int32_t& erro
 // Range error (ERangeError) for an element number outside 1..400.
 bool can_create_enviroment(tenviromentcreate& record);
 
-// Whether a human may get into the vehicle now: human control, or desert-rider control with a
-// side other than 0; no driver; its boarding delay over.
-bool vehicle_can_be_entered(const TQVVehicle& vehicle);
-
 } // namespace kelm

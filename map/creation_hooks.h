@@ -2,7 +2,8 @@
 // derived parameters, experience, bases, factory extensions and deposits, readiness, unit
 // destruction, double lasers and time lapsers, the fog display, grass and smoke. Each is set by
 // its owner when it starts; an unset hook does nothing, finds nothing, or (readiness) counts the
-// unit as ready.
+// unit as ready. Readiness, destruction, double lasers and lapser fields start set to the unit
+// state's own procedures.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,14 @@ class TQVUnit;
 class TQVHuman;
 class TQVVehicle;
 class TQVBuilding;
+
+// The unit state's own answers, which the hooks hold unless a test or another build replaces
+// them: destruction with a dead-unit record, removal of every double-laser link, removal of a
+// lapser field, readiness.
+void destroy_unit_with_record(TQVUnit& unit);
+void unlink_double_lasers_of(TQVUnit& unit);
+void unplace_time_lapser_of(TQVUnit& unit);
+bool unit_is_ready(const TQVUnit& unit);
 
 struct TCreationHooks {
     // Derived parameters of a human, and of any unit.
@@ -35,11 +44,11 @@ struct TCreationHooks {
     std::function<bool(int32_t& x, int32_t& y, int32_t side)> find_sib_pos;
     // Re-links the side's factory extensions.
     std::function<void(int32_t side)> update_extensions;
-    std::function<bool(const TQVUnit&)> unit_ready;
+    std::function<bool(const TQVUnit&)> unit_ready = unit_is_ready;
     // Destroys a unit (with its dead-unit record).
-    std::function<void(TQVUnit&)> destroy_unit;
-    std::function<void(TQVUnit&)> Unlink_DoubleLaser;
-    std::function<void(TQVUnit&)> Unplace_TimeLapser;
+    std::function<void(TQVUnit&)> destroy_unit = destroy_unit_with_record;
+    std::function<void(TQVUnit&)> Unlink_DoubleLaser = unlink_double_lasers_of;
+    std::function<void(TQVUnit&)> Unplace_TimeLapser = unplace_time_lapser_of;
     // Recomputes the fog display codes.
     std::function<void()> zmena_zobr_fogu;
     // Tramples the grass under a unit.

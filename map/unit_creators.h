@@ -27,7 +27,8 @@ struct TQuietCreation {
     TQuietCreation& operator=(const TQuietCreation&) = delete;
 };
 
-// Humans. dead_record: the human stands for a dead unit (its portrait is greyed).
+// Humans. dead_record: the human stands for a dead unit (its portrait is greyed). None, with
+// errormesg "Human class out of range: <class>", for a class outside 1..99.
 TQVHuman* create_human(thumancreate& record, bool dead_record);
 void Assign_human_voice(TQVHuman& human);
 // Raises "UUnits.initialize_human_face: bad sex" for a generated face of a sex outside 1..3.

@@ -2,22 +2,28 @@
 #include "map/unit_placement.h"
 
 #include "core/diag/assertion.h"
+#include "map/double_lasers.h"
 #include "map/map_geometry.h"
+#include "map/unit_actions.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/unit_table.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kelm {
 
 std::function<void(TQVUnit&, bool)> rozhledni_se_hook;
-std::function<void(TQVUnit&)> Place_TimeLapser_hook;
+std::function<void(TQVUnit&)> Place_TimeLapser_hook = [](TQVUnit& u) { Place_TimeLapser(&u); };
 std::function<int32_t(int32_t, int32_t, int32_t)> zkus_jet1_hook;
 std::function<int32_t(int32_t, int32_t)> zkus_jet7_hook;
 std::function<int32_t(int32_t, int32_t)> zkus_jet19_hook;
-std::function<void(int32_t, int32_t, int32_t, bool)> Look_units_in_sight_hook;
+std::function<void(int32_t, int32_t, int32_t, bool)> Look_units_in_sight_hook =
+    [](int32_t x, int32_t y, int32_t extra, bool add) {
+        Look_units_in_sight(nullptr, x, y, add, extra);
+    };
 
 void turn_offset(int32_t s, int32_t& x, int32_t& y) {
     for (int32_t i = 0; i < ((s % 6) + 6) % 6; ++i) {
@@ -352,7 +358,11 @@ bool Place_crate(TQVUnit* crate, int32_t radius) {
     if (!can_place_unit(crate)) {
         const int32_t x0 = crate->xs, y0 = crate->ys;
         bool found = false;
-        for (int32_t a = 0; a < 4 * radius * radius && !found; ++a) {
+        // The radius comes from the rules: the square never needs to reach past the map, and the
+        // attempts are counted in 64 bits.
+        radius = std::clamp(radius, 0, max_crate_radius);
+        const int64_t attempts = 4 * static_cast<int64_t>(radius) * radius;
+        for (int64_t a = 0; a < attempts && !found; ++a) {
             const int32_t x = x0 - radius + rand_create(2 * radius + 1);
             const int32_t y = y0 - radius + rand_create(2 * radius + 1);
             if (invalid_hex(x, y)) continue;

@@ -7,8 +7,9 @@
 // turned once is (x - y, x), which turns direction k into k + 1. Each outer hex of sizes 1..5
 // gets exactly one bit, so removal clears exactly what placing set.
 //
-// Sight, the time-lapser field, the drive tests and the sight refresh around buildings belong
-// to later subsystems and are reached through the hooks below.
+// Sight and the drive tests belong to later subsystems and are reached through the hooks below;
+// the time-lapser field and the sight refresh around buildings start set to the unit state's own
+// procedures.
 #pragma once
 
 #include "map/hex_map.h"
@@ -62,6 +63,8 @@ void place_unit_extra_correctly(TQVUnit* unit, bool update_sight);
 void remove_unit_extra_correctly(TQVUnit* unit, bool update_sight);
 bool can_place_unit(const TQVUnit* unit);
 bool HexIsFree(int32_t x, int32_t y);
+// The largest search radius Place_crate uses: the width of the map's tables.
+constexpr int32_t max_crate_radius = maxhexcols;
 bool Place_crate(TQVUnit* crate, int32_t radius);
 
 void place_env(tprekazka* obstacle);

@@ -37,7 +37,7 @@ int32_t Height(int32_t nx, int32_t ny) {
 
 void mvr2rect(TRect& r) {
     TMvr m = Mvr();
-    r = TRect{m.x, m.y, m.x + m.dx, m.y + m.dy};
+    r = TRect{m.x, m.y, m.x + m.idx, m.y + m.idy};
 }
 
 void translate_tomvr(const TRect& r, TRect& q) {

@@ -64,9 +64,9 @@ constexpr int32_t maxbuildingsefects = 300;
 // Phases of one building type (0..70) and effect points of one direction (0..20).
 constexpr int32_t maxbuildingphases = 70;
 constexpr int32_t maxbuildingpoints = 20;
-// The highest building type number a rules file may use: the animation file counts types in
-// 16 bits, and a table sized by a number in a file must stay small.
-constexpr int32_t max_building_number = 10000;
+// The highest building type number a rules file may use: a building unit keeps its type in one
+// byte (`druh`), so a larger number would turn into another type; the reader refuses it.
+constexpr int32_t max_building_number = 255;
 
 // One effect point of a phase in one direction (30 bytes in the animation file).
 struct tdbpoint {

@@ -4,6 +4,8 @@
 // when a game sets them up.
 #pragma once
 
+#include "rules/tech_rules.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,7 +15,6 @@ namespace kelm {
 
 class TQVUnit;
 
-constexpr int32_t maxtechs = 200;
 constexpr int32_t maxrestricts = 40;
 constexpr int32_t maxspecs = 400;
 

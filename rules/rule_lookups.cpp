@@ -57,4 +57,45 @@ int32_t getBaseWeapon(int32_t weapon) {
     return base == 0 ? weapon : base;
 }
 
+int32_t GetZBran(const TQVUnit& u) {
+    if (u.FTyp == jednvozidlo) return static_cast<const TQVVehicle&>(u).zbran;
+    if (u.FTyp == jednbudova) return static_cast<const TQVBuilding&>(u).zbran;
+    return -1;
+}
+
+int32_t GetPayloadOverride(const TQVUnit& u) {
+    if (u.FTyp == jednclovek) {
+        const int32_t c = static_cast<const TQVHuman&>(u).povolani;
+        return c <= maxclasses ? defhumans.classes[static_cast<size_t>(c)].PayloadOverride : 0;
+    }
+    const int32_t w = GetZBran(u);
+    return w >= 1 && w <= maxweapons ? defvehicles.weapons[static_cast<size_t>(w)].PayloadOverride
+                                     : 0;
+}
+
+uint8_t getVehicleCargo_Size(const TQVUnit& u) {
+    if (u.FTyp != jednvozidlo) return 0;
+    const int32_t w = static_cast<const TQVVehicle&>(u).zbran;
+    if (w > maxweapons) return 0;
+    const uint8_t size = defvehicles.weapons[static_cast<size_t>(w)].cargo_size;
+    if (size == 0 && is_weap_cargo(w)) return 10;
+    return size;
+}
+
+int32_t getVehicleMaxCargo(const TQVUnit& u) {
+    return getVehicleCargo_Size(u) * 10;
+}
+
+int32_t GetCargoPercent2(const TQVUnit& u, int32_t m) {
+    const int32_t size = getVehicleCargo_Size(u);
+    if (size == 0 || m < 0 || m > 4) return 0;
+    return static_cast<const TQVVehicle&>(u).Kolik_ceho_veze[static_cast<size_t>(m)] * 100 /
+           (size * 10);
+}
+
+bool getWeaponCanDestroyEnv(const TQVUnit& u) {
+    const int32_t w = GetZBran(u);
+    return w > 0 && w <= maxweapons && defvehicles.weapons[static_cast<size_t>(w)].candestroyenv;
+}
+
 } // namespace kelm

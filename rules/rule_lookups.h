@@ -3,13 +3,13 @@
 // cargo capacity and fill, a weapon variant's base weapon, and whether a weapon can destroy
 // environment objects. They keep no state.
 //
-// The unit-taking queries read only these fields, so they work on the unit record of the unit
-// model as it is: FTyp (1 human, 2 vehicle, 3 building), povolani (a human's class), zbran (the
-// weapon number of a vehicle or building) and Kolik_ceho_veze (the amounts a vehicle carries,
-// by material kind 0..4).
+// The unit-taking queries take the unit classes as they are and read a human's class, a
+// vehicle's or building's weapon and a vehicle's cargo; numbers beyond the rules' tables count as
+// none.
 #pragma once
 
 #include "rules/people_rules.h"
+#include "rules/unit_classes.h"
 #include "rules/vehicle_rules.h"
 
 #include <cstdint>
@@ -24,38 +24,16 @@ constexpr bool is_weap_cargo(int32_t weapon) {
     return weapon == weap_us_cargo || weapon == weap_ar_cargo || weapon == weap_ru_cargo;
 }
 
-template <class TUnit> int32_t GetZBran(const TUnit& u) {
-    if (u.FTyp == ftyp_vehicle || u.FTyp == ftyp_building) return u.zbran;
-    return -1;
-}
-
-template <class TUnit> int32_t GetPayloadOverride(const TUnit& u) {
-    if (u.FTyp == ftyp_human) return defhumans.classes[u.povolani].PayloadOverride;
-    const int32_t w = GetZBran(u);
-    return w >= 1 ? defvehicles.weapons[w].PayloadOverride : 0;
-}
-
-template <class TUnit> uint8_t getVehicleCargo_Size(const TUnit& u) {
-    if (u.FTyp != ftyp_vehicle) return 0;
-    const uint8_t size = defvehicles.weapons[u.zbran].cargo_size;
-    if (size == 0 && is_weap_cargo(u.zbran)) return 10;
-    return size;
-}
-
-template <class TUnit> int32_t getVehicleMaxCargo(const TUnit& u) {
-    return getVehicleCargo_Size(u) * 10;
-}
-
-template <class TUnit> int32_t GetCargoPercent2(const TUnit& u, int32_t m) {
-    const int32_t size = getVehicleCargo_Size(u);
-    if (size == 0) return 0;
-    return u.Kolik_ceho_veze[m] * 100 / (size * 10);
-}
-
-template <class TUnit> bool getWeaponCanDestroyEnv(const TUnit& u) {
-    const int32_t w = GetZBran(u);
-    return w > 0 && defvehicles.weapons[w].candestroyenv;
-}
+// The weapon of a vehicle or building; -1 for other units.
+int32_t GetZBran(const TQVUnit& u);
+// The payload override of a human's class or of a vehicle's or building's weapon; 0 when none.
+int32_t GetPayloadOverride(const TQVUnit& u);
+// A vehicle's cargo bay in units of 10 (a cargo weapon with no size holds 10); 0 for others.
+uint8_t getVehicleCargo_Size(const TQVUnit& u);
+int32_t getVehicleMaxCargo(const TQVUnit& u);
+// How full the cargo of material m (0 the total) is, in per cent of the capacity.
+int32_t GetCargoPercent2(const TQVUnit& u, int32_t m);
+bool getWeaponCanDestroyEnv(const TQVUnit& u);
 
 // Whether the four parts make a vehicle that may be built; hint gets the language text of the
 // verdict (471 when it may, 0 when a part is missing).

@@ -343,4 +343,24 @@ public:
     void CopyFrom(const TQVUnit& source, bool clear_first) override;
 };
 
+// The unit as its own class; none for a unit of another kind (or none).
+inline TQVHuman* as_human(TQVUnit* u) {
+    return u && u->FTyp == jednclovek ? static_cast<TQVHuman*>(u) : nullptr;
+}
+inline const TQVHuman* as_human(const TQVUnit* u) {
+    return as_human(const_cast<TQVUnit*>(u));
+}
+inline TQVVehicle* as_vehicle(TQVUnit* u) {
+    return u && u->FTyp == jednvozidlo ? static_cast<TQVVehicle*>(u) : nullptr;
+}
+inline const TQVVehicle* as_vehicle(const TQVUnit* u) {
+    return as_vehicle(const_cast<TQVUnit*>(u));
+}
+inline TQVBuilding* as_building(TQVUnit* u) {
+    return u && u->FTyp == jednbudova ? static_cast<TQVBuilding*>(u) : nullptr;
+}
+inline const TQVBuilding* as_building(const TQVUnit* u) {
+    return as_building(const_cast<TQVUnit*>(u));
+}
+
 } // namespace kelm

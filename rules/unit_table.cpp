@@ -3,6 +3,7 @@
 
 #include "core/diag/assertion.h"
 #include "core/text/lang_texts.h"
+#include "rules/contacts.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "session/game_clock.h"
@@ -80,6 +81,7 @@ void units_startup() {
     NoDestroyUnit = 0;
     WillBeDestroyed = 0;
     MatDiff = 0;
+    init_kontakt();
 }
 
 void units_shutdown() {

@@ -31,6 +31,8 @@ protected:
         mvr_.y = 2000;
         mvr_.dx = 640;
         mvr_.dy = 480;
+        mvr_.idx = 600;
+        mvr_.idy = 440;
         DrawWorld.map = [this] { return &map_; };
         DrawWorld.mvr = [this] { return &mvr_; };
     }
@@ -92,7 +94,7 @@ TEST_F(ViewGeometryTest, HexesAndNodesToPixels) {
 TEST_F(ViewGeometryTest, ViewRectanglesAndShapes) {
     TRect r, q;
     mvr2rect(r);
-    EXPECT_EQ(r, Rect(1000, 2000, 1640, 2480));
+    EXPECT_EQ(r, Rect(1000, 2000, 1600, 2440)) << "the inner view size, not the whole view";
     translate_tomvr(Rect(1010, 2020, 1030, 2040), q);
     EXPECT_EQ(q, Rect(10, 20, 30, 40));
     translate_toglobal2(q);

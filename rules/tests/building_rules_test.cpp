@@ -26,10 +26,14 @@ TEST_F(RulesTest, BuildingTableGrowsToTheHighestTypeNumber) {
     EXPECT_EQ(defbuildings.buildings[150].NAME, "") << "but nothing of the old game does";
     UpdatePictureArraysHook = nullptr;
 
-    EXPECT_EQ(
-        ErrorOf("BUILDINGS BUILDING 2000000000 ", "buildings"),
-        "Value 2000000000 out of range 0..10000 in data\\gameinit\\buildings.txt (at line 2)");
+    EXPECT_EQ(ErrorOf("BUILDINGS BUILDING 2000000000 ", "buildings"),
+              "Value 2000000000 out of range 0..255 in data\\gameinit\\buildings.txt (at line 2)");
     EXPECT_EQ(defbuildings.buildings.size(), 151u) << "a huge number grows nothing";
+    // A building unit keeps its type in one byte: type 256 would become type 0.
+    EXPECT_EQ(ErrorOf("BUILDINGS BUILDING 256 ", "buildings"),
+              "Value 256 out of range 0..255 in data\\gameinit\\buildings.txt (at line 2)");
+    Read("BUILDINGS BUILDING 255 NAME Last END_OF_BUILDINGS", "buildings");
+    EXPECT_EQ(defbuildings.buildings[255].NAME, "Last");
 }
 
 TEST_F(RulesTest, BuildingDefaultsKindsAndUpgrades) {

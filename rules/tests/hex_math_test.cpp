@@ -25,6 +25,10 @@ TEST(HexMath, Distances) {
     EXPECT_EQ(real_vzd_dxdy(2, 1), 149);
     EXPECT_EQ(real_vzd_dxdy(0, 0), 0);
     EXPECT_EQ(real_vzd_dxdy(100, 100), 8645);
+    // Offsets at map scale square beyond 32 bits.
+    EXPECT_EQ(real_vzd_dxdy(540, 0), 46440);
+    EXPECT_EQ(real_vzd_dxdy(-540, 0), 46440);
+    EXPECT_EQ(real_vzd_dxdy(0, 520), 44955);
 }
 
 TEST(HexMath, Directions) {

@@ -1,17 +1,10 @@
-// The rules lookups over a small unit record with the fields they read.
+// The rules lookups, over the unit classes as the game makes them.
 #include "core/text/text_ids.h"
 #include "rules/rule_lookups.h"
 #include "rules/tests/rules_fixture.h"
 
 namespace kelm {
 namespace {
-
-struct TestUnit {
-    int32_t FTyp = 0;
-    int32_t povolani = 0;
-    uint8_t zbran = 0;
-    std::array<int32_t, 5> Kolik_ceho_veze{};
-};
 
 class RuleLookupsTest : public test::RulesTest {
 protected:
@@ -79,10 +72,15 @@ TEST_F(RuleLookupsTest, UnitQueries) {
     defvehicles.weapons[9].candestroyenv = true;
     defvehicles.weapons[9].base_weapon = 12;
     defvehicles.weapons[12].base_weapon = 1;
-    TestUnit human{ftyp_human, 5, 9, {}};
-    TestUnit truck{ftyp_vehicle, 0, 12, {0, 0, 40, 0, 0}};
-    TestUnit tower{ftyp_building, 0, 0, {}};
-    TestUnit gun{ftyp_vehicle, 0, 9, {}};
+    TQVHuman human;
+    human.povolani = 5;
+    TQVVehicle truck;
+    truck.zbran = 12;
+    truck.Kolik_ceho_veze = {0, 0, 40, 0, 0};
+    TQVBuilding tower;
+    TQVVehicle gun;
+    gun.zbran = 9;
+    TQVUnit crate;
     EXPECT_EQ(GetZBran(human), -1);
     EXPECT_FALSE(getWeaponCanDestroyEnv(human));
     EXPECT_TRUE(getWeaponCanDestroyEnv(gun));
@@ -94,6 +92,16 @@ TEST_F(RuleLookupsTest, UnitQueries) {
     EXPECT_EQ(GetCargoPercent2(truck, 2), 40);
     EXPECT_EQ(GetCargoPercent2(gun, 2), 0);
     EXPECT_EQ(getVehicleCargo_Size(human), 0);
+    EXPECT_EQ(GetZBran(crate), -1);
+    EXPECT_EQ(GetPayloadOverride(crate), 0);
+    EXPECT_EQ(GetZBran(tower), 0);
+    human.povolani = 200;
+    EXPECT_EQ(GetPayloadOverride(human), 0) << "a class beyond the table has no override";
+    gun.zbran = 250;
+    EXPECT_EQ(GetPayloadOverride(gun), 0) << "a weapon beyond the table has no override";
+    EXPECT_EQ(getVehicleCargo_Size(gun), 0);
+    EXPECT_FALSE(getWeaponCanDestroyEnv(gun));
+    gun.zbran = 9;
     EXPECT_FALSE(IsWeaponCargo(0));
     EXPECT_FALSE(IsWeaponCargo(201));
     EXPECT_TRUE(IsWeaponCargo(32));

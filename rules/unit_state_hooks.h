@@ -1,0 +1,129 @@
+// What the unit state code (predicates, look-ups, destruction, actions, cargo, double lasers,
+// commands) reads of, and asks of, the parts of the game that own bases and power, the unit
+// logic's per-side summary, the command panel, the selection, drawing, sound, sight and the
+// computer players. Each hook is set by its owner when it starts; an unset hook does nothing,
+// answers "no" (or "none"), or where said, answers the neutral value that keeps the game going.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+class TQVUnit;
+class TQVHuman;
+class TQVVehicle;
+class TQVBuilding;
+struct TXichtPortret;
+
+// The unit logic's per-side summary, rebuilt by the unit logic every tick.
+constexpr int32_t maxdoublelasers = 50;
+struct TMikroParams {
+    bool OptoLab = false;
+    int32_t Computers = 0;
+    int32_t RemoteVehicles = 0;
+    int32_t SpecProfessions = 0;
+    int32_t DoubleLasersCount = 0;
+    std::array<TQVUnit*, maxdoublelasers + 1> DoubleLasers{}; // 1..50
+};
+extern std::array<TMikroParams, 10> MikroParams;
+
+// Per side: the hold/free-mode order, and the running-away modes set from the game options.
+extern std::array<bool, 10> HoldFreeMode;
+extern std::array<uint8_t, 10> RunAwayWoundedMode, RunAwayNonCombatMode, RunAwayVehiclesMode;
+
+// One entry of the attack queue as the time-shifting rule reads it.
+struct TQueuedAttack {
+    int32_t typ = 0;
+    int32_t cas = 0;
+    int32_t xh = 0, yh = 0;
+    int32_t odkoho_strana = 0;
+};
+
+struct TUnitStateHooks {
+    // Bases and power: a base without power, its pool's maximum production, a pool's amount of
+    // a material (1..3), whether a unit is powered, whether a building may join another base.
+    std::function<bool(int32_t base)> zeropower;
+    std::function<int32_t(int32_t base)> pool_prodmax;
+    std::function<int32_t(int32_t base, int32_t material)> pool_material;
+    std::function<bool(const TQVUnit&)> UnitPowered;
+    std::function<bool(const TQVBuilding& target, int32_t base)> can_change_base;
+    // Removes the base whose main building this is (nothing for any other building).
+    std::function<void(TQVBuilding&)> remove_base;
+    std::function<void()> resolve_power;
+    // A teleport's exit field is destroyed (with its source code 10).
+    std::function<void(TQVBuilding&, int32_t code)> Destroy_source;
+
+    // The command panel's script answer on a change of profession: -3 no decision, -2 allow,
+    // -1 refuse, anything else the new class.
+    std::function<int32_t(const TQVHuman&, const TQVUnit* building, int32_t new_class)>
+        canChangeProfession;
+    // The attack queue, in queue order.
+    std::function<std::vector<TQueuedAttack>()> attacks;
+    // Remembered fog objects: an enemy object of the kind (1 building, 2 crate) at the hex
+    // (moves x, y to the building), a building the side may capture there, a crate seen there.
+    std::function<bool(int32_t& x, int32_t& y, int32_t typ, int32_t side)> ExistEnemyFogObjectAtPos;
+    std::function<bool(int32_t& x, int32_t& y, int32_t side)> ExistFogObjectForCaptureAtPos;
+    std::function<bool(int32_t x, int32_t y)> fogobj_je_videt_na_hexu_bedna;
+
+    // Derived parameters and experience.
+    std::function<void(TQVUnit&)> update_unit_parameters;
+    std::function<void(TQVUnit&)> update_unit_parameters_simple;
+    std::function<bool(TQVHuman&)> UpdateRemoteCount;
+    std::function<void(TQVHuman&)> UpdateRemoteVehicles;
+    std::function<void(TQVUnit&)> update_jeuvnitrvidet;
+    std::function<void(TQVHuman&, int32_t kind, int32_t amount)> add_experience;
+
+    // Sight: a unit's sight in (true) or out, with both hexes; the sight of every unit rebuilt
+    // (the unit counted as not placed); a sight area unregistered; hidden cameras refreshed.
+    std::function<void(TQVUnit&, bool add)> rozhledni_se_correctly;
+    std::function<void(TQVUnit* not_placed)> reset_LOS;
+    std::function<void(int32_t x, int32_t y)> unreg_see_area;
+    std::function<void()> Update_HiddenCameras;
+    std::function<void(int32_t x, int32_t y, int32_t radius, bool add)> hidden_cameras_look;
+    // Terrain: blocking and movement costs recomputed around a hex; a vehicle's movement cost.
+    std::function<void(int32_t x, int32_t y, int32_t radius)> nastav_blokovani_lokalne;
+    std::function<int32_t(int32_t x, int32_t y, int32_t dir, int32_t movement)>
+        narocnost_hexu_pro_auto;
+
+    // Drawing: pictures and palettes released or renewed, faces, the object layer told what
+    // left, the double-laser beams.
+    std::function<void(TQVUnit&)> release_palettes;
+    std::function<void(TQVUnit&)> recolour;
+    std::function<void(TQVUnit&)> DestroyFaceList;
+    // A copy of a portrait marked dead, for a dead-unit record.
+    std::function<std::shared_ptr<TXichtPortret>(const TXichtPortret&)> dead_portrait;
+    std::function<void(int32_t old_number, int32_t new_number)> TransferFace;
+    std::function<void(TQVUnit&)> obj_draw_jednotka_opustila_mapu;
+    std::function<void(void* corpse)> obj_draw_mrtvola_chcipla;
+    std::function<void(int32_t flag)> obj_draw_bflag_chcipla;
+    std::function<void(void* obstacle)> obj_draw_prekazka_chcipla;
+    std::function<void(void* corpse)> prepare_corpse_pictures;
+    std::function<void(int32_t flag)> prepare_bflag_pictures;
+    std::function<void(TQVUnit&, TQVUnit&)> DrawDoubleLaser_UpDate;
+    std::function<void(TQVUnit&, TQVUnit&)> DrawDoubleLaser_Delete;
+
+    // Sound, interface and debriefing.
+    std::function<void(TQVUnit&)> zrus_zvuky_jednotky;
+    std::function<void(const std::u16string& line, int32_t x, int32_t y)> DialogLogDead;
+    std::function<void(int32_t side, int32_t event)> debriefing_event;
+    // Selection: the unit was the active or selected unit and is gone (cursor and command reset).
+    std::function<void(TQVUnit&)> selection_lost;
+    std::function<void()> selection_panel_changed;
+
+    // Computer players: a captured vehicle handed to the capturing human's macro.
+    std::function<void(int32_t macro, TQVUnit& vehicle)> Mc_capture;
+    // Unit logic: the phase count of an animation of the unit (1 when unset); prepares the
+    // activity just set; the craters cleared.
+    std::function<int32_t(const TQVUnit&, int32_t animation)> anim_nfazi;
+    std::function<void(TQVUnit&)> priprav_cinnost;
+    std::function<void()> fleky_clear;
+};
+
+inline TUnitStateHooks UnitStateHooks;
+
+} // namespace kelm
