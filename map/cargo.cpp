@@ -7,10 +7,10 @@
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/people_rules.h"
+#include "rules/random_streams.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
-#include "sail/random.h"
 #include "sail/runtime/threads.h"
 
 #include <algorithm>

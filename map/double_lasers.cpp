@@ -194,8 +194,8 @@ TFindLaserPath Unit_is_in_DoubleLaser(const TQVUnit* obj) {
     if (!at) return r;
     for (int32_t side = 1; side <= 9; ++side) {
         if (side == obj->strana || !unit_is_enemy_of_side(side, obj)) continue;
-        const TMikroParams& mp = MikroParams[static_cast<size_t>(side)];
-        const int32_t n = std::clamp(mp.DoubleLasersCount, 0, maxdoublelasers);
+        const TMikroItem& mp = MikroParams[static_cast<size_t>(side)];
+        const int32_t n = std::clamp(mp.DoubleLasersCount, 0, MaxDoubleLasers);
         for (int32_t d = 1; d <= n; ++d) {
             TQVUnit* l = mp.DoubleLasers[static_cast<size_t>(d)];
             if (!l) continue;

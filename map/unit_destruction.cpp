@@ -19,6 +19,7 @@
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/hex_shapes.h"
+#include "rules/random_streams.h"
 #include "rules/task_lists.h"
 #include "rules/unit_create.h"
 #include "rules/unit_lookups.h"
@@ -27,7 +28,6 @@
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
-#include "sail/random.h"
 #include "sail/runtime/threads.h"
 
 #include <algorithm>
@@ -119,7 +119,7 @@ void drop_remaining_links(const TQVUnit* u) {
                 if (e == u) e = nullptr;
         }
     }
-    for (TMikroParams& p : MikroParams)
+    for (TMikroItem& p : MikroParams)
         for (TQVUnit*& l : p.DoubleLasers)
             if (l == u) l = nullptr;
 }

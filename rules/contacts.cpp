@@ -1,9 +1,9 @@
 // Contacts and battles between sides.
 #include "rules/contacts.h"
 
+#include "rules/script_events.h"
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
-#include "sail/runtime/threads.h"
 #include "session/game_clock.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ void eviduj_kontakt(int32_t s1, int32_t s2) {
     } else {
         i12 = 2;
         if (gap >= 1000)
-            SAIL_event2(ev_sides_met, static_cast<int32_t>(lo), static_cast<int32_t>(hi));
+            raise_script_event(ev_sides_met, {static_cast<int32_t>(lo), static_cast<int32_t>(hi)});
     }
     const int32_t i21 = intensity[static_cast<size_t>(s2)][static_cast<size_t>(s1)];
     if (i12 * i21 >= 48 && !battle[lo][hi]) battle[lo][hi] = true;

@@ -3,7 +3,6 @@
 // path and target logic uses (SHAPES).
 #pragma once
 
-#include "rules/game_data.h"
 #include "rules/rule_blocks.h"
 
 #include <array>
@@ -12,6 +11,7 @@
 
 namespace kelm {
 
+constexpr int32_t maxtechs = 200;
 constexpr int32_t maxtechgroups = 200;
 constexpr int32_t maxgrouptechs = 20;
 constexpr int32_t maxupgrades = 50;

@@ -19,7 +19,8 @@
 
 namespace kelm {
 
-std::array<TMikroParams, 10> MikroParams{};
+std::array<TMikroItem, 10> MikroParams{};
+TGlobalParams GlobalParams;
 std::array<bool, 10> HoldFreeMode{};
 std::array<uint8_t, 10> RunAwayWoundedMode{}, RunAwayNonCombatMode{}, RunAwayVehiclesMode{};
 
@@ -263,7 +264,7 @@ bool Can_construct_next_vehicle(int32_t side, int32_t control) {
     if (!both_modes()) return true;
     if (!valid_side(side)) return false;
     const int32_t m = std::abs(Get_max_vehicles(side, control));
-    const TMikroParams& p = MikroParams[static_cast<size_t>(side)];
+    const TMikroItem& p = MikroParams[static_cast<size_t>(side)];
     if (control == controler_computer) return m > p.Computers;
     if (control == controler_radar) return m > p.RemoteVehicles;
     return true;

@@ -20,17 +20,24 @@ class TQVVehicle;
 class TQVBuilding;
 struct TXichtPortret;
 
-// The unit logic's per-side summary, rebuilt by the unit logic every tick.
-constexpr int32_t maxdoublelasers = 50;
-struct TMikroParams {
-    bool OptoLab = false;
-    int32_t Computers = 0;
-    int32_t RemoteVehicles = 0;
-    int32_t SpecProfessions = 0;
+// The unit logic's per-side summary, zeroed and rebuilt by the unit tick every tick and read
+// between ticks by the minimap, the command panel, vehicle limits and invisibility.
+constexpr int32_t MaxDoubleLasers = 50;
+struct TMikroItem {
+    bool OptoLab = false, CompLab = false, SibLab = false, BioLab = false, Factory = false;
+    bool SelectedHold = false, SelectedFree = false, CrateEffect = false,
+         KelmiteExplosionEffect = false;
+    int32_t Computers = 0, RemoteVehicles = 0, SpecProfessions = 0;
+    std::array<bool, 4> Nations{};
     int32_t DoubleLasersCount = 0;
-    std::array<TQVUnit*, maxdoublelasers + 1> DoubleLasers{}; // 1..50
+    std::array<TQVUnit*, MaxDoubleLasers + 1> DoubleLasers{}; // 1..50
 };
-extern std::array<TMikroParams, 10> MikroParams;
+// Whether some side owns a double laser.
+struct TGlobalParams {
+    bool DoubleLaserExist = false;
+};
+extern std::array<TMikroItem, 10> MikroParams;
+extern TGlobalParams GlobalParams;
 
 // Per side: the hold/free-mode order, and the running-away modes set from the game options.
 extern std::array<bool, 10> HoldFreeMode;

@@ -370,12 +370,6 @@ TActivityStep krok_cinnosti(TQVUnit* u) {
     return TActivityStep::Continues;
 }
 
-int32_t unit_weapon(const TQVUnit& u) {
-    if (is_vehicle(&u)) return static_cast<const TQVVehicle&>(u).zbran;
-    if (is_building(&u)) return static_cast<const TQVBuilding&>(u).zbran;
-    return -1;
-}
-
 int32_t getRocketIgnitionDelay(const TQVUnit& u) {
     const int32_t w = unit_weapon(u);
     if (w >= 1 && w < static_cast<int32_t>(defvehicles.weapons.size()) &&

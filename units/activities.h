@@ -6,6 +6,7 @@
 #pragma once
 
 #include "rules/unit_classes.h"
+#include "rules/unit_predicates.h"
 
 #include <cstdint>
 
@@ -25,8 +26,6 @@ void make_idle(TQVUnit* unit);
 // Sets the activity with its phases (the start every caller makes).
 void start_activity(TQVUnit* unit, int32_t activity, int32_t faze, int32_t nfazi);
 
-// The weapon of a vehicle or a building; -1 for other units.
-int32_t unit_weapon(const TQVUnit& unit);
 // Ignition delay of a kelmite rocket: the weapon's own when set, else the rules' default.
 int32_t getRocketIgnitionDelay(const TQVUnit& unit);
 // Whether a vehicle's weapon, or a building's attack, may attack a place on the ground.

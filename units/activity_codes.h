@@ -7,6 +7,7 @@
 #include "map/unit_creators.h"
 #include "map/unit_placement.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_predicates.h"
 
 #include <array>
 #include <cstdint>
@@ -28,11 +29,10 @@ constexpr int32_t act_change_tracks = 10;
 constexpr int32_t act_animate = 11;
 constexpr int32_t act_fly_up = 12;
 constexpr int32_t act_fly_down = 13;
-constexpr int32_t act_heal = 14;
+// 14 act_heal and 18 act_build are declared with the unit predicates, which read them.
 constexpr int32_t act_repair_vehicle = 15;
 constexpr int32_t act_up = 16;
 constexpr int32_t act_down = 17;
-constexpr int32_t act_build = act_building_change;
 constexpr int32_t act_help_build = 19;
 constexpr int32_t act_repair_building = 20;
 constexpr int32_t act_materialize = 21;
@@ -52,12 +52,10 @@ constexpr int32_t act_attack_right = 34;
 constexpr int32_t act_tame = 35;
 constexpr int32_t act_capture = 36;
 constexpr int32_t act_wait_for_weapon = 37;
-constexpr int32_t act_push_vehicle = 38;
 constexpr int32_t act_bulldozer_forward = 39;
 constexpr int32_t act_bulldozer_backwards = 40;
 constexpr int32_t act_place_mine = 41;
 constexpr int32_t act_make_invisible = 42;
-constexpr int32_t act_invisible = 43;
 constexpr int32_t act_hack = 44;
 constexpr int32_t act_shift_unit = 45;
 constexpr int32_t act_teleport_unit = 46;
@@ -74,7 +72,6 @@ constexpr int32_t act_eon = 56;
 constexpr int32_t act_behemoth_power_up = 57;
 constexpr int32_t act_custom = 58;
 constexpr int32_t act_wait_for_material = 60;
-constexpr int32_t act_lookaround = 61;
 static_assert(act_unplaced == 59 && act_animate_custom == 62);
 
 // Phases of the animations 1..27 of act_animate (entry 0 unused).

@@ -3,8 +3,6 @@
 
 namespace kelm {
 
-std::array<TMikroItem, 10> MikroParams{};
-TGlobalParams GlobalParams;
 int32_t first_unit = 1;
 int32_t new_first_unit = 0;
 int32_t kreditu_k_dispozici = 0;

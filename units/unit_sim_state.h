@@ -6,29 +6,12 @@
 
 #include "rules/task_lists.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_state_hooks.h"
 
 #include <array>
 #include <cstdint>
 
 namespace kelm {
-
-constexpr int32_t MaxDoubleLasers = 50;
-
-struct TMikroItem {
-    bool OptoLab = false, CompLab = false, SibLab = false, BioLab = false, Factory = false;
-    bool SelectedHold = false, SelectedFree = false, CrateEffect = false,
-         KelmiteExplosionEffect = false;
-    int32_t Computers = 0, RemoteVehicles = 0, SpecProfessions = 0;
-    std::array<bool, 4> Nations{};
-    int32_t DoubleLasersCount = 0;
-    std::array<TQVUnit*, MaxDoubleLasers + 1> DoubleLasers{}; // 1..50
-};
-struct TGlobalParams {
-    bool DoubleLaserExist = false;
-};
-
-extern std::array<TMikroItem, 10> MikroParams;
-extern TGlobalParams GlobalParams;
 
 // The unit at which the next pass starts, and the first unit refused a search this tick (0 none).
 extern int32_t first_unit;

@@ -26,8 +26,6 @@
 
 namespace kelm {
 
-bool HoldFreeMode[10] = {};
-
 namespace {
 
 constexpr int32_t kCreditStep = 20000;

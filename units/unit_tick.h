@@ -17,7 +17,6 @@ namespace kelm {
 
 // Per-side "hold position" switch of the players (1..9): while off, a unit given orders by the
 // player is put into free mode.
-extern bool HoldFreeMode[10];
 
 void zpracuj_nove_prikazy();
 void zpracuj_cinnosti();

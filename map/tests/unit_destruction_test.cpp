@@ -5,10 +5,10 @@
 #include "map/double_lasers.h"
 #include "map/tests/creation_fixture.h"
 #include "map/unit_destruction.h"
+#include "rules/random_streams.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
-#include "sail/random.h"
 
 namespace kelm::test {
 namespace {

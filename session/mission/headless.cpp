@@ -12,10 +12,10 @@
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/gameinit.h"
+#include "rules/random_streams.h"
 #include "rules/task_lists.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
-#include "rules/random_streams.h"
 #include "session/game_clock.h"
 
 #include <cstdio>

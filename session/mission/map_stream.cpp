@@ -11,8 +11,8 @@
 #include "map/sectors.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
-#include "rules/unit_table.h"
 #include "rules/random_streams.h"
+#include "rules/unit_table.h"
 #include "session/mission/nodes_file.h"
 #include "session/mission/stream_sections.h"
 

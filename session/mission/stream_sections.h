@@ -4,8 +4,8 @@
 // and including the closing one.
 #pragma once
 
-#include "rules/task_lists.h"
 #include "rules/random_streams.h"
+#include "rules/task_lists.h"
 
 #include <array>
 #include <cstdint>

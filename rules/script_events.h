@@ -1,0 +1,18 @@
+// Script events raised by the rules' own procedures. The script engine sits above the rules, so
+// an event reaches it through this hook, which the engine sets where its event dispatch is
+// defined; in a program without the script engine an event goes nowhere.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kelm {
+
+using TScriptEventHook = void (*)(int32_t event, const std::vector<int32_t>& params);
+extern TScriptEventHook ScriptEventHook;
+
+inline void raise_script_event(int32_t event, const std::vector<int32_t>& params) {
+    if (ScriptEventHook) ScriptEventHook(event, params);
+}
+
+} // namespace kelm
