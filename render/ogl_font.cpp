@@ -124,9 +124,11 @@ void TOGL_Font_DFF::SetScale(double value) {
     BuildCharDataS();
 }
 
+// What a character moves the pen by, measured and drawn alike: its glyph's advance at the
+// current scale (the space's own width for the space; nothing for a character without a glyph),
+// plus the spacing and the gap.
 int32_t TOGL_Font_DFF::CharW(char16_t ch) {
-    const int32_t w = FFont ? Linked(ch).W : 0;
-    return Ceil(w * FScale) + ExtraSpacing + FCharGap;
+    return ExtraSpacing + FCharGap + (FFont ? FCDS[ch].Advance : 0);
 }
 
 int32_t TOGL_Font_DFF::CharH(char16_t ch) {
@@ -162,12 +164,12 @@ int32_t TOGL_Font_DFF::TextIndex(const std::u16string& s, int32_t width, int32_t
 int32_t TOGL_Font_DFF::DrawChar(char16_t ch, float x, float y) {
     const TOGL_Font_DFF_CharData& cd = FCD[ch];
     const TOGL_Font_DFF_CharDataS& s = FCDS[ch];
-    if (ch == 32) return 1 + FCharGap + s.Advance;
-    if (!cd.Used) return 1 + FCharGap;
-    if (OGLContextCurrent()) glBindTexture(GL_TEXTURE_2D, cd.TexID);
-    Renderer->QuadRender(x - 1 + s.OffX, y + static_cast<float>(s.YOff) + s.OffY + 1, s.W, s.H,
-                         cd.TexX, cd.TexY, cd.TexW, cd.TexH, FFlipX, FFlipY);
-    return 1 + FCharGap + s.Advance;
+    if (ch != 32 && cd.Used) {
+        if (OGLContextCurrent()) glBindTexture(GL_TEXTURE_2D, cd.TexID);
+        Renderer->QuadRender(x - 1 + s.OffX, y + static_cast<float>(s.YOff) + s.OffY + 1, s.W, s.H,
+                             cd.TexX, cd.TexY, cd.TexW, cd.TexH, FFlipX, FFlipY);
+    }
+    return CharW(ch);
 }
 
 int32_t TOGL_Font_DFF::DrawText(const std::u16string& text, float x, float y) {
