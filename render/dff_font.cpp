@@ -57,6 +57,7 @@ TDistanceFieldFont::~TDistanceFieldFont() {
 void TDistanceFieldFont::ClearFont() {
     std::fill(FCharacters.begin(), FCharacters.end(), TDFFChar{});
     FData.clear();
+    FListed.clear();
     FDCount = 0;
     FMaxW = 0;
     FMaxH = 0;
@@ -89,6 +90,8 @@ bool TDistanceFieldFont::LoadFromStream(TStream& stream) {
         ok = r.Bytes(packed.back().data(), size);
     }
     std::vector<TDFFChar> chars(65536);
+    std::vector<uint16_t> listed;
+    std::vector<bool> seen(65536);
     const uint64_t cells = uint64_t{dcount} * row * col;
     uint64_t usedPages = 0;
     for (uint16_t i = 0; i < count && ok; ++i) {
@@ -109,6 +112,10 @@ bool TDistanceFieldFont::LoadFromStream(TStream& stream) {
             if (c.Cell != 0) usedPages = std::max(usedPages, c.Cell / (uint64_t{row} * col) + 1);
         }
         chars[id] = c;
+        if (id != 32 && !seen[id]) {
+            seen[id] = true;
+            listed.push_back(id);
+        }
     }
     ok = ok && usedPages <= DFF_MAX_PAGES;
     std::vector<std::vector<uint8_t>> pages;
@@ -124,6 +131,7 @@ bool TDistanceFieldFont::LoadFromStream(TStream& stream) {
     if (ok && version >= 3) ok = r.U16(space);
     if (!ok) return false;
     FCharacters = std::move(chars);
+    FListed = std::move(listed);
     FData = std::move(pages);
     FDCount = static_cast<int32_t>(FData.size());
     FMaxW = static_cast<int16_t>(maxW);

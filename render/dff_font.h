@@ -58,6 +58,8 @@ public:
     const TDFFChar& GetChar(int32_t index) const {
         return FCharacters[static_cast<uint16_t>(index)];
     }
+    // The characters the file lists, in its order (each once), without the space.
+    const std::vector<uint16_t>& Listed() const { return FListed; }
     uint32_t GetTexID(int32_t index) const;
     // The page and pixel position of a cell.
     TOGL_FontTexInfo CellInfo(int32_t cell) const;
@@ -76,6 +78,7 @@ private:
     std::vector<std::vector<uint8_t>> FData;
     int32_t FDCount = 0;
     std::vector<TDFFChar> FCharacters;
+    std::vector<uint16_t> FListed;
     uint32_t FDistanceField_Padding = 8;
     int16_t FMaxW = 0;
     uint16_t FMaxH = 0;
