@@ -56,8 +56,10 @@ function(kelm_area_tests target dir)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
   # The environment is a list, which the discovery step's PROPERTIES would split into property
   # names; a file that CTest reads after the discovered tests sets it on all of them instead.
+  # The sanitizers split their options at blanks unless a value is quoted, and the checkout may
+  # lie in a folder whose path holds one.
   set(environment
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan_system_libraries.supp"
+    "LSAN_OPTIONS=suppressions=\"${CMAKE_SOURCE_DIR}/cmake/lsan_system_libraries.supp\""
     "SDL_VIDEODRIVER=${KELM_TEST_VIDEODRIVER}" "SDL_AUDIODRIVER=dummy" "ALSOFT_DRIVERS=null"
     "QT_QPA_PLATFORM=offscreen" "KELM_NO_DIALOGS=1")
   set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
@@ -87,6 +89,8 @@ function(kelm_exe_map target)
     set(flags --test-build)
   endif()
   add_dependencies(${target} kelm_exemap)
+  # A changed tool relinks the program, so its map is made again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:kelm_exemap>)
   # A sanitized build of the tool must not fail the link over what the DWARF library keeps.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0

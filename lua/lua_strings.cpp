@@ -62,4 +62,56 @@ void LUASTR_Add(std::string& Table, const std::string& Key, const std::u16string
     Table += ',';
 }
 
+namespace {
+
+// Key "=" text ",", with the key written as LUASTR_Add writes it.
+void AddPlain(std::string& Table, const std::string& Key, const std::string& Text) {
+    Table += IsLuaName(Key) ? Key : "[" + SafeString_UTF8(Key) + "]";
+    Table += '=';
+    Table += Text;
+    Table += ',';
+}
+
+template <typename T> std::string NumberArray(const std::vector<T>& Values) {
+    std::string Body;
+    for (size_t i = 0; i < Values.size(); ++i)
+        LUASTR_ARRAY_ADD(Body, int32_t(i), std::to_string(int64_t(Values[i])));
+    return "{" + Body + "}";
+}
+
+} // namespace
+
+void LUASTR_Add(std::string& Table, const std::string& Key, int32_t Value) {
+    AddPlain(Table, Key, std::to_string(Value));
+}
+
+void LUASTR_Add(std::string& Table, const std::string& Key, int64_t Value) {
+    AddPlain(Table, Key, std::to_string(Value));
+}
+
+void LUASTR_Add(std::string& Table, const std::string& Key, bool Value) {
+    AddPlain(Table, Key, LUASTR_BOOLTOSTR(Value));
+}
+
+std::string LUASTR_BOOLTOSTR(bool Value) {
+    return Value ? "true" : "false";
+}
+
+void LUASTR_ARRAY_ADD(std::string& Array, int32_t Index, const std::string& Value) {
+    if (Index == 0) Array.clear();
+    Array += "[" + std::to_string(int64_t(Index) + 1) + "]=" + Value + ",";
+}
+
+void LUASTR_TABLE_ADD(std::string& Table, const std::string& Key, const std::string& Value) {
+    Table += Key + "={" + Value + "},";
+}
+
+std::string LUASTR_INTARRAY(const std::vector<int32_t>& Values) {
+    return NumberArray(Values);
+}
+
+std::string LUASTR_BYTEARRAY(const std::vector<uint8_t>& Values) {
+    return NumberArray(Values);
+}
+
 } // namespace kelm

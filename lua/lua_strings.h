@@ -4,7 +4,9 @@
 // text can end its literal and run as code.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -17,5 +19,22 @@ std::string SafeString_UTF8(const std::string& Utf8Text);
 // a string literal (SafeString_UTF8); without, it is Lua text as given (a number, a table).
 // A key that is not a plain Lua name is written as ["key"].
 void LUASTR_Add(std::string& Table, const std::string& Key, const std::u16string& Value, bool Safe);
+// The same with a number or a truth value: its decimal text, or "true"/"false", unquoted.
+void LUASTR_Add(std::string& Table, const std::string& Key, int32_t Value);
+void LUASTR_Add(std::string& Table, const std::string& Key, int64_t Value);
+void LUASTR_Add(std::string& Table, const std::string& Key, bool Value);
+
+// "true" or "false".
+std::string LUASTR_BOOLTOSTR(bool Value);
+
+// Appends "[" Index + 1 "]=" Value "," (Value is Lua text as given); Index 0 first empties the
+// text, so that a loop from 0 builds a fresh array.
+void LUASTR_ARRAY_ADD(std::string& Array, int32_t Index, const std::string& Value);
+// Appends Key "={" Value "},": a nested table whose entries Value holds.
+void LUASTR_TABLE_ADD(std::string& Table, const std::string& Key, const std::string& Value);
+
+// A whole Lua array of the numbers, "{[1]=a,[2]=b,}" ("{}" for none).
+std::string LUASTR_INTARRAY(const std::vector<int32_t>& Values);
+std::string LUASTR_BYTEARRAY(const std::vector<uint8_t>& Values);
 
 } // namespace kelm

@@ -6,6 +6,8 @@
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace kelm {
@@ -241,5 +243,27 @@ bool sectors_find_hex(int32_t px, int32_t py, uint16_t& hx, uint16_t& hy) {
 
 void sectors_bin_save(const std::string&) {}
 void sectors_bin_load(const std::string&) {}
+
+TDrawMaskNodeProc sectors_drawmasknode = nullptr;
+
+void sectors_createrectmask(const TRect& r, tfogmask& mask) {
+    KELM_ASSERT(!is_nilrect(r) && r.Right > r.Left && r.Bottom > r.Top);
+    const int64_t size = int64_t(r.Right - r.Left) * (r.Bottom - r.Top);
+    KELM_ASSERT(size <= INT32_MAX);
+    if (mask.data_size < size) {
+        mask.data.assign(size_t(size), 0);
+        mask.data_size = int32_t(size);
+    }
+    mask.rect = r;
+    std::fill_n(mask.data.begin(), size_t(size), uint8_t(2));
+    if (!sectors_drawmasknode) return;
+    TRect n;
+    rect2noderect(r, n);
+    for (int32_t tx = n.Left; tx < n.Right; ++tx) {
+        const int32_t kor = (tx - n.Left) / 2;
+        for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty)
+            if (valid_node(tx, ty)) sectors_drawmasknode(mask, r, tx, ty);
+    }
+}
 
 } // namespace kelm

@@ -71,6 +71,22 @@ int32_t sectors_get_point_type(int32_t px, int32_t py);
 int32_t sectors_get_rect_type(const TRect& r);
 bool sectors_get_ground_to_draw(TRect& r, int32_t& type, bool& fulldraw);
 bool sectors_find_hex(int32_t px, int32_t py, uint16_t& hx, uint16_t& hy);
+
+// A fog mask, owned by its caller and reused between calls: one fog class per pixel of rect (0
+// seen, 1 explored, 2 never seen), row by row; data holds at least data_size bytes.
+struct tfogmask {
+    TRect rect;
+    std::vector<uint8_t> data;
+    int32_t data_size = 0;
+};
+// Paints one node's fog shape into the mask of rectangle r (the map drawing sets it); without it
+// every pixel stays never seen.
+using TDrawMaskNodeProc = void (*)(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny);
+extern TDrawMaskNodeProc sectors_drawmasknode;
+// The fog mask of a pixel rectangle (neither the null rectangle nor empty): every pixel never
+// seen, then each valid node of the rectangle painted over it, node columns from left to right
+// and each column from top to bottom.
+void sectors_createrectmask(const TRect& r, tfogmask& mask);
 // The sector file is named by the map writer but never written or read: the grid is rebuilt.
 void sectors_bin_save(const std::string& folder);
 void sectors_bin_load(const std::string& file_name);

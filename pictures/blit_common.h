@@ -24,19 +24,24 @@ struct TVisible {
     int32_t w, h;
 };
 
+// Computed in 64 bits: positions near the integer limits (a unit far off the map, a scroll
+// offset added to it) must clip away, not wrap around into the window.
 inline bool Clip(int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
                  int32_t wx1, int32_t wy1, int32_t wdx, int32_t wdy, TVisible& v) {
-    v.L = x + ox;
-    v.T = y + oy;
-    int32_t c0 = std::max(wx1, v.L);
-    int32_t c1 = std::min(wx1 + wdx, v.L + int32_t(dx)) - 1;
-    int32_t r0 = std::max(wy1, v.T);
-    int32_t r1 = std::min(wy1 + wdy, v.T + int32_t(dy)) - 1;
+    const int64_t L = int64_t(x) + ox, T = int64_t(y) + oy;
+    const int64_t c0 = std::max<int64_t>(wx1, L);
+    const int64_t c1 = std::min<int64_t>(int64_t(wx1) + wdx, L + dx) - 1;
+    const int64_t r0 = std::max<int64_t>(wy1, T);
+    const int64_t r1 = std::min<int64_t>(int64_t(wy1) + wdy, T + dy) - 1;
     if (c1 < c0 || r1 < r0) return false;
-    v.cl = c0 - v.L;
-    v.rt = r0 - v.T;
-    v.w = c1 - c0 + 1;
-    v.h = r1 - r0 + 1;
+    // A visible picture's corner lies within a picture's size of the window.
+    if (L < INT32_MIN || T < INT32_MIN) return false;
+    v.L = int32_t(L);
+    v.T = int32_t(T);
+    v.cl = int32_t(c0 - L);
+    v.rt = int32_t(r0 - T);
+    v.w = int32_t(c1 - c0 + 1);
+    v.h = int32_t(r1 - r0 + 1);
     return true;
 }
 
@@ -139,7 +144,7 @@ inline uint16_t& Depth(uint16_t* px, int32_t zpitch) {
 inline bool ClipStream(int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
                        int32_t wx1, int32_t wy1, int32_t wdx, int32_t wdy, TVisible& v) {
     if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return false;
-    return v.L + v.cl + v.w - 1 <= 32768 && v.T + v.rt + v.h - 1 <= 32768;
+    return int64_t(v.L) + v.cl + v.w - 1 <= 32768 && int64_t(v.T) + v.rt + v.h - 1 <= 32768;
 }
 
 // What a stream op does by default: nothing.

@@ -15,6 +15,7 @@ int32_t opt_count = 0;
 TRect frect;
 bool optimalization = true;
 bool fulldraw = true;
+bool overflowed[2] = {};
 int32_t addcall = 0, getcall = 0;
 } // namespace U_chlist
 
@@ -70,6 +71,7 @@ void chlist_init(int32_t w, int32_t h) {
         p[0] = p[1] = 0;
     for (auto& p : scroll)
         p[0].flag = p[1].flag = false;
+    overflowed[0] = overflowed[1] = false;
 }
 
 void chlist_newpage() {
@@ -85,14 +87,19 @@ void chlist_newpage() {
     list_count[page][1] = n;
     list_count[page][0] = 0;
     list_count[old][0] = list_count[old][1] = 0;
+    // Areas the previous frame could not list are known only as "somewhere in the view".
+    if (overflowed[old]) fulldraw = true;
+    overflowed[old] = overflowed[page] = false;
 }
 
 void chlist_add(const TRect& rect) {
     if (!Touches(rect, frect)) return;
     ++addcall;
     bool flag = false;
-    if (!JoinOrAppend(list[page][0], list_count[page][0], rect, optimalization, flag))
+    if (!JoinOrAppend(list[page][0], list_count[page][0], rect, optimalization, flag)) {
         fulldraw = true; // more distinct areas than the list holds: repaint the whole view
+        overflowed[page] = true;
+    }
 }
 
 void chlist_scroll(int32_t sx, int32_t sy) {

@@ -5,7 +5,8 @@
 // The window paint takes them out joined (95 % rule) and uploads each.
 //
 // When more distinct areas come than the lists hold, the list falls back to one rectangle of
-// the whole view.
+// the whole view, in that frame and the next (which must repair the areas the list could not
+// keep).
 #pragma once
 
 #include "pictures/rect.h"
@@ -35,6 +36,8 @@ extern int32_t opt_count;
 extern TRect frect;
 extern bool optimalization;
 extern bool fulldraw;
+// The page's own list could not hold every area of its frame.
+extern bool overflowed[2];
 extern int32_t addcall, getcall;
 } // namespace U_chlist
 

@@ -9,6 +9,7 @@
 #include "pictures/palette_registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kelm {
@@ -63,6 +64,16 @@ void CheckSize(int32_t dx, int32_t dy) {
                               std::to_string(dy));
 }
 
+// The pixel planes of a layer (two for a layer with depth) and its record: every offset into them
+// and the byte count kept in `allocated` are 32-bit numbers.
+size_t PlaneBytes(const tlayer& layer, int32_t planes) {
+    const size_t bytes = size_t(layer.dy) * size_t(layer.pitch);
+    if (bytes * size_t(planes) > size_t(INT32_MAX) - sizeof(tlayer))
+        throw ELayerException("create_layer: invalid size " + std::to_string(layer.dx) + " x " +
+                              std::to_string(layer.dy) + " (too large)");
+    return bytes;
+}
+
 std::unique_ptr<uint32_t[]> ZeroedWords(size_t bytes) {
     return std::make_unique<uint32_t[]>((bytes + 3) / 4);
 }
@@ -84,7 +95,7 @@ PLayer create_blank_layer(int32_t dx, int32_t dy, const std::string&) {
 
 PLayer create_layer(int32_t dx, int32_t dy, const std::string& name) {
     PLayer layer = create_blank_layer(dx, dy, name);
-    size_t bytes = size_t(layer->dy) * size_t(layer->pitch);
+    const size_t bytes = PlaneBytes(*layer, 1);
     layer->pixels = ZeroedWords(bytes);
     layer->surface = reinterpret_cast<uint8_t*>(layer->pixels.get());
     layer->allocated += int32_t(bytes);
@@ -93,7 +104,7 @@ PLayer create_layer(int32_t dx, int32_t dy, const std::string& name) {
 
 PLayer create_zlayer(int32_t dx, int32_t dy, const std::string& name) {
     PLayer layer = create_blank_layer(dx, dy, name);
-    size_t bytes = size_t(layer->dy) * size_t(layer->pitch);
+    const size_t bytes = PlaneBytes(*layer, 2);
     layer->pixels = ZeroedWords(2 * bytes);
     layer->surface = reinterpret_cast<uint8_t*>(layer->pixels.get());
     layer->zpitch = int32_t(bytes);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace kelm {
 
@@ -254,6 +255,33 @@ std::string DoPrintScreen(bool gameSave) {
     }
     const std::string name = NextFreeName(WritableRoot(), ".tga");
     return WriteWhole(name, templ) ? name : std::string();
+}
+
+std::string ScreenshotKey(bool ctrl) {
+    return ctrl ? DoPrintScreen(false) : DoPrintScreen2();
+}
+
+void WithSaveThumbnail(const std::function<void(const std::string&)>& use) {
+    const std::string name = DoPrintScreen(true);
+    // Removed however the dialog ends: a thumbnail outlives it only inside the saved game.
+    struct Remove {
+        const std::string& name;
+        ~Remove() {
+            std::error_code ec;
+            if (!name.empty()) std::filesystem::remove(name, ec);
+        }
+    } remove{name};
+    use(name);
+}
+
+std::unique_ptr<twin> PlaceholderWindow;
+
+void OpenPlaceholderWindow() {
+    PlaceholderWindow = create_memwin(100, 100);
+}
+
+void ClosePlaceholderWindow() {
+    kill_memwin(PlaceholderWindow);
 }
 
 } // namespace kelm

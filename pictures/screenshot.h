@@ -63,4 +63,17 @@ std::string DoPrintScreen2();
 // else "Interface\SaveTemplate1024.tga"), in the writable game folder; empty when none.
 std::string DoPrintScreen(bool gameSave);
 
+// What the game window's screenshot key does: F12 takes a bitmap screenshot, Ctrl+F12 a TGA one
+// on the large template. The file written, or empty.
+std::string ScreenshotKey(bool ctrl);
+// The save-game thumbnail: a TGA screenshot on the save template handed to `use` (the save
+// dialog, which stores it with the game) and deleted when `use` returns or throws. `use` gets an
+// empty name when no thumbnail could be taken.
+void WithSaveThumbnail(const std::function<void(const std::string&)>& use);
+
+// The placeholder drawing window the engine keeps from its start to its close (100 x 100).
+extern std::unique_ptr<twin> PlaceholderWindow;
+void OpenPlaceholderWindow();
+void ClosePlaceholderWindow();
+
 } // namespace kelm

@@ -6,6 +6,7 @@
 #include "core/text/stream.h"
 #include "render/ogl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <epoxy/gl.h>
 
@@ -56,6 +57,7 @@ TDistanceFieldFont::~TDistanceFieldFont() {
 void TDistanceFieldFont::ClearFont() {
     std::fill(FCharacters.begin(), FCharacters.end(), TDFFChar{});
     FData.clear();
+    FListed.clear();
     FDCount = 0;
     FMaxW = 0;
     FMaxH = 0;
@@ -77,21 +79,21 @@ bool TDistanceFieldFont::LoadFromStream(TStream& stream) {
         !r.U16(col) || !r.U16(dcount))
         return false;
     bool ok = true;
-    std::vector<std::vector<uint8_t>> pages;
+    // The packed pages first (together no larger than the file); only the pages the glyphs use
+    // are inflated, each to exactly one 512 x 512 image.
+    std::vector<std::vector<uint8_t>> packed;
     for (uint16_t i = 0; i < dcount && ok; ++i) {
         uint32_t size = 0;
-        std::vector<uint8_t> packed;
         ok = r.U32(size) && size <= static_cast<uint64_t>(r.Remaining());
         if (!ok) break;
-        packed.resize(size);
-        ok = r.Bytes(packed.data(), size);
-        std::vector<uint8_t> page;
-        // Each page inflates to exactly one 512 x 512 image, never more.
-        ok = ok && InflateExact(packed.data(), packed.size(), kPageBytes, page);
-        if (ok) pages.push_back(std::move(page));
+        packed.emplace_back(size);
+        ok = r.Bytes(packed.back().data(), size);
     }
     std::vector<TDFFChar> chars(65536);
+    std::vector<uint16_t> listed;
+    std::vector<bool> seen(65536);
     const uint64_t cells = uint64_t{dcount} * row * col;
+    uint64_t usedPages = 0;
     for (uint16_t i = 0; i < count && ok; ++i) {
         uint16_t id = 0, link = 0;
         ok = r.U16(id) && r.U16(link);
@@ -107,17 +109,31 @@ bool TDistanceFieldFont::LoadFromStream(TStream& stream) {
             if (c.Cell >= cells || x + c.W + 2ull * padding > DFF_PAGE ||
                 y + c.H + 2ull * padding > DFF_PAGE)
                 c.W = c.H = c.Cell = 0;
+            if (c.Cell != 0) usedPages = std::max(usedPages, c.Cell / (uint64_t{row} * col) + 1);
         }
         chars[id] = c;
+        if (id != 32 && !seen[id]) {
+            seen[id] = true;
+            listed.push_back(id);
+        }
     }
+    ok = ok && usedPages <= DFF_MAX_PAGES;
+    std::vector<std::vector<uint8_t>> pages;
+    for (uint64_t i = 0; i < usedPages && ok; ++i) {
+        std::vector<uint8_t> page;
+        ok = InflateExact(packed[i].data(), packed[i].size(), kPageBytes, page);
+        pages.push_back(std::move(page));
+    }
+    packed.clear();
     uint8_t hasScale = 1;
     uint16_t space = 0;
     if (ok && version >= 2) ok = r.U8(hasScale);
     if (ok && version >= 3) ok = r.U16(space);
     if (!ok) return false;
     FCharacters = std::move(chars);
+    FListed = std::move(listed);
     FData = std::move(pages);
-    FDCount = dcount;
+    FDCount = static_cast<int32_t>(FData.size());
     FMaxW = static_cast<int16_t>(maxW);
     FMaxH = maxH;
     FRow = row;

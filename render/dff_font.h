@@ -13,7 +13,8 @@
 //
 // Nothing read is trusted: a wrong magic or version, or a file that is short, inflates wrongly
 // or places a glyph outside its pages, gives an empty font (every character measures 1 plus the
-// gap and nothing is drawn).
+// gap and nothing is drawn). Only the pages up to the last one a glyph uses are inflated, and a
+// font whose glyphs use more than DFF_MAX_PAGES pages (64 MiB of atlas) is refused the same way.
 #pragma once
 
 #include "render/renderer.h"
@@ -30,6 +31,7 @@ class TStream;
 constexpr const char* DFF_STR = "DFF";
 constexpr uint8_t DFF_VER = 3;
 constexpr int32_t DFF_PAGE = 512;
+constexpr uint64_t DFF_MAX_PAGES = 256;
 
 struct TDFFChar {
     int16_t Link = 0;
@@ -56,6 +58,8 @@ public:
     const TDFFChar& GetChar(int32_t index) const {
         return FCharacters[static_cast<uint16_t>(index)];
     }
+    // The characters the file lists, in its order (each once), without the space.
+    const std::vector<uint16_t>& Listed() const { return FListed; }
     uint32_t GetTexID(int32_t index) const;
     // The page and pixel position of a cell.
     TOGL_FontTexInfo CellInfo(int32_t cell) const;
@@ -74,6 +78,7 @@ private:
     std::vector<std::vector<uint8_t>> FData;
     int32_t FDCount = 0;
     std::vector<TDFFChar> FCharacters;
+    std::vector<uint16_t> FListed;
     uint32_t FDistanceField_Padding = 8;
     int16_t FMaxW = 0;
     uint16_t FMaxH = 0;

@@ -88,6 +88,12 @@ void LoadAnim(TStream& stream, TKGUI_Texture& texture) {
         else if (key == "mirror")
             a.Mirror = (number ? n : 0) == 1;
     }
+    // The file is a stranger's: no animation runs at no speed or with no frames, and a frame
+    // has a size (the texture's, where the file gives none that is usable).
+    if (a.FPS < 1) a.FPS = 1;
+    if (a.Frames < 1) a.Frames = 1;
+    if (a.W < 1) a.W = texture.Width;
+    if (a.H < 1) a.H = texture.Height;
 }
 
 TKGUI_TextureManager::~TKGUI_TextureManager() {

@@ -78,9 +78,10 @@ void TOGL_Font_DFF::BuildCharData() {
     std::fill(FCD.begin(), FCD.end(), TOGL_Font_DFF_CharData{});
     if (FFont) {
         const float pad = static_cast<float>(FFont->Padding());
-        for (uint32_t x = 1; x <= 65535; ++x) {
-            if (x == 32) continue;
-            const TDFFChar& own = FFont->GetChar(static_cast<int32_t>(x));
+        // Only characters the file lists can have a glyph (a character it does not list has
+        // link 0).
+        for (const uint16_t x : FFont->Listed()) {
+            const TDFFChar& own = FFont->GetChar(x);
             const uint16_t link = static_cast<uint16_t>(own.Link);
             if (link == 0) continue;
             const TDFFChar& target = FFont->GetChar(link);
@@ -104,12 +105,12 @@ void TOGL_Font_DFF::BuildCharDataS() {
     std::fill(FCDS.begin(), FCDS.end(), TOGL_Font_DFF_CharDataS{});
     if (!FFont) return;
     const int32_t pad = Ceil(FFont->Padding() * FScale);
-    for (uint32_t x = 0; x <= 65535; ++x) {
-        if (x != 32 && !FCD[x].Used) continue;
-        const TDFFChar& linked = x == 32 ? FFont->GetChar(32) : Linked(static_cast<char16_t>(x));
+    FCDS[32].Advance = Ceil(FFont->GetChar(32).W * FScale);
+    for (const uint16_t x : FFont->Listed()) {
+        if (!FCD[x].Used) continue;
+        const TDFFChar& linked = Linked(static_cast<char16_t>(x));
         TOGL_Font_DFF_CharDataS& s = FCDS[x];
         s.Advance = Ceil(linked.W * FScale);
-        if (x == 32) continue;
         const int32_t hs = Ceil(linked.H * FScale);
         s.OffX = s.OffY = static_cast<float>(-pad);
         s.W = static_cast<float>(s.Advance + 2 * pad);
@@ -124,9 +125,11 @@ void TOGL_Font_DFF::SetScale(double value) {
     BuildCharDataS();
 }
 
+// What a character moves the pen by, measured and drawn alike: its glyph's advance at the
+// current scale (the space's own width for the space; nothing for a character without a glyph),
+// plus the spacing and the gap.
 int32_t TOGL_Font_DFF::CharW(char16_t ch) {
-    const int32_t w = FFont ? Linked(ch).W : 0;
-    return Ceil(w * FScale) + ExtraSpacing + FCharGap;
+    return ExtraSpacing + FCharGap + (FFont ? FCDS[ch].Advance : 0);
 }
 
 int32_t TOGL_Font_DFF::CharH(char16_t ch) {
@@ -162,12 +165,12 @@ int32_t TOGL_Font_DFF::TextIndex(const std::u16string& s, int32_t width, int32_t
 int32_t TOGL_Font_DFF::DrawChar(char16_t ch, float x, float y) {
     const TOGL_Font_DFF_CharData& cd = FCD[ch];
     const TOGL_Font_DFF_CharDataS& s = FCDS[ch];
-    if (ch == 32) return 1 + FCharGap + s.Advance;
-    if (!cd.Used) return 1 + FCharGap;
-    if (OGLContextCurrent()) glBindTexture(GL_TEXTURE_2D, cd.TexID);
-    Renderer->QuadRender(x - 1 + s.OffX, y + static_cast<float>(s.YOff) + s.OffY + 1, s.W, s.H,
-                         cd.TexX, cd.TexY, cd.TexW, cd.TexH, FFlipX, FFlipY);
-    return 1 + FCharGap + s.Advance;
+    if (ch != 32 && cd.Used) {
+        if (OGLContextCurrent()) glBindTexture(GL_TEXTURE_2D, cd.TexID);
+        Renderer->QuadRender(x - 1 + s.OffX, y + static_cast<float>(s.YOff) + s.OffY + 1, s.W, s.H,
+                             cd.TexX, cd.TexY, cd.TexW, cd.TexH, FFlipX, FFlipY);
+    }
+    return CharW(ch);
 }
 
 int32_t TOGL_Font_DFF::DrawText(const std::u16string& text, float x, float y) {

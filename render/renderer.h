@@ -9,6 +9,7 @@
 // degrees, colours 0..1.
 #pragma once
 
+#include "pictures/rect.h"
 #include "render/matrix.h"
 
 #include <array>
@@ -43,13 +44,6 @@ struct TOGLVer {
     uint8_t Minor = 0;
     uint8_t Release = 0;
     uint8_t Build = 0;
-};
-
-struct TRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
 };
 
 class TOGL_Basic_FrameBuffer;

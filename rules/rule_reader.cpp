@@ -5,6 +5,8 @@
 #include "core/text/number_words.h"
 #include "rules/gameinit.h"
 
+#include <cmath>
+
 namespace kelm {
 
 std::string read_word() {
@@ -20,7 +22,12 @@ int32_t read_hexint() {
 }
 
 double read_real() {
-    return cti_real(f);
+    // The number reader takes "nan" and "inf" as numbers; no rule value may be one.
+    const std::string word = read_word();
+    const double value = real_from_word(word);
+    if (!std::isfinite(value))
+        read_error("Value " + word + " is not a finite number in " + GameInit_FileName, f.line);
+    return value;
 }
 
 void check_range(const std::string& word, int64_t value, int64_t lo, int64_t hi) {

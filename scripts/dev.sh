@@ -36,8 +36,9 @@ build() {
 }
 
 # The build must not depend on where the checkout lies: configure a copy of the tree placed
-# under folders named like the ones the build filters out, with a blank in the path, and build
-# one area library whose sources pass through that filter.
+# under folders named like the ones the build filters out, with a blank in the path, build it
+# sanitized as CI does, and run a few test programs from it (their sanitizer options carry paths
+# into that folder).
 check_checkout_location() {
     local tmp
     tmp=$(mktemp -d)
@@ -46,16 +47,33 @@ check_checkout_location() {
     git -C "$root" ls-files -z --cached --others --exclude-standard \
         | (cd "$root" && xargs -0 cp --parents -t "$copy")
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
-    if cmake -S "$copy" -B "$copy/build" -G Ninja -DKELM_BENCH=OFF >"$tmp/log" 2>&1 \
-        && cmake --build "$copy/build" -j "$jobs" --target kelm_platform >>"$tmp/log" 2>&1; then
-        echo "checkout location: a tree under \"tests dir/fuzz\" configures and builds"
+    # The platform area's test programs: every test in its build folder.
+    local tests=(platform_tests platform_qt_tests)
+    if CC=clang CXX=clang++ cmake -S "$copy" -B "$copy/build" -G Ninja -DKELM_BENCH=OFF \
+            -DKELM_SANITIZE=ON >"$tmp/log" 2>&1 \
+        && cmake --build "$copy/build" -j "$jobs" --target "${tests[@]}" >>"$tmp/log" 2>&1 \
+        && ctest --test-dir "$copy/build/platform" -j "$jobs" --timeout 300 \
+            --output-on-failure >>"$tmp/log" 2>&1; then
+        echo "checkout location: a tree under \"tests dir/fuzz\" builds and runs its tests"
         rm -rf "$tmp"
     else
         tail -40 "$tmp/log"
         rm -rf "$tmp"
-        echo "checkout location: a tree under \"tests dir/fuzz\" does not build" >&2
+        echo "checkout location: a tree under \"tests dir/fuzz\" does not build or run its tests" >&2
         return 1
     fi
+}
+
+# Fuzzers and tests both run whatever the other found, so one fuzz finding hides no test
+# result; the job fails when either failed. The fuzzers run first so that the test summary is
+# the last thing printed.
+fuzz_and_test() {
+    local build=$1 fuzz=0 tests=0
+    KELM_FUZZ_SECONDS=${KELM_FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh" "$build" || fuzz=1
+    [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above); the tests run all the same" >&2
+    (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300) || tests=1
+    [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above the tests)" >&2
+    return $((fuzz | tests))
 }
 
 install_missing
@@ -77,9 +95,7 @@ case "$job" in
         # behaviour sanitizers and the fuzzers' coverage, so every test also runs sanitized and
         # the tree is compiled once.
         CC=clang CXX=clang++ build "$root/build-ci" -DKELM_SANITIZE=ON -DKELM_FUZZ=ON "${werror[@]}"
-        # The fuzzers run first so that the test summary is the last thing printed.
-        KELM_FUZZ_SECONDS=${KELM_FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh" "$root/build-ci"
-        (cd "$root/build-ci" && ctest -j "$jobs" --output-on-failure --timeout 300)
+        fuzz_and_test "$root/build-ci"
         ;;
     *)
         echo "usage: scripts/dev.sh run|test" >&2

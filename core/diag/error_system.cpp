@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <signal.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace kelm {
@@ -77,15 +78,41 @@ std::string ModuleAddrInfo(uintptr_t address) {
     return text;
 }
 
-void RecordStackHere() {
-    void* frames[MAX_STACK_LENGTH + 3];
-    int n = backtrace(frames, MAX_STACK_LENGTH + 3);
+// The stack from the frame `from` on: that frame exactly (a fault's own instruction), its callers
+// one byte back (return addresses, see Exception). Without `from` (0), the callers of the one
+// calling this.
+void RecordStack(uintptr_t from) {
+    void* frames[MAX_STACK_LENGTH + 8];
+    int n = backtrace(frames, MAX_STACK_LENGTH + 8);
     std::vector<uintptr_t> stack;
-    // Skip this helper and its caller (the handler); return addresses, one byte back (see
-    // Exception).
-    for (int i = 2; i < n && static_cast<int>(stack.size()) <= MAX_STACK_LENGTH; ++i)
+    int first = 2; // this helper and its caller (the handler)
+    if (from != 0) {
+        // The interrupted frame follows the handler and the kernel's return trampoline.
+        for (int i = 0; i < n; ++i)
+            if (reinterpret_cast<uintptr_t>(frames[i]) == from) first = i + 1;
+        stack.push_back(from);
+    }
+    for (int i = first; i < n && static_cast<int>(stack.size()) <= MAX_STACK_LENGTH; ++i)
         stack.push_back(reinterpret_cast<uintptr_t>(frames[i]) - 1);
     GetStackReport(stack);
+}
+
+void RecordStackHere() {
+    RecordStack(0);
+}
+
+// The instruction a signal interrupted.
+uintptr_t InterruptedAt(void* context) {
+    if (!context) return 0;
+    const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return static_cast<uintptr_t>(uc->uc_mcontext.pc);
+#else
+    (void)uc;
+    return 0;
+#endif
 }
 
 void TerminateHandler() {
@@ -133,15 +160,19 @@ const char* SignalName(int sig) {
     }
 }
 
-void FatalSignalHandler(int sig, siginfo_t* info, void*) {
+void FatalSignalHandler(int sig, siginfo_t* info, void* context) {
     // A second fault while reporting the first ends the process without another word.
     if (Dying.exchange(true)) _exit(platform::kExitCrash);
     char text[160];
     std::snprintf(text, sizeof text, "Fatal signal %s at address %p", SignalName(sig),
                   info ? info->si_addr : nullptr);
     // Not all of this is async-signal-safe; the process is lost anyway and a report is worth the
-    // risk. The box is not shown from here.
-    RecordStackHere();
+    // risk. The box is not shown from here. The stack starts at the faulting instruction itself.
+    const uintptr_t at = InterruptedAt(context);
+    if (at != 0)
+        RecordStack(at);
+    else
+        RecordStackHere();
     RecordErrorMessage(text);
     ReportCrash(false);
     std::fprintf(stderr, "%s\n", text);

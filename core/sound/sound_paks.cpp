@@ -92,8 +92,8 @@ void PSndSysInit() {
         // A maker run that did its work ends as a success.
         platform::TerminateProcess(platform::kExitNormal);
     }
-    SoundPak = std::make_unique<TPak>("SoundPak", "", "Data2");
-    SoundPak2 = std::make_unique<TPak>("SoundPak", "", "Data2");
+    SoundPak = OpenBaseArchive("SoundPak", "Data2");
+    SoundPak2 = OpenBaseArchive("SoundPak", "Data2");
     sound::AddCommunityMaps(ExeDir + "CommunityMaps");
     SoundPak_Dir = MakeModSoundPak();
     SoundPak_Dir2 = MakeModSoundPak();

@@ -45,12 +45,8 @@ const std::vector<std::string>& Params() {
     return params;
 }
 
-// A bad value the start-up cannot go on without ends it with the fatal code. The window and the
-// message boxes stay silent about it, as they always were; the terminal is told why.
 [[noreturn]] void BadValue(const std::string& reason) {
-    std::fprintf(stderr, "Bad start-up value: %s\n", reason.c_str());
-    std::fflush(stderr);
-    platform::TerminateProcess(platform::kExitFatal);
+    BadStartupValue(reason);
 }
 
 // What a word of the second pass sees: the next two arguments and the resolution it may set.
@@ -100,6 +96,8 @@ const SecondPassWord kSecondPassWords[] = {
     // The first argument of "/J" is not used.
     {"/J", 2,
      [](const SecondPassArgs& a) {
+         if (a.arg2.empty())
+             BadValue("/J needs a placeholder and the host's address (/J x 192.0.2.7:27015)");
          GameZoneDoJoin = true;
          if (JoinHooks().ParseZoneIP) JoinHooks().ParseZoneIP(a.arg2);
      }},
@@ -123,6 +121,9 @@ const SecondPassWord kSecondPassWords[] = {
              BadValue("CUSTOMRES needs a width and a height as whole numbers (CUSTOMRES 1280 "
                       "720), not \"" +
                       a.arg1 + "\" \"" + a.arg2 + "\"");
+         if (!ScreenSizeUsable(w, h))
+             BadValue("CUSTOMRES needs a width and a height from " + ScreenSizeRange() + ", not " +
+                      a.arg1 + " x " + a.arg2);
          a.width = w;
          a.height = h;
      }},
@@ -152,6 +153,14 @@ const SecondPassWord kSecondPassWords[] = {
 };
 
 } // namespace
+
+// A bad value the start-up cannot go on without ends it with the fatal code. The window and the
+// message boxes stay silent about it, as they always were; the terminal is told why.
+void BadStartupValue(const std::string& reason) {
+    std::fprintf(stderr, "Bad start-up value: %s\n", reason.c_str());
+    std::fflush(stderr);
+    platform::TerminateProcess(platform::kExitFatal);
+}
 
 int32_t ParamCount() {
     std::lock_guard<std::mutex> lock(paramsMutex);

@@ -129,6 +129,16 @@ void AddCommunityMaps(const std::string& folder) {
     }
 }
 
+std::unique_ptr<TPak> OpenBaseArchive(const std::string& varName, const std::string& file) {
+    try {
+        // A missing base archive is a plain fatal end, not a crash report.
+        TIgnoreErrorsScope handledHere;
+        return std::make_unique<TPak>(varName, "", file);
+    } catch (const EPakException& e) {
+        platform::FatalAppExit(e.Message());
+    }
+}
+
 void SetModDir() {
     UseMod = false;
     ModDir.clear();
@@ -136,13 +146,17 @@ void SetModDir() {
     for (int i = 1; i < ParamCount(); ++i)
         if (AsciiLower(ParamStr(i)) == "mod") name = ParamStr(i + 1);
     if (name.empty()) return;
-    if (!SafeName(name)) {
-        const std::string text = "Mod refused (its name leaves the game folder): " + name;
-        DebugLog(LOG_UsedFiles, text);
-        // The log may not be written at all: the player who typed the name is told here.
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return;
-    }
+    // A mod the player asked for and cannot have ends the start with the reason: playing on
+    // without it would look like the mod.
+    auto refuse = [&](const std::string& why) {
+        DebugLog(LOG_UsedFiles, "Mod refused (" + why + "): " + name);
+        BadStartupValue("Mod refused (" + why + "): " + name);
+    };
+    if (name.size() > kMaxModNameLength)
+        refuse("its name is longer than " + std::to_string(kMaxModNameLength) + " characters");
+    if (!SafeName(name)) refuse("its name leaves the game folder");
+    if (!platform::DirectoryExists(GamePath("mods\\" + name)))
+        refuse("there is no folder mods/" + name + " in the game folder");
     ModDir = name;
     LoadModInfo(ExeDir + "mods\\" + ModDir + ".ini");
     UseMod = true;
@@ -186,7 +200,11 @@ void _NotFoundDialog(const std::string& name) {
     int32_t answer =
         platform::MessageBox(Utf16ToUtf8(LangGetString(TID_msg_Insert_CD2)), "Information",
                              platform::MB_OKCANCEL | platform::MB_TASKMODAL);
-    if (answer == platform::IDCANCEL) platform::TerminateProcess(1);
+    if (answer == platform::IDCANCEL) {
+        // A missing archive ends the start the same way wherever it is found missing.
+        std::fprintf(stderr, "Archive not found: %s\n", name.c_str());
+        platform::TerminateProcess(platform::kExitFatal);
+    }
 }
 
 void ShowPendingNotFoundDialogs() {
@@ -225,14 +243,8 @@ void GlobalInitialization() {
     LogOpenFiles = true;
     GameDataDir = ExeDir;
     // The base archives; a missing one ends the process.
-    try {
-        // A missing base archive is a plain fatal end, not a crash report.
-        TIgnoreErrorsScope handledHere;
-        FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
-        GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    } catch (const EPakException& e) {
-        platform::FatalAppExit(e.Message());
-    }
+    FacePak = OpenBaseArchive("FacePak", "Data3");
+    GamePak = OpenBaseArchive("GamePak", "Data1");
     // The extra data and the official patches. Later links hide earlier entries of the same name.
     GamePak->AddPakFile("data5", false, TAddRule::All);
     AddPatchQVP("patch");

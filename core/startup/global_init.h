@@ -19,6 +19,7 @@
 
 namespace kelm {
 
+class TPak;
 class TStringList;
 
 extern std::string GameDataDir;  // = ExeDir
@@ -51,8 +52,14 @@ void GlobalInitialization();
 // object and the editor's tree.
 void GlobalFinalization();
 
-// The mod named on the command line ("mod <name>"), or none.
+// The mod named on the command line ("mod <name>"), or none. A name longer than
+// kMaxModNameLength, one that leaves the game folder, or one without its folder under "mods"
+// ends the start-up as a bad start-up value (exit code 2) saying why.
+constexpr size_t kMaxModNameLength = 64;
 void SetModDir();
+// A base archive of the game folder (ExeDir + file + ".qvp") as the stack `varName`; a missing
+// or unreadable one ends the program as a fatal error naming the file (exit code 2).
+std::unique_ptr<TPak> OpenBaseArchive(const std::string& varName, const std::string& file);
 // Links an official patch archive (ExeDir + name + ".qvp") into GamePak and FacePak.
 void AddPatchQVP(const std::string& name);
 // Builds CommunityMapPak from the folder's "*.qvp" files.
@@ -66,8 +73,8 @@ bool ValidOfficialQVP(const std::string& fileName);
 
 void PGlobalInit();
 // The start-up's missing-archive report: language text 492, "Information", OK and Cancel;
-// Cancel ends the program (exit code 1). Reports made before the texts are loaded are shown as
-// soon as they are.
+// Cancel ends the program as a fatal error naming the archive (exit code 2). Reports made before
+// the texts are loaded are shown as soon as they are.
 void _NotFoundDialog(const std::string& name);
 void ShowPendingNotFoundDialogs();
 

@@ -1,6 +1,7 @@
 // The start-up's small process-wide services.
 #include "core/startup/helpers.h"
 
+#include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/join_hooks.h"
@@ -60,21 +61,42 @@ void ExtractQVResolution(int32_t& width, int32_t& height) {
     if (blank == std::string::npos) return;
     int32_t w = IntDef(s.substr(0, blank), 1024);
     int32_t h = IntDef(s.substr(blank + 1), 768);
-    if (w < 640 || h < 480) return;
+    if (w < kMinScreenWidth || h < kMinScreenHeight) return;
+    if (!ScreenSizeUsable(w, h))
+        BadStartupValue("Resolution=" + QVResolution + " in the settings needs a size from " +
+                        ScreenSizeRange());
     width = w;
     height = h;
+}
+
+bool ScreenSizeUsable(int32_t width, int32_t height) {
+    return width >= kMinScreenWidth && height >= kMinScreenHeight && width <= kMaxScreenSide &&
+           height <= kMaxScreenSide;
+}
+
+std::string ScreenSizeRange() {
+    return std::to_string(kMinScreenWidth) + " x " + std::to_string(kMinScreenHeight) + " to " +
+           std::to_string(kMaxScreenSide) + " x " + std::to_string(kMaxScreenSide);
 }
 
 void LoadForcedInstLang(const std::string& folder) {
     DefaultInstLang.clear();
     const std::string file = (std::filesystem::path(folder) / "language.dat").string();
     if (!platform::FileExists(file)) return;
+    // Only a short head is read: a language code with blanks around it fits in it, and a larger
+    // file is not one.
+    constexpr size_t kMostBytes = 64;
     std::ifstream in(platform::ResolvePath(file), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(kMostBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kMostBytes) return;
     text = TrimBlanks(text);
     if (text.size() != 3) return;
-    for (char& c : text)
+    for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c < 'A' || c > 'Z') return; // a code is three letters, never a path or a number
+    }
     DefaultInstLang = text;
 }
 

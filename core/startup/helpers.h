@@ -14,11 +14,18 @@ int32_t IntDef(const std::string& text, int32_t def);
 // The "Resolution" setting as the settings reader stores it: lower case, "x" as a blank,
 // trimmed. ExtractQVResolution applies it again, so raw "800x600" reads too.
 std::string NormalizeQVResolution(const std::string& text);
-// Width and height from QVResolution; 1024 x 768 for anything unusable or below 640 x 480.
+// Width and height from QVResolution; 1024 x 768 for anything unusable or below 640 x 480. A size
+// beyond the largest screen ends the start-up as a bad start-up value naming the setting.
 void ExtractQVResolution(int32_t& width, int32_t& height);
+// Screen sizes the game opens: 640 x 480 up to 16384 x 16384 (larger leaves it without a picture).
+constexpr int32_t kMinScreenWidth = 640, kMinScreenHeight = 480, kMaxScreenSide = 16384;
+bool ScreenSizeUsable(int32_t width, int32_t height);
+// "640 x 480 to 16384 x 16384", for the messages.
+std::string ScreenSizeRange();
 
 // DefaultInstLang from "language.dat" in the folder (default: the game folder): the trimmed
-// text in upper case when it has exactly three characters, else empty.
+// text in upper case when it is exactly three letters and the file at most 64 bytes, else
+// empty.
 void LoadForcedInstLang(const std::string& folder);
 void LoadForcedInstLang();
 

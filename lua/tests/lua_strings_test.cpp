@@ -86,5 +86,37 @@ TEST(LuaStringsTest, TableEntries) {
     EXPECT_EQ(Lua.Eval(T + "[\"end\"]"), "reserved");
 }
 
+// Numbers, truth values, arrays and nested tables, read back by a real Lua state.
+TEST(LuaStringsTest, NumberBooleanArrayAndTableBuilders) {
+    LuaState Lua;
+    std::string Table;
+    LUASTR_Add(Table, "COUNT", int32_t(-7));
+    LUASTR_Add(Table, "BIG", int64_t(1) << 40);
+    LUASTR_Add(Table, "ON", true);
+    LUASTR_Add(Table, "OFF", false);
+    EXPECT_EQ(Table, "COUNT=-7,BIG=1099511627776,ON=true,OFF=false,");
+    EXPECT_EQ(LUASTR_BOOLTOSTR(true), "true");
+    EXPECT_EQ(LUASTR_BOOLTOSTR(false), "false");
+
+    std::string Array = "left over";
+    LUASTR_ARRAY_ADD(Array, 0, SafeString_UTF8(u"first"));
+    LUASTR_ARRAY_ADD(Array, 1, "42");
+    EXPECT_EQ(Array, "[1]=\"first\",[2]=42,");
+    LUASTR_TABLE_ADD(Table, "ITEMS", Array);
+    EXPECT_TRUE(Table.ends_with(",ITEMS={[1]=\"first\",[2]=42,},")) << Table;
+
+    const std::string T = "({" + Table + "})";
+    EXPECT_EQ(Lua.Eval("tostring(" + T + ".COUNT)"), "-7");
+    EXPECT_EQ(Lua.Eval("tostring(" + T + ".BIG)"), "1099511627776");
+    EXPECT_EQ(Lua.Eval("tostring(" + T + ".ON) .. tostring(" + T + ".OFF)"), "truefalse");
+    EXPECT_EQ(Lua.Eval(T + ".ITEMS[1]"), "first");
+    EXPECT_EQ(Lua.Eval("tostring(#" + T + ".ITEMS)"), "2");
+
+    EXPECT_EQ(LUASTR_INTARRAY({}), "{}");
+    EXPECT_EQ(LUASTR_INTARRAY({5, -3, 2147483647}), "{[1]=5,[2]=-3,[3]=2147483647,}");
+    EXPECT_EQ(LUASTR_BYTEARRAY({0, 255}), "{[1]=0,[2]=255,}");
+    EXPECT_EQ(Lua.Eval("tostring((" + LUASTR_INTARRAY({5, -3}) + ")[2])"), "-3");
+}
+
 } // namespace
 } // namespace kelm

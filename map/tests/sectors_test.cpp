@@ -3,6 +3,7 @@
 #include "map/sectors.h"
 #include "pictures/view_geometry.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -20,6 +21,47 @@ struct Sectors : ::testing::Test {
         map = nullptr;
     }
 };
+
+// The mask starts never seen everywhere; the valid nodes of the rectangle's node range are
+// painted column by column, top to bottom, each column's rows shifted half a row per column.
+TEST_F(Sectors, RectangleMaskWalksTheValidNodesInOrder) {
+    make(10, 6);
+    static std::vector<std::pair<int32_t, int32_t>> painted;
+    painted.clear();
+    sectors_drawmasknode = [](tfogmask& m, const TRect& r, int32_t nx, int32_t ny) {
+        painted.emplace_back(nx, ny);
+        // A node paints its pixel's class at the mask's first byte, as a marker.
+        EXPECT_EQ(m.rect, r);
+        m.data[0] = 0;
+    };
+    tfogmask mask;
+    const TRect r{20, 10, 90, 50};
+    sectors_createrectmask(r, mask);
+    EXPECT_EQ(mask.data_size, 70 * 40);
+    EXPECT_EQ(mask.data[0], 0);
+    EXPECT_EQ(mask.data[1], 2) << "what no node paints stays never seen";
+    EXPECT_EQ(mask.data[70 * 40 - 1], 2);
+    TRect n;
+    rect2noderect(r, n);
+    std::vector<std::pair<int32_t, int32_t>> expected;
+    for (int32_t tx = n.Left; tx < n.Right; ++tx)
+        for (int32_t ty = n.Top + (tx - n.Left) / 2; ty < n.Bottom + (tx - n.Left) / 2; ++ty)
+            if (valid_node(tx, ty)) expected.emplace_back(tx, ty);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(painted, expected);
+    for (const auto& [nx, ny] : painted)
+        EXPECT_TRUE(valid_node(nx, ny));
+
+    // The buffer is reused when large enough and refilled; a larger rectangle grows it.
+    painted.clear();
+    sectors_drawmasknode = nullptr;
+    sectors_createrectmask(TRect{0, 0, 10, 10}, mask);
+    EXPECT_EQ(mask.data_size, 70 * 40);
+    EXPECT_EQ(mask.data[0], 2);
+    sectors_createrectmask(TRect{0, 0, 100, 100}, mask);
+    EXPECT_EQ(mask.data_size, 100 * 100);
+    EXPECT_TRUE(std::all_of(mask.data.begin(), mask.data.end(), [](uint8_t b) { return b == 2; }));
+}
 
 TEST_F(Sectors, GridSizes) {
     make(10, 6);

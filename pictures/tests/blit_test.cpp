@@ -2,6 +2,7 @@
 // depth, in every clipping case, compared pixel by pixel with a straightforward model and with
 // golden checksums; then the particular rules of each family.
 #include "core/diag/assertion.h"
+#include "pictures/blit_common.h"
 #include "pictures/blitters.h"
 #include "pictures/picset.h"
 #include "pictures/tests/pictures_test_util.h"
@@ -815,6 +816,34 @@ TEST(Blitters, SeeThroughTheBackground) {
     } catch (const EAssertionFailed& e) {
         EXPECT_EQ(std::string(e.what()).rfind("draw_tr: small buffer! (", 0), 0u);
     }
+}
+
+// Positions near the integer limits (a picture offset added to them leaves the 32-bit range)
+// clip away: nothing is drawn and nothing overflows.
+TEST(Blitters, PositionsNearTheIntegerLimitsDrawNothing) {
+    test::ScopedFormat f(true);
+    barva_vody = kWater;
+    auto pal = Palette();
+    const int32_t far[] = {INT32_MIN, INT32_MIN + 2, INT32_MAX - 2, INT32_MAX};
+    for (const Mode& mode : Modes()) {
+        auto set = SetOf(mode.typ, Source(mode.typ));
+        PLayer layer = Background();
+        const uint64_t before = test::LayerChecksum(*layer) ^ test::LayerChecksum(*layer, true);
+        for (int32_t x : far)
+            for (int32_t y : {INT32_MIN, 15, INT32_MAX})
+                mode.draw(*set->GetPic(1), layer.get(), x, y, pal.data());
+        for (int32_t y : far)
+            mode.draw(*set->GetPic(1), layer.get(), 20, y, pal.data());
+        EXPECT_EQ(test::LayerChecksum(*layer) ^ test::LayerChecksum(*layer, true), before)
+            << mode.name;
+    }
+    blit::TVisible v{};
+    EXPECT_FALSE(blit::Clip(INT32_MAX, 0, 13, 7, -4, -6, 0, 0, 40, 30, v));
+    EXPECT_FALSE(blit::Clip(INT32_MIN, 0, 13, 7, -4, -6, 0, 0, 40, 30, v));
+    ASSERT_TRUE(blit::Clip(INT32_MAX - 8, 6, 13, 7, -4, -6, INT32_MAX - 20, 0, 20, 30, v));
+    EXPECT_EQ(v.L, INT32_MAX - 12);
+    EXPECT_EQ(v.w, 12);
+    EXPECT_EQ(v.cl, 0);
 }
 
 TEST(Blitters, DispatchErrors) {

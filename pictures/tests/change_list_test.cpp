@@ -144,6 +144,16 @@ TEST_F(ChangeListTest, TooManyAreasBecomeTheWholeView) {
         chlist_add(Rect((i % 50) * 100, (i / 50) * 100, (i % 50) * 100 + 3, (i / 50) * 100 + 3));
     chlist_opt();
     EXPECT_EQ(Drain(), (std::vector<TRect>{Rect(0, 0, 5000, 5000)}));
+    // The next frame must repair every one of those areas, not only those the list held: the
+    // whole view again.
+    chlist_newpage();
+    chlist_add(Rect(10, 10, 20, 20));
+    chlist_opt();
+    EXPECT_EQ(Drain(), (std::vector<TRect>{Rect(0, 0, 5000, 5000)}));
+    // The frame after that is back to its own areas and the previous frame's.
+    chlist_newpage();
+    chlist_opt();
+    EXPECT_EQ(Drain(), (std::vector<TRect>{Rect(10, 10, 20, 20)}));
 }
 
 TEST_F(ChangeListTest, AnimationListFeedsTheChangeList) {

@@ -49,6 +49,11 @@ TEST(Layer, RecordsAndPitches) {
     kill_layer256(l256);
     EXPECT_EQ(l256, nullptr);
     EXPECT_THROW(create_layer(-1, 4, "bad"), ELayerException);
+    // Sizes whose planes would not fit the 32-bit offsets (the depth plane starts at
+    // zpitch = dy * pitch) are refused before anything is allocated.
+    EXPECT_THROW(create_zlayer(32768, 32768, "huge"), ELayerException);
+    EXPECT_THROW(create_zlayer(32768, 16384, "huge"), ELayerException);
+    EXPECT_THROW(create_layer(32768, 32768, "huge"), ELayerException);
 }
 
 TEST(Layer, PixelsAndClip) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace kelm {
@@ -242,6 +243,46 @@ TEST_F(ScreenshotTest, TgaScreenshotsFillTheTemplate) {
     WritableFolder = (dir / "missing" / "deeper").string() + "/";
     EXPECT_EQ(DoPrintScreen(false), "");
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// The key: F12 a bitmap, Ctrl+F12 a TGA on the large template.
+TEST_F(ScreenshotTest, TheScreenshotKeyTakesABitmapOrWithCtrlATga) {
+    test::GameArchive archive({{"Interface\\SaveTemplate1024.tga", Template(4, 2)}});
+    const std::string bitmap = ScreenshotKey(false);
+    EXPECT_EQ(fs::path(bitmap).extension(), ".bmp");
+    EXPECT_TRUE(fs::exists(bitmap));
+    const std::string tga = ScreenshotKey(true);
+    EXPECT_EQ(fs::path(tga).filename(), "ScreenShot001.tga");
+    EXPECT_EQ(ReadAll(tga).size(), Template(4, 2).size());
+}
+
+// The save dialog gets the thumbnail on the save template while it runs; it is gone afterwards,
+// also when the dialog fails.
+TEST_F(ScreenshotTest, TheSaveThumbnailLivesWhileTheDialogRuns) {
+    test::GameArchive archive({{"Interface\\SaveTemplate.tga", Template(2, 1)}});
+    std::string seen;
+    WithSaveThumbnail([&](const std::string& name) {
+        seen = name;
+        EXPECT_EQ(ReadAll(name).size(), Template(2, 1).size());
+    });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(fs::exists(seen));
+    EXPECT_THROW(WithSaveThumbnail([&](const std::string& name) {
+                     seen = name;
+                     throw std::runtime_error("dialog failed");
+                 }),
+                 std::runtime_error);
+    EXPECT_FALSE(fs::exists(seen));
+}
+
+TEST(MemWin, ThePlaceholderWindowLivesFromEngineStartToClose) {
+    OpenPlaceholderWindow();
+    ASSERT_TRUE(PlaceholderWindow);
+    EXPECT_EQ(PlaceholderWindow->dx, 100);
+    EXPECT_EQ(PlaceholderWindow->dy, 100);
+    EXPECT_EQ(pitch_of_win(*PlaceholderWindow), 200u);
+    ClosePlaceholderWindow();
+    EXPECT_FALSE(PlaceholderWindow);
 }
 
 TEST_F(ScreenshotTest, TgaTemplatesThatAreNotWholeSixteenBitImagesWriteNothing) {

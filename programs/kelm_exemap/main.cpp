@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dwarf.h>
 #include <elfutils/libdw.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -33,6 +34,15 @@ struct Row {
     uint64_t addr;
     uint32_t line;
     int32_t unit;
+};
+
+// Code inlined at a call site in our sources: [lo, hi), the call's file (its unit name) and line,
+// and how deep the inlined body lies in its function.
+struct Inlined {
+    uint64_t lo, hi;
+    uint32_t depth;
+    std::string file;
+    uint32_t line;
 };
 
 int Fail(const std::string& text) {
@@ -60,42 +70,157 @@ bool ImageStart(int fd, uint64_t& start) {
     return found;
 }
 
-std::string UnitName(std::string path, const std::string& root) {
-    if (!root.empty() && path.compare(0, root.size(), root) == 0) path = path.substr(root.size());
-    if (path.size() > 255) path = path.substr(path.size() - 255);
-    return path;
+// The name a source file is known by: relative to the source root when it lies below it, else
+// its absolute path; "a/../b" folded either way. A relative name (as a compiler cache writes
+// them) counts from the root, or from the unit's compile folder when it climbs out of it; an
+// absolute name from another checkout of the same tree (an object taken from a shared compiler
+// cache) is named by the part that exists below the root. Ours are the names that are not
+// absolute.
+std::string UnitName(const std::string& path, const std::string& root, const std::string& compDir) {
+    namespace fs = std::filesystem;
+    static std::map<std::string, std::string> known;
+    const std::string key = path + '\n' + compDir;
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    std::string name = fs::path(path).lexically_normal().string();
+    if (name.compare(0, 3, "../") == 0 && !compDir.empty())
+        name = (fs::path(compDir) / path).lexically_normal().string();
+    if (!root.empty() && name.compare(0, root.size(), root) == 0) {
+        name = name.substr(root.size());
+    } else if (!root.empty() && !name.empty() && name.front() == '/') {
+        for (size_t at = name.find('/', 1); at != std::string::npos; at = name.find('/', at + 1)) {
+            std::error_code ec;
+            if (fs::is_regular_file(root + name.substr(at + 1), ec)) {
+                name = name.substr(at + 1);
+                break;
+            }
+        }
+    }
+    if (name.size() > 255) name = name.substr(name.size() - 255);
+    known.emplace(key, name);
+    return name;
+}
+
+bool IsOurs(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.compare(0, 3, "../") != 0;
+}
+
+// The inlined bodies below `die` whose call site lies in our sources.
+void CollectInlined(Dwarf_Die* die, Dwarf_Files* files, size_t fileCount, const std::string& root,
+                    const std::string& compDir, uint32_t depth, std::vector<Inlined>& out) {
+    Dwarf_Die child;
+    if (dwarf_child(die, &child) != 0) return;
+    do {
+        uint32_t childDepth = depth;
+        if (dwarf_tag(&child) == DW_TAG_inlined_subroutine) {
+            childDepth = depth + 1;
+            Dwarf_Attribute attr;
+            Dwarf_Word fileIndex = 0, line = 0;
+            const char* file = nullptr;
+            if (dwarf_attr(&child, DW_AT_call_file, &attr) &&
+                dwarf_formudata(&attr, &fileIndex) == 0 &&
+                dwarf_attr(&child, DW_AT_call_line, &attr) && dwarf_formudata(&attr, &line) == 0 &&
+                fileIndex < fileCount)
+                file = dwarf_filesrc(files, fileIndex, nullptr, nullptr);
+            const std::string name = file ? UnitName(file, root, compDir) : std::string();
+            if (line > 0 && IsOurs(name)) {
+                Dwarf_Addr base = 0, lo = 0, hi = 0;
+                for (ptrdiff_t at = 0; (at = dwarf_ranges(&child, at, &base, &lo, &hi)) > 0;)
+                    if (lo < hi) out.push_back({lo, hi, childDepth, name, uint32_t(line)});
+            }
+        }
+        CollectInlined(&child, files, fileCount, root, compDir, childDepth, out);
+    } while (dwarf_siblingof(&child, &child) == 0);
+}
+
+// Rows that name a file outside our sources take the innermost inlined call site in our
+// sources that covers their address, if any. Inlined bodies nest, so a sweep in address order
+// with a stack of the open ones finds it.
+void NameOurCallSites(std::vector<Row>& rows, std::vector<Inlined> inlined, TEXEMap& map,
+                      std::map<std::string, int32_t>& units) {
+    std::sort(inlined.begin(), inlined.end(), [](const Inlined& a, const Inlined& b) {
+        return a.lo != b.lo ? a.lo < b.lo : a.depth < b.depth;
+    });
+    std::vector<const Inlined*> open;
+    size_t next = 0;
+    for (Row& r : rows) {
+        while (next < inlined.size() && inlined[next].lo <= r.addr) {
+            while (!open.empty() && open.back()->hi <= inlined[next].lo)
+                open.pop_back();
+            open.push_back(&inlined[next++]);
+        }
+        while (!open.empty() && open.back()->hi <= r.addr)
+            open.pop_back();
+        if (r.unit < 0 || IsOurs(map.FMapUnits[size_t(r.unit)].Name)) continue;
+        const Inlined* best = nullptr;
+        for (auto it = open.rbegin(); it != open.rend() && !best; ++it)
+            if ((*it)->lo <= r.addr && r.addr < (*it)->hi) best = *it;
+        if (!best) continue;
+        auto u = units.find(best->file);
+        if (u == units.end()) u = units.emplace(best->file, map.AddUnit(best->file)).first;
+        r.unit = u->second;
+        r.line = best->line;
+    }
 }
 
 bool ReadLines(int fd, const std::string& root, TEXEMap& map, std::vector<Row>& rows) {
     Dwarf* dw = dwarf_begin(fd, DWARF_C_READ);
     if (!dw) return false;
     std::map<std::string, int32_t> units;
+    std::vector<Inlined> inlined;
     Dwarf_Off offset = 0, next = 0;
     size_t headerSize = 0;
     while (dwarf_nextcu(dw, offset, &next, &headerSize, nullptr, nullptr, nullptr) == 0) {
         Dwarf_Die cu;
         if (dwarf_offdie(dw, offset + headerSize, &cu)) {
+            Dwarf_Attribute compAttr;
+            const char* compDirText =
+                dwarf_attr(&cu, DW_AT_comp_dir, &compAttr) ? dwarf_formstring(&compAttr) : nullptr;
+            const std::string compDir = compDirText ? compDirText : "";
             Dwarf_Lines* lines = nullptr;
             size_t n = 0;
             if (dwarf_getsrclines(&cu, &lines, &n) == 0) {
+                // A sequence at address 0 is code the linker dropped; its rows would cover the
+                // start of the image.
+                bool dropped = false, sequenceStart = true;
                 for (size_t i = 0; i < n; ++i) {
                     Dwarf_Line* l = dwarf_onesrcline(lines, i);
                     bool end = false;
                     Dwarf_Addr addr = 0;
                     int lineNo = 0;
-                    if (!l || dwarf_lineendsequence(l, &end) != 0 || end) continue;
-                    if (dwarf_lineaddr(l, &addr) != 0 || dwarf_lineno(l, &lineNo) != 0) continue;
+                    if (!l || dwarf_lineendsequence(l, &end) != 0 || dwarf_lineaddr(l, &addr) != 0)
+                        continue;
+                    if (sequenceStart) dropped = addr == 0;
+                    sequenceStart = end;
+                    if (end || dropped || dwarf_lineno(l, &lineNo) != 0) continue;
                     const char* src = dwarf_linesrc(l, nullptr, nullptr);
-                    if (!src || lineNo <= 0) continue;
-                    const std::string name = UnitName(src, root);
+                    // Line 0 (code of no line) is kept for now: inside a body inlined from a
+                    // library header it takes our call site's line below.
+                    if (!src || lineNo < 0) continue;
+                    const std::string name = UnitName(src, root, compDir);
                     auto it = units.find(name);
                     if (it == units.end()) it = units.emplace(name, map.AddUnit(name)).first;
                     rows.push_back({addr, uint32_t(lineNo), it->second});
                 }
             }
+            Dwarf_Files* files = nullptr;
+            size_t fileCount = 0;
+            if (dwarf_getsrcfiles(&cu, &files, &fileCount) == 0)
+                CollectInlined(&cu, files, fileCount, root, compDir, 0, inlined);
         }
         offset = next;
     }
+    // In address order; of several rows at one address the last holds.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.addr < b.addr; });
+    size_t kept = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i + 1 < rows.size() && rows[i + 1].addr == rows[i].addr) continue;
+        rows[kept++] = rows[i];
+    }
+    rows.resize(kept);
+    NameOurCallSites(rows, std::move(inlined), map, units);
+    // What is still of no line belongs to the row before it.
+    std::erase_if(rows, [](const Row& r) { return r.line == 0; });
     dwarf_end(dw);
     return true;
 }
@@ -133,14 +258,11 @@ int main(int argc, char** argv) {
 
     // One record where the file or line changes, and at least every 128 bytes, so that every
     // address lies within reach of a record.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a.addr < b.addr; });
     const Row* last = nullptr;
     for (const Row& r : rows) {
         if (r.addr < imageStart || r.addr - imageStart > UINT32_MAX - EXEMAP_IMAGE_BASE) continue;
         if (last && last->unit == r.unit && last->line == r.line && r.addr - last->addr < 128)
             continue;
-        if (last && last->addr == r.addr) continue;
         const uint32_t addr = uint32_t(r.addr - imageStart) + EXEMAP_IMAGE_BASE;
         map.FMapLines.push_back({addr, r.line, r.unit});
         TEXEMapRegion& code = map.FMapUnits[size_t(r.unit)].Region[0];

@@ -28,7 +28,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
+    if (argc < 4 || argc > 5) {
         std::fprintf(stderr,
                      "usage: kelm_mkfonts <font.ttf> <pixel size> <out.dff> [<out.qvf2>]\n");
         return 2;
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             chars.push_back(c);
         for (uint16_t c = 160; c < 256; ++c)
             chars.push_back(c);
-        const int size = std::atoi(argv[2]);
+        const int size = kelm::tools::ParsePixelSize(argv[2]);
         const auto glyphs = kelm::tools::RenderGlyphs(argv[1], size, chars);
         const auto dff = kelm::tools::BuildDistanceField(glyphs, 4);
         if (!WriteFile(argv[3], kelm::WriteDFF(dff))) {

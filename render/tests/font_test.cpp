@@ -7,6 +7,7 @@
 #include "render/font_manager.h"
 
 #include <epoxy/gl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +124,34 @@ TEST(DffReader, DamagedFilesGiveAnEmptyFont) {
     f->Free();
 }
 
+// Pages cost 256 KiB each once inflated, however small they are packed: only the pages the
+// glyphs use are inflated, and no more than the limit.
+TEST(DffReader, PagesAreBoundByTheGlyphsAndALimit) {
+    auto many = SmallFont();
+    many.pages.assign(DFF_MAX_PAGES + 44, std::vector<uint8_t>(512 * 512, 0));
+    bool ok = false;
+    TDistanceFieldFont* f = Load(WriteDFF(many), &ok); // the glyph is on the first page
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(f->DCount(), 1);
+    EXPECT_EQ(f->GetChar('A').W, 10);
+    f->Free();
+    auto within = many;
+    within.glyphs.push_back({'Z', uint16_t(625 * 3 + 1), 10, 12}); // on the fourth page
+    f = Load(WriteDFF(within), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(f->DCount(), 4);
+    f->Free();
+    // 625 cells a page: one glyph on a page past the limit refuses the font.
+    many.row = many.col = 1;
+    many.maxW = many.maxH = 500;
+    many.glyphs = {{'A', 1, 10, 12}, {'Z', uint16_t(DFF_MAX_PAGES + 10), 10, 12}};
+    f = Load(WriteDFF(many), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(f->DCount(), 0);
+    EXPECT_EQ(f->GetChar('A').W, 0);
+    f->Free();
+}
+
 TEST(FontMetrics, WidthsIndexesAndRanges) {
     auto base = SmallFont();
     base.glyphs = {{'a', 1, 10, 12}, {'b', 2, 10, 12}, {'c', 3, 10, 12}};
@@ -199,6 +228,38 @@ TEST_F(FontTest, GeneratedFontDrawsTextWhereItIsMeasured) {
     MainShaderUse();
     OGL->QuadEnd2D();
     font->Free();
+}
+
+// Measuring and drawing agree for text with blanks, in every font the build makes, at every
+// scale and gap: labels, wrapping and carets rely on it.
+TEST_F(FontTest, EveryFontMeasuresTextAsItDrawsIt) {
+    const std::u16string texts[] = {u" ", u"a b", u"  two  blanks  ", u"Hello, world!",
+                                    u"tab\tand \u00e9 \u4e2d"};
+    int fonts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KELM_FONT_DIR)) {
+        if (entry.path().extension() != ".dff") continue;
+        ++fonts;
+        for (double scale : {1.0, 0.5, 1.5}) {
+            TMemoryStream s(ReadFile(entry.path().string()));
+            TOGL_Font_Base* font = LoadDFF("fonts\\" + entry.path().filename().string(), &s, scale);
+            ASSERT_NE(font, nullptr);
+            OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, false);
+            OGL->QuadBegin2D(0, 0);
+            for (int32_t gap : {0, 3})
+                for (const std::u16string& text : texts) {
+                    font->SetTempGap(gap);
+                    const int32_t drawn = font->DrawText(text, 10, 10);
+                    font->RemoveTempGap();
+                    EXPECT_EQ(font->TextWidth(text, gap), drawn)
+                        << entry.path().filename() << " scale " << scale << " gap " << gap
+                        << " text of " << text.size();
+                }
+            EXPECT_GT(font->TextWidth(u" ", 0), 1) << "a space is wider than the spacing";
+            OGL->QuadEnd2D();
+            font->Free();
+        }
+    }
+    EXPECT_GT(fonts, 0);
 }
 
 TEST_F(FontTest, TheManagerSharesFontsByNameAndScale) {

@@ -210,6 +210,32 @@ TEST(ImageDecoders, TgaPixelsComeInTheEngineColourFormat) {
     EXPECT_THROW(LoadTGA(cut, w, h, bits), EImageError);
 }
 
+// A side file from a stranger never gives an animation without frames, speed or size.
+TEST(AnimSideFile, UnusableValuesFallBackToWorkingOnes) {
+    struct Case {
+        const char* text;
+        int32_t fps, frames, w, h;
+    };
+    const Case cases[] = {
+        {"FPS=0\nFrames=0\nWidth=0\nHeight=0", 1, 1, 64, 32},
+        {"FPS=-5\nFrames=-2147483648\nWidth=-1\nHeight=-9", 1, 1, 64, 32},
+        {"FPS=30\nFrames=4\nWidth=16\nHeight=8", 30, 4, 16, 8},
+        {"FPS=x\nframes = 2", 1, 2, 64, 32},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        TMemoryStream stream(std::vector<uint8_t>(text.begin(), text.end()));
+        TKGUI_Texture t;
+        t.Width = 64;
+        t.Height = 32;
+        LoadAnim(stream, t);
+        EXPECT_EQ(t.Anim.FPS, c.fps) << c.text;
+        EXPECT_EQ(t.Anim.Frames, c.frames) << c.text;
+        EXPECT_EQ(t.Anim.W, c.w) << c.text;
+        EXPECT_EQ(t.Anim.H, c.h) << c.text;
+    }
+}
+
 TEST_F(TextureTest, TheManagerSharesFilesAndFreesTheirTextures) {
     CustomTextureLoader = nullptr;
     SetTestFile("\\interface\\ui\\panel.png", Png(2, 2, std::vector<uint8_t>(16, 255)));

@@ -43,6 +43,13 @@ TEST_F(RulesTest, GameConstantsDefaultsAndOverrides) {
 
     EXPECT_EQ(ErrorOf("GAME MaxSpeed 3", "game"),
               "Unexpected identifier maxspeed in GAME (at line 2)");
+    // A real that is no finite number is an error naming the file and the line.
+    for (const std::string word : {"nan", "inf", "-infinity", "NAN"}) {
+        const std::string error = ErrorOf("GAME\nrecycleratio " + word + " END_OF_GAME", "game");
+        EXPECT_EQ(error.rfind("Value " + word + " is not a finite number in ", 0), 0u) << error;
+        EXPECT_NE(error.find("game"), std::string::npos) << error;
+        EXPECT_TRUE(error.ends_with(" (at line 3)")) << error;
+    }
 }
 
 } // namespace

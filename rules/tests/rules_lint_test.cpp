@@ -135,5 +135,20 @@ TEST_F(RulesLint, EveryShippedRulesFileIsOneTheLoaderReads) {
     EXPECT_EQ(common, 24) << "every file of the list exists in the common folder";
 }
 
+// The save-game picture templates the screenshots fill: 16-bit TGA images whose pixels the file
+// holds in full.
+TEST_F(RulesLint, TheSaveTemplatesAreWholeSixteenBitPictures) {
+    for (const char* name : {"Interface\\SaveTemplate.tga", "Interface\\SaveTemplate1024.tga"}) {
+        int32_t size = 0;
+        const auto bytes = GamePakGetMemAndReadFile_RS(name, size);
+        ASSERT_TRUE(bytes) << name;
+        ASSERT_GE(bytes->size(), 18u) << name;
+        const size_t w = (*bytes)[12] | (*bytes)[13] << 8, h = (*bytes)[14] | (*bytes)[15] << 8;
+        EXPECT_EQ((*bytes)[16], 16) << name;
+        EXPECT_GT(w * h, 0u) << name;
+        EXPECT_EQ(bytes->size(), 18 + 2 * w * h) << name;
+    }
+}
+
 } // namespace
 } // namespace kelm

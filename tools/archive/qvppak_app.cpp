@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <thread>
 
 #ifndef KELM_VERSION
@@ -140,7 +142,9 @@ void Usage(TConsole& con) {
     con.WriteAt("when set QVP Pak will close when finished without waiting ", 5, kGrey, 11);
     con.WriteAt("for keyboard input", 5, kGrey, 12);
     con.WriteAt("-extract", 3, kGrey, 14);
-    con.WriteAt("unpacks the QVP file into a folder of its name beside it", 5, kGrey, 15);
+    con.WriteAt("unpacks the QVP file into a folder of its name beside it; files already", 5, kGrey,
+                15);
+    con.WriteAt("there are replaced only with -replace, and each one is named", 5, kGrey, 16);
     // What a user on this system types, and what the packer does to the files.
     con.WriteAt("Example: qvppak -filename ~/mymod.qvp -make ~/mymod/ -nowait", 1, kGrey, 17);
     con.WriteAt("Only files are stored: no empty folders, no permission bits.", 1, kGrey, 18);
@@ -205,12 +209,24 @@ int Extract(TConsole& con, const QvppakOptions& o, std::string& message) {
     con.ClearRow(0);
     con.WriteAt(title, 0, kGrey, 0);
     con.Flush(false);
-    std::vector<std::string> problems;
+    std::vector<std::string> problems, replaced;
     auto lastDraw = std::chrono::steady_clock::now() - std::chrono::seconds(2);
     int written = 0;
     try {
+        // The folder beside the archive is most often the one it was packed from: its files are
+        // replaced only when asked, since what comes back may differ (sounds come back as ADPCM).
+        if (!o.ReplaceFiles) {
+            const std::vector<std::string> present = QvpEntriesPresentIn(o.ArchiveName, folder);
+            if (!present.empty()) {
+                message = folder + " already holds " + std::to_string(present.size()) +
+                          " of the archive's files (such as " + present.front() +
+                          "); give -replace to extract over them";
+                return 2;
+            }
+        }
         written = ExtractQvpArchive(
-            o.ArchiveName, folder, problems, [&](int done, int total, const std::string& name) {
+            o.ArchiveName, folder, problems,
+            [&](int done, int total, const std::string& name) {
                 const auto now = std::chrono::steady_clock::now();
                 if (con.GetMode() != TConsole::Mode::Terminal && done != total &&
                     now - lastDraw < std::chrono::seconds(1))
@@ -222,7 +238,8 @@ int Extract(TConsole& con, const QvppakOptions& o, std::string& message) {
                             kGrey, 3);
                 con.WriteAt(name, 0, kGrey, 4);
                 con.Flush(false);
-            });
+            },
+            &replaced);
     } catch (const Exception& e) {
         message = e.Message();
         return 2;
@@ -230,12 +247,18 @@ int Extract(TConsole& con, const QvppakOptions& o, std::string& message) {
     con.ClearRow(4);
     con.WriteAt("Extracted " + std::to_string(written) + " files to " + folder, 0, kGrey, 4);
     int row = 6;
-    for (const std::string& p : problems)
+    for (const std::string& r : replaced) {
+        con.WriteAt("Replaced " + r, 0, kGrey, row++);
+        message += (message.empty() ? "" : "\n") + ("Replaced " + r);
+    }
+    for (const std::string& p : problems) {
         con.WriteAt(p, 0, kGrey, row++);
+        message += (message.empty() ? "" : "\n") + p;
+    }
     con.Flush(false);
     if (o.WaitForKey) WaitForKey(con);
     if (!problems.empty()) {
-        message = std::to_string(problems.size()) + " entries were not extracted";
+        message += "\n" + std::to_string(problems.size()) + " entries were not extracted";
         return 2;
     }
     return 0;
@@ -264,6 +287,7 @@ constexpr QvppakWord kQvppakWords[] = {
     {"-extract", nullptr,
      [](QvppakOptions& o, const std::string&) { o.Mode = QvppakMode::Extract; }},
     {"-nowait", nullptr, [](QvppakOptions& o, const std::string&) { o.WaitForKey = false; }},
+    {"-replace", nullptr, [](QvppakOptions& o, const std::string&) { o.ReplaceFiles = true; }},
 };
 
 const QvppakWord* FindWord(const std::string& arg) {
@@ -308,23 +332,72 @@ std::string ExtractFolderFor(const std::string& archive) {
     return p.replace_extension().string();
 }
 
+namespace {
+
+std::unique_ptr<TQVP> OpenForExtraction(const std::string& archive) {
+    auto qvp = std::make_unique<TQVP>();
+    if (!qvp->OpenArchive(archive)) throw EQVPException("Cannot open file " + archive);
+    if (qvp->Vers != PakVersion) throw EQVPException("Invalid QVP Version");
+    if (qvp->Zero != 0 || !qvp->DirectoryRead) throw EQVPException("Invalid QVP Header");
+    return qvp;
+}
+
+bool SafeEntryName(const std::string& name) {
+    return !name.empty() && platform::IsContainedRelativeName(name) &&
+           !platform::IsPathSeparator(name.front());
+}
+
+// Why a folder cannot be made: a part of its path that is a file, else what the system says.
+std::string WhyNoFolder(const std::string& folder) {
+    for (fs::path p(folder); !p.empty() && p != p.parent_path(); p = p.parent_path()) {
+        std::error_code ec;
+        if (fs::exists(p, ec) && !fs::is_directory(p, ec))
+            return p.string() + " is a file, not a folder";
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return ec ? ec.message() : std::string("unknown reason");
+}
+
+} // namespace
+
+std::vector<std::string> QvpEntriesPresentIn(const std::string& archive,
+                                             const std::string& folder) {
+    const auto qvp = OpenForExtraction(archive);
+    std::vector<std::string> present;
+    for (const TPakItem& item : qvp->Items) {
+        if (!SafeEntryName(item.FileName)) continue;
+        const std::string path = folder + "/" + platform::ToNativeSeparators(item.FileName);
+        std::error_code ec;
+        if (fs::exists(path, ec)) present.push_back(path);
+    }
+    return present;
+}
+
 int ExtractQvpArchive(const std::string& archive, const std::string& folder,
                       std::vector<std::string>& problems,
-                      const std::function<void(int, int, const std::string&)>& onEntry) {
-    TQVP qvp;
-    if (!qvp.OpenArchive(archive)) throw EQVPException("Cannot open file " + archive);
-    if (qvp.Vers != PakVersion) throw EQVPException("Invalid QVP Version");
-    if (qvp.Zero != 0 || !qvp.DirectoryRead) throw EQVPException("Invalid QVP Header");
+                      const std::function<void(int, int, const std::string&)>& onEntry,
+                      std::vector<std::string>* replaced) {
+    const auto opened = OpenForExtraction(archive);
+    TQVP& qvp = *opened;
     const std::string base = folder + "/";
     int written = 0;
     const int total = int(qvp.Items.size());
+    // The game finds names whatever their letter case: entries whose names differ only in case
+    // are one file to it, and only the first is extracted.
+    std::map<std::string, std::string> extracted;
     for (size_t i = 0; i < qvp.Items.size(); ++i) {
         TPakItem item = qvp.Items[i];
         const std::string& name = item.FileName;
         if (onEntry) onEntry(int(i), total, name);
-        if (name.empty() || !platform::IsContainedRelativeName(name) ||
-            platform::IsPathSeparator(name.front())) {
+        if (!SafeEntryName(name)) {
             problems.push_back("Skipped unsafe entry name: " + name);
+            continue;
+        }
+        const std::string folded = AsciiLower(platform::ToNativeSeparators(name));
+        if (auto first = extracted.find(folded); first != extracted.end()) {
+            problems.push_back("Skipped entry " + name + ": the archive holds " + first->second +
+                               " before it, which the game reads as the same file");
             continue;
         }
         try {
@@ -333,7 +406,9 @@ int ExtractQvpArchive(const std::string& archive, const std::string& folder,
             const std::string path = base + platform::ToNativeSeparators(name);
             const std::string parent = fs::path(path).parent_path().string();
             if (!platform::CreateDirectories(parent))
-                throw EQVPException("Cannot create folder " + parent + ": " + std::strerror(errno));
+                throw EQVPException("Cannot create folder " + parent + ": " + WhyNoFolder(parent));
+            std::error_code ec;
+            const bool existed = fs::exists(path, ec);
             try {
                 platform::AtomicFile out(path);
                 SetPendingTemp(out.TempPath());
@@ -343,6 +418,8 @@ int ExtractQvpArchive(const std::string& archive, const std::string& folder,
             } catch (const platform::FileWriteError& e) {
                 throw EQVPException("Cannot write file " + path + ": " + e.Reason());
             }
+            if (existed && replaced) replaced->push_back(path);
+            extracted.emplace(folded, name);
             ++written;
         } catch (const Exception& e) {
             problems.push_back(e.Message());

@@ -18,6 +18,8 @@ struct QvppakOptions {
     std::string SourceFolder;
     QvppakMode Mode = QvppakMode::Report;
     bool WaitForKey = true;
+    // -replace: extraction may replace files already in its folder (each is named).
+    bool ReplaceFiles = false;
     // What the command line lacks (a value missing, or a switch where a value belongs); the run
     // then ends with this message and exit code 2.
     std::string Error;
@@ -36,10 +38,16 @@ int RunQvppak(TConsole& con, const QvppakOptions& options, std::string& message)
 
 // Extracts every entry of `archive` into `folder` (created when missing). Names that are absolute
 // or climb out with ".." are skipped and listed in `problems`, as are entries that cannot be
-// decoded; returns the number of files written. `onEntry` (done, total, name) reports progress.
+// decoded or written (with the reason) and entries whose name differs from an earlier one only in
+// letter case (the game reads them as one file); returns the number of files written. `onEntry`
+// (done, total, name) reports progress; `replaced`, when given, receives the path of every file
+// that was there before and was replaced.
 int ExtractQvpArchive(const std::string& archive, const std::string& folder,
                       std::vector<std::string>& problems,
-                      const std::function<void(int, int, const std::string&)>& onEntry = {});
+                      const std::function<void(int, int, const std::string&)>& onEntry = {},
+                      std::vector<std::string>* replaced = nullptr);
+// The paths in `folder` that extracting `archive` would replace.
+std::vector<std::string> QvpEntriesPresentIn(const std::string& archive, const std::string& folder);
 
 // The folder an archive is extracted into: its path without the extension ("_extracted"
 // appended when it has none).

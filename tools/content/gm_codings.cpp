@@ -5,10 +5,14 @@
 #include "tools/content/qv_palette.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kelm::content {
 
 uint8_t AlphaOfLevel(int level) {
+    // Level 0 is a pixel coded but not seen (what alpha 1 to 27 packs to); the least alpha that
+    // still packs to it keeps it through a read and a write, where 252 would turn it black.
+    if (level == 0) return 1;
     return uint8_t((level * 32 - 4) & 0xFF);
 }
 
@@ -37,6 +41,26 @@ uint16_t ScaleHicolor(uint16_t c, int level) {
         return c;
     }
 }
+
+namespace {
+
+// The channel value (8 bits) read from a stored A colour: the unfaded value when writing it back
+// scales to the stored channel again, else the nearest value that does, so that a read and a
+// write leave every colour as it was. The channel lies at `shift` with `bits` bits.
+uint8_t ChannelPacking(uint8_t unfaded, uint16_t stored, int level, int shift, int bits) {
+    const int mask = (1 << bits) - 1, drop = 8 - bits;
+    const int want = (stored >> shift) & mask;
+    auto share = [&](int v) { return (ScaleHicolor(uint16_t(v << shift), level) >> shift) & mask; };
+    const int packed = unfaded >> drop;
+    if (share(packed) == want) return unfaded;
+    int best = -1;
+    for (int v = 0; v <= mask; ++v)
+        if (share(v) == want && (best < 0 || std::abs(v - packed) < std::abs(best - packed)))
+            best = v;
+    return best < 0 ? unfaded : uint8_t(best << drop);
+}
+
+} // namespace
 
 void UnpackX(const uint8_t* src, size_t size, uint8_t* pixels, size_t total) {
     size_t i = 0, p = 0;
@@ -99,6 +123,10 @@ void UnpackA(const uint8_t* src, size_t size, uint8_t* rgb, uint8_t* alpha, size
             uint8_t r, g, bl;
             w5652rgb(c, r, g, bl);
             unfadergba(r, g, bl, a);
+            const int level = b & 0x0F;
+            r = ChannelPacking(r, c, level, 11, 5);
+            g = ChannelPacking(g, c, level, 5, 6);
+            bl = ChannelPacking(bl, c, level, 0, 5);
             rgb[p * 3] = bl;
             rgb[p * 3 + 1] = g;
             rgb[p * 3 + 2] = r;

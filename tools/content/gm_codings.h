@@ -20,7 +20,8 @@
 
 namespace kelm::content {
 
-// Alpha of a stored level: (level x 32 - 4) mod 256, so level 0 reads as 252.
+// Alpha of a stored level: (level x 32 - 4) mod 256; level 0 (coded but unseen) reads as 1, which
+// packs to level 0 again.
 uint8_t AlphaOfLevel(int level);
 // A 5-6-5 colour scaled by level / 8 with each channel kept apart.
 uint16_t ScaleHicolor(uint16_t c, int level);
@@ -29,7 +30,8 @@ void UnpackX(const uint8_t* src, size_t size, uint8_t* pixels, size_t total);
 void UnpackZ(const uint8_t* src, size_t size, uint32_t height, uint8_t* pixels, uint8_t* depth,
              size_t total);
 void UnpackS(const uint8_t* src, size_t size, uint8_t* pixels, size_t total);
-// rgb: 3 bytes per pixel (blue, green, red), stored un-pre-multiplied.
+// rgb: 3 bytes per pixel (blue, green, red), stored un-pre-multiplied; each channel is the one
+// nearest the unfaded colour that packs back to the stored colour.
 void UnpackA(const uint8_t* src, size_t size, uint8_t* rgb, uint8_t* alpha, size_t total);
 void UnpackE(const uint8_t* src, size_t size, uint8_t* rgb, uint8_t* alpha, size_t total);
 

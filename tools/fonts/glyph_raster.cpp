@@ -5,13 +5,29 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 namespace kelm::tools {
 
+int ParsePixelSize(const std::string& word) {
+    int size = 0;
+    const auto end = word.data() + word.size();
+    const auto r = std::from_chars(word.data(), end, size);
+    const std::string range = std::to_string(MinPixelSize) + " to " + std::to_string(MaxPixelSize);
+    if (word.empty() || r.ec != std::errc() || r.ptr != end)
+        throw std::invalid_argument("the pixel size must be a whole number from " + range +
+                                    ", not \"" + word + "\"");
+    if (size < MinPixelSize || size > MaxPixelSize)
+        throw std::invalid_argument("the pixel size must be from " + range + ", not " + word);
+    return size;
+}
+
 std::vector<TGlyphImage> RenderGlyphs(const std::string& fontFile, int pixelSize,
                                       const std::vector<uint16_t>& characters) {
+    if (pixelSize < MinPixelSize || pixelSize > MaxPixelSize)
+        throw std::invalid_argument("pixel size " + std::to_string(pixelSize) + " out of range");
     FT_Library library;
     if (FT_Init_FreeType(&library)) throw std::runtime_error("FreeType cannot start");
     FT_Face face;
@@ -56,6 +72,8 @@ TDFFImage BuildDistanceField(const std::vector<TGlyphImage>& glyphs, uint32_t pa
         maxW = std::max(maxW, g.w);
         maxH = std::max(maxH, g.h);
     }
+    if (uint64_t(maxW) + 2ull * padding > 512 || uint64_t(maxH) + 2ull * padding > 512)
+        throw std::invalid_argument("a glyph with its margin is larger than a 512 x 512 page");
     const int pad = static_cast<int>(padding);
     font.maxW = static_cast<uint16_t>(maxW + 2 * pad);
     font.maxH = static_cast<uint16_t>(maxH + 2 * pad);

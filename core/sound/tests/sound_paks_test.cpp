@@ -23,9 +23,10 @@ std::string WavText(int bytes, int16_t value) {
 
 struct Ended {
     int code;
+    std::string message;
 };
-void ThrowingHook(int code, const std::string&) {
-    throw Ended{code};
+void ThrowingHook(int code, const std::string& message) {
+    throw Ended{code, message};
 }
 
 class SoundPaksTest : public test::SoundTest {
@@ -61,6 +62,19 @@ protected:
 
     platform::ProcessEndHook previousEnd_ = nullptr;
 };
+
+// A missing sound archive ends the start as a missing base archive does: a fatal error naming
+// the file, not a crash.
+TEST_F(SoundPaksTest, AMissingData2IsAFatalErrorNamingTheFile) {
+    try {
+        PSndSysInit();
+        ADD_FAILURE() << "the start went on without Data2";
+    } catch (const Ended& e) {
+        EXPECT_EQ(e.code, platform::kExitFatal);
+        EXPECT_NE(e.message.find("Data2"), std::string::npos) << e.message;
+        EXPECT_NE(e.message.find("not found"), std::string::npos) << e.message;
+    }
+}
 
 TEST_F(SoundPaksTest, TheStacksLinkData5EveryLanguageAndTheOfficialPatchesInOrder) {
     Pack("Data2", {{"Effects\\a.wav", WavText(400, 1)}, {"Dialogs\\d.wav", WavText(400, 1)}});
@@ -136,15 +150,6 @@ TEST_F(SoundPaksTest, AModsSoundsComeFromModQvpThenSoundQvpThenItsSoundFolder) {
     ReplaceModSoundPaks();
     EXPECT_EQ(FirstSample("Effects\\a.wav"), 43);
     EXPECT_EQ(SoundPak_Dir2->PakThreadID, owner);
-}
-
-TEST_F(SoundPaksTest, AMissingSoundArchiveIsTheArchiveLayersFatalError) {
-    try {
-        PSndSysInit();
-        FAIL();
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("File not found: "), std::string::npos) << e.what();
-    }
 }
 
 TEST_F(SoundPaksTest, MakeSoundBuildsTheSoundArchiveAndEndsAsASuccess) {

@@ -161,9 +161,22 @@ TEST_F(CommandLine, ValuesAndSkips) {
 
 TEST_F(CommandLine, BadValuesEndTheStartUpWithNoBoxButTheReasonOnStandardError) {
     const std::vector<std::vector<std::string>> bad = {
-        {"CUSTOMRES", "800"},    {"CUSTOMRES", "wide", "600"}, {"CUSTOMRES", "800", "6OO"},
-        {"MULTISAMPLE", "four"}, {"MULTISAMPLE", "256"},       {"MULTISAMPLE", "-1"},
+        {"CUSTOMRES", "800"},
+        {"CUSTOMRES", "wide", "600"},
+        {"CUSTOMRES", "800", "6OO"},
+        {"MULTISAMPLE", "four"},
+        {"MULTISAMPLE", "256"},
+        {"MULTISAMPLE", "-1"},
         {"MULTISAMPLE"},
+        // Sizes no screen has: the game would run with no picture and no word.
+        {"CUSTOMRES", "-1", "-1"},
+        {"CUSTOMRES", "0", "0"},
+        {"CUSTOMRES", "100000", "100000"},
+        {"CUSTOMRES", "639", "480"},
+        {"CUSTOMRES", "16385", "600"},
+        // A join with no address to join.
+        {"/J", "x"},
+        {"/J"},
     };
     for (const auto& words : bad) {
         testing::internal::CaptureStderr();
@@ -186,6 +199,25 @@ TEST_F(CommandLine, BadValuesEndTheStartUpWithNoBoxButTheReasonOnStandardError) 
     EXPECT_THROW(Second({"MULTISAMPLE", "300"}), Ended);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Bad start-up value: MULTISAMPLE needs a whole number from 0 to 255, not \"300\"\n");
+}
+
+TEST_F(CommandLine, ScreenSizesOutsideTheRangeEndTheStartUp) {
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(Second({"CUSTOMRES", "100000", "100000"}), Ended);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Bad start-up value: CUSTOMRES needs a width and a height from 640 x 480 to 16384 x "
+              "16384, not 100000 x 100000\n");
+    Second({"CUSTOMRES", "16384", "480"});
+    EXPECT_EQ(width, 16384);
+    // The same bound for the settings' resolution.
+    QVResolution = "65536x65536";
+    int32_t w = 0, h = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(ExtractQVResolution(w, h), Ended);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Bad start-up value: Resolution=65536x65536 in the settings needs a size from 640 x "
+              "480 to 16384 x 16384\n");
+    QVResolution.clear();
 }
 
 TEST_F(CommandLine, MaskExceptionsMasksAllSix) {

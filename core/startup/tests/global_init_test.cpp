@@ -21,12 +21,14 @@
 #include "core/text/string_list.h"
 #include "core/text/wide_string.h"
 #include "platform/dialog.h"
+#include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <unistd.h>
@@ -211,27 +213,14 @@ TEST_F(GlobalInitTest, AModFolderWithoutArchiveIsReadAsLooseFiles) {
     EXPECT_EQ(Read("gameinit\\a.txt"), "loose");
 }
 
-TEST_F(GlobalInitTest, NoModWhenTheWordIsLastOrTheNameLeavesTheGameFolder) {
+TEST_F(GlobalInitTest, NoModWhenTheWordIsLast) {
     MakeBase();
-    WriteFile("mods/x.ini", "[Main]\nMod=X\n");
-    for (const auto& params :
-         std::vector<std::vector<std::string>>{{"kelmfull", "mod"},
-                                               {"kelmfull", "mod", "../game/mods/x"},
-                                               {"kelmfull", "mod", "..\\..\\x"},
-                                               {"kelmfull", "mod", "/etc"}}) {
-        SetParams(params);
-        testing::internal::CaptureStderr();
-        SetModDir();
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(UseMod) << params.back();
-        EXPECT_EQ(ModDir, "") << params.back();
-        // A refused name is said on standard error, not only in a log that may not be written.
-        if (params.size() == 3)
-            EXPECT_EQ(said,
-                      "Mod refused (its name leaves the game folder): " + params.back() + "\n");
-        else
-            EXPECT_EQ(said, "");
-    }
+    SetParams(std::vector<std::string>{"kelmfull", "mod"});
+    testing::internal::CaptureStderr();
+    SetModDir();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(UseMod);
+    EXPECT_EQ(ModDir, "");
 }
 
 TEST_F(GlobalInitTest, ListsComeFromTheStacksAndEmptyFilesGiveNoList) {
@@ -384,6 +373,31 @@ TEST_F(GlobalInitDeathTest, AMissingBaseArchiveIsFatalAlsoInStrictMode) {
         testing::ExitedWithCode(2), "File not found: .*Data1\\.QVP");
 }
 
+// A mod that cannot be had ends the start with code 2 and the reason on standard error: a name
+// leaving the game folder, a name too long for a folder, a mod without its folder.
+TEST_F(GlobalInitDeathTest, ARefusedModEndsTheStartWithTheReason) {
+    MakeBase();
+    WriteFile("mods/x.ini", "[Main]\nMod=X\n");
+    struct Case {
+        std::string name, why;
+    };
+    const Case cases[] = {
+        {"../game/mods/x", "its name leaves the game folder"},
+        {"..\\..\\x", "its name leaves the game folder"},
+        {"/etc", "its name leaves the game folder"},
+        {std::string(300, 'm'), "its name is longer than 64 characters"},
+        {"Missing", "there is no folder mods/Missing in the game folder"},
+        {"x", "there is no folder mods/x in the game folder"},
+    };
+    for (const Case& c : cases) {
+        SetParams(std::vector<std::string>{"kelmfull", "mod", c.name});
+        EXPECT_EXIT(SetModDir(), testing::ExitedWithCode(2),
+                    testing::HasSubstr("Bad start-up value: Mod refused (" + c.why + ")"))
+            << c.name;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(game_) / "UserProfiles" / "Missing"));
+}
+
 TEST_F(GlobalInitDeathTest, AMissingBaseArchiveIsFatal) {
     MakeArchive("Data3", {{"male1.txt", "x"}});
     EXPECT_EXIT(GlobalInitialization(), testing::ExitedWithCode(2),
@@ -413,7 +427,7 @@ TEST_F(GlobalInitDeathTest, AMissingData5AsksAndCancelEndsTheProgram) {
             platform::ScopedDialogScript boxes({platform::IDCANCEL});
             GlobalInitialization();
         },
-        testing::ExitedWithCode(1), "");
+        testing::ExitedWithCode(platform::kExitFatal), "Archive not found: data5");
 }
 
 } // namespace

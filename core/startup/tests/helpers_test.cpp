@@ -50,8 +50,16 @@ TEST(ForcedLanguage, LanguageDatTable) {
         const char* lang;
     };
     const Case cases[] = {
-        {" ger ", "GER"}, {"cze\r\n", "CZE"}, {"\tJap\t", "JAP"},
-        {"ge", ""},       {"engl", ""},       {"", ""},
+        {" ger ", "GER"},
+        {"cze\r\n", "CZE"},
+        {"\tJap\t", "JAP"},
+        {"ge", ""},
+        {"engl", ""},
+        {"", ""},
+        // Only letters make a code.
+        {"../", ""},
+        {"g3r", ""},
+        {"e n", ""},
     };
     for (const Case& c : cases) {
         std::ofstream(dir / "language.dat", std::ios::binary) << c.content;
@@ -59,6 +67,13 @@ TEST(ForcedLanguage, LanguageDatTable) {
         LoadForcedInstLang(dir.string());
         EXPECT_EQ(DefaultInstLang, c.lang) << c.content;
     }
+    // A large file is not read whole, and is no language code.
+    {
+        std::ofstream big(dir / "language.dat", std::ios::binary);
+        big << "ger" << std::string(1 << 20, ' ');
+    }
+    LoadForcedInstLang(dir.string());
+    EXPECT_EQ(DefaultInstLang, "");
     fs::remove(dir / "language.dat");
     DefaultInstLang = "OLD";
     LoadForcedInstLang(dir.string());

@@ -11,7 +11,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$game"/. "$work"/
 # Sanitized builds: leaks inside system libraries (the OpenGL driver, D-Bus) are not ours.
-export LSAN_OPTIONS=suppressions=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
+# Quoted for the sanitizers, which split their options at blanks.
+supp=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
+export LSAN_OPTIONS="suppressions=\"$supp\""
 export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
 unset SDL_VIDEODRIVER

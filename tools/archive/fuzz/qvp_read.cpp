@@ -1,13 +1,14 @@
 // Archives from outside through the packer's reader: trailer, footer and directory are checked
 // against the real size of the file, and every entry it accepts can be read.
+#include "tools/archive/fuzz/fuzz_temp.h"
 #include "tools/archive/qvp.h"
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/kelm_fuzz_qvp_" + std::to_string(getpid()) + ".qvp";
+    if (kelm::fuzz::RunFolder().Path().empty()) return 0;
+    static const std::string path = kelm::fuzz::RunFolder().Path() + "/archive.qvp";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data, 1, size, f);

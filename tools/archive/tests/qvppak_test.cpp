@@ -237,7 +237,7 @@ TEST_F(QvppakFiles, ExtractionNeverWritesOutsideItsFolder) {
                                       "/tmp/abs.txt", "\\rooted.txt", "good.txt"});
     Qvppak extract({"-filename", p.string(), "-extract", "-nowait"});
     EXPECT_EQ(extract.code, 2);
-    EXPECT_EQ(extract.message, "4 entries were not extracted");
+    EXPECT_TRUE(extract.message.ends_with("\n4 entries were not extracted")) << extract.message;
     EXPECT_TRUE(extract.Shows("Skipped unsafe entry name: ..\\escape.txt"));
     EXPECT_TRUE(fs::exists(sub / "hand" / "ok" / "fine.txt"));
     EXPECT_TRUE(fs::exists(sub / "hand" / "good.txt"));
@@ -248,6 +248,49 @@ TEST_F(QvppakFiles, ExtractionNeverWritesOutsideItsFolder) {
     for (const auto& e : fs::recursive_directory_iterator(root / "deep"))
         files += e.is_regular_file();
     EXPECT_EQ(files, 3u); // the archive and the two safe entries
+}
+
+// The folder beside the archive is usually the one it was packed from: extracting over its files
+// is refused unless asked, and then each replaced file is named.
+TEST_F(QvppakFiles, ExtractingOverExistingFilesNeedsReplaceAndNamesThem) {
+    Qvppak make({"-filename", archive.string(), "-make", src.string(), "-nowait"});
+    ASSERT_EQ(make.code, 0);
+    const fs::path dest = root / "out";
+    WriteText(dest / "maps" / "one.txt", "mine");
+    Qvppak refused({"-filename", archive.string(), "-extract", "-nowait"});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.message.find("already holds 1 of the archive's files"), std::string::npos)
+        << refused.message;
+    EXPECT_NE(refused.message.find("-replace"), std::string::npos);
+    EXPECT_EQ(ReadBytes(dest / "maps" / "one.txt"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_FALSE(fs::exists(dest / "maps" / "two.bin"));
+
+    Qvppak replaced({"-filename", archive.string(), "-extract", "-replace", "-nowait"});
+    EXPECT_EQ(replaced.code, 0) << replaced.message;
+    const std::string path = (dest / "maps" / "one.txt").string();
+    EXPECT_EQ(replaced.message, "Replaced " + path);
+    EXPECT_EQ(ReadBytes(dest / "maps" / "one.txt"), ReadBytes(src / "maps" / "one.txt"));
+}
+
+// Names the game reads as one file are extracted once, the others reported; a folder that cannot
+// be made says why.
+TEST_F(QvppakFiles, ClashingNamesAreReportedWithTheRealReason) {
+    const fs::path p = HandMade(root, {"same.txt", "SAME.TXT", "same.txt", "dir", "dir\\file.txt"});
+    std::vector<std::string> problems;
+    const int written = ExtractQvpArchive(p.string(), (root / "x").string(), problems);
+    EXPECT_EQ(written, 2);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0],
+              "Skipped entry SAME.TXT: the archive holds same.txt before it, which the "
+              "game reads as the same file");
+    EXPECT_EQ(problems[1],
+              "Skipped entry same.txt: the archive holds same.txt before it, which the "
+              "game reads as the same file");
+    EXPECT_EQ(problems[2], "Cannot create folder " + (root / "x" / "dir").string() + ": " +
+                               (root / "x" / "dir").string() + " is a file, not a folder");
+    EXPECT_EQ(ReadBytes(root / "x" / "same.txt"),
+              (std::vector<uint8_t>{'s', 'a', 'm', 'e', '.', 't', 'x', 't'}));
+    EXPECT_FALSE(fs::exists(root / "x" / "SAME.TXT"));
 }
 
 } // namespace

@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> out = gm.SaveToBytes();
     TGM_File again(GM_Type_Z);
     again.LoadFromBytes(out.data(), out.size());
-    if (again.SaveToBytes() != out && gm.GM_Type() != GM_Type_A) __builtin_trap();
+    if (again.SaveToBytes() != out) __builtin_trap();
     return 0;
 }

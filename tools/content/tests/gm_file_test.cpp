@@ -79,7 +79,7 @@ TEST(GMCodings, AlphaLevelsAndTransparentRuns) {
     EXPECT_EQ(ma[127], 0);
     EXPECT_EQ(ma[128], 252);
     for (int level = 0; level <= 8; ++level)
-        EXPECT_EQ(AlphaOfLevel(level), level == 0 ? 252 : level * 32 - 4);
+        EXPECT_EQ(AlphaOfLevel(level), level == 0 ? 1 : level * 32 - 4);
     EXPECT_EQ(ScaleHicolor(0xFFFF, 4), 0x7BEF);
     EXPECT_EQ(ScaleHicolor(0xFFFF, 7), 0xFFFF - 0x18E3);
 }
@@ -165,6 +165,35 @@ TEST(GMFile, EveryTypeRoundTripsByteForByte) {
         }
         EXPECT_EQ(back.SaveToBytes(), first);
     }
+}
+
+// An A set of every alpha and many colours: the first write quantizes, and from then on a read
+// and a write change nothing; a faint pixel stays faint.
+TEST(GMFile, AlphaSetsRoundTripWithPartialAlpha) {
+    const uint16_t w = 256, h = 16;
+    Bytes rgb, alpha;
+    for (uint32_t p = 0; p < uint32_t(w) * h; ++p) {
+        alpha.push_back(uint8_t(p % 256));
+        const uint32_t c = (p * 2654435761u) >> 8;
+        rgb.push_back(uint8_t(c));
+        rgb.push_back(uint8_t(c >> 8));
+        rgb.push_back(uint8_t(c >> 16));
+    }
+    TGM_File gm = OneFrame(GM_Type_A, w, h, rgb, alpha);
+    const Bytes first = gm.SaveToBytes();
+    TGM_File back(GM_Type_X);
+    back.LoadFromBytes(first.data(), first.size());
+    const TGM_Frame& f = *back.Frame(0);
+    for (size_t p = 0; p < f.Alpha.size(); ++p)
+        if (alpha[p] > 0 && alpha[p] < 28) {
+            ASSERT_LT(f.Alpha[p], 28) << "a faint pixel does not turn opaque (pixel " << p << ")";
+            ASSERT_GT(f.Alpha[p], 0) << "nor vanish from the file";
+        }
+    EXPECT_EQ(back.SaveToBytes(), first);
+    TGM_File again(GM_Type_X);
+    again.LoadFromBytes(first.data(), first.size());
+    EXPECT_EQ(again.Frame(0)->RGB, back.Frame(0)->RGB);
+    EXPECT_EQ(again.Frame(0)->Alpha, back.Frame(0)->Alpha);
 }
 
 TEST(GMFile, FilesRoundTripThroughDiskAndReplaceWhole) {
@@ -350,6 +379,38 @@ TEST(GMFile, DamagedFilesAreRefusedWithoutHugeAllocations) {
         {"negative size", withRecord({0, 0, 2, 0, 2, 0, 0, 0, 0, 0x80, 1, 2}),
          "picture 1 has a negative packed size"},
         {"forged rectangle", withRecord({0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0x7F, 0x7F}),
+         "picture 1 is larger than its packed pixels can fill"},
+        // Three bytes of the X coding fill at most 3 x 127 pixels.
+        {"rectangle past its runs", withRecord({0, 0, 0x81, 1, 1, 0, 3, 0, 0, 0, 0x7F, 0x7F, 0x7F}),
+         "picture 1 is larger than its packed pixels can fill"},
+        // E stores a byte per pixel.
+        {"E rectangle past its bytes",
+         [] {
+             Bytes f = Header('E', 1);
+             Bytes rec{0, 0, 4, 0, 1, 0, 3, 0, 0, 0, 1, 2, 3};
+             f.insert(f.end(), rec.begin(), rec.end());
+             return f;
+         }(),
+         "picture 1 is larger than its packed pixels can fill"},
+        // No picture beyond 8192 x 8192 pixels, however many bytes it brings.
+        {"picture beyond the largest",
+         [] {
+             Bytes f = Header('X', 1);
+             const uint32_t size = 600000;
+             Bytes rec{0,
+                       0,
+                       0x01,
+                       0x20,
+                       0x00,
+                       0x20,
+                       uint8_t(size),
+                       uint8_t(size >> 8),
+                       uint8_t(size >> 16),
+                       0};
+             f.insert(f.end(), rec.begin(), rec.end());
+             f.resize(f.size() + size, 0x7F);
+             return f;
+         }(),
          "picture 1 is larger than its packed pixels can fill"},
     };
     for (const Case& c : cases) {

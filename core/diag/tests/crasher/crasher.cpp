@@ -2,7 +2,8 @@
 // with how one of "null" (a write through a null pointer), "throw" (an exception nobody
 // catches), "raise" (the project's exception in strict mode), "abort", "watchdog" (a shutdown
 // that hangs until the watchdog ends it). It carries the address map and build stamp like the
-// game, so its report's stack lines name this file and its lines.
+// game, so its report's stack lines name this file and its lines; the tests find the line each
+// way must name by its "crash line" comment.
 #include "core/diag/crash_report.h"
 #include "core/diag/error_system.h"
 #include "core/diag/exception.h"
@@ -20,19 +21,19 @@ namespace {
 volatile int* volatile nowhere = nullptr;
 
 [[gnu::noinline]] void WriteThroughNull() {
-    *nowhere = 42;
+    *nowhere = 42; // crash line: null
 }
 
 [[gnu::noinline]] void ThrowUncaught() {
-    throw std::runtime_error("nobody catches this");
+    throw std::runtime_error("nobody catches this"); // crash line: throw
 }
 
 [[gnu::noinline]] void RaiseOurs() {
-    throw kelm::Exception("Crasher raised its own error");
+    throw kelm::Exception("Crasher raised its own error"); // crash line: raise
 }
 
 [[gnu::noinline]] void Abort() {
-    std::abort();
+    std::abort(); // crash line: abort
 }
 
 [[gnu::noinline]] void HangInShutdown() {

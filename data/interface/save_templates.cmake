@@ -1,0 +1,20 @@
+# The save-game picture templates of the demo data (in the base archive as
+# "Interface\SaveTemplate.tga", the saved game's thumbnail, and "Interface\SaveTemplate1024.tga",
+# the Ctrl+F12 screenshot): black 16-bit TGA images the screenshots fill. KELM_SAVE_TEMPLATES
+# lists archive path and built file in pairs for kelm_pack_archive.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(KELM_SAVE_TEMPLATES)
+foreach(spec "SaveTemplate;256;192" "SaveTemplate1024;1024;768")
+  list(GET spec 0 name)
+  list(GET spec 1 width)
+  list(GET spec 2 height)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/interface/${name}.tga)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/interface
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_save_template.py ${width} ${height} ${out}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_save_template.py
+    COMMENT "Making the save template ${name}.tga"
+    VERBATIM)
+  list(APPEND KELM_SAVE_TEMPLATES Interface/${name}.tga ${out})
+endforeach()
