@@ -12,7 +12,7 @@
 #include "kgui/kgui_start.h"
 #include "lua/profile_script.h"
 #include "render/hires_timer.h"
-#include "render/lua_instance.h"
+#include "lua/lua_instance.h"
 #include "render/ogl.h"
 
 #include <epoxy/gl.h>

@@ -10,7 +10,7 @@
 #include "front/msg_loop.h"
 #include "front/startup_steps.h"
 #include "platform/tests/support/temp_folder.h"
-#include "render/lua_instance.h"
+#include "lua/lua_instance.h"
 #include "render/ogl.h"
 
 #include <SDL.h>

@@ -8,7 +8,7 @@
 #include "lua/profile_script.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
-#include "render/lua_instance.h"
+#include "lua/lua_instance.h"
 
 #include <filesystem>
 #include <fstream>

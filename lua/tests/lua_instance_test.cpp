@@ -3,7 +3,7 @@
 #include "core/startup/game_folders.h"
 #include "core/text/lua_quote.h"
 #include "platform/tests/support/temp_folder.h"
-#include "render/lua_instance.h"
+#include "lua/lua_instance.h"
 
 #include <clocale>
 #include <filesystem>

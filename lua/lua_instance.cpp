@@ -1,5 +1,5 @@
 // The Lua 5.2 host; see lua_instance.h.
-#include "render/lua_instance.h"
+#include "lua/lua_instance.h"
 
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
