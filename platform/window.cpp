@@ -189,6 +189,13 @@ Point PrimaryScreenSize() {
     return {1024, 768};
 }
 
+uint32_t ModifierKeys() {
+    if (!DisplayAvailable()) return 0;
+    const SDL_Keymod mod = SDL_GetModState();
+    return ((mod & KMOD_SHIFT) ? 1u : 0u) | ((mod & KMOD_ALT) ? 2u : 0u) |
+           ((mod & KMOD_CTRL) ? 4u : 0u);
+}
+
 std::vector<Point> DisplayModes() {
     std::vector<Point> modes;
     if (DisplayAvailable()) {

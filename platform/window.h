@@ -136,6 +136,8 @@ uint32_t VirtualKeyFromSdl(int32_t sdlKey);
 // The same for a key event with its SDL modifier state: without Num Lock the keypad gives the
 // navigation keys.
 uint32_t VirtualKeyFromSdl(int32_t sdlKey, uint16_t sdlModifiers);
+// The modifier keys held now: bit 0 Shift, bit 1 Alt, bit 2 Ctrl (0 without a keyboard).
+uint32_t ModifierKeys();
 // Caps Lock's Windows key state: bit 0 toggled on, bit 7 held down (0 without a keyboard).
 uint8_t CapsLockKeyState();
 
