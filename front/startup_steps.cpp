@@ -12,6 +12,7 @@
 #include "front/front_end.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
+#include "front/menu_lua.h"
 #include "front/start_objects.h"
 #include "kgui/kgui_start.h"
 #include "lua/game_lua.h"
@@ -107,6 +108,7 @@ void FrontModuleInitialization() {
         KGUI_Do_Quit = true;
         return 0;
     });
+    BindMenuLuaFunctions();
     SetBPPEndProc = SetBPPEnd;
     BindFrontEndSteps(KelmInitSteps());
     InstallFrontStartHooks();
