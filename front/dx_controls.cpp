@@ -63,8 +63,8 @@ void RegisterFrontThreadErrors() {
     if (!registered(&WndProcException))
         slots.insert(slots.begin(), TThreadErrorSlot{"WndProc", "WndProc: ", &WndProcException});
     if (!registered(&ExtrnExceptionMasterServer))
-        RegisterThreadErrorSlot("MasterServer thread", "MasterServer thread error:  ",
-                                &ExtrnExceptionMasterServer);
+        RegisterThreadErrorSlot("MasterServer thread",
+                                "MasterServer thread error:  ", &ExtrnExceptionMasterServer);
 }
 
 void TDXControl::Attach(TDXControl* owner, int32_t left, int32_t top, int32_t width,
@@ -180,8 +180,8 @@ bool TDXControl::HandleKeyMsg(uint32_t message, uintptr_t wParam) {
     TDXEvent event;
     event.Typ = message == platform::WM_KEYDOWN || message == WM_SYSKEYDOWN
                     ? TDXEventType::evKeydown
-                    : message == platform::WM_CHAR ? TDXEventType::evCharDown
-                                                   : TDXEventType::evKeyUp;
+                : message == platform::WM_CHAR ? TDXEventType::evCharDown
+                                               : TDXEventType::evKeyUp;
     event.Klav = static_cast<uint32_t>(wParam);
     event.ShiftState = KeyShiftState();
     // A child may go away while it handles the message: the list is copied.
@@ -244,8 +244,8 @@ bool TDXControl::HandleMouseMsg(uint32_t message, uintptr_t wParam, intptr_t lPa
     if (MouseOwner && MouseOwner->FVisible && MouseOwner->Enabled) {
         if (this != Desktop.get()) return false;
         place(MouseOwner);
-        event.MouseInside =
-            event.X >= 0 && event.X < MouseOwner->Width && event.Y >= 0 && event.Y < MouseOwner->Height;
+        event.MouseInside = event.X >= 0 && event.X < MouseOwner->Width && event.Y >= 0 &&
+                            event.Y < MouseOwner->Height;
         MouseOwner->HandleEvent(event);
         return true;
     }

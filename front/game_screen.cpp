@@ -1,6 +1,7 @@
 // The game screen; see game_screen.h.
 #include "front/game_screen.h"
 
+#include "core/diag/debug_log.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/kelm_init.h"
 #include "front/main_window.h"
@@ -114,6 +115,7 @@ int32_t TGameScreen::TickSchedule() {
             if (FirstGameTick) {
                 if (HlavniOknoHW) HlavniOknoHW->ShowCursor(false);
                 FirstGameTick = false;
+                DebugLog(LOG_DX, "Game screen: first game tick");
             }
             const uint32_t akt_tick = GameLoopClock();
             if (static_cast<int32_t>(akt_tick - next_tick) < 0 || SynchroTicks || Timedemo) break;
@@ -141,8 +143,8 @@ void TGameScreen::Idle() {
         if (GameLoopHooks.LeaveGameHook) GameLoopHooks.LeaveGameHook();
         return;
     }
-    if (InMultiplayer() && !Enabled && end_of_mission != 0 && ActiveForm &&
-        ActiveForm->FVisible && ActiveForm->IsModal) {
+    if (InMultiplayer() && !Enabled && end_of_mission != 0 && ActiveForm && ActiveForm->FVisible &&
+        ActiveForm->IsModal) {
         ActiveForm->ModalResult = 486;
         return;
     }
@@ -180,8 +182,7 @@ void KGUI_SpeedChange() {
     static int32_t lastSent = -1;
     if (current_speed == lastSent) return;
     lastSent = current_speed;
-    if (LUAScript)
-        LUAScript->ToLua("FROMQV_SETSPEED(7," + std::to_string(current_speed) + ")");
+    if (LUAScript) LUAScript->ToLua("FROMQV_SETSPEED(7," + std::to_string(current_speed) + ")");
 }
 
 void TGameScreen::FormCommand(int32_t command) {
@@ -211,6 +212,7 @@ void StartGameScreen() {
     GameScreen->FirstDrawTick = true;
     next_tick = GameLoopClock();
     GameScreen->Show();
+    DebugLog(LOG_DX, "Game screen started");
 }
 
 } // namespace kelm

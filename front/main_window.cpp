@@ -147,10 +147,9 @@ void UpdateFPSText() {
     if (now == TimePoslClear) return;
     if (now - TimePoslClear > 2000) TimePoslClear = now;
     try {
-        FPSSTR = FrameCounterText(SystemTimer ? SystemTimer->GetFPS() : 0,
-                                  SystemTimer ? SystemTimer->GetAverageFPS() : 0,
-                                  FPSTimer ? FPSTimer->GetTicks() : 0,
-                                  GameTickHook ? GameTickHook() : 0);
+        FPSSTR = FrameCounterText(
+            SystemTimer ? SystemTimer->GetFPS() : 0, SystemTimer ? SystemTimer->GetAverageFPS() : 0,
+            FPSTimer ? FPSTimer->GetTicks() : 0, GameTickHook ? GameTickHook() : 0);
     } catch (...) {
         // The counter is a courtesy; a failure keeps the last text.
     }
@@ -237,7 +236,8 @@ bool UIDrawTick() {
         // Without a picture the clock still runs.
         SystemTimer->Refresh();
     }
-    if (!firstFrameLogged && KGUIDesktop.Exists && KGUIDesktop.Exists()) {
+    // The first frame after the GUI started and ran its start script: the menu's.
+    if (!firstFrameLogged && LUAScript && LUAScript->IsOpen()) {
         firstFrameLogged = true;
         const uint32_t ms = static_cast<uint32_t>(platform::GetTickCount64() - kProgramStart);
         DebugLog(LOG_TIMES, "First menu frame after " + std::to_string(ms) + " ms");

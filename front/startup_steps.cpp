@@ -31,6 +31,8 @@ namespace {
 void StartGUI(int32_t width, int32_t height, bool japMode) {
     KGUIStart(width, height, japMode);
     if (!LUAScript || !LUAScript->IsOpen()) return;
+    if (!KGUILuaRegisterHook)
+        DebugLog(LOG_DX, "GUI start: the GUI library's element functions are not registered");
     LUAScript->FErrorCallback = LUAScriptErrorCallback;
     const bool ignoring = IgnoreMissingLUA;
     IgnoreMissingLUA = true;

@@ -36,32 +36,46 @@ namespace {
 
 // The GUI library's element functions, in their registration order around the instance's own.
 const char* const kGuiFunctionsBeforeRunstring[] = {
-    "kgui_create",        "kgui_delete",       "kgui_deletechildren", "kgui_exists",
-    "kgui_set",           "kgui_setcallback",  "kgui_get",            "kgui_getcallback",
-    "kgui_setkeyboardfocus", "kgui_bringtofront", "kgui_sendtoback",
+    "kgui_create",       "kgui_delete",      "kgui_deletechildren",
+    "kgui_exists",       "kgui_set",         "kgui_setcallback",
+    "kgui_get",          "kgui_getcallback", "kgui_setkeyboardfocus",
+    "kgui_bringtofront", "kgui_sendtoback",
 };
 const char* const kGuiFunctionsBeforeDebug[] = {"kgui_scrollbox_xyreset"};
 const char* const kGuiFunctionsBeforeSplit[] = {
-    "kgui_forcetextures",     "kgui_reloadtextures",    "kgui_autosizecheck",
-    "KGUI_settextureid",      "KGUI_mouseoverelement",  "KGUI_mouseoverelementx",
+    "kgui_forcetextures",     "kgui_reloadtextures",   "kgui_autosizecheck",
+    "KGUI_settextureid",      "KGUI_mouseoverelement", "KGUI_mouseoverelementx",
     "KGUI_mouseoverelementy",
 };
 const char* const kGuiFunctionsAfterSplit[] = {
-    "KGUI_scrollbar_scroll",        "KGUI_getabsx",
-    "KGUI_getabsy",                 "KGUI_customlistbox_additem",
-    "KGUI_customlistbox_deleteitem", "KGUI_customlistbox_clearitems",
-    "KGUI_widesub",                 "KGUI_utf8",
-    "KGUI_widelen",                 "KGUI_wideuppercase",
-    "KGUI_widelowercase",           "KGUI_widetrim",
-    "KGUI_widetrimleft",            "KGUI_widetrimright",
-    "KGUI_inarea",                  "KGUI_inareaofelement",
-    "KGUI_unitlist_sort",           "KGUI_unitlist_sortresult",
-    "KGUI_getkeystate",             "KGUI_setparent",
+    "KGUI_scrollbar_scroll",
+    "KGUI_getabsx",
+    "KGUI_getabsy",
+    "KGUI_customlistbox_additem",
+    "KGUI_customlistbox_deleteitem",
+    "KGUI_customlistbox_clearitems",
+    "KGUI_widesub",
+    "KGUI_utf8",
+    "KGUI_widelen",
+    "KGUI_wideuppercase",
+    "KGUI_widelowercase",
+    "KGUI_widetrim",
+    "KGUI_widetrimleft",
+    "KGUI_widetrimright",
+    "KGUI_inarea",
+    "KGUI_inareaofelement",
+    "KGUI_unitlist_sort",
+    "KGUI_unitlist_sortresult",
+    "KGUI_getkeystate",
+    "KGUI_setparent",
 };
 
-const char* const kClosingDefinitions[] = {
+const char* const kSortTable =
     "function KGUI_SORTTABLE(DATA,SORTFUNC) table.sort(DATA,SORTFUNC); local r = {}; for i = 1, "
-    "table.getn(DATA) do r[i] = DATA[i].SORTINDEX; end; KGUI_sortcallback(r); end;",
+    "table.getn(DATA) do r[i] = DATA[i].SORTINDEX; end; KGUI_sortcallback(r); end;";
+
+const char* const kClosingDefinitions[] = {
+    kSortTable,
     "function FROMKGUI_KEYUP(KEY)  end;",
     "function FROMKGUI_KEYDOWN(KEY)  end;",
     "function FROMKGUI_HINT_SHOW(HINT,X,Y) DoFloatingHint(HINT,X,Y); end;",
@@ -205,12 +219,24 @@ int PushBits(lua_State* L, uint32_t value) {
     return 1;
 }
 
-int L_bwnot(lua_State* L) { return PushBits(L, ~Bits(L, 1)); }
-int L_bwand(lua_State* L) { return PushBits(L, Bits(L, 1) & Bits(L, 2)); }
-int L_bwor(lua_State* L) { return PushBits(L, Bits(L, 1) | Bits(L, 2)); }
-int L_bwxor(lua_State* L) { return PushBits(L, Bits(L, 1) ^ Bits(L, 2)); }
-int L_bwshl(lua_State* L) { return PushBits(L, Bits(L, 1) << (Bits(L, 2) & 31)); }
-int L_bwshr(lua_State* L) { return PushBits(L, Bits(L, 1) >> (Bits(L, 2) & 31)); }
+int L_bwnot(lua_State* L) {
+    return PushBits(L, ~Bits(L, 1));
+}
+int L_bwand(lua_State* L) {
+    return PushBits(L, Bits(L, 1) & Bits(L, 2));
+}
+int L_bwor(lua_State* L) {
+    return PushBits(L, Bits(L, 1) | Bits(L, 2));
+}
+int L_bwxor(lua_State* L) {
+    return PushBits(L, Bits(L, 1) ^ Bits(L, 2));
+}
+int L_bwshl(lua_State* L) {
+    return PushBits(L, Bits(L, 1) << (Bits(L, 2) & 31));
+}
+int L_bwshr(lua_State* L) {
+    return PushBits(L, Bits(L, 1) >> (Bits(L, 2) & 31));
+}
 
 std::string FrameTimeText(double seconds) {
     char buffer[64];
@@ -225,10 +251,9 @@ std::string ReplaceFrameTime(const std::string& text, const std::string& value) 
     size_t i = 0;
     while (i < text.size()) {
         if (text.size() - i >= marker.size() &&
-            std::equal(marker.begin(), marker.end(), text.begin() + static_cast<ptrdiff_t>(i),
-                       [](char a, char b) {
-                           return a == std::tolower(static_cast<unsigned char>(b));
-                       })) {
+            std::equal(
+                marker.begin(), marker.end(), text.begin() + static_cast<ptrdiff_t>(i),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
             out += value;
             i += marker.size();
         } else {

@@ -16,14 +16,13 @@
 namespace kelm {
 
 const char* const kCommonFunctionNames[10] = {
-    "GET_RESOLUTION_LIST", "QV_GET_RESOLUTION_LIST", "MATRIX_ROTATE",   "QV_MATRIX_ROTATE",
-    "MATRIX_MULTIPLY",     "QV_MATRIX_MULTIPLY",     "PERLINNOISE2D",   "LOAD_TEXT_TO_TABLE",
+    "GET_RESOLUTION_LIST", "QV_GET_RESOLUTION_LIST", "MATRIX_ROTATE", "QV_MATRIX_ROTATE",
+    "MATRIX_MULTIPLY",     "QV_MATRIX_MULTIPLY",     "PERLINNOISE2D", "LOAD_TEXT_TO_TABLE",
     "GET_MONITOR_LIST",    "APP_TERMINATE",
 };
 
-const char* const kPerlinDefinition =
-    "function math.perlin2D(SEED,X,Y,PERSISTANCE,OCTAVES) return "
-    "PERLINNOISE2D(SEED,X,Y,PERSISTANCE,OCTAVES); end;";
+const char* const kPerlinDefinition = "function math.perlin2D(SEED,X,Y,PERSISTANCE,OCTAVES) return "
+                                      "PERLINNOISE2D(SEED,X,Y,PERSISTANCE,OCTAVES); end;";
 
 int32_t PerlinNoiseSeed = 268435456;
 
@@ -38,7 +37,8 @@ float Noise(int32_t x, int32_t y) {
     uint32_t n = static_cast<uint32_t>(x) + 57u * static_cast<uint32_t>(y);
     n ^= n << 13;
     const uint32_t k = static_cast<uint32_t>(NoiseI);
-    const uint32_t inner = n * n * static_cast<uint32_t>(NoiseX[k]) + static_cast<uint32_t>(NoiseY[k]);
+    const uint32_t inner =
+        n * n * static_cast<uint32_t>(NoiseX[k]) + static_cast<uint32_t>(NoiseY[k]);
     const uint32_t v =
         ((n * inner + 1376312589u) ^ static_cast<uint32_t>(PerlinNoiseSeed)) & 0x7FFFFFFFu;
     return 1.0f - static_cast<float>(v) / 1073741824.0f;
@@ -48,7 +48,8 @@ float SmoothedNoise(int32_t x, int32_t y) {
     const float corners =
         (Noise(x - 1, y - 1) + Noise(x + 1, y - 1) + Noise(x - 1, y + 1) + Noise(x + 1, y + 1)) /
         16.0f;
-    const float sides = (Noise(x - 1, y) + Noise(x + 1, y) + Noise(x, y - 1) + Noise(x, y + 1)) / 8.0f;
+    const float sides =
+        (Noise(x - 1, y) + Noise(x + 1, y) + Noise(x, y - 1) + Noise(x, y + 1)) / 8.0f;
     return corners + sides + Noise(x, y) / 4.0f;
 }
 
@@ -127,7 +128,8 @@ void ReadMatrix(lua_State* L, int index, float out[16]) {
     if (length > 0) {
         for (size_t i = 1; i <= length && count < 16; ++i) {
             lua_rawgeti(L, index, static_cast<int>(i));
-            if (lua_type(L, -1) == LUA_TNUMBER) out[count++] = static_cast<float>(lua_tonumber(L, -1));
+            if (lua_type(L, -1) == LUA_TNUMBER)
+                out[count++] = static_cast<float>(lua_tonumber(L, -1));
             lua_pop(L, 1);
         }
         return;
@@ -208,10 +210,22 @@ int L_rotate(lua_State* L) {
     }
     const double t = -lua_tonumber(L, 4) * 3.14159265358979323846 / 180.0;
     const double c = std::cos(t), s = std::sin(t), d = 1 - c;
-    const double m[16] = {d * x * x + c,     d * x * y - z * s, d * z * x + y * s, 0,
-                          d * x * y + z * s, d * y * y + c,     d * y * z - x * s, 0,
-                          d * z * x - y * s, d * y * z + x * s, d * z * z + c,     0,
-                          0,                 0,                 0,                 1};
+    const double m[16] = {d * x * x + c,
+                          d * x * y - z * s,
+                          d * z * x + y * s,
+                          0,
+                          d * x * y + z * s,
+                          d * y * y + c,
+                          d * y * z - x * s,
+                          0,
+                          d * z * x - y * s,
+                          d * y * z + x * s,
+                          d * z * z + c,
+                          0,
+                          0,
+                          0,
+                          0,
+                          1};
     float out[16];
     for (int i = 0; i < 16; ++i)
         out[i] = static_cast<float>(m[i]);
@@ -227,10 +241,9 @@ int L_multiply(lua_State* L) {
 }
 
 int L_perlin(lua_State* L) {
-    const float value =
-        PerlinNoise_2DEX(LuaInt(L, 1), LuaInt(L, 5), static_cast<float>(lua_tonumber(L, 2)),
-                         static_cast<float>(lua_tonumber(L, 3)),
-                         static_cast<float>(lua_tonumber(L, 4)));
+    const float value = PerlinNoise_2DEX(
+        LuaInt(L, 1), LuaInt(L, 5), static_cast<float>(lua_tonumber(L, 2)),
+        static_cast<float>(lua_tonumber(L, 3)), static_cast<float>(lua_tonumber(L, 4)));
     lua_pushnumber(L, static_cast<lua_Number>(value));
     return 1;
 }

@@ -204,8 +204,8 @@ void* TLuaInstance::Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize
         self->FBytes -= old;
         return nullptr;
     }
-    if (newSize > old && newSize - old > self->FMemoryLimit - std::min(self->FMemoryLimit,
-                                                                        self->FBytes))
+    if (newSize > old &&
+        newSize - old > self->FMemoryLimit - std::min(self->FMemoryLimit, self->FBytes))
         return nullptr;
     void* moved = std::realloc(ptr, newSize);
     if (!moved) return nullptr;

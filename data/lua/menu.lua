@@ -24,7 +24,8 @@ function MenuBuild()
   optionsButton = Button(menu, l.buttonX, y, l.buttonW, l.buttonH, "Options", "MenuOptions()")
   y = y + l.buttonGap
   quitButton = Button(menu, l.buttonX, y, l.buttonW, l.buttonH, "Quit", "MenuQuit()")
-  SET_FPS_LIMIT(60)
+  -- A still menu needs few frames: the limiter lets the game sleep between them.
+  SET_FPS_LIMIT(30)
 end
 
 function MenuPlay()

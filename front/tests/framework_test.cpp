@@ -88,8 +88,8 @@ TEST_F(FrameworkTest, FormsStackAsTheyAreShownAndHidden) {
     EXPECT_EQ(ActiveForm, c);
     c->Hide();
     EXPECT_EQ(ActiveForm, a);
-    EXPECT_EQ(log, (std::vector<std::string>{"show", "show", "hide", "show", "show", "hide",
-                                             "hide"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"show", "show", "hide", "show", "show", "hide", "hide"}));
     // The two form rules.
     a->IsModal = true;
     EXPECT_THROW(a->Hide(), Exception);
@@ -192,7 +192,8 @@ TEST(FrameRateLimiter, LuaSetsAndReadsTheLimit) {
     InstallGameLuaApi();
     LUAScript = std::make_unique<TLUA>();
     LUAScript->Open();
-    LUAScript->ToLua("SET_FPS_LIMIT(10); a = GET_FPS_LIMIT(); SET_FPS_LIMIT('x'); b = GET_FPS_LIMIT()");
+    LUAScript->ToLua(
+        "SET_FPS_LIMIT(10); a = GET_FPS_LIMIT(); SET_FPS_LIMIT('x'); b = GET_FPS_LIMIT()");
     lua_getglobal(LUAScript->Lua(), "a");
     lua_getglobal(LUAScript->Lua(), "b");
     EXPECT_EQ(lua_tointeger(LUAScript->Lua(), -2), 30);
@@ -204,8 +205,8 @@ TEST(FrameRateLimiter, LuaSetsAndReadsTheLimit) {
 
 TEST(Cursor, SixteenBitPixelsBecomeBgraWithBlackTransparent) {
     std::vector<uint16_t> pixels(64 * 64, 0);
-    pixels[0] = 1;      // the lowest blue step: opaque
-    pixels[1] = 0xFFFF; // white
+    pixels[0] = 1;       // the lowest blue step: opaque
+    pixels[1] = 0xFFFF;  // white
     pixels[64] = 0xF800; // pure red, second row
     std::vector<uint8_t> out;
     ConvertCursorPixels(pixels.data(), false, out);

@@ -6,12 +6,12 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
-#include "front/game_screen.h"
 #include "front/dx_controls.h"
+#include "front/game_screen.h"
 #include "front/main_window.h"
 #include "front/startup_steps.h"
-#include "platform/tests/support/temp_folder.h"
 #include "lua/lua_instance.h"
+#include "platform/tests/support/temp_folder.h"
 #include "render/ogl.h"
 
 #include <SDL.h>

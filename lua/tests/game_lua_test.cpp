@@ -72,10 +72,10 @@ TEST_F(GameLuaTest, ConstantsAndDefaultCallbacksAreInPlace) {
     EXPECT_EQ(Eval("OAL_SSLOOP"), "1");
     // Without a renderer the version is four zeros.
     EXPECT_EQ(Eval("#OGL_VERSION .. ',' .. OGL_VERSION[1] .. OGL_VERSION[4]"), "4,00");
-    for (const char* callback : {"FROMQV_XICHT_SAY", "FROMQV_TARGETABLESAIL",
-                                 "FROMQV_CUSTOMSETTINGSLOADED", "FROMQV_LOADING_PRESSKEY",
-                                 "FROMKGUI_DELETEDIDS", "FROMAPP_FPS", "KGUI_SORTTABLE",
-                                 "Tick", "math.perlin2D"})
+    for (const char* callback :
+         {"FROMQV_XICHT_SAY", "FROMQV_TARGETABLESAIL", "FROMQV_CUSTOMSETTINGSLOADED",
+          "FROMQV_LOADING_PRESSKEY", "FROMKGUI_DELETEDIDS", "FROMAPP_FPS", "KGUI_SORTTABLE", "Tick",
+          "math.perlin2D"})
         EXPECT_EQ(Eval("type(" + std::string(callback) + ")"), "function") << callback;
     // A callback without a default fails as a Lua error and the game goes on.
     game->ToLua("FROMQV_BACKTOMENU();");

@@ -2,8 +2,8 @@
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
 #include "core/text/lua_quote.h"
-#include "platform/tests/support/temp_folder.h"
 #include "lua/lua_instance.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <clocale>
 #include <filesystem>
