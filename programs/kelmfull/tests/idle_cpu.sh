@@ -32,6 +32,7 @@ wait \$pid || { echo "the game did not end normally"; exit 1; }
 percent=\$(( (b - a) * 100000000000 / hz / (t1 - t0) ))
 echo "idle in the menu: \$percent % of one core (limit $limit %)"
 grep -h "First menu frame after" "$work"/debug/LOG_*_times.txt 2>/dev/null | tail -1
+if [ -n "${KELM_IDLE_CPU_SANITIZED:-}" ]; then echo "sanitized build: the figure is not judged"; exit 77; fi
 [ "\$percent" -lt $limit ]
 INNER
 chmod +x "$work/run.sh"
