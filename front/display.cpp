@@ -5,6 +5,8 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
+#include "front/dx_controls.h"
+#include "front/fps_limiter.h"
 #include "front/game_sound.h"
 #include "render/ogl.h"
 
@@ -35,10 +37,27 @@ void InitDirectDraw() {
                          (HlavniOknoHW && HlavniOknoHW->Headless() ? " (no display)" : ""));
     Inicializace(HlavniOknoHW);
     InicializaceSfx();
+    InitDXSurfaces();
+    Desktop = TDXControl::Create<TDXDesktop>(nullptr, 0, 0, ScrWidth, ScrHeight);
+    Desktop->Show();
+    if (OGL->IsCreated()) MouseSurf = std::make_unique<TOGL_Texture>();
+    InitMouses();
+    SetMouseIm(0);
+}
+
+int32_t InitDXSurfaces() {
+    DebugLog(LOG_DX, "(Re)initializing primary & back surfaces.");
+    DebugLog(LOG_DX, std::string(VOkne ? "Running in window. ReqScrDim:"
+                                       : "Running in FullScreen mode. ReqScrDim:") +
+                         std::to_string(ScrWidth) + "x" + std::to_string(ScrHeight));
+    if (Desktop) Desktop->Invalidate();
+    return 0;
 }
 
 void KillMainWindow() {
     HlavniOknoHW = nullptr;
+    MouseSurf.reset();
+    Desktop.reset();
     if (OGL) {
         platform::Window* window = OGL->Window();
         // The context goes before its window.

@@ -3,15 +3,17 @@
 
 #include "core/diag/debug_log.h"
 #include "core/sound/sound_system.h"
+#include "front/dx_controls.h"
 
 namespace kelm {
 
-TDXForm* ActiveForm = nullptr;
-
 bool HideActiveForm() {
     if (!ActiveForm) return false;
-    ActiveForm->Visible = false;
-    ActiveForm = nullptr;
+    TDXForm* form = ActiveForm;
+    form->IsModal = false;
+    form->Hide();
+    // A form that would not hide is forgotten, so the shutdown cannot loop on it.
+    if (ActiveForm == form) ActiveForm = nullptr;
     return true;
 }
 
@@ -22,6 +24,7 @@ void ForgetActiveForm() {
 void Uklid(bool normalEnd) {
     if (!normalEnd) return;
     DebugLog(LOG_DX, "Desktop.Hide");
+    if (Desktop) Desktop->Hide();
     if (Sound) Sound->SetSfxEnabled(false);
 }
 

@@ -4,17 +4,7 @@
 
 namespace kelm {
 
-// A dialog form of the front end.
-class TDXForm {
-public:
-    virtual ~TDXForm() = default;
-    bool Visible = false;
-};
-
-// The dialog form shown on top, or none.
-extern TDXForm* ActiveForm;
-
-// Hides ActiveForm, which takes it off ActiveForm; false when none was shown.
+// Hides the active form (the previous one becomes active); false when none was shown.
 bool HideActiveForm();
 void ForgetActiveForm();
 // With the normal-end flag: hides the GUI desktop and switches the sound mixer off.

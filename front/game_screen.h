@@ -1,30 +1,91 @@
-// The game screen: the form on the GUI desktop that shows the map view and runs the game's
-// fixed-tick idle step. GameWindow receives the mouse of the GUI's game-view element.
+// The game screen: the framework form that hosts a running mission. Its idle step is the game
+// loop: every pass of the message loop's idle step advances the simulation in fixed ticks at
+// the selected speed (at most 16 a pass, the rest of a backlog dropped), then refreshes what the
+// Lua interface shows. The simulation, the drawing of the map and the session's ending are
+// reached through the hooks below, which the session and the simulation set.
 #pragma once
 
+#include "core/startup/globals.h"
+#include "core/startup/settings_files.h"
+#include "front/dx_controls.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace kelm {
 
-class TGameWindow {
+// The map view, a child of the game screen; it receives the mouse of the GUI's game-view
+// element.
+class TGameWindow : public TDXControl {
 public:
+    int32_t FullDrawCount = 0;
     int32_t MouseX = 0;
     int32_t MouseY = 0;
+    bool HandleEvent(TDXEvent& event) override;
 };
 
-class TGameScreen {
+// The game's state the loop reads and the hooks it calls. The session sets the hooks; without
+// them a game screen shows an empty map and runs no ticks.
+struct TGameLoopHooks {
+    std::function<void()> DoGameTick;    // one simulation tick; advances tick
+    std::function<void()> DoDrawTick;    // the map picture of this pass
+    std::function<void()> CloseGame;     // the session's end
+    std::function<void()> LeaveGameHook; // back to the menus after the screen is hidden
+    std::function<void(const std::string& map)> ChangeMap; // start the named map, single play
+    std::function<void()> SoundTick;                       // at most every 300 ms
+    std::function<void()> RefreshInterface; // buttons, faces, info panel, pools of this pass
+    std::function<bool()> MultiWaitForTick; // multiplayer: blocks until the tick's orders are in
+};
+extern TGameLoopHooks GameLoopHooks;
+
+extern bool GameRunning;
+extern int32_t end_of_mission;
+extern std::string change_map_request;
+extern bool GamePausedByUser;
+extern bool SynchroTicks;
+extern bool DisableGameScreenIdle;
+extern int32_t MultiTickLength;
+constexpr int32_t max_skipped = 15;
+
+class TGameScreen : public TDXForm {
 public:
-    TGameScreen(int32_t width, int32_t height);
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
-    TGameWindow GameWindow;
+    bool CanDraw = false;
+    std::unique_ptr<TGameWindow> GameWindow;
+    bool FirstGameTick = false;
+    bool FirstDrawTick = false;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormHide() override;
+    void Idle() override;
+    void FormCommand(int32_t command) override;
+    void Done() override;
+
+    // The tick schedule of one pass; returns the number of ticks run.
+    int32_t TickSchedule();
+    // Hides or shows the interface (Ctrl+F8).
+    void ToggleHud();
+    bool HudVisible() const { return HUDVIS; }
 
 private:
-    int32_t width_;
-    int32_t height_;
+    bool HUDVIS = true;
+    uint32_t PoslST = 0;
 };
 
 extern std::unique_ptr<TGameScreen> GameScreen;
+
+// Milliseconds per tick at a speed (outside 0..7: speed 4), rounded to the nearest integer.
+int32_t TickTimeOfSpeed(int32_t speed);
+// The tick schedule's clock (milliseconds) and sleep; tests replace them.
+extern std::function<uint32_t()> GameLoopClock;
+extern std::function<void(uint32_t ms)> GameLoopSleep;
+// The next tick's due time of the schedule.
+extern uint32_t next_tick;
+// Tells Lua a changed game speed: "FROMQV_SETSPEED(7,<speed>)".
+void KGUI_SpeedChange();
+// Starts the game screen for a loaded game: shows it, no catch-up for the first ticks.
+void StartGameScreen();
 
 } // namespace kelm

@@ -4,7 +4,7 @@
 // that drives it registers its functions when it arrives.
 #pragma once
 
-#include "render/lua_instance.h"
+#include "lua/lua_instance.h"
 
 #include <memory>
 #include <string>

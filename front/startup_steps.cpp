@@ -2,73 +2,74 @@
 #include "front/startup_steps.h"
 
 #include "core/diag/crash_report.h"
+#include "core/diag/debug_log.h"
 #include "core/diag/exe_map.h"
 #include "core/startup/app_exit.h"
+#include "core/startup/globals.h"
 #include "front/display.h"
+#include "front/dx_controls.h"
+#include "front/fps_limiter.h"
 #include "front/front_end.h"
 #include "front/game_screen.h"
-#include "front/msg_loop.h"
+#include "front/main_window.h"
+#include "front/menu_lua.h"
 #include "front/start_objects.h"
 #include "kgui/kgui_start.h"
+#include "lua/game_lua.h"
+#include "lua/lua_register.h"
 #include "lua/profile_script.h"
 #include "render/hires_timer.h"
-#include "render/lua_instance.h"
-#include "render/ogl.h"
-
-#include <epoxy/gl.h>
+#include "session/game_clock.h"
 
 namespace kelm {
 
 namespace {
 
-bool firstFrame = true;
+// The GUI start and the interface's first script: "start", else "menu" (missing files passed
+// over silently during the look-up). Without either the missing script is reported and the
+// program goes on with an empty screen, which the window's close button ends normally.
+void StartGUI(int32_t width, int32_t height, bool japMode) {
+    KGUIStart(width, height, japMode);
+    if (!LUAScript || !LUAScript->IsOpen()) return;
+    if (!KGUILuaRegisterHook)
+        DebugLog(LOG_DX, "GUI start: the GUI library's element functions are not registered");
+    LUAScript->FErrorCallback = LUAScriptErrorCallback;
+    const bool ignoring = IgnoreMissingLUA;
+    IgnoreMissingLUA = true;
+    const bool found = LUA_Include("start") || LUA_Include("menu");
+    IgnoreMissingLUA = ignoring;
+    if (!found) {
+        LUAErrorDialog(u"The interface script lua/start.lua (or lua/menu.lua) was not found.");
+    }
+}
 
 } // namespace
-
-bool UIDrawTick() {
-    // One frame through the renderer; the frame also refreshes the system timer. Without a
-    // display there is nothing to draw but the clock still runs.
-    if (OGL && OGL->IsCreated()) {
-        if (firstFrame) {
-            OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
-            OGL->QuadBegin2D(0, 0);
-            firstFrame = false;
-        }
-        OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
-        OGL->QuadBegin2D(0, 0);
-        glEnable(GL_BLEND);
-        MainShaderUse();
-        DefaultShaderUse();
-        glDisable(GL_BLEND);
-        OGL->EndFrame();
-    } else {
-        SystemTimer->Refresh();
-    }
-    LUAManager().Tick(SystemTimer->GetFPS(), SystemTimer->GetAverageFPS(),
-                      SystemTimer->FrameTime());
-    // Without a picture the loop waits for messages instead of spinning.
-    return OGL && OGL->IsCreated();
-}
 
 void BindFrontEndSteps(TKelmInitSteps& s) {
     s.InitDirectDraw = InitDirectDraw;
     s.HideSystemCursor = [] {
         if (HlavniOknoHW) HlavniOknoHW->ShowCursor(false);
     };
-    s.KGUIStart = KGUIStart;
+    s.KGUIStart = StartGUI;
     s.TESTBUILD_KGUI = [] { TESTBUILD_KGUI(ScrWidth, ScrHeight); };
     s.RefreshFrameTimers = [] { SystemTimer->ResetRefresh(); };
     s.CreateGameScreen = [](int32_t w, int32_t h) {
-        GameScreen = std::make_unique<TGameScreen>(w, h);
+        if (!Desktop) Desktop = TDXControl::Create<TDXDesktop>(nullptr, 0, 0, w, h);
+        GameScreen = TDXControl::Create<TGameScreen>(Desktop.get(), 0, 0, w, h);
+        GameScreenForm = GameScreen.get();
     };
     s.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };
-    s.MsgLoop = MsgLoop;
+    s.MsgLoop = [] { MsgLoop(nullptr); };
     s.HideActiveForm = HideActiveForm;
     s.ForgetActiveForm = ForgetActiveForm;
     s.Uklid = Uklid;
-    s.FreeGameScreen = [] { GameScreen.reset(); };
+    s.FreeGameScreen = [] {
+        GameScreenForm = nullptr;
+        if (GameScreen) GameScreen->Free();
+        GameScreen.reset();
+    };
     s.KGUIClose = KGUIClose;
     s.CloseMainLua = [] {
         if (LUAScript) LUAScript->Close();
@@ -79,11 +80,37 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
 }
 
 void FrontModuleInitialization() {
-    if (!LUAScript) LUAScript = std::make_unique<TLuaInstance>();
+    if (!LUAScript || !GameLua()) LUAScript = std::make_unique<TLUA>();
+    InstallGameLuaApi();
+    LUARegister_FPSLIMIT();
     // Every profile switch from now on reaches the interface scripts.
     InstallProfileScripts();
     RegisterFrontThreadErrors();
+    if (!FPSTimer) FPSTimer = std::make_unique<TTickTimerSystem>();
+    if (!FPSLimiter) FPSLimiter = std::make_unique<TFPSLimiter>();
     UIDrawTickProc = UIDrawTick;
+    MainWndProcHook = MainWndProc;
+    RefreshTickNoCountHook = [] {
+        if (FPSTimer) FPSTimer->RefreshTick(true);
+    };
+    FPSLimitHook = [] {
+        if (FPSLimiter) FPSLimiter->Limit();
+    };
+    LastFrameTimeHook = [] { return SystemTimer ? SystemTimer->FrameTime() : 0.0; };
+    ToggleHudHook = [] {
+        if (GameScreen) GameScreen->ToggleHud();
+    };
+    GameTickHook = [] { return tick; };
+    KGUIRestartRequestHook = [] { KGUIRestartRequested = true; };
+    KGUIRestartHook = [] {
+        KGUIClose();
+        StartGUI(ScrWidth, ScrHeight, JapMode);
+    };
+    SetLuaApiFunction("exit", [](lua_State*) {
+        KGUI_Do_Quit = true;
+        return 0;
+    });
+    BindMenuLuaFunctions();
     SetBPPEndProc = SetBPPEnd;
     BindFrontEndSteps(KelmInitSteps());
     InstallFrontStartHooks();

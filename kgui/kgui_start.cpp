@@ -3,7 +3,7 @@
 
 #include "core/diag/debug_log.h"
 #include "core/diag/serr.h"
-#include "render/lua_instance.h"
+#include "lua/lua_instance.h"
 
 #include <chrono>
 #include <lua5.2/lua.h>

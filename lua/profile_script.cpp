@@ -3,8 +3,8 @@
 
 #include "core/startup/profile.h"
 #include "core/text/wide_string.h"
+#include "lua/lua_instance.h"
 #include "lua/lua_strings.h"
-#include "render/lua_instance.h"
 
 namespace kelm {
 

@@ -7,8 +7,6 @@ bool ClanbaseStarted = false;
 
 void CheckForUpdates() {}
 
-void Steam_Init() {}
-
 bool ClanbaseSendWinLoose_KeepTrying(int32_t, bool, bool, std::string& answer, const std::string&) {
     answer.clear();
     return false;

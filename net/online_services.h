@@ -1,4 +1,4 @@
-// The online services the start-up and shutdown call: the update check, Steam, and the result
+// The online services the start-up and shutdown call: the update check and the result
 // reports to the statistics and league services. The services are not connected yet, so each
 // call does what it does when its service is unavailable: nothing is queued or sent, and every
 // report answers that it was not delivered.
@@ -14,8 +14,6 @@ extern bool ClanbaseStarted;
 
 // Queues the request for the latest version; returns at once.
 void CheckForUpdates();
-// Starts the Steam binding when the Steam client library is beside the program.
-void Steam_Init();
 // Sends the league result up to three times until the answer is "OK"; false when not delivered.
 bool ClanbaseSendWinLoose_KeepTrying(int32_t resultKind, bool trainer, bool syncError,
                                      std::string& answer, const std::string& errorText);

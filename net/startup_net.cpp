@@ -8,6 +8,7 @@
 #include "net/master_server.h"
 #include "net/multi.h"
 #include "net/online_services.h"
+#include "net/steam.h"
 #include "net/wait_for.h"
 #include "platform/process.h"
 #include "session/multi_def.h"

@@ -50,7 +50,24 @@ bool DisplayAvailable() {
     return true;
 }
 
-void WriteToStderr(const std::string& text, const std::string& caption, uint32_t flags) {
+// The game separates a message's parts with CR (and CR LF); shown anywhere but a Windows box a
+// bare CR would put the next part over the last one, so every break becomes a line feed.
+std::string LineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void WriteToStderr(const std::string& rawText, const std::string& caption, uint32_t flags) {
+    const std::string text = LineBreaks(rawText);
     const char* kind = "";
     switch (flags & 0xF0) {
     case MB_ICONERROR:
@@ -115,7 +132,8 @@ int32_t ShowWithSdl(const std::string& text, const std::string& caption, uint32_
         break;
     }
     box.title = caption.c_str();
-    box.message = text.c_str();
+    const std::string message = LineBreaks(text);
+    box.message = message.c_str();
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
     int hit = -1;

@@ -189,6 +189,53 @@ Point PrimaryScreenSize() {
     return {1024, 768};
 }
 
+uint32_t ModifierKeys() {
+    if (!DisplayAvailable()) return 0;
+    const SDL_Keymod mod = SDL_GetModState();
+    return ((mod & KMOD_SHIFT) ? 1u : 0u) | ((mod & KMOD_ALT) ? 2u : 0u) |
+           ((mod & KMOD_CTRL) ? 4u : 0u);
+}
+
+std::vector<Point> DisplayModes() {
+    std::vector<Point> modes;
+    if (DisplayAvailable()) {
+        const int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w > 0 && mode.h > 0)
+                modes.push_back({mode.w, mode.h});
+        }
+    }
+    if (modes.empty()) modes.push_back(PrimaryScreenSize());
+    return modes;
+}
+
+std::vector<MonitorInfo> Monitors() {
+    std::vector<MonitorInfo> list;
+    const int count = DisplayAvailable() ? SDL_GetNumVideoDisplays() : 0;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds, usable;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+        MonitorInfo info;
+        info.Monitor = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+        info.Work = {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+        info.Primary = i == 0;
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(i, &mode) == 0) info.RefreshRate = mode.refresh_rate;
+        list.push_back(info);
+    }
+    if (list.empty()) {
+        const Point size = PrimaryScreenSize();
+        MonitorInfo info;
+        info.Monitor = {0, 0, size.x, size.y};
+        info.Work = info.Monitor;
+        info.Primary = true;
+        list.push_back(info);
+    }
+    return list;
+}
+
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
     w->options_ = options;

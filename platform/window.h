@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -110,6 +111,22 @@ private:
 
 // Whether a display can be opened (initialises SDL video on first use).
 bool DisplayAvailable();
+// The sizes of the primary display's modes (repeats possible); the screen size without a display.
+std::vector<Point> DisplayModes();
+struct MonitorRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+struct MonitorInfo {
+    MonitorRect Monitor; // desktop pixels
+    MonitorRect Work;    // without the desktop's panels
+    bool Primary = false;
+    int32_t RefreshRate = 0; // Hz of the current mode; 0 unknown
+};
+// The monitors in the system's order; one of the screen's size without a display.
+std::vector<MonitorInfo> Monitors();
 // The primary screen's size; 1024 x 768 without a display.
 Point PrimaryScreenSize();
 // Typed text as the UTF-16 units WM_CHAR carries; malformed bytes are skipped.
@@ -119,6 +136,8 @@ uint32_t VirtualKeyFromSdl(int32_t sdlKey);
 // The same for a key event with its SDL modifier state: without Num Lock the keypad gives the
 // navigation keys.
 uint32_t VirtualKeyFromSdl(int32_t sdlKey, uint16_t sdlModifiers);
+// The modifier keys held now: bit 0 Shift, bit 1 Alt, bit 2 Ctrl (0 without a keyboard).
+uint32_t ModifierKeys();
 // Caps Lock's Windows key state: bit 0 toggled on, bit 7 held down (0 without a keyboard).
 uint8_t CapsLockKeyState();
 

@@ -6,11 +6,12 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
+#include "front/dx_controls.h"
 #include "front/game_screen.h"
-#include "front/msg_loop.h"
+#include "front/main_window.h"
 #include "front/startup_steps.h"
+#include "lua/lua_instance.h"
 #include "platform/tests/support/temp_folder.h"
-#include "render/lua_instance.h"
 #include "render/ogl.h"
 
 #include <SDL.h>
@@ -50,28 +51,38 @@ TEST_F(FrontTest, MessageLoopEndsWhenTheMainWindowCloses) {
     auto window = platform::Window::Create({});
     HlavniOknoHW = window.get();
     int others = 0;
-    MainWindowMessageHook = [&](const platform::Message&) { ++others; };
+    MainWndProcHook = [&](const platform::Message& msg) {
+        if (msg.message != platform::WM_CLOSE) ++others;
+        MainWndProc(msg);
+    };
     window->Post(platform::WM_KEYDOWN, 0x41);
     window->Post(platform::WM_CLOSE);
     MsgLoop();
     EXPECT_EQ(others, 1);
     EXPECT_TRUE(AutoShutdownRunning());
     AbortAutoShutdown();
-    MainWindowMessageHook = nullptr;
+    MainWndProcHook = nullptr;
 }
 
 TEST_F(FrontTest, MessageLoopRaisesAWorkerThreadsError) {
     auto window = platform::Window::Create({});
     HlavniOknoHW = window.get();
     RegisterFrontThreadErrors();
-    std::thread([] { ExtrnExceptionMusic.Set("no device"); }).join();
+    // Two filled slots: the window procedure's is raised first, with its prefix.
+    std::thread([] { ExtrnExceptionMasterServer.Set("no route"); }).join();
+    WndProcException.Set("bad key");
     try {
         MsgLoop();
         ADD_FAILURE() << "the loop should have raised";
     } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Music thread error: no device");
+        EXPECT_STREQ(e.what(), "WndProc: bad key");
     }
-    EXPECT_FALSE(ExtrnExceptionMusic.Peek());
+    try {
+        MsgLoop();
+        ADD_FAILURE() << "the loop should have raised";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "MasterServer thread error:  no route");
+    }
 }
 
 TEST_F(FrontTest, WholeLifeStartsHeadlessOrOnTheDummyDisplayAndEndsOnSigterm) {

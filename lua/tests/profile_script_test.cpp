@@ -5,10 +5,10 @@
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
+#include "lua/lua_instance.h"
 #include "lua/profile_script.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
-#include "render/lua_instance.h"
 
 #include <filesystem>
 #include <fstream>

@@ -58,6 +58,13 @@ TEST(Dialog, WithoutScriptAndNoDialogsSetItWritesToStderrAndNeverWaits) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, IDYES);
     EXPECT_EQ(err, "[Error] error: Cannot open data1.qvp\n");
+    // The parts of a message stay apart: CR and CR LF become line breaks.
+    testing::internal::CaptureStderr();
+    MessageBox("Fatal Error: TOGL.SetPF: PF = 0\r\rError Log Created, Details Follow.\r\nEnd",
+               "Error Report", MB_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[Error Report] Fatal Error: TOGL.SetPF: PF = 0\n\nError Log Created, Details "
+              "Follow.\nEnd\n");
 }
 
 } // namespace

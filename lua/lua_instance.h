@@ -3,7 +3,10 @@
 // prelude that takes file, module and environment access away, runs statements with error
 // reports in the game's own wording, and lets other threads hand it Lua text through a queue
 // that the main thread drains at its Lua tick (at most 120 a second). Lua runs on the main
-// thread only.
+// thread only. Scripts come from mods and missions as well as from the game, so every state has
+// a memory limit (its allocator refuses more) and an instruction budget per call from the game
+// (a count hook): a script that exceeds either fails with a Lua error, reported like any other,
+// and the game goes on.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <vector>
 
 struct lua_State;
+struct lua_Debug;
 
 namespace kelm {
 
@@ -56,6 +60,25 @@ public:
     int32_t MemoryUsage() const { return FMem; }
     size_t QueueLength();
 
+    // The bytes a state may hold; a request beyond them fails as Lua's "not enough memory".
+    // Taking effect at once, also for an open state.
+    size_t FMemoryLimit = kDefaultMemoryLimit;
+    // The virtual machine instructions one call from the game (a statement, a script, a tick)
+    // may run, nested runs included; then every further instruction batch raises
+    // kInstructionLimitMessage, so a script that catches the error cannot go on either.
+    uint64_t FInstructionLimit = kDefaultInstructionLimit;
+    size_t BytesInUse() const { return FBytes; }
+
+    static constexpr size_t kDefaultMemoryLimit = size_t{256} << 20;
+    static constexpr uint64_t kDefaultInstructionLimit = 200'000'000;
+    static constexpr int kInstructionBatch = 1000;
+    static constexpr const char* kInstructionLimitMessage = "instruction limit exceeded";
+
+    // Runs a chunk on top of the stack with nargs arguments below it, counted as one call from
+    // the game (the budget starts afresh unless a call is already running); errors go to the
+    // callback. For the game's own routines that call into the state.
+    void RunChunk(int loadStatus, const std::string& task, int nargs = 0);
+
 protected:
     // The subclass's registrations and prelude, run between the base definitions and the closing
     // ones.
@@ -63,7 +86,13 @@ protected:
     virtual void CustomTick(int32_t /*fps*/, int32_t /*averageFps*/, double /*frameTime*/) {}
 
 private:
+    static void* Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
+    static void CountHook(lua_State* L, lua_Debug* ar);
+
     double FFrameTime = 0;
+    size_t FBytes = 0;
+    uint64_t FInstructions = 0;
+    int FCallDepth = 0;
     lua_State* FLua = nullptr;
     bool FOpen = false;
     std::recursive_mutex FMutex;

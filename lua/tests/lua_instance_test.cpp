@@ -2,8 +2,8 @@
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
 #include "core/text/lua_quote.h"
+#include "lua/lua_instance.h"
 #include "platform/tests/support/temp_folder.h"
-#include "render/lua_instance.h"
 
 #include <clocale>
 #include <filesystem>
@@ -249,6 +249,69 @@ TEST_F(LuaSandboxTest, TheTickWaitsForAHundredTwentiethOfASecond) {
         c.DoTick(50, 50, 0.02);
     ASSERT_EQ(c.ticks.size(), 3u);
     EXPECT_NEAR(c.ticks[2], 0.02, 1e-12);
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// Scripts from mods and missions cannot take the machine: a runaway loop or allocation ends
+// the offending call with a Lua error in the game's wording, and the state stays usable.
+class LuaLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lua.FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
+        lua.FMemoryLimit = 32u << 20;
+        lua.FInstructionLimit = 5'000'000;
+        lua.Open();
+    }
+    std::string Global(const char* name) {
+        lua_getglobal(lua.Lua(), name);
+        const char* s = lua_tostring(lua.Lua(), -1);
+        std::string out = s ? s : "<nil>";
+        lua_pop(lua.Lua(), 1);
+        return out;
+    }
+    TLuaInstance lua;
+    std::vector<std::string> errors;
+};
+
+TEST_F(LuaLimitsTest, EndlessLoopsEndWithAnErrorEvenWhenCaught) {
+    lua.ToLua("while true do end", "Loop");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("LUAError (0): ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(TLuaInstance::kInstructionLimitMessage), std::string::npos);
+    EXPECT_NE(errors[0].find("\rTask: <Loop>"), std::string::npos);
+    // A script that catches the error fails again outside its protected call, so it cannot
+    // loop on; the same holds inside coroutines.
+    lua.ToLua("caught = 0; while true do if not pcall(function() while true do end end) then "
+              "caught = caught + 1 end end");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find(TLuaInstance::kInstructionLimitMessage), std::string::npos);
+    lua.ToLua("co = coroutine.create(function() while true do end end); "
+              "while true do coroutine.resume(co) end");
+    ASSERT_EQ(errors.size(), 3u);
+    // The budget is per call from the game: the next statement runs normally.
+    lua.ToLua("x = 0; for i = 1, 1000 do x = x + i end");
+    EXPECT_EQ(Global("x"), "500500");
+    EXPECT_EQ(errors.size(), 3u);
+}
+
+TEST_F(LuaLimitsTest, HugeAllocationsFailAsLuaErrors) {
+    lua.ToLua("s = string.rep('x', 2^30)", "Rep");
+    ASSERT_EQ(errors.size(), 1u);
+    // A run-time error carries the load status, 0.
+    EXPECT_EQ(errors[0].rfind("LUAError (0): not enough memory", 0), 0u) << errors[0];
+    EXPECT_LE(lua.BytesInUse(), lua.FMemoryLimit);
+    // Growing a table past the limit fails the same way.
+    lua.ToLua("t = {} for i = 1, 1e8 do t[i] = i end");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("not enough memory"), std::string::npos) << errors[1];
+    lua.ToLua("t = nil; collectgarbage(); y = #string.rep('ab', 1000)");
+    EXPECT_EQ(Global("y"), "2000");
+    EXPECT_EQ(errors.size(), 2u);
 }
 
 } // namespace

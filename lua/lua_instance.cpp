@@ -1,11 +1,12 @@
 // The Lua 5.2 host; see lua_instance.h.
-#include "render/lua_instance.h"
+#include "lua/lua_instance.h"
 
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <lua5.2/lauxlib.h>
 #include <lua5.2/lua.h>
@@ -194,11 +195,58 @@ TLuaInstance::~TLuaInstance() {
     LUAManager().Delete(this);
 }
 
+void* TLuaInstance::Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
+    auto* self = static_cast<TLuaInstance*>(ud);
+    // Lua passes the object's kind instead of a size when ptr is null.
+    const size_t old = ptr ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(ptr);
+        self->FBytes -= old;
+        return nullptr;
+    }
+    if (newSize > old &&
+        newSize - old > self->FMemoryLimit - std::min(self->FMemoryLimit, self->FBytes))
+        return nullptr;
+    void* moved = std::realloc(ptr, newSize);
+    if (!moved) return nullptr;
+    self->FBytes = self->FBytes - old + newSize;
+    return moved;
+}
+
+void TLuaInstance::CountHook(lua_State* L, lua_Debug* /*ar*/) {
+    void* ud = nullptr;
+    lua_getallocf(L, &ud);
+    auto* self = static_cast<TLuaInstance*>(ud);
+    self->FInstructions += static_cast<uint64_t>(lua_gethookcount(L));
+    if (self->FInstructions > self->FInstructionLimit) {
+        // From now on every instruction fails, so a script that catches the error with pcall
+        // fails again at its next instruction outside the protected call, up to the game's.
+        lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+        luaL_error(L, kInstructionLimitMessage);
+    }
+}
+
+void TLuaInstance::RunChunk(int loadStatus, const std::string& task, int nargs) {
+    if (FCallDepth++ == 0) {
+        FInstructions = 0;
+        lua_sethook(FLua, CountHook, LUA_MASKCOUNT, kInstructionBatch);
+    }
+    CFE(FLua, loadStatus, task, nargs, FErrorCallback);
+    --FCallDepth;
+}
+
 void TLuaInstance::Open() {
     if (FOpen) Close();
     FFrameTime = 0;
-    FLua = luaL_newstate();
+    FBytes = 0;
+    FCallDepth = 0;
+    FLua = lua_newstate(Allocate, this);
+    if (!FLua) {
+        SError("LUAPanic", "cannot create a Lua state", nullptr);
+        return;
+    }
     lua_atpanic(FLua, Panic);
+    lua_sethook(FLua, CountHook, LUA_MASKCOUNT, kInstructionBatch);
     OpenKeptLibraries(FLua);
     FOpen = true;
     for (const char* s : kBaseDefinitions)
@@ -222,7 +270,7 @@ void TLuaInstance::ToLua(const std::string& text, const std::string& task) {
     if (!FOpen || IsBlank(text)) return;
     int top = lua_gettop(FLua);
     int error = luaL_loadbuffer(FLua, text.data(), text.size(), "DoString");
-    CFE(FLua, error, task.empty() ? text : task, 0, FErrorCallback);
+    RunChunk(error, task.empty() ? text : task);
     lua_settop(FLua, top);
 }
 
@@ -244,7 +292,7 @@ bool TLuaInstance::LoadScript(const std::string& fileName) {
     if (!FOpen) return exists;
     int top = lua_gettop(FLua);
     int error = luaL_loadfile(FLua, path.c_str());
-    CFE(FLua, error, path, 0, FErrorCallback);
+    RunChunk(error, path);
     lua_settop(FLua, top);
     return exists;
 }

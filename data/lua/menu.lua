@@ -1,0 +1,52 @@
+-- The main menu: our logo and the buttons for play, options and quit.
+
+-- Where the logo and the first button lie, for the screen size; the interface test reads the
+-- same numbers.
+function MenuLayout()
+  local cx = math.floor(ScrWidth / 2)
+  return {
+    logoX = cx - 170, logoY = 40,
+    buttonX = cx - 110, buttonY = 200, buttonW = 220, buttonH = 44, buttonGap = 60,
+  }
+end
+
+function MenuBuild()
+  local l = MenuLayout()
+  menu = Box(desktop, 0, 0, ScrWidth, ScrHeight, 22, 30, 52)
+  -- The logo: an orange hexagon-like mark and the name beside it.
+  Box(menu, l.logoX, l.logoY, 72, 72, 232, 140, 32)
+  Box(menu, l.logoX + 16, l.logoY + 16, 40, 40, 22, 30, 52)
+  Box(menu, l.logoX + 28, l.logoY + 4, 16, 64, 232, 140, 32)
+  Text(menu, l.logoX + 84, l.logoY, 260, 72, "KELMFRONT", UI_FONT_BIG)
+  local y = l.buttonY
+  playButton = Button(menu, l.buttonX, y, l.buttonW, l.buttonH, "Play", "MenuPlay()")
+  y = y + l.buttonGap
+  optionsButton = Button(menu, l.buttonX, y, l.buttonW, l.buttonH, "Options", "MenuOptions()")
+  y = y + l.buttonGap
+  quitButton = Button(menu, l.buttonX, y, l.buttonW, l.buttonH, "Quit", "MenuQuit()")
+  -- A still menu needs few frames: the limiter lets the game sleep between them.
+  SET_FPS_LIMIT(30)
+end
+
+function MenuPlay()
+  QV_runmap_single("demo")
+end
+
+function MenuOptions()
+  setVisible(menu, false)
+  setVisible(options, true)
+end
+
+function MenuQuit()
+  exit()
+end
+
+-- Back from a game.
+function FROMQV_BACKTOMENU()
+  setVisible(menu, true)
+end
+
+function FROMQV_SETSPEED(max, speed) end
+function FROMQV_REFRESHPOOLS(count, active, pools) end
+function FROMQV_SHOWFILMS(show) end
+function FROMQV_KGUI_RESTART() end

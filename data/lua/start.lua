@@ -1,0 +1,6 @@
+-- The interface's first script: the helpers every screen uses, then the main menu.
+include("common")
+include("menu")
+include("options")
+MenuBuild()
+OptionsBuild()

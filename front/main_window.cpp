@@ -1,0 +1,262 @@
+// The main window's procedure and the frame procedure; see main_window.h.
+#include "front/main_window.h"
+
+#include "core/diag/debug_log.h"
+#include "core/startup/app_exit.h"
+#include "core/startup/globals.h"
+#include "core/startup/kelm_init.h"
+#include "front/dx_controls.h"
+#include "front/fps_limiter.h"
+#include "lua/game_lua.h"
+#include "net/steam.h"
+#include "pictures/screenshot.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "render/ogl.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <epoxy/gl.h>
+
+namespace kelm {
+
+bool KGUI_Do_Quit = false;
+bool DoGameScreenCommand = false;
+int32_t GameScreenCommand = 0;
+bool KGUIRestartRequested = false;
+bool IgnoreKeyboard = false;
+bool replay_mode = false;
+std::unique_ptr<TTickTimerSystem> FPSTimer;
+std::string FPSSTR;
+TKGUIDesktopHooks KGUIDesktop;
+std::function<bool(uint32_t key)> CommandPanelShortcutHook;
+std::function<void(bool thumbnail)> ScreenshotKeyHook = [](bool thumbnail) {
+    if (thumbnail)
+        DoPrintScreen(true);
+    else
+        DoPrintScreen2();
+};
+std::vector<std::function<void(double frameTime)>> FrameServiceHooks;
+std::function<void()> KGUIRestartHook;
+std::function<void(uint32_t ms)> FirstFrameLogHook;
+std::function<void()> ToggleHudHook;
+std::function<int32_t()> GameTickHook;
+
+namespace {
+
+// Virtual keys the window procedure looks at.
+constexpr uint32_t VK_CANCEL = 0x03;
+constexpr uint32_t VK_SPACE = 0x20;
+constexpr uint32_t VK_PRIOR = 0x21;
+constexpr uint32_t VK_NEXT = 0x22;
+constexpr uint32_t VK_F6 = 0x75;
+constexpr uint32_t VK_F7 = 0x76;
+constexpr uint32_t VK_F8 = 0x77;
+constexpr uint32_t VK_F10 = 0x79;
+constexpr uint32_t VK_F11 = 0x7A;
+constexpr uint32_t VK_F12 = 0x7B;
+
+// The program's start, for the start-up time of the first frame.
+const uint64_t kProgramStart = platform::GetTickCount64();
+bool firstFrameLogged = false;
+bool QuadInit = false;
+uint32_t TimePoslClear = 0;
+
+std::string Padded(int64_t value, size_t width) {
+    std::string text = std::to_string(value);
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+void HandleKeyDown(const platform::Message& msg) {
+    const uint32_t key = static_cast<uint32_t>(msg.wParam);
+    const bool mapShown = GameScreenForm && GameScreenForm->FVisible;
+    const bool focus = KGUIDesktop.HasKeyboardFocus && KGUIDesktop.HasKeyboardFocus();
+    if (!focus && mapShown && CommandPanelShortcutHook && CommandPanelShortcutHook(key)) return;
+    if (KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Input) KGUIDesktop.Input(msg);
+    if (IgnoreKeyboard) return;
+    const uint32_t mods = platform::ModifierKeys();
+    const bool ctrl = (mods & 4u) != 0, alt = (mods & 2u) != 0;
+    if (ctrl && !alt) {
+        switch (key) {
+        case VK_F8:
+            // The game screen's interface toggle belongs to the game screen's keys.
+            if (!DeveloperMode && ToggleHudHook) ToggleHudHook();
+            return;
+        case VK_CANCEL:
+            platform::FatalAppExit("Bye!");
+        case VK_F11:
+            if (LUAScript) LUAScript->ToLuaQueue("FROMQV_F11_TOGGLE();");
+            return;
+        case VK_F12:
+            if (ScreenshotKeyHook) ScreenshotKeyHook(true);
+            return;
+        default:
+            break;
+        }
+    }
+    switch (key) {
+    case VK_F6:
+    case VK_F7:
+        return;
+    case VK_F8:
+        if (Desktop) Desktop->Invalidate();
+        return;
+    case VK_F12:
+        if (ScreenshotKeyHook) ScreenshotKeyHook(false);
+        return;
+    default:
+        if (!Desktop) return;
+        if (replay_mode && key != VK_F10 && key != VK_PRIOR && key != VK_NEXT && key != VK_SPACE)
+            return;
+        Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
+        return;
+    }
+}
+
+} // namespace
+
+uint32_t TTickTimerSystem::RefreshTick(bool noTick) {
+    const int64_t now = Counter();
+    if (FoldTimeTicks == 0) FoldTimeTicks = now;
+    TickTime += static_cast<double>(now - FoldTimeTicks) / static_cast<double>(Frequency());
+    FoldTimeTicks = now;
+    if (!noTick) ++Ticks;
+    if (TickTime >= 1.0) {
+        TickTime -= 1.0;
+        TicksL = Ticks;
+        Ticks = 0;
+        if (TickTime >= 1.0) TickTime = 0; // a stall
+    }
+    return Ticks;
+}
+
+std::string FrameCounterText(int32_t fps, int32_t averageFps, uint32_t ticksPerSecond,
+                             int32_t gameTick) {
+    std::string text = "FPS: " + Padded(fps, 4) + " AFPS: " + Padded(averageFps, 4) +
+                       " TPS: " + Padded(ticksPerSecond, 4) + " tck: " + Padded(gameTick, 4);
+#if defined(KELM_DEBUG_BUILD) && KELM_DEBUG_BUILD
+    text += " !!!FULL DEBUG MODE!!!";
+#endif
+    if (text.size() > 255) text.resize(255);
+    return text;
+}
+
+void UpdateFPSText() {
+    const uint32_t now = platform::GetTickCount();
+    if (now == TimePoslClear) return;
+    if (now - TimePoslClear > 2000) TimePoslClear = now;
+    try {
+        FPSSTR = FrameCounterText(
+            SystemTimer ? SystemTimer->GetFPS() : 0, SystemTimer ? SystemTimer->GetAverageFPS() : 0,
+            FPSTimer ? FPSTimer->GetTicks() : 0, GameTickHook ? GameTickHook() : 0);
+    } catch (...) {
+        // The counter is a courtesy; a failure keeps the last text.
+    }
+}
+
+void MainWndProc(const platform::Message& msg) {
+    switch (msg.message) {
+    case platform::WM_CLOSE:
+        // A modal form is ended by its own answer, not by closing the window.
+        if (ActiveForm && ActiveForm->IsModal) return;
+        DebugLog(LOG_DX, "wm_close");
+        BeginAutoShutdown();
+        if (HlavniOknoHW) HlavniOknoHW->Post(platform::WM_QUIT);
+        return;
+    case platform::WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        HandleKeyDown(msg);
+        return;
+    case platform::WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Input) KGUIDesktop.Input(msg);
+        if (!IgnoreKeyboard && Desktop) Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
+        return;
+    case platform::WM_CHAR:
+        if (msg.wParam > 0xFFFF) return;
+        if (KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Input) KGUIDesktop.Input(msg);
+        if (!IgnoreKeyboard && Desktop) Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
+        return;
+    default:
+        break;
+    }
+    if (msg.message >= platform::WM_MOUSEMOVE && msg.message <= platform::WM_MOUSEWHEEL) {
+        LastMousePos = {static_cast<int32_t>(static_cast<uint32_t>(msg.lParam) & 0xFFFF),
+                        static_cast<int32_t>((static_cast<uint32_t>(msg.lParam) >> 16) & 0xFFFF)};
+        const bool gui = KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Input;
+        if (gui) KGUIDesktop.Input(msg);
+        if ((!gui || msg.message == platform::WM_MOUSEMOVE) && Desktop)
+            Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
+    }
+}
+
+bool UIDrawTick() {
+    if (KGUI_Do_Quit) {
+        KGUI_Do_Quit = false;
+        SignalAppExit();
+        return false;
+    }
+    if (DoGameScreenCommand) {
+        DoGameScreenCommand = false;
+        if (GameScreenForm) GameScreenForm->FormCommand(GameScreenCommand);
+    }
+    if (FPSTimer) FPSTimer->Refresh();
+    if (Desktop) Desktop->InternalPaint();
+    UpdateFPSText();
+    if (KGUIRestartRequested) {
+        KGUIRestartRequested = false;
+        if (LUAScript) LUAScript->ToLua("FROMQV_KGUI_RESTART();");
+        if (KGUIRestartHook) KGUIRestartHook();
+        if (FPSTimer) {
+            FPSTimer->Refresh();
+            FPSTimer->Refresh();
+        }
+        return true;
+    }
+    const bool drawing = OGL && OGL->IsCreated();
+    if (drawing) {
+        if (!QuadInit) {
+            OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
+            OGL->QuadBegin2D(0, 0);
+            QuadInit = true;
+        }
+        OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
+        OGL->QuadBegin2D(0, 0);
+        glEnable(GL_BLEND);
+        MainShaderUse();
+        if (Desktop) Desktop->InternalOGLPaint();
+        if (HlavniOknoHW) LastMousePos = HlavniOknoHW->CursorPos();
+        if (KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Draw)
+            KGUIDesktop.Draw(LastMousePos.x - CrXOfs, LastMousePos.y - CrYOfs, !KGUI_HideMouse);
+        DefaultShaderUse();
+        glDisable(GL_BLEND);
+        OGL->EndFrame();
+    } else if (SystemTimer) {
+        // Without a picture the clock still runs.
+        SystemTimer->Refresh();
+    }
+    // The first frame after the GUI started and ran its start script: the menu's.
+    if (!firstFrameLogged && LUAScript && LUAScript->IsOpen()) {
+        firstFrameLogged = true;
+        const uint32_t ms = static_cast<uint32_t>(platform::GetTickCount64() - kProgramStart);
+        DebugLog(LOG_TIMES, "First menu frame after " + std::to_string(ms) + " ms");
+        if (FirstFrameLogHook) FirstFrameLogHook(ms);
+    }
+    const double frameTime = SystemTimer ? SystemTimer->FrameTime() : 0.0;
+    LUAManager().Tick(SystemTimer ? SystemTimer->GetFPS() : 0,
+                      SystemTimer ? SystemTimer->GetAverageFPS() : 0, frameTime);
+    for (const auto& service : FrameServiceHooks)
+        if (service) service(frameTime);
+    if (!DisableFpsCounter && LUAScript)
+        LUAScript->ToLua("FROMQV_FPSCOUNTER(" + TLUA::SafeAnsiString(FPSSTR) + ")");
+    Steam_RunFrame(frameTime);
+    if (!SteamFirstFrame && IsSteamInitialized) {
+        SteamFirstFrame = true;
+        if (LUAScript) LUAScript->ToLua("FROMQV_STEAM_FIRSTFRAME();");
+    }
+    // Without a picture the loop waits for messages instead of spinning.
+    return drawing;
+}
+
+} // namespace kelm

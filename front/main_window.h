@@ -1,0 +1,82 @@
+// The game's shell around the renderer and the GUI library: the window procedure that routes
+// input to the GUI desktop and the window framework, and the frame procedure UIDrawTick that the
+// message loop runs whenever no message waits. The frame procedure carries out on the main
+// thread what Lua functions and other threads requested (quit, game-screen commands, a GUI
+// restart), draws one frame (framework controls, then the GUI desktop with the cursor) and
+// drives the per-frame ticks of the Lua instances and the services around the game.
+#pragma once
+
+#include "platform/window.h"
+#include "render/hires_timer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+// Requests carried out by the next frame.
+extern bool KGUI_Do_Quit;
+extern bool DoGameScreenCommand;
+extern int32_t GameScreenCommand;
+extern bool KGUIRestartRequested;
+extern bool IgnoreKeyboard;
+extern bool replay_mode;
+
+// Counts game ticks per second; its frame counter gives frames per second.
+class TTickTimerSystem : public THiRes_Timer {
+public:
+    // Adds the time since the last refresh, counts a tick unless told not to; returns the count
+    // of the current second.
+    uint32_t RefreshTick(bool noTick);
+    uint32_t GetTicks() const { return TicksL; }
+
+private:
+    int64_t FoldTimeTicks = 0;
+    uint32_t Ticks = 0;
+    uint32_t TicksL = 0;
+    double TickTime = 0;
+};
+
+extern std::unique_ptr<TTickTimerSystem> FPSTimer;
+// The frame-counter text, at most 255 characters.
+extern std::string FPSSTR;
+std::string FrameCounterText(int32_t fps, int32_t averageFps, uint32_t ticksPerSecond,
+                             int32_t gameTick);
+void UpdateFPSText();
+
+// The GUI library's desktop as the window procedure and the frame see it. Input arrives as the
+// window message (keys, characters, mouse buttons 0 to 4, the wheel, moves); a desktop that does
+// not exist leaves every message to the window framework.
+struct TKGUIDesktopHooks {
+    std::function<bool()> Exists;
+    std::function<bool()> HasKeyboardFocus;
+    std::function<void(const platform::Message& msg)> Input;
+    // Draws the desktop and its cursor element at (x, y), visible or not.
+    std::function<void(int32_t cursorX, int32_t cursorY, bool cursorVisible)> Draw;
+};
+extern TKGUIDesktopHooks KGUIDesktop;
+
+// The command panel's key shortcuts (true: the key was taken), asked while the game's map view
+// is shown and no GUI element has the focus.
+extern std::function<bool(uint32_t key)> CommandPanelShortcutHook;
+// The screenshot keys: F12 a full-size picture, Ctrl+F12 the save-game thumbnail template.
+extern std::function<void(bool thumbnail)> ScreenshotKeyHook;
+// The per-frame services around the game, each run once a frame when set: the multiplayer
+// room, films, the OpenAL sound system, the campaign check, chat, saved-game previews.
+extern std::vector<std::function<void(double frameTime)>> FrameServiceHooks;
+// The GUI restart: closes the GUI and starts it again with the screen size.
+extern std::function<void()> KGUIRestartHook;
+
+// The window procedure and the frame procedure.
+void MainWndProc(const platform::Message& msg);
+bool UIDrawTick();
+// The game screen's interface toggle (Ctrl+F8) and the game tick shown in the frame counter.
+extern std::function<void()> ToggleHudHook;
+extern std::function<int32_t()> GameTickHook;
+// Logged once, at the first frame that showed the menu: milliseconds since the program started.
+extern std::function<void(uint32_t ms)> FirstFrameLogHook;
+
+} // namespace kelm

@@ -1,0 +1,22 @@
+// The front end's Lua functions of the main menu: starting a map as a single game, and the
+// volume settings. The mission itself is loaded by the session through RunMapSingleHook; the
+// game screen then shows and ticks it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kelm {
+
+// Loads the mission (path with "\" separators) for a single game; false when it cannot be
+// loaded (the menu stays). Without the hook the game screen starts on an empty map.
+extern std::function<bool(const std::string& missionPath)> RunMapSingleHook;
+
+// Binds QV_runmap_single, QV_settings_setvolume and QV_settings_getvolume.
+void BindMenuLuaFunctions();
+// The volume step: v clamped to 0..5000 is stored as v - 5000 for channels 0..2 and every
+// channel's sound gain becomes v / 5000.
+void SetVolume(int32_t channel, int32_t volume);
+int32_t GetVolume(int32_t channel);
+
+} // namespace kelm

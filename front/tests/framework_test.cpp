@@ -1,0 +1,348 @@
+#include "core/diag/exception.h"
+#include "core/startup/app_exit.h"
+#include "front/dx_controls.h"
+#include "front/fps_limiter.h"
+#include "front/game_screen.h"
+#include "front/main_window.h"
+#include "lua/game_lua.h"
+#include "lua/lua_register.h"
+#include "platform/clock.h"
+#include "session/game_clock.h"
+
+#include <gtest/gtest.h>
+#include <lua5.2/lua.h>
+
+namespace kelm {
+namespace {
+
+// A form that records its framework calls.
+class TRecordingForm : public TDXForm {
+public:
+    std::vector<std::string>* log = nullptr;
+    bool claimKeys = false;
+    int32_t resultOnShow = 0;
+    void FormShow() override {
+        if (log) log->push_back("show");
+        if (resultOnShow) ModalResult = resultOnShow;
+    }
+    void FormHide() override {
+        if (log) log->push_back("hide");
+    }
+    void FormKeyDown(uint32_t key, uint32_t) override {
+        if (log) log->push_back("keydown " + std::to_string(key));
+        if (claimKeys) FormKeyDownResult = true;
+    }
+    void FormKeyUp(uint32_t key, uint32_t) override {
+        if (log) log->push_back("keyup " + std::to_string(key));
+    }
+};
+
+class TRecordingControl : public TDXControl {
+public:
+    std::vector<TDXEvent> events;
+    bool HandleEvent(TDXEvent& event) override {
+        events.push_back(event);
+        return true;
+    }
+};
+
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Desktop = TDXControl::Create<TDXDesktop>(nullptr, 0, 0, 800, 600);
+        Desktop->Show();
+    }
+    void TearDown() override {
+        forms.clear();
+        Desktop.reset();
+        ActiveForm = nullptr;
+        DisabledForms.clear();
+        MouseOwner = nullptr;
+    }
+    TRecordingForm* Form() {
+        forms.push_back(TDXControl::Create<TRecordingForm>(Desktop.get(), 0, 0, 800, 600));
+        forms.back()->log = &log;
+        return forms.back().get();
+    }
+    std::vector<std::unique_ptr<TRecordingForm>> forms;
+    std::vector<std::string> log;
+};
+
+TEST_F(FrameworkTest, FormsStackAsTheyAreShownAndHidden) {
+    TRecordingForm* a = Form();
+    TRecordingForm* b = Form();
+    TRecordingForm* c = Form();
+    EXPECT_FALSE(a->FVisible); // forms start hidden
+    a->Show();
+    b->Show();
+    EXPECT_EQ(ActiveForm, b);
+    EXPECT_FALSE(a->Enabled);
+    // Hiding the top form re-enables the one below and makes it active.
+    b->Hide();
+    EXPECT_EQ(ActiveForm, a);
+    EXPECT_TRUE(a->Enabled);
+    // Hiding a covered form only takes it off the stack.
+    b->Show();
+    c->Show();
+    b->Hide();
+    EXPECT_EQ(ActiveForm, c);
+    c->Hide();
+    EXPECT_EQ(ActiveForm, a);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"show", "show", "hide", "show", "show", "hide", "hide"}));
+    // The two form rules.
+    a->IsModal = true;
+    EXPECT_THROW(a->Hide(), Exception);
+    a->IsModal = false;
+}
+
+TEST_F(FrameworkTest, KeysReachTheTopmostFormWhichClaimsKeyDownsOnly) {
+    TRecordingForm* a = Form();
+    a->Show();
+    EXPECT_TRUE(Desktop->HandleMsg(platform::WM_KEYDOWN, 0x41, 0));
+    EXPECT_FALSE(Desktop->HandleMsg(platform::WM_KEYUP, 0x41, 0));
+    EXPECT_EQ(log, (std::vector<std::string>{"show", "keydown 65", "keyup 65"}));
+}
+
+TEST_F(FrameworkTest, MouseGoesToTheControlUnderItOrToTheCapturingOwner) {
+    TRecordingForm* a = Form();
+    a->Show();
+    auto inner = TDXControl::Create<TRecordingControl>(a, 100, 100, 50, 50);
+    const intptr_t inside = platform::MakeLParam(120, 130);
+    EXPECT_TRUE(Desktop->HandleMsg(WM_LBUTTONDBLCLK, MK_LBUTTON, inside));
+    ASSERT_EQ(inner->events.size(), 1u);
+    EXPECT_EQ(inner->events[0].Typ, TDXEventType::evLDown);
+    EXPECT_EQ(inner->events[0].ShiftState & (ssDouble | ssLeft), ssDouble | ssLeft);
+    EXPECT_EQ(inner->events[0].X, 20);
+    EXPECT_EQ(inner->events[0].Y, 30);
+    // Middle-button messages make no event.
+    EXPECT_FALSE(Desktop->HandleMsg(platform::WM_MBUTTONDOWN, 0, inside));
+    EXPECT_EQ(inner->events.size(), 1u);
+    // A captured mouse goes to the owner even outside it, with MouseInside false.
+    MouseOwner = inner.get();
+    EXPECT_TRUE(Desktop->HandleMsg(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(5, 6)));
+    ASSERT_EQ(inner->events.size(), 2u);
+    EXPECT_FALSE(inner->events[1].MouseInside);
+    EXPECT_EQ(inner->events[1].X, -95);
+    EXPECT_EQ(LastMousePos.x, 5);
+    // Hiding the owner releases the capture at the next mouse message.
+    inner->Hide();
+    Desktop->HandleMsg(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(5, 6));
+    EXPECT_EQ(MouseOwner, nullptr);
+    // A wheel step carries its signed delta.
+    inner->Show();
+    Desktop->HandleMsg(platform::WM_MOUSEWHEEL, static_cast<uintptr_t>(0xFF880000u), inside);
+    ASSERT_EQ(inner->events.size(), 3u);
+    EXPECT_EQ(inner->events[2].WheelDif, -120);
+}
+
+TEST_F(FrameworkTest, ModalFormsRunTheirOwnLoopUntilAnAnswer) {
+    auto window = platform::Window::Create({});
+    HlavniOknoHW = window.get();
+    TRecordingForm* a = Form();
+    // An answer given while showing returns at once.
+    a->resultOnShow = 7;
+    EXPECT_EQ(a->ShowModal(), 7);
+    EXPECT_FALSE(a->FVisible);
+    // Otherwise the loop runs, the game pauses behind it in single play, and a quit message
+    // leaves it with no answer (and reaches the outer loop too).
+    a->resultOnShow = 0;
+    int frames = 0;
+    UIDrawTickProc = [&] {
+        EXPECT_TRUE(GamePaused);
+        if (++frames == 3) HlavniOknoHW->Post(platform::WM_QUIT);
+        return true;
+    };
+    GamePaused = false;
+    EXPECT_EQ(a->ShowModal(), 0);
+    EXPECT_FALSE(GamePaused);
+    EXPECT_EQ(frames, 3);
+    platform::Message msg;
+    EXPECT_TRUE(window->Peek(msg));
+    EXPECT_EQ(msg.message, platform::WM_QUIT);
+    // The hook for a modal loop answers on a later idle pass.
+    frames = 0;
+    NewShowModalHook = [](TDXForm* form) { form->ModalResult = 5; };
+    EXPECT_EQ(a->ShowModal(), 5);
+    EXPECT_EQ(NewShowModalHook, nullptr);
+    UIDrawTickProc = nullptr;
+    HlavniOknoHW = nullptr;
+}
+
+TEST(FrameRateLimiter, LimitsAndSleeps) {
+    TFPSLimiter limiter;
+    const std::pair<int32_t, int32_t> limits[] = {{10, 30}, {0, 0}, {-5, 0}, {60, 60}, {1, 30}};
+    for (auto [asked, expected] : limits) {
+        limiter.SetFPSLimit(asked);
+        EXPECT_EQ(limiter.GetFPSLimit(), expected) << asked;
+    }
+    // 30 frames a second and a 10 ms frame: 23.33 ms left, rounded up.
+    EXPECT_EQ(LimitSleepMs(1.0L / 30, 0.010L), 24);
+    EXPECT_EQ(LimitSleepMs(1.0L / 50, 0.008L), 12);
+    // Late by half a millisecond still sleeps 1 ms; late by 1 ms or more does not.
+    EXPECT_EQ(LimitSleepMs(1.0L / 30, 1.0L / 30 + 0.0005L), 1);
+    EXPECT_EQ(LimitSleepMs(1.0L / 30, 1.0L / 30 + 0.001L), 0);
+    EXPECT_EQ(LimitSleepMs(0, 0), 0);
+    // One step never sleeps more than 100 ms (the frame clock jumped back).
+    EXPECT_EQ(LimitSleepMs(1.0L / 30, -5.0L), 100);
+}
+
+TEST(FrameRateLimiter, LuaSetsAndReadsTheLimit) {
+    LUARegister_FPSLIMIT();
+    InstallGameLuaApi();
+    LUAScript = std::make_unique<TLUA>();
+    LUAScript->Open();
+    LUAScript->ToLua(
+        "SET_FPS_LIMIT(10); a = GET_FPS_LIMIT(); SET_FPS_LIMIT('x'); b = GET_FPS_LIMIT()");
+    lua_getglobal(LUAScript->Lua(), "a");
+    lua_getglobal(LUAScript->Lua(), "b");
+    EXPECT_EQ(lua_tointeger(LUAScript->Lua(), -2), 30);
+    EXPECT_EQ(lua_tointeger(LUAScript->Lua(), -1), 0);
+    LUAScript.reset();
+    LUA_CustomRegister = nullptr;
+    FPSLimiter.reset();
+}
+
+TEST(Cursor, SixteenBitPixelsBecomeBgraWithBlackTransparent) {
+    std::vector<uint16_t> pixels(64 * 64, 0);
+    pixels[0] = 1;       // the lowest blue step: opaque
+    pixels[1] = 0xFFFF;  // white
+    pixels[64] = 0xF800; // pure red, second row
+    std::vector<uint8_t> out;
+    ConvertCursorPixels(pixels.data(), false, out);
+    ASSERT_EQ(out.size(), 64u * 64u * 4u);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 12),
+              (std::vector<uint8_t>{15, 3, 7, 255, 255, 255, 255, 255, 7, 3, 7, 0}));
+    EXPECT_EQ(out[256 + 2], 255);
+    EXPECT_EQ(out[256 + 3], 255);
+    // Flipped, the first row is the texture's last.
+    ConvertCursorPixels(pixels.data(), true, out);
+    EXPECT_EQ(out[63 * 256 + 3], 255);
+    EXPECT_EQ(out[62 * 256 + 2], 255);
+}
+
+TEST(FrameCounter, TextPadsEachNumberToFourDigits) {
+    std::string expected = "FPS: 0007 AFPS: 0060 TPS: 0035 tck: 0123";
+#if defined(KELM_DEBUG_BUILD) && KELM_DEBUG_BUILD
+    expected += " !!!FULL DEBUG MODE!!!";
+#endif
+    EXPECT_EQ(FrameCounterText(7, 60, 35, 123), expected);
+    EXPECT_EQ(FrameCounterText(12345, 0, 0, 0).substr(0, 10), "FPS: 12345");
+}
+
+// The game loop against a clock the test moves.
+class GameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Desktop = TDXControl::Create<TDXDesktop>(nullptr, 0, 0, 800, 600);
+        GameScreen = TDXControl::Create<TGameScreen>(Desktop.get(), 0, 0, 800, 600);
+        GameScreenForm = GameScreen.get();
+        GameLoopClock = [this] { return now; };
+        GameLoopSleep = [this](uint32_t ms) { slept += ms; };
+        GameLoopHooks = {};
+        GameLoopHooks.DoGameTick = [this] {
+            ++tick;
+            ++ticks;
+        };
+        ResetGameClock();
+        GamePaused = false;
+        StartGameScreen();
+    }
+    void TearDown() override {
+        GameLoopHooks = {};
+        GameRunning = false;
+        GameScreenForm = nullptr;
+        GameScreen.reset();
+        Desktop.reset();
+        ActiveForm = nullptr;
+        DisabledForms.clear();
+        GameLoopClock = [] { return platform::GetTickCount(); };
+        GameLoopSleep = [](uint32_t ms) { platform::Sleep(ms); };
+        ResetGameClock();
+        SynchroTicks = false;
+    }
+    // Runs the first ticks of a game (no catch-up while tick <= 3).
+    void PastTheFirstTicks() {
+        for (int i = 0; i < 4; ++i) {
+            now += 100;
+            GameScreen->Idle();
+        }
+        ticks = 0;
+    }
+    uint32_t now = 100000;
+    uint32_t slept = 0;
+    int ticks = 0;
+};
+
+TEST_F(GameLoopTest, TickLengthsFollowTheSpeedTable) {
+    const int32_t expected[8] = {50, 77, 56, 40, 29, 20, 15, 10};
+    for (int32_t speed = 0; speed < 8; ++speed)
+        EXPECT_EQ(TickTimeOfSpeed(speed), expected[speed]) << speed;
+    EXPECT_EQ(TickTimeOfSpeed(9), 29);
+    // At speed 4 one second gives 35 ticks (34 or 35 by where the second starts).
+    PastTheFirstTicks();
+    for (int i = 0; i < 100; ++i) {
+        now += 10;
+        GameScreen->Idle();
+    }
+    EXPECT_GE(ticks, 34);
+    EXPECT_LE(ticks, 35);
+    current_speed = 7;
+    ticks = 0;
+    for (int i = 0; i < 100; ++i) {
+        now += 10;
+        GameScreen->Idle();
+    }
+    EXPECT_GE(ticks, 99);
+    EXPECT_LE(ticks, 100);
+}
+
+TEST_F(GameLoopTest, AStallRunsAtMostSixteenTicksThenDropsTheBacklog) {
+    PastTheFirstTicks();
+    now += 2000;
+    GameScreen->Idle();
+    EXPECT_EQ(ticks, 16);
+    // The schedule goes on from the time of the drop: 29 ms later the ticks due at the drop and
+    // one tick length after it run, no more.
+    ticks = 0;
+    now += 29;
+    GameScreen->Idle();
+    EXPECT_EQ(ticks, 2);
+    // With synchronised ticks one tick runs per pass.
+    SynchroTicks = true;
+    ticks = 0;
+    now += 2000;
+    GameScreen->Idle();
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(GameLoopTest, APauseIsNotCaughtUp) {
+    PastTheFirstTicks();
+    GamePaused = true;
+    now += 10000;
+    GameScreen->Idle();
+    EXPECT_EQ(ticks, 0);
+    GamePaused = false;
+    GameScreen->Idle();
+    EXPECT_LE(ticks, 1);
+    now += 29;
+    GameScreen->Idle();
+    EXPECT_LE(ticks, 2);
+}
+
+TEST_F(GameLoopTest, TheEndOfAMissionClosesTheScreen) {
+    bool closed = false, left = false;
+    GameLoopHooks.CloseGame = [&] { closed = true; };
+    GameLoopHooks.LeaveGameHook = [&] { left = true; };
+    PastTheFirstTicks();
+    end_of_mission = 1;
+    GameScreen->Idle();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(GameScreen->FVisible);
+    EXPECT_FALSE(GameRunning);
+    end_of_mission = 0;
+}
+
+} // namespace
+} // namespace kelm

@@ -1,0 +1,51 @@
+// The Steam binding. The game reaches Steam only through its wrapper's entry points, looked up
+// by name; on Linux the wrapper is built in and reports that Steam is not running, so Steam
+// stays off and every Steam-dependent feature takes its path without it: the game's routines
+// give empty text, 0, false or nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelm {
+
+// The wrapper's entry points (C calling convention; texts UTF-8; Steam IDs 64-bit). A missing
+// entry point disables only its operation.
+struct TQVSteamEntryPoints {
+    int32_t (*Init)() = nullptr;
+    void (*Shutdown)() = nullptr;
+    void (*RunCallbacks)() = nullptr;
+    void (*SetCallback)(void (*procedure)(), int32_t kind) = nullptr;
+    void (*SetCallback_PersonaStateChange)(void (*procedure)(uint64_t id, int32_t flags)) = nullptr;
+    const char* (*GetUserName)() = nullptr;
+    uint64_t (*GetSteamID)() = nullptr;
+    int32_t (*GetMediumAvatar_ID)(uint64_t id) = nullptr;
+    bool (*GetImageSize)(int32_t handle, uint32_t* width, uint32_t* height) = nullptr;
+    bool (*GetImage)(int32_t handle, uint8_t* buffer, uint32_t width, uint32_t height) = nullptr;
+    bool (*RequestUserInformation_ID)(uint64_t id) = nullptr;
+    int32_t (*GetNumAchievements)() = nullptr;
+    const char* (*GetAchievementName)(int32_t index) = nullptr;
+    bool (*GetAchievement)(const char* name, uint8_t* reached) = nullptr;
+    bool (*SetAchievement)(const char* name) = nullptr;
+    bool (*ClearAchievement)(const char* name) = nullptr;
+    bool (*SetRichPresence)(const char* key, const char* value) = nullptr;
+    bool (*IsOverlayEnabled)() = nullptr;
+    void (*ActivateGameOverlayToWebPage)(const char* url) = nullptr;
+};
+
+extern TQVSteamEntryPoints QVSteam;
+extern bool IsSteamInitialized;
+
+// Binds the wrapper's entry points and starts Steam when the wrapper says it is ready.
+void Steam_Init();
+// Each frame while Steam is on: its callbacks, then the achievement batch (a hook of the
+// achievements manager).
+void Steam_RunFrame(double frameTime);
+void Steam_Shutdown();
+// The overlay's web page when Steam is on and its overlay enabled, else the desktop's browser.
+void Steam_OpenURL(const std::string& url);
+// The Steam user name, trimmed; empty while Steam is off.
+std::string Steam_GetUserName();
+uint64_t Steam_GetSteamID();
+
+} // namespace kelm

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Idle in the main menu the game sleeps as the frame-rate limiter says: in an X server of its own
+# (Xvfb, Mesa's software OpenGL) the running game, left alone in the menu at the limit the menu
+# script sets, takes under 10 % of one core (user and system time of the whole process over five
+# seconds). It also prints the start-up time to the first menu frame from the game's log.
+set -u
+program=$1
+game=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$game"/. "$work"/
+export LSAN_OPTIONS=suppressions=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
+export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
+unset SDL_VIDEODRIVER
+limit=${KELM_IDLE_CPU_LIMIT:-10}
+
+cat > "$work/run.sh" <<INNER
+#!/usr/bin/env bash
+"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
+pid=\$!
+# The start-up waits two seconds; give the menu time to settle.
+sleep 6
+ticks() { awk '{print \$14 + \$15}' /proc/\$pid/stat; }
+hz=\$(getconf CLK_TCK)
+a=\$(ticks); t0=\$(date +%s%N)
+sleep 5
+b=\$(ticks); t1=\$(date +%s%N)
+kill -TERM \$pid
+wait \$pid || { echo "the game did not end normally"; exit 1; }
+percent=\$(( (b - a) * 100000000000 / hz / (t1 - t0) ))
+echo "idle in the menu: \$percent % of one core (limit $limit %)"
+grep -h "First menu frame after" "$work"/debug/LOG_*_times.txt 2>/dev/null | tail -1
+if [ -n "${KELM_IDLE_CPU_SANITIZED:-}" ]; then echo "sanitized build: the figure is not judged"; exit 77; fi
+[ "\$percent" -lt $limit ]
+INNER
+chmod +x "$work/run.sh"
+xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"

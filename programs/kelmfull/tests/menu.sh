@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The game as a player meets it, in an X server of its own (Xvfb, Mesa's software OpenGL): the
+# main menu of the interface scripts appears (the logo's orange and a button's colour where the
+# scripts put them), a click on "Quit" ends the game with code 0, and a click on "Play" reaches
+# the game screen and its first tick. Until the GUI library registers its element functions the
+# menu cannot be drawn; the test then reports that and is skipped (code 77).
+set -u
+program=$1
+game=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$game"/. "$work"/
+export LSAN_OPTIONS=suppressions=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
+export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
+unset SDL_VIDEODRIVER
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+
+# A pixel of an XWD screenshot as "r g b".
+cat > "$work/pixel.py" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+x, y = int(sys.argv[2]), int(sys.argv[3])
+header = struct.unpack(">25I", data[:100])
+header_size, width, height = header[0], header[4], header[5]
+bits_per_pixel, bytes_per_line, ncolors = header[11], header[12], header[19]
+offset = header_size + ncolors * 12 + y * bytes_per_line + x * (bits_per_pixel // 8)
+if header[7] == 1:
+    r, g, b = data[offset + 1], data[offset + 2], data[offset + 3]
+else:
+    b, g, r = data[offset], data[offset + 1], data[offset + 2]
+print(r, g, b)
+PY
+
+# The menu's layout for a 640 x 480 window centred on an 800 x 600 screen (menu.lua, MenuLayout).
+ox=80; oy=60; cx=320
+logo="$((ox + cx - 170 + 4)) $((oy + 40 + 36))"
+play="$((ox + cx)) $((oy + 200 + 22))"
+quit="$((ox + cx)) $((oy + 200 + 120 + 22))"
+button_edge="$((ox + cx - 110 + 12)) $((oy + 200 + 6))"
+
+cat > "$work/run.sh" <<INNER
+#!/usr/bin/env bash
+# \$1: the button to click (play or quit).
+"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
+pid=\$!
+found=""
+for try in \$(seq 1 40); do
+    sleep 1
+    grep -qs "element functions are not registered" "$work"/debug/LOG_*_DX.txt && break
+    xwd -root -silent > "$work/shot.xwd" || continue
+    [ "\$(python3 "$work/pixel.py" "$work/shot.xwd" $logo)" = "232 140 32" ] || continue
+    [ "\$(python3 "$work/pixel.py" "$work/shot.xwd" $button_edge)" = "60 70 110" ] || continue
+    found=yes
+    break
+done
+if [ -z "\$found" ]; then
+    kill -TERM \$pid; wait \$pid
+    if grep -qs "element functions are not registered" "$work"/debug/LOG_*_DX.txt; then exit 77; fi
+    echo "no menu on the screen"; exit 1
+fi
+if [ "\$1" = quit ]; then
+    xdotool mousemove $quit click 1
+    for try in \$(seq 1 30); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
+    wait \$pid; code=\$?
+    echo "exit code after Quit: \$code"
+    exit \$code
+fi
+xdotool mousemove $play click 1
+ticked=""
+for try in \$(seq 1 30); do
+    sleep 1
+    grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
+done
+kill -TERM \$pid
+wait \$pid
+[ -n "\$ticked" ] || { echo "the game screen did not tick"; exit 1; }
+INNER
+chmod +x "$work/run.sh"
+for button in quit play; do
+    rm -rf "$work/debug"
+    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" $button
+    code=$?
+    [ "$code" -eq 77 ] && { echo "menu: skipped, the GUI library's element functions are not registered"; exit 77; }
+    [ "$code" -eq 0 ] || { echo "menu: $button failed"; exit 1; }
+done
+grep -h "First menu frame after" "$work"/debug/LOG_*_times.txt 2>/dev/null | tail -1
+echo "menu: ok"
