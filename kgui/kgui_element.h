@@ -93,6 +93,9 @@ public:
 
     // Kinds that still follow the mouse while disabled (the sprite-map button).
     virtual bool MovesWhileDisabled() const { return false; }
+    // Whether a kind's own callback number (CALLBACK_CHECKED, the item callbacks, ...) applies
+    // to this kind; the base element's callbacks apply to every kind.
+    virtual bool HasKindCallback(int32_t /*n*/) const { return false; }
     // Run right after the registry gave the element its id (kinds that make registered parts).
     virtual void Registered() {}
     // Kinds that draw their gradient colours themselves (check box, progress bar).

@@ -2,12 +2,12 @@
 // the ticker and the drawing of the lines.
 #include "kgui/kgui_label.h"
 
+#include "core/text/wide_string.h"
 #include "kgui/kgui_draw.h"
 #include "render/ogl_font.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 
 namespace kelm {
 
@@ -27,12 +27,13 @@ int32_t HexValue(char16_t c) {
     return c - u'a' + 10;
 }
 
-char16_t Lower(char16_t c) {
-    return static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
+char16_t Upper(char16_t c) {
+    return Tnt_WideUpperCase(std::u16string(1, c))[0];
 }
 
-char16_t Upper(char16_t c) {
-    return static_cast<char16_t>(std::towupper(static_cast<wint_t>(c)));
+std::u16string ReplaceAll(const std::u16string& text, const std::u16string& oldText,
+                          const std::u16string& newText) {
+    return WideStringReplace(text, oldText, newText, rfReplaceAll | rfIgnoreCase, false);
 }
 
 bool IsBreak(char16_t c) {
@@ -42,25 +43,6 @@ bool IsBreak(char16_t c) {
 } // namespace
 
 // --- free helpers ---
-
-std::u16string WideStringReplace(const std::u16string& text, const std::u16string& oldText,
-                                 const std::u16string& newText) {
-    if (oldText.empty()) return text;
-    std::u16string out;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        bool match = pos + oldText.size() <= text.size();
-        for (size_t k = 0; match && k < oldText.size(); ++k)
-            match = Lower(text[pos + k]) == Lower(oldText[k]);
-        if (match) {
-            out += newText;
-            pos += oldText.size();
-        } else {
-            out += text[pos++];
-        }
-    }
-    return out;
-}
 
 bool ValidColourCode(const std::u16string& six) {
     if (six.size() != 6) return false;
@@ -112,9 +94,7 @@ std::string MakeFormat(std::string& format, int32_t n) {
 }
 
 std::u16string TextCaseTitle(const std::u16string& text) {
-    std::u16string s = text;
-    for (char16_t& c : s)
-        c = Lower(c);
+    std::u16string s = WideLowerCase(text);
     for (size_t i = 1; i < s.size(); ++i)
         if (s[i - 1] == u' ') s[i] = Upper(s[i]);
     if (!s.empty()) s[0] = Upper(s[0]);
@@ -125,13 +105,9 @@ std::u16string DoTheTextCase(TKGUI_TextCase tc, const std::u16string& text) {
     std::u16string s = text;
     switch (tc) {
     case TKGUI_TextCase::tcLower:
-        for (char16_t& c : s)
-            c = Lower(c);
-        return s;
+        return WideLowerCase(s);
     case TKGUI_TextCase::tcUpper:
-        for (char16_t& c : s)
-            c = Upper(c);
-        return s;
+        return Tnt_WideUpperCase(s);
     case TKGUI_TextCase::tcTitle:
         return TextCaseTitle(s);
     case TKGUI_TextCase::tcNormal:
@@ -160,10 +136,10 @@ void TKGUI_Label::SetText(const std::u16string& textIn) {
     std::u16string text = textIn;
     while (text.find(u"\r\n") != std::u16string::npos ||
            text.find(u"\n\r") != std::u16string::npos) {
-        text = WideStringReplace(text, u"\r\n", u"\r");
-        text = WideStringReplace(text, u"\n\r", u"\r");
+        text = ReplaceAll(text, u"\r\n", u"\r");
+        text = ReplaceAll(text, u"\n\r", u"\r");
     }
-    text = WideStringReplace(text, u"\n", u"\r");
+    text = ReplaceAll(text, u"\n", u"\r");
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t cr = text.find(u'\r', pos);

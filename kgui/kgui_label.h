@@ -73,8 +73,6 @@ public:
 };
 
 // Free helpers of the label.
-std::u16string WideStringReplace(const std::u16string& text, const std::u16string& oldText,
-                                 const std::u16string& newText);
 bool ValidColourCode(const std::u16string& six);
 // The colour number 0xBBGGRR of a code; -1 for the default colour.
 int32_t GetColour(const std::u16string& six);
