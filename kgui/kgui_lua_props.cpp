@@ -1,5 +1,6 @@
 // The Lua API's argument readers and its property table (kgui_set and kgui_get).
 #include "core/diag/serr.h"
+#include "kgui/kgui_checkbox.h"
 #include "kgui/kgui_edit.h"
 #include "kgui/kgui_label.h"
 #include "kgui/kgui_lua.h"
@@ -560,7 +561,35 @@ std::array<PropEntry, KGUI_PROP_COUNT> BuildTable() {
                               }};
     // The kinds' own properties: nothing on kinds they do not belong to; the kinds' files set
     // their entries.
-    for (int32_t p : {PROP_CHECKED, PROP_MINMAX, PROP_PROGRESS, PROP_INDEX, PROP_ITEMHEIGHT})
+    t[PROP_CHECKED] = {[](lua_State* L, TKGUI_Element* e) {
+                           if (auto* c = As<TKGUI_CheckBox>(e)) c->SetChecked(Bool(L, 3));
+                       },
+                       [](lua_State* L, TKGUI_Element* e) {
+                           auto* c = As<TKGUI_CheckBox>(e);
+                           return c ? PushBool(L, c->FChecked) : 0;
+                       }};
+    t[PROP_MINMAX] = {[](lua_State* L, TKGUI_Element* e) {
+                          if (auto* p = As<TKGUI_ProgressBar>(e)) {
+                              p->FMin = Int(L, 3);
+                              p->FMax = Int(L, 4);
+                          }
+                      },
+                      [](lua_State* L, TKGUI_Element* e) {
+                          auto* p = As<TKGUI_ProgressBar>(e);
+                          if (!p) return 0;
+                          lua_createtable(L, 0, 2);
+                          PushKeyNumber(L, "min", p->FMin);
+                          PushKeyNumber(L, "max", p->FMax);
+                          return 1;
+                      }};
+    t[PROP_PROGRESS] = {[](lua_State* L, TKGUI_Element* e) {
+                            if (auto* p = As<TKGUI_ProgressBar>(e)) p->SetProgress(Int(L, 3));
+                        },
+                        [](lua_State* L, TKGUI_Element* e) {
+                            auto* p = As<TKGUI_ProgressBar>(e);
+                            return p ? PushInt(L, p->FProgress) : 0;
+                        }};
+    for (int32_t p : {PROP_INDEX, PROP_ITEMHEIGHT})
         t[static_cast<size_t>(p)] = {[](lua_State*, TKGUI_Element*) {},
                                      [](lua_State*, TKGUI_Element*) { return 0; }};
     t[PROP_LINE] = {nullptr, [](lua_State*, TKGUI_Element*) { return 0; }};

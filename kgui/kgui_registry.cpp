@@ -1,6 +1,7 @@
 // The element registry; see kgui_registry.h.
 #include "kgui/kgui_registry.h"
 
+#include "kgui/kgui_checkbox.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_edit.h"
 #include "kgui/kgui_label.h"
@@ -23,6 +24,8 @@ std::array<TKGUI_KindMaker, KGUI_KIND_COUNT>& Kinds() {
         std::array<TKGUI_KindMaker, KGUI_KIND_COUNT> k{};
         k[TYPE_ELEMENT] = Make<TKGUI_Element>;
         k[TYPE_LABEL] = Make<TKGUI_Label>;
+        k[TYPE_CHECKBOX] = Make<TKGUI_CheckBox>;
+        k[TYPE_PROGRESSBAR] = Make<TKGUI_ProgressBar>;
         k[TYPE_SCROLLBAR] = Make<TKGUI_Scrollbar>;
         k[TYPE_EDIT] = Make<TKGUI_Edit>;
         k[TYPE_TEXTBOX] = Make<TKGUI_TextBox>;

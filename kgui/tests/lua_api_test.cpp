@@ -108,6 +108,10 @@ TEST_F(LuaApiTest, EveryErrorHasItsText) {
     RunScript("errors.lua");
 }
 
+TEST_F(LuaApiTest, CheckBoxesAndProgressBarsReportTheirValues) {
+    RunScript("checkbox.lua");
+}
+
 TEST_F(LuaApiTest, WideStringHelpersCountUtf16Units) {
     RunScript("widestrings.lua");
 }

@@ -1,6 +1,7 @@
 // The GUI drawn on Mesa's software OpenGL and read back: a desktop with labels, an edit with a
 // selection and its caret, a text box with its scroll bar.
 #include "gl_fixture.h"
+#include "kgui/kgui_checkbox.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_edit.h"
 #include "kgui/kgui_registry.h"
@@ -178,6 +179,50 @@ TEST_F(KguiPixelTest, ATextBoxWithItsScrollBar) {
     DrawFrame();
     EXPECT_EQ(box->FPos, 0);
     EXPECT_EQ(Count(212, 10, 12, thumbLen, green), 12 * thumbLen);
+}
+
+TEST_F(KguiPixelTest, ACheckBoxAndAProgressBar) {
+    auto* box = static_cast<TKGUI_CheckBox*>(KGUI_Registry.CreateElement(TYPE_CHECKBOX, 0));
+    box->SetXYWH(20, 20, 20, 20);
+    box->FColour = {0.5f, 0.5f, 0.5f, 1};
+    box->FColour2 = {1, 0, 0, 1};
+    auto* off = static_cast<TKGUI_CheckBox*>(KGUI_Registry.CreateElement(TYPE_CHECKBOX, 0));
+    off->SetXYWH(60, 20, 20, 20);
+    off->FColour = {0.5f, 0.5f, 0.5f, 1};
+    off->FColour2 = {1, 0, 0, 1};
+    box->SetChecked(true);
+    auto* bar = static_cast<TKGUI_ProgressBar*>(KGUI_Registry.CreateElement(TYPE_PROGRESSBAR, 0));
+    bar->SetXYWH(20, 80, 202, 20);
+    bar->FColour = {0, 0, 0.6f, 1};
+    bar->FColour2 = {0, 1, 0, 1};
+    bar->FMin = 0;
+    bar->FMax = 200;
+    bar->SetProgress(100);
+    auto* grad = static_cast<TKGUI_ProgressBar*>(KGUI_Registry.CreateElement(TYPE_PROGRESSBAR, 0));
+    grad->SetXYWH(20, 120, 102, 20);
+    grad->FGradient = true;
+    grad->FGradientColour = {1, 0, 0, 1};
+    grad->FGradientColour2 = {0, 0, 1, 1};
+    grad->FColour2 = {1, 1, 1, 1};
+    grad->SetProgress(100);
+    DrawFrame();
+    auto red = [](auto p) { return p[0] > 240 && p[1] < 20 && p[2] < 20; };
+    auto green = [](auto p) { return p[1] > 240 && p[0] < 20 && p[2] < 20; };
+    auto blue = [](auto p) { return p[2] > 140 && p[2] < 160 && p[0] < 20 && p[1] < 20; };
+    // The mark fills the box inset by 3 pixels; the unchecked box shows none.
+    EXPECT_EQ(Count(23, 23, 14, 14, red), 14 * 14);
+    EXPECT_EQ(Count(21, 21, 1, 18, red), 0);
+    EXPECT_EQ(Count(60, 20, 20, 20, red), 0);
+    // Half the bar: 100 of the 200 inner pixels green, the rest the bar's own blue.
+    EXPECT_EQ(Count(21, 85, 100, 10, green), 100 * 10);
+    EXPECT_EQ(Count(121, 85, 100, 10, green), 0);
+    EXPECT_GT(Count(121, 85, 100, 10, blue), 900);
+    // The gradient bar's fill runs from one colour to the other (the quad shader's gradient
+    // runs from top to bottom), the same at both ends of the fill.
+    const auto top = At(60, 122), bottom = At(60, 137);
+    EXPECT_GT(std::abs(top[0] - bottom[0]), 150);
+    EXPECT_GT(std::abs(top[2] - bottom[2]), 150);
+    EXPECT_EQ(At(22, 130), At(118, 130));
 }
 
 } // namespace
