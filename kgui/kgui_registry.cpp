@@ -1,6 +1,7 @@
 // The element registry; see kgui_registry.h.
 #include "kgui/kgui_registry.h"
 
+#include "kgui/kgui_buttons.h"
 #include "kgui/kgui_checkbox.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_edit.h"
@@ -31,6 +32,9 @@ std::array<TKGUI_KindMaker, KGUI_KIND_COUNT>& Kinds() {
         k[TYPE_TEXTBOX] = Make<TKGUI_TextBox>;
         k[TYPE_SCROLLBOX] = Make<TKGUI_ScrollBox>;
         k[TYPE_LABELCELLS] = Make<TKGUI_LabelCells>;
+        k[TYPE_IMAGEBUTTON] = Make<TKGUI_ImageButton>;
+        k[TYPE_SPRITEMAPBUTTON] = Make<TKGUI_SpriteMapButton>;
+        k[TYPE_SPRITEMAPBUTTONS] = Make<TKGUI_SpriteMapButtons>;
         return k;
     }();
     return kinds;

@@ -1,6 +1,7 @@
 // The GUI drawn on Mesa's software OpenGL and read back: a desktop with labels, an edit with a
 // selection and its caret, a text box with its scroll bar.
 #include "gl_fixture.h"
+#include "kgui/kgui_buttons.h"
 #include "kgui/kgui_checkbox.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_edit.h"
@@ -223,6 +224,45 @@ TEST_F(KguiPixelTest, ACheckBoxAndAProgressBar) {
     EXPECT_GT(std::abs(top[0] - bottom[0]), 150);
     EXPECT_GT(std::abs(top[2] - bottom[2]), 150);
     EXPECT_EQ(At(22, 130), At(118, 130));
+}
+
+TEST_F(KguiPixelTest, ImageButtonsInTheirFourStates) {
+    // A strip of three 10 x 10 frames in one row: 0 red (pressed), 1 green (over), 2 blue.
+    std::vector<uint8_t> px(30 * 10 * 4);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 30; ++x) {
+            uint8_t* p = &px[static_cast<size_t>((y * 30 + x) * 4)];
+            p[x / 10] = 255;
+            p[3] = 255;
+        }
+    const uint32_t strip =
+        OGL->CreateTexture(30, 10, GL_RGBA, GL_RGBA, px.data(), false, true, false);
+    textures.push_back(strip);
+    std::vector<TKGUI_ImageButton*> buttons;
+    for (int i = 0; i < 4; ++i) {
+        auto* b = static_cast<TKGUI_ImageButton*>(KGUI_Registry.CreateElement(TYPE_IMAGEBUTTON, 0));
+        b->SetXYWH(20 + 60 * i, 20, 40, 40);
+        b->SetText(u"");
+        b->SetTextureID(strip, 30, 10, 30, 10);
+        b->FTextures[0].Anim = {true, 10, 10, 3, 0, false, false};
+        buttons.push_back(b);
+    }
+    buttons[3]->SetDisabled(true);
+    KGUIDesktop->MouseMove(90, 30);     // over the second
+    KGUIDesktop->MouseDown(0, 150, 30); // held on the third
+    DrawFrame();
+    const auto normal = At(40, 25), over = At(100, 25), pressed = At(160, 25),
+               disabled = At(220, 25);
+    EXPECT_EQ(normal, (std::array<uint8_t, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(over, (std::array<uint8_t, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(pressed, (std::array<uint8_t, 4>{255, 0, 0, 255}));
+    // Disabled: the normal frame in grey.
+    EXPECT_EQ(disabled[0], disabled[1]);
+    EXPECT_EQ(disabled[1], disabled[2]);
+    EXPECT_GT(disabled[0], 0);
+    // The frame's height is the button's height.
+    EXPECT_EQ(buttons[0]->FH, 10);
+    KGUIDesktop->MouseUp(0, 150, 30);
 }
 
 } // namespace
