@@ -14,6 +14,7 @@
 #include "render/font_manager.h"
 #include "render/garbage.h"
 #include "render/kgui_textures.h"
+#include "render/lua_instance.h"
 #include "render/ogl.h"
 #include "render/shader.h"
 
@@ -25,7 +26,23 @@ namespace kelm {
 
 std::function<void()> CustomKGUIReset;
 std::function<void()> CustomKGUIInitEnd;
-std::function<void()> KGUI_LuaOpen;
+namespace {
+
+// Until the game's Lua layer installs its own opening, the GUI opens the interface's main
+// instance itself, registers its API there and runs its chunks in it.
+void OpenMainInstance() {
+    if (!LUAScript) LUAScript = std::make_unique<TLuaInstance>();
+    LUAScript->FErrorCallback = KGUI_Err;
+    LUAScript->Open();
+    KGUI_RegisterLuaApi(LUAScript->Lua());
+    KGUI_LuaRun = [](const std::string& chunk) {
+        if (LUAScript) LUAScript->ToLua(chunk);
+    };
+}
+
+} // namespace
+
+std::function<void()> KGUI_LuaOpen = OpenMainInstance;
 std::function<void()> MakeLUADebug;
 std::function<void()> KGUI_IncludeStartScript;
 std::function<void(const std::u16string& message)> KGUI_LuaErrorDialog;

@@ -22,6 +22,7 @@ extern std::function<void()> CustomKGUIReset;
 extern std::function<void()> CustomKGUIInitEnd;
 // Opens the GUI's Lua instance with a fresh state whose opening registers this library's API
 // (KGUI_RegisterLuaApi) and sets KGUI_LuaRun to run chunks in it; its error callback is KGUI_Err.
+// The default opens the main instance LUAScript as a plain Lua host.
 extern std::function<void()> KGUI_LuaOpen;
 // Builds the Lua error panel.
 extern std::function<void()> MakeLUADebug;
