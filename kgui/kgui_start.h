@@ -1,17 +1,53 @@
-// Starting and closing the GUI. The start opens the main Lua state LUAScript, whose scripts
-// build every screen, and hands it the screen size; the element tree, fonts and desktop join it
-// as the GUI library grows.
+// Starting, closing and restarting the GUI. The start loads every font up front (with a progress
+// bar drawn directly), makes the desktop (id 0) and its cursor (id 1), has the GUI's Lua
+// instance opened afresh and runs the start-up chunks, sizes the desktop to the screen and tells
+// the scripts that it is done; the close destroys every element and empties the registry. A
+// restart only sets a flag: the frame procedure closes and starts the GUI at its next frame, so
+// a restart asked for inside a callback never tears the GUI down under it.
+//
+// The Lua instance belongs to the game's Lua layer, which sets the hooks below (opening the
+// instance with this library's functions registered, the error panel, the first script).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kelm {
 
-// Run by KGUIClose after everything else (the GUI's close hook).
-extern std::function<void()> KGUICloseHook;
+// Called at the end of every close (the game stops sequences, videos and sounds there).
+extern std::function<void()> CustomKGUIReset;
+// Called at the end of every start.
+extern std::function<void()> CustomKGUIInitEnd;
+// Opens the GUI's Lua instance with a fresh state whose opening registers this library's API
+// (KGUI_RegisterLuaApi) and sets KGUI_LuaRun to run chunks in it; its error callback is KGUI_Err.
+// The default opens the main instance LUAScript as a plain Lua host.
+extern std::function<void()> KGUI_LuaOpen;
+// Builds the Lua error panel.
+extern std::function<void()> MakeLUADebug;
+// Includes the interface's first script ("start", else "menu").
+extern std::function<void()> KGUI_IncludeStartScript;
+// Shows a Lua error to the user (the Lua error panel); without it errors go to the log.
+extern std::function<void(const std::u16string& message)> KGUI_LuaErrorDialog;
+// The font files to load, as "fonts\<name>"; the default lists the game folder's fonts folder.
+extern std::function<std::vector<std::string>()> KGUI_FontFiles;
+
+// The font files loaded by the last start, each as "\" + its path.
+const std::vector<std::string>& FontNames();
 
 void KGUIStart(int32_t width, int32_t height, bool japMode);
 void KGUIClose();
+// Asks for a restart at the next frame.
+void KGUI_Restart();
+// Whether a restart is asked for; with doClose the GUI is closed then (which clears the flag).
+bool KGUI_Restart_Check(bool doClose);
+void LoadFonts();
+// The GUI Lua instance's error callback: the UTF-8 message to the error dialog.
+void KGUI_Err(const std::string& message);
+// Runs the chunks that list the loaded fonts for the scripts (FontList, FontListCount).
+void FontListToLua();
+// The chunk that sets default_font and japanese.
+std::string KGUI_DefaultFontChunk(bool japMode);
 
 } // namespace kelm

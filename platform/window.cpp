@@ -169,6 +169,16 @@ uint32_t VirtualKeyFromSdl(int32_t key, uint16_t modifiers) {
     return VirtualKeyFromSdl(key);
 }
 
+char16_t ControlCharFromSdl(int32_t key, uint16_t modifiers) {
+    if (!(modifiers & KMOD_CTRL) || (modifiers & KMOD_ALT)) return 0;
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<char16_t>(key - SDLK_a + 1);
+    return 0;
+}
+
+uint32_t GetDoubleClickTime() {
+    return 500;
+}
+
 uint8_t CapsLockKeyState() {
     uint8_t state = (SDL_GetModState() & KMOD_CAPS) ? 0x01 : 0x00;
     int count = 0;
@@ -300,6 +310,14 @@ void Window::PumpSystemEvents() {
             if (uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.mod))
                 m = {e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, vk,
                      e.key.repeat ? 0x40000001 : 1};
+            if (e.type == SDL_KEYDOWN) {
+                // The control character follows its key down, as a Windows window gets it.
+                if (char16_t ch = ControlCharFromSdl(e.key.keysym.sym, e.key.keysym.mod)) {
+                    std::lock_guard lock(mutex_);
+                    if (m.message) queue_.push_back(m);
+                    m = {WM_CHAR, ch, 1};
+                }
+            }
             break;
         case SDL_MOUSEMOTION:
             lastMouse_ = {e.motion.x, e.motion.y};
@@ -313,8 +331,13 @@ void Window::PumpSystemEvents() {
                 e.button.button == SDL_BUTTON_LEFT     ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                 : e.button.button == SDL_BUTTON_RIGHT  ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                 : e.button.button == SDL_BUTTON_MIDDLE ? (down ? WM_MBUTTONDOWN : WM_MBUTTONUP)
-                                                       : 0;
-            if (kind) m = {kind, 0, MakeLParam(e.button.x, e.button.y)};
+                : e.button.button == SDL_BUTTON_X1 || e.button.button == SDL_BUTTON_X2
+                    ? (down ? WM_XBUTTONDOWN : WM_XBUTTONUP)
+                    : 0;
+            const uintptr_t xButton = e.button.button == SDL_BUTTON_X1   ? 1
+                                      : e.button.button == SDL_BUTTON_X2 ? 2
+                                                                         : 0;
+            if (kind) m = {kind, xButton << 16, MakeLParam(e.button.x, e.button.y)};
             break;
         }
         case SDL_TEXTINPUT: {

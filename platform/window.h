@@ -32,6 +32,9 @@ constexpr uint32_t WM_RBUTTONUP = 0x0205;
 constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+// The extra buttons: the high word of wParam is 1 for the first, 2 for the second.
+constexpr uint32_t WM_XBUTTONDOWN = 0x020B;
+constexpr uint32_t WM_XBUTTONUP = 0x020C;
 
 struct Message {
     uint32_t message = 0;
@@ -138,6 +141,12 @@ uint32_t VirtualKeyFromSdl(int32_t sdlKey);
 uint32_t VirtualKeyFromSdl(int32_t sdlKey, uint16_t sdlModifiers);
 // The modifier keys held now: bit 0 Shift, bit 1 Alt, bit 2 Ctrl (0 without a keyboard).
 uint32_t ModifierKeys();
+// The control character a Windows window receives as WM_CHAR for Ctrl with a letter key (Ctrl+C
+// is 3, Ctrl+V 22, Ctrl+X 24): SDL sends no text for these. 0 for any other key or without
+// Ctrl (or with Alt, which makes the key a shortcut of the system).
+char16_t ControlCharFromSdl(int32_t sdlKey, uint16_t sdlModifiers);
+// The longest time between two clicks of a double click, in milliseconds.
+uint32_t GetDoubleClickTime();
 // Caps Lock's Windows key state: bit 0 toggled on, bit 7 held down (0 without a keyboard).
 uint8_t CapsLockKeyState();
 

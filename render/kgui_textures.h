@@ -28,7 +28,7 @@ struct TKGUI_Texture_Anim {
 
 struct TKGUI_Texture_AnimLive {
     int32_t Frame = 0;
-    int32_t FrameTime = 0;
+    double FrameTime = 0; // seconds accumulated
 };
 
 // The texture reference an element holds.

@@ -42,6 +42,11 @@ public:
     bool FFlipY = false;
     double Range() const { return FRange; }
     double Range2() const { return FRange2; }
+    // The distance-field edge range the font shader gets (0, 0: worked out from the scale).
+    void SetRange(double range, double range2) {
+        FRange = range;
+        FRange2 = range2;
+    }
 
 protected:
     double FScale = 1.0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace kelm::platform {
 namespace {
@@ -59,6 +60,52 @@ TEST(Window, KeysUseTheWindowsVirtualKeyNumbers) {
     EXPECT_EQ(VirtualKeyFromSdl(SDLK_KP_0), 0x60u);
     EXPECT_EQ(VirtualKeyFromSdl(SDLK_DOWN), 0x28u);
     EXPECT_EQ(MakeLParam(3, 7), 0x00070003);
+}
+
+TEST(Window, CtrlWithALetterGivesItsControlCharacter) {
+    EXPECT_EQ(ControlCharFromSdl(SDLK_c, KMOD_LCTRL), 3);
+    EXPECT_EQ(ControlCharFromSdl(SDLK_v, KMOD_RCTRL), 22);
+    EXPECT_EQ(ControlCharFromSdl(SDLK_x, KMOD_LCTRL | KMOD_SHIFT), 24);
+    EXPECT_EQ(ControlCharFromSdl(SDLK_c, KMOD_NONE), 0);
+    EXPECT_EQ(ControlCharFromSdl(SDLK_c, KMOD_LCTRL | KMOD_LALT), 0);
+    EXPECT_EQ(ControlCharFromSdl(SDLK_5, KMOD_LCTRL), 0);
+    EXPECT_EQ(GetDoubleClickTime(), 500u);
+}
+
+TEST(Window, CopyKeysAndExtraButtonsArriveAsTheirMessages) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display driver";
+    auto w = Window::Create({"Kelmfront", 320, 240});
+    ASSERT_TRUE(w);
+    if (w->Headless()) GTEST_SKIP() << "headless window";
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_c;
+    key.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&key);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_X2;
+    button.button.x = 5;
+    button.button.y = 6;
+    SDL_PushEvent(&button);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    SDL_PushEvent(&wheel);
+    std::vector<Message> got;
+    Message m;
+    while (got.size() < 4 && w->Wait(m, 1000))
+        got.push_back(m);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].message, WM_KEYDOWN);
+    EXPECT_EQ(got[0].wParam, 0x43u);
+    EXPECT_EQ(got[1].message, WM_CHAR);
+    EXPECT_EQ(got[1].wParam, 3u);
+    EXPECT_EQ(got[2].message, WM_XBUTTONDOWN);
+    EXPECT_EQ(got[2].wParam >> 16, 2u);
+    EXPECT_EQ(got[2].lParam, MakeLParam(5, 6));
+    EXPECT_EQ(got[3].message, WM_MOUSEWHEEL);
+    EXPECT_EQ(static_cast<int16_t>(got[3].wParam >> 16), -240);
 }
 
 TEST(Window, TheKeypadWithoutNumLockGivesTheNavigationKeys) {
