@@ -28,7 +28,7 @@ bool IgnoreKeyboard = false;
 bool replay_mode = false;
 std::unique_ptr<TTickTimerSystem> FPSTimer;
 std::string FPSSTR;
-TKGUIDesktopHooks KGUIDesktop;
+TKGUIDesktopHooks GuiDesktopHooks;
 std::function<bool(uint32_t key)> CommandPanelShortcutHook;
 std::function<void(bool thumbnail)> ScreenshotKeyHook = [](bool thumbnail) {
     if (thumbnail)
@@ -71,9 +71,10 @@ std::string Padded(int64_t value, size_t width) {
 void HandleKeyDown(const platform::Message& msg) {
     const uint32_t key = static_cast<uint32_t>(msg.wParam);
     const bool mapShown = GameScreenForm && GameScreenForm->FVisible;
-    const bool focus = KGUIDesktop.HasKeyboardFocus && KGUIDesktop.HasKeyboardFocus();
+    const bool focus = GuiDesktopHooks.HasKeyboardFocus && GuiDesktopHooks.HasKeyboardFocus();
     if (!focus && mapShown && CommandPanelShortcutHook && CommandPanelShortcutHook(key)) return;
-    if (KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Input) KGUIDesktop.Input(msg);
+    if (GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Input)
+        GuiDesktopHooks.Input(msg);
     if (IgnoreKeyboard) return;
     const uint32_t mods = platform::ModifierKeys();
     const bool ctrl = (mods & 4u) != 0, alt = (mods & 2u) != 0;
@@ -170,12 +171,14 @@ void MainWndProc(const platform::Message& msg) {
         return;
     case platform::WM_KEYUP:
     case WM_SYSKEYUP:
-        if (KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Input) KGUIDesktop.Input(msg);
+        if (GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Input)
+            GuiDesktopHooks.Input(msg);
         if (!IgnoreKeyboard && Desktop) Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
         return;
     case platform::WM_CHAR:
         if (msg.wParam > 0xFFFF) return;
-        if (KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Input) KGUIDesktop.Input(msg);
+        if (GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Input)
+            GuiDesktopHooks.Input(msg);
         if (!IgnoreKeyboard && Desktop) Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
         return;
     default:
@@ -184,8 +187,9 @@ void MainWndProc(const platform::Message& msg) {
     if (msg.message >= platform::WM_MOUSEMOVE && msg.message <= platform::WM_MOUSEWHEEL) {
         LastMousePos = {static_cast<int32_t>(static_cast<uint32_t>(msg.lParam) & 0xFFFF),
                         static_cast<int32_t>((static_cast<uint32_t>(msg.lParam) >> 16) & 0xFFFF)};
-        const bool gui = KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Input;
-        if (gui) KGUIDesktop.Input(msg);
+        const bool gui =
+            GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Input;
+        if (gui) GuiDesktopHooks.Input(msg);
         if ((!gui || msg.message == platform::WM_MOUSEMOVE) && Desktop)
             Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
     }
@@ -227,8 +231,8 @@ bool UIDrawTick() {
         MainShaderUse();
         if (Desktop) Desktop->InternalOGLPaint();
         if (HlavniOknoHW) LastMousePos = HlavniOknoHW->CursorPos();
-        if (KGUIDesktop.Exists && KGUIDesktop.Exists() && KGUIDesktop.Draw)
-            KGUIDesktop.Draw(LastMousePos.x - CrXOfs, LastMousePos.y - CrYOfs, !KGUI_HideMouse);
+        if (GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Draw)
+            GuiDesktopHooks.Draw(LastMousePos.x - CrXOfs, LastMousePos.y - CrYOfs, !KGUI_HideMouse);
         DefaultShaderUse();
         glDisable(GL_BLEND);
         OGL->EndFrame();

@@ -57,7 +57,7 @@ struct TKGUIDesktopHooks {
     // Draws the desktop and its cursor element at (x, y), visible or not.
     std::function<void(int32_t cursorX, int32_t cursorY, bool cursorVisible)> Draw;
 };
-extern TKGUIDesktopHooks KGUIDesktop;
+extern TKGUIDesktopHooks GuiDesktopHooks;
 
 // The command panel's key shortcuts (true: the key was taken), asked while the game's map view
 // is shown and no GUI element has the focus.

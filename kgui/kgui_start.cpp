@@ -9,12 +9,12 @@
 #include "kgui/kgui_draw.h"
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_registry.h"
+#include "lua/lua_instance.h"
 #include "platform/clock.h"
 #include "platform/utf.h"
 #include "render/font_manager.h"
 #include "render/garbage.h"
 #include "render/kgui_textures.h"
-#include "lua/lua_instance.h"
 #include "render/ogl.h"
 #include "render/shader.h"
 
