@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -74,6 +75,15 @@ int32_t int_of(const std::string& text) {
     return v;
 }
 
+// A real literal too large for a double is a compile error at its line, as a bad integer is.
+double real_of(const std::string& text) {
+    double v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        error("'" + text + "' is not a valid floating point value");
+    return v;
+}
+
 void scan();
 
 void skip_brace_comment() {
@@ -106,7 +116,7 @@ void scan_number(char first) {
     next_word = text;
     if (point) {
         next_key = tok_real;
-        next_real = StrToFloat_DOT(text);
+        next_real = real_of(text);
         return;
     }
     next_key = tok_integer;

@@ -156,6 +156,14 @@ inline int32_t wrap(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
+// The test of FOR_TO (up) and FOR_DOWNTO after the loop variable went from was to v: a loop
+// that has reached its bound ends there, so a bound at the end of the integer range does not
+// wrap the variable round into another pass. (The variable starts one step before the first
+// value, so the first pass of a loop from the range's end starts from the wrapped value.)
+inline bool loop_goes_on(bool up, int32_t was, int32_t v, int32_t bound) {
+    return was != bound && (up ? bound >= v : bound <= v);
+}
+
 void arithmetic(tmythread& t, int32_t op) {
     tvalue& L = pop(t);
     tvalue& A = t.A;
@@ -766,17 +774,19 @@ L_FOR_DOWNTO : {
         set_int(A, 0);
         NEXT;
     }
-    int32_t v;
+    int32_t was, v;
     tvalue* var = address_target(t, address);
     if (var && owns_nothing(*var)) {
-        v = wrap(int64_t{to_int(*var)} + (up ? 1 : -1));
+        was = to_int(*var);
+        v = wrap(int64_t{was} + (up ? 1 : -1));
         var->typ = value_int;
         var->intval = v;
     } else {
-        v = wrap(int64_t{int_at_address(t, address)} + (up ? 1 : -1));
+        was = int_at_address(t, address);
+        v = wrap(int64_t{was} + (up ? 1 : -1));
         int_to_address(t, address, v);
     }
-    set_bool(A, up ? bound >= v : bound <= v);
+    set_bool(A, loop_goes_on(up, was, v, bound));
     NEXT;
 }
 L_PPUSH:
@@ -1075,16 +1085,17 @@ L_push_addr_var_var : {
     KELM_OP_STORE(MUL, store_go_, NEXT_COMBINED_COUNTED)
 #undef KELM_OP_STORE
 // FOR_TO or FOR_DOWNTO; IFFALSE with an integer bound and an integer frame variable
-#define KELM_FOR_JUMP(name, step, test)                                                            \
+#define KELM_FOR_JUMP(name, step, up)                                                              \
     L_##name : {                                                                                   \
         ALONE_IF(t.esp < 2 || !owns_nothing(A));                                                   \
         const tvalue& bound = t.estack[static_cast<size_t>(t.esp - 1)];                            \
         ALONE_IF(bound.typ != value_int);                                                          \
         tvalue* var = framed_address_or_null(t, t.estack[static_cast<size_t>(t.esp - 2)]);         \
         ALONE_IF(!var || var->typ != value_int);                                                   \
-        const int32_t v = wrap(int64_t{var->intval} + (step));                                     \
+        const int32_t was = var->intval;                                                           \
+        const int32_t v = wrap(int64_t{was} + (step));                                             \
         var->intval = v;                                                                           \
-        const bool again = bound.intval test v;                                                    \
+        const bool again = loop_goes_on(up, was, v, bound.intval);                                 \
         A.typ = value_int;                                                                         \
         A.intval = again;                                                                          \
         const tinst* to = again ? ip->to_fnext : ip->to_jump;                                      \
@@ -1096,8 +1107,8 @@ L_push_addr_var_var : {
         ip = to;                                                                                   \
         goto* dispatch[ip->handler];                                                               \
     }
-    KELM_FOR_JUMP(for_to_jump, 1, >=)
-    KELM_FOR_JUMP(for_downto_jump, -1, <=)
+    KELM_FOR_JUMP(for_to_jump, 1, true)
+    KELM_FOR_JUMP(for_downto_jump, -1, false)
 // op; ST_TO_ADDR; GO back to FOR_TO; IFFALSE: a loop body's last assignment and the loop's
 // next test. Once the assignment is done, the test runs alone when its own fast path fails.
 #define KELM_OP_STORE_FOR(OP)                                                                      \
@@ -1120,9 +1131,10 @@ L_push_addr_var_var : {
         const tvalue& bound = top[-2];                                                             \
         tvalue* counter = framed_address_or_null(t, top[-3]);                                      \
         ALONE_IF(bound.typ != value_int || !counter || counter->typ != value_int);                 \
-        const int32_t v = wrap(int64_t{counter->intval} + 1);                                      \
+        const int32_t was = counter->intval;                                                       \
+        const int32_t v = wrap(int64_t{was} + 1);                                                  \
         counter->intval = v;                                                                       \
-        const bool again = bound.intval >= v;                                                      \
+        const bool again = loop_goes_on(true, was, v, bound.intval);                               \
         A.intval = again;                                                                          \
         const tinst* to = again ? test->to_fnext : test->to_jump;                                  \
         if (limited && --budget < 0) {                                                             \
