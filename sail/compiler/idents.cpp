@@ -25,13 +25,6 @@ std::string cut_name(const std::string& name) {
                                                              : name;
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
-    return true;
-}
-
 // Writes the four words of an instruction over the placeholder.
 void emit(const tuse& u, int32_t op, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0) {
     const size_t a = static_cast<size_t>(u.addr1);
@@ -145,14 +138,14 @@ tident* define_ident(const std::string& name, int32_t kind, trange* range) {
         id->addr = addrp;
     else
         id->addr = ++range->nvars;
+    range->by_name.emplace(AsciiLower(full), id.get());
     range->idents.push_back(std::move(id));
     return range->idents.back().get();
 }
 
 tident* find_ident(trange* range, const std::string& name) {
-    for (auto& id : range->idents)
-        if (same_name(id->name, name)) return id.get();
-    return nullptr;
+    const auto it = range->by_name.find(AsciiLower(name));
+    return it == range->by_name.end() ? nullptr : it->second;
 }
 
 tuse* new_using(trange* range, const std::string& name, int32_t kind, int32_t lineNumber) {

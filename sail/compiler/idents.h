@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelm {
@@ -35,7 +36,10 @@ struct trange {
     int32_t level = 0;
     trange* overrange = nullptr;
     std::vector<std::unique_ptr<trange>> subranges;
-    std::vector<std::unique_ptr<tident>> idents;
+    std::vector<std::unique_ptr<tident>> idents; // in definition order (the slot order)
+    // The same identifiers by their lower-case name: a look-up costs the same however many names
+    // a scope holds. (Only looked up, never walked, so its order decides nothing.)
+    std::unordered_map<std::string, tident*> by_name;
 };
 
 struct tuse {
