@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <utility>
 
 namespace kelm {
@@ -16,12 +17,40 @@ namespace kelm {
 tmythread* this_thread = nullptr;
 int32_t lastSail = -1;
 
+std::function<std::string(int32_t)> SailSourceLineHook;
+
+namespace {
+
+// Code indexes reported in this tick (at most one per code word).
+std::set<int32_t> reported_places;
+
+std::string place_text(int32_t place) {
+    std::string text = "Runtime error at " + std::to_string(place);
+    if (SailSourceLineHook) {
+        const std::string source = SailSourceLineHook(place);
+        if (!source.empty()) text += " (" + source + ")";
+    }
+    return text;
+}
+
+} // namespace
+
 std::string GetModuleAndLine(const tmythread* t) {
-    return "Runtime error at " + std::to_string(t ? t->counter : lastSail);
+    return place_text(t ? t->counter : lastSail);
+}
+
+void report_runtime_error(int32_t place, const std::string& text) {
+    if (!SailRuntimeErrorHook) return;
+    if (!reported_places.insert(place).second) return;
+    SailRuntimeErrorHook(place_text(place) + ": " + text + "!");
 }
 
 void runtime_error(const tmythread* t, const std::string& text) {
-    if (SailRuntimeErrorHook) SailRuntimeErrorHook(GetModuleAndLine(t) + ": " + text + "!");
+    report_runtime_error(t ? t->counter : lastSail, text);
+}
+
+void forget_reported_errors() {
+    reported_places.clear();
 }
 
 namespace {
@@ -326,7 +355,8 @@ inline const tinst* record_at(const tinst* code, const tmythread& t) {
 // words. A run goes through the decoded records instead (decoded_code.h). Each handler ends
 // with its own dispatch of the next (threaded code: one indirect jump per handler, which the
 // processor predicts far better than one shared jump). Labels as values are a GNU extension
-// that both g++ and clang provide. With limited set, SailStepLimit jumps and calls end the run.
+// that both g++ and clang provide. With limited set, the run takes its jumps and calls from the
+// tick's budget (SailStepsLeft) and ends the thread when it runs out.
 template <bool single, bool limited> void execute(tmythread& t) {
 #define KELM_BINARY_INT_OPS(prefix)                                                                \
     &&prefix##PLUS, &&prefix##MINUS, &&L_unknown, &&prefix##MUL, &&prefix##DIV, &&prefix##MOD,     \
@@ -448,7 +478,14 @@ template <bool single, bool limited> void execute(tmythread& t) {
     // Jumps and calls left before the run counts as runaway.
     // (Without a limit the count is left out altogether: a counter kept in memory would chain
     // every loop turn to the one before.)
-    int64_t budget = limited ? SailStepLimit : 0;
+    int64_t budget = limited ? SailStepsLeft : 0;
+    // What is left goes back to the tick's budget however the run ends.
+    struct KeepBudget {
+        const int64_t& left;
+        ~KeepBudget() {
+            if (limited) SailStepsLeft = left;
+        }
+    } keep{budget};
     tvalue& A = t.A;
     const tinst* code = nullptr;
     const tinst* ip;
@@ -754,6 +791,8 @@ L_FOR_IN : {
         std::unique_ptr<tlist> first = std::move(list.listval);
         list.listval = std::move(first->next);
         --list.intval;
+        list.listbytes -= static_cast<uint32_t>(
+            std::min<int64_t>(list.listbytes, kListElementBytes + value_bytes(first->value)));
         if (address.typ == value_addr)
             set_to_address(t, address, first->value);
         else
@@ -903,7 +942,14 @@ L_LD_STRING : {
 }
 L_CALL_QV:
     ENTER;
-    call_qv(t, ip->a);
+    if constexpr (limited) {
+        // Handlers of events the built-in raises take their steps from the same budget.
+        SailStepsLeft = budget;
+        call_qv(t, ip->a);
+        budget = SailStepsLeft;
+    } else {
+        call_qv(t, ip->a);
+    }
     NEXT_CHECKED;
 L_CALL:
     ENTER;

@@ -24,7 +24,35 @@ std::function<bool(int32_t)> SailSoundPlaying;
 std::function<bool(int32_t)> SailMacroExists;
 std::function<void()> SailHintTick;
 std::function<void(const std::string&)> SailRuntimeErrorHook;
-int64_t SailStepLimit = 0;
+int64_t SailStepLimit = kSailStepsPerTick;
+int64_t SailStepsLeft = kSailStepsPerTick;
+
+namespace {
+
+// Handler threads events started in this tick.
+int32_t event_threads_this_tick = 0;
+
+// Starts the budgets of a new tick.
+void new_script_tick() {
+    SailStepsLeft = SailStepLimit;
+    event_threads_this_tick = 0;
+    forget_reported_errors();
+}
+
+// Drops the finished threads at the end of the list: a handler's thread that has ended is not
+// kept until the end of the tick, so handlers that raise many events hold only the threads
+// still running. (Threads before a running one keep their places: the scheduler walks the list
+// by index.)
+void release_finished_tail() {
+    while (!threads.empty()) {
+        tmythread* last = threads.back().get();
+        if (last->running || last == exclusive_thread || last == breaked || last == this_thread)
+            break;
+        threads.pop_back();
+    }
+}
+
+} // namespace
 
 void prepare_vars() {
     globvars = std::vector<tvalue>(static_cast<size_t>(nglob));
@@ -103,10 +131,24 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
     static int32_t nesting = 0;
     if (nesting >= kMaxEventNesting)
         throw ESailThreadError("events raised inside handlers nested too deep");
+    if (event_threads_this_tick >= kMaxEventThreadsPerTick) {
+        const std::string text = "more than " + std::to_string(kMaxEventThreadsPerTick) +
+                                 " event handlers started in one tick";
+        // Raised by a script: that thread ends. Raised by the game: the event is dropped.
+        if (this_thread && this_thread->running) throw ESailThreadError(text);
+        runtime_error(nullptr, text);
+        return;
+    }
+    ++event_threads_this_tick;
     ++nesting;
+    tmythread* const raiser = this_thread;
     struct Unnest {
-        ~Unnest() { --nesting; }
-    } unnest;
+        tmythread* raiser;
+        ~Unnest() {
+            --nesting;
+            this_thread = raiser;
+        }
+    } unnest{raiser};
     tmythread* t = new_thread();
     run_thread(*t, *handler);
     // The handler reads its parameters by position: it gets exactly as many as it declares.
@@ -117,6 +159,8 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
                 i < static_cast<int32_t>(params.size()) ? params[static_cast<size_t>(i)] : 0);
     t->psp = declared;
     SAIL_continue(t);
+    this_thread = raiser;
+    release_finished_tail();
 }
 
 void SAIL_event(int32_t n) {
@@ -175,10 +219,8 @@ void SAIL_triggers() {
         if (!tr.enabled || tr.offset >= now) continue;
         if (tr.periode <= 0) {
             // Such a trigger could never be scheduled; it is reported once and switched off.
-            if (SailRuntimeErrorHook)
-                SailRuntimeErrorHook("Runtime error at " + std::to_string(tr.start) +
-                                     ": trigger with period " + std::to_string(tr.periode) +
-                                     " disabled!");
+            report_runtime_error(tr.start,
+                                 "trigger with period " + std::to_string(tr.periode) + " disabled");
             tr.enabled = false;
             continue;
         }
@@ -228,6 +270,7 @@ void SAIL_waiting_threads() {
 
 void SAIL_tick() {
     if (!compiled) return;
+    new_script_tick();
     if (!started) {
         started = true;
         prepare_unit_identifiers();
@@ -253,6 +296,7 @@ void SAIL_prepare_script() {
     clear_triggers();
     started = false;
     compiled = true;
+    new_script_tick();
 }
 
 void CloseSAIL() {

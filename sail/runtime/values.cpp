@@ -21,6 +21,17 @@ uint16_t deeper(uint16_t current, const tvalue& element) {
     return static_cast<uint16_t>(d > current ? d : current);
 }
 
+// Counts an element of the given value into a list that is to hold count elements, or raises
+// the size error.
+void grow_list(tvalue& list, int64_t count, int64_t addedBytes) {
+    const int64_t bytes = int64_t{list.listbytes} + addedBytes;
+    if (count > kMaxListCount)
+        throw ESailThreadError("list longer than " + std::to_string(kMaxListCount) + " elements");
+    if (bytes > kMaxListBytes)
+        throw ESailThreadError("list larger than " + std::to_string(kMaxListBytes) + " bytes");
+    list.listbytes = static_cast<uint32_t>(bytes);
+}
+
 inline void release(tvalue& v) {
     if (v.typ == value_string)
         v.stringval.reset();
@@ -31,6 +42,7 @@ inline void release(tvalue& v) {
     v.listdepth = 0;
     v.intval = 0;
     v.addrbase = -1;
+    v.listbytes = 0;
     v.realval = 0;
 }
 
@@ -55,6 +67,7 @@ void copy_into(tvalue& target, const tvalue& source) {
     case value_list: {
         target.intval = source.intval;
         target.listdepth = source.listdepth;
+        target.listbytes = source.listbytes;
         std::unique_ptr<tlist>* tail = &target.listval;
         for (const tlist* e = source.listval.get(); e; e = e->next.get()) {
             *tail = std::make_unique<tlist>();
@@ -113,8 +126,8 @@ tlist* last_element(tlist* from) {
 
 tvalue::tvalue(tvalue&& other) noexcept
     : typ(other.typ), addrtype(other.addrtype), listdepth(other.listdepth), intval(other.intval),
-      addrbase(other.addrbase), realval(other.realval), stringval(std::move(other.stringval)),
-      listval(std::move(other.listval)) {
+      addrbase(other.addrbase), listbytes(other.listbytes), realval(other.realval),
+      stringval(std::move(other.stringval)), listval(std::move(other.listval)) {
     other.typ = value_undef;
 }
 
@@ -126,6 +139,7 @@ tvalue& tvalue::operator=(tvalue&& other) noexcept {
         listdepth = other.listdepth;
         intval = other.intval;
         addrbase = other.addrbase;
+        listbytes = other.listbytes;
         realval = other.realval;
         stringval = std::move(other.stringval);
         listval = std::move(other.listval);
@@ -245,9 +259,21 @@ void copy_string(std::unique_ptr<tmystring>& target, const tmystring& source) {
     target = std::make_unique<tmystring>(source);
 }
 
+int64_t value_bytes(const tvalue& v) {
+    if (v.typ == value_string) return static_cast<int64_t>(v.stringval->chars.size());
+    if (v.typ == value_list) return v.listbytes;
+    return 0;
+}
+
+void check_string_size(size_t bytes) {
+    if (bytes > static_cast<size_t>(kMaxStringBytes))
+        throw ESailThreadError("string longer than " + std::to_string(kMaxStringBytes) + " bytes");
+}
+
 std::unique_ptr<tmystring> join_strings(std::unique_ptr<tmystring> first,
                                         std::unique_ptr<tmystring> second) {
     if (!first) first = empty_string();
+    if (second) check_string_size(first->chars.size() + second->chars.size());
     if (second) first->chars += second->chars;
     return first;
 }
@@ -310,6 +336,7 @@ void set_real(tvalue& v, double value) {
 }
 
 void set_string(tvalue& v, std::unique_ptr<tmystring> s) {
+    if (s) check_string_size(s->chars.size());
     release(v);
     v.typ = value_string;
     v.stringval = s ? std::move(s) : empty_string();
@@ -406,10 +433,12 @@ tlist* to_list(tvalue& v) {
 tlist* force_list(tvalue& v) {
     auto element = std::make_unique<tlist>();
     const uint16_t depth = deeper(0, v);
+    const int64_t bytes = kListElementBytes + value_bytes(v);
     element->value = std::move(v);
     v.typ = value_list;
     v.intval = 1;
     v.listdepth = depth;
+    grow_list(v, 1, bytes);
     v.listval = std::move(element);
     return v.listval.get();
 }
@@ -422,6 +451,7 @@ void empty_list(tvalue& v) {
 
 void add_int_at_begin(tvalue& v, int32_t value) {
     to_list(v);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes);
     auto element = std::make_unique<tlist>();
     set_int(element->value, value);
     element->next = std::move(v.listval);
@@ -432,6 +462,7 @@ void add_int_at_begin(tvalue& v, int32_t value) {
 void add_item_at_begin(tvalue& v, const tvalue& item) {
     to_list(v);
     const uint16_t depth = deeper(v.listdepth, item);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes + value_bytes(item));
     auto element = std::make_unique<tlist>();
     copy_into(element->value, item);
     element->next = std::move(v.listval);
@@ -458,6 +489,7 @@ tlist* append(tvalue& v, tlist*& cursor, std::unique_ptr<tlist> element) {
 
 void add_int_at_end(tvalue& v, tlist*& cursor, int32_t value) {
     to_list(v);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes);
     auto element = std::make_unique<tlist>();
     set_int(element->value, value);
     append(v, cursor, std::move(element));
@@ -466,6 +498,7 @@ void add_int_at_end(tvalue& v, tlist*& cursor, int32_t value) {
 void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item) {
     to_list(v);
     const uint16_t depth = deeper(v.listdepth, item);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes + value_bytes(item));
     auto element = std::make_unique<tlist>();
     copy_into(element->value, item);
     append(v, cursor, std::move(element));
@@ -475,6 +508,7 @@ void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item) {
 void join_lists(tvalue& target, tvalue& donor) {
     to_list(target);
     to_list(donor);
+    grow_list(target, int64_t{target.intval} + donor.intval, donor.listbytes);
     if (donor.listdepth > target.listdepth) target.listdepth = donor.listdepth;
     tlist* last = last_element(donor.listval.get());
     if (last) {

@@ -36,6 +36,17 @@ enum : int8_t {
 
 constexpr int32_t kMaxListDepth = 400;
 
+// Scripts come from downloaded maps, so a value has a bounded size: a string holds at most
+// kMaxStringBytes bytes, a list at most kMaxListCount elements and kMaxListBytes bytes counted
+// over everything it holds (kListElementBytes for each element, a string's bytes, nested lists
+// whole). An operation that would make a larger value raises ESailThreadError, which ends the
+// thread with a run-time error. (So a length is never negative, and no script makes the game
+// allocate without end.)
+constexpr int32_t kMaxStringBytes = 16 * 1024 * 1024;
+constexpr int32_t kMaxListCount = 1024 * 1024;
+constexpr int64_t kMaxListBytes = 64 * 1024 * 1024;
+constexpr int64_t kListElementBytes = 48;
+
 // A run-time fault that ends the script thread that ran into it (stack overflow, an address or
 // code index outside its area, lists nested too deep); the scheduler reports it as a run-time
 // error and goes on with the other threads.
@@ -61,6 +72,8 @@ struct tvalue {
     // in, so that it names the same variable wherever it travels; -1 when it is to be resolved
     // against the frames of the thread that uses it (addresses read from old saved games).
     int32_t addrbase = -1;
+    // The bytes a list value holds, as its size bound counts them.
+    uint32_t listbytes = 0;
     double realval = 0;
     std::unique_ptr<tmystring> stringval;
     std::unique_ptr<tlist> listval;
@@ -105,6 +118,11 @@ inline void copy_plain(tvalue& target, const tvalue& source) {
         target.addrbase = source.addrbase;
     }
 }
+
+// The bytes a value counts for inside a list (its element record not included).
+int64_t value_bytes(const tvalue& v);
+// Raises the size error when a string of that many bytes would be made.
+void check_string_size(size_t bytes);
 
 // Strings.
 std::unique_ptr<tmystring> empty_string();
