@@ -4,7 +4,7 @@
 // over it once all modules are parsed, so a module may use what a later one defines.
 #pragma once
 
-#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,7 +26,7 @@ struct tident {
     int32_t typ = id_var;
     int32_t addr = 0;
     int32_t arity = 0;
-    std::array<bool, kMaxParams + 1> paramtypes{}; // 1-based: by-reference parameters
+    std::bitset<kMaxParams + 1> paramtypes; // 1-based: by-reference parameters
     trange* range = nullptr;
 };
 
@@ -54,7 +54,7 @@ struct tuse {
     int32_t addr1 = 0;
     trange* range = nullptr;
     std::string prefix;
-    std::array<bool, kMaxParams + 1> paramtypes{}; // 1-based: argument is a plain variable
+    std::bitset<kMaxParams + 1> paramtypes; // 1-based: argument is a plain variable
 };
 
 extern std::unique_ptr<trange> root_range;
