@@ -48,7 +48,7 @@ bool by_reference_position(const tuse& u) {
     if (!c || u.param_number < 1 || u.param_number > kMaxParams) return false;
     if (c->typ == use_qv_call) {
         const int32_t n = std::atoi(c->name.c_str() + 1);
-        const char* letters = n >= 1 && n <= kSailFunctions ? sfce_pars[n - 1] : "";
+        const char* letters = n >= 1 && n <= kSailFunctions ? sail_function(n).params : "";
         return static_cast<size_t>(u.param_number) <= std::strlen(letters) &&
                letters[u.param_number - 1] == 'v';
     }
@@ -66,7 +66,8 @@ void build_code(const tuse& u) {
         const int32_t n = std::atoi(u.name.c_str() + 1);
         if (u.typ == use_qv_call) {
             if (!qv_function_type_pass(u, n))
-                fail("type of qv function '" + std::string(sfce_names[n - 1]) + "' don't match");
+                fail("type of qv function '" + std::string(sail_function(n).name) +
+                     "' don't match");
             emit(u, CALL_QV, n);
         } else if (by_reference_position(u)) {
             if (svar_readonly[n])
@@ -178,7 +179,7 @@ bool function_type_pass(const tuse& use, const tident& ident) {
 
 bool qv_function_type_pass(const tuse& use, int32_t n) {
     if (n < 1 || n > kSailFunctions) return false;
-    const char* letters = sfce_pars[n - 1];
+    const char* letters = sail_function(n).params;
     if (use.arity != static_cast<int32_t>(std::strlen(letters))) return false;
     for (int32_t k = 1; k <= use.arity; ++k)
         if (letters[k - 1] == 'v' && !use.paramtypes[k]) return false;

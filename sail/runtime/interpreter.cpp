@@ -287,7 +287,8 @@ void call_qv(tmythread& t, int32_t n) {
         throw;
     } catch (const std::exception& e) {
         IgnoreNextErrorStack = true;
-        throw ESailError("SAIL function \"" + std::string(sfce_names[n - 1]) + "\" : " + e.what());
+        throw ESailError("SAIL function \"" + std::string(sail_function(n).name) +
+                         "\" : " + e.what());
     }
     ppop(t, sfce_arity(n));
 }
