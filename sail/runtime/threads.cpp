@@ -1,10 +1,10 @@
 // Threads, variable areas, events and the scheduler.
 #include "sail/runtime/threads.h"
 
-#include "sail/compiler/lexer.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/decoded_code.h"
 #include "sail/runtime/interpreter.h"
+#include "sail/runtime/unit_identifiers.h"
 #include "session/game_clock.h"
 
 #include <algorithm>
