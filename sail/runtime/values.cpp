@@ -76,7 +76,7 @@ void copy_into(tvalue& target, const tvalue& source) {
         }
         break;
     }
-    default:
+    case value_undef:
         break;
     }
 }
@@ -89,8 +89,11 @@ template <typename T> int32_t compare3(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-void append_text(const tvalue& v, std::string& out) {
+void append_text(const tvalue& v, std::string& out, ValueText style) {
     switch (v.typ) {
+    case value_undef:
+        if (style == ValueText::debug) out += "---";
+        break;
     case value_int:
         out += std::to_string(v.intval);
         break;
@@ -98,20 +101,22 @@ void append_text(const tvalue& v, std::string& out) {
         out += real_text(v.realval);
         break;
     case value_addr:
-        out += address_label(v.addrtype) + ": " + std::to_string(v.intval);
+        out += address_label(v.addrtype);
+        out += style == ValueText::debug ? " " : ": ";
+        out += std::to_string(v.intval);
         break;
     case value_string:
+        if (style == ValueText::debug) out += '"';
         out += v.stringval->chars;
+        if (style == ValueText::debug) out += '"';
         break;
     case value_list:
         out += '[';
         for (const tlist* e = v.listval.get(); e; e = e->next.get()) {
             if (e != v.listval.get()) out += ',';
-            append_text(e->value, out);
+            append_text(e->value, out, style);
         }
         out += ']';
-        break;
-    default:
         break;
     }
 }
@@ -374,9 +379,10 @@ int32_t to_int_slow(const tvalue& v) {
         return round_real(v.realval);
     case value_string:
         return v.stringval->length();
-    default:
-        return 0;
+    case value_undef:
+        break;
     }
+    return 0;
 }
 
 bool to_bool(const tvalue& v) {
@@ -404,14 +410,18 @@ std::string address_label(int8_t kind) {
     }
 }
 
+void append_value_text(const tvalue& v, std::string& out, ValueText style) {
+    append_text(v, out, style);
+}
+
 void to_string(const tvalue& v, std::string& out) {
     out.clear();
-    append_text(v, out);
+    append_text(v, out, ValueText::plain);
 }
 
 std::string to_string(const tvalue& v) {
     std::string out;
-    append_text(v, out);
+    append_text(v, out, ValueText::plain);
     return out;
 }
 
@@ -562,7 +572,7 @@ void list_union(tvalue& first, tvalue& second) {
 
 // Comparison.
 
-bool comparable_types(uint8_t first, uint8_t second) {
+bool comparable_types(ValueKind first, ValueKind second) {
     return first == second || (first == value_int && second == value_real) ||
            (first == value_real && second == value_int);
 }
@@ -593,9 +603,10 @@ int32_t less_equal_greater(const tvalue& first, const tvalue& second) {
             if (int32_t r = less_equal_greater(a->value, b->value)) return r;
         return 0;
     }
-    default:
-        return 0;
+    case value_undef:
+        break;
     }
+    return 0;
 }
 
 bool is_the_same(const tvalue& first, const tvalue& second) {
@@ -617,9 +628,10 @@ bool is_the_same(const tvalue& first, const tvalue& second) {
             if (!is_the_same(a->value, b->value)) return false;
         return true;
     }
-    default:
-        return true;
+    case value_undef:
+        break;
     }
+    return true;
 }
 
 } // namespace kelm

@@ -17,7 +17,9 @@
 
 namespace kelm {
 
-enum : uint8_t {
+// The kind of a value; the numbers are stored in saved games. (The names are used unqualified
+// throughout; a switch over a kind without one of them warns.)
+enum class ValueKind : uint8_t {
     value_undef = 0,
     value_int = 1,
     value_real = 2,
@@ -25,6 +27,8 @@ enum : uint8_t {
     value_string = 4,
     value_list = 5,
 };
+using enum ValueKind;
+constexpr uint8_t kValueKinds = 6;
 
 // Address kinds of a value_addr value; 0 and above is a frame variable at that static level.
 enum : int8_t {
@@ -63,7 +67,7 @@ struct tmystring {
 struct tlist;
 
 struct tvalue {
-    uint8_t typ = value_undef;
+    ValueKind typ = value_undef;
     int8_t addrtype = 0;
     // Nesting depth of a list value (1 for a list of plain values).
     uint16_t listdepth = 0;
@@ -159,6 +163,11 @@ double to_real(const tvalue& v);
 std::unique_ptr<tmystring> to_mystring(const tvalue& v);
 void to_string(const tvalue& v, std::string& out);
 std::string to_string(const tvalue& v);
+// How a value reads as text: plain is what scripts see (to_string); debug is the script log's
+// form (DebugLog), where strings stand in double quotes, an undefined value is "---" and an
+// address reads "<label> <number>".
+enum class ValueText { plain, debug };
+void append_value_text(const tvalue& v, std::string& out, ValueText style);
 // The label of an address kind: "QV", "GLOBAL", "EXPORT", "MODULE" or "VAR[level]".
 std::string address_label(int8_t kind);
 // Rounds halves to the even neighbour; reals outside the 64-bit range (and NaN) give 0, and
@@ -183,7 +192,7 @@ void list_diff(tvalue& first, tvalue& second);
 void list_union(tvalue& first, tvalue& second);
 
 // Comparison.
-bool comparable_types(uint8_t first, uint8_t second);
+bool comparable_types(ValueKind first, ValueKind second);
 int32_t less_equal_greater(const tvalue& first, const tvalue& second);
 bool is_the_same(const tvalue& first, const tvalue& second);
 
