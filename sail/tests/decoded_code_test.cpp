@@ -199,8 +199,9 @@ TEST_F(DecodedCodeTest, LoopsEndAtBoundsAtTheEndsOfTheRange) {
         o = ExpectSame(c.what, CountedLoop(c.last, Asm().op(LD_INT, 0), logged, c.down, c.first),
                        1000);
         ASSERT_EQ(o.log.size(), static_cast<size_t>(passes) + 1) << c.what;
-        if (passes > 0)
+        if (passes > 0) {
             EXPECT_EQ(o.log.front(), std::to_string(c.down ? c.last : c.first)) << c.what;
+        }
     }
 }
 
