@@ -714,9 +714,9 @@ L_STR:
         // their scope.)
         tvalue& L = pop(t);
         std::string text = to_string(L);
-        text += to_string(A);
+        append_value_text(A, text, ValueText::plain);
         finalize_var(L);
-        set_string(A, text);
+        set_string(A, std::move(text));
     }
     NEXT;
 L_ARRAY : {

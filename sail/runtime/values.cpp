@@ -4,6 +4,7 @@
 #include "core/text/number_words.h"
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace kelm {
@@ -62,7 +63,7 @@ void copy_into(tvalue& target, const tvalue& source) {
         target.addrbase = source.addrbase;
         break;
     case value_string:
-        target.stringval = std::make_unique<tmystring>(*source.stringval);
+        target.stringval = source.stringval;
         break;
     case value_list: {
         target.intval = source.intval;
@@ -295,7 +296,7 @@ void destroy_string(std::unique_ptr<tmystring>& s) {
 
 void SetupEmpty_var(tvalue& v) {
     // The holder owns nothing yet; whatever it pointed to belongs to someone else.
-    (void)v.stringval.release();
+    ::new (&v.stringval) std::shared_ptr<const tmystring>();
     (void)v.listval.release();
     release(v);
 }
@@ -349,6 +350,13 @@ void set_string(tvalue& v, std::unique_ptr<tmystring> s) {
 
 void set_string(tvalue& v, const std::string& text) {
     set_string(v, strtomystr(text));
+}
+
+void set_string(tvalue& v, std::string&& text) {
+    check_string_size(text.size());
+    auto s = std::make_unique<tmystring>();
+    s->chars = std::move(text);
+    set_string(v, std::move(s));
 }
 
 void set_address(tvalue& v, int8_t kind, int32_t number, int32_t base) {

@@ -1,7 +1,8 @@
 // Script values: every datum a SAIL script handles is a tvalue - undefined, an integer, a real,
-// a variable address, a byte string or a singly linked list of values. A value owns its string
-// or its list chain; assigning copies deeply, and only the expression stack and the list
-// builders move values. Releasing (finalize_var) leaves a value undefined.
+// a variable address, a byte string or a singly linked list of values. A value owns its list
+// chain; assigning copies lists deeply, and only the expression stack and the list builders
+// move values. String bytes are immutable and shared by the copies of a value. Releasing
+// (finalize_var) leaves a value undefined.
 //
 // Lists nest at most kMaxListDepth deep: copying, printing and releasing recurse over the
 // nesting, and scripts come from strangers, so an operation that would nest deeper raises
@@ -79,7 +80,9 @@ struct tvalue {
     // The bytes a list value holds, as its size bound counts them.
     uint32_t listbytes = 0;
     double realval = 0;
-    std::unique_ptr<tmystring> stringval;
+    // A string's bytes never change once made, so copies of a string value share them: copying
+    // costs nothing whatever the length, and the value semantics hold as if each had its own.
+    std::shared_ptr<const tmystring> stringval;
     std::unique_ptr<tlist> listval;
 
     tvalue() = default;
@@ -153,6 +156,7 @@ void set_bool(tvalue& v, bool value);
 void set_real(tvalue& v, double value);
 void set_string(tvalue& v, std::unique_ptr<tmystring> s);
 void set_string(tvalue& v, const std::string& text);
+void set_string(tvalue& v, std::string&& text);
 void set_address(tvalue& v, int8_t kind, int32_t number, int32_t base = -1);
 int32_t to_int_slow(const tvalue& v);
 inline int32_t to_int(const tvalue& v) {

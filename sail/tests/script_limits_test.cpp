@@ -111,3 +111,22 @@ TEST_F(ScriptLimitsTest, ARepeatedErrorIsReportedOncePerPlaceAndTick) {
 
 } // namespace
 } // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+// Script-level aliasing: whatever shares storage underneath, each variable keeps its value.
+TEST_F(ScriptLimitsTest, AssignedStringsAndListsStayApart) {
+    const Log out =
+        RunText("var s, t, l, m;\nfunction change(var x); begin x := x & '!'; end;\n"
+                "function keep(x); begin x := x & '?'; result := x; end;\n"
+                "starting\nbegin\n  s := 'ab';\n  t := s;\n  s := s & 'c';\n  DebugLog(s);\n"
+                "  DebugLog(t);\n  l := [s, t];\n  m := l;\n  m := Replace(m, 1, 'x');\n"
+                "  DebugLog(l);\n  DebugLog(m);\n  change(t);\n  DebugLog(t);\n  DebugLog(l);\n"
+                "  DebugLog(keep(s));\n  DebugLog(s);\nend;\n");
+    EXPECT_EQ(out, (Log{"\"abc\"", "\"ab\"", "[\"abc\",\"ab\"]", "[\"x\",\"ab\"]", "\"ab!\"",
+                        "[\"abc\",\"ab\"]", "\"abc?\"", "\"abc\""}));
+}
+
+} // namespace
+} // namespace kelm::test
