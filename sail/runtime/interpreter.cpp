@@ -713,7 +713,10 @@ L_STR:
         // (Locals with destructors end before the dispatch: an indirect jump may not leave
         // their scope.)
         tvalue& L = pop(t);
-        std::string text = to_string(L);
+        std::string text;
+        // Room for both parts at once: appending would copy the left part a second time.
+        text.reserve(static_cast<size_t>(value_bytes(L) + value_bytes(A)) + 16);
+        append_value_text(L, text, ValueText::plain);
         append_value_text(A, text, ValueText::plain);
         finalize_var(L);
         set_string(A, std::move(text));
