@@ -479,12 +479,18 @@ template <bool single, bool limited> void execute(tmythread& t) {
     // Jumps and calls left before the run counts as runaway.
     // (Without a limit the count is left out altogether: a counter kept in memory would chain
     // every loop turn to the one before.)
-    int64_t budget = limited ? SailStepsLeft : 0;
+    // The work of value operations (SailWork) counts against the budget too: a jump checks the
+    // budget against the work done since the run began.
+    int64_t budget = limited ? SailStepsLeft - SailWork : 0;
+    if (limited) SailWork = 0;
     // What is left goes back to the tick's budget however the run ends.
     struct KeepBudget {
         const int64_t& left;
         ~KeepBudget() {
-            if (limited) SailStepsLeft = left;
+            if (limited) {
+                SailStepsLeft = left - SailWork;
+                SailWork = 0;
+            }
         }
     } keep{budget};
     tvalue& A = t.A;
@@ -526,7 +532,7 @@ template <bool single, bool limited> void execute(tmythread& t) {
 // A combined record that ends with a jump.
 #define NEXT_COMBINED_COUNTED                                                                      \
     do {                                                                                           \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             lastSail = ip->flast;                                                                  \
             t.counter = ip->to_fnext->pos;                                                         \
             fault("script ran too long without waiting");                                          \
@@ -546,7 +552,7 @@ template <bool single, bool limited> void execute(tmythread& t) {
 #define NEXT_COUNTED(record)                                                                       \
     do {                                                                                           \
         ip = (record);                                                                             \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             t.counter = ip->pos;                                                                   \
             fault("script ran too long without waiting");                                          \
         }                                                                                          \
@@ -948,9 +954,11 @@ L_CALL_QV:
     ENTER;
     if constexpr (limited) {
         // Handlers of events the built-in raises take their steps from the same budget.
-        SailStepsLeft = budget;
+        SailStepsLeft = budget - SailWork;
+        SailWork = 0;
         call_qv(t, ip->a);
-        budget = SailStepsLeft;
+        budget = SailStepsLeft - SailWork;
+        SailWork = 0;
     } else {
         call_qv(t, ip->a);
     }
@@ -1149,7 +1157,7 @@ L_push_addr_var_var : {
         A.typ = value_int;                                                                         \
         A.intval = again;                                                                          \
         const tinst* to = again ? ip->to_fnext : ip->to_jump;                                      \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             lastSail = ip->flast;                                                                  \
             t.counter = to->pos;                                                                   \
             fault("script ran too long without waiting");                                          \
@@ -1172,7 +1180,7 @@ L_push_addr_var_var : {
         copy_plain(*var, A);                                                                       \
         t.esp -= 2;                                                                                \
         const tinst* const test = ip->to_fnext;                                                    \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             lastSail = ip->flast;                                                                  \
             t.counter = test->pos;                                                                 \
             fault("script ran too long without waiting");                                          \
@@ -1187,7 +1195,7 @@ L_push_addr_var_var : {
         const bool again = loop_goes_on(true, was, v, bound.intval);                               \
         A.intval = again;                                                                          \
         const tinst* to = again ? test->to_fnext : test->to_jump;                                  \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             lastSail = test->flast;                                                                \
             t.counter = to->pos;                                                                   \
             fault("script ran too long without waiting");                                          \
@@ -1225,7 +1233,24 @@ void set_to_address(tmythread& t, const tvalue& address, const tvalue& source) {
         write_sail_variable(address.intval, source);
 }
 
+namespace {
+
+// Script threads being stepped, nested through events their built-ins raise.
+int32_t stepping = 0;
+
+struct Stepping {
+    Stepping() { ++stepping; }
+    ~Stepping() { --stepping; }
+};
+
+} // namespace
+
+bool script_running() {
+    return stepping > 0;
+}
+
 void one_step(tmythread& t) {
+    const Stepping mark;
     try {
         execute<true, false>(t);
     } catch (const ESailThreadError& e) {
@@ -1235,6 +1260,7 @@ void one_step(tmythread& t) {
 }
 
 void run_steps(tmythread& t) {
+    const Stepping mark;
     try {
         if (t.running && t.waiting.typ == no_event) {
             if (SailStepLimit > 0)

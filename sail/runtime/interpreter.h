@@ -32,6 +32,8 @@ extern tmythread* this_thread;
 extern int32_t lastSail;
 
 void one_step(tmythread& t);
+// Whether a script thread is being stepped (so an event raised now is raised by a script).
+bool script_running();
 // Steps the thread while it runs and does not wait; a fault that ends the thread is reported
 // as a run-time error.
 void run_steps(tmythread& t);

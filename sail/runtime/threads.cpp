@@ -35,6 +35,7 @@ int32_t event_threads_this_tick = 0;
 // Starts the budgets of a new tick.
 void new_script_tick() {
     SailStepsLeft = SailStepLimit;
+    SailWork = 0;
     event_threads_this_tick = 0;
     forget_reported_errors();
 }
@@ -109,6 +110,7 @@ void remove_threads() {
                                      if (t->running) return false;
                                      if (exclusive_thread == t.get()) exclusive_thread = nullptr;
                                      if (breaked == t.get()) breaked = nullptr;
+                                     if (this_thread == t.get()) this_thread = nullptr;
                                      return true;
                                  }),
                   threads.end());
@@ -117,6 +119,7 @@ void remove_threads() {
 void kill_threads() {
     SAIL_code_changed();
     threads.clear();
+    this_thread = nullptr;
     exclusive_thread = nullptr;
     breaked = nullptr;
 }
@@ -135,7 +138,7 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
         const std::string text = "more than " + std::to_string(kMaxEventThreadsPerTick) +
                                  " event handlers started in one tick";
         // Raised by a script: that thread ends. Raised by the game: the event is dropped.
-        if (this_thread && this_thread->running) throw ESailThreadError(text);
+        if (script_running()) throw ESailThreadError(text);
         runtime_error(nullptr, text);
         return;
     }

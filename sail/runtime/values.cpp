@@ -9,6 +9,8 @@
 
 namespace kelm {
 
+int64_t SailWork = 0;
+
 namespace {
 
 int32_t depth_of(const tvalue& v) {
@@ -69,6 +71,7 @@ void copy_into(tvalue& target, const tvalue& source) {
         target.intval = source.intval;
         target.listdepth = source.listdepth;
         target.listbytes = source.listbytes;
+        SailWork += source.intval;
         std::unique_ptr<tlist>* tail = &target.listval;
         for (const tlist* e = source.listval.get(); e; e = e->next.get()) {
             *tail = std::make_unique<tlist>();
@@ -279,7 +282,10 @@ void check_string_size(size_t bytes) {
 std::unique_ptr<tmystring> join_strings(std::unique_ptr<tmystring> first,
                                         std::unique_ptr<tmystring> second) {
     if (!first) first = empty_string();
-    if (second) check_string_size(first->chars.size() + second->chars.size());
+    if (second) {
+        check_string_size(first->chars.size() + second->chars.size());
+        SailWork += static_cast<int64_t>((first->chars.size() + second->chars.size()) / 64);
+    }
     if (second) first->chars += second->chars;
     return first;
 }
@@ -354,6 +360,7 @@ void set_string(tvalue& v, const std::string& text) {
 
 void set_string(tvalue& v, std::string&& text) {
     check_string_size(text.size());
+    SailWork += static_cast<int64_t>(text.size() / 64);
     auto s = std::make_unique<tmystring>();
     s->chars = std::move(text);
     set_string(v, std::move(s));
@@ -539,8 +546,10 @@ void join_lists(tvalue& target, tvalue& donor) {
 
 bool is_in_list(const tvalue& element, const tvalue& collection) {
     if (collection.typ != value_list) return is_the_same(element, collection);
-    for (const tlist* e = collection.listval.get(); e; e = e->next.get())
+    for (const tlist* e = collection.listval.get(); e; e = e->next.get()) {
+        ++SailWork;
         if (is_the_same(e->value, element)) return true;
+    }
     return false;
 }
 

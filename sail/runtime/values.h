@@ -52,6 +52,12 @@ constexpr int32_t kMaxListCount = 1024 * 1024;
 constexpr int64_t kMaxListBytes = 64 * 1024 * 1024;
 constexpr int64_t kListElementBytes = 48;
 
+// The work value operations have done, in the units of the interpreter's step budget: one per
+// list element copied or compared, one per 64 bytes of text made. The interpreter charges it to
+// the tick's budget (threads.h, SailStepLimit), so a loop that copies large values ends as soon
+// as one that only jumps.
+extern int64_t SailWork;
+
 // A run-time fault that ends the script thread that ran into it (stack overflow, an address or
 // code index outside its area, lists nested too deep); the scheduler reports it as a run-time
 // error and goes on with the other threads.
