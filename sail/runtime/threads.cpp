@@ -53,6 +53,18 @@ void release_finished_tail() {
     }
 }
 
+// An event past a bound is not handled. Raised by a script, the raising thread ends with the
+// run-time error when its built-in returns (no exception: a fan-out meets the bound thousands of
+// times in a tick); raised by the game, the event is dropped with the error.
+void refuse_event(const std::string& text) {
+    if (script_running() && this_thread) {
+        runtime_error(this_thread, text);
+        this_thread->running = false;
+    } else {
+        runtime_error(nullptr, text);
+    }
+}
+
 } // namespace
 
 void prepare_vars() {
@@ -133,15 +145,10 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
     // that raises one event too many ends with a run-time error instead.
     static int32_t nesting = 0;
     if (nesting >= kMaxEventNesting)
-        throw ESailThreadError("events raised inside handlers nested too deep");
-    if (event_threads_this_tick >= kMaxEventThreadsPerTick) {
-        const std::string text = "more than " + std::to_string(kMaxEventThreadsPerTick) +
-                                 " event handlers started in one tick";
-        // Raised by a script: that thread ends. Raised by the game: the event is dropped.
-        if (script_running()) throw ESailThreadError(text);
-        runtime_error(nullptr, text);
-        return;
-    }
+        return refuse_event("events raised inside handlers nested too deep");
+    if (event_threads_this_tick >= kMaxEventThreadsPerTick)
+        return refuse_event("more than " + std::to_string(kMaxEventThreadsPerTick) +
+                            " event handlers started in one tick");
     ++event_threads_this_tick;
     ++nesting;
     tmythread* const raiser = this_thread;
