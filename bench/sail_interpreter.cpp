@@ -1,7 +1,14 @@
-// The SAIL interpreter against Lua 5.2 on the same two loops, side by side in one run: an
-// integer loop (sum := sum + i * 3 mod 7) and list building (l := l ^ [i], a fresh 200-element
-// list each time). The "ratio" counter is Lua's time divided by SAIL's (above 1: SAIL faster).
+// The SAIL interpreter against Lua 5.2, each program beside the same algorithm written the
+// plain Lua way, side by side in one run. The "ratio" counter is Lua's time divided by SAIL's
+// (above 1: SAIL faster; the goal is at least 1 on each). The programs: an integer loop of the
+// shape the combined records speed up (sum := sum + i * 3 mod 7) and one they do not match,
+// list building (l := l ^ [i], a fresh 200-element list each time), fib(32), reading and
+// appending list elements over 20,000 elements, and building a 40,000-character string.
+// The scripts run without a step limit, as the interpreter's own speed is measured.
 #include "sail/builtins/dispatcher.h"
+#include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
+#include "sail/compiler/parser.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
@@ -43,6 +50,8 @@ void RunSail(const std::vector<int32_t>& code) {
     addrp = static_cast<int32_t>(code.size());
     startingblock = std::make_unique<ttrigger>();
     SAIL_prepare_script();
+    SailStepLimit = 0;
+    SailStepsLeft = 0;
     tick = 0;
     SAIL_tick();
 }
@@ -121,5 +130,96 @@ void BM_ListBuilding(benchmark::State& state) {
     state.counters["ratio"] = lua / sail;
 }
 BENCHMARK(BM_ListBuilding)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Compiles a SAIL module (its starting block is the program); false on a compile error.
+bool CompileSail(const std::string& text) {
+    mission_source_codes = {"+bench"};
+    mission_libary_source_codes.clear();
+    CloseSAIL();
+    InitCompiler();
+    module_number = 0;
+    bool ok = false;
+    try {
+        open_text(text);
+        ok = module(false, "bench");
+        close_file();
+        CloseCompiler();
+        ok = ok && link();
+    } catch (const Exception&) {
+        ok = false;
+    }
+    close_file();
+    CloseLinker();
+    if (!ok) return false;
+    compiled = true;
+    count_vars();
+    PrepareToRun();
+    return true;
+}
+
+// Runs the compiled module's starting block to its end.
+void RunCompiled() {
+    SAIL_prepare_script();
+    InitSailFunctions();
+    SailStepLimit = 0;
+    SailStepsLeft = 0;
+    tick = 0;
+    SAIL_tick();
+}
+
+// The SAIL program and the Lua chunk of one case, timed side by side.
+void SideBySide(benchmark::State& state, const std::string& sail, const char* lua) {
+    if (!CompileSail(sail)) {
+        state.SkipWithError("the SAIL program did not compile");
+        return;
+    }
+    double sailSeconds = 0, luaSeconds = 0;
+    for (auto _ : state) {
+        sailSeconds += Seconds([] { RunCompiled(); });
+        luaSeconds += LuaSeconds(lua);
+    }
+    CloseSAIL();
+    state.counters["sail_ms"] = sailSeconds * 1000 / state.iterations();
+    state.counters["lua_ms"] = luaSeconds * 1000 / state.iterations();
+    state.counters["ratio"] = luaSeconds / sailSeconds;
+}
+
+void BM_IntegerLoopUncombined(benchmark::State& state) {
+    SideBySide(state,
+               "var i, x, y;\nstarting\nbegin\n  x := 0; y := 0;\n"
+               "  for i := 1 to 1000000 do\n  begin\n    x := (x + i) mod 1000 + i div 3;\n"
+               "    if x > 500 then y := y + 1;\n  end;\nend;\n",
+               "local x, y = 0, 0 for i = 1, 1000000 do x = (x + i) % 1000 + math.floor(i / 3) "
+               "if x > 500 then y = y + 1 end end");
+}
+BENCHMARK(BM_IntegerLoopUncombined)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Fib32(benchmark::State& state) {
+    SideBySide(state,
+               "var r;\nfunction fib(n);\nbegin\n  if n < 2 then result := n\n"
+               "  else result := fib(n - 1) + fib(n - 2);\nend;\n"
+               "starting r := fib(32);\n",
+               "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) "
+               "end local r = fib(32)");
+}
+BENCHMARK(BM_Fib32)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ListReadAppend20000(benchmark::State& state) {
+    SideBySide(state,
+               "var i, l, s;\nstarting\nbegin\n  l := []; s := 0;\n"
+               "  for i := 1 to 20000 do l := l ^ [i];\n"
+               "  for i := 1 to 20000 do s := s + l[i];\nend;\n",
+               "local l, s = {}, 0 for i = 1, 20000 do l[#l + 1] = i end "
+               "for i = 1, 20000 do s = s + l[i] end");
+}
+BENCHMARK(BM_ListReadAppend20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_String40000(benchmark::State& state) {
+    SideBySide(state,
+               "var i, s;\nstarting\nbegin\n  s := '';\n"
+               "  for i := 1 to 40000 do s := s & 'x';\nend;\n",
+               "local s = '' for i = 1, 40000 do s = s .. 'x' end");
+}
+BENCHMARK(BM_String40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

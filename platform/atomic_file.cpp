@@ -169,6 +169,21 @@ void AtomicFile::Commit() {
     target_.clear();
 }
 
+void AtomicFile::CommitUnflushed() {
+    if (!IsOpen())
+        throw FileWriteError("Cannot write a file that is not open", target_, EBADF,
+                             FileWriteError::Step::Write);
+    out_.Close();
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        Fail("Cannot replace file", ErrnoOr(EIO), FileWriteError::Step::Replace);
+    {
+        std::lock_guard lock(gTempsMutex);
+        gTemps.erase(temp_);
+    }
+    temp_.clear();
+    target_.clear();
+}
+
 void AtomicFile::Discard() noexcept {
     out_.Close();
     if (!temp_.empty()) {
@@ -183,6 +198,12 @@ void WriteFileAtomically(const std::string& target, std::string_view data, unsig
     AtomicFile file(target, mode);
     file.Write(data);
     file.Commit();
+}
+
+void WriteOutputFileAtomically(const std::string& target, std::string_view data) {
+    AtomicFile file(target);
+    file.Write(data);
+    file.CommitUnflushed();
 }
 
 bool IsAtomicFileTemp(const std::string& name, const std::string& targetName) {

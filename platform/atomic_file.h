@@ -70,6 +70,11 @@ public:
     // flushed too. On failure the temporary file is removed and FileWriteError raised; the
     // target is then as it was.
     void Commit();
+    // Renames the temporary file over the target without flushing it to the disk first: a reader
+    // still sees the old file or the whole new one, but after a power cut the new one may be
+    // lost. For outputs that are made again from their sources (compiled code, listings), where
+    // waiting for the disk would cost more than the work itself.
+    void CommitUnflushed();
     // Closes and removes the temporary file; the target stays as it was. Never fails.
     void Discard() noexcept;
 
@@ -83,6 +88,8 @@ private:
 
 // The whole of `data` as the new contents of `target`, through an AtomicFile.
 void WriteFileAtomically(const std::string& target, std::string_view data, unsigned mode = 0666);
+// The same, committed with CommitUnflushed.
+void WriteOutputFileAtomically(const std::string& target, std::string_view data);
 
 // Whether `name` (a file name without folder) is the temporary file of an interrupted write of
 // `targetName`: "<targetName>.part" followed by a process id (and a sequence number when one

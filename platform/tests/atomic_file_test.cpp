@@ -53,6 +53,19 @@ TEST_F(AtomicFileTest, TheTargetChangesOnlyAtCommitAndNothingIsLeftBeside) {
     WriteFileAtomically(Path("fresh.txt"), "made");
     EXPECT_EQ(Read(Path("fresh.txt")), "made");
     EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.txt", "options.ini"}));
+
+    // Without waiting for the disk: the same replacement as seen by a reader.
+    {
+        AtomicFile f(target);
+        f.Write("listing");
+        EXPECT_EQ(Read(target), "new " + std::string(100000, 'x'));
+        f.CommitUnflushed();
+        EXPECT_FALSE(f.IsOpen());
+    }
+    EXPECT_EQ(Read(target), "listing");
+    WriteOutputFileAtomically(Path("code.bin"), std::string("\0\1", 2));
+    EXPECT_EQ(Read(Path("code.bin")), std::string("\0\1", 2));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"code.bin", "fresh.txt", "options.ini"}));
 }
 
 TEST_F(AtomicFileTest, EveryWayOutWithoutCommitLeavesTheOldFileAndNoDebris) {

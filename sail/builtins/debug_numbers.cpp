@@ -14,42 +14,9 @@ std::function<void(const std::string&)> SailLogLine = [](const std::string& line
 
 namespace {
 
-void debug_text(const tvalue& v, std::string& out) {
-    switch (v.typ) {
-    case value_undef:
-        out += "---";
-        break;
-    case value_int:
-        out += std::to_string(v.intval);
-        break;
-    case value_real:
-        out += real_text(v.realval);
-        break;
-    case value_addr:
-        out += address_label(v.addrtype) + " " + std::to_string(v.intval);
-        break;
-    case value_string:
-        out += '"';
-        out += v.stringval->chars;
-        out += '"';
-        break;
-    case value_list:
-        out += '[';
-        for (const tlist* e = v.listval.get(); e; e = e->next.get()) {
-            if (e != v.listval.get()) out += ',';
-            debug_text(e->value, out);
-        }
-        out += ']';
-        break;
-    default:
-        out += "???";
-        break;
-    }
-}
-
 void impl_DebugLog(tvalue&, tmythread&, TSailArg* a) {
     std::string line;
-    debug_text(*a[0].v, line);
+    append_value_text(*a[0].v, line, ValueText::debug);
     if (SailLogLine) SailLogLine(line);
 }
 

@@ -38,14 +38,14 @@ void ensure_registered() {
 
 // Built-ins whose own code comes with a later subsystem answer with this until then.
 void not_available(int32_t n, tmythread& thread) {
-    runtime_error(&thread, std::string(sfce_names[n - 1]) + ": SAIL function not available");
+    runtime_error(&thread, std::string(sail_function(n).name) + ": SAIL function not available");
 }
 
 } // namespace
 
 int32_t sfce_arity(int32_t n) {
     if (n < 1 || n > kSailFunctions) return 0;
-    return static_cast<int32_t>(std::strlen(sfce_pars[n - 1]));
+    return static_cast<int32_t>(std::strlen(sail_function(n).params));
 }
 
 void register_sail_fce(int32_t n, TSailImpl impl) {
@@ -58,7 +58,7 @@ bool is_sail_fce(const std::string& name, int32_t& number) {
     static const std::vector<std::pair<std::string, int32_t>> sail_fce_list = [] {
         std::vector<std::pair<std::string, int32_t>> v;
         for (int32_t i = 1; i <= kSailFunctions; ++i)
-            v.emplace_back(AsciiLower(sfce_names[i - 1]), i);
+            v.emplace_back(AsciiLower(sail_function(i).name), i);
         std::stable_sort(v.begin(), v.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         return v;
@@ -78,7 +78,7 @@ void call_sail_fce(int32_t n, tvalue& result, tmythread& thread) {
             "Map made in newer version of Kelmfront. Please update. SAIL Functions missing. " +
             std::to_string(n) + " not found!");
     ensure_registered();
-    const char* letters = sfce_pars[n - 1];
+    const char* letters = sail_function(n).params;
     const int32_t arity = static_cast<int32_t>(std::strlen(letters));
     if (thread.psp < arity)
         throw ESailError("parameter stack holds " + std::to_string(thread.psp) + " of " +

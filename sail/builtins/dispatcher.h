@@ -23,10 +23,17 @@ namespace kelm {
 
 constexpr int32_t kSailFunctions = 592;
 
-// Indexed by number - 1.
-extern const char* const sfce_names[kSailFunctions];
-extern const char* const sfce_pars[kSailFunctions];
-extern const char* const sfce_var_names[kSailFunctions];
+// A built-in: its number (1..592), name, argument letters (see above; v a variable passed by
+// reference) and the description of its arguments the editor shows.
+struct TSailFunction {
+    int32_t number;
+    const char* name;
+    const char* params;
+    const char* description;
+};
+
+// The record of built-in n, 1..kSailFunctions.
+const TSailFunction& sail_function(int32_t n);
 
 // The arity of built-in n (the length of its letters); 0 outside 1..592.
 int32_t sfce_arity(int32_t n);

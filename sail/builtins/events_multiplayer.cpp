@@ -23,6 +23,7 @@ void register_core_sail_functions() {
     register_list_random_wait();
     register_debug_numbers();
     register_events_multiplayer();
+    register_lists_text_random();
 }
 
 } // namespace kelm

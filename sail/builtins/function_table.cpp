@@ -1,1793 +1,647 @@
-// The built-in function table: name, argument letters and argument description by number.
-// The numbers are stored in compiled code files and never change.
+// The built-in function table: one record per built-in (its number, name, argument letters and
+// argument description). The numbers are stored in compiled code files and never change; the
+// compiler checks that the records stand in number order with none missing.
 #include "sail/builtins/dispatcher.h"
+
+#include <iterator>
 
 namespace kelm {
 
-const char* const sfce_names[kSailFunctions] = {
-    "Replace",
-    "Insert",
-    "Delete",
-    "ExclusiveOn",
-    "ExclusiveOff",
-    "DialogueOn",
-    "DialogueOff",
-    "InGameOn",
-    "InGameOff",
-    "Randomize",
-    "RandomizeAll",
-    "Rand",
-    "Prob",
-    "MultiRand",
-    "RandHex",
-    "RandHexArea",
-    "RandHexXYR",
-    "InitUc",
-    "InitHc",
-    "InitVc",
-    "InitBc",
-    "SaveForQuickRestart",
-    "OpenCampaignFile",
-    "SaveCampaignFile",
-    "NewCharacter",
-    "PrepareNewCharacter",
-    "TestVariable",
-    "TestCharacters",
-    "CheckCharacterSet",
-    "LoadVariable",
-    "CreateCharacterSet",
-    "CreateOneCharacterFromSet",
-    "CreateOneCharacterFromSetWithClass",
-    "CreateCharacter",
-    "CreateCharacterWithClass",
-    "PrepareOneCharacterFromSet",
-    "PrepareCharacter",
-    "SaveCharacters",
-    "SaveVariable",
-    "DeleteCharacters",
-    "DeleteVariable",
-    "CharacterSelection",
-    "RewardPeople",
-    "CreateHuman",
-    "CreateVehicle",
-    "CreateBuilding",
-    "CreateAndPlaceBuildingXYD",
-    "PlaceUnitXY",
-    "PlaceUnitArea",
-    "PlaceUnitXYR",
-    "PlaceUnitAnywhere",
-    "PlaceHumanInUnit",
-    "LinkVehicleToHuman",
-    "CreateCratesXY",
-    "CreateCratesArea",
-    "CreateCratesXYR",
-    "CreateCratesAnywhere",
-    "CreateResourcesXY",
-    "CreateResourcesArea",
-    "CreateResourcesXYR",
-    "CreateResourcesAnywhere",
-    "CreateDepositXY",
-    "RemoveDepositXY",
-    "RemoveUnit",
-    "DestroyUnit",
-    "KillUnit",
-    "Wait",
-    "DWait",
-    "FilterAllUnits",
-    "FilterUnitsInArea",
-    "FilterUnitsExceptArea",
-    "UnitFilter",
-    "NearestUnitToXY",
-    "NearestUnitToUnit",
-    "AllNearestUnitToUnit",
-    "SortListByListAsc",
-    "SortListByListDesc",
-    "WorstFromListByList",
-    "BestFromListByList",
-    "SetAttitude",
-    "GetAttitude",
-    "SetAlliedVictory",
-    "GetAlliedVictory",
-    "CenterOnXY",
-    "CenterOnUnits",
-    "CenterNowOnXY",
-    "CenterNowOnUnits",
-    "Say",
-    "SayNoFace",
-    "SayNoName",
-    "ForceSay",
-    "ForceSayNoName",
-    "ForceSayNoFace",
-    "SayRadio",
-    "SayRadioNoName",
-    "SayEffect",
-    "Query",
-    "SelectiveQuery",
-    "BuildQuery",
-    "Msg",
-    "AddMedal",
-    "GiveMedals",
-    "YouWin",
-    "YouLost",
-    "YouDidSomethingExtraordinary",
-    "YouWinInMultiplayer",
-    "YouLostInMultiplayer",
-    "MultiplayerSideAlive",
-    "SetTag",
-    "GetTag",
-    "ComMoveXY",
-    "ComMoveUnit",
-    "ComMoveToArea",
-    "ComAgressiveMove",
-    "ComAttackUnit",
-    "ComAttackPlace",
-    "ComCollect",
-    "ComTurnXY",
-    "ComTurnUnit",
-    "ComEnterUnit",
-    "ComExitVehicle",
-    "ComExitBuilding",
-    "ComChangeProfession",
-    "ComResearch",
-    "ComConstruct",
-    "ComPause",
-    "ComCancel",
-    "ComHeal",
-    "ComRepairVehicle",
-    "ComRepairBuilding",
-    "ComTameXY",
-    "ComPlaceDelayedCharge",
-    "ComPlaceRemoteCharge",
-    "ComFireExplosives",
-    "ComLinkTo",
-    "ComUnlink",
-    "ComCrawl",
-    "ComWalk",
-    "ComFree",
-    "ComHold",
-    "ComStop",
-    "ComWait",
-    "ComRemember",
-    "ComReturn",
-    "ComBuild",
-    "ComUpgrade",
-    "ComUpgradeLab",
-    "ComPlaceWeapon",
-    "ComAnim",
-    "ComRefuel",
-    "ComTransport",
-    "ComInvisible",
-    "ComSpaceShift",
-    "ComTimeShift",
-    "ComHack",
-    "ComTeleportExit",
-    "ComHiddenCamera",
-    "ComContaminate",
-    "ComUnload",
-    "ComGet",
-    "ComGive",
-    "ComCarabine",
-    "ComSabre",
-    "ComSailEvent",
-    "ComStand",
-    "ComAttackSoporific",
-    "ComDismantle",
-    "ComRecycle",
-    "ComLinkToBase",
-    "ComBuildBehemoth",
-    "AddComMoveXY",
-    "AddComMoveUnit",
-    "AddComMoveToArea",
-    "AddComAgressiveMove",
-    "AddComAttackUnit",
-    "AddComAttackPlace",
-    "AddComCollect",
-    "AddComTurnXY",
-    "AddComTurnUnit",
-    "AddComEnterUnit",
-    "AddComExitVehicle",
-    "AddComExitBuilding",
-    "AddComChangeProfession",
-    "AddComResearch",
-    "AddComConstruct",
-    "AddComPause",
-    "AddComCancel",
-    "AddComHeal",
-    "AddComRepairVehicle",
-    "AddComRepairBuilding",
-    "AddComTameXY",
-    "AddComPlaceDelayedCharge",
-    "AddComPlaceRemoteCharge",
-    "AddComFireExplosives",
-    "AddComLinkTo",
-    "AddComUnlink",
-    "AddComCrawl",
-    "AddComWalk",
-    "AddComFree",
-    "AddComHold",
-    "AddComStop",
-    "AddComWait",
-    "AddComRemember",
-    "AddComReturn",
-    "AddComBuild",
-    "AddComUpgrade",
-    "AddComUpgradeLab",
-    "AddComPlaceWeapon",
-    "AddComAnim",
-    "AddComRefuel",
-    "AddComTransport",
-    "AddComInvisible",
-    "AddComSpaceShift",
-    "AddComTimeShift",
-    "AddComHack",
-    "AddComTeleportExit",
-    "AddComHiddenCamera",
-    "AddComContaminate",
-    "AddComUnload",
-    "AddComGet",
-    "AddComGive",
-    "AddComCarabine",
-    "AddComSabre",
-    "AddComSailEvent",
-    "AddComStand",
-    "AddComAttackSoporific",
-    "AddComDismantle",
-    "AddComRecycle",
-    "AddComLinkToBase",
-    "AddComBuildBehemoth",
-    "SetRememberedX",
-    "SetRememberedY",
-    "SetDir",
-    "SetLives",
-    "SetSide",
-    "SetSideBase",
-    "SetSkill",
-    "GiveSkillBonus",
-    "SetAttr",
-    "SetFuel",
-    "SetBLevel",
-    "SetMark",
-    "TeleportExit",
-    "HiddenCamera",
-    "SetLastMission",
-    "GiveMissionExperience",
-    "GetType",
-    "GetNation",
-    "GetIdent",
-    "GetX",
-    "GetY",
-    "GetRememberedX",
-    "GetRememberedY",
-    "GetDir",
-    "GetSide",
-    "GetLives",
-    "GetClass",
-    "GetSex",
-    "GetSkill",
-    "GetAttr",
-    "GetFuel",
-    "GetEngine",
-    "GetControl",
-    "GetWeapon",
-    "GetChassis",
-    "GetBType",
-    "GetBLevel",
-    "GetLabKind",
-    "GetBWeapon",
-    "GetExtPositions",
-    "GetMark",
-    "ShiftX",
-    "ShiftY",
-    "GetBase",
-    "GetResourceType",
-    "AddResourceType",
-    "SetResourceType",
-    "GetEnergy",
-    "GetResources",
-    "CanCarry",
-    "Carry",
-    "CanCarryNext",
-    "GetResourceTypeXY",
-    "GetResourceAmountXY",
-    "ChangeResourceAmountXY",
-    "EraseResourceArea",
-    "GetResourceArea",
-    "GetCargoType",
-    "GetCargo",
-    "SetCargo",
-    "AddCargo",
-    "See",
-    "SeeXY",
-    "SeeArea",
-    "GetFreeMode",
-    "GetDistUnits",
-    "GetDistUnitXY",
-    "GetDistXY",
-    "GetDistUnitArea",
-    "IsLive",
-    "IsDead",
-    "IsOK",
-    "IsDying",
-    "IsConstructed",
-    "IsPlaced",
-    "IsSelected",
-    "IsAt",
-    "IsInArea",
-    "InArea",
-    "IsInUnit",
-    "IsDrivenBy",
-    "IsControledBy",
-    "UnitsInside",
-    "HasTask",
-    "IsBusy",
-    "IsIdle",
-    "IsTamedBy",
-    "Crawls",
-    "WantsToAttack",
-    "Attacks",
-    "GetTech",
-    "SetTech",
-    "GetRestrict",
-    "SetRestrict",
-    "Researched",
-    "GetTechProgress",
-    "SetTechProgress",
-    "GetWorkingProgress",
-    "SetWorkingProgress",
-    "PlaceSeeing",
-    "RemoveSeeing",
-    "RevealFogArea",
-    "HideArea",
-    "ShowArea",
-    "ResetFog",
-    "SetClass",
-    "ChangeMissionObjectives",
-    "HintSpec",
-    "Hint",
-    "ChangeMap",
-    "ExitGame",
-    "GetSideFog",
-    "ChangeSideFog",
-    "FogOff",
-    "BuildingsInProgress",
-    "ReplaceEnvironment",
-    "RemoveEnvironment",
-    "RemoveEnvironmentWithoutRebuild",
-    "PlaceEnvironment",
-    "PlaceRandEnvironment",
-    "IsEnvironment",
-    "PlaceTreesToArea",
-    "ListEnvironmentArea",
-    "PlaceEnvironmentList",
-    "RemoveEnvironmentArea",
-    "KelmiteRocket",
-    "PrepareKelmiteRocket",
-    "KelmiteExplosion",
-    "DebugLog",
-    "DebugLogAll",
-    "MultiplayerCRC",
-    "GetGraphicsGamma",
-    "SetGraphicsGamma",
-    "GetGraphicsBrightness",
-    "SetGraphicsBrightness",
-    "PlaySoundXY",
-    "StopMusic",
-    "PlayMusic",
-    "PlayMusicNoLoop",
-    "AddMusic",
-    "InsertMusic",
-    "MusicIsPlaying",
-    "PrepareAttr",
-    "PrepareClassSkills",
-    "PrepareSoldierSkills",
-    "PrepareEngineerSkills",
-    "PrepareMechanicSkills",
-    "PrepareScientistSkills",
-    "PrepareCustomSkills",
-    "PrepareHuman",
-    "PrepareSoldier",
-    "PrepareEngineer",
-    "PrepareMechanic",
-    "PrepareScientist",
-    "WaitForMc",
-    "ExistMc",
-    "KillMc",
-    "GetUnitMc",
-    "GetMcUnits",
-    "AddMcUnits",
-    "RemoveMcUnits",
-    "ClearMcUnits",
-    "GetMcUnitsSpec",
-    "AddMcUnitsSpec",
-    "RemoveMcUnitsSpec",
-    "ClearMcUnitsSpec",
-    "McBase",
-    "McMove",
-    "McRegistry",
-    "McRegistryChangeOptions",
-    "McDefend",
-    "McAttack",
-    "McPatrol",
-    "McSkirmish",
-    "McSSetPosList",
-    "McSAddVehicles",
-    "McSChangeVehicles",
-    "McSAddFortification",
-    "McSChangeFortification",
-    "McSSetStrategy",
-    "McSGetVehList",
-    "McSParking",
-    "McSConditionalStrategyFilter",
-    "McRepair",
-    "McWithdraw",
-    "McCustom",
-    "GetBuildList",
-    "SetBattleFlag",
-    "KillBattleFlag",
-    "FindBattleFlag",
-    "GetBattleFlagSide",
-    "ChangeBattleFlagSide",
-    "ChangeBattleFlagOptions",
-    "SetAreaMapShow",
-    "MoveAreaXY",
-    "GetMultiplayerSetting",
-    "RaiseSailEvent",
-    "HexInfo",
-    "SendKelmiteRocket",
-    "CanBeResearched",
-    "PlaceWeaponTurret",
-    "UnitsLinked",
-    "FindMaxSkill",
-    "FindMaxSkill2",
-    "GetListOfCratesInArea",
-    "GetUnitActivity",
-    "GetTaskList",
-    "GetUnitNumber",
-    "FindNearestPoint",
-    "GetResourceVisibility",
-    "SetResourceVisibility",
-    "GetListOfResourcesInArea",
-    "FindMinSkill",
-    "CopyTasks",
-    "AddCopyTasks",
-    "SetTaskList",
-    "AddTaskList",
-    "CanBeConstructed",
-    "CostOfVehicle",
-    "CostOfBuilding",
-    "CostOfWeapon",
-    "SeeGreyArea",
-    "MineExplosion",
-    "PlaceMine",
-    "LaunchMine",
-    "LaunchMineAtPos",
-    "ViewMineAtPos",
-    "MineAtPos",
-    "MineOfUnit",
-    "RemoveMineOfUnit",
-    "BuildingStatus",
-    "ContactTime",
-    "InBattle",
-    "GetProperties",
-    "ImagineProperties",
-    "CanCarryHowMuch",
-    "SetArtifactRes",
-    "SetArtifactUse",
-    "FindArtifact",
-    "PriorityAttack",
-    "DoNotAttack",
-    "NormalAttack",
-    "EnableExclamations",
-    "DisableExclamations",
-    "AvailableChassisList",
-    "AvailableEngineList",
-    "AvailableControlList",
-    "AvailableWeaponList",
-    "GetBuildingTechReq",
-    "GetTechTechsReq",
-    "GetTechLab",
-    "TechNationAvailable",
-    "TeleportUnit",
-    "GetCustomRate",
-    "GetActResearch",
-    "SetSpecResearch",
-    "SetNoActivity",
-    "ValidHex",
-    "Contaminate",
-    "SelectUnits",
-    "DeselectUnits",
-    "AddExperience",
-    "RemoveTasks",
-    "EffectTeleport",
-    "ArtContamination",
-    "ComForceInvisible",
-    "AddComForceInvisible",
-    "EnableVideoExclamations",
-    "DisableVideoExclamations",
-    "SetBName",
-    "AreaToMatrix",
-    "WaypointsFromMatrix",
-    "SideShoot",
-    "UnitShoot",
-    "SetUnitDisplayNumber",
-    "SetMultiScore",
-    "GetMultiScore",
-    "ResetMultiScore",
-    "Constructable",
-    "CopySkills",
-    "PlaceMinesToArea",
-    "CheckMinesInArea",
-    "CheckBuildUpArea",
-    "AntiCheatCheck",
-    "GetHumansKilled",
-    "ClearHumansKilled",
-    "AreaToList",
-    "IAmServer",
-    "PlayerCount",
-    "ClearAllFogForSide",
-    "Multiplayer_Loose_Message",
-    "EnemyCount",
-    "FriendsCount",
-    "TeamsCount",
-    "Multiplayer_GetPlayerSideNum",
-    "Multiplayer_GetPlayerSex",
-    "LoadCharacter",
-    "RegenerateArea",
-    "RegenerateUnits",
-    "Multiplayer_GetPlayerIsSpec",
-    "IAmSpec",
-    "Multiplayer_GetPlayerIsComp",
-    "GetBuildingShape",
-    "GetBuildingShape_Enlarge",
-    "RemoveBuildingShapeFromArea",
-    "SetNextMission",
-    "TurnFogOff",
-    "MiniMapVideo_Play",
-    "MiniMapVideo_Stop",
-    "MiniMapVideo_IsActive",
-    "GetUnitsNearUnit",
-    "SetPerfectExperience",
-    "SetAchievement",
-    "LoadColorsTXT",
-    "GetMonth",
-    "GetHexInfo",
-    "LoadPNGOverride",
-    "TimerStart",
-    "TimerEnd",
-    "SetWeather",
-    "CreateDepot",
-    "CacheColorsTXT",
-    "GetEnvironmentType",
-    "IsEnvironmentDestroyable",
-    "IsSleeping",
-    "GetBuildingCost",
-    "PlaySoundXYLoop",
-    "StopSound",
-    "ToLua",
-    "Multiplayer_GetPlayerIsDedi",
-    "AddToLog",
-    "Multiplayer_Comp_Loose_Message",
-    "Char",
-    "SetAchievementEX",
-    "GetRestrictions",
-    "ComCraneBuild",
-    "AddComCraneBuild",
-    "GetBinaryNumber",
-    "GetBioName",
-    "CanCreateBuildingXYD",
-    "IsInvisible",
-    "SetPlayerSpectator",
-    "AnimateTrees",
-    "Round",
-    "Trunc",
-    "AddComSelfDestruction",
-    "ComSelfDestruction",
-    "AddParticleCloud_Unit",
-    "AddParticleCloud_XY",
-    "DeleteParticleCloud",
-    "SendCustomCommand",
-    "ForceExclamation",
-    "UnitInBattle",
-    "InitHc_All",
-    "ForceSleep",
-    "SayRadioNoFace",
-    "SayEX",
-    "GetModINIParamS",
-    "GetModINIParamI",
-    "GetModINIParamB",
-    "AddExperience_NoLimit",
-    "ComAnimCustom",
+namespace {
+
+constexpr TSailFunction kTable[] = {
+    {1, "Replace", "li-", "list : list; index : integer; item : varies"},
+    {2, "Insert", "li-", "p1 : list; p2 : integer; p3 : varies"},
+    {3, "Delete", "li", "p1 : list; p2 : integer"},
+    {4, "ExclusiveOn", "", "ExclusiveOn"},
+    {5, "ExclusiveOff", "", "ExclusiveOff"},
+    {6, "DialogueOn", "", "DialogueOn"},
+    {7, "DialogueOff", "", "DialogueOff"},
+    {8, "InGameOn", "", "InGameOn"},
+    {9, "InGameOff", "", "InGameOff"},
+    {10, "Randomize", "", "Randomize"},
+    {11, "RandomizeAll", "", "RandomizeAll"},
+    {12, "Rand", "ii", "p1 : integer; p2 : integer"},
+    {13, "Prob", "i", "p1 : integer"},
+    {14, "MultiRand", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {15, "RandHex", "b", "p1 : boolean"},
+    {16, "RandHexArea", "ib", "p1 : integer; p2 : boolean"},
+    {17, "RandHexXYR", "iiib", "p1 : integer; p2 : integer; p3 : integer; p4 : boolean"},
+    {18, "InitUc", "", "InitUc"},
+    {19, "InitHc", "", "InitHc"},
+    {20, "InitVc", "", "InitVc"},
+    {21, "InitBc", "", "InitBc"},
+    {22, "SaveForQuickRestart", "", "SaveForQuickRestart"},
+    {23, "OpenCampaignFile", "s", "p1 : string"},
+    {24, "SaveCampaignFile", "s", "p1 : string"},
+    {25, "NewCharacter", "s", "p1 : string"},
+    {26, "PrepareNewCharacter", "s", "p1 : string"},
+    {27, "TestVariable", "s", "p1 : string"},
+    {28, "TestCharacters", "s", "p1 : string"},
+    {29, "CheckCharacterSet", "s", "p1 : string"},
+    {30, "LoadVariable", "s-", "p1 : string; p2 : varies"},
+    {31, "CreateCharacterSet", "s", "p1 : string"},
+    {32, "CreateOneCharacterFromSet", "si", "p1 : string; p2 : integer"},
+    {33, "CreateOneCharacterFromSetWithClass", "sii", "p1 : string; p2 : integer; p3 : integer"},
+    {34, "CreateCharacter", "s", "p1 : string"},
+    {35, "CreateCharacterWithClass", "si", "p1 : string; p2 : integer"},
+    {36, "PrepareOneCharacterFromSet", "si", "p1 : string; p2 : integer"},
+    {37, "PrepareCharacter", "s", "p1 : string"},
+    {38, "SaveCharacters", "ls", "p1 : list; p2 : string"},
+    {39, "SaveVariable", "-s", "p1 : varies; p2 : string"},
+    {40, "DeleteCharacters", "s", "p1 : string"},
+    {41, "DeleteVariable", "s", "p1 : string"},
+    {42, "CharacterSelection", "siill",
+     "p1 : string; p2 : integer; p3 : integer; p4 : list; p5 : list"},
+    {43, "RewardPeople", "l", "p1 : list"},
+    {44, "CreateHuman", "", "CreateHuman"},
+    {45, "CreateVehicle", "", "CreateVehicle"},
+    {46, "CreateBuilding", "", "CreateBuilding"},
+    {47, "CreateAndPlaceBuildingXYD", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {48, "PlaceUnitXY", "iiib", "p1 : integer; p2 : integer; p3 : integer; p4 : boolean"},
+    {49, "PlaceUnitArea", "iib", "p1 : integer; p2 : integer; p3 : boolean"},
+    {50, "PlaceUnitXYR", "iiiib",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : boolean"},
+    {51, "PlaceUnitAnywhere", "ib", "p1 : integer; p2 : boolean"},
+    {52, "PlaceHumanInUnit", "ii", "p1 : integer; p2 : integer"},
+    {53, "LinkVehicleToHuman", "ii", "p1 : integer; p2 : integer"},
+    {54, "CreateCratesXY", "iiib", "p1 : integer; p2 : integer; p3 : integer; p4 : boolean"},
+    {55, "CreateCratesArea", "iib", "p1 : integer; p2 : integer; p3 : boolean"},
+    {56, "CreateCratesXYR", "iiiib",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : boolean"},
+    {57, "CreateCratesAnywhere", "ib", "p1 : integer; p2 : boolean"},
+    {58, "CreateResourcesXY", "iiiib",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : boolean"},
+    {59, "CreateResourcesArea", "iiib", "p1 : integer; p2 : integer; p3 : integer; p4 : boolean"},
+    {60, "CreateResourcesXYR", "iiiiib",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer; p6 : boolean"},
+    {61, "CreateResourcesAnywhere", "iib", "p1 : integer; p2 : integer; p3 : boolean"},
+    {62, "CreateDepositXY", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {63, "RemoveDepositXY", "ii", "p1 : integer; p2 : integer"},
+    {64, "RemoveUnit", "i", "p1 : integer"},
+    {65, "DestroyUnit", "i", "p1 : integer"},
+    {66, "KillUnit", "i", "p1 : integer"},
+    {67, "Wait", "i", "p1 : integer"},
+    {68, "DWait", "i", "p1 : integer"},
+    {69, "FilterAllUnits", "l", "p1 : list"},
+    {70, "FilterUnitsInArea", "il", "p1 : integer; p2 : list"},
+    {71, "FilterUnitsExceptArea", "il", "p1 : integer; p2 : list"},
+    {72, "UnitFilter", "ll", "p1 : list; p2 : list"},
+    {73, "NearestUnitToXY", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {74, "NearestUnitToUnit", "li", "p1 : list; p2 : integer"},
+    {75, "AllNearestUnitToUnit", "li", "p1 : list; p2 : integer"},
+    {76, "SortListByListAsc", "--", "p1 : varies; p2 : varies"},
+    {77, "SortListByListDesc", "--", "p1 : varies; p2 : varies"},
+    {78, "WorstFromListByList", "--", "p1 : varies; p2 : varies"},
+    {79, "BestFromListByList", "--", "p1 : varies; p2 : varies"},
+    {80, "SetAttitude", "iiib", "p1 : integer; p2 : integer; p3 : integer; p4 : boolean"},
+    {81, "GetAttitude", "ii", "p1 : integer; p2 : integer"},
+    {82, "SetAlliedVictory", "ib", "p1 : integer; p2 : boolean"},
+    {83, "GetAlliedVictory", "i", "p1 : integer"},
+    {84, "CenterOnXY", "ii", "p1 : integer; p2 : integer"},
+    {85, "CenterOnUnits", "l", "p1 : list"},
+    {86, "CenterNowOnXY", "ii", "p1 : integer; p2 : integer"},
+    {87, "CenterNowOnUnits", "l", "p1 : list"},
+    {88, "Say", "is", "p1 : integer; p2 : string"},
+    {89, "SayNoFace", "is", "p1 : integer; p2 : string"},
+    {90, "SayNoName", "is", "p1 : integer; p2 : string"},
+    {91, "ForceSay", "is", "p1 : integer; p2 : string"},
+    {92, "ForceSayNoName", "is", "p1 : integer; p2 : string"},
+    {93, "ForceSayNoFace", "is", "p1 : integer; p2 : string"},
+    {94, "SayRadio", "is", "p1 : integer; p2 : string"},
+    {95, "SayRadioNoName", "is", "p1 : integer; p2 : string"},
+    {96, "SayEffect", "s", "p1 : string"},
+    {97, "Query", "s", "p1 : string"},
+    {98, "SelectiveQuery", "sl", "p1 : string; p2 : list"},
+    {99, "BuildQuery", "sl", "p1 : string; p2 : list"},
+    {100, "Msg", "s", "p1 : string"},
+    {101, "AddMedal", "si", "p1 : string; p2 : integer"},
+    {102, "GiveMedals", "s", "p1 : string"},
+    {103, "YouWin", "", "YouWin"},
+    {104, "YouLost", "s", "p1 : string"},
+    {105, "YouDidSomethingExtraordinary", "", "YouDidSomethingExtraordinary"},
+    {106, "YouWinInMultiplayer", "", "YouWinInMultiplayer"},
+    {107, "YouLostInMultiplayer", "", "YouLostInMultiplayer"},
+    {108, "MultiplayerSideAlive", "i", "p1 : integer"},
+    {109, "SetTag", "ii", "p1 : integer; p2 : integer"},
+    {110, "GetTag", "i", "p1 : integer"},
+    {111, "ComMoveXY", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {112, "ComMoveUnit", "li", "p1 : list; p2 : integer"},
+    {113, "ComMoveToArea", "li", "p1 : list; p2 : integer"},
+    {114, "ComAgressiveMove", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {115, "ComAttackUnit", "li", "p1 : list; p2 : integer"},
+    {116, "ComAttackPlace", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {117, "ComCollect", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {118, "ComTurnXY", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {119, "ComTurnUnit", "li", "p1 : list; p2 : integer"},
+    {120, "ComEnterUnit", "li", "p1 : list; p2 : integer"},
+    {121, "ComExitVehicle", "l", "p1 : list"},
+    {122, "ComExitBuilding", "l", "p1 : list"},
+    {123, "ComChangeProfession", "li", "p1 : list; p2 : integer"},
+    {124, "ComResearch", "li", "p1 : list; p2 : integer"},
+    {125, "ComConstruct", "liiii",
+     "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {126, "ComPause", "l", "p1 : list"},
+    {127, "ComCancel", "l", "p1 : list"},
+    {128, "ComHeal", "li", "p1 : list; p2 : integer"},
+    {129, "ComRepairVehicle", "li", "p1 : list; p2 : integer"},
+    {130, "ComRepairBuilding", "li", "p1 : list; p2 : integer"},
+    {131, "ComTameXY", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {132, "ComPlaceDelayedCharge", "liii", "p1 : list; p2 : integer; p3 : integer; p4 : integer"},
+    {133, "ComPlaceRemoteCharge", "liii", "p1 : list; p2 : integer; p3 : integer; p4 : integer"},
+    {134, "ComFireExplosives", "l", "p1 : list"},
+    {135, "ComLinkTo", "li", "p1 : list; p2 : integer"},
+    {136, "ComUnlink", "l", "p1 : list"},
+    {137, "ComCrawl", "l", "p1 : list"},
+    {138, "ComWalk", "l", "p1 : list"},
+    {139, "ComFree", "l", "p1 : list"},
+    {140, "ComHold", "l", "p1 : list"},
+    {141, "ComStop", "l", "p1 : list"},
+    {142, "ComWait", "li", "p1 : list; p2 : integer"},
+    {143, "ComRemember", "l", "p1 : list"},
+    {144, "ComReturn", "l", "p1 : list"},
+    {145, "ComBuild", "liiii", "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {146, "ComUpgrade", "l", "p1 : list"},
+    {147, "ComUpgradeLab", "li", "p1 : list; p2 : integer"},
+    {148, "ComPlaceWeapon", "li", "p1 : list; p2 : integer"},
+    {149, "ComAnim", "li", "p1 : list; p2 : integer"},
+    {150, "ComRefuel", "li", "p1 : list; p2 : integer"},
+    {151, "ComTransport", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {152, "ComInvisible", "l", "p1 : list"},
+    {153, "ComSpaceShift", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {154, "ComTimeShift", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {155, "ComHack", "li", "p1 : list; p2 : integer"},
+    {156, "ComTeleportExit", "liii", "p1 : list; p2 : integer; p3 : integer; p4 : integer"},
+    {157, "ComHiddenCamera", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {158, "ComContaminate", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {159, "ComUnload", "l", "p1 : list"},
+    {160, "ComGet", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {161, "ComGive", "li", "p1 : list; p2 : integer"},
+    {162, "ComCarabine", "l", "p1 : list"},
+    {163, "ComSabre", "l", "p1 : list"},
+    {164, "ComSailEvent", "li", "p1 : list; p2 : integer"},
+    {165, "ComStand", "l", "p1 : list"},
+    {166, "ComAttackSoporific", "li", "p1 : list; p2 : integer"},
+    {167, "ComDismantle", "li", "p1 : list; p2 : integer"},
+    {168, "ComRecycle", "li", "p1 : list; p2 : integer"},
+    {169, "ComLinkToBase", "li", "p1 : list; p2 : integer"},
+    {170, "ComBuildBehemoth", "liiii",
+     "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {171, "AddComMoveXY", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {172, "AddComMoveUnit", "li", "p1 : list; p2 : integer"},
+    {173, "AddComMoveToArea", "li", "p1 : list; p2 : integer"},
+    {174, "AddComAgressiveMove", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {175, "AddComAttackUnit", "li", "p1 : list; p2 : integer"},
+    {176, "AddComAttackPlace", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {177, "AddComCollect", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {178, "AddComTurnXY", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {179, "AddComTurnUnit", "li", "p1 : list; p2 : integer"},
+    {180, "AddComEnterUnit", "li", "p1 : list; p2 : integer"},
+    {181, "AddComExitVehicle", "l", "p1 : list"},
+    {182, "AddComExitBuilding", "l", "p1 : list"},
+    {183, "AddComChangeProfession", "li", "p1 : list; p2 : integer"},
+    {184, "AddComResearch", "li", "p1 : list; p2 : integer"},
+    {185, "AddComConstruct", "liiii",
+     "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {186, "AddComPause", "l", "p1 : list"},
+    {187, "AddComCancel", "l", "p1 : list"},
+    {188, "AddComHeal", "li", "p1 : list; p2 : integer"},
+    {189, "AddComRepairVehicle", "li", "p1 : list; p2 : integer"},
+    {190, "AddComRepairBuilding", "li", "p1 : list; p2 : integer"},
+    {191, "AddComTameXY", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {192, "AddComPlaceDelayedCharge", "liii",
+     "p1 : list; p2 : integer; p3 : integer; p4 : integer"},
+    {193, "AddComPlaceRemoteCharge", "liii", "p1 : list; p2 : integer; p3 : integer; p4 : integer"},
+    {194, "AddComFireExplosives", "l", "p1 : list"},
+    {195, "AddComLinkTo", "li", "p1 : list; p2 : integer"},
+    {196, "AddComUnlink", "l", "p1 : list"},
+    {197, "AddComCrawl", "l", "p1 : list"},
+    {198, "AddComWalk", "l", "p1 : list"},
+    {199, "AddComFree", "l", "p1 : list"},
+    {200, "AddComHold", "l", "p1 : list"},
+    {201, "AddComStop", "l", "p1 : list"},
+    {202, "AddComWait", "li", "p1 : list; p2 : integer"},
+    {203, "AddComRemember", "l", "p1 : list"},
+    {204, "AddComReturn", "l", "p1 : list"},
+    {205, "AddComBuild", "liiii",
+     "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {206, "AddComUpgrade", "l", "p1 : list"},
+    {207, "AddComUpgradeLab", "li", "p1 : list; p2 : integer"},
+    {208, "AddComPlaceWeapon", "li", "p1 : list; p2 : integer"},
+    {209, "AddComAnim", "li", "p1 : list; p2 : integer"},
+    {210, "AddComRefuel", "li", "p1 : list; p2 : integer"},
+    {211, "AddComTransport", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {212, "AddComInvisible", "l", "p1 : list"},
+    {213, "AddComSpaceShift", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {214, "AddComTimeShift", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {215, "AddComHack", "li", "p1 : list; p2 : integer"},
+    {216, "AddComTeleportExit", "liii", "p1 : list; p2 : integer; p3 : integer; p4 : integer"},
+    {217, "AddComHiddenCamera", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {218, "AddComContaminate", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {219, "AddComUnload", "l", "p1 : list"},
+    {220, "AddComGet", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {221, "AddComGive", "li", "p1 : list; p2 : integer"},
+    {222, "AddComCarabine", "l", "p1 : list"},
+    {223, "AddComSabre", "l", "p1 : list"},
+    {224, "AddComSailEvent", "li", "p1 : list; p2 : integer"},
+    {225, "AddComStand", "l", "p1 : list"},
+    {226, "AddComAttackSoporific", "li", "p1 : list; p2 : integer"},
+    {227, "AddComDismantle", "li", "p1 : list; p2 : integer"},
+    {228, "AddComRecycle", "li", "p1 : list; p2 : integer"},
+    {229, "AddComLinkToBase", "li", "p1 : list; p2 : integer"},
+    {230, "AddComBuildBehemoth", "liiii",
+     "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {231, "SetRememberedX", "ii", "p1 : integer; p2 : integer"},
+    {232, "SetRememberedY", "ii", "p1 : integer; p2 : integer"},
+    {233, "SetDir", "ii", "p1 : integer; p2 : integer"},
+    {234, "SetLives", "li", "p1 : list; p2 : integer"},
+    {235, "SetSide", "li", "p1 : list; p2 : integer"},
+    {236, "SetSideBase", "ii", "p1 : integer; p2 : integer"},
+    {237, "SetSkill", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {238, "GiveSkillBonus", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {239, "SetAttr", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {240, "SetFuel", "li", "p1 : list; p2 : integer"},
+    {241, "SetBLevel", "li", "p1 : list; p2 : integer"},
+    {242, "SetMark", "li", "p1 : list; p2 : integer"},
+    {243, "TeleportExit", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {244, "HiddenCamera", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {245, "SetLastMission", "li", "p1 : list; p2 : integer"},
+    {246, "GiveMissionExperience", "li", "p1 : list; p2 : integer"},
+    {247, "GetType", "i", "p1 : integer"},
+    {248, "GetNation", "i", "p1 : integer"},
+    {249, "GetIdent", "i", "p1 : integer"},
+    {250, "GetX", "i", "p1 : integer"},
+    {251, "GetY", "i", "p1 : integer"},
+    {252, "GetRememberedX", "i", "p1 : integer"},
+    {253, "GetRememberedY", "i", "p1 : integer"},
+    {254, "GetDir", "i", "p1 : integer"},
+    {255, "GetSide", "i", "p1 : integer"},
+    {256, "GetLives", "l", "p1 : list"},
+    {257, "GetClass", "i", "p1 : integer"},
+    {258, "GetSex", "i", "p1 : integer"},
+    {259, "GetSkill", "li", "p1 : list; p2 : integer"},
+    {260, "GetAttr", "li", "p1 : list; p2 : integer"},
+    {261, "GetFuel", "l", "p1 : list"},
+    {262, "GetEngine", "i", "p1 : integer"},
+    {263, "GetControl", "i", "p1 : integer"},
+    {264, "GetWeapon", "i", "p1 : integer"},
+    {265, "GetChassis", "i", "p1 : integer"},
+    {266, "GetBType", "i", "p1 : integer"},
+    {267, "GetBLevel", "i", "p1 : integer"},
+    {268, "GetLabKind", "ii", "p1 : integer; p2 : integer"},
+    {269, "GetBWeapon", "i", "p1 : integer"},
+    {270, "GetExtPositions", "i", "p1 : integer"},
+    {271, "GetMark", "i", "p1 : integer"},
+    {272, "ShiftX", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {273, "ShiftY", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {274, "GetBase", "i", "p1 : integer"},
+    {275, "GetResourceType", "ii", "p1 : integer; p2 : integer"},
+    {276, "AddResourceType", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {277, "SetResourceType", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {278, "GetEnergy", "i", "p1 : integer"},
+    {279, "GetResources", "i", "p1 : integer"},
+    {280, "CanCarry", "i", "p1 : integer"},
+    {281, "Carry", "i", "p1 : integer"},
+    {282, "CanCarryNext", "i", "p1 : integer"},
+    {283, "GetResourceTypeXY", "ii", "p1 : integer; p2 : integer"},
+    {284, "GetResourceAmountXY", "ii", "p1 : integer; p2 : integer"},
+    {285, "ChangeResourceAmountXY", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {286, "EraseResourceArea", "ii", "p1 : integer; p2 : integer"},
+    {287, "GetResourceArea", "ii", "p1 : integer; p2 : integer"},
+    {288, "GetCargoType", "l", "p1 : list"},
+    {289, "GetCargo", "li", "p1 : list; p2 : integer"},
+    {290, "SetCargo", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {291, "AddCargo", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {292, "See", "ii", "p1 : integer; p2 : integer"},
+    {293, "SeeXY", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {294, "SeeArea", "ii", "p1 : integer; p2 : integer"},
+    {295, "GetFreeMode", "i", "p1 : integer"},
+    {296, "GetDistUnits", "ii", "p1 : integer; p2 : integer"},
+    {297, "GetDistUnitXY", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {298, "GetDistXY", "iiii", "p1 : integer; p2 : integer; p3 : integer; p4 : integer"},
+    {299, "GetDistUnitArea", "ii", "p1 : integer; p2 : integer"},
+    {300, "IsLive", "i", "p1 : integer"},
+    {301, "IsDead", "i", "p1 : integer"},
+    {302, "IsOK", "i", "p1 : integer"},
+    {303, "IsDying", "i", "p1 : integer"},
+    {304, "IsConstructed", "i", "p1 : integer"},
+    {305, "IsPlaced", "i", "p1 : integer"},
+    {306, "IsSelected", "l", "p1 : list"},
+    {307, "IsAt", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {308, "IsInArea", "ii", "p1 : integer; p2 : integer"},
+    {309, "InArea", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {310, "IsInUnit", "i", "p1 : integer"},
+    {311, "IsDrivenBy", "i", "p1 : integer"},
+    {312, "IsControledBy", "i", "p1 : integer"},
+    {313, "UnitsInside", "i", "p1 : integer"},
+    {314, "HasTask", "i", "p1 : integer"},
+    {315, "IsBusy", "i", "p1 : integer"},
+    {316, "IsIdle", "i", "p1 : integer"},
+    {317, "IsTamedBy", "i", "p1 : integer"},
+    {318, "Crawls", "l", "p1 : list"},
+    {319, "WantsToAttack", "i", "p1 : integer"},
+    {320, "Attacks", "i", "p1 : integer"},
+    {321, "GetTech", "ii", "p1 : integer; p2 : integer"},
+    {322, "SetTech", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {323, "GetRestrict", "ii", "p1 : integer; p2 : integer"},
+    {324, "SetRestrict", "iib", "p1 : integer; p2 : integer; p3 : boolean"},
+    {325, "Researched", "ii", "p1 : integer; p2 : integer"},
+    {326, "GetTechProgress", "ii", "p1 : integer; p2 : integer"},
+    {327, "SetTechProgress", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {328, "GetWorkingProgress", "l", "p1 : list"},
+    {329, "SetWorkingProgress", "li", "p1 : list; p2 : integer"},
+    {330, "PlaceSeeing", "iiii", "p1 : integer; p2 : integer; p3 : integer; p4 : integer"},
+    {331, "RemoveSeeing", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {332, "RevealFogArea", "ii", "p1 : integer; p2 : integer"},
+    {333, "HideArea", "ii", "p1 : integer; p2 : integer"},
+    {334, "ShowArea", "ii", "p1 : integer; p2 : integer"},
+    {335, "ResetFog", "", "ResetFog"},
+    {336, "SetClass", "li", "p1 : list; p2 : integer"},
+    {337, "ChangeMissionObjectives", "s", "p1 : string"},
+    {338, "HintSpec", "si", "p1 : string; p2 : integer"},
+    {339, "Hint", "s", "p1 : string"},
+    {340, "ChangeMap", "ss", "p1 : string; p2 : string"},
+    {341, "ExitGame", "", "ExitGame"},
+    {342, "GetSideFog", "i", "p1 : integer"},
+    {343, "ChangeSideFog", "ii", "p1 : integer; p2 : integer"},
+    {344, "FogOff", "i", "p1 : integer"},
+    {345, "BuildingsInProgress", "i", "p1 : integer"},
+    {346, "ReplaceEnvironment", "iiii", "p1 : integer; p2 : integer; p3 : integer; p4 : integer"},
+    {347, "RemoveEnvironment", "ii", "p1 : integer; p2 : integer"},
+    {348, "RemoveEnvironmentWithoutRebuild", "ii", "p1 : integer; p2 : integer"},
+    {349, "PlaceEnvironment", "iiii", "p1 : integer; p2 : integer; p3 : integer; p4 : integer"},
+    {350, "PlaceRandEnvironment", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {351, "IsEnvironment", "ii", "p1 : integer; p2 : integer"},
+    {352, "PlaceTreesToArea", "iliii",
+     "p1 : integer; p2 : list; p3 : integer; p4 : integer; p5 : integer"},
+    {353, "ListEnvironmentArea", "i", "p1 : integer"},
+    {354, "PlaceEnvironmentList", "l", "p1 : list"},
+    {355, "RemoveEnvironmentArea", "i", "p1 : integer"},
+    {356, "KelmiteRocket", "iii-", "p1 : integer; p2 : integer; p3 : integer; p4 : varies"},
+    {357, "PrepareKelmiteRocket", "", "PrepareKelmiteRocket"},
+    {358, "KelmiteExplosion", "ii", "p1 : integer; p2 : integer"},
+    {359, "DebugLog", "-", "p1 : varies"},
+    {360, "DebugLogAll", "", "DebugLogAll"},
+    {361, "MultiplayerCRC", "", "MultiplayerCRC"},
+    {362, "GetGraphicsGamma", "", "GetGraphicsGamma"},
+    {363, "SetGraphicsGamma", "i", "p1 : integer"},
+    {364, "GetGraphicsBrightness", "", "GetGraphicsBrightness"},
+    {365, "SetGraphicsBrightness", "i", "p1 : integer"},
+    {366, "PlaySoundXY", "iis", "p1 : integer; p2 : integer; p3 : string"},
+    {367, "StopMusic", "", "StopMusic"},
+    {368, "PlayMusic", "s", "p1 : string"},
+    {369, "PlayMusicNoLoop", "s", "p1 : string"},
+    {370, "AddMusic", "s", "p1 : string"},
+    {371, "InsertMusic", "s", "p1 : string"},
+    {372, "MusicIsPlaying", "", "MusicIsPlaying"},
+    {373, "PrepareAttr", "i", "p1 : integer"},
+    {374, "PrepareClassSkills", "ii", "p1 : integer; p2 : integer"},
+    {375, "PrepareSoldierSkills", "i", "p1 : integer"},
+    {376, "PrepareEngineerSkills", "i", "p1 : integer"},
+    {377, "PrepareMechanicSkills", "i", "p1 : integer"},
+    {378, "PrepareScientistSkills", "i", "p1 : integer"},
+    {379, "PrepareCustomSkills", "l", "p1 : list"},
+    {380, "PrepareHuman", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {381, "PrepareSoldier", "ii", "p1 : integer; p2 : integer"},
+    {382, "PrepareEngineer", "ii", "p1 : integer; p2 : integer"},
+    {383, "PrepareMechanic", "ii", "p1 : integer; p2 : integer"},
+    {384, "PrepareScientist", "ii", "p1 : integer; p2 : integer"},
+    {385, "WaitForMc", "i", "p1 : integer"},
+    {386, "ExistMc", "i", "p1 : integer"},
+    {387, "KillMc", "i", "p1 : integer"},
+    {388, "GetUnitMc", "i", "p1 : integer"},
+    {389, "GetMcUnits", "i", "p1 : integer"},
+    {390, "AddMcUnits", "il", "p1 : integer; p2 : list"},
+    {391, "RemoveMcUnits", "il", "p1 : integer; p2 : list"},
+    {392, "ClearMcUnits", "i", "p1 : integer"},
+    {393, "GetMcUnitsSpec", "ii", "p1 : integer; p2 : integer"},
+    {394, "AddMcUnitsSpec", "ili", "p1 : integer; p2 : list; p3 : integer"},
+    {395, "RemoveMcUnitsSpec", "ili", "p1 : integer; p2 : list; p3 : integer"},
+    {396, "ClearMcUnitsSpec", "ii", "p1 : integer; p2 : integer"},
+    {397, "McBase", "illlll",
+     "p1 : integer; p2 : list; p3 : list; p4 : list; p5 : list; p6 : list"},
+    {398, "McMove", "illl", "p1 : integer; p2 : list; p3 : list; p4 : list"},
+    {399, "McRegistry", "il", "p1 : integer; p2 : list"},
+    {400, "McRegistryChangeOptions", "il", "p1 : integer; p2 : list"},
+    {401, "McDefend", "iill", "p1 : integer; p2 : integer; p3 : list; p4 : list"},
+    {402, "McAttack", "iill", "p1 : integer; p2 : integer; p3 : list; p4 : list"},
+    {403, "McPatrol", "iill", "p1 : integer; p2 : integer; p3 : list; p4 : list"},
+    {404, "McSkirmish", "ill", "p1 : integer; p2 : list; p3 : list"},
+    {405, "McSSetPosList", "il", "p1 : integer; p2 : list"},
+    {406, "McSAddVehicles", "illlli",
+     "p1 : integer; p2 : list; p3 : list; p4 : list; p5 : list; p6 : integer"},
+    {407, "McSChangeVehicles", "iilllli",
+     "p1 : integer; p2 : integer; p3 : list; p4 : list; p5 : list; p6 : list; p7 : integer"},
+    {408, "McSAddFortification", "ill", "p1 : integer; p2 : list; p3 : list"},
+    {409, "McSChangeFortification", "iill", "p1 : integer; p2 : integer; p3 : list; p4 : list"},
+    {410, "McSSetStrategy", "il", "p1 : integer; p2 : list"},
+    {411, "McSGetVehList", "ii", "p1 : integer; p2 : integer"},
+    {412, "McSParking", "ilb", "p1 : integer; p2 : list; p3 : boolean"},
+    {413, "McSConditionalStrategyFilter", "l", "p1 : list"},
+    {414, "McRepair", "illl", "p1 : integer; p2 : list; p3 : list; p4 : list"},
+    {415, "McWithdraw", "iill", "p1 : integer; p2 : integer; p3 : list; p4 : list"},
+    {416, "McCustom", "il", "p1 : integer; p2 : list"},
+    {417, "GetBuildList", "-", "p1 : varies"},
+    {418, "SetBattleFlag", "iiil", "p1 : integer; p2 : integer; p3 : integer; p4 : list"},
+    {419, "KillBattleFlag", "i", "p1 : integer"},
+    {420, "FindBattleFlag", "ii", "p1 : integer; p2 : integer"},
+    {421, "GetBattleFlagSide", "i", "p1 : integer"},
+    {422, "ChangeBattleFlagSide", "ii", "p1 : integer; p2 : integer"},
+    {423, "ChangeBattleFlagOptions", "il", "p1 : integer; p2 : list"},
+    {424, "SetAreaMapShow", "ii", "p1 : integer; p2 : integer"},
+    {425, "MoveAreaXY", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {426, "GetMultiplayerSetting", "i", "p1 : integer"},
+    {427, "RaiseSailEvent", "i", "p1 : integer"},
+    {428, "HexInfo", "ii", "p1 : integer; p2 : integer"},
+    {429, "SendKelmiteRocket", "ii", "p1 : integer; p2 : integer"},
+    {430, "CanBeResearched", "ii", "p1 : integer; p2 : integer"},
+    {431, "PlaceWeaponTurret", "ii", "p1 : integer; p2 : integer"},
+    {432, "UnitsLinked", "i", "p1 : integer"},
+    {433, "FindMaxSkill", "li", "p1 : list; p2 : integer"},
+    {434, "FindMaxSkill2", "li", "p1 : list; p2 : integer"},
+    {435, "GetListOfCratesInArea", "i", "p1 : integer"},
+    {436, "GetUnitActivity", "i", "p1 : integer"},
+    {437, "GetTaskList", "i", "p1 : integer"},
+    {438, "GetUnitNumber", "ii", "p1 : integer; p2 : integer"},
+    {439, "FindNearestPoint", "lii", "p1 : list; p2 : integer; p3 : integer"},
+    {440, "GetResourceVisibility", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {441, "SetResourceVisibility", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {442, "GetListOfResourcesInArea", "i", "p1 : integer"},
+    {443, "FindMinSkill", "li", "p1 : list; p2 : integer"},
+    {444, "CopyTasks", "ii", "p1 : integer; p2 : integer"},
+    {445, "AddCopyTasks", "ii", "p1 : integer; p2 : integer"},
+    {446, "SetTaskList", "il", "p1 : integer; p2 : list"},
+    {447, "AddTaskList", "il", "p1 : integer; p2 : list"},
+    {448, "CanBeConstructed", "iiiii",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {449, "CostOfVehicle", "iiii", "p1 : integer; p2 : integer; p3 : integer; p4 : integer"},
+    {450, "CostOfBuilding", "ii", "p1 : integer; p2 : integer"},
+    {451, "CostOfWeapon", "i", "p1 : integer"},
+    {452, "SeeGreyArea", "ii", "p1 : integer; p2 : integer"},
+    {453, "MineExplosion", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {454, "PlaceMine", "iiii", "p1 : integer; p2 : integer; p3 : integer; p4 : integer"},
+    {455, "LaunchMine", "i", "p1 : integer"},
+    {456, "LaunchMineAtPos", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {457, "ViewMineAtPos", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {458, "MineAtPos", "ii", "p1 : integer; p2 : integer"},
+    {459, "MineOfUnit", "i", "p1 : integer"},
+    {460, "RemoveMineOfUnit", "i", "p1 : integer"},
+    {461, "BuildingStatus", "i", "p1 : integer"},
+    {462, "ContactTime", "l", "p1 : list"},
+    {463, "InBattle", "l", "p1 : list"},
+    {464, "GetProperties", "i", "p1 : integer"},
+    {465, "ImagineProperties", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {466, "CanCarryHowMuch", "i", "p1 : integer"},
+    {467, "SetArtifactRes", "ib", "p1 : integer; p2 : boolean"},
+    {468, "SetArtifactUse", "iiii", "p1 : integer; p2 : integer; p3 : integer; p4 : integer"},
+    {469, "FindArtifact", "i", "p1 : integer"},
+    {470, "PriorityAttack", "ii", "p1 : integer; p2 : integer"},
+    {471, "DoNotAttack", "ii", "p1 : integer; p2 : integer"},
+    {472, "NormalAttack", "ii", "p1 : integer; p2 : integer"},
+    {473, "EnableExclamations", "", "EnableExclamations"},
+    {474, "DisableExclamations", "", "DisableExclamations"},
+    {475, "AvailableChassisList", "i", "p1 : integer"},
+    {476, "AvailableEngineList", "i", "p1 : integer"},
+    {477, "AvailableControlList", "i", "p1 : integer"},
+    {478, "AvailableWeaponList", "i", "p1 : integer"},
+    {479, "GetBuildingTechReq", "ii", "p1 : integer; p2 : integer"},
+    {480, "GetTechTechsReq", "i", "p1 : integer"},
+    {481, "GetTechLab", "i", "p1 : integer"},
+    {482, "TechNationAvailable", "ii", "p1 : integer; p2 : integer"},
+    {483, "TeleportUnit", "iiiib",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : boolean"},
+    {484, "GetCustomRate", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {485, "GetActResearch", "i", "p1 : integer"},
+    {486, "SetSpecResearch", "iib", "p1 : integer; p2 : integer; p3 : boolean"},
+    {487, "SetNoActivity", "i", "p1 : integer"},
+    {488, "ValidHex", "ii", "p1 : integer; p2 : integer"},
+    {489, "Contaminate", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {490, "SelectUnits", "l", "p1 : list"},
+    {491, "DeselectUnits", "l", "p1 : list"},
+    {492, "AddExperience", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {493, "RemoveTasks", "l", "p1 : list"},
+    {494, "EffectTeleport", "ii", "p1 : integer; p2 : integer"},
+    {495, "ArtContamination", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {496, "ComForceInvisible", "l", "p1 : list"},
+    {497, "AddComForceInvisible", "l", "p1 : list"},
+    {498, "EnableVideoExclamations", "", "EnableVideoExclamations"},
+    {499, "DisableVideoExclamations", "", "DisableVideoExclamations"},
+    {500, "SetBName", "ls", "p1 : list; p2 : string"},
+    {501, "AreaToMatrix", "i", "p1 : integer"},
+    {502, "WaypointsFromMatrix", "ll", "p1 : list; p2 : list"},
+    {503, "SideShoot", "i", "p1 : integer"},
+    {504, "UnitShoot", "i", "p1 : integer"},
+    {505, "SetUnitDisplayNumber", "ii", "p1 : integer; p2 : integer"},
+    {506, "SetMultiScore", "ii", "p1 : integer; p2 : integer"},
+    {507, "GetMultiScore", "i", "p1 : integer"},
+    {508, "ResetMultiScore", "", "ResetMultiScore"},
+    {509, "Constructable", "iiii", "p1 : integer; p2 : integer; p3 : integer; p4 : integer"},
+    {510, "CopySkills", "ii", "p1 : integer; p2 : integer"},
+    {511, "PlaceMinesToArea", "iiiii",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {512, "CheckMinesInArea", "il", "p1 : integer; p2 : list"},
+    {513, "CheckBuildUpArea", "iil", "p1 : integer; p2 : integer; p3 : list"},
+    {514, "AntiCheatCheck", "", "AntiCheatCheck"},
+    {515, "GetHumansKilled", "i", "p1 : integer"},
+    {516, "ClearHumansKilled", "", "ClearHumansKilled"},
+    {517, "AreaToList", "ii", "p1 : integer; p2 : integer"},
+    {518, "IAmServer", "", "IAmServer"},
+    {519, "PlayerCount", "", "PlayerCount"},
+    {520, "ClearAllFogForSide", "i", "p1 : integer"},
+    {521, "Multiplayer_Loose_Message", "", "Multiplayer_Loose_Message"},
+    {522, "EnemyCount", "", "EnemyCount"},
+    {523, "FriendsCount", "", "FriendsCount"},
+    {524, "TeamsCount", "", "TeamsCount"},
+    {525, "Multiplayer_GetPlayerSideNum", "i", "p1 : integer"},
+    {526, "Multiplayer_GetPlayerSex", "i", "p1 : integer"},
+    {527, "LoadCharacter", "sii", "p1 : string; p2 : integer; p3 : integer"},
+    {528, "RegenerateArea", "iil", "p1 : integer; p2 : integer; p3 : list"},
+    {529, "RegenerateUnits", "il", "p1 : integer; p2 : list"},
+    {530, "Multiplayer_GetPlayerIsSpec", "i", "p1 : integer"},
+    {531, "IAmSpec", "", "IAmSpec"},
+    {532, "Multiplayer_GetPlayerIsComp", "i", "p1 : integer"},
+    {533, "GetBuildingShape", "ii", "p1 : integer; p2 : integer"},
+    {534, "GetBuildingShape_Enlarge", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {535, "RemoveBuildingShapeFromArea", "iiiii-",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer; p6 : varies"},
+    {536, "SetNextMission", "i", "p1 : integer"},
+    {537, "TurnFogOff", "", "TurnFogOff"},
+    {538, "MiniMapVideo_Play", "sbb", "p1 : string; p2 : boolean; p3 : boolean"},
+    {539, "MiniMapVideo_Stop", "", "MiniMapVideo_Stop"},
+    {540, "MiniMapVideo_IsActive", "", "MiniMapVideo_IsActive"},
+    {541, "GetUnitsNearUnit", "-ii", "p1 : varies; p2 : integer; p3 : integer"},
+    {542, "SetPerfectExperience", "i", "p1 : integer"},
+    {543, "SetAchievement", "s", "p1 : string"},
+    {544, "LoadColorsTXT", "s", "p1 : string"},
+    {545, "GetMonth", "", "GetMonth"},
+    {546, "GetHexInfo", "ii", "p1 : integer; p2 : integer"},
+    {547, "LoadPNGOverride", "s", "p1 : string"},
+    {548, "TimerStart", "", "TimerStart"},
+    {549, "TimerEnd", "", "TimerEnd"},
+    {550, "SetWeather", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {551, "CreateDepot", "iiisiii",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : string; p5 : integer; p6 : integer; p7 : "
+     "integer"},
+    {552, "CacheColorsTXT", "s", "p1 : string"},
+    {553, "GetEnvironmentType", "ii", "p1 : integer; p2 : integer"},
+    {554, "IsEnvironmentDestroyable", "ii", "p1 : integer; p2 : integer"},
+    {555, "IsSleeping", "i", "p1 : integer"},
+    {556, "GetBuildingCost", "i", "p1 : integer"},
+    {557, "PlaySoundXYLoop", "iis", "p1 : integer; p2 : integer; p3 : string"},
+    {558, "StopSound", "i", "p1 : integer"},
+    {559, "ToLua", "s", "p1 : string"},
+    {560, "Multiplayer_GetPlayerIsDedi", "i", "p1 : integer"},
+    {561, "AddToLog", "s", "p1 : string"},
+    {562, "Multiplayer_Comp_Loose_Message", "i", "p1 : integer"},
+    {563, "Char", "i", "p1 : integer"},
+    {564, "SetAchievementEX", "si", "p1 : string; p2 : integer"},
+    {565, "GetRestrictions", "bi", "p1 : boolean; p2 : integer"},
+    {566, "ComCraneBuild", "liiii",
+     "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {567, "AddComCraneBuild", "liiii",
+     "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {568, "GetBinaryNumber", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {569, "GetBioName", "ii", "p1 : integer; p2 : integer"},
+    {570, "CanCreateBuildingXYD", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {571, "IsInvisible", "i", "p1 : integer"},
+    {572, "SetPlayerSpectator", "", "SetPlayerSpectator"},
+    {573, "AnimateTrees", "b", "p1 : boolean"},
+    {574, "Round", "-", "p1 : varies"},
+    {575, "Trunc", "-", "p1 : varies"},
+    {576, "AddComSelfDestruction", "l", "p1 : list"},
+    {577, "ComSelfDestruction", "l", "p1 : list"},
+    {578, "AddParticleCloud_Unit", "iis", "p1 : integer; p2 : integer; p3 : string"},
+    {579, "AddParticleCloud_XY", "iiis", "p1 : integer; p2 : integer; p3 : integer; p4 : string"},
+    {580, "DeleteParticleCloud", "ib", "p1 : integer; p2 : boolean"},
+    {581, "SendCustomCommand", "iiiii",
+     "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer"},
+    {582, "ForceExclamation", "ii", "p1 : integer; p2 : integer"},
+    {583, "UnitInBattle", "i", "p1 : integer"},
+    {584, "InitHc_All", "", "InitHc_All"},
+    {585, "ForceSleep", "lb", "p1 : list; p2 : boolean"},
+    {586, "SayRadioNoFace", "is", "p1 : integer; p2 : string"},
+    {587, "SayEX", "isbbbb",
+     "p1 : integer; p2 : string; p3 : boolean; p4 : boolean; p5 : boolean; p6 : boolean"},
+    {588, "GetModINIParamS", "ss", "p1 : string; p2 : string"},
+    {589, "GetModINIParamI", "ss", "p1 : string; p2 : string"},
+    {590, "GetModINIParamB", "ss", "p1 : string; p2 : string"},
+    {591, "AddExperience_NoLimit", "iii", "p1 : integer; p2 : integer; p3 : integer"},
+    {592, "ComAnimCustom", "li", "p1 : list; p2 : integer"},
 };
 
-const char* const sfce_pars[kSailFunctions] = {
-    "li-",     // 1 Replace
-    "li-",     // 2 Insert
-    "li",      // 3 Delete
-    "",        // 4 ExclusiveOn
-    "",        // 5 ExclusiveOff
-    "",        // 6 DialogueOn
-    "",        // 7 DialogueOff
-    "",        // 8 InGameOn
-    "",        // 9 InGameOff
-    "",        // 10 Randomize
-    "",        // 11 RandomizeAll
-    "ii",      // 12 Rand
-    "i",       // 13 Prob
-    "iii",     // 14 MultiRand
-    "b",       // 15 RandHex
-    "ib",      // 16 RandHexArea
-    "iiib",    // 17 RandHexXYR
-    "",        // 18 InitUc
-    "",        // 19 InitHc
-    "",        // 20 InitVc
-    "",        // 21 InitBc
-    "",        // 22 SaveForQuickRestart
-    "s",       // 23 OpenCampaignFile
-    "s",       // 24 SaveCampaignFile
-    "s",       // 25 NewCharacter
-    "s",       // 26 PrepareNewCharacter
-    "s",       // 27 TestVariable
-    "s",       // 28 TestCharacters
-    "s",       // 29 CheckCharacterSet
-    "s-",      // 30 LoadVariable
-    "s",       // 31 CreateCharacterSet
-    "si",      // 32 CreateOneCharacterFromSet
-    "sii",     // 33 CreateOneCharacterFromSetWithClass
-    "s",       // 34 CreateCharacter
-    "si",      // 35 CreateCharacterWithClass
-    "si",      // 36 PrepareOneCharacterFromSet
-    "s",       // 37 PrepareCharacter
-    "ls",      // 38 SaveCharacters
-    "-s",      // 39 SaveVariable
-    "s",       // 40 DeleteCharacters
-    "s",       // 41 DeleteVariable
-    "siill",   // 42 CharacterSelection
-    "l",       // 43 RewardPeople
-    "",        // 44 CreateHuman
-    "",        // 45 CreateVehicle
-    "",        // 46 CreateBuilding
-    "iii",     // 47 CreateAndPlaceBuildingXYD
-    "iiib",    // 48 PlaceUnitXY
-    "iib",     // 49 PlaceUnitArea
-    "iiiib",   // 50 PlaceUnitXYR
-    "ib",      // 51 PlaceUnitAnywhere
-    "ii",      // 52 PlaceHumanInUnit
-    "ii",      // 53 LinkVehicleToHuman
-    "iiib",    // 54 CreateCratesXY
-    "iib",     // 55 CreateCratesArea
-    "iiiib",   // 56 CreateCratesXYR
-    "ib",      // 57 CreateCratesAnywhere
-    "iiiib",   // 58 CreateResourcesXY
-    "iiib",    // 59 CreateResourcesArea
-    "iiiiib",  // 60 CreateResourcesXYR
-    "iib",     // 61 CreateResourcesAnywhere
-    "iii",     // 62 CreateDepositXY
-    "ii",      // 63 RemoveDepositXY
-    "i",       // 64 RemoveUnit
-    "i",       // 65 DestroyUnit
-    "i",       // 66 KillUnit
-    "i",       // 67 Wait
-    "i",       // 68 DWait
-    "l",       // 69 FilterAllUnits
-    "il",      // 70 FilterUnitsInArea
-    "il",      // 71 FilterUnitsExceptArea
-    "ll",      // 72 UnitFilter
-    "lii",     // 73 NearestUnitToXY
-    "li",      // 74 NearestUnitToUnit
-    "li",      // 75 AllNearestUnitToUnit
-    "--",      // 76 SortListByListAsc
-    "--",      // 77 SortListByListDesc
-    "--",      // 78 WorstFromListByList
-    "--",      // 79 BestFromListByList
-    "iiib",    // 80 SetAttitude
-    "ii",      // 81 GetAttitude
-    "ib",      // 82 SetAlliedVictory
-    "i",       // 83 GetAlliedVictory
-    "ii",      // 84 CenterOnXY
-    "l",       // 85 CenterOnUnits
-    "ii",      // 86 CenterNowOnXY
-    "l",       // 87 CenterNowOnUnits
-    "is",      // 88 Say
-    "is",      // 89 SayNoFace
-    "is",      // 90 SayNoName
-    "is",      // 91 ForceSay
-    "is",      // 92 ForceSayNoName
-    "is",      // 93 ForceSayNoFace
-    "is",      // 94 SayRadio
-    "is",      // 95 SayRadioNoName
-    "s",       // 96 SayEffect
-    "s",       // 97 Query
-    "sl",      // 98 SelectiveQuery
-    "sl",      // 99 BuildQuery
-    "s",       // 100 Msg
-    "si",      // 101 AddMedal
-    "s",       // 102 GiveMedals
-    "",        // 103 YouWin
-    "s",       // 104 YouLost
-    "",        // 105 YouDidSomethingExtraordinary
-    "",        // 106 YouWinInMultiplayer
-    "",        // 107 YouLostInMultiplayer
-    "i",       // 108 MultiplayerSideAlive
-    "ii",      // 109 SetTag
-    "i",       // 110 GetTag
-    "lii",     // 111 ComMoveXY
-    "li",      // 112 ComMoveUnit
-    "li",      // 113 ComMoveToArea
-    "lii",     // 114 ComAgressiveMove
-    "li",      // 115 ComAttackUnit
-    "lii",     // 116 ComAttackPlace
-    "lii",     // 117 ComCollect
-    "lii",     // 118 ComTurnXY
-    "li",      // 119 ComTurnUnit
-    "li",      // 120 ComEnterUnit
-    "l",       // 121 ComExitVehicle
-    "l",       // 122 ComExitBuilding
-    "li",      // 123 ComChangeProfession
-    "li",      // 124 ComResearch
-    "liiii",   // 125 ComConstruct
-    "l",       // 126 ComPause
-    "l",       // 127 ComCancel
-    "li",      // 128 ComHeal
-    "li",      // 129 ComRepairVehicle
-    "li",      // 130 ComRepairBuilding
-    "lii",     // 131 ComTameXY
-    "liii",    // 132 ComPlaceDelayedCharge
-    "liii",    // 133 ComPlaceRemoteCharge
-    "l",       // 134 ComFireExplosives
-    "li",      // 135 ComLinkTo
-    "l",       // 136 ComUnlink
-    "l",       // 137 ComCrawl
-    "l",       // 138 ComWalk
-    "l",       // 139 ComFree
-    "l",       // 140 ComHold
-    "l",       // 141 ComStop
-    "li",      // 142 ComWait
-    "l",       // 143 ComRemember
-    "l",       // 144 ComReturn
-    "liiii",   // 145 ComBuild
-    "l",       // 146 ComUpgrade
-    "li",      // 147 ComUpgradeLab
-    "li",      // 148 ComPlaceWeapon
-    "li",      // 149 ComAnim
-    "li",      // 150 ComRefuel
-    "lii",     // 151 ComTransport
-    "l",       // 152 ComInvisible
-    "lii",     // 153 ComSpaceShift
-    "lii",     // 154 ComTimeShift
-    "li",      // 155 ComHack
-    "liii",    // 156 ComTeleportExit
-    "lii",     // 157 ComHiddenCamera
-    "lii",     // 158 ComContaminate
-    "l",       // 159 ComUnload
-    "lii",     // 160 ComGet
-    "li",      // 161 ComGive
-    "l",       // 162 ComCarabine
-    "l",       // 163 ComSabre
-    "li",      // 164 ComSailEvent
-    "l",       // 165 ComStand
-    "li",      // 166 ComAttackSoporific
-    "li",      // 167 ComDismantle
-    "li",      // 168 ComRecycle
-    "li",      // 169 ComLinkToBase
-    "liiii",   // 170 ComBuildBehemoth
-    "lii",     // 171 AddComMoveXY
-    "li",      // 172 AddComMoveUnit
-    "li",      // 173 AddComMoveToArea
-    "lii",     // 174 AddComAgressiveMove
-    "li",      // 175 AddComAttackUnit
-    "lii",     // 176 AddComAttackPlace
-    "lii",     // 177 AddComCollect
-    "lii",     // 178 AddComTurnXY
-    "li",      // 179 AddComTurnUnit
-    "li",      // 180 AddComEnterUnit
-    "l",       // 181 AddComExitVehicle
-    "l",       // 182 AddComExitBuilding
-    "li",      // 183 AddComChangeProfession
-    "li",      // 184 AddComResearch
-    "liiii",   // 185 AddComConstruct
-    "l",       // 186 AddComPause
-    "l",       // 187 AddComCancel
-    "li",      // 188 AddComHeal
-    "li",      // 189 AddComRepairVehicle
-    "li",      // 190 AddComRepairBuilding
-    "lii",     // 191 AddComTameXY
-    "liii",    // 192 AddComPlaceDelayedCharge
-    "liii",    // 193 AddComPlaceRemoteCharge
-    "l",       // 194 AddComFireExplosives
-    "li",      // 195 AddComLinkTo
-    "l",       // 196 AddComUnlink
-    "l",       // 197 AddComCrawl
-    "l",       // 198 AddComWalk
-    "l",       // 199 AddComFree
-    "l",       // 200 AddComHold
-    "l",       // 201 AddComStop
-    "li",      // 202 AddComWait
-    "l",       // 203 AddComRemember
-    "l",       // 204 AddComReturn
-    "liiii",   // 205 AddComBuild
-    "l",       // 206 AddComUpgrade
-    "li",      // 207 AddComUpgradeLab
-    "li",      // 208 AddComPlaceWeapon
-    "li",      // 209 AddComAnim
-    "li",      // 210 AddComRefuel
-    "lii",     // 211 AddComTransport
-    "l",       // 212 AddComInvisible
-    "lii",     // 213 AddComSpaceShift
-    "lii",     // 214 AddComTimeShift
-    "li",      // 215 AddComHack
-    "liii",    // 216 AddComTeleportExit
-    "lii",     // 217 AddComHiddenCamera
-    "lii",     // 218 AddComContaminate
-    "l",       // 219 AddComUnload
-    "lii",     // 220 AddComGet
-    "li",      // 221 AddComGive
-    "l",       // 222 AddComCarabine
-    "l",       // 223 AddComSabre
-    "li",      // 224 AddComSailEvent
-    "l",       // 225 AddComStand
-    "li",      // 226 AddComAttackSoporific
-    "li",      // 227 AddComDismantle
-    "li",      // 228 AddComRecycle
-    "li",      // 229 AddComLinkToBase
-    "liiii",   // 230 AddComBuildBehemoth
-    "ii",      // 231 SetRememberedX
-    "ii",      // 232 SetRememberedY
-    "ii",      // 233 SetDir
-    "li",      // 234 SetLives
-    "li",      // 235 SetSide
-    "ii",      // 236 SetSideBase
-    "lii",     // 237 SetSkill
-    "lii",     // 238 GiveSkillBonus
-    "lii",     // 239 SetAttr
-    "li",      // 240 SetFuel
-    "li",      // 241 SetBLevel
-    "li",      // 242 SetMark
-    "iii",     // 243 TeleportExit
-    "iii",     // 244 HiddenCamera
-    "li",      // 245 SetLastMission
-    "li",      // 246 GiveMissionExperience
-    "i",       // 247 GetType
-    "i",       // 248 GetNation
-    "i",       // 249 GetIdent
-    "i",       // 250 GetX
-    "i",       // 251 GetY
-    "i",       // 252 GetRememberedX
-    "i",       // 253 GetRememberedY
-    "i",       // 254 GetDir
-    "i",       // 255 GetSide
-    "l",       // 256 GetLives
-    "i",       // 257 GetClass
-    "i",       // 258 GetSex
-    "li",      // 259 GetSkill
-    "li",      // 260 GetAttr
-    "l",       // 261 GetFuel
-    "i",       // 262 GetEngine
-    "i",       // 263 GetControl
-    "i",       // 264 GetWeapon
-    "i",       // 265 GetChassis
-    "i",       // 266 GetBType
-    "i",       // 267 GetBLevel
-    "ii",      // 268 GetLabKind
-    "i",       // 269 GetBWeapon
-    "i",       // 270 GetExtPositions
-    "i",       // 271 GetMark
-    "iii",     // 272 ShiftX
-    "iii",     // 273 ShiftY
-    "i",       // 274 GetBase
-    "ii",      // 275 GetResourceType
-    "iii",     // 276 AddResourceType
-    "iii",     // 277 SetResourceType
-    "i",       // 278 GetEnergy
-    "i",       // 279 GetResources
-    "i",       // 280 CanCarry
-    "i",       // 281 Carry
-    "i",       // 282 CanCarryNext
-    "ii",      // 283 GetResourceTypeXY
-    "ii",      // 284 GetResourceAmountXY
-    "iii",     // 285 ChangeResourceAmountXY
-    "ii",      // 286 EraseResourceArea
-    "ii",      // 287 GetResourceArea
-    "l",       // 288 GetCargoType
-    "li",      // 289 GetCargo
-    "lii",     // 290 SetCargo
-    "lii",     // 291 AddCargo
-    "ii",      // 292 See
-    "iii",     // 293 SeeXY
-    "ii",      // 294 SeeArea
-    "i",       // 295 GetFreeMode
-    "ii",      // 296 GetDistUnits
-    "iii",     // 297 GetDistUnitXY
-    "iiii",    // 298 GetDistXY
-    "ii",      // 299 GetDistUnitArea
-    "i",       // 300 IsLive
-    "i",       // 301 IsDead
-    "i",       // 302 IsOK
-    "i",       // 303 IsDying
-    "i",       // 304 IsConstructed
-    "i",       // 305 IsPlaced
-    "l",       // 306 IsSelected
-    "iii",     // 307 IsAt
-    "ii",      // 308 IsInArea
-    "iii",     // 309 InArea
-    "i",       // 310 IsInUnit
-    "i",       // 311 IsDrivenBy
-    "i",       // 312 IsControledBy
-    "i",       // 313 UnitsInside
-    "i",       // 314 HasTask
-    "i",       // 315 IsBusy
-    "i",       // 316 IsIdle
-    "i",       // 317 IsTamedBy
-    "l",       // 318 Crawls
-    "i",       // 319 WantsToAttack
-    "i",       // 320 Attacks
-    "ii",      // 321 GetTech
-    "iii",     // 322 SetTech
-    "ii",      // 323 GetRestrict
-    "iib",     // 324 SetRestrict
-    "ii",      // 325 Researched
-    "ii",      // 326 GetTechProgress
-    "iii",     // 327 SetTechProgress
-    "l",       // 328 GetWorkingProgress
-    "li",      // 329 SetWorkingProgress
-    "iiii",    // 330 PlaceSeeing
-    "iii",     // 331 RemoveSeeing
-    "ii",      // 332 RevealFogArea
-    "ii",      // 333 HideArea
-    "ii",      // 334 ShowArea
-    "",        // 335 ResetFog
-    "li",      // 336 SetClass
-    "s",       // 337 ChangeMissionObjectives
-    "si",      // 338 HintSpec
-    "s",       // 339 Hint
-    "ss",      // 340 ChangeMap
-    "",        // 341 ExitGame
-    "i",       // 342 GetSideFog
-    "ii",      // 343 ChangeSideFog
-    "i",       // 344 FogOff
-    "i",       // 345 BuildingsInProgress
-    "iiii",    // 346 ReplaceEnvironment
-    "ii",      // 347 RemoveEnvironment
-    "ii",      // 348 RemoveEnvironmentWithoutRebuild
-    "iiii",    // 349 PlaceEnvironment
-    "iii",     // 350 PlaceRandEnvironment
-    "ii",      // 351 IsEnvironment
-    "iliii",   // 352 PlaceTreesToArea
-    "i",       // 353 ListEnvironmentArea
-    "l",       // 354 PlaceEnvironmentList
-    "i",       // 355 RemoveEnvironmentArea
-    "iii-",    // 356 KelmiteRocket
-    "",        // 357 PrepareKelmiteRocket
-    "ii",      // 358 KelmiteExplosion
-    "-",       // 359 DebugLog
-    "",        // 360 DebugLogAll
-    "",        // 361 MultiplayerCRC
-    "",        // 362 GetGraphicsGamma
-    "i",       // 363 SetGraphicsGamma
-    "",        // 364 GetGraphicsBrightness
-    "i",       // 365 SetGraphicsBrightness
-    "iis",     // 366 PlaySoundXY
-    "",        // 367 StopMusic
-    "s",       // 368 PlayMusic
-    "s",       // 369 PlayMusicNoLoop
-    "s",       // 370 AddMusic
-    "s",       // 371 InsertMusic
-    "",        // 372 MusicIsPlaying
-    "i",       // 373 PrepareAttr
-    "ii",      // 374 PrepareClassSkills
-    "i",       // 375 PrepareSoldierSkills
-    "i",       // 376 PrepareEngineerSkills
-    "i",       // 377 PrepareMechanicSkills
-    "i",       // 378 PrepareScientistSkills
-    "l",       // 379 PrepareCustomSkills
-    "iii",     // 380 PrepareHuman
-    "ii",      // 381 PrepareSoldier
-    "ii",      // 382 PrepareEngineer
-    "ii",      // 383 PrepareMechanic
-    "ii",      // 384 PrepareScientist
-    "i",       // 385 WaitForMc
-    "i",       // 386 ExistMc
-    "i",       // 387 KillMc
-    "i",       // 388 GetUnitMc
-    "i",       // 389 GetMcUnits
-    "il",      // 390 AddMcUnits
-    "il",      // 391 RemoveMcUnits
-    "i",       // 392 ClearMcUnits
-    "ii",      // 393 GetMcUnitsSpec
-    "ili",     // 394 AddMcUnitsSpec
-    "ili",     // 395 RemoveMcUnitsSpec
-    "ii",      // 396 ClearMcUnitsSpec
-    "illlll",  // 397 McBase
-    "illl",    // 398 McMove
-    "il",      // 399 McRegistry
-    "il",      // 400 McRegistryChangeOptions
-    "iill",    // 401 McDefend
-    "iill",    // 402 McAttack
-    "iill",    // 403 McPatrol
-    "ill",     // 404 McSkirmish
-    "il",      // 405 McSSetPosList
-    "illlli",  // 406 McSAddVehicles
-    "iilllli", // 407 McSChangeVehicles
-    "ill",     // 408 McSAddFortification
-    "iill",    // 409 McSChangeFortification
-    "il",      // 410 McSSetStrategy
-    "ii",      // 411 McSGetVehList
-    "ilb",     // 412 McSParking
-    "l",       // 413 McSConditionalStrategyFilter
-    "illl",    // 414 McRepair
-    "iill",    // 415 McWithdraw
-    "il",      // 416 McCustom
-    "-",       // 417 GetBuildList
-    "iiil",    // 418 SetBattleFlag
-    "i",       // 419 KillBattleFlag
-    "ii",      // 420 FindBattleFlag
-    "i",       // 421 GetBattleFlagSide
-    "ii",      // 422 ChangeBattleFlagSide
-    "il",      // 423 ChangeBattleFlagOptions
-    "ii",      // 424 SetAreaMapShow
-    "iii",     // 425 MoveAreaXY
-    "i",       // 426 GetMultiplayerSetting
-    "i",       // 427 RaiseSailEvent
-    "ii",      // 428 HexInfo
-    "ii",      // 429 SendKelmiteRocket
-    "ii",      // 430 CanBeResearched
-    "ii",      // 431 PlaceWeaponTurret
-    "i",       // 432 UnitsLinked
-    "li",      // 433 FindMaxSkill
-    "li",      // 434 FindMaxSkill2
-    "i",       // 435 GetListOfCratesInArea
-    "i",       // 436 GetUnitActivity
-    "i",       // 437 GetTaskList
-    "ii",      // 438 GetUnitNumber
-    "lii",     // 439 FindNearestPoint
-    "iii",     // 440 GetResourceVisibility
-    "iii",     // 441 SetResourceVisibility
-    "i",       // 442 GetListOfResourcesInArea
-    "li",      // 443 FindMinSkill
-    "ii",      // 444 CopyTasks
-    "ii",      // 445 AddCopyTasks
-    "il",      // 446 SetTaskList
-    "il",      // 447 AddTaskList
-    "iiiii",   // 448 CanBeConstructed
-    "iiii",    // 449 CostOfVehicle
-    "ii",      // 450 CostOfBuilding
-    "i",       // 451 CostOfWeapon
-    "ii",      // 452 SeeGreyArea
-    "iii",     // 453 MineExplosion
-    "iiii",    // 454 PlaceMine
-    "i",       // 455 LaunchMine
-    "iii",     // 456 LaunchMineAtPos
-    "iii",     // 457 ViewMineAtPos
-    "ii",      // 458 MineAtPos
-    "i",       // 459 MineOfUnit
-    "i",       // 460 RemoveMineOfUnit
-    "i",       // 461 BuildingStatus
-    "l",       // 462 ContactTime
-    "l",       // 463 InBattle
-    "i",       // 464 GetProperties
-    "iii",     // 465 ImagineProperties
-    "i",       // 466 CanCarryHowMuch
-    "ib",      // 467 SetArtifactRes
-    "iiii",    // 468 SetArtifactUse
-    "i",       // 469 FindArtifact
-    "ii",      // 470 PriorityAttack
-    "ii",      // 471 DoNotAttack
-    "ii",      // 472 NormalAttack
-    "",        // 473 EnableExclamations
-    "",        // 474 DisableExclamations
-    "i",       // 475 AvailableChassisList
-    "i",       // 476 AvailableEngineList
-    "i",       // 477 AvailableControlList
-    "i",       // 478 AvailableWeaponList
-    "ii",      // 479 GetBuildingTechReq
-    "i",       // 480 GetTechTechsReq
-    "i",       // 481 GetTechLab
-    "ii",      // 482 TechNationAvailable
-    "iiiib",   // 483 TeleportUnit
-    "iii",     // 484 GetCustomRate
-    "i",       // 485 GetActResearch
-    "iib",     // 486 SetSpecResearch
-    "i",       // 487 SetNoActivity
-    "ii",      // 488 ValidHex
-    "iii",     // 489 Contaminate
-    "l",       // 490 SelectUnits
-    "l",       // 491 DeselectUnits
-    "iii",     // 492 AddExperience
-    "l",       // 493 RemoveTasks
-    "ii",      // 494 EffectTeleport
-    "iii",     // 495 ArtContamination
-    "l",       // 496 ComForceInvisible
-    "l",       // 497 AddComForceInvisible
-    "",        // 498 EnableVideoExclamations
-    "",        // 499 DisableVideoExclamations
-    "ls",      // 500 SetBName
-    "i",       // 501 AreaToMatrix
-    "ll",      // 502 WaypointsFromMatrix
-    "i",       // 503 SideShoot
-    "i",       // 504 UnitShoot
-    "ii",      // 505 SetUnitDisplayNumber
-    "ii",      // 506 SetMultiScore
-    "i",       // 507 GetMultiScore
-    "",        // 508 ResetMultiScore
-    "iiii",    // 509 Constructable
-    "ii",      // 510 CopySkills
-    "iiiii",   // 511 PlaceMinesToArea
-    "il",      // 512 CheckMinesInArea
-    "iil",     // 513 CheckBuildUpArea
-    "",        // 514 AntiCheatCheck
-    "i",       // 515 GetHumansKilled
-    "",        // 516 ClearHumansKilled
-    "ii",      // 517 AreaToList
-    "",        // 518 IAmServer
-    "",        // 519 PlayerCount
-    "i",       // 520 ClearAllFogForSide
-    "",        // 521 Multiplayer_Loose_Message
-    "",        // 522 EnemyCount
-    "",        // 523 FriendsCount
-    "",        // 524 TeamsCount
-    "i",       // 525 Multiplayer_GetPlayerSideNum
-    "i",       // 526 Multiplayer_GetPlayerSex
-    "sii",     // 527 LoadCharacter
-    "iil",     // 528 RegenerateArea
-    "il",      // 529 RegenerateUnits
-    "i",       // 530 Multiplayer_GetPlayerIsSpec
-    "",        // 531 IAmSpec
-    "i",       // 532 Multiplayer_GetPlayerIsComp
-    "ii",      // 533 GetBuildingShape
-    "iii",     // 534 GetBuildingShape_Enlarge
-    "iiiii-",  // 535 RemoveBuildingShapeFromArea
-    "i",       // 536 SetNextMission
-    "",        // 537 TurnFogOff
-    "sbb",     // 538 MiniMapVideo_Play
-    "",        // 539 MiniMapVideo_Stop
-    "",        // 540 MiniMapVideo_IsActive
-    "-ii",     // 541 GetUnitsNearUnit
-    "i",       // 542 SetPerfectExperience
-    "s",       // 543 SetAchievement
-    "s",       // 544 LoadColorsTXT
-    "",        // 545 GetMonth
-    "ii",      // 546 GetHexInfo
-    "s",       // 547 LoadPNGOverride
-    "",        // 548 TimerStart
-    "",        // 549 TimerEnd
-    "iii",     // 550 SetWeather
-    "iiisiii", // 551 CreateDepot
-    "s",       // 552 CacheColorsTXT
-    "ii",      // 553 GetEnvironmentType
-    "ii",      // 554 IsEnvironmentDestroyable
-    "i",       // 555 IsSleeping
-    "i",       // 556 GetBuildingCost
-    "iis",     // 557 PlaySoundXYLoop
-    "i",       // 558 StopSound
-    "s",       // 559 ToLua
-    "i",       // 560 Multiplayer_GetPlayerIsDedi
-    "s",       // 561 AddToLog
-    "i",       // 562 Multiplayer_Comp_Loose_Message
-    "i",       // 563 Char
-    "si",      // 564 SetAchievementEX
-    "bi",      // 565 GetRestrictions
-    "liiii",   // 566 ComCraneBuild
-    "liiii",   // 567 AddComCraneBuild
-    "iii",     // 568 GetBinaryNumber
-    "ii",      // 569 GetBioName
-    "iii",     // 570 CanCreateBuildingXYD
-    "i",       // 571 IsInvisible
-    "",        // 572 SetPlayerSpectator
-    "b",       // 573 AnimateTrees
-    "-",       // 574 Round
-    "-",       // 575 Trunc
-    "l",       // 576 AddComSelfDestruction
-    "l",       // 577 ComSelfDestruction
-    "iis",     // 578 AddParticleCloud_Unit
-    "iiis",    // 579 AddParticleCloud_XY
-    "ib",      // 580 DeleteParticleCloud
-    "iiiii",   // 581 SendCustomCommand
-    "ii",      // 582 ForceExclamation
-    "i",       // 583 UnitInBattle
-    "",        // 584 InitHc_All
-    "lb",      // 585 ForceSleep
-    "is",      // 586 SayRadioNoFace
-    "isbbbb",  // 587 SayEX
-    "ss",      // 588 GetModINIParamS
-    "ss",      // 589 GetModINIParamI
-    "ss",      // 590 GetModINIParamB
-    "iii",     // 591 AddExperience_NoLimit
-    "li",      // 592 ComAnimCustom
-};
+static_assert(std::size(kTable) == kSailFunctions, "one record for every built-in");
 
-const char* const sfce_var_names[kSailFunctions] = {
-    "list : list; index : integer; item : varies",
-    "p1 : list; p2 : integer; p3 : varies",
-    "p1 : list; p2 : integer",
-    "ExclusiveOn",
-    "ExclusiveOff",
-    "DialogueOn",
-    "DialogueOff",
-    "InGameOn",
-    "InGameOff",
-    "Randomize",
-    "RandomizeAll",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : boolean",
-    "p1 : integer; p2 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : boolean",
-    "InitUc",
-    "InitHc",
-    "InitVc",
-    "InitBc",
-    "SaveForQuickRestart",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string; p2 : varies",
-    "p1 : string",
-    "p1 : string; p2 : integer",
-    "p1 : string; p2 : integer; p3 : integer",
-    "p1 : string",
-    "p1 : string; p2 : integer",
-    "p1 : string; p2 : integer",
-    "p1 : string",
-    "p1 : list; p2 : string",
-    "p1 : varies; p2 : string",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string; p2 : integer; p3 : integer; p4 : list; p5 : list",
-    "p1 : list",
-    "CreateHuman",
-    "CreateVehicle",
-    "CreateBuilding",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : boolean",
-    "p1 : integer; p2 : integer; p3 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : boolean",
-    "p1 : integer; p2 : boolean",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : boolean",
-    "p1 : integer; p2 : integer; p3 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : boolean",
-    "p1 : integer; p2 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer; p6 : boolean",
-    "p1 : integer; p2 : integer; p3 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : list",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : list",
-    "p1 : list; p2 : list",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : varies; p2 : varies",
-    "p1 : varies; p2 : varies",
-    "p1 : varies; p2 : varies",
-    "p1 : varies; p2 : varies",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : boolean",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : boolean",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : list",
-    "p1 : integer; p2 : integer",
-    "p1 : list",
-    "p1 : integer; p2 : string",
-    "p1 : integer; p2 : string",
-    "p1 : integer; p2 : string",
-    "p1 : integer; p2 : string",
-    "p1 : integer; p2 : string",
-    "p1 : integer; p2 : string",
-    "p1 : integer; p2 : string",
-    "p1 : integer; p2 : string",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string; p2 : list",
-    "p1 : string; p2 : list",
-    "p1 : string",
-    "p1 : string; p2 : integer",
-    "p1 : string",
-    "YouWin",
-    "p1 : string",
-    "YouDidSomethingExtraordinary",
-    "YouWinInMultiplayer",
-    "YouLostInMultiplayer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : list",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : list",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : list",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : boolean",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : list",
-    "p1 : list; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "ResetFog",
-    "p1 : list; p2 : integer",
-    "p1 : string",
-    "p1 : string; p2 : integer",
-    "p1 : string",
-    "p1 : string; p2 : string",
-    "ExitGame",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : list; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : integer",
-    "p1 : list",
-    "p1 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : varies",
-    "PrepareKelmiteRocket",
-    "p1 : integer; p2 : integer",
-    "p1 : varies",
-    "DebugLogAll",
-    "MultiplayerCRC",
-    "GetGraphicsGamma",
-    "p1 : integer",
-    "GetGraphicsBrightness",
-    "p1 : integer",
-    "p1 : integer; p2 : integer; p3 : string",
-    "StopMusic",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string",
-    "p1 : string",
-    "MusicIsPlaying",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : list",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : list",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : list; p3 : integer",
-    "p1 : integer; p2 : list; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : list; p3 : list; p4 : list; p5 : list; p6 : list",
-    "p1 : integer; p2 : list; p3 : list; p4 : list",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : integer; p3 : list; p4 : list",
-    "p1 : integer; p2 : integer; p3 : list; p4 : list",
-    "p1 : integer; p2 : integer; p3 : list; p4 : list",
-    "p1 : integer; p2 : list; p3 : list",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : list; p3 : list; p4 : list; p5 : list; p6 : integer",
-    "p1 : integer; p2 : integer; p3 : list; p4 : list; p5 : list; p6 : list; p7 : integer",
-    "p1 : integer; p2 : list; p3 : list",
-    "p1 : integer; p2 : integer; p3 : list; p4 : list",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : list; p3 : boolean",
-    "p1 : list",
-    "p1 : integer; p2 : list; p3 : list; p4 : list",
-    "p1 : integer; p2 : integer; p3 : list; p4 : list",
-    "p1 : integer; p2 : list",
-    "p1 : varies",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : list",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer",
-    "p1 : list; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "EnableExclamations",
-    "DisableExclamations",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer; p3 : boolean",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : list",
-    "p1 : list",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : list",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : list",
-    "p1 : list",
-    "EnableVideoExclamations",
-    "DisableVideoExclamations",
-    "p1 : list; p2 : string",
-    "p1 : integer",
-    "p1 : list; p2 : list",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "ResetMultiScore",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : integer; p2 : list",
-    "p1 : integer; p2 : integer; p3 : list",
-    "AntiCheatCheck",
-    "p1 : integer",
-    "ClearHumansKilled",
-    "p1 : integer; p2 : integer",
-    "IAmServer",
-    "PlayerCount",
-    "p1 : integer",
-    "Multiplayer_Loose_Message",
-    "EnemyCount",
-    "FriendsCount",
-    "TeamsCount",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : string; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : list",
-    "p1 : integer; p2 : list",
-    "p1 : integer",
-    "IAmSpec",
-    "p1 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer; p6 : varies",
-    "p1 : integer",
-    "TurnFogOff",
-    "p1 : string; p2 : boolean; p3 : boolean",
-    "MiniMapVideo_Stop",
-    "MiniMapVideo_IsActive",
-    "p1 : varies; p2 : integer; p3 : integer",
-    "p1 : integer",
-    "p1 : string",
-    "p1 : string",
-    "GetMonth",
-    "p1 : integer; p2 : integer",
-    "p1 : string",
-    "TimerStart",
-    "TimerEnd",
-    "p1 : integer; p2 : integer; p3 : integer",
-    ("p1 : integer; p2 : integer; p3 : integer; p4 : string; p5 : integer; p6 : integer; p7 : "
-     "integer"),
-    "p1 : string",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : integer; p2 : integer; p3 : string",
-    "p1 : integer",
-    "p1 : string",
-    "p1 : integer",
-    "p1 : string",
-    "p1 : integer",
-    "p1 : integer",
-    "p1 : string; p2 : integer",
-    "p1 : boolean; p2 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : list; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : integer",
-    "SetPlayerSpectator",
-    "p1 : boolean",
-    "p1 : varies",
-    "p1 : varies",
-    "p1 : list",
-    "p1 : list",
-    "p1 : integer; p2 : integer; p3 : string",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : string",
-    "p1 : integer; p2 : boolean",
-    "p1 : integer; p2 : integer; p3 : integer; p4 : integer; p5 : integer",
-    "p1 : integer; p2 : integer",
-    "p1 : integer",
-    "InitHc_All",
-    "p1 : list; p2 : boolean",
-    "p1 : integer; p2 : string",
-    "p1 : integer; p2 : string; p3 : boolean; p4 : boolean; p5 : boolean; p6 : boolean",
-    "p1 : string; p2 : string",
-    "p1 : string; p2 : string",
-    "p1 : string; p2 : string",
-    "p1 : integer; p2 : integer; p3 : integer",
-    "p1 : list; p2 : integer",
-};
+constexpr bool InNumberOrder() {
+    for (int32_t i = 0; i < kSailFunctions; ++i)
+        if (kTable[i].number != i + 1) return false;
+    return true;
+}
+static_assert(InNumberOrder(), "the records stand in number order");
+
+} // namespace
+
+const TSailFunction& sail_function(int32_t n) {
+    return kTable[n - 1];
+}
 
 } // namespace kelm

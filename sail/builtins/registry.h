@@ -9,6 +9,13 @@ namespace kelm {
 void register_list_random_wait();
 void register_debug_numbers();
 void register_events_multiplayer();
+void register_lists_text_random();
+
+// Whether a replay is playing (Randomize and RandomizeAll then keep the streams as the replay
+// has them), and where the streams' new seeds are recorded into the replay being made; set by
+// the replay system, empty without one.
+extern std::function<bool()> SailReplayPlaying;
+extern std::function<void()> SailRecordRandoms;
 
 // Where DebugLog's lines go: the script log (LOG_SAIL) unless a tool redirects them.
 extern std::function<void(const std::string&)> SailLogLine;

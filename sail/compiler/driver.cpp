@@ -14,6 +14,7 @@
 #include "sail/runtime/code.h"
 #include "sail/runtime/threads.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -35,14 +36,6 @@ std::string join(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Source and library names are plain names: nothing that climbs out of a folder.
-bool plain_name(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == 0) return false;
-    return true;
-}
-
 // Whether the file exists and was written after the moment t (whole seconds, as the file
 // dates of the editor compare); a missing file is never later.
 bool later_than(const std::string& path, std::filesystem::file_time_type t) {
@@ -60,7 +53,7 @@ bool later_than(const std::string& path, std::filesystem::file_time_type t) {
 // of it.
 void write_file(const std::string& path, const std::string& bytes) {
     try {
-        platform::WriteFileAtomically(path, bytes);
+        platform::WriteOutputFileAtomically(path, bytes);
     } catch (const platform::FileWriteError&) {
         throw ESailCompileError("Cannot write " + path);
     }
@@ -78,7 +71,7 @@ std::string source_path(const TSailCompileSetup& setup, const std::string& name)
 }
 
 void check_readable(const std::string& name, const std::string& path) {
-    if (!plain_name(name) || !platform::FileExists(path))
+    if (!plain_source_name(name) || !platform::FileExists(path))
         throw ESailCompileError("Error Loading <" + path + ">");
 }
 
@@ -115,19 +108,26 @@ std::string listing_real(double d) {
     return mant + "E" + sign + digits;
 }
 
-void save_line_map(const std::string& path, const std::vector<tremark>& rs) {
-    std::vector<std::string> lines;
-    std::string last;
-    for (const auto& r : rs) {
-        if (r.adr < 0) continue;
-        while (lines.size() < static_cast<size_t>(r.adr) + 1)
-            lines.push_back(last);
-        last = std::to_string(r.module) + ":" + std::to_string(r.line);
-        lines[static_cast<size_t>(r.adr)] = last;
-    }
+// "module:line" for every code word, the line of the remark the word falls under.
+void save_line_map(const std::string& path) {
     std::string out;
-    for (const auto& l : lines)
-        out += l + "\r\n";
+    out.reserve(static_cast<size_t>(std::max(addrp, 0)) * 8);
+    std::string last;
+    size_t lastLine = 0; // where the line of word a - 1 starts in out
+    int32_t a = 0;
+    for (const auto& r : remarks) {
+        if (r->adr < 0) continue;
+        for (; a < r->adr; ++a) {
+            lastLine = out.size();
+            out.append(last).append("\r\n");
+        }
+        last = std::to_string(r->module) + ":" + std::to_string(r->line);
+        // Several remarks at one word: the last one names it.
+        if (a > r->adr) out.resize(lastLine);
+        lastLine = out.size();
+        out.append(last).append("\r\n");
+        a = r->adr + 1;
+    }
     write_file(path, out);
 }
 
@@ -199,6 +199,14 @@ void PrepareToRun() {
     if (started || !compiled) return;
     SAIL_prepare_script();
     InitSailFunctions();
+}
+
+// Source and library names are plain names: nothing that climbs out of a folder.
+bool plain_source_name(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == 0) return false;
+    return true;
 }
 
 std::string module_file_name(int32_t n) {
@@ -298,7 +306,7 @@ bool actual_bin_code_exists(const TSailCompileSetup& setup) {
     if (ec) return false;
     for (int32_t i = 0; i < static_cast<int32_t>(mission_source_codes.size()); ++i) {
         const std::string name = mission_source_codes[static_cast<size_t>(i)].substr(1);
-        if (!plain_name(name)) continue;
+        if (!plain_source_name(name)) continue;
         if (later_than(join(setup.missionFolder, module_file_name(i)), t)) return false;
     }
     return !later_than(join(setup.missionFolder, "map.txt"), t);
@@ -392,22 +400,20 @@ void save_listing(const std::string& path) {
     if (!remarks.empty()) {
         remarks.back()->s = code_remark;
     }
-    std::vector<tremark> rs;
-    for (auto& r : remarks)
-        rs.push_back(*r);
-    save_line_map(path + "_lines.txt", rs);
+    save_line_map(path + "_lines.txt");
     std::string out;
+    out.reserve(static_cast<size_t>(std::max(addrp, 0)) * 24);
     size_t next = 0;
     for (int32_t a = 0; a < addrp;) {
-        std::string comment;
         bool any = false;
-        while (next < rs.size() && rs[next].adr <= a) {
-            comment += " " + rs[next].s;
+        while (next < remarks.size() && remarks[next]->adr <= a) {
+            if (!any) out += "//";
+            out.append(" ").append(remarks[next]->s);
             any = true;
             ++next;
         }
-        if (any) out += "//" + comment + "\r\n";
-        out += list_instruction(a) + "\r\n";
+        if (any) out += "\r\n";
+        out.append(list_instruction(a)).append("\r\n");
     }
     write_file(path, out);
 }

@@ -66,6 +66,10 @@ bool actual_bin_code_exists();
 bool read_compiled_mission_code(const TSailCompileSetup& setup);
 bool read_compiled_mission_code();
 
+// Whether a source or library name is a plain name (no folder, not "." or ".."); any other
+// fails the compile.
+bool plain_source_name(const std::string& name);
+
 // The file name of module n ("<name>.src").
 std::string module_file_name(int32_t n);
 

@@ -25,13 +25,6 @@ std::string cut_name(const std::string& name) {
                                                              : name;
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
-    return true;
-}
-
 // Writes the four words of an instruction over the placeholder.
 void emit(const tuse& u, int32_t op, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0) {
     const size_t a = static_cast<size_t>(u.addr1);
@@ -55,7 +48,7 @@ bool by_reference_position(const tuse& u) {
     if (!c || u.param_number < 1 || u.param_number > kMaxParams) return false;
     if (c->typ == use_qv_call) {
         const int32_t n = std::atoi(c->name.c_str() + 1);
-        const char* letters = n >= 1 && n <= kSailFunctions ? sfce_pars[n - 1] : "";
+        const char* letters = n >= 1 && n <= kSailFunctions ? sail_function(n).params : "";
         return static_cast<size_t>(u.param_number) <= std::strlen(letters) &&
                letters[u.param_number - 1] == 'v';
     }
@@ -73,7 +66,8 @@ void build_code(const tuse& u) {
         const int32_t n = std::atoi(u.name.c_str() + 1);
         if (u.typ == use_qv_call) {
             if (!qv_function_type_pass(u, n))
-                fail("type of qv function '" + std::string(sfce_names[n - 1]) + "' don't match");
+                fail("type of qv function '" + std::string(sail_function(n).name) +
+                     "' don't match");
             emit(u, CALL_QV, n);
         } else if (by_reference_position(u)) {
             if (svar_readonly[n])
@@ -145,14 +139,14 @@ tident* define_ident(const std::string& name, int32_t kind, trange* range) {
         id->addr = addrp;
     else
         id->addr = ++range->nvars;
+    range->by_name.emplace(AsciiLower(full), id.get());
     range->idents.push_back(std::move(id));
     return range->idents.back().get();
 }
 
 tident* find_ident(trange* range, const std::string& name) {
-    for (auto& id : range->idents)
-        if (same_name(id->name, name)) return id.get();
-    return nullptr;
+    const auto it = range->by_name.find(AsciiLower(name));
+    return it == range->by_name.end() ? nullptr : it->second;
 }
 
 tuse* new_using(trange* range, const std::string& name, int32_t kind, int32_t lineNumber) {
@@ -185,7 +179,7 @@ bool function_type_pass(const tuse& use, const tident& ident) {
 
 bool qv_function_type_pass(const tuse& use, int32_t n) {
     if (n < 1 || n > kSailFunctions) return false;
-    const char* letters = sfce_pars[n - 1];
+    const char* letters = sail_function(n).params;
     if (use.arity != static_cast<int32_t>(std::strlen(letters))) return false;
     for (int32_t k = 1; k <= use.arity; ++k)
         if (letters[k - 1] == 'v' && !use.paramtypes[k]) return false;

@@ -4,10 +4,11 @@
 // over it once all modules are parsed, so a module may use what a later one defines.
 #pragma once
 
-#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelm {
@@ -25,7 +26,7 @@ struct tident {
     int32_t typ = id_var;
     int32_t addr = 0;
     int32_t arity = 0;
-    std::array<bool, kMaxParams + 1> paramtypes{}; // 1-based: by-reference parameters
+    std::bitset<kMaxParams + 1> paramtypes; // 1-based: by-reference parameters
     trange* range = nullptr;
 };
 
@@ -35,7 +36,10 @@ struct trange {
     int32_t level = 0;
     trange* overrange = nullptr;
     std::vector<std::unique_ptr<trange>> subranges;
-    std::vector<std::unique_ptr<tident>> idents;
+    std::vector<std::unique_ptr<tident>> idents; // in definition order (the slot order)
+    // The same identifiers by their lower-case name: a look-up costs the same however many names
+    // a scope holds. (Only looked up, never walked, so its order decides nothing.)
+    std::unordered_map<std::string, tident*> by_name;
 };
 
 struct tuse {
@@ -50,7 +54,7 @@ struct tuse {
     int32_t addr1 = 0;
     trange* range = nullptr;
     std::string prefix;
-    std::array<bool, kMaxParams + 1> paramtypes{}; // 1-based: argument is a plain variable
+    std::bitset<kMaxParams + 1> paramtypes; // 1-based: argument is a plain variable
 };
 
 extern std::unique_ptr<trange> root_range;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -74,6 +75,15 @@ int32_t int_of(const std::string& text) {
     return v;
 }
 
+// A real literal too large for a double is a compile error at its line, as a bad integer is.
+double real_of(const std::string& text) {
+    double v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        error("'" + text + "' is not a valid floating point value");
+    return v;
+}
+
 void scan();
 
 void skip_brace_comment() {
@@ -106,7 +116,7 @@ void scan_number(char first) {
     next_word = text;
     if (point) {
         next_key = tok_real;
-        next_real = StrToFloat_DOT(text);
+        next_real = real_of(text);
         return;
     }
     next_key = tok_integer;
@@ -218,8 +228,6 @@ void scan() {
     scan_word(c);
 }
 
-std::unique_ptr<std::map<std::string, int32_t>> unit_identifiers;
-
 } // namespace
 
 char next_char = 0;
@@ -237,7 +245,6 @@ int32_t module_number = 0;
 bool lastdot = false;
 std::vector<std::string> mission_source_codes;
 std::vector<std::string> mission_libary_source_codes;
-std::function<void()> SailFillUnitIdentifiers;
 std::function<void(int32_t)> SailLexerLineReached;
 std::function<bool(const std::string&, int32_t&)> SailFindArea;
 
@@ -346,29 +353,6 @@ void sailc::error(const std::string& message) {
 void linker_error(int32_t module, int32_t lineNumber, const std::string& message) {
     throw ESailCompileError("Linking error at " + module_name_of(module) + " line " +
                             std::to_string(lineNumber) + ": " + message + "!");
-}
-
-void prepare_unit_identifiers() {
-    if (!unit_identifiers) unit_identifiers = std::make_unique<std::map<std::string, int32_t>>();
-    unit_identifiers->clear();
-    if (SailFillUnitIdentifiers) SailFillUnitIdentifiers();
-}
-
-void destroy_unit_identifiers() {
-    unit_identifiers.reset();
-}
-
-void add_unit_identifier(const std::string& name, int32_t unit) {
-    if (!unit_identifiers) unit_identifiers = std::make_unique<std::map<std::string, int32_t>>();
-    if (!name.empty()) unit_identifiers->emplace(AsciiLower(name), unit);
-}
-
-bool is_unit_identifier(const std::string& s, int32_t& unit) {
-    if (!unit_identifiers) return false;
-    auto it = unit_identifiers->find(AsciiLower(s));
-    if (it == unit_identifiers->end()) return false;
-    unit = it->second;
-    return true;
 }
 
 bool is_area_identifier(const std::string& s, int32_t& area) {

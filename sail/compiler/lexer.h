@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/diag/exception.h"
+#include "sail/runtime/unit_identifiers.h"
 
 #include <cstdint>
 #include <functional>
@@ -154,14 +155,8 @@ namespace sailc {
 using sailc::error;
 [[noreturn]] void linker_error(int32_t module, int32_t lineNumber, const std::string& message);
 
-// Unit identifiers: the script names of the map's units (the first of equal names wins).
-void prepare_unit_identifiers();
-void destroy_unit_identifiers();
-void add_unit_identifier(const std::string& name, int32_t unit);
-bool is_unit_identifier(const std::string& s, int32_t& unit);
+// Area identifiers: the map's area names (SailFindArea, set by the map subsystem).
 bool is_area_identifier(const std::string& s, int32_t& area);
-// Where the map's units and areas come from; empty until the map subsystem sets them.
-extern std::function<void()> SailFillUnitIdentifiers;
 extern std::function<bool(const std::string&, int32_t&)> SailFindArea;
 // Told every 10 source lines while a file is lexed (the compile progress).
 extern std::function<void(int32_t)> SailLexerLineReached;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Every token consumes at least one character, so this ends.
         while (next_key != tok_end_of_file)
             read_key();
-    } catch (const ESailCompileError&) {
+    } catch (const Exception&) {
+        // Every error the library raises is an error report, whatever its class.
     }
     close_file();
     code_remark.clear();

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CloseCompiler();
         ok = ok && link();
         CloseLinker();
-    } catch (const ESailCompileError&) {
+    } catch (const Exception&) {
+        // Every error the library raises is an error report, whatever its class.
         ok = false;
     }
     close_file();

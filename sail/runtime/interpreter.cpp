@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <utility>
 
 namespace kelm {
@@ -16,12 +17,40 @@ namespace kelm {
 tmythread* this_thread = nullptr;
 int32_t lastSail = -1;
 
+std::function<std::string(int32_t)> SailSourceLineHook;
+
+namespace {
+
+// Code indexes reported in this tick (at most one per code word).
+std::set<int32_t> reported_places;
+
+std::string place_text(int32_t place) {
+    std::string text = "Runtime error at " + std::to_string(place);
+    if (SailSourceLineHook) {
+        const std::string source = SailSourceLineHook(place);
+        if (!source.empty()) text += " (" + source + ")";
+    }
+    return text;
+}
+
+} // namespace
+
 std::string GetModuleAndLine(const tmythread* t) {
-    return "Runtime error at " + std::to_string(t ? t->counter : lastSail);
+    return place_text(t ? t->counter : lastSail);
+}
+
+void report_runtime_error(int32_t place, const std::string& text) {
+    if (!SailRuntimeErrorHook) return;
+    if (!reported_places.insert(place).second) return;
+    SailRuntimeErrorHook(place_text(place) + ": " + text + "!");
 }
 
 void runtime_error(const tmythread* t, const std::string& text) {
-    if (SailRuntimeErrorHook) SailRuntimeErrorHook(GetModuleAndLine(t) + ": " + text + "!");
+    report_runtime_error(t ? t->counter : lastSail, text);
+}
+
+void forget_reported_errors() {
+    reported_places.clear();
 }
 
 namespace {
@@ -156,6 +185,14 @@ inline int32_t wrap(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
+// The test of FOR_TO (up) and FOR_DOWNTO after the loop variable went from was to v: a loop
+// that has reached its bound ends there, so a bound at the end of the integer range does not
+// wrap the variable round into another pass. (The variable starts one step before the first
+// value, so the first pass of a loop from the range's end starts from the wrapped value.)
+inline bool loop_goes_on(bool up, int32_t was, int32_t v, int32_t bound) {
+    return was != bound && (up ? bound >= v : bound <= v);
+}
+
 void arithmetic(tmythread& t, int32_t op) {
     tvalue& L = pop(t);
     tvalue& A = t.A;
@@ -250,7 +287,8 @@ void call_qv(tmythread& t, int32_t n) {
         throw;
     } catch (const std::exception& e) {
         IgnoreNextErrorStack = true;
-        throw ESailError("SAIL function \"" + std::string(sfce_names[n - 1]) + "\" : " + e.what());
+        throw ESailError("SAIL function \"" + std::string(sail_function(n).name) +
+                         "\" : " + e.what());
     }
     ppop(t, sfce_arity(n));
 }
@@ -318,7 +356,8 @@ inline const tinst* record_at(const tinst* code, const tmythread& t) {
 // words. A run goes through the decoded records instead (decoded_code.h). Each handler ends
 // with its own dispatch of the next (threaded code: one indirect jump per handler, which the
 // processor predicts far better than one shared jump). Labels as values are a GNU extension
-// that both g++ and clang provide. With limited set, SailStepLimit jumps and calls end the run.
+// that both g++ and clang provide. With limited set, the run takes its jumps and calls from the
+// tick's budget (SailStepsLeft) and ends the thread when it runs out.
 template <bool single, bool limited> void execute(tmythread& t) {
 #define KELM_BINARY_INT_OPS(prefix)                                                                \
     &&prefix##PLUS, &&prefix##MINUS, &&L_unknown, &&prefix##MUL, &&prefix##DIV, &&prefix##MOD,     \
@@ -440,7 +479,20 @@ template <bool single, bool limited> void execute(tmythread& t) {
     // Jumps and calls left before the run counts as runaway.
     // (Without a limit the count is left out altogether: a counter kept in memory would chain
     // every loop turn to the one before.)
-    int64_t budget = limited ? SailStepLimit : 0;
+    // The work of value operations (SailWork) counts against the budget too: a jump checks the
+    // budget against the work done since the run began.
+    int64_t budget = limited ? SailStepsLeft - SailWork : 0;
+    if (limited) SailWork = 0;
+    // What is left goes back to the tick's budget however the run ends.
+    struct KeepBudget {
+        const int64_t& left;
+        ~KeepBudget() {
+            if (limited) {
+                SailStepsLeft = left - SailWork;
+                SailWork = 0;
+            }
+        }
+    } keep{budget};
     tvalue& A = t.A;
     const tinst* code = nullptr;
     const tinst* ip;
@@ -480,7 +532,7 @@ template <bool single, bool limited> void execute(tmythread& t) {
 // A combined record that ends with a jump.
 #define NEXT_COMBINED_COUNTED                                                                      \
     do {                                                                                           \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             lastSail = ip->flast;                                                                  \
             t.counter = ip->to_fnext->pos;                                                         \
             fault("script ran too long without waiting");                                          \
@@ -500,7 +552,7 @@ template <bool single, bool limited> void execute(tmythread& t) {
 #define NEXT_COUNTED(record)                                                                       \
     do {                                                                                           \
         ip = (record);                                                                             \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             t.counter = ip->pos;                                                                   \
             fault("script ran too long without waiting");                                          \
         }                                                                                          \
@@ -667,10 +719,13 @@ L_STR:
         // (Locals with destructors end before the dispatch: an indirect jump may not leave
         // their scope.)
         tvalue& L = pop(t);
-        std::string text = to_string(L);
-        text += to_string(A);
+        std::string text;
+        // Room for both parts at once: appending would copy the left part a second time.
+        text.reserve(static_cast<size_t>(value_bytes(L) + value_bytes(A)) + 16);
+        append_value_text(L, text, ValueText::plain);
+        append_value_text(A, text, ValueText::plain);
         finalize_var(L);
-        set_string(A, text);
+        set_string(A, std::move(text));
     }
     NEXT;
 L_ARRAY : {
@@ -746,6 +801,8 @@ L_FOR_IN : {
         std::unique_ptr<tlist> first = std::move(list.listval);
         list.listval = std::move(first->next);
         --list.intval;
+        list.listbytes -= static_cast<uint32_t>(
+            std::min<int64_t>(list.listbytes, kListElementBytes + value_bytes(first->value)));
         if (address.typ == value_addr)
             set_to_address(t, address, first->value);
         else
@@ -766,17 +823,19 @@ L_FOR_DOWNTO : {
         set_int(A, 0);
         NEXT;
     }
-    int32_t v;
+    int32_t was, v;
     tvalue* var = address_target(t, address);
     if (var && owns_nothing(*var)) {
-        v = wrap(int64_t{to_int(*var)} + (up ? 1 : -1));
+        was = to_int(*var);
+        v = wrap(int64_t{was} + (up ? 1 : -1));
         var->typ = value_int;
         var->intval = v;
     } else {
-        v = wrap(int64_t{int_at_address(t, address)} + (up ? 1 : -1));
+        was = int_at_address(t, address);
+        v = wrap(int64_t{was} + (up ? 1 : -1));
         int_to_address(t, address, v);
     }
-    set_bool(A, up ? bound >= v : bound <= v);
+    set_bool(A, loop_goes_on(up, was, v, bound));
     NEXT;
 }
 L_PPUSH:
@@ -893,7 +952,16 @@ L_LD_STRING : {
 }
 L_CALL_QV:
     ENTER;
-    call_qv(t, ip->a);
+    if constexpr (limited) {
+        // Handlers of events the built-in raises take their steps from the same budget.
+        SailStepsLeft = budget - SailWork;
+        SailWork = 0;
+        call_qv(t, ip->a);
+        budget = SailStepsLeft - SailWork;
+        SailWork = 0;
+    } else {
+        call_qv(t, ip->a);
+    }
     NEXT_CHECKED;
 L_CALL:
     ENTER;
@@ -1075,20 +1143,21 @@ L_push_addr_var_var : {
     KELM_OP_STORE(MUL, store_go_, NEXT_COMBINED_COUNTED)
 #undef KELM_OP_STORE
 // FOR_TO or FOR_DOWNTO; IFFALSE with an integer bound and an integer frame variable
-#define KELM_FOR_JUMP(name, step, test)                                                            \
+#define KELM_FOR_JUMP(name, step, up)                                                              \
     L_##name : {                                                                                   \
         ALONE_IF(t.esp < 2 || !owns_nothing(A));                                                   \
         const tvalue& bound = t.estack[static_cast<size_t>(t.esp - 1)];                            \
         ALONE_IF(bound.typ != value_int);                                                          \
         tvalue* var = framed_address_or_null(t, t.estack[static_cast<size_t>(t.esp - 2)]);         \
         ALONE_IF(!var || var->typ != value_int);                                                   \
-        const int32_t v = wrap(int64_t{var->intval} + (step));                                     \
+        const int32_t was = var->intval;                                                           \
+        const int32_t v = wrap(int64_t{was} + (step));                                             \
         var->intval = v;                                                                           \
-        const bool again = bound.intval test v;                                                    \
+        const bool again = loop_goes_on(up, was, v, bound.intval);                                 \
         A.typ = value_int;                                                                         \
         A.intval = again;                                                                          \
         const tinst* to = again ? ip->to_fnext : ip->to_jump;                                      \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             lastSail = ip->flast;                                                                  \
             t.counter = to->pos;                                                                   \
             fault("script ran too long without waiting");                                          \
@@ -1096,8 +1165,8 @@ L_push_addr_var_var : {
         ip = to;                                                                                   \
         goto* dispatch[ip->handler];                                                               \
     }
-    KELM_FOR_JUMP(for_to_jump, 1, >=)
-    KELM_FOR_JUMP(for_downto_jump, -1, <=)
+    KELM_FOR_JUMP(for_to_jump, 1, true)
+    KELM_FOR_JUMP(for_downto_jump, -1, false)
 // op; ST_TO_ADDR; GO back to FOR_TO; IFFALSE: a loop body's last assignment and the loop's
 // next test. Once the assignment is done, the test runs alone when its own fast path fails.
 #define KELM_OP_STORE_FOR(OP)                                                                      \
@@ -1111,7 +1180,7 @@ L_push_addr_var_var : {
         copy_plain(*var, A);                                                                       \
         t.esp -= 2;                                                                                \
         const tinst* const test = ip->to_fnext;                                                    \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             lastSail = ip->flast;                                                                  \
             t.counter = test->pos;                                                                 \
             fault("script ran too long without waiting");                                          \
@@ -1120,12 +1189,13 @@ L_push_addr_var_var : {
         const tvalue& bound = top[-2];                                                             \
         tvalue* counter = framed_address_or_null(t, top[-3]);                                      \
         ALONE_IF(bound.typ != value_int || !counter || counter->typ != value_int);                 \
-        const int32_t v = wrap(int64_t{counter->intval} + 1);                                      \
+        const int32_t was = counter->intval;                                                       \
+        const int32_t v = wrap(int64_t{was} + 1);                                                  \
         counter->intval = v;                                                                       \
-        const bool again = bound.intval >= v;                                                      \
+        const bool again = loop_goes_on(true, was, v, bound.intval);                               \
         A.intval = again;                                                                          \
         const tinst* to = again ? test->to_fnext : test->to_jump;                                  \
-        if (limited && --budget < 0) {                                                             \
+        if (limited && --budget < SailWork) {                                                      \
             lastSail = test->flast;                                                                \
             t.counter = to->pos;                                                                   \
             fault("script ran too long without waiting");                                          \
@@ -1163,7 +1233,24 @@ void set_to_address(tmythread& t, const tvalue& address, const tvalue& source) {
         write_sail_variable(address.intval, source);
 }
 
+namespace {
+
+// Script threads being stepped, nested through events their built-ins raise.
+int32_t stepping = 0;
+
+struct Stepping {
+    Stepping() { ++stepping; }
+    ~Stepping() { --stepping; }
+};
+
+} // namespace
+
+bool script_running() {
+    return stepping > 0;
+}
+
 void one_step(tmythread& t) {
+    const Stepping mark;
     try {
         execute<true, false>(t);
     } catch (const ESailThreadError& e) {
@@ -1173,6 +1260,7 @@ void one_step(tmythread& t) {
 }
 
 void run_steps(tmythread& t) {
+    const Stepping mark;
     try {
         if (t.running && t.waiting.typ == no_event) {
             if (SailStepLimit > 0)

@@ -15,6 +15,7 @@
 #include "sail/runtime/threads.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kelm {
@@ -31,15 +32,26 @@ extern tmythread* this_thread;
 extern int32_t lastSail;
 
 void one_step(tmythread& t);
+// Whether a script thread is being stepped (so an event raised now is raised by a script).
+bool script_running();
 // Steps the thread while it runs and does not wait; a fault that ends the thread is reported
 // as a run-time error.
 void run_steps(tmythread& t);
 
-// "Runtime error at <counter>" for the thread.
+// "Runtime error at <counter>" for the thread, followed by " (<module> line <n>)" when
+// SailSourceLineHook knows the source line of that code index.
 std::string GetModuleAndLine(const tmythread* t);
 // Reports "Runtime error at <counter>: <text>!" through SailRuntimeErrorHook; the caller goes
-// on with its fallback.
+// on with its fallback. An error at a code index already reported in this tick is not reported
+// again (a script that faults in a loop gives one line per place and tick).
 void runtime_error(const tmythread* t, const std::string& text);
+// The same for an error at the code index place that belongs to no thread.
+void report_runtime_error(int32_t place, const std::string& text);
+// Forgets the places reported so far (each new script tick).
+void forget_reported_errors();
+// Gives the source of a code index as "<module> line <n>", or an empty text when unknown; set
+// by whoever holds the line map (the compiler's caller or the tool).
+extern std::function<std::string(int32_t)> SailSourceLineHook;
 
 // Reads the variable an address names into out (a copy), or writes a copy of source there.
 void get_from_address(tmythread& t, const tvalue& address, tvalue& out);

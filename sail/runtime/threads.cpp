@@ -2,10 +2,10 @@
 #include "sail/runtime/threads.h"
 
 #include "rules/script_events.h"
-#include "sail/compiler/lexer.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/decoded_code.h"
 #include "sail/runtime/interpreter.h"
+#include "sail/runtime/unit_identifiers.h"
 #include "session/game_clock.h"
 
 #include <algorithm>
@@ -25,7 +25,48 @@ std::function<bool(int32_t)> SailSoundPlaying;
 std::function<bool(int32_t)> SailMacroExists;
 std::function<void()> SailHintTick;
 std::function<void(const std::string&)> SailRuntimeErrorHook;
-int64_t SailStepLimit = 0;
+int64_t SailStepLimit = kSailStepsPerTick;
+int64_t SailStepsLeft = kSailStepsPerTick;
+
+namespace {
+
+// Handler threads events started in this tick.
+int32_t event_threads_this_tick = 0;
+
+// Starts the budgets of a new tick.
+void new_script_tick() {
+    SailStepsLeft = SailStepLimit;
+    SailWork = 0;
+    event_threads_this_tick = 0;
+    forget_reported_errors();
+}
+
+// Drops the finished threads at the end of the list: a handler's thread that has ended is not
+// kept until the end of the tick, so handlers that raise many events hold only the threads
+// still running. (Threads before a running one keep their places: the scheduler walks the list
+// by index.)
+void release_finished_tail() {
+    while (!threads.empty()) {
+        tmythread* last = threads.back().get();
+        if (last->running || last == exclusive_thread || last == breaked || last == this_thread)
+            break;
+        threads.pop_back();
+    }
+}
+
+// An event past a bound is not handled. Raised by a script, the raising thread ends with the
+// run-time error when its built-in returns (no exception: a fan-out meets the bound thousands of
+// times in a tick); raised by the game, the event is dropped with the error.
+void refuse_event(const std::string& text) {
+    if (script_running() && this_thread) {
+        runtime_error(this_thread, text);
+        this_thread->running = false;
+    } else {
+        runtime_error(nullptr, text);
+    }
+}
+
+} // namespace
 
 void prepare_vars() {
     globvars = std::vector<tvalue>(static_cast<size_t>(nglob));
@@ -82,6 +123,7 @@ void remove_threads() {
                                      if (t->running) return false;
                                      if (exclusive_thread == t.get()) exclusive_thread = nullptr;
                                      if (breaked == t.get()) breaked = nullptr;
+                                     if (this_thread == t.get()) this_thread = nullptr;
                                      return true;
                                  }),
                   threads.end());
@@ -90,6 +132,7 @@ void remove_threads() {
 void kill_threads() {
     SAIL_code_changed();
     threads.clear();
+    this_thread = nullptr;
     exclusive_thread = nullptr;
     breaked = nullptr;
 }
@@ -103,11 +146,20 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
     // that raises one event too many ends with a run-time error instead.
     static int32_t nesting = 0;
     if (nesting >= kMaxEventNesting)
-        throw ESailThreadError("events raised inside handlers nested too deep");
+        return refuse_event("events raised inside handlers nested too deep");
+    if (event_threads_this_tick >= kMaxEventThreadsPerTick)
+        return refuse_event("more than " + std::to_string(kMaxEventThreadsPerTick) +
+                            " event handlers started in one tick");
+    ++event_threads_this_tick;
     ++nesting;
+    tmythread* const raiser = this_thread;
     struct Unnest {
-        ~Unnest() { --nesting; }
-    } unnest;
+        tmythread* raiser;
+        ~Unnest() {
+            --nesting;
+            this_thread = raiser;
+        }
+    } unnest{raiser};
     tmythread* t = new_thread();
     run_thread(*t, *handler);
     // The handler reads its parameters by position: it gets exactly as many as it declares.
@@ -118,6 +170,8 @@ void SAIL_eventArray(int32_t n, const std::vector<int32_t>& params) {
                 i < static_cast<int32_t>(params.size()) ? params[static_cast<size_t>(i)] : 0);
     t->psp = declared;
     SAIL_continue(t);
+    this_thread = raiser;
+    release_finished_tail();
 }
 
 // The rules raise their events through their hook; wherever the event dispatch is linked in, it
@@ -180,10 +234,8 @@ void SAIL_triggers() {
         if (!tr.enabled || tr.offset >= now) continue;
         if (tr.periode <= 0) {
             // Such a trigger could never be scheduled; it is reported once and switched off.
-            if (SailRuntimeErrorHook)
-                SailRuntimeErrorHook("Runtime error at " + std::to_string(tr.start) +
-                                     ": trigger with period " + std::to_string(tr.periode) +
-                                     " disabled!");
+            report_runtime_error(tr.start,
+                                 "trigger with period " + std::to_string(tr.periode) + " disabled");
             tr.enabled = false;
             continue;
         }
@@ -233,6 +285,7 @@ void SAIL_waiting_threads() {
 
 void SAIL_tick() {
     if (!compiled) return;
+    new_script_tick();
     if (!started) {
         started = true;
         prepare_unit_identifiers();
@@ -258,6 +311,7 @@ void SAIL_prepare_script() {
     clear_triggers();
     started = false;
     compiled = true;
+    new_script_tick();
 }
 
 void CloseSAIL() {

@@ -82,10 +82,19 @@ extern std::function<bool(int32_t)> SailMacroExists;
 extern std::function<void()> SailHintTick;
 // Gets every run-time error text ("Runtime error at ...!"); the game drops them.
 extern std::function<void(const std::string&)> SailRuntimeErrorHook;
-// The most jumps and calls one thread may make within one resumption before it is ended as
-// runaway (straight code between them is finite); 0 means no limit (the game: scripts keep
-// their loops finite by waiting).
+// The most jumps and calls the script's threads may make together in one game tick (straight
+// code between them is finite, so this bounds the tick): the thread that goes past it ends with
+// the run-time error "script ran too long without waiting", and so does any other that jumps
+// again in the same tick. 0 means no limit (the interpreter's benchmarks). The default holds
+// for the game; the tool sets its own.
+constexpr int64_t kSailStepsPerTick = 20'000'000;
 extern int64_t SailStepLimit;
+// What is left of this tick's budget; SAIL_tick and SAIL_prepare_script refill it.
+extern int64_t SailStepsLeft;
+// The most handler threads events may start in one game tick (the nesting bound alone lets a
+// handler that raises two events double the threads at each level): an event raised past it
+// is not handled, and the thread that raised it ends with a run-time error.
+constexpr int32_t kMaxEventThreadsPerTick = 16384;
 
 // Variable areas.
 void prepare_vars();

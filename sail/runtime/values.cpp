@@ -4,9 +4,12 @@
 #include "core/text/number_words.h"
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace kelm {
+
+int64_t SailWork = 0;
 
 namespace {
 
@@ -21,6 +24,17 @@ uint16_t deeper(uint16_t current, const tvalue& element) {
     return static_cast<uint16_t>(d > current ? d : current);
 }
 
+// Counts an element of the given value into a list that is to hold count elements, or raises
+// the size error.
+void grow_list(tvalue& list, int64_t count, int64_t addedBytes) {
+    const int64_t bytes = int64_t{list.listbytes} + addedBytes;
+    if (count > kMaxListCount)
+        throw ESailThreadError("list longer than " + std::to_string(kMaxListCount) + " elements");
+    if (bytes > kMaxListBytes)
+        throw ESailThreadError("list larger than " + std::to_string(kMaxListBytes) + " bytes");
+    list.listbytes = static_cast<uint32_t>(bytes);
+}
+
 inline void release(tvalue& v) {
     if (v.typ == value_string)
         v.stringval.reset();
@@ -31,6 +45,7 @@ inline void release(tvalue& v) {
     v.listdepth = 0;
     v.intval = 0;
     v.addrbase = -1;
+    v.listbytes = 0;
     v.realval = 0;
 }
 
@@ -50,11 +65,13 @@ void copy_into(tvalue& target, const tvalue& source) {
         target.addrbase = source.addrbase;
         break;
     case value_string:
-        target.stringval = std::make_unique<tmystring>(*source.stringval);
+        target.stringval = source.stringval;
         break;
     case value_list: {
         target.intval = source.intval;
         target.listdepth = source.listdepth;
+        target.listbytes = source.listbytes;
+        SailWork += source.intval;
         std::unique_ptr<tlist>* tail = &target.listval;
         for (const tlist* e = source.listval.get(); e; e = e->next.get()) {
             *tail = std::make_unique<tlist>();
@@ -63,7 +80,7 @@ void copy_into(tvalue& target, const tvalue& source) {
         }
         break;
     }
-    default:
+    case value_undef:
         break;
     }
 }
@@ -76,8 +93,11 @@ template <typename T> int32_t compare3(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-void append_text(const tvalue& v, std::string& out) {
+void append_text(const tvalue& v, std::string& out, ValueText style) {
     switch (v.typ) {
+    case value_undef:
+        if (style == ValueText::debug) out += "---";
+        break;
     case value_int:
         out += std::to_string(v.intval);
         break;
@@ -85,20 +105,22 @@ void append_text(const tvalue& v, std::string& out) {
         out += real_text(v.realval);
         break;
     case value_addr:
-        out += address_label(v.addrtype) + ": " + std::to_string(v.intval);
+        out += address_label(v.addrtype);
+        out += style == ValueText::debug ? " " : ": ";
+        out += std::to_string(v.intval);
         break;
     case value_string:
+        if (style == ValueText::debug) out += '"';
         out += v.stringval->chars;
+        if (style == ValueText::debug) out += '"';
         break;
     case value_list:
         out += '[';
         for (const tlist* e = v.listval.get(); e; e = e->next.get()) {
             if (e != v.listval.get()) out += ',';
-            append_text(e->value, out);
+            append_text(e->value, out, style);
         }
         out += ']';
-        break;
-    default:
         break;
     }
 }
@@ -113,8 +135,8 @@ tlist* last_element(tlist* from) {
 
 tvalue::tvalue(tvalue&& other) noexcept
     : typ(other.typ), addrtype(other.addrtype), listdepth(other.listdepth), intval(other.intval),
-      addrbase(other.addrbase), realval(other.realval), stringval(std::move(other.stringval)),
-      listval(std::move(other.listval)) {
+      addrbase(other.addrbase), listbytes(other.listbytes), realval(other.realval),
+      stringval(std::move(other.stringval)), listval(std::move(other.listval)) {
     other.typ = value_undef;
 }
 
@@ -126,6 +148,7 @@ tvalue& tvalue::operator=(tvalue&& other) noexcept {
         listdepth = other.listdepth;
         intval = other.intval;
         addrbase = other.addrbase;
+        listbytes = other.listbytes;
         realval = other.realval;
         stringval = std::move(other.stringval);
         listval = std::move(other.listval);
@@ -245,9 +268,24 @@ void copy_string(std::unique_ptr<tmystring>& target, const tmystring& source) {
     target = std::make_unique<tmystring>(source);
 }
 
+int64_t value_bytes(const tvalue& v) {
+    if (v.typ == value_string) return static_cast<int64_t>(v.stringval->chars.size());
+    if (v.typ == value_list) return v.listbytes;
+    return 0;
+}
+
+void check_string_size(size_t bytes) {
+    if (bytes > static_cast<size_t>(kMaxStringBytes))
+        throw ESailThreadError("string longer than " + std::to_string(kMaxStringBytes) + " bytes");
+}
+
 std::unique_ptr<tmystring> join_strings(std::unique_ptr<tmystring> first,
                                         std::unique_ptr<tmystring> second) {
     if (!first) first = empty_string();
+    if (second) {
+        check_string_size(first->chars.size() + second->chars.size());
+        SailWork += static_cast<int64_t>((first->chars.size() + second->chars.size()) / 64);
+    }
     if (second) first->chars += second->chars;
     return first;
 }
@@ -264,7 +302,7 @@ void destroy_string(std::unique_ptr<tmystring>& s) {
 
 void SetupEmpty_var(tvalue& v) {
     // The holder owns nothing yet; whatever it pointed to belongs to someone else.
-    (void)v.stringval.release();
+    ::new (&v.stringval) std::shared_ptr<const tmystring>();
     (void)v.listval.release();
     release(v);
 }
@@ -310,6 +348,7 @@ void set_real(tvalue& v, double value) {
 }
 
 void set_string(tvalue& v, std::unique_ptr<tmystring> s) {
+    if (s) check_string_size(s->chars.size());
     release(v);
     v.typ = value_string;
     v.stringval = s ? std::move(s) : empty_string();
@@ -317,6 +356,14 @@ void set_string(tvalue& v, std::unique_ptr<tmystring> s) {
 
 void set_string(tvalue& v, const std::string& text) {
     set_string(v, strtomystr(text));
+}
+
+void set_string(tvalue& v, std::string&& text) {
+    check_string_size(text.size());
+    SailWork += static_cast<int64_t>(text.size() / 64);
+    auto s = std::make_unique<tmystring>();
+    s->chars = std::move(text);
+    set_string(v, std::move(s));
 }
 
 void set_address(tvalue& v, int8_t kind, int32_t number, int32_t base) {
@@ -347,9 +394,10 @@ int32_t to_int_slow(const tvalue& v) {
         return round_real(v.realval);
     case value_string:
         return v.stringval->length();
-    default:
-        return 0;
+    case value_undef:
+        break;
     }
+    return 0;
 }
 
 bool to_bool(const tvalue& v) {
@@ -377,14 +425,18 @@ std::string address_label(int8_t kind) {
     }
 }
 
+void append_value_text(const tvalue& v, std::string& out, ValueText style) {
+    append_text(v, out, style);
+}
+
 void to_string(const tvalue& v, std::string& out) {
     out.clear();
-    append_text(v, out);
+    append_text(v, out, ValueText::plain);
 }
 
 std::string to_string(const tvalue& v) {
     std::string out;
-    append_text(v, out);
+    append_text(v, out, ValueText::plain);
     return out;
 }
 
@@ -406,10 +458,12 @@ tlist* to_list(tvalue& v) {
 tlist* force_list(tvalue& v) {
     auto element = std::make_unique<tlist>();
     const uint16_t depth = deeper(0, v);
+    const int64_t bytes = kListElementBytes + value_bytes(v);
     element->value = std::move(v);
     v.typ = value_list;
     v.intval = 1;
     v.listdepth = depth;
+    grow_list(v, 1, bytes);
     v.listval = std::move(element);
     return v.listval.get();
 }
@@ -422,6 +476,7 @@ void empty_list(tvalue& v) {
 
 void add_int_at_begin(tvalue& v, int32_t value) {
     to_list(v);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes);
     auto element = std::make_unique<tlist>();
     set_int(element->value, value);
     element->next = std::move(v.listval);
@@ -432,6 +487,7 @@ void add_int_at_begin(tvalue& v, int32_t value) {
 void add_item_at_begin(tvalue& v, const tvalue& item) {
     to_list(v);
     const uint16_t depth = deeper(v.listdepth, item);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes + value_bytes(item));
     auto element = std::make_unique<tlist>();
     copy_into(element->value, item);
     element->next = std::move(v.listval);
@@ -458,6 +514,7 @@ tlist* append(tvalue& v, tlist*& cursor, std::unique_ptr<tlist> element) {
 
 void add_int_at_end(tvalue& v, tlist*& cursor, int32_t value) {
     to_list(v);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes);
     auto element = std::make_unique<tlist>();
     set_int(element->value, value);
     append(v, cursor, std::move(element));
@@ -466,6 +523,7 @@ void add_int_at_end(tvalue& v, tlist*& cursor, int32_t value) {
 void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item) {
     to_list(v);
     const uint16_t depth = deeper(v.listdepth, item);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes + value_bytes(item));
     auto element = std::make_unique<tlist>();
     copy_into(element->value, item);
     append(v, cursor, std::move(element));
@@ -475,6 +533,7 @@ void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item) {
 void join_lists(tvalue& target, tvalue& donor) {
     to_list(target);
     to_list(donor);
+    grow_list(target, int64_t{target.intval} + donor.intval, donor.listbytes);
     if (donor.listdepth > target.listdepth) target.listdepth = donor.listdepth;
     tlist* last = last_element(donor.listval.get());
     if (last) {
@@ -487,8 +546,10 @@ void join_lists(tvalue& target, tvalue& donor) {
 
 bool is_in_list(const tvalue& element, const tvalue& collection) {
     if (collection.typ != value_list) return is_the_same(element, collection);
-    for (const tlist* e = collection.listval.get(); e; e = e->next.get())
+    for (const tlist* e = collection.listval.get(); e; e = e->next.get()) {
+        ++SailWork;
         if (is_the_same(e->value, element)) return true;
+    }
     return false;
 }
 
@@ -528,7 +589,7 @@ void list_union(tvalue& first, tvalue& second) {
 
 // Comparison.
 
-bool comparable_types(uint8_t first, uint8_t second) {
+bool comparable_types(ValueKind first, ValueKind second) {
     return first == second || (first == value_int && second == value_real) ||
            (first == value_real && second == value_int);
 }
@@ -559,9 +620,10 @@ int32_t less_equal_greater(const tvalue& first, const tvalue& second) {
             if (int32_t r = less_equal_greater(a->value, b->value)) return r;
         return 0;
     }
-    default:
-        return 0;
+    case value_undef:
+        break;
     }
+    return 0;
 }
 
 bool is_the_same(const tvalue& first, const tvalue& second) {
@@ -583,9 +645,10 @@ bool is_the_same(const tvalue& first, const tvalue& second) {
             if (!is_the_same(a->value, b->value)) return false;
         return true;
     }
-    default:
-        return true;
+    case value_undef:
+        break;
     }
+    return true;
 }
 
 } // namespace kelm

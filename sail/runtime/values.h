@@ -1,7 +1,8 @@
 // Script values: every datum a SAIL script handles is a tvalue - undefined, an integer, a real,
-// a variable address, a byte string or a singly linked list of values. A value owns its string
-// or its list chain; assigning copies deeply, and only the expression stack and the list
-// builders move values. Releasing (finalize_var) leaves a value undefined.
+// a variable address, a byte string or a singly linked list of values. A value owns its list
+// chain; assigning copies lists deeply, and only the expression stack and the list builders
+// move values. String bytes are immutable and shared by the copies of a value. Releasing
+// (finalize_var) leaves a value undefined.
 //
 // Lists nest at most kMaxListDepth deep: copying, printing and releasing recurse over the
 // nesting, and scripts come from strangers, so an operation that would nest deeper raises
@@ -17,7 +18,9 @@
 
 namespace kelm {
 
-enum : uint8_t {
+// The kind of a value; the numbers are stored in saved games. (The names are used unqualified
+// throughout; a switch over a kind without one of them warns.)
+enum class ValueKind : uint8_t {
     value_undef = 0,
     value_int = 1,
     value_real = 2,
@@ -25,6 +28,8 @@ enum : uint8_t {
     value_string = 4,
     value_list = 5,
 };
+using enum ValueKind;
+constexpr uint8_t kValueKinds = 6;
 
 // Address kinds of a value_addr value; 0 and above is a frame variable at that static level.
 enum : int8_t {
@@ -35,6 +40,23 @@ enum : int8_t {
 };
 
 constexpr int32_t kMaxListDepth = 400;
+
+// Scripts come from downloaded maps, so a value has a bounded size: a string holds at most
+// kMaxStringBytes bytes, a list at most kMaxListCount elements and kMaxListBytes bytes counted
+// over everything it holds (kListElementBytes for each element, a string's bytes, nested lists
+// whole). An operation that would make a larger value raises ESailThreadError, which ends the
+// thread with a run-time error. (So a length is never negative, and no script makes the game
+// allocate without end.)
+constexpr int32_t kMaxStringBytes = 16 * 1024 * 1024;
+constexpr int32_t kMaxListCount = 1024 * 1024;
+constexpr int64_t kMaxListBytes = 64 * 1024 * 1024;
+constexpr int64_t kListElementBytes = 48;
+
+// The work value operations have done, in the units of the interpreter's step budget: one per
+// list element copied or compared, one per 64 bytes of text made. The interpreter charges it to
+// the tick's budget (threads.h, SailStepLimit), so a loop that copies large values ends as soon
+// as one that only jumps.
+extern int64_t SailWork;
 
 // A run-time fault that ends the script thread that ran into it (stack overflow, an address or
 // code index outside its area, lists nested too deep); the scheduler reports it as a run-time
@@ -52,7 +74,7 @@ struct tmystring {
 struct tlist;
 
 struct tvalue {
-    uint8_t typ = value_undef;
+    ValueKind typ = value_undef;
     int8_t addrtype = 0;
     // Nesting depth of a list value (1 for a list of plain values).
     uint16_t listdepth = 0;
@@ -61,8 +83,12 @@ struct tvalue {
     // in, so that it names the same variable wherever it travels; -1 when it is to be resolved
     // against the frames of the thread that uses it (addresses read from old saved games).
     int32_t addrbase = -1;
+    // The bytes a list value holds, as its size bound counts them.
+    uint32_t listbytes = 0;
     double realval = 0;
-    std::unique_ptr<tmystring> stringval;
+    // A string's bytes never change once made, so copies of a string value share them: copying
+    // costs nothing whatever the length, and the value semantics hold as if each had its own.
+    std::shared_ptr<const tmystring> stringval;
     std::unique_ptr<tlist> listval;
 
     tvalue() = default;
@@ -106,6 +132,11 @@ inline void copy_plain(tvalue& target, const tvalue& source) {
     }
 }
 
+// The bytes a value counts for inside a list (its element record not included).
+int64_t value_bytes(const tvalue& v);
+// Raises the size error when a string of that many bytes would be made.
+void check_string_size(size_t bytes);
+
 // Strings.
 std::unique_ptr<tmystring> empty_string();
 std::unique_ptr<tmystring> strtomystr(const std::string& text);
@@ -131,6 +162,7 @@ void set_bool(tvalue& v, bool value);
 void set_real(tvalue& v, double value);
 void set_string(tvalue& v, std::unique_ptr<tmystring> s);
 void set_string(tvalue& v, const std::string& text);
+void set_string(tvalue& v, std::string&& text);
 void set_address(tvalue& v, int8_t kind, int32_t number, int32_t base = -1);
 int32_t to_int_slow(const tvalue& v);
 inline int32_t to_int(const tvalue& v) {
@@ -141,6 +173,11 @@ double to_real(const tvalue& v);
 std::unique_ptr<tmystring> to_mystring(const tvalue& v);
 void to_string(const tvalue& v, std::string& out);
 std::string to_string(const tvalue& v);
+// How a value reads as text: plain is what scripts see (to_string); debug is the script log's
+// form (DebugLog), where strings stand in double quotes, an undefined value is "---" and an
+// address reads "<label> <number>".
+enum class ValueText { plain, debug };
+void append_value_text(const tvalue& v, std::string& out, ValueText style);
 // The label of an address kind: "QV", "GLOBAL", "EXPORT", "MODULE" or "VAR[level]".
 std::string address_label(int8_t kind);
 // Rounds halves to the even neighbour; reals outside the 64-bit range (and NaN) give 0, and
@@ -165,7 +202,7 @@ void list_diff(tvalue& first, tvalue& second);
 void list_union(tvalue& first, tvalue& second);
 
 // Comparison.
-bool comparable_types(uint8_t first, uint8_t second);
+bool comparable_types(ValueKind first, ValueKind second);
 int32_t less_equal_greater(const tvalue& first, const tvalue& second);
 bool is_the_same(const tvalue& first, const tvalue& second);
 

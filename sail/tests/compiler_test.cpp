@@ -82,6 +82,11 @@ TEST_F(CompilerTest, CompileAndLinkMessages) {
         {"starting break;", "Compiling error at m line 1: command 'break' outside of loop!"},
         {"starting continue;", "Compiling error at m line 1: command 'continue' outside of loop!"},
         {"starting\n#", "Compiling error at m line 2: Character ignored '#'!"},
+        {"starting\nDebugLog(\n1" + std::string(400, '0') + ".0);",
+         "Compiling error at m line 3: '1" + std::string(400, '0') +
+             ".0' is not a valid floating point value!"},
+        {"starting DebugLog(99999999999);",
+         "Compiling error at m line 1: '99999999999' is not a valid integer value!"},
         {"var a; var a;", "Compiling error at m line 1: identifier redefined '$m:a'!"},
         {"global g;", "Compiling error at m line 1: 'global' definition in mission module!"},
         {"starting begin var x; end;",

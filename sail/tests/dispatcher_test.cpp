@@ -15,14 +15,14 @@ TEST(SailFunctionTable, NamesNumbersAndLetters) {
     EXPECT_EQ(n, 592);
     EXPECT_TRUE(is_sail_fce("Replace", n));
     EXPECT_EQ(n, 1);
-    EXPECT_STREQ(sfce_pars[587 - 1], "isbbbb");
-    EXPECT_STREQ(sfce_names[574 - 1], "Round");
+    EXPECT_STREQ(sail_function(587).params, "isbbbb");
+    EXPECT_STREQ(sail_function(574).name, "Round");
     EXPECT_EQ(sfce_arity(551), 7);
     EXPECT_EQ(sfce_arity(44), 0);
-    EXPECT_STREQ(sfce_var_names[0], "list : list; index : integer; item : varies");
+    EXPECT_STREQ(sail_function(1).description, "list : list; index : integer; item : varies");
     // Every name is found back under its own number.
     for (int32_t i = 1; i <= kSailFunctions; ++i) {
-        ASSERT_TRUE(is_sail_fce(sfce_names[i - 1], n)) << i;
+        ASSERT_TRUE(is_sail_fce(sail_function(i).name, n)) << i;
         EXPECT_EQ(n, i);
     }
     int32_t e = 0;

@@ -60,6 +60,7 @@ TEST_F(SailTest, DeepStacksEndAtTheirLastEntryWithTheirErrors) {
             // The second run reuses the record whose stacks the first one filled.
             for (int32_t use = 1; use <= 2; ++use) {
                 errors.clear();
+                forget_reported_errors(); // as in a new tick: the same place reports again
                 Finish(*t, *startingblock, mode);
                 const std::string label = std::string(c.what) +
                                           (mode == TMode::single ? ", single" : ", run") +

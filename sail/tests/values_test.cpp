@@ -170,3 +170,42 @@ TEST(ScriptValues, LongListsAndDeepNestingAreSafe) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+// String copies share their bytes; every way a copy is made leaves each value its own text.
+TEST(ValuesSharing, StringCopiesKeepValueSemantics) {
+    tvalue a;
+    set_string(a, std::string(1000, 'a'));
+    tvalue b;
+    copy_value(b, a);
+    EXPECT_EQ(a.stringval.get(), b.stringval.get()); // shared, not copied
+    set_string(a, "other");
+    EXPECT_EQ(to_string(b), std::string(1000, 'a'));
+    // In a list, copied with the list, and taken back out.
+    tvalue list;
+    empty_list(list);
+    tlist* cursor = nullptr;
+    add_item_at_end(list, cursor, b);
+    tvalue listCopy;
+    copy_value(listCopy, list);
+    finalize_var(b);
+    finalize_var(list);
+    EXPECT_EQ(to_string(listCopy), "[" + std::string(1000, 'a') + "]");
+    // A value copied into itself, and one moved.
+    copy_value(a, a);
+    EXPECT_EQ(to_string(a), "other");
+    tvalue moved = std::move(a);
+    EXPECT_EQ(a.typ, value_undef);
+    EXPECT_EQ(to_string(moved), "other");
+    // A joined string is a new one; the parts stay as they were.
+    tvalue left;
+    copy_value(left, moved);
+    set_string(left, join_strings(strtomystr(to_string(left)), strtomystr("!")));
+    EXPECT_EQ(to_string(left), "other!");
+    EXPECT_EQ(to_string(moved), "other");
+}
+
+} // namespace
+} // namespace kelm

@@ -9,15 +9,19 @@
 #include "sail/builtins/registry.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
+#include "sail/compiler/output.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "session/game_clock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 namespace kelm {
 
@@ -25,7 +29,35 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kelm_sail run [--ticks N] [--seed S] [--max-steps M] FILE...\n"
-    "       kelm_sail compile --dir MISSION --sources \"+main,-old\" [--libs a,b] [--libdir DIR]";
+    "       kelm_sail compile --dir MISSION --sources \"+main,-old\" [--libs a,b] [--libdir DIR]\n"
+    "       kelm_sail [run|compile] --help\n";
+
+constexpr const char* kRunHelp =
+    "usage: kelm_sail run [--ticks N] [--seed S] [--max-steps M] FILE...\n"
+    "Runs a compiled code.bin, or compiles SAIL sources (FILE.src, the modules of one mission in\n"
+    "one folder, writing nothing) and runs them: the starting block at game tick 0, then N game\n"
+    "ticks. Each line the script writes to its log goes to standard output; run-time errors go\n"
+    "to standard error with the code index and, where known, the module and line.\n"
+    "  --ticks N      game ticks to run after tick 0 (default 0)\n"
+    "  --seed S       seed of the random streams (default: from the clock)\n"
+    "  --max-steps M  jumps and calls the script may make in one tick (default 100000000;\n"
+    "                 0: no limit)\n"
+    "Exit codes: 0 ran without errors, 1 the script failed to load or compile or reported a\n"
+    "run-time error, 2 bad command line or unreadable file.\n";
+
+constexpr const char* kCompileHelp =
+    "usage: kelm_sail compile --dir MISSION --sources \"+main,-old\" [--libs a,b] [--libdir DIR]\n"
+    "Compiles a mission's sources and libraries and writes code.bin, crc.bin, output.txt (the\n"
+    "listing) and output.txt_lines.txt (its line map) into the mission folder, each file\n"
+    "replaced whole.\n"
+    "  --dir MISSION  the mission folder, which holds <name>.src for each source\n"
+    "  --sources L    the mission's source list: names separated by commas, \"+name\" compiled,\n"
+    "                 \"-name\" left out (a bare name is compiled)\n"
+    "  --libs L       library names, separated by commas\n"
+    "  --libdir DIR   the folder of the libraries (else SAIL/Libraries beside the program)\n"
+    "Source and library names are plain names: no folders, no \"..\".\n"
+    "Exit codes: 0 compiled and written, 1 compile or link error or nothing to compile, 2 bad\n"
+    "command line, missing folder or refused name.\n";
 
 bool is_source(const std::string& file) {
     return file.size() > 4 && AsciiLower(file.substr(file.size() - 4)) == ".src";
@@ -135,7 +167,48 @@ bool compile_sources(const std::vector<std::string>& files, std::ostream& err) {
     return false;
 }
 
+// The source of a code index of the mission compiled in this process.
+std::string compiled_source_line(int32_t place) {
+    if (place < 0 || static_cast<size_t>(place) >= code_line.size() ||
+        static_cast<size_t>(place) >= code_module.size() ||
+        code_line[static_cast<size_t>(place)] <= 0)
+        return "";
+    return module_name_of(code_module[static_cast<size_t>(place)]) + " line " +
+           std::to_string(code_line[static_cast<size_t>(place)]);
+}
+
+// The source of a code index from the line map written beside a code file
+// (output.txt_lines.txt: "module:line" for each code word); nothing when there is none.
+std::function<std::string(int32_t)> line_map_reader(const std::string& codeFile) {
+    const std::filesystem::path map =
+        std::filesystem::path(codeFile).parent_path() / "output.txt_lines.txt";
+    std::ifstream in(map, std::ios::binary);
+    if (!in) return nullptr;
+    auto lines = std::make_shared<std::vector<std::pair<int32_t, int32_t>>>();
+    for (std::string l; std::getline(in, l);) {
+        int32_t m = -1, n = 0;
+        const size_t colon = l.find(':');
+        if (colon != std::string::npos) {
+            const char* end = l.data() + l.size();
+            std::from_chars(l.data(), l.data() + colon, m);
+            std::from_chars(l.data() + colon + 1, end, n);
+        }
+        lines->emplace_back(m, n);
+    }
+    return [lines](int32_t place) -> std::string {
+        if (place < 0 || static_cast<size_t>(place) >= lines->size()) return "";
+        const auto [m, n] = (*lines)[static_cast<size_t>(place)];
+        if (m < 0 || n <= 0) return "";
+        return "module " + std::to_string(m) + " line " + std::to_string(n);
+    };
+}
+
 bool load_code(const std::string& file, std::ostream& err, int& code) {
+    if (std::filesystem::is_directory(file)) {
+        err << "kelm_sail: " << file << " is a folder; give a code file or SAIL sources\n";
+        code = 2;
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         err << "kelm_sail: cannot read " << file << "\n";
@@ -157,16 +230,23 @@ bool load_code(const std::string& file, std::ostream& err, int& code) {
 
 int run(const TRunOptions& o, std::ostream& out, std::ostream& err) {
     if (is_source(o.files[0])) {
-        for (const auto& f : o.files)
+        for (const auto& f : o.files) {
+            if (std::filesystem::is_directory(f)) {
+                err << "kelm_sail: " << f << " is a folder; give SAIL source files\n";
+                return 2;
+            }
             if (!platform::FileExists(f)) {
                 err << "kelm_sail: cannot read " << f << "\n";
                 return 2;
             }
+        }
         CloseSAIL();
         if (!compile_sources(o.files, err)) return 1;
+        SailSourceLineHook = compiled_source_line;
     } else {
         int code = 0;
         if (!load_code(o.files[0], err, code)) return code;
+        SailSourceLineHook = line_map_reader(o.files[0]);
     }
     bool failed = false;
     SailRuntimeErrorHook = [&](const std::string& text) {
@@ -199,16 +279,21 @@ int run(const TRunOptions& o, std::ostream& out, std::ostream& err) {
     out.flush();
     CloseSAIL();
     SailRuntimeErrorHook = nullptr;
+    SailSourceLineHook = nullptr;
     SailLogLine = [](const std::string& line) { DebugLog(LOG_SAIL, line, false); };
     if (failed) code = 1;
     return code;
 }
 
-int compile_command(const std::vector<std::string>& args, std::ostream& err) {
+int compile_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string dir, sources, libs, libdir;
     bool haveSources = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << kCompileHelp;
+            return 0;
+        }
         if ((a == "--dir" || a == "--sources" || a == "--libs" || a == "--libdir") &&
             i + 1 < args.size()) {
             const std::string& v = args[++i];
@@ -220,12 +305,12 @@ int compile_command(const std::vector<std::string>& args, std::ostream& err) {
             if (a == "--libs") libs = v;
             if (a == "--libdir") libdir = v;
         } else {
-            err << "kelm_sail: unexpected " << a << "\n" << kUsage << "\n";
+            err << "kelm_sail: unexpected " << a << "\n" << kUsage;
             return 2;
         }
     }
     if (dir.empty() || !haveSources) {
-        err << "kelm_sail: compile needs --dir and --sources\n" << kUsage << "\n";
+        err << "kelm_sail: compile needs --dir and --sources\n" << kUsage;
         return 2;
     }
     if (!platform::DirectoryExists(dir)) {
@@ -236,6 +321,20 @@ int compile_command(const std::vector<std::string>& args, std::ostream& err) {
     for (const auto& s : split_list(sources))
         mission_source_codes.push_back(s[0] == '+' || s[0] == '-' ? s : "+" + s);
     mission_libary_source_codes = split_list(libs);
+    for (const auto& entry : mission_source_codes)
+        if (!plain_source_name(entry.substr(1))) {
+            err << "kelm_sail: source name \"" << entry.substr(1)
+                << "\" refused: a source is a plain name in the mission folder (no /, \\ or :, "
+                   "not . or ..)\n";
+            return 2;
+        }
+    for (const auto& name : mission_libary_source_codes)
+        if (!plain_source_name(name)) {
+            err << "kelm_sail: library name \"" << name
+                << "\" refused: a library is a plain name in the library folder (no /, \\ or "
+                   ":, not . or ..)\n";
+            return 2;
+        }
     TSailCompileSetup setup;
     setup.missionFolder = dir;
     setup.libraryFolder = libdir;
@@ -245,6 +344,15 @@ int compile_command(const std::vector<std::string>& args, std::ostream& err) {
         if (!compile_and_link_mission(setup)) {
             err << "kelm_sail: no enabled source to compile\n";
             code = 1;
+        } else {
+            const std::filesystem::path folder(dir);
+            out << "kelm_sail: compiled "
+                << std::count_if(mission_source_codes.begin(), mission_source_codes.end(),
+                                 [](const std::string& e) { return e[0] == '+'; })
+                << " source(s) and " << mission_libary_source_codes.size() << " library(ies) into "
+                << addrp << " code words; wrote " << (folder / "code.bin").string() << ", "
+                << (folder / "crc.bin").string() << ", " << (folder / "output.txt").string()
+                << " and " << (folder / "output.txt_lines.txt").string() << "\n";
         }
     } catch (const Exception& e) {
         err << e.Message() << "\n";
@@ -258,20 +366,25 @@ int compile_command(const std::vector<std::string>& args, std::ostream& err) {
 
 int RunSailTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kUsage << "\n";
+        (args.empty() ? err : out) << kUsage;
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "run") {
+        for (size_t i = 1; i < args.size(); ++i)
+            if (args[i] == "--help" || args[i] == "-h") {
+                out << kRunHelp;
+                return 0;
+            }
         TRunOptions o;
         std::string error;
         if (!parse_run(args, o, error)) {
-            err << "kelm_sail: " << error << "\n" << kUsage << "\n";
+            err << "kelm_sail: " << error << "\n" << kUsage;
             return 2;
         }
         return run(o, out, err);
     }
-    if (args[0] == "compile") return compile_command(args, err);
-    err << "kelm_sail: unknown command " << args[0] << "\n" << kUsage << "\n";
+    if (args[0] == "compile") return compile_command(args, out, err);
+    err << "kelm_sail: unknown command " << args[0] << "\n" << kUsage;
     return 2;
 }
 

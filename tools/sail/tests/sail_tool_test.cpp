@@ -92,6 +92,55 @@ TEST_F(SailToolTest, ErrorsGoToTheErrorStream) {
     EXPECT_NE(err.str().find("script ran too long without waiting!"), std::string::npos);
 }
 
+TEST_F(SailToolTest, FoldersAndHelp) {
+    // A folder is refused with the tool's own message, as a code file and as a source.
+    EXPECT_EQ(Run({"run", dir.string()}), 2);
+    EXPECT_EQ(err.str(),
+              "kelm_sail: " + dir.string() + " is a folder; give a code file or SAIL sources\n");
+    std::filesystem::create_directories(dir / "x.src");
+    EXPECT_EQ(Run({"run", (dir / "x.src").string()}), 2);
+    EXPECT_EQ(err.str().rfind("kelm_sail: ", 0), 0u);
+    // Help for each command on standard output, with the options and the exit codes.
+    for (const char* command : {"run", "compile"}) {
+        EXPECT_EQ(Run({command, "--help"}), 0) << command;
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(out.str().rfind(std::string("usage: kelm_sail ") + command, 0), 0u);
+        EXPECT_NE(out.str().find("Exit codes: 0"), std::string::npos) << command;
+    }
+    EXPECT_EQ(Run({"run", "--help"}), 0);
+    for (const char* option : {"--ticks", "--seed", "--max-steps"})
+        EXPECT_NE(out.str().find(option), std::string::npos) << option;
+    EXPECT_EQ(Run({"compile", "--help"}), 0);
+    for (const char* option : {"--dir", "--sources", "--libs", "--libdir"})
+        EXPECT_NE(out.str().find(option), std::string::npos) << option;
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out.str().find("--help"), std::string::npos);
+}
+
+TEST_F(SailToolTest, CompileSaysWhatItWroteAndWhyANameIsRefused) {
+    std::ofstream(dir / "main.src") << "var a;\nstarting\nbegin\n  a := 1 div 0;\nend;\n";
+    EXPECT_EQ(Run({"compile", "--dir", dir.string(), "--sources", "+main"}), 0) << err.str();
+    EXPECT_NE(out.str().find("compiled 1 source(s) and 0 library(ies) into"), std::string::npos);
+    for (const char* f : {"code.bin", "crc.bin", "output.txt", "output.txt_lines.txt"}) {
+        EXPECT_NE(out.str().find((dir / f).string()), std::string::npos) << f;
+        // Each written whole, no temporary file left beside it.
+        EXPECT_TRUE(std::filesystem::exists(dir / f)) << f;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
+    // A run of the written code names the module and line from the line map beside it.
+    EXPECT_EQ(Run({"run", (dir / "code.bin").string()}), 1);
+    EXPECT_NE(err.str().find(" (module 0 line 4): division by zero (div)"), std::string::npos)
+        << err.str();
+    // Names that would leave the folders are refused, saying why.
+    EXPECT_EQ(Run({"compile", "--dir", dir.string(), "--sources", "+../main"}), 2);
+    EXPECT_NE(err.str().find("source name \"../main\" refused: a source is a plain name"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(Run({"compile", "--dir", dir.string(), "--sources", "+main", "--libs", "a/b"}), 2);
+    EXPECT_NE(err.str().find("library name \"a/b\" refused"), std::string::npos) << err.str();
+}
+
 TEST_F(SailToolTest, CommandLine) {
     EXPECT_EQ(Run({}), 2);
     EXPECT_EQ(Run({"walk"}), 2);

@@ -1,0 +1,132 @@
+// What one script may take: handler threads per tick, the size of strings and lists, jumps per
+// tick, and one report per place and tick for an error that repeats.
+#include "compiler_fixture.h"
+
+#include <algorithm>
+
+namespace kelm::test {
+namespace {
+
+class ScriptLimitsTest : public CompilerTest {
+protected:
+    // Ends the mission run so far, for another one in the same test.
+    void Fresh() {
+        CloseSAIL();
+        mission_source_codes.clear();
+        log.clear();
+        errors.clear();
+    }
+};
+
+bool Has(const Log& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST_F(ScriptLimitsTest, EventFanOutEndsAtTheBoundPerTick) {
+    // Every handler raises two more: 2^25 threads without a bound.
+    ASSERT_TRUE(Compile({{"+m", "var n;\n"
+                                "on SailEvent(id) do\nbegin\n  n := n + 1;\n"
+                                "  if id < 24 then\n  begin\n"
+                                "    RaiseSailEvent(id + 1);\n    RaiseSailEvent(id + 1);\n"
+                                "  end;\nend;\n"
+                                "starting\nbegin\n  RaiseSailEvent(0);\nend;\n"
+                                "every 0$1 do DebugLog(n);\n"}}));
+    RunTicks(0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Has(errors, "more than 16384 event handlers started in one tick!")) << errors[0];
+    // Finished handlers are not kept to the end of the tick.
+    EXPECT_LT(threads.size(), 100u);
+    // The handlers that ran were counted; the bound holds the next tick as well.
+    tvalue n;
+    copy_value(n, locvars[0]);
+    EXPECT_EQ(to_int(n), kMaxEventThreadsPerTick);
+    errors.clear();
+    tick = 1;
+    SAIL_tick();
+    SAIL_event1(23, 23);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(to_int(locvars[0]), kMaxEventThreadsPerTick + 3);
+}
+
+TEST_F(ScriptLimitsTest, StringsAndListsStopAtTheirSizeLimit) {
+    // s doubles from one byte: 2^24 bytes is the most a string holds.
+    Log out = RunText("var s, i;\nstarting\nbegin\n"
+                      "  s := 'x';\n  for i := 1 to 40 do\n  begin\n    s := s & s;\n"
+                      "    DebugLog(i);\n  end;\nend;\n");
+    EXPECT_EQ(out.size(), 24u);
+    EXPECT_EQ(out.back(), "24");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(": string longer than 16777216 bytes!"), std::string::npos);
+    EXPECT_EQ(to_int(locvars[0]), 1 << 24); // its length, never negative
+
+    // A list of 1 MiB strings doubles until it would hold more than 64 MiB.
+    Fresh();
+    out = RunText("var s, l, i;\nstarting\nbegin\n"
+                  "  s := 'x';\n  for i := 1 to 20 do s := s & s;\n  l := [s];\n"
+                  "  for i := 1 to 10 do\n  begin\n    l := l ^ l;\n    DebugLog(i);\n"
+                  "  end;\nend;\n");
+    EXPECT_EQ(out, (Log{"1", "2", "3", "4", "5"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(": list larger than 67108864 bytes!"), std::string::npos);
+    EXPECT_EQ(to_int(locvars[1]), 32);
+}
+
+TEST_F(ScriptLimitsTest, JumpsPerTickAreBoundedForAllThreadsTogether) {
+    SailStepLimit = 1000;
+    // An endless loop ends with the error; the next tick's trigger runs again.
+    Log out = RunText("starting\nbegin\n  while true do ;\nend;\n"
+                      "every 0$0.1 do\nbegin\n  DebugLog(tick);\nend;\n",
+                      8);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("script ran too long without waiting!"), std::string::npos);
+    EXPECT_EQ(out.size(), 1u);
+    // Three threads of 400 passes each in one tick: each alone stays within the limit, together
+    // they do not; once the budget is spent, every thread that jumps again in the tick ends.
+    Fresh();
+    out = RunText("var i, j, k;\n"
+                  "every 1 do\nbegin\n  for i := 1 to 400 do ;\n  DebugLog(1);\nend;\n"
+                  "every 1 do\nbegin\n  for j := 1 to 400 do ;\n  DebugLog(2);\nend;\n"
+                  "every 1 do\nbegin\n  for k := 1 to 400 do ;\n  DebugLog(3);\nend;\n",
+                  1);
+    EXPECT_EQ(out, Log{"1"});
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("script ran too long without waiting!"), std::string::npos);
+    EXPECT_NE(errors[1].find("script ran too long without waiting!"), std::string::npos);
+}
+
+TEST_F(ScriptLimitsTest, ARepeatedErrorIsReportedOncePerPlaceAndTick) {
+    const Log ticks = RunText("var i, x;\nevery 1 do\nbegin\n  DebugLog(tick);\n"
+                              "  for i := 1 to 1000 do\n    x := x div 0;\n  x := x mod 0;\n"
+                              "  enable;\nend;\n",
+                              4);
+    // Per tick: the division in the loop once, the one after it once.
+    ASSERT_GE(ticks.size(), 3u);
+    ASSERT_EQ(errors.size(), 2 * ticks.size());
+    EXPECT_NE(errors[0].find("division by zero (div)"), std::string::npos);
+    EXPECT_NE(errors[1].find("division by zero (mod)"), std::string::npos);
+    EXPECT_EQ(errors[0], errors[2]);
+    EXPECT_EQ(errors[1], errors[5]);
+}
+
+} // namespace
+} // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+// Script-level aliasing: whatever shares storage underneath, each variable keeps its value.
+TEST_F(ScriptLimitsTest, AssignedStringsAndListsStayApart) {
+    const Log out =
+        RunText("var s, t, l, m;\nfunction change(var x); begin x := x & '!'; end;\n"
+                "function keep(x); begin x := x & '?'; result := x; end;\n"
+                "starting\nbegin\n  s := 'ab';\n  t := s;\n  s := s & 'c';\n  DebugLog(s);\n"
+                "  DebugLog(t);\n  l := [s, t];\n  m := l;\n  m := Replace(m, 1, 'x');\n"
+                "  DebugLog(l);\n  DebugLog(m);\n  change(t);\n  DebugLog(t);\n  DebugLog(l);\n"
+                "  DebugLog(keep(s));\n  DebugLog(s);\nend;\n");
+    EXPECT_EQ(out, (Log{"\"abc\"", "\"ab\"", "[\"abc\",\"ab\"]", "[\"x\",\"ab\"]", "\"ab!\"",
+                        "[\"abc\",\"ab\"]", "\"abc?\"", "\"abc\""}));
+}
+
+} // namespace
+} // namespace kelm::test
