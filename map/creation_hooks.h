@@ -10,6 +10,8 @@
 
 namespace kelm {
 
+void zmena_zobr_fogu(); // map/fog_of_war.h
+
 class TQVUnit;
 class TQVHuman;
 class TQVVehicle;
@@ -41,7 +43,7 @@ struct TCreationHooks {
     std::function<void(TQVUnit&)> Unlink_DoubleLaser;
     std::function<void(TQVUnit&)> Unplace_TimeLapser;
     // Recomputes the fog display codes.
-    std::function<void()> zmena_zobr_fogu;
+    std::function<void()> zmena_zobr_fogu = &kelm::zmena_zobr_fogu;
     // Tramples the grass under a unit.
     std::function<void(TQVUnit&)> slapni_na_travu;
     // Whether a human could be put on the hex (terrain included).

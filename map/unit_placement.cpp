@@ -3,6 +3,7 @@
 
 #include "core/diag/assertion.h"
 #include "map/map_geometry.h"
+#include "map/sight.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
 #include "rules/unit_table.h"
@@ -12,7 +13,10 @@
 
 namespace kelm {
 
-std::function<void(TQVUnit&, bool)> rozhledni_se_hook;
+// Sight of a placed unit enters and leaves the fog counts.
+std::function<void(TQVUnit&, bool)> rozhledni_se_hook = [](TQVUnit& u, bool add) {
+    rozhledni_se(&u, add);
+};
 std::function<void(TQVUnit&)> Place_TimeLapser_hook;
 std::function<int32_t(int32_t, int32_t, int32_t)> zkus_jet1_hook;
 std::function<int32_t(int32_t, int32_t)> zkus_jet7_hook;
