@@ -22,7 +22,9 @@ int32_t vzdalenost_jednotek(const TQVUnit& a, const TQVUnit& b) {
 }
 
 int32_t real_vzd_dxdy(int32_t dx, int32_t dy) {
-    const int32_t xr = 86 * dx - 43 * dy, yr = 75 * dy;
+    // Squares of map-scale offsets pass 32 bits ((540, 0) squares to about 2.16e9).
+    const int64_t xr = 86 * static_cast<int64_t>(dx) - 43 * static_cast<int64_t>(dy);
+    const int64_t yr = 75 * static_cast<int64_t>(dy);
     return static_cast<int32_t>(std::nearbyint(std::sqrt(static_cast<double>(xr * xr + yr * yr))));
 }
 
