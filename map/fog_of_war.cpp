@@ -2,6 +2,7 @@
 #include "map/fog_of_war.h"
 
 #include "map/creation_hooks.h"
+#include "map/fog_objects.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -18,9 +19,9 @@ TFogHooks FogHooks;
 
 namespace {
 
-constexpr uint8_t code_seen = cfs_change | cfs_free;      // 129
-constexpr uint8_t code_explored = cfs_change | cfs_gray;  // 130
-constexpr uint8_t code_unknown = cfs_change | cfs_black;  // 132
+constexpr uint8_t code_seen = cfs_change | cfs_free;     // 129
+constexpr uint8_t code_explored = cfs_change | cfs_gray; // 130
+constexpr uint8_t code_unknown = cfs_change | cfs_black; // 132
 
 bool valid_group(int32_t g) {
     return g >= 0 && g <= 9;
@@ -79,12 +80,12 @@ void zmen_fog(int32_t x, int32_t y, int32_t g, int32_t h) {
     if (count >= 0) hex.fog |= bitf[static_cast<size_t>(g)];
     if (count == 0 && viewer_shown(g)) {
         set_zobrfog(x, y, code_explored);
-        if (FogHooks.fogobj_hex_upadl_do_fogu) FogHooks.fogobj_hex_upadl_do_fogu(x, y);
+        fogobj_hex_upadl_do_fogu(x, y);
         fog_trava_hex(x, y);
     } else if (count > 0 && count <= h && viewer_shown(g)) {
         set_zobrfog(x, y, code_seen);
         fog_obj = hex.any_fog_obj;
-        if (FogHooks.fogobj_hex_je_nove_videt) FogHooks.fogobj_hex_je_nove_videt(x, y);
+        fogobj_hex_je_nove_videt(x, y);
         fog_trava_hex(x, y);
     }
     if (u && count > u->viditelnost) zo += 1;
@@ -121,7 +122,7 @@ void zmen_pocet_viditelnych_poli_objektu(int32_t g, int32_t xh, int32_t yh, int3
     switch (u->FTyp) {
     case jednbedny:
         if (gone) {
-            if (FogHooks.fogobj_bedna_upadla_do_fogu) FogHooks.fogobj_bedna_upadla_do_fogu(*u);
+            fogobj_bedna_upadla_do_fogu(*u);
         } else if (!fog_obj && local_sees && u->CrateType != 4) {
             if (ProcessExclamationHook) ProcessExclamationHook(at_discovery, speaker(), ex_crate);
             if (FogHooks.dialog_log)
@@ -130,11 +131,10 @@ void zmen_pocet_viditelnych_poli_objektu(int32_t g, int32_t xh, int32_t yh, int3
         break;
     case jednbudova: {
         auto& b = static_cast<TQVBuilding&>(*u);
-        if (gone) {
-            if (FogHooks.fogobj_budova_upadla_do_fogu) FogHooks.fogobj_budova_upadla_do_fogu(b);
-        } else if (FogHooks.fogobj_budova_je_nove_videt) {
-            FogHooks.fogobj_budova_je_nove_videt(b);
-        }
+        if (gone)
+            fogobj_budova_upadla_do_fogu(b);
+        else
+            fogobj_budova_je_nove_videt(b);
         break;
     }
     case jednclovek:
@@ -163,9 +163,8 @@ void reveal_fog(int32_t side, int32_t x, int32_t y) {
         fog_trava_hex(x, y);
     }
     if (hex.jedn && hex.jedn->FTyp == jednbudova && viewer &&
-        hex.jedn->kdokolikvidi[static_cast<size_t>(g)] == 0 && druh_fogu == 0 &&
-        FogHooks.fogobj_zviditelni_budovu_do_fogu)
-        FogHooks.fogobj_zviditelni_budovu_do_fogu(static_cast<TQVBuilding&>(*hex.jedn));
+        hex.jedn->kdokolikvidi[static_cast<size_t>(g)] == 0 && druh_fogu == 0)
+        fogobj_zviditelni_budovu_do_fogu(static_cast<TQVBuilding&>(*hex.jedn));
 }
 
 void zmena_zobr_fogu() {
@@ -191,10 +190,10 @@ void fog_trava_hex(int32_t hx, int32_t hy) {
     if (invalid_hex(hx, hy)) return;
     const thex& hex = hexes[hy][hx];
     const int32_t g = viewing_fog_group();
-    const bool seen = (valid_group(g) && hex.jakvidet[static_cast<size_t>(g)] > 0) ||
-                      druh_fogu != 0 || ktery_hrac == SpectatorSide ||
-                      (hex.jedn && valid_group(g) &&
-                       hex.jedn->kdokolikvidi[static_cast<size_t>(g)] > 0);
+    const bool seen =
+        (valid_group(g) && hex.jakvidet[static_cast<size_t>(g)] > 0) || druh_fogu != 0 ||
+        ktery_hrac == SpectatorSide ||
+        (hex.jedn && valid_group(g) && hex.jedn->kdokolikvidi[static_cast<size_t>(g)] > 0);
     const int32_t cx = 2 * hx - hy + 1, cy = hx + hy + 1;
     for (int32_t k = 0; k <= 6; ++k)
         fog_trava_node(cx + dxn[k], cy + dyn[k], seen ? 1 : 0);

@@ -38,16 +38,6 @@ struct TFogHooks {
     std::function<void(int32_t nx, int32_t ny)> ground_grass_change;
     // The minimap in forced-redraw mode redraws at once.
     std::function<void()> minimap_redraw_now;
-    // The remembered images of buildings and crates (and through them the craters): a hex the
-    // viewer starts or stops seeing, a crate or building that leaves or re-enters the viewer's
-    // sight, a building shown under fog without being seen, and forgetting every image.
-    std::function<void(int32_t x, int32_t y)> fogobj_hex_je_nove_videt;
-    std::function<void(int32_t x, int32_t y)> fogobj_hex_upadl_do_fogu;
-    std::function<void(TQVUnit&)> fogobj_bedna_upadla_do_fogu;
-    std::function<void(TQVBuilding&)> fogobj_budova_upadla_do_fogu;
-    std::function<void(TQVBuilding&)> fogobj_budova_je_nove_videt;
-    std::function<void(TQVBuilding&)> fogobj_zviditelni_budovu_do_fogu;
-    std::function<void()> fogobj_reset_all;
     // A line of the dialogue log with a text number, its kind and click action, at a hex.
     std::function<void(int32_t text, int32_t kind, int32_t action, int32_t x, int32_t y)>
         dialog_log;

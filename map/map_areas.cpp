@@ -12,16 +12,16 @@ namespace kelm {
 std::array<std::unique_ptr<tarea>, maxarea + 1> areas;
 int32_t nareas = 0;
 const std::array<std::array<int32_t, 3>, maxareammap + 1> area_mmap_colors{{{0, 0, 0},
-                                                                              {255, 1, 1},
-                                                                              {0, 1, 0},
-                                                                              {0, 2, 1},
-                                                                              {0, 2, 0},
-                                                                              {0, 3, 1},
-                                                                              {0, 3, 0},
-                                                                              {0, 4, 1},
-                                                                              {0, 4, 0},
-                                                                              {0, 5, 1},
-                                                                              {0, 5, 0}}};
+                                                                            {255, 1, 1},
+                                                                            {0, 1, 0},
+                                                                            {0, 2, 1},
+                                                                            {0, 2, 0},
+                                                                            {0, 3, 1},
+                                                                            {0, 3, 0},
+                                                                            {0, 4, 1},
+                                                                            {0, 4, 0},
+                                                                            {0, 5, 1},
+                                                                            {0, 5, 0}}};
 std::array<int32_t, 10> area_shortcuts{};
 int32_t active_area = 0;
 int32_t areanamenumber = 0;
@@ -40,7 +40,7 @@ tarea& area_at(int32_t n) {
 uint8_t mask_at(const tselection& s, int32_t i, int32_t k) {
     const int64_t at = int64_t{k} * s.dx + i;
     return at >= 0 && at < static_cast<int64_t>(s.data.size()) ? s.data[static_cast<size_t>(at)]
-                                                              : 0;
+                                                               : 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // One observer's sight, see areas and the full sight rebuilds.
 #include "map/sight.h"
 
+#include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -61,8 +62,7 @@ bool blocking_obstacle(const thex& hex) {
 }
 
 TQVBuilding* building_on(const thex& hex) {
-    return hex.jedn && hex.jedn->FTyp == jednbudova ? static_cast<TQVBuilding*>(hex.jedn)
-                                                    : nullptr;
+    return hex.jedn && hex.jedn->FTyp == jednbudova ? static_cast<TQVBuilding*>(hex.jedn) : nullptr;
 }
 
 bool blocking_building(const TQVBuilding& b) {
@@ -129,8 +129,8 @@ const TSightTables& sight_tables() {
     return tables;
 }
 
-void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2,
-                   int32_t g, int32_t h1, int32_t h2, int32_t detekce) {
+void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
+                   int32_t h1, int32_t h2, int32_t detekce) {
     if (!map || invalid_hex(xx, yy) || !valid_group(g)) return;
     const TSightTables& t = sight_tables();
     const bool radar = dohl2 < -1;
@@ -193,8 +193,7 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
     if (!obj || obj->dohled == -1 || obj->strana > 9) return;
     const int32_t puldohled = (obj->dohled + 1) * 2 / 3;
     int32_t detekce = 0;
-    if (pricist && obj->FTyp == jednclovek &&
-        static_cast<TQVHuman*>(obj)->povolani == cl_scientist)
+    if (pricist && obj->FTyp == jednclovek && static_cast<TQVHuman*>(obj)->povolani == cl_scientist)
         detekce = techs[tech_SibDet_number][obj->strana].res ? 2 : 1;
     const int32_t sign = pricist ? 1 : -1;
     spocti_dohled(obj, obj->xs, obj->ys, puldohled, obj->dohled, side_fog[obj->strana], sign,
@@ -271,8 +270,9 @@ template <class Pick, class Before> void remove_areas(Pick&& pick, Before&& befo
 } // namespace
 
 void unreg_see_area(int32_t side, int32_t x, int32_t y) {
-    remove_areas([&](const tsee& a) { return a.x == x && a.y == y && (side < 0 || a.side == side); },
-                 [](const tsee& a) { unsee_area(a); });
+    remove_areas(
+        [&](const tsee& a) { return a.x == x && a.y == y && (side < 0 || a.side == side); },
+        [](const tsee& a) { unsee_area(a); });
 }
 
 void see_tick() {
@@ -291,7 +291,8 @@ void see_tick() {
 
 void init_seeing() {
     // Unlinked one by one so a long list cannot exhaust the stack through nested destructors.
-    while (seeing) seeing = std::move(seeing->next);
+    while (seeing)
+        seeing = std::move(seeing->next);
 }
 
 void Update_HiddenCameras() {
@@ -327,7 +328,7 @@ void reset_fog() {
     replace_all_units(false);
     for (tsee* a = seeing.get(); a; a = a->next.get())
         see_area(*a);
-    if (FogHooks.fogobj_reset_all) FogHooks.fogobj_reset_all();
+    fogobj_reset_all();
     zmena_zobr_fogu();
 }
 

@@ -71,8 +71,7 @@ bool v_dosahu_prime_strelby(const TQVUnit& obj, const TQVUnit& cilobj, int32_t m
     const thex& target = hexes[ty][tx];
     const int32_t tgt = std::max(target.vyska2, target.hladina) + cvyska_pozorovaneho;
     const int32_t adv = std::max(0, height(sx, sy) - target.vyska2);
-    if (rv > int64_t{maxdostrel} * 86 + adv * cvyznam_vysky + cpricist_ke_vzdalenosti)
-        return false;
+    if (rv > int64_t{maxdostrel} * 86 + adv * cvyznam_vysky + cpricist_ke_vzdalenosti) return false;
     // Neighbours, and a shooter on the target's own hex, need no line of fire.
     if (vzd <= 1) return true;
     const int32_t uhel = (height(sx, sy) + cvyska_pozorovatele - tgt) * 1000 / rv;

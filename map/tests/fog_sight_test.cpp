@@ -101,8 +101,12 @@ TEST_F(FogSight, FlatGroundNearAndFarRadiiAndRemoval) {
             const int32_t want = d <= 7 ? flat_expect(dx, dy, 6) : 0;
             ASSERT_EQ(seen(x0 + dx, y0 + dy, 3), want) << dx << "," << dy;
             if (d == 7 && want == 1) ++counted_far_ring7;
-            if (d <= 4) EXPECT_EQ(want, 256);
-            if (want) EXPECT_TRUE(hexes[y0 + dy][x0 + dx].fog & bitf[3]);
+            if (d <= 4) {
+                EXPECT_EQ(want, 256);
+            }
+            if (want) {
+                EXPECT_TRUE(hexes[y0 + dy][x0 + dx].fog & bitf[3]);
+            }
             EXPECT_EQ(seen(x0 + dx, y0 + dy, 2), 0);
         }
     EXPECT_GT(counted_far_ring7, 0);

@@ -59,7 +59,7 @@ TEST_F(Reach, IndirectFireAtItsRangeLimits) {
     EXPECT_TRUE(v_dosahu_neprime_strelby(s, x0 + 2, y0, 2, 8));
     EXPECT_TRUE(v_dosahu_neprime_strelby(s, x0 + 8, y0, 2, 8));  // rv 688 <= 718
     EXPECT_FALSE(v_dosahu_neprime_strelby(s, x0 + 9, y0, 2, 8)); // rv 774
-    hexes[y0][x0].vyska2 = 4;                                     // + 96
+    hexes[y0][x0].vyska2 = 4;                                    // + 96
     EXPECT_TRUE(v_dosahu_neprime_strelby(s, x0 + 9, y0, 2, 8));
     EXPECT_FALSE(v_dosahu_neprime_strelby(s, x0 + 10, y0, 2, 8)); // rv 860 > 814
 }
@@ -161,7 +161,7 @@ TEST_F(Reach, CloseCombatPerUnitKind) {
     int backs = 0;
     WeaponReachHooks.Unit_is_tiger = [](const TQVUnit&) { return true; };
     WeaponReachHooks.Unit_go_back = [&](TQVUnit&) { ++backs; };
-    EXPECT_TRUE(v_dosahu_utoku_zblizka(h, x0 - 4, y0));   // direction 1
+    EXPECT_TRUE(v_dosahu_utoku_zblizka(h, x0 - 4, y0));      // direction 1
     EXPECT_FALSE(v_dosahu_utoku_zblizka(h, x0 - 5, y0 + 1)); // direction 3 = smer + 2
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(h.faze, 1);
