@@ -83,7 +83,7 @@ void discover(TQVUnit& obj, const thex& hex, int32_t x, int32_t y, int32_t g, in
               bool visible) {
     TQVBuilding* b = building_on(hex);
     if (!visible && !b) return;
-    if (hex.spec < 1 || hex.spec > maxspecs) return;
+    if (hex.spec < 1 || int32_t{hex.spec} > maxspecs) return;
     tspec& s = specs[hex.spec];
     if (s.typ < 1 || s.typ > detekce || s.videt[static_cast<size_t>(g)]) return;
     if (b) {

@@ -7,8 +7,8 @@
 // turned once is (x - y, x), which turns direction k into k + 1. Each outer hex of sizes 1..5
 // gets exactly one bit, so removal clears exactly what placing set.
 //
-// Sight, the time-lapser field, the drive tests and the sight refresh around buildings belong
-// to later subsystems and are reached through the hooks below.
+// Sight (set to the fog of war's rozhledni_se), the time-lapser field, the drive tests and the
+// sight refresh around buildings are reached through the hooks below.
 #pragma once
 
 #include "map/hex_map.h"
