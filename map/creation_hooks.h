@@ -11,6 +11,8 @@
 
 namespace kelm {
 
+void zmena_zobr_fogu(); // map/fog_of_war.h
+
 class TQVUnit;
 class TQVHuman;
 class TQVVehicle;
@@ -50,7 +52,7 @@ struct TCreationHooks {
     std::function<void(TQVUnit&)> Unlink_DoubleLaser = unlink_double_lasers_of;
     std::function<void(TQVUnit&)> Unplace_TimeLapser = unplace_time_lapser_of;
     // Recomputes the fog display codes.
-    std::function<void()> zmena_zobr_fogu;
+    std::function<void()> zmena_zobr_fogu = &kelm::zmena_zobr_fogu;
     // Tramples the grass under a unit.
     std::function<void(TQVUnit&)> slapni_na_travu;
     // Whether a human could be put on the hex (terrain included).

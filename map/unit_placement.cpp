@@ -5,6 +5,7 @@
 #include "map/double_lasers.h"
 #include "map/map_geometry.h"
 #include "map/unit_actions.h"
+#include "map/sight.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
@@ -15,7 +16,10 @@
 
 namespace kelm {
 
-std::function<void(TQVUnit&, bool)> rozhledni_se_hook;
+// Sight of a placed unit enters and leaves the fog counts.
+std::function<void(TQVUnit&, bool)> rozhledni_se_hook = [](TQVUnit& u, bool add) {
+    rozhledni_se(&u, add);
+};
 std::function<void(TQVUnit&)> Place_TimeLapser_hook = [](TQVUnit& u) { Place_TimeLapser(&u); };
 std::function<int32_t(int32_t, int32_t, int32_t)> zkus_jet1_hook;
 std::function<int32_t(int32_t, int32_t)> zkus_jet7_hook;

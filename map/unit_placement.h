@@ -7,9 +7,9 @@
 // turned once is (x - y, x), which turns direction k into k + 1. Each outer hex of sizes 1..5
 // gets exactly one bit, so removal clears exactly what placing set.
 //
-// Sight and the drive tests belong to later subsystems and are reached through the hooks below;
-// the time-lapser field and the sight refresh around buildings start set to the unit state's own
-// procedures.
+// Sight, the time-lapser field, the drive tests and the sight refresh around buildings are
+// reached through the hooks below; sight starts set to the fog of war's rozhledni_se, and the
+// time-lapser field and the sight refresh to the unit state's own procedures.
 #pragma once
 
 #include "map/hex_map.h"

@@ -102,7 +102,6 @@ protected:
         face_from_gallery_hook = nullptr;
         BioGetName_hook = nullptr;
         DestroyFaceList_hook = nullptr;
-        rozhledni_se_hook = nullptr;
         loading = false;
         ignore_linking = false;
         ResetGameClock();

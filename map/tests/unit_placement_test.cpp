@@ -162,6 +162,7 @@ TEST_F(Placement, EdgesOverlapsAndUnplacedUnits) {
 
 TEST_F(Placement, TheUnitAcrossTwoHexesAndSightHooks) {
     int adds = 0, removes = 0;
+    const auto sight = rozhledni_se_hook;
     rozhledni_se_hook = [&](TQVUnit&, bool add) { (add ? adds : removes)++; };
     TQVHuman h;
     h.velikost = velikost1;
@@ -177,7 +178,7 @@ TEST_F(Placement, TheUnitAcrossTwoHexesAndSightHooks) {
     EXPECT_EQ(count_jedn(&h), 0);
     EXPECT_EQ(adds, 2);
     EXPECT_EQ(removes, 2);
-    rozhledni_se_hook = nullptr;
+    rozhledni_se_hook = sight;
 }
 
 TEST_F(Placement, PlacementTestsAndCrates) {

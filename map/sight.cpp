@@ -1,0 +1,351 @@
+// One observer's sight, see areas and the full sight rebuilds.
+#include "map/sight.h"
+
+#include "map/fog_objects.h"
+#include "map/fog_of_war.h"
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/unit_placement.h"
+#include "rules/building_rules.h"
+#include "rules/env_rules.h"
+#include "rules/game_data.h"
+#include "rules/people_rules.h"
+#include "rules/unit_classes.h"
+#include "rules/unit_create.h"
+#include "rules/unit_lookups.h"
+#include "rules/unit_table.h"
+#include "session/game_clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace kelm {
+
+std::unique_ptr<tsee> seeing;
+TSightHooks SightHooks;
+
+namespace {
+
+// The technology that lets scientists detect kelmite (tech_SibDet of the rules); its header
+// cannot be included beside the game data, which repeats its table size.
+constexpr int32_t tech_SibDet_number = 20;
+
+TSightTables build_tables() {
+    TSightTables t;
+    for (int32_t vzd = 1; vzd <= maxvzd; ++vzd)
+        ring_walk(0, 0, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
+            const double a = (i - 1.5) * 20.0 / vzd + 20.0 * sm + 0.501;
+            const double b = (i - 0.5) * 20.0 / vzd + 20.0 * sm - 0.499;
+            const auto first = static_cast<int32_t>(std::nearbyint(a));
+            const auto last = static_cast<int32_t>(std::nearbyint(b));
+            t.ind1[vzd][sm][i] = static_cast<int8_t>(first);
+            t.ind2[vzd][sm][i] = static_cast<int8_t>(last);
+            for (int32_t p = first; p <= last; ++p) {
+                const size_t part = static_cast<size_t>((p + celkdilku) % celkdilku);
+                t.xind[vzd][part] = static_cast<int8_t>(x);
+                t.yind[vzd][part] = static_cast<int8_t>(y);
+            }
+        });
+    return t;
+}
+
+bool valid_group(int32_t g) {
+    return g >= 0 && g <= 9;
+}
+
+// Whether an obstacle on the hex blocks sight and fire (its environment type says so).
+bool blocking_obstacle(const thex& hex) {
+    const tprekazka* o = hex.prek;
+    return o && o->sada >= 1 && o->sada <= maxenviroments &&
+           defenviroments.enviroments[o->sada].obstacle;
+}
+
+TQVBuilding* building_on(const thex& hex) {
+    return hex.jedn && hex.jedn->FTyp == jednbudova ? static_cast<TQVBuilding*>(hex.jedn) : nullptr;
+}
+
+bool blocking_building(const TQVBuilding& b) {
+    return b.druh < defbuildings.buildings.size() && defbuildings.buildings[b.druh].obstacle;
+}
+
+void announce_deposit(TQVUnit& obj, const tspec& s, int32_t x, int32_t y) {
+    if (obj.strana != ktery_hrac) return;
+    if (ProcessExclamationHook)
+        ProcessExclamationHook(at_discovery, &obj, s.typ == spec_oil ? ex_oil : ex_kelmite);
+    if (tick > 0 && FogHooks.hint_at) FogHooks.hint_at(TID_info_deposit_found, 30000, x, y);
+    if (FogHooks.dialog_log)
+        FogHooks.dialog_log(TID_info_deposit_found, lt_Discovery, la_CenterOnPlace, x, y);
+}
+
+// Discovery of a deposit marker on the hex by obj (group g, level detekce).
+void discover(TQVUnit& obj, const thex& hex, int32_t x, int32_t y, int32_t g, int32_t detekce,
+              bool visible) {
+    TQVBuilding* b = building_on(hex);
+    if (!visible && !b) return;
+    if (hex.spec < 1 || int32_t{hex.spec} > maxspecs) return;
+    tspec& s = specs[hex.spec];
+    if (s.typ < 1 || s.typ > detekce || s.videt[static_cast<size_t>(g)]) return;
+    if (b) {
+        if (b->strana > 9 || obj.strana > 9 || side_fog[b->strana] != side_fog[obj.strana]) return;
+        const int32_t kind = get_kind(b->druh);
+        if (kind == bud_moil || kind == bud_mkelmium) return;
+    }
+    s.videt[static_cast<size_t>(g)] = true;
+    announce_deposit(obj, s, x, y);
+}
+
+// Calls fn(g) for the fog group of every side a see area applies to.
+template <class Fn> void for_area_groups(const tsee& a, Fn&& fn) {
+    for (int32_t i = 1; i <= 9; ++i)
+        if (a.side < 0 || a.side == i) fn(i, side_fog[static_cast<size_t>(i)]);
+}
+
+void area_sight(const tsee& a, int32_t g, int32_t r, int32_t sign) {
+    if (a.time > 0)
+        do_seeing(a.x, a.y, r, g, 256 * sign);
+    else
+        spocti_dohled(nullptr, a.x, a.y, (2 * r + 2) / 3, r, g, sign, 256 * sign, 0);
+}
+
+// Takes every unit standing on the map off and puts it back with its sight.
+void replace_all_units(bool clear_next_hex_marks) {
+    for (int32_t i = 1; i <= njednotek; ++i) {
+        TQVUnit* u = jednotky[i];
+        if (!u || !u->placed) continue;
+        if (u->FTyp == jednclovek && static_cast<TQVHuman*>(u)->jeuvnitr) continue;
+        if (u->FTyp != jednclovek && u->FTyp != jednvozidlo && u->FTyp != jednbudova) continue;
+        remove_unit_correctly(u, false);
+        if (clear_next_hex_marks && u->nadvou && !invalid_hex(u->dalsix, u->dalsiy))
+            hexes[u->dalsiy][u->dalsix].kreslit &= static_cast<uint8_t>(~3u);
+        place_unit_correctly(u, true);
+    }
+}
+
+} // namespace
+
+const TSightTables& sight_tables() {
+    static const TSightTables tables = build_tables();
+    return tables;
+}
+
+void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
+                   int32_t h1, int32_t h2, int32_t detekce) {
+    if (!map || invalid_hex(xx, yy) || !valid_group(g)) return;
+    const TSightTables& t = sight_tables();
+    const bool radar = dohl2 < -1;
+    if (radar) {
+        dohl1 = std::abs(dohl1);
+        dohl2 = std::abs(dohl2);
+    }
+    dohl1 *= 86;
+    dohl2 *= 86;
+    const int32_t vp = hexes[yy][xx].vyska2;
+    const int32_t eye = vp + cvyska_pozorovatele;
+    zmen_fog(xx, yy, g, h2);
+    std::array<int8_t, celkdilku> uhly;
+    uhly.fill(-128);
+    for (int32_t vzd = 1; vzd <= maxvzd; ++vzd) {
+        bool productive = false;
+        ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
+            if (invalid_hex(x, y)) return;
+            const thex& hex = hexes[y][x];
+            const int32_t rv = rvzd[x - xx][y - yy];
+            bool visible = radar;
+            if (!radar) {
+                const int32_t top = std::max(hex.vyska2, hex.hladina);
+                const int32_t uhel = (top + cvyska_pozorovaneho - eye) * 1000 / rv;
+                int32_t block;
+                const TQVBuilding* b = building_on(hex);
+                if (blocking_obstacle(hex) &&
+                    vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu)
+                    block = 127;
+                else if (b && blocking_building(*b))
+                    block = 127;
+                else
+                    block = (hex.vyska2 - eye) * 1000 / rv;
+                block = std::min(block, 127);
+                int32_t uhel_max = 127;
+                for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
+                    int8_t& part = uhly[static_cast<size_t>((p + celkdilku) % celkdilku)];
+                    uhel_max = std::min<int32_t>(uhel_max, part);
+                    if (part < block) part = static_cast<int8_t>(block);
+                }
+                visible = uhel > uhel_max;
+            }
+            const int32_t adv = std::max(0, vp - hex.vyska2);
+            int32_t h = 0;
+            if (rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul)
+                h = h2;
+            else if (rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti)
+                h = h1;
+            if (visible && h != 0) {
+                zmen_fog(x, y, g, h);
+                productive = true;
+            }
+            if (detekce > 0 && obj && h > 0) discover(*obj, hex, x, y, g, detekce, visible);
+        });
+        if (!productive) break;
+    }
+}
+
+void rozhledni_se(TQVUnit* obj, bool pricist) {
+    if (!obj || obj->dohled == -1 || obj->strana > 9) return;
+    const int32_t puldohled = (obj->dohled + 1) * 2 / 3;
+    int32_t detekce = 0;
+    if (pricist && obj->FTyp == jednclovek && static_cast<TQVHuman*>(obj)->povolani == cl_scientist)
+        detekce = techs[tech_SibDet_number][obj->strana].res ? 2 : 1;
+    const int32_t sign = pricist ? 1 : -1;
+    spocti_dohled(obj, obj->xs, obj->ys, puldohled, obj->dohled, side_fog[obj->strana], sign,
+                  256 * sign, detekce);
+}
+
+void rozhledni_se_correctly(TQVUnit* obj, bool vid) {
+    if (!obj) return;
+    rozhledni_se(obj, vid);
+    if (!obj->nadvou) return;
+    const int32_t x = obj->xs, y = obj->ys;
+    const uint8_t s = obj->smer;
+    obj->xs = obj->dalsix;
+    obj->ys = obj->dalsiy;
+    obj->smer = obj->dalsismer;
+    rozhledni_se(obj, vid);
+    obj->xs = x;
+    obj->ys = y;
+    obj->smer = s;
+}
+
+void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t g, int32_t h) {
+    if (!map) return;
+    if (!invalid_hex(x0, y0)) zmen_fog(x0, y0, g, h);
+    for (int32_t vzd = 1; vzd <= r; ++vzd)
+        ring_walk(x0, y0, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
+            if (!invalid_hex(x, y)) zmen_fog(x, y, g, h);
+        });
+}
+
+tsee* add_see_area(int32_t side, int32_t x, int32_t y, int32_t r, int32_t time, bool Fixed) {
+    auto a = std::make_unique<tsee>();
+    a->side = static_cast<int8_t>(std::clamp(side, -1, 9));
+    a->x = x;
+    a->y = y;
+    a->r = r;
+    a->time = time;
+    a->Fixed = Fixed;
+    a->next = std::move(seeing);
+    seeing = std::move(a);
+    return seeing.get();
+}
+
+tsee* reg_see_area(int32_t side, int32_t x, int32_t y, int32_t r, int32_t time, bool Fixed) {
+    tsee* a = add_see_area(side, x, y, r, time, Fixed);
+    see_area(*a);
+    return a;
+}
+
+void see_area(const tsee& a) {
+    for_area_groups(a, [&](int32_t, int32_t g) { area_sight(a, g, a.r, 1); });
+}
+
+void unsee_area(const tsee& a) {
+    for_area_groups(a, [&](int32_t, int32_t g) { area_sight(a, g, a.r, -1); });
+}
+
+namespace {
+
+// Unlinks and frees every record the predicate picks, after calling before(record).
+template <class Pick, class Before> void remove_areas(Pick&& pick, Before&& before) {
+    std::unique_ptr<tsee>* link = &seeing;
+    while (*link) {
+        tsee& a = **link;
+        if (pick(a)) {
+            before(a);
+            *link = std::move(a.next);
+        } else {
+            link = &a.next;
+        }
+    }
+}
+
+} // namespace
+
+void unreg_see_area(int32_t side, int32_t x, int32_t y) {
+    remove_areas(
+        [&](const tsee& a) { return a.x == x && a.y == y && (side < 0 || a.side == side); },
+        [](const tsee& a) { unsee_area(a); });
+}
+
+void see_tick() {
+    // An area that runs out was timed: its sight is withdrawn the timed way (without line of
+    // sight), whatever its time now reads.
+    remove_areas(
+        [](tsee& a) {
+            if (a.time <= 0) return false;
+            --a.time;
+            return a.time == 0;
+        },
+        [](const tsee& a) {
+            for_area_groups(a, [&](int32_t, int32_t g) { do_seeing(a.x, a.y, a.r, g, -256); });
+        });
+}
+
+void init_seeing() {
+    // Unlinked one by one so a long list cannot exhaust the stack through nested destructors.
+    while (seeing)
+        seeing = std::move(seeing->next);
+}
+
+void Update_HiddenCameras() {
+    for (tsee* a = seeing.get(); a; a = a->next.get()) {
+        if (a->time >= 0 || a->Fixed) continue;
+        for_area_groups(*a, [&](int32_t side, int32_t g) {
+            area_sight(*a, g, a->r, -1);
+            if (SightHooks.get_upgrade_value)
+                a->r = SightHooks.get_upgrade_value(side, upgr_HiddenCameraRange_number);
+            area_sight(*a, g, a->r, 1);
+        });
+    }
+}
+
+void Seeing_HiddenCameras(int32_t x, int32_t y, int32_t Range, bool See) {
+    for (tsee* a = seeing.get(); a; a = a->next.get()) {
+        if (a->time >= 0) continue;
+        const int32_t d = vzdalenost(a->x, a->y, x, y);
+        if (d <= 0 || d > Range) continue;
+        for_area_groups(*a, [&](int32_t, int32_t g) { area_sight(*a, g, a->r, See ? 1 : -1); });
+    }
+}
+
+void reset_fog() {
+    if (map)
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+                thex& h = hexes[y][x];
+                h.fog = 0;
+                h.jakvidet.fill(0);
+                h.bylovidet.fill(255);
+            }
+    replace_all_units(false);
+    for (tsee* a = seeing.get(); a; a = a->next.get())
+        see_area(*a);
+    fogobj_reset_all();
+    zmena_zobr_fogu();
+}
+
+void reset_LOS() {
+    if (map)
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                for (int32_t& c : hexes[y][x].jakvidet)
+                    c = c < -8192 ? -16384 : 0;
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (TQVUnit* u = jednotky[i]; u && u->placed) u->kdokolikvidi.fill(0);
+    for (const tjednabedna* c = seznam_beden; c; c = c->next)
+        if (c->obj) c->obj->kdokolikvidi.fill(0);
+    replace_all_units(true);
+    for (tsee* a = seeing.get(); a; a = a->next.get())
+        see_area(*a);
+    zmena_zobr_fogu();
+}
+
+} // namespace kelm

@@ -1,0 +1,97 @@
+// Sight: how one observer puts its sight on the fog counts, see areas (script sight, cameras,
+// timed areas of shots and explosions) and the two full rebuilds.
+//
+// An observer looks ring by ring outwards. Each ring of radius vzd divides 120 angular parts
+// (3 degrees each) among its 6*vzd hexes (`ind1`..`ind2` per hex, `xind`/`yind` per part); a
+// 120-entry horizon keeps, per part, the steepest slope (height difference * 1000 / distance)
+// of what lay nearer. A hex is seen when its own slope rises above the lowest horizon of its
+// parts. Seen hexes within the near radius get +256, within the far radius +1; a height
+// advantage widens both. The walk ends at the first ring that added nothing, so the work follows
+// the area actually seen. Distances are in 86ths of a hex (`rvzd`).
+//
+// Adding and removing run the same computation with opposite signs, so sight must be removed
+// with exactly the position, radii and terrain with which it was added.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kelm {
+
+class TQVUnit;
+
+constexpr int32_t maxvzd = 100;
+constexpr int32_t ndilku = 20;
+constexpr int32_t celkdilku = 120;
+constexpr int32_t cvyska_pozorovatele = 8;
+constexpr int32_t cvyska_pozorovaneho = 8;
+constexpr int32_t cvyznam_vysky = 24;
+constexpr int32_t cpricist_ke_vzdalenosti = 30;
+constexpr int32_t cvyznam_vysky_pul = 12;
+constexpr int32_t cpricist_ke_vzdalenosti_pul = 15;
+constexpr int32_t c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu = 2;
+
+// The angular tables, built once. ind1/ind2 are [vzd 1..100][side 0..5][step 1..100]; xind/yind
+// are [vzd 1..100][part 0..119].
+struct TSightTables {
+    std::array<std::array<std::array<int8_t, maxvzd + 1>, 6>, maxvzd + 1> ind1{}, ind2{};
+    std::array<std::array<int8_t, celkdilku>, maxvzd + 1> xind{}, yind{};
+};
+const TSightTables& sight_tables();
+// Calls fn(x, y, sm, step) for the 6*vzd hexes of ring vzd around (x0, y0), in walk order:
+// from (x0 - vzd, y0), vzd steps along each direction sm = 0..5 (step runs 1..vzd).
+template <class Fn> void ring_walk(int32_t x0, int32_t y0, int32_t vzd, Fn&& fn);
+
+// A see area: sight given to a side's fog group (every side 1..9 when side < 0, none for 0).
+struct tsee {
+    int8_t side = 0;
+    int32_t x = 0, y = 0;
+    int32_t r = 0;    // negative: radar sight
+    int32_t time = 0; // > 0 ticks left (no line of sight); <= 0 permanent; < 0 also a camera
+    bool Fixed = false;
+    std::unique_ptr<tsee> next;
+};
+// The list of see areas, newest first.
+extern std::unique_ptr<tsee> seeing;
+
+// What sight asks above the map: the upgrade value of a side (the hidden-camera range, 35).
+struct TSightHooks {
+    std::function<int32_t(int32_t side, int32_t upgrade)> get_upgrade_value;
+};
+extern TSightHooks SightHooks;
+constexpr int32_t upgr_HiddenCameraRange_number = 35;
+
+void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2,
+                   int32_t cfogu, int32_t h1, int32_t h2, int32_t detekce);
+void rozhledni_se(TQVUnit* obj, bool pricist);
+void rozhledni_se_correctly(TQVUnit* obj, bool vid);
+void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t cfogu, int32_t h);
+
+tsee* add_see_area(int32_t side, int32_t x, int32_t y, int32_t r, int32_t time, bool Fixed);
+tsee* reg_see_area(int32_t side, int32_t x, int32_t y, int32_t r, int32_t time, bool Fixed);
+void see_area(const tsee& area);
+void unsee_area(const tsee& area);
+void unreg_see_area(int32_t side, int32_t x, int32_t y);
+void see_tick();
+void init_seeing();
+void Update_HiddenCameras();
+void Seeing_HiddenCameras(int32_t x, int32_t y, int32_t Range, bool See);
+
+void reset_fog();
+void reset_LOS();
+
+template <class Fn> void ring_walk(int32_t x0, int32_t y0, int32_t vzd, Fn&& fn) {
+    static constexpr int8_t sx[6] = {0, 1, 1, 0, -1, -1};
+    static constexpr int8_t sy[6] = {-1, 0, 1, 1, 0, -1};
+    int32_t x = x0 - vzd, y = y0;
+    for (int32_t sm = 0; sm < 6; ++sm)
+        for (int32_t i = 1; i <= vzd; ++i) {
+            fn(x, y, sm, i);
+            x += sx[sm];
+            y += sy[sm];
+        }
+}
+
+} // namespace kelm

@@ -1,0 +1,374 @@
+// Fog counts and sight on hand-made maps: what an observer sees over heights, trees and
+// buildings, the display codes of the viewing group as units move, see areas and the rebuilds.
+#include "map/fog_of_war.h"
+#include "map/fog_state.h"
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/sectors.h"
+#include "map/sight.h"
+#include "map/unit_placement.h"
+#include "rules/building_rules.h"
+#include "rules/env_rules.h"
+#include "rules/game_data.h"
+#include "rules/hex_math.h"
+#include "rules/people_rules.h"
+#include "rules/unit_table.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace kelm {
+namespace {
+
+struct FogSight : ::testing::Test {
+    static constexpr int kSize = 40;
+    std::vector<std::unique_ptr<TQVUnit>> units;
+    std::vector<std::unique_ptr<tprekazka>> obstacles;
+
+    void SetUp() override {
+        map_create(kSize, kSize);
+        init_side_fog();
+        init_specs();
+        init_techs();
+        jednotky.clear();
+        njednotek = 0;
+        ktery_hrac = 3;
+        druh_fogu = 0;
+        init_seeing();
+        FogHooks = {};
+    }
+    void TearDown() override {
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                hexes[y][x].jedn = nullptr;
+        jednotky.clear();
+        njednotek = 0;
+        init_seeing();
+        map_kill(map);
+        map = nullptr;
+        defenviroments.enviroments[1].obstacle = false;
+        FogHooks = {};
+        ProcessExclamationHook = nullptr;
+    }
+    // A middle hex of the map (rows start at (y + 1) div 2).
+    static int cx(int y, int dx = 0) { return (y + 1) / 2 + kSize / 2 + dx; }
+
+    template <class T> T* add(int x, int y, int side, int sight, uint8_t kind) {
+        auto u = std::make_unique<T>();
+        u->FTyp = kind;
+        u->velikost = velikost1;
+        u->xs = x, u->ys = y;
+        u->strana = static_cast<uint8_t>(side);
+        u->dohled = sight;
+        u->cislo = static_cast<int16_t>(++njednotek);
+        jednotky[njednotek] = u.get();
+        T* p = u.get();
+        units.push_back(std::move(u));
+        return p;
+    }
+    TQVHuman* human(int x, int y, int side, int sight) {
+        TQVHuman* h = add<TQVHuman>(x, y, side, sight, jednclovek);
+        h->placed = true;
+        place_unit(h, true);
+        return h;
+    }
+    void tree(int x, int y) {
+        defenviroments.enviroments[1].obstacle = true;
+        auto o = std::make_unique<tprekazka>();
+        o->sada = 1;
+        hexes[y][x].prek = o.get();
+        obstacles.push_back(std::move(o));
+    }
+    static int32_t seen(int x, int y, int g) { return hexes[y][x].jakvidet[g]; }
+};
+
+// The expected count of one flat-ground observer of sight `s` at an offset, from the radii.
+int32_t flat_expect(int dx, int dy, int s) {
+    const int32_t rv = real_vzd_dxdy(dx, dy), near = (s + 1) * 2 / 3;
+    if (rv <= near * 86 + 15) return 256;
+    if (rv <= s * 86 + 30) return 1;
+    return 0;
+}
+
+TEST_F(FogSight, FlatGroundNearAndFarRadiiAndRemoval) {
+    const int y0 = 20, x0 = cx(y0);
+    human(x0, y0, 3, 6);
+    int counted_far_ring7 = 0;
+    for (int dy = -9; dy <= 9; ++dy)
+        for (int dx = -9; dx <= 9; ++dx) {
+            const int d = vzdalenost(x0, y0, x0 + dx, y0 + dy);
+            const int32_t want = d <= 7 ? flat_expect(dx, dy, 6) : 0;
+            ASSERT_EQ(seen(x0 + dx, y0 + dy, 3), want) << dx << "," << dy;
+            if (d == 7 && want == 1) ++counted_far_ring7;
+            if (d <= 4) {
+                EXPECT_EQ(want, 256);
+            }
+            if (want) {
+                EXPECT_TRUE(hexes[y0 + dy][x0 + dx].fog & bitf[3]);
+            }
+            EXPECT_EQ(seen(x0 + dx, y0 + dy, 2), 0);
+        }
+    EXPECT_GT(counted_far_ring7, 0);
+    EXPECT_LT(counted_far_ring7, 42);
+    // The viewer's group sees it: code 1; off sight never seen: 4.
+    EXPECT_EQ(hexes[y0][x0 + 6].draw_fog, cfs_free);
+
+    remove_unit(units[0].get(), true);
+    for (int dy = -9; dy <= 9; ++dy)
+        for (int dx = -9; dx <= 9; ++dx)
+            ASSERT_EQ(seen(x0 + dx, y0 + dy, 3), 0);
+    EXPECT_TRUE(hexes[y0][x0 + 6].fog & bitf[3]);
+    EXPECT_EQ(hexes[y0][x0 + 6].draw_fog, cfs_gray);
+}
+
+TEST_F(FogSight, HeightAdvantageWidensBothRadii) {
+    const int y0 = 20, x0 = cx(y0);
+    hexes[y0][x0].vyska2 = 10;
+    human(x0, y0, 3, 6);
+    // rv 430 (5 hexes) is beyond the near limit 359 on flat ground, within 359 + 120 here.
+    EXPECT_EQ(seen(x0 + 5, y0, 3), 256);
+    // rv 688 (8 hexes) is beyond 546, within 546 + 240.
+    EXPECT_EQ(seen(x0 + 8, y0, 3), 1);
+    EXPECT_EQ(seen(x0 + 10, y0, 3), 0);
+}
+
+TEST_F(FogSight, TreesBlockFromTheThirdRingAndRidgesHideLowGround) {
+    const int y0 = 20, x0 = cx(y0);
+    tree(x0 + 2, y0); // ring 2: does not block
+    tree(x0 - 3, y0); // ring 3: blocks the hexes behind it
+    human(x0, y0, 3, 6);
+    EXPECT_EQ(seen(x0 + 3, y0, 3), 256);
+    EXPECT_EQ(seen(x0 + 4, y0, 3), 256);
+    EXPECT_EQ(seen(x0 - 3, y0, 3), 256); // the tree's own hex is seen
+    EXPECT_EQ(seen(x0 - 4, y0, 3), 0);
+    EXPECT_EQ(seen(x0 - 6, y0, 3), 0);
+    EXPECT_EQ(seen(x0 - 4, y0 - 1, 3), 256); // beside the shadow
+    remove_unit(units[0].get(), true);
+
+    // A ridge two rings down: the slope behind it lies below its horizon.
+    for (int dy = -1; dy <= 1; ++dy)
+        hexes[y0 + dy][x0 + 2].vyska2 = 60;
+    human(x0, y0, 3, 6);
+    EXPECT_EQ(seen(x0 + 2, y0, 3), 256);
+    EXPECT_EQ(seen(x0 + 3, y0, 3), 0);
+    EXPECT_EQ(seen(x0 + 5, y0, 3), 0);
+    // Sight leaves with the terrain it came with; then a peak beyond rises over the ridge (far
+    // sight: it stands 5 hexes away).
+    remove_unit(units[1].get(), true);
+    hexes[y0][x0 + 5].vyska2 = 200;
+    human(x0, y0, 3, 6);
+    EXPECT_EQ(seen(x0 + 5, y0, 3), 1);
+    EXPECT_EQ(seen(x0 + 4, y0, 3), 0);
+}
+
+TEST_F(FogSight, ObstacleBuildingsBlockAtAnyDistanceButAreSeen) {
+    const int y0 = 20, x0 = cx(y0);
+    defbuildings.buildings.resize(std::max<size_t>(defbuildings.buildings.size(), 3));
+    const bool saved = defbuildings.buildings[2].obstacle;
+    defbuildings.buildings[2].obstacle = true;
+    TQVBuilding* b = add<TQVBuilding>(x0 + 1, y0, 5, -1, jednbudova);
+    b->druh = 2;
+    hexes[y0][x0 + 1].jedn = b;
+    human(x0, y0, 3, 6);
+    EXPECT_EQ(seen(x0 + 1, y0, 3), 256);
+    EXPECT_EQ(seen(x0 + 2, y0, 3), 0);
+    EXPECT_EQ(b->kdokolikvidi[3], 1);
+    remove_unit(units[1].get(), true);
+    hexes[y0][x0 + 1].jedn = nullptr;
+    defbuildings.buildings[2].obstacle = saved;
+}
+
+TEST_F(FogSight, RadarSeesThroughEverything) {
+    const int y0 = 20, x0 = cx(y0);
+    tree(x0 - 3, y0);
+    for (int dy = -1; dy <= 1; ++dy)
+        hexes[y0 + dy][x0 + 1].vyska2 = 200;
+    human(x0, y0, 3, -5); // near 2, far 5
+    EXPECT_EQ(seen(x0 + 2, y0, 3), 256);
+    EXPECT_EQ(seen(x0 - 4, y0, 3), 1);
+    EXPECT_EQ(seen(x0 + 3, y0, 3), 1);
+    EXPECT_EQ(seen(x0 + 6, y0, 3), 0);
+    EXPECT_EQ(seen(x0 - 2, y0, 3), 256);
+}
+
+TEST_F(FogSight, FogStatesPerSideAsUnitsMove) {
+    const int y0 = 20, x0 = cx(y0);
+    zmena_zobr_fogu();
+    EXPECT_EQ(hexes[y0][x0].draw_fog, cfs_black);
+    TQVHuman* scout = human(x0 - 10, y0, 3, 3);
+    TQVHuman* enemy = add<TQVHuman>(x0 - 7, y0, 4, 2, jednclovek);
+    enemy->viditelnost = 0;
+    enemy->placed = true;
+    place_unit(enemy, true);
+    EXPECT_EQ(enemy->kdokolikvidi[3], 1);
+    EXPECT_EQ(scout->kdokolikvidi[4], 0); // 3 hexes lie beyond a sight of 2
+    EXPECT_EQ(hexes[y0][x0 - 10].draw_fog, cfs_free);
+    // Walk the scout east one hex at a time: behind it the hexes turn grey, never black.
+    for (int step = 1; step <= 8; ++step) {
+        remove_unit(scout, true);
+        scout->xs += 1;
+        place_unit(scout, true);
+    }
+    EXPECT_EQ(hexes[y0][x0 - 10].draw_fog, cfs_gray);
+    EXPECT_EQ(hexes[y0][x0 - 10].jakvidet[3], 0);
+    EXPECT_EQ(hexes[y0][x0 - 2].draw_fog, cfs_free);
+    EXPECT_EQ(hexes[y0][x0 + 10].draw_fog, cfs_black);
+    // Group 4 is not the viewer's: its counts change, the display does not follow them.
+    EXPECT_GT(hexes[y0][x0 - 7].jakvidet[4], 0);
+    EXPECT_TRUE(hexes[y0][x0 - 7].fog & bitf[4]);
+    // Viewing side 4 instead shows group 4's knowledge.
+    ktery_hrac = 4;
+    zmena_zobr_fogu();
+    EXPECT_EQ(hexes[y0][x0 - 7].draw_fog, cfs_free);
+    EXPECT_EQ(hexes[y0][x0 - 10].draw_fog, cfs_black);
+}
+
+TEST_F(FogSight, VisibilityThresholdAndGroupsWithoutExploredBit) {
+    const int y0 = 20, x0 = cx(y0);
+    TQVHuman* a = add<TQVHuman>(x0, y0, 1, -1, jednclovek);
+    a->viditelnost = 0;
+    hexes[y0][x0].jedn = a;
+    TQVHuman* b = add<TQVHuman>(x0 + 1, y0, 1, -1, jednclovek);
+    b->viditelnost = 5;
+    hexes[y0][x0 + 1].jedn = b;
+    zmen_fog(x0, y0, 3, 1);
+    zmen_fog(x0 + 1, y0, 3, 1);
+    EXPECT_EQ(hexes[y0][x0].draw_fog, cfs_free); // a far observer shows the hex like a near one
+    EXPECT_EQ(a->kdokolikvidi[3], 1);
+    EXPECT_EQ(b->kdokolikvidi[3], 0);
+    EXPECT_EQ(hexes[y0][x0].bylovidet[3], jednclovek);
+    zmen_fog(x0 + 1, y0, 3, 255);
+    EXPECT_EQ(b->kdokolikvidi[3], 1);
+    zmen_fog(x0 + 1, y0, 3, -256);
+    EXPECT_EQ(b->kdokolikvidi[3], 0);
+    hexes[y0][x0].jedn = hexes[y0][x0 + 1].jedn = nullptr;
+
+    for (int g : {0, 9}) {
+        side_fog[3] = g;
+        zmen_fog(x0 + 3, y0, g, 256);
+        zmen_fog(x0 + 3, y0, g, -256);
+        EXPECT_EQ(hexes[y0][x0 + 3].draw_fog, cfs_gray);
+        EXPECT_EQ(hexes[y0][x0 + 3].fog, 0);
+        zmena_zobr_fogu();
+        EXPECT_EQ(hexes[y0][x0 + 3].draw_fog, cfs_black);
+    }
+}
+
+TEST_F(FogSight, AVehicleBetweenTwoHexesCountsOnce) {
+    const int y0 = 20, x0 = cx(y0);
+    TQVVehicle* v = add<TQVVehicle>(x0, y0, 4, -1, jednvozidlo);
+    v->nadvou = true;
+    v->dalsix = x0 + 1, v->dalsiy = y0, v->dalsismer = 1;
+    v->placed = true;
+    place_unit_correctly(v, false);
+    human(x0 - 3, y0, 3, 6);
+    EXPECT_EQ(v->kdokolikvidi[3], 1);
+    remove_unit(units[1].get(), true);
+    EXPECT_EQ(v->kdokolikvidi[3], 0);
+    remove_unit_correctly(v, false);
+    v->placed = false;
+}
+
+TEST_F(FogSight, SeeAreasRegisteredTimedAndRemoved) {
+    const int y0 = 20, x0 = cx(y0);
+    reg_see_area(-1, x0, y0, 3, -1, true);
+    for (int g = 1; g <= 9; ++g)
+        EXPECT_EQ(seen(x0 + 2, y0, g), 256) << g;
+    reg_see_area(0, x0 - 10, y0, 3, -1, true);
+    for (int g = 0; g <= 9; ++g)
+        EXPECT_EQ(seen(x0 - 10, y0, g), 0) << g;
+    // A timed area shows every hex within r, behind a ridge too, for 50 ticks.
+    for (int dy = -1; dy <= 1; ++dy)
+        hexes[y0 + dy][x0 + 11].vyska2 = 120;
+    reg_see_area(5, x0 + 10, y0, 3, 50, false);
+    EXPECT_EQ(seen(x0 + 13, y0, 5), 256 * 2 - 256); // the permanent area does not reach
+    for (int t = 1; t < 50; ++t)
+        see_tick();
+    EXPECT_EQ(seen(x0 + 13, y0, 5), 256);
+    see_tick();
+    EXPECT_EQ(seen(x0 + 13, y0, 5), 0);
+    EXPECT_TRUE(hexes[y0][x0 + 13].fog & bitf[5]);
+    // Two areas on one hex go together.
+    reg_see_area(3, x0, y0, 2, -1, true);
+    unreg_see_area(-1, x0, y0);
+    for (int g = 1; g <= 9; ++g)
+        EXPECT_EQ(seen(x0 + 1, y0, g), 0) << g;
+    int left = 0;
+    for (tsee* a = seeing.get(); a; a = a->next.get())
+        ++left;
+    EXPECT_EQ(left, 1); // the side-0 area
+}
+
+TEST_F(FogSight, ResetsKeepHiddenHexesAndRebuildSight) {
+    const int y0 = 20, x0 = cx(y0);
+    human(x0, y0, 3, 4);
+    reg_see_area(3, x0 + 12, y0, 2, -1, true);
+    hexes[y0][x0 + 1].jakvidet[3] -= 16384; // hidden by a script
+    hexes[y0][x0 - 15].fog |= bitf[3];
+    const auto before = hexes[y0][x0 + 2].jakvidet;
+    reset_LOS();
+    EXPECT_EQ(hexes[y0][x0 + 2].jakvidet, before);
+    EXPECT_EQ(seen(x0 + 1, y0, 3), -16384 + 256);
+    EXPECT_EQ(seen(x0 + 13, y0, 3), 256);
+    EXPECT_TRUE(hexes[y0][x0 - 15].fog & bitf[3]);
+    EXPECT_EQ(hexes[y0][x0 - 15].draw_fog, cfs_gray);
+    reset_fog();
+    EXPECT_EQ(seen(x0 + 1, y0, 3), 256);
+    EXPECT_EQ(seen(x0 + 13, y0, 3), 256);
+    EXPECT_FALSE(hexes[y0][x0 - 15].fog & bitf[3]);
+    EXPECT_EQ(hexes[y0][x0 - 15].draw_fog, cfs_black);
+}
+
+TEST_F(FogSight, ScientistsDiscoverDepositsTheyCanDetect) {
+    const int y0 = 20, x0 = cx(y0);
+    specs[1] = {x0 + 2, y0, spec_oil, {}, 0};
+    specs[2] = {x0 + 3, y0, spec_kelmium, {}, 0};
+    nspecs = 2;
+    hexes[y0][x0 + 2].spec = 1;
+    hexes[y0][x0 + 3].spec = 2;
+    std::vector<int32_t> said;
+    ProcessExclamationHook = [&](int32_t, TQVUnit*, int32_t ex) { said.push_back(ex); };
+    TQVHuman* s = add<TQVHuman>(x0, y0, 3, 6, jednclovek);
+    s->povolani = cl_scientist;
+    s->placed = true;
+    place_unit(s, true);
+    EXPECT_TRUE(specs[1].videt[3]);
+    EXPECT_FALSE(specs[2].videt[3]);
+    EXPECT_EQ(said, std::vector<int32_t>{ex_oil});
+    remove_unit(s, true);
+    techs[20][3].res = true;
+    place_unit(s, true);
+    EXPECT_TRUE(specs[2].videt[3]);
+    EXPECT_EQ(said, (std::vector<int32_t>{ex_oil, ex_kelmite}));
+}
+
+TEST_F(FogSight, RingTablesShareTheHorizonAmongRingHexes) {
+    const TSightTables& t = sight_tables();
+    for (int vzd = 1; vzd <= maxvzd; ++vzd) {
+        std::vector<int> owners(celkdilku, 0);
+        ring_walk(0, 0, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
+            ASSERT_EQ(vzdalenost(0, 0, x, y), vzd);
+            for (int p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p)
+                ++owners[(p + celkdilku) % celkdilku];
+        });
+        for (int p = 0; p < celkdilku; ++p) {
+            ASSERT_EQ(owners[p], 1) << vzd << " " << p;
+            ASSERT_EQ(vzdalenost(0, 0, t.xind[vzd][p], t.yind[vzd][p]), vzd);
+        }
+    }
+}
+
+TEST_F(FogSight, FarSightOnTheLargestMapStopsAtTheTables) {
+    map_kill(map);
+    map_create(321, 400);
+    TQVHuman* h = human(map->hminx[399], 399, 3, 95);
+    EXPECT_EQ(seen(h->xs, h->ys, 3), 256);
+    EXPECT_EQ(seen(h->xs + 90, 399, 3), 1);
+    EXPECT_EQ(seen(h->xs + 101, 399, 3), 0);
+    remove_unit(h, true);
+    EXPECT_EQ(seen(h->xs + 90, 399, 3), 0);
+}
+
+} // namespace
+} // namespace kelm

@@ -1,0 +1,34 @@
+// Whether a target is within a weapon's reach: indirect fire needs only the distance, direct fire
+// a free line of fire over the terrain (the sight tables seen from the target: rings between
+// target and shooter are walked over the angular parts the shooter covers), close combat a target
+// next to the unit in the way its kind fights. Bulldozers also ask for an obstacle to clear.
+// Ranges are in hexes and compared in 86ths of a hex, in 64 bits so that ranges and distances
+// at map scale cannot overflow.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace kelm {
+
+class TQVUnit;
+struct tprekazka;
+
+// What reach asks of the unit predicates and actions: tigers and mastodons fight their own way,
+// and a tiger with its target behind it steps back.
+struct TWeaponReachHooks {
+    std::function<bool(const TQVUnit&)> Unit_is_tiger;
+    std::function<bool(const TQVUnit&)> Unit_is_mastodont;
+    std::function<void(TQVUnit&)> Unit_go_back;
+};
+extern TWeaponReachHooks WeaponReachHooks;
+
+bool v_dosahu_neprime_strelby(const TQVUnit& obj, int32_t xcil, int32_t ycil, int32_t mindostrel,
+                              int32_t maxdostrel);
+bool v_dosahu_prime_strelby(const TQVUnit& obj, const TQVUnit& cilobj, int32_t mindostrel,
+                            int32_t maxdostrel);
+bool v_dosahu_utoku_zblizka(TQVUnit& obj, int32_t cilx, int32_t cily);
+tprekazka* v_dosahu_bariery(const TQVUnit& obj);
+tprekazka* vrat_nejakou_barieru_v_dosahu(const TQVUnit& obj, int32_t Distance);
+
+} // namespace kelm
