@@ -67,6 +67,8 @@ struct TUnitSimHooks {
     std::function<bool(const TQVUnit&)> Unit_is_DoubleLaser;           // [false]
     std::function<bool(const TQVUnit&)> Unit_is_buldozer;              // [false]
     std::function<bool(const TQVUnit&)> unit_is_time_lapser;           // [false]
+    // UnitCanProcessCommand with com_capture_building: the unit may capture buildings; [false].
+    std::function<bool(const TQVUnit&)> unit_can_capture_building;
     // The validity of a first task whose answer needs a unit predicate (the kinds listed with
     // zkontroluj_aktualnost_ukolu); [true].
     std::function<bool(TQVUnit&, const tukol&)> task_kind_still_valid;
