@@ -1,6 +1,7 @@
 // The phase steps and completions of the activities.
 #include "units/activities.h"
 
+#include "core/diag/assertion.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
@@ -144,10 +145,29 @@ void stand_up_phase(TQVUnit* u) {
     place_unit_correctly(h, true);
 }
 
+// Armouries, barracks, breastworks and forts, and bunkers with power, train their idle
+// occupants, each once in 25 phases at its own moment.
+void train_occupants(TQVBuilding* b) {
+    const int32_t kind = get_kind(b->druh);
+    const bool trains =
+        kind == 4 || kind == 5 || kind == 31 || kind == 35 ||
+        (kind == 32 && UnitSimHooks.base_has_power && UnitSimHooks.base_has_power(b->base));
+    if (!trains) return;
+    for (int32_t i = 1; i <= b->nuvnitr && i <= maxuvnitr; ++i) {
+        TQVUnit* o = b->uvnitr[i];
+        if (!o) continue;
+        KELM_ASSERT(is_human(o));
+        if (o->FActivity == act_none && (b->faze + o->cislo) % 25 == 0 && UnitSimHooks.work_result)
+            UnitSimHooks.work_result(TWorkResult::training, *o, b);
+    }
+}
+
 void idle_phase(TQVUnit* u) {
     ++u->faze;
     if (is_building(u)) {
         u->zavazeni = zavazipevny;
+        train_occupants(static_cast<TQVBuilding*>(u));
+        // Mines start working by their running rate, which their base's power decides.
         if (UnitSimHooks.work_phase_step) UnitSimHooks.work_phase_step(*u, act_none);
         return;
     }

@@ -38,6 +38,7 @@ enum class TWorkResult {
     repairing,       // vyhodnot_opravovani (mechanic, vehicle)
     help_building,   // vyhodnot_pomstav (builder, building)
     repair_building, // vyhodnot_oprstav (worker, building)
+    training,        // vyhodnot_trenink (occupant, building)
 };
 
 struct TUnitSimHooks {
@@ -102,6 +103,8 @@ struct TUnitSimHooks {
     std::function<bool(TQVUnit&, int32_t activity)> work_phase_step;
     // Evaluates one portion of work of a work activity on its target.
     std::function<void(TWorkResult, TQVUnit& worker, TQVUnit* target)> work_result;
+    // Whether a base has power; [false].
+    std::function<bool(int32_t base)> base_has_power;
     // Fires the unit's weapon at a place with no target unit (a kelmite rocket's launch).
     std::function<void(TQVUnit&, int32_t x, int32_t y)> vystreli_na_misto;
     // Registers a contamination field (attack type 20) of the duration and damage by damage type

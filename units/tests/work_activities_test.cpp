@@ -1,11 +1,15 @@
 // The work activities the unit simulation carries itself: the phases that evaluate work,
 // construction driving its builder, capture, waiting for a weapon, pushing, waiting for material
 // or a site, rocket ignition, contamination, hacking, and a step's release of its pusher.
+#include "core/diag/assertion.h"
+#include "core/diag/exception.h"
 #include "map/hex_map.h"
+#include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/task_lists.h"
+#include "rules/unit_lookups.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
 #include "units/testing/sim_world.h"
@@ -433,6 +437,101 @@ TEST(WorkActivities, AHackerGainsEffortOnlyBesideAndFacingItsTarget) {
     // No upgrade table: 100 per cent of HackDelay, 10 a round.
     EXPECT_EQ(rounds, (HackDelay + 9) / 10);
     EXPECT_EQ(captured, std::vector<int32_t>{act_hack});
+}
+
+// Building type 1 of the rules given a basic kind while it lives (the demo rules have no
+// building of every kind).
+class TTypeOfKind {
+public:
+    explicit TTypeOfKind(int32_t kind) : saved_(defbuildings.buildings.at(1).kind) {
+        defbuildings.buildings.at(1).kind = static_cast<decltype(saved_)>(kind);
+    }
+    ~TTypeOfKind() { defbuildings.buildings.at(1).kind = saved_; }
+    TTypeOfKind(const TTypeOfKind&) = delete;
+    TTypeOfKind& operator=(const TTypeOfKind&) = delete;
+    static constexpr int32_t type = 1;
+
+private:
+    decltype(tdefbuilding::kind) saved_;
+};
+
+TEST(WorkActivities, IdleTrainingBuildingsTrainEachIdleOccupantOnceIn25Phases) {
+    struct Case {
+        int32_t kind;
+        bool powered, trains;
+    };
+    for (const Case c : {Case{5, false, true}, Case{35, false, true}, Case{32, true, true},
+                         Case{32, false, false}, Case{0, true, false}}) {
+        TSimWorld w;
+        const TTypeOfKind kind(c.kind);
+        const int32_t type = TTypeOfKind::type;
+        ASSERT_EQ(get_kind(type), c.kind);
+        TQVHuman* idle = w.AddHuman(w.cx(), w.cy());
+        TQVHuman* busy = w.AddHuman(w.cx() + 2, w.cy());
+        start_activity(busy, act_change_class, 0, 100);
+        TQVBuilding b;
+        b.FTyp = jednbudova;
+        b.druh = static_cast<uint8_t>(type);
+        b.base = 3;
+        b.nuvnitr = 2;
+        b.uvnitr[1] = idle;
+        b.uvnitr[2] = busy;
+        UnitSimHooks.base_has_power = [&](int32_t base) { return c.powered && base == 3; };
+        auto& work = RecordWork();
+        std::vector<int32_t> at;
+        for (int32_t i = 0; i < 60; ++i) {
+            const size_t before = work.size();
+            krok_cinnosti(&b);
+            if (work.size() > before) at.push_back(b.faze);
+        }
+        if (!c.trains) {
+            EXPECT_TRUE(work.empty()) << c.kind;
+            continue;
+        }
+        // Phases 1..60: those where phase + the occupant's number is a multiple of 25.
+        std::vector<int32_t> expected;
+        for (int32_t f = 1; f <= 60; ++f)
+            if ((f + idle->cislo) % 25 == 0) expected.push_back(f);
+        EXPECT_EQ(at, expected) << c.kind;
+        for (const TWork& x : work) {
+            EXPECT_EQ(x.kind, TWorkResult::training);
+            EXPECT_EQ(x.worker, idle);
+            EXPECT_EQ(x.target, &b);
+        }
+    }
+}
+
+TEST(WorkActivities, ATrainingBuildingHoldingSomethingElseThanAHumanIsAFault) {
+    TSimWorld w;
+    TQVVehicle v;
+    v.FTyp = jednvozidlo;
+    TQVBuilding b;
+    b.FTyp = jednbudova;
+    const TTypeOfKind armoury(4);
+    b.druh = static_cast<uint8_t>(TTypeOfKind::type);
+    b.nuvnitr = 1;
+    b.uvnitr[1] = &v;
+    EXPECT_THROW(krok_cinnosti(&b), EAssertionFailed);
+}
+
+TEST(WorkActivities, ABehemothCrushesWhatLiesUnderItsForwardSteps) {
+    TSimWorld w;
+    TQVVehicle v;
+    v.FTyp = jednvozidlo;
+    v.typ_vozidla = typvozidla_behemoth;
+    std::vector<std::pair<int32_t, int32_t>> crushed;
+    UnitSimHooks.destroy_environment_under = [&](TQVUnit& u) { crushed.emplace_back(u.xs, u.ys); };
+    for (const int32_t step : {act_forward, act_back}) {
+        v.xs = w.cx();
+        v.ys = w.cy();
+        v.dalsix = w.cx() + 1;
+        v.dalsiy = w.cy();
+        v.nadvou = true;
+        start_activity(&v, step, 5, 10);
+        krok_cinnosti(&v);
+        EXPECT_EQ(v.xs, w.cx() + 1) << step;
+    }
+    EXPECT_EQ(crushed, (std::vector<std::pair<int32_t, int32_t>>{{w.cx() + 1, w.cy()}}));
 }
 
 } // namespace
