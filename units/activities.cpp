@@ -298,8 +298,8 @@ void dokonci_cinnost(TQVUnit* u) {
     // Completions that change sides, build, research, tame, lay charges or recycle belong to the
     // parts that own that work.
     const bool others_completion = a == act_build || a == act_factory_construct ||
-                                   a == act_research || a == act_tame || a == act_capture ||
-                                   a == act_place_mine || a == act_dismantle || a == act_recycle;
+                                   a == act_research || a == act_capture || a == act_place_mine ||
+                                   a == act_dismantle || a == act_recycle;
     if (others_completion && UnitSimHooks.complete_work_activity &&
         UnitSimHooks.complete_work_activity(*u, a))
         return;

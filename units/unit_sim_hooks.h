@@ -114,6 +114,8 @@ struct TUnitSimHooks {
         register_contamination;
     // Destroys the environment objects under the unit's body (a behemoth walks over them).
     std::function<void(TQVUnit&)> destroy_environment_under;
+    // The animal a taming human may tame now, the wanted one when it is in reach; none.
+    std::function<TQVUnit*(TQVHuman&, TQVUnit* wanted)> GetUnitCanTame;
     // The own behaviour of an idle tiger or prakun without tasks; true when it started some.
     std::function<bool(TQVHuman&)> runner_idle;
     // Material delivered to a base's pool (1 cans, 2 oil, 3 kelmite).

@@ -233,6 +233,45 @@ bool complete_hack(TQVUnit* u) {
     return true;
 }
 
+bool is_mastodont(const TQVUnit* u) {
+    return u && is_vehicle(u) && static_cast<const TQVVehicle*>(u)->podvozek == 31;
+}
+
+// Taming goes on animal by animal: a mastodont won is mounted, a tiger won is left alone, and
+// otherwise the next animal in reach is faced and tamed.
+bool complete_tame(TQVUnit* u) {
+    if (!first_task_is(u, ukolochoc)) return false;
+    TQVUnit* wanted = u->ukol->cilobj;
+    if (is_mastodont(wanted) && wanted->strana == u->strana) {
+        sim::replace_tasks(*u, ukolnastup, wanted->xs, wanted->ys, wanted, u->odhrace);
+        return false;
+    }
+    if (wanted && is_human(wanted) && static_cast<TQVHuman*>(wanted)->povolani == cl_tiger &&
+        static_cast<TQVHuman*>(wanted)->Tamer == u) {
+        remove_first_task(u, false);
+        return false;
+    }
+    TQVUnit* animal = is_human(u) && UnitSimHooks.GetUnitCanTame
+                          ? UnitSimHooks.GetUnitCanTame(*static_cast<TQVHuman*>(u), wanted)
+                          : nullptr;
+    if (!animal || animal->strana == u->strana || !sim::ready(*u)) {
+        remove_first_task(u, false);
+        return false;
+    }
+    const int32_t toward = urci_smer(u->xs, u->ys, animal->xs, animal->ys) % 6;
+    if (toward == u->smer) {
+        start_activity(u, act_tame, 1, 40);
+        u->cilcinnosti = animal;
+    } else if ((toward - u->smer + 6) % 6 > 2) {
+        start_activity(u, act_left, 1, 5);
+        u->smerpoh = (u->smer + 5) % 6;
+    } else {
+        start_activity(u, act_right, 1, 5);
+        u->smerpoh = (u->smer + 1) % 6;
+    }
+    return true;
+}
+
 } // namespace
 
 bool work_activity_phase(TQVUnit* u, int32_t a) {
@@ -280,6 +319,8 @@ bool complete_own_activity(TQVUnit* u, int32_t a) {
         return complete_contamination(u);
     case act_hack:
         return complete_hack(u);
+    case act_tame:
+        return complete_tame(u);
     default:
         if (is_step_activity(a)) return complete_step(u, a);
         return false;

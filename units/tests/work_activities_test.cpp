@@ -439,6 +439,67 @@ TEST(WorkActivities, AHackerGainsEffortOnlyBesideAndFacingItsTarget) {
     EXPECT_EQ(captured, std::vector<int32_t>{act_hack});
 }
 
+TEST(WorkActivities, TamingGoesOnAnimalByAnimal) {
+    TSimWorld w;
+    TQVHuman* tamer = w.AddHuman(w.cx(), w.cy(), 1, 11, /*facing*/ 0);
+    TQVHuman* tiger = w.AddHuman(w.cx() + 3, w.cy(), 0, 14);
+    TQVUnit* offered = nullptr;
+    UnitSimHooks.GetUnitCanTame = [&](TQVHuman&, TQVUnit*) { return offered; };
+    const auto complete = [&](TQVUnit* wanted) {
+        destroy_unit_tasks(tamer);
+        TSimWorld::Order(tamer, ukolochoc, wanted ? wanted->xs : 0, wanted ? wanted->ys : 0,
+                         wanted);
+        start_activity(tamer, act_tame, 40, 40);
+        dokonci_cinnost(tamer);
+    };
+    // Facing the next animal (direction 1 from the tamer): taming it, 40 phases.
+    tamer->smer = 1;
+    offered = tiger;
+    complete(tiger);
+    EXPECT_EQ(tamer->FActivity, act_tame);
+    EXPECT_EQ(tamer->faze, 1);
+    EXPECT_EQ(tamer->nfazi, 40);
+    EXPECT_EQ(tamer->cilcinnosti, tiger);
+    // Not facing it: the shorter turn, 5 phases.
+    for (const auto& [facing, turn, towards] :
+         {std::tuple{0, act_right, 1}, {2, act_left, 1}, {4, act_left, 3}, {5, act_right, 0}}) {
+        tamer->smer = facing;
+        complete(tiger);
+        EXPECT_EQ(tamer->FActivity, turn) << facing;
+        EXPECT_EQ(tamer->smerpoh, towards) << facing;
+        EXPECT_EQ(tamer->nfazi, 5);
+        EXPECT_EQ(tamer->faze, 1);
+    }
+    // A tiger it tamed already: the task ends.
+    tiger->Tamer = tamer;
+    offered = nullptr;
+    complete(tiger);
+    EXPECT_EQ(tamer->FActivity, act_none);
+    EXPECT_FALSE(tamer->ukol);
+    // No animal in reach, or only one of its own side: the task ends.
+    tiger->Tamer = nullptr;
+    for (TQVUnit* o : {static_cast<TQVUnit*>(nullptr),
+                       static_cast<TQVUnit*>(w.AddHuman(w.cx(), w.cy() + 2, 1, 14))}) {
+        offered = o;
+        complete(tiger);
+        EXPECT_EQ(tamer->FActivity, act_none);
+        EXPECT_FALSE(tamer->ukol);
+    }
+    // A mastodont of its own side: it mounts it.
+    TQVVehicle mastodont;
+    mastodont.FTyp = jednvozidlo;
+    mastodont.podvozek = 31;
+    mastodont.strana = 1;
+    mastodont.xs = w.cx() - 2;
+    mastodont.ys = w.cy();
+    complete(&mastodont);
+    EXPECT_EQ(tamer->FActivity, act_none);
+    ASSERT_TRUE(tamer->ukol);
+    EXPECT_EQ(tamer->ukol->druh, ukolnastup);
+    EXPECT_EQ(tamer->ukol->cilobj, &mastodont);
+    destroy_unit_tasks(tamer);
+}
+
 // Building type 1 of the rules given a basic kind while it lives (the demo rules have no
 // building of every kind).
 class TTypeOfKind {
