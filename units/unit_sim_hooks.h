@@ -103,6 +103,8 @@ struct TUnitSimHooks {
     std::function<bool(TQVUnit&, int32_t activity)> work_phase_step;
     // Evaluates one portion of work of a work activity on its target.
     std::function<void(TWorkResult, TQVUnit& worker, TQVUnit* target)> work_result;
+    // The amount of a material (1 cans, 2 oil, 3 kelmite) a base holds; [0].
+    std::function<int32_t(int32_t base, int32_t material)> base_material;
     // Whether a base has power; [false].
     std::function<bool(int32_t base)> base_has_power;
     // Fires the unit's weapon at a place with no target unit (a kelmite rocket's launch).
@@ -118,7 +120,7 @@ struct TUnitSimHooks {
     std::function<TQVUnit*(TQVHuman&, TQVUnit* wanted)> GetUnitCanTame;
     // The own behaviour of an idle tiger or prakun without tasks; true when it started some.
     std::function<bool(TQVHuman&)> runner_idle;
-    // Material delivered to a base's pool (1 cans, 2 oil, 3 kelmite).
+    // Material added to a base's pool, or taken from it when negative (1 cans, 2 oil, 3 kelmite).
     std::function<void(int32_t base, int32_t material, int32_t amount)> add_material_to_base;
     std::function<void(TQVVehicle&)> Update_cargo;
     // The species routines of wild animals and the reactions of nature.

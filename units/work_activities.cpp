@@ -9,6 +9,7 @@
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "units/activities.h"
@@ -233,6 +234,71 @@ bool complete_hack(TQVUnit* u) {
     return true;
 }
 
+int32_t base_holds(int32_t base, int32_t material) {
+    return UnitSimHooks.base_material ? UnitSimHooks.base_material(base, material) : 0;
+}
+void base_gains(int32_t base, int32_t material, int32_t amount) {
+    if (UnitSimHooks.add_material_to_base)
+        UnitSimHooks.add_material_to_base(base, material, amount);
+}
+void switch_activity(TQVUnit* u, int32_t activity) {
+    u->SetActivity(activity);
+    u->novacinnost = true;
+}
+constexpr int32_t kOilPlant = 26, kOilMine = 29, kKelmiteMine = 30;
+constexpr int32_t kOil = 2, kKelmite = 3;
+
+// A mine brings one unit of its material to its base at the end of every round.
+void mine_phase(TQVUnit* u) {
+    auto* b = static_cast<TQVBuilding*>(u);
+    ++u->faze;
+    if (u->faze < u->nfazi) return;
+    u->faze = 1;
+    if (b->base == 0) {
+        switch_activity(u, act_pp_no_oil);
+        return;
+    }
+    const int32_t kind = get_kind(b->druh);
+    if (kind != kOilMine && kind != kKelmiteMine) return;
+    base_gains(b->base, kind == kOilMine ? kOil : kKelmite, 1);
+    sim::event(kind == kOilMine ? 73 : 74, {u->cislo, u->strana, 1, b->base});
+}
+
+// A power plant runs round by round; an oil plant burns one oil a round while its base has some.
+void power_phase(TQVUnit* u) {
+    auto* b = static_cast<TQVBuilding*>(u);
+    ++u->faze;
+    if (u->faze >= u->nfazi) u->faze = 1;
+    if (first_task_is(u, ukolpause)) {
+        remove_first_task(u, false);
+        switch_activity(u, act_stand_by);
+        return;
+    }
+    if (get_kind(b->druh) != kOilPlant || u->faze != 2 || b->base == 0) return;
+    if (base_holds(b->base, kOil) - MatDiff > 0) {
+        base_gains(b->base, kOil, -1);
+    } else {
+        u->faze = 1;
+        switch_activity(u, act_pp_no_oil);
+    }
+}
+
+void no_material_phase(TQVUnit* u) {
+    auto* b = static_cast<TQVBuilding*>(u);
+    const int32_t kind = get_kind(b->druh);
+    if (kind == kOilPlant) {
+        if (first_task_is(u, ukolpause)) {
+            remove_first_task(u, false);
+            switch_activity(u, act_stand_by);
+        } else if (b->base != 0 && base_holds(b->base, kOil) - MatDiff >= 1) {
+            switch_activity(u, act_make_power);
+        }
+    } else if ((kind == kOilMine || kind == kKelmiteMine) && b->base != 0) {
+        switch_activity(u, act_mine);
+        u->faze = 1;
+    }
+}
+
 bool is_mastodont(const TQVUnit* u) {
     return u && is_vehicle(u) && static_cast<const TQVVehicle*>(u)->podvozek == 31;
 }
@@ -296,6 +362,14 @@ bool work_activity_phase(TQVUnit* u, int32_t a) {
         return true;
     case act_wait_for_material:
         wait_for_material_phase(u);
+        return true;
+    case act_mine:
+    case act_make_power:
+    case act_pp_no_oil:
+        if (!is_building(u)) return false;
+        if (a == act_mine) mine_phase(u);
+        if (a == act_make_power) power_phase(u);
+        if (a == act_pp_no_oil) no_material_phase(u);
         return true;
     case act_hack:
     case act_contaminate:

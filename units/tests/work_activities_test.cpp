@@ -562,6 +562,74 @@ TEST(WorkActivities, IdleTrainingBuildingsTrainEachIdleOccupantOnceIn25Phases) {
     }
 }
 
+TEST(WorkActivities, MinesAndPowerPlantsWorkFromTheirBase) {
+    TSimWorld w;
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> pool; // base, material, amount
+    int32_t oil = 0;
+    UnitSimHooks.add_material_to_base = [&](int32_t base, int32_t m, int32_t n) {
+        pool.emplace_back(base, m, n);
+    };
+    UnitSimHooks.base_material = [&](int32_t, int32_t m) { return m == 2 ? oil : 0; };
+    TQVBuilding b;
+    b.FTyp = jednbudova;
+    b.druh = TTypeOfKind::type;
+    // A mine brings one unit at the end of each round; without a base it has no material.
+    for (const auto& [kind, base, material, event] :
+         {std::tuple{29, 4, 2, 73}, {30, 4, 3, 74}, {29, 0, 0, 0}}) {
+        const TTypeOfKind k(kind);
+        b.base = static_cast<int16_t>(base);
+        pool.clear();
+        w.calls.clear();
+        start_activity(&b, act_mine, 8, 10);
+        krok_cinnosti(&b);
+        EXPECT_TRUE(pool.empty());
+        krok_cinnosti(&b);
+        EXPECT_EQ(b.faze, 1);
+        if (base == 0) {
+            EXPECT_EQ(b.FActivity, act_pp_no_oil);
+            EXPECT_TRUE(pool.empty());
+            continue;
+        }
+        EXPECT_EQ(b.FActivity, act_mine);
+        EXPECT_EQ(pool, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{4, material, 1}}));
+        const std::vector<THookCall> raised{{"sail_event", 0, event, 0}};
+        EXPECT_EQ(w.calls, raised);
+    }
+    {
+        // An oil plant burns one oil at phase 2 while its base has more than MatDiff.
+        const TTypeOfKind k(26);
+        b.base = 4;
+        for (const auto& [held, burns] : {std::pair{MatDiff + 1, true}, {MatDiff, false}}) {
+            oil = held;
+            pool.clear();
+            start_activity(&b, act_make_power, 1, 30);
+            krok_cinnosti(&b);
+            EXPECT_EQ(pool.size(), burns ? 1u : 0u) << held;
+            EXPECT_EQ(b.FActivity, burns ? act_make_power : act_pp_no_oil) << held;
+            // Without oil it waits; oil back, it makes power again.
+            if (!burns) {
+                oil = MatDiff + 1;
+                krok_cinnosti(&b);
+                EXPECT_EQ(b.FActivity, act_make_power);
+            }
+        }
+        // A pause request pauses it, from work or from waiting for oil.
+        for (const int32_t a : {act_make_power, act_pp_no_oil}) {
+            start_activity(&b, a, 5, 30);
+            UnitSimHooks.pridej_dalsi_ukol(b, ukolpause, 0, 0, nullptr, true);
+            krok_cinnosti(&b);
+            EXPECT_EQ(b.FActivity, act_stand_by) << a;
+            EXPECT_FALSE(b.ukol);
+        }
+    }
+    // A mine without material that has a base goes back to work.
+    const TTypeOfKind k(30);
+    start_activity(&b, act_pp_no_oil, 7, 30);
+    krok_cinnosti(&b);
+    EXPECT_EQ(b.FActivity, act_mine);
+    EXPECT_EQ(b.faze, 1);
+}
+
 TEST(WorkActivities, ATrainingBuildingHoldingSomethingElseThanAHumanIsAFault) {
     TSimWorld w;
     TQVVehicle v;
