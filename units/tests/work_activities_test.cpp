@@ -44,15 +44,19 @@ std::vector<TWork>& RecordWork() {
     return work;
 }
 
-// Runs the current activity's phases until it completes or `limit` ticks passed.
-void RunActivity(TQVUnit* u, int32_t limit) {
+// Runs the current activity until the unit is idle or `limit` ticks passed; the number of
+// completions it went through.
+int32_t RunRounds(TQVUnit* u, int32_t limit) {
+    int32_t rounds = 0;
     for (int32_t i = 0; i < limit && u->FActivity != act_none; ++i) {
         if (u->faze == u->nfazi) {
             dokonci_cinnost(u);
+            ++rounds;
             continue;
         }
         krok_cinnosti(u);
     }
+    return rounds;
 }
 
 TEST(WorkActivities, HealingAndRepairsEvaluateOncePerRound) {
@@ -65,7 +69,7 @@ TEST(WorkActivities, HealingAndRepairsEvaluateOncePerRound) {
         auto& work = RecordWork();
         start_activity(worker, activity, 0, 20);
         worker->cilcinnosti = other;
-        RunActivity(worker, 30);
+        RunRounds(worker, 30);
         ASSERT_EQ(work.size(), 1u) << activity;
         EXPECT_EQ(work[0].kind, kind);
         EXPECT_EQ(work[0].worker, worker);
@@ -109,7 +113,7 @@ TEST(WorkActivities, ARepairOfABuildingWorksFirstWhenDamagedElseLast) {
         building.health = health;
         start_activity(worker, act_repair_building, 0, 20);
         worker->cilcinnosti = &building;
-        RunActivity(worker, 30);
+        RunRounds(worker, 30);
         ASSERT_EQ(work.size(), 1u) << health;
         EXPECT_EQ(work[0].kind, TWorkResult::repair_building);
         EXPECT_EQ(work[0].faze, at) << health;
@@ -157,7 +161,7 @@ TEST(WorkActivities, ALongCaptureStartsOverOnePhaseShorter) {
     EXPECT_EQ(h->faze, 1);
     EXPECT_EQ(h->nfazi, 50);
     EXPECT_TRUE(completed.empty());
-    RunActivity(h, 60);
+    RunRounds(h, 60);
     EXPECT_EQ(completed, std::vector<int32_t>{act_capture});
     // Without the entering task the long capture runs to its end and completes.
     destroy_unit_tasks(h);
@@ -291,15 +295,7 @@ TEST(WorkActivities, ABuilderWaitsForItsSiteUpTo175) {
     TQVHuman* h = w.AddHuman(w.cx(), w.cy());
     TSimWorld::Order(h, ukolstav, w.cx() + 2, w.cy());
     start_activity(h, act_wait_for_construction, 1, 20);
-    int32_t restarts = 0;
-    for (int32_t i = 0; i < 400 && h->FActivity != act_none; ++i) {
-        if (h->faze == h->nfazi) {
-            dokonci_cinnost(h);
-            restarts += h->FActivity == act_wait_for_construction;
-            continue;
-        }
-        krok_cinnosti(h);
-    }
+    const int32_t restarts = RunRounds(h, 400) - 1; // the last round ends the waiting
     // 0, 20, ..., 160 are below 175: nine more rounds, then the task is given up.
     EXPECT_EQ(restarts, 9);
     EXPECT_EQ(h->cinparam, 180);
@@ -345,15 +341,7 @@ TEST(WorkActivities, ARocketIgnitesAfterItsDelay) {
     start_activity(h, act_kelmite_rocket_ignition, 1, 20);
     h->cincilx = 7;
     h->cincily = 9;
-    int32_t rounds = 0;
-    for (int32_t i = 0; i < 1000 && h->FActivity != act_none; ++i) {
-        if (h->faze == h->nfazi) {
-            dokonci_cinnost(h);
-            ++rounds;
-            continue;
-        }
-        krok_cinnosti(h);
-    }
+    const int32_t rounds = RunRounds(h, 1000);
     // Without a weapon the rules' delay holds: 20 a round reaches it in ceil(delay / 20) rounds.
     EXPECT_EQ(rounds, (KelmiteRocketIgnition_Delay + 19) / 20);
     EXPECT_EQ(fired, (std::vector<std::pair<int32_t, int32_t>>{{7, 9}}));
@@ -376,15 +364,7 @@ TEST(WorkActivities, ContaminationRegistersAFieldAfterItsDelay) {
         fields.push_back({x, y, d, damage});
     };
     start_activity(h, act_contaminate, 0, 20);
-    int32_t rounds = 0;
-    for (int32_t i = 0; i < 2000 && h->FActivity != act_none; ++i) {
-        if (h->faze == h->nfazi) {
-            dokonci_cinnost(h);
-            ++rounds;
-            continue;
-        }
-        krok_cinnosti(h);
-    }
+    const int32_t rounds = RunRounds(h, 2000);
     EXPECT_EQ(rounds, (ContaminateDelay + 19) / 20);
     ASSERT_EQ(fields.size(), 1u);
     EXPECT_EQ(fields[0].x, w.cx() + 2);
@@ -425,15 +405,7 @@ TEST(WorkActivities, AHackerGainsEffortOnlyBesideAndFacingItsTarget) {
     EXPECT_EQ(hacker->trvaninapadu, 0);
     EXPECT_EQ(hacker->FActivity, act_hack);
     EXPECT_EQ(hacker->smer, 1) << "it turns to the target of its task";
-    int32_t rounds = 0;
-    for (int32_t i = 0; i < 1000 && hacker->FActivity != act_none; ++i) {
-        if (hacker->faze == hacker->nfazi) {
-            dokonci_cinnost(hacker);
-            ++rounds;
-            continue;
-        }
-        krok_cinnosti(hacker);
-    }
+    const int32_t rounds = RunRounds(hacker, 1000);
     // No upgrade table: 100 per cent of HackDelay, 10 a round.
     EXPECT_EQ(rounds, (HackDelay + 9) / 10);
     EXPECT_EQ(captured, std::vector<int32_t>{act_hack});
