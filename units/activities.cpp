@@ -1,6 +1,7 @@
 // The phase steps and completions of the activities.
 #include "units/activities.h"
 
+#include "core/diag/assertion.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
@@ -18,6 +19,7 @@
 #include "units/step_preparation.h"
 #include "units/unit_sim_calls.h"
 #include "units/unit_tick.h"
+#include "units/work_activities.h"
 
 #include <algorithm>
 
@@ -86,6 +88,8 @@ void step_phase(TQVUnit* u) {
     if (u->nadvou && u->faze > (u->nfazi + 1) / 2) {
         move_to_next_hex(u);
         if (pusher && pusher->nadvou) move_to_next_hex(pusher);
+        if (u->FActivity == act_forward && is_behemoth(u) && UnitSimHooks.destroy_environment_under)
+            UnitSimHooks.destroy_environment_under(*u);
     }
     if (!is_vehicle(u)) return;
     auto* v = static_cast<TQVVehicle*>(u);
@@ -141,10 +145,29 @@ void stand_up_phase(TQVUnit* u) {
     place_unit_correctly(h, true);
 }
 
+// Armouries, barracks, breastworks and forts, and bunkers with power, train their idle
+// occupants, each once in 25 phases at its own moment.
+void train_occupants(TQVBuilding* b) {
+    const int32_t kind = get_kind(b->druh);
+    const bool trains =
+        kind == 4 || kind == 5 || kind == 31 || kind == 35 ||
+        (kind == 32 && UnitSimHooks.base_has_power && UnitSimHooks.base_has_power(b->base));
+    if (!trains) return;
+    for (int32_t i = 1; i <= b->nuvnitr && i <= maxuvnitr; ++i) {
+        TQVUnit* o = b->uvnitr[i];
+        if (!o) continue;
+        KELM_ASSERT(is_human(o));
+        if (o->FActivity == act_none && (b->faze + o->cislo) % 25 == 0 && UnitSimHooks.work_result)
+            UnitSimHooks.work_result(TWorkResult::training, *o, b);
+    }
+}
+
 void idle_phase(TQVUnit* u) {
     ++u->faze;
     if (is_building(u)) {
         u->zavazeni = zavazipevny;
+        train_occupants(static_cast<TQVBuilding*>(u));
+        // Mines start working by their running rate, which their base's power decides.
         if (UnitSimHooks.work_phase_step) UnitSimHooks.work_phase_step(*u, act_none);
         return;
     }
@@ -271,12 +294,13 @@ void dokonci_cinnost(TQVUnit* u) {
     default:
         break;
     }
-    const bool own_completion =
-        a == act_build || a == act_factory_construct || a == act_research || a == act_tame ||
-        a == act_capture || a == act_hack || a == act_contaminate || a == act_place_mine ||
-        a == act_dismantle || a == act_recycle || a == act_wait_for_construction ||
-        a == act_kelmite_rocket_ignition || (a >= act_forward_left && a <= act_back_left);
-    if (own_completion && UnitSimHooks.complete_work_activity &&
+    if (complete_own_activity(u, a)) return;
+    // Completions that change sides, build, research, tame, lay charges or recycle belong to the
+    // parts that own that work.
+    const bool others_completion = a == act_build || a == act_factory_construct ||
+                                   a == act_research || a == act_capture || a == act_place_mine ||
+                                   a == act_dismantle || a == act_recycle;
+    if (others_completion && UnitSimHooks.complete_work_activity &&
         UnitSimHooks.complete_work_activity(*u, a))
         return;
     make_idle(u);
@@ -357,8 +381,9 @@ TActivityStep krok_cinnosti(TQVUnit* u) {
         if (a == act_animate && UnitSimHooks.work_phase_step) UnitSimHooks.work_phase_step(*u, a);
         break;
     default: {
-        // Building work and the special skills (construction, research, mines, power, healing,
-        // repairs, capture, hacking, contamination, recycling, behemoths, shifting ...).
+        if (work_activity_phase(u, a)) break;
+        // Factories, labs, mines and power plants, pausing, recycling, behemoths and space shifts
+        // belong to the parts that own that work.
         const bool handled = UnitSimHooks.work_phase_step && UnitSimHooks.work_phase_step(*u, a);
         if (!handled) ++u->faze;
         if (a == act_place_behemoth || (a == act_enter_factory && u->faze < u->nfazi - 2))

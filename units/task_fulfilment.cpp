@@ -1,6 +1,7 @@
 // Task fulfilment and the validity of the first task.
 #include "units/task_fulfilment.h"
 
+#include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
@@ -46,6 +47,23 @@ bool weapon_can_attack(const TQVUnit* u) {
     for (int32_t no : {1, 11, 12, 13, 15, 30, 32, 49, 51, 52, 55})
         if (w == no) return false;
     return true;
+}
+// The fog group of the unit's side.
+size_t fog_group(const TQVUnit* u) {
+    return static_cast<size_t>(side_fog[static_cast<size_t>(u->strana) % 10] % 10);
+}
+// The unit on a task's hex when the fog group of `u` sees it; none otherwise.
+TQVUnit* seen_unit_on(const TQVUnit* u, const tukol& t) {
+    if (!map || invalid_hex(t.cilxs, t.cilys)) return nullptr;
+    TQVUnit* there = hexes[t.cilys][t.cilxs].jedn;
+    if (!there || there == u) return nullptr;
+    return druh_fogu != 0 || there->kdokolikvidi[fog_group(u)] > 0 ? there : nullptr;
+}
+bool is_invisible(const TQVUnit* u) {
+    return u->FActivity == act_invisible;
+}
+bool is_runner(const TQVUnit* u) {
+    return povolani(u) == cl_tiger || povolani(u) == cl_prakun;
 }
 bool store_kind(int32_t k) {
     return k == 0 || k == 1 || k == 35;
@@ -203,6 +221,22 @@ bool rewrite(TQVUnit* u) {
         u->domovx = u->xs;
         u->domovy = u->ys;
         break;
+    case ukolAttackFogObject:
+        // The remembered object is seen again: attack what stands there now.
+        if (TQVUnit* there = seen_unit_on(u, t); there && there->FTyp == t.param1) {
+            u->plan = 0;
+            t.druh = ukolutok;
+            t.cilobj = there;
+        }
+        break;
+    case ukolCaptureFogBuilding:
+        if (TQVUnit* there = seen_unit_on(u, t)) {
+            const bool may_capture = UnitSimHooks.unit_can_capture_building &&
+                                     UnitSimHooks.unit_can_capture_building(*u);
+            t.druh = may_capture ? ukolvlez : ukolutok;
+            t.cilobj = there;
+        }
+        break;
     case ukolEverybodyExit:
         remove_first_task(u, false);
         if (is_building(u)) {
@@ -229,6 +263,8 @@ int32_t target_search(TQVUnit* u) {
     nejlepsi_cil = nullptr;
     int32_t plan =
         UnitSimHooks.hledej_cile ? UnitSimHooks.hledej_cile(*u, defml.search_max_job) : -1;
+    // A target the unit cannot see is no target.
+    if (nejlepsi_cil && is_invisible(nejlepsi_cil)) plan = -1;
     u->plan = plan;
     if (plan > 0) {
         if (nejlepsi_ukol == ukolUtecOdNepritele) t.druh = ukolUtecOdNepritele;
@@ -303,6 +339,13 @@ int32_t path_search(TQVUnit* u) {
             u->plan = std::max(plan, 0);
             return -1;
         }
+    }
+    if (plan == -1 && kind == ukolutok && is_runner(u)) {
+        // A hunting animal without a way gives its prey up.
+        remove_first_task(u, false);
+        u->Expire = 0;
+        u->plan = 0;
+        return -1;
     }
     if (plan == -1) {
         if (u->Expire == 0) u->Expire = tick;
@@ -531,9 +574,13 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
     case ukolplace:
     case ukolrepair:
     case ukolCargoUnload:
+        return predicate_valid(u, t);
     case ukolAttackFogObject:
     case ukolCaptureFogBuilding:
-        return predicate_valid(u, t);
+        // Valid while the remembered hex lies under fog, or something stands there.
+        if (!map || invalid_hex(t.cilxs, t.cilys)) return false;
+        return hexes[t.cilys][t.cilxs].jakvidet[fog_group(u)] == 0 ||
+               hexes[t.cilys][t.cilxs].jedn != nullptr;
     default:
         return !is_building(u);
     }

@@ -9,6 +9,7 @@
 #include "rules/task_lists.h"
 #include "rules/unit_classes.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +30,15 @@ enum class TUnitTest {
     can_help_build,           // unit_can_help_build (unit, other)
     is_healer_target,         // update_je_cilem (unit): a healer works on it
     is_dying,                 // the unit lies dying (a healed unit then lies)
+};
+
+// The work results a phase of a work activity evaluates (owned by the work results of combat).
+enum class TWorkResult {
+    healing,         // vyhodnot_leceni (healer, patient)
+    repairing,       // vyhodnot_opravovani (mechanic, vehicle)
+    help_building,   // vyhodnot_pomstav (builder, building)
+    repair_building, // vyhodnot_oprstav (worker, building)
+    training,        // vyhodnot_trenink (occupant, building)
 };
 
 struct TUnitSimHooks {
@@ -58,6 +68,8 @@ struct TUnitSimHooks {
     std::function<bool(const TQVUnit&)> Unit_is_DoubleLaser;           // [false]
     std::function<bool(const TQVUnit&)> Unit_is_buldozer;              // [false]
     std::function<bool(const TQVUnit&)> unit_is_time_lapser;           // [false]
+    // UnitCanProcessCommand with com_capture_building: the unit may capture buildings; [false].
+    std::function<bool(const TQVUnit&)> unit_can_capture_building;
     // The validity of a first task whose answer needs a unit predicate (the kinds listed with
     // zkontroluj_aktualnost_ukolu); [true].
     std::function<bool(TQVUnit&, const tukol&)> task_kind_still_valid;
@@ -89,8 +101,26 @@ struct TUnitSimHooks {
     std::function<bool(TQVUnit&, int32_t activity)> complete_work_activity;
     // The phase step of a building's or a work activity of another part; true when handled.
     std::function<bool(TQVUnit&, int32_t activity)> work_phase_step;
-    // The work a held unit finds on its neighbouring hexes.
-    // Material delivered to a base's pool (1 cans, 2 oil, 3 kelmite).
+    // Evaluates one portion of work of a work activity on its target.
+    std::function<void(TWorkResult, TQVUnit& worker, TQVUnit* target)> work_result;
+    // The amount of a material (1 cans, 2 oil, 3 kelmite) a base holds; [0].
+    std::function<int32_t(int32_t base, int32_t material)> base_material;
+    // Whether a base has power; [false].
+    std::function<bool(int32_t base)> base_has_power;
+    // Fires the unit's weapon at a place with no target unit (a kelmite rocket's launch).
+    std::function<void(TQVUnit&, int32_t x, int32_t y)> vystreli_na_misto;
+    // Registers a contamination field (attack type 20) of the duration and damage by damage type
+    // on a hex, caused by the unit.
+    std::function<void(TQVUnit&, int32_t x, int32_t y, int32_t duration,
+                       const std::array<int32_t, 4>& damage)>
+        register_contamination;
+    // Destroys the environment objects under the unit's body (a behemoth walks over them).
+    std::function<void(TQVUnit&)> destroy_environment_under;
+    // The animal a taming human may tame now, the wanted one when it is in reach; none.
+    std::function<TQVUnit*(TQVHuman&, TQVUnit* wanted)> GetUnitCanTame;
+    // The own behaviour of an idle tiger or prakun without tasks; true when it started some.
+    std::function<bool(TQVHuman&)> runner_idle;
+    // Material added to a base's pool, or taken from it when negative (1 cans, 2 oil, 3 kelmite).
     std::function<void(int32_t base, int32_t material, int32_t amount)> add_material_to_base;
     std::function<void(TQVVehicle&)> Update_cargo;
     // The species routines of wild animals and the reactions of nature.
@@ -154,6 +184,7 @@ constexpr int32_t at_Order = 1;
 constexpr int32_t at_in_combat = 4;
 constexpr int32_t at_imposible_order = 8;
 constexpr int32_t at_others = 9;
+constexpr int32_t ex_generic = 1;
 constexpr int32_t ex_force = 2;
 constexpr int32_t ex_MovementCompleted = 16;
 constexpr int32_t ex_fuel_low_warning = 32;

@@ -1,0 +1,133 @@
+// Task fulfilment's rewrites of remembered fog tasks, their validity, invisible best targets and
+// a hunting animal without a way.
+#include "map/fog_state.h"
+#include "map/hex_map.h"
+#include "rules/game_data.h"
+#include "rules/task_lists.h"
+#include "units/activities.h"
+#include "units/activity_codes.h"
+#include "units/task_fulfilment.h"
+#include "units/testing/sim_world.h"
+#include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+using test::THookCall;
+using test::TSimWorld;
+
+size_t GroupOf(const TQVUnit* u) {
+    return static_cast<size_t>(side_fog[static_cast<size_t>(u->strana) % 10] % 10);
+}
+
+TEST(FogTasks, ARememberedObjectSeenAgainIsAttackedWhenItIsOfTheRememberedType) {
+    struct Case {
+        bool seen;
+        int32_t remembered_type;
+        ttaskkind becomes;
+    };
+    for (const Case c :
+         {Case{true, jednclovek, ukolutok}, Case{true, jednvozidlo, ukolAttackFogObject},
+          Case{false, jednclovek, ukolAttackFogObject}}) {
+        TSimWorld w;
+        side_fog[1] = 1;
+        side_fog[2] = 2;
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1);
+        TQVHuman* enemy = w.AddHuman(w.cx() + 4, w.cy(), 2);
+        enemy->kdokolikvidi[GroupOf(h)] = c.seen ? 1 : 0;
+        TSimWorld::Order(h, ukolAttackFogObject, enemy->xs, enemy->ys);
+        h->ukol->param1 = c.remembered_type;
+        pln_ukol(h);
+        ASSERT_TRUE(h->ukol) << c.seen << c.remembered_type;
+        EXPECT_EQ(h->ukol->druh, c.becomes) << c.seen << c.remembered_type;
+        EXPECT_EQ(h->ukol->cilobj, c.becomes == ukolutok ? enemy : nullptr);
+        side_fog = {};
+    }
+}
+
+TEST(FogTasks, ARememberedBuildingSeenAgainIsCapturedWhenTheUnitMay) {
+    for (const bool may : {true, false}) {
+        TSimWorld w;
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1);
+        TQVHuman* there = w.AddHuman(w.cx() + 4, w.cy(), 2);
+        there->kdokolikvidi[GroupOf(h)] = 1;
+        if (may) UnitSimHooks.unit_can_capture_building = [](const TQVUnit&) { return true; };
+        TSimWorld::Order(h, ukolCaptureFogBuilding, there->xs, there->ys);
+        pln_ukol(h);
+        ASSERT_TRUE(h->ukol);
+        EXPECT_EQ(h->ukol->druh, may ? ukolvlez : ukolutok);
+        EXPECT_EQ(h->ukol->cilobj, there);
+    }
+}
+
+TEST(FogTasks, AFogTaskLastsWhileItsHexIsUnseenOrOccupied) {
+    struct Case {
+        bool hex_seen, occupied, valid;
+    };
+    for (const Case c :
+         {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
+        for (const ttaskkind kind : {ukolAttackFogObject, ukolCaptureFogBuilding}) {
+            TSimWorld w;
+            TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1);
+            const int32_t x = w.cx() + 4, y = w.cy();
+            if (c.occupied) w.AddHuman(x, y, 2);
+            hexes[y][x].jakvidet[GroupOf(h)] = c.hex_seen ? 1 : 0;
+            TSimWorld::Order(h, kind, x, y);
+            h->ukol->param1 = -1; // no unit type matches: the task stays as it is
+            EXPECT_EQ(zkontroluj_aktualnost_ukolu(h), c.valid) << kind << c.hex_seen << c.occupied;
+            hexes[y][x].jakvidet[GroupOf(h)] = 0;
+        }
+    }
+}
+
+TEST(TargetSearch, AnInvisibleBestTargetIsNoTarget) {
+    for (const bool invisible : {false, true}) {
+        TSimWorld w;
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, 1, 1);
+        TQVHuman* enemy = w.AddHuman(w.cx() + 5, w.cy(), 2);
+        if (invisible) start_activity(enemy, act_invisible, 0, 10);
+        UnitSimHooks.hledej_cile = [&](TQVUnit&, int32_t) {
+            nejlepsi_ukol = ukolutok;
+            nejlepsi_cil = enemy;
+            return 2; // one step straight ahead
+        };
+        TSimWorld::Order(h, ukolagrhledejcile, 0, 0);
+        pln_ukol(h);
+        ASSERT_TRUE(h->ukol);
+        if (invisible) {
+            EXPECT_EQ(h->ukol->druh, ukolagrjed) << "the search failed";
+            EXPECT_EQ(h->plan, 0);
+            EXPECT_EQ(h->FActivity, act_none);
+        } else {
+            EXPECT_EQ(h->ukol->druh, ukolagrhledejcile);
+            EXPECT_TRUE(is_step_activity(h->FActivity));
+        }
+    }
+}
+
+TEST(TargetSearch, AHuntingAnimalWithoutAWayGivesItsPreyUp) {
+    struct Case {
+        int32_t cls;
+        bool drops;
+    };
+    for (const Case c : {Case{14, true}, Case{21, true}, Case{1, false}}) {
+        TSimWorld w;
+        TQVHuman* hunter = w.AddHuman(w.cx(), w.cy(), 0, c.cls);
+        TQVHuman* prey = w.AddHuman(w.cx() + 6, w.cy(), 1);
+        UnitSimHooks.hledej_cestu = [](TQVUnit&, int32_t) { return -1; };
+        TSimWorld::Order(hunter, ukolutok, prey->xs, prey->ys, prey, false, false);
+        pln_ukol(hunter);
+        EXPECT_EQ(hunter->ukol == nullptr, c.drops) << c.cls;
+        const bool impossible = std::find(w.calls.begin(), w.calls.end(),
+                                          THookCall{"sail_event", hunter->cislo, SE_TaskImpossible,
+                                                    0}) != w.calls.end();
+        EXPECT_EQ(impossible, !c.drops) << c.cls;
+    }
+}
+
+} // namespace
+} // namespace kelm

@@ -1,0 +1,404 @@
+// The work activities the unit simulation carries itself (see work_activities.h).
+#include "units/work_activities.h"
+
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/unit_creators.h"
+#include "rules/game_constants.h"
+#include "rules/game_data.h"
+#include "rules/hex_math.h"
+#include "rules/people_rules.h"
+#include "rules/task_lists.h"
+#include "rules/unit_lookups.h"
+#include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
+#include "units/activities.h"
+#include "units/activity_codes.h"
+#include "units/unit_sim_calls.h"
+
+namespace kelm {
+
+namespace {
+
+using sim::is_building;
+using sim::is_human;
+using sim::is_vehicle;
+
+bool first_task_is(const TQVUnit* u, ttaskkind kind) {
+    return u->ukol && u->ukol->druh == kind;
+}
+
+bool has_task(const TQVUnit* u, const TQVUnit* target, ttaskkind kind) {
+    for (const tukol* t = u->ukol.get(); t; t = t->dalsi.get())
+        if (t->druh == kind && t->cilobj == target) return true;
+    return false;
+}
+
+// An upgrade value of a side in percent; 100 when no upgrade table answers.
+int32_t upgrade_percent(int32_t side, int32_t upgrade) {
+    return UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(side, upgrade) : 100;
+}
+
+void evaluate(TWorkResult kind, TQVUnit& worker, TQVUnit* target) {
+    if (UnitSimHooks.work_result) UnitSimHooks.work_result(kind, worker, target);
+}
+
+// Healing, repairing and helping to build: one portion of work at the first phase.
+void evaluation_phase(TQVUnit* u, int32_t a) {
+    ++u->faze;
+    TQVUnit* target = u->cilcinnosti;
+    switch (a) {
+    case act_heal:
+        if (u->faze != 1) return;
+        evaluate(TWorkResult::healing, *u, target);
+        if (!target) return;
+        target->je_cilem = u;
+        if (!target->ukol && (u->ukol || target->health <= 500)) target->plan = 0;
+        return;
+    case act_repair_vehicle:
+        if (u->faze == 1) evaluate(TWorkResult::repairing, *u, target);
+        return;
+    case act_help_build:
+        if (u->faze == 1) evaluate(TWorkResult::help_building, *u, target);
+        return;
+    default: { // act_repair_building
+        const bool damaged = target && target->health < target->maxhealth;
+        if ((damaged && u->faze == 1) || (!damaged && u->faze == u->nfazi - 1))
+            evaluate(TWorkResult::repair_building, *u, target);
+        return;
+    }
+    }
+}
+
+// A building under construction: its builder works once in every 25 of its own phases.
+void construction_phase(TQVUnit* u) {
+    if (!is_building(u)) return;
+    TQVUnit* builder = static_cast<TQVBuilding*>(u)->zednik;
+    if (u->faze >= u->nfazi || !builder) return;
+    if (builder->faze > 24) builder->faze = 0;
+    if (builder->faze == 1) evaluate(TWorkResult::help_building, *builder, u);
+}
+
+void capture_phase(TQVUnit* u) {
+    ++u->faze;
+    // A long capture that reached its end while the capturer still means it starts over one
+    // phase shorter, so that it completes at 50 phases.
+    if (u->faze >= u->nfazi && u->nfazi > 50 && sim::ready(*u) && first_task_is(u, ukolvlez)) {
+        u->faze = 1;
+        --u->nfazi;
+    }
+}
+
+void wait_for_weapon_phase(TQVUnit* u) {
+    TQVUnit* factory = u->cilcinnosti;
+    const bool constructing =
+        factory && factory->FActivity == act_factory_construct && factory->cilcinnosti == u;
+    if (constructing) {
+        u->faze = factory->faze;
+        u->nfazi = factory->nfazi;
+    } else if (!factory ||
+               (factory->FActivity != act_stand_by && !has_task(factory, u, ukolkonstruuj))) {
+        make_idle(u);
+    }
+    if (first_task_is(u, ukolcancel)) {
+        if (factory) Remove_unit_task(factory, u, ukolkonstruuj);
+        make_idle(u);
+        remove_first_task(u, false);
+    }
+}
+
+void push_phase(TQVUnit* u) {
+    TQVUnit* pushed = u->cilcinnosti;
+    bool goes_on = pushed && is_vehicle(pushed) && static_cast<TQVVehicle*>(pushed)->out_of_fuel &&
+                   sim::ready(*u) && !(pushed->FActivity == act_enter_factory && pushed->faze >= 5);
+    if (goes_on && u->faze == 1 && u->ukol)
+        goes_on = (u->ukol->druh == ukolzasetlac || u->ukol->druh == ukoltlac) &&
+                  u->ukol->cilobj == pushed;
+    if (goes_on) return;
+    u->cilcinnosti = nullptr;
+    make_idle(u);
+    u->faze = 1;
+}
+
+void wait_for_material_phase(TQVUnit* u) {
+    ++u->faze;
+    if (!first_task_is(u, ukolcancel)) return;
+    destroy_unit_tasks(u);
+    make_idle(u);
+    u->faze = 1;
+    info_zmeneno = true;
+}
+
+// The unit stands exactly behind the vehicle (one hex, or two behind a larger body).
+bool stands_behind(const TQVUnit& pusher, const TQVUnit& vehicle) {
+    const int32_t back = (vehicle.smer + 3) % 6;
+    for (int32_t d = 1; d <= 2; ++d)
+        if (pusher.xs == vehicle.xs + d * dxh[back] && pusher.ys == vehicle.ys + d * dyh[back])
+            return true;
+    return false;
+}
+
+bool complete_step(TQVUnit* u, int32_t a) {
+    if (a >= act_forward_left && a <= act_forward_right && is_vehicle(u) &&
+        UnitSimHooks.vozidlo_tlaceno) {
+        if (TQVUnit* pusher = UnitSimHooks.vozidlo_tlaceno(*u)) {
+            pusher->faze = 1;
+            pusher->nfazi = 100;
+            if (!stands_behind(*pusher, *u)) make_idle(pusher);
+        }
+    }
+    if (is_human(u) && !u->ukol && UnitSimHooks.runner_idle) {
+        auto* h = static_cast<TQVHuman*>(u);
+        if ((h->povolani == cl_tiger || h->povolani == cl_prakun) && UnitSimHooks.runner_idle(*h))
+            return true;
+    }
+    return false;
+}
+
+bool complete_wait_for_construction(TQVUnit* u) {
+    if (!first_task_is(u, ukolstav) && !first_task_is(u, ukolBuildBehemoth)) return false;
+    const int32_t x = u->ukol->cilxs, y = u->ukol->cilys;
+    const TQVUnit* there = map && !invalid_hex(x, y) ? hexes[y][x].jedn : nullptr;
+    if (u->cinparam < 175 && (!there || !is_building(there))) {
+        start_activity(u, act_wait_for_construction, 1, 20);
+        u->cinparam += 20;
+        return true;
+    }
+    remove_first_task(u, false);
+    make_idle(u);
+    u->zavazeni = zavazivolny;
+    return true;
+}
+
+bool complete_rocket_ignition(TQVUnit* u) {
+    u->trvaninapadu += 20;
+    if (u->trvaninapadu < getRocketIgnitionDelay(*u)) {
+        if (!sim::ready(*u)) return false;
+        start_activity(u, act_kelmite_rocket_ignition, 1, 20);
+        return true;
+    }
+    if (UnitSimHooks.vystreli_na_misto) UnitSimHooks.vystreli_na_misto(*u, u->cincilx, u->cincily);
+    const int32_t w = unit_weapon(*u);
+    if (w < 1 || w >= static_cast<int32_t>(defvehicles.weapons.size())) return false;
+    int32_t remainder = defvehicles.weapons[w].rocketremainderweapon;
+    if (remainder == -1) return false;
+    if (remainder < 1) remainder = w == 8 ? 15 : 55;
+    ChangeWeapon(*u, remainder, false);
+    return false;
+}
+
+bool complete_contamination(TQVUnit* u) {
+    if (!first_task_is(u, ukolContaminate) || !is_human(u)) return false;
+    if (!(u->health > 250 || (u->health > 0 && sim::stimulated(*u)))) return false;
+    u->trvaninapadu += 20;
+    if (u->trvaninapadu < ContaminateDelay) {
+        if (!sim::ready(*u)) return false;
+        u->zavazeni = zavazipevny;
+        start_activity(u, act_contaminate, 0, 20);
+        return true;
+    }
+    const int32_t x = u->ukol->cilxs, y = u->ukol->cilys;
+    const int64_t percent = upgrade_percent(u->strana, 25);
+    std::array<int32_t, 4> damage{};
+    for (size_t i = 0; i < damage.size(); ++i)
+        damage[i] = static_cast<int32_t>(Contamination_Damage[i] * percent / 100);
+    if (UnitSimHooks.register_contamination)
+        UnitSimHooks.register_contamination(*u, x, y, Contamination_Duration, damage);
+    sim::event(11, {u->cislo, x, y});
+    remove_first_task(u, false);
+    sim::exclamation(at_Order_completed, *u, ex_generic, 0, false);
+    u->CrateDX = 127;
+    return false;
+}
+
+// Hacking's patience: a hacker beside its target and facing it gains 10 of effort a round; the
+// capture itself, at the threshold, belongs to the part that moves a vehicle between sides.
+bool complete_hack(TQVUnit* u) {
+    TQVUnit* target = u->cilcinnosti;
+    if (target && vzdalenost(u->xs, u->ys, target->xs, target->ys) == 1 &&
+        urci_smer(u->xs, u->ys, target->xs, target->ys) == u->smer)
+        u->trvaninapadu += 10;
+    const int64_t threshold =
+        static_cast<int64_t>(upgrade_percent(u->strana, 29)) * HackDelay / 100;
+    if (u->trvaninapadu >= threshold)
+        return UnitSimHooks.complete_work_activity &&
+               UnitSimHooks.complete_work_activity(*u, act_hack);
+    if (!first_task_is(u, ukolHack) || !sim::ready(*u)) return false;
+    TQVUnit* next = u->ukol->cilobj;
+    if (next) {
+        u->smer = urci_smer(u->xs, u->ys, next->xs, next->ys) % 6;
+        u->cilcinnosti = next;
+    }
+    u->zavazeni = zavazipevny;
+    start_activity(u, act_hack, 0, 10);
+    return true;
+}
+
+int32_t base_holds(int32_t base, int32_t material) {
+    return UnitSimHooks.base_material ? UnitSimHooks.base_material(base, material) : 0;
+}
+void base_gains(int32_t base, int32_t material, int32_t amount) {
+    if (UnitSimHooks.add_material_to_base)
+        UnitSimHooks.add_material_to_base(base, material, amount);
+}
+void switch_activity(TQVUnit* u, int32_t activity) {
+    u->SetActivity(activity);
+    u->novacinnost = true;
+}
+constexpr int32_t kOilPlant = 26, kOilMine = 29, kKelmiteMine = 30;
+constexpr int32_t kOil = 2, kKelmite = 3;
+
+// A mine brings one unit of its material to its base at the end of every round.
+void mine_phase(TQVUnit* u) {
+    auto* b = static_cast<TQVBuilding*>(u);
+    ++u->faze;
+    if (u->faze < u->nfazi) return;
+    u->faze = 1;
+    if (b->base == 0) {
+        switch_activity(u, act_pp_no_oil);
+        return;
+    }
+    const int32_t kind = get_kind(b->druh);
+    if (kind != kOilMine && kind != kKelmiteMine) return;
+    base_gains(b->base, kind == kOilMine ? kOil : kKelmite, 1);
+    sim::event(kind == kOilMine ? 73 : 74, {u->cislo, u->strana, 1, b->base});
+}
+
+// A power plant runs round by round; an oil plant burns one oil a round while its base has some.
+void power_phase(TQVUnit* u) {
+    auto* b = static_cast<TQVBuilding*>(u);
+    ++u->faze;
+    if (u->faze >= u->nfazi) u->faze = 1;
+    if (first_task_is(u, ukolpause)) {
+        remove_first_task(u, false);
+        switch_activity(u, act_stand_by);
+        return;
+    }
+    if (get_kind(b->druh) != kOilPlant || u->faze != 2 || b->base == 0) return;
+    if (base_holds(b->base, kOil) - MatDiff > 0) {
+        base_gains(b->base, kOil, -1);
+    } else {
+        u->faze = 1;
+        switch_activity(u, act_pp_no_oil);
+    }
+}
+
+void no_material_phase(TQVUnit* u) {
+    auto* b = static_cast<TQVBuilding*>(u);
+    const int32_t kind = get_kind(b->druh);
+    if (kind == kOilPlant) {
+        if (first_task_is(u, ukolpause)) {
+            remove_first_task(u, false);
+            switch_activity(u, act_stand_by);
+        } else if (b->base != 0 && base_holds(b->base, kOil) - MatDiff >= 1) {
+            switch_activity(u, act_make_power);
+        }
+    } else if ((kind == kOilMine || kind == kKelmiteMine) && b->base != 0) {
+        switch_activity(u, act_mine);
+        u->faze = 1;
+    }
+}
+
+bool is_mastodont(const TQVUnit* u) {
+    return u && is_vehicle(u) && static_cast<const TQVVehicle*>(u)->podvozek == 31;
+}
+
+// Taming goes on animal by animal: a mastodont won is mounted, a tiger won is left alone, and
+// otherwise the next animal in reach is faced and tamed.
+bool complete_tame(TQVUnit* u) {
+    if (!first_task_is(u, ukolochoc)) return false;
+    TQVUnit* wanted = u->ukol->cilobj;
+    if (is_mastodont(wanted) && wanted->strana == u->strana) {
+        sim::replace_tasks(*u, ukolnastup, wanted->xs, wanted->ys, wanted, u->odhrace);
+        return false;
+    }
+    if (wanted && is_human(wanted) && static_cast<TQVHuman*>(wanted)->povolani == cl_tiger &&
+        static_cast<TQVHuman*>(wanted)->Tamer == u) {
+        remove_first_task(u, false);
+        return false;
+    }
+    TQVUnit* animal = is_human(u) && UnitSimHooks.GetUnitCanTame
+                          ? UnitSimHooks.GetUnitCanTame(*static_cast<TQVHuman*>(u), wanted)
+                          : nullptr;
+    if (!animal || animal->strana == u->strana || !sim::ready(*u)) {
+        remove_first_task(u, false);
+        return false;
+    }
+    const int32_t toward = urci_smer(u->xs, u->ys, animal->xs, animal->ys) % 6;
+    if (toward == u->smer) {
+        start_activity(u, act_tame, 1, 40);
+        u->cilcinnosti = animal;
+    } else if ((toward - u->smer + 6) % 6 > 2) {
+        start_activity(u, act_left, 1, 5);
+        u->smerpoh = (u->smer + 5) % 6;
+    } else {
+        start_activity(u, act_right, 1, 5);
+        u->smerpoh = (u->smer + 1) % 6;
+    }
+    return true;
+}
+
+} // namespace
+
+bool work_activity_phase(TQVUnit* u, int32_t a) {
+    switch (a) {
+    case act_heal:
+    case act_repair_vehicle:
+    case act_help_build:
+    case act_repair_building:
+        evaluation_phase(u, a);
+        return true;
+    case act_build:
+        construction_phase(u);
+        return true;
+    case act_capture:
+        capture_phase(u);
+        return true;
+    case act_wait_for_weapon:
+        wait_for_weapon_phase(u);
+        return true;
+    case act_push_vehicle:
+        push_phase(u);
+        return true;
+    case act_wait_for_material:
+        wait_for_material_phase(u);
+        return true;
+    case act_mine:
+    case act_make_power:
+    case act_pp_no_oil:
+        if (!is_building(u)) return false;
+        if (a == act_mine) mine_phase(u);
+        if (a == act_make_power) power_phase(u);
+        if (a == act_pp_no_oil) no_material_phase(u);
+        return true;
+    case act_hack:
+    case act_contaminate:
+    case act_dismantle:
+    case act_wait_for_construction:
+    case act_kelmite_rocket_ignition:
+        ++u->faze;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool complete_own_activity(TQVUnit* u, int32_t a) {
+    switch (a) {
+    case act_wait_for_construction:
+        return complete_wait_for_construction(u);
+    case act_kelmite_rocket_ignition:
+        return complete_rocket_ignition(u);
+    case act_contaminate:
+        return complete_contamination(u);
+    case act_hack:
+        return complete_hack(u);
+    case act_tame:
+        return complete_tame(u);
+    default:
+        if (is_step_activity(a)) return complete_step(u, a);
+        return false;
+    }
+}
+
+} // namespace kelm
