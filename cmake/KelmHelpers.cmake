@@ -34,7 +34,7 @@ function(kelm_area_library target dir)
   endif()
   list(TRANSFORM relative_sources PREPEND ${dir}/ OUTPUT_VARIABLE sources)
   if(NOT sources)
-    # An area whose first code has not arrived yet still links as a name.
+    # An area without sources of its own links as a name that passes its links on.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
     list(TRANSFORM links REPLACE "^(PUBLIC|PRIVATE)$" INTERFACE)

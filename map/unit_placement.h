@@ -7,8 +7,8 @@
 // turned once is (x - y, x), which turns direction k into k + 1. Each outer hex of sizes 1..5
 // gets exactly one bit, so removal clears exactly what placing set.
 //
-// Sight, the time-lapser field, the drive tests and the sight refresh around buildings belong
-// to later subsystems and are reached through the hooks below.
+// Sight, the time-lapser field, the drive tests and the sight refresh around buildings are
+// reached through the hooks below, which their owners set (each does nothing while unset).
 #pragma once
 
 #include "map/hex_map.h"
@@ -69,7 +69,8 @@ void place_env_to_map(tprekazka* obstacle);
 void remove_env(tprekazka* obstacle);
 void remove_env_from_map(tprekazka* obstacle);
 
-// Hooks of the later subsystems. Sight: add (true) or take out (false) the unit's sight.
+// Hooks set by the areas that own these jobs. Sight: add (true) or take out (false) the unit's
+// sight.
 extern std::function<void(TQVUnit&, bool add)> rozhledni_se_hook;
 extern std::function<void(TQVUnit&)> Place_TimeLapser_hook;
 // Drive tests: what a person (zkus_jet1, with a direction) or a seven- or nineteen-hex vehicle
