@@ -78,13 +78,11 @@ constexpr TWordValue kTrampleTypes[] = {
     {"Trike", trampletype_trike}, {"Small", trampletype_small},
     {"Big", trampletype_big},     {"Behemoth", trampletype_behemoth},
     {"Hover", trampletype_hover}, {"Mastodont", trampletype_mastodont}};
-constexpr TWordValue kRotateTypes[] = {{"Firm", uint8_t(rotatetype_firm)},
-                                       {"Limited", uint8_t(rotatetype_limited)},
-                                       {"Free", uint8_t(rotatetype_free)},
-                                       {"Free_gyro", uint8_t(rotatetype_free_gyro)},
-                                       {"Bulldozer", uint8_t(rotatetype_bulldozer)},
-                                       {"Head", uint8_t(rotatetype_head)},
-                                       {"Rotate", uint8_t(rotatetype_rotate)}};
+constexpr TWordValue kRotateTypes[] = {
+    {"Firm", uint8_t(rotatetype_firm)},           {"Limited", uint8_t(rotatetype_limited)},
+    {"Free", uint8_t(rotatetype_free)},           {"Free_gyro", uint8_t(rotatetype_free_gyro)},
+    {"Bulldozer", uint8_t(rotatetype_bulldozer)}, {"Head", uint8_t(rotatetype_head)},
+    {"Rotate", uint8_t(rotatetype_rotate)}};
 constexpr TWordValue kDischargeTypes[] = {{"R2", uint8_t(dischargetype_r2)},
                                           {"R3", uint8_t(dischargetype_r3)},
                                           {"K6", uint8_t(dischargetype_k6)}};

@@ -97,7 +97,11 @@ enum class TRotateType : uint8_t {
 };
 using enum TRotateType;
 // Discharge types of a weapon (0 where none was read).
-enum class TDischargeType : uint8_t { dischargetype_r2 = 1, dischargetype_r3 = 2, dischargetype_k6 = 3 };
+enum class TDischargeType : uint8_t {
+    dischargetype_r2 = 1,
+    dischargetype_r3 = 2,
+    dischargetype_k6 = 3
+};
 using enum TDischargeType;
 // Environment types.
 constexpr uint8_t env_single_tree = 2;

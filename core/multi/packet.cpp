@@ -5,7 +5,6 @@
 #include "core/text/little_endian.h"
 
 #include <string>
-
 #include <zlib.h>
 
 namespace kelm {

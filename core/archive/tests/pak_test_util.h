@@ -52,7 +52,8 @@ struct ArchiveComposer {
         Entries.push_back({name, data, kind});
         return *this;
     }
-    ArchiveComposer& Add(const std::string& name, const std::string& text, TCompType kind = CT_ZLIB) {
+    ArchiveComposer& Add(const std::string& name, const std::string& text,
+                         TCompType kind = CT_ZLIB) {
         return Add(name, Bytes(text), kind);
     }
 
