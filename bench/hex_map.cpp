@@ -37,7 +37,7 @@ void BM_vzdalenost(benchmark::State& state) {
             sum += vzdalenost(v[4 * i], v[4 * i + 1], v[4 * i + 2], v[4 * i + 3]);
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["ns_per_call"] =
+    state.counters["seconds_per_call"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kPairs,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -51,7 +51,7 @@ void BM_real_vzd_dxdy(benchmark::State& state) {
             sum += real_vzd_dxdy(v[4 * i] - v[4 * i + 2], v[4 * i + 1] - v[4 * i + 3]);
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["ns_per_call"] =
+    state.counters["seconds_per_call"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kPairs,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -63,8 +63,9 @@ void BM_largest_map_create_kill(benchmark::State& state) {
         map_kill(map);
         map = nullptr;
     }
-    state.counters["ms_per_map"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+    // Seconds per map, printed with its SI prefix ("12.3m" is 12.3 ms).
+    state.counters["seconds_per_map"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_largest_map_create_kill)->Unit(benchmark::kMillisecond);

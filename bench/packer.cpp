@@ -1,5 +1,6 @@
 // The archive writers' speed: the console packer with its eight workers against one worker on
-// the same folder, and both writers against plain zlib compression at level 9 of the same bytes.
+// the same folder, and each writer against plain zlib compression of the same bytes at the level
+// that writer compresses with (the game's archive writer zlib's default level, the packer 9).
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "tools/archive/qvp.h"
@@ -93,19 +94,28 @@ void BM_PackerSpeedup(benchmark::State& state) {
 }
 BENCHMARK(BM_PackerSpeedup)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-void BM_ZlibLevel9(benchmark::State& state) {
-    Folder& d = Data();
-    for (auto _ : state) {
-        for (const auto& f : d.files) {
-            uLongf n = compressBound(uLong(f.size()));
-            std::vector<uint8_t> out(n);
-            compress2(out.data(), &n, f.data(), uLong(f.size()), 9);
-            benchmark::DoNotOptimize(out.data());
-        }
+// The zlib levels of the two writers: the game's archive writer takes zlib's default, the
+// console packer 9.
+constexpr int kWriterLevel = Z_DEFAULT_COMPRESSION;
+constexpr int kPackerLevel = 9;
+
+// Plain zlib compression of every file at the level.
+void CompressAll(const Folder& d, int level) {
+    for (const auto& f : d.files) {
+        uLongf n = compressBound(uLong(f.size()));
+        std::vector<uint8_t> out(n);
+        compress2(out.data(), &n, f.data(), uLong(f.size()), level);
+        benchmark::DoNotOptimize(out.data());
     }
+}
+
+void BM_Zlib(benchmark::State& state) {
+    Folder& d = Data();
+    for (auto _ : state)
+        CompressAll(d, int(state.range(0)));
     state.SetBytesProcessed(state.iterations() * d.Bytes());
 }
-BENCHMARK(BM_ZlibLevel9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zlib)->Arg(kWriterLevel)->Arg(kPackerLevel)->Unit(benchmark::kMillisecond);
 
 // The game's archive writer building the archive of a folder.
 void BM_RebuildPak(benchmark::State& state) {
@@ -120,7 +130,8 @@ void BM_RebuildPak(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildPak)->Unit(benchmark::kMillisecond);
 
-// The writers' throughput against plain zlib level 9 over the same bytes, printed as one line.
+// Each writer's throughput against plain zlib at its own level over the same bytes, printed as
+// one line.
 void BM_WritersVsZlib(benchmark::State& state) {
     Folder& d = Data();
     const std::string stem = (d.root / "game").string();
@@ -128,7 +139,7 @@ void BM_WritersVsZlib(benchmark::State& state) {
     auto seconds = [](Clock::time_point t0) {
         return std::chrono::duration<double>(Clock::now() - t0).count();
     };
-    double writer = 0, packer = 0, zlib = 0;
+    double writer = 0, packer = 0, zlibWriter = 0, zlibPacker = 0;
     for (auto _ : state) {
         fs::remove(stem + ".QVP");
         auto t0 = Clock::now();
@@ -139,21 +150,20 @@ void BM_WritersVsZlib(benchmark::State& state) {
         writer += seconds(t0);
         packer += PackSeconds(false);
         t0 = Clock::now();
-        for (const auto& f : d.files) {
-            uLongf n = compressBound(uLong(f.size()));
-            std::vector<uint8_t> out(n);
-            compress2(out.data(), &n, f.data(), uLong(f.size()), 9);
-            benchmark::DoNotOptimize(out.data());
-        }
-        zlib += seconds(t0);
+        CompressAll(d, kWriterLevel);
+        zlibWriter += seconds(t0);
+        t0 = Clock::now();
+        CompressAll(d, kPackerLevel);
+        zlibPacker += seconds(t0);
     }
     const double mb = double(d.Bytes()) * double(state.iterations()) / 1e6;
     state.counters["writer_MBps"] = mb / writer;
+    state.counters["zlib_default_MBps"] = mb / zlibWriter;
     state.counters["packer_MBps"] = mb / packer;
-    state.counters["zlib9_MBps"] = mb / zlib;
-    std::printf("archive writer: %.1f MB/s, packer (8 workers): %.1f MB/s, plain zlib level 9: "
-                "%.1f MB/s\n",
-                mb / writer, mb / packer, mb / zlib);
+    state.counters["zlib9_MBps"] = mb / zlibPacker;
+    std::printf("archive writer: %.1f MB/s against plain zlib at its default level %.1f MB/s; "
+                "packer (8 workers): %.1f MB/s against plain zlib level 9 %.1f MB/s\n",
+                mb / writer, mb / zlibWriter, mb / packer, mb / zlibPacker);
 }
 BENCHMARK(BM_WritersVsZlib)->Iterations(2)->Unit(benchmark::kMillisecond);
 

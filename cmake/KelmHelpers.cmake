@@ -3,7 +3,19 @@
 # platform/qt), belongs to it. Headers sit beside their sources and are included by their path
 # from the source root ("core/archive/pak.h"). The filters read paths relative to the area, so a
 # checkout that itself lies under a folder of such a name still builds.
+#
+# The libraries after the folder are the area's links: PUBLIC for those its headers include
+# (whoever includes them needs them too), PRIVATE for those only its sources use; links given
+# before either word are PUBLIC. cmake/area_edges.txt lists which links each area may have.
 function(kelm_area_library target dir)
+  set(links ${ARGN})
+  if(links)
+    list(GET links 0 first)
+    if(NOT first MATCHES "^(PUBLIC|PRIVATE)$")
+      list(PREPEND links PUBLIC)
+    endif()
+  endif()
+  kelm_layering_record(${target} ${dir} library)
   file(GLOB_RECURSE relative_sources CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
   list(FILTER relative_sources EXCLUDE REGEX "(^|/)(tests|fuzz)/")
   file(GLOB_RECURSE own_libraries CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*/CMakeLists.txt)
@@ -22,15 +34,16 @@ function(kelm_area_library target dir)
   endif()
   list(TRANSFORM relative_sources PREPEND ${dir}/ OUTPUT_VARIABLE sources)
   if(NOT sources)
-    # An area whose first code has not arrived yet still links as a name.
+    # An area without sources of its own links as a name that passes its links on.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${ARGN})
+    list(TRANSFORM links REPLACE "^(PUBLIC|PRIVATE)$" INTERFACE)
+    target_link_libraries(${target} ${links})
     return()
   endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARGN})
+  target_link_libraries(${target} ${links})
 endfunction()
 
 # One test program per tests/ folder, its cases registered with CTest one by one. Tests run on
@@ -48,6 +61,7 @@ function(kelm_area_tests target dir)
     return()
   endif()
   add_executable(${target} ${sources})
+  kelm_layering_record(${target} ${dir} tests)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   if(TARGET kelm_test_support)
     target_link_libraries(${target} PRIVATE kelm_test_support)
@@ -76,6 +90,7 @@ function(kelm_fuzz_target target source)
     return()
   endif()
   add_executable(${target} ${source})
+  kelm_layering_record(${target} ${CMAKE_CURRENT_SOURCE_DIR} fuzz)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
@@ -96,4 +111,58 @@ function(kelm_exe_map target)
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:kelm_exemap> $<TARGET_FILE:${target}> --source-root ${CMAKE_SOURCE_DIR} ${flags}
     VERBATIM)
+endfunction()
+
+# The layering test (cmake/check_layering.cmake) checks the links of every area library, test
+# program and fuzz target against cmake/area_edges.txt; each is recorded here with its folder.
+function(kelm_layering_record target dir role)
+  set_property(GLOBAL APPEND PROPERTY KELM_LAYERING_TARGETS "${target}|${dir}|${role}")
+endfunction()
+
+# Writes the recorded targets' links to area_links.txt once every folder is configured, and adds
+# the layering test that reads them.
+function(kelm_layering_test)
+  get_property(records GLOBAL PROPERTY KELM_LAYERING_TARGETS)
+  set(content "")
+  foreach(record IN LISTS records)
+    string(REPLACE "|" ";" fields "${record}")
+    list(GET fields 0 target)
+    list(GET fields 1 dir)
+    list(GET fields 2 role)
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      set(links "")
+    else()
+      get_target_property(links ${target} LINK_LIBRARIES)
+    endif()
+    get_target_property(public_links ${target} INTERFACE_LINK_LIBRARIES)
+    if(NOT links)
+      set(links "")
+    endif()
+    if(NOT public_links)
+      set(public_links "")
+    endif()
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      # A library without sources passes its links on; none of them is its own header's.
+      set(links "${public_links}")
+      set(public_links "")
+    endif()
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${dir})
+    list(JOIN links " " links)
+    list(JOIN public_links " " public_links)
+    string(APPEND content "${target}\t${folder}\t${role}\t${links}\t${public_links}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/area_links.txt "${content}")
+  if(KELM_TESTS)
+    add_test(NAME layering
+             COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLINKS=${CMAKE_BINARY_DIR}/area_links.txt
+                     -P ${CMAKE_SOURCE_DIR}/cmake/check_layering.cmake)
+    add_test(NAME layering_check_names_every_offence
+             COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/check_layering.cmake
+                     -DFIXTURE=${CMAKE_SOURCE_DIR}/cmake/tests/layering
+                     -P ${CMAKE_SOURCE_DIR}/cmake/tests/layering_test.cmake)
+  endif()
 endfunction()

@@ -42,7 +42,7 @@ struct THumanPaletteInput {
     uint32_t skin = 0;           // K
     uint32_t hair = 0;           // H
     int32_t side = 0;
-    int32_t class_type = 0;
+    TClassType class_type{};
     int32_t profession = 0; // the class, for the apeman ramps
     int32_t head_number = 1;
     std::string colorkod;

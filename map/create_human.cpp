@@ -143,7 +143,7 @@ void change_human_face(TQVHuman& h) {
 
 void change_human_face_background(TQVHuman& h) {
     if (!h.portret) return;
-    const int32_t ct = get_class_type(h);
+    const TClassType ct = get_class_type(h);
     if (ct == clt_critter || ct == clt_tiger) {
         if (face_critter_iface_hook) face_critter_iface_hook(*h.portret, h.povolani, ktery_hrac);
     } else if (face_background_iface_hook) {
@@ -168,7 +168,7 @@ TQVHuman* create_human(thumancreate& r, bool dead_record) {
     h.pohlavi = r.npoh;
     h.povolani = r.npov;
     h.DeadUnit = dead_record;
-    const int32_t ct = get_class_type(h);
+    const TClassType ct = get_class_type(h);
     if (ct < clt_soldier || ct > clt_scientist) h.pohlavi = 1;
 
     h.dulezitost = r.nimp;

@@ -74,7 +74,7 @@ TQVVehicle* create_vehicle(tvehiclecreate& r) {
         break;
     }
 
-    v.druh_otaceni = defvehicles.weapons[v.zbran].rotate_type;
+    v.druh_otaceni = uint8_t(defvehicles.weapons[v.zbran].rotate_type);
     v.fazi_otaceni = v.typ_pohybu == pohyb_nohy             ? 24
                      : v.typ_vozidla == typvozidla_behemoth ? 36
                                                             : 16;
@@ -109,7 +109,7 @@ TQVVehicle* create_vehicle(tvehiclecreate& r) {
     }
     v.out_of_fuel = v.fuel == 0;
 
-    const uint8_t rot = v.druh_otaceni;
+    const TRotateType rot = TRotateType(v.druh_otaceni);
     v.zbran_smer = rot == rotatetype_firm || rot == rotatetype_free ||
                            rot == rotatetype_free_gyro || v.typ_vozidla == typvozidla_behemoth
                        ? static_cast<int8_t>(v.smer * 6)

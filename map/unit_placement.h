@@ -72,7 +72,8 @@ void place_env_to_map(tprekazka* obstacle);
 void remove_env(tprekazka* obstacle);
 void remove_env_from_map(tprekazka* obstacle);
 
-// Hooks of the later subsystems. Sight: add (true) or take out (false) the unit's sight.
+// Hooks set by the areas that own these jobs. Sight: add (true) or take out (false) the unit's
+// sight.
 extern std::function<void(TQVUnit&, bool add)> rozhledni_se_hook;
 extern std::function<void(TQVUnit&)> Place_TimeLapser_hook;
 // Drive tests: what a person (zkus_jet1, with a direction) or a seven- or nineteen-hex vehicle

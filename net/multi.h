@@ -1,6 +1,6 @@
-// The multiplayer object as the start-up and shutdown see it. The protocol itself (host and
-// client threads, lockstep ticks) is not built yet: until it is, no game can be running, so
-// leaving one has nothing to undo beyond the joined state.
+// The multiplayer object as the start-up and shutdown see it: the joined state, which leaving a
+// game undoes. It holds no host or client thread and no lockstep ticks, so leaving has nothing
+// else to undo.
 #pragma once
 
 #include <memory>

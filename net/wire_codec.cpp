@@ -337,7 +337,7 @@ const char* DecodeErrorText(TDecodeError error) {
 
 bool EncodeMessage(const TMessage& msg, TPacket& packet) {
     ZeroPacket(packet);
-    packet.SetMode(uint8_t(msg.Kind));
+    packet.SetMode(msg.Kind);
     TFieldWriter w(packet.Body());
     const bool ok = std::visit(
         [&](const auto& record) -> bool {

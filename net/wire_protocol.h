@@ -1,13 +1,16 @@
 // The multiplayer wire protocol: the message kinds both peers speak, who may send each, and the
 // shared value types of their payloads.
 //
-// Every datagram is framed as core/multi/packet.h describes; Mode holds the kind (0..41) and the
+// Every datagram is framed as core/multi/packet.h describes; Mode holds the kind (TMsgKind,
+// core/multi/msg_kind.h) and the
 // body holds the kind's payload. Integers are little-endian except the port and address inside a
 // socket address, which are in network order. Booleans are one byte (0 or 1). Texts are short
 // strings: a length byte and the characters, in a field of fixed capacity n that takes n + 1
 // bytes. Every payload is decoded field by field from the received bytes; nothing in it is
 // trusted (see wire_codec.h).
 #pragma once
+
+#include "core/multi/msg_kind.h"
 
 #include <cstdint>
 
@@ -18,52 +21,6 @@ constexpr int32_t MaxPlayers = 12;
 constexpr int32_t maxsides = 9;
 constexpr int32_t MaxMapParams = 60;
 constexpr int32_t packet_maxcmd = 640; // bytes of tick data per packet
-
-enum class TMsgKind : uint8_t {
-    AskGenericStatus = 0,
-    ReplyGenericStatus = 1,
-    AskConnStatus = 2,
-    ReplyConnStatus = 3,
-    AskJoin = 4,
-    ReplyJoin = 5,
-    AskServerInfo = 6,
-    ReplyServerInfo = 7,
-    AskPlayerList = 8,
-    ReplyPlayerList = 9,
-    AskMapParams = 10,
-    ReplyMapParams = 11,
-    AskTicks = 12,
-    ReplyTicks = 13,
-    AskChatMsg = 14,
-    ReplyChatMsg = 15,
-    ReplyWaitingFor = 16,
-    ReplyServerQuit = 17,
-    AskLeave = 18,
-    AskStartGame = 19,
-    AskDropReq = 20,
-    MyNewParams = 21,
-    MyNewParam = 22,
-    MyNewMapProp = 23,
-    MyNewChatMsg = 24,
-    MyNewCmd = 25,
-    MySpeedChange = 26,
-    MyMigrateStatus = 27,
-    ServerMigrateParam = 28,
-    MyMigrateVote = 29,
-    AskMigrateFinish = 30,
-    ReplyMigrateFinish = 31,
-    ReplyServerLost = 32,
-    ReplyPaused = 33,
-    ReplyPlayerListUID = 34,
-    AskPlayerListUID = 35,
-    ReplyPlayerListAvatar = 36,
-    AskPlayerListAvatar = 37,
-    AskGenericStatusMS = 38,
-    ReplyGenericStatusMS = 39,
-    SendPing = 40,
-    DTP = 41,
-};
-constexpr int MsgKindCount = 42;
 
 // Who sends a kind: a client (or any program, for the status and join questions) to a host, a
 // host to a client (or to whoever asked), both ways, or nobody.

@@ -15,9 +15,6 @@ bool SoftGammaLoaded = false;
 uint8_t SoftGammaTab[256];
 uint16_t SoftGammaTabW[65536];
 
-namespace {
-
-// Rounds half to even, as the colour arithmetic of the palettes expects.
 int32_t RoundEven(double v) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
@@ -27,8 +24,6 @@ uint8_t ClampRound(double v) {
     if (v > 255) return 255;
     return static_cast<uint8_t>(RoundEven(v));
 }
-
-} // namespace
 
 uint16_t rgb_to_hicolor_565(uint8_t r, uint8_t g, uint8_t b) {
     return uint16_t(((r >> 3) << 11) + ((g >> 2) << 5) + (b >> 3));

@@ -39,6 +39,11 @@ uint16_t rgb_to_hicolor_565(uint8_t r, uint8_t g, uint8_t b);
 void hicolor_to_rgb_555(uint16_t c, uint8_t& r, uint8_t& g, uint8_t& b);
 void hicolor_to_rgb_565(uint16_t c, uint8_t& r, uint8_t& g, uint8_t& b);
 
+// The colour arithmetic's rounding: half to even. ClampRound also clamps to 0..255 (anything
+// not >= 0, NaN included, becomes 0).
+int32_t RoundEven(double v);
+uint8_t ClampRound(double v);
+
 // Hue 0..359, saturation and value 0..100.
 void rgb_to_hsv(uint8_t r, uint8_t g, uint8_t b, uint16_t& h, uint16_t& s, uint16_t& v);
 void hsv_to_rgb(uint16_t h, uint16_t s, uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b);

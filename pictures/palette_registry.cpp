@@ -23,16 +23,6 @@ void palette_registry_done() {
 
 namespace {
 
-int32_t RoundEven(double v) {
-    return static_cast<int32_t>(std::nearbyint(v));
-}
-
-uint8_t ClampRound(double v) {
-    if (!(v >= 0)) return 0;
-    if (v > 255) return 255;
-    return uint8_t(RoundEven(v));
-}
-
 void ApplyProfile(tpalreg& reg, const tcolorproc* profile) {
     if (!profile) return;
     for (const tcolorrule& rule : profile->rules) {

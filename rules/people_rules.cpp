@@ -110,7 +110,7 @@ constexpr TRuleKeyword kClasses[] = {
          cls().name = read_word();
          professions_fnames[g_class] = cls().name;
      }},
-    {"CLASS_TYPE", [] { cls().class_type = read_int(); }},
+    {"CLASS_TYPE", [] { cls().class_type = TClassType(read_int()); }},
     {"CLASS_OVERRIDE", [] { cls().class_override = read_int(); }},
     // A class's sprites belong to one of the four nations; other nation numbers have no slot.
     {"NATION",

@@ -20,15 +20,19 @@ constexpr int32_t maxclasstypes = 10;
 // The nations a class has sprites for (0..3).
 constexpr int32_t maxnations_people = 3;
 
-// Class families.
-constexpr int32_t clt_soldier = 1;
-constexpr int32_t clt_engineer = 2;
-constexpr int32_t clt_mechanic = 3;
-constexpr int32_t clt_scientist = 4;
-constexpr int32_t clt_noble = 5;
-constexpr int32_t clt_apeman = 6;
-constexpr int32_t clt_critter = 7;
-constexpr int32_t clt_tiger = 8;
+// Class families (a class's `class_type`). A rules file may give any number; 0 stands for none
+// (a unit that is no human). A family 1..4 names the class's main skill.
+enum class TClassType : int32_t {
+    clt_soldier = 1,
+    clt_engineer = 2,
+    clt_mechanic = 3,
+    clt_scientist = 4,
+    clt_noble = 5,
+    clt_apeman = 6,
+    clt_critter = 7,
+    clt_tiger = 8,
+};
+using enum TClassType;
 
 // Class numbers the code refers to; the data must use them for these classes.
 constexpr int32_t cl_soldier = 1;
@@ -59,7 +63,7 @@ constexpr int32_t skillscientistical = 4;
 
 struct tdefclass {
     std::string name;
-    int32_t class_type = 0;
+    TClassType class_type{};
     // The one nation 0..3 whose sprites the entry defines, or -1 for nations 1..3.
     int32_t nation = 0;
     // [nation 0..3][gender 1..2]

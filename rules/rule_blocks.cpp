@@ -79,12 +79,13 @@ constexpr TWordValue kTrampleTypes[] = {
     {"Big", trampletype_big},     {"Behemoth", trampletype_behemoth},
     {"Hover", trampletype_hover}, {"Mastodont", trampletype_mastodont}};
 constexpr TWordValue kRotateTypes[] = {
-    {"Firm", rotatetype_firm},           {"Limited", rotatetype_limited},
-    {"Free", rotatetype_free},           {"Free_gyro", rotatetype_free_gyro},
-    {"Bulldozer", rotatetype_bulldozer}, {"Head", rotatetype_head},
-    {"Rotate", rotatetype_rotate}};
-constexpr TWordValue kDischargeTypes[] = {
-    {"R2", dischargetype_r2}, {"R3", dischargetype_r3}, {"K6", dischargetype_k6}};
+    {"Firm", uint8_t(rotatetype_firm)},           {"Limited", uint8_t(rotatetype_limited)},
+    {"Free", uint8_t(rotatetype_free)},           {"Free_gyro", uint8_t(rotatetype_free_gyro)},
+    {"Bulldozer", uint8_t(rotatetype_bulldozer)}, {"Head", uint8_t(rotatetype_head)},
+    {"Rotate", uint8_t(rotatetype_rotate)}};
+constexpr TWordValue kDischargeTypes[] = {{"R2", uint8_t(dischargetype_r2)},
+                                          {"R3", uint8_t(dischargetype_r3)},
+                                          {"K6", uint8_t(dischargetype_k6)}};
 constexpr TWordValue kEnviromentTypes[] = {{"Single_tree", env_single_tree},
                                            {"Boulder", env_boulder},
                                            {"Boulder_shadow", env_boulder_shadow}};
@@ -169,11 +170,11 @@ uint8_t read_unit_size() {
 uint8_t read_trample_type() {
     return read_type_word(kTrampleTypes, "unknow trample type! ", false);
 }
-uint8_t read_rotate_type() {
-    return read_type_word(kRotateTypes, "unknow rotate type! ", false);
+TRotateType read_rotate_type() {
+    return TRotateType(read_type_word(kRotateTypes, "unknow rotate type! ", false));
 }
-uint8_t read_discharge_type() {
-    return read_type_word(kDischargeTypes, "unknow discharge type! ", false);
+TDischargeType read_discharge_type() {
+    return TDischargeType(read_type_word(kDischargeTypes, "unknow discharge type! ", false));
 }
 uint8_t read_enviroment_type() {
     return read_type_word(kEnviromentTypes, "unknow enviroment type ", true);

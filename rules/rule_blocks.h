@@ -85,18 +85,24 @@ constexpr uint8_t trampletype_big = 3;
 constexpr uint8_t trampletype_behemoth = 4;
 constexpr uint8_t trampletype_hover = 5;
 constexpr uint8_t trampletype_mastodont = 6;
-// Rotate types.
-constexpr uint8_t rotatetype_firm = 1;
-constexpr uint8_t rotatetype_limited = 2;
-constexpr uint8_t rotatetype_free = 3;
-constexpr uint8_t rotatetype_free_gyro = 4;
-constexpr uint8_t rotatetype_bulldozer = 5;
-constexpr uint8_t rotatetype_head = 6;
-constexpr uint8_t rotatetype_rotate = 7;
-// Discharge types.
-constexpr uint8_t dischargetype_r2 = 1;
-constexpr uint8_t dischargetype_r3 = 2;
-constexpr uint8_t dischargetype_k6 = 3;
+// Rotate types of a weapon (0 where none was read).
+enum class TRotateType : uint8_t {
+    rotatetype_firm = 1,
+    rotatetype_limited = 2,
+    rotatetype_free = 3,
+    rotatetype_free_gyro = 4,
+    rotatetype_bulldozer = 5,
+    rotatetype_head = 6,
+    rotatetype_rotate = 7,
+};
+using enum TRotateType;
+// Discharge types of a weapon (0 where none was read).
+enum class TDischargeType : uint8_t {
+    dischargetype_r2 = 1,
+    dischargetype_r3 = 2,
+    dischargetype_k6 = 3
+};
+using enum TDischargeType;
 // Environment types.
 constexpr uint8_t env_single_tree = 2;
 constexpr uint8_t env_boulder = 3;
@@ -119,8 +125,8 @@ uint8_t read_movement_type();
 uint8_t read_vehicle_type();
 uint8_t read_unit_size();
 uint8_t read_trample_type();
-uint8_t read_rotate_type();
-uint8_t read_discharge_type();
+TRotateType read_rotate_type();
+TDischargeType read_discharge_type();
 uint8_t read_enviroment_type();
 
 // The text of a label from its third character to the first ")" after it.

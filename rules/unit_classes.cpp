@@ -212,12 +212,12 @@ bool TQVUnit::ShowHPBar() {
 double TQVUnit::GetBFlagDamageReduction() const {
     double a = 1000;
     for (int32_t j = 1; j <= nbflags && j <= maxbflags; ++j) {
-        const tBflag& f = bflags[j];
-        if (f.side != strana) continue;
-        const int32_t p = FTyp >= 1 && FTyp <= 3 ? f.prot[FTyp] : 100;
+        const tBflag& flag = bflags[j];
+        if (flag.side != strana) continue;
+        const int32_t p = FTyp >= 1 && FTyp <= 3 ? flag.prot[FTyp] : 100;
         if (p == 100) continue;
-        const int32_t d = vzdalenost(xs, ys, f.x, f.y);
-        const int32_t r = f.range;
+        const int32_t d = vzdalenost(xs, ys, flag.x, flag.y);
+        const int32_t r = flag.range;
         if (d <= r)
             a = std::nearbyint(a * p / 100);
         else if (r != 0 && d <= 2 * r)

@@ -15,9 +15,9 @@ int32_t get_class(const TQVUnit& obj) {
     return static_cast<const TQVHuman&>(obj).povolani;
 }
 
-int32_t get_class_type(const TQVUnit& obj) {
+TClassType get_class_type(const TQVUnit& obj) {
     const int32_t c = get_class(obj);
-    if (obj.FTyp != jednclovek || c < 0 || c > maxclasses) return 0;
+    if (obj.FTyp != jednclovek || c < 0 || c > maxclasses) return TClassType{};
     return defhumans.classes[static_cast<size_t>(c)].class_type;
 }
 

@@ -3,6 +3,8 @@
 // important character.
 #pragma once
 
+#include "rules/people_rules.h"
+
 #include <cstdint>
 
 namespace kelm {
@@ -13,7 +15,7 @@ class TQVUnit;
 int32_t get_class(const TQVUnit& obj);
 // The class type of the human's class (1..4 the four professions, 6 apeman, 7 critter,
 // 8 tiger ...); 0 for any other unit or a class outside the table.
-int32_t get_class_type(const TQVUnit& obj);
+TClassType get_class_type(const TQVUnit& obj);
 // The kind of a building type; 0 beyond the table.
 int32_t get_kind(int32_t druh);
 // The first building type 1..maxbuildings of the kind and nation; 0 when there is none.

@@ -221,7 +221,7 @@ constexpr TRuleKeyword kWeapons[] = {
          w.name.clear();
          w.symbol.clear();
          w.weight1 = w.weight2 = 0;
-         w.rotate_type = 0;
+         w.rotate_type = TRotateType{};
          w.canattack = false;
          w.produced_in = -1;
          w.tech = 0;

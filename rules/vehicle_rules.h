@@ -113,8 +113,8 @@ struct tdefweapon {
     bool modchassis = false;
     tdefattack attack;
     int32_t sight = 0;
-    uint8_t rotate_type = 0;
-    uint8_t discharge_type = 0;
+    TRotateType rotate_type{};
+    TDischargeType discharge_type{};
     std::array<int32_t, 4> material{};
     int32_t time = 0;
     int32_t weight1 = 0, weight2 = 0;

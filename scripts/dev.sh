@@ -3,6 +3,9 @@
 #   scripts/dev.sh run    installs what is missing, builds, and starts the game on the demo data
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
+#                         and the extra runs: clang-tidy over the changed sources, the tests
+#                         the sanitized build skips in a g++ Release build, and the threaded
+#                         areas' tests under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -13,7 +16,7 @@ packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmo
           libbenchmark-dev zlib1g-dev liblua5.2-dev libsdl2-dev xvfb xauth xdotool
           clang libclang-rt-14-dev sox libdw-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
           x11-apps python3 libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
-          clang-format qt6-base-dev)
+          clang-format clang-tidy qt6-base-dev)
 
 install_missing() {
     local missing=()
@@ -76,6 +79,60 @@ fuzz_and_test() {
     return $((fuzz | tests))
 }
 
+# The tests the sanitized build skips (those that limit the address space, which the sanitizers
+# need more of) run in a g++ Release build, with warnings as errors under CI. Only the test
+# programs that hold them are built, and they are run directly.
+release_tests() {
+    local dir="$root/build-release"
+    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELM_BENCH=OFF "${werror[@]}" >/dev/null
+    cmake --build "$dir" -j "$jobs" --target core_archive_tests tools_archive_tests
+    local program
+    for program in core/core_archive_tests tools/archive/tools_archive_tests; do
+        KELM_NO_DIALOGS=1 "$dir/$program" --gtest_brief=1
+    done
+}
+
+# The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the socket thread,
+# the packer's workers and the Qt GUI thread of the clipboard pictures.
+thread_tests() {
+    local dir="$root/build-tsan"
+    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
+    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
+        "${werror[@]}" >/dev/null
+    local programs=(core/core_sound_tests core/core_archive_tests net/net_tests
+                    tools/archive/tools_archive_tests platform/qt/platform_qt_tests)
+    cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}"
+    local program
+    for program in "${programs[@]}"; do
+        SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy QT_QPA_PLATFORM=offscreen KELM_NO_DIALOGS=1 \
+            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$dir/$program" --gtest_brief=1
+    done
+}
+
+# clang-tidy with the checks of .clang-tidy over the sources a change touches: those that differ
+# from the merge base with main (KELM_TIDY_BASE names another), else those of the last commit.
+# KELM_TIDY_ALL=1 checks every source. Needs the compile commands of build-ci.
+tidy_changed() {
+    local base files=()
+    if [ -n "${KELM_TIDY_ALL:-}" ]; then
+        mapfile -t files < <(git -C "$root" ls-files '*.cpp' | grep -v '^bench/\|/fuzz/')
+    else
+        base=$(git -C "$root" merge-base HEAD "${KELM_TIDY_BASE:-main}" 2>/dev/null) \
+            || base=$(git -C "$root" rev-parse -q --verify HEAD~1) || base=""
+        [ -n "$base" ] || { echo "clang-tidy: nothing to compare with"; return 0; }
+        mapfile -t files < <(git -C "$root" diff --name-only --diff-filter=AM "$base" -- '*.cpp' \
+                             | grep -v '^bench/\|/fuzz/' || true)
+    fi
+    if [ ${#files[@]} -eq 0 ]; then
+        echo "clang-tidy: no changed sources"
+        return 0
+    fi
+    echo "clang-tidy: ${#files[@]} sources"
+    (cd "$root" && printf '%s\0' "${files[@]}" \
+        | xargs -0 -n 8 -P "$jobs" clang-tidy -p "$root/build-ci" --quiet 2>/dev/null)
+}
+
 install_missing
 case "$job" in
     run)
@@ -95,6 +152,9 @@ case "$job" in
         # behaviour sanitizers and the fuzzers' coverage, so every test also runs sanitized and
         # the tree is compiled once.
         CC=clang CXX=clang++ build "$root/build-ci" -DKELM_SANITIZE=ON -DKELM_FUZZ=ON "${werror[@]}"
+        tidy_changed
+        release_tests
+        thread_tests
         fuzz_and_test "$root/build-ci"
         ;;
     *)

@@ -39,10 +39,7 @@ max_len_for() {
 # reported but does not fail the run. Each entry goes when its fix lands; crashes are never
 # tolerated. Kinds: oom (the process outgrew its memory), timeout (one input ran too long).
 #   target            kinds        the fault
-known_faults=(
-    "fuzz_sail_parser   oom,timeout  SAIL event fan-out: a handler raising two events doubles the threads each level"
-    "fuzz_sail_load_bin oom,timeout  SAIL event fan-out: a handler raising two events doubles the threads each level"
-)
+known_faults=()
 
 # The kind of a failure from libFuzzer's log: oom, malloc (one allocation over the limit),
 # timeout, or crash.

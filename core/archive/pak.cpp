@@ -442,11 +442,11 @@ std::string TPak::FindLinkedArchive(const std::string& name) const {
     return std::string();
 }
 
-bool TPak::AddPakFile(const std::string& name, bool UseMod, int AddRule, bool IsFolder) {
-    return AddPakFile(name, UseMod, AddRuleFromNumber(AddRule), IsFolder);
+bool TPak::AddPakFile(const std::string& name, bool useMod, int AddRule, bool IsFolder) {
+    return AddPakFile(name, useMod, AddRuleFromNumber(AddRule), IsFolder);
 }
 
-bool TPak::AddPakFile(const std::string& name, bool UseMod, TAddRule AddRule, bool IsFolder) {
+bool TPak::AddPakFile(const std::string& name, bool useMod, TAddRule AddRule, bool IsFolder) {
     for (TSubPak& sub : SubPaks) {
         if (Identical(sub.Name, name)) {
             if (sub.RefCount > 0) PakLog("Link: Increasing reference counter for " + name);
@@ -461,7 +461,7 @@ bool TPak::AddPakFile(const std::string& name, bool UseMod, TAddRule AddRule, bo
         PakLog("Link: Opening " + name + " (" + PakVarName + ")");
         std::string folder = FindLinkedArchive(name);
         if (folder.empty()) {
-            if (!UseMod) {
+            if (!useMod) {
                 if (NotFoundDialog)
                     NotFoundDialog(name);
                 else

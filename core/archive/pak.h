@@ -122,10 +122,10 @@ public:
     // file gets the entry's time. False when nothing or not everything could be written.
     bool SaveFileTo(const std::string& name, const std::string& fileName);
 
-    bool AddPakFile(const std::string& name, bool UseMod, TAddRule AddRule = TAddRule::All,
+    bool AddPakFile(const std::string& name, bool useMod, TAddRule AddRule = TAddRule::All,
                     bool IsFolder = false);
     // The same with the filter's number (AddRuleFromNumber: an unknown number is refused).
-    bool AddPakFile(const std::string& name, bool UseMod, int AddRule, bool IsFolder = false);
+    bool AddPakFile(const std::string& name, bool useMod, int AddRule, bool IsFolder = false);
     void RemovePakFile(const std::string& name);
     bool IsSubPakFile(const std::string& name) const;
     // The reference count of a link (0 when not linked).

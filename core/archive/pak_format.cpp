@@ -97,7 +97,7 @@ bool OfficialFromBlock(const ExtraBlock& block) {
 void EncodePakItem(const TPakItem& item, uint8_t* out) {
     std::memset(out, 0, PakItemSize);
     Put16(out + 0, item.Sign);
-    out[2] = item.CompType;
+    out[2] = uint8_t(item.CompType);
     out[3] = 0;
     Put32(out + 4, item.Time);
     Put32(out + 8, uint32_t(item.Size));
@@ -111,7 +111,7 @@ void EncodePakItem(const TPakItem& item, uint8_t* out) {
 
 bool DecodePakItem(const uint8_t* in, TPakItem& item) {
     item.Sign = Get16(in + 0);
-    item.CompType = in[2];
+    item.CompType = TCompType(in[2]);
     item.Reserved = in[3];
     item.Time = Get32(in + 4);
     item.Size = int32_t(Get32(in + 8));
@@ -515,7 +515,7 @@ void DecodePakBody(std::vector<uint8_t>& data, TPakItem& item, const std::string
     }
     case CT_None:
         break;
-    default:
+    default: // a byte from the file that names no storage kind
         throw EPakException("Unknown storage kind " + std::to_string(int(item.CompType)) + " of " +
                             name);
     }

@@ -55,11 +55,10 @@ extern int64_t PakMaxInMemoryRead;
 // Raises EPakException when `bytes` are more than PakMaxInMemoryRead.
 void CheckInMemorySize(int64_t bytes, const std::string& name);
 
-// Storage kinds of an entry body.
-constexpr uint8_t CT_None = 0;
-constexpr uint8_t CT_ADPCM = 1;
-constexpr uint8_t CT_ZLIB = 2;
-constexpr uint8_t CT_XOR = 3;
+// Storage kinds of an entry body: one byte in the directory. A byte read from a file may name
+// none of them; the body decoder refuses such an entry.
+enum class TCompType : uint8_t { CT_None = 0, CT_ADPCM = 1, CT_ZLIB = 2, CT_XOR = 3 };
+using enum TCompType;
 
 // The bit of the official byte of a block-version "3" trailer that marks an official archive
 // (bit 0, as the packer writes it); the other bits are random.
@@ -69,7 +68,7 @@ constexpr uint8_t QVP3OfficialMarker = 0x01;
 // archive that holds the body (nullptr for the object's own archive file or a loose file).
 struct TPakItem {
     uint16_t Sign = 0;
-    uint8_t CompType = CT_None;
+    TCompType CompType = CT_None;
     uint8_t Reserved = 0;
     uint32_t Time = 0; // DOS date (high 16 bits) and time (low 16 bits)
     int32_t Size = 0;

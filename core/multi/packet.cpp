@@ -1,11 +1,11 @@
 // Datagram framing; see packet.h.
 #include "core/multi/packet.h"
 
-#include "core/archive/pak_format.h"
 #include "core/diag/assertion.h"
 #include "core/text/little_endian.h"
 
 #include <string>
+#include <zlib.h>
 
 namespace kelm {
 
@@ -15,8 +15,9 @@ std::string AddressText(const void* p) {
     return std::to_string(reinterpret_cast<uintptr_t>(p));
 }
 
+// The standard CRC-32 (zlib's) of the _Length + 4 bytes from offset 4.
 uint32_t FrameCrc(const uint8_t* bytes, int16_t length) {
-    return ComputeCrc(bytes + 4, size_t(length) + 4);
+    return uint32_t(crc32_z(0, bytes + 4, size_t(length) + 4));
 }
 
 } // namespace

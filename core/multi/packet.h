@@ -12,6 +12,8 @@
 // before any body byte is read.
 #pragma once
 
+#include "core/multi/msg_kind.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +43,8 @@ struct TPacket {
     uint32_t _CRC32() const;
     int16_t _Length() const;
     uint8_t _SubVersion() const { return Raw[6]; }
-    uint8_t Mode() const { return Raw[7]; }
-    void SetMode(uint8_t mode) { Raw[7] = mode; }
+    TMsgKind Mode() const { return TMsgKind(Raw[7]); }
+    void SetMode(TMsgKind mode) { Raw[7] = uint8_t(mode); }
     uint8_t* Body() { return Raw.data() + PacketHeaderSize; }
     const uint8_t* Body() const { return Raw.data() + PacketHeaderSize; }
     // The bytes to send once SetPacketSize has run.

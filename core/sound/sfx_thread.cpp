@@ -1,10 +1,10 @@
 // The mixer thread; see sfx_thread.h.
 #include "core/sound/sfx_thread.h"
 
+#include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
 #include "core/archive/pak_vfs.h"
-#include "core/startup/globals.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -94,7 +94,7 @@ void TSfxThread::CycleBody(int waitMs, bool& leave) {
     checkpoint_ = 300;
     PocetZvuku = int32_t(Kanaly.size());
     const TSfxEvents::Woken woken = owner_.SfxEvents->Wait(waitMs);
-    if (woken == TSfxEvents::Woken::TimedOut && UseAdditionalSleep) MySleep();
+    if (woken == TSfxEvents::Woken::TimedOut && owner_.AdditionalSleep) MySleep();
     if (woken == TSfxEvents::Woken::Shutdown) {
         Shutdown();
         leave = true;

@@ -1,15 +1,14 @@
 // The sound archives and the sound system's start; see sound_paks.h.
 #include "core/sound/sound_paks.h"
 
+#include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/archive/pak_writer.h"
 #include "core/sound/sfx_thread.h"
 #include "core/sound/sound_system.h"
-#include "core/startup/command_line.h"
 #include "core/startup/global_init.h"
-#include "core/startup/globals.h"
 #include "core/startup/helpers.h"
 #include "platform/audio.h"
 #include "platform/path.h"
@@ -24,12 +23,7 @@ const std::array<std::string, 10> SoundLangs = {"CZE", "ENG", "FRA", "GER", "ITA
 
 namespace {
 
-// Filters of the sound stacks' links.
-constexpr int kRuleDialogsAndVideos = 2;
-constexpr int kRuleNewWav = 4;
-constexpr int kRuleAllWav = 6;
-
-void LinkIntoBoth(const std::string& name, int rule) {
+void LinkIntoBoth(const std::string& name, TAddRule rule) {
     SoundPak->AddPakFile(name, UseMod, rule, false);
     SoundPak2->AddPakFile(name, UseMod, rule, false);
 }
@@ -53,16 +47,16 @@ namespace sound {
 void AddCommunityMaps(const std::string& Directory) {
     platform::CreateDirectories(platform::ResolvePath(Directory));
     for (const std::string& name : GetCommunityMapQVPs(Directory))
-        LinkIntoBoth(name, kRuleNewWav);
+        LinkIntoBoth(name, TAddRule::NewSounds);
 }
 
 void AddPatchQVP(const std::string& Name) {
-    if (ValidOfficialQVP(ExeDir + Name + ".qvp")) LinkIntoBoth(Name, kRuleAllWav);
+    if (ValidOfficialQVP(ExeDir + Name + ".qvp")) LinkIntoBoth(Name, TAddRule::Sounds);
 }
 
 } // namespace sound
 
-void AddRemoveSoundPak(const std::string& FName, bool DoAdd, int AddRule) {
+void AddRemoveSoundPak(const std::string& FName, bool DoAdd, TAddRule AddRule) {
     const bool wasOn = Sound && Sound->SfxEnabled();
     if (Sound) Sound->SetSfxEnabled(false);
     if (DoAdd) {
@@ -85,8 +79,8 @@ void ReplaceModSoundPaks() {
     SoundPak_Dir2->SetNewOwnerThread(owner2);
 }
 
-void PSndSysInit() {
-    if (ParamStr(1) == "make_sound") {
+void PSndSysInit(const TSoundStartSettings& settings) {
+    if (!settings.Words.empty() && settings.Words[0] == "make_sound") {
         BuildSoundPak();
         platform::Beep();
         // A maker run that did its work ends as a success.
@@ -102,11 +96,12 @@ void PSndSysInit() {
     SimulovaneID.clear();
     SimulovaneTime.clear();
     SfxBufSize = SFX_BUF_SIZE;
-    Sound = std::make_unique<TSoundSystem>();
-    AddRemoveSoundPak("data5", true, AddRule_All);
+    Sound = std::make_unique<TSoundSystem>(settings.Quality);
+    Sound->AdditionalSleep = settings.AdditionalSleep;
+    AddRemoveSoundPak("data5", true, TAddRule::All);
     for (const std::string& code : SoundLangs) {
-        for (int32_t i = 1; i <= ParamCount(); ++i) {
-            if (Identical(ParamStr(i), "lang" + code)) {
+        for (const std::string& word : settings.Words) {
+            if (Identical(word, "lang" + code)) {
                 BuildLangQVP("Lang" + code);
                 break;
             }
@@ -114,7 +109,7 @@ void PSndSysInit() {
     }
     for (const std::string& code : SoundLangs) {
         if (platform::FileExists(platform::ResolvePath(ExeDir + "Lang" + code + ".qvp")))
-            AddRemoveSoundPak("Lang" + code, true, AddRule_All);
+            AddRemoveSoundPak("Lang" + code, true, TAddRule::All);
     }
     sound::AddPatchQVP("patch");
     for (int i = 1; i <= 9; ++i)
@@ -158,19 +153,19 @@ void BuildSoundPak() {
         ExplicitFiles.push_back(file);
         ExplicitFiles2.push_back(base);
     }
-    ExplicitFiles.push_back(GameDataDir + "\\videos" + LangDirExtForMake + "plocha_c.wav");
-    ExplicitFiles2.push_back(GameDataDir + "\\");
+    ExplicitFiles.push_back(ExeDir + "\\videos" + LangDirExtForMake + "plocha_c.wav");
+    ExplicitFiles2.push_back(ExeDir + "\\");
     TPak newpak("newpak in BuildSoundPak", "A:\\", "Data2");
 }
 
 void BuildLangQVP(const std::string& Name) {
     TPak pak("LangPak", "", Name, false, false, false, true);
-    pak.AddPakFile("data2", UseMod, kRuleDialogsAndVideos, false);
+    pak.AddPakFile("data2", UseMod, TAddRule::DialogAndVideoSounds, false);
     for (const auto& e : platform::ListDirectory(platform::ResolvePath(ExeDir + "Disk2"))) {
         if (e.IsDirectory || e.Name.size() < 4 ||
             !Identical(e.Name.substr(e.Name.size() - 4), ".qvp"))
             continue;
-        pak.AddPakFile(RemoveExt(e.Name), UseMod, kRuleDialogsAndVideos, false);
+        pak.AddPakFile(RemoveExt(e.Name), UseMod, TAddRule::DialogAndVideoSounds, false);
     }
     pak.SavePak(ExeDir + Name + ".qvp");
 }

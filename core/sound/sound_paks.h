@@ -15,6 +15,9 @@
 // "lang<code>" writes the language's sound archive "Lang<code>.qvp".
 #pragma once
 
+#include "core/archive/pak.h"
+#include "core/startup/global_init.h"
+
 #include <array>
 #include <string>
 
@@ -22,8 +25,9 @@ namespace kelm {
 
 extern const std::array<std::string, 10> SoundLangs;
 
-// The sound system's start, called once by the global initialisation.
-void PSndSysInit();
+// The sound system's start, called once by the global initialisation with the command line's
+// words and the profile's output quality.
+void PSndSysInit(const TSoundStartSettings& settings);
 // The sound unit's end: the sound system (its thread first), then the four stacks and the lists.
 void PSndSysDone();
 // Installs PSndSysInit into the global initialisation and PSndSysDone into the core's end, and
@@ -32,7 +36,7 @@ void SoundModuleInitialization();
 
 // Links (DoAdd) or unlinks the archive in both SoundPak and SoundPak2, with the mixer thread off
 // meanwhile: every playing sound stops.
-void AddRemoveSoundPak(const std::string& FName, bool DoAdd, int AddRule);
+void AddRemoveSoundPak(const std::string& FName, bool DoAdd, TAddRule AddRule);
 // The mod's sound stacks (SoundPak_Dir, SoundPak_Dir2) made again for the current mod, each
 // keeping the owner thread of the one it replaces.
 void ReplaceModSoundPaks();

@@ -1,14 +1,13 @@
 // The sound system object and its requests; see sound_system.h.
 #include "core/sound/sound_system.h"
 
+#include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
 #include "core/archive/wav_file.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
 #include "core/sound/sfx_thread.h"
-#include "core/startup/globals.h"
-#include "core/startup/reg_tree.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -89,7 +88,7 @@ TSfxEvents::Woken TSfxEvents::Wait(int timeoutMs) {
 
 // TSoundSystem
 
-TSoundSystem::TSoundSystem() = default;
+TSoundSystem::TSoundSystem(int32_t Quality) : FQuality(std::clamp(Quality, 1, 4)) {}
 
 TSoundSystem::~TSoundSystem() {
     if (IDS) SetSfxEnabled(false);
@@ -113,13 +112,11 @@ void TSoundSystem::Init() {
     // rest of the desktop by the sound server.
     auto primary = device->CreatePrimaryBuffer();
     if (!primary) return;
-    int32_t quality = GameOpt ? GameOpt->ReadInt("SoundQuality", 1) : 1;
-    quality = std::clamp(quality, 1, 4);
     platform::PcmFormat format;
     format.FormatTag = 1;
     format.Channels = 2;
     format.BitsPerSample = 16;
-    format.SamplesPerSec = uint32_t(44100 / quality);
+    format.SamplesPerSec = uint32_t(44100 / FQuality);
     if (primary->SetFormat(format) != platform::AudioResult::Ok)
         DebugLog(LOG_DX, "Sound: the output format was refused");
     DebugLog(LOG_DX, "Sound: output open, " + std::to_string(IDSPrimRate(*primary)) + " Hz");

@@ -80,7 +80,9 @@ private:
 
 class TSoundSystem {
 public:
-    TSoundSystem();
+    // Quality 1..4 divides the output rate of 44100 Hz (a value outside is taken as its nearer
+    // end).
+    explicit TSoundSystem(int32_t Quality = 1);
     // Destroy: with a device, switches the thread off and releases the device; requests still
     // queued are dropped unhandled.
     ~TSoundSystem();
@@ -123,6 +125,9 @@ public:
 
     std::atomic<int32_t> SfxVolume{0}; // FSfxVolume
     bool FSfxEnabled = false;
+    int32_t FQuality = 1;
+    // The mixer thread sleeps a little more after a wait that timed out.
+    bool AdditionalSleep = false;
     std::unique_ptr<platform::AudioDevice> IDS;
     std::unique_ptr<TSfxThread> SThr;
     std::unique_ptr<TSfxEvents> SfxEvents; // SfxShutdownReq and SfxReq; none before Init

@@ -43,7 +43,7 @@ SetLoadingPhaseProc SetLoadingPhase = nullptr;
 
 ModQVPsProc AddModQVPsHook = nullptr;
 PlainProc InitDialogsHook = nullptr;
-PlainProc PSndSysInitHook = nullptr;
+SoundInitProc PSndSysInitHook = nullptr;
 PlainProc PSndSysDoneHook = nullptr;
 PlainProc CommPanelInitHook = nullptr;
 PlainProc CustomParticleLuaHook = nullptr;
@@ -283,7 +283,14 @@ void GlobalInitialization() {
     // The dialogs' answer lists, the start objects and the sound system.
     if (InitDialogsHook) InitDialogsHook();
     PGlobalInit();
-    if (PSndSysInitHook) PSndSysInitHook();
+    if (PSndSysInitHook) {
+        TSoundStartSettings settings;
+        for (int32_t i = 1; i <= ParamCount(); ++i)
+            settings.Words.push_back(ParamStr(i));
+        settings.Quality = GameOpt ? GameOpt->ReadInt("SoundQuality", 1) : 1;
+        settings.AdditionalSleep = UseAdditionalSleep;
+        PSndSysInitHook(settings);
+    }
     // The editor's registry tree and the folders named after the language.
     InitRegTree(EditorOpt, u"Editor");
     ProfilesPath = ExeDir + "UserProfiles\\";

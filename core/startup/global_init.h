@@ -39,9 +39,19 @@ extern SetLoadingPhaseProc SetLoadingPhase;
 // area installs it.
 using ModQVPsProc = void (*)(const std::string& modDir);
 using PlainProc = void (*)();
+// What the start-up hands the sound system's start: the command line's words (after the
+// program), the current profile's output quality ("SoundQuality", 1..4: the output rate is
+// 44100 Hz divided by it) and whether the mixer thread sleeps a little more when it has waited
+// in vain (UseAdditionalSleep).
+struct TSoundStartSettings {
+    std::vector<std::string> Words;
+    int32_t Quality = 1;
+    bool AdditionalSleep = false;
+};
+using SoundInitProc = void (*)(const TSoundStartSettings& settings);
 extern ModQVPsProc AddModQVPsHook;      // the mod's extra archives into GamePak_Dir
 extern PlainProc InitDialogsHook;       // the dialogs' standard answer lists
-extern PlainProc PSndSysInitHook;       // the sound system's start
+extern SoundInitProc PSndSysInitHook;   // the sound system's start
 extern PlainProc PSndSysDoneHook;       // the sound unit's end, first in CoreModuleFinalization
 extern PlainProc CommPanelInitHook;     // the command panel model
 extern PlainProc CustomParticleLuaHook; // the particle effects' Lua state, created and opened

@@ -4,7 +4,7 @@
 // Every step is a replaceable call in one table (KelmInitSteps()). The core's own steps are
 // bound to their procedures here; the steps of the later areas (display, GUI, game screen, Lua,
 // message loop, engine) are bound by the front end (front/startup_steps.h) before the main block
-// calls KelmInit. A step whose owner has not arrived yet stays an empty call. Tests replace
+// calls KelmInit. A step that no area binds stays an empty call. Tests replace
 // steps with recorders to see the order.
 //
 // The steps that join or host (the connection-lost form, the update check, the store, the

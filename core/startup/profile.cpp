@@ -10,6 +10,7 @@
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
 #include "platform/atomic_file.h"
+#include "platform/utf.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -135,17 +136,9 @@ std::vector<std::string> GroupEntries(bool FoldersOnly) {
 
 bool IsValidUtf8(const std::string& S) {
     for (size_t i = 0; i < S.size();) {
-        const auto C = static_cast<unsigned char>(S[i]);
-        size_t Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 0;
-        if (Len == 0 || i + Len > S.size()) return false;
-        uint32_t Code = Len == 1 ? C : C & (0x7F >> Len);
-        for (size_t k = 1; k < Len; ++k) {
-            const auto F = static_cast<unsigned char>(S[i + k]);
-            if ((F & 0xC0) != 0x80) return false;
-            Code = Code << 6 | (F & 0x3F);
-        }
-        const uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (Code < Least[Len] || Code > 0x10FFFF || (Code >= 0xD800 && Code < 0xE000)) return false;
+        char32_t Code = 0;
+        size_t Len = 0;
+        if (!platform::DecodeUtf8(S, i, Code, Len)) return false;
         i += Len;
     }
     return true;

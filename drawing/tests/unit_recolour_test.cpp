@@ -44,12 +44,12 @@ protected:
         palette_registry_init();
         for (int32_t s = 0; s <= 9; ++s)
             defsides.sides[size_t(s)].color = 0x101010u * uint32_t(s + 1) + 0x0000F0;
-        defhumans.classes[1].class_type = 1;  // soldier
-        defhumans.classes[12].class_type = 6; // apeman
-        defhumans.classes[13].class_type = 6; // an apeman class without a colour rule
-        defhumans.classes[14].class_type = 8; // tiger
-        defhumans.classes[15].class_type = 6;
-        defhumans.classes[18].class_type = 7; // another animal
+        defhumans.classes[1].class_type = clt_soldier; // soldier
+        defhumans.classes[12].class_type = clt_apeman; // apeman
+        defhumans.classes[13].class_type = clt_apeman; // an apeman class without a colour rule
+        defhumans.classes[14].class_type = clt_tiger;  // tiger
+        defhumans.classes[15].class_type = clt_apeman;
+        defhumans.classes[18].class_type = clt_critter; // another animal
     }
     void TearDown() override {
         free_kind_palettes();

@@ -74,7 +74,7 @@ template <class F> bool WaitUntil(F done, uint32_t ms = 3000) {
 TPacket Packet(uint8_t mode, std::vector<uint8_t> body) {
     TPacket p;
     ZeroPacket(p);
-    p.SetMode(mode);
+    p.SetMode(TMsgKind(mode));
     std::copy(body.begin(), body.end(), p.Body());
     p.AutoTerm = p.Body() + body.size();
     return p;

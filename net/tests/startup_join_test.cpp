@@ -187,33 +187,33 @@ protected:
 
 TEST_F(KelmInitJoin, JoinRunsTheJoinStatementWithTheQuotedCodeAndPassword) {
     MyPassword = "se]=====cret";
-    auto log = Run({"/J", "x", "10.0.0.5:2000"});
+    auto calls = Run({"/J", "x", "10.0.0.5:2000"});
     auto e = Expected({"JOIN"});
-    ASSERT_EQ(log.size(), e.size());
+    ASSERT_EQ(calls.size(), e.size());
     const size_t at = std::find(e.begin(), e.end(), "JOIN") - e.begin();
     // Port 2000 (07D0), two random digits, 10.0.0.5, two random digits, family 2.
     const std::regex join(R"(Lua FROMQV_MULTIPLAYER_DOJOINROOM\(\[=====\[([0-9A-F]{20})\]=====\],)"
                           R"(\[=====\[se\]====cret\]=====\]\);)");
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(log[at], m, join)) << log[at];
+    ASSERT_TRUE(std::regex_match(calls[at], m, join)) << calls[at];
     EXPECT_EQ(m[1].str(), GetWSAID(GameZoneHostIP).substr(0, 4) + m[1].str().substr(4, 2) +
                               GetWSAID(GameZoneHostIP).substr(6, 8) + m[1].str().substr(14, 2) +
                               GetWSAID(GameZoneHostIP).substr(16, 4));
-    e[at] = log[at];
-    EXPECT_EQ(log, e);
+    e[at] = calls[at];
+    EXPECT_EQ(calls, e);
 }
 
 TEST_F(KelmInitJoin, MasterServerJoinAsksBothServersAndDropsTheJoinWithoutAnAddress) {
-    auto log = Run({"MPJOIN", "12-34"});
-    EXPECT_EQ(log, Expected({"GetIPFromMS 0 12", "GetIPFromMS 1 34"}));
+    auto calls = Run({"MPJOIN", "12-34"});
+    EXPECT_EQ(calls, Expected({"GetIPFromMS 0 12", "GetIPFromMS 1 34"}));
     ResetSettingsGlobals();
     msAnswer0 = "not an address";
     msAnswer1 = "10.1.2.3";
-    log = Run({"MPJOIN", "12-34"});
+    calls = Run({"MPJOIN", "12-34"});
     auto e = Expected({"GetIPFromMS 0 12", "GetIPFromMS 1 34", "JOIN"});
-    ASSERT_EQ(log.size(), e.size());
+    ASSERT_EQ(calls.size(), e.size());
     const size_t at = std::find(e.begin(), e.end(), "JOIN") - e.begin();
-    EXPECT_EQ(log[at].rfind("Lua FROMQV_MULTIPLAYER_DOJOINROOM([=====[", 0), 0u) << log[at];
+    EXPECT_EQ(calls[at].rfind("Lua FROMQV_MULTIPLAYER_DOJOINROOM([=====[", 0), 0u) << calls[at];
     EXPECT_EQ(NetAddrToString(GameZoneHostIP, true), "10.1.2.3:27963");
 }
 

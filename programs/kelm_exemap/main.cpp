@@ -8,6 +8,7 @@
 // The program is rewritten through a temporary file, so a failed run leaves it as it was.
 #include "core/diag/exe_map.h"
 #include "platform/atomic_file.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,7 +48,7 @@ struct Inlined {
 
 int Fail(const std::string& text) {
     std::fprintf(stderr, "kelm_exemap: %s\n", text.c_str());
-    return 1;
+    return platform::kExitFatal;
 }
 
 // The lowest address of a loaded segment: addresses are given relative to it.
@@ -322,5 +323,5 @@ int main(int argc, char** argv) {
     }
     std::printf("kelm_exemap: %s: %zu units, %zu lines, %s\n", file.c_str(), map.FMapUnits.size(),
                 map.FMapLines.size(), TESTBUILD_STRING(stamp).c_str());
-    return 0;
+    return platform::kExitNormal;
 }

@@ -12,6 +12,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/soubor.h"
 #include "platform/atomic_file.h"
+#include "platform/process.h"
 #include "rules/building_anim.h"
 #include "rules/building_rules.h"
 #include "rules/gameinit.h"
@@ -80,7 +81,7 @@ void parse_source() {
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: kelm_mkbldanim SOURCE.txt OUTPUT.bin\n";
-        return 2;
+        return platform::kExitFatal;
     }
     const std::string source = argv[1], out = argv[2];
     ResetGameFileHooks();
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
         bytes = write_defbuildings_anim_bytes();
     } catch (const std::exception& e) {
         std::cerr << source << ": " << e.what() << "\n";
-        return 2;
+        return platform::kExitFatal;
     }
     // Written aside and moved into place, so a failed build never leaves half a file.
     try {
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
             out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const kelm::platform::FileWriteError&) {
         std::cerr << "Cannot write \"" << out << "\"\n";
-        return 2;
+        return platform::kExitFatal;
     }
-    return 0;
+    return platform::kExitNormal;
 }

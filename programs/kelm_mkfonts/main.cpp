@@ -3,6 +3,7 @@
 // The distance-field font holds printable ASCII and Latin-1; the QVFONT2 file the same glyphs as
 // plain coverage bitmaps.
 #include "platform/atomic_file.h"
+#include "platform/process.h"
 #include "render/dff_writer.h"
 #include "tools/fonts/font_writers.h"
 #include "tools/fonts/glyph_raster.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     if (argc < 4 || argc > 5) {
         std::fprintf(stderr,
                      "usage: kelm_mkfonts <font.ttf> <pixel size> <out.dff> [<out.qvf2>]\n");
-        return 2;
+        return kelm::platform::kExitFatal;
     }
     try {
         std::vector<uint16_t> chars;
@@ -44,15 +45,15 @@ int main(int argc, char** argv) {
         const auto dff = kelm::tools::BuildDistanceField(glyphs, 4);
         if (!WriteFile(argv[3], kelm::WriteDFF(dff))) {
             std::fprintf(stderr, "kelm_mkfonts: cannot write %s\n", argv[3]);
-            return 2;
+            return kelm::platform::kExitFatal;
         }
         if (argc > 4 && !WriteFile(argv[4], kelm::WriteQVFont(kelm::tools::BuildQVFont(glyphs)))) {
             std::fprintf(stderr, "kelm_mkfonts: cannot write %s\n", argv[4]);
-            return 2;
+            return kelm::platform::kExitFatal;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelm_mkfonts: %s\n", e.what());
-        return 2;
+        return kelm::platform::kExitFatal;
     }
-    return 0;
+    return kelm::platform::kExitNormal;
 }

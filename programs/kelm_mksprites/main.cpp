@@ -5,6 +5,7 @@
 // The output's extension chooses the type (".gmx", ".gmz", ".gms", ".gma", ".gme"); ".gmx" and
 // ".gmz" also get their ".p16" palette. Exit code 2 on any fault, each named with its file.
 #include "core/diag/exception.h"
+#include "platform/process.h"
 #include "tools/content/sprite_build.h"
 
 #include <iostream>
@@ -16,7 +17,7 @@ int Usage() {
     std::cerr << "usage: kelm_mksprites OUTPUT.gm? SHEET.png CELL_WIDTH CELL_HEIGHT "
                  "[side=MASK.png] [unit] [hair] [mammoth]\n"
                  "       kelm_mksprites --check FILE.gm?...\n";
-    return 2;
+    return kelm::platform::kExitFatal;
 }
 
 bool Number(const std::string& text, int32_t& value) {
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         kelm::content::BuildSpriteSet(source, argv[1]);
     } catch (const kelm::Exception& e) {
         std::cerr << e.Message() << "\n";
-        return 2;
+        return kelm::platform::kExitFatal;
     }
-    return 0;
+    return kelm::platform::kExitNormal;
 }

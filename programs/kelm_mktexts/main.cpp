@@ -5,6 +5,7 @@
 #include "core/text/lang_source.h"
 #include "core/text/lang_texts.h"
 #include "platform/atomic_file.h"
+#include "platform/process.h"
 
 #include <cstdio>
 #include <fstream>
@@ -14,13 +15,13 @@
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: kelm_mktexts SOURCE.txt OUTPUT.bin\n";
-        return 2;
+        return kelm::platform::kExitFatal;
     }
     const std::string SourcePath = argv[1], OutPath = argv[2];
     std::ifstream In(SourcePath, std::ios::binary);
     if (!In) {
         std::cerr << "Cannot open \"" << SourcePath << "\"\n";
-        return 2;
+        return kelm::platform::kExitFatal;
     }
     std::ostringstream Text;
     Text << In.rdbuf();
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     const kelm::LangSource Source = kelm::ParseLangSource(Text.str());
     for (const auto& E : Source.Errors)
         std::cerr << SourcePath << ":" << E << "\n";
-    if (!Source.Errors.empty()) return 2;
+    if (!Source.Errors.empty()) return kelm::platform::kExitFatal;
 
     const std::string Table = kelm::LangBuildTable(kelm::VersionOfThisFile, Source.Texts);
     // Written aside and moved into place, so a failed build never leaves half a table.
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
         kelm::platform::WriteFileAtomically(OutPath, Table);
     } catch (const kelm::platform::FileWriteError& E) {
         std::cerr << E.what() << "\n";
-        return 2;
+        return kelm::platform::kExitFatal;
     }
-    return 0;
+    return kelm::platform::kExitNormal;
 }

@@ -3,6 +3,7 @@
 //   kelm_mkutf16 SOURCE.txt OUTPUT.wri
 // Exit code 2 when the source is not UTF-8 or cannot be read or written.
 #include "platform/atomic_file.h"
+#include "platform/process.h"
 #include "platform/utf.h"
 
 #include <cstdio>
@@ -14,13 +15,13 @@
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: kelm_mkutf16 SOURCE.txt OUTPUT.wri\n";
-        return 2;
+        return kelm::platform::kExitFatal;
     }
     const std::string source = argv[1], out = argv[2];
     std::ifstream in(source, std::ios::binary);
     if (!in) {
         std::cerr << "Cannot open \"" << source << "\"\n";
-        return 2;
+        return kelm::platform::kExitFatal;
     }
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     for (size_t at = 0; at < text.size();) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         size_t length;
         if (!kelm::platform::DecodeUtf8(text, at, cp, length)) {
             std::cerr << source << ": not UTF-8 at byte " << at << "\n";
-            return 2;
+            return kelm::platform::kExitFatal;
         }
         at += length;
     }
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         kelm::platform::WriteFileAtomically(out, bytes);
     } catch (const kelm::platform::FileWriteError&) {
         std::cerr << "Cannot write \"" << out << "\"\n";
-        return 2;
+        return kelm::platform::kExitFatal;
     }
-    return 0;
+    return kelm::platform::kExitNormal;
 }

@@ -1,4 +1,5 @@
 // kelm_sail: the SAIL tool's main block.
+#include "platform/process.h"
 #include "tools/sail/sail_tool.h"
 
 #include <cstdio>
@@ -10,6 +11,6 @@ int main(int argc, char** argv) {
         return kelm::RunSailTool({argv + 1, argv + argc}, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 3;
+        return kelm::platform::kExitCrash;
     }
 }

@@ -10,6 +10,7 @@
 #include "front/startup_steps.h"
 #include "net/startup_net.h"
 #include "platform/clock.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
     kelm::SetParams(argc, argv);
@@ -29,5 +30,5 @@ int main(int argc, char** argv) {
 #endif
     kelm::KelmInit();
     kelm::CoreModuleFinalization();
-    return 0;
+    return kelm::platform::kExitNormal;
 }

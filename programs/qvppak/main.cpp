@@ -1,4 +1,5 @@
 // qvppak: the console packer's main block.
+#include "platform/process.h"
 #include "tools/archive/pending_temp.h"
 #include "tools/archive/qvppak_app.h"
 
@@ -21,6 +22,6 @@ int main(int argc, char** argv) {
         return code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 3;
+        return kelm::platform::kExitCrash;
     }
 }

@@ -142,8 +142,10 @@ TEST_F(RuleBlocksTest, TypeWords) {
         {read_vehicle_type, "Mastodont", typvozidla_zvire, "unknow vehicle type! "},
         {read_unit_size, "CUSTOM", velikostcustom, "unknow unit size! "},
         {read_trample_type, "Hover", trampletype_hover, "unknow trample type! "},
-        {read_rotate_type, "Free_gyro", rotatetype_free_gyro, "unknow rotate type! "},
-        {read_discharge_type, "K6", dischargetype_k6, "unknow discharge type! "},
+        {[] { return uint8_t(read_rotate_type()); }, "Free_gyro", uint8_t(rotatetype_free_gyro),
+         "unknow rotate type! "},
+        {[] { return uint8_t(read_discharge_type()); }, "K6", uint8_t(dischargetype_k6),
+         "unknow discharge type! "},
     };
     for (const Case& c : cases) {
         Words(c.good);

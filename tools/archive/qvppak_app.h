@@ -2,7 +2,7 @@
 // archive from a folder, report on an archive, extract an archive into a folder beside it).
 #pragma once
 
-#include "dedicated/console.h"
+#include "console/console.h"
 
 #include <functional>
 #include <string>

@@ -242,7 +242,7 @@ TEST(PakFormat, StorageKindsDecode) {
     std::vector<uint8_t> source(20000);
     for (size_t i = 0; i < source.size(); ++i)
         source[i] = uint8_t((i * i) >> 3);
-    for (uint8_t kind : {CT_None, CT_ZLIB, CT_XOR}) {
+    for (TCompType kind : {CT_None, CT_ZLIB, CT_XOR}) {
         std::vector<uint8_t> body = test::StoreBody(source, kind);
         TPakItem item;
         item.CompType = kind;

@@ -18,7 +18,7 @@ namespace kelm::test {
 struct ComposedEntry {
     std::string Name;
     std::vector<uint8_t> Data; // the source bytes
-    uint8_t Kind = CT_ZLIB;
+    TCompType Kind = CT_ZLIB;
     uint32_t Time = 0x5A2B6C3D;
 };
 
@@ -27,7 +27,7 @@ inline std::vector<uint8_t> Bytes(const std::string& s) {
 }
 
 // The stored form of a body of the given kind.
-inline std::vector<uint8_t> StoreBody(const std::vector<uint8_t>& data, uint8_t kind) {
+inline std::vector<uint8_t> StoreBody(const std::vector<uint8_t>& data, TCompType kind) {
     std::vector<uint8_t> stored = data;
     if (kind == CT_ZLIB) {
         stored = DeflateZlib(data.data(), data.size());
@@ -48,11 +48,12 @@ struct ArchiveComposer {
     std::vector<uint8_t> RawTrailer;                  // used as is when not empty
 
     ArchiveComposer& Add(const std::string& name, const std::vector<uint8_t>& data,
-                         uint8_t kind = CT_ZLIB) {
+                         TCompType kind = CT_ZLIB) {
         Entries.push_back({name, data, kind});
         return *this;
     }
-    ArchiveComposer& Add(const std::string& name, const std::string& text, uint8_t kind = CT_ZLIB) {
+    ArchiveComposer& Add(const std::string& name, const std::string& text,
+                         TCompType kind = CT_ZLIB) {
         return Add(name, Bytes(text), kind);
     }
 

@@ -16,7 +16,7 @@ std::vector<uint8_t> Wire(const TPacket& p) {
 TPacket Framed(uint8_t mode, const std::vector<uint8_t>& body) {
     TPacket p;
     ZeroPacket(p);
-    p.SetMode(mode);
+    p.SetMode(TMsgKind(mode));
     std::copy(body.begin(), body.end(), p.Body());
     p.AutoTerm = p.Body() + body.size();
     SetPacketSize(p);

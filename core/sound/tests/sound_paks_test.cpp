@@ -2,7 +2,6 @@
 // archive, and the two makers run from the command line.
 #include "core/archive/tests/pak_fixture.h"
 #include "core/sound/tests/sound_fixture.h"
-#include "core/startup/command_line.h"
 #include "core/startup/global_init.h"
 #include "core/startup/helpers.h"
 #include "platform/process.h"
@@ -34,13 +33,10 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         PSndSysDone();
-        GameDataDir = game_;
-        SetParams(std::vector<std::string>{"kelmfull"});
         previousEnd_ = platform::SetProcessEndHook(ThrowingHook);
     }
     void TearDown() override {
         platform::SetProcessEndHook(previousEnd_);
-        ResetParams();
         UseMod = false;
         ModDir.clear();
         SoundTest::TearDown();
@@ -67,7 +63,7 @@ protected:
 // the file, not a crash.
 TEST_F(SoundPaksTest, AMissingData2IsAFatalErrorNamingTheFile) {
     try {
-        PSndSysInit();
+        PSndSysInit({});
         ADD_FAILURE() << "the start went on without Data2";
     } catch (const Ended& e) {
         EXPECT_EQ(e.code, platform::kExitFatal);
@@ -84,7 +80,7 @@ TEST_F(SoundPaksTest, TheStacksLinkData5EveryLanguageAndTheOfficialPatchesInOrde
     Pack("patch", {{"Effects\\a.wav", WavText(400, 20)}}, true);
     Pack("patch3", {{"Effects\\a.wav", WavText(400, 23)}}, false);
     Pack("patch9", {{"Effects\\b.wav", WavText(400, 29)}, {"b.txt", "x"}}, true);
-    PSndSysInit();
+    PSndSysInit({});
     ASSERT_TRUE(Sound);
     EXPECT_EQ(FadeDiff, 1000);
     EXPECT_EQ(SfxBufSize, 325760);
@@ -107,12 +103,14 @@ TEST_F(SoundPaksTest, TheStacksLinkData5EveryLanguageAndTheOfficialPatchesInOrde
 
 TEST_F(SoundPaksTest, TheModuleStartHandsTheStartAndTheEndToTheStartUp) {
     Pack("Data2", {{"Effects\\a.wav", WavText(400, 1)}});
-    const PlainProc savedInit = PSndSysInitHook, savedDone = PSndSysDoneHook;
-    PSndSysInitHook = PSndSysDoneHook = nullptr;
+    const SoundInitProc savedInit = PSndSysInitHook;
+    const PlainProc savedDone = PSndSysDoneHook;
+    PSndSysInitHook = nullptr;
+    PSndSysDoneHook = nullptr;
     SoundModuleInitialization();
     // The global initialisation starts the sound system through its hook, the core's end ends it.
     ASSERT_TRUE(PSndSysInitHook && PSndSysDoneHook);
-    PSndSysInitHook();
+    PSndSysInitHook({});
     EXPECT_TRUE(Sound && SoundPak && SoundPak2);
     PSndSysDoneHook();
     EXPECT_FALSE(Sound || SoundPak || SoundPak2);
@@ -127,20 +125,20 @@ TEST_F(SoundPaksTest, AModsSoundsComeFromModQvpThenSoundQvpThenItsSoundFolder) {
     Pack("mods/M/sound", {{"Effects\\a.wav", WavText(400, 41)}});
     UseMod = true;
     ModDir = "M";
-    PSndSysInit();
+    PSndSysInit({});
     EXPECT_EQ(FirstSample("Effects\\a.wav"), 40);
     EXPECT_EQ(FirstSample("Effects\\c.wav"), 5);
     PSndSysDone();
 
     fs::remove(game_ + "mods/M/mod.qvp");
-    PSndSysInit();
+    PSndSysInit({});
     EXPECT_EQ(FirstSample("Effects\\a.wav"), 41);
     PSndSysDone();
 
     fs::remove(game_ + "mods/M/sound.qvp");
     fs::create_directories(game_ + "mods/M/sound/Effects");
     test::WriteFile(game_ + "mods/M/sound/Effects/a.wav", FlatWav(400, 22050, 42));
-    PSndSysInit();
+    PSndSysInit({});
     EXPECT_EQ(FirstSample("Effects\\a.wav"), 42) << "loose files of the mod's sound folder";
 
     // A mod switch replaces both mod stacks and keeps their owner threads.
@@ -165,10 +163,9 @@ TEST_F(SoundPaksTest, MakeSoundBuildsTheSoundArchiveAndEndsAsASuccess) {
     test::WriteFile(game_ + "videos/plocha_c.wav", FlatWav(4000, 22050, 8));
     const fs::path cwd = fs::current_path();
     fs::current_path(work);
-    SetParams(std::vector<std::string>{"kelmfull", "make_sound"});
     int code = -1;
     try {
-        PSndSysInit();
+        PSndSysInit({{"make_sound"}});
     } catch (const Ended& e) {
         code = e.code;
     }
@@ -190,8 +187,7 @@ TEST_F(SoundPaksTest, LangWordsBuildTheLanguageSoundArchiveOfDialogsAndVideos) {
                    {"Effects\\e.wav", WavText(400, 2)},
                    {"videos\\v.wav", WavText(400, 3)}});
     Pack("data5", {});
-    SetParams(std::vector<std::string>{"kelmfull", "window", "make_sound", "LanGeNg"});
-    PSndSysInit();
+    PSndSysInit({{"window", "make_sound", "LanGeNg"}});
     ASSERT_TRUE(Sound) << "make_sound only counts as the first word";
     TPak lang("check", "", "LangENG");
     EXPECT_TRUE(lang.FindFile("Dialogs\\d.wav"));

@@ -40,6 +40,19 @@ TEST_F(SoundTest, IdsCountUpAndASoundPlaysFromPlayToTheEndOfItsChannel) {
     EXPECT_EQ(Sound->Play("Effects\\beep.wav", false, 0, false), 4) << "never reused";
 }
 
+TEST_F(SoundTest, TheQualityTheStartUpHandsOverDividesTheOutputRate) {
+    const struct {
+        int32_t quality;
+        uint32_t rate;
+    } cases[] = {{1, 44100}, {2, 22050}, {4, 11025}, {0, 44100}, {9, 11025}};
+    for (const auto& c : cases) {
+        Sound = std::make_unique<TSoundSystem>(c.quality);
+        Sound->Init();
+        ASSERT_NE(device_, nullptr);
+        EXPECT_EQ(device_->Rate(), c.rate) << "quality " << c.quality;
+    }
+}
+
 TEST_F(SoundTest, PositionsOutsideTheMapAreRefusedAndNothingIsQueuedWithoutAThread) {
     Sound->Init();
     EXPECT_EQ(Sound->PlayXY("Effects\\a.wav", 1001, 0, false, 0, false), -1);

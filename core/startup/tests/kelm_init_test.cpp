@@ -70,19 +70,19 @@ TEST_F(KelmInitTest, FirstActionFollowsTheCommandLine) {
 TEST_F(KelmInitTest, SettingsAndSwitchesShapeTheStart) {
     QVResolution = "800 600";
     ForceInstLang = "GER";
-    auto log = Run({"singlecore", "TXTBINTOTXT", "SKIP"});
+    auto calls = Run({"singlecore", "TXTBINTOTXT", "SKIP"});
     auto e = Expected({"CauseWait 1000"}, "ExtractQVResolution", "800x600");
     e.insert(e.begin() + 3, "ForceSingleCore");
     auto second = std::find(e.begin(), e.end(), "CommandLineSecondPass");
     second = e.insert(second + 1, "ReloadForcedLanguage");
     e.insert(second + 1, "BuildTextBinWri");
-    EXPECT_EQ(log, e);
+    EXPECT_EQ(calls, e);
     // CUSTOMRES overrides the settings file; a windowed kelm.ini gives a window.
     ResetSettingsGlobals();
     INIWindowed = true;
     QVResolution = "800 600";
-    log = Run({"CUSTOMRES", "640", "480", "SKIP"});
-    EXPECT_EQ(log, Expected({"CauseWait 1000"}, "ExtractQVResolution", "640x480"));
+    calls = Run({"CUSTOMRES", "640", "480", "SKIP"});
+    EXPECT_EQ(calls, Expected({"CauseWait 1000"}, "ExtractQVResolution", "640x480"));
     EXPECT_FALSE(WindowFullScreen);
     EXPECT_EQ(ScrWidth, 640);
 }
@@ -92,7 +92,7 @@ TEST_F(KelmInitTest, ExceptionInTheLoopTakesTheCrashBranchAndEndsWithTheCrashCod
     useRealCrashLog = true;
     loopFailure = [] { throw Exception("boom in loop"); };
     platform::ScopedDialogScript boxes;
-    auto log = Run({"SKIP"});
+    auto calls = Run({"SKIP"});
     const std::vector<std::string> expectedTail = {"MsgLoop strict=0", "CrashLog boom in loop",
                                                    "Uklid false",      "FreeGameScreen",
                                                    "CloseGameEngine",  "KGUIClose",
@@ -100,7 +100,7 @@ TEST_F(KelmInitTest, ExceptionInTheLoopTakesTheCrashBranchAndEndsWithTheCrashCod
                                                    "KillWindow",       "FlushLog",
                                                    "SetBPPEnd",        "AbortAutoShutdown",
                                                    "Terminate 3"};
-    EXPECT_EQ(std::vector<std::string>(log.end() - 13, log.end()), expectedTail);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 13, calls.end()), expectedTail);
     EXPECT_TRUE(StrictErrorSystem);
     EXPECT_EQ(ReadFile(dir + "debug/LOG_" + ComputerName + "_Crash.txt"),
               "Crash:\r\n-> boom in loop\r\nEntering CleanUp sequence.\r\n");
@@ -204,22 +204,22 @@ TEST_F(KelmInitTest, FormsThatWillNotGoAwayDoNotHoldUpANormalEnd) {
 TEST_F(KelmInitTest, FailingCleanupAfterACrashEndsWithTheFatalBox) {
     loopFailure = [] { throw std::runtime_error("boom"); };
     cleanupFails = true;
-    auto log = Run({"SKIP"});
+    auto calls = Run({"SKIP"});
     const std::vector<std::string> expectedTail = {
         "CrashLog boom", "Uklid false", "FreeGameScreen",    "CloseGameEngine",
         "KGUIClose",     "SetBPPEnd",   "AbortAutoShutdown", "FatalExit [!] "};
-    EXPECT_EQ(std::vector<std::string>(log.end() - 8, log.end()), expectedTail);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 8, calls.end()), expectedTail);
 }
 
 TEST_F(KelmInitTest, FailingCleanupAfterANormalEndIsIgnored) {
     cleanupFails = true;
     multi_running = true;
-    auto log = Run({"SKIP"});
+    auto calls = Run({"SKIP"});
     const std::vector<std::string> expectedTail = {
         "SendClanbaseClosing", "SendStatisticsClosing", "DoneMulti", "Uklid true",
         "FreeGameScreen",      "CloseGameEngine",       "KGUIClose", "SetBPPEnd",
         "AbortAutoShutdown",   "fogobj_reset_all"};
-    EXPECT_EQ(std::vector<std::string>(log.end() - 10, log.end()), expectedTail);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 10, calls.end()), expectedTail);
     EXPECT_FALSE(multi_running);
 }
 

@@ -1,5 +1,5 @@
 // The console text screen over a Linux terminal, a plain log stream, or nothing.
-#include "dedicated/console.h"
+#include "console/console.h"
 
 #include "platform/terminal.h"
 

@@ -1,5 +1,5 @@
 // The console text screen: clipping, cell attributes, changed rows, wait box, output forms.
-#include "dedicated/console.h"
+#include "console/console.h"
 
 #include <csignal>
 #include <fcntl.h>

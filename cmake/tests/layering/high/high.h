@@ -1,0 +1,3 @@
+// High stands on low.
+#pragma once
+#include "low/low.h"

@@ -1,0 +1,3 @@
+// Low: its header hands on zlib.
+#pragma once
+#include <zlib.h>

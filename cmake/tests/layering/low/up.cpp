@@ -1,0 +1,2 @@
+// Low reaching up.
+#include "high/high.h"
