@@ -303,7 +303,7 @@ bool vehicle_can_be_entered_by(const TQVUnit* u, const TQVUnit* hu) {
     const TQVHuman* h = as_human(hu);
     if (!v || !h || v->driver || !boarding_delay_over(*v)) return false;
     if (v->controler == controler_human) {
-        const int32_t ct = get_class_type(*h);
+        const TClassType ct = get_class_type(*h);
         return ct >= clt_soldier && ct <= clt_scientist;
     }
     if (v->controler == controler_desertrider) return v->strana != 0 && h->povolani == cl_noble;
@@ -514,7 +514,7 @@ bool Unit_can_change_profession(const TQVUnit* u, const TQVUnit* b, int32_t& new
     if (new_class > 21) return true;
     if (!as_building(b) || new_class == h->povolani) return false;
     const int32_t k = building_kind(*b), s = b->strana, n = b->narod;
-    const int32_t ct = get_class_type(*h);
+    const TClassType ct = get_class_type(*h);
     if (ct >= clt_soldier && ct <= clt_scientist) {
         if (new_class >= 1 && new_class <= 4) {
         } else if (new_class == cl_sniper) {

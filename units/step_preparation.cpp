@@ -416,7 +416,7 @@ TQVUnit* find_crate(TQVUnit* u, int32_t reach) {
 void human_work(TQVHuman* h) {
     static constexpr const char* prefukoly[11] = {"",      "Ah", "ohAC<", "rAh", "lAh", "A",
                                                   "ACoh<", "",   "",      "",    ""};
-    const int32_t t = get_class_type(*h);
+    const TClassType t = get_class_type(*h);
     if (t < 1 || t > 10) return;
     for (const char* p = prefukoly[t]; *p; ++p) {
         const char letter = *p;

@@ -377,7 +377,7 @@ void save_human(const TQVHuman& h) {
         wri(h.AktivniUtok);
         ln();
     }
-    if (h.povolani <= maxclasses && defhumans.classes[h.povolani].class_type == 6) {
+    if (h.povolani <= maxclasses && defhumans.classes[h.povolani].class_type == clt_apeman) {
         wrc(C_APEMAN_PARAMS);
         wri(h.OldStrach);
         wri(h.OldDuvera);
