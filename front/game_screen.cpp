@@ -16,8 +16,6 @@ namespace kelm {
 
 std::unique_ptr<TGameScreen> GameScreen;
 TGameLoopHooks GameLoopHooks;
-bool GameRunning = false;
-int32_t end_of_mission = 0;
 std::string change_map_request;
 bool GamePausedByUser = false;
 bool SynchroTicks = false;

@@ -8,6 +8,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
 #include "front/dx_controls.h"
+#include "session/game_clock.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,8 +41,6 @@ struct TGameLoopHooks {
 };
 extern TGameLoopHooks GameLoopHooks;
 
-extern bool GameRunning;
-extern int32_t end_of_mission;
 extern std::string change_map_request;
 extern bool GamePausedByUser;
 extern bool SynchroTicks;

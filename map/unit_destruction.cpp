@@ -37,7 +37,6 @@
 namespace kelm {
 
 tmrtvoly* seznam_mrtvol = nullptr;
-bool GameRunning = false;
 int32_t mvlajecek = 0;
 std::function<void(TQVUnit&)> ukony_predchazejici_zruseni_jednotky;
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "rules/unit_classes.h"
+#include "session/game_clock.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,8 +51,6 @@ struct tmrtvoly {
 // The corpses on the ground, newest first; the list owns its records.
 extern tmrtvoly* seznam_mrtvol;
 
-// A game is running (not the editor's map, not a menu).
-extern bool GameRunning;
 // Pending marker flags shown by the interface.
 extern int32_t mvlajecek;
 // Called with every unit just before its destruction; set by another subsystem.

@@ -8,8 +8,8 @@
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/hex_math.h"
+#include "rules/random_streams.h"
 #include "rules/unit_classes.h"
-#include "sail/random.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,6 +7,8 @@ int32_t current_speed = 4;
 const int32_t game_speeds[8] = {20, 13, 18, 25, 35, 49, 67, 96};
 bool dialogue_skipped = false;
 bool stop_action = false;
+bool GameRunning = false;
+int32_t end_of_mission = 0;
 
 void ResetGameClock() {
     tick = 0;

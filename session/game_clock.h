@@ -16,6 +16,10 @@ extern const int32_t game_speeds[8];
 extern bool dialogue_skipped;
 // Unit processing is halted: the tick counter stays, orders and scripts still run.
 extern bool stop_action;
+// A mission is running (set when a game starts, cleared when it ends).
+extern bool GameRunning;
+// 0 while the mission runs; otherwise the result code that ended it.
+extern int32_t end_of_mission;
 
 // Tick 0, the default speed, no dialogue skipped, units not halted (a new session, and between
 // tests).

@@ -93,9 +93,9 @@ void step_phase(TQVUnit* u) {
     }
     if (!is_vehicle(u)) return;
     auto* v = static_cast<TQVVehicle*>(u);
-    const bool free_turret = v->druh_otaceni == rotatetype_free ||
-                             v->druh_otaceni == rotatetype_free_gyro ||
-                             v->druh_otaceni == rotatetype_rotate;
+    const auto rotation = static_cast<TRotateType>(v->druh_otaceni);
+    const bool free_turret = rotation == rotatetype_free || rotation == rotatetype_free_gyro ||
+                             rotation == rotatetype_rotate;
     const int32_t a = v->FActivity;
     if (!free_turret || v->strileni != 0 || v->nfazi <= 0) return;
     if (a != 1 && a != 3 && a != 4 && a != 6) return;

@@ -416,7 +416,7 @@ TQVUnit* find_crate(TQVUnit* u, int32_t reach) {
 void human_work(TQVHuman* h) {
     static constexpr const char* prefukoly[11] = {"",      "Ah", "ohAC<", "rAh", "lAh", "A",
                                                   "ACoh<", "",   "",      "",    ""};
-    const TClassType t = get_class_type(*h);
+    const int32_t t = static_cast<int32_t>(get_class_type(*h));
     if (t < 1 || t > 10) return;
     for (const char* p = prefukoly[t]; *p; ++p) {
         const char letter = *p;
@@ -635,7 +635,7 @@ void zacni_utocit(TQVUnit* u, TQVUnit* t) {
             h->nfazi = 4;
             return;
         }
-        if (get_class_type(*h) != 6) start_work(h, act_attack, t, 1, 2);
+        if (get_class_type(*h) != clt_apeman) start_work(h, act_attack, t, 1, 2);
         h->zavazeni = zavazipevny;
     } else if (is_vehicle(u) && static_cast<TQVVehicle*>(u)->typ_vozidla == typvozidla_zvire) {
         u->zavazeni = zavazipevny;

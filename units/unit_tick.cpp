@@ -440,7 +440,7 @@ void zpracuj_fuel(TQVVehicle& v) {
             }
         }
         if (v.motor == 1 && v.out_of_fuel && v.driver) {
-            if (get_class_type(*v.driver) == 3)
+            if (get_class_type(*v.driver) == clt_mechanic)
                 sim::add_task_front(*v.driver, ukoltlac, v.xs, v.ys, &v, false);
             sim::add_task_front(*v.driver, ukolvystup, 0, 0, nullptr, false);
         }

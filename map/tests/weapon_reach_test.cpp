@@ -7,8 +7,8 @@
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/hex_math.h"
+#include "rules/random_streams.h"
 #include "rules/unit_classes.h"
-#include "sail/random.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -25,7 +25,7 @@ protected:
                                                    {7, 1},  {8, 1},  {9, 1},  {11, 5}, {12, 6},
                                                    {13, 7}, {14, 8}, {15, 6}, {16, 6}, {17, 6}};
         for (auto [c, t] : class_types)
-            defhumans.classes[static_cast<size_t>(c)].class_type = t;
+            defhumans.classes[static_cast<size_t>(c)].class_type = static_cast<TClassType>(t);
         maxbuildings = 45;
         defbuildings.buildings.clear();
         defbuildings.buildings.resize(46);

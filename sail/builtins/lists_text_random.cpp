@@ -2,9 +2,9 @@
 // random streams (10 Randomize, 11 RandomizeAll), sorting one list by another (76..79), the
 // character of a code (563 Char) and a bit of a number (568 GetBinaryNumber).
 #include "core/startup/global_init.h"
+#include "rules/random_streams.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/builtins/registry.h"
-#include "rules/random_streams.h"
 
 #include <algorithm>
 #include <vector>

@@ -18,7 +18,6 @@
 
 namespace kelm {
 
-int32_t end_of_mission = 0;
 bool DisableSailTick = false;
 bool MultiPaused = false;
 int32_t MultiPausedTicks = 0;

@@ -10,6 +10,7 @@
 // random streams; the system clock is read only for the cursor rhythm and the animation clock.
 #pragma once
 
+#include "session/game_clock.h"
 #include "session/tick/game_tick_hooks.h"
 
 #include <array>
@@ -20,8 +21,6 @@
 
 namespace kelm {
 
-// 0 while the mission runs; otherwise the result code that ended it.
-extern int32_t end_of_mission;
 extern bool DisableSailTick;
 extern bool MultiPaused;
 extern int32_t MultiPausedTicks;
