@@ -9,6 +9,7 @@ bool dialogue_skipped = false;
 bool stop_action = false;
 bool GameRunning = false;
 int32_t end_of_mission = 0;
+bool was_quicksaved = false;
 
 void ResetGameClock() {
     tick = 0;

@@ -20,6 +20,8 @@ extern bool stop_action;
 extern bool GameRunning;
 // 0 while the mission runs; otherwise the result code that ended it.
 extern int32_t end_of_mission;
+// A quick-restart save exists for the current game; a newly loaded mission has none.
+extern bool was_quicksaved;
 
 // Tick 0, the default speed, no dialogue skipped, units not halted (a new session, and between
 // tests).

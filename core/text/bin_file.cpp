@@ -161,10 +161,10 @@ std::u16string brdws() {
     const uint8_t* n = take(2);
     size_t bytes = static_cast<size_t>(n[0] | (n[1] << 8));
     const uint8_t* p = take(bytes);
-    std::u16string out(bytes / 2, u'\0');
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    return out;
+    std::u16string text(bytes / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    return text;
 }
 
 uint8_t brdb() {

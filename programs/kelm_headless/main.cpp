@@ -11,6 +11,8 @@
 #include "core/text/file_hooks.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
+#include "session/tick/game_tick.h"
+#include "units/unit_sim_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +100,12 @@ int main(int argc, char** argv) {
             if (!log) fail("cannot write " + log_file);
         }
 
+        // The simulation the runner drives: the game tick and its path-search credit pool.
+        kelm::SimulationHooks.tick = [] { kelm::DoGameTick(); };
+        kelm::SimulationHooks.credit_pool = [] { return kelm::kreditu_k_dispozici; };
         kelm::THeadlessGame session_game(game);
+        kelm::ResetUnitSimState();
+        kelm::ResetGameTickState();
         kelm::prepare_session(seed);
         kelm::load_mission(mission, true);
         size_t next = 0;

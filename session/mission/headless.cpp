@@ -71,16 +71,16 @@ int32_t tick_now() {
 }
 
 uint64_t state_digest() {
-    TFnv f;
-    f.add(tick);
+    TFnv digest;
+    digest.add(tick);
     update_rand();
     for (int32_t n = 1; n <= kRandStreams; ++n)
-        f.add(randomseeds[n]);
+        digest.add(randomseeds[n]);
     for (int32_t n = 1; n <= njednotek; ++n)
-        if (const TQVUnit* u = jednotky[n]) add_unit(f, *u);
+        if (const TQVUnit* u = jednotky[n]) add_unit(digest, *u);
     for (const tjednabedna* b = seznam_beden; b; b = b->next)
-        add_unit(f, *b->obj);
-    return f.h;
+        add_unit(digest, *b->obj);
+    return digest.h;
 }
 
 int32_t unit_count() {

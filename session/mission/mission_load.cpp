@@ -27,7 +27,6 @@ bool use_working_input_output = false;
 bool vypnout_animace_stromu = true;
 int32_t GameSpeedLocked = 0;
 std::string ReqPak1;
-bool was_quicksaved = false;
 TMissionLoadHooks MissionLoadHooks;
 
 const char* const camp_names[7] = {"Mp", "Am", "Ar", "Ru", "Ap", "X1", "X2"};

@@ -14,6 +14,7 @@
 // end marker is an error, never read on.
 #pragma once
 
+#include "session/game_clock.h"
 #include "core/diag/exception.h"
 
 #include <cstdint>
@@ -37,8 +38,6 @@ extern bool vypnout_animace_stromu;
 extern int32_t GameSpeedLocked;
 // The campaign archive named after the mission ("am05", ...), mounted or not.
 extern std::string ReqPak1;
-// A quick-restart save exists for the current game; a newly loaded mission has none.
-extern bool was_quicksaved;
 
 // The later owners of what a mission brings besides its map and script: archives of campaign
 // data and sounds, text tables, colours, palettes, the Lua interface and the ambient sounds.

@@ -25,7 +25,6 @@ uint32_t LastCursorTick = 0;
 int16_t music_mute = 0;
 bool ingame_video = false;
 uint32_t time_tick = 0;
-bool was_quicksaved = false;
 bool play_special_video = false, display_victory_screen = false;
 std::array<std::u16string, kMaxDebugStrings> rvypisy;
 int32_t nrvypisu = 0;

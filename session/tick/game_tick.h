@@ -28,7 +28,6 @@ extern uint32_t LastCursorTick;
 extern int16_t music_mute;
 extern bool ingame_video;
 extern uint32_t time_tick;
-extern bool was_quicksaved;
 extern bool play_special_video, display_victory_screen;
 
 // The debug-string panel: up to 15 lines.
