@@ -160,8 +160,12 @@ void QV_SetCursorPos() {
     TKGUI_Element* cursor = KGUIDesktop ? KGUIDesktop->FCursor : nullptr;
     if (!cursor) return;
     if (HlavniOknoHW) LastMousePos = HlavniOknoHW->CursorPos();
-    cursor->SetVisible(!KGUI_HideMouse);
-    if (MouseSurf && cursor->FTextures[0].ID != static_cast<int32_t>(MouseSurf->TextureID())) {
+    // Without a cursor picture the element would draw as a plain square: the system's arrow
+    // stays in its place then.
+    const bool picture = MouseSurf && MouseSurf->TextureID() != 0;
+    cursor->SetVisible(picture && !KGUI_HideMouse);
+    if (!picture) return;
+    if (cursor->FTextures[0].ID != static_cast<int32_t>(MouseSurf->TextureID())) {
         cursor->SetTextureID(MouseSurf->TextureID(), MouseSurf->W(), MouseSurf->H(),
                              MouseSurf->AW(), MouseSurf->AH());
         cursor->SetWidth(MouseSurf->W());

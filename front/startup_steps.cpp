@@ -54,8 +54,10 @@ void IncludeStartScript() {
 
 void BindFrontEndSteps(TKelmInitSteps& s) {
     s.InitDirectDraw = InitDirectDraw;
+    // The game draws its own arrow; without the arrow's picture the system's stays.
     s.HideSystemCursor = [] {
-        if (HlavniOknoHW) HlavniOknoHW->ShowCursor(false);
+        if (HlavniOknoHW && MouseSurf && MouseSurf->TextureID() != 0)
+            HlavniOknoHW->ShowCursor(false);
     };
     s.KGUIStart = KGUIStart;
     s.TESTBUILD_KGUI = [] { TESTBUILD_KGUI(ScrWidth, ScrHeight); };
