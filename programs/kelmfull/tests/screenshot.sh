@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Starts the game in an X server of its own (Xvfb, Mesa's software OpenGL), takes screenshots of
 # the screen while the game runs, and checks that the game's window shows the renderer's clear
-# colour (58, 58, 73) where nothing else is drawn: without the interface scripts the GUI stays
-# empty. The pixel looked at lies 100 pixels left of the middle, clear of the mouse cursor that
-# the X server puts in the middle. A slow (sanitized) build gets up to 30
-# seconds to show its first frames.
+# colour (58, 58, 73) where nothing else is drawn: the interface is only a see-through desktop.
+# The pixel looked at lies 100 pixels left of the middle, clear of the mouse cursor that the X
+# server puts in the middle. A slow (sanitized) build gets up to 30 seconds to show its first
+# frames.
 set -u
 program=$1
 game=$2
@@ -12,7 +12,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$game"/. "$work"/
+# An interface of one see-through desktop in place of the menu.
 rm -rf "$work/lua"
+mkdir "$work/lua"
+echo "kgui_set(0, PROP_COL1, 0, 0, 0, 0)" > "$work/lua/start.lua"
 # Sanitized builds: leaks inside system libraries (the OpenGL driver, D-Bus) are not ours.
 # Quoted for the sanitizers, which split their options at blanks.
 supp=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
