@@ -119,12 +119,13 @@ void SetMouseIm(int32_t im) {
     if (image.FW != kCursorSize || image.FH != kCursorSize ||
         image.FData.size() < static_cast<size_t>(kCursorSize) * kCursorSize * 4)
         return;
-    // A decoded image is already 32-bit: it goes up as it is, upside down like the layer.
+    // A decoded image is already 32-bit and bottom row first, the order the texture takes: it
+    // goes up as it is (the map cursor's layer, top row first, is flipped on its way up).
     MouseSource.assign(image.FData.begin(),
                        image.FData.begin() + static_cast<ptrdiff_t>(kCursorSize * kCursorSize * 4));
     if (MouseSurf)
         MouseSurf->Update(MouseSource.data(), kCursorSize, kCursorSize, GL_BGRA, GL_UNSIGNED_BYTE,
-                          true);
+                          false);
 }
 
 void SetMouseCursor(int32_t set, int32_t colour, int32_t type) {

@@ -7,6 +7,8 @@
 #include "core/startup/kelm_init.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
+#include "kgui/kgui_desktop.h"
+#include "kgui/kgui_window_input.h"
 #include "lua/game_lua.h"
 #include "net/steam.h"
 #include "pictures/screenshot.h"
@@ -28,7 +30,6 @@ bool IgnoreKeyboard = false;
 bool replay_mode = false;
 std::unique_ptr<TTickTimerSystem> FPSTimer;
 std::string FPSSTR;
-TKGUIDesktopHooks GuiDesktopHooks;
 std::function<bool(uint32_t key)> CommandPanelShortcutHook;
 std::function<void(bool thumbnail)> ScreenshotKeyHook = [](bool thumbnail) {
     if (thumbnail)
@@ -71,10 +72,9 @@ std::string Padded(int64_t value, size_t width) {
 void HandleKeyDown(const platform::Message& msg) {
     const uint32_t key = static_cast<uint32_t>(msg.wParam);
     const bool mapShown = GameScreenForm && GameScreenForm->FVisible;
-    const bool focus = GuiDesktopHooks.HasKeyboardFocus && GuiDesktopHooks.HasKeyboardFocus();
+    const bool focus = KGUIDesktop && KGUI_KeyboardEle;
     if (!focus && mapShown && CommandPanelShortcutHook && CommandPanelShortcutHook(key)) return;
-    if (GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Input)
-        GuiDesktopHooks.Input(msg);
+    KGUI_WindowMessage(msg);
     if (IgnoreKeyboard) return;
     const uint32_t mods = platform::ModifierKeys();
     const bool ctrl = (mods & 4u) != 0, alt = (mods & 2u) != 0;
@@ -156,6 +156,24 @@ void UpdateFPSText() {
     }
 }
 
+void QV_SetCursorPos() {
+    TKGUI_Element* cursor = KGUIDesktop ? KGUIDesktop->FCursor : nullptr;
+    if (!cursor) return;
+    if (HlavniOknoHW) LastMousePos = HlavniOknoHW->CursorPos();
+    // Without a cursor picture the element would draw as a plain square: the system's arrow
+    // stays in its place then.
+    const bool picture = MouseSurf && MouseSurf->TextureID() != 0;
+    cursor->SetVisible(picture && !KGUI_HideMouse);
+    if (!picture) return;
+    if (cursor->FTextures[0].ID != static_cast<int32_t>(MouseSurf->TextureID())) {
+        cursor->SetTextureID(MouseSurf->TextureID(), MouseSurf->W(), MouseSurf->H(),
+                             MouseSurf->AW(), MouseSurf->AH());
+        cursor->SetWidth(MouseSurf->W());
+        cursor->SetHeight(MouseSurf->H());
+    }
+    cursor->SetXYWH(LastMousePos.x - CrXOfs, LastMousePos.y - CrYOfs, cursor->FW, cursor->FH);
+}
+
 void MainWndProc(const platform::Message& msg) {
     switch (msg.message) {
     case platform::WM_CLOSE:
@@ -171,14 +189,12 @@ void MainWndProc(const platform::Message& msg) {
         return;
     case platform::WM_KEYUP:
     case WM_SYSKEYUP:
-        if (GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Input)
-            GuiDesktopHooks.Input(msg);
+        KGUI_WindowMessage(msg);
         if (!IgnoreKeyboard && Desktop) Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
         return;
     case platform::WM_CHAR:
         if (msg.wParam > 0xFFFF) return;
-        if (GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Input)
-            GuiDesktopHooks.Input(msg);
+        KGUI_WindowMessage(msg);
         if (!IgnoreKeyboard && Desktop) Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
         return;
     default:
@@ -187,9 +203,8 @@ void MainWndProc(const platform::Message& msg) {
     if (msg.message >= platform::WM_MOUSEMOVE && msg.message <= platform::WM_MOUSEWHEEL) {
         LastMousePos = {static_cast<int32_t>(static_cast<uint32_t>(msg.lParam) & 0xFFFF),
                         static_cast<int32_t>((static_cast<uint32_t>(msg.lParam) >> 16) & 0xFFFF)};
-        const bool gui =
-            GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Input;
-        if (gui) GuiDesktopHooks.Input(msg);
+        const bool gui = KGUIDesktop != nullptr;
+        KGUI_WindowMessage(msg);
         if ((!gui || msg.message == platform::WM_MOUSEMOVE) && Desktop)
             Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
     }
@@ -231,8 +246,7 @@ bool UIDrawTick() {
         MainShaderUse();
         if (Desktop) Desktop->InternalOGLPaint();
         if (HlavniOknoHW) LastMousePos = HlavniOknoHW->CursorPos();
-        if (GuiDesktopHooks.Exists && GuiDesktopHooks.Exists() && GuiDesktopHooks.Draw)
-            GuiDesktopHooks.Draw(LastMousePos.x - CrXOfs, LastMousePos.y - CrYOfs, !KGUI_HideMouse);
+        if (KGUIDesktop) KGUIDesktop->Draw(false);
         DefaultShaderUse();
         glDisable(GL_BLEND);
         OGL->EndFrame();

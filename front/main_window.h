@@ -47,17 +47,10 @@ std::string FrameCounterText(int32_t fps, int32_t averageFps, uint32_t ticksPerS
                              int32_t gameTick);
 void UpdateFPSText();
 
-// The GUI library's desktop as the window procedure and the frame see it. Input arrives as the
-// window message (keys, characters, mouse buttons 0 to 4, the wheel, moves); a desktop that does
-// not exist leaves every message to the window framework.
-struct TKGUIDesktopHooks {
-    std::function<bool()> Exists;
-    std::function<bool()> HasKeyboardFocus;
-    std::function<void(const platform::Message& msg)> Input;
-    // Draws the desktop and its cursor element at (x, y), visible or not.
-    std::function<void(int32_t cursorX, int32_t cursorY, bool cursorVisible)> Draw;
-};
-extern TKGUIDesktopHooks GuiDesktopHooks;
+// Places the GUI desktop's cursor element 17 pixels left of and above the mouse, shown unless
+// the game hides the mouse, with the arrow texture; the desktop calls it before its cursor is
+// drawn (KGUI_SetCursorPos).
+void QV_SetCursorPos();
 
 // The command panel's key shortcuts (true: the key was taken), asked while the game's map view
 // is shown and no GUI element has the focus.

@@ -14,6 +14,8 @@
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/start_objects.h"
+#include "kgui/kgui_desktop.h"
+#include "kgui/kgui_lua.h"
 #include "kgui/kgui_start.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
@@ -25,32 +27,39 @@ namespace kelm {
 
 namespace {
 
-// The GUI start and the interface's first script: "start", else "menu" (missing files passed
-// over silently during the look-up). Without either the missing script is reported and the
-// program goes on with an empty screen, which the window's close button ends normally.
-void StartGUI(int32_t width, int32_t height, bool japMode) {
-    KGUIStart(width, height, japMode);
-    if (!LUAScript || !LUAScript->IsOpen()) return;
-    if (!KGUILuaRegisterHook)
-        DebugLog(LOG_DX, "GUI start: the GUI library's element functions are not registered");
+// Opens the game's Lua instance for the GUI start: a fresh state whose opening registers the GUI
+// library's functions with the game's, and the GUI's chunks run in that same state.
+void OpenGameLua() {
+    if (!GameLua()) LUAScript = std::make_unique<TLUA>();
     LUAScript->FErrorCallback = LUAScriptErrorCallback;
+    LUAScript->Open();
+    KGUI_LuaRun = [](const std::string& chunk) {
+        if (LUAScript) LUAScript->ToLua(chunk);
+    };
+}
+
+// The interface's first script: "start", else "menu" (missing files passed over silently during
+// the look-up). Without either the missing script is reported and the program goes on with an
+// empty screen, which the window's close button ends normally.
+void IncludeStartScript() {
     const bool ignoring = IgnoreMissingLUA;
     IgnoreMissingLUA = true;
     const bool found = LUA_Include("start") || LUA_Include("menu");
     IgnoreMissingLUA = ignoring;
-    if (!found) {
+    if (!found)
         LUAErrorDialog(u"The interface script lua/start.lua (or lua/menu.lua) was not found.");
-    }
 }
 
 } // namespace
 
 void BindFrontEndSteps(TKelmInitSteps& s) {
     s.InitDirectDraw = InitDirectDraw;
+    // The game draws its own arrow; without the arrow's picture the system's stays.
     s.HideSystemCursor = [] {
-        if (HlavniOknoHW) HlavniOknoHW->ShowCursor(false);
+        if (HlavniOknoHW && MouseSurf && MouseSurf->TextureID() != 0)
+            HlavniOknoHW->ShowCursor(false);
     };
-    s.KGUIStart = StartGUI;
+    s.KGUIStart = KGUIStart;
     s.TESTBUILD_KGUI = [] { TESTBUILD_KGUI(ScrWidth, ScrHeight); };
     s.RefreshFrameTimers = [] { SystemTimer->ResetRefresh(); };
     s.CreateGameScreen = [](int32_t w, int32_t h) {
@@ -102,9 +111,17 @@ void FrontModuleInitialization() {
     };
     GameTickHook = [] { return tick; };
     KGUIRestartRequestHook = [] { KGUIRestartRequested = true; };
+    // One Lua state for the game and the GUI: the GUI start opens the game's instance, whose
+    // opening registers the GUI library's functions, and runs its start-up chunks there.
+    KGUILuaRegisterHook = KGUI_RegisterLuaApi;
+    KGUI_LuaOpen = OpenGameLua;
+    KGUI_IncludeStartScript = IncludeStartScript;
+    KGUI_LuaErrorDialog = LUAErrorDialog;
+    KGUIDesktopExistsHook = [] { return KGUIDesktop != nullptr; };
+    KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
         KGUIClose();
-        StartGUI(ScrWidth, ScrHeight, JapMode);
+        KGUIStart(ScrWidth, ScrHeight, JapMode);
     };
     SetLuaApiFunction("exit", [](lua_State*) {
         KGUI_Do_Quit = true;

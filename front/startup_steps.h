@@ -8,8 +8,10 @@
 namespace kelm {
 
 void BindFrontEndSteps(TKelmInitSteps& steps);
-// Creates the main Lua instance, registers the front end's thread errors, installs the frame
-// procedure and binds its own steps into KelmInitSteps(). The multiplayer layer, which comes
+// Creates the main Lua instance, connects the GUI library to it (its Lua functions registered
+// by every opening, its start opening this instance and running the start script, its cursor
+// placed by the window), registers the front end's thread errors, installs the frame procedure
+// and binds its own steps into KelmInitSteps(). The multiplayer layer, which comes
 // after the front end, binds its steps itself (NetModuleInitialization).
 void FrontModuleInitialization();
 // The frame procedure: ticks the Lua instances; false while nothing is drawn, so the loop waits

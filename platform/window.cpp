@@ -390,6 +390,12 @@ bool Window::Wait(Message& msg, int timeoutMs) {
 Point Window::CursorPos() const {
     if (sdl_) {
         int x = 0, y = 0, wx = 0, wy = 0;
+        // Over the window the position of the last mouse event; the global query, which some X
+        // servers answer from a stale cache, only for a mouse outside it.
+        if (SDL_GetMouseFocus() == sdl_) {
+            SDL_GetMouseState(&x, &y);
+            return {x, y};
+        }
         SDL_GetGlobalMouseState(&x, &y);
         SDL_GetWindowPosition(sdl_, &wx, &wy);
         return {x - wx, y - wy};

@@ -18,3 +18,20 @@ foreach(spec "SaveTemplate;256;192" "SaveTemplate1024;1024;768")
     VERBATIM)
   list(APPEND KELM_SAVE_TEMPLATES Interface/${name}.tga ${out})
 endforeach()
+
+# The demo mouse cursors (in the base archive as "Interface\sipka2.png", the arrow,
+# "Interface\sipka_hodiny.png", the hourglass, and "Interface\sipka_dead.png"; the game tries
+# the PNG before the TGA), added to the same list.
+foreach(spec "sipka2;arrow" "sipka_hodiny;wait" "sipka_dead;dead")
+  list(GET spec 0 name)
+  list(GET spec 1 kind)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/interface/${name}.png)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/interface
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_cursors.py ${kind} ${out}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_cursors.py
+    COMMENT "Making the mouse cursor ${name}.png"
+    VERBATIM)
+  list(APPEND KELM_SAVE_TEMPLATES Interface/${name}.png ${out})
+endforeach()
