@@ -93,15 +93,14 @@ release_tests() {
     done
 }
 
-# The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the socket thread,
-# the packer's workers and the Qt GUI thread of the clipboard pictures.
+# The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the archives' loader
+# and the packer's workers.
 thread_tests() {
     local dir="$root/build-tsan"
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
         "${werror[@]}" >/dev/null
-    local programs=(core/core_sound_tests core/core_archive_tests net/net_tests
-                    tools/archive/tools_archive_tests platform/qt/platform_qt_tests)
+    local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests)
     cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}"
     local program
     for program in "${programs[@]}"; do

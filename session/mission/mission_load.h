@@ -14,8 +14,8 @@
 // end marker is an error, never read on.
 #pragma once
 
-#include "session/game_clock.h"
 #include "core/diag/exception.h"
+#include "session/game_clock.h"
 
 #include <cstdint>
 #include <functional>
