@@ -308,11 +308,11 @@ std::vector<uint8_t> BuildQVP3Trailer(const TExtraInfo& info, uint16_t version, 
     std::string password = info.Password.substr(0, QVP3MaxExtraInfo - 9);
     std::string enciphered = EncryptWithBrenn(password, num1, num2);
 
-    std::vector<uint8_t> out;
-    out.insert(out.end(), {'Q', 'V', 'P', '3'});
+    std::vector<uint8_t> out{'Q', 'V', 'P', '3'};
     out.push_back(uint8_t(version));
     out.push_back(uint8_t(version >> 8));
-    out.insert(out.end(), {'E', 'I', 'H', '3'});
+    for (const char c : {'E', 'I', 'H', '3'})
+        out.push_back(uint8_t(c));
     out.push_back(num1);
     out.push_back(num2);
     out.push_back(uint8_t(enciphered.size()));

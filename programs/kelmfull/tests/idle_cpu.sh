@@ -12,7 +12,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$game"/. "$work"/
-export LSAN_OPTIONS=suppressions=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
+supp=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
+export LSAN_OPTIONS="suppressions=\"$supp\""
+# A sanitized build only runs the menu here: the game's leaks are checked by the quit tests.
+[ -n "${KELM_IDLE_CPU_SANITIZED:-}" ] && export ASAN_OPTIONS=detect_leaks=0
 export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
 unset SDL_VIDEODRIVER
