@@ -19,9 +19,11 @@ TFogHooks FogHooks;
 
 namespace {
 
-constexpr uint8_t code_seen = cfs_change | cfs_free;     // 129
-constexpr uint8_t code_explored = cfs_change | cfs_gray; // 130
-constexpr uint8_t code_unknown = cfs_change | cfs_black; // 132
+// The display codes a hex changes to, each with the change mark so that the sectors redraw it:
+// seen now (clear), explored but not seen now (grey), never explored (black).
+constexpr uint8_t code_seen = cfs_change | cfs_free;
+constexpr uint8_t code_explored = cfs_change | cfs_gray;
+constexpr uint8_t code_unknown = cfs_change | cfs_black;
 
 bool valid_group(int32_t g) {
     return g >= 0 && g <= 9;

@@ -57,8 +57,9 @@ void fog_trava(int32_t nx, int32_t ny);
 void fog_trava_hex(int32_t hx, int32_t hy);
 void fog_trava_reset();
 
-// Passes a display code (with or without the change mark) to the sectors, or stores it while
-// the sectors are not built yet.
+// Passes a display code (with or without the change mark) to the screen sectors; before a map's
+// sectors are made (while a map loads, and in tests without a view) the hex keeps the code
+// itself, without the change mark.
 void set_zobrfog(int32_t hx, int32_t hy, uint8_t code);
 
 } // namespace kelm

@@ -36,7 +36,7 @@ struct tarea {
     TRect drawrect = nilrect;
 };
 
-extern std::array<std::unique_ptr<tarea>, maxarea + 1> areas; // 1..200
+extern std::array<std::unique_ptr<tarea>, maxarea + 1> areas; // entries 1..200; 0 unused
 extern int32_t nareas;
 // Per style 1..10: the minimap tint (0 none), the marker symbol set plus 1 (0 none), and
 // whether only the border hexes are marked.

@@ -30,7 +30,7 @@ struct TMikroItem {
     int32_t Computers = 0, RemoteVehicles = 0, SpecProfessions = 0;
     std::array<bool, 4> Nations{};
     int32_t DoubleLasersCount = 0;
-    std::array<TQVUnit*, MaxDoubleLasers + 1> DoubleLasers{}; // 1..50
+    std::array<TQVUnit*, MaxDoubleLasers + 1> DoubleLasers{}; // entries 1..50; 0 unused
 };
 // Whether some side owns a double laser.
 struct TGlobalParams {

@@ -614,7 +614,9 @@ void zkus_neco_rict(TQVHuman* h) {
 }
 
 void pln_ukol(TQVUnit* u) {
-    // 1. Validity.
+    // Tasks that no longer make sense (a dead target, a lost cargo) are dropped from the front;
+    // a patrol point that no longer makes sense is removed for good (not sent round to the end
+    // of the patrol) and ends the check for this tick.
     while (u->ukol && !zkontroluj_aktualnost_ukolu(u)) {
         u->plan = 0;
         u->Expire = 0;
@@ -624,25 +626,28 @@ void pln_ukol(TQVUnit* u) {
         }
         remove_first_task(u, false);
     }
-    // 2. A human inside a building.
+    // A human inside a building works by the building's rules, not by its task list.
     if (TQVUnit* in = inside_of(u); in && is_building(in)) {
         if (UnitSimHooks.pln_ukol_v_budove)
             UnitSimHooks.pln_ukol_v_budove(*static_cast<TQVHuman*>(u));
         return;
     }
-    // 3. The idle decision.
+    // Without a task the unit may choose one itself; a unit busy with an activity waits for it.
     jestli_nemas_zadny_ukol_tak_si_neco_vymysli(u);
     if (!u->ukol || u->FActivity != act_none) {
         u->Expire = 0;
         return;
     }
-    // 4. Rewrites.
+    // Some task kinds turn into others before they run: a transport, maintenance, collecting,
+    // running away, a remembered fog target seen again, everybody leaving a building.
     if (rewrite(u) || !u->ukol) return;
-    // 5. At once.
+    // Tasks that need no way to go are done here and now.
     if (at_once(u, *u->ukol)) return;
     if (!u->ukol) return;
 
-    // 6. A way to go.
+    // Every other task needs a way: a path, a target or a place to step aside to, found while
+    // the unit is off the map so that its own hexes do not block the search. Without credit left
+    // this tick the unit waits and is the first to search next tick.
     bool searched = false;
     int32_t found = 0;
     const bool placed_before = !is_building(u) && u->placed && u->cislo >= 1 && !inside_of(u);
@@ -665,7 +670,8 @@ void pln_ukol(TQVUnit* u) {
                 found = path_search(u);
         }
     }
-    // 7. Near the target, 8. arrival.
+    // Work that starts near the target, then the arrival: a search that found the unit already
+    // there completes the task (or hands it to its owner).
     bool acted = false;
     if (u->ukol && u->FActivity == act_none && UnitSimHooks.task_near)
         acted = UnitSimHooks.task_near(*u, *u->ukol);
@@ -678,9 +684,9 @@ void pln_ukol(TQVUnit* u) {
     }
     if (u->ukol && u->ukol->druh == ukolUtecOdNepritele && u->plan == 0 && u->FActivity == act_none)
         remove_first_task(u, false);
-    // 9. Moves.
+    // The first step of the way found.
     moves(u);
-    // 10. Back onto the map.
+    // The unit goes back onto the hexes it was taken off for the search.
     if (placed_before) place_unit_correctly(u, false);
 }
 

@@ -27,13 +27,13 @@ int32_t barva_vlnky1 = 0, barva_vlnky2 = 0;
 bool kreslit_muchy = false;
 int32_t muchy_x = 0, muchy_y = 0, muchy_dx = 0, muchy_dy = 0;
 int32_t eagles_requested = 0, small_bird_probability = 0;
-int32_t ktery_fog = 0;
 
 namespace {
 
 constexpr int32_t kMaxEagles = 50;
 constexpr int32_t kMaxWaves = 50;
-constexpr int32_t kAnimGroundSlots = 21; // 0..20
+// A map holds ground animations in slots 0..20.
+constexpr int32_t kAnimGroundSlots = 21;
 
 int32_t rgb(int32_t r, int32_t g, int32_t b) {
     return r | (g << 8) | (b << 16);

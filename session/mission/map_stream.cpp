@@ -345,7 +345,6 @@ void load_map(const std::string& path, const std::string& fname) {
     dispatch(path);
     finish_ref();
     finish_requests();
-    if (ktery_hrac != 0) ktery_fog = side_fog[static_cast<size_t>(ktery_hrac)];
     loading = false;
     DisableExclamations = true;
     const TMapFinishHooks& fh = MapFinishHooks;

@@ -125,8 +125,6 @@ extern int32_t barva_vlnky1, barva_vlnky2; // 24-bit colours, red in the low byt
 extern bool kreslit_muchy;
 extern int32_t muchy_x, muchy_y, muchy_dx, muchy_dy;
 extern int32_t eagles_requested, small_bird_probability;
-// The fog group shown on the map.
-extern int32_t ktery_fog;
 
 // "data/GroundAnim/x.txt" -> "GroundAnim\x.txt".
 std::string FixGroundAnimPath(const std::string& path);
