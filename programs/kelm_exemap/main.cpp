@@ -35,6 +35,9 @@ struct Row {
     uint64_t addr;
     uint32_t line;
     int32_t unit;
+    // The end of a sequence of code (line 0, no unit): nothing from here on is covered by the
+    // rows before it.
+    bool end = false;
 };
 
 // Code inlined at a call site in our sources: [lo, hi), the call's file (its unit name) and line,
@@ -133,34 +136,55 @@ void CollectInlined(Dwarf_Die* die, Dwarf_Files* files, size_t fileCount, const 
     } while (dwarf_siblingof(&child, &child) == 0);
 }
 
-// Rows that name a file outside our sources take the innermost inlined call site in our
-// sources that covers their address, if any. Inlined bodies nest, so a sweep in address order
-// with a stack of the open ones finds it.
-void NameOurCallSites(std::vector<Row>& rows, std::vector<Inlined> inlined, TEXEMap& map,
-                      std::map<std::string, int32_t>& units) {
-    std::sort(inlined.begin(), inlined.end(), [](const Inlined& a, const Inlined& b) {
-        return a.lo != b.lo ? a.lo < b.lo : a.depth < b.depth;
-    });
-    std::vector<const Inlined*> open;
-    size_t next = 0;
-    for (Row& r : rows) {
-        while (next < inlined.size() && inlined[next].lo <= r.addr) {
-            while (!open.empty() && open.back()->hi <= inlined[next].lo)
-                open.pop_back();
-            open.push_back(&inlined[next++]);
-        }
-        while (!open.empty() && open.back()->hi <= r.addr)
-            open.pop_back();
-        if (r.unit < 0 || IsOurs(map.FMapUnits[size_t(r.unit)].Name)) continue;
-        const Inlined* best = nullptr;
-        for (auto it = open.rbegin(); it != open.rend() && !best; ++it)
-            if ((*it)->lo <= r.addr && r.addr < (*it)->hi) best = *it;
-        if (!best) continue;
-        auto u = units.find(best->file);
-        if (u == units.end()) u = units.emplace(best->file, map.AddUnit(best->file)).first;
-        r.unit = u->second;
-        r.line = best->line;
+// Rows that name a file outside our sources take, address by address, the innermost inlined call
+// site in our sources that covers the address, if any. Inlined bodies neither start nor end where
+// the rows do, so a row is cut where such a body begins or ends inside it: each piece gets the
+// call site that covers it. Nothing is named outside a sequence of code.
+std::vector<Row> NameOurCallSites(const std::vector<Row>& rows, std::vector<Inlined> inlined,
+                                  TEXEMap& map, std::map<std::string, int32_t>& units) {
+    std::sort(inlined.begin(), inlined.end(),
+              [](const Inlined& a, const Inlined& b) { return a.lo < b.lo; });
+    std::vector<uint64_t> cuts;
+    cuts.reserve(2 * inlined.size());
+    for (const Inlined& in : inlined) {
+        cuts.push_back(in.lo);
+        cuts.push_back(in.hi);
     }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+    std::vector<Row> out;
+    out.reserve(rows.size() + cuts.size());
+    std::vector<const Inlined*> open;
+    const Row* current = nullptr;
+    size_t nextRow = 0, nextCut = 0, nextInlined = 0;
+    while (nextRow < rows.size() || nextCut < cuts.size()) {
+        const uint64_t at =
+            nextCut == cuts.size() || (nextRow < rows.size() && rows[nextRow].addr <= cuts[nextCut])
+                ? rows[nextRow].addr
+                : cuts[nextCut];
+        if (nextRow < rows.size() && rows[nextRow].addr == at) current = &rows[nextRow++];
+        if (nextCut < cuts.size() && cuts[nextCut] == at) ++nextCut;
+        for (; nextInlined < inlined.size() && inlined[nextInlined].lo <= at; ++nextInlined)
+            open.push_back(&inlined[nextInlined]);
+        std::erase_if(open, [at](const Inlined* in) { return in->hi <= at; });
+        if (!current || current->end) continue;
+        Row piece = *current;
+        piece.addr = at;
+        if (piece.unit >= 0 && !IsOurs(map.FMapUnits[size_t(piece.unit)].Name)) {
+            const Inlined* best = nullptr;
+            for (const Inlined* in : open)
+                if (!best || in->depth > best->depth) best = in;
+            if (best) {
+                auto u = units.find(best->file);
+                if (u == units.end()) u = units.emplace(best->file, map.AddUnit(best->file)).first;
+                piece.unit = u->second;
+                piece.line = best->line;
+            }
+        }
+        out.push_back(piece);
+    }
+    return out;
 }
 
 bool ReadLines(int fd, const std::string& root, TEXEMap& map, std::vector<Row>& rows) {
@@ -192,10 +216,15 @@ bool ReadLines(int fd, const std::string& root, TEXEMap& map, std::vector<Row>& 
                         continue;
                     if (sequenceStart) dropped = addr == 0;
                     sequenceStart = end;
-                    if (end || dropped || dwarf_lineno(l, &lineNo) != 0) continue;
+                    if (dropped) continue;
+                    if (end) {
+                        rows.push_back({addr, 0, -1, true});
+                        continue;
+                    }
+                    if (dwarf_lineno(l, &lineNo) != 0) continue;
                     const char* src = dwarf_linesrc(l, nullptr, nullptr);
-                    // Line 0 (code of no line) is kept for now: inside a body inlined from a
-                    // library header it takes our call site's line below.
+                    // Line 0 (code of no line) is kept until the call sites are named: inside a
+                    // body inlined from a library header it takes our call site's line.
                     if (!src || lineNo < 0) continue;
                     const std::string name = UnitName(src, root, compDir);
                     auto it = units.find(name);
@@ -210,16 +239,20 @@ bool ReadLines(int fd, const std::string& root, TEXEMap& map, std::vector<Row>& 
         }
         offset = next;
     }
-    // In address order; of several rows at one address the last holds.
+    // In address order; of several rows at one address the last holds, and a row of code holds
+    // over the end of a sequence there (the next sequence starts where one ends).
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.addr < b.addr; });
     size_t kept = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i + 1 < rows.size() && rows[i + 1].addr == rows[i].addr) continue;
-        rows[kept++] = rows[i];
+    for (size_t i = 0; i < rows.size();) {
+        size_t last = i, lastCode = rows.size();
+        for (; last < rows.size() && rows[last].addr == rows[i].addr; ++last)
+            if (!rows[last].end) lastCode = last;
+        rows[kept++] = rows[lastCode != rows.size() ? lastCode : last - 1];
+        i = last;
     }
     rows.resize(kept);
-    NameOurCallSites(rows, std::move(inlined), map, units);
+    rows = NameOurCallSites(rows, std::move(inlined), map, units);
     // What is still of no line belongs to the row before it.
     std::erase_if(rows, [](const Row& r) { return r.line == 0; });
     dwarf_end(dw);

@@ -257,11 +257,7 @@ TEST(CrashReportLines, TheMapAgreesWithAddr2line) {
             misses += addresses[i] + ": " + got + " / addr2line " + expected + "\n";
     }
     EXPECT_GT(compared, sample.size() / 2);
-    // The two readers settle a handful of addresses differently where several inlined library
-    // frames share one row (about 1 in 2,000); the fault this guards against put four in ten
-    // on the wrong line.
-    EXPECT_GE(agree * 1000, compared * 995) << "of " << compared << "; map / addr2line:\n"
-                                            << misses;
+    EXPECT_EQ(agree, compared) << "of " << compared << "; map / addr2line:\n" << misses;
 }
 
 class CrashReportHere : public testing_util::TempFolderTest {
