@@ -5,15 +5,10 @@
 #include "pictures/palette_registry.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kelm {
 
 namespace {
-
-int32_t Nearest(double v) {
-    return int32_t(std::nearbyint(v));
-}
 
 void Split(uint32_t col, int32_t c[3]) {
     c[0] = int32_t(col & 0xFF);
@@ -36,7 +31,7 @@ std::array<int32_t, 3> ramp_components(uint32_t col, int32_t i, int32_t len, dou
     int32_t c[3];
     Split(col, c);
     for (int32_t& x : c)
-        x = std::clamp(Nearest(x * koef), 0, 255);
+        x = std::clamp(RoundEven(x * koef), 0, 255);
     // The leading component: the largest, the earlier of r, g, b on a tie.
     int32_t lead = 0;
     for (int32_t k = 1; k < 3; ++k)
@@ -49,12 +44,12 @@ std::array<int32_t, 3> ramp_components(uint32_t col, int32_t i, int32_t len, dou
     std::array<int32_t, 3> out;
     if (v[lead] == 0) {
         for (int32_t k = 0; k < 3; ++k)
-            out[k] = Nearest(v[k]);
+            out[k] = RoundEven(v[k]);
         return out;
     }
     double e = (len - m - 1) / 12 + 1;
     for (int32_t k = 0; k < 3; ++k)
-        out[k] = k == lead ? Nearest(v[lead]) : Nearest(v[lead] * mocnina(v[k] / v[lead], e));
+        out[k] = k == lead ? RoundEven(v[lead]) : RoundEven(v[lead] * mocnina(v[k] / v[lead], e));
     for (int32_t& x : out)
         x = std::clamp(x, 0, 255);
     return out;
@@ -86,20 +81,20 @@ void disp_palette(PPal& pal) {
 uint32_t neaktivni_barva(uint32_t col) {
     int32_t c[3];
     Split(col, c);
-    return rgb_to_color(uint8_t(Nearest(c[0] * 0.3)), uint8_t(Nearest(c[1] * 0.3)),
-                        uint8_t(Nearest(c[2] * 0.3)));
+    return rgb_to_color(uint8_t(RoundEven(c[0] * 0.3)), uint8_t(RoundEven(c[1] * 0.3)),
+                        uint8_t(RoundEven(c[2] * 0.3)));
 }
 
 void brighter_palette(tpal* pal, double r) {
     if (!pal) return;
     MapComponents(pal, pal,
-                  [&](uint8_t x) { return uint8_t(std::clamp(Nearest(x * (1 + r)), 0, 255)); });
+                  [&](uint8_t x) { return uint8_t(std::clamp(RoundEven(x * (1 + r)), 0, 255)); });
 }
 
 void change_brightness(tpal* dest, const tpal* src, int32_t koef) {
     if (!dest || !src) return;
     MapComponents(dest, src,
-                  [&](uint8_t x) { return uint8_t(std::min(255, Nearest(x * koef / 100.0))); });
+                  [&](uint8_t x) { return uint8_t(std::min(255, RoundEven(x * koef / 100.0))); });
 }
 
 std::array<uint32_t, 7> head_colour_list(uint32_t first, uint32_t skin, uint32_t hair,
@@ -150,7 +145,7 @@ void rebuild_grass_palette(const TGrassGrid& g) {
             hicolor_to_rgb((*a)[i], ar, ag, ab);
             hicolor_to_rgb((*b)[i], br, bg, bb);
             auto mix = [&](uint8_t x, uint8_t y) {
-                return uint8_t(std::clamp(Nearest(wa * x + wb * y), 0, 255));
+                return uint8_t(std::clamp(RoundEven(wa * x + wb * y), 0, 255));
             };
             (*dest)[i] = rgb_to_hicolor(mix(ar, br), mix(ag, bg), mix(ab, bb));
         }
@@ -162,7 +157,7 @@ void rebuild_grass_palette(const TGrassGrid& g) {
         hicolor_to_rgb((*centre)[i], r, gg, b);
         int32_t l = (4 * r + 5 * gg + b) / 10;
         auto dark = [&](uint8_t x) {
-            return uint8_t(std::clamp(Nearest(0.1 * x + 0.3 * l), 0, 255));
+            return uint8_t(std::clamp(RoundEven(0.1 * x + 0.3 * l), 0, 255));
         };
         (*top)[i] = rgb_to_hicolor(dark(r), dark(gg), dark(b));
     }

@@ -3,8 +3,8 @@
 
 #include "core/diag/assertion.h"
 #include "core/text/errors.h"
+#include "pictures/colour_formats.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace kelm {
@@ -15,16 +15,12 @@ int32_t FirstLast = 0;
 
 namespace {
 
-int32_t Nearest(double v) {
-    return int32_t(std::nearbyint(v));
-}
-
 TTriPoint Curve(double t) {
     double u = 1 - t;
     double b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
     double x = b0 * Bez[0].x + b1 * Bez[1].x + b2 * Bez[2].x + b3 * Bez[3].x;
     double y = b0 * Bez[0].y + b1 * Bez[1].y + b2 * Bez[2].y + b3 * Bez[3].y;
-    return TTriPoint{Nearest(x), Nearest(y)};
+    return TTriPoint{RoundEven(x), RoundEven(y)};
 }
 
 // Clears the cells of one taken point, from its y on while within the limit.
@@ -52,12 +48,12 @@ void DrawTriangle(int32_t SizeL, int32_t SizeR, int32_t RotType) {
     Bez[3] = TTriPoint{6, SizeR};
     if (RotType == crottype_a0 || RotType == crottype_y0) {
         Bez[0] = TTriPoint{-7, SizeL};
-        Bez[1] = TTriPoint{Nearest(c_kurvatura * -7), Nearest(c_kurvatura * SizeL)};
+        Bez[1] = TTriPoint{RoundEven(c_kurvatura * -7), RoundEven(c_kurvatura * SizeL)};
     } else {
         Bez[0] = TTriPoint{0, SizeL};
-        Bez[1] = TTriPoint{0, Nearest((1 - c_kurvatura) * SizeL)};
+        Bez[1] = TTriPoint{0, RoundEven((1 - c_kurvatura) * SizeL)};
     }
-    Bez[2] = TTriPoint{Nearest(c_kurvatura * 6), Nearest(c_kurvatura * SizeR)};
+    Bez[2] = TTriPoint{RoundEven(c_kurvatura * 6), RoundEven(c_kurvatura * SizeR)};
 
     FirstLast = 0;
     double t = 0, step = 0.000025;

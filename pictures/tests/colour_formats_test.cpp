@@ -1,5 +1,5 @@
-// Colour formats: packing and unpacking in both layouts, HSV, the whole-buffer conversions and
-// the software gamma.
+// Colour formats: packing and unpacking in both layouts, the rounding, HSV, the whole-buffer
+// conversions and the software gamma.
 #include "pictures/colour_formats.h"
 #include "pictures/tests/pictures_test_util.h"
 
@@ -49,6 +49,17 @@ TEST(ColourFormats, PackingInBothLayouts) {
     EXPECT_EQ(IntToByte(99), 99);
     EXPECT_EQ(DirAddSlash("Arab"), "Arab\\");
     EXPECT_EQ(DirAddSlash("Arab\\"), "Arab\\");
+}
+
+TEST(ColourFormats, ClampRoundClampsAndRoundsHalvesToEven) {
+    EXPECT_EQ(ClampRound(-3.0), 0);
+    EXPECT_EQ(ClampRound(300.0), 255);
+    EXPECT_EQ(ClampRound(126.5), 126);
+    EXPECT_EQ(ClampRound(127.5), 128);
+    EXPECT_EQ(ClampRound(10.4), 10);
+    EXPECT_EQ(ClampRound(std::nan("")), 0);
+    EXPECT_EQ(RoundEven(-2.5), -2);
+    EXPECT_EQ(RoundEven(3.5), 4);
 }
 
 TEST(ColourFormats, HsvBothWays) {

@@ -4,10 +4,10 @@
 #include "core/text/errors.h"
 #include "core/text/little_endian.h"
 #include "core/text/stream.h"
+#include "pictures/colour_formats.h"
 #include "tools/content/file_write.h"
 
 #include <cerrno>
-#include <cmath>
 #include <sys/stat.h>
 
 namespace kelm::content {
@@ -42,18 +42,11 @@ void w5652rgb(uint16_t c, uint8_t& red, uint8_t& green, uint8_t& blue) {
     blue = uint8_t((c & 0x1F) << 3);
 }
 
-uint8_t ByteRange(double value) {
-    if (!(value > 0)) return 0; // NaN too
-    if (value > 255) return 255;
-    // The default rounding mode rounds halves to even.
-    return uint8_t(std::nearbyint(value));
-}
-
 void unfadergba(uint8_t& red, uint8_t& green, uint8_t& blue, uint8_t alpha) {
     if (alpha == 0) return;
-    red = ByteRange(double(red) * 255.0 / alpha);
-    green = ByteRange(double(green) * 255.0 / alpha);
-    blue = ByteRange(double(blue) * 255.0 / alpha);
+    red = ClampRound(double(red) * 255.0 / alpha);
+    green = ClampRound(double(green) * 255.0 / alpha);
+    blue = ClampRound(double(blue) * 255.0 / alpha);
 }
 
 std::array<uint8_t, QVPaletteFileSize> PaletteFileBytes(const TGM16_Palette& pal) {

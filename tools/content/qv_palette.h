@@ -25,9 +25,8 @@ uint16_t color_to_hicolor(const TRGBTriple& c);
 uint16_t rgb2w565(uint8_t red, uint8_t green, uint8_t blue);
 void w5652rgb(uint16_t c, uint8_t& red, uint8_t& green, uint8_t& blue);
 
-// Clamped to 0..255, then rounded to nearest with halves to even.
-uint8_t ByteRange(double value);
-// Undoes pre-multiplication by alpha (alpha must be above 0).
+// Undoes pre-multiplication by alpha (alpha must be above 0); each channel clamped and rounded
+// as ClampRound (pictures/colour_formats.h) does.
 void unfadergba(uint8_t& red, uint8_t& green, uint8_t& blue, uint8_t alpha);
 
 // Reads the first 512 bytes of the file over the palette. A file that does not exist leaves the

@@ -28,12 +28,8 @@ TEST(Colour565, ExpandsWithoutBitReplicationAndPacksByTruncation) {
     EXPECT_EQ(b, 8);
 }
 
-TEST(Colour565, ByteRangeClampsAndRoundsHalvesToEven) {
-    EXPECT_EQ(ByteRange(-3.0), 0);
-    EXPECT_EQ(ByteRange(300.0), 255);
-    EXPECT_EQ(ByteRange(126.5), 126);
-    EXPECT_EQ(ByteRange(127.5), 128);
-    EXPECT_EQ(ByteRange(10.4), 10);
+// The clamping and rounding itself is ClampRound's, tested with the colour formats.
+TEST(Colour565, UnfadeClampsAndRoundsHalvesToEven) {
     uint8_t r = 124, g = 62, b = 0;
     unfadergba(r, g, b, 124);
     EXPECT_EQ(r, 255);
