@@ -20,10 +20,10 @@
 
 namespace kelm {
 
-// The parameters come from the process (/proc/self/cmdline) until SetParams replaces them.
 // Ends the start-up with the fatal code, saying on standard error "Bad start-up value: " and why.
 [[noreturn]] void BadStartupValue(const std::string& reason);
 
+// The parameters come from the process (/proc/self/cmdline) until SetParams replaces them.
 int32_t ParamCount();
 // Parameter i; empty for an index outside 0..ParamCount.
 std::string ParamStr(int32_t index);
