@@ -109,19 +109,39 @@ thread_tests() {
     done
 }
 
-# clang-tidy with the checks of .clang-tidy over the sources a change touches: those that differ
-# from the merge base with main (KELM_TIDY_BASE names another), else those of the last commit.
-# KELM_TIDY_ALL=1 checks every source. Needs the compile commands of build-ci.
+# clang-tidy with the checks of .clang-tidy over the sources a change touches. On a branch: those
+# that differ from where it left main (KELM_TIDY_BASE names another branch). On main itself, as
+# in CI's clone: those the newest commits changed, newest first (a merge with all it brought),
+# up to KELM_TIDY_FILES sources (default 48, about four minutes on two cores), so that what just
+# landed is checked within CI's time. KELM_TIDY_ALL=1 checks every source. Only sources of the
+# compile commands of build-ci are checked (not the benchmarks nor the fuzz targets).
 tidy_changed() {
-    local base files=()
+    local base head files=() most=${KELM_TIDY_FILES:-48} compiled
+    compiled=$(grep -o '"file": *"[^"]*"' "$root/build-ci/compile_commands.json" \
+               | sed 's/^"file": *"//; s/"$//; s|^'"$root"'/||')
+    # The candidates, one a line, that exist, are compiled and are neither benchmark nor fuzz code.
+    checkable() {
+        grep -v '^bench/\|/fuzz/' | awk '!seen[$0]++' | while IFS= read -r f; do
+            [ -f "$root/$f" ] && grep -qxF "$f" <<<"$compiled" && printf '%s\n' "$f"
+        done
+    }
     if [ -n "${KELM_TIDY_ALL:-}" ]; then
-        mapfile -t files < <(git -C "$root" ls-files '*.cpp' | grep -v '^bench/\|/fuzz/')
+        mapfile -t files < <(git -C "$root" ls-files '*.cpp' | checkable)
     else
-        base=$(git -C "$root" merge-base HEAD "${KELM_TIDY_BASE:-main}" 2>/dev/null) \
-            || base=$(git -C "$root" rev-parse -q --verify HEAD~1) || base=""
-        [ -n "$base" ] || { echo "clang-tidy: nothing to compare with"; return 0; }
-        mapfile -t files < <(git -C "$root" diff --name-only --diff-filter=AM "$base" -- '*.cpp' \
-                             | grep -v '^bench/\|/fuzz/' || true)
+        head=$(git -C "$root" rev-parse HEAD)
+        base=$(git -C "$root" merge-base HEAD "${KELM_TIDY_BASE:-main}" 2>/dev/null) || base=""
+        if [ -n "$base" ] && [ "$base" != "$head" ]; then
+            mapfile -t files < <(git -C "$root" diff --name-only --diff-filter=AM "$base" -- '*.cpp' \
+                                 | checkable)
+        else
+            mapfile -t files < <({
+                git -C "$root" diff --name-only --diff-filter=AM HEAD -- '*.cpp'
+                git -C "$root" rev-list --first-parent -n 500 HEAD | while read -r commit; do
+                    git -C "$root" diff-tree --no-commit-id --name-only -r --root -m \
+                        --first-parent --diff-filter=AM "$commit" -- '*.cpp'
+                done
+            } | checkable | head -n "$most")
+        fi
     fi
     if [ ${#files[@]} -eq 0 ]; then
         echo "clang-tidy: no changed sources"
@@ -151,10 +171,16 @@ case "$job" in
         # behaviour sanitizers and the fuzzers' coverage, so every test also runs sanitized and
         # the tree is compiled once.
         CC=clang CXX=clang++ build "$root/build-ci" -DKELM_SANITIZE=ON -DKELM_FUZZ=ON "${werror[@]}"
-        tidy_changed
+        # A clang-tidy finding, like a fuzz finding, hides no test result: the job fails at the
+        # end.
+        tidy=0
+        tidy_changed || tidy=1
         release_tests
         thread_tests
-        fuzz_and_test "$root/build-ci"
+        tests=0
+        fuzz_and_test "$root/build-ci" || tests=1
+        [ $tidy -eq 0 ] || echo "clang-tidy: findings in the changed sources (see above)" >&2
+        exit $((tidy | tests))
         ;;
     *)
         echo "usage: scripts/dev.sh run|test" >&2
