@@ -98,11 +98,24 @@ template <class Fn> void for_area_groups(const tsee& a, Fn&& fn) {
         if (a.side < 0 || a.side == i) fn(i, side_fog[static_cast<size_t>(i)]);
 }
 
+// The near radius of a sight range: two thirds of range + 1, the fraction dropped; in 64 bits so
+// that any range a script or a rules file gives stays defined.
+int32_t near_radius(int32_t r) {
+    return static_cast<int32_t>((int64_t{r} + 1) * 2 / 3);
+}
+
+// Sight never reaches past ring maxvzd, where distances stay below 8700: radii beyond this
+// bound see exactly what the bound sees, and keep the arithmetic below in 32 bits.
+constexpr int32_t max_sight_radius = 1000;
+
+// No ring wider than the map's whole extent reaches a map hex from a centre on or near the map.
+constexpr int32_t widest_ring = maxhexcols + maxhexrows;
+
 void area_sight(const tsee& a, int32_t g, int32_t r, int32_t sign) {
     if (a.time > 0)
         do_seeing(a.x, a.y, r, g, 256 * sign);
     else
-        spocti_dohled(nullptr, a.x, a.y, (2 * r + 2) / 3, r, g, sign, 256 * sign, 0);
+        spocti_dohled(nullptr, a.x, a.y, near_radius(r), r, g, sign, 256 * sign, 0);
 }
 
 // Takes every unit standing on the map off and puts it back with its sight; not_placed is
@@ -132,6 +145,8 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
     if (!map || invalid_hex(xx, yy) || !valid_group(g)) return;
     const TSightTables& t = sight_tables();
     const bool radar = dohl2 < -1;
+    dohl1 = std::clamp(dohl1, -max_sight_radius, max_sight_radius);
+    dohl2 = std::clamp(dohl2, -max_sight_radius, max_sight_radius);
     if (radar) {
         dohl1 = std::abs(dohl1);
         dohl2 = std::abs(dohl2);
@@ -189,7 +204,7 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
 
 void rozhledni_se(TQVUnit* obj, bool pricist) {
     if (!obj || obj->dohled == -1 || obj->strana > 9) return;
-    const int32_t puldohled = (obj->dohled + 1) * 2 / 3;
+    const int32_t puldohled = near_radius(obj->dohled);
     int32_t detekce = 0;
     if (pricist && obj->FTyp == jednclovek && static_cast<TQVHuman*>(obj)->povolani == cl_scientist)
         detekce = techs[tech_SibDet][obj->strana].res ? 2 : 1;
@@ -216,6 +231,9 @@ void rozhledni_se_correctly(TQVUnit* obj, bool vid) {
 void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t g, int32_t h) {
     if (!map) return;
     if (!invalid_hex(x0, y0)) zmen_fog(x0, y0, g, h);
+    if (x0 < -widest_ring || x0 > 2 * widest_ring || y0 < -widest_ring || y0 > 2 * widest_ring)
+        return;
+    r = std::min(r, widest_ring);
     for (int32_t vzd = 1; vzd <= r; ++vzd)
         ring_walk(x0, y0, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
             if (!invalid_hex(x, y)) zmen_fog(x, y, g, h);

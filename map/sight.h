@@ -13,7 +13,10 @@
 // with exactly the position, radii and terrain with which it was added.
 #pragma once
 
+#include "rules/hex_math.h"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -76,14 +79,12 @@ void reset_fog();
 void reset_LOS(const TQVUnit* not_placed = nullptr);
 
 template <class Fn> void ring_walk(int32_t x0, int32_t y0, int32_t vzd, Fn&& fn) {
-    static constexpr int8_t sx[6] = {0, 1, 1, 0, -1, -1};
-    static constexpr int8_t sy[6] = {-1, 0, 1, 1, 0, -1};
     int32_t x = x0 - vzd, y = y0;
-    for (int32_t sm = 0; sm < 6; ++sm)
+    for (size_t sm = 0; sm < 6; ++sm)
         for (int32_t i = 1; i <= vzd; ++i) {
-            fn(x, y, sm, i);
-            x += sx[sm];
-            y += sy[sm];
+            fn(x, y, static_cast<int32_t>(sm), i);
+            x += dxh[sm];
+            y += dyh[sm];
         }
 }
 

@@ -17,6 +17,7 @@
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -371,6 +372,48 @@ TEST_F(FogSight, FarSightOnTheLargestMapStopsAtTheTables) {
     EXPECT_EQ(seen(h->xs + 101, 399, 3), 0);
     remove_unit(h, true);
     EXPECT_EQ(seen(h->xs + 90, 399, 3), 0);
+}
+
+// Ranges from scripts, saved games or rules beyond any map (the largest and smallest 32-bit
+// values) see what the farthest sight sees, without overflow and without walking rings that hold
+// no hex; withdrawing them leaves nothing behind.
+TEST_F(FogSight, ExtremeRangesSeeAsFarAsTheFarthestSightAndWithdrawCleanly) {
+    const int y0 = 20, x0 = cx(y0);
+    auto all = [&](int g, int32_t want) {
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                if (seen(x, y, g) != want) return false;
+        return true;
+    };
+    // Line of sight as far as the map reaches: a near radius of 40 hexes covers this map; from
+    // ring 21 on some hexes own no angular part and stay unseen whatever the range.
+    reg_see_area(9, x0, y0, 60, -1, true);
+    auto like_far_sight = [&](int g) {
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                if (seen(x, y, g) != seen(x, y, 9)) return false;
+        return true;
+    };
+    reg_see_area(3, x0, y0, INT32_MAX, 5, false); // timed: every hex within r
+    reg_see_area(4, x0, y0, INT32_MAX, -1, true);
+    reg_see_area(5, x0, y0, INT32_MIN, -1, true); // radar: every hex
+    human(x0, y0, 6, INT32_MAX);
+    human(x0, y0 + 1, 7, INT32_MIN);
+    EXPECT_TRUE(all(3, 256));
+    EXPECT_TRUE(like_far_sight(4));
+    EXPECT_TRUE(all(5, 256));
+    EXPECT_TRUE(like_far_sight(6));
+    EXPECT_TRUE(all(7, 256));
+    reg_see_area(8, INT32_MAX, INT32_MIN, INT32_MAX, 5, false); // a centre far off the map
+    EXPECT_TRUE(all(8, 0));
+    for (int t = 0; t < 5; ++t)
+        see_tick();
+    EXPECT_TRUE(all(3, 0));
+    unreg_see_area(-1, x0, y0);
+    remove_unit(units[0].get(), true);
+    remove_unit(units[1].get(), true);
+    for (int g = 3; g <= 9; ++g)
+        EXPECT_TRUE(all(g, 0)) << g;
 }
 
 // The unit state reaches sight, the see areas and the remembered crates through its hooks,
