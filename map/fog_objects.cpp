@@ -30,11 +30,11 @@ void release_palette(TUnitPalette*& p) {
     p = nullptr;
 }
 
-// The list's limit is reached by long games, not by a fault: the image is simply not made. An
-// assertion thrown here would leave the sight walk that called it half applied. The last slot
-// stays empty so that the list still ends in an empty slot.
+// The list's limit is reached by long games, not by a fault: the image is simply not made and
+// the failure is logged. An assertion thrown here would leave the sight walk that called it half
+// applied.
 int32_t zaloz_novou() {
-    if (nfogobj >= maxfogobj - 1) {
+    if (nfogobj >= maxfogobj) {
         DebugLog(LOG_ENGINE, "maxfogobj!");
         return -1;
     }
@@ -154,10 +154,10 @@ TQVUnit& fogbedna() {
 }
 
 bool check_integr() {
-    if (nfogobj < 0 || nfogobj >= maxfogobj) return false;
+    if (nfogobj < 0 || nfogobj > maxfogobj) return false;
     for (int32_t j = 0; j < nfogobj; ++j)
         if (!fogobjs[static_cast<size_t>(j)]) return false;
-    return !fogobjs[static_cast<size_t>(nfogobj)];
+    return nfogobj == maxfogobj || !fogobjs[static_cast<size_t>(nfogobj)];
 }
 
 void fogobj_hex_je_nove_videt(int32_t x, int32_t y) {
@@ -275,15 +275,18 @@ void fogobj_init() {
 }
 
 void fogobj_load_store(tfogobj&& r) {
-    if (r.typ != fogobj_building && r.typ != fogobj_crate) {
-        if (r.fogobj) destroy_dupl_building(r.fogobj);
-        fail("load_fogobj_store, nezamy typ", __LINE__);
-    }
+    // A building that is not stored is released with its palettes, like a dropped image.
+    auto refuse = [&r](const char* text, int line) {
+        destroy_dupl_building(r.fogobj);
+        fail(text, line);
+    };
+    if (r.typ != fogobj_building && r.typ != fogobj_crate)
+        refuse("load_fogobj_store, nezamy typ", __LINE__);
     if (r.typ == fogobj_building && (!r.fogobj || !r.fogobj->tvar))
-        fail("Assertion failure", __LINE__);
+        refuse("Assertion failure", __LINE__);
     // Every hex is checked before anything is stored, so a refused entry leaves no flag behind.
-    auto check = [](int32_t x, int32_t y) {
-        if (invalid_hex(x, y) || hexes[y][x].any_fog_obj) fail("Assertion failure", __LINE__);
+    auto check = [&refuse](int32_t x, int32_t y) {
+        if (invalid_hex(x, y) || hexes[y][x].any_fog_obj) refuse("Assertion failure", __LINE__);
     };
     if (r.typ == fogobj_building)
         for (const tshortpoint& p : r.fogobj->tvar->points)
@@ -291,7 +294,10 @@ void fogobj_load_store(tfogobj&& r) {
     else
         check(r.x, r.y);
     const int32_t j = zaloz_novou();
-    if (j < 0) return;
+    if (j < 0) {
+        destroy_dupl_building(r.fogobj);
+        return;
+    }
     tfogobj& e = *fogobjs[static_cast<size_t>(j)];
     e.typ = r.typ;
     if (r.typ == fogobj_building) {

@@ -77,7 +77,7 @@ void fogobj_init();
 // the absolute hexes, or a crate's values).
 void fogobj_load_store(tfogobj&& r);
 
-// The list invariant: fewer than 10000 entries, all set below nfogobj, none at nfogobj.
+// The list invariant: at most 10000 entries, all set below nfogobj, none from nfogobj on.
 bool check_integr();
 
 } // namespace kelm

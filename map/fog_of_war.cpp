@@ -196,9 +196,11 @@ void fog_trava_hex(int32_t hx, int32_t hy) {
         (valid_group(g) && hex.jakvidet[static_cast<size_t>(g)] > 0) || druh_fogu != 0 ||
         ktery_hrac == SpectatorSide ||
         (hex.jedn && valid_group(g) && hex.jedn->kdokolikvidi[static_cast<size_t>(g)] > 0);
-    const int32_t cx = 2 * hx - hy + 1, cy = hx + hy + 1;
-    for (int32_t k = 0; k <= 6; ++k)
-        fog_trava_node(cx + dxn[k], cy + dyn[k], seen ? 1 : 0);
+    for (int32_t k = 0; k <= 6; ++k) {
+        int32_t nx = 0, ny = 0;
+        hex_to_node_with_dir(hx, hy, k, nx, ny);
+        fog_trava_node(nx, ny, seen ? 1 : 0);
+    }
 }
 
 void fog_trava_reset() {

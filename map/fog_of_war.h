@@ -10,12 +10,16 @@
 // only while the fog is shown (druh_fogu 0).
 #pragma once
 
+#include "map/unit_actions.h"
+#include "rules/unit_predicates.h"
+
 #include <cstdint>
 #include <functional>
 
 namespace kelm {
 
 class TQVUnit;
+class TQVHuman;
 class TQVBuilding;
 
 // Exclamation kinds and numbers spoken on discoveries.
@@ -30,9 +34,9 @@ constexpr int32_t TID_info_deposit_found = 382;
 constexpr int32_t lt_Discovery = 2;
 constexpr int32_t la_CenterOnPlace = 2;
 
-// What the fog asks of the areas above the map: the ground layer, the minimap, the craters,
-// the remembered images, the interface and the unit predicates. An unset hook does nothing
-// (a question answers no / none).
+// What the fog asks of the areas above the map (the ground layer, the minimap, the interface),
+// which do nothing while unset, and of the unit state (whether a unit is an enemy of a side, the
+// nearest human of a side that sees a hex), which start set to the unit state's own procedures.
 struct TFogHooks {
     // The ground layer repaints a node whose shown grass changed.
     std::function<void(int32_t nx, int32_t ny)> ground_grass_change;
@@ -43,8 +47,10 @@ struct TFogHooks {
         dialog_log;
     // A hint with a text number shown for ms milliseconds at a hex.
     std::function<void(int32_t text, int32_t ms, int32_t x, int32_t y)> hint_at;
-    std::function<bool(const TQVUnit&, int32_t side)> unit_is_enemy_of_side;
-    std::function<TQVUnit*(int32_t x, int32_t y, int32_t side)> Get_nearest_human_in_sight;
+    std::function<bool(const TQVUnit&, int32_t side)> unit_is_enemy_of_side =
+        [](const TQVUnit& u, int32_t side) { return kelm::unit_is_enemy_of_side(side, &u); };
+    std::function<TQVHuman*(int32_t x, int32_t y, int32_t side)> Get_nearest_human_in_sight =
+        kelm::Get_nearest_human_in_sight;
 };
 extern TFogHooks FogHooks;
 

@@ -13,6 +13,8 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_services.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 
@@ -23,13 +25,8 @@
 namespace kelm {
 
 std::unique_ptr<tsee> seeing;
-TSightHooks SightHooks;
 
 namespace {
-
-// The technology that lets scientists detect kelmite (tech_SibDet of the rules); its header
-// cannot be included beside the game data, which repeats its table size.
-constexpr int32_t tech_SibDet_number = 20;
 
 TSightTables build_tables() {
     TSightTables t;
@@ -101,18 +98,32 @@ template <class Fn> void for_area_groups(const tsee& a, Fn&& fn) {
         if (a.side < 0 || a.side == i) fn(i, side_fog[static_cast<size_t>(i)]);
 }
 
+// The near radius of a sight range: two thirds of range + 1, the fraction dropped; in 64 bits so
+// that any range a script or a rules file gives stays defined.
+int32_t near_radius(int32_t r) {
+    return static_cast<int32_t>((int64_t{r} + 1) * 2 / 3);
+}
+
+// Sight never reaches past ring maxvzd, where distances stay below 8700: radii beyond this
+// bound see exactly what the bound sees, and keep the arithmetic below in 32 bits.
+constexpr int32_t max_sight_radius = 1000;
+
+// No ring wider than the map's whole extent reaches a map hex from a centre on or near the map.
+constexpr int32_t widest_ring = maxhexcols + maxhexrows;
+
 void area_sight(const tsee& a, int32_t g, int32_t r, int32_t sign) {
     if (a.time > 0)
         do_seeing(a.x, a.y, r, g, 256 * sign);
     else
-        spocti_dohled(nullptr, a.x, a.y, (2 * r + 2) / 3, r, g, sign, 256 * sign, 0);
+        spocti_dohled(nullptr, a.x, a.y, near_radius(r), r, g, sign, 256 * sign, 0);
 }
 
-// Takes every unit standing on the map off and puts it back with its sight.
-void replace_all_units(bool clear_next_hex_marks) {
+// Takes every unit standing on the map off and puts it back with its sight; not_placed is
+// skipped as if it were not placed.
+void replace_all_units(bool clear_next_hex_marks, const TQVUnit* not_placed) {
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
-        if (!u || !u->placed) continue;
+        if (!u || !u->placed || u == not_placed) continue;
         if (u->FTyp == jednclovek && static_cast<TQVHuman*>(u)->jeuvnitr) continue;
         if (u->FTyp != jednclovek && u->FTyp != jednvozidlo && u->FTyp != jednbudova) continue;
         remove_unit_correctly(u, false);
@@ -134,6 +145,8 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
     if (!map || invalid_hex(xx, yy) || !valid_group(g)) return;
     const TSightTables& t = sight_tables();
     const bool radar = dohl2 < -1;
+    dohl1 = std::clamp(dohl1, -max_sight_radius, max_sight_radius);
+    dohl2 = std::clamp(dohl2, -max_sight_radius, max_sight_radius);
     if (radar) {
         dohl1 = std::abs(dohl1);
         dohl2 = std::abs(dohl2);
@@ -191,10 +204,10 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
 
 void rozhledni_se(TQVUnit* obj, bool pricist) {
     if (!obj || obj->dohled == -1 || obj->strana > 9) return;
-    const int32_t puldohled = (obj->dohled + 1) * 2 / 3;
+    const int32_t puldohled = near_radius(obj->dohled);
     int32_t detekce = 0;
     if (pricist && obj->FTyp == jednclovek && static_cast<TQVHuman*>(obj)->povolani == cl_scientist)
-        detekce = techs[tech_SibDet_number][obj->strana].res ? 2 : 1;
+        detekce = techs[tech_SibDet][obj->strana].res ? 2 : 1;
     const int32_t sign = pricist ? 1 : -1;
     spocti_dohled(obj, obj->xs, obj->ys, puldohled, obj->dohled, side_fog[obj->strana], sign,
                   256 * sign, detekce);
@@ -218,6 +231,9 @@ void rozhledni_se_correctly(TQVUnit* obj, bool vid) {
 void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t g, int32_t h) {
     if (!map) return;
     if (!invalid_hex(x0, y0)) zmen_fog(x0, y0, g, h);
+    if (x0 < -widest_ring || x0 > 2 * widest_ring || y0 < -widest_ring || y0 > 2 * widest_ring)
+        return;
+    r = std::min(r, widest_ring);
     for (int32_t vzd = 1; vzd <= r; ++vzd)
         ring_walk(x0, y0, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
             if (!invalid_hex(x, y)) zmen_fog(x, y, g, h);
@@ -300,8 +316,7 @@ void Update_HiddenCameras() {
         if (a->time >= 0 || a->Fixed) continue;
         for_area_groups(*a, [&](int32_t side, int32_t g) {
             area_sight(*a, g, a->r, -1);
-            if (SightHooks.get_upgrade_value)
-                a->r = SightHooks.get_upgrade_value(side, upgr_HiddenCameraRange_number);
+            a->r = get_upgrade_value(upgr_HiddenCameraRange, side);
             area_sight(*a, g, a->r, 1);
         });
     }
@@ -325,27 +340,50 @@ void reset_fog() {
                 h.jakvidet.fill(0);
                 h.bylovidet.fill(255);
             }
-    replace_all_units(false);
+    replace_all_units(false, nullptr);
     for (tsee* a = seeing.get(); a; a = a->next.get())
         see_area(*a);
     fogobj_reset_all();
     zmena_zobr_fogu();
 }
 
-void reset_LOS() {
+void reset_LOS(const TQVUnit* not_placed) {
     if (map)
         for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
             for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
                 for (int32_t& c : hexes[y][x].jakvidet)
                     c = c < -8192 ? -16384 : 0;
     for (int32_t i = 1; i <= njednotek; ++i)
-        if (TQVUnit* u = jednotky[i]; u && u->placed) u->kdokolikvidi.fill(0);
+        if (TQVUnit* u = jednotky[i]; u && u->placed && u != not_placed) u->kdokolikvidi.fill(0);
     for (const tjednabedna* c = seznam_beden; c; c = c->next)
         if (c->obj) c->obj->kdokolikvidi.fill(0);
-    replace_all_units(true);
+    replace_all_units(true, not_placed);
     for (tsee* a = seeing.get(); a; a = a->next.get())
         see_area(*a);
     zmena_zobr_fogu();
 }
+
+namespace {
+
+// The unit state (a lower area) reaches sight, the see areas and the remembered crates through
+// its hooks. They are set here, where the sight's own globals are defined: this file is linked
+// into every program that places units (placing calls rozhledni_se), and UnitStateHooks, an
+// inline variable of a header included above, is initialised before this object.
+[[maybe_unused]] const bool unit_state_sight_hooks_set = [] {
+    TUnitStateHooks& h = UnitStateHooks;
+    h.rozhledni_se_correctly = [](TQVUnit& u, bool add) { rozhledni_se_correctly(&u, add); };
+    h.reset_LOS = [](TQVUnit* not_placed) { reset_LOS(not_placed); };
+    h.unreg_see_area = [](int32_t x, int32_t y) { unreg_see_area(-1, x, y); };
+    h.Update_HiddenCameras = [] { Update_HiddenCameras(); };
+    h.hidden_cameras_look = [](int32_t x, int32_t y, int32_t radius, bool add) {
+        Seeing_HiddenCameras(x, y, radius, add);
+    };
+    h.fogobj_je_videt_na_hexu_bedna = [](int32_t x, int32_t y) {
+        return fogobj_je_videt_na_hexu_bedna(x, y);
+    };
+    return true;
+}();
+
+} // namespace
 
 } // namespace kelm

@@ -13,9 +13,11 @@
 // with exactly the position, radii and terrain with which it was added.
 #pragma once
 
+#include "rules/hex_math.h"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace kelm {
@@ -56,13 +58,6 @@ struct tsee {
 // The list of see areas, newest first.
 extern std::unique_ptr<tsee> seeing;
 
-// What sight asks above the map: the upgrade value of a side (the hidden-camera range, 35).
-struct TSightHooks {
-    std::function<int32_t(int32_t side, int32_t upgrade)> get_upgrade_value;
-};
-extern TSightHooks SightHooks;
-constexpr int32_t upgr_HiddenCameraRange_number = 35;
-
 void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2,
                    int32_t cfogu, int32_t h1, int32_t h2, int32_t detekce);
 void rozhledni_se(TQVUnit* obj, bool pricist);
@@ -80,17 +75,16 @@ void Update_HiddenCameras();
 void Seeing_HiddenCameras(int32_t x, int32_t y, int32_t Range, bool See);
 
 void reset_fog();
-void reset_LOS();
+// not_placed (a unit being destroyed that still reads as placed) is left off the map.
+void reset_LOS(const TQVUnit* not_placed = nullptr);
 
 template <class Fn> void ring_walk(int32_t x0, int32_t y0, int32_t vzd, Fn&& fn) {
-    static constexpr int8_t sx[6] = {0, 1, 1, 0, -1, -1};
-    static constexpr int8_t sy[6] = {-1, 0, 1, 1, 0, -1};
     int32_t x = x0 - vzd, y = y0;
-    for (int32_t sm = 0; sm < 6; ++sm)
+    for (size_t sm = 0; sm < 6; ++sm)
         for (int32_t i = 1; i <= vzd; ++i) {
-            fn(x, y, sm, i);
-            x += sx[sm];
-            y += sy[sm];
+            fn(x, y, static_cast<int32_t>(sm), i);
+            x += dxh[sm];
+            y += dyh[sm];
         }
 }
 

@@ -27,7 +27,6 @@ constexpr int32_t act_attack = 32;
 constexpr int32_t act_bulldozer_forward = 39;
 constexpr int32_t act_bulldozer_backwards = 40;
 constexpr int32_t act_dismantle = 50;
-constexpr uint8_t typutoku_bulldozer = 12;
 
 int64_t hex_distance86(int32_t dx, int32_t dy) {
     return TRvzd::in_range(dx) && TRvzd::in_range(dy) ? rvzd[dx][dy] : real_vzd_dxdy(dx, dy);

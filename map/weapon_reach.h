@@ -6,6 +6,9 @@
 // at map scale cannot overflow.
 #pragma once
 
+#include "map/unit_actions.h"
+#include "rules/unit_predicates.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -15,11 +18,16 @@ class TQVUnit;
 struct tprekazka;
 
 // What reach asks of the unit predicates and actions: tigers and mastodons fight their own way,
-// and a tiger with its target behind it steps back.
+// and a tiger with its target behind it steps back. Each starts set to the unit state's own
+// procedure; a test may replace it.
 struct TWeaponReachHooks {
-    std::function<bool(const TQVUnit&)> Unit_is_tiger;
-    std::function<bool(const TQVUnit&)> Unit_is_mastodont;
-    std::function<void(TQVUnit&)> Unit_go_back;
+    std::function<bool(const TQVUnit&)> Unit_is_tiger = [](const TQVUnit& u) {
+        return kelm::Unit_is_tiger(&u);
+    };
+    std::function<bool(const TQVUnit&)> Unit_is_mastodont = [](const TQVUnit& u) {
+        return kelm::Unit_is_mastodont(&u);
+    };
+    std::function<void(TQVUnit&)> Unit_go_back = [](TQVUnit& u) { kelm::Unit_go_back(u); };
 };
 extern TWeaponReachHooks WeaponReachHooks;
 

@@ -144,10 +144,11 @@ TEST_F(FogObjects, TheListLimitLeavesItUnchanged) {
     for (int i = 0; i < maxfogobj; ++i) {
         fogobj_bedna_upadla_do_fogu(*crate(map->hminx[i / 100] + i % 100, i / 100, 0, 0, 1));
     }
-    ASSERT_EQ(nfogobj, maxfogobj - 1); // the list holds at most 9999 so a nil slot ends it
+    ASSERT_EQ(nfogobj, maxfogobj); // the list holds 10000 images
+    EXPECT_TRUE(check_integr());
     auto b = building(map->hminx[99] + 105, 99, 2);
     fogobj_budova_upadla_do_fogu(*b);
-    EXPECT_EQ(nfogobj, maxfogobj - 1);
+    EXPECT_EQ(nfogobj, maxfogobj);
     EXPECT_FALSE(hexes[99][map->hminx[99] + 105].any_fog_obj);
     EXPECT_TRUE(check_integr());
 }
@@ -175,6 +176,40 @@ TEST_F(FogObjects, LoadingRefusesOverlapsAndBadKinds) {
     fogobj_load_store(std::move(bld));
     EXPECT_EQ(nfogobj, 2);
     EXPECT_TRUE(hexes[20][21].any_fog_obj);
+}
+
+// A stored building that is refused (its hex already flagged, or the list full) has its
+// palettes released, as a dropped image has.
+TEST_F(FogObjects, ARefusedStoredBuildingReleasesItsPalettes) {
+    int freed = 0;
+    FogObjectHooks.FreePalette = [&](TUnitPalette*& p) {
+        ++freed;
+        p = nullptr;
+    };
+    int palette = 0;
+    const int x1 = map->hminx[20] + 105; // beyond the crates laid below
+    auto stored = [&](int x) {
+        tfogobj r;
+        r.typ = fogobj_building;
+        r.fogobj = std::make_unique<TQVBuilding>();
+        r.fogobj->xs = x, r.fogobj->ys = 20;
+        r.fogobj->budpal = reinterpret_cast<TUnitPalette*>(&palette);
+        r.fogobj->tvar = std::make_shared<thexshape>(
+            thexshape{1, {{static_cast<int16_t>(x), static_cast<int16_t>(20)}}});
+        return r;
+    };
+    fogobj_load_store(stored(x1));
+    ASSERT_EQ(nfogobj, 1);
+    EXPECT_THROW(fogobj_load_store(stored(x1)), std::exception);
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(nfogobj, 1);
+    for (int i = 1; i < maxfogobj; ++i)
+        fogobj_bedna_upadla_do_fogu(*crate(map->hminx[i / 100] + i % 100, i / 100, 0, 0, 1));
+    ASSERT_EQ(nfogobj, maxfogobj);
+    fogobj_load_store(stored(x1 + 5));
+    EXPECT_EQ(freed, 2);
+    EXPECT_FALSE(hexes[20][x1 + 5].any_fog_obj);
+    FogObjectHooks = {};
 }
 
 TEST_F(FogObjects, SightLeavingAndReturningMakesAndDropsTheImage) {

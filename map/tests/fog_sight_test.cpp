@@ -1,5 +1,6 @@
 // Fog counts and sight on hand-made maps: what an observer sees over heights, trees and
 // buildings, the display codes of the viewing group as units move, see areas and the rebuilds.
+#include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
@@ -12,8 +13,11 @@
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
+#include "rules/tech_rules.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -368,6 +372,137 @@ TEST_F(FogSight, FarSightOnTheLargestMapStopsAtTheTables) {
     EXPECT_EQ(seen(h->xs + 101, 399, 3), 0);
     remove_unit(h, true);
     EXPECT_EQ(seen(h->xs + 90, 399, 3), 0);
+}
+
+// Ranges from scripts, saved games or rules beyond any map (the largest and smallest 32-bit
+// values) see what the farthest sight sees, without overflow and without walking rings that hold
+// no hex; withdrawing them leaves nothing behind.
+TEST_F(FogSight, ExtremeRangesSeeAsFarAsTheFarthestSightAndWithdrawCleanly) {
+    const int y0 = 20, x0 = cx(y0);
+    auto all = [&](int g, int32_t want) {
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                if (seen(x, y, g) != want) return false;
+        return true;
+    };
+    // Line of sight as far as the map reaches: a near radius of 40 hexes covers this map; from
+    // ring 21 on some hexes own no angular part and stay unseen whatever the range.
+    reg_see_area(9, x0, y0, 60, -1, true);
+    auto like_far_sight = [&](int g) {
+        for (int y = map->hminy; y <= map->hmaxy; ++y)
+            for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                if (seen(x, y, g) != seen(x, y, 9)) return false;
+        return true;
+    };
+    reg_see_area(3, x0, y0, INT32_MAX, 5, false); // timed: every hex within r
+    reg_see_area(4, x0, y0, INT32_MAX, -1, true);
+    reg_see_area(5, x0, y0, INT32_MIN, -1, true); // radar: every hex
+    human(x0, y0, 6, INT32_MAX);
+    human(x0, y0 + 1, 7, INT32_MIN);
+    EXPECT_TRUE(all(3, 256));
+    EXPECT_TRUE(like_far_sight(4));
+    EXPECT_TRUE(all(5, 256));
+    EXPECT_TRUE(like_far_sight(6));
+    EXPECT_TRUE(all(7, 256));
+    reg_see_area(8, INT32_MAX, INT32_MIN, INT32_MAX, 5, false); // a centre far off the map
+    EXPECT_TRUE(all(8, 0));
+    for (int t = 0; t < 5; ++t)
+        see_tick();
+    EXPECT_TRUE(all(3, 0));
+    unreg_see_area(-1, x0, y0);
+    remove_unit(units[0].get(), true);
+    remove_unit(units[1].get(), true);
+    for (int g = 3; g <= 9; ++g)
+        EXPECT_TRUE(all(g, 0)) << g;
+}
+
+// The unit state reaches sight, the see areas and the remembered crates through its hooks,
+// which hold the fog's own procedures from the start.
+TEST_F(FogSight, TheUnitStateHooksReachSightAndSeeAreas) {
+    const int y0 = 20, x0 = cx(y0);
+    TQVHuman* h = add<TQVHuman>(x0, y0, 3, 2, jednclovek);
+    h->placed = true;
+    place_unit(h, false);
+    ASSERT_EQ(seen(x0 + 1, y0, 3), 0);
+    UnitStateHooks.rozhledni_se_correctly(*h, true);
+    EXPECT_EQ(seen(x0 + 1, y0, 3), 256);
+    UnitStateHooks.rozhledni_se_correctly(*h, false);
+    EXPECT_EQ(seen(x0 + 1, y0, 3), 0);
+
+    // The unit being destroyed counts as not placed: the rebuild gives it no sight.
+    UnitStateHooks.reset_LOS(h);
+    EXPECT_EQ(seen(x0 + 1, y0, 3), 0);
+    UnitStateHooks.reset_LOS(nullptr);
+    EXPECT_EQ(seen(x0 + 1, y0, 3), 256);
+
+    // Every side's areas at the hex go.
+    reg_see_area(3, x0 + 10, y0, 2, -1, true);
+    reg_see_area(4, x0 + 10, y0, 2, -1, true);
+    EXPECT_EQ(seen(x0 + 10, y0, 4), 256);
+    UnitStateHooks.unreg_see_area(x0 + 10, y0);
+    EXPECT_EQ(seen(x0 + 10, y0, 3), 0);
+    EXPECT_EQ(seen(x0 + 10, y0, 4), 0);
+    EXPECT_EQ(seeing, nullptr);
+
+    // A camera that follows the upgrade takes the side's hidden-camera range when research
+    // ends, and is withdrawn and re-applied around a changing obstacle.
+    const tdefupgrade upgrade = defupgrades[upgr_HiddenCameraRange];
+    defupgrades[upgr_HiddenCameraRange].values = {5, 5, 5, 5};
+    tsee* camera = reg_see_area(3, x0 + 10, y0, 2, -1, false);
+    EXPECT_EQ(seen(x0 + 14, y0, 3), 0);
+    UnitStateHooks.Update_HiddenCameras();
+    EXPECT_EQ(camera->r, 5);
+    EXPECT_EQ(seen(x0 + 14, y0, 3), 256); // rv 344 within the near radius (2 * 5 + 2) div 3 = 4
+    UnitStateHooks.hidden_cameras_look(x0 + 12, y0, 15, false);
+    EXPECT_EQ(seen(x0 + 10, y0, 3), 0);
+    UnitStateHooks.hidden_cameras_look(x0 + 12, y0, 15, true);
+    EXPECT_EQ(seen(x0 + 10, y0, 3), 256);
+    defupgrades[upgr_HiddenCameraRange] = upgrade;
+
+    TQVUnit crate;
+    crate.FTyp = jednbedny;
+    crate.xs = x0 - 10, crate.ys = y0;
+    fogobj_bedna_upadla_do_fogu(crate);
+    EXPECT_TRUE(UnitStateHooks.fogobj_je_videt_na_hexu_bedna(x0 - 10, y0));
+    EXPECT_FALSE(UnitStateHooks.fogobj_je_videt_na_hexu_bedna(x0 - 9, y0));
+    fogobj_reset_all();
+}
+
+// An enemy coming into the viewer's sight is announced by the viewer's nearest human that sees
+// it; a unit of a side that is not an enemy is not. The fog asks the unit state's own answers.
+TEST_F(FogSight, AnEnemyComingIntoSightIsAnnouncedByTheNearestHuman) {
+    const int y0 = 20, x0 = cx(y0);
+    const auto saved = attitudes;
+    attitudes[3][4] = att_enemy;
+    struct Said {
+        int32_t kind;
+        TQVUnit* by;
+        int32_t what;
+    };
+    std::vector<Said> said;
+    ProcessExclamationHook = [&](int32_t kind, TQVUnit* by, int32_t what) {
+        said.push_back({kind, by, what});
+    };
+    // Both humans of the viewer's side have the hexes within their range; the nearer speaks.
+    auto unit = [&](int x, int side, int sight) {
+        TQVHuman* u = add<TQVHuman>(x, y0, side, sight, jednclovek);
+        u->placed = true;
+        u->health = 1000; // fit, so ready
+        place_unit(u, false);
+        return u;
+    };
+    unit(x0 - 8, 3, 12);
+    TQVHuman* near = unit(x0, 3, 6);
+    TQVHuman* enemy = unit(x0 + 4, 4, 2);
+    TQVHuman* neutral = unit(x0 + 3, 5, 2);
+    rozhledni_se(near, true);
+    EXPECT_EQ(enemy->kdokolikvidi[3], 1);
+    EXPECT_EQ(neutral->kdokolikvidi[3], 1);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].kind, at_discovery);
+    EXPECT_EQ(said[0].by, near);
+    EXPECT_EQ(said[0].what, ex_enemy);
+    attitudes = saved;
 }
 
 } // namespace

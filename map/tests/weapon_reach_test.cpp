@@ -7,8 +7,10 @@
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/hex_math.h"
+#include "rules/people_rules.h"
 #include "rules/random_streams.h"
 #include "rules/unit_classes.h"
+#include "rules/vehicle_rules.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -203,6 +205,29 @@ TEST_F(Reach, BulldozerObstacles) {
         vrat_nejakou_barieru_v_dosahu(v, 3);
         EXPECT_EQ(randomseeds[6], expected_state) << seed;
     }
+}
+
+// Without replacements the reach tests ask the unit state itself which unit is a tiger or a
+// mastodont, and a tiger steps back through the unit actions.
+TEST_F(Reach, CloseCombatAsksTheUnitStateItself) {
+    TQVVehicle m;
+    m.FTyp = jednvozidlo;
+    m.podvozek = chassis_mastodont;
+    m.smer = 1;
+    at(m, x0, y0, 1);
+    EXPECT_TRUE(v_dosahu_utoku_zblizka(m, x0 + 2, y0));
+    EXPECT_FALSE(v_dosahu_utoku_zblizka(m, x0, y0));
+
+    TQVHuman tiger;
+    tiger.FTyp = jednclovek;
+    tiger.povolani = cl_tiger;
+    tiger.smer = 1;
+    at(tiger, x0 - 5, y0, 3);
+    EXPECT_FALSE(v_dosahu_utoku_zblizka(tiger, x0 - 6, y0)); // direction 4: neither bite nor back
+    EXPECT_EQ(tiger.FActivity, act_none);
+    EXPECT_FALSE(v_dosahu_utoku_zblizka(tiger, x0 - 5, y0 + 1)); // direction 3: behind it
+    EXPECT_EQ(tiger.FActivity, (tiger.smer + 3) % 6 + 1);        // stepping back
+    EXPECT_EQ(tiger.faze, 1);
 }
 
 } // namespace
