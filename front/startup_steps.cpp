@@ -10,6 +10,7 @@
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
 #include "front/front_end.h"
+#include "front/game_engine.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -79,6 +80,7 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
         if (GameScreen) GameScreen->Free();
         GameScreen.reset();
     };
+    s.CloseGameEngine = CloseGameEngine;
     s.KGUIClose = KGUIClose;
     s.CloseMainLua = [] {
         if (LUAScript) LUAScript->Close();
