@@ -21,6 +21,8 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/profile_script.h"
+#include "net/steam.h"
+#include "pictures/screenshot.h"
 #include "render/hires_timer.h"
 #include "session/game_clock.h"
 
@@ -131,6 +133,8 @@ void FrontModuleInitialization() {
     });
     BindMenuLuaFunctions();
     SetBPPEndProc = SetBPPEnd;
+    // While Steam runs it takes the screenshots itself.
+    ScreenshotSteamRunning = [] { return IsSteamInitialized; };
     BindFrontEndSteps(KelmInitSteps());
     InstallFrontStartHooks();
 }
