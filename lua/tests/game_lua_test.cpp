@@ -5,6 +5,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_common.h"
 #include "lua/lua_register.h"
+#include "lua/tests/lua_test_support.h"
 #include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
@@ -33,14 +34,7 @@ protected:
         SError_Callback = nullptr;
         SError_Allowed = true;
     }
-    std::string Eval(const std::string& expression) {
-        game->ToLua("__r = tostring(" + expression + ")");
-        lua_getglobal(game->Lua(), "__r");
-        const char* s = lua_tostring(game->Lua(), -1);
-        std::string out = s ? s : "<nil>";
-        lua_pop(game->Lua(), 1);
-        return out;
-    }
+    std::string Eval(const std::string& expression) { return test::LuaEvalText(*game, expression); }
     TLUA* game = nullptr;
     std::vector<std::string> errors;
 };
