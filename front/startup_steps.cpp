@@ -103,13 +103,6 @@ void FrontModuleInitialization() {
     if (!FPSLimiter) FPSLimiter = std::make_unique<TFPSLimiter>();
     UIDrawTickProc = UIDrawTick;
     MainWndProcHook = MainWndProc;
-    RefreshTickNoCountHook = [] {
-        if (FPSTimer) FPSTimer->RefreshTick(true);
-    };
-    FPSLimitHook = [] {
-        if (FPSLimiter) FPSLimiter->Limit();
-    };
-    LastFrameTimeHook = [] { return SystemTimer ? SystemTimer->FrameTime() : 0.0; };
     ToggleHudHook = [] {
         if (GameScreen) GameScreen->ToggleHud();
     };
