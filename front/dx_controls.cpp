@@ -4,7 +4,10 @@
 #include "core/diag/exception.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
+#include "front/fps_limiter.h"
+#include "front/main_window.h"
 #include "platform/clock.h"
+#include "render/hires_timer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -29,9 +32,6 @@ std::function<bool()> NewMainMenuHook;
 TDXForm* GameScreenForm = nullptr;
 std::function<void(const platform::Message& msg)> MainWndProcHook;
 std::function<bool()> TitlesRunningHook;
-std::function<void()> RefreshTickNoCountHook;
-std::function<void()> FPSLimitHook;
-std::function<double()> LastFrameTimeHook;
 
 namespace {
 
@@ -359,10 +359,10 @@ void IdleProc() {
         }
     }
     if (!GameScreenForm || !GameScreenForm->FVisible) {
-        if (RefreshTickNoCountHook) RefreshTickNoCountHook();
-        if (LastFrameTimeHook && LastFrameTimeHook() <= 0.005) platform::Sleep(1);
+        if (FPSTimer) FPSTimer->RefreshTick(true);
+        if ((SystemTimer ? SystemTimer->FrameTime() : 0.0) <= 0.005) platform::Sleep(1);
     }
-    if (FPSLimitHook) FPSLimitHook();
+    if (FPSLimiter) FPSLimiter->Limit();
 }
 
 void MsgLoop(TDXForm* dlg) {

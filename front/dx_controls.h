@@ -184,11 +184,5 @@ void MsgLoop(TDXForm* dlg = nullptr);
 extern std::function<void(const platform::Message& msg)> MainWndProcHook;
 // Whether credits are running (no extra sleep of UseAdditionalSleep then).
 extern std::function<bool()> TitlesRunningHook;
-// The ticks-per-second window moving without counting (set by the main window).
-extern std::function<void()> RefreshTickNoCountHook;
-// The limiter step after the idle step (set by the frame-rate limiter).
-extern std::function<void()> FPSLimitHook;
-// Seconds the last frame took (the system timer's frame time).
-extern std::function<double()> LastFrameTimeHook;
 
 } // namespace kelm

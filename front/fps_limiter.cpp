@@ -3,6 +3,7 @@
 
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
+#include "pictures/colour_formats.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -84,15 +85,10 @@ void ConvertCursorPixels(const uint16_t* pixels, bool flip, std::vector<uint8_t>
     for (int32_t y = 0; y < kCursorSize; ++y) {
         const int32_t row = flip ? kCursorSize - 1 - y : y;
         uint8_t* dst = out.data() + static_cast<size_t>(row) * rowBytes;
+        Copy16to32(pixels + static_cast<size_t>(y) * kCursorSize, dst, kCursorSize);
         for (int32_t x = 0; x < kCursorSize; ++x) {
-            const uint16_t p = pixels[y * kCursorSize + x];
-            const uint8_t blue = static_cast<uint8_t>((p & 0x1F) * 8 + 7);
-            const uint8_t green = static_cast<uint8_t>(((p >> 5) & 0x3F) * 4 + 3);
-            const uint8_t red = static_cast<uint8_t>(((p >> 11) & 0x1F) * 8 + 7);
-            dst[x * 4 + 0] = blue;
-            dst[x * 4 + 1] = green;
-            dst[x * 4 + 2] = red;
-            dst[x * 4 + 3] = (red > 7 || green > 3 || blue > 7) ? 255 : 0;
+            const uint8_t* bgr = dst + x * 4;
+            dst[x * 4 + 3] = (bgr[2] > 7 || bgr[1] > 3 || bgr[0] > 7) ? 255 : 0;
         }
     }
 }

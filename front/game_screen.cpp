@@ -163,9 +163,12 @@ void TGameScreen::Idle() {
     }
     int32_t ran = 0;
     if (!GamePaused) ran = TickSchedule();
+    // The map scrolls in steps of 10 ms of frame time, each step told 15 ms.
     ScrollTickTime += (FPSTimer ? FPSTimer->FrameTime() : 0) * 1000.0;
-    while (ScrollTickTime >= ScrollSpeed)
+    while (ScrollTickTime >= ScrollSpeed) {
+        if (GameLoopHooks.DoScrollTick) GameLoopHooks.DoScrollTick(ScrollSpeed + ScrollSpeed / 2);
         ScrollTickTime -= ScrollSpeed;
+    }
     if (FVisible && (ran > 0 || GamePaused) && GameLoopHooks.DoDrawTick) GameLoopHooks.DoDrawTick();
     const uint32_t now = GameLoopClock();
     if (now - PoslST > 300) {

@@ -30,10 +30,11 @@ public:
 // The game's state the loop reads and the hooks it calls. The session sets the hooks; without
 // them a game screen shows an empty map and runs no ticks.
 struct TGameLoopHooks {
-    std::function<void()> DoGameTick;    // one simulation tick; advances tick
-    std::function<void()> DoDrawTick;    // the map picture of this pass
-    std::function<void()> CloseGame;     // the session's end
-    std::function<void()> LeaveGameHook; // back to the menus after the screen is hidden
+    std::function<void()> DoGameTick;             // one simulation tick; advances tick
+    std::function<void()> DoDrawTick;             // the map picture of this pass
+    std::function<void(int32_t ms)> DoScrollTick; // one scroll step of the map view
+    std::function<void()> CloseGame;              // the session's end
+    std::function<void()> LeaveGameHook;          // back to the menus after the screen is hidden
     std::function<void(const std::string& map)> ChangeMap; // start the named map, single play
     std::function<void()> SoundTick;                       // at most every 300 ms
     std::function<void()> RefreshInterface; // buttons, faces, info panel, pools of this pass

@@ -31,12 +31,6 @@ bool replay_mode = false;
 std::unique_ptr<TTickTimerSystem> FPSTimer;
 std::string FPSSTR;
 std::function<bool(uint32_t key)> CommandPanelShortcutHook;
-std::function<void(bool thumbnail)> ScreenshotKeyHook = [](bool thumbnail) {
-    if (thumbnail)
-        DoPrintScreen(true);
-    else
-        DoPrintScreen2();
-};
 std::vector<std::function<void(double frameTime)>> FrameServiceHooks;
 std::function<void()> KGUIRestartHook;
 std::function<void(uint32_t ms)> FirstFrameLogHook;
@@ -90,7 +84,7 @@ void HandleKeyDown(const platform::Message& msg) {
             if (LUAScript) LUAScript->ToLuaQueue("FROMQV_F11_TOGGLE();");
             return;
         case VK_F12:
-            if (ScreenshotKeyHook) ScreenshotKeyHook(true);
+            ScreenshotKey(true);
             return;
         default:
             break;
@@ -104,7 +98,7 @@ void HandleKeyDown(const platform::Message& msg) {
         if (Desktop) Desktop->Invalidate();
         return;
     case VK_F12:
-        if (ScreenshotKeyHook) ScreenshotKeyHook(false);
+        ScreenshotKey(false);
         return;
     default:
         if (!Desktop) return;

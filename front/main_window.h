@@ -55,8 +55,6 @@ void QV_SetCursorPos();
 // The command panel's key shortcuts (true: the key was taken), asked while the game's map view
 // is shown and no GUI element has the focus.
 extern std::function<bool(uint32_t key)> CommandPanelShortcutHook;
-// The screenshot keys: F12 a full-size picture, Ctrl+F12 the save-game thumbnail template.
-extern std::function<void(bool thumbnail)> ScreenshotKeyHook;
 // The per-frame services around the game, each run once a frame when set: the multiplayer
 // room, films, the OpenAL sound system, the campaign check, chat, saved-game previews.
 extern std::vector<std::function<void(double frameTime)>> FrameServiceHooks;

@@ -2,6 +2,7 @@
 #include "front/menu_lua.h"
 
 #include "core/startup/reg_tree.h"
+#include "front/game_engine.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "lua/game_lua.h"
@@ -21,6 +22,7 @@ int L_runmap_single(lua_State* L) {
     std::string path = LuaText(L, 1);
     if (LUAScript) LUAScript->ToLua("setVisible(menu,false);");
     std::replace(path.begin(), path.end(), '/', '\\');
+    RestartGameEngine();
     if (RunMapSingleHook && !RunMapSingleHook(path)) return 0;
     StartGameScreen();
     return 0;

@@ -1,6 +1,6 @@
 // The front end's Lua functions of the main menu: starting a map as a single game, and the
-// volume settings. The mission itself is loaded by the session through RunMapSingleHook; the
-// game screen then shows and ticks it.
+// volume settings. Starting a map starts the game engine afresh; the mission itself is loaded by
+// the session through RunMapSingleHook, and the game screen then shows and ticks it.
 #pragma once
 
 #include <functional>

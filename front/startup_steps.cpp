@@ -10,6 +10,7 @@
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
 #include "front/front_end.h"
+#include "front/game_engine.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -20,6 +21,8 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/profile_script.h"
+#include "net/steam.h"
+#include "pictures/screenshot.h"
 #include "render/hires_timer.h"
 #include "session/game_clock.h"
 
@@ -79,6 +82,7 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
         if (GameScreen) GameScreen->Free();
         GameScreen.reset();
     };
+    s.CloseGameEngine = CloseGameEngine;
     s.KGUIClose = KGUIClose;
     s.CloseMainLua = [] {
         if (LUAScript) LUAScript->Close();
@@ -99,13 +103,6 @@ void FrontModuleInitialization() {
     if (!FPSLimiter) FPSLimiter = std::make_unique<TFPSLimiter>();
     UIDrawTickProc = UIDrawTick;
     MainWndProcHook = MainWndProc;
-    RefreshTickNoCountHook = [] {
-        if (FPSTimer) FPSTimer->RefreshTick(true);
-    };
-    FPSLimitHook = [] {
-        if (FPSLimiter) FPSLimiter->Limit();
-    };
-    LastFrameTimeHook = [] { return SystemTimer ? SystemTimer->FrameTime() : 0.0; };
     ToggleHudHook = [] {
         if (GameScreen) GameScreen->ToggleHud();
     };
@@ -129,6 +126,8 @@ void FrontModuleInitialization() {
     });
     BindMenuLuaFunctions();
     SetBPPEndProc = SetBPPEnd;
+    // While Steam runs it takes the screenshots itself.
+    ScreenshotSteamRunning = [] { return IsSteamInitialized; };
     BindFrontEndSteps(KelmInitSteps());
     InstallFrontStartHooks();
 }

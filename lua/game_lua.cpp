@@ -70,6 +70,11 @@ const char* const kGuiFunctionsAfterSplit[] = {
     "KGUI_setparent",
 };
 
+// The GUI library's element functions: 39.
+constexpr int32_t kGuiFunctionCount = static_cast<int32_t>(
+    std::size(kGuiFunctionsBeforeRunstring) + std::size(kGuiFunctionsBeforeDebug) +
+    std::size(kGuiFunctionsBeforeSplit) + std::size(kGuiFunctionsAfterSplit));
+
 const char* const kSortTable =
     "function KGUI_SORTTABLE(DATA,SORTFUNC) table.sort(DATA,SORTFUNC); local r = {}; for i = 1, "
     "table.getn(DATA) do r[i] = DATA[i].SORTINDEX; end; KGUI_sortcallback(r); end;";
@@ -186,11 +191,9 @@ int L_sortcallback(lua_State* L) {
     LUASortList.clear();
     if (!lua_istable(L, 1)) return 0;
     const size_t length = lua_rawlen(L, 1);
+    // A number or a numeric text, truncated; other values are passed over.
     auto take = [&] {
-        int isNumber = 0;
-        lua_Number n = lua_tonumberx(L, -1, &isNumber);
-        if (isNumber) LUASortList.push_back(LuaInt(L, -1));
-        (void)n;
+        if (lua_isnumber(L, -1)) LUASortList.push_back(LuaInt(L, -1));
     };
     if (length > 0) {
         for (size_t i = 1; i <= length; ++i) {
@@ -318,7 +321,7 @@ void TLUA::CustomOpen() {
     // places among them.
     if (KGUILuaRegisterHook) {
         KGUILuaRegisterHook(L);
-        FRegistrations += 39;
+        FRegistrations += kGuiFunctionCount;
     }
     missingGui(kGuiFunctionsBeforeRunstring, std::size(kGuiFunctionsBeforeRunstring));
     RegFunc("runstring", L_runstring);

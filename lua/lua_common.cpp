@@ -28,6 +28,8 @@ int32_t PerlinNoiseSeed = 268435456;
 
 namespace {
 
+constexpr int32_t kLastPerlinOctave = 132;
+
 int32_t NoiseI = 0;
 constexpr int32_t NoiseX[4] = {15731, 15727, 15797, 15641};
 constexpr int32_t NoiseY[4] = {789221, 789181, 789391, 789091};
@@ -277,7 +279,12 @@ float PerlinNoise_2DEX(int32_t seed, int32_t octaves, float x, float y, float pe
     float sum = 0;
     float frequency = 1;
     float amplitude = 1;
-    for (int32_t i = 0; i < octaves; ++i) {
+    // From octave 128 on the frequency is infinite in 32-bit floats: every further octave adds an
+    // infinite or undefined term, and the sum is no longer a number a script can use. The loop
+    // ends one round of the four hash tables past that point, so a script asking for billions
+    // of octaves cannot hold the game here.
+    const int32_t last = std::min(octaves, kLastPerlinOctave);
+    for (int32_t i = 0; i < last; ++i) {
         NoiseI = i % 4;
         sum += amplitude * InterpolatedNoise(x * frequency, y * frequency);
         frequency *= 2;

@@ -7,6 +7,7 @@ namespace kelm {
 
 TQVSteamEntryPoints QVSteam;
 bool IsSteamInitialized = false;
+std::function<void(double frameTime)> SteamAchievementsUpdateHook;
 
 namespace {
 
@@ -43,9 +44,10 @@ void Steam_Init() {
     IsSteamInitialized = QVSteam.Init && QVSteam.Init() == 1;
 }
 
-void Steam_RunFrame(double /*frameTime*/) {
+void Steam_RunFrame(double frameTime) {
     if (!IsSteamInitialized) return;
     if (QVSteam.RunCallbacks) QVSteam.RunCallbacks();
+    if (SteamAchievementsUpdateHook) SteamAchievementsUpdateHook(frameTime);
 }
 
 void Steam_Shutdown() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kelm {
@@ -38,9 +39,10 @@ extern bool IsSteamInitialized;
 
 // Binds the wrapper's entry points and starts Steam when the wrapper says it is ready.
 void Steam_Init();
-// Each frame while Steam is on: its callbacks, then the achievement batch (a hook of the
-// achievements manager).
+// Each frame while Steam is on: its callbacks, then the achievements manager's update.
 void Steam_RunFrame(double frameTime);
+// The achievements manager's per-frame update (its batch of changes for Steam); set by it.
+extern std::function<void(double frameTime)> SteamAchievementsUpdateHook;
 void Steam_Shutdown();
 // The overlay's web page when Steam is on and its overlay enabled, else the desktop's browser.
 void Steam_OpenURL(const std::string& url);

@@ -330,6 +330,22 @@ TEST_F(GameLoopTest, APauseIsNotCaughtUp) {
     EXPECT_LE(ticks, 2);
 }
 
+TEST_F(GameLoopTest, TheMapScrollsOneStepPerTenMillisecondsOfFrameTime) {
+    // Frames of 35 ms: two of them give 70 ms, seven steps, each told 15 ms (whatever below one
+    // step an earlier pass left over).
+    struct FixedFrames : TTickTimerSystem {
+        FixedFrames() { FFrameTime = 0.035; }
+    };
+    std::unique_ptr<TTickTimerSystem> saved = std::move(FPSTimer);
+    FPSTimer = std::make_unique<FixedFrames>();
+    std::vector<int32_t> steps;
+    GameLoopHooks.DoScrollTick = [&](int32_t ms) { steps.push_back(ms); };
+    GameScreen->Idle();
+    GameScreen->Idle();
+    FPSTimer = std::move(saved);
+    EXPECT_EQ(steps, std::vector<int32_t>(7, 15));
+}
+
 TEST_F(GameLoopTest, TheEndOfAMissionClosesTheScreen) {
     bool closed = false, left = false;
     GameLoopHooks.CloseGame = [&] { closed = true; };

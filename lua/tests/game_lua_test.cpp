@@ -5,8 +5,10 @@
 #include "lua/game_lua.h"
 #include "lua/lua_common.h"
 #include "lua/lua_register.h"
+#include "lua/tests/lua_test_support.h"
 #include "platform/tests/support/temp_folder.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -33,14 +35,7 @@ protected:
         SError_Callback = nullptr;
         SError_Allowed = true;
     }
-    std::string Eval(const std::string& expression) {
-        game->ToLua("__r = tostring(" + expression + ")");
-        lua_getglobal(game->Lua(), "__r");
-        const char* s = lua_tostring(game->Lua(), -1);
-        std::string out = s ? s : "<nil>";
-        lua_pop(game->Lua(), 1);
-        return out;
-    }
+    std::string Eval(const std::string& expression) { return test::LuaEvalText(*game, expression); }
     TLUA* game = nullptr;
     std::vector<std::string> errors;
 };
@@ -245,6 +240,14 @@ TEST_F(GameLuaTest, NoiseAndMatrices) {
     EXPECT_NE(a, PerlinNoise_2DEX(7 + (1 << 28), 4, 1.5f, 2.5f, 0.5f));
     EXPECT_GT(a, -2.0f);
     EXPECT_LT(a, 2.0f);
+    // Past 128 octaves the frequency overflows and the sum is not a number any more. The largest
+    // count a script can ask for returns at once (a loop of two billion octaves would hold the
+    // game for minutes).
+    EXPECT_FALSE(std::isfinite(PerlinNoise_2DEX(7, 129, 1.5f, 2.5f, 0.5f)));
+    EXPECT_FALSE(std::isfinite(PerlinNoise_2DEX(7, INT32_MAX, 1.5f, 2.5f, 0.5f)));
+    EXPECT_EQ(Eval("(function(v) return v ~= v or v == math.huge or v == -math.huge end)("
+                   "PERLINNOISE2D(7, 0, 0, 0.5, 2^31 - 1))"),
+              "true");
     EXPECT_EQ(Eval("PERLINNOISE2D(7, 1.5, 2.5, 0.5, 4) == math.perlin2D(7, 1.5, 2.5, 0.5, 4)"),
               "true");
     // A quarter turn about z: the angle is applied negated.

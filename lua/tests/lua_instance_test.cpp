@@ -3,6 +3,7 @@
 #include "core/startup/game_folders.h"
 #include "core/text/lua_quote.h"
 #include "lua/lua_instance.h"
+#include "lua/tests/lua_test_support.h"
 #include "platform/tests/support/temp_folder.h"
 
 #include <clocale>
@@ -16,10 +17,9 @@
 namespace kelm {
 namespace {
 
-class LuaTest : public ::testing::Test {
+class LuaTest : public test::ReportingLuaTest {
 protected:
     void SetUp() override {
-        lua.FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
         lua.Open();
         lua.RegFunc("record", [](lua_State* L) {
             lua_getglobal(L, "recorded");
@@ -30,15 +30,6 @@ protected:
         });
         lua.ToLua("recorded = ''");
     }
-    std::string Global(const char* name) {
-        lua_getglobal(lua.Lua(), name);
-        const char* s = lua_tostring(lua.Lua(), -1);
-        std::string out = s ? s : "<nil>";
-        lua_pop(lua.Lua(), 1);
-        return out;
-    }
-    TLuaInstance lua;
-    std::vector<std::string> errors;
 };
 
 TEST_F(LuaTest, RunsStatementsAndReportsErrorsInTheGameWording) {
@@ -162,22 +153,10 @@ TEST_F(LuaTest, SafeAnsiStringCannotBeBrokenOutOf) {
 namespace kelm {
 namespace {
 
-class LuaSandboxTest : public ::testing::Test {
+class LuaSandboxTest : public test::ReportingLuaTest {
 protected:
-    void SetUp() override {
-        lua.FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
-        lua.Open();
-    }
-    std::string Eval(const std::string& expression) {
-        lua.ToLua("result = tostring(" + expression + ")");
-        lua_getglobal(lua.Lua(), "result");
-        const char* s = lua_tostring(lua.Lua(), -1);
-        std::string out = s ? s : "<nil>";
-        lua_pop(lua.Lua(), 1);
-        return out;
-    }
-    TLuaInstance lua;
-    std::vector<std::string> errors;
+    void SetUp() override { lua.Open(); }
+    std::string Eval(const std::string& expression) { return test::LuaEvalText(lua, expression); }
 };
 
 TEST_F(LuaSandboxTest, OnlyTheKeptLibrariesAndTheReducedOsRemain) {
@@ -259,23 +238,13 @@ namespace {
 
 // Scripts from mods and missions cannot take the machine: a runaway loop or allocation ends
 // the offending call with a Lua error in the game's wording, and the state stays usable.
-class LuaLimitsTest : public ::testing::Test {
+class LuaLimitsTest : public test::ReportingLuaTest {
 protected:
     void SetUp() override {
-        lua.FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
         lua.FMemoryLimit = 32u << 20;
         lua.FInstructionLimit = 5'000'000;
         lua.Open();
     }
-    std::string Global(const char* name) {
-        lua_getglobal(lua.Lua(), name);
-        const char* s = lua_tostring(lua.Lua(), -1);
-        std::string out = s ? s : "<nil>";
-        lua_pop(lua.Lua(), 1);
-        return out;
-    }
-    TLuaInstance lua;
-    std::vector<std::string> errors;
 };
 
 TEST_F(LuaLimitsTest, EndlessLoopsEndWithAnErrorEvenWhenCaught) {

@@ -7,6 +7,7 @@
 #include "core/text/wide_string.h"
 #include "lua/lua_instance.h"
 #include "lua/profile_script.h"
+#include "lua/tests/lua_test_support.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
 
@@ -48,14 +49,7 @@ protected:
     // Runs the queued statements as the next Lua tick does.
     void Tick() { LUAScript->DoTick(60, 60, 1.0); }
     std::string Global(const std::string& Expression) {
-        lua_State* L = LUAScript->Lua();
-        const std::string Chunk = "return tostring(" + Expression + ")";
-        EXPECT_EQ(luaL_dostring(L, Chunk.c_str()), 0) << lua_tostring(L, -1);
-        size_t Len = 0;
-        const char* S = lua_tolstring(L, -1, &Len);
-        std::string Out(S ? S : "", S ? Len : 0);
-        lua_settop(L, 0);
-        return Out;
+        return test::LuaExpressionText(LUAScript->Lua(), Expression);
     }
 
     test::TempFolder folder_;

@@ -5,19 +5,9 @@
 # over five seconds. Mesa's rasteriser threads ("llvmpipe-N") draw what a graphics card would
 # draw, so their time is printed but not judged. It also prints the start-up time to the first
 # menu frame from the game's log.
-set -u
-program=$1
-game=$2
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$game"/. "$work"/
-supp=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
-export LSAN_OPTIONS="suppressions=\"$supp\""
+. "$(dirname "$0")/common.sh"
 # A sanitized build only runs the menu here: the game's leaks are checked by the quit tests.
 [ -n "${KELM_IDLE_CPU_SANITIZED:-}" ] && export ASAN_OPTIONS=detect_leaks=0
-export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
 unset SDL_VIDEODRIVER
 limit=${KELM_IDLE_CPU_LIMIT:-10}
 

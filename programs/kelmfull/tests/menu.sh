@@ -4,35 +4,9 @@
 # scripts put them), a click on "Quit" ends the game with code 0, and a click on "Play" reaches
 # the game screen and its first tick. Until the GUI library registers its element functions the
 # menu cannot be drawn; the test then reports that and is skipped (code 77).
-set -u
-program=$1
-game=$2
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$game"/. "$work"/
-supp=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
-export LSAN_OPTIONS="suppressions=\"$supp\""
-export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
+. "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
-
-# A pixel of an XWD screenshot as "r g b".
-cat > "$work/pixel.py" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-x, y = int(sys.argv[2]), int(sys.argv[3])
-header = struct.unpack(">25I", data[:100])
-header_size, width, height = header[0], header[4], header[5]
-bits_per_pixel, bytes_per_line, ncolors = header[11], header[12], header[19]
-offset = header_size + ncolors * 12 + y * bytes_per_line + x * (bits_per_pixel // 8)
-if header[7] == 1:
-    r, g, b = data[offset + 1], data[offset + 2], data[offset + 3]
-else:
-    b, g, r = data[offset], data[offset + 1], data[offset + 2]
-print(r, g, b)
-PY
 
 # The menu's layout for a 640 x 480 window centred on an 800 x 600 screen (menu.lua, MenuLayout).
 ox=80; oy=60; cx=320
@@ -51,8 +25,8 @@ for try in \$(seq 1 40); do
     sleep 1
     grep -qs "element functions are not registered" "$work"/debug/LOG_*_DX.txt && break
     xwd -root -silent > "$work/shot.xwd" || continue
-    [ "\$(python3 "$work/pixel.py" "$work/shot.xwd" $logo)" = "232 140 32" ] || continue
-    [ "\$(python3 "$work/pixel.py" "$work/shot.xwd" $button_edge)" = "60 70 110" ] || continue
+    [ "\$(python3 "$here/xwd_pixel.py" "$work/shot.xwd" $logo)" = "232 140 32" ] || continue
+    [ "\$(python3 "$here/xwd_pixel.py" "$work/shot.xwd" $button_edge)" = "60 70 110" ] || continue
     found=yes
     break
 done

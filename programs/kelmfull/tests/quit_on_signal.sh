@@ -3,20 +3,9 @@
 # (SIGTERM unless given) once it runs its loop, and checks that it ends normally and leaves its
 # tick log and, in a logging run, the used-files log. A second run with "nologs" must still
 # leave the tick log but no other log.
-set -u
-program=$1
-game=$2
+. "$(dirname "$0")/common.sh"
 sig=${3:-TERM}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The game folder: the archives the build packed.
-cp -r "$game"/. "$work"/
-# Sanitized builds: leaks inside system libraries (the OpenGL driver, D-Bus) are not ours.
-# Quoted for the sanitizers, which split their options at blanks.
-supp=$(cd "$(dirname "$0")/../../.." && pwd)/cmake/lsan_system_libraries.supp
-export LSAN_OPTIONS="suppressions=\"$supp\""
-export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
+export SDL_VIDEODRIVER=offscreen
 
 run() {
     "$program" "$@" &
