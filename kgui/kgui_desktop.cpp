@@ -88,7 +88,9 @@ void TKGUI_Desktop::CreateCursor() {
 
 void TKGUI_Desktop::AddSpecialChild(std::unique_ptr<TKGUI_Element> e) {
     if (!e) return;
-    e->FParent = nullptr;
+    // The desktop is a special child's parent: it follows the desktop's size by its anchors and
+    // inherits its visibility, enabled state and alpha, but it is not one of its children.
+    e->FParent = this;
     e->FSpecial = true;
     FSpecialChildren.push_back(std::move(e));
 }

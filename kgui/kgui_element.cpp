@@ -195,7 +195,7 @@ std::unique_ptr<TKGUI_Element> KGUI_Detach(TKGUI_Element* e) {
 
 TKGUI_Element::TKGUI_Element(TKGUI_Element* parent, bool special) {
     FSpecial = special;
-    FParent = special ? nullptr : parent;
+    FParent = parent;
     if (special) FNoMouseEvent = true;
     FFont.Name = "trebuchet ms H20Wdefault";
     FFont.Colour = {0.7f, 0.7f, 0.7f, 1};

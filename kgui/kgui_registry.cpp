@@ -84,7 +84,7 @@ TKGUI_Element* TKGUI_Registry::CreateAElement(int32_t type, TKGUI_Element* paren
 TKGUI_Element* TKGUI_Registry::CreateElement(int32_t type, int32_t parentId) {
     TKGUI_Element* parent = GetElement(parentId);
     const bool special = parentId == -1;
-    TKGUI_Element* e = CreateAElement(type, special ? nullptr : parent, special);
+    TKGUI_Element* e = CreateAElement(type, parent, special);
     if (!e) return nullptr;
     e->FID = AddElement(e);
     e->Registered();

@@ -5,6 +5,8 @@
 #include "kgui/kgui_scroll.h"
 #include "kgui_fixture.h"
 
+#include <algorithm>
+
 namespace kelm::test {
 namespace {
 
@@ -233,6 +235,40 @@ TEST_F(TreeTest, SpecialChildrenAreHitFrontFirstAndDrawnFrontLast) {
     ASSERT_GE(renderer->quads.size(), 2u);
     EXPECT_EQ(renderer->quads[renderer->quads.size() - 1].colour[0], 1); // a, at index 0..
     EXPECT_EQ(renderer->quads[renderer->quads.size() - 2].colour[1], 1);
+}
+
+TEST_F(TreeTest, SpecialChildrenFollowTheDesktopAndInheritFromIt) {
+    // A special child is made under id -1, which names the desktop: the desktop is its parent
+    // though it is not one of the desktop's children.
+    TKGUI_Element* right = KGUI_Registry.CreateElement(TYPE_ELEMENT, -1);
+    TKGUI_Element* centred = KGUI_Registry.CreateElement(TYPE_ELEMENT, -1);
+    TKGUI_Element* stretched = KGUI_Registry.CreateElement(TYPE_ELEMENT, -1);
+    EXPECT_EQ(right->FParent, KGUIDesktop.get());
+    EXPECT_EQ(std::count_if(D().Children().begin(), D().Children().end(),
+                            [&](const auto& c) { return c.get() == right; }),
+              0);
+    right->FX = 900;
+    right->FAnchor = SetAnchor(false, true, true, false);
+    centred->FX = 500;
+    centred->FY = 300;
+    centred->FAnchor = SetAnchor(false, false, false, false);
+    stretched->FW = 1000;
+    stretched->FAnchor = SetAnchor(true, true, true, true);
+    const double w = D().FW, h = D().FH;
+    D().SetWidth(w + 101);
+    D().SetHeight(h + 3);
+    EXPECT_EQ(right->FX, 1001);
+    EXPECT_EQ(centred->FX, 550); // half of 101, truncated
+    EXPECT_EQ(centred->FY, 301); // half of 3, truncated
+    EXPECT_EQ(stretched->FW, 1101);
+    EXPECT_EQ(stretched->FH, 53);
+    // Hiding, disabling or fading the desktop reaches its special children too.
+    D().FAlpha = 0.5f;
+    EXPECT_FLOAT_EQ(right->GetAlpha(), 0.5f);
+    D().FDisabled = true;
+    EXPECT_FALSE(right->GetEnabled());
+    D().FVisible = false;
+    EXPECT_FALSE(right->Visibility());
 }
 
 TEST_F(TreeTest, ANewDesktopPaintsItsOpaqueBlackOverTheWholeWindow) {
