@@ -7,6 +7,7 @@
 #include "kgui/kgui_edit.h"
 #include "kgui/kgui_label.h"
 #include "kgui/kgui_scroll.h"
+#include "lua/lua_strings.h"
 
 #include <array>
 
@@ -111,7 +112,7 @@ void TKGUI_Registry::SendDeletedIDsToLUA() {
     int32_t n = 0;
     for (int32_t id : FDeleted) {
         if (GetElement(id)) continue; // reused before the report
-        list += "[" + std::to_string(++n) + "]=" + std::to_string(id) + ",";
+        LUASTR_ARRAY_ADD(list, n++, std::to_string(id));
     }
     FDeleted.clear();
     if (n == 0) return;
