@@ -509,7 +509,7 @@ bool MaskBit(const TKGUI_Mask& m, int32_t mx, int32_t my) {
 // column or row, where the scaling would divide by zero.
 int32_t ScaleToMask(double v, double size, int32_t maskSize) {
     if (size <= 1 || maskSize <= 1) return 0;
-    return static_cast<int32_t>(std::trunc(v / (size - 1) * (maskSize - 1)));
+    return KGUI_Trunc(v / (size - 1) * (maskSize - 1));
 }
 
 } // namespace
@@ -523,7 +523,7 @@ bool TKGUI_Element::InArea(int32_t x, int32_t y) {
 bool TKGUI_Element::InAreaOfElement(int32_t x, int32_t y, TKGUI_Element* other) {
     if (!(x + FW >= 0 && x < other->FW && y + FH >= 0 && y < other->FH)) return false;
     if (FMask.Data.empty()) return true;
-    const auto w = static_cast<int32_t>(std::trunc(FW)), h = static_cast<int32_t>(std::trunc(FH));
+    const int32_t w = KGUI_Trunc(FW), h = KGUI_Trunc(FH);
     for (int32_t i = 0; i < w; ++i)
         for (int32_t j = 0; j < h; ++j)
             if (MaskBit(FMask, ScaleToMask(i, FW, FMask.W), ScaleToMask(j, FH, FMask.H)) &&
@@ -537,8 +537,8 @@ bool TKGUI_Element::MouseOverElements(int32_t x, int32_t y) {
         if (!Visibility() || FAlpha <= 0) return false;
         for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it) {
             TKGUI_Element* c = it->get();
-            if (c->MouseOverElements(x - static_cast<int32_t>(std::trunc(c->FX)),
-                                     y - static_cast<int32_t>(std::trunc(c->FY))))
+            if (c->MouseOverElements(KGUI_Offset(x, KGUI_Trunc(c->FX)),
+                                     KGUI_Offset(y, KGUI_Trunc(c->FY))))
                 return true;
         }
         return false;
