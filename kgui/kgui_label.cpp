@@ -288,6 +288,16 @@ int32_t TKGUI_Label::GetMaxSize(int32_t count) {
     return count * step + 2 * FPadding;
 }
 
+int32_t TKGUI_Label::FittingChars(const std::u16string& line, int32_t w) {
+    // The font's caret index rounds to the nearer character edge, so the character it counts
+    // last may stick out by up to half its width; a wrapped piece must fit whole.
+    TOGL_Font_Base* font = FFont.Font;
+    int32_t l = font->TextIndex(line, w, FFont.CharGap);
+    while (l > 0 && font->TextWidth(line.substr(0, static_cast<size_t>(l)), FFont.CharGap) > w)
+        --l;
+    return l;
+}
+
 void TKGUI_Label::MakeWrap() {
     FWText.clear();
     FWFormat.clear();
@@ -297,7 +307,6 @@ void TKGUI_Label::MakeWrap() {
         FNeedsWrap = true;
         return;
     }
-    TOGL_Font_Base* font = FFont.Font;
     for (size_t i = 0; i < FTexts.size(); ++i) {
         std::u16string line = FTexts[i];
         std::string format = i < FFormat.size() ? FFormat[i] : std::string();
@@ -309,11 +318,11 @@ void TKGUI_Label::MakeWrap() {
         while (!line.empty()) {
             const int32_t w = KGUI_Trunc(FW) - 6;
             const auto len = static_cast<int32_t>(line.size());
-            int32_t l = font->TextIndex(line, w, FFont.CharGap);
+            int32_t l = FittingChars(line, w);
             if (l < len) {
                 while (l > 0 && !IsBreak(line[static_cast<size_t>(l - 1)]))
                     --l;
-                if (l == 0) l = font->TextIndex(line, w, FFont.CharGap);
+                if (l == 0) l = FittingChars(line, w);
             }
             if (l <= 0 || l > len) l = len;
             FWText.push_back(line.substr(0, static_cast<size_t>(l)));
