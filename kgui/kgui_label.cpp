@@ -423,18 +423,19 @@ void TKGUI_Label::DoDraw() {
         top = ay + KGUI_Trunc(FH - static_cast<double>(s) * n);
     if (FMouseDown[0] && FDownPixels != 0) top += FDownPixels;
     for (int32_t i = 0; i < n; ++i) {
-        const std::u16string& line = lines[static_cast<size_t>(i)];
-        const int32_t tw = font->TextWidth(line, FFont.CharGap);
-        double x = ax + 4;
-        if (!(ticker && overflow > 0)) {
-            if (FTA == TKGUI_AlignH::ahMiddle)
-                x = ax + 1 + KGUI_Trunc(FW / 2 - (tw - ExtraSpacing - FFont.CharGap) / 2.0);
-            else if (FTA == TKGUI_AlignH::ahRight)
-                x = ax + KGUI_Trunc(FW - 4 - tw);
-        }
         const double y = FTopDown ? top + FPadding - FPosVis + static_cast<double>(i) * s
                                   : ay + FH - FPadding + FPosVis - static_cast<double>(n - i) * s;
+        // A long log scrolled away is skipped before anything is measured.
         if (FScissor && (y - ay > FH || y + s - ay < 0)) continue;
+        const std::u16string& line = lines[static_cast<size_t>(i)];
+        double x = ax + 4;
+        if (!(ticker && overflow > 0) && FTA != TKGUI_AlignH::ahLeft) {
+            const int32_t tw = font->TextWidth(line, FFont.CharGap);
+            if (FTA == TKGUI_AlignH::ahMiddle)
+                x = ax + 1 + KGUI_Trunc(FW / 2 - (tw - ExtraSpacing - FFont.CharGap) / 2.0);
+            else
+                x = ax + KGUI_Trunc(FW - 4 - tw);
+        }
         const std::string& format =
             static_cast<size_t>(i) < formats.size() ? formats[static_cast<size_t>(i)] : "";
         DrawColouredText(line, format, c, a, x + dx, y);
