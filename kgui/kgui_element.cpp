@@ -523,12 +523,28 @@ bool TKGUI_Element::InArea(int32_t x, int32_t y) {
 bool TKGUI_Element::InAreaOfElement(int32_t x, int32_t y, TKGUI_Element* other) {
     if (!(x + FW >= 0 && x < other->FW && y + FH >= 0 && y < other->FH)) return false;
     if (FMask.Data.empty()) return true;
-    const int32_t w = KGUI_Trunc(FW), h = KGUI_Trunc(FH);
-    for (int32_t i = 0; i < w; ++i)
-        for (int32_t j = 0; j < h; ++j)
-            if (MaskBit(FMask, ScaleToMask(i, FW, FMask.W), ScaleToMask(j, FH, FMask.H)) &&
-                other->InArea(x + i, y + j))
-                return true;
+    // Only the pixels over the other element can hit it.
+    const int64_t i0 = std::max<int64_t>(0, -static_cast<int64_t>(x));
+    const int64_t j0 = std::max<int64_t>(0, -static_cast<int64_t>(y));
+    const int64_t i1 = std::min<int64_t>(
+        KGUI_Trunc(FW), static_cast<int64_t>(KGUI_Trunc(std::ceil(other->FW))) - x);
+    const int64_t j1 = std::min<int64_t>(
+        KGUI_Trunc(FH), static_cast<int64_t>(KGUI_Trunc(std::ceil(other->FH))) - y);
+    if (i1 <= i0 || j1 <= j0) return false;
+    // Two overlapping elements larger than any screen are sampled on a grid of at most 4096 x
+    // 4096 points (their last column and row always among them), so that sizes a script sets
+    // cannot make one call run for ages.
+    constexpr int64_t kSide = 4096;
+    const int64_t si = std::max<int64_t>(1, (i1 - i0 + kSide - 1) / kSide);
+    const int64_t sj = std::max<int64_t>(1, (j1 - j0 + kSide - 1) / kSide);
+    auto hit = [&](int64_t i, int64_t j) {
+        const auto ii = static_cast<int32_t>(i), jj = static_cast<int32_t>(j);
+        return MaskBit(FMask, ScaleToMask(ii, FW, FMask.W), ScaleToMask(jj, FH, FMask.H)) &&
+               other->InArea(KGUI_Offset(x, -i), KGUI_Offset(y, -j));
+    };
+    for (int64_t i = i0; i < i1; i = i + si < i1 || i == i1 - 1 ? i + si : i1 - 1)
+        for (int64_t j = j0; j < j1; j = j + sj < j1 || j == j1 - 1 ? j + sj : j1 - 1)
+            if (hit(i, j)) return true;
     return false;
 }
 

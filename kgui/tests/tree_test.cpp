@@ -186,6 +186,28 @@ TEST_F(TreeTest, MaskedHitTestReadsTheMaskScaledToTheElement) {
     EXPECT_TRUE(e->InArea(0, 0));
 }
 
+TEST_F(TreeTest, MaskedOverlapTestsThePixelsOverTheOtherElement) {
+    // A 10 x 10 element whose 2 x 2 mask has only the bottom-right pixel solid: only its own
+    // bottom-right pixel (9, 9) counts.
+    TKGUI_Element* e = Make(TYPE_ELEMENT, 0, 0, 0, 10, 10);
+    e->FMask.W = 2;
+    e->FMask.H = 2;
+    e->FMask.Data = {0x08};
+    TKGUI_Element* other = Make(TYPE_ELEMENT, 0, 0, 0, 20, 20);
+    EXPECT_TRUE(e->InAreaOfElement(0, 0, other));
+    EXPECT_TRUE(e->InAreaOfElement(10, 10, other));
+    EXPECT_FALSE(e->InAreaOfElement(11, 0, other)); // (20, 9) lies outside the other
+    EXPECT_TRUE(e->InAreaOfElement(-9, -9, other)); // (0, 0) of the other
+    EXPECT_FALSE(e->InAreaOfElement(-10, 0, other));
+    // Sizes far beyond any screen, as a script may set them, still answer at once; the solid
+    // bottom-right pixel is found.
+    e->FW = e->FH = 100000000;
+    other->FW = other->FH = 100000000;
+    EXPECT_TRUE(e->InAreaOfElement(0, 0, other));
+    e->FMask.Data = {0x00};
+    EXPECT_FALSE(e->InAreaOfElement(0, 0, other));
+}
+
 TEST_F(TreeTest, FontTextsSplitIntoTheirFields) {
     TKGUI_Element* e = Make(TYPE_LABEL, 0, 0, 0, 5, 5);
     e->SetFontName("Trebuchet MS_70_Fixed_16_2.DFF;0.52;0.3;0.5;1");
