@@ -165,7 +165,7 @@ TKGUI_SpriteMapButton* TKGUI_SpriteMapButtons::getButton(int32_t index) const {
 
 void TKGUI_SpriteMapButtons::setIsHalf(bool v) {
     FIsHalf = v;
-    const auto full = static_cast<int32_t>(std::trunc(FW));
+    const int32_t full = KGUI_Trunc(FW);
     const int32_t w = v ? full / 2 : full;
     if (TKGUI_SpriteMapButton* b0 = getButton(0)) {
         b0->SetWidth(FW);

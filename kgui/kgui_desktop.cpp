@@ -14,10 +14,6 @@ std::function<void()> KGUI_SetCursorPos;
 
 namespace {
 
-int32_t Trunc(double v) {
-    return static_cast<int32_t>(std::trunc(v));
-}
-
 constexpr double kHintDelay = 0.7;
 constexpr double kHintChaining = 3.7;
 
@@ -88,7 +84,9 @@ void TKGUI_Desktop::CreateCursor() {
 
 void TKGUI_Desktop::AddSpecialChild(std::unique_ptr<TKGUI_Element> e) {
     if (!e) return;
-    e->FParent = nullptr;
+    // The desktop is a special child's parent: it follows the desktop's size by its anchors and
+    // inherits its visibility, enabled state and alpha, but it is not one of its children.
+    e->FParent = this;
     e->FSpecial = true;
     FSpecialChildren.push_back(std::move(e));
 }
@@ -146,7 +144,9 @@ void TKGUI_Desktop::SetHeight(double h) {
 bool TKGUI_Desktop::MouseOverElements(int32_t x, int32_t y) {
     for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it) {
         TKGUI_Element* c = it->get();
-        if (c->MouseOverElements(x - Trunc(c->FX), y - Trunc(c->FY))) return true;
+        if (c->MouseOverElements(KGUI_Offset(x, KGUI_Trunc(c->FX)),
+                                 KGUI_Offset(y, KGUI_Trunc(c->FY))))
+            return true;
     }
     return false;
 }
@@ -167,8 +167,8 @@ void TKGUI_Desktop::Draw(bool) {
     if (FDestroyed || !Visibility() || FSpecialChildren.empty()) return;
     const bool scissor = FScissor;
     if (scissor && Renderer)
-        KGUI_PushScissor(Trunc(GetAbsX()), Trunc(Renderer->GetHeight() - GetAbsY() - FH), Trunc(FW),
-                         Trunc(FH));
+        KGUI_PushScissor(KGUI_Trunc(GetAbsX()), KGUI_Trunc(Renderer->GetHeight() - GetAbsY() - FH),
+                         KGUI_Trunc(FW), KGUI_Trunc(FH));
     if (KGUI_SetCursorPos) KGUI_SetCursorPos();
     const std::vector<TKGUI_Element*> specials = SpecialSnapshot();
     for (auto it = specials.rbegin(); it != specials.rend(); ++it)
@@ -185,7 +185,7 @@ bool TKGUI_Desktop::MouseMove(int32_t x, int32_t y) {
     bool handled = false;
     for (TKGUI_Element* e : SpecialSnapshot()) {
         if (e->Destroyed() || !e->FSpecial) continue;
-        if (e->MouseMove(x - Trunc(e->FX), y - Trunc(e->FY))) {
+        if (e->MouseMove(KGUI_Offset(x, KGUI_Trunc(e->FX)), KGUI_Offset(y, KGUI_Trunc(e->FY)))) {
             handled = true;
             break;
         }
@@ -199,7 +199,7 @@ bool TKGUI_Desktop::MouseMove(int32_t x, int32_t y) {
 void TKGUI_Desktop::MouseMove_Any(int32_t x, int32_t y) {
     for (TKGUI_Element* e : SpecialSnapshot()) {
         if (e->Destroyed() || !e->FSpecial) continue;
-        e->MouseMove_Any(x - Trunc(e->FX), y - Trunc(e->FY));
+        e->MouseMove_Any(KGUI_Offset(x, KGUI_Trunc(e->FX)), KGUI_Offset(y, KGUI_Trunc(e->FY)));
         if (FDestroyed) return;
     }
     TKGUI_Element::MouseMove_Any(x, y);
@@ -209,7 +209,9 @@ bool TKGUI_Desktop::MouseDown(uint8_t button, int32_t x, int32_t y) {
     KGUI_Busy busy;
     for (TKGUI_Element* e : SpecialSnapshot()) {
         if (e->Destroyed() || !e->FSpecial) continue;
-        if (e->MouseDown(button, x - Trunc(e->FX), y - Trunc(e->FY))) return true;
+        if (e->MouseDown(button, KGUI_Offset(x, KGUI_Trunc(e->FX)),
+                         KGUI_Offset(y, KGUI_Trunc(e->FY))))
+            return true;
         if (FDestroyed) return true;
     }
     return TKGUI_Element::MouseDown(button, x, y);
@@ -220,7 +222,8 @@ bool TKGUI_Desktop::MouseUp(uint8_t button, int32_t x, int32_t y) {
     bool handled = false;
     for (TKGUI_Element* e : SpecialSnapshot()) {
         if (e->Destroyed() || !e->FSpecial) continue;
-        if (e->MouseUp(button, x - Trunc(e->FX), y - Trunc(e->FY))) {
+        if (e->MouseUp(button, KGUI_Offset(x, KGUI_Trunc(e->FX)),
+                       KGUI_Offset(y, KGUI_Trunc(e->FY)))) {
             handled = true;
             break;
         }
@@ -234,7 +237,8 @@ bool TKGUI_Desktop::MouseUp(uint8_t button, int32_t x, int32_t y) {
 void TKGUI_Desktop::MouseUp_Any(uint8_t button, int32_t x, int32_t y) {
     for (TKGUI_Element* e : SpecialSnapshot()) {
         if (e->Destroyed() || !e->FSpecial) continue;
-        e->MouseUp_Any(button, x - Trunc(e->FX), y - Trunc(e->FY));
+        e->MouseUp_Any(button, KGUI_Offset(x, KGUI_Trunc(e->FX)),
+                       KGUI_Offset(y, KGUI_Trunc(e->FY)));
         if (FDestroyed) return;
     }
     TKGUI_Element::MouseUp_Any(button, x, y);

@@ -19,10 +19,6 @@ TKGUI_Scissor_Stack ScissorStack;
 
 namespace {
 
-int32_t Trunc(double v) {
-    return static_cast<int32_t>(std::trunc(v));
-}
-
 float F(double v) {
     return static_cast<float>(v);
 }
@@ -133,8 +129,8 @@ void TKGUI_Element::Draw(bool forceDraw) {
     FIsDrawing = true;
     const bool scissor = FScissor && Renderer;
     if (scissor)
-        KGUI_PushScissor(Trunc(GetAbsX()), Trunc(KGUI_ScreenHeight() - GetAbsY() - FH), Trunc(FW),
-                         Trunc(FH));
+        KGUI_PushScissor(KGUI_Trunc(GetAbsX()), KGUI_Trunc(KGUI_ScreenHeight() - GetAbsY() - FH),
+                         KGUI_Trunc(FW), KGUI_Trunc(FH));
     bool rotated = false;
     if (Renderer) {
         if (FRotateMode == TRotateMode::rtMatrix) {
@@ -244,8 +240,8 @@ void TKGUI_Element::DoBackground(float a) {
             const double fy = an.BottomLeftOrder
                                   ? static_cast<double>(row) * an.H
                                   : static_cast<double>(an.H) * ((t1.Height / an.H) - row - 1);
-            const double w = FOverdraw ? std::max(Trunc(FW), an.W) : Trunc(FW);
-            const double h = FOverdraw ? std::max(Trunc(FH), an.H) : Trunc(FH);
+            const double w = FOverdraw ? std::max(KGUI_Trunc(FW), an.W) : KGUI_Trunc(FW);
+            const double h = FOverdraw ? std::max(KGUI_Trunc(FH), an.H) : KGUI_Trunc(FH);
             KGUI_DrawTexture(t1, x, y, w, h, fx / tw, fy / th, an.W / tw, an.H / th);
             if (FPlayAnim && an.FPS > 0) {
                 const double step = 1.0 / an.FPS;

@@ -15,10 +15,6 @@ namespace kelm {
 
 namespace {
 
-int32_t Trunc(double v) {
-    return static_cast<int32_t>(std::trunc(v));
-}
-
 float F(double v) {
     return static_cast<float>(v);
 }
@@ -224,7 +220,7 @@ void TKGUI_Edit::DrawSelection() {
     const int32_t h = font->GetStepH();
     const double x = GetAbsX() + 3 +
                      font->TextWidth(s.substr(0, static_cast<size_t>(a)), FFont.CharGap) - FTextPos;
-    const double y = Trunc(GetAbsY()) + Trunc(FH) / 2 - h / 2;
+    const double y = KGUI_Trunc(GetAbsY()) + KGUI_Trunc(FH) / 2 - h / 2;
     const int32_t w = font->TextWidth(s.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)),
                                       FFont.CharGap);
     KGUI_DrawColouredQuadRGBA(x, y, w, h, 0.75f, 0.75f, 0.75f, GetAlpha() * 0.25f);
@@ -276,18 +272,19 @@ void TKGUI_Edit::DoDraw() {
     const int32_t b = FScissorBorder;
     const bool clip = FScissor && b > 0;
     if (clip)
-        KGUI_PushScissor(Trunc(ax) + b, Trunc(KGUI_ScreenHeight()) - Trunc(ay) - Trunc(FH) + b,
-                         Trunc(FW) - 2 * b, Trunc(FH) - 2 * b);
+        KGUI_PushScissor(KGUI_Trunc(ax) + b,
+                         KGUI_Trunc(KGUI_ScreenHeight()) - KGUI_Trunc(ay) - KGUI_Trunc(FH) + b,
+                         KGUI_Trunc(FW) - 2 * b, KGUI_Trunc(FH) - 2 * b);
     const int32_t caret = std::clamp(FCursorPos, 0, static_cast<int32_t>(s.size()));
     const int32_t caretWidth =
         font->TextWidth(s.substr(0, static_cast<size_t>(caret)), FFont.CharGap);
     const int32_t w = caretWidth + 3 - FTextPos;
     if (FW < w + 3)
-        FTextPos += w + 3 - Trunc(FW);
+        FTextPos += w + 3 - KGUI_Trunc(FW);
     else if (w - 2 < 0)
         FTextPos += w - 2;
-    const double ty = Trunc(ay) + Trunc(FH) / 2 - h / 2;
-    KGUI_FontDrawText(FFont, c, s, a, Trunc(ax) + 4 - FTextPos, ty);
+    const double ty = KGUI_Trunc(ay) + KGUI_Trunc(FH) / 2 - h / 2;
+    KGUI_FontDrawText(FFont, c, s, a, KGUI_Trunc(ax) + 4 - FTextPos, ty);
     MainShaderUse();
     if (KGUI_KeyboardEle == this && FCursorPos >= 0) {
         int32_t t = static_cast<int32_t>(KGUI_GetTickCount() % 1000);
@@ -326,10 +323,10 @@ void TKGUI_TextBox::SetText(const std::u16string& text) {
 
 void TKGUI_TextBox::AddText(const std::u16string& text) {
     const int32_t n = DrawnLineCount();
-    const int32_t e0 = std::max(GetMaxSize(n) - Trunc(FH - 2), 0);
+    const int32_t e0 = std::max(GetMaxSize(n) - KGUI_Trunc(FH - 2), 0);
     TKGUI_Label::AddText(text);
     if (FPos != e0) return;
-    FPos = std::max(GetMaxSize(n + 1) - Trunc(FH - 2), 0);
+    FPos = std::max(GetMaxSize(n + 1) - KGUI_Trunc(FH - 2), 0);
     if (TKGUI_Scrollbar* bar = KGUI_ScrollbarOf(this, 0)) {
         DoUpdateScroll();
         if (FDestroyed || bar->Destroyed()) return;
@@ -364,9 +361,9 @@ void TKGUI_TextBox::DoUpdateScroll() {
     if (FFont.Font) {
         const int32_t content = GetMaxSize(DrawnLineCount());
         TKGUI_Scrollbar* bar = KGUI_ScrollbarOf(this, 0);
-        if (bar) bar->Update(Trunc(FH) - 2, content, this);
+        if (bar) bar->Update(KGUI_Trunc(FH) - 2, content, this);
         if (FDestroyed) return;
-        const int32_t e = std::max(content - Trunc(FH - 2), 0);
+        const int32_t e = std::max(content - KGUI_Trunc(FH - 2), 0);
         if (FPos > e) {
             FPos = e;
             if (bar && !bar->Destroyed()) bar->FPosition = e;
@@ -380,7 +377,7 @@ int32_t TKGUI_TextBox::GetItemUnderMouse(int32_t y) {
     if (!FFont.Font) return -1;
     const int32_t step = FFont.Font->GetStepH();
     if (step <= 0) return -1;
-    const int32_t i = Trunc((y - FPadding + FPosVis) / step);
+    const int32_t i = KGUI_Trunc((y - FPadding + FPosVis) / step);
     if (i < 0 || i > GetLineCount() - 1) return -1;
     return i;
 }
@@ -388,9 +385,9 @@ int32_t TKGUI_TextBox::GetItemUnderMouse(int32_t y) {
 void TKGUI_TextBox::DoDraw() {
     const bool clip = Renderer != nullptr;
     if (clip)
-        KGUI_PushScissor(Trunc(GetAbsX()),
-                         Trunc(KGUI_ScreenHeight() - Trunc(GetAbsY()) - Trunc(FH)), Trunc(FW),
-                         Trunc(FH));
+        KGUI_PushScissor(KGUI_Trunc(GetAbsX()),
+                         KGUI_Trunc(KGUI_ScreenHeight() - KGUI_Trunc(GetAbsY()) - KGUI_Trunc(FH)),
+                         KGUI_Trunc(FW), KGUI_Trunc(FH));
     TKGUI_Label::DoDraw();
     if (clip) KGUI_PopScissor();
 }

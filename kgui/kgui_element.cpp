@@ -195,7 +195,7 @@ std::unique_ptr<TKGUI_Element> KGUI_Detach(TKGUI_Element* e) {
 
 TKGUI_Element::TKGUI_Element(TKGUI_Element* parent, bool special) {
     FSpecial = special;
-    FParent = special ? nullptr : parent;
+    FParent = parent;
     if (special) FNoMouseEvent = true;
     FFont.Name = "trebuchet ms H20Wdefault";
     FFont.Colour = {0.7f, 0.7f, 0.7f, 1};
@@ -509,7 +509,7 @@ bool MaskBit(const TKGUI_Mask& m, int32_t mx, int32_t my) {
 // column or row, where the scaling would divide by zero.
 int32_t ScaleToMask(double v, double size, int32_t maskSize) {
     if (size <= 1 || maskSize <= 1) return 0;
-    return static_cast<int32_t>(std::trunc(v / (size - 1) * (maskSize - 1)));
+    return KGUI_Trunc(v / (size - 1) * (maskSize - 1));
 }
 
 } // namespace
@@ -523,12 +523,28 @@ bool TKGUI_Element::InArea(int32_t x, int32_t y) {
 bool TKGUI_Element::InAreaOfElement(int32_t x, int32_t y, TKGUI_Element* other) {
     if (!(x + FW >= 0 && x < other->FW && y + FH >= 0 && y < other->FH)) return false;
     if (FMask.Data.empty()) return true;
-    const auto w = static_cast<int32_t>(std::trunc(FW)), h = static_cast<int32_t>(std::trunc(FH));
-    for (int32_t i = 0; i < w; ++i)
-        for (int32_t j = 0; j < h; ++j)
-            if (MaskBit(FMask, ScaleToMask(i, FW, FMask.W), ScaleToMask(j, FH, FMask.H)) &&
-                other->InArea(x + i, y + j))
-                return true;
+    // Only the pixels over the other element can hit it.
+    const int64_t i0 = std::max<int64_t>(0, -static_cast<int64_t>(x));
+    const int64_t j0 = std::max<int64_t>(0, -static_cast<int64_t>(y));
+    const int64_t i1 = std::min<int64_t>(
+        KGUI_Trunc(FW), static_cast<int64_t>(KGUI_Trunc(std::ceil(other->FW))) - x);
+    const int64_t j1 = std::min<int64_t>(
+        KGUI_Trunc(FH), static_cast<int64_t>(KGUI_Trunc(std::ceil(other->FH))) - y);
+    if (i1 <= i0 || j1 <= j0) return false;
+    // Two overlapping elements larger than any screen are sampled on a grid of at most 4096 x
+    // 4096 points (their last column and row always among them), so that sizes a script sets
+    // cannot make one call run for ages.
+    constexpr int64_t kSide = 4096;
+    const int64_t si = std::max<int64_t>(1, (i1 - i0 + kSide - 1) / kSide);
+    const int64_t sj = std::max<int64_t>(1, (j1 - j0 + kSide - 1) / kSide);
+    auto hit = [&](int64_t i, int64_t j) {
+        const auto ii = static_cast<int32_t>(i), jj = static_cast<int32_t>(j);
+        return MaskBit(FMask, ScaleToMask(ii, FW, FMask.W), ScaleToMask(jj, FH, FMask.H)) &&
+               other->InArea(KGUI_Offset(x, -i), KGUI_Offset(y, -j));
+    };
+    for (int64_t i = i0; i < i1; i = i + si < i1 || i == i1 - 1 ? i + si : i1 - 1)
+        for (int64_t j = j0; j < j1; j = j + sj < j1 || j == j1 - 1 ? j + sj : j1 - 1)
+            if (hit(i, j)) return true;
     return false;
 }
 
@@ -537,8 +553,8 @@ bool TKGUI_Element::MouseOverElements(int32_t x, int32_t y) {
         if (!Visibility() || FAlpha <= 0) return false;
         for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it) {
             TKGUI_Element* c = it->get();
-            if (c->MouseOverElements(x - static_cast<int32_t>(std::trunc(c->FX)),
-                                     y - static_cast<int32_t>(std::trunc(c->FY))))
+            if (c->MouseOverElements(KGUI_Offset(x, KGUI_Trunc(c->FX)),
+                                     KGUI_Offset(y, KGUI_Trunc(c->FY))))
                 return true;
         }
         return false;

@@ -14,10 +14,6 @@ namespace kelm {
 
 namespace {
 
-int32_t Trunc(double v) {
-    return static_cast<int32_t>(std::trunc(v));
-}
-
 const char* BoolText(bool b) {
     return b ? "True" : "False";
 }
@@ -31,7 +27,8 @@ template <class Ask> bool AskChildren(TKGUI_Element* parent, int32_t x, int32_t 
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         TKGUI_Element* c = *it;
         if (c->Destroyed() || c->FParent != parent) continue;
-        if (ask(c, x - Trunc(c->FX), y - Trunc(c->FY))) return true;
+        if (ask(c, KGUI_Offset(x, KGUI_Trunc(c->FX)), KGUI_Offset(y, KGUI_Trunc(c->FY))))
+            return true;
         if (parent->Destroyed()) return true;
     }
     return false;
@@ -215,7 +212,7 @@ void TKGUI_Element::DoMouseMove(int32_t x, int32_t y) {
                     {std::to_string(FID), std::to_string(x), std::to_string(y)});
         if (FDestroyed) return;
         if (!FHint.empty() && KGUIDesktop)
-            KGUIDesktop->SetActiveHint(this, Trunc(GetAbsX() + x), Trunc(GetAbsY() + y));
+            KGUIDesktop->SetActiveHint(this, KGUI_Trunc(GetAbsX() + x), KGUI_Trunc(GetAbsY() + y));
     }
     RunCallback(CALLBACK_MOUSEMOVE, {"%id", "%x", "%y", "%left", "%right"},
                 {std::to_string(FID), std::to_string(x), std::to_string(y), BoolText(FMouseDown[0]),

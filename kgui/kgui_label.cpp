@@ -13,10 +13,6 @@ namespace kelm {
 
 namespace {
 
-int32_t Trunc(double v) {
-    return static_cast<int32_t>(std::trunc(v));
-}
-
 bool IsHex(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
@@ -117,9 +113,7 @@ std::u16string DoTheTextCase(TKGUI_TextCase tc, const std::u16string& text) {
 }
 
 int32_t RGB_Single(float r, float g, float b) {
-    auto part = [](float v) {
-        return std::clamp(static_cast<int32_t>(std::trunc(v * 255)), 0, 255);
-    };
+    auto part = [](float v) { return std::clamp(KGUI_Trunc(v * 255), 0, 255); };
     return part(r) + 256 * part(g) + 65536 * part(b);
 }
 
@@ -294,6 +288,16 @@ int32_t TKGUI_Label::GetMaxSize(int32_t count) {
     return count * step + 2 * FPadding;
 }
 
+int32_t TKGUI_Label::FittingChars(const std::u16string& line, int32_t w) {
+    // The font's caret index rounds to the nearer character edge, so the character it counts
+    // last may stick out by up to half its width; a wrapped piece must fit whole.
+    TOGL_Font_Base* font = FFont.Font;
+    int32_t l = font->TextIndex(line, w, FFont.CharGap);
+    while (l > 0 && font->TextWidth(line.substr(0, static_cast<size_t>(l)), FFont.CharGap) > w)
+        --l;
+    return l;
+}
+
 void TKGUI_Label::MakeWrap() {
     FWText.clear();
     FWFormat.clear();
@@ -303,7 +307,6 @@ void TKGUI_Label::MakeWrap() {
         FNeedsWrap = true;
         return;
     }
-    TOGL_Font_Base* font = FFont.Font;
     for (size_t i = 0; i < FTexts.size(); ++i) {
         std::u16string line = FTexts[i];
         std::string format = i < FFormat.size() ? FFormat[i] : std::string();
@@ -313,13 +316,13 @@ void TKGUI_Label::MakeWrap() {
             continue;
         }
         while (!line.empty()) {
-            const int32_t w = Trunc(FW) - 6;
+            const int32_t w = KGUI_Trunc(FW) - 6;
             const auto len = static_cast<int32_t>(line.size());
-            int32_t l = font->TextIndex(line, w, FFont.CharGap);
+            int32_t l = FittingChars(line, w);
             if (l < len) {
                 while (l > 0 && !IsBreak(line[static_cast<size_t>(l - 1)]))
                     --l;
-                if (l == 0) l = font->TextIndex(line, w, FFont.CharGap);
+                if (l == 0) l = FittingChars(line, w);
             }
             if (l <= 0 || l > len) l = len;
             FWText.push_back(line.substr(0, static_cast<size_t>(l)));
@@ -396,9 +399,10 @@ void TKGUI_Label::DoDraw() {
     const bool ticker = FTexts.size() == 1 && FScrollText;
     int32_t dx = 0, overflow = 0;
     if (ticker) {
-        overflow = FTexts[0].empty()
-                       ? 0
-                       : std::max(0, font->TextWidth(FTexts[0], FFont.CharGap) + 4 - Trunc(FW));
+        overflow =
+            FTexts[0].empty()
+                ? 0
+                : std::max(0, font->TextWidth(FTexts[0], FFont.CharGap) + 4 - KGUI_Trunc(FW));
         dx = TickerOffset(overflow);
     }
     if (c.A * a <= 0) return;
@@ -406,30 +410,32 @@ void TKGUI_Label::DoDraw() {
     const bool clip = FScissor && b > 0;
     const double ax = GetAbsX(), ay = GetAbsY();
     if (clip)
-        KGUI_PushScissor(Trunc(ax) + b, Trunc(KGUI_ScreenHeight()) - Trunc(ay) - Trunc(FH) + b,
-                         Trunc(FW) - 2 * b, Trunc(FH) - 2 * b);
+        KGUI_PushScissor(KGUI_Trunc(ax) + b,
+                         KGUI_Trunc(KGUI_ScreenHeight()) - KGUI_Trunc(ay) - KGUI_Trunc(FH) + b,
+                         KGUI_Trunc(FW) - 2 * b, KGUI_Trunc(FH) - 2 * b);
     const std::vector<std::u16string>& lines = FWordWrap ? FWText : FTexts;
     const std::vector<std::string>& formats = FWordWrap ? FWFormat : FFormat;
     const auto n = static_cast<int32_t>(lines.size());
     double top = ay;
     if (FTAV == TKGUI_AlignV::avMiddle)
-        top = ay + Trunc(FH / 2 - static_cast<double>(s) * n / 2);
+        top = ay + KGUI_Trunc(FH / 2 - static_cast<double>(s) * n / 2);
     else if (FTAV == TKGUI_AlignV::avBottom)
-        top = ay + Trunc(FH - static_cast<double>(s) * n);
+        top = ay + KGUI_Trunc(FH - static_cast<double>(s) * n);
     if (FMouseDown[0] && FDownPixels != 0) top += FDownPixels;
     for (int32_t i = 0; i < n; ++i) {
-        const std::u16string& line = lines[static_cast<size_t>(i)];
-        const int32_t tw = font->TextWidth(line, FFont.CharGap);
-        double x = ax + 4;
-        if (!(ticker && overflow > 0)) {
-            if (FTA == TKGUI_AlignH::ahMiddle)
-                x = ax + 1 + Trunc(FW / 2 - (tw - ExtraSpacing - FFont.CharGap) / 2.0);
-            else if (FTA == TKGUI_AlignH::ahRight)
-                x = ax + Trunc(FW - 4 - tw);
-        }
         const double y = FTopDown ? top + FPadding - FPosVis + static_cast<double>(i) * s
                                   : ay + FH - FPadding + FPosVis - static_cast<double>(n - i) * s;
+        // A long log scrolled away is skipped before anything is measured.
         if (FScissor && (y - ay > FH || y + s - ay < 0)) continue;
+        const std::u16string& line = lines[static_cast<size_t>(i)];
+        double x = ax + 4;
+        if (!(ticker && overflow > 0) && FTA != TKGUI_AlignH::ahLeft) {
+            const int32_t tw = font->TextWidth(line, FFont.CharGap);
+            if (FTA == TKGUI_AlignH::ahMiddle)
+                x = ax + 1 + KGUI_Trunc(FW / 2 - (tw - ExtraSpacing - FFont.CharGap) / 2.0);
+            else
+                x = ax + KGUI_Trunc(FW - 4 - tw);
+        }
         const std::string& format =
             static_cast<size_t>(i) < formats.size() ? formats[static_cast<size_t>(i)] : "";
         DrawColouredText(line, format, c, a, x + dx, y);

@@ -62,6 +62,8 @@ public:
 
 protected:
     void ProcessColour();
+    // How many characters of the line, from its start, fit whole into w pixels (needs the font).
+    int32_t FittingChars(const std::u16string& line, int32_t w);
     // The ticker's step for this frame; gives the drawing offset.
     int32_t TickerOffset(int32_t overflow);
 };

@@ -285,10 +285,6 @@ int KGUI_settextureid(lua_State* L) {
     return 0;
 }
 
-int32_t Trunc(double v) {
-    return static_cast<int32_t>(std::trunc(v));
-}
-
 double MouseX() {
     return KGUIDesktop ? KGUIDesktop->FMouseX : 0;
 }
@@ -299,15 +295,15 @@ double MouseY() {
 
 int KGUI_mouseoverelement(lua_State* L) {
     TKGUI_Element* e = OneArg(L, "KGUI_mouseoverelement");
-    lua_pushboolean(L,
-                    e && e->InArea(Trunc(MouseX() - e->GetAbsX()), Trunc(MouseY() - e->GetAbsY())));
+    lua_pushboolean(L, e && e->InArea(KGUI_Trunc(MouseX() - e->GetAbsX()),
+                                      KGUI_Trunc(MouseY() - e->GetAbsY())));
     return 1;
 }
 
 int KGUI_mouseoverelementx(lua_State* L) {
     TKGUI_Element* e = OneArg(L, "KGUI_mouseoverelementX");
     if (e)
-        lua_pushinteger(L, Trunc(MouseX() - e->GetAbsX()));
+        lua_pushinteger(L, KGUI_Trunc(MouseX() - e->GetAbsX()));
     else
         lua_pushboolean(L, false);
     return 1;

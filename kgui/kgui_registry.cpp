@@ -7,6 +7,7 @@
 #include "kgui/kgui_edit.h"
 #include "kgui/kgui_label.h"
 #include "kgui/kgui_scroll.h"
+#include "lua/lua_strings.h"
 
 #include <array>
 
@@ -84,7 +85,7 @@ TKGUI_Element* TKGUI_Registry::CreateAElement(int32_t type, TKGUI_Element* paren
 TKGUI_Element* TKGUI_Registry::CreateElement(int32_t type, int32_t parentId) {
     TKGUI_Element* parent = GetElement(parentId);
     const bool special = parentId == -1;
-    TKGUI_Element* e = CreateAElement(type, special ? nullptr : parent, special);
+    TKGUI_Element* e = CreateAElement(type, parent, special);
     if (!e) return nullptr;
     e->FID = AddElement(e);
     e->Registered();
@@ -111,7 +112,7 @@ void TKGUI_Registry::SendDeletedIDsToLUA() {
     int32_t n = 0;
     for (int32_t id : FDeleted) {
         if (GetElement(id)) continue; // reused before the report
-        list += "[" + std::to_string(++n) + "]=" + std::to_string(id) + ",";
+        LUASTR_ARRAY_ADD(list, n++, std::to_string(id));
     }
     FDeleted.clear();
     if (n == 0) return;

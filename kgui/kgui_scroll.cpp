@@ -12,10 +12,6 @@ namespace kelm {
 
 namespace {
 
-int32_t Trunc(double v) {
-    return static_cast<int32_t>(std::trunc(v));
-}
-
 float F(double v) {
     return static_cast<float>(v);
 }
@@ -33,7 +29,7 @@ TKGUI_Scrollbar::TKGUI_Scrollbar(TKGUI_Element* parent, bool special)
     : TKGUI_Element(parent, special) {}
 
 int32_t TKGUI_Scrollbar::GetScrollTypeSize() const {
-    return Trunc(FScrollType ? FH : FW);
+    return KGUI_Trunc(FScrollType ? FH : FW);
 }
 
 bool TKGUI_Scrollbar::TopDown() const {
@@ -51,10 +47,11 @@ void TKGUI_Scrollbar::Update(int32_t page, int32_t content, TKGUI_Element* eleme
         FArea = 0;
         FScrollSize = page;
     } else {
-        FArea = std::max(content - page, 0);
-        FScrollSize = content == 0
-                          ? 0
-                          : Trunc(static_cast<double>(t) * (static_cast<double>(page) / content));
+        FArea = std::max(KGUI_Offset(content, page), 0);
+        FScrollSize =
+            content == 0
+                ? 0
+                : KGUI_Trunc(static_cast<double>(t) * (static_cast<double>(page) / content));
     }
     if (FArea < FPosition) FPosition = FArea;
     if (FAutoHideScrollbar) SetVisible(page < content);
@@ -66,9 +63,10 @@ void TKGUI_Scrollbar::UpdateScrollPos(double x, double y) {
     double d = FScrollType ? y - FScrollXY[1] : x - FScrollXY[0];
     if (FScrollType && !TopDown()) d = -d;
     // A thumb as long as the track has no room to move: the drag changes nothing.
-    const int32_t room = GetScrollTypeSize() - FScrollSize;
+    const int32_t room = KGUI_Offset(GetScrollTypeSize(), FScrollSize);
     const double ratio = room > 0 ? static_cast<double>(FArea) / room : 0.0;
-    FPosition = Trunc(std::max(0.0, std::min(static_cast<double>(FArea), d * ratio + FScrollPos)));
+    FPosition =
+        KGUI_Trunc(std::max(0.0, std::min(static_cast<double>(FArea), d * ratio + FScrollPos)));
     if (FScrollParent && !FScrollParent->Destroyed()) FScrollParent->Scrolled(FPosition, this);
 }
 
@@ -88,7 +86,7 @@ void TKGUI_Scrollbar::MoveScroll(double amount) {
 }
 
 void TKGUI_Scrollbar::MouseWheelScroll(int16_t delta) {
-    const int32_t room = GetScrollTypeSize() - FScrollSize;
+    const int32_t room = KGUI_Offset(GetScrollTypeSize(), FScrollSize);
     if (FArea <= 0 || room < 1) return;
     const double pt = FPageSize / (static_cast<double>(FArea) / room);
     const bool smooth = FScrollParent && (FScrollParent->FSmoothScroll ||
@@ -122,9 +120,9 @@ void TKGUI_Scrollbar::DoMouseUp_Any(uint8_t, int32_t x, int32_t y) {
 
 int32_t TKGUI_Scrollbar::ThumbOffset() const {
     if (FArea == 0) return 0;
-    const double room = GetScrollTypeSize() - FScrollSize;
+    const double room = static_cast<double>(GetScrollTypeSize()) - FScrollSize;
     const double f = static_cast<double>(FPosition) / FArea;
-    return Trunc(room * (TopDown() ? f : 1 - f));
+    return KGUI_Trunc(room * (TopDown() ? f : 1 - f));
 }
 
 void TKGUI_Scrollbar::DoDraw() {
@@ -167,7 +165,7 @@ void TKGUI_Scrollbar::DrawScroll(int32_t p, int32_t len) {
     const double ax = GetAbsX(), ay = GetAbsY(), sh = KGUI_ScreenHeight();
     if (FScrollType) {
         const int32_t k = tex.Height / 3;
-        const double yt = sh - Trunc(ay) - p;
+        const double yt = sh - KGUI_Trunc(ay) - p;
         Renderer->QuadRender(F(ax), F(yt - k), F(FW), F(k), 0, F(2 * k / h), 1, F(k / h), false,
                              false);
         // A thumb shorter than its two ends has no middle.
@@ -177,7 +175,7 @@ void TKGUI_Scrollbar::DrawScroll(int32_t p, int32_t len) {
         Renderer->QuadRender(F(ax), F(yt - len), F(FW), F(k), 0, 0, 1, F(k / h), false, false);
     } else {
         const int32_t k = tex.Width / 3;
-        const double xl = Trunc(ax) + p;
+        const double xl = static_cast<double>(KGUI_Trunc(ax)) + p;
         const double yb = sh - ay - FH;
         Renderer->QuadRender(F(xl + len - k), F(yb), F(k), F(FH), F(2 * k / w), 0, F(k / w), 1,
                              false, false);
@@ -219,15 +217,15 @@ void TKGUI_ScrollBox::DoDraw() {
 void TKGUI_ScrollBox::DoUpdateScroll() {
     int32_t left = 99999, top = 99999, right = -99999, bottom = -99999;
     for (const auto& c : Children()) {
-        left = std::min(left, Trunc(c->FX));
-        top = std::min(top, Trunc(c->FY));
-        right = std::max(right, Trunc(c->FX + c->FW));
-        bottom = std::max(bottom, Trunc(c->FY + c->FH));
+        left = std::min(left, KGUI_Trunc(c->FX));
+        top = std::min(top, KGUI_Trunc(c->FY));
+        right = std::max(right, KGUI_Trunc(c->FX + c->FW));
+        bottom = std::max(bottom, KGUI_Trunc(c->FY + c->FH));
     }
     left = std::min(0, left);
     top = std::min(0, top);
-    const int32_t cw = right - left, ch = bottom - top;
-    const int32_t pageW = Trunc(FW - 2), pageH = Trunc(FH - 2);
+    const int32_t cw = KGUI_Offset(right, left), ch = KGUI_Offset(bottom, top);
+    const int32_t pageW = KGUI_Trunc(FW - 2), pageH = KGUI_Trunc(FH - 2);
     for (int32_t n = 0; n < 2; ++n) {
         TKGUI_Scrollbar* bar = KGUI_ScrollbarOf(this, n);
         if (!bar) continue;
@@ -263,12 +261,12 @@ double TKGUI_ScrollBox::GetAbsX() {
 
 double TKGUI_ScrollBox::GetAbsY() {
     const double y = TKGUI_Element::GetAbsY();
-    return FIsDrawing ? y : y - Trunc(FPosVis);
+    return FIsDrawing ? y : y - KGUI_Trunc(FPosVis);
 }
 
 void TKGUI_ScrollBox::AddMouseOffset(int32_t& x, int32_t& y) {
-    x += FPosX;
-    y += Trunc(FPosVis);
+    x = KGUI_Offset(x, -static_cast<int64_t>(FPosX));
+    y = KGUI_Offset(y, -static_cast<int64_t>(KGUI_Trunc(FPosVis)));
 }
 
 void TKGUI_ScrollBox::ResetPosXY() {

@@ -10,6 +10,7 @@
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_registry.h"
 #include "lua/lua_instance.h"
+#include "lua/lua_strings.h"
 #include "platform/clock.h"
 #include "platform/utf.h"
 #include "render/font_manager.h"
@@ -131,14 +132,7 @@ void FontListToLua() {
         const size_t slash = path.find_last_of("\\/");
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         // File names come from the archives: quoted so that no name can end the literal.
-        std::string quoted = "\"";
-        for (char c : name) {
-            if (c == '"' || c == '\\') quoted += '\\';
-            if (static_cast<unsigned char>(c) < 32) continue;
-            quoted += c;
-        }
-        quoted += '"';
-        KGUI_RunLua("FontList[" + std::to_string(++k) + "] = " + quoted + ";");
+        KGUI_RunLua("FontList[" + std::to_string(++k) + "] = " + SafeString_UTF8(name) + ";");
     }
     KGUI_RunLua("FontListCount = " + std::to_string(k) + ";");
 }

@@ -5,7 +5,9 @@
 
 #include "render/matrix.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -138,5 +140,26 @@ TKGUI_Colour SetColourBGRI(int32_t c, float a);
 // The flags are given left, right, top, bottom.
 TKGUI_Anchor SetAnchor(bool left, bool right, bool top, bool bottom);
 std::array<int32_t, 4> SetSubCoords(int32_t x, int32_t y, int32_t w, int32_t h);
+
+// Pixel positions and sizes are worked with in 32 bits. Scripts may set any 32-bit value and
+// anchors grow it further, so whole-pixel values are held within +-KGUI_COORD_LIMIT: far beyond
+// any screen, yet a sum or difference of a few of them cannot overflow.
+constexpr int32_t KGUI_COORD_LIMIT = 1 << 28;
+
+// A position or size truncated towards zero to whole pixels, saturated at the limit (not a
+// number gives 0).
+inline int32_t KGUI_Trunc(double v) {
+    if (!(v == v)) return 0;
+    if (v >= KGUI_COORD_LIMIT) return KGUI_COORD_LIMIT;
+    if (v <= -KGUI_COORD_LIMIT) return -KGUI_COORD_LIMIT;
+    return static_cast<int32_t>(std::trunc(v));
+}
+
+// A point moved into a child's coordinates (or by a scroll offset): p - offset, saturated at
+// the limit.
+inline int32_t KGUI_Offset(int32_t p, int64_t offset) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(static_cast<int64_t>(p) - offset, -KGUI_COORD_LIMIT, KGUI_COORD_LIMIT));
+}
 
 } // namespace kelm

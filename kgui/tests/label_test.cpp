@@ -132,6 +132,40 @@ TEST_F(LabelTest, WordWrapMeasuresAgainstTheWidthLessSixAndBreaksAfterSeparators
     EXPECT_TRUE(l->FWText.empty());
 }
 
+// The font's caret index of a text rounds to the nearer character edge: a character that sticks
+// out by at most half its width still counts.
+class RoundingFont : public FixedFont {
+public:
+    using FixedFont::FixedFont;
+    int32_t TextIndex(const std::u16string& s, int32_t width, int32_t gap) override {
+        int32_t w = 0;
+        for (size_t k = 0; k < s.size(); ++k) {
+            w += 10 + gap;
+            if (w > width) {
+                const auto index = static_cast<int32_t>(k) + 1;
+                return (w - width) * 2 <= 10 + gap ? index : index - 1;
+            }
+        }
+        return static_cast<int32_t>(s.size());
+    }
+};
+
+TEST_F(LabelTest, WrappedPiecesFitWholeIntoTheWidthLessSix) {
+    RoundingFont rounding(renderer.get());
+    // 101 pixels wide: pieces of at most 95 pixels, so nine 10-pixel characters, though the
+    // caret index of 95 pixels is 10.
+    auto* l = Make<TKGUI_Label>(TYPE_LABEL, 0, 0, 0, 101, 20);
+    l->FFont.Font = &rounding;
+    l->SetWrap(true);
+    l->SetText(u"abcdefghijkl");
+    EXPECT_EQ(l->FWText, (std::vector<std::u16string>{u"abcdefghi", u"jkl"}));
+    l->SetText(u"abcd efghijkl");
+    EXPECT_EQ(l->FWText, (std::vector<std::u16string>{u"abcd ", u"efghijkl"}));
+    for (const std::u16string& piece : l->FWText)
+        EXPECT_LE(rounding.TextWidth(piece, 0), 95);
+    l->FFont.Font = nullptr;
+}
+
 TEST_F(LabelTest, LinesAreAlignedAndStackedAsAsked) {
     auto* l = Make<TKGUI_Label>(TYPE_LABEL, 0, 100, 50, 200, 20);
     l->SetHeight(100);

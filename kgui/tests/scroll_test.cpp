@@ -4,7 +4,9 @@
 #include "kgui/kgui_scroll.h"
 #include "kgui_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelm::test {
 namespace {
@@ -176,6 +178,49 @@ TEST_F(ScrollTest, AScrollBoxMeasuresItsChildrenAndShiftsThem) {
     box->FUpdateScroll = false;
     Make(TYPE_ELEMENT, box->FID, 0, 0, 5, 5);
     EXPECT_TRUE(box->FUpdateScroll);
+}
+
+TEST_F(ScrollTest, ExtremeGeometryFromScriptsSaturatesInsteadOfOverflowing) {
+    // Scripts may set any 32-bit position or size, and anchors grow them past the 32-bit range;
+    // hit tests, scroll ranges, wrapping and drawing must still work out in whole pixels.
+    constexpr double kMax = 2147483647.0, kMin = -2147483648.0;
+    TKGUI_Element* far = Make(TYPE_ELEMENT, 0, kMax, kMin, kMax, kMax);
+    far->FAnchor = SetAnchor(false, true, false, true);
+    TKGUI_Element* near = Make(TYPE_ELEMENT, 0, 0, 0, 100, 100);
+    near->FCallbacks[CALLBACK_MOUSEDOWN] = "down(%id)";
+    auto* box = Make<TKGUI_ScrollBox>(TYPE_SCROLLBOX, 0, 200, 200, 200, 200);
+    Make(TYPE_ELEMENT, box->FID, kMin, kMin, 10, 10);
+    Make(TYPE_ELEMENT, box->FID, 0, 0, kMax, kMax);
+    box->FPosX = std::numeric_limits<int32_t>::max();
+    auto* bar = Make<TKGUI_Scrollbar>(TYPE_SCROLLBAR, 0, 420, 0, 20, 200);
+    box->SetScrollbar(bar->FID, 0);
+    auto* wrapped = Make<TKGUI_Label>(TYPE_LABEL, 0, 0, 300, kMin, 40);
+    wrapped->SetWrap(true);
+    wrapped->SetText(u"words to wrap");
+    auto* edit = Make<TKGUI_Edit>(TYPE_EDIT, 0, kMax, 0, kMin, kMin);
+    edit->SetText(u"");
+    edit->SetKeyboardFocus();
+    D().SetWidth(kW + 1e9);
+    D().SetHeight(kH + 1e9);
+    EXPECT_GT(far->FX, kMax);
+
+    D().MouseMove(5, 5);
+    D().MouseDown(0, 5, 5);
+    D().MouseUp(0, 5, 5);
+    D().MouseMove(250, 250);
+    D().MouseWheel(250, 250, -120);
+    D().WMChar(u'x');
+    D().Draw(false);
+    box->DoUpdateScroll();
+    bar->MouseWheelScroll(-120);
+    D().Draw(false);
+    const std::vector<std::string> ran = Take();
+    EXPECT_NE(std::find(ran.begin(), ran.end(), "down(" + std::to_string(near->FID) + ")"),
+              ran.end());
+    EXPECT_GT(bar->FArea, 0);
+    EXPECT_GE(bar->FPosition, 0);
+    EXPECT_LE(bar->FPosition, bar->FArea);
+    EXPECT_EQ(edit->Text(), u"x");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "kgui/kgui_scroll.h"
 #include "kgui_fixture.h"
 
+#include <algorithm>
+
 namespace kelm::test {
 namespace {
 
@@ -184,6 +186,28 @@ TEST_F(TreeTest, MaskedHitTestReadsTheMaskScaledToTheElement) {
     EXPECT_TRUE(e->InArea(0, 0));
 }
 
+TEST_F(TreeTest, MaskedOverlapTestsThePixelsOverTheOtherElement) {
+    // A 10 x 10 element whose 2 x 2 mask has only the bottom-right pixel solid: only its own
+    // bottom-right pixel (9, 9) counts.
+    TKGUI_Element* e = Make(TYPE_ELEMENT, 0, 0, 0, 10, 10);
+    e->FMask.W = 2;
+    e->FMask.H = 2;
+    e->FMask.Data = {0x08};
+    TKGUI_Element* other = Make(TYPE_ELEMENT, 0, 0, 0, 20, 20);
+    EXPECT_TRUE(e->InAreaOfElement(0, 0, other));
+    EXPECT_TRUE(e->InAreaOfElement(10, 10, other));
+    EXPECT_FALSE(e->InAreaOfElement(11, 0, other)); // (20, 9) lies outside the other
+    EXPECT_TRUE(e->InAreaOfElement(-9, -9, other)); // (0, 0) of the other
+    EXPECT_FALSE(e->InAreaOfElement(-10, 0, other));
+    // Sizes far beyond any screen, as a script may set them, still answer at once; the solid
+    // bottom-right pixel is found.
+    e->FW = e->FH = 100000000;
+    other->FW = other->FH = 100000000;
+    EXPECT_TRUE(e->InAreaOfElement(0, 0, other));
+    e->FMask.Data = {0x00};
+    EXPECT_FALSE(e->InAreaOfElement(0, 0, other));
+}
+
 TEST_F(TreeTest, FontTextsSplitIntoTheirFields) {
     TKGUI_Element* e = Make(TYPE_LABEL, 0, 0, 0, 5, 5);
     e->SetFontName("Trebuchet MS_70_Fixed_16_2.DFF;0.52;0.3;0.5;1");
@@ -233,6 +257,40 @@ TEST_F(TreeTest, SpecialChildrenAreHitFrontFirstAndDrawnFrontLast) {
     ASSERT_GE(renderer->quads.size(), 2u);
     EXPECT_EQ(renderer->quads[renderer->quads.size() - 1].colour[0], 1); // a, at index 0..
     EXPECT_EQ(renderer->quads[renderer->quads.size() - 2].colour[1], 1);
+}
+
+TEST_F(TreeTest, SpecialChildrenFollowTheDesktopAndInheritFromIt) {
+    // A special child is made under id -1, which names the desktop: the desktop is its parent
+    // though it is not one of the desktop's children.
+    TKGUI_Element* right = KGUI_Registry.CreateElement(TYPE_ELEMENT, -1);
+    TKGUI_Element* centred = KGUI_Registry.CreateElement(TYPE_ELEMENT, -1);
+    TKGUI_Element* stretched = KGUI_Registry.CreateElement(TYPE_ELEMENT, -1);
+    EXPECT_EQ(right->FParent, KGUIDesktop.get());
+    EXPECT_EQ(std::count_if(D().Children().begin(), D().Children().end(),
+                            [&](const auto& c) { return c.get() == right; }),
+              0);
+    right->FX = 900;
+    right->FAnchor = SetAnchor(false, true, true, false);
+    centred->FX = 500;
+    centred->FY = 300;
+    centred->FAnchor = SetAnchor(false, false, false, false);
+    stretched->FW = 1000;
+    stretched->FAnchor = SetAnchor(true, true, true, true);
+    const double w = D().FW, h = D().FH;
+    D().SetWidth(w + 101);
+    D().SetHeight(h + 3);
+    EXPECT_EQ(right->FX, 1001);
+    EXPECT_EQ(centred->FX, 550); // half of 101, truncated
+    EXPECT_EQ(centred->FY, 301); // half of 3, truncated
+    EXPECT_EQ(stretched->FW, 1101);
+    EXPECT_EQ(stretched->FH, 53);
+    // Hiding, disabling or fading the desktop reaches its special children too.
+    D().FAlpha = 0.5f;
+    EXPECT_FLOAT_EQ(right->GetAlpha(), 0.5f);
+    D().FDisabled = true;
+    EXPECT_FALSE(right->GetEnabled());
+    D().FVisible = false;
+    EXPECT_FALSE(right->Visibility());
 }
 
 TEST_F(TreeTest, ANewDesktopPaintsItsOpaqueBlackOverTheWholeWindow) {
