@@ -9,6 +9,7 @@
 #include "map/unit_placement.h"
 #include "pictures/colour_formats.h"
 #include "pictures/water_colour.h"
+#include "platform/ascii_text.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
 #include "session/game_clock.h"
@@ -52,19 +53,14 @@ bool hex_in_row(int32_t y, int32_t x) {
 std::string FixGroundAnimPath(const std::string& path) {
     std::string p = path;
     std::replace(p.begin(), p.end(), '/', '\\');
-    std::string lower = p;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const size_t at = lower.find("groundanim\\");
+    const size_t at = platform::AsciiLower(p).find("groundanim\\");
     if (at != std::string::npos && at > 0) p.erase(0, at);
     return p;
 }
 
 bool isValidCampaignName(const std::string& name) {
     if (name.size() < 4) return false;
-    std::string head = name.substr(0, 2);
-    for (char& c : head)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string head = platform::AsciiLower(name.substr(0, 2));
     if (head != "am" && head != "ru") return false;
     return name[2] >= '0' && name[2] <= '9' && name[3] >= '0' && name[3] <= '9';
 }
