@@ -14,6 +14,7 @@
 #include "rules/game_data.h"
 #include "session/game_clock.h"
 #include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
 #include "session/mission/stream_sections.h"
 
 #include <algorithm>
@@ -46,6 +47,13 @@ void need_map() {
 
 bool hex_in_row(int32_t y, int32_t x) {
     return y >= map->hminy && y <= map->hmaxy && x >= map->hminx[y] && x <= map->hmaxx[y];
+}
+
+// The campaign data archive named after a ground image: "am05.gbi" -> "am05_data".
+void mount_ground_archive(const std::string& gbi) {
+    ReqPak2 = gbi.substr(0, gbi.size() < 4 ? 0 : gbi.size() - 4) + "_data";
+    if (isValidCampaignName(ReqPak2) && MissionLoadHooks.mount_campaign_archive)
+        MissionLoadHooks.mount_campaign_archive(ReqPak2, TAddRule::NewGrounds);
 }
 
 } // namespace
@@ -188,6 +196,7 @@ void load_game_definitions() {
         case C_MAP_GBI:
             if (SetLoadingPhase) SetLoadingPhase(424);
             ground_gbi_file = rds();
+            if (!multiplayer) mount_ground_archive(ground_gbi_file);
             if (MapFinishHooks.load_ground_image) MapFinishHooks.load_ground_image(ground_gbi_file);
             break;
         case C_WATER_BINIMAGE:

@@ -1,6 +1,7 @@
 // Mission loading and the mission description reader.
 #include "session/mission/mission_load.h"
 
+#include "core/sound/sound_paks.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
@@ -27,7 +28,7 @@ std::string mission_input_file, mission_output_file;
 bool use_working_input_output = false;
 bool vypnout_animace_stromu = true;
 int32_t GameSpeedLocked = 0;
-std::string ReqPak1;
+std::string ReqPak1, ReqPak2;
 TMissionLoadHooks MissionLoadHooks;
 
 const char* const camp_names[7] = {"Mp", "Am", "Ar", "Ru", "Ap", "X1", "X2"};
@@ -91,8 +92,9 @@ std::string campaign_archive_name(std::string n) {
 
 void mount_campaign(const std::string& name) {
     ReqPak1 = name;
-    if (isValidCampaignName(name) && MissionLoadHooks.mount_campaign_archive)
-        MissionLoadHooks.mount_campaign_archive(name);
+    if (isValidCampaignName(name) && MissionLoadHooks.mount_campaign_archive &&
+        MissionLoadHooks.mount_campaign_archive(name, TAddRule::NewMissions))
+        AddRemoveSoundPak(name, true, TAddRule::All);
 }
 
 void load_mission_map(const std::string& folder, const std::string& map_name) {
