@@ -41,10 +41,6 @@ int32_t rgb(int32_t r, int32_t g, int32_t b) {
     return r | (g << 8) | (b << 16);
 }
 
-void need_map() {
-    if (!map) error("Map size expected");
-}
-
 bool hex_in_row(int32_t y, int32_t x) {
     return y >= map->hminy && y <= map->hmaxy && x >= map->hminx[y] && x <= map->hmaxx[y];
 }

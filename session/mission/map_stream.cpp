@@ -74,6 +74,10 @@ int32_t rdi_range(int32_t lo, int32_t hi) {
     return v;
 }
 
+void need_map() {
+    if (!map) error("Map size expected");
+}
+
 void expect_keyword(int32_t keyword) {
     if (rdc() != keyword) expected(cidents[keyword]);
 }
@@ -219,7 +223,7 @@ void dispatch(const std::string& path) {
             break;
         case C_EXTERNAL_NODES: {
             const std::string name = rds();
-            if (!map) error("Map size expected");
+            need_map();
             Load_Nodes_Bin(path + name);
             break;
         }
