@@ -12,14 +12,17 @@
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
 #include "session/tick/game_tick.h"
+#include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,9 +103,19 @@ int main(int argc, char** argv) {
             if (!log) fail("cannot write " + log_file);
         }
 
-        // The simulation the runner drives: the game tick and its path-search credit pool.
+        // The simulation the runner drives: the game tick, its path-search credit pool, and the
+        // order intake: the orders handed over before a tick wait here until that tick's order
+        // step takes them and passes each to the game's order executor.
+        std::deque<std::string> due;
         kelm::SimulationHooks.tick = [] { kelm::DoGameTick(); };
         kelm::SimulationHooks.credit_pool = [] { return kelm::kreditu_k_dispozici; };
+        kelm::SimulationHooks.add_order = [&due](const std::string& m) { due.push_back(m); };
+        kelm::UnitSimHooks.msg_get = [&due](std::string& m) {
+            if (due.empty()) return false;
+            m = std::move(due.front());
+            due.pop_front();
+            return true;
+        };
         kelm::THeadlessGame session_game(game);
         kelm::ResetUnitSimState();
         kelm::ResetGameTickState();

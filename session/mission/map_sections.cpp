@@ -9,10 +9,12 @@
 #include "map/unit_placement.h"
 #include "pictures/colour_formats.h"
 #include "pictures/water_colour.h"
+#include "platform/ascii_text.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
 #include "session/game_clock.h"
 #include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
 #include "session/mission/stream_sections.h"
 
 #include <algorithm>
@@ -39,12 +41,15 @@ int32_t rgb(int32_t r, int32_t g, int32_t b) {
     return r | (g << 8) | (b << 16);
 }
 
-void need_map() {
-    if (!map) error("Map size expected");
-}
-
 bool hex_in_row(int32_t y, int32_t x) {
     return y >= map->hminy && y <= map->hmaxy && x >= map->hminx[y] && x <= map->hmaxx[y];
+}
+
+// The campaign data archive named after a ground image: "am05.gbi" -> "am05_data".
+void mount_ground_archive(const std::string& gbi) {
+    ReqPak2 = gbi.substr(0, gbi.size() < 4 ? 0 : gbi.size() - 4) + "_data";
+    if (isValidCampaignName(ReqPak2) && MissionLoadHooks.mount_campaign_archive)
+        MissionLoadHooks.mount_campaign_archive(ReqPak2, TAddRule::NewGrounds);
 }
 
 } // namespace
@@ -52,19 +57,14 @@ bool hex_in_row(int32_t y, int32_t x) {
 std::string FixGroundAnimPath(const std::string& path) {
     std::string p = path;
     std::replace(p.begin(), p.end(), '/', '\\');
-    std::string lower = p;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const size_t at = lower.find("groundanim\\");
+    const size_t at = platform::AsciiLower(p).find("groundanim\\");
     if (at != std::string::npos && at > 0) p.erase(0, at);
     return p;
 }
 
 bool isValidCampaignName(const std::string& name) {
     if (name.size() < 4) return false;
-    std::string head = name.substr(0, 2);
-    for (char& c : head)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string head = platform::AsciiLower(name.substr(0, 2));
     if (head != "am" && head != "ru") return false;
     return name[2] >= '0' && name[2] <= '9' && name[3] >= '0' && name[3] <= '9';
 }
@@ -192,6 +192,7 @@ void load_game_definitions() {
         case C_MAP_GBI:
             if (SetLoadingPhase) SetLoadingPhase(424);
             ground_gbi_file = rds();
+            if (!multiplayer) mount_ground_archive(ground_gbi_file);
             if (MapFinishHooks.load_ground_image) MapFinishHooks.load_ground_image(ground_gbi_file);
             break;
         case C_WATER_BINIMAGE:

@@ -10,6 +10,7 @@
 #include "map/hex_map.h"
 #include "map/sectors.h"
 #include "map/unit_placement.h"
+#include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/unit_table.h"
@@ -71,6 +72,10 @@ int32_t rdi_range(int32_t lo, int32_t hi) {
         error("Value " + std::to_string(v) + " out of range " + std::to_string(lo) + ".." +
               std::to_string(hi));
     return v;
+}
+
+void need_map() {
+    if (!map) error("Map size expected");
 }
 
 void expect_keyword(int32_t keyword) {
@@ -218,7 +223,7 @@ void dispatch(const std::string& path) {
             break;
         case C_EXTERNAL_NODES: {
             const std::string name = rds();
-            if (!map) error("Map size expected");
+            need_map();
             Load_Nodes_Bin(path + name);
             break;
         }
@@ -328,6 +333,20 @@ void finish_requests() {
     serving_refs.clear();
 }
 
+// The unit whose command lists the panel shows for the active unit: the unit a human sits in, the
+// main building of an extension, else the active unit itself.
+TQVUnit* command_list_unit(TQVUnit* active) {
+    if (!active) return nullptr;
+    if (active->FTyp == jednclovek) {
+        if (TQVUnit* holder = static_cast<TQVHuman*>(active)->jeuvnitr) return holder;
+    } else if (active->FTyp == jednbudova) {
+        auto* b = static_cast<TQVBuilding*>(active);
+        const auto& types = defbuildings.buildings;
+        if (b->druh < types.size() && types[b->druh].pristavek) return b->exts[1];
+    }
+    return active;
+}
+
 } // namespace
 
 void load_map(const std::string& path, const std::string& fname) {
@@ -363,7 +382,7 @@ void load_map(const std::string& path, const std::string& fname) {
         if (u->FTyp == jednbudova && fh.update_building_parameters)
             fh.update_building_parameters(*u);
     }
-    if (fh.obnov_seznamy) fh.obnov_seznamy(ActiveUnit);
+    if (fh.obnov_seznamy) fh.obnov_seznamy(command_list_unit(ActiveUnit));
     if (fh.update_all) fh.update_all();
     if (loaded_randomseeds) {
         std::copy(loaded_randomseeds->begin(), loaded_randomseeds->end(), std::begin(randomseeds));

@@ -1,11 +1,13 @@
 // Mission loading and the mission description reader.
 #include "session/mission/mission_load.h"
 
+#include "core/sound/sound_paks.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "core/text/number_words.h"
 #include "core/text/soubor.h"
+#include "platform/ascii_text.h"
 #include "platform/path.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
@@ -26,18 +28,12 @@ std::string mission_input_file, mission_output_file;
 bool use_working_input_output = false;
 bool vypnout_animace_stromu = true;
 int32_t GameSpeedLocked = 0;
-std::string ReqPak1;
+std::string ReqPak1, ReqPak2;
 TMissionLoadHooks MissionLoadHooks;
 
 const char* const camp_names[7] = {"Mp", "Am", "Ar", "Ru", "Ap", "X1", "X2"};
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 bool is_end(const std::string& w) {
     return w == ENDOFFILE_WORD;
@@ -84,7 +80,7 @@ void read_source_list(const std::string& file, std::vector<std::string>& list, b
 
 // "am05_cont2" -> "am05": the campaign archive a mission name asks for.
 std::string campaign_archive_name(std::string n) {
-    n = lower(n);
+    n = platform::AsciiLower(n);
     while (!n.empty() && n[0] == '_')
         n.erase(0, 1);
     const size_t slash = n.find_first_of("\\/");
@@ -96,13 +92,15 @@ std::string campaign_archive_name(std::string n) {
 
 void mount_campaign(const std::string& name) {
     ReqPak1 = name;
-    if (isValidCampaignName(name) && MissionLoadHooks.mount_campaign_archive)
-        MissionLoadHooks.mount_campaign_archive(name);
+    if (isValidCampaignName(name) && MissionLoadHooks.mount_campaign_archive &&
+        MissionLoadHooks.mount_campaign_archive(name, TAddRule::NewMissions))
+        AddRemoveSoundPak(name, true, TAddRule::All);
 }
 
 void load_mission_map(const std::string& folder, const std::string& map_name) {
     check_mission_path("Map", map_name);
-    load_map_file(folder, map_name, [](const std::string& n) { return DoesMapExist(lower(n)); });
+    load_map_file(folder, map_name,
+                  [](const std::string& n) { return DoesMapExist(platform::AsciiLower(n)); });
 }
 
 } // namespace
@@ -133,7 +131,7 @@ void load_libary_source_codes(const std::string& file) {
 void load_mission_description(const std::string& name, bool with_map) {
     check_mission_path("Mission", name);
     if (name.empty()) throw EMissionError("Mission name is empty");
-    const bool skirmish_name = lower(name.substr(0, 9)) == "_skirmish";
+    const bool skirmish_name = platform::AsciiLower(name.substr(0, 9)) == "_skirmish";
     const std::string folder = "Missions\\" + name + "\\";
     mission_name = name;
     GameSpeedLocked = 0;
@@ -207,7 +205,7 @@ void load_mission_description(const std::string& name, bool with_map) {
     if (skirmish_name) skirmish = true;
 
     if (multiplayer && mission_campaign != 0) {
-        std::string n = lower(name);
+        std::string n = platform::AsciiLower(name);
         n = n.size() > 12 ? n.substr(12) : std::string();
         n = std::string(camp_names[mission_campaign]) + n;
         mount_campaign(campaign_archive_name(n));

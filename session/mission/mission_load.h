@@ -14,6 +14,7 @@
 // end marker is an error, never read on.
 #pragma once
 
+#include "core/archive/pak.h"
 #include "core/diag/exception.h"
 #include "session/game_clock.h"
 
@@ -36,15 +37,17 @@ extern bool use_working_input_output;
 // Tree animation switched off.
 extern bool vypnout_animace_stromu;
 extern int32_t GameSpeedLocked;
-// The campaign archive named after the mission ("am05", ...), mounted or not.
-extern std::string ReqPak1;
+// The campaign archive named after the mission ("am05", ...) and the campaign data archive named
+// after the map's ground image ("am05_data"), mounted or not.
+extern std::string ReqPak1, ReqPak2;
 
 // The later owners of what a mission brings besides its map and script: archives of campaign
 // data and sounds, text tables, colours, palettes, the Lua interface and the ambient sounds.
 // Unset hooks do nothing.
 struct TMissionLoadHooks {
-    // Mounts the campaign archive (name in lower case); true when mounted.
-    std::function<bool(const std::string& name)> mount_campaign_archive;
+    // Links a campaign archive onto the game's archive stack (in the mod when a mod is active)
+    // with the filter given; true when linked. A missing archive is skipped without a message.
+    std::function<bool(const std::string& name, TAddRule rule)> mount_campaign_archive;
     // Loads the mission's text tables and sends its texts to the interface (mission folder,
     // campaign code or "" and mission number).
     std::function<void(const std::string& folder, const std::string& campaign_code,

@@ -31,10 +31,6 @@ constexpr double kWindY = 52.0;
 constexpr double kWindY2 = 53.3803083895691;
 constexpr double kWindScatter = 24.1066377870272;
 
-void need_map() {
-    if (!map) error("Map size expected");
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -48,6 +48,8 @@ void load_hooked(int32_t close, const std::function<void()>& reader);
 
 // An integer read and checked against lo..hi (a read error naming both otherwise).
 int32_t rdi_range(int32_t lo, int32_t hi);
+// A section that fills the map needs the map that "SIZE" creates; a read error otherwise.
+void need_map();
 // The next keyword must be `keyword`, else the keyword-expected error naming it.
 void expect_keyword(int32_t keyword);
 

@@ -21,6 +21,68 @@ namespace {
 
 using namespace unit_record;
 
+// A plain line: the keyword, the fields its line table gives, a line end (unless `end_line` is
+// false, where the next line shares it).
+void put_common(int32_t keyword, const TQVUnit& u, bool end_line = true) {
+    wrc(keyword);
+    const bool known = common_line(TSaveFields{}, keyword, u);
+    KELM_ASSERT(known);
+    if (end_line) ln();
+}
+void put_human(int32_t keyword, const TQVHuman& h) {
+    wrc(keyword);
+    const bool known = human_line(TSaveFields{}, keyword, h);
+    KELM_ASSERT(known);
+    ln();
+}
+void put_vehicle(int32_t keyword, const TQVVehicle& v) {
+    wrc(keyword);
+    const bool known = vehicle_line(TSaveFields{}, keyword, v);
+    KELM_ASSERT(known);
+    ln();
+}
+void put_building(int32_t keyword, const TQVBuilding& b) {
+    wrc(keyword);
+    const bool known = building_line(TSaveFields{}, keyword, b);
+    KELM_ASSERT(known);
+    ln();
+}
+
+// The activity line, the first of every game state.
+void save_action(const TQVUnit& u) {
+    wrc(C_ACTION);
+    wri(u.FActivity);
+    wrl(u.novacinnost);
+    wri(u.nfazi);
+    wri(u.faze);
+    ln();
+}
+
+void save_turret_weapon(const TQVBuilding& b) {
+    if (b.zbran == 0) return;
+    wrc(C_TURRET_WEAPON);
+    wri(b.zbran);
+    ln();
+}
+
+// The lines every record's definition starts with.
+void save_position(const TQVUnit& u) {
+    wrc(C_POS);
+    wri(u.xs);
+    wri(u.ys);
+    wri(u.smer);
+    ln();
+    wrc(C_SIDE);
+    wri(u.strana);
+    ln();
+    wrc(C_NATION);
+    wri(u.narod);
+    ln();
+    wrc(C_HP);
+    wri(u.health);
+    ln();
+}
+
 void save_human_def(const TQVHuman& h) {
     wrcln(C_HUMAN);
     ind();
@@ -166,56 +228,18 @@ void save_task(const tukol& t) {
 
 void save_common_state(const TQVUnit& u) {
     const int32_t a = u.FActivity;
-    wrc(C_ACTION);
-    wri(a);
-    wrl(u.novacinnost);
-    wri(u.nfazi);
-    wri(u.faze);
-    ln();
+    save_action(u);
     if (a == act_build || a == act_shift_unit || a == act_teleport_unit ||
-        a == act_wait_for_construction || a == act_kelmite_rocket_ignition) {
-        wrc(C_ACTION_PARAMS);
-        wri(u.cincilx);
-        wri(u.cincily);
-        wri(u.cinparam);
-        ln();
-    }
+        a == act_wait_for_construction || a == act_kelmite_rocket_ignition)
+        put_common(C_ACTION_PARAMS, u);
     if (u.cilcinnosti) {
         wrc(C_ACTION_PARAMS2);
         wri(num(u.cilcinnosti));
         ln();
     }
-    wrc(C_MOVE);
-    wri(u.dalsix);
-    wri(u.dalsiy);
-    wri(u.dalsismer);
-    wri(u.smerpoh);
-    wrl(u.nadvou);
-    ln();
-    wrc(C_UNITMODE);
-    wrl(u.freemode);
-    wri(u.domovx);
-    wri(u.domovy);
-    ln();
-    wrc(C_STATE);
-    wri(u.zavazeni);
-    wri(u.nervozita);
-    ln();
-    wrc(C_WEAPON_LOADING);
-    wri(u.strileni);
-    wri(u.nabijeni);
-    ln();
-    wrc(C_ATTACK);
-    wri(u.faze_strelby);
-    wri(u.zbran_smer);
-    wrl(u.chce_strilet);
-    wri(u.kdystrilel);
-    ln();
-    if (u.trvaninapadu != 0) {
-        wrc(C_NOSTOP);
-        wri(u.trvaninapadu);
-        ln();
-    }
+    for (const int32_t keyword : {C_MOVE, C_UNITMODE, C_STATE, C_WEAPON_LOADING, C_ATTACK})
+        put_common(keyword, u);
+    if (u.trvaninapadu != 0) put_common(C_NOSTOP, u);
     if (u.ukol) {
         wrcln(C_TASKS);
         ind();
@@ -224,16 +248,8 @@ void save_common_state(const TQVUnit& u) {
         unind();
         wrcln(C_END_OF_TASKS);
     }
-    wrc(C_PLAN);
-    wri(u.plan);
-    wrl(u.odhrace);
-    ln();
-    if (u.remx != 0 || u.remy != 0) {
-        wrc(C_REMEMBER);
-        wri(u.remx);
-        wri(u.remy);
-        ln();
-    }
+    put_common(C_PLAN, u);
+    if (u.remx != 0 || u.remy != 0) put_common(C_REMEMBER, u);
     if (u.zadosti && u.zadosti->ci == &u && u.zadosti->akceptovana > 0) {
         const tzadost& z = *u.zadosti;
         wrc(C_REQUEST);
@@ -254,60 +270,14 @@ void save_common_state(const TQVUnit& u) {
         wri(num(u.transport));
         ln();
     }
-    wrc(C_ANIM_STATES);
-    wri(u.typanim);
-    wri(u.stav1);
-    wri(u.stav2);
-    wri(u.stav3);
-    ln();
-    wrc(C_KOVRA_FLAG);
-    wri(u.ma_vlajecku);
-    wrc(C_DYING);
-    wri(u.umira);
-    ln();
-    wrc(C_SELECTION);
-    wri(u.selected);
-    wri(u.activatetime);
-    wri(u.formdx);
-    wri(u.formdy);
-    ln();
-    wrc(C_DRAW);
-    wri(u.draw_x);
-    wri(u.draw_y);
-    wri(u.draw_ss);
-    ln();
-    wrc(C_FROM_TO_POS);
-    wri(u.b_hx);
-    wri(u.b_hy);
-    wri(u.b_s);
-    wri(u.e_hx);
-    wri(u.e_hy);
-    wri(u.e_s);
-    ln();
-    wrc(C_FROM_TO_XY);
-    wri(u.b_x);
-    wri(u.b_y);
-    wri(u.e_x);
-    wri(u.e_y);
-    ln();
-    wrc(C_LAST_ACTION);
-    wri(u.old_c);
-    ln();
-    if (u.macro != 0) {
-        wrc(C_MC_COMMANDS);
-        wri(u.macro);
-        ln();
-    }
-    if (u.dluh != 0) {
-        wrc(C_POOL);
-        wri(u.dluh);
-        ln();
-    }
-    if (u.Expire != 0) {
-        wrc(C_EXPIRE_STOPS_TO_ATTACK);
-        wri(u.Expire);
-        ln();
-    }
+    put_common(C_ANIM_STATES, u);
+    put_common(C_KOVRA_FLAG, u, false);
+    for (const int32_t keyword :
+         {C_DYING, C_SELECTION, C_DRAW, C_FROM_TO_POS, C_FROM_TO_XY, C_LAST_ACTION})
+        put_common(keyword, u);
+    if (u.macro != 0) put_common(C_MC_COMMANDS, u);
+    if (u.dluh != 0) put_common(C_POOL, u);
+    if (u.Expire != 0) put_common(C_EXPIRE_STOPS_TO_ATTACK, u);
     if (u.kdo_postrelil != -1 || u.strana_postrelila != -1) {
         wrc(C_HIT);
         wri(3);
@@ -316,19 +286,11 @@ void save_common_state(const TQVUnit& u) {
         wri(u.kdy_postrelil);
         ln();
     }
-    if (u.SortNumber != 0) {
-        wrc(C_SORTNUM);
-        wri(u.SortNumber);
-        ln();
-    }
+    if (u.SortNumber != 0) put_common(C_SORTNUM, u);
     if (u.DeadUnit) wrcln(C_DEADUNIT);
     if (std::any_of(u.Nevhodnost_cile.begin(), u.Nevhodnost_cile.end(),
-                    [](int16_t v) { return v != -1; })) {
-        wrc(C_UNSUITABLE);
-        for (int16_t v : u.Nevhodnost_cile)
-            wri(v);
-        ln();
-    }
+                    [](int16_t v) { return v != -1; }))
+        put_common(C_UNSUITABLE, u);
 }
 
 void save_inside(uint8_t count, const std::array<TQVUnit*, maxuvnitr + 1>& inside) {
@@ -343,59 +305,25 @@ void save_inside(uint8_t count, const std::array<TQVUnit*, maxuvnitr + 1>& insid
 void save_human(const TQVHuman& h) {
     wrcln(C_HUMAN);
     ind();
-    if (h.limits[1] >= 0) {
-        wrc(C_LIMITS);
-        for (int i = 1; i <= 4; ++i)
-            wri(h.limits[static_cast<size_t>(i)]);
-        ln();
-    }
+    if (h.limits[1] >= 0) put_human(C_LIMITS, h);
     if (h.jeuvnitr) {
         wrc(C_INSIDE);
         wri(num(h.jeuvnitr));
         ln();
     }
-    wrc(C_ANIM_LEGS);
-    wrl(h.leva_noha);
-    ln();
-    if (h.TrvaniUkolu != 0) {
-        wrc(C_TASKDELAY);
-        wri(h.TrvaniUkolu);
-        ln();
-    }
-    if (h.RemoteCount != 0) {
-        wrc(C_REMOTECOUNT);
-        wri(h.RemoteCount);
-        ln();
-    }
+    put_human(C_ANIM_LEGS, h);
+    if (h.TrvaniUkolu != 0) put_human(C_TASKDELAY, h);
+    if (h.RemoteCount != 0) put_human(C_REMOTECOUNT, h);
     if (h.Tamer) {
         wrc(C_TAMER);
         wri(num(h.Tamer));
         ln();
     }
-    if (h.AktivniUtok != 0) {
-        wrc(C_ACTIVE_ATTACK);
-        wri(h.AktivniUtok);
-        ln();
-    }
-    if (h.povolani <= maxclasses && defhumans.classes[h.povolani].class_type == clt_apeman) {
-        wrc(C_APEMAN_PARAMS);
-        wri(h.OldStrach);
-        wri(h.OldDuvera);
-        wri(h.Ochoceni);
-        wri(h.chovani);
-        ln();
-    }
-    if (h.charge != 0) {
-        wrc(C_CHARGE);
-        wri(h.charge);
-        ln();
-    }
-    if (h.conese > 0) {
-        wrc(C_CARGO);
-        wri(h.conese);
-        wri(h.koliknese);
-        ln();
-    }
+    if (h.AktivniUtok != 0) put_human(C_ACTIVE_ATTACK, h);
+    if (h.povolani <= maxclasses && defhumans.classes[h.povolani].class_type == clt_apeman)
+        put_human(C_APEMAN_PARAMS, h);
+    if (h.charge != 0) put_human(C_CHARGE, h);
+    if (h.conese > 0) put_human(C_CARGO, h);
     int32_t n = 0;
     if (h.Slept != 0)
         n = 4;
@@ -437,18 +365,8 @@ void save_vehicle(const TQVVehicle& v) {
         wri(num(v.Remote_driver));
         ln();
     }
-    wrc(C_WEAPON_DEST_DIR);
-    wri(v.zbran_cilsmer);
-    ln();
-    wrc(C_ANIM);
-    wri(v.anim_kola);
-    wrl(v.leva_noha);
-    ln();
-    wrc(C_LEAN);
-    wri(v.draw_nakl);
-    wri(v.b_nakl);
-    wri(v.e_nakl);
-    ln();
+    for (const int32_t keyword : {C_WEAPON_DEST_DIR, C_ANIM, C_LEAN})
+        put_vehicle(keyword, v);
     for (int32_t j = 1; j <= 4; ++j)
         if (v.Kolik_ceho_veze[static_cast<size_t>(j)] > 0) {
             wrc(C_CARGO);
@@ -486,11 +404,7 @@ void save_building(const TQVBuilding& b) {
         ln();
     }
     save_inside(b.nuvnitr, b.uvnitr);
-    if (b.zbran != 0) {
-        wrc(C_TURRET_WEAPON);
-        wri(b.zbran);
-        ln();
-    }
+    save_turret_weapon(b);
     if (!b.bname.empty()) {
         wrc(C_ADVANTAGE);
         wrs(b.bname);
@@ -500,30 +414,11 @@ void save_building(const TQVBuilding& b) {
     const int32_t a = b.FActivity;
     if ((kind == bud_workshop || kind == bud_factory) &&
         (a == act_factory_construct || a == act_factory_inside || a == act_suspend ||
-         a == act_stand_by)) {
-        wrc(C_CONSTRUCT);
-        wri(b.crchassis);
-        wri(b.crengine);
-        wri(b.crcontrol);
-        wri(b.crweapon);
-        ln();
-    }
-    if (kind == bud_lab || kind == bud_lab1 || kind == bud_lab2) {
-        wrc(C_RESEARCH);
-        wri(b.research);
-        ln();
-    }
-    if (kind == bud_teleport) {
-        wrc(C_TELEPORT_EXIT);
-        wri(b.TeleportExit.x);
-        wri(b.TeleportExit.y);
-        ln();
-    }
-    if (a == act_suspend) {
-        wrc(C_SUSPEND);
-        wri(b.suspend);
-        ln();
-    }
+         a == act_stand_by))
+        put_building(C_CONSTRUCT, b);
+    if (kind == bud_lab || kind == bud_lab1 || kind == bud_lab2) put_building(C_RESEARCH, b);
+    if (kind == bud_teleport) put_building(C_TELEPORT_EXIT, b);
+    if (a == act_suspend) put_building(C_SUSPEND, b);
     if (b.transport) {
         switch (b.transport_mat) {
         case 1:
@@ -543,14 +438,8 @@ void save_building(const TQVBuilding& b) {
             break;
         }
     }
-    if (kind == bud_workshop || kind == bud_factory || kind == bud_bunker || kind == bud_turret) {
-        wrc(C_USER_INTERFACE);
-        wri(b.conchassis);
-        wri(b.conengine);
-        wri(b.concontrol);
-        wri(b.conweapon);
-        ln();
-    }
+    if (kind == bud_workshop || kind == bud_factory || kind == bud_bunker || kind == bud_turret)
+        put_building(C_USER_INTERFACE, b);
     if (b.Dismantlement != 0 || b.health < b.DismantleLife) {
         wrc(C_DISMANTLE);
         wrl(true);
@@ -582,20 +471,7 @@ void save_unit_new(const TQVUnit& u) {
         ln();
     }
     if (u.DeadUnit) wrcln(C_DEADUNIT);
-    wrc(C_POS);
-    wri(u.xs);
-    wri(u.ys);
-    wri(u.smer);
-    ln();
-    wrc(C_SIDE);
-    wri(u.strana);
-    ln();
-    wrc(C_NATION);
-    wri(u.narod);
-    ln();
-    wrc(C_HP);
-    wri(u.health);
-    ln();
+    save_position(u);
     save_kind_def(u);
     unind();
     wrcln(C_END_OF_DEFINITION);
@@ -630,75 +506,17 @@ void save_unit_new(const TQVUnit& u) {
 void save_fogbuilding(const TQVBuilding& b) {
     wrcln(C_DEFINITION);
     ind();
-    wrc(C_POS);
-    wri(b.xs);
-    wri(b.ys);
-    wri(b.smer);
-    ln();
-    wrc(C_SIDE);
-    wri(b.strana);
-    ln();
-    wrc(C_NATION);
-    wri(b.narod);
-    ln();
-    wrc(C_HP);
-    wri(b.health);
-    ln();
+    save_position(b);
     save_building_def(b);
     unind();
     wrcln(C_END_OF_DEFINITION);
     wrcln(C_GAME_STATE);
     ind();
-    wrc(C_ACTION);
-    wri(b.FActivity);
-    wrl(b.novacinnost);
-    wri(b.nfazi);
-    wri(b.faze);
-    ln();
-    wrc(C_MOVE);
-    wri(b.dalsix);
-    wri(b.dalsiy);
-    wri(b.dalsismer);
-    wri(b.smerpoh);
-    wrl(b.nadvou);
-    ln();
-    wrc(C_STATE);
-    wri(b.zavazeni);
-    wri(b.nervozita);
-    ln();
-    wrc(C_WEAPON_LOADING);
-    wri(b.strileni);
-    wri(b.nabijeni);
-    ln();
-    wrc(C_ATTACK);
-    wri(b.faze_strelby);
-    wri(b.zbran_smer);
-    wrl(b.chce_strilet);
-    wri(b.kdystrilel);
-    ln();
-    wrc(C_PLAN);
-    wri(b.plan);
-    wrl(b.odhrace);
-    ln();
-    wrc(C_ANIM_STATES);
-    wri(b.typanim);
-    wri(b.stav1);
-    wri(b.stav2);
-    wri(b.stav3);
-    ln();
-    wrc(C_DYING);
-    wri(b.umira);
-    ln();
-    wrc(C_DRAW);
-    wri(b.draw_x);
-    wri(b.draw_y);
-    wri(b.draw_ss);
-    ln();
-    if (b.zbran != 0) {
-        wrc(C_TURRET_WEAPON);
-        wri(b.zbran);
-        ln();
-    }
+    save_action(b);
+    for (const int32_t keyword :
+         {C_MOVE, C_STATE, C_WEAPON_LOADING, C_ATTACK, C_PLAN, C_ANIM_STATES, C_DYING, C_DRAW})
+        put_common(keyword, b);
+    save_turret_weapon(b);
     wrc(C_FOG_SHAPE);
     const int32_t n = b.tvar ? b.tvar->count : 0;
     wri(n);

@@ -433,20 +433,12 @@ struct TStateReader {
                 if (a == act_unplaced) u.placed = true;
                 break;
             }
-            case C_ACTION_PARAMS:
-                u.cincilx = rdi();
-                u.cincily = rdi();
-                u.cinparam = rdi();
-                break;
             case C_ACTION_PARAMS2:
                 link(rdi(), &u.cilcinnosti);
                 break;
             case C_MOVE: {
-                u.dalsix = rdi();
-                u.dalsiy = rdi();
-                u.dalsismer = rd_byte();
-                u.smerpoh = rd_byte();
-                u.nadvou = rdl();
+                common_line(TLoadFields{}, c, u);
+                // A unit moving between two hexes occupies the one it moves into as well.
                 if (unit && u.nadvou && u.placed && map && u.dalsiy >= map->hminy &&
                     u.dalsiy <= map->hmaxy && u.dalsix >= map->hminx[u.dalsiy] &&
                     u.dalsix <= map->hmaxx[u.dalsiy] && u.dalsismer <= 5) {
@@ -464,41 +456,14 @@ struct TStateReader {
                 break;
             }
             case C_UNITMODE: {
-                u.freemode = rdl();
-                u.domovx = rdi();
-                u.domovy = rdi();
+                common_line(TLoadFields{}, c, u);
                 const bool ready =
                     !CreationHooks.unit_ready || !unit || CreationHooks.unit_ready(*unit);
                 u.zavazeni = u.freemode && ready ? zavazivolny : zavazipevny;
                 break;
             }
-            case C_STATE:
-                u.zavazeni = rd_byte();
-                u.nervozita = rdi();
-                break;
-            case C_WEAPON_LOADING:
-                u.strileni = rd_byte();
-                u.nabijeni = rd_byte();
-                break;
-            case C_ATTACK:
-                u.faze_strelby = rd_sbyte();
-                u.zbran_smer = rd_sbyte();
-                u.chce_strilet = rdl();
-                u.kdystrilel = rdi();
-                break;
-            case C_NOSTOP:
-                u.trvaninapadu = rdi();
-                break;
             case C_TASKS:
                 read_tasks();
-                break;
-            case C_PLAN:
-                u.plan = rdi();
-                u.odhrace = rdl();
-                break;
-            case C_REMEMBER:
-                u.remx = rdi();
-                u.remy = rdi();
                 break;
             case C_REQUEST:
                 read_request();
@@ -513,55 +478,6 @@ struct TStateReader {
             case C_TRANSPORT:
                 link(rdi(), &u.transport);
                 break;
-            case C_ANIM_STATES:
-                u.typanim = rdi();
-                u.stav1 = rdi();
-                u.stav2 = rdi();
-                u.stav3 = rdi();
-                break;
-            case C_KOVRA_FLAG:
-                u.ma_vlajecku = rd_sbyte();
-                break;
-            case C_DYING:
-                u.umira = rdi();
-                break;
-            case C_SELECTION:
-                u.selected = rd_byte();
-                u.activatetime = rdi();
-                u.formdx = rd_i16();
-                u.formdy = rd_i16();
-                break;
-            case C_DRAW:
-                u.draw_x = rdi();
-                u.draw_y = rdi();
-                u.draw_ss = rd_byte();
-                break;
-            case C_FROM_TO_POS:
-                u.b_hx = rd_i16();
-                u.b_hy = rd_i16();
-                u.b_s = rd_byte();
-                u.e_hx = rd_i16();
-                u.e_hy = rd_i16();
-                u.e_s = rd_byte();
-                break;
-            case C_FROM_TO_XY:
-                u.b_x = rdi();
-                u.b_y = rdi();
-                u.e_x = rdi();
-                u.e_y = rdi();
-                break;
-            case C_LAST_ACTION:
-                u.old_c = rd_byte();
-                break;
-            case C_MC_COMMANDS:
-                u.macro = rdi();
-                break;
-            case C_POOL:
-                u.dluh = rdi();
-                break;
-            case C_EXPIRE_STOPS_TO_ATTACK:
-                u.Expire = rdi();
-                break;
             case C_HIT: {
                 const int32_t n = rdi();
                 if (n != 2 && n != 3) error("Load hits error.");
@@ -570,15 +486,8 @@ struct TStateReader {
                 if (n == 3) u.kdy_postrelil = rdi();
                 break;
             }
-            case C_SORTNUM:
-                u.SortNumber = rdi();
-                break;
             case C_DEADUNIT:
                 u.DeadUnit = true;
-                break;
-            case C_UNSUITABLE:
-                for (int16_t& v : u.Nevhodnost_cile)
-                    v = rd_i16();
                 break;
             case C_ANIM_BODY:
                 for (int i = 0; i < 4; ++i)
@@ -608,7 +517,7 @@ struct TStateReader {
             case C_CRATE:
                 break;
             default:
-                read_kind_line(c);
+                if (!common_line(TLoadFields{}, c, u)) read_kind_line(c);
             }
         }
     }
@@ -628,47 +537,19 @@ struct TStateReader {
         TQVHuman* h = H();
         TQVVehicle* v = V();
         TQVBuilding* b = B();
+        const TLoadFields io;
+        if ((h && human_line(io, c, *h)) || (v && vehicle_line(io, c, *v)) ||
+            (b && building_line(io, c, *b)))
+            return;
         switch (c) {
         // Humans.
-        case C_LIMITS:
-            if (!h) UnexpectedKeyword(c);
-            for (int i = 1; i <= 4; ++i)
-                h->limits[static_cast<size_t>(i)] = rdi();
-            return;
         case C_INSIDE:
             if (!h) UnexpectedKeyword(c);
             link(rdi(), &h->jeuvnitr);
             return;
-        case C_ANIM_LEGS:
-            if (!h) UnexpectedKeyword(c);
-            h->leva_noha = rdl();
-            return;
-        case C_TASKDELAY:
-            if (!h) UnexpectedKeyword(c);
-            h->TrvaniUkolu = rdi();
-            return;
-        case C_REMOTECOUNT:
-            if (!h) UnexpectedKeyword(c);
-            h->RemoteCount = rd_byte();
-            return;
         case C_TAMER:
             if (!h) UnexpectedKeyword(c);
             link(rdi(), &h->Tamer);
-            return;
-        case C_ACTIVE_ATTACK:
-            if (!h) UnexpectedKeyword(c);
-            h->AktivniUtok = rdi();
-            return;
-        case C_APEMAN_PARAMS:
-            if (!h) UnexpectedKeyword(c);
-            h->OldStrach = rdi();
-            h->OldDuvera = rdi();
-            h->Ochoceni = rdi();
-            h->chovani = rd_byte();
-            return;
-        case C_CHARGE:
-            if (!h) UnexpectedKeyword(c);
-            h->charge = rdi();
             return;
         case C_AGGRESSIVITY:
             if (!h) UnexpectedKeyword(c);
@@ -685,10 +566,8 @@ struct TStateReader {
             return;
         }
         case C_CARGO:
-            if (h) {
-                h->conese = rdi();
-                h->koliknese = rdi();
-            } else if (v) {
+            // A human's cargo is a plain line of its table.
+            if (v) {
                 const int32_t j = rdi_range(1, 4);
                 const int32_t amount = rdi_range(0, INT32_MAX / 8);
                 v->Kolik_ceho_veze[static_cast<size_t>(j)] = amount;
@@ -723,10 +602,6 @@ struct TStateReader {
             if (n != 0) link(n, &v->Remote_driver);
             return;
         }
-        case C_WEAPON_DEST_DIR:
-            if (!v) UnexpectedKeyword(c);
-            v->zbran_cilsmer = rd_i16();
-            return;
         case C_SMOKE_INTENSITY:
             if (!v) UnexpectedKeyword(c);
             rdi();
@@ -736,17 +611,6 @@ struct TStateReader {
         case C_SMOKE_ELEMENTS:
             if (!v) UnexpectedKeyword(c);
             read_smoke();
-            return;
-        case C_ANIM:
-            if (!v) UnexpectedKeyword(c);
-            v->anim_kola = rd_byte();
-            v->leva_noha = rdl();
-            return;
-        case C_LEAN:
-            if (!v) UnexpectedKeyword(c);
-            v->draw_nakl = rd_sbyte();
-            v->b_nakl = rd_sbyte();
-            v->e_nakl = rd_sbyte();
             return;
         case C_IS_INSIDE:
             if (v)
@@ -793,26 +657,6 @@ struct TStateReader {
             if (!b) UnexpectedKeyword(c);
             b->bname = rds().substr(0, kMaxBuildingName);
             return;
-        case C_CONSTRUCT:
-            if (!b) UnexpectedKeyword(c);
-            b->crchassis = rdi();
-            b->crengine = rdi();
-            b->crcontrol = rdi();
-            b->crweapon = rdi();
-            return;
-        case C_RESEARCH:
-            if (!b) UnexpectedKeyword(c);
-            b->research = rd_byte();
-            return;
-        case C_TELEPORT_EXIT:
-            if (!b) UnexpectedKeyword(c);
-            b->TeleportExit.x = rdi();
-            b->TeleportExit.y = rdi();
-            return;
-        case C_SUSPEND:
-            if (!b) UnexpectedKeyword(c);
-            b->suspend = rd_byte();
-            return;
         case C_CANS:
             if (!b) UnexpectedKeyword(c);
             b->transport_mat = 1;
@@ -824,13 +668,6 @@ struct TStateReader {
         case C_KELMIUM:
             if (!b) UnexpectedKeyword(c);
             b->transport_mat = 3;
-            return;
-        case C_USER_INTERFACE:
-            if (!b) UnexpectedKeyword(c);
-            b->conchassis = rdi();
-            b->conengine = rdi();
-            b->concontrol = rdi();
-            b->conweapon = rdi();
             return;
         case C_DISMANTLE:
             if (!b) UnexpectedKeyword(c);

@@ -230,6 +230,34 @@ TEST_F(MapStream, ReferencesResolveAfterTheStream) {
     EXPECT_EQ(hexes[3][3].jedn, nullptr) << "a human inside a unit stays off the map";
 }
 
+// After the stream the panel rebuilds the command lists of the active unit, or of the unit that
+// holds it when the active unit is a human inside a building or vehicle.
+TEST_F(MapStream, CommandListsOfTheActiveUnitOrItsHolder) {
+    StateSectionHooks.user_interface.load = [] {
+        ASSERT_EQ(rdc(), C_ACTIVE_UNIT);
+        add_ref(rdi(), &ActiveUnit);
+        ASSERT_EQ(rdc(), C_END_OF_USER_INTERFACE);
+    };
+    TQVUnit* listed = nullptr;
+    MapFinishHooks.obnov_seznamy = [&listed](TQVUnit* u) { listed = u; };
+    const std::string units =
+        "NEW_UNITS UNIT 3 BUILDING DEFINITION POS 8 4 0 SIDE 1 NATION 1 HP 1000 BUILDING TYPE 1 "
+        "LEVEL 1 BASE 0 END_OF_DEFINITION GAME_STATE BUILDING IS_INSIDE 1 5 END_OF_GAME_STATE\n" +
+        human(5, 2, 2, "HUMAN INSIDE 3") + human(6, 4, 6) + "END_OF_NEW_UNITS\n";
+    const std::pair<int, int> cases[] = {{5, 3}, {3, 3}, {6, 6}, {0, 0}};
+    for (const auto& [active, expected] : cases) {
+        SCOPED_TRACE(active);
+        prepare_session(1);
+        listed = reinterpret_cast<TQVUnit*>(&listed);
+        ASSERT_EQ(load_text(small_map(units + "USER_INTERFACE ACTIVE_UNIT " +
+                                      std::to_string(active) + " END_OF_USER_INTERFACE")),
+                  "");
+        ASSERT_TRUE(jednotky[3] && jednotky[5] && jednotky[6]);
+        EXPECT_EQ(listed, expected ? jednotky[expected] : nullptr);
+    }
+    MapFinishHooks.obnov_seznamy = nullptr;
+}
+
 TEST_F(MapStream, ARefusedUnitIsReadPastWithItsState) {
     // Building type 99 does not exist: the unit is skipped, its state read and dropped, and the
     // unit after it loads; references to its number resolve to none.

@@ -166,6 +166,43 @@ TEST_F(MissionDescription, BinaryMapPreferredOverTheNamedTextMap) {
     EXPECT_EQ(map, nullptr);
 }
 
+// Campaign archives: the one named after the mission (missions filter) and, from the map's ground
+// image, its data archive (ground images filter), both outside multiplayer only and only for the
+// names of campaign archives.
+TEST_F(MissionDescription, CampaignArchivesOfTheMissionAndItsGroundImage) {
+    std::vector<std::pair<std::string, TAddRule>> mounted;
+    MissionLoadHooks.mount_campaign_archive = [&mounted](const std::string& n, TAddRule r) {
+        mounted.emplace_back(n, r);
+        return false;
+    };
+    mission("_Am05_cont2", "MISSION MAP map.txt END_OF_MISSION");
+    write_file(folder() + "Missions/_Am05_cont2/map.txt",
+               "MAIN_DEFINITIONS SIZE 12 10 MAP_GBI am05.gbi END_OF_MAIN_DEFINITIONS");
+    mission("xx", "MISSION MAP map.txt END_OF_MISSION");
+    write_file(folder() + "Missions/xx/map.txt",
+               "MAIN_DEFINITIONS SIZE 12 10 MAP_GBI xx05.gbi END_OF_MAIN_DEFINITIONS");
+
+    ASSERT_EQ(describe("_Am05_cont2", true), "");
+    EXPECT_EQ(ReqPak1, "am05");
+    EXPECT_EQ(ReqPak2, "am05_data");
+    const std::vector<std::pair<std::string, TAddRule>> both{{"am05", TAddRule::NewMissions},
+                                                             {"am05_data", TAddRule::NewGrounds}};
+    EXPECT_EQ(mounted, both);
+
+    mounted.clear();
+    prepare_session(1);
+    ASSERT_EQ(describe("xx", true), "");
+    EXPECT_EQ(ReqPak2, "xx05_data");
+    EXPECT_TRUE(mounted.empty());
+
+    multiplayer = true;
+    prepare_session(1);
+    ASSERT_EQ(describe("_Am05_cont2", true), "");
+    multiplayer = false;
+    EXPECT_TRUE(mounted.empty()) << "a multiplayer game mounts nothing for the mission's name";
+    MissionLoadHooks.mount_campaign_archive = nullptr;
+}
+
 TEST_F(MissionDescription, PathCheck) {
     for (const char* good : {"", "a", "a/b.txt", "a\\b", "x..y"})
         EXPECT_TRUE(safe_mission_path(good)) << good;
