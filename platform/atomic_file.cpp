@@ -149,13 +149,13 @@ void AtomicFile::CopyPrefix(const std::string& source, int64_t size) {
     }
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Commit(Sync sync) {
     if (!IsOpen())
         throw FileWriteError("Cannot write a file that is not open", target_, EBADF,
                              FileWriteError::Step::Write);
     // EINVAL: a file system that has nothing to sync (a pipe, some special ones).
     errno = 0;
-    if (!out_.Flush() && errno != EINVAL)
+    if (sync == Sync::Lasting && !out_.Flush() && errno != EINVAL)
         Fail("Cannot write file", ErrnoOr(EIO), FileWriteError::Step::Write);
     out_.Close();
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
@@ -164,22 +164,7 @@ void AtomicFile::Commit() {
         std::lock_guard lock(gTempsMutex);
         gTemps.erase(temp_);
     }
-    SyncFolder(ParentOf(target_));
-    temp_.clear();
-    target_.clear();
-}
-
-void AtomicFile::CommitUnflushed() {
-    if (!IsOpen())
-        throw FileWriteError("Cannot write a file that is not open", target_, EBADF,
-                             FileWriteError::Step::Write);
-    out_.Close();
-    if (::rename(temp_.c_str(), target_.c_str()) != 0)
-        Fail("Cannot replace file", ErrnoOr(EIO), FileWriteError::Step::Replace);
-    {
-        std::lock_guard lock(gTempsMutex);
-        gTemps.erase(temp_);
-    }
+    if (sync == Sync::Lasting) SyncFolder(ParentOf(target_));
     temp_.clear();
     target_.clear();
 }
@@ -194,16 +179,11 @@ void AtomicFile::Discard() noexcept {
     temp_.clear();
 }
 
-void WriteFileAtomically(const std::string& target, std::string_view data, unsigned mode) {
+void WriteFileAtomically(const std::string& target, std::string_view data, unsigned mode,
+                         AtomicFile::Sync sync) {
     AtomicFile file(target, mode);
     file.Write(data);
-    file.Commit();
-}
-
-void WriteOutputFileAtomically(const std::string& target, std::string_view data) {
-    AtomicFile file(target);
-    file.Write(data);
-    file.CommitUnflushed();
+    file.Commit(sync);
 }
 
 bool IsAtomicFileTemp(const std::string& name, const std::string& targetName) {

@@ -1,7 +1,9 @@
 // The one way the game and its tools replace a file: everything is written to a temporary file
 // beside the target ("<target>.part<process id>"), flushed to the disk, and only then renamed over
 // the target. A reader therefore sees the old file or the whole new one, never a half-written
-// one, whatever happens in between (an exception, a full disk, a kill, a power cut).
+// one, whatever happens in between (an exception, a full disk, a kill, a power cut). A writer of
+// outputs made again from their sources may commit without waiting for the disk (Sync::NoWait),
+// which keeps this only as far as a crash of the program.
 //
 // The temporary file is removed on every path that does not end in Commit: a failed write, an
 // exception that leaves the scope, Discard. Failures raise FileWriteError, which carries the
@@ -66,15 +68,21 @@ public:
     // its end: for writers that bring an existing file up to date.
     void CopyPrefix(const std::string& source, int64_t size);
 
-    // Flushes the file to the disk and renames it over the target; then the folder's entry is
-    // flushed too. On failure the temporary file is removed and FileWriteError raised; the
-    // target is then as it was.
-    void Commit();
-    // Renames the temporary file over the target without flushing it to the disk first: a reader
-    // still sees the old file or the whole new one, but after a power cut the new one may be
-    // lost. For outputs that are made again from their sources (compiled code, listings), where
-    // waiting for the disk would cost more than the work itself.
-    void CommitUnflushed();
+    // How far Commit waits for the disk.
+    enum class Sync {
+        // The data before the rename, then the folder's entry: once Commit returns, the new file
+        // is there even after a power cut, which never leaves a half-written one.
+        Lasting,
+        // Neither: the rename is atomic for every reader and after a crash of the program, but a
+        // power cut (or a crash of the system) may bring the old file back or, on file systems
+        // that do not write a renamed file's data first, leave it empty or partly written. Only
+        // for outputs that are made again from their sources and that nothing loads unchecked
+        // (listings), where waiting for the disk would cost more than the work itself.
+        NoWait,
+    };
+    // Renames the temporary file over the target, waiting for the disk as sync says. On failure
+    // the temporary file is removed and FileWriteError raised; the target is then as it was.
+    void Commit(Sync sync = Sync::Lasting);
     // Closes and removes the temporary file; the target stays as it was. Never fails.
     void Discard() noexcept;
 
@@ -87,9 +95,8 @@ private:
 };
 
 // The whole of `data` as the new contents of `target`, through an AtomicFile.
-void WriteFileAtomically(const std::string& target, std::string_view data, unsigned mode = 0666);
-// The same, committed with CommitUnflushed.
-void WriteOutputFileAtomically(const std::string& target, std::string_view data);
+void WriteFileAtomically(const std::string& target, std::string_view data, unsigned mode = 0666,
+                         AtomicFile::Sync sync = AtomicFile::Sync::Lasting);
 
 // Whether `name` (a file name without folder) is the temporary file of an interrupted write of
 // `targetName`: "<targetName>.part" followed by a process id (and a sequence number when one

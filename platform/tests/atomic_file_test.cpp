@@ -59,11 +59,11 @@ TEST_F(AtomicFileTest, TheTargetChangesOnlyAtCommitAndNothingIsLeftBeside) {
         AtomicFile f(target);
         f.Write("listing");
         EXPECT_EQ(Read(target), "new " + std::string(100000, 'x'));
-        f.CommitUnflushed();
+        f.Commit(AtomicFile::Sync::NoWait);
         EXPECT_FALSE(f.IsOpen());
     }
     EXPECT_EQ(Read(target), "listing");
-    WriteOutputFileAtomically(Path("code.bin"), std::string("\0\1", 2));
+    WriteFileAtomically(Path("code.bin"), std::string("\0\1", 2), 0666, AtomicFile::Sync::NoWait);
     EXPECT_EQ(Read(Path("code.bin")), std::string("\0\1", 2));
     EXPECT_EQ(Names(), (std::vector<std::string>{"code.bin", "fresh.txt", "options.ini"}));
 }

@@ -16,14 +16,6 @@ std::function<void()> SailRecordRandoms;
 
 namespace {
 
-// Positions count from 1. The result is always a new list of copies; an index past the end
-// fills the gap with undefined values, so a script could ask for any length: such an index is
-// refused before anything is built.
-void check_index(int32_t index) {
-    if (index > kMaxListCount)
-        throw ESailThreadError("list longer than " + std::to_string(kMaxListCount) + " elements");
-}
-
 enum class Edit { replace, insert, remove };
 
 void edit_list(tvalue& result, const tlist* list, int32_t index, const tvalue* item, Edit edit) {
@@ -43,7 +35,9 @@ void edit_list(tvalue& result, const tlist* list, int32_t index, const tvalue* i
         add_item_at_end(out, cursor, e->value);
     }
     if (edit != Edit::remove && index >= position) {
-        check_index(index);
+        // An index past the end asks for undefined values up to it, so the script chooses the
+        // length: refused before anything is built.
+        check_list_count(index);
         const tvalue undefined;
         for (; position < index; ++position)
             add_item_at_end(out, cursor, undefined);

@@ -49,11 +49,14 @@ bool later_than(const std::string& path, std::filesystem::file_time_type t) {
     return floor<seconds>(mine) > floor<seconds>(t);
 }
 
-// Writes the whole file under a temporary name and renames it, so no reader ever sees half
-// of it.
-void write_file(const std::string& path, const std::string& bytes) {
+// Writes the whole file under a temporary name and renames it, so no reader ever sees half of
+// it. Only the code file, which the game loads whenever it is newer than the sources, waits for
+// the disk; the listings and the control file are for people and are made again by the next
+// compile, so they do not (after a power cut they may be lost or incomplete).
+void write_file(const std::string& path, const std::string& bytes,
+                platform::AtomicFile::Sync sync = platform::AtomicFile::Sync::NoWait) {
     try {
-        platform::WriteOutputFileAtomically(path, bytes);
+        platform::WriteFileAtomically(path, bytes, 0666, sync);
     } catch (const platform::FileWriteError&) {
         throw ESailCompileError("Cannot write " + path);
     }
@@ -335,7 +338,7 @@ bool read_compiled_mission_code() {
 
 void SAIL_save_bin(const std::string& path) {
     const std::vector<uint8_t> image = SAIL_write_bin_image();
-    write_file(path, std::string(image.begin(), image.end()));
+    write_file(path, std::string(image.begin(), image.end()), platform::AtomicFile::Sync::Lasting);
 }
 
 void SAIL_save_ControlCode(const std::string& path) {

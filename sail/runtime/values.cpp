@@ -24,15 +24,16 @@ uint16_t deeper(uint16_t current, const tvalue& element) {
     return static_cast<uint16_t>(d > current ? d : current);
 }
 
-// Counts an element of the given value into a list that is to hold count elements, or raises
-// the size error.
+// Counts the elements a list gets (it is to hold count elements, addedBytes more than now) into
+// its size, or raises the size error; every list builder comes here, so the work of the elements
+// added is charged here too.
 void grow_list(tvalue& list, int64_t count, int64_t addedBytes) {
     const int64_t bytes = int64_t{list.listbytes} + addedBytes;
-    if (count > kMaxListCount)
-        throw ESailThreadError("list longer than " + std::to_string(kMaxListCount) + " elements");
+    check_list_count(count);
     if (bytes > kMaxListBytes)
         throw ESailThreadError("list larger than " + std::to_string(kMaxListBytes) + " bytes");
     list.listbytes = static_cast<uint32_t>(bytes);
+    SailWork += count - list.intval;
 }
 
 inline void release(tvalue& v) {
@@ -277,6 +278,11 @@ int64_t value_bytes(const tvalue& v) {
 void check_string_size(size_t bytes) {
     if (bytes > static_cast<size_t>(kMaxStringBytes))
         throw ESailThreadError("string longer than " + std::to_string(kMaxStringBytes) + " bytes");
+}
+
+void check_list_count(int64_t count) {
+    if (count > kMaxListCount)
+        throw ESailThreadError("list longer than " + std::to_string(kMaxListCount) + " elements");
 }
 
 std::unique_ptr<tmystring> join_strings(std::unique_ptr<tmystring> first,

@@ -136,6 +136,8 @@ inline void copy_plain(tvalue& target, const tvalue& source) {
 int64_t value_bytes(const tvalue& v);
 // Raises the size error when a string of that many bytes would be made.
 void check_string_size(size_t bytes);
+// Raises the size error when a list of that many elements would be made.
+void check_list_count(int64_t count);
 
 // Strings.
 std::unique_ptr<tmystring> empty_string();

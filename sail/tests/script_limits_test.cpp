@@ -95,6 +95,17 @@ TEST_F(ScriptLimitsTest, JumpsPerTickAreBoundedForAllThreadsTogether) {
     EXPECT_NE(errors[1].find("script ran too long without waiting!"), std::string::npos);
 }
 
+TEST_F(ScriptLimitsTest, ListsABuiltInBuildsCountAgainstTheBudget) {
+    // Each call makes a list of half a million elements and keeps none of it: without the
+    // elements counted, 200 such calls would take 200 jumps of a budget of a million.
+    SailStepLimit = 1000000;
+    const Log out = RunText("var i;\nstarting\nbegin\n  for i := 1 to 200 do\n"
+                            "    if Replace([], 500000, i) then DebugLog(i);\nend;\n");
+    EXPECT_LE(out.size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("script ran too long without waiting!"), std::string::npos);
+}
+
 TEST_F(ScriptLimitsTest, ARepeatedErrorIsReportedOncePerPlaceAndTick) {
     const Log ticks = RunText("var i, x;\nevery 1 do\nbegin\n  DebugLog(tick);\n"
                               "  for i := 1 to 1000 do\n    x := x div 0;\n  x := x mod 0;\n"
