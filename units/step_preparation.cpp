@@ -13,6 +13,8 @@
 #include "rules/random_streams.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_predicates.h"
+#include "rules/unit_services.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
@@ -34,9 +36,6 @@ bool inside(const TQVUnit* u) {
 }
 int32_t povolani(const TQVUnit* u) {
     return is_human(u) ? static_cast<const TQVHuman*>(u)->povolani : 0;
-}
-bool test(TUnitTest t, const TQVUnit& u, const TQVUnit* other) {
-    return UnitSimHooks.unit_test && UnitSimHooks.unit_test(t, u, other);
 }
 TQVUnit* unit_at(int32_t x, int32_t y) {
     if (!map || invalid_hex(x, y)) return nullptr;
@@ -289,7 +288,7 @@ bool hledej_si_praci(TQVUnit* u) {
         if (UnitSimHooks.animal_idle) UnitSimHooks.animal_idle(*static_cast<TQVHuman*>(u));
         return false;
     }
-    const bool held = !u->freemode || inside(u) || test(TUnitTest::is_healer_target, *u, nullptr);
+    const bool held = !u->freemode || inside(u) || update_je_cilem(*u);
     if (!held) {
         const bool lapser =
             UnitSimHooks.unit_is_time_lapser && UnitSimHooks.unit_is_time_lapser(*u);
@@ -335,7 +334,7 @@ void obsluz_stesk(TQVUnit* u) {
 }
 
 void Delej_blbosti(TQVHuman* h) {
-    if (h->plizi || test(TUnitTest::is_healer_target, *h, nullptr)) return;
+    if (h->plizi || update_je_cilem(*h)) return;
     switch (h->povolani) {
     case 12:
     case 14:
@@ -483,19 +482,17 @@ void zkus_neco_delat_jednotko(TQVUnit* u) {
 }
 
 TQVUnit* zkus_nekoho_lecit(TQVUnit* u) {
-    return find_around(u, 1, [&](TQVUnit* o) {
-        return test(TUnitTest::is_friend, *u, o) && test(TUnitTest::can_be_healed, *o, u);
-    });
+    return find_around(u, 1,
+                       [&](TQVUnit* o) { return unit_is_friend(u, o) && unit_can_be_healed(o); });
 }
 TQVUnit* zkus_neco_opravit(TQVUnit* u) {
-    return find_around(u, 1, [&](TQVUnit* o) {
-        return test(TUnitTest::is_friend, *u, o) && test(TUnitTest::can_be_fully_repaired, *o, u);
-    });
+    return find_around(
+        u, 1, [&](TQVUnit* o) { return unit_is_friend(u, o) && unit_can_be_fully_repaired(o); });
 }
 TQVUnit* zkus_opravit_nejakou_budovu(TQVUnit* u) {
     return find_around(u, 1, [&](TQVUnit* o) {
-        return test(TUnitTest::is_friend, *u, o) && test(TUnitTest::can_repair_building, *u, o) &&
-               test(TUnitTest::can_be_repaired_building, *o, u);
+        return unit_is_friend(u, o) && unit_can_repair_building(u, o) &&
+               unit_can_be_repaired_building(o, u);
     });
 }
 TQVUnit* zkus_si_vzit_nejakou_bednicku(TQVUnit* u) {
@@ -503,13 +500,12 @@ TQVUnit* zkus_si_vzit_nejakou_bednicku(TQVUnit* u) {
 }
 TQVUnit* zkus_nekam_neco_odevzdat(TQVUnit* u) {
     return find_around(u, is_vehicle(u) ? cargo_reach(u) : 1, [&](TQVUnit* o) {
-        return o->strana == u->strana && test(TUnitTest::can_store, *o, u) && o != u->transport;
+        return o->strana == u->strana && unit_can_store(o) && o != u->transport;
     });
 }
 TQVUnit* zkus_nekde_pomahat_stavet(TQVUnit* u) {
-    return find_around(u, 1, [&](TQVUnit* o) {
-        return test(TUnitTest::is_friend, *u, o) && test(TUnitTest::can_be_builded, *o, u);
-    });
+    return find_around(u, 1,
+                       [&](TQVUnit* o) { return unit_is_friend(u, o) && unit_can_be_builded(o); });
 }
 
 void udelej_to_co_sis_nasla_jednotko(TQVUnit* u) {
@@ -589,7 +585,7 @@ void zacni_opravovat(TQVUnit* u, TQVUnit* t) {
     face(u, t);
 }
 void zacni_pomahat_stavet(TQVUnit* u, TQVUnit* t) {
-    if (!test(TUnitTest::can_help_build, *u, t)) return;
+    if (!unit_can_help_build(u, t)) return;
     start_work(u, act_help_build, t, 0, 50);
     if (is_human(u)) face(u, t);
 }

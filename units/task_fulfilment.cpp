@@ -232,7 +232,7 @@ bool rewrite(TQVUnit* u) {
     case ukolCaptureFogBuilding:
         if (TQVUnit* there = seen_unit_on(u, t)) {
             const bool may_capture = UnitSimHooks.unit_can_capture_building &&
-                                     UnitSimHooks.unit_can_capture_building(*u);
+                                     UnitSimHooks.unit_can_capture_building(*u, *there);
             t.druh = may_capture ? ukolvlez : ukolutok;
             t.cilobj = there;
         }

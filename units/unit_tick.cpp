@@ -13,6 +13,7 @@
 #include "rules/task_lists.h"
 #include "rules/unit_create.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
@@ -215,8 +216,7 @@ void smoke_of_damage(TQVUnit* u) {
 
 void remote_control(TQVUnit* u) {
     if (!is_vehicle(u) || static_cast<TQVVehicle*>(u)->controler != 2) return;
-    const bool controlled = UnitSimHooks.unit_can_be_active && UnitSimHooks.unit_can_be_active(*u);
-    if (controlled || u->FActivity != act_none) {
+    if (Remote_wehicle_can_be_active(u) || u->FActivity != act_none) {
         if (u->stav3 != -1) {
             remove_unit_correctly(u, false);
             sim::update_parameters(*u);
@@ -412,8 +412,8 @@ void zpracuj_cinnost_jednotky(TQVUnit* u) {
         if (moved && UnitSimHooks.Unit_is_DoubleLaser && UnitSimHooks.Unit_is_DoubleLaser(*u) &&
             UnitSimHooks.Process_DoubleLaser)
             UnitSimHooks.Process_DoubleLaser(*u);
-        if (moved && UnitSimHooks.Unit_is_TimeLapser_moving_field &&
-            UnitSimHooks.Unit_is_TimeLapser_moving_field(*u) && UnitSimHooks.Process_TimeLapser)
+        if (moved && UnitSimHooks.unit_is_time_lapser && UnitSimHooks.unit_is_time_lapser(*u) &&
+            UnitSimHooks.Process_TimeLapser)
             UnitSimHooks.Process_TimeLapser(*u);
         if (behemoth) UpdateBehemothComponents(*static_cast<TQVVehicle*>(u));
     }

@@ -55,7 +55,10 @@ TEST(FogTasks, ARememberedBuildingSeenAgainIsCapturedWhenTheUnitMay) {
         TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1);
         TQVHuman* there = w.AddHuman(w.cx() + 4, w.cy(), 2);
         there->kdokolikvidi[GroupOf(h)] = 1;
-        if (may) UnitSimHooks.unit_can_capture_building = [](const TQVUnit&) { return true; };
+        if (may)
+            UnitSimHooks.unit_can_capture_building = [](const TQVUnit&, const TQVUnit&) {
+                return true;
+            };
         TSimWorld::Order(h, ukolCaptureFogBuilding, there->xs, there->ys);
         pln_ukol(h);
         ASSERT_TRUE(h->ukol);
