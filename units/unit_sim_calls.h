@@ -9,16 +9,6 @@
 
 namespace kelm::sim {
 
-inline bool is_human(const TQVUnit* u) {
-    return u->FTyp == jednclovek;
-}
-inline bool is_vehicle(const TQVUnit* u) {
-    return u->FTyp == jednvozidlo;
-}
-inline bool is_building(const TQVUnit* u) {
-    return u->FTyp == jednbudova;
-}
-
 inline bool ready(const TQVUnit& u) {
     return UnitSimHooks.unit_ready ? UnitSimHooks.unit_ready(u) : true;
 }
