@@ -1,6 +1,7 @@
 // Task fulfilment and the validity of the first task.
 #include "units/task_fulfilment.h"
 
+#include "map/cargo.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -33,9 +34,6 @@ int32_t povolani(const TQVUnit* u) {
 TQVUnit* inside_of(const TQVUnit* u) {
     const TQVHuman* h = as_human(u);
     return h ? h->jeuvnitr : nullptr;
-}
-bool predicate_valid(TQVUnit* u, const tukol& t) {
-    return UnitSimHooks.task_kind_still_valid ? UnitSimHooks.task_kind_still_valid(*u, t) : true;
 }
 // A vehicle or building needs a weapon that attacks; other units attack with their own.
 bool weapon_can_attack(const TQVUnit* u) {
@@ -476,7 +474,7 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
         vyhoveno_zadosti(u);
         return false;
     case ukolutok:
-        return weapon_can_attack(u) && predicate_valid(u, t);
+        return weapon_can_attack(u);
     case ukolUnlink:
     case ukolLink:
         return as_vehicle(u) && as_vehicle(u)->controler == 2;
@@ -543,26 +541,41 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
     case ukolEverybodyExit:
         return as_human(u) || as_building(u);
     case ukolfire:
+        return unit_can_fire_charges(u);
     case ukolstav:
-    case ukolBuildBehemoth:
+        return unit_can_build(u);
     case ukolvezmi:
     case ukolvezmineco:
+        return unit_can_carry(u);
     case ukolContaminate:
+        return Unit_can_contaminate(u);
     case ukolMakeInvisible:
+        return Unit_can_be_invisible(u);
     case ukolPlaceTeleportExit:
+        return Unit_can_PlaceTeleportExit(u);
     case ukolRecycle:
+        return unit_is_mechanical(u);
     case ukolochoc:
+        return Unit_can_tame(u, t.cilobj);
     case ukollehni:
     case ukolvstan:
+        return unit_can_crawl(u);
     case ukolPlaceHiddenCamera:
+        return Unit_can_PlaceHiddenCamera(u);
     case ukolpomstav:
+        return unit_can_help_build(u, t.cilobj);
     case ukolHack:
+        return Unit_can_hack(u) && t.cilobj && t.cilobj->strana != u->strana;
     case ukolheal:
+        return unit_can_heal(u);
     case ukoloprstav:
+        return unit_can_repair_building(u, t.cilobj);
     case ukolplace:
+        return unit_can_place_charges(u);
     case ukolrepair:
+        return unit_can_repair(u);
     case ukolCargoUnload:
-        return predicate_valid(u, t);
+        return unit_carry(u, true);
     case ukolAttackFogObject:
     case ukolCaptureFogBuilding:
         // Valid while the remembered hex lies under fog, or something stands there.

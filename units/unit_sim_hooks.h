@@ -84,9 +84,6 @@ struct TUnitSimHooks {
     // UnitCanProcessCommand with com_capture_building: the unit may capture the building.
     std::function<bool(const TQVUnit&, const TQVUnit& building)> unit_can_capture_building =
         unit_sim_default::unit_can_capture_building;
-    // The validity of a first task whose answer needs a unit predicate (the kinds listed with
-    // zkontroluj_aktualnost_ukolu); [true].
-    std::function<bool(TQVUnit&, const tukol&)> task_kind_still_valid;
 
     // --- Task-list operations of the orders (player: the task came from a player). ---
     std::function<void(TQVUnit&, ttaskkind, int32_t x, int32_t y, TQVUnit*target, bool player)>
