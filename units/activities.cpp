@@ -27,19 +27,9 @@ namespace kelm {
 
 namespace {
 
-using sim::is_building;
-using sim::is_human;
-using sim::is_vehicle;
-bool is_behemoth(const TQVUnit* u) {
-    return is_vehicle(u) && static_cast<const TQVVehicle*>(u)->typ_vozidla == typvozidla_behemoth;
-}
 bool is_hover(const TQVUnit* u) {
-    return is_vehicle(u) && static_cast<const TQVVehicle*>(u)->typ_pohybu == pohyb_vznasedlo;
-}
-bool is_runner(const TQVUnit* u) {
-    // Tigers and prakuns run: their running state Bezi shortens their steps.
-    return is_human(u) && (static_cast<const TQVHuman*>(u)->povolani == cl_tiger ||
-                           static_cast<const TQVHuman*>(u)->povolani == 21);
+    const TQVVehicle* v = as_vehicle(u);
+    return v && v->typ_pohybu == pohyb_vznasedlo;
 }
 
 void trample(TQVUnit* u) {
@@ -65,17 +55,15 @@ void step_phase(TQVUnit* u) {
     u->zavazeni = zavazijede;
     ++u->faze;
     TQVUnit* pusher =
-        is_vehicle(u) && UnitSimHooks.vozidlo_tlaceno ? UnitSimHooks.vozidlo_tlaceno(*u) : nullptr;
+        as_vehicle(u) && UnitSimHooks.vozidlo_tlaceno ? UnitSimHooks.vozidlo_tlaceno(*u) : nullptr;
     if (pusher) {
         pusher->faze = u->faze;
         pusher->nfazi = u->nfazi;
     }
-    if (is_human(u) && u->faze == u->nfazi - 1 && map && !invalid_hex(u->dalsix, u->dalsiy)) {
-        TQVUnit* there = hexes[u->dalsiy][u->dalsix].jedn;
-        if (there && there != u && is_vehicle(there) && !static_cast<TQVVehicle*>(there)->driver &&
-            UnitSimHooks.enter_vehicle) {
-            auto* h = static_cast<TQVHuman*>(u);
-            auto* v = static_cast<TQVVehicle*>(there);
+    TQVHuman* h = as_human(u);
+    if (h && u->faze == u->nfazi - 1 && map && !invalid_hex(u->dalsix, u->dalsiy)) {
+        TQVVehicle* v = as_vehicle(hexes[u->dalsiy][u->dalsix].jedn);
+        if (v && !v->driver && UnitSimHooks.enter_vehicle) {
             UnitSimHooks.enter_vehicle(*h, *v);
             sim::exclamation(at_Order_completed, *h, /*ex_EnteringVehicle*/ 15, 0, false);
             if (h->odhrace) {
@@ -88,11 +76,12 @@ void step_phase(TQVUnit* u) {
     if (u->nadvou && u->faze > (u->nfazi + 1) / 2) {
         move_to_next_hex(u);
         if (pusher && pusher->nadvou) move_to_next_hex(pusher);
-        if (u->FActivity == act_forward && is_behemoth(u) && UnitSimHooks.destroy_environment_under)
+        if (u->FActivity == act_forward && Unit_is_Behemoth(u) &&
+            UnitSimHooks.destroy_environment_under)
             UnitSimHooks.destroy_environment_under(*u);
     }
-    if (!is_vehicle(u)) return;
-    auto* v = static_cast<TQVVehicle*>(u);
+    TQVVehicle* v = as_vehicle(u);
+    if (!v) return;
     const auto rotation = static_cast<TRotateType>(v->druh_otaceni);
     const bool free_turret = rotation == rotatetype_free || rotation == rotatetype_free_gyro ||
                              rotation == rotatetype_rotate;
@@ -108,8 +97,8 @@ void turn_phase(TQVUnit* u) {
     u->zavazeni = zavazijede;
     ++u->faze;
     const int32_t a = u->FActivity;
-    if (is_behemoth(u) && u->strileni == 0 && u->faze % 6 == 0) {
-        auto* v = static_cast<TQVVehicle*>(u);
+    if (TQVVehicle* v = Unit_is_Behemoth(u) ? as_vehicle(u) : nullptr;
+        v && u->strileni == 0 && u->faze % 6 == 0) {
         const int32_t turn = (a == act_left || a == act_attack_left) ? -1 : 1;
         v->zbran_smer = static_cast<int8_t>(((v->zbran_smer + turn) % 36 + 36) % 36);
         v->zbran_cilsmer = v->zbran_smer;
@@ -126,8 +115,8 @@ void turn_phase(TQVUnit* u) {
 
 void stand_up_phase(TQVUnit* u) {
     ++u->faze;
-    if (u->faze != u->nfazi || !is_human(u)) return;
-    auto* h = static_cast<TQVHuman*>(u);
+    TQVHuman* h = as_human(u);
+    if (u->faze != u->nfazi || !h) return;
     remove_unit_correctly(h, true);
     h->velikost = velikost1;
     h->plizi = false;
@@ -156,7 +145,7 @@ void train_occupants(TQVBuilding* b) {
     for (int32_t i = 1; i <= b->nuvnitr && i <= maxuvnitr; ++i) {
         TQVUnit* o = b->uvnitr[i];
         if (!o) continue;
-        KELM_ASSERT(is_human(o));
+        KELM_ASSERT(as_human(o));
         if (o->FActivity == act_none && (b->faze + o->cislo) % 25 == 0 && UnitSimHooks.work_result)
             UnitSimHooks.work_result(TWorkResult::training, *o, b);
     }
@@ -164,9 +153,9 @@ void train_occupants(TQVBuilding* b) {
 
 void idle_phase(TQVUnit* u) {
     ++u->faze;
-    if (is_building(u)) {
+    if (TQVBuilding* b = as_building(u)) {
         u->zavazeni = zavazipevny;
-        train_occupants(static_cast<TQVBuilding*>(u));
+        train_occupants(b);
         // Mines start working by their running rate, which their base's power decides.
         if (UnitSimHooks.work_phase_step) UnitSimHooks.work_phase_step(*u, act_none);
         return;
@@ -181,8 +170,8 @@ bool complete_animation(TQVUnit* u) {
         u->typanim = 12;
         return true;
     }
-    if (u->typanim != 12 || !is_vehicle(u)) return false;
-    auto* v = static_cast<TQVVehicle*>(u);
+    TQVVehicle* v = as_vehicle(u);
+    if (u->typanim != 12 || !v) return false;
     if (v->ukol || v->driver) {
         // Standing up (and the rider's getting off) belongs to the mastodont's own routines.
         if (UnitSimHooks.complete_work_activity)
@@ -224,7 +213,7 @@ void make_idle(TQVUnit* u) {
     u->SetActivity(act_none);
     u->faze = 0;
     u->novacinnost = true;
-    u->zavazeni = (u->freemode && !is_building(u) && sim::ready(*u)) ? zavazivolny : zavazipevny;
+    u->zavazeni = (u->freemode && !as_building(u) && sim::ready(*u)) ? zavazivolny : zavazipevny;
 }
 
 void dokonci_cinnost(TQVUnit* u) {
@@ -234,9 +223,10 @@ void dokonci_cinnost(TQVUnit* u) {
         sim::update_parameters(*u);
         place_unit_extra_correctly(u, false);
     }
-    if (a >= act_forward_left && a <= act_forward_right && is_runner(u) &&
-        static_cast<TQVHuman*>(u)->Bezi == 2)
-        static_cast<TQVHuman*>(u)->Bezi = 0;
+    // Tigers and prakuns run: their running state Bezi shortens their steps.
+    if (TQVHuman* h = as_human(u); h && a >= act_forward_left && a <= act_forward_right &&
+                                   (Unit_is_tiger(h) || Unit_is_prakun(h)) && h->Bezi == 2)
+        h->Bezi = 0;
     if (is_hover(u)) {
         if ((a >= 1 && a <= 6) || a == act_fly_up) u->stav2 = 1;
         if (a == act_fly_down) u->stav2 = 0;
@@ -246,12 +236,11 @@ void dokonci_cinnost(TQVUnit* u) {
         if (complete_animation(u)) return;
         break;
     case act_materialize:
-        if (is_human(u) || is_vehicle(u))
+        if (as_human(u) || as_vehicle(u))
             sim::exclamation(at_others, *u, /*ex_upon_arrival*/ 35, 0, false);
         break;
     case act_change_class:
-        if (is_human(u))
-            rekvalifikuj(*static_cast<TQVHuman*>(u), static_cast<TQVHuman*>(u)->cimbude);
+        if (TQVHuman* h = as_human(u)) rekvalifikuj(*h, h->cimbude);
         break;
     case act_attack_left:
     case act_attack_right:
@@ -404,15 +393,14 @@ int32_t getRocketIgnitionDelay(const TQVUnit& u) {
 }
 
 bool HasAttackGround(const TQVUnit& u) {
-    if (is_vehicle(&u)) {
+    if (as_vehicle(&u)) {
         const int32_t w = unit_weapon(u);
         return w >= 1 && w < static_cast<int32_t>(defvehicles.weapons.size()) &&
                defvehicles.weapons[w].attack.attackGround;
     }
-    if (is_building(&u)) {
-        const auto& b = static_cast<const TQVBuilding&>(u);
-        return b.druh < defbuildings.buildings.size() &&
-               defbuildings.buildings[b.druh].attack.attackGround;
+    if (const TQVBuilding* b = as_building(&u)) {
+        return b->druh < defbuildings.buildings.size() &&
+               defbuildings.buildings[b->druh].attack.attackGround;
     }
     return false;
 }

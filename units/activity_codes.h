@@ -5,6 +5,7 @@
 #pragma once
 
 #include "map/unit_creators.h"
+#include "map/unit_destruction.h"
 #include "map/unit_placement.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_predicates.h"
@@ -14,8 +15,8 @@
 
 namespace kelm {
 
-// act_none (0), act_build (18, act_building_change), act_unplaced (59) and act_animate_custom
-// (62) are declared with the unit model and the placement code.
+// act_none (0), act_build (18, act_building_change), act_recycle (52), act_unplaced (59) and
+// act_animate_custom (62) are declared with the unit model, destruction and the placement code.
 constexpr int32_t act_forward_left = 1;
 constexpr int32_t act_forward = 2;
 constexpr int32_t act_forward_right = 3;
@@ -64,7 +65,6 @@ constexpr int32_t act_teleport_recharge = 48;
 constexpr int32_t act_pp_no_oil = 49;
 constexpr int32_t act_dismantle = 50;
 constexpr int32_t act_enter_factory = 51;
-constexpr int32_t act_recycle = 52;
 constexpr int32_t act_place_behemoth = 53;
 constexpr int32_t act_wait_for_construction = 54;
 constexpr int32_t act_kelmite_rocket_ignition = 55;
@@ -72,7 +72,7 @@ constexpr int32_t act_eon = 56;
 constexpr int32_t act_behemoth_power_up = 57;
 constexpr int32_t act_custom = 58;
 constexpr int32_t act_wait_for_material = 60;
-static_assert(act_unplaced == 59 && act_animate_custom == 62);
+static_assert(act_recycle == 52 && act_unplaced == 59 && act_animate_custom == 62);
 
 // Phases of the animations 1..27 of act_animate (entry 0 unused).
 constexpr std::array<int32_t, 28> anim_nfazi{0,  1,  20, 20, 40, 20, 40, 40, 65, 50, 20, 20, 20, 20,

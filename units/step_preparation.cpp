@@ -13,6 +13,8 @@
 #include "rules/random_streams.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_predicates.h"
+#include "rules/unit_services.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
@@ -26,17 +28,13 @@ namespace kelm {
 
 namespace {
 
-using sim::is_building;
-using sim::is_human;
-using sim::is_vehicle;
 bool inside(const TQVUnit* u) {
-    return is_human(u) && static_cast<const TQVHuman*>(u)->jeuvnitr != nullptr;
+    const TQVHuman* h = as_human(u);
+    return h && h->jeuvnitr;
 }
 int32_t povolani(const TQVUnit* u) {
-    return is_human(u) ? static_cast<const TQVHuman*>(u)->povolani : 0;
-}
-bool test(TUnitTest t, const TQVUnit& u, const TQVUnit* other) {
-    return UnitSimHooks.unit_test && UnitSimHooks.unit_test(t, u, other);
+    const TQVHuman* h = as_human(u);
+    return h ? h->povolani : 0;
 }
 TQVUnit* unit_at(int32_t x, int32_t y) {
     if (!map || invalid_hex(x, y)) return nullptr;
@@ -61,8 +59,7 @@ int32_t step_cost(TQVUnit* u, int32_t r, ttaskkind kind) {
     switch (u->velikost) {
     case velikost1: {
         if (enter_target) {
-            if (u->ukol->cilobj->FTyp == jednvozidlo)
-                static_cast<TQVVehicle*>(u->ukol->cilobj)->nastup_vystup = tick;
+            if (TQVVehicle* v = as_vehicle(u->ukol->cilobj)) v->nastup_vystup = tick;
             return 25;
         }
         if (povolani(u) == 20) {
@@ -75,7 +72,7 @@ int32_t step_cost(TQVUnit* u, int32_t r, ttaskkind kind) {
     case velikost2: {
         if (enter_target) return 75;
         int32_t c = jet1();
-        if (c > 0 && is_human(u) && static_cast<TQVHuman*>(u)->plizi) {
+        if (const TQVHuman* h = as_human(u); c > 0 && h && h->plizi) {
             if (!reversing)
                 c *= 3;
             else
@@ -157,7 +154,7 @@ void priprav_cinnost(TQVUnit* u) {
             u->smerpoh = u->dalsismer = static_cast<uint8_t>(a - 1);
             r = ((u->smerpoh - u->smer + 7) % 6 + 6) % 6 + 1;
             u->SetActivity(r);
-            if (is_human(u)) static_cast<TQVHuman*>(u)->anim_telo = 0;
+            if (TQVHuman* h = as_human(u)) h->anim_telo = 0;
         } else {
             r = a;
             u->smerpoh = u->dalsismer = static_cast<uint8_t>((u->smer + r + 4) % 6);
@@ -208,8 +205,7 @@ void priprav_cinnost(TQVUnit* u) {
     }
     if (a == act_change_tracks) {
         u->SetActivity(act_change_tracks);
-        if (is_vehicle(u)) {
-            auto* v = static_cast<TQVVehicle*>(u);
+        if (TQVVehicle* v = as_vehicle(u)) {
             v->typ_pohybu =
                 v->typ_pohybu == pohyb_specialni_kola ? pohyb_specialni_pasy : pohyb_specialni_kola;
         }
@@ -230,10 +226,10 @@ void priprav_cinnost(TQVUnit* u) {
         u->smerpoh = static_cast<uint8_t>((u->smer + (left ? 5 : 1)) % 6);
         u->dalsismer = u->smerpoh;
         u->zavazeni = zavazijede;
-        if (is_human(u))
+        if (as_human(u))
             u->nfazi = 3;
-        else if (is_vehicle(u))
-            u->nfazi = static_cast<TQVVehicle*>(u)->fazi_otaceni;
+        else if (const TQVVehicle* v = as_vehicle(u))
+            u->nfazi = v->fazi_otaceni;
         u->faze = 0;
     }
 }
@@ -271,10 +267,9 @@ void jestli_nemas_zadny_ukol_tak_si_neco_vymysli(TQVUnit* u) {
     obsluz_stesk(u);
     if (u->ukol) return;
     if (tick % 4 != u->cislo % 4) return;
-    if (is_human(u) && !inside(u)) {
-        Delej_blbosti(static_cast<TQVHuman*>(u));
-    } else if (is_vehicle(u)) {
-        auto* v = static_cast<TQVVehicle*>(u);
+    if (TQVHuman* h = as_human(u); h && !h->jeuvnitr) {
+        Delej_blbosti(h);
+    } else if (TQVVehicle* v = as_vehicle(u)) {
         if (v->typ_vozidla == typvozidla_zvire && UnitSimHooks.animal_reaction) {
             // The mastodont's idle routine belongs to the wild animals.
         } else if (v->typ_pohybu == pohyb_vznasedlo && v->stav2 > 250) {
@@ -284,12 +279,12 @@ void jestli_nemas_zadny_ukol_tak_si_neco_vymysli(TQVUnit* u) {
 }
 
 bool hledej_si_praci(TQVUnit* u) {
-    if (is_building(u)) return false;
+    if (as_building(u)) return false;
     if (povolani(u) == 13) {
-        if (UnitSimHooks.animal_idle) UnitSimHooks.animal_idle(*static_cast<TQVHuman*>(u));
+        if (UnitSimHooks.animal_idle) UnitSimHooks.animal_idle(*as_human(u));
         return false;
     }
-    const bool held = !u->freemode || inside(u) || test(TUnitTest::is_healer_target, *u, nullptr);
+    const bool held = !u->freemode || inside(u) || update_je_cilem(*u);
     if (!held) {
         const bool lapser =
             UnitSimHooks.unit_is_time_lapser && UnitSimHooks.unit_is_time_lapser(*u);
@@ -324,18 +319,18 @@ void obsluz_stesk(TQVUnit* u) {
         sim::replace_tasks(*u, ukolagrjed, u->domovx, u->domovy, nullptr, false);
         return;
     }
-    if (u->domovx != -1 || u->domovy < 1 || !is_human(u) || inside(u)) return;
+    if (u->domovx != -1 || u->domovy < 1 || !as_human(u) || inside(u)) return;
     TQVUnit* home = unit_by_number(u->domovy);
     if (!home || !home->placed) return;
     ++u->stesk;
     if (u->stesk <= defml.hs_delay) return;
     u->stesk = 0;
-    const ttaskkind kind = is_vehicle(home) ? ukolnastup : is_building(home) ? ukolvlez : ukoljed;
+    const ttaskkind kind = as_vehicle(home) ? ukolnastup : as_building(home) ? ukolvlez : ukoljed;
     sim::replace_tasks(*u, kind, home->xs, home->ys, home, false);
 }
 
 void Delej_blbosti(TQVHuman* h) {
-    if (h->plizi || test(TUnitTest::is_healer_target, *h, nullptr)) return;
+    if (h->plizi || update_je_cilem(*h)) return;
     switch (h->povolani) {
     case 12:
     case 14:
@@ -473,49 +468,46 @@ void vehicle_work(TQVVehicle* v) {
 } // namespace
 
 void zkus_neco_delat_jednotko(TQVUnit* u) {
-    if (is_human(u))
-        human_work(static_cast<TQVHuman*>(u));
-    else if (is_vehicle(u))
-        vehicle_work(static_cast<TQVVehicle*>(u));
-    else if (is_building(u) && u->max_dosah_utoku > 0 && u->AttackTarget)
+    if (TQVHuman* h = as_human(u))
+        human_work(h);
+    else if (TQVVehicle* v = as_vehicle(u))
+        vehicle_work(v);
+    else if (as_building(u) && u->max_dosah_utoku > 0 && u->AttackTarget)
         sim::replace_tasks(*u, ukolutok, u->AttackTarget->xs, u->AttackTarget->ys, u->AttackTarget,
                            false);
 }
 
 TQVUnit* zkus_nekoho_lecit(TQVUnit* u) {
-    return find_around(u, 1, [&](TQVUnit* o) {
-        return test(TUnitTest::is_friend, *u, o) && test(TUnitTest::can_be_healed, *o, u);
-    });
+    return find_around(u, 1,
+                       [&](TQVUnit* o) { return unit_is_friend(u, o) && unit_can_be_healed(o); });
 }
 TQVUnit* zkus_neco_opravit(TQVUnit* u) {
-    return find_around(u, 1, [&](TQVUnit* o) {
-        return test(TUnitTest::is_friend, *u, o) && test(TUnitTest::can_be_fully_repaired, *o, u);
-    });
+    return find_around(
+        u, 1, [&](TQVUnit* o) { return unit_is_friend(u, o) && unit_can_be_fully_repaired(o); });
 }
 TQVUnit* zkus_opravit_nejakou_budovu(TQVUnit* u) {
     return find_around(u, 1, [&](TQVUnit* o) {
-        return test(TUnitTest::is_friend, *u, o) && test(TUnitTest::can_repair_building, *u, o) &&
-               test(TUnitTest::can_be_repaired_building, *o, u);
+        return unit_is_friend(u, o) && unit_can_repair_building(u, o) &&
+               unit_can_be_repaired_building(o, u);
     });
 }
 TQVUnit* zkus_si_vzit_nejakou_bednicku(TQVUnit* u) {
-    return find_crate(u, is_vehicle(u) ? cargo_reach(u) : 1);
+    return find_crate(u, as_vehicle(u) ? cargo_reach(u) : 1);
 }
 TQVUnit* zkus_nekam_neco_odevzdat(TQVUnit* u) {
-    return find_around(u, is_vehicle(u) ? cargo_reach(u) : 1, [&](TQVUnit* o) {
-        return o->strana == u->strana && test(TUnitTest::can_store, *o, u) && o != u->transport;
+    return find_around(u, as_vehicle(u) ? cargo_reach(u) : 1, [&](TQVUnit* o) {
+        return o->strana == u->strana && unit_can_store(o) && o != u->transport;
     });
 }
 TQVUnit* zkus_nekde_pomahat_stavet(TQVUnit* u) {
-    return find_around(u, 1, [&](TQVUnit* o) {
-        return test(TUnitTest::is_friend, *u, o) && test(TUnitTest::can_be_builded, *o, u);
-    });
+    return find_around(u, 1,
+                       [&](TQVUnit* o) { return unit_is_friend(u, o) && unit_can_be_builded(o); });
 }
 
 void udelej_to_co_sis_nasla_jednotko(TQVUnit* u) {
     TQVUnit* t = nejlepsi_cil;
     if (!t) return;
-    const bool human = is_human(u);
+    const TQVHuman* human = as_human(u);
     switch (nejlepsi_ukol) {
     case '<':
         sim::replace_tasks(*u, ukoltransport, t->xs, t->ys, t, false);
@@ -525,7 +517,7 @@ void udelej_to_co_sis_nasla_jednotko(TQVUnit* u) {
         zacni_utocit(u, t);
         break;
     case 'C':
-        if (human && static_cast<TQVHuman*>(u)->conese != 0)
+        if (human && human->conese != 0)
             odevzdej_bednicku(u, t);
         else
             sim::replace_tasks(*u, ukolvezmi, t->xs, t->ys, nullptr, false);
@@ -580,33 +572,34 @@ void zacni_lecit(TQVUnit* u, TQVUnit* t) {
         UnitSimHooks.get_upgrade_value ? UnitSimHooks.get_upgrade_value(u->strana, 46) : 0;
     start_work(u, act_heal, t, 0, n);
     face(u, t);
-    if (is_human(u))
-        static_cast<TQVHuman*>(u)->cil_lezi =
-            (is_human(t) && static_cast<TQVHuman*>(t)->plizi) || t->umira != 0;
+    if (TQVHuman* h = as_human(u)) {
+        const TQVHuman* patient = as_human(t);
+        h->cil_lezi = (patient && patient->plizi) || t->umira != 0;
+    }
 }
 void zacni_opravovat(TQVUnit* u, TQVUnit* t) {
     start_work(u, act_repair_vehicle, t, 0, 40);
     face(u, t);
 }
 void zacni_pomahat_stavet(TQVUnit* u, TQVUnit* t) {
-    if (!test(TUnitTest::can_help_build, *u, t)) return;
+    if (!unit_can_help_build(u, t)) return;
     start_work(u, act_help_build, t, 0, 50);
-    if (is_human(u)) face(u, t);
+    if (as_human(u)) face(u, t);
 }
 void zacni_opravovat_stavbu(TQVUnit* u, TQVUnit* t) {
     start_work(u, act_repair_building, t, 0, 50);
-    if (is_human(u)) face(u, t);
+    if (as_human(u)) face(u, t);
 }
 void zacni_obsazovat(TQVUnit* u, TQVUnit* t) {
-    KELM_ASSERT(t && is_building(t));
+    KELM_ASSERT(as_building(t));
     static constexpr int32_t doby[4][11] = {{5, 4, 4, 3, 3, 3, 2, 2, 2, 2, 2},
                                             {13, 12, 11, 10, 10, 9, 9, 8, 8, 8, 7},
                                             {3, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1},
                                             {2, 2, 2, 2, 1, 1, 1, 1, 1, -20, -20}};
-    const int32_t kind = get_kind(static_cast<TQVBuilding*>(t)->druh);
+    const int32_t kind = building_kind(*t);
     const int32_t row = kind == 0 ? 0 : kind == 1 ? 1 : (kind == 3 || kind == 5) ? 2 : 3;
-    const int32_t skill =
-        is_human(u) ? std::min<int32_t>(static_cast<TQVHuman*>(u)->skills[2], 10) : 0;
+    const TQVHuman* h = as_human(u);
+    const int32_t skill = h ? std::min<int32_t>(h->skills[2], 10) : 0;
     start_work(u, act_capture, t, 0, doby[row][skill] + 49);
     face(u, t);
 }
@@ -626,8 +619,7 @@ void zacni_utocit(TQVUnit* u, TQVUnit* t) {
         u->zavazeni = zavazipevny;
         return;
     }
-    if (is_human(u)) {
-        auto* h = static_cast<TQVHuman*>(u);
+    if (TQVHuman* h = as_human(u)) {
         if (!faces(h, t->xs, t->ys) && !h->plizi) {
             turn_to_attack(h, t->xs, t->ys);
             h->cilcinnosti = t;
@@ -637,7 +629,7 @@ void zacni_utocit(TQVUnit* u, TQVUnit* t) {
         }
         if (get_class_type(*h) != clt_apeman) start_work(h, act_attack, t, 1, 2);
         h->zavazeni = zavazipevny;
-    } else if (is_vehicle(u) && static_cast<TQVVehicle*>(u)->typ_vozidla == typvozidla_zvire) {
+    } else if (const TQVVehicle* v = as_vehicle(u); v && v->typ_vozidla == typvozidla_zvire) {
         u->zavazeni = zavazipevny;
     } else {
         start_work(u, act_attack, t, 1, 2);
@@ -646,14 +638,14 @@ void zacni_utocit(TQVUnit* u, TQVUnit* t) {
 }
 
 bool zacni_utocit_na_misto(TQVUnit* u, int32_t x, int32_t y) {
-    if (is_human(u) && !faces(u, x, y)) {
+    if (as_human(u) && !faces(u, x, y)) {
         turn_to_attack(u, x, y);
         u->cilcinnosti = nullptr;
         u->faze = 0;
         u->nfazi = 4;
         return false;
     }
-    if (is_human(u) || is_vehicle(u)) {
+    if (as_human(u) || as_vehicle(u)) {
         start_work(u, act_attack, nullptr, 1, 2);
         return true;
     }
@@ -661,25 +653,25 @@ bool zacni_utocit_na_misto(TQVUnit* u, int32_t x, int32_t y) {
 }
 
 void odevzdej_bednicku(TQVUnit* u, TQVUnit* building) {
-    if (!is_human(u) || !building) return;
-    auto* h = static_cast<TQVHuman*>(u);
+    TQVHuman* h = as_human(u);
+    if (!h || !building) return;
     if (h->conese == 4) {
         h->transport = nullptr;
         return;
     }
-    if (!is_building(building) || static_cast<TQVBuilding*>(building)->base < 1) return;
+    const TQVBuilding* b = as_building(building);
+    if (!b || b->base < 1) return;
     if (UnitSimHooks.add_material_to_base)
-        UnitSimHooks.add_material_to_base(static_cast<TQVBuilding*>(building)->base, h->conese,
-                                          h->koliknese);
+        UnitSimHooks.add_material_to_base(b->base, h->conese, h->koliknese);
     h->conese = 0;
     h->koliknese = 0;
     h->transport = nullptr;
 }
 
 void Vyloz_nakladak(TQVVehicle* v, TQVUnit* building) {
-    if (!building || !is_building(building) || static_cast<TQVBuilding*>(building)->base < 1)
-        throw Exception("Base error while drop.");
-    const int32_t base = static_cast<TQVBuilding*>(building)->base;
+    const TQVBuilding* b = as_building(building);
+    if (!b || b->base < 1) throw Exception("Base error while drop.");
+    const int32_t base = b->base;
     for (int32_t m = 1; m <= 3; ++m) {
         if (UnitSimHooks.add_material_to_base)
             UnitSimHooks.add_material_to_base(base, m, v->Kolik_ceho_veze[m]);
@@ -738,7 +730,7 @@ void zkus_pozadavky_xy(TQVUnit* a, int32_t x, int32_t y, bool nature, int32_t le
         const bool candidate =
             (nature && b->narod == nat_nature) ||
             (!sim::is_enemy(*a, *b) &&
-             (b->zavazeni == zavazivolny || (is_building(a) && b->zavazeni == zavazipevny)));
+             (b->zavazeni == zavazivolny || (as_building(a) && b->zavazeni == zavazipevny)));
         bool asked = false;
         if (candidate && !b->plnena_zadost && !(a->ukol && a->ukol->cilobj == b)) {
             ask(a, b, length, plan, request);
@@ -797,15 +789,15 @@ void clear_shape(TQVUnit* asker, const TQVUnit* at, const thexshape* shape) {
 } // namespace
 
 void vyklidit_vstupy(TQVUnit* u) {
-    if (is_vehicle(u)) throw Exception("Vehicle not supported in 'vyklidit_vstupy'");
-    TQVUnit* b = is_building(u) ? u : (is_human(u) ? static_cast<TQVHuman*>(u)->jeuvnitr : nullptr);
-    if (!b || !is_building(b)) return;
-    clear_shape(u, b, static_cast<TQVBuilding*>(b)->vchody.get());
+    if (as_vehicle(u)) throw Exception("Vehicle not supported in 'vyklidit_vstupy'");
+    const TQVHuman* h = as_human(u);
+    const TQVBuilding* b = as_building(h ? h->jeuvnitr : u);
+    if (!b) return;
+    clear_shape(u, b, b->vchody.get());
 }
 
 void vyklidit_vyjezd(TQVUnit* b, int32_t length) {
-    if (!b || !is_building(b))
-        throw Exception("Nikdo jiny nez budova nema vyjezd, aby ho vyklidil");
+    if (!as_building(b)) throw Exception("Nikdo jiny nez budova nema vyjezd, aby ho vyklidil");
     const int32_t f = b->smer % 6;
     const int32_t starts[3][2] = {{b->xs + dxh[(f + 4) % 6], b->ys + dyh[(f + 4) % 6]},
                                   {b->xs, b->ys},

@@ -1,6 +1,7 @@
 // Task fulfilment and the validity of the first task.
 #include "units/task_fulfilment.h"
 
+#include "map/cargo.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -26,27 +27,18 @@ namespace kelm {
 
 namespace {
 
-using sim::is_building;
-using sim::is_human;
-using sim::is_vehicle;
 int32_t povolani(const TQVUnit* u) {
-    return is_human(u) ? static_cast<const TQVHuman*>(u)->povolani : 0;
+    const TQVHuman* h = as_human(u);
+    return h ? h->povolani : 0;
 }
 TQVUnit* inside_of(const TQVUnit* u) {
-    return is_human(u) ? static_cast<const TQVHuman*>(u)->jeuvnitr : nullptr;
+    const TQVHuman* h = as_human(u);
+    return h ? h->jeuvnitr : nullptr;
 }
-int32_t kind_of_building(const TQVUnit* u) {
-    return is_building(u) ? get_kind(static_cast<const TQVBuilding*>(u)->druh) : -1;
-}
-bool predicate_valid(TQVUnit* u, const tukol& t) {
-    return UnitSimHooks.task_kind_still_valid ? UnitSimHooks.task_kind_still_valid(*u, t) : true;
-}
+// A vehicle or building needs a weapon that attacks; other units attack with their own.
 bool weapon_can_attack(const TQVUnit* u) {
-    if (!is_vehicle(u) && !is_building(u)) return true;
-    const int32_t w = getBaseWeapon(unit_weapon(*u));
-    for (int32_t no : {1, 11, 12, 13, 15, 30, 32, 49, 51, 52, 55})
-        if (w == no) return false;
-    return true;
+    if (!as_vehicle(u) && !as_building(u)) return true;
+    return !in_weap_no_attack(unit_base_weapon(*u));
 }
 // The fog group of the unit's side.
 size_t fog_group(const TQVUnit* u) {
@@ -61,9 +53,6 @@ TQVUnit* seen_unit_on(const TQVUnit* u, const tukol& t) {
 }
 bool is_invisible(const TQVUnit* u) {
     return u->FActivity == act_invisible;
-}
-bool is_runner(const TQVUnit* u) {
-    return povolani(u) == cl_tiger || povolani(u) == cl_prakun;
 }
 bool store_kind(int32_t k) {
     return k == 0 || k == 1 || k == 35;
@@ -110,7 +99,7 @@ bool at_once(TQVUnit* u, tukol& t) {
     case ukolotoc: {
         const int32_t x = t.cilobj ? t.cilobj->xs : t.cilxs, y = t.cilobj ? t.cilobj->ys : t.cilys;
         const int32_t d = urci_smer(u->xs, u->ys, x, y);
-        if (d >= 0 && d < 6 && !is_building(u)) {
+        if (d >= 0 && d < 6 && !as_building(u)) {
             remove_unit_correctly(u, false);
             const uint8_t old = u->smer;
             u->smer = static_cast<uint8_t>(d);
@@ -125,7 +114,7 @@ bool at_once(TQVUnit* u, tukol& t) {
         remove_first_task(u, false);
         return true;
     case ukolcancel:
-        if (!is_building(u)) remove_first_task(u, false);
+        if (!as_building(u)) remove_first_task(u, false);
         return true;
     case ukolSailEvent: {
         const int32_t p = t.param1;
@@ -141,14 +130,14 @@ bool at_once(TQVUnit* u, tukol& t) {
         remove_first_task(u, false);
         return true;
     case ukolvstan:
-        if (is_human(u) && static_cast<TQVHuman*>(u)->plizi) {
+        if (const TQVHuman* h = as_human(u); h && h->plizi) {
             start_activity(u, act_up, 0, 15);
             u->smerpoh = static_cast<uint8_t>((u->smer + 3) % 6);
         }
         remove_first_task(u, false);
         return true;
     case ukolpause:
-        if (!is_building(u)) remove_first_task(u, false);
+        if (!as_building(u)) remove_first_task(u, false);
         return true;
     case ukolblbost:
     case ukolMcCommand:
@@ -185,8 +174,7 @@ bool rewrite(TQVUnit* u) {
     tukol& t = *u->ukol;
     switch (t.druh) {
     case ukoltransport:
-        if (is_building(u)) {
-            auto* b = static_cast<TQVBuilding*>(u);
+        if (TQVBuilding* b = as_building(u)) {
             if (t.cilobj && t.param1 != 0) {
                 b->transport = t.cilobj;
                 b->transport_mat = static_cast<uint8_t>(t.param1);
@@ -199,8 +187,8 @@ bool rewrite(TQVUnit* u) {
         break;
     case ukolBeginMaintenance: {
         TQVUnit* vehicle = inside_of(u);
-        const bool crewed = (vehicle && is_vehicle(vehicle)) ||
-                            (is_vehicle(u) && static_cast<TQVVehicle*>(u)->driver);
+        const TQVVehicle* own = as_vehicle(u);
+        const bool crewed = as_vehicle(vehicle) || (own && own->driver);
         remove_first_task(u, false);
         if (crewed && !(vehicle && vehicle->ukol && vehicle->ukol->druh == ukolBeginMaintenance)) {
             TQVUnit* v = vehicle ? vehicle : u;
@@ -232,15 +220,14 @@ bool rewrite(TQVUnit* u) {
     case ukolCaptureFogBuilding:
         if (TQVUnit* there = seen_unit_on(u, t)) {
             const bool may_capture = UnitSimHooks.unit_can_capture_building &&
-                                     UnitSimHooks.unit_can_capture_building(*u);
+                                     UnitSimHooks.unit_can_capture_building(*u, *there);
             t.druh = may_capture ? ukolvlez : ukolutok;
             t.cilobj = there;
         }
         break;
     case ukolEverybodyExit:
         remove_first_task(u, false);
-        if (is_building(u)) {
-            auto* b = static_cast<TQVBuilding*>(u);
+        if (TQVBuilding* b = as_building(u)) {
             for (int32_t i = 1; i <= b->nuvnitr && i <= maxuvnitr; ++i)
                 if (b->uvnitr[i])
                     sim::add_task_front(*b->uvnitr[i], ukolvylez, 0, 0, nullptr, false);
@@ -340,7 +327,7 @@ int32_t path_search(TQVUnit* u) {
             return -1;
         }
     }
-    if (plan == -1 && kind == ukolutok && is_runner(u)) {
+    if (plan == -1 && kind == ukolutok && (Unit_is_tiger(u) || Unit_is_prakun(u))) {
         // A hunting animal without a way gives its prey up.
         remove_first_task(u, false);
         u->Expire = 0;
@@ -362,7 +349,7 @@ int32_t path_search(TQVUnit* u) {
             impossible(u);
         }
         u->plan = 0;
-        if (is_human(u)) zkus_neco_rict(static_cast<TQVHuman*>(u));
+        if (TQVHuman* h = as_human(u)) zkus_neco_rict(h);
     }
     return plan;
 }
@@ -373,7 +360,7 @@ bool arrival(TQVUnit* u) {
     switch (t.druh) {
     case ukoljed:
         if (t.cilobj && !t.dalsi) {
-            if (!(is_building(t.cilobj) && je_vedle_simple(u, t.cilobj))) {
+            if (!(as_building(t.cilobj) && je_vedle_simple(u, t.cilobj))) {
                 wait(u, defml.waiting_follow);
                 return true;
             }
@@ -389,7 +376,7 @@ bool arrival(TQVUnit* u) {
         TQVUnit* target = t.cilobj;
         const bool in_range = target && UnitSimHooks.jednotka_v_dostrelu &&
                               UnitSimHooks.jednotka_v_dostrelu(*u, *target);
-        if (is_human(u)) {
+        if (as_human(u)) {
             if (in_range)
                 zacni_utocit(u, target);
             else
@@ -412,8 +399,8 @@ bool arrival(TQVUnit* u) {
 
 void moves(TQVUnit* u) {
     if (u->FActivity != act_none || u->plan <= 0) return;
-    if (is_vehicle(u) && static_cast<TQVVehicle*>(u)->typ_pohybu == pohyb_vznasedlo &&
-        u->stav2 == 0) {
+    if (const TQVVehicle* v = as_vehicle(u);
+        v && v->typ_pohybu == pohyb_vznasedlo && u->stav2 == 0) {
         start_activity(u, act_fly_up, 0, 20);
         return;
     }
@@ -422,8 +409,7 @@ void moves(TQVUnit* u) {
     u->SetActivity(u->plan % 16);
     u->plan /= 16;
     priprav_cinnost(u);
-    if (is_human(u) && (povolani(u) == cl_tiger || povolani(u) == 21)) {
-        auto* h = static_cast<TQVHuman*>(u);
+    if (TQVHuman* h = as_human(u); h && (Unit_is_tiger(h) || Unit_is_prakun(h))) {
         if (h->Bezi == 2) {
             h->Bezi = 0;
         } else if (h->Bezi == 1) {
@@ -450,13 +436,13 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
     switch (t.druh) {
     case ukolrekvalifikuj:
     case ukolvylez:
-        return is_human(u) && inside_of(u) && is_building(inside_of(u));
+        return as_building(inside_of(u)) != nullptr;
     case ukolSpaceShifting:
     case ukolTimeShifting:
         return povolani(u) == 9;
     case ukolRebuildToBunker:
     case ukolRebuildToTurret: {
-        const int32_t k = kind_of_building(u);
+        const int32_t k = building_kind(*u);
         return k >= 31 && k <= 33;
     }
     case ukolStuj:
@@ -468,7 +454,7 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
         return tick < t.param1 + t.param2;
     case ukolCtLink:
     case ukolCtUnlink:
-        return kind_of_building(u) == 36 || (is_vehicle(u) && getBaseWeapon(unit_weapon(*u)) == 31);
+        return building_kind(*u) == 36 || (as_vehicle(u) && unit_base_weapon(*u) == 31);
     case ukolUseArtefact:
     case ukolplaceweapon:
     case ukolpause:
@@ -477,10 +463,10 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
     case ukolupgrade:
     case ukolzkoumej:
     case ukolkonstruuj:
-        return is_building(u);
+        return as_building(u) != nullptr;
     case ukoltransport:
-        return (!is_building(u) || store_kind(kind_of_building(u))) && t.cilobj &&
-               store_kind(kind_of_building(t.cilobj));
+        return (!as_building(u) || store_kind(building_kind(*u))) && t.cilobj &&
+               store_kind(building_kind(*t.cilobj));
     case ukoluhni:
         if (u->plnena_zadost && u->plnena_zadost->ci &&
             (u->plnena_zadost->ci->ukol || u->plnena_zadost->ci->FActivity == act_factory_inside))
@@ -488,14 +474,14 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
         vyhoveno_zadosti(u);
         return false;
     case ukolutok:
-        return weapon_can_attack(u) && predicate_valid(u, t);
+        return weapon_can_attack(u);
     case ukolUnlink:
     case ukolLink:
-        return is_vehicle(u) && static_cast<TQVVehicle*>(u)->controler == 2;
+        return as_vehicle(u) && as_vehicle(u)->controler == 2;
     case ukolSelfDestruction:
-        return is_vehicle(u) && u->narod == 2 && !u->SelfDestruction;
+        return as_vehicle(u) && u->narod == 2 && !u->SelfDestruction;
     case ukoljed:
-        return !is_building(u) && !(t.cilobj && inside_of(u) == t.cilobj);
+        return !as_building(u) && !(t.cilobj && inside_of(u) == t.cilobj);
     case ukolrefuel:
     case ukolTargetableSAIL:
         return true;
@@ -506,30 +492,30 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
         return povolani(u) == 11;
     case ukolcekejvbudove: {
         TQVUnit* b = inside_of(u);
-        if (!b || !is_building(b) || (!b->ukol && b->FActivity == act_none)) return false;
-        const int32_t k = kind_of_building(b);
+        if (!as_building(b) || (!b->ukol && b->FActivity == act_none)) return false;
+        const int32_t k = building_kind(*b);
         if (k == 2 || k == 3) return povolani(u) == 3;
         if (k >= 6 && k <= 8) return povolani(u) == 4;
         return true;
     }
     case ukolLinkToBase:
-        return is_building(u) && t.cilobj && is_building(t.cilobj);
+        return as_building(u) && t.cilobj && as_building(t.cilobj);
     case ukolagrhledejcile:
     case ukolhledejcile:
         return !next || next->patrol;
     case ukolSoporific:
         return povolani(u) == 5;
     case ukolsbirej: {
-        if (is_building(u)) return false;
+        if (as_building(u)) return false;
         bool valid = true;
         if (!map || invalid_hex(t.cilxs, t.cilys)) return false;
         const TQVUnit* there = hexes[t.cilys][t.cilxs].jedn;
         const bool seen = hexes[t.cilys][t.cilxs].jakvidet[side_fog[u->strana % 10] % 10] > 0;
         if (seen && !(there && there->FTyp == jednbedny)) {
             t.param1 = 0;
-            const bool carries =
-                is_human(u) ? static_cast<TQVHuman*>(u)->conese != 0
-                            : is_vehicle(u) && static_cast<TQVVehicle*>(u)->Kolik_ceho_veze[0] > 0;
+            const TQVHuman* h = as_human(u);
+            const TQVVehicle* v = as_vehicle(u);
+            const bool carries = h ? h->conese != 0 : v && v->Kolik_ceho_veze[0] > 0;
             valid = !(next && t.param2 == 1 && !carries);
         }
         if (vzdalenost(u->xs, u->ys, t.cilxs, t.cilys) <= 1) t.param2 = 1;
@@ -551,30 +537,45 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
             return HasAttackGround(*u);
         }
     case ukolMechLink:
-        return is_human(u) && t.cilobj && is_vehicle(t.cilobj);
+        return as_human(u) && t.cilobj && as_vehicle(t.cilobj);
     case ukolEverybodyExit:
-        return is_human(u) || is_building(u);
+        return as_human(u) || as_building(u);
     case ukolfire:
+        return unit_can_fire_charges(u);
     case ukolstav:
-    case ukolBuildBehemoth:
+        return unit_can_build(u);
     case ukolvezmi:
     case ukolvezmineco:
+        return unit_can_carry(u);
     case ukolContaminate:
+        return Unit_can_contaminate(u);
     case ukolMakeInvisible:
+        return Unit_can_be_invisible(u);
     case ukolPlaceTeleportExit:
+        return Unit_can_PlaceTeleportExit(u);
     case ukolRecycle:
+        return unit_is_mechanical(u);
     case ukolochoc:
+        return Unit_can_tame(u, t.cilobj);
     case ukollehni:
     case ukolvstan:
+        return unit_can_crawl(u);
     case ukolPlaceHiddenCamera:
+        return Unit_can_PlaceHiddenCamera(u);
     case ukolpomstav:
+        return unit_can_help_build(u, t.cilobj);
     case ukolHack:
+        return Unit_can_hack(u) && t.cilobj && t.cilobj->strana != u->strana;
     case ukolheal:
+        return unit_can_heal(u);
     case ukoloprstav:
+        return unit_can_repair_building(u, t.cilobj);
     case ukolplace:
+        return unit_can_place_charges(u);
     case ukolrepair:
+        return unit_can_repair(u);
     case ukolCargoUnload:
-        return predicate_valid(u, t);
+        return unit_carry(u, true);
     case ukolAttackFogObject:
     case ukolCaptureFogBuilding:
         // Valid while the remembered hex lies under fog, or something stands there.
@@ -582,7 +583,7 @@ bool zkontroluj_aktualnost_ukolu(TQVUnit* u) {
         return hexes[t.cilys][t.cilxs].jakvidet[fog_group(u)] == 0 ||
                hexes[t.cilys][t.cilxs].jedn != nullptr;
     default:
-        return !is_building(u);
+        return !as_building(u);
     }
 }
 
@@ -627,9 +628,8 @@ void pln_ukol(TQVUnit* u) {
         remove_first_task(u, false);
     }
     // A human inside a building works by the building's rules, not by its task list.
-    if (TQVUnit* in = inside_of(u); in && is_building(in)) {
-        if (UnitSimHooks.pln_ukol_v_budove)
-            UnitSimHooks.pln_ukol_v_budove(*static_cast<TQVHuman*>(u));
+    if (as_building(inside_of(u))) {
+        if (UnitSimHooks.pln_ukol_v_budove) UnitSimHooks.pln_ukol_v_budove(*as_human(u));
         return;
     }
     // Without a task the unit may choose one itself; a unit busy with an activity waits for it.
@@ -650,8 +650,8 @@ void pln_ukol(TQVUnit* u) {
     // this tick the unit waits and is the first to search next tick.
     bool searched = false;
     int32_t found = 0;
-    const bool placed_before = !is_building(u) && u->placed && u->cislo >= 1 && !inside_of(u);
-    if (!is_building(u)) {
+    const bool placed_before = !as_building(u) && u->placed && u->cislo >= 1 && !inside_of(u);
+    if (!as_building(u)) {
         if (u->plan == 0 && kreditu_k_dispozici < 0) {
             start_activity(u, act_wait, 0, 1);
             if (new_first_unit == 0) new_first_unit = u->cislo;

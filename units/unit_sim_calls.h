@@ -2,21 +2,12 @@
 // as the game's logic does: ready(unit), exclamation(...), sail_event(...).
 #pragma once
 
+#include "rules/unit_state_hooks.h"
 #include "units/unit_sim_hooks.h"
 
 #include <vector>
 
 namespace kelm::sim {
-
-inline bool is_human(const TQVUnit* u) {
-    return u->FTyp == jednclovek;
-}
-inline bool is_vehicle(const TQVUnit* u) {
-    return u->FTyp == jednvozidlo;
-}
-inline bool is_building(const TQVUnit* u) {
-    return u->FTyp == jednbudova;
-}
 
 inline bool ready(const TQVUnit& u) {
     return UnitSimHooks.unit_ready ? UnitSimHooks.unit_ready(u) : true;
@@ -42,8 +33,9 @@ inline void hint(int32_t side, int32_t text, int32_t ms) {
 inline void destroy(TQVUnit& u) {
     if (UnitSimHooks.destroy_unit) UnitSimHooks.destroy_unit(u);
 }
+// The unit model's derived parameters after a change of class, fuel or cargo.
 inline void update_parameters(TQVUnit& u) {
-    if (UnitSimHooks.update_unit_parameters) UnitSimHooks.update_unit_parameters(u);
+    if (UnitStateHooks.update_unit_parameters) UnitStateHooks.update_unit_parameters(u);
 }
 inline void add_task_front(TQVUnit& u, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target,
                            bool player) {

@@ -1,11 +1,17 @@
 // The unit simulation's procedure variables: what the unit tick, task fulfilment, the activities
 // and the idle routines ask of the parts of the game that live above or beside them (the path and
-// target searches, weapons and attacks, the unit predicates, task-list operations of the orders,
-// computer-player macros, script events, sound, hints and the interface). Each is set by the part
-// that owns the answer; an empty one means "nothing happens" and, for a question, the stated
-// default. Tests install recording fakes here.
+// target searches, weapons and attacks, task-list operations of the orders, computer-player
+// macros, sound, hints and the interface). Each is set by the part that owns the answer; an empty
+// one means "nothing happens" and, for a question, the stated default. The unit model's
+// predicates, destruction, double lasers and lapser fields, cargo, script events and texts start
+// set to their owners' procedures, so `UnitSimHooks = {}` restores them; tests install recording
+// fakes here.
 #pragma once
 
+#include "map/creation_hooks.h"
+#include "map/unit_actions.h"
+#include "map/unit_destruction.h"
+#include "rules/script_events.h"
 #include "rules/task_lists.h"
 #include "rules/unit_classes.h"
 
@@ -17,21 +23,6 @@
 
 namespace kelm {
 
-// The unit tests of the unit model that the idle routines and the work search ask; the answer
-// compares the unit with another where the question has one.
-enum class TUnitTest {
-    is_friend,                // unit_is_friend (unit, other)
-    can_be_healed,            // unit_can_be_healed (other)
-    can_be_fully_repaired,    // unit_can_be_fully_repaired (other)
-    can_repair_building,      // unit_can_repair_building (unit)
-    can_be_repaired_building, // unit_can_be_repaired_building (other by unit)
-    can_store,                // unit_can_store (other)
-    can_be_builded,           // unit_can_be_builded (other)
-    can_help_build,           // unit_can_help_build (unit, other)
-    is_healer_target,         // update_je_cilem (unit): a healer works on it
-    is_dying,                 // the unit lies dying (a healed unit then lies)
-};
-
 // The work results a phase of a work activity evaluates (owned by the work results of combat).
 enum class TWorkResult {
     healing,         // vyhodnot_leceni (healer, patient)
@@ -40,6 +31,25 @@ enum class TWorkResult {
     repair_building, // vyhodnot_oprstav (worker, building)
     training,        // vyhodnot_trenink (occupant, building)
 };
+
+// The owners' procedures in the shape of the hooks (units/unit_sim_hooks.cpp).
+namespace unit_sim_default {
+bool unit_ready_plus(const TQVUnit& unit);
+bool Unit_can_process_tick(TQVUnit& unit, bool new_tick);
+bool unit_can_be_active(const TQVUnit& unit);
+bool unit_is_enemy(const TQVUnit& unit, const TQVUnit& other);
+bool unit_is_stimulated(const TQVUnit& unit);
+bool Unit_is_DoubleLaser(const TQVUnit& unit);
+bool Unit_is_buldozer(const TQVUnit& unit);
+bool unit_is_time_lapser(const TQVUnit& unit);
+bool unit_can_capture_building(const TQVUnit& unit, const TQVUnit& building);
+TQVUnit* vozidlo_tlaceno(const TQVUnit& vehicle);
+void Process_DoubleLaser(TQVUnit& unit);
+void Process_TimeLapser(TQVUnit& unit);
+void Update_cargo(TQVVehicle& vehicle);
+int32_t get_upgrade_value(int32_t side, int32_t upgrade);
+std::u16string LangGetString(int32_t text);
+} // namespace unit_sim_default
 
 struct TUnitSimHooks {
     // --- Searches of the path search engine. A positive result is a plan (up to four moves of
@@ -53,28 +63,27 @@ struct TUnitSimHooks {
     // The best result of the last path search (remarks use it); 0 when unset.
     std::function<int32_t()> bestres;
 
-    // --- Move tests of the map: cost above 0, 0 impassable or off the map, -1 a unit in the way.
-    std::function<int32_t(TQVUnit* unit, int32_t x, int32_t y, int32_t dir)> zkus_jet1;
+    // --- Drive tests of the map for vehicles of seven, ten and nineteen hexes (a person's is the
+    // map's zkus_jet1_hook): cost above 0, 0 impassable or off the map, -1 a unit in the way.
     std::function<int32_t(TQVUnit*unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir)>
         zkus_jet7, zkus_jet10, zkus_jet19;
 
-    // --- Unit predicates (default in brackets). ---
-    std::function<bool(const TQVUnit&)> unit_ready;                    // [true]
-    std::function<bool(const TQVUnit&)> unit_ready_plus;               // [unit_ready]
-    std::function<bool(const TQVUnit&, bool)> Unit_can_process_tick;   // [true]
-    std::function<bool(const TQVUnit&)> unit_can_be_active;            // [false]
-    std::function<bool(const TQVUnit&, const TQVUnit&)> unit_is_enemy; // [different sides]
-    std::function<bool(const TQVUnit&)> unit_is_stimulated;            // [false]
-    std::function<bool(const TQVUnit&)> Unit_is_DoubleLaser;           // [false]
-    std::function<bool(const TQVUnit&)> Unit_is_buldozer;              // [false]
-    std::function<bool(const TQVUnit&)> unit_is_time_lapser;           // [false]
-    // UnitCanProcessCommand with com_capture_building: the unit may capture buildings; [false].
-    std::function<bool(const TQVUnit&)> unit_can_capture_building;
-    // The validity of a first task whose answer needs a unit predicate (the kinds listed with
-    // zkontroluj_aktualnost_ukolu); [true].
-    std::function<bool(TQVUnit&, const tukol&)> task_kind_still_valid;
-
-    std::function<bool(TUnitTest, const TQVUnit& unit, const TQVUnit* other)> unit_test; // [false]
+    // --- Unit predicates of the unit model. ---
+    std::function<bool(const TQVUnit&)> unit_ready = unit_is_ready;
+    std::function<bool(const TQVUnit&)> unit_ready_plus = unit_sim_default::unit_ready_plus;
+    // Whether the unit acts this tick (a slowed unit gathers a share of a tick first).
+    std::function<bool(TQVUnit&, bool new_tick)> Unit_can_process_tick =
+        unit_sim_default::Unit_can_process_tick;
+    std::function<bool(const TQVUnit&)> unit_can_be_active = unit_sim_default::unit_can_be_active;
+    std::function<bool(const TQVUnit&, const TQVUnit&)> unit_is_enemy =
+        unit_sim_default::unit_is_enemy;
+    std::function<bool(const TQVUnit&)> unit_is_stimulated = unit_sim_default::unit_is_stimulated;
+    std::function<bool(const TQVUnit&)> Unit_is_DoubleLaser = unit_sim_default::Unit_is_DoubleLaser;
+    std::function<bool(const TQVUnit&)> Unit_is_buldozer = unit_sim_default::Unit_is_buldozer;
+    std::function<bool(const TQVUnit&)> unit_is_time_lapser = unit_sim_default::unit_is_time_lapser;
+    // UnitCanProcessCommand with com_capture_building: the unit may capture the building.
+    std::function<bool(const TQVUnit&, const TQVUnit& building)> unit_can_capture_building =
+        unit_sim_default::unit_can_capture_building;
 
     // --- Task-list operations of the orders (player: the task came from a player). ---
     std::function<void(TQVUnit&, ttaskkind, int32_t x, int32_t y, TQVUnit*target, bool player)>
@@ -82,8 +91,9 @@ struct TUnitSimHooks {
     // Hands a human's tasks to the vehicle it sits in.
     std::function<void(TQVUnit& from, TQVUnit& to)> Prenes_ukoly;
 
-    // --- Destruction, owned by the unit model: takes the unit off the map and frees it. ---
-    std::function<void(TQVUnit&)> destroy_unit;
+    // --- Destruction, owned by the unit model: takes the unit off the map and frees it (or, during
+    // the unit's own tick, notes it for the end of that tick). ---
+    std::function<void(TQVUnit&)> destroy_unit = destroy_unit_with_record;
 
     // --- Work of other parts of the simulation. ---
     // The tasks of a human inside a building.
@@ -115,14 +125,14 @@ struct TUnitSimHooks {
                        const std::array<int32_t, 4>& damage)>
         register_contamination;
     // Destroys the environment objects under the unit's body (a behemoth walks over them).
-    std::function<void(TQVUnit&)> destroy_environment_under;
+    std::function<void(TQVUnit&)> destroy_environment_under = DestroyEnvironmentsUnderBehemoth;
     // The animal a taming human may tame now, the wanted one when it is in reach; none.
     std::function<TQVUnit*(TQVHuman&, TQVUnit* wanted)> GetUnitCanTame;
     // The own behaviour of an idle tiger or prakun without tasks; true when it started some.
     std::function<bool(TQVHuman&)> runner_idle;
     // Material added to a base's pool, or taken from it when negative (1 cans, 2 oil, 3 kelmite).
     std::function<void(int32_t base, int32_t material, int32_t amount)> add_material_to_base;
-    std::function<void(TQVVehicle&)> Update_cargo;
+    std::function<void(TQVVehicle&)> Update_cargo = unit_sim_default::Update_cargo;
     // The species routines of wild animals and the reactions of nature.
     std::function<void(TQVUnit&)> animal_reaction;
     std::function<void(TQVHuman&)> animal_idle;
@@ -132,9 +142,8 @@ struct TUnitSimHooks {
     std::function<bool(const TQVUnit&, const TQVUnit& target)> jednotka_v_dostrelu; // [false]
     // Weapons pass of one unit: target choice and firing.
     std::function<void(TQVUnit&, bool stopped)> weapons_pass;
-    std::function<int32_t(int32_t side, int32_t upgrade)> get_upgrade_value; // [0]
-    // Recomputes a unit's parameters after a change of class, fuel or cargo.
-    std::function<void(TQVUnit&)> update_unit_parameters;
+    std::function<int32_t(int32_t side, int32_t upgrade)> get_upgrade_value =
+        unit_sim_default::get_upgrade_value;
 
     // --- Computer-player macros. ---
     std::function<void(TQVUnit&)> Mc_expire;
@@ -144,13 +153,14 @@ struct TUnitSimHooks {
     std::function<void(TQVUnit& asking, TQVUnit& fixed)> mc_move_reaguj_na_zavazeni;
 
     // --- Scripts, interface, sound. ---
-    std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event;
+    std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event =
+        raise_script_event;
     std::function<void(int32_t side, int32_t text, int32_t ms, bool flag)> SetInterfaceHint;
     std::function<void(int32_t kind, TQVUnit& unit, int32_t exclamation, int32_t param, bool force)>
         ProcessExclamation;
     std::function<void(const TQVUnit&, const std::u16string& text, int32_t kind, int32_t action)>
         DialogLog;
-    std::function<std::u16string(int32_t text)> LangGetString;
+    std::function<std::u16string(int32_t text)> LangGetString = unit_sim_default::LangGetString;
     std::function<void(TQVUnit&, int32_t smoke)> smoke;
     std::function<void(int32_t bit)> Common_Hint;
     std::function<void()> LogDebriefing;
@@ -159,12 +169,13 @@ struct TUnitSimHooks {
     std::function<void(TQVUnit&, bool drawn)> vybuch_materializace;
     std::function<void(TQVUnit&)> slapni_na_travu;
     // The unit pushing a vehicle out of fuel, or none.
-    std::function<TQVUnit*(const TQVUnit& vehicle)> vozidlo_tlaceno;
+    std::function<TQVUnit*(const TQVUnit& vehicle)> vozidlo_tlaceno =
+        unit_sim_default::vozidlo_tlaceno;
     // A human stepping onto a vehicle without a driver gets in.
-    std::function<void(TQVHuman&, TQVVehicle&)> enter_vehicle;
+    std::function<void(TQVHuman&, TQVVehicle&)> enter_vehicle = kelm::enter_vehicle;
     // A double laser's beams or a time lapser's field after the unit moved or turned.
-    std::function<void(TQVUnit&)> Process_DoubleLaser, Process_TimeLapser;
-    std::function<bool(const TQVUnit&)> Unit_is_TimeLapser_moving_field; // [false]
+    std::function<void(TQVUnit&)> Process_DoubleLaser = unit_sim_default::Process_DoubleLaser;
+    std::function<void(TQVUnit&)> Process_TimeLapser = unit_sim_default::Process_TimeLapser;
     // Whether an attack of type 24 (kelmite explosion) is in flight.
     std::function<bool()> kelmite_explosion_in_flight; // [false]
     // A crate materialised in sight of the local side: the nearest human's remark, the log line

@@ -13,6 +13,7 @@
 #include "rules/task_lists.h"
 #include "rules/unit_create.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
@@ -31,28 +32,21 @@ namespace {
 constexpr int32_t kCreditStep = 20000;
 constexpr int32_t kOilUnit = 3334;
 
-using sim::is_building;
-using sim::is_human;
-using sim::is_vehicle;
-
 // The side summary every unit contributes to.
 void count_into_mikro(TQVUnit* u, bool& hint_tried) {
     TMikroItem& m = MikroParams[u->strana % 10];
     const bool selected_state = u->selected == 1;
-    if (is_human(u)) {
-        auto* h = static_cast<TQVHuman*>(u);
+    if (TQVHuman* h = as_human(u)) {
         auto special = [](int32_t c) { return c == 5 || c == 8 || c == 9; };
         if (special(h->povolani)) ++m.SpecProfessions;
         if (h->FActivity == act_change_class && special(h->cimbude)) ++m.SpecProfessions;
         m.Nations[h->narod % 4] = true;
         if (selected_state && !h->jeuvnitr) (h->freemode ? m.SelectedFree : m.SelectedHold) = true;
-    } else if (is_vehicle(u)) {
-        auto* v = static_cast<TQVVehicle*>(u);
+    } else if (TQVVehicle* v = as_vehicle(u)) {
         if (v->controler == 2) ++m.RemoteVehicles;
         if (v->controler == 3) ++m.Computers;
         if (selected_state) (v->freemode ? m.SelectedFree : m.SelectedHold) = true;
-    } else if (is_building(u)) {
-        auto* b = static_cast<TQVBuilding*>(u);
+    } else if (TQVBuilding* b = as_building(u)) {
         const int32_t kind = get_kind(b->druh);
         if (sim::ready(*b)) {
             if (kind >= 6 && kind <= 8)
@@ -132,7 +126,7 @@ void materialise_crates() {
 void materialise_humans() {
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
-        if (!u || !is_human(u) || u->placed) continue;
+        if (!as_human(u) || u->placed) continue;
         const int32_t when = u->stav2;
         if (when < tick || when > tick + Prediction_Duration) continue;
         if (when == tick) {
@@ -150,22 +144,22 @@ void materialise_humans() {
 }
 
 bool vehicle_inside(const TQVHuman* h) {
-    return h->jeuvnitr && h->jeuvnitr->FTyp == jednvozidlo;
+    return as_vehicle(h->jeuvnitr) != nullptr;
 }
 
 void idle_time(TQVUnit* u) {
     const bool busy = u->ukol && u->ukol->druh != ukolcekejvbudove;
     bool reset = busy;
-    if (!reset && is_human(u) && u->IdleTime > 10) {
-        auto* h = static_cast<TQVHuman*>(u);
+    const TQVHuman* h = as_human(u);
+    if (!reset && h && u->IdleTime > 10) {
         if (vehicle_inside(h) || h->RemoteCount > 0) reset = true;
-        if (h->jeuvnitr && h->jeuvnitr->FTyp == jednbudova) {
-            const int32_t k = get_kind(static_cast<TQVBuilding*>(h->jeuvnitr)->druh);
+        if (const TQVBuilding* b = as_building(h->jeuvnitr)) {
+            const int32_t k = get_kind(b->druh);
             if (k == 4 || k == 5 || k == 31 || k == 32) reset = true;
         }
     }
-    if (!reset && is_building(u) && u->IdleTime > 10) {
-        const int32_t k = get_kind(static_cast<TQVBuilding*>(u)->druh);
+    if (const TQVBuilding* b = as_building(u); !reset && b && u->IdleTime > 10) {
+        const int32_t k = get_kind(b->druh);
         if (k != 2 && k != 3 && k != 6 && k != 7 && k != 8) reset = true;
     }
     if (reset) {
@@ -173,12 +167,12 @@ void idle_time(TQVUnit* u) {
         return;
     }
     ++u->IdleTime;
-    if (!is_human(u) || u->IdleTime < MaxUnitIdleTime) return;
+    if (!h || u->IdleTime < MaxUnitIdleTime) return;
     const bool forced = int64_t{u->IdleTime} == int64_t{MaxUnitIdleTime} + 100LL * u->cislo;
     sim::exclamation(at_others, *u, ex_idle, 0, forced);
     if (forced && UnitSimHooks.DialogLog) {
         std::u16string text = UnitSimHooks.LangGetString ? UnitSimHooks.LangGetString(380) : u"";
-        const std::string& name = static_cast<TQVHuman*>(u)->jmeno;
+        const std::string& name = h->jmeno;
         text += u": ";
         text.append(name.begin(), name.end());
         UnitSimHooks.DialogLog(*u, text, /*lt_Idle*/ 0, /*la_SelectUnit*/ 3);
@@ -186,8 +180,8 @@ void idle_time(TQVUnit* u) {
 }
 
 void oil_from_cargo(TQVUnit* u) {
-    if (!is_vehicle(u)) return;
-    auto* v = static_cast<TQVVehicle*>(u);
+    TQVVehicle* v = as_vehicle(u);
+    if (!v) return;
     if (v->motor != 1 || !IsWeaponCargo(v->zbran)) return;
     if (v->fuel * 5 >= v->maxfuel || v->Kolik_ceho_veze[2] <= 0) return;
     v->out_of_fuel = false;
@@ -198,7 +192,8 @@ void oil_from_cargo(TQVUnit* u) {
 }
 
 void smoke_of_damage(TQVUnit* u) {
-    if (!is_vehicle(u) || static_cast<TQVVehicle*>(u)->typ_vozidla == typvozidla_zvire) return;
+    const TQVVehicle* v = as_vehicle(u);
+    if (!v || v->typ_vozidla == typvozidla_zvire) return;
     if (!UnitSimHooks.smoke) return;
     const int32_t q = u->maxhealth / (u->health + 1);
     int32_t kind = -1;
@@ -214,9 +209,9 @@ void smoke_of_damage(TQVUnit* u) {
 }
 
 void remote_control(TQVUnit* u) {
-    if (!is_vehicle(u) || static_cast<TQVVehicle*>(u)->controler != 2) return;
-    const bool controlled = UnitSimHooks.unit_can_be_active && UnitSimHooks.unit_can_be_active(*u);
-    if (controlled || u->FActivity != act_none) {
+    const TQVVehicle* v = as_vehicle(u);
+    if (!v || v->controler != 2) return;
+    if (Remote_wehicle_can_be_active(u) || u->FActivity != act_none) {
         if (u->stav3 != -1) {
             remove_unit_correctly(u, false);
             sim::update_parameters(*u);
@@ -244,8 +239,8 @@ void choose_new_activity(TQVUnit* u) {
         pln_ukol(u);
         return;
     }
-    if (is_human(u) && u->ukol && vehicle_inside(static_cast<TQVHuman*>(u))) {
-        TQVUnit* vehicle = static_cast<TQVHuman*>(u)->jeuvnitr;
+    if (const TQVHuman* h = as_human(u); h && u->ukol && vehicle_inside(h)) {
+        TQVUnit* vehicle = h->jeuvnitr;
         if (vehicle->ukol)
             destroy_unit_tasks(u);
         else if (UnitSimHooks.Prenes_ukoly)
@@ -254,8 +249,8 @@ void choose_new_activity(TQVUnit* u) {
 }
 
 void copy_hex_to_crew(TQVUnit* u) {
-    if (!is_vehicle(u)) return;
-    auto* v = static_cast<TQVVehicle*>(u);
+    TQVVehicle* v = as_vehicle(u);
+    if (!v) return;
     if ((v->controler == 1 || v->controler == 4) && v->driver) {
         v->driver->xs = v->xs;
         v->driver->ys = v->ys;
@@ -286,7 +281,7 @@ void weapons_pass() {
         else
             u->AttackTarget = nullptr;
         if (u != jednotky[i]) continue; // the weapons destroyed it
-        if (is_vehicle(u) && !stop_action) zpracuj_fuel(*static_cast<TQVVehicle*>(u));
+        if (TQVVehicle* v = as_vehicle(u); v && !stop_action) zpracuj_fuel(*v);
     }
 }
 
@@ -355,8 +350,7 @@ void zpracuj_cinnost_jednotky(TQVUnit* u) {
     if (u->selected == 1 && !ActiveUnit && !SelectedUnit && UnitSimHooks.unit_can_be_active &&
         UnitSimHooks.unit_can_be_active(*u) && sim::ready(*u))
         ActiveUnit = u;
-    if (is_human(u)) {
-        auto* h = static_cast<TQVHuman*>(u);
+    if (TQVHuman* h = as_human(u)) {
         if (h->Slept >= 1 && h->Slept <= 2147483646) --h->Slept;
     }
     if (u->Flash != 0 &&
@@ -371,11 +365,10 @@ void zpracuj_cinnost_jednotky(TQVUnit* u) {
     u->DoTick();
     idle_time(u);
     oil_from_cargo(u);
-    if (is_human(u) && u->CrateDX == 127 && u->health > 0) --u->health;
+    if (as_human(u) && u->CrateDX == 127 && u->health > 0) --u->health;
 
     const int32_t old_x = u->xs, old_y = u->ys, old_smer = u->smer;
-    if (is_vehicle(u)) {
-        auto* v = static_cast<TQVVehicle*>(u);
+    if (TQVVehicle* v = as_vehicle(u)) {
         if (v->typ_pohybu == pohyb_vznasedlo && v->stav2 != 0 && v->FActivity == act_none &&
             !sim::ready(*v)) {
             v->SetActivity(act_fly_down);
@@ -383,9 +376,8 @@ void zpracuj_cinnost_jednotky(TQVUnit* u) {
             v->nfazi = 20;
         }
     }
-    const bool behemoth =
-        is_vehicle(u) && static_cast<TQVVehicle*>(u)->typ_vozidla == typvozidla_behemoth;
-    if (!HoldFreeMode[u->strana % 10] && !u->freemode && u->odhrace && !is_building(u) &&
+    TQVVehicle* const behemoth = Unit_is_Behemoth(u) ? as_vehicle(u) : nullptr;
+    if (!HoldFreeMode[u->strana % 10] && !u->freemode && u->odhrace && !as_building(u) &&
         !behemoth && !(u->ukol && u->ukol->druh == ukolhlidat)) {
         u->freemode = true;
         if (sim::ready(*u)) u->zavazeni = zavazivolny;
@@ -412,10 +404,10 @@ void zpracuj_cinnost_jednotky(TQVUnit* u) {
         if (moved && UnitSimHooks.Unit_is_DoubleLaser && UnitSimHooks.Unit_is_DoubleLaser(*u) &&
             UnitSimHooks.Process_DoubleLaser)
             UnitSimHooks.Process_DoubleLaser(*u);
-        if (moved && UnitSimHooks.Unit_is_TimeLapser_moving_field &&
-            UnitSimHooks.Unit_is_TimeLapser_moving_field(*u) && UnitSimHooks.Process_TimeLapser)
+        if (moved && UnitSimHooks.unit_is_time_lapser && UnitSimHooks.unit_is_time_lapser(*u) &&
+            UnitSimHooks.Process_TimeLapser)
             UnitSimHooks.Process_TimeLapser(*u);
-        if (behemoth) UpdateBehemothComponents(*static_cast<TQVVehicle*>(u));
+        if (behemoth) UpdateBehemothComponents(*behemoth);
     }
     end_unit_tick(u);
 }

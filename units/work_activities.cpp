@@ -4,6 +4,7 @@
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_creators.h"
+#include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
@@ -19,10 +20,6 @@
 namespace kelm {
 
 namespace {
-
-using sim::is_building;
-using sim::is_human;
-using sim::is_vehicle;
 
 bool first_task_is(const TQVUnit* u, ttaskkind kind) {
     return u->ukol && u->ukol->druh == kind;
@@ -72,8 +69,9 @@ void evaluation_phase(TQVUnit* u, int32_t a) {
 
 // A building under construction: its builder works once in every 25 of its own phases.
 void construction_phase(TQVUnit* u) {
-    if (!is_building(u)) return;
-    TQVUnit* builder = static_cast<TQVBuilding*>(u)->zednik;
+    const TQVBuilding* b = as_building(u);
+    if (!b) return;
+    TQVUnit* builder = b->zednik;
     if (u->faze >= u->nfazi || !builder) return;
     if (builder->faze > 24) builder->faze = 0;
     if (builder->faze == 1) evaluate(TWorkResult::help_building, *builder, u);
@@ -109,8 +107,9 @@ void wait_for_weapon_phase(TQVUnit* u) {
 
 void push_phase(TQVUnit* u) {
     TQVUnit* pushed = u->cilcinnosti;
-    bool goes_on = pushed && is_vehicle(pushed) && static_cast<TQVVehicle*>(pushed)->out_of_fuel &&
-                   sim::ready(*u) && !(pushed->FActivity == act_enter_factory && pushed->faze >= 5);
+    const TQVVehicle* v = as_vehicle(pushed);
+    bool goes_on = v && v->out_of_fuel && sim::ready(*u) &&
+                   !(pushed->FActivity == act_enter_factory && pushed->faze >= 5);
     if (goes_on && u->faze == 1 && u->ukol)
         goes_on = (u->ukol->druh == ukolzasetlac || u->ukol->druh == ukoltlac) &&
                   u->ukol->cilobj == pushed;
@@ -139,7 +138,7 @@ bool stands_behind(const TQVUnit& pusher, const TQVUnit& vehicle) {
 }
 
 bool complete_step(TQVUnit* u, int32_t a) {
-    if (a >= act_forward_left && a <= act_forward_right && is_vehicle(u) &&
+    if (a >= act_forward_left && a <= act_forward_right && as_vehicle(u) &&
         UnitSimHooks.vozidlo_tlaceno) {
         if (TQVUnit* pusher = UnitSimHooks.vozidlo_tlaceno(*u)) {
             pusher->faze = 1;
@@ -147,10 +146,8 @@ bool complete_step(TQVUnit* u, int32_t a) {
             if (!stands_behind(*pusher, *u)) make_idle(pusher);
         }
     }
-    if (is_human(u) && !u->ukol && UnitSimHooks.runner_idle) {
-        auto* h = static_cast<TQVHuman*>(u);
-        if ((h->povolani == cl_tiger || h->povolani == cl_prakun) && UnitSimHooks.runner_idle(*h))
-            return true;
+    if (TQVHuman* h = as_human(u); h && !u->ukol && UnitSimHooks.runner_idle) {
+        if ((Unit_is_tiger(h) || Unit_is_prakun(h)) && UnitSimHooks.runner_idle(*h)) return true;
     }
     return false;
 }
@@ -159,7 +156,7 @@ bool complete_wait_for_construction(TQVUnit* u) {
     if (!first_task_is(u, ukolstav) && !first_task_is(u, ukolBuildBehemoth)) return false;
     const int32_t x = u->ukol->cilxs, y = u->ukol->cilys;
     const TQVUnit* there = map && !invalid_hex(x, y) ? hexes[y][x].jedn : nullptr;
-    if (u->cinparam < 175 && (!there || !is_building(there))) {
+    if (u->cinparam < 175 && !as_building(there)) {
         start_activity(u, act_wait_for_construction, 1, 20);
         u->cinparam += 20;
         return true;
@@ -188,7 +185,7 @@ bool complete_rocket_ignition(TQVUnit* u) {
 }
 
 bool complete_contamination(TQVUnit* u) {
-    if (!first_task_is(u, ukolContaminate) || !is_human(u)) return false;
+    if (!first_task_is(u, ukolContaminate) || !as_human(u)) return false;
     if (!(u->health > 250 || (u->health > 0 && sim::stimulated(*u)))) return false;
     u->trvaninapadu += 20;
     if (u->trvaninapadu < ContaminateDelay) {
@@ -245,28 +242,25 @@ void switch_activity(TQVUnit* u, int32_t activity) {
     u->SetActivity(activity);
     u->novacinnost = true;
 }
-constexpr int32_t kOilPlant = 26, kOilMine = 29, kKelmiteMine = 30;
 constexpr int32_t kOil = 2, kKelmite = 3;
 
 // A mine brings one unit of its material to its base at the end of every round.
-void mine_phase(TQVUnit* u) {
-    auto* b = static_cast<TQVBuilding*>(u);
+void mine_phase(TQVBuilding* u) {
     ++u->faze;
     if (u->faze < u->nfazi) return;
     u->faze = 1;
-    if (b->base == 0) {
+    if (u->base == 0) {
         switch_activity(u, act_pp_no_oil);
         return;
     }
-    const int32_t kind = get_kind(b->druh);
-    if (kind != kOilMine && kind != kKelmiteMine) return;
-    base_gains(b->base, kind == kOilMine ? kOil : kKelmite, 1);
-    sim::event(kind == kOilMine ? 73 : 74, {u->cislo, u->strana, 1, b->base});
+    const int32_t kind = get_kind(u->druh);
+    if (kind != bud_moil && kind != bud_mkelmium) return;
+    base_gains(u->base, kind == bud_moil ? kOil : kKelmite, 1);
+    sim::event(kind == bud_moil ? 73 : 74, {u->cislo, u->strana, 1, u->base});
 }
 
 // A power plant runs round by round; an oil plant burns one oil a round while its base has some.
-void power_phase(TQVUnit* u) {
-    auto* b = static_cast<TQVBuilding*>(u);
+void power_phase(TQVBuilding* u) {
     ++u->faze;
     if (u->faze >= u->nfazi) u->faze = 1;
     if (first_task_is(u, ukolpause)) {
@@ -274,33 +268,28 @@ void power_phase(TQVUnit* u) {
         switch_activity(u, act_stand_by);
         return;
     }
-    if (get_kind(b->druh) != kOilPlant || u->faze != 2 || b->base == 0) return;
-    if (base_holds(b->base, kOil) - MatDiff > 0) {
-        base_gains(b->base, kOil, -1);
+    if (get_kind(u->druh) != bud_ppoil || u->faze != 2 || u->base == 0) return;
+    if (base_holds(u->base, kOil) - MatDiff > 0) {
+        base_gains(u->base, kOil, -1);
     } else {
         u->faze = 1;
         switch_activity(u, act_pp_no_oil);
     }
 }
 
-void no_material_phase(TQVUnit* u) {
-    auto* b = static_cast<TQVBuilding*>(u);
-    const int32_t kind = get_kind(b->druh);
-    if (kind == kOilPlant) {
+void no_material_phase(TQVBuilding* u) {
+    const int32_t kind = get_kind(u->druh);
+    if (kind == bud_ppoil) {
         if (first_task_is(u, ukolpause)) {
             remove_first_task(u, false);
             switch_activity(u, act_stand_by);
-        } else if (b->base != 0 && base_holds(b->base, kOil) - MatDiff >= 1) {
+        } else if (u->base != 0 && base_holds(u->base, kOil) - MatDiff >= 1) {
             switch_activity(u, act_make_power);
         }
-    } else if ((kind == kOilMine || kind == kKelmiteMine) && b->base != 0) {
+    } else if ((kind == bud_moil || kind == bud_mkelmium) && u->base != 0) {
         switch_activity(u, act_mine);
         u->faze = 1;
     }
-}
-
-bool is_mastodont(const TQVUnit* u) {
-    return u && is_vehicle(u) && static_cast<const TQVVehicle*>(u)->podvozek == 31;
 }
 
 // Taming goes on animal by animal: a mastodont won is mounted, a tiger won is left alone, and
@@ -308,17 +297,17 @@ bool is_mastodont(const TQVUnit* u) {
 bool complete_tame(TQVUnit* u) {
     if (!first_task_is(u, ukolochoc)) return false;
     TQVUnit* wanted = u->ukol->cilobj;
-    if (is_mastodont(wanted) && wanted->strana == u->strana) {
+    if (Unit_is_mastodont(wanted) && wanted->strana == u->strana) {
         sim::replace_tasks(*u, ukolnastup, wanted->xs, wanted->ys, wanted, u->odhrace);
         return false;
     }
-    if (wanted && is_human(wanted) && static_cast<TQVHuman*>(wanted)->povolani == cl_tiger &&
-        static_cast<TQVHuman*>(wanted)->Tamer == u) {
+    if (Unit_is_tiger(wanted) && as_human(wanted)->Tamer == u) {
         remove_first_task(u, false);
         return false;
     }
-    TQVUnit* animal = is_human(u) && UnitSimHooks.GetUnitCanTame
-                          ? UnitSimHooks.GetUnitCanTame(*static_cast<TQVHuman*>(u), wanted)
+    TQVHuman* tamer = as_human(u);
+    TQVUnit* animal = tamer && UnitSimHooks.GetUnitCanTame
+                          ? UnitSimHooks.GetUnitCanTame(*tamer, wanted)
                           : nullptr;
     if (!animal || animal->strana == u->strana || !sim::ready(*u)) {
         remove_first_task(u, false);
@@ -366,10 +355,13 @@ bool work_activity_phase(TQVUnit* u, int32_t a) {
     case act_mine:
     case act_make_power:
     case act_pp_no_oil:
-        if (!is_building(u)) return false;
-        if (a == act_mine) mine_phase(u);
-        if (a == act_make_power) power_phase(u);
-        if (a == act_pp_no_oil) no_material_phase(u);
+        if (TQVBuilding* b = as_building(u)) {
+            if (a == act_mine) mine_phase(b);
+            if (a == act_make_power) power_phase(b);
+            if (a == act_pp_no_oil) no_material_phase(b);
+        } else {
+            return false;
+        }
         return true;
     case act_hack:
     case act_contaminate:

@@ -364,29 +364,28 @@ namespace {
 
 void destroy_with_events(TQVUnit* u) {
     auto& h = GameTickHooks;
-    const bool human = u->FTyp == jednclovek;
-    if (human) u->umira = 37;
-    if (human) {
-        auto* p = static_cast<TQVHuman*>(u);
+    const TQVHuman* p = as_human(u);
+    const TQVVehicle* v = as_vehicle(u);
+    if (p) {
+        u->umira = 37;
         call(h.sail_event, 26,
              std::vector<int32_t>{u->cislo, u->strana, u->narod, u->xs, u->ys, u->smer, p->pohlavi,
                                   p->povolani});
-    } else if (u->FTyp == jednvozidlo) {
-        auto* v = static_cast<TQVVehicle*>(u);
+    } else if (v) {
         call(h.sail_event, 27,
              std::vector<int32_t>{u->cislo, u->strana, u->narod, u->xs, u->ys, u->smer, v->podvozek,
                                   v->controler, v->motor, v->zbran});
     }
     call(h.sail_event, 2, std::vector<int32_t>{u->cislo});
     call(h.sail_event, 70, std::vector<int32_t>{u->cislo, u->strana_postrelila, u->kdo_postrelil});
-    if (u->FTyp == jednvozidlo) {
-        if (TQVUnit* d = static_cast<TQVVehicle*>(u)->driver) {
+    if (v) {
+        if (TQVUnit* d = v->driver) {
             call(h.sail_event, 2, std::vector<int32_t>{d->cislo});
             call(h.sail_event, 70,
                  std::vector<int32_t>{d->cislo, d->strana_postrelila, d->kdo_postrelil});
         }
     }
-    if (human) u->umira = -1;
+    if (p) u->umira = -1;
     if (UnitSimHooks.destroy_unit) UnitSimHooks.destroy_unit(*u);
 }
 
@@ -425,13 +424,13 @@ void OdstranMrtvoly() {
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
         if (!u || !u->placed || u->health != 0) continue;
-        if (u->FTyp == jednclovek) {
+        if (const TQVHuman* p = as_human(u)) {
             if (u->umira != -1) continue;
-            if (!static_cast<TQVHuman*>(u)->jeuvnitr) call(h.create_corpse, *u, 1);
+            if (!p->jeuvnitr) call(h.create_corpse, *u, 1);
             call(h.LogUnitKilled, *u, static_cast<int32_t>(u->strana_postrelila));
             destroy_with_events(u);
-        } else if (u->FTyp == jednvozidlo) {
-            const bool animal = static_cast<TQVVehicle*>(u)->typ_vozidla == typvozidla_zvire;
+        } else if (const TQVVehicle* v = as_vehicle(u)) {
+            const bool animal = v->typ_vozidla == typvozidla_zvire;
             if (u->umira == -1) {
                 if (animal) {
                     call(h.create_corpse, *u, 2);
@@ -445,8 +444,8 @@ void OdstranMrtvoly() {
                 call(h.LogUnitKilled, *u, static_cast<int32_t>(u->strana_postrelila));
                 destroy_with_events(u);
             }
-        } else if (u->FTyp == jednbudova) {
-            remove_building(static_cast<TQVBuilding*>(u));
+        } else if (TQVBuilding* b = as_building(u)) {
+            remove_building(b);
         }
     }
     std::vector<TQVUnit*> expired;

@@ -2,10 +2,16 @@
 // scripts and their variables, the computer players, music, the map's grass and wind, the
 // cursor, the attacks, mines, dying and corpses, drawing, contacts, sight and ambient sound, the
 // end-of-mission screens and the campaign, and the multiplayer checksum log. Each is set by the
-// part that owns it; an empty one does nothing (a question answers as stated).
+// part that owns it; an empty one does nothing (a question answers as stated). The contacts, the
+// timed sight areas, the script events and the texts start set to their owners' procedures, so
+// `GameTickHooks = {}` restores them.
 #pragma once
 
+#include "map/sight.h"
+#include "rules/contacts.h"
+#include "rules/script_events.h"
 #include "rules/unit_classes.h"
+#include "units/unit_sim_hooks.h"
 
 #include <array>
 #include <cstdint>
@@ -47,7 +53,10 @@ struct TGameTickHooks {
     std::function<void()> ProcessCursor;
     // The acting parts of the simulation after the units.
     std::function<void()> zpracuj_miny, zpracuj_utoky, zpracuj_umirani, zpracuj_mrtvoly;
-    std::function<void()> draw_newtick, kontakt_tick, see_tick, do_env_sounds;
+    std::function<void()> draw_newtick;
+    std::function<void()> kontakt_tick = kelm::kontakt_tick;
+    std::function<void()> see_tick = kelm::see_tick;
+    std::function<void()> do_env_sounds;
     // Multiplayer.
     std::function<void()> DoMultiplayerLog;
     std::function<void()> DebugLogsDump;
@@ -56,7 +65,7 @@ struct TGameTickHooks {
     std::function<void()> zpracuj_hlasky, draw_prepare, CenterViewScrolling;
     // The loss question and the mission's texts.
     std::function<std::vector<std::u16string>()> mission_strings;
-    std::function<std::u16string(int32_t text)> LangGetString;
+    std::function<std::u16string(int32_t text)> LangGetString = unit_sim_default::LangGetString;
     std::function<int32_t(const std::u16string& question,
                           const std::vector<std::u16string>& answers)>
         GameDialog;
@@ -76,7 +85,8 @@ struct TGameTickHooks {
     std::function<void(int32_t x, int32_t y, int32_t kind, int32_t style)> vybuch_generuj;
     std::function<void(TQVUnit& unit)> ExplosionEffect_on_hexes;
     std::function<void(TQVUnit& unit, int32_t side)> LogUnitKilled;
-    std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event;
+    std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event =
+        raise_script_event;
     // The material a destroyed building leaves (by base stock or dismantlement), and its scatter.
     std::function<std::array<int32_t, 4>(TQVBuilding& building, int32_t& distance)>
         building_material;

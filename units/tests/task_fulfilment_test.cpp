@@ -3,6 +3,7 @@
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "rules/game_data.h"
+#include "rules/people_rules.h"
 #include "rules/task_lists.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
@@ -22,6 +23,27 @@ using test::TSimWorld;
 
 size_t GroupOf(const TQVUnit* u) {
     return static_cast<size_t>(side_fog[static_cast<size_t>(u->strana) % 10] % 10);
+}
+
+TEST(TaskValidity, WorkTasksLastWhileTheUnitCanDoTheWork) {
+    struct Case {
+        int32_t cls;
+        ttaskkind kind;
+        bool valid;
+    };
+    // Building needs an engineer, healing a scientist, repairing a mechanic, lying down a
+    // soldier; recycling needs a vehicle, and a behemoth's construction is checked as any task.
+    for (const Case c : {Case{cl_engineer, ukolstav, true}, Case{cl_soldier, ukolstav, false},
+                         Case{cl_scientist, ukolheal, true}, Case{cl_mechanic, ukolheal, false},
+                         Case{cl_mechanic, ukolrepair, true}, Case{cl_engineer, ukolrepair, false},
+                         Case{cl_soldier, ukollehni, true}, Case{cl_scientist, ukollehni, false},
+                         Case{cl_soldier, ukolRecycle, false},
+                         Case{cl_soldier, ukolBuildBehemoth, true}}) {
+        TSimWorld w;
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, c.cls);
+        TSimWorld::Order(h, c.kind, w.cx() + 3, w.cy());
+        EXPECT_EQ(zkontroluj_aktualnost_ukolu(h), c.valid) << c.cls << " " << char(c.kind);
+    }
 }
 
 TEST(FogTasks, ARememberedObjectSeenAgainIsAttackedWhenItIsOfTheRememberedType) {
@@ -55,7 +77,10 @@ TEST(FogTasks, ARememberedBuildingSeenAgainIsCapturedWhenTheUnitMay) {
         TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1);
         TQVHuman* there = w.AddHuman(w.cx() + 4, w.cy(), 2);
         there->kdokolikvidi[GroupOf(h)] = 1;
-        if (may) UnitSimHooks.unit_can_capture_building = [](const TQVUnit&) { return true; };
+        if (may)
+            UnitSimHooks.unit_can_capture_building = [](const TQVUnit&, const TQVUnit&) {
+                return true;
+            };
         TSimWorld::Order(h, ukolCaptureFogBuilding, there->xs, there->ys);
         pln_ukol(h);
         ASSERT_TRUE(h->ukol);

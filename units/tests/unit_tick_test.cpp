@@ -1,5 +1,6 @@
 // The unit tick's own rules: the credit, the rotating start, activity codes out of range,
-// deferred destruction, contamination, the idle report, and materialisation.
+// deferred destruction, contamination, the idle report, and materialisation; and the hooks
+// answering with the unit model's own procedures when no stand-in replaces them.
 #include "core/diag/exception.h"
 #include "map/unit_creators.h"
 #include "rules/game_constants.h"
@@ -191,6 +192,30 @@ TEST(UnitTick, ActivitiesCompleteWhenTheLastPhaseIsReached) {
     w.Run(2);
     EXPECT_EQ(h->FActivity, act_wait) << "a jump ends in a short wait";
     EXPECT_EQ(h->nfazi, 10);
+}
+
+TEST(UnitTick, TheHooksStartWithTheUnitModelsOwnAnswers) {
+    TSimWorld w;
+    TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+    h->freemode = false;
+    TSimWorld::Order(h, ukoljed, w.cx(), w.cy() + 4);
+    const auto searches = [&] {
+        return std::count_if(w.calls.begin(), w.calls.end(), [&](const test::THookCall& c) {
+            return c.hook == "hledej_cestu" && c.unit == h->cislo;
+        });
+    };
+    // Health 250 or less is not fit: the unit does not work on its tasks.
+    h->health = 250;
+    w.Run(3);
+    EXPECT_EQ(searches(), 0);
+    h->health = 251;
+    w.Run(1);
+    EXPECT_EQ(searches(), 1);
+    // Destruction takes the unit out of the table.
+    UnitSimHooks.destroy_unit = TUnitSimHooks{}.destroy_unit;
+    const int32_t n = h->cislo;
+    UnitSimHooks.destroy_unit(*h);
+    EXPECT_EQ(unit_by_number(n), nullptr);
 }
 
 } // namespace

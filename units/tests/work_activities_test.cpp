@@ -396,6 +396,10 @@ TEST(WorkActivities, AHackerGainsEffortOnlyBesideAndFacingItsTarget) {
         make_idle(&u);
         return true;
     };
+    // The hacking-delay upgrade at 100 per cent (the demo rules define none).
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t upgrade) {
+        return upgrade == 29 ? 100 : 0;
+    };
     TSimWorld::Order(hacker, ukolHack, target->xs, target->ys, target);
     // Facing away: no effort, yet the hacker goes on while it holds the task.
     hacker->smer = 4;
@@ -406,7 +410,7 @@ TEST(WorkActivities, AHackerGainsEffortOnlyBesideAndFacingItsTarget) {
     EXPECT_EQ(hacker->FActivity, act_hack);
     EXPECT_EQ(hacker->smer, 1) << "it turns to the target of its task";
     const int32_t rounds = RunRounds(hacker, 1000);
-    // No upgrade table: 100 per cent of HackDelay, 10 a round.
+    // 100 per cent of HackDelay, 10 a round.
     EXPECT_EQ(rounds, (HackDelay + 9) / 10);
     EXPECT_EQ(captured, std::vector<int32_t>{act_hack});
 }

@@ -1,9 +1,12 @@
 // The game tick's order of work, the mission result and the end of a mission, the checksum vote,
-// the debug strings with their counters, and the removal of expired crates.
+// the debug strings with their counters, the removal of expired crates, and the contacts that
+// cool down every tick without a stand-in.
 #include "core/startup/global_init.h"
 #include "map/unit_creators.h"
+#include "rules/contacts.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
+#include "rules/world_rules.h"
 #include "session/game_clock.h"
 #include "session/multi_def.h"
 #include "session/tick/game_tick.h"
@@ -52,6 +55,20 @@ TEST_F(GameTick, OneTickRunsItsPartsInOrder) {
                                              "order 000000>Msecond", "attacks", "debug strings",
                                              "checksum log"}));
     EXPECT_EQ(tick, 1);
+}
+
+TEST_F(GameTick, ABattleCoolsDownTenTicksAfterTheLastShot) {
+    init_kontakt();
+    ASSERT_GE(nsides, 2);
+    eviduj_kontakt(1, 2);
+    eviduj_kontakt(2, 1);
+    intensity[1][2] = intensity[2][1] = 1;
+    battle[1][2] = true;
+    w.Run(9);
+    EXPECT_TRUE(battle[1][2]);
+    w.Run(1);
+    EXPECT_FALSE(battle[1][2]) << "both intensities down to 0";
+    init_kontakt();
 }
 
 TEST_F(GameTick, HaltedUnitsKeepTheCounterButOrdersAndScriptsRun) {
