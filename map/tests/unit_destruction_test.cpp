@@ -1,6 +1,7 @@
 // Destroying units of every kind on the demo rules: the unit table, the hexes, the crate list,
 // the laser counters and the time fields come back to what they were before the unit was made,
 // apart from the dead-unit records and artefacts the destruction leaves on purpose.
+#include "core/startup/global_init.h"
 #include "map/cargo.h"
 #include "map/double_lasers.h"
 #include "map/tests/creation_fixture.h"
@@ -36,7 +37,7 @@ protected:
         }
         zkus_jet1_hook = nullptr;
         GameRunning = false;
-        multiplayer = false;
+        Multiplayer = false;
         NoDestroyUnit = WillBeDestroyed = 0;
         UnitStateHooks = {};
         MikroParams = {};
@@ -268,7 +269,7 @@ TEST_F(UnitDestruction, DeadUnitRecordsAndNumbering) {
     EXPECT_EQ(jednotky[n + 1], nullptr);
 
     // In multiplayer another side's human uses a number up without a record.
-    multiplayer = true;
+    Multiplayer = true;
     TQVHuman* enemy = make_human(cx(), cy, cl_soldier, 2);
     const int32_t high = njednotek;
     u = enemy;
