@@ -1,6 +1,8 @@
 // Destroying units of every kind on the demo rules: the unit table, the hexes, the crate list,
 // the laser counters and the time fields come back to what they were before the unit was made,
 // apart from the dead-unit records and artefacts the destruction leaves on purpose.
+#include "core/diag/error_system.h"
+#include "core/diag/exception.h"
 #include "core/startup/global_init.h"
 #include "map/cargo.h"
 #include "map/double_lasers.h"
@@ -240,6 +242,23 @@ TEST_F(UnitDestruction, PostponedWhileTheUnitIsBusy) {
     NoDestroyUnit = 0;
     destroy_unit(ref, true);
     EXPECT_EQ(ref, nullptr);
+}
+
+TEST_F(UnitDestruction, FailuresInsideAreReportedWithTheirPlace) {
+    TQVHuman* h = make_human(cx(), cy);
+    ukony_predchazejici_zruseni_jednotky = [](TQVUnit&) { throw Exception("boom"); };
+    TQVUnit* ref = h;
+    std::string text;
+    try {
+        destroy_unit(ref, false);
+    } catch (const std::exception& e) {
+        text = e.what();
+    }
+    ukony_predchazejici_zruseni_jednotky = nullptr;
+    EXPECT_EQ(text.rfind("destroy_unit - ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 7), " - boom") << text;
+    EXPECT_TRUE(IgnoreNextErrorStack);
+    IgnoreNextErrorStack = false;
 }
 
 TEST_F(UnitDestruction, DeadUnitRecordsAndNumbering) {

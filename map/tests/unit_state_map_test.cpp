@@ -271,6 +271,39 @@ TEST_F(UnitStateMap, ChargesRenumberHumansAndHexes) {
     EXPECT_EQ(a->charge, 0);
 }
 
+// The assertion text of a call that must fail, or "" when it did not.
+template <class F> std::string failure_of(F f) {
+    try {
+        f();
+    } catch (const EAssertionFailed& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(UnitStateMap, ChargeFailuresNameTheirFault) {
+    TQVHuman* a = make_human(cx() - 3, cy);
+    nspecs = maxspecs;
+    for (int32_t j = 1; j <= maxspecs; ++j)
+        specs[static_cast<size_t>(j)] = tspec{cx() + 1, cy, spec_oil, {}, 0};
+    EXPECT_EQ(failure_of([&] {
+                  place_new_mine(cx(), cy, 1, spec_mine);
+              }).rfind("Charges: Out of specs.", 0),
+              0u);
+    EXPECT_EQ(
+        failure_of([&] { place_new_remote_mine(cx(), cy, 1); }).rfind("Charges: Out of specs.", 0),
+        0u);
+    EXPECT_EQ(nspecs, maxspecs) << "nothing laid";
+    EXPECT_EQ(a->charge, 0);
+    init_specs();
+    EXPECT_EQ(failure_of([] { zrus_minu(1); }).rfind("Charge: Remove error.", 0), 0u)
+        << "no marker 1";
+    poloz_odpalovanou_minu(*a);
+    EXPECT_EQ(failure_of([&] { poloz_odpalovanou_minu(*a); }).rfind("Charges: Internal error.", 0),
+              0u);
+    EXPECT_EQ(nspecs, 1) << "the second charge is not laid";
+}
+
 TEST_F(UnitStateMap, EnteringAndLeavingVehicles) {
     TQVHuman* h = make_human(cx(), cy, cl_soldier, 1);
     tvehiclecreate r = vehicle_at(cx() + 4, cy, 1, controler_human, 2);
