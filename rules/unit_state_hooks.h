@@ -116,6 +116,9 @@ struct TUnitStateHooks {
     // Selection: the unit was the active or selected unit and is gone (cursor and command reset).
     std::function<void(TQVUnit&)> selection_lost;
     std::function<void()> selection_panel_changed;
+    // The whole selection cleared; one unit selected.
+    std::function<void()> deselect_all;
+    std::function<void(TQVUnit&)> SelectUnit;
 
     // Computer players: a captured vehicle handed to the capturing human's macro.
     std::function<void(int32_t macro, TQVUnit& vehicle)> Mc_capture;

@@ -304,6 +304,29 @@ TEST_F(UnitStateMap, ChargeFailuresNameTheirFault) {
     EXPECT_EQ(nspecs, 1) << "the second charge is not laid";
 }
 
+TEST_F(UnitStateMap, AnotherSidesVehicleIsSelectedAlone) {
+    std::vector<int32_t> calls; // 0 everything deselected, else the number selected
+    UnitStateHooks.deselect_all = [&] { calls.push_back(0); };
+    UnitStateHooks.SelectUnit = [&](TQVUnit& u) { calls.push_back(u.cislo); };
+    ktery_hrac = 1;
+    TQVHuman* own = make_human(cx(), cy, cl_soldier, 1);
+    TQVHuman* other = make_human(cx(), cy + 3, cl_soldier, 2);
+    tvehiclecreate r = vehicle_at(cx() + 4, cy, 1, controler_human, 1);
+    ASSERT_TRUE(can_create_vehicle(r)) << errormesg;
+    TQVVehicle* mine = create_vehicle(r);
+    r = vehicle_at(cx() + 4, cy + 3, 1, controler_human, 2);
+    ASSERT_TRUE(can_create_vehicle(r)) << errormesg;
+    TQVVehicle* theirs = create_vehicle(r);
+    own->selected = 1;
+    other->selected = 1;
+    enter_vehicle(*own, *mine);
+    EXPECT_EQ(mine->selected, 1);
+    EXPECT_TRUE(calls.empty()) << "the viewing side's vehicle joins the selection";
+    enter_vehicle(*other, *theirs);
+    EXPECT_EQ(calls, (std::vector<int32_t>{0, theirs->cislo}));
+    ktery_hrac = 0;
+}
+
 TEST_F(UnitStateMap, EnteringAndLeavingVehicles) {
     TQVHuman* h = make_human(cx(), cy, cl_soldier, 1);
     tvehiclecreate r = vehicle_at(cx() + 4, cy, 1, controler_human, 2);
