@@ -2,11 +2,13 @@
 #include "map/command_rules.h"
 
 #include "map/cargo.h"
+#include "map/fog_objects.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
+#include "rules/hex_math.h"
 #include "rules/people_rules.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_lookups.h"
@@ -14,6 +16,8 @@
 #include "rules/unit_services.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -69,8 +73,29 @@ bool takes_people(const TQVBuilding& b) {
 }
 
 bool enemy_fog_object(int32_t x, int32_t y, int32_t typ, int32_t side) {
-    return UnitStateHooks.ExistEnemyFogObjectAtPos &&
-           UnitStateHooks.ExistEnemyFogObjectAtPos(x, y, typ, side);
+    return ExistEnemyFogObjectAtPos(x, y, typ, side);
+}
+
+bool fog_hex(int32_t x, int32_t y) {
+    return playable(x, y) && hexes[y][x].any_fog_obj;
+}
+
+// A remembered building whose shape covers the hex and stands near enough for it to be one of
+// its hexes.
+bool fog_building_covers(const tfogobj& o, int32_t x, int32_t y) {
+    if (o.typ != fogobj_building || !o.fogobj || !o.shape || vzdalenost(o.x, o.y, x, y) > 3)
+        return false;
+    const int32_t n =
+        std::min<int32_t>(o.shape->count, static_cast<int32_t>(o.shape->points.size()));
+    for (int32_t i = 0; i < n; ++i) {
+        const tshortpoint p = o.shape->points[static_cast<size_t>(i)];
+        if (p.x == x && p.y == y) return true;
+    }
+    return false;
+}
+
+int32_t remembered_count() {
+    return std::clamp(nfogobj, 0, maxfogobj);
 }
 
 bool hex_rule(const TQVUnit* obj, int32_t x, int32_t y, int32_t c) {
@@ -115,8 +140,7 @@ bool hex_rule(const TQVUnit* obj, int32_t x, int32_t y, int32_t c) {
         return artefact_state(*obj) == art_place;
     case com_CaptureFogBuilding: {
         int32_t fx = x, fy = y;
-        return class_of(obj) == cl_engineer && UnitStateHooks.ExistFogObjectForCaptureAtPos &&
-               UnitStateHooks.ExistFogObjectForCaptureAtPos(fx, fy, obj->strana);
+        return class_of(obj) == cl_engineer && ExistFogObjectForCaptureAtPos(fx, fy, obj->strana);
     }
     default:
         return false;
@@ -284,6 +308,40 @@ bool allowed(const TQVUnit* obj, const TQVUnit* cil, int32_t x, int32_t y, int32
 
 } // namespace
 
+bool ExistEnemyFogObjectAtPos(int32_t& x, int32_t& y, int32_t typ, int32_t Side) {
+    if (!fog_hex(x, y)) return false;
+    bool found = false;
+    for (int32_t j = 0; j < remembered_count(); ++j) {
+        const tfogobj* o = fogobjs[static_cast<size_t>(j)].get();
+        if (!o || o->typ != typ) continue;
+        if (typ == fogobj_crate) {
+            if (o->x == x && o->y == y) return true;
+            continue;
+        }
+        if (!fog_building_covers(*o, x, y) || Side < 0 || Side > 9 || o->fogobj->strana > 9 ||
+            attitudes[static_cast<size_t>(Side)][o->fogobj->strana] != att_enemy)
+            continue;
+        x = o->x;
+        y = o->y;
+        found = true;
+    }
+    return found;
+}
+
+bool ExistFogObjectForCaptureAtPos(int32_t& x, int32_t& y, int32_t Side) {
+    if (!fog_hex(x, y)) return false;
+    bool result = false;
+    for (int32_t j = 0; j < remembered_count(); ++j) {
+        const tfogobj* o = fogobjs[static_cast<size_t>(j)].get();
+        if (!o || !fog_building_covers(*o, x, y)) continue;
+        x = o->x;
+        y = o->y;
+        const int32_t k = get_kind(o->fogobj->druh);
+        result = o->fogobj->strana != Side && k != bud_breast && k != bud_bunker;
+    }
+    return result;
+}
+
 bool UnitCanProcessCommand(const TQVUnit* obj, const TQVUnit* cilobj, int32_t Command, bool TestAtt,
                            bool Add) {
     return UnitCanProcessCommand(obj, cilobj, -1, -1, Command, TestAtt, Add);
@@ -309,8 +367,7 @@ uint8_t GetDefaultCommand(const TQVUnit* obj, const TQVUnit* cilobj, bool Add) {
 uint8_t GetDefaultCommand(const TQVUnit* obj, const TQVUnit* cil, int32_t x, int32_t y, bool) {
     if (!obj || !obj->placed) return com_none;
     if (!cil) {
-        if (playable(x, y) && unit_can_carry(obj) && UnitStateHooks.fogobj_je_videt_na_hexu_bedna &&
-            UnitStateHooks.fogobj_je_videt_na_hexu_bedna(x, y))
+        if (playable(x, y) && unit_can_carry(obj) && fogobj_je_videt_na_hexu_bedna(x, y))
             return com_take;
         if (as_vehicle(obj) &&
             (obj->typ_utoku == typutoku_bulldozer || getWeaponCanDestroyEnv(*obj)) &&

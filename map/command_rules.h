@@ -83,6 +83,14 @@ extern int32_t ArtefactIcon;
 // Less fuel than this missing is not worth a trip to a depot.
 constexpr int32_t refuelling_minimum = 3334;
 
+// Remembered fog objects as a command target. An enemy object of the kind (1 building, 2 crate)
+// at the hex: a building answers when one of its hexes is there, and moves (x, y) to the
+// building's own hex.
+bool ExistEnemyFogObjectAtPos(int32_t& x, int32_t& y, int32_t typ, int32_t Side);
+// A remembered building on the hex that the side may capture (not its own, not a breastwork or
+// bunker); (x, y) moves to the building's hex, and the last building covering the hex decides.
+bool ExistFogObjectForCaptureAtPos(int32_t& x, int32_t& y, int32_t Side);
+
 bool UnitCanProcessCommand(const TQVUnit* obj, const TQVUnit* cilobj, int32_t Command, bool TestAtt,
                            bool Add);
 bool UnitCanProcessCommand(const TQVUnit* obj, const TQVUnit* cilobj, int32_t x, int32_t y,

@@ -1,5 +1,6 @@
 // Creating humans: their skills, aggressiveness, portrait, voice, name and experience limits.
 #include "core/diag/assertion.h"
+#include "core/startup/global_init.h"
 #include "map/creation_hooks.h"
 #include "map/face_portrait.h"
 #include "map/unit_creators.h"
@@ -27,7 +28,7 @@ uint32_t side_colour(int32_t side) {
 
 // In multiplayer only the viewing side's portraits move.
 bool is_animed(const TQVHuman& h) {
-    return !multiplayer || h.strana == ktery_hrac;
+    return !Multiplayer || h.strana == ktery_hrac;
 }
 
 void pictures_and_palette(TQVHuman& h) {
@@ -70,7 +71,7 @@ void experience_limits(TQVHuman& h, thumancreate& r) {
         for (int32_t m = h.last_mission + 1; m < mission_number; ++m)
             if (m >= 1 && m <= 20) CreationHooks.skip_mission(h, m);
     h.last_mission = static_cast<uint8_t>(mission_number);
-    if (!multiplayer && !skirmish && mission_number >= 1 && mission_number <= 20)
+    if (!Multiplayer && !skirmish && mission_number >= 1 && mission_number <= 20)
         for (int32_t s = 1; s <= maxskills; ++s)
             h.limits[static_cast<size_t>(s)] =
                 mission_exp_limits[static_cast<size_t>(mission_number)] * 30;

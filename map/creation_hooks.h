@@ -1,17 +1,17 @@
-// The calls that creating units makes into parts of the game that are not in this library yet:
-// derived parameters, experience, bases, factory extensions and deposits, readiness, unit
-// destruction, double lasers and time lapsers, the fog display, grass and smoke. Each is set by
-// its owner when it starts; an unset hook does nothing, finds nothing, or (readiness) counts the
-// unit as ready. Readiness, destruction, double lasers and lapser fields start set to the unit
-// state's own procedures.
+// The calls that creating units makes into other parts of the game: derived parameters,
+// experience, bases, factory extensions and deposits, readiness, unit destruction, double lasers
+// and time lapsers, the fog display, grass and smoke. Readiness, destruction, double lasers,
+// lapser fields and the fog display start set to this library's own procedures (a test may put
+// others in their place); the rest are set by their owners when they start. An unset hook does
+// nothing, finds nothing, or (readiness) counts the unit as ready.
 #pragma once
+
+#include "map/fog_of_war.h"
 
 #include <cstdint>
 #include <functional>
 
 namespace kelm {
-
-void zmena_zobr_fogu(); // map/fog_of_war.h
 
 class TQVUnit;
 class TQVHuman;

@@ -155,6 +155,11 @@ void enter_vehicle(TQVHuman& h, TQVVehicle& v) {
     v.ukol = std::move(h.ukol);
     h.ukol = nullptr;
     sight(v, true);
+    // A vehicle of another side (a captured one keeps its selection) is selected alone.
+    if (v.selected && v.strana != ktery_hrac) {
+        if (UnitStateHooks.deselect_all) UnitStateHooks.deselect_all();
+        if (UnitStateHooks.SelectUnit) UnitStateHooks.SelectUnit(v);
+    }
     SAIL_event2(ev_vehicle_entered, v.cislo, h.cislo);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/diag/assertion.h"
 #include "core/diag/error_system.h"
+#include "core/startup/global_init.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
 #include "map/cargo.h"
@@ -152,7 +153,7 @@ void destroy_unit_inner(TQVUnit*& obj, bool dead_record) {
             if (UnitStateHooks.DialogLogDead)
                 UnitStateHooks.DialogLogDead(
                     LangGetString(TID_dead_unit) + u": " + Utf8ToUtf16(h.jmeno), x, y);
-        } else if (multiplayer) {
+        } else if (Multiplayer) {
             use_up_number();
         }
     }
@@ -448,7 +449,7 @@ void destroy_crates(TQVUnit*& crate) {
 
 TQVHuman* VytvorMrtvolku(const TQVHuman& h) {
     int32_t n = 0;
-    if (multiplayer) {
+    if (Multiplayer) {
         if (njednotek >= maxjednotky - 1)
             AssertionFailure("Unit numbers exhausted", __FILE__, __LINE__);
         n = njednotek + 1;

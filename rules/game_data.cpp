@@ -1,6 +1,7 @@
 // Initial values and small helpers of the game-global tables.
 #include "rules/game_data.h"
 
+#include "core/startup/global_init.h"
 #include "core/startup/profile.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
@@ -28,7 +29,6 @@ TQVUnit* ActiveUnit = nullptr;
 TQVUnit* SelectedUnit = nullptr;
 std::array<bool, 10> LogSides{};
 int32_t ktery_hrac = 0;
-bool multiplayer = false;
 bool edit_mode = false;
 bool skirmish_single_xp = false;
 int32_t mission_campaign = 0;
@@ -99,8 +99,8 @@ void info_zmeneno_test(const TQVUnit* unit, bool icons) {
 
 void InitDebriefingSides() {
     for (int32_t j = 0; j <= 9; ++j)
-        LogSides[j] = j == ktery_hrac || (multiplayer && j == 9) ||
-                      (multiplayer && j > 0 && MultiDef.Colors[j].Nation != -1);
+        LogSides[j] = j == ktery_hrac || (Multiplayer && j == 9) ||
+                      (Multiplayer && j > 0 && MultiDef.Colors[j].Nation != -1);
 }
 
 static int32_t player_count() {
@@ -108,7 +108,7 @@ static int32_t player_count() {
 }
 
 std::u16string get_multiplayer_player_name(int32_t side) {
-    if (!multiplayer) return GetProfileName();
+    if (!Multiplayer) return GetProfileName();
     std::u16string s;
     for (int32_t i = 0; i < player_count(); ++i) {
         if (MultiDef.Players[i].Color != side) continue;
@@ -125,24 +125,24 @@ static int32_t first_player_of(int32_t side) {
 }
 
 int32_t get_multiplayer_player_Num(int32_t side) {
-    if (!multiplayer) return side;
+    if (!Multiplayer) return side;
     const int32_t i = first_player_of(side);
     return i < 0 ? 1 : i + 1;
 }
 
 // Outside multiplayer nobody has chosen an avatar: 0, "none", as the script built-in expects.
 int32_t get_multiplayer_player_Sex(int32_t side) {
-    if (!multiplayer) return 0;
+    if (!Multiplayer) return 0;
     const int32_t i = first_player_of(side);
     return i < 0 ? 0 : MultiDef.Players[i].AvatarSex + 1;
 }
 
 bool get_multiplayer_player_IsSpec(int32_t side) {
-    return multiplayer && side == 9 && first_player_of(9) >= 0;
+    return Multiplayer && side == 9 && first_player_of(9) >= 0;
 }
 
 bool get_multiplayer_player_IsDedi(int32_t side) {
-    if (!multiplayer) return false;
+    if (!Multiplayer) return false;
     bool any = false;
     for (int32_t i = 0; i < player_count(); ++i) {
         const auto& p = MultiDef.Players[i];
@@ -154,7 +154,7 @@ bool get_multiplayer_player_IsDedi(int32_t side) {
 }
 
 bool get_multiplayer_player_IsComp(int32_t side) {
-    if (!multiplayer) return false;
+    if (!Multiplayer) return false;
     const int32_t i = first_player_of(side);
     return i >= 0 && MultiDef.Players[i].IsComp;
 }

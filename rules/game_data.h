@@ -63,8 +63,8 @@ extern TQVUnit* SelectedUnit;
 extern std::array<bool, 10> LogSides;
 
 // The viewing player's side, the game's mode and the running mission's campaign and number.
+// Whether the game is a multiplayer game is the start-up's `Multiplayer` (core/startup).
 extern int32_t ktery_hrac;
-extern bool multiplayer;
 extern bool edit_mode;
 extern bool skirmish_single_xp;
 extern int32_t mission_campaign;

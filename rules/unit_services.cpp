@@ -2,6 +2,7 @@
 #include "rules/unit_services.h"
 
 #include "core/diag/exception.h"
+#include "core/startup/global_init.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -36,7 +37,7 @@ int32_t mechanical(const TQVHuman& h) {
 }
 
 bool both_modes() {
-    return multiplayer && skirmish;
+    return Multiplayer && skirmish;
 }
 
 } // namespace
@@ -291,14 +292,14 @@ bool HumanRunAway(const TQVUnit* obj) {
     const bool non_combat = c == 2 || c == 3 || c == 4 || c == 12 || c == 16 || c == 17;
     const bool enabled = RunAwayWoundedMode[obj->strana] != 0 ||
                          (non_combat && RunAwayNonCombatMode[obj->strana] != 0);
-    if (!multiplayer && obj->strana != ktery_hrac) return false;
+    if (!Multiplayer && obj->strana != ktery_hrac) return false;
     return enabled && attacked_by_other_side(*obj) && obj->health <= 500;
 }
 
 bool VehicleRunAway(const TQVUnit* obj) {
     if (!obj || obj->FTyp != jednvozidlo || !valid_side(obj->strana)) return false;
     return RunAwayVehiclesMode[obj->strana] != 0 && obj->health <= 500 &&
-           (multiplayer || obj->strana == ktery_hrac) && attacked_by_other_side(*obj) &&
+           (Multiplayer || obj->strana == ktery_hrac) && attacked_by_other_side(*obj) &&
            !Unit_is_mastodont(obj);
 }
 

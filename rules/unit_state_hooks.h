@@ -71,11 +71,6 @@ struct TUnitStateHooks {
         canChangeProfession;
     // The attack queue, in queue order.
     std::function<std::vector<TQueuedAttack>()> attacks;
-    // Remembered fog objects: an enemy object of the kind (1 building, 2 crate) at the hex
-    // (moves x, y to the building), a building the side may capture there, a crate seen there.
-    std::function<bool(int32_t& x, int32_t& y, int32_t typ, int32_t side)> ExistEnemyFogObjectAtPos;
-    std::function<bool(int32_t& x, int32_t& y, int32_t side)> ExistFogObjectForCaptureAtPos;
-    std::function<bool(int32_t x, int32_t y)> fogobj_je_videt_na_hexu_bedna;
 
     // Derived parameters and experience.
     std::function<void(TQVUnit&)> update_unit_parameters;
@@ -121,6 +116,9 @@ struct TUnitStateHooks {
     // Selection: the unit was the active or selected unit and is gone (cursor and command reset).
     std::function<void(TQVUnit&)> selection_lost;
     std::function<void()> selection_panel_changed;
+    // The whole selection cleared; one unit selected.
+    std::function<void()> deselect_all;
+    std::function<void(TQVUnit&)> SelectUnit;
 
     // Computer players: a captured vehicle handed to the capturing human's macro.
     std::function<void(int32_t macro, TQVUnit& vehicle)> Mc_capture;

@@ -1,6 +1,7 @@
 // Command availability per unit kind and state, and the default command of a click, on the demo
 // rules and a small map.
 #include "map/command_rules.h"
+#include "map/fog_objects.h"
 #include "map/tests/creation_fixture.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
@@ -339,6 +340,125 @@ TEST_F(CommandRules, DefaultCommandOfAClick) {
         << "a badly damaged depot is repaired first";
     depot->health = 300;
     EXPECT_EQ(GetDefaultCommand(builder, depot, false), com_enter_building) << "at 300 entering";
+}
+
+// Remembered buildings and crates as targets: entries made by hand on a few hexes.
+class FogTargets : public CommandRules {
+protected:
+    void SetUp() override {
+        CommandRules::SetUp();
+        saved_attitudes_ = attitudes;
+    }
+    void TearDown() override {
+        attitudes = saved_attitudes_;
+        for (int32_t j = 0; j < nfogobj; ++j) {
+            if (const auto& o = fogobjs[static_cast<size_t>(j)]; o && o->shape)
+                for (const tshortpoint p : o->shape->points)
+                    hexes[p.y][p.x].any_fog_obj = false;
+            if (const auto& o = fogobjs[static_cast<size_t>(j)])
+                hexes[o->y][o->x].any_fog_obj = false;
+            fogobjs[static_cast<size_t>(j)].reset();
+        }
+        nfogobj = 0;
+        CommandRules::TearDown();
+    }
+    // A remembered building of the type and side at (x, y) covering its hex and the next two
+    // eastwards.
+    void fog_building(int32_t type, int32_t side, int32_t x, int32_t y) {
+        auto o = std::make_unique<tfogobj>();
+        o->typ = fogobj_building;
+        o->x = x;
+        o->y = y;
+        o->fogobj = std::make_unique<TQVBuilding>();
+        o->fogobj->druh = static_cast<uint8_t>(type);
+        o->fogobj->strana = static_cast<uint8_t>(side);
+        o->shape = std::make_shared<thexshape>();
+        for (int32_t i = 0; i < 3; ++i) {
+            o->shape->points.push_back({static_cast<int16_t>(x + i), static_cast<int16_t>(y)});
+            hexes[y][x + i].any_fog_obj = true;
+        }
+        o->shape->count = 3;
+        fogobjs[static_cast<size_t>(nfogobj++)] = std::move(o);
+    }
+    void fog_crate(int32_t x, int32_t y) {
+        auto o = std::make_unique<tfogobj>();
+        o->typ = fogobj_crate;
+        o->x = x;
+        o->y = y;
+        hexes[y][x].any_fog_obj = true;
+        fogobjs[static_cast<size_t>(nfogobj++)] = std::move(o);
+    }
+
+    std::array<std::array<uint8_t, 10>, 10> saved_attitudes_{};
+};
+
+TEST_F(FogTargets, EnemyObjectsAtAHex) {
+    attitudes[1][2] = att_enemy;
+    attitudes[1][3] = att_friend;
+    const int32_t bx = cx(), fx = cx() + 6, kx = cx() - 6;
+    fog_building(1, 2, bx, cy);
+    fog_building(1, 3, fx, cy);
+    fog_crate(kx, cy);
+
+    int32_t x = bx + 2, y = cy;
+    EXPECT_TRUE(ExistEnemyFogObjectAtPos(x, y, fogobj_building, 1)) << "a hex of the building";
+    EXPECT_EQ(x, bx) << "the target moves to the building's own hex";
+    EXPECT_EQ(y, cy);
+    x = fx + 1;
+    EXPECT_FALSE(ExistEnemyFogObjectAtPos(x, y, fogobj_building, 1)) << "a friend's building";
+    EXPECT_EQ(x, fx + 1) << "and the target stays";
+    x = bx + 1;
+    EXPECT_FALSE(ExistEnemyFogObjectAtPos(x, y, fogobj_building, 2)) << "its own side's building";
+    x = bx + 3;
+    EXPECT_FALSE(ExistEnemyFogObjectAtPos(x, y, fogobj_building, 1)) << "a hex beside it";
+    x = kx;
+    EXPECT_TRUE(ExistEnemyFogObjectAtPos(x, y, fogobj_crate, 1)) << "a crate of any side";
+    EXPECT_EQ(x, kx);
+    x = bx;
+    EXPECT_FALSE(ExistEnemyFogObjectAtPos(x, y, fogobj_crate, 1)) << "no crate there";
+    x = -5;
+    EXPECT_FALSE(ExistEnemyFogObjectAtPos(x, y, fogobj_building, 1)) << "off the map";
+
+    // A shape point more than three hexes from the building's hex does not count.
+    fogobjs[0]->shape->points[2] = {static_cast<int16_t>(bx + 4), static_cast<int16_t>(cy)};
+    hexes[cy][bx + 4].any_fog_obj = true;
+    x = bx + 4;
+    EXPECT_FALSE(ExistEnemyFogObjectAtPos(x, y, fogobj_building, 1));
+
+    TQVHuman* soldier = human(cl_soldier);
+    EXPECT_TRUE(
+        UnitCanProcessCommand(soldier, nullptr, bx + 1, cy, com_AttackFogBuilding, true, false));
+    EXPECT_FALSE(
+        UnitCanProcessCommand(soldier, nullptr, fx, cy, com_AttackFogBuilding, true, false));
+    EXPECT_TRUE(UnitCanProcessCommand(soldier, nullptr, kx, cy, com_AttackFogCrate, true, false));
+    EXPECT_EQ(GetDefaultCommand(soldier, nullptr, bx + 1, cy, false), com_AttackFogBuilding);
+}
+
+TEST_F(FogTargets, BuildingsToCapture) {
+    const int32_t depot = cx(), bunker = cx() + 6, own = cx() - 6;
+    fog_building(1, 2, depot, cy);
+    fog_building(7, 2, bunker, cy);
+    fog_building(1, 1, own, cy);
+    int32_t x = depot + 1, y = cy;
+    EXPECT_TRUE(ExistFogObjectForCaptureAtPos(x, y, 1)) << "another side's depot";
+    EXPECT_EQ(x, depot);
+    x = bunker + 2;
+    EXPECT_FALSE(ExistFogObjectForCaptureAtPos(x, y, 1)) << "a bunker is never captured";
+    EXPECT_EQ(x, bunker) << "but the target still moves to it";
+    x = own;
+    EXPECT_FALSE(ExistFogObjectForCaptureAtPos(x, y, 1)) << "the side's own depot";
+    // The last building covering the hex decides.
+    fog_building(1, 2, own, cy);
+    x = own + 1;
+    EXPECT_TRUE(ExistFogObjectForCaptureAtPos(x, y, 1));
+
+    TQVHuman* engineer = human(cl_engineer);
+    TQVHuman* soldier = human(cl_soldier);
+    EXPECT_TRUE(UnitCanProcessCommand(engineer, nullptr, depot + 2, cy, com_CaptureFogBuilding,
+                                      true, false));
+    EXPECT_FALSE(UnitCanProcessCommand(soldier, nullptr, depot + 2, cy, com_CaptureFogBuilding,
+                                       true, false));
+    EXPECT_EQ(GetDefaultCommand(engineer, nullptr, depot + 2, cy, false), com_CaptureFogBuilding);
 }
 
 } // namespace

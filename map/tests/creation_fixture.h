@@ -70,7 +70,7 @@ protected:
         loading = false;
         ignore_linking = false;
         edit_mode = false;
-        multiplayer = false;
+        Multiplayer = false;
         mission_number = 0;
         ActiveUnit = nullptr;
         druh_fogu = 0;

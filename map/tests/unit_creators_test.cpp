@@ -1,3 +1,4 @@
+#include "core/startup/global_init.h"
 #include "core/text/errors.h"
 #include "map/tests/creation_fixture.h"
 #include "rules/env_rules.h"
@@ -524,10 +525,10 @@ TEST_F(UnitCreators, ExperienceLimitsFollowTheMissions) {
     EXPECT_EQ(r.nlastmission, 0);
     EXPECT_EQ(h->last_mission, 5);
     EXPECT_EQ(h->limits[1], mission_exp_limits[5] * 30);
-    multiplayer = true;
+    Multiplayer = true;
     h = create_human(r, false);
     EXPECT_EQ(h->limits[4], -1);
-    multiplayer = false;
+    Multiplayer = false;
     mission_number = 0;
 }
 

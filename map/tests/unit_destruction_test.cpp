@@ -1,6 +1,9 @@
 // Destroying units of every kind on the demo rules: the unit table, the hexes, the crate list,
 // the laser counters and the time fields come back to what they were before the unit was made,
 // apart from the dead-unit records and artefacts the destruction leaves on purpose.
+#include "core/diag/error_system.h"
+#include "core/diag/exception.h"
+#include "core/startup/global_init.h"
 #include "map/cargo.h"
 #include "map/double_lasers.h"
 #include "map/tests/creation_fixture.h"
@@ -36,7 +39,7 @@ protected:
         }
         zkus_jet1_hook = nullptr;
         GameRunning = false;
-        multiplayer = false;
+        Multiplayer = false;
         NoDestroyUnit = WillBeDestroyed = 0;
         UnitStateHooks = {};
         MikroParams = {};
@@ -241,6 +244,23 @@ TEST_F(UnitDestruction, PostponedWhileTheUnitIsBusy) {
     EXPECT_EQ(ref, nullptr);
 }
 
+TEST_F(UnitDestruction, FailuresInsideAreReportedWithTheirPlace) {
+    TQVHuman* h = make_human(cx(), cy);
+    ukony_predchazejici_zruseni_jednotky = [](TQVUnit&) { throw Exception("boom"); };
+    TQVUnit* ref = h;
+    std::string text;
+    try {
+        destroy_unit(ref, false);
+    } catch (const std::exception& e) {
+        text = e.what();
+    }
+    ukony_predchazejici_zruseni_jednotky = nullptr;
+    EXPECT_EQ(text.rfind("destroy_unit - ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 7), " - boom") << text;
+    EXPECT_TRUE(IgnoreNextErrorStack);
+    IgnoreNextErrorStack = false;
+}
+
 TEST_F(UnitDestruction, DeadUnitRecordsAndNumbering) {
     GameRunning = true;
     const World before = world();
@@ -268,7 +288,7 @@ TEST_F(UnitDestruction, DeadUnitRecordsAndNumbering) {
     EXPECT_EQ(jednotky[n + 1], nullptr);
 
     // In multiplayer another side's human uses a number up without a record.
-    multiplayer = true;
+    Multiplayer = true;
     TQVHuman* enemy = make_human(cx(), cy, cl_soldier, 2);
     const int32_t high = njednotek;
     u = enemy;

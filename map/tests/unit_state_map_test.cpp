@@ -271,6 +271,62 @@ TEST_F(UnitStateMap, ChargesRenumberHumansAndHexes) {
     EXPECT_EQ(a->charge, 0);
 }
 
+// The assertion text of a call that must fail, or "" when it did not.
+template <class F> std::string failure_of(F f) {
+    try {
+        f();
+    } catch (const EAssertionFailed& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(UnitStateMap, ChargeFailuresNameTheirFault) {
+    TQVHuman* a = make_human(cx() - 3, cy);
+    nspecs = maxspecs;
+    for (int32_t j = 1; j <= maxspecs; ++j)
+        specs[static_cast<size_t>(j)] = tspec{cx() + 1, cy, spec_oil, {}, 0};
+    EXPECT_EQ(failure_of([&] {
+                  place_new_mine(cx(), cy, 1, spec_mine);
+              }).rfind("Charges: Out of specs.", 0),
+              0u);
+    EXPECT_EQ(
+        failure_of([&] { place_new_remote_mine(cx(), cy, 1); }).rfind("Charges: Out of specs.", 0),
+        0u);
+    EXPECT_EQ(nspecs, maxspecs) << "nothing laid";
+    EXPECT_EQ(a->charge, 0);
+    init_specs();
+    EXPECT_EQ(failure_of([] { zrus_minu(1); }).rfind("Charge: Remove error.", 0), 0u)
+        << "no marker 1";
+    poloz_odpalovanou_minu(*a);
+    EXPECT_EQ(failure_of([&] { poloz_odpalovanou_minu(*a); }).rfind("Charges: Internal error.", 0),
+              0u);
+    EXPECT_EQ(nspecs, 1) << "the second charge is not laid";
+}
+
+TEST_F(UnitStateMap, AnotherSidesVehicleIsSelectedAlone) {
+    std::vector<int32_t> calls; // 0 everything deselected, else the number selected
+    UnitStateHooks.deselect_all = [&] { calls.push_back(0); };
+    UnitStateHooks.SelectUnit = [&](TQVUnit& u) { calls.push_back(u.cislo); };
+    ktery_hrac = 1;
+    TQVHuman* own = make_human(cx(), cy, cl_soldier, 1);
+    TQVHuman* other = make_human(cx(), cy + 3, cl_soldier, 2);
+    tvehiclecreate r = vehicle_at(cx() + 4, cy, 1, controler_human, 1);
+    ASSERT_TRUE(can_create_vehicle(r)) << errormesg;
+    TQVVehicle* mine = create_vehicle(r);
+    r = vehicle_at(cx() + 4, cy + 3, 1, controler_human, 2);
+    ASSERT_TRUE(can_create_vehicle(r)) << errormesg;
+    TQVVehicle* theirs = create_vehicle(r);
+    own->selected = 1;
+    other->selected = 1;
+    enter_vehicle(*own, *mine);
+    EXPECT_EQ(mine->selected, 1);
+    EXPECT_TRUE(calls.empty()) << "the viewing side's vehicle joins the selection";
+    enter_vehicle(*other, *theirs);
+    EXPECT_EQ(calls, (std::vector<int32_t>{0, theirs->cislo}));
+    ktery_hrac = 0;
+}
+
 TEST_F(UnitStateMap, EnteringAndLeavingVehicles) {
     TQVHuman* h = make_human(cx(), cy, cl_soldier, 1);
     tvehiclecreate r = vehicle_at(cx() + 4, cy, 1, controler_human, 2);

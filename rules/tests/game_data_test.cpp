@@ -1,3 +1,4 @@
+#include "core/startup/global_init.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/unit_classes.h"
@@ -11,7 +12,7 @@ namespace {
 class GameData : public ::testing::Test {
 protected:
     void TearDown() override {
-        multiplayer = false;
+        Multiplayer = false;
         MultiDef = TMultiDef{};
         ktery_hrac = 0;
         ActiveUnit = SelectedUnit = nullptr;
@@ -21,7 +22,7 @@ protected:
         skirmish_single_xp = false;
     }
     void players(std::initializer_list<std::tuple<const char*, int, bool, bool, bool>> ps) {
-        multiplayer = true;
+        Multiplayer = true;
         MultiDef.PlayerCount = 0;
         for (const auto& [name, side, alive, dedi, comp] : ps) {
             auto& p = MultiDef.Players[MultiDef.PlayerCount++];
@@ -108,7 +109,7 @@ TEST_F(GameData, DebriefingSides) {
     InitDebriefingSides();
     for (int j = 0; j <= 9; ++j)
         EXPECT_EQ(LogSides[j], j == 2) << j;
-    multiplayer = true;
+    Multiplayer = true;
     MultiDef.Colors[4].Nation = 1;
     InitDebriefingSides();
     EXPECT_TRUE(LogSides[2]);

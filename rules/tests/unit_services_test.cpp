@@ -1,5 +1,6 @@
 // Unit look-ups, building occupants, remote drivers, side limits and contacts between sides.
 #include "core/diag/exception.h"
+#include "core/startup/global_init.h"
 #include "rules/contacts.h"
 #include "rules/game_constants.h"
 #include "rules/task_lists.h"
@@ -27,7 +28,7 @@ TEST_F(UnitStateTest, SideLimitsOnlyInMultiplayerSkirmish) {
     MikroParams[1].Computers = 6;
     EXPECT_TRUE(Can_construct_next_vehicle(1, controler_radar)) << "no caps outside skirmish";
     EXPECT_EQ(Get_max_SpecProfessions(1), 100);
-    multiplayer = true;
+    Multiplayer = true;
     EXPECT_TRUE(Can_construct_next_vehicle(1, controler_radar))
         << "nor in a plain multiplayer game";
     skirmish = true;

@@ -3,6 +3,7 @@
 // state, attitudes and the per-side summaries reset around each test.
 #pragma once
 
+#include "core/startup/global_init.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
@@ -57,7 +58,7 @@ protected:
         RunAwayVehiclesMode = {};
         UnitStateHooks = {};
         ktery_hrac = 1;
-        multiplayer = false;
+        Multiplayer = false;
         ResetGameClock();
     }
     void TearDown() override {
@@ -65,7 +66,7 @@ protected:
         njednotek = 0;
         owned_.clear();
         UnitStateHooks = {};
-        multiplayer = false;
+        Multiplayer = false;
         ktery_hrac = 0;
         init_techs();
         RulesTest::TearDown();

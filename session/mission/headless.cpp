@@ -106,7 +106,6 @@ THeadlessGame::THeadlessGame(const std::string& game_folder, bool with_data5) {
     if (with_data5) GamePak->AddPakFile("data5", false, -1);
     InstallGameFileHooks();
     Multiplayer = false;
-    multiplayer = false;
     skirmish = false;
     read_gameinit();
 }

@@ -192,7 +192,7 @@ void load_game_definitions() {
         case C_MAP_GBI:
             if (SetLoadingPhase) SetLoadingPhase(424);
             ground_gbi_file = rds();
-            if (!multiplayer) mount_ground_archive(ground_gbi_file);
+            if (!Multiplayer) mount_ground_archive(ground_gbi_file);
             if (MapFinishHooks.load_ground_image) MapFinishHooks.load_ground_image(ground_gbi_file);
             break;
         case C_WATER_BINIMAGE:

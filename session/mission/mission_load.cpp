@@ -135,7 +135,7 @@ void load_mission_description(const std::string& name, bool with_map) {
     const std::string folder = "Missions\\" + name + "\\";
     mission_name = name;
     GameSpeedLocked = 0;
-    if (!multiplayer) mount_campaign(campaign_archive_name(name));
+    if (!Multiplayer) mount_campaign(campaign_archive_name(name));
 
     mission_source_codes.clear();
     mission_libary_source_codes.clear();
@@ -204,7 +204,7 @@ void load_mission_description(const std::string& name, bool with_map) {
     }
     if (skirmish_name) skirmish = true;
 
-    if (multiplayer && mission_campaign != 0) {
+    if (Multiplayer && mission_campaign != 0) {
         std::string n = platform::AsciiLower(name);
         n = n.size() > 12 ? n.substr(12) : std::string();
         n = std::string(camp_names[mission_campaign]) + n;

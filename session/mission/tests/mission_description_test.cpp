@@ -1,6 +1,7 @@
 // The mission description and mission loading: keywords, the source lists, the choice of the map
 // form, the errors in the description's own words, and names from descriptions that would leave
 // the game's folders. The missions are plain folders below a temporary game folder.
+#include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
@@ -195,10 +196,10 @@ TEST_F(MissionDescription, CampaignArchivesOfTheMissionAndItsGroundImage) {
     EXPECT_EQ(ReqPak2, "xx05_data");
     EXPECT_TRUE(mounted.empty());
 
-    multiplayer = true;
+    Multiplayer = true;
     prepare_session(1);
     ASSERT_EQ(describe("_Am05_cont2", true), "");
-    multiplayer = false;
+    Multiplayer = false;
     EXPECT_TRUE(mounted.empty()) << "a multiplayer game mounts nothing for the mission's name";
     MissionLoadHooks.mount_campaign_archive = nullptr;
 }
