@@ -10,6 +10,7 @@
 // only while the fog is shown (druh_fogu 0).
 #pragma once
 
+#include "core/text/text_ids.h"
 #include "map/unit_actions.h"
 #include "rules/unit_predicates.h"
 
@@ -28,9 +29,8 @@ constexpr int32_t ex_oil = 24;
 constexpr int32_t ex_kelmite = 25;
 constexpr int32_t ex_crate = 26;
 constexpr int32_t ex_enemy = 27;
-// Texts and dialogue-log kinds of discoveries.
-constexpr int32_t TID_info_crates_found = 381;
-constexpr int32_t TID_info_deposit_found = 382;
+// Dialogue-log kinds of discoveries (their texts are TID_info_crates_found and
+// TID_info_deposit_found).
 constexpr int32_t lt_Discovery = 2;
 constexpr int32_t la_CenterOnPlace = 2;
 

@@ -365,7 +365,7 @@ void reset_LOS(const TQVUnit* not_placed) {
 
 namespace {
 
-// The unit state (a lower area) reaches sight, the see areas and the remembered crates through
+// The unit state (a lower area) reaches sight and the see areas through
 // its hooks. They are set here, where the sight's own globals are defined: this file is linked
 // into every program that places units (placing calls rozhledni_se), and UnitStateHooks, an
 // inline variable of a header included above, is initialised before this object.
@@ -377,9 +377,6 @@ namespace {
     h.Update_HiddenCameras = [] { Update_HiddenCameras(); };
     h.hidden_cameras_look = [](int32_t x, int32_t y, int32_t radius, bool add) {
         Seeing_HiddenCameras(x, y, radius, add);
-    };
-    h.fogobj_je_videt_na_hexu_bedna = [](int32_t x, int32_t y) {
-        return fogobj_je_videt_na_hexu_bedna(x, y);
     };
     return true;
 }();

@@ -416,7 +416,7 @@ TEST_F(FogSight, ExtremeRangesSeeAsFarAsTheFarthestSightAndWithdrawCleanly) {
         EXPECT_TRUE(all(g, 0)) << g;
 }
 
-// The unit state reaches sight, the see areas and the remembered crates through its hooks,
+// The unit state reaches sight and the see areas through its hooks,
 // which hold the fog's own procedures from the start.
 TEST_F(FogSight, TheUnitStateHooksReachSightAndSeeAreas) {
     const int y0 = 20, x0 = cx(y0);
@@ -463,8 +463,8 @@ TEST_F(FogSight, TheUnitStateHooksReachSightAndSeeAreas) {
     crate.FTyp = jednbedny;
     crate.xs = x0 - 10, crate.ys = y0;
     fogobj_bedna_upadla_do_fogu(crate);
-    EXPECT_TRUE(UnitStateHooks.fogobj_je_videt_na_hexu_bedna(x0 - 10, y0));
-    EXPECT_FALSE(UnitStateHooks.fogobj_je_videt_na_hexu_bedna(x0 - 9, y0));
+    EXPECT_TRUE(fogobj_je_videt_na_hexu_bedna(x0 - 10, y0));
+    EXPECT_FALSE(fogobj_je_videt_na_hexu_bedna(x0 - 9, y0));
     fogobj_reset_all();
 }
 

@@ -33,12 +33,12 @@ TEST(TaskValidity, WorkTasksLastWhileTheUnitCanDoTheWork) {
     };
     // Building needs an engineer, healing a scientist, repairing a mechanic, lying down a
     // soldier; recycling needs a vehicle, and a behemoth's construction is checked as any task.
-    for (const Case c : {Case{cl_engineer, ukolstav, true}, Case{cl_soldier, ukolstav, false},
-                         Case{cl_scientist, ukolheal, true}, Case{cl_mechanic, ukolheal, false},
-                         Case{cl_mechanic, ukolrepair, true}, Case{cl_engineer, ukolrepair, false},
-                         Case{cl_soldier, ukollehni, true}, Case{cl_scientist, ukollehni, false},
-                         Case{cl_soldier, ukolRecycle, false},
-                         Case{cl_soldier, ukolBuildBehemoth, true}}) {
+    for (const Case c :
+         {Case{cl_engineer, ukolstav, true}, Case{cl_soldier, ukolstav, false},
+          Case{cl_scientist, ukolheal, true}, Case{cl_mechanic, ukolheal, false},
+          Case{cl_mechanic, ukolrepair, true}, Case{cl_engineer, ukolrepair, false},
+          Case{cl_soldier, ukollehni, true}, Case{cl_scientist, ukollehni, false},
+          Case{cl_soldier, ukolRecycle, false}, Case{cl_soldier, ukolBuildBehemoth, true}}) {
         TSimWorld w;
         TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, c.cls);
         TSimWorld::Order(h, c.kind, w.cx() + 3, w.cy());
