@@ -68,7 +68,9 @@ protected:
         Outcome o;
         try {
             if (stepwise) {
-                int32_t jumps = 0;
+                // The budget counts the jumps and the work of value operations together.
+                int64_t jumps = 0;
+                SailWork = 0;
                 for (int32_t n = 0; n < 100000 && t->running && t->waiting.typ == no_event; ++n) {
                     const bool counted = t->counter >= 0 && t->counter < addrp &&
                                          (prg[static_cast<size_t>(t->counter)] == IFFALSE ||
@@ -76,7 +78,7 @@ protected:
                                           prg[static_cast<size_t>(t->counter)] == GO ||
                                           prg[static_cast<size_t>(t->counter)] == CALL);
                     one_step(*t);
-                    if (counted && t->running && limit > 0 && ++jumps > limit) {
+                    if (counted && t->running && limit > 0 && ++jumps + SailWork > limit) {
                         runtime_error(t, "script ran too long without waiting");
                         t->running = false;
                     }

@@ -6,8 +6,6 @@
 # draw, so their time is printed but not judged. It also prints the start-up time to the first
 # menu frame from the game's log.
 . "$(dirname "$0")/common.sh"
-# A sanitized build only runs the menu here: the game's leaks are checked by the quit tests.
-[ -n "${KELM_IDLE_CPU_SANITIZED:-}" ] && export ASAN_OPTIONS=detect_leaks=0
 unset SDL_VIDEODRIVER
 limit=${KELM_IDLE_CPU_LIMIT:-10}
 
@@ -37,7 +35,7 @@ percent=\$(( (b - a) * 100000000000 / hz / (t1 - t0) ))
 raster=\$(( (rb - ra) * 100000000000 / hz / (t1 - t0) ))
 echo "idle in the menu: \$percent % of one core (limit $limit %), software rasteriser \$raster %"
 grep -h "First menu frame after" "$work"/debug/LOG_*_times.txt 2>/dev/null | tail -1
-if [ -n "${KELM_IDLE_CPU_SANITIZED:-}" ]; then echo "sanitized build: the figure is not judged"; exit 77; fi
+if [ -n "${KELM_GAME_SANITIZED:-}" ]; then echo "sanitized build: the figure is not judged"; exit 77; fi
 [ "\$percent" -lt $limit ]
 INNER
 chmod +x "$work/run.sh"

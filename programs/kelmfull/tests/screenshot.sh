@@ -3,8 +3,8 @@
 # the screen while the game runs, and checks that the game's window shows the renderer's clear
 # colour (58, 58, 73) where nothing else is drawn: the interface is only a see-through desktop.
 # The pixel looked at, (300, 300), lies 100 pixels left of the middle of the 800 x 600 screen,
-# clear of the mouse cursor that the X server puts in the middle. A slow (sanitized) build gets up to 30 seconds to show its first
-# frames.
+# clear of the mouse cursor that the X server puts in the middle. A slow (sanitized) build gets
+# up to 30 seconds to show its first frames.
 . "$(dirname "$0")/common.sh"
 # An interface of one see-through desktop in place of the menu.
 rm -rf "$work/lua"
