@@ -29,8 +29,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The scaled font holds the font's only reference; both live as long as the run.
-    static kelm::TDistanceFieldFont* font =
-        std::make_unique<kelm::TDistanceFieldFont>().release();
+    static kelm::TDistanceFieldFont* font = std::make_unique<kelm::TDistanceFieldFont>().release();
     static TReloadedFont scaled("f.dff", 0.75, font);
     kelm::TMemoryStream stream(std::vector<uint8_t>(data, data + size));
     font->LoadFromStream(stream);

@@ -25,8 +25,8 @@
 #include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 #include <utility>
 #include <vector>
@@ -192,11 +192,14 @@ THexList Body(int32_t size) {
 TEST_F(RulesLint, EverySectionIsReadAndNoneSkipped) {
     LoadIn(false, false);
     const std::set<std::string> read(GameInit_SectionsRead.begin(), GameInit_SectionsRead.end());
-    for (const char* section :
-         {"OBJECTS", "SIDES", "GROUNDS", "GRASS", "NATIONS", "PEOPLE", "BUILDINGS",
-          "BUILDINGS_ANIM", "BUILDINGS_EFECTS", "VEHICLES", "ENVIROMENTS", "MICROLOGIC",
-          "TECHNOLOGIES", "UPGRADES", "SHAPES", "BIOGRAPHIES", "EXPLOSIONS", "EXCLAMATIONS",
-          "VOICES", "MUSIC", "GAME", "CUSTOMPARTICLES", "TECHGROUP"})
+    for (const char* section : {"OBJECTS",         "SIDES",          "GROUNDS",
+                                "GRASS",           "NATIONS",        "PEOPLE",
+                                "BUILDINGS",       "BUILDINGS_ANIM", "BUILDINGS_EFECTS",
+                                "VEHICLES",        "ENVIROMENTS",    "MICROLOGIC",
+                                "TECHNOLOGIES",    "UPGRADES",       "SHAPES",
+                                "BIOGRAPHIES",     "EXPLOSIONS",     "EXCLAMATIONS",
+                                "VOICES",          "MUSIC",          "GAME",
+                                "CUSTOMPARTICLES", "TECHGROUP"})
         EXPECT_TRUE(read.count(section)) << section << " is in no shipped rules file";
     EXPECT_TRUE(GameInit_SectionsSkipped.empty())
         << "skipped as unknown: " << testing::PrintToString(GameInit_SectionsSkipped);
@@ -261,7 +264,10 @@ TEST_F(RulesLint, EverySpriteSetTheRulesNameIsShipped) {
 TEST_F(RulesLint, EveryTechnologyUpgradeAndPartNamedIsDefined) {
     for (bool multi : {false, true}) {
         LoadIn(multi, false);
-        auto tech = [](int32_t t) { return t == 0 || (t >= 1 && t <= ntechs && !deftechs[static_cast<size_t>(t)].NAME.empty()); };
+        auto tech = [](int32_t t) {
+            return t == 0 ||
+                   (t >= 1 && t <= ntechs && !deftechs[static_cast<size_t>(t)].NAME.empty());
+        };
         for (int32_t t = 1; t <= ntechs; ++t) {
             const tdeftech& d = deftechs[static_cast<size_t>(t)];
             if (d.NAME.empty()) continue;
@@ -270,7 +276,8 @@ TEST_F(RulesLint, EveryTechnologyUpgradeAndPartNamedIsDefined) {
         }
         for (int32_t g = 1; g <= ntechgroups; ++g)
             for (int32_t i = 1; i <= deftechgroups[static_cast<size_t>(g)].Count; ++i)
-                EXPECT_TRUE(tech(deftechgroups[static_cast<size_t>(g)].Techs[static_cast<size_t>(i)]))
+                EXPECT_TRUE(
+                    tech(deftechgroups[static_cast<size_t>(g)].Techs[static_cast<size_t>(i)]))
                     << "group " << g;
         for (int32_t u = 1; u <= nupgrades; ++u)
             for (int32_t l = 1; l <= 3; ++l)
@@ -288,12 +295,10 @@ TEST_F(RulesLint, EveryTechnologyUpgradeAndPartNamedIsDefined) {
             const tdefbuilding& d = defbuildings.buildings[static_cast<size_t>(b)];
             if (d.NAME.empty()) continue;
             EXPECT_TRUE(tech(d.tech)) << d.NAME;
-            if (d.upgraded_to != -1)
-                EXPECT_TRUE(kind_exists(d.upgraded_to, d.nation))
-                    << d.NAME << " upgrades to kind " << d.upgraded_to << ", which has no type";
-            if (d.upgraded_from != -1)
-                EXPECT_TRUE(kind_exists(d.upgraded_from, d.nation))
-                    << d.NAME << " upgrades from kind " << d.upgraded_from << ", which has no type";
+            EXPECT_TRUE(d.upgraded_to == -1 || kind_exists(d.upgraded_to, d.nation))
+                << d.NAME << " upgrades to kind " << d.upgraded_to << ", which has no type";
+            EXPECT_TRUE(d.upgraded_from == -1 || kind_exists(d.upgraded_from, d.nation))
+                << d.NAME << " upgrades from kind " << d.upgraded_from << ", which has no type";
         }
         for (int32_t c = 1; c <= nchassis; ++c) {
             const tdefchassis& d = defvehicles.chassis[static_cast<size_t>(c)];
