@@ -147,9 +147,16 @@ void TPic::cnv_alpha() {
     }
 }
 
+bool PicSetsAsShells = false;
+
 TPicSet::TPicSet(const std::string& name, int32_t createmode, const std::string& fstname) {
-    pics_list.push_back(std::make_unique<TPic>(this));
     src_filename2 = Cut(name);
+    if (PicSetsAsShells) {
+        src_fstname = Cut(fstname);
+        if (pslog) pslog->reg(this);
+        return;
+    }
+    pics_list.push_back(std::make_unique<TPic>(this));
     if (createmode == 0) {
         if (!fstname.empty()) load_fstfile(fstname);
         if (!name.empty()) load_picfile(name);
@@ -179,6 +186,7 @@ TPicSet::~TPicSet() {
 }
 
 bool TPicSet::load_picfile(const std::string& name) {
+    if (PicSetsAsShells) return false;
     if (!src_filename.empty())
         AssertionFailure("TPicSet.load_picfile double loading - " + name, __FILE__, __LINE__);
     int32_t size = 0;
@@ -256,7 +264,7 @@ TPic* TPicSet::GetPic(int32_t index) const {
 }
 
 int32_t TPicSet::GetPics_count() const {
-    return int32_t(pics_list.size()) - 1;
+    return pics_list.empty() ? 0 : int32_t(pics_list.size()) - 1;
 }
 
 void TPicSet::draw_pic(tlayer* dest, int32_t x, int32_t y, int32_t id, const uint16_t* p) const {

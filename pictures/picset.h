@@ -80,6 +80,11 @@ public:
 void draw_trpic(const TPic& pic, int32_t x, int32_t y, const TRect& clip, tlayer* dest,
                 const uint16_t* backdata);
 
+// Set once at the start of a program that draws nothing (the dedicated server): every set is
+// then an empty shell that records the names it was created with, reads no file, has no
+// picture (GetPic gives nil, even for picture 0) and counts 0 pictures.
+extern bool PicSetsAsShells;
+
 class TPicSet {
 public:
     // createmode non-zero: nothing is loaded. Otherwise the frame links (when fstname is given)

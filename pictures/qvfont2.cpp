@@ -6,13 +6,17 @@
 #include "core/text/stream.h"
 
 #include <cstring>
+#include <utility>
 
 namespace kelm {
 
 TQVFont::TQVFont() : FChars(65536) {}
 
 void TQVFont::Clear() {
-    FChars.assign(65536, TQVFontChar());
+    // In place, touching only the characters in use: a font is cleared before every load.
+    if (FChars.size() != 65536) FChars.assign(65536, TQVFontChar());
+    for (TQVFontChar& c : FChars)
+        if (c.W || c.H || c.Link || c.CRC || !c.Data.empty()) c = TQVFontChar();
     FMaxW = FMaxH = 0;
 }
 
@@ -31,8 +35,9 @@ void TQVFont::LoadFromMemory(const uint8_t* data, size_t size, bool LoadCharData
         throw EFontException("Font " + name + " is damaged: " + what);
     };
     if (size < QVFontHeaderSize) fail("header cut short");
-    // Read into a fresh table, so a damaged file leaves the font empty rather than half read.
-    std::vector<TQVFontChar> chars(65536);
+    // The records are read aside and the table filled only when all of them are sound, so a
+    // damaged file leaves the font empty rather than half read.
+    std::vector<std::pair<uint16_t, TQVFontChar>> records;
     bool compressed = std::memcmp(data, QVFONT2, 7) == 0;
     uint32_t count = Get16(data + 64);
     uint16_t maxW = Get16(data + 66);
@@ -42,6 +47,7 @@ void TQVFont::LoadFromMemory(const uint8_t* data, size_t size, bool LoadCharData
     // before any glyph is read.
     if (uint64_t(count) * QVFontRecordSize > size - QVFontHeaderSize)
         fail("more characters than the file holds");
+    records.reserve(count);
     size_t pos = QVFontHeaderSize;
     for (uint32_t i = 0; i < count; ++i) {
         if (size - pos < QVFontRecordSize) fail("character record cut short");
@@ -71,9 +77,10 @@ void TQVFont::LoadFromMemory(const uint8_t* data, size_t size, bool LoadCharData
                 pos += pixels;
             }
         }
-        chars[id] = std::move(ch);
+        records.emplace_back(id, std::move(ch));
     }
-    FChars = std::move(chars);
+    for (auto& [id, ch] : records)
+        FChars[id] = std::move(ch);
     FMaxW = maxW;
     FMaxH = maxH;
 }

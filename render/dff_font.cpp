@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <epoxy/gl.h>
+#include <utility>
 
 namespace kelm {
 
@@ -55,7 +56,10 @@ TDistanceFieldFont::~TDistanceFieldFont() {
 }
 
 void TDistanceFieldFont::ClearFont() {
-    std::fill(FCharacters.begin(), FCharacters.end(), TDFFChar{});
+    // Only the characters the last file listed (and the space) were set.
+    for (const uint16_t id : FListed)
+        FCharacters[id] = TDFFChar{};
+    FCharacters[32] = TDFFChar{};
     FData.clear();
     FListed.clear();
     FDCount = 0;
@@ -89,7 +93,8 @@ bool TDistanceFieldFont::LoadFromStream(TStream& stream) {
         packed.emplace_back(size);
         ok = r.Bytes(packed.back().data(), size);
     }
-    std::vector<TDFFChar> chars(65536);
+    // The records are kept aside until the whole file proved sound.
+    std::vector<std::pair<uint16_t, TDFFChar>> chars;
     std::vector<uint16_t> listed;
     std::vector<bool> seen(65536);
     const uint64_t cells = uint64_t{dcount} * row * col;
@@ -111,7 +116,7 @@ bool TDistanceFieldFont::LoadFromStream(TStream& stream) {
                 c.W = c.H = c.Cell = 0;
             if (c.Cell != 0) usedPages = std::max(usedPages, c.Cell / (uint64_t{row} * col) + 1);
         }
-        chars[id] = c;
+        chars.emplace_back(id, c);
         if (id != 32 && !seen[id]) {
             seen[id] = true;
             listed.push_back(id);
@@ -130,7 +135,8 @@ bool TDistanceFieldFont::LoadFromStream(TStream& stream) {
     if (ok && version >= 2) ok = r.U8(hasScale);
     if (ok && version >= 3) ok = r.U16(space);
     if (!ok) return false;
-    FCharacters = std::move(chars);
+    for (const auto& [id, c] : chars)
+        FCharacters[id] = c;
     FListed = std::move(listed);
     FData = std::move(pages);
     FDCount = static_cast<int32_t>(FData.size());

@@ -33,6 +33,8 @@ bool skirmish = false;
 std::function<void()> LoadCustomAnimationsHook;
 std::function<void()> ClearParticleImagesHook;
 std::function<void(const std::string& name)> AddParticleImageHook;
+std::vector<std::string> GameInit_SectionsRead;
+std::vector<std::string> GameInit_SectionsSkipped;
 
 namespace {
 
@@ -103,10 +105,13 @@ void read_sections() {
                 hit = &s;
                 break;
             }
-        if (hit)
+        if (hit) {
+            GameInit_SectionsRead.push_back(word);
             hit->read();
-        else
+        } else {
+            GameInit_SectionsSkipped.push_back(word);
             read_unknown_section(word);
+        }
     }
 }
 
@@ -199,6 +204,8 @@ void reset_gameinit() {
 void read_gameinit() {
     // One mode's or one mod's rules never reach the next game: every table starts empty.
     reset_gameinit();
+    GameInit_SectionsRead.clear();
+    GameInit_SectionsSkipped.clear();
     for (const char* name : GameInitFiles)
         read_specific_gameinit(name);
     for (const char* name : UnicodeGameInitFiles)

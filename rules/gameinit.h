@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -54,6 +55,10 @@ extern bool BioLoaded;
 // The archive name of the rules file being read, or of the last one read; messages and the
 // rules lint name the file with it.
 extern std::string GameInit_FileName;
+// The section keywords of the last full load, in reading order: those read, and those skipped as
+// unknown (a misspelt section in a mod is skipped whole; the rules lint reports both lists).
+extern std::vector<std::string> GameInit_SectionsRead;
+extern std::vector<std::string> GameInit_SectionsSkipped;
 
 // Loads the whole database: every table is reset, then the rules files are read in order, then
 // the UTF-16 name tables, then the custom animations.

@@ -125,6 +125,63 @@ def toolbox(b, facing):
     b.polygon(rotate(rect(-2, -16, 2, -14), facing, 0, 4, 0.6), DARK)
 
 
+def wrench(b, facing):
+    b.polygon(rotate(rect(4, -14, 6, 0), facing, 0, 4, 0.6), (160, 160, 170, 255))
+    b.polygon(rotate(rect(2, -17, 8, -14), facing, 0, 4, 0.6), (160, 160, 170, 255))
+
+
+def flask(b, facing):
+    b.polygon(rotate(rect(-3, -15, 3, -9), facing, 0, 4, 0.6), (90, 220, 120, 255))
+    b.polygon(rotate(rect(-1, -18, 1, -15), facing, 0, 4, 0.6), (220, 220, 230, 255))
+
+
+def sabre(b, facing):
+    b.polygon(rotate(rect(4, -17, 5, 0), facing, 0, 4, 0.6), (230, 230, 240, 255))
+    b.polygon(rotate(rect(2, -1, 7, 1), facing, 0, 4, 0.6), (200, 160, 40, 255))
+
+
+def club(b, facing):
+    b.polygon(rotate(rect(3, -14, 7, 0), facing, 0, 4, 0.6), (110, 70, 30, 255))
+
+
+def tiger():
+    """Six facings x two steps of a big cat: a long striped body, the head the way it faces."""
+    cw, ch = 40, 40
+    body, shadow = Sheet(6, 2, cw, ch), Sheet(6, 2, cw, ch)
+    fur, stripe = (230, 140, 40, 255), (40, 30, 20, 255)
+    for step in range(2):
+        for facing in range(6):
+            i = step * 6 + facing
+            b, sh = body.cell(i), shadow.cell(i)
+            sh.polygon(rotate(rect(-6, -12, 6, 12), facing, 3, 6, 0.6), SHADOW)
+            for lx in (-5, 5):
+                for ly in (-8, 8):
+                    lift = 2 if (lx * ly > 0) == (step == 1) else 0
+                    b.polygon(rotate(rect(lx - 2, ly - 2, lx + 2, ly + 2), facing, 0, 6 - lift,
+                                     0.6), DARK)
+            b.polygon(rotate(rect(-5, -11, 5, 11), facing, 0, 2, 0.6), fur)
+            for sy in (-6, 0, 6):
+                b.polygon(rotate(rect(-5, sy - 1, 5, sy + 1), facing, 0, 2, 0.6), stripe)
+            hx, hy = rotate([(0, -13)], facing, 0, 0, 0.6)[0]
+            b.ellipse(hx, hy, 5, 4, fur)
+    body.save("people/tiger.png")
+    shadow.save("people/tiger-shadow.png")
+
+
+def particle(name, colours):
+    """Four frames of a particle cloud's image: a round blob that fades from its middle out."""
+    sheet = Sheet(4, 1, 16, 16)
+    for frame, (r, g, b, a) in enumerate(colours):
+        c = sheet.cell(frame)
+        radius = 3 + 1.5 * frame
+        for y in range(16):
+            for x in range(16):
+                d = math.hypot(x + 0.5 - 8, y + 0.5 - 8) / radius
+                if d < 1:
+                    c.plot(x, y, (r, g, b, int(a * (1 - d * d))))
+    sheet.save(f"efects/{name}.png")
+
+
 def jeep():
     cw, ch = 56, 44
     body, side, shadow = Sheet(6, 1, cw, ch), Sheet(6, 1, cw, ch), Sheet(6, 1, cw, ch)
@@ -172,6 +229,15 @@ def cursor():
 if __name__ == "__main__":
     person("u-m-sol", rifle)
     person("u-m-eng", toolbox)
+    person("u-m-mec", wrench)
+    person("u-m-sci", flask)
+    person("a-m-noble", sabre)
+    person("apeman", club)
+    tiger()
+    particle("spark", [(255, 250, 200, 255), (255, 220, 120, 230), (255, 170, 60, 180),
+                       (200, 90, 30, 110)])
+    particle("smoke", [(120, 120, 120, 200), (130, 130, 130, 160), (140, 140, 140, 120),
+                       (150, 150, 150, 80)])
     jeep()
     depot()
     cursor()

@@ -39,11 +39,15 @@ function(kelm_sprite_set path sheet cw ch)
   set(KELM_SPRITES_BUILT ${KELM_SPRITES_BUILT} ${out} PARENT_SCOPE)
 endfunction()
 
-# People: six facings x two steps, side colours on the tunic, and their shadows.
-kelm_sprite_set(people/u-m-sol.gmz people/u-m-sol.png 32 40 side=people/u-m-sol-side.png unit)
-kelm_sprite_set(people/u-m-sol.gms people/u-m-sol-shadow.png 32 40)
-kelm_sprite_set(people/u-m-eng.gmz people/u-m-eng.png 32 40 side=people/u-m-eng-side.png unit)
-kelm_sprite_set(people/u-m-eng.gms people/u-m-eng-shadow.png 32 40)
+# People: six facings x two steps, side colours on the tunic, and their shadows. The rules'
+# people classes name these sets (one look per class for every nation and gender).
+foreach(person u-m-sol u-m-eng u-m-mec u-m-sci a-m-noble apeman)
+  kelm_sprite_set(people/${person}.gmz people/${person}.png 32 40
+                  side=people/${person}-side.png unit)
+  kelm_sprite_set(people/${person}.gms people/${person}-shadow.png 32 40)
+endforeach()
+kelm_sprite_set(people/tiger.gmz people/tiger.png 40 40 unit)
+kelm_sprite_set(people/tiger.gms people/tiger-shadow.png 40 40)
 # A vehicle chassis in six facings.
 kelm_sprite_set(vehicles/p-jeep.gmz vehicles/p-jeep.png 56 44 side=vehicles/p-jeep-side.png)
 kelm_sprite_set(vehicles/p-jeep.gms vehicles/p-jeep-shadow.png 56 44)
@@ -51,6 +55,9 @@ kelm_sprite_set(vehicles/p-jeep.gms vehicles/p-jeep-shadow.png 56 44)
 kelm_sprite_set(buildings/Us/b-depot/b-depot.gmz buildings/Us/b-depot.png 96 80
                 side=buildings/Us/b-depot-side.png)
 kelm_sprite_set(buildings/Us/b-depot/b-depot.gms buildings/Us/b-depot-shadow.png 96 80)
+# The images of the scripted particle clouds the rules list, four frames each.
+kelm_sprite_set(efects/spark.gma efects/spark.png 16 16)
+kelm_sprite_set(efects/smoke.gma efects/smoke.png 16 16)
 # The default mouse cursor.
 kelm_sprite_set(cursors/default.gmx cursors/default.png 24 24)
 

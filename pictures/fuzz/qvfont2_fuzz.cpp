@@ -1,5 +1,6 @@
 // Fuzzes the bitmap font reader: any bytes either give a font or are refused with an error, and
-// every glyph of a font that loads holds exactly its W x H pixels.
+// every glyph of a font that loads holds exactly its W x H pixels. One font serves every input
+// (each load starts by clearing it), as the game reuses its fonts.
 #include "pictures/qvfont2.h"
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelm;
-    TQVFont font;
+    static TQVFont font;
     try {
         font.LoadFromMemory(data, size, true, "fuzz");
     } catch (const Exception&) {

@@ -70,6 +70,34 @@ TEST(SpriteFile, TheSmallestSetLoadsThroughTheArchives) {
     EXPECT_EQ(shell.src_filename2, "sprites\\one.gmx");
 }
 
+// A program that draws nothing keeps every set as an empty shell: the names are recorded, the
+// archive's file is not read, and no picture exists, not even the blank one.
+TEST(SpriteFile, ShellsRecordTheNamesAndHoldNoPicture) {
+    GameArchive archive({{"sprites\\one.gmx", kSmallest}});
+    PicSetsAsShells = true;
+    TPicSet set("sprites\\one.gmx", 0, "sprites\\one.fst");
+    PicSetsAsShells = false;
+    EXPECT_FALSE(set.ready);
+    EXPECT_EQ(set.src_filename2, "sprites\\one.gmx");
+    EXPECT_EQ(set.src_fstname, "sprites\\one.fst");
+    EXPECT_EQ(set.src_filename, "") << "no file read";
+    EXPECT_EQ(set.GetPics_count(), 0);
+    for (int32_t i : {-1, 0, 1, 5})
+        EXPECT_EQ(set.GetPic(i), nullptr) << i;
+    PLayer l = create_layer(4, 2, "t");
+    uint16_t pal[256] = {};
+    set.draw_pic(l.get(), 1, 1, 1, pal);
+    EXPECT_EQ(l->row(1)[1], 0);
+    PicSetsAsShells = true;
+    EXPECT_FALSE(set.load_picfile("sprites\\one.gmx"));
+    PicSetsAsShells = false;
+    EXPECT_EQ(set.GetPics_count(), 0);
+    // The same file loads in a drawing program.
+    TPicSet drawn("sprites\\one.gmx");
+    EXPECT_TRUE(drawn.ready);
+    EXPECT_EQ(drawn.GetPics_count(), 1);
+}
+
 TEST(SpriteFile, HeaderVariantsAndLookup) {
     // A three-byte text block moves the type letter to offset 9; a lower-case letter counts.
     std::vector<uint8_t> file = WriteSpriteFile(

@@ -1,6 +1,8 @@
 // The rules lint: every rules file the build ships is loaded, in every mode, from the packed demo
 // archives, so a broken file fails with its file, line and message. A rules file that no mode
-// would read fails too.
+// would read fails too, and so does a name one rules entry gives another that leads nowhere: a
+// section missing or skipped, a hex template the unit sizes in use need, a sprite set, a
+// technology, a building upgrade.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
@@ -15,6 +17,7 @@
 #include "rules/game_constants.h"
 #include "rules/game_globals.h"
 #include "rules/gameinit.h"
+#include "rules/hex_math.h"
 #include "rules/media_rules.h"
 #include "rules/name_tables.h"
 #include "rules/people_rules.h"
@@ -22,8 +25,11 @@
 #include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -133,6 +139,181 @@ TEST_F(RulesLint, EveryShippedRulesFileIsOneTheLoaderReads) {
         }
     }
     EXPECT_EQ(common, 24) << "every file of the list exists in the common folder";
+}
+
+using THexList = std::vector<std::pair<int32_t, int32_t>>;
+
+THexList PointsOf(const thexshape& shape) {
+    THexList out;
+    for (const tshortpoint& p : shape.points)
+        out.emplace_back(p.x, p.y);
+    return out;
+}
+
+THexList Sorted(THexList list) {
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// The hexes whose least distance to the body is `ring` (0: the body itself).
+THexList RingAround(const THexList& body, int32_t ring) {
+    THexList out;
+    for (int32_t y = -8; y <= 8; ++y)
+        for (int32_t x = -8; x <= 8; ++x) {
+            int32_t least = 1000;
+            for (const auto& [bx, by] : body)
+                least = std::min(least, vzdalenost(x, y, bx, by));
+            if (least == ring) out.emplace_back(x, y);
+        }
+    return out;
+}
+
+// Bodies at facing 0 (direction 0 is (0, -1), so the hex behind is (0, 1)): a seven-hex body is
+// a hex and its neighbours, a ten-hex one adds the three hexes around the hex behind, a
+// nineteen-hex one is every hex up to two steps out.
+THexList Body(int32_t size) {
+    const THexList centre{{0, 0}};
+    if (size == velikost19) {
+        THexList body;
+        for (int32_t ring = 0; ring <= 2; ++ring)
+            for (const auto& hex : RingAround(centre, ring))
+                body.push_back(hex);
+        return body;
+    }
+    THexList body = centre;
+    for (const auto& hex : RingAround(centre, 1))
+        body.push_back(hex);
+    if (size == velikost10)
+        for (const auto& hex : THexList{{-1, 1}, {0, 2}, {1, 2}})
+            body.push_back(hex);
+    return body;
+}
+
+TEST_F(RulesLint, EverySectionIsReadAndNoneSkipped) {
+    LoadIn(false, false);
+    const std::set<std::string> read(GameInit_SectionsRead.begin(), GameInit_SectionsRead.end());
+    for (const char* section : {"OBJECTS",         "SIDES",          "GROUNDS",
+                                "GRASS",           "NATIONS",        "PEOPLE",
+                                "BUILDINGS",       "BUILDINGS_ANIM", "BUILDINGS_EFECTS",
+                                "VEHICLES",        "ENVIROMENTS",    "MICROLOGIC",
+                                "TECHNOLOGIES",    "UPGRADES",       "SHAPES",
+                                "BIOGRAPHIES",     "EXPLOSIONS",     "EXCLAMATIONS",
+                                "VOICES",          "MUSIC",          "GAME",
+                                "CUSTOMPARTICLES", "TECHGROUP"})
+        EXPECT_TRUE(read.count(section)) << section << " is in no shipped rules file";
+    EXPECT_TRUE(GameInit_SectionsSkipped.empty())
+        << "skipped as unknown: " << testing::PrintToString(GameInit_SectionsSkipped);
+}
+
+// The hex templates the code reads for the unit sizes of the shipped chassis: the seven- and
+// ten-hex bodies and the rings around the ten- and nineteen-hex bodies.
+TEST_F(RulesLint, TheHexTemplatesMatchTheUnitSizesInUse) {
+    LoadIn(false, false);
+    std::set<int32_t> sizes;
+    for (int32_t c = 1; c <= nchassis; ++c)
+        if (!defvehicles.chassis[static_cast<size_t>(c)].name.empty())
+            sizes.insert(defvehicles.chassis[static_cast<size_t>(c)].unit_size);
+    for (int32_t size : {velikost7, velikost10, velikost19})
+        EXPECT_TRUE(sizes.count(size)) << "the demo has a chassis of size " << size;
+
+    EXPECT_EQ(Sorted(PointsOf(defshapes[shape_vehicle7])), Sorted(Body(velikost7)));
+    EXPECT_EQ(Sorted(PointsOf(defshapes[shape_vehicle10])), Sorted(Body(velikost10)));
+    const int32_t okoli10[] = {shape_okoli10_1, shape_okoli10_2, shape_okoli10_3};
+    for (int32_t ring = 1; ring <= 3; ++ring)
+        EXPECT_EQ(Sorted(PointsOf(defshapes[okoli10[ring - 1]])),
+                  Sorted(RingAround(Body(velikost10), ring)))
+            << "ring " << ring << " around the ten-hex body";
+    EXPECT_EQ(Sorted(PointsOf(defshapes[shape_okoli19_1])),
+              Sorted(RingAround(Body(velikost19), 1)));
+    // The second ring is the table of the hexes two out from a ten-hex body, in its order.
+    const THexList okoli24{{0, -3}, {1, -2},  {2, -1},  {3, 0},   {3, 1},   {3, 2},  {3, 3},
+                           {3, 4},  {2, 4},   {1, 4},   {0, 4},   {-1, 3},  {-2, 2}, {-3, 1},
+                           {-3, 0}, {-3, -1}, {-3, -2}, {-3, -3}, {-2, -3}, {-1, -3}};
+    EXPECT_EQ(PointsOf(defshapes[shape_okoli10_2]), okoli24);
+}
+
+TEST_F(RulesLint, EverySpriteSetTheRulesNameIsShipped) {
+    std::vector<std::string> particles;
+    AddParticleImageHook = [&](const std::string& name) { particles.push_back(name); };
+    LoadIn(false, false);
+    AddParticleImageHook = nullptr;
+    for (int32_t c = 1; c <= nclasses; ++c) {
+        const tdefclass& cls = defhumans.classes[static_cast<size_t>(c)];
+        if (cls.name.empty()) continue;
+        bool any = false;
+        for (int n = 0; n <= 3; ++n)
+            for (int g = 1; g <= 2; ++g) {
+                if (cls.symbols[n][g].empty()) continue;
+                any = true;
+                EXPECT_TRUE(cls.defined[n][g])
+                    << cls.name << ": people\\" << cls.symbols[n][g] << ".gmz is not shipped";
+            }
+        EXPECT_TRUE(any) << cls.name << " names no sprite set";
+    }
+    EXPECT_FALSE(particles.empty());
+    for (const std::string& name : particles) {
+        const std::string base = "efects\\" + name;
+        EXPECT_TRUE(DoesGamePakFileExist(base + ".gma") ||
+                    (DoesGamePakFileExist(base + ".gmz") && DoesGamePakFileExist(base + ".p16")))
+            << base << " is not shipped";
+    }
+}
+
+// Every technology, building kind and wheel one entry names is defined, and every technology has
+// its display name.
+TEST_F(RulesLint, EveryTechnologyUpgradeAndPartNamedIsDefined) {
+    for (bool multi : {false, true}) {
+        LoadIn(multi, false);
+        auto tech = [](int32_t t) {
+            return t == 0 ||
+                   (t >= 1 && t <= ntechs && !deftechs[static_cast<size_t>(t)].NAME.empty());
+        };
+        for (int32_t t = 1; t <= ntechs; ++t) {
+            const tdeftech& d = deftechs[static_cast<size_t>(t)];
+            if (d.NAME.empty()) continue;
+            EXPECT_TRUE(tech(d.req1) && tech(d.req2)) << "technology " << d.NAME << " requires";
+            EXPECT_FALSE(defTechNames[static_cast<size_t>(t)].empty()) << d.NAME << " has no name";
+        }
+        for (int32_t g = 1; g <= ntechgroups; ++g)
+            for (int32_t i = 1; i <= deftechgroups[static_cast<size_t>(g)].Count; ++i)
+                EXPECT_TRUE(
+                    tech(deftechgroups[static_cast<size_t>(g)].Techs[static_cast<size_t>(i)]))
+                    << "group " << g;
+        for (int32_t u = 1; u <= nupgrades; ++u)
+            for (int32_t l = 1; l <= 3; ++l)
+                EXPECT_TRUE(tech(defupgrades[static_cast<size_t>(u)].tech[static_cast<size_t>(l)]))
+                    << "upgrade " << u << " level " << l;
+        // Upgrades name building kinds: a type of the same nation must have the kind named.
+        auto kind_exists = [](int32_t kind, uint8_t nation) {
+            for (int32_t a = 1; a <= nbuildings; ++a) {
+                const tdefbuilding& d = defbuildings.buildings[static_cast<size_t>(a)];
+                if (!d.NAME.empty() && d.kind == kind && d.nation == nation) return true;
+            }
+            return false;
+        };
+        for (int32_t b = 1; b <= nbuildings; ++b) {
+            const tdefbuilding& d = defbuildings.buildings[static_cast<size_t>(b)];
+            if (d.NAME.empty()) continue;
+            EXPECT_TRUE(tech(d.tech)) << d.NAME;
+            EXPECT_TRUE(d.upgraded_to == -1 || kind_exists(d.upgraded_to, d.nation))
+                << d.NAME << " upgrades to kind " << d.upgraded_to << ", which has no type";
+            EXPECT_TRUE(d.upgraded_from == -1 || kind_exists(d.upgraded_from, d.nation))
+                << d.NAME << " upgrades from kind " << d.upgraded_from << ", which has no type";
+        }
+        for (int32_t c = 1; c <= nchassis; ++c) {
+            const tdefchassis& d = defvehicles.chassis[static_cast<size_t>(c)];
+            if (d.name.empty()) continue;
+            EXPECT_TRUE(tech(d.tech)) << d.name;
+            for (uint8_t w : d.wheels)
+                EXPECT_TRUE(w == 0 || w <= nwheels) << d.name << " wheel " << int(w);
+        }
+        for (int32_t e = 1; e <= nengines; ++e)
+            EXPECT_TRUE(tech(defvehicles.engines[static_cast<size_t>(e)].tech)) << "engine " << e;
+        for (int32_t c = 1; c <= ncontrols; ++c)
+            EXPECT_TRUE(tech(defvehicles.controls[static_cast<size_t>(c)].tech)) << "control " << c;
+        for (int32_t w = 1; w <= nweapons; ++w)
+            EXPECT_TRUE(tech(defvehicles.weapons[static_cast<size_t>(w)].tech)) << "weapon " << w;
+    }
 }
 
 // The save-game picture templates the screenshots fill: 16-bit TGA images whose pixels the file

@@ -2,7 +2,7 @@
 // packer makes lies inside the extraction folder, and a second extraction over it is refused
 // entry by entry or replaces, never writes elsewhere.
 #include "core/diag/exception.h"
-#include "tools/archive/fuzz/fuzz_temp.h"
+#include "platform/fuzz/fuzz_temp.h"
 #include "tools/archive/qvppak_app.h"
 
 #include <cstdio>

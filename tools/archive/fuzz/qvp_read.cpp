@@ -1,6 +1,6 @@
 // Archives from outside through the packer's reader: trailer, footer and directory are checked
 // against the real size of the file, and every entry it accepts can be read.
-#include "tools/archive/fuzz/fuzz_temp.h"
+#include "platform/fuzz/fuzz_temp.h"
 #include "tools/archive/qvp.h"
 
 #include <cstdio>
