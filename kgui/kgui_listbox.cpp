@@ -33,8 +33,7 @@ std::string LongString(const std::string& utf8) {
 
 // --- list box ---
 
-TKGUI_Listbox::TKGUI_Listbox(TKGUI_Element* parent, bool special)
-    : TKGUI_Element(parent, special) {
+TKGUI_Listbox::TKGUI_Listbox(TKGUI_Element* parent, bool special) : TKGUI_Element(parent, special) {
     FBevel = true;
     FAcceptsMouseWheel = true;
 }
@@ -173,8 +172,7 @@ void TKGUI_Listbox::DoDraw() {
     if (FFont.Font && h > 0) {
         // Only the rows that reach into the list are drawn: the clip hides the others anyway.
         const int64_t first = std::max<int64_t>(0, KGUI_Trunc(FPosVis / h) - 1);
-        const int64_t last =
-            std::min<int64_t>(GetCount() - 1, KGUI_Trunc((FPosVis + FH) / h) + 1);
+        const int64_t last = std::min<int64_t>(GetCount() - 1, KGUI_Trunc((FPosVis + FH) / h) + 1);
         for (int64_t i = first; i <= last; ++i) {
             const double top = static_cast<double>(i) * h;
             const bool under = FMouseOver && i == FMouseIndex;
@@ -192,8 +190,7 @@ void TKGUI_Listbox::DoDraw() {
                 }
             }
             if (a * c.A > 0)
-                KGUI_FontDrawText(FFont, c, FTexts[static_cast<size_t>(i)], a,
-                                  KGUI_Trunc(x) + 4,
+                KGUI_FontDrawText(FFont, c, FTexts[static_cast<size_t>(i)], a, KGUI_Trunc(x) + 4,
                                   static_cast<double>(KGUI_Trunc(y)) - KGUI_Trunc(FPosVis) + top +
                                       1);
         }
@@ -242,8 +239,8 @@ int32_t TKGUI_CustomListBox::AddItem(const std::string& data) {
         // The row takes the wheel it hands on to the list, so the turn scrolls the list once.
         row->FAcceptsMouseWheel = true;
         // The list is found through the row's parent, so a row moved elsewhere names no list.
-        row->SetICallback_MouseEvent([](TKGUI_Element* sender, bool down, int32_t delta,
-                                        int32_t x, int32_t y, uint8_t button, bool dbl) {
+        row->SetICallback_MouseEvent([](TKGUI_Element* sender, bool down, int32_t delta, int32_t x,
+                                        int32_t y, uint8_t button, bool dbl) {
             if (auto* list = dynamic_cast<TKGUI_CustomListBox*>(sender->FParent))
                 list->Row_MouseEvent(sender, down, delta, x, y, button, dbl);
         });

@@ -65,8 +65,7 @@ public:
 
     void SetScrollbar(int32_t id, int32_t index) override;
     bool HasKindCallback(int32_t n) const override {
-        return (n >= CALLBACK_ITEMADDED && n <= CALLBACK_ITEMUNSELECTED) ||
-               n == CALLBACK_INDEXSET;
+        return (n >= CALLBACK_ITEMADDED && n <= CALLBACK_ITEMUNSELECTED) || n == CALLBACK_INDEXSET;
     }
 
     // Adds an item with a new row; gives its index.

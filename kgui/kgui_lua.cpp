@@ -382,8 +382,7 @@ int KGUI_setparent(lua_State* L) {
 // of another kind does not change (the argument checks still report). Rows destroyed meanwhile
 // are reported to the scripts.
 int KGUI_customlistbox_additem(lua_State* L) {
-    if (auto* list =
-            dynamic_cast<TKGUI_CustomListBox*>(NArgs(L, 2, "KGUI_CustomListBox_AddItem")))
+    if (auto* list = dynamic_cast<TKGUI_CustomListBox*>(NArgs(L, 2, "KGUI_CustomListBox_AddItem")))
         list->AddItem(Text(L, 2));
     KGUI_Registry.SendDeletedIDsToLUA();
     return 0;

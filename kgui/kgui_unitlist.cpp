@@ -138,11 +138,9 @@ void TKGUI_UnitList::DoDraw() {
                 proc(FUserData, static_cast<int32_t>(i), cell);
             }
             if (FDestroyed || !FFont.Font) break;
-            const double ex = static_cast<double>(
-                ax + col * (static_cast<int64_t>(l.W) + l.GapW) +
-                KGUI_Trunc(static_cast<double>(col + 1) * gap));
-            const double ey =
-                static_cast<double>(ay + r * (static_cast<int64_t>(l.H) + l.GapH));
+            const double ex = static_cast<double>(ax + col * (static_cast<int64_t>(l.W) + l.GapW) +
+                                                  KGUI_Trunc(static_cast<double>(col + 1) * gap));
+            const double ey = static_cast<double>(ay + r * (static_cast<int64_t>(l.H) + l.GapH));
             if (cell.Selected)
                 KGUI_DrawColouredQuadRGBA(ex + 2, ey + 2, w + 2, h + 2, cell.SelectedCol.R,
                                           cell.SelectedCol.G, cell.SelectedCol.B, a);
@@ -159,8 +157,8 @@ void TKGUI_UnitList::DoDraw() {
                 KGUI_DrawColouredQuadRGBA(ex + 2, ey + h + 4, w + 2, 4, 0, 0, 0, a);
                 if (cell.Health > 0)
                     KGUI_DrawColouredQuadRGBA(ex + 3, ey + h + 5, cell.Health * w, 2,
-                                              cell.HealthCol.R, cell.HealthCol.G,
-                                              cell.HealthCol.B, a);
+                                              cell.HealthCol.R, cell.HealthCol.G, cell.HealthCol.B,
+                                              a);
                 if (cell.SecondBar && cell.SecondBarValue > 0)
                     KGUI_DrawColouredQuadRGBA(ex + 3, ey + h + 9, cell.SecondBarValue * w, 2,
                                               cell.SecondBarCol.R, cell.SecondBarCol.G,
@@ -171,11 +169,11 @@ void TKGUI_UnitList::DoDraw() {
             if (l._Type == 0) {
                 if (icons.ID != 0 && icons.Width > 0) {
                     const double iw = icons.Width;
-                    for (const auto& [icon, x] : {std::pair{cell.LIcon, ex + w - 11},
-                                                  std::pair{cell.RIcon, ex + w - 3}})
+                    for (const auto& [icon, x] :
+                         {std::pair{cell.LIcon, ex + w - 11}, std::pair{cell.RIcon, ex + w - 3}})
                         if (icon != -1)
-                            KGUI_DrawTexture(icons, x, ey + 3, 8, icons.Height, 8.0 * icon / iw,
-                                             0, 8 / iw, 1);
+                            KGUI_DrawTexture(icons, x, ey + 3, 8, icons.Height, 8.0 * icon / iw, 0,
+                                             8 / iw, 1);
                 }
                 if (!cell.RemCnt.empty()) {
                     const std::u16string count = AnsiToWide(cell.RemCnt);

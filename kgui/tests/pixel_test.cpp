@@ -296,8 +296,7 @@ TEST_F(KguiPixelTest, AListBoxWithItsSelectedLine) {
     EXPECT_EQ(Count(21, 21, 198, h - 1, red), 0);
     EXPECT_GT(Count(21, 21, 198, 98, blue), 198 * 98 / 3);
     // The lines beyond the list's height are clipped: nothing below it.
-    EXPECT_EQ(Count(20, 121, 200, 60, [](auto p) { return p[0] > 0 || p[1] > 0 || p[2] > 0; }),
-              0);
+    EXPECT_EQ(Count(20, 121, 200, 60, [](auto p) { return p[0] > 0 || p[1] > 0 || p[2] > 0; }), 0);
     // The last line selected: scrolled into view as the last whole row.
     list->SetIndex(9);
     DrawFrame();
@@ -312,16 +311,15 @@ TEST_F(KguiPixelTest, AUnitListOfPortraits) {
     list->SetXYWH(20, 20, 300, 100);
     list->SetFontName("DejaVuSans.dff");
     const uint32_t green = SolidTexture(0, 255, 0, 4, 4);
-    list->SetUpdateProcs(
-        [](int32_t, TKGUI_UL_UpdateData& l) { l = {1, 3, 40, 40, 0, 0, 2, 0}; },
-        [green](int32_t, int32_t i, TKGUI_UL_UpdateUnitData& c) {
-            c.Texture = green;
-            c.Selected = i == 1;
-            c.SelectedCol = {1, 1, 1, 1};
-            c.Health = i == 0 ? 1.0f : 0.5f;
-            c.HealthCol = {1, 0, 0, 1};
-        },
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    list->SetUpdateProcs([](int32_t, TKGUI_UL_UpdateData& l) { l = {1, 3, 40, 40, 0, 0, 2, 0}; },
+                         [green](int32_t, int32_t i, TKGUI_UL_UpdateUnitData& c) {
+                             c.Texture = green;
+                             c.Selected = i == 1;
+                             c.SelectedCol = {1, 1, 1, 1};
+                             c.Health = i == 0 ? 1.0f : 0.5f;
+                             c.HealthCol = {1, 0, 0, 1};
+                         },
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     DrawFrame();
     // Gap (300 - 46 * 3) / 4 = 40.5: cells at x + 40 and x + 40 + 81, the pictures 3 further.
     auto isGreen = [](auto p) { return p[1] > 240 && p[0] < 20 && p[2] < 20; };

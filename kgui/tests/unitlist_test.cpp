@@ -8,9 +8,9 @@ namespace {
 
 class UnitListTest : public KguiTest {
 protected:
-    TKGUI_UnitList* MakeList(TKGUI_UL_UpdateData layout) {
+    TKGUI_UnitList* MakeList(TKGUI_UL_UpdateData first) {
         auto* list = Make<TKGUI_UnitList>(TYPE_UNITLIST, 0, 10, 20, 300, 200);
-        this->layout = layout;
+        layout = first;
         list->FUserData = 77;
         list->SetUpdateProcs(
             [this](int32_t user, TKGUI_UL_UpdateData& l) {
@@ -23,9 +23,13 @@ protected:
                 c.TextureCol = {0.25f, static_cast<float>(i) / 100, 0, 1}; // marks the picture
                 if (fill) fill(i, c);
             },
-            [this](int32_t user, int32_t i, uint8_t b) { calls.push_back({user, i, b}); },
-            [this](int32_t user, int32_t i) { calls.push_back({user, i, -1}); }, nullptr, nullptr,
-            nullptr, nullptr);
+            [this](int32_t user, int32_t i, uint8_t b) {
+                calls.push_back({user, i, b});
+            },
+            [this](int32_t user, int32_t i) {
+                calls.push_back({user, i, -1});
+            },
+            nullptr, nullptr, nullptr, nullptr);
         return list;
     }
     // The picture quads drawn, in order, as (top-left x, top-left y).
@@ -54,12 +58,12 @@ TEST_F(UnitListTest, KindZeroSpreadsItsCellsOverTheWidth) {
     auto* list = MakeList({1, 2, 64, 64, 0, 0, 2, 0});
     DrawOnce();
     // Gap (300 - 70 * 2) / 3 = 53.33: cells at x + 53 and x + 64 + 106, pictures 3 pixels in.
-    EXPECT_EQ(Pictures(), (std::vector<std::pair<float, float>>{{10 + 53 + 3, 23},
-                                                                 {10 + 170 + 3, 23}}));
+    EXPECT_EQ(Pictures(),
+              (std::vector<std::pair<float, float>>{{10 + 53 + 3, 23}, {10 + 170 + 3, 23}}));
     // The hit areas use (300 - 64 * 2) / 3 = 57.33 and reach over the gaps, both ends included.
     struct Case {
         int32_t x, y, index;
-    } cases[] = {{57, 0, 0}, {56, 0, -1}, {121, 64, 0}, {122, 10, -1},
+    } cases[] = {{57, 0, 0},   {56, 0, -1},  {121, 64, 0},  {122, 10, -1},
                  {178, 10, 1}, {242, 64, 1}, {200, 65, -1}, {0, 0, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(list->FindUnit(c.x, c.y), c.index) << c.x << "," << c.y;
@@ -186,7 +190,8 @@ TEST_F(UnitListTest, SortingRunsTheLuaSortThenTheGamesReorder) {
     EXPECT_TRUE(order.empty());
     layout.Count = 2;
     list->DoSort("ByName");
-    EXPECT_EQ(Take(), std::vector<std::string>{"KGUI_SORTTABLE({{SORTINDEX=0},{SORTINDEX=1}},ByName);"});
+    EXPECT_EQ(Take(),
+              std::vector<std::string>{"KGUI_SORTTABLE({{SORTINDEX=0},{SORTINDEX=1}},ByName);"});
     EXPECT_EQ(order, (std::vector<std::string>{
                          "info 77",
                          "items 77 after KGUI_SORTTABLE({{SORTINDEX=0},{SORTINDEX=1}},ByName);"}));
