@@ -81,6 +81,8 @@ test_down(0, 320, 45)
 test_up(0, 320, 45)
 assert(kgui_get(custom, PROP_INDEX) == 1)
 assert(log[1] == "selected 1 two" and log[2] == "index 1" and #log == 2)
+kgui_set(custom, PROP_INDEX, 0)
+assert(log[3] == "unselected 1 two" and log[4] == "selected 0 one" and log[5] == "index 0")
 
 -- Deleting moves the data up and reports the destroyed row.
 log = {}
