@@ -310,6 +310,7 @@ void TKGUI_CustomListBox::SetItemIndex(int32_t value) {
 
 void TKGUI_CustomListBox::SetScrollbar(int32_t id, int32_t index) {
     TKGUI_ScrollBox::SetScrollbar(id, index);
+    if (index < 0 || index > 1) return; // no slot: nothing was attached
     const bool vertical = index == 0 && FScrollbar[0] != nullptr;
     if (vertical == FIsVertical) return;
     FIsVertical = vertical;
