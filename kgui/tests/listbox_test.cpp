@@ -85,6 +85,10 @@ TEST_F(ListBoxTest, SelectingScrollsTheLineIntoViewAndTellsTheScripts) {
         EXPECT_EQ(bar->FPosition, s.pos);
         EXPECT_EQ(bar->FArea, 18 * 20 - 98);
     }
+    // The bar scrolls the list: a wheel notch towards the user moves one page down.
+    bar->MouseWheelScroll(-120);
+    EXPECT_GT(list->FPos, 54);
+    EXPECT_EQ(list->FPos, bar->FPosition);
     ASSERT_EQ(chunks.size(), std::size(steps));
     EXPECT_EQ(chunks[0], "set(" + id + ",10,[=====[line 10]=====])");
     // The current index again: the callback runs, the view stays.

@@ -64,7 +64,7 @@ protected:
         return n;
     }
     uint32_t SolidTexture(uint8_t r, uint8_t g, uint8_t b, int32_t w, int32_t h) {
-        std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
+        std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         for (size_t i = 0; i < px.size(); i += 4) {
             px[i] = r;
             px[i + 1] = g;
@@ -234,7 +234,7 @@ TEST_F(KguiPixelTest, ImageButtonsInTheirFourStates) {
     std::vector<uint8_t> px(30 * 10 * 4);
     for (int32_t y = 0; y < 10; ++y)
         for (int32_t x = 0; x < 30; ++x) {
-            uint8_t* p = &px[static_cast<size_t>((y * 30 + x) * 4)];
+            uint8_t* p = &px[(static_cast<size_t>(y) * 30 + static_cast<size_t>(x)) * 4];
             p[x / 10] = 255;
             p[3] = 255;
         }
