@@ -40,6 +40,28 @@ bool IsBreak(char16_t c) {
 
 // --- free helpers ---
 
+std::vector<std::u16string> KGUI_SplitLines(const std::u16string& textIn) {
+    std::u16string text = textIn;
+    while (text.find(u"\r\n") != std::u16string::npos ||
+           text.find(u"\n\r") != std::u16string::npos) {
+        text = ReplaceAll(text, u"\r\n", u"\r");
+        text = ReplaceAll(text, u"\n\r", u"\r");
+    }
+    text = ReplaceAll(text, u"\n", u"\r");
+    std::vector<std::u16string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t cr = text.find(u'\r', pos);
+        if (cr == std::u16string::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, cr - pos));
+        pos = cr + 1;
+    }
+    return lines;
+}
+
 bool ValidColourCode(const std::u16string& six) {
     if (six.size() != 6) return false;
     if (six == u"-00001") return true;
@@ -127,23 +149,8 @@ void TKGUI_Label::SetText(const std::u16string& textIn) {
     if (!FScrollText || FTexts.empty() || FTexts[0] != textIn) FScrollTextPos = 0;
     FTexts.clear();
     FFormat.clear();
-    std::u16string text = textIn;
-    while (text.find(u"\r\n") != std::u16string::npos ||
-           text.find(u"\n\r") != std::u16string::npos) {
-        text = ReplaceAll(text, u"\r\n", u"\r");
-        text = ReplaceAll(text, u"\n\r", u"\r");
-    }
-    text = ReplaceAll(text, u"\n", u"\r");
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t cr = text.find(u'\r', pos);
-        if (cr == std::u16string::npos) {
-            AddLine(text.substr(pos));
-            break;
-        }
-        AddLine(text.substr(pos, cr - pos));
-        pos = cr + 1;
-    }
+    for (std::u16string& line : KGUI_SplitLines(textIn))
+        AddLine(line);
     ProcessColour();
     DoTextCase();
     MakeWrap();

@@ -75,6 +75,9 @@ public:
 };
 
 // Free helpers of the label.
+// The lines of a text: "\r\n" and "\n\r" pairs become one break until none is left, then "\n"
+// breaks too; each part before a break is a line, and a non-empty rest the last one.
+std::vector<std::u16string> KGUI_SplitLines(const std::u16string& text);
 bool ValidColourCode(const std::u16string& six);
 // The colour number 0xBBGGRR of a code; -1 for the default colour.
 int32_t GetColour(const std::u16string& six);

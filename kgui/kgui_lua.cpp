@@ -6,11 +6,14 @@
 #include "core/text/wide_string.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_label.h"
+#include "kgui/kgui_listbox.h"
 #include "kgui/kgui_lua_args.h"
 #include "kgui/kgui_registry.h"
 #include "kgui/kgui_scroll.h"
+#include "kgui/kgui_unitlist.h"
 #include "platform/utf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelm {
@@ -375,13 +378,46 @@ int KGUI_setparent(lua_State* L) {
     return 0;
 }
 
-// The functions of the custom list box and the unit list: they act on their own kind only,
-// and no element of another kind changes (the argument checks still report).
-template <int32_t Op, int Args> int KindFunction(lua_State* L) {
-    static const char* const names[] = {
-        "KGUI_CustomListBox_AddItem", "KGUI_CustomListBox_DeleteItem",
-        "KGUI_CustomListBox_ClearItems", "KGUI_unitlist_sort", "KGUI_unitlist_sortresult"};
-    NArgs(L, Args, names[Op]);
+// The functions of the custom list box and the unit list act on their own kind only: an element
+// of another kind does not change (the argument checks still report). Rows destroyed meanwhile
+// are reported to the scripts.
+int KGUI_customlistbox_additem(lua_State* L) {
+    if (auto* list = dynamic_cast<TKGUI_CustomListBox*>(NArgs(L, 2, "KGUI_CustomListBox_AddItem")))
+        list->AddItem(Text(L, 2));
+    KGUI_Registry.SendDeletedIDsToLUA();
+    return 0;
+}
+
+int KGUI_customlistbox_deleteitem(lua_State* L) {
+    if (auto* list =
+            dynamic_cast<TKGUI_CustomListBox*>(NArgs(L, 2, "KGUI_CustomListBox_DeleteItem")))
+        list->DeleteItem(Int(L, 2));
+    KGUI_Registry.SendDeletedIDsToLUA();
+    return 0;
+}
+
+int KGUI_customlistbox_clearitems(lua_State* L) {
+    if (auto* list =
+            dynamic_cast<TKGUI_CustomListBox*>(NArgs(L, 1, "KGUI_CustomListBox_ClearItems"))) {
+        // Callbacks may change the items: each step deletes the last one left.
+        for (int32_t i = list->GetItemCount() - 1; i >= 0 && !list->Destroyed();
+             i = std::min(i - 1, list->GetItemCount() - 1))
+            list->DeleteItem(i);
+        if (!list->Destroyed()) list->SetItemIndex(-1);
+    }
+    KGUI_Registry.SendDeletedIDsToLUA();
+    return 0;
+}
+
+int KGUI_unitlist_sort(lua_State* L) {
+    if (auto* list = dynamic_cast<TKGUI_UnitList*>(NArgs(L, 2, "KGUI_unitlist_sort")))
+        list->DoSort(Text(L, 2));
+    return 0;
+}
+
+int KGUI_unitlist_sortresult(lua_State* L) {
+    if (auto* list = dynamic_cast<TKGUI_UnitList*>(NArgs(L, 2, "KGUI_unitlist_sortresult")))
+        list->FSortResult = Int(L, 2);
     return 0;
 }
 
@@ -460,13 +496,13 @@ const Function kFunctions[] = {
     {"KGUI_scrollbar_scroll", Api<KGUI_scrollbar_scroll>},
     {"KGUI_getabsx", Api<KGUI_getabsx>},
     {"KGUI_getabsy", Api<KGUI_getabsy>},
-    {"KGUI_customlistbox_additem", Api<KindFunction<0, 2>>},
-    {"KGUI_customlistbox_deleteitem", Api<KindFunction<1, 2>>},
-    {"KGUI_customlistbox_clearitems", Api<KindFunction<2, 1>>},
+    {"KGUI_customlistbox_additem", Api<KGUI_customlistbox_additem>},
+    {"KGUI_customlistbox_deleteitem", Api<KGUI_customlistbox_deleteitem>},
+    {"KGUI_customlistbox_clearitems", Api<KGUI_customlistbox_clearitems>},
     {"KGUI_inarea", Api<KGUI_inarea>},
     {"KGUI_inareaofelement", Api<KGUI_inareaofelement>},
-    {"KGUI_unitlist_sort", Api<KindFunction<3, 2>>},
-    {"KGUI_unitlist_sortresult", Api<KindFunction<4, 2>>},
+    {"KGUI_unitlist_sort", Api<KGUI_unitlist_sort>},
+    {"KGUI_unitlist_sortresult", Api<KGUI_unitlist_sortresult>},
     {"KGUI_getkeystate", Api<KGUI_getkeystate>},
     {"KGUI_setparent", Api<KGUI_setparent>},
     {"KGUI_widesub", Api<KGUI_widesub>},

@@ -3,6 +3,7 @@
 #include "kgui/kgui_checkbox.h"
 #include "kgui/kgui_edit.h"
 #include "kgui/kgui_label.h"
+#include "kgui/kgui_listbox.h"
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_lua_args.h"
 #include "kgui/kgui_scroll.h"
@@ -399,9 +400,16 @@ std::array<PropEntry, KGUI_PROP_COUNT> BuildTable() {
                         return 1;
                     }};
     t[PROP_TEXT] = {[](lua_State* L, TKGUI_Element* e) {
-                        WithLabel(e, [L](TKGUI_Label* l) { l->SetText(WideText(L, 3)); });
+                        if (auto* list = As<TKGUI_Listbox>(e))
+                            list->SetText(WideText(L, 3));
+                        else
+                            WithLabel(e, [L](TKGUI_Label* l) { l->SetText(WideText(L, 3)); });
                     },
                     [](lua_State* L, TKGUI_Element* e) {
+                        if (auto* list = As<TKGUI_Listbox>(e)) {
+                            PushWide(L, list->GetText());
+                            return 1;
+                        }
                         auto* l = As<TKGUI_Label>(e);
                         if (!l) return 0;
                         PushWide(L, l->GetText());
@@ -589,10 +597,33 @@ std::array<PropEntry, KGUI_PROP_COUNT> BuildTable() {
                             auto* p = As<TKGUI_ProgressBar>(e);
                             return p ? PushInt(L, p->FProgress) : 0;
                         }};
-    for (int32_t p : {PROP_INDEX, PROP_ITEMHEIGHT})
-        t[static_cast<size_t>(p)] = {[](lua_State*, TKGUI_Element*) {},
-                                     [](lua_State*, TKGUI_Element*) { return 0; }};
-    t[PROP_LINE] = {nullptr, [](lua_State*, TKGUI_Element*) { return 0; }};
+    // List boxes.
+    t[PROP_INDEX] = {[](lua_State* L, TKGUI_Element* e) {
+                         if (auto* list = As<TKGUI_Listbox>(e))
+                             list->SetIndex(Int(L, 3));
+                         else if (auto* custom = As<TKGUI_CustomListBox>(e))
+                             custom->SetItemIndex(Int(L, 3));
+                     },
+                     [](lua_State* L, TKGUI_Element* e) {
+                         if (auto* list = As<TKGUI_Listbox>(e)) return PushInt(L, list->FIndex);
+                         if (auto* custom = As<TKGUI_CustomListBox>(e))
+                             return PushInt(L, custom->FItemIndex);
+                         return 0;
+                     }};
+    t[PROP_ITEMHEIGHT] = {[](lua_State* L, TKGUI_Element* e) {
+                              if (auto* custom = As<TKGUI_CustomListBox>(e))
+                                  custom->SetItemHeight(Int(L, 3));
+                          },
+                          [](lua_State* L, TKGUI_Element* e) {
+                              auto* custom = As<TKGUI_CustomListBox>(e);
+                              return custom ? PushInt(L, custom->FItemHeight) : 0;
+                          }};
+    t[PROP_LINE] = {nullptr, [](lua_State* L, TKGUI_Element* e) {
+                        auto* list = As<TKGUI_Listbox>(e);
+                        if (!list) return 0;
+                        PushWide(L, list->GetString(Int(L, 3)));
+                        return 1;
+                    }};
     return t;
 }
 

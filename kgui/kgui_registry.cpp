@@ -6,7 +6,9 @@
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_edit.h"
 #include "kgui/kgui_label.h"
+#include "kgui/kgui_listbox.h"
 #include "kgui/kgui_scroll.h"
+#include "kgui/kgui_unitlist.h"
 #include "lua/lua_strings.h"
 
 #include <array>
@@ -28,6 +30,9 @@ std::array<TKGUI_KindMaker, KGUI_KIND_COUNT>& Kinds() {
         k[TYPE_LABEL] = Make<TKGUI_Label>;
         k[TYPE_CHECKBOX] = Make<TKGUI_CheckBox>;
         k[TYPE_PROGRESSBAR] = Make<TKGUI_ProgressBar>;
+        k[TYPE_LISTBOX] = Make<TKGUI_Listbox>;
+        k[TYPE_CUSTOMLISTBOX] = Make<TKGUI_CustomListBox>;
+        k[TYPE_UNITLIST] = Make<TKGUI_UnitList>;
         k[TYPE_SCROLLBAR] = Make<TKGUI_Scrollbar>;
         k[TYPE_EDIT] = Make<TKGUI_Edit>;
         k[TYPE_TEXTBOX] = Make<TKGUI_TextBox>;
@@ -103,6 +108,7 @@ void TKGUI_Registry::ForgetReferences(TKGUI_Element* e) {
             if (s == e) s = nullptr;
         if (auto* bar = dynamic_cast<TKGUI_Scrollbar*>(other))
             if (bar->FScrollParent == e) bar->FScrollParent = nullptr;
+        if (auto* list = dynamic_cast<TKGUI_CustomListBox*>(other)) list->ForgetRow(e);
     }
 }
 

@@ -29,7 +29,7 @@ public:
     static TKGUI_Element* CreateAElement(int32_t type, TKGUI_Element* parent, bool special);
     void RegisterElementDeleted(int32_t id);
     // Clears every reference a registered element keeps to e (attached scroll bars, a bar's
-    // scrolled element), so none outlives it.
+    // scrolled element, a custom list box's rows), so none outlives it.
     void ForgetReferences(TKGUI_Element* e);
     void SendDeletedIDsToLUA();
     // The GUI's close drops pending ids without reporting them.

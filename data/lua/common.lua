@@ -7,6 +7,11 @@ function setVisible(id, visible)
   if id ~= nil then kgui_set(id, PROP_VISIBLE, visible) end
 end
 
+-- A click on a row of a custom list box calls this to select the row.
+function setIndexID(id, index)
+  kgui_set(id, PROP_INDEX, index)
+end
+
 -- The error console's buttons call this to show a press.
 function set_Colour(id, prop, c)
   kgui_set(id, prop, c.red, c.green, c.blue, c.alpha)

@@ -4,12 +4,16 @@
 // the GUI start installs it, so a reported error stops the calling chunk as a Lua error.
 #include "core/diag/serr.h"
 #include "kgui/kgui_lua.h"
+#include "kgui/kgui_unitlist.h"
 #include "kgui_fixture.h"
 
 #include <lua.hpp>
 
 namespace kelm::test {
 namespace {
+
+// The fixture's fixed-width font, for scripts that need an element with a font.
+TOGL_Font_Base* fixedFont = nullptr;
 
 class LuaApiTest : public KguiTest {
 protected:
@@ -67,6 +71,12 @@ protected:
             KGUIDesktop->Draw(false);
             return 0;
         });
+        fixedFont = font.get();
+        lua_register(L, "test_fixed_font", [](lua_State* s) {
+            KGUI_Registry.GetElement(static_cast<int32_t>(lua_tointeger(s, 1)))->FFont.Font =
+                fixedFont;
+            return 0;
+        });
         lua_register(L, "test_hint_timer", [](lua_State* s) {
             KGUIDesktop->ActiveHintTimer(lua_tonumber(s, 1));
             return 0;
@@ -110,6 +120,16 @@ TEST_F(LuaApiTest, EveryErrorHasItsText) {
 
 TEST_F(LuaApiTest, CheckBoxesAndProgressBarsReportTheirValues) {
     RunScript("checkbox.lua");
+}
+
+TEST_F(LuaApiTest, ListBoxesAndUnitListsWorkThroughTheirRowsAndProperties) {
+    RunScript("listbox.lua");
+    lua_getglobal(L, "units");
+    auto* units = dynamic_cast<TKGUI_UnitList*>(
+        KGUI_Registry.GetElement(static_cast<int32_t>(lua_tointeger(L, -1))));
+    lua_pop(L, 1);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->FSortResult, 5);
 }
 
 TEST_F(LuaApiTest, WideStringHelpersCountUtf16Units) {

@@ -1,12 +1,15 @@
 // The GUI drawn on Mesa's software OpenGL and read back: a desktop with labels, an edit with a
-// selection and its caret, a text box with its scroll bar.
+// selection and its caret, a text box with its scroll bar, buttons, check boxes, progress bars,
+// a list box and a unit list.
 #include "gl_fixture.h"
 #include "kgui/kgui_buttons.h"
 #include "kgui/kgui_checkbox.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_edit.h"
+#include "kgui/kgui_listbox.h"
 #include "kgui/kgui_registry.h"
 #include "kgui/kgui_scroll.h"
+#include "kgui/kgui_unitlist.h"
 #include "platform/clock.h"
 #include "render/font_manager.h"
 
@@ -61,7 +64,7 @@ protected:
         return n;
     }
     uint32_t SolidTexture(uint8_t r, uint8_t g, uint8_t b, int32_t w, int32_t h) {
-        std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
+        std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         for (size_t i = 0; i < px.size(); i += 4) {
             px[i] = r;
             px[i + 1] = g;
@@ -231,7 +234,7 @@ TEST_F(KguiPixelTest, ImageButtonsInTheirFourStates) {
     std::vector<uint8_t> px(30 * 10 * 4);
     for (int32_t y = 0; y < 10; ++y)
         for (int32_t x = 0; x < 30; ++x) {
-            uint8_t* p = &px[static_cast<size_t>((y * 30 + x) * 4)];
+            uint8_t* p = &px[(static_cast<size_t>(y) * 30 + static_cast<size_t>(x)) * 4];
             p[x / 10] = 255;
             p[3] = 255;
         }
@@ -263,6 +266,77 @@ TEST_F(KguiPixelTest, ImageButtonsInTheirFourStates) {
     // The frame's height is the button's height.
     EXPECT_EQ(buttons[0]->FH, 10);
     KGUIDesktop->MouseUp(0, 150, 30);
+}
+
+TEST_F(KguiPixelTest, AListBoxWithItsSelectedLine) {
+    auto* list = static_cast<TKGUI_Listbox*>(KGUI_Registry.CreateElement(TYPE_LISTBOX, 0));
+    list->SetXYWH(20, 20, 200, 100);
+    list->SetFontName("DejaVuSans.dff;0.5");
+    list->FColour = {0, 0, 0.4f, 1};
+    list->FFont.Colour = {1, 1, 1, 1};
+    list->FFont.MouseOver = {1, 1, 0, 1};
+    list->FHighlightCol = {1, 0, 0, 1};
+    list->SetText(u"MMMM\nMMMM\nMMMM\nMMMM\nMMMM\nMMMM\nMMMM\nMMMM\nMMMM\nMMMM");
+    list->SetIndex(1);
+    DrawFrame();
+    const int32_t h = list->RowHeight();
+    ASSERT_GT(h, 10);
+    ASSERT_LT(h * 4, 100); // the ten lines do not fit
+    auto red = [](auto p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    auto yellow = [](auto p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; };
+    auto white = [](auto p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    auto blue = [](auto p) { return p[2] > 90 && p[2] < 110 && p[0] < 10; };
+    // The selected row: a red bar inside the bevel, its text in the mouse-over colour.
+    const int32_t row1 = 20 + h + 1;
+    EXPECT_GT(Count(21, row1, 198, h, red), 198 * h / 2);
+    EXPECT_GT(Count(21, row1, 198, h, yellow), 10);
+    EXPECT_EQ(Count(21, row1, 198, h, white), 0);
+    // The other rows: white text on the list's blue, no bar.
+    EXPECT_GT(Count(21, 21, 198, h, white), 10);
+    EXPECT_EQ(Count(21, 21, 198, h - 1, red), 0);
+    EXPECT_GT(Count(21, 21, 198, 98, blue), 198 * 98 / 3);
+    // The lines beyond the list's height are clipped: nothing below it.
+    EXPECT_EQ(Count(20, 121, 200, 60, [](auto p) { return p[0] > 0 || p[1] > 0 || p[2] > 0; }), 0);
+    // The last line selected: scrolled into view as the last whole row.
+    list->SetIndex(9);
+    DrawFrame();
+    const int32_t whole = 100 / h;
+    const int32_t top = 20 + (whole - 1) * h + 1;
+    EXPECT_GT(Count(21, top, 198, h, red), 198 * h / 2);
+    EXPECT_EQ(Count(21, 21, 198, top - 22, red), 0);
+}
+
+TEST_F(KguiPixelTest, AUnitListOfPortraits) {
+    auto* list = static_cast<TKGUI_UnitList*>(KGUI_Registry.CreateElement(TYPE_UNITLIST, 0));
+    list->SetXYWH(20, 20, 300, 100);
+    list->SetFontName("DejaVuSans.dff");
+    const uint32_t green = SolidTexture(0, 255, 0, 4, 4);
+    list->SetUpdateProcs([](int32_t, TKGUI_UL_UpdateData& l) { l = {1, 3, 40, 40, 0, 0, 2, 0}; },
+                         [green](int32_t, int32_t i, TKGUI_UL_UpdateUnitData& c) {
+                             c.Texture = green;
+                             c.Selected = i == 1;
+                             c.SelectedCol = {1, 1, 1, 1};
+                             c.Health = i == 0 ? 1.0f : 0.5f;
+                             c.HealthCol = {1, 0, 0, 1};
+                         },
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    DrawFrame();
+    // Gap (300 - 46 * 3) / 4 = 40.5: cells at x + 40 and x + 40 + 81, the pictures 3 further.
+    auto isGreen = [](auto p) { return p[1] > 240 && p[0] < 20 && p[2] < 20; };
+    auto isRed = [](auto p) { return p[0] > 240 && p[1] < 20 && p[2] < 20; };
+    auto isWhite = [](auto p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; };
+    const int32_t x0 = 20 + 40 + 3, x1 = 20 + 40 + 81 + 3, y = 20 + 3;
+    EXPECT_EQ(Count(x0, y, 40, 40, isGreen), 40 * 40);
+    EXPECT_EQ(Count(x1, y, 40, 40, isGreen), 40 * 40);
+    // The third cell is beyond the count: empty.
+    EXPECT_EQ(Count(20 + 80 + 121 + 3, y, 40, 40, isGreen), 0);
+    // The selection frame is one pixel around the second picture only.
+    EXPECT_EQ(Count(x1 - 1, y - 1, 42, 1, isWhite), 42);
+    EXPECT_EQ(Count(x0 - 1, y - 1, 42, 1, isWhite), 0);
+    // Health bars below the pictures: full and half.
+    EXPECT_EQ(Count(x0, y + 42, 40, 2, isRed), 80);
+    EXPECT_EQ(Count(x1, y + 42, 20, 2, isRed), 40);
+    EXPECT_EQ(Count(x1 + 20, y + 42, 20, 2, isRed), 0);
 }
 
 } // namespace

@@ -78,3 +78,13 @@ kgui_forcetextures(desktop)
 kgui_reloadtextures()
 KGUI_settextureid(made[2], 7, 64, 32, 60, 30)
 assert(kgui_get(made[2], PROP_TEXTURE) == "<NODELETE>")
+
+-- The button kinds; the pair of sprite-map buttons makes its two halves as registered children.
+local image = kgui_create(TYPE_IMAGEBUTTON)
+local sprite = kgui_create(TYPE_SPRITEMAPBUTTON)
+local pair = kgui_create(TYPE_SPRITEMAPBUTTONS)
+assert(kgui_exists(image) and kgui_exists(sprite) and kgui_exists(pair))
+local halves = kgui_get(pair, PROP_CHILDIDS)
+assert(#halves == 2 and kgui_exists(halves[1]) and kgui_exists(halves[2]))
+kgui_delete(pair)
+assert(not kgui_exists(halves[1]) and not kgui_exists(halves[2]))
