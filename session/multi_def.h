@@ -22,6 +22,8 @@ struct TMultiDef {
         int32_t Color = 0; // the side played
         int32_t AvatarSex = 0;
         bool IsDedi = false;
+        uint16_t PLID = 0; // the player's id in the game
+        int32_t Ping = 0;  // the last ping reported for the player
     };
     struct TColor {
         int32_t Nation = -1; // -1 when nobody plays the side

@@ -1,0 +1,184 @@
+// The order executor on the simulation world driven by the game tick: orders through the queue
+// walk units, patrol loops close and open, posture changes survive a replacement, missing
+// targets abandon an order, and refused messages change nothing.
+#include "rules/unit_table.h"
+#include "session/game_clock.h"
+#include "session/orders/order_executor.h"
+#include "session/orders/order_queue.h"
+#include "session/orders/task_list_ops.h"
+#include "session/tick/testing/game_world.h"
+#include "units/activity_codes.h"
+#include "units/state_digest.h"
+#include "units/unit_sim_hooks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+using test::TGameWorld;
+
+std::string hex_order(const char* head, int32_t x, int32_t y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s to:%04d,%04d ", head, x, y);
+    return text;
+}
+
+std::vector<std::pair<ttaskkind, bool>> tasks_of(const TQVUnit& u) {
+    std::vector<std::pair<ttaskkind, bool>> out;
+    for (const tukol* t = u.ukol.get(); t; t = t->dalsi.get())
+        out.emplace_back(t->druh, t->patrol);
+    return out;
+}
+
+class Orders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallOrderHooks();
+        OrderHooks = {};
+        OrderHooks.OrderDropped = [this](const std::string& m, const std::string&) {
+            dropped.push_back(m);
+        };
+        msg_init();
+    }
+    void TearDown() override {
+        OrderHooks = {};
+        msg_init();
+    }
+    int events(int32_t number) const {
+        return static_cast<int>(std::count_if(w.calls.begin(), w.calls.end(), [&](const auto& c) {
+            return c.hook == "sail_event" && c.a == number;
+        }));
+    }
+    TGameWorld w;
+    std::vector<std::string> dropped;
+};
+
+TEST_F(Orders, AMoveOrderThroughTheQueueWalksTheUnit) {
+    const int32_t x = w.cx(), y = w.cy();
+    TQVHuman* h = w.AddHuman(x, y, 1, 1, 1);
+    ASSERT_NE(h, nullptr);
+    TGameWorld::Order(h, ukolhlidat, 0, 0); // replaced by the order
+    msg_add(hex_order("000000>M0001:0001", x + 3, y), false);
+    w.Run(1);
+    ASSERT_EQ(tasks_of(*h), (std::vector<std::pair<ttaskkind, bool>>{{ukoljed, false}}));
+    EXPECT_TRUE(h->odhrace);
+    EXPECT_EQ(events(48), 1) << "the Command event";
+    for (int i = 0; i < 200 && h->ukol; ++i)
+        w.Run(1);
+    EXPECT_EQ(h->xs, x + 3);
+    EXPECT_EQ(h->ys, y);
+    EXPECT_EQ(h->ukol, nullptr);
+}
+
+TEST_F(Orders, ReplaceAndAppendForTwoUnits) {
+    TQVHuman* a = w.AddHuman(5, 5);
+    TQVHuman* b = w.AddHuman(6, 6);
+    TGameWorld::Order(a, ukolhlidat, 0, 0);
+    TGameWorld::Order(b, ukolhlidat, 0, 0);
+    zpracuj_novy_prikaz(hex_order("000000+M0002:0001,0002", 9, 9));
+    EXPECT_EQ(tasks_of(*a).size(), 2u) << "appended";
+    zpracuj_novy_prikaz(hex_order("000000>M0002:0001,0002", 9, 9));
+    for (TQVHuman* u : {a, b}) {
+        ASSERT_EQ(tasks_of(*u).size(), 1u);
+        EXPECT_EQ(u->ukol->druh, ukoljed);
+        EXPECT_EQ(u->ukol->cilxs, 9);
+    }
+}
+
+TEST_F(Orders, APatrolLoopClosesOnAnEarlierWaypointAndOpensWhenRepeated) {
+    TQVHuman* h = w.AddHuman(5, 5);
+    zpracuj_novy_prikaz(hex_order("000000>M0001:0001", 10, 5));  // A
+    zpracuj_novy_prikaz(hex_order("000000+M0001:0001", 10, 10)); // B
+    zpracuj_novy_prikaz(hex_order("000000+M0001:0001", 5, 10));  // C
+    EXPECT_FALSE(h->ukol->patrol);
+    zpracuj_novy_prikaz(hex_order("000000+M0001:0001", 10, 5)); // back to A
+    using V = std::vector<std::pair<ttaskkind, bool>>;
+    EXPECT_EQ(tasks_of(*h),
+              (V{{ukolagrjed, true}, {ukolagrjed, true}, {ukolagrjed, true}, {ukolagrjed, true}}))
+        << "the waypoints close into a loop of aggressive moves";
+    zpracuj_novy_prikaz(hex_order("000000+M0001:0001", 10, 5)); // A again
+    for (const auto& t : tasks_of(*h))
+        EXPECT_FALSE(t.second) << "repeating the order switches the loop off";
+    zpracuj_novy_prikaz("000000>~0001:0001");
+    for (const auto& t : tasks_of(*h))
+        EXPECT_TRUE(t.second) << "the patrol toggle sets the loop again";
+    // The loop keeps going: patrol tasks go to the end of the list as they are done.
+    w.Run(400);
+    EXPECT_EQ(tasks_of(*h).size(), 5u);
+}
+
+TEST_F(Orders, PostureChangesSurviveAReplacementAndCrawlGoesInFront) {
+    TQVHuman* h = w.AddHuman(5, 5);
+    TGameWorld::Order(h, ukollehni, 0, 0);
+    tukol* fresh = nahrad_ukoly_novym(*h, true);
+    ASSERT_EQ(tasks_of(*h).size(), 2u);
+    EXPECT_EQ(h->ukol->druh, ukollehni) << "lying down finishes first";
+    EXPECT_EQ(h->ukol->dalsi.get(), fresh) << "the second task is the new one";
+
+    TQVHuman* g = w.AddHuman(8, 8);
+    TGameWorld::Order(g, ukolhlidat, 0, 0);
+    zpracuj_novy_prikaz("000000>C0001:0002");
+    using V = std::vector<std::pair<ttaskkind, bool>>;
+    EXPECT_EQ(tasks_of(*g), (V{{ukollehni, false}, {ukolhlidat, false}}));
+}
+
+TEST_F(Orders, AMissingTargetAbandonsTheOrderWithoutTheCommandEvent) {
+    TQVHuman* h = w.AddHuman(5, 5);
+    TQVHuman* medic = w.AddHuman(6, 5);
+    zpracuj_novy_prikaz("000000>L0001:0002 unit:0005 ");
+    EXPECT_EQ(medic->ukol, nullptr);
+    EXPECT_EQ(events(48), 0);
+    zpracuj_novy_prikaz("000000>L0002:0002,0001 unit:0001 ");
+    EXPECT_EQ(h->ukol, nullptr) << "the target itself is skipped";
+    ASSERT_NE(medic->ukol, nullptr);
+    EXPECT_EQ(medic->ukol->druh, ukolheal);
+    EXPECT_EQ(medic->ukol->cilobj, h);
+    EXPECT_EQ(events(48), 1);
+}
+
+TEST_F(Orders, StopClearsTasksAndSetsHome) {
+    TQVHuman* h = w.AddHuman(5, 5);
+    TGameWorld::Order(h, ukoljed, 9, 9);
+    h->freemode = false;
+    zpracuj_novy_prikaz("000000>S0001:0001");
+    EXPECT_EQ(h->ukol, nullptr);
+    EXPECT_TRUE(h->freemode);
+    EXPECT_EQ(h->domovx, 5);
+    EXPECT_EQ(h->domovy, 5);
+    EXPECT_EQ(h->zavazeni, zavazivolny);
+}
+
+TEST_F(Orders, RefusedMessagesChangeNothingAndTheTickGoesOn) {
+    TQVHuman* h = w.AddHuman(5, 5);
+    TGameWorld::Order(h, ukolhlidat, 0, 0);
+    const uint64_t before = SimulationDigest();
+    const char* bad[] = {
+        "000000>M0001:0002 to:0009,0009 ", // unit 2 is beyond the units present
+        "000000>M0001:00x1 to:0009,0009 ", // not all digits
+        "000000>M0003:0001 to:0009,0009 ", // a count the text does not hold
+        "000000&S9;",                      // a speed outside the table
+        "000000&Sfast;",                   // not a number
+        "000000&R1;x;",                    // a bad seed
+        "000000>+0012 0001 0001 ",         // side 12
+    };
+    const int32_t speed = current_speed;
+    for (const char* m : bad) {
+        zpracuj_novy_prikaz(m);
+        EXPECT_EQ(SimulationDigest(), before) << m;
+    }
+    EXPECT_EQ(dropped.size(), std::size(bad));
+    EXPECT_EQ(current_speed, speed);
+    // Through the queue the tick goes on.
+    for (const char* m : bad)
+        msg_add(m, false);
+    w.Run(1);
+    EXPECT_EQ(tick, 1);
+    EXPECT_EQ(dropped.size(), 2 * std::size(bad));
+    EXPECT_EQ(events(48), 0);
+}
+
+} // namespace
+} // namespace kelm
