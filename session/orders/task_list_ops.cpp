@@ -1,14 +1,23 @@
 // Task-list operations, patrol loops and the task-pushing helpers of the simulation.
 #include "session/orders/task_list_ops.h"
 
+#include "core/startup/global_init.h"
 #include "map/cargo.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/unit_actions.h"
+#include "map/unit_placement.h"
+#include "rules/game_constants.h"
+#include "rules/game_data.h"
 #include "rules/hex_math.h"
+#include "rules/random_streams.h"
+#include "rules/rule_blocks.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_services.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "units/activity_codes.h"
 #include "units/unit_sim_hooks.h"
 
@@ -271,6 +280,98 @@ void Utec_kdo_muze(TQVUnit& u, int32_t x, int32_t y, int32_t distance) {
                 hx += dxh[static_cast<size_t>(d)];
                 hy += dyh[static_cast<size_t>(d)];
             }
+    }
+}
+
+std::function<void(int32_t x, int32_t y, int32_t style)> vybuch_warp;
+
+void Vystup_z_vozidla(TQVVehicle& v) {
+    TQVHuman* driver = as_human(v.driver);
+    if (!driver) return;
+    int32_t x = 0, y = 0;
+    if (!zkus_vystoupit(v, x, y)) return;
+    const bool crawled = driver->plizi;
+    driver->plizi = false;
+    if (v.odhrace || (!Multiplayer && v.strana != ktery_hrac)) {
+        driver->domovx = x;
+        driver->domovy = y;
+    } else {
+        driver->domovx = -1;
+        driver->domovy = v.cislo;
+    }
+    leave_vehicle(*driver, x, y);
+    if (crawled) pridej_okamzity_ukol(*driver, driver->odhrace)->druh = ukollehni;
+    if (v.podvozek == chassis_mastodont) Mastodont_go_up(v);
+    if (driver->RemoteCount && UnitStateHooks.UpdateRemoteCount)
+        UnitStateHooks.UpdateRemoteCount(*driver);
+    if (v.health <= 0 && UnitSimHooks.sail_event)
+        UnitSimHooks.sail_event(SE_EvacuateVehicle, {driver->cislo, v.cislo});
+}
+
+bool Teleport_unit(TQVUnit* u, int32_t x, int32_t y, int32_t range) {
+    if (!u || u->health <= 0 || x == 0 || y == 0) return false;
+    const int32_t old_x = u->xs, old_y = u->ys;
+    const uint8_t old_dir = u->smer;
+    const bool movable = u->FTyp == jednclovek || u->FTyp == jednvozidlo;
+    remove_unit(u, false);
+    bool found = false;
+    for (int32_t k = 0; k <= 100 && !found; ++k) {
+        if (k > 0 && range <= 0) break;
+        int32_t tx = x, ty = y;
+        uint8_t dir = old_dir;
+        if (k > 0) {
+            const int32_t s = static_cast<int32_t>(int64_t{range} * k / 100);
+            tx = x + rand_cinnosti(2 * s + 1) - s;
+            ty = y + rand_cinnosti(2 * s + 1) - s;
+            dir = static_cast<uint8_t>(rand_cinnosti(6));
+        }
+        if (!movable || !map || invalid_hex(tx, ty)) continue;
+        u->xs = tx;
+        u->ys = ty;
+        u->smer = dir;
+        found = can_place_unit(u);
+    }
+    if (!found) {
+        u->xs = old_x;
+        u->ys = old_y;
+        u->smer = old_dir;
+        place_unit(u, false);
+        return false;
+    }
+    // The destination is held by the unit until the activity moves it there.
+    place_unit(u, false);
+    u->SetActivity(act_shift_unit);
+    u->cincilx = u->xs;
+    u->cincily = u->ys;
+    u->cinparam = u->smer;
+    u->faze = 1;
+    u->nfazi = TeleportDelay;
+    if (vybuch_warp) {
+        vybuch_warp(old_x, old_y, 1);
+        vybuch_warp(u->xs, u->ys, 2);
+    }
+    u->xs = old_x;
+    u->ys = old_y;
+    u->smer = old_dir;
+    place_unit(u, false);
+    return true;
+}
+
+void ShiftUnit(TQVUnit* u, int32_t intensity, int32_t direction) {
+    if (!u || u->FTyp == jednbudova || u->FActivity == act_shift_unit) return;
+    if (const TQVHuman* h = as_human(u); h && h->jeuvnitr) return;
+    if (const TQVVehicle* v = as_vehicle(u); v && v->typ_vozidla == typvozidla_behemoth) return;
+    static constexpr int32_t rotx[6][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 1}};
+    static constexpr int32_t roty[6][2] = {{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, 0}, {-1, 1}};
+    const int32_t d = ((direction % 6) + 6) % 6;
+    for (int32_t k = 0; k <= 40; ++k) {
+        const int32_t w = k * 3 / 40;
+        const int32_t i = intensity / 4;
+        const int32_t a = rand_cinnosti(std::max(0, w + intensity / 2)) - (w + i);
+        const int32_t b = rand_cinnosti(std::max(0, w + i)) - intensity;
+        const int32_t x = u->xs + a * rotx[d][0] + b * rotx[d][1];
+        const int32_t y = u->ys + a * roty[d][0] + b * roty[d][1];
+        if (Teleport_unit(u, x, y, 0)) return;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "rules/task_lists.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace kelm {
 
@@ -37,6 +38,18 @@ bool TryUnloadCargo(TQVUnit& unit, bool forced);
 bool Popojed_k_cili(TQVUnit& unit);
 // A flee task from (x, y) for the unit and its friends in free mode within `distance`.
 void Utec_kdo_muze(TQVUnit& unit, int32_t x, int32_t y, int32_t distance);
+
+// The driver gets out of the vehicle (home: the exit hex, or back to this vehicle).
+void Vystup_z_vozidla(TQVVehicle& vehicle);
+// Starts the shift of a human or vehicle to (x, y), or up to `range` x k / 100 hexes around it
+// at attempt k (1..100); false when no place was found (the unit stays where it was).
+bool Teleport_unit(TQVUnit* unit, int32_t x, int32_t y, int32_t range);
+// Pushes a unit away by the intensity along the direction (explosions, space shifting).
+void ShiftUnit(TQVUnit* unit, int32_t intensity, int32_t direction);
+// Warp effects (style 1 where a unit leaves, 2 where it arrives); set by the effects.
+extern std::function<void(int32_t x, int32_t y, int32_t style)> vybuch_warp;
+// Script event 61 (driver, vehicle) when a dying vehicle's driver gets out.
+constexpr int32_t SE_EvacuateVehicle = 61;
 
 // Sets the unit simulation's task-list hooks to these operations.
 void InstallTaskListHooks();

@@ -1,6 +1,8 @@
 // The order executor on the simulation world driven by the game tick: orders through the queue
 // walk units, patrol loops close and open, posture changes survive a replacement, missing
 // targets abandon an order, and refused messages change nothing.
+#include "map/hex_map.h"
+#include "rules/game_constants.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "session/orders/order_executor.h"
@@ -178,6 +180,35 @@ TEST_F(Orders, RefusedMessagesChangeNothingAndTheTickGoesOn) {
     EXPECT_EQ(tick, 1);
     EXPECT_EQ(dropped.size(), 2 * std::size(bad));
     EXPECT_EQ(events(48), 0);
+}
+
+TEST_F(Orders, TeleportHoldsTheDestinationAndFailsWhereNothingFits) {
+    TQVHuman* h = w.AddHuman(5, 5);
+    TQVHuman* other = w.AddHuman(9, 9);
+    std::vector<int32_t> warps;
+    vybuch_warp = [&](int32_t x, int32_t y, int32_t style) {
+        warps.insert(warps.end(), {x, y, style});
+    };
+    EXPECT_FALSE(Teleport_unit(h, 9, 9, 0)) << "the hex is taken and the range is 0";
+    EXPECT_EQ(h->xs, 5);
+    EXPECT_EQ(hexes[5][5].jedn, h);
+    EXPECT_TRUE(warps.empty());
+    EXPECT_FALSE(Teleport_unit(h, 0, 7, 5)) << "coordinate 0";
+
+    ASSERT_TRUE(Teleport_unit(h, 12, 7, 0));
+    EXPECT_EQ(h->FActivity, act_shift_unit);
+    EXPECT_EQ(h->cincilx, 12);
+    EXPECT_EQ(h->cincily, 7);
+    EXPECT_EQ(h->nfazi, TeleportDelay);
+    EXPECT_EQ(h->faze, 1);
+    EXPECT_EQ(h->xs, 5) << "on its old hex until the activity moves it";
+    EXPECT_EQ(hexes[7][12].jedn, h) << "the destination is held";
+    EXPECT_EQ(warps, (std::vector<int32_t>{5, 5, 1, 12, 7, 2}));
+
+    // With a range the attempts spread around a taken hex until one fits.
+    ASSERT_TRUE(Teleport_unit(other, 12, 7, 300));
+    EXPECT_NE(std::pair(other->cincilx, other->cincily), std::pair(12, 7));
+    vybuch_warp = nullptr;
 }
 
 } // namespace

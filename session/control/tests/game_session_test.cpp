@@ -1,0 +1,196 @@
+// Game sessions of the demo mission, headless: start, pause, resume, restart and end; the game
+// options per side; the multiplayer start; spawning; the mouse's scroll directions.
+#include "core/diag/exception.h"
+#include "core/startup/global_init.h"
+#include "map/hex_map.h"
+#include "rules/game_data.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
+#include "session/control/game_session.h"
+#include "session/game_clock.h"
+#include "session/mission/headless.h"
+#include "session/multi_def.h"
+#include "session/orders/order_executor.h"
+#include "session/orders/order_queue.h"
+#include "session/tick/game_tick.h"
+#include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kelm {
+namespace {
+
+class Session : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR); }
+    static void TearDownTestSuite() { game_.reset(); }
+
+protected:
+    void SetUp() override {
+        ResetUnitSimState();
+        ResetGameTickState();
+        GameTickHooks = {};
+        prepare_session(1);
+        InitSessionEngine();
+        OrderHooks.RunLua = [this](const std::string& s) { lua.push_back(s); };
+        SessionHooks.CommonHint = [this](int32_t h) { hints.push_back(h); };
+        SessionHooks.SaveReplay = [this] { ++replays_saved; };
+    }
+    void TearDown() override {
+        CloseGame();
+        close_session();
+        SessionHooks = {};
+        OrderHooks = {};
+        GameTickHooks = {};
+        UnitSimHooks = {};
+        MultiDef = {};
+        Multiplayer = false;
+        GameRunning = false;
+        ResetGameClock();
+    }
+    static TQVUnit* unit(int32_t n) { return n <= njednotek ? jednotky[n] : nullptr; }
+
+    std::vector<std::string> lua;
+    std::vector<int32_t> hints;
+    int replays_saved = 0;
+
+private:
+    static inline std::unique_ptr<THeadlessGame> game_;
+};
+
+TEST_F(Session, StartsPausesResumesRestartsAndEnds) {
+    LoadGame("demo");
+    ASSERT_TRUE(GameRunning);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(tick, 0);
+    const int32_t units = njednotek;
+    ASSERT_NE(unit(5), nullptr);
+    for (int i = 0; i < 20; ++i)
+        DoGameTick();
+    EXPECT_EQ(tick, 20);
+
+    // Paused: no ticks run, and the frame step executes orders at once.
+    bool paused = true;
+    GameTickHooks.GamePaused = [&] { return paused; };
+    msg_add("000020>M0001:0005 to:0030,0020 ", false);
+    DoDrawTick();
+    ASSERT_NE(unit(5)->ukol, nullptr);
+    EXPECT_EQ(unit(5)->ukol->druh, ukoljed);
+    EXPECT_EQ(tick, 20);
+    paused = false;
+    for (int i = 0; i < 5; ++i)
+        DoGameTick();
+    EXPECT_EQ(tick, 25) << "resumed";
+
+    // A restart reloads the mission by name; orders do not survive it.
+    msg_add("000025>S0001:0005", true);
+    DoRestart();
+    EXPECT_TRUE(GameRunning);
+    EXPECT_EQ(tick, 0);
+    EXPECT_EQ(njednotek, units);
+    EXPECT_EQ(unit(5)->ukol, nullptr) << "the reloaded unit has no order";
+    EXPECT_TRUE(order_queue.empty());
+    EXPECT_EQ(hints, std::vector<int32_t>{14}) << "the same mission again";
+
+    CloseGame();
+    EXPECT_FALSE(GameRunning);
+    EXPECT_EQ(map, nullptr);
+    EXPECT_EQ(njednotek, 0);
+    EXPECT_EQ(lua,
+              (std::vector<std::string>{"FROMQV_MAP_END();", "FROMQV_WEATHER_SET(0,0,true);"}));
+    EXPECT_EQ(replays_saved, 1);
+    CloseGame();
+    EXPECT_EQ(lua.size(), 2u) << "without a map closing does nothing";
+
+    // Quick restart without a quick save only offers the hint.
+    was_quicksaved = false;
+    DoQuickRestart();
+    EXPECT_FALSE(GameRunning);
+    EXPECT_EQ(hints, (std::vector<int32_t>{14, 14}));
+}
+
+TEST_F(Session, GameOptionsApplyToTheLocalSideOrToEachSidesFirstPlayer) {
+    GameOptions = {true, false, true, false, true};
+    ktery_hrac = 2;
+    SetGameOptions();
+    EXPECT_TRUE(HoldFreeMode[2]) << "not running: the engine's defaults stay";
+    LoadGame("demo");
+    ktery_hrac = 2; // the mission sets the local side
+    SetGameOptions();
+    EXPECT_FALSE(HoldFreeMode[2]);
+    EXPECT_TRUE(RunAwayWoundedMode[2]);
+    EXPECT_FALSE(RunAwayNonCombatMode[2]);
+    EXPECT_TRUE(RunAwayVehiclesMode[2]);
+
+    Multiplayer = true;
+    MultiDef.PlayerCount = 2;
+    MultiDef.Players[0].Color = 3;
+    MultiDef.Players[0].Settings = {0, 1, 1, 0};
+    MultiDef.Players[1].Color = 3;
+    MultiDef.Players[1].Settings = {1, 0, 0, 1};
+    SetGameOptions();
+    EXPECT_FALSE(HoldFreeMode[3]) << "the side's first player decides";
+    EXPECT_TRUE(RunAwayWoundedMode[3]);
+    EXPECT_TRUE(RunAwayNonCombatMode[3]);
+    EXPECT_FALSE(RunAwayVehiclesMode[3]);
+    EXPECT_TRUE(HoldFreeMode[2]) << "a side without players holds ground";
+    EXPECT_FALSE(RunAwayWoundedMode[2]);
+}
+
+TEST_F(Session, AMultiplayerGameLoadsTheMapsFolder) {
+    std::vector<std::string> loaded;
+    SessionHooks.load_mission = [&](const std::string& name) { loaded.push_back(name); };
+    MultiDef.MapName = "Arena";
+    EXPECT_THROW(StartMultiplayerGame(), Exception) << "outside multiplayer";
+    Multiplayer = true;
+    SyncLostCount = 3;
+    StartMultiplayerGame();
+    MultiDef.MapName = "Arena\\Big";
+    MultiDef.YourColor = 4;
+    StartMultiplayerGame();
+    EXPECT_EQ(loaded, (std::vector<std::string>{"_Multiplayer\\Arena", "_Multiplayer\\Arena"}));
+    EXPECT_EQ(SyncLostCount, 0);
+    EXPECT_EQ(SyncLostTick, -1);
+    EXPECT_EQ(ktery_hrac, 4);
+}
+
+TEST_F(Session, SpawnedHumansStandNearThePoint) {
+    LoadGame("demo");
+    const int32_t before = njednotek;
+    SpawnUnit(1, 3, 40, 1, 2, 30);
+    ASSERT_EQ(njednotek, before + 3);
+    for (int32_t n = before + 1; n <= njednotek; ++n) {
+        const TQVUnit* u = unit(n);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->FTyp, jednclovek);
+        EXPECT_EQ(u->strana, 2);
+        EXPECT_LE(std::abs(u->xs - 40), 3);
+        EXPECT_LE(std::abs(u->ys - 30), 3);
+    }
+}
+
+TEST_F(Session, TheMouseScrollsAtTheEdgesAndTheWheelStaysWithinBounds) {
+    LoadGame("demo");
+    CheckForMouseScroll(0, 0, 800, 600);
+    EXPECT_EQ(scroll_dir_mx, -1);
+    EXPECT_EQ(scroll_dir_my, -1);
+    CheckForMouseScroll(799, 300, 800, 600);
+    EXPECT_EQ(scroll_dir_mx, 1);
+    CheckForMouseScroll(400, 300, 800, 600);
+    EXPECT_EQ(scroll_dir_mx, 0);
+    EXPECT_EQ(scroll_dir_my, 0);
+    LastWheelDif = 0;
+    GameMouseWheel(120);
+    EXPECT_EQ(LastWheelDif, -6);
+    for (int i = 0; i < 10; ++i)
+        GameMouseWheel(120);
+    EXPECT_EQ(LastWheelDif, -24);
+    for (int i = 0; i < 20; ++i)
+        GameMouseWheel(-120);
+    EXPECT_EQ(LastWheelDif, 24);
+}
+
+} // namespace
+} // namespace kelm
