@@ -6,17 +6,33 @@
 #include "session/control/game_session.h"
 #include "session/orders/order_executor.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace kelm {
+
+namespace {
+
+// Orders come from peers and replay files: what they run gets a budget of its own.
+constexpr uint64_t kOrderInstructionLimit = 10'000'000;
+
+void run_order_lua(const std::string& statement) {
+    TLUA* lua = GameLua();
+    if (!lua) return;
+    const uint64_t limit = lua->FInstructionLimit;
+    lua->FInstructionLimit = std::min(limit, kOrderInstructionLimit);
+    lua->ToLua(statement);
+    lua->FInstructionLimit = limit;
+}
+
+} // namespace
 
 void InitGameSessionHooks() {
     InitSessionEngine();
-    OrderHooks.RunLua = [](const std::string& statement) {
-        if (TLUA* lua = GameLua()) lua->ToLua(statement);
-    };
+    OrderHooks.RunLua = run_order_lua;
     OrderHooks.LuaTextCommand = [](int32_t side, const std::string& text) {
-        if (TLUA* lua = GameLua())
-            lua->ToLua("FROMQV_LUATEXT_COMMAND({SIDE=" + std::to_string(side) +
-                       ",TEXT=" + SafeString_UTF8(text) + "});");
+        run_order_lua("FROMQV_LUATEXT_COMMAND({SIDE=" + std::to_string(side) +
+                      ",TEXT=" + SafeString_UTF8(text) + "});");
     };
 }
 

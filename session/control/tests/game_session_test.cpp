@@ -171,6 +171,45 @@ TEST_F(Session, SpawnedHumansStandNearThePoint) {
     }
 }
 
+TEST_F(Session, WorkshopsFactoriesAndLabsAfterTheFirstUnitTakeOnlyTheirOwnCommands) {
+    LoadGame("demo");
+    const auto* lab = as_building(unit(3));
+    ASSERT_NE(lab, nullptr);
+    ASSERT_EQ(lab->druh, 6) << "the demo's unit 3 is a lab";
+    zpracuj_novy_prikaz("000000>M0003:0005,0003,0006 to:0030,0020 ");
+    EXPECT_EQ(unit(3)->ukol, nullptr) << "a lab in the list does not move";
+    ASSERT_NE(unit(5)->ukol, nullptr);
+    ASSERT_NE(unit(6)->ukol, nullptr);
+    EXPECT_EQ(unit(6)->ukol->druh, ukoljed);
+    zpracuj_novy_prikaz("000000>i0003:0005,0003,0006 tech:0004 ");
+    ASSERT_NE(unit(3)->ukol, nullptr) << "research is a lab's own command";
+    EXPECT_EQ(unit(3)->ukol->druh, ukolzkoumej);
+    EXPECT_EQ(unit(3)->ukol->param1, 4);
+    EXPECT_EQ(unit(5)->ukol->druh, ukolcekejvbudove);
+}
+
+TEST_F(Session, DefaultActionsOnAUnitFollowWhatTheUnitCanDo) {
+    LoadGame("demo");
+    TQVUnit* man = unit(5);
+    TQVUnit* enemy = unit(17);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(man->strana, enemy->strana);
+    zpracuj_novy_prikaz("000000>D0001:0005 unit:0017 ");
+    ASSERT_NE(man->ukol, nullptr);
+    EXPECT_EQ(man->ukol->druh, ukolutok) << "the default action on an enemy is an attack";
+    EXPECT_EQ(man->ukol->cilobj, enemy);
+    zpracuj_novy_prikaz("000000>m0001:0005 unit:0006 ");
+    EXPECT_EQ(man->ukol->druh, ukoljed) << "a move to a friend";
+    EXPECT_EQ(man->ukol->cilobj, unit(6));
+    // Recycling needs the attitude 1 of the unit's side to the target's.
+    attitudes[man->strana][enemy->strana] = 0;
+    zpracuj_novy_prikaz("000000>Q0001:0005 unit:0017 ");
+    EXPECT_NE(man->ukol->druh, ukolRecycle);
+    attitudes[man->strana][enemy->strana] = 1;
+    zpracuj_novy_prikaz("000000>Q0001:0005 unit:0017 ");
+    EXPECT_EQ(man->ukol->druh, ukolRecycle);
+}
+
 TEST_F(Session, TheMouseScrollsAtTheEdgesAndTheWheelStaysWithinBounds) {
     LoadGame("demo");
     CheckForMouseScroll(0, 0, 800, 600);
