@@ -262,6 +262,38 @@ void SpawnUnit(int32_t cls, int32_t count, int32_t x, int32_t nation, int32_t si
         create_standard_SpawnUnit(x, y, 3, nation, side, 1, cls);
 }
 
+bool CenterViewScrolling(int32_t px, int32_t py) {
+    const int32_t speed = game_speeds[std::clamp(current_speed, 0, 7)];
+    const int32_t ms = static_cast<int32_t>(std::lround(1000.0 / speed)) + 1;
+    const int64_t dx = int64_t{px} - mvr.dx / 2 - mvr.x;
+    const int64_t dy = int64_t{py} - mvr.dy / 2 - mvr.y;
+    const int64_t d =
+        std::max<int64_t>(1, std::llround(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
+    auto step_of = [&](int64_t dist) {
+        const int64_t s = std::llabs(int64_t{ms} * 500 * dist / (d * 1000));
+        return s - s % 2;
+    };
+    int64_t sx = step_of(dx), sy = step_of(dy);
+    center_counter += static_cast<int32_t>(std::max(sx, sy));
+    if (center_counter > 200) {
+        center_counter = 0;
+        if (d > 400) {
+            // A long way: jump to 40 pixels from the target.
+            sx = std::llabs(dx) - std::llabs(dx) * 40 / d;
+            sy = std::llabs(dy) - std::llabs(dy) * 40 / d;
+        }
+    }
+    const int32_t old_x = mvr.x, old_y = mvr.y;
+    mvr.x += static_cast<int32_t>(dx < 0 ? -std::min(sx, -dx) : std::min(sx, dx));
+    mvr.y += static_cast<int32_t>(dy < 0 ? -std::min(sy, -dy) : std::min(sy, dy));
+    NormalizeMvrXY();
+    if (mvr.x == old_x && mvr.y == old_y) {
+        center_counter = 0;
+        return true;
+    }
+    return false;
+}
+
 void CheckForMouseScroll(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!map) return;
     const int32_t mx = x < 3 ? -1 : (x > width - 4 && x <= width + 2 ? 1 : 0);

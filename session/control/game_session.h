@@ -87,6 +87,10 @@ TQVHuman* create_standard_SpawnUnit(int32_t x, int32_t y, int32_t radius, int32_
                                     int32_t side, int32_t level, int32_t cls);
 void SpawnUnit(int32_t cls, int32_t count, int32_t x, int32_t nation, int32_t side, int32_t y);
 
+// One step of the view towards the map pixel point (the view's centre goes there), at the speed
+// of the game; true, with the counter reset, when the view did not move.
+bool CenterViewScrolling(int32_t px, int32_t py);
+
 // The mouse at the screen edge (a screen of width x height pixels) sets the mouse scroll
 // directions; at no edge both become 0.
 void CheckForMouseScroll(int32_t x, int32_t y, int32_t width, int32_t height);

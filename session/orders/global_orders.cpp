@@ -94,26 +94,31 @@ bool Process_Random_Command(const std::string& body) {
     return true;
 }
 
-bool Process_Speed_Command(const std::string& body) {
+namespace {
+
+// The number before the first ";" within 0..high; refused (logged) otherwise.
+std::optional<int32_t> setting_value(const char* order, const std::string& body, int64_t high) {
     const size_t semi = body.find(';');
-    const auto v = ParseOrderNumber(trim(body.substr(0, semi)), 0, 7);
+    const auto v = ParseOrderNumber(trim(body.substr(0, semi)), 0, high);
     if (semi == std::string::npos || !v) {
-        refused("&S", body);
-        return false;
+        refused(order, body);
+        return std::nullopt;
     }
-    current_speed = static_cast<int32_t>(*v);
-    return true;
+    return static_cast<int32_t>(*v);
+}
+
+} // namespace
+
+bool Process_Speed_Command(const std::string& body) {
+    const auto v = setting_value("&S", body, 7);
+    if (v) current_speed = *v;
+    return v.has_value();
 }
 
 bool Process_Difficulty_Command(const std::string& body) {
-    const size_t semi = body.find(';');
-    const auto v = ParseOrderNumber(trim(body.substr(0, semi)), 0, 255);
-    if (semi == std::string::npos || !v) {
-        refused("&D", body);
-        return false;
-    }
-    game_difficulty = static_cast<uint8_t>(*v);
-    return true;
+    const auto v = setting_value("&D", body, 255);
+    if (v) game_difficulty = static_cast<uint8_t>(*v);
+    return v.has_value();
 }
 
 bool Process_SetSide(const std::string& body) {

@@ -3,6 +3,7 @@
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
 #include "map/hex_map.h"
+#include "map/view_rect.h"
 #include "rules/game_data.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
@@ -16,6 +17,7 @@
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -208,6 +210,28 @@ TEST_F(Session, DefaultActionsOnAUnitFollowWhatTheUnitCanDo) {
     attitudes[man->strana][enemy->strana] = 1;
     zpracuj_novy_prikaz("000000>Q0001:0005 unit:0017 ");
     EXPECT_EQ(man->ukol->druh, ukolRecycle);
+}
+
+TEST_F(Session, TheViewScrollsTowardsAPointAndJumpsOnALongWay) {
+    // Without a map the view is not clamped.
+    mvr.x = mvr.y = 0;
+    mvr.dx = mvr.dy = 100;
+    current_speed = 4; // 35 ticks per second: 30 ms per tick
+    center_counter = 0;
+    EXPECT_FALSE(CenterViewScrolling(1000, 0));
+    // Distance (950, -50), rounded 951: 30 x 500 x 950 / 951000 is 14; the y step rounds to 0.
+    EXPECT_EQ(mvr.x, 14);
+    EXPECT_EQ(mvr.y, 0);
+    EXPECT_EQ(center_counter, 14);
+    center_counter = 195;
+    EXPECT_FALSE(CenterViewScrolling(1000, 0));
+    EXPECT_EQ(center_counter, 0) << "past 200 the counter starts again";
+    const double left = std::hypot(950.0 - mvr.x, -50.0 - mvr.y);
+    EXPECT_NEAR(left, 40.0, 1.5) << "the view jumped to 40 pixels from the target";
+    mvr.x = 950;
+    mvr.y = -50;
+    EXPECT_TRUE(CenterViewScrolling(1000, 0)) << "already there";
+    EXPECT_EQ(center_counter, 0);
 }
 
 TEST_F(Session, TheMouseScrollsAtTheEdgesAndTheWheelStaysWithinBounds) {
