@@ -36,9 +36,12 @@ TQVUnit* unit_no(int32_t n) {
     return n >= 1 && n <= njednotek ? jednotky[n] : nullptr;
 }
 
+// A target of an order: placed on the map, or a human inside a building or vehicle (who stands
+// for the unit it is in).
 TQVUnit* placed_unit(int32_t n) {
     TQVUnit* u = unit_no(n);
-    return u && u->placed ? u : nullptr;
+    const TQVHuman* h = as_human(u);
+    return u && (u->placed || (h && h->jeuvnitr)) ? u : nullptr;
 }
 
 bool critical_building(const TQVUnit* u) {

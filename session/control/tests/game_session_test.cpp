@@ -3,6 +3,8 @@
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
 #include "map/hex_map.h"
+#include "map/unit_actions.h"
+#include "map/unit_placement.h"
 #include "map/view_rect.h"
 #include "rules/game_data.h"
 #include "rules/unit_state_hooks.h"
@@ -13,6 +15,7 @@
 #include "session/multi_def.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
@@ -232,6 +235,44 @@ TEST_F(Session, TheViewScrollsTowardsAPointAndJumpsOnALongWay) {
     mvr.y = -50;
     EXPECT_TRUE(CenterViewScrolling(1000, 0)) << "already there";
     EXPECT_EQ(center_counter, 0);
+}
+
+TEST_F(Session, ADriverGetsOutWithItsHomeByWhoOrderedTheVehicle) {
+    LoadGame("demo");
+    auto* man = as_human(unit(5));
+    auto* car = as_vehicle(unit(11));
+    ASSERT_NE(car, nullptr);
+    // The path search's move test stands in as: a free hex costs 25.
+    zkus_jet1_hook = [](int32_t x, int32_t y, int32_t) { return hexes[y][x].jedn ? -1 : 25; };
+    for (const bool by_player : {false, true}) {
+        SCOPED_TRACE(by_player);
+        enter_vehicle(*man, *car);
+        ASSERT_EQ(car->driver, man);
+        car->odhrace = by_player;
+        ktery_hrac = car->strana; // the local player's own vehicle
+        Vystup_z_vozidla(*car);
+        EXPECT_EQ(car->driver, nullptr);
+        EXPECT_EQ(man->jeuvnitr, nullptr);
+        EXPECT_TRUE(man->placed);
+        if (by_player) {
+            EXPECT_EQ(std::pair(man->domovx, man->domovy), std::pair(man->xs, man->ys));
+        } else {
+            EXPECT_EQ(man->domovx, -1) << "back to this vehicle";
+            EXPECT_EQ(man->domovy, car->cislo);
+        }
+    }
+    zkus_jet1_hook = nullptr;
+}
+
+TEST_F(Session, AnAttackOnAHumanInsideAVehicleAimsAtTheVehicle) {
+    LoadGame("demo");
+    auto* man = as_human(unit(5));
+    auto* car = as_vehicle(unit(11));
+    enter_vehicle(*man, *car);
+    zpracuj_novy_prikaz("000000>A0001:0017 unit:0005 ");
+    ASSERT_NE(unit(17)->ukol, nullptr);
+    EXPECT_EQ(unit(17)->ukol->druh, ukolutok);
+    EXPECT_EQ(unit(17)->ukol->cilobj, car);
 }
 
 TEST_F(Session, TheMouseScrollsAtTheEdgesAndTheWheelStaysWithinBounds) {
