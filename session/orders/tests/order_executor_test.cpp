@@ -182,6 +182,51 @@ TEST_F(Orders, RefusedMessagesChangeNothingAndTheTickGoesOn) {
     EXPECT_EQ(events(48), 0);
 }
 
+TEST_F(Orders, TasksMoveAndCopyBetweenUnits) {
+    TQVHuman* a = w.AddHuman(5, 5);
+    TQVHuman* b = w.AddHuman(7, 7);
+    TGameWorld::Order(a, ukoljed, 9, 9, nullptr, true);
+    TGameWorld::Order(a, ukolheal, 0, 0, b);
+    a->odhrace = false;
+    Copy_tasks(a, b, true);
+    using V = std::vector<std::pair<ttaskkind, bool>>;
+    EXPECT_EQ(tasks_of(*b), (V{{ukoljed, false}, {ukolheal, false}})) << "no patrol flag copied";
+    EXPECT_FALSE(b->odhrace) << "the source's by-player mark";
+    EXPECT_TRUE(Unit_have_task(b, b, ukolheal));
+    Prenes_ukoly(a, b);
+    EXPECT_EQ(a->ukol, nullptr);
+    EXPECT_EQ(tasks_of(*b).size(), 4u);
+    EXPECT_EQ(b->ukol->dalsi->dalsi->cilxs, 9);
+}
+
+TEST_F(Orders, ApproachAndFleeTasksGoInFront) {
+    TQVHuman* h = w.AddHuman(5, 5);
+    TGameWorld::Order(h, ukolhlidat, 7, 5);
+    EXPECT_FALSE(Popojed_k_cili(*h)) << "2 hexes away is close enough";
+    TGameWorld::Order(h, ukolhlidat, 0, 0);
+    nahrad_ukoly_novym(*h, true)->druh = ukolhlidat;
+    h->ukol->cilxs = 12;
+    h->ukol->cilys = 5;
+    ASSERT_TRUE(Popojed_k_cili(*h));
+    EXPECT_EQ(h->ukol->druh, ukolpopojed);
+    EXPECT_EQ(h->ukol->cilxs, 12);
+
+    TQVHuman* friend_free = w.AddHuman(6, 6);
+    TQVHuman* friend_busy = w.AddHuman(4, 5);
+    TQVHuman* enemy = w.AddHuman(5, 6, 2);
+    friend_free->freemode = true;
+    friend_busy->freemode = true;
+    TGameWorld::Order(friend_busy, ukoljed, 9, 9);
+    enemy->freemode = true;
+    Utec_kdo_muze(*h, 5, 5, 2);
+    EXPECT_EQ(h->ukol->druh, ukolutec);
+    EXPECT_EQ(h->ukol->param1, 2);
+    ASSERT_NE(friend_free->ukol, nullptr);
+    EXPECT_EQ(friend_free->ukol->druh, ukolutec);
+    EXPECT_EQ(friend_busy->ukol->druh, ukoljed) << "a unit on the move keeps going";
+    EXPECT_EQ(enemy->ukol, nullptr);
+}
+
 TEST_F(Orders, TeleportHoldsTheDestinationAndFailsWhereNothingFits) {
     TQVHuman* h = w.AddHuman(5, 5);
     TQVHuman* other = w.AddHuman(9, 9);
