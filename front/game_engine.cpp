@@ -1,6 +1,7 @@
 // The game engine's start and close; see game_engine.h.
 #include "front/game_engine.h"
 
+#include "front/game_session_hooks.h"
 #include "pictures/screenshot.h"
 
 namespace kelm {
@@ -9,6 +10,7 @@ bool WasGameInit = false;
 
 void InitGameEngine() {
     OpenPlaceholderWindow();
+    InitGameSessionHooks();
     WasGameInit = true;
 }
 

@@ -22,10 +22,17 @@ struct TMultiDef {
         int32_t Color = 0; // the side played
         int32_t AvatarSex = 0;
         bool IsDedi = false;
+        uint16_t PLID = 0; // the player's id in the game
+        int32_t Ping = 0;  // the last ping reported for the player
+        // Hold ground and the three run-away modes the player chose for the side.
+        std::array<uint8_t, 4> Settings{};
     };
     struct TColor {
         int32_t Nation = -1; // -1 when nobody plays the side
     };
+    std::string MapName;   // the multiplayer map, "<folder>\\<map>"
+    uint64_t RndSeed = 0;  // the game's random seed (its low 32 bits seed the streams)
+    int32_t YourColor = 0; // the local player's side
     int32_t PlayerCount = 0;
     int32_t PlayersMyPos = 0;          // the local player's position 0..11
     std::array<TPlayer, 12> Players{}; // 0..11

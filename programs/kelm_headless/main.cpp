@@ -11,18 +11,17 @@
 #include "core/text/file_hooks.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
+#include "session/orders/order_executor.h"
+#include "session/orders/order_queue.h"
 #include "session/tick/game_tick.h"
-#include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -104,21 +103,16 @@ int main(int argc, char** argv) {
         }
 
         // The simulation the runner drives: the game tick, its path-search credit pool, and the
-        // order intake: the orders handed over before a tick wait here until that tick's order
-        // step takes them and passes each to the game's order executor.
-        std::deque<std::string> due;
+        // order intake: the orders handed over before a tick wait in the game's order queue
+        // until that tick's order step takes them and passes each to the order executor.
         kelm::SimulationHooks.tick = [] { kelm::DoGameTick(); };
         kelm::SimulationHooks.credit_pool = [] { return kelm::kreditu_k_dispozici; };
-        kelm::SimulationHooks.add_order = [&due](const std::string& m) { due.push_back(m); };
-        kelm::UnitSimHooks.msg_get = [&due](std::string& m) {
-            if (due.empty()) return false;
-            m = std::move(due.front());
-            due.pop_front();
-            return true;
-        };
+        kelm::SimulationHooks.add_order = [](const std::string& m) { kelm::msg_add(m, false); };
         kelm::THeadlessGame session_game(game);
         kelm::ResetUnitSimState();
         kelm::ResetGameTickState();
+        kelm::InstallOrderHooks();
+        kelm::msg_init();
         kelm::prepare_session(seed);
         kelm::load_mission(mission, true);
         size_t next = 0;

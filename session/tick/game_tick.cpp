@@ -239,12 +239,17 @@ void DoresChybnyMultiplayerCrc() {
     auto value = [&](int32_t j) {
         return r.received[static_cast<size_t>(j)] ? r.values[static_cast<size_t>(j)] : 0;
     };
+    // Only the positions that send checksums vote: alive players, not a dedicated host.
+    auto votes = [&](int32_t j) {
+        const auto& p = MultiDef.Players[static_cast<size_t>(j)];
+        return p.Alive && !p.IsDedi && r.received[static_cast<size_t>(j)];
+    };
     int32_t best_count = 0, best_value = 0;
     for (int32_t j = 0; j < players; ++j) {
-        if (!MultiDef.Players[static_cast<size_t>(j)].Alive) continue;
+        if (!votes(j)) continue;
         int32_t count = 0;
         for (int32_t k = 0; k < players; ++k)
-            if (MultiDef.Players[static_cast<size_t>(k)].Alive && value(k) == value(j)) ++count;
+            if (votes(k) && value(k) == value(j)) ++count;
         if (count > best_count) {
             best_count = count;
             best_value = value(j);

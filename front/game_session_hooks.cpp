@@ -1,0 +1,39 @@
+// The orders' and the session's Lua hooks on the game's Lua instance.
+#include "front/game_session_hooks.h"
+
+#include "lua/game_lua.h"
+#include "lua/lua_strings.h"
+#include "session/control/game_session.h"
+#include "session/orders/order_executor.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace kelm {
+
+namespace {
+
+// Orders come from peers and replay files: what they run gets a budget of its own.
+constexpr uint64_t kOrderInstructionLimit = 10'000'000;
+
+void run_order_lua(const std::string& statement) {
+    TLUA* lua = GameLua();
+    if (!lua) return;
+    const uint64_t limit = lua->FInstructionLimit;
+    lua->FInstructionLimit = std::min(limit, kOrderInstructionLimit);
+    lua->ToLua(statement);
+    lua->FInstructionLimit = limit;
+}
+
+} // namespace
+
+void InitGameSessionHooks() {
+    InitSessionEngine();
+    OrderHooks.RunLua = run_order_lua;
+    OrderHooks.LuaTextCommand = [](int32_t side, const std::string& text) {
+        run_order_lua("FROMQV_LUATEXT_COMMAND({SIDE=" + std::to_string(side) +
+                      ",TEXT=" + SafeString_UTF8(text) + "});");
+    };
+}
+
+} // namespace kelm
