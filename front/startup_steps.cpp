@@ -12,6 +12,7 @@
 #include "front/front_end.h"
 #include "front/game_engine.h"
 #include "front/game_screen.h"
+#include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/start_objects.h"
@@ -114,6 +115,7 @@ void FrontModuleInitialization() {
     KGUI_LuaOpen = OpenGameLua;
     KGUI_IncludeStartScript = IncludeStartScript;
     KGUI_LuaErrorDialog = LUAErrorDialog;
+    InstallLUADebugConsole();
     KGUIDesktopExistsHook = [] { return KGUIDesktop != nullptr; };
     KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
