@@ -15,6 +15,7 @@
 #include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
+#include "front/special_settings.h"
 #include "front/start_objects.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"
@@ -127,6 +128,7 @@ void FrontModuleInitialization() {
         return 0;
     });
     BindMenuLuaFunctions();
+    BindSpecialSettingsLua();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.
     ScreenshotSteamRunning = [] { return IsSteamInitialized; };
