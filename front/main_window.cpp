@@ -45,6 +45,8 @@ namespace {
 // Virtual keys the window procedure looks at.
 constexpr uint32_t VK_CANCEL = 0x03;
 constexpr uint32_t VK_TAB = 0x09;
+constexpr uint32_t VK_RETURN = 0x0D;
+constexpr uint32_t VK_X = 0x58;
 constexpr uint32_t VK_MENU = 0x12;
 constexpr uint32_t VK_LEFT = 0x25;
 constexpr uint32_t VK_UP = 0x26;
@@ -72,7 +74,24 @@ std::string Padded(int64_t value, size_t width) {
     return text;
 }
 
+// The window's accelerators: Alt+X closes the window (not while a modal form waits for its
+// answer); Alt+Enter does nothing. True when the key was one of them.
+bool Accelerator(const platform::Message& msg) {
+    if (!(msg.lParam & platform::kAltHeldBit)) return false;
+    switch (msg.wParam) {
+    case VK_X:
+        if (ActiveForm && ActiveForm->IsModal) return false;
+        if (HlavniOknoHW) HlavniOknoHW->Post(platform::WM_CLOSE);
+        return true;
+    case VK_RETURN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void HandleKeyDown(const platform::Message& msg) {
+    if (Accelerator(msg)) return;
     const uint32_t key = static_cast<uint32_t>(msg.wParam);
     const bool mapShown = GameScreenForm && GameScreenForm->FVisible;
     const bool focus = KGUIDesktop && KGUI_KeyboardEle;

@@ -347,7 +347,8 @@ void Window::PumpSystemEvents() {
         case SDL_KEYUP:
             if (uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.mod))
                 m = {e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, vk,
-                     e.key.repeat ? 0x40000001 : 1};
+                     (e.key.repeat ? 0x40000001 : 1) |
+                         ((e.key.keysym.mod & KMOD_ALT) ? kAltHeldBit : 0)};
             if (e.type == SDL_KEYDOWN) {
                 // The control character follows its key down, as a Windows window gets it.
                 if (char16_t ch = ControlCharFromSdl(e.key.keysym.sym, e.key.keysym.mod)) {

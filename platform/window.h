@@ -40,6 +40,9 @@ constexpr uint32_t WM_XBUTTONUP = 0x020C;
 // The mouse left the window's client area.
 constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
 
+// Bit of a key message's lParam: Alt was held (the context code of a Windows key message).
+constexpr intptr_t kAltHeldBit = intptr_t{1} << 29;
+
 struct Message {
     uint32_t message = 0;
     uintptr_t wParam = 0;

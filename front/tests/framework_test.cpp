@@ -8,6 +8,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "platform/clock.h"
+#include "platform/window.h"
 #include "session/game_clock.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,32 @@ TEST_F(FrameworkTest, ModalFormsRunTheirOwnLoopUntilAnAnswer) {
     EXPECT_EQ(a->ShowModal(), 5);
     EXPECT_EQ(NewShowModalHook, nullptr);
     UIDrawTickProc = nullptr;
+    HlavniOknoHW = nullptr;
+}
+
+TEST_F(FrameworkTest, AltXClosesTheWindowUnlessAModalFormWaits) {
+    auto window = platform::Window::Create({"Kelmfront", 320, 240});
+    HlavniOknoHW = window.get();
+    const platform::Message altX{platform::WM_KEYDOWN, 'X', 1 | platform::kAltHeldBit};
+    auto posted = [&] {
+        platform::Message m;
+        bool close = false;
+        while (window->Peek(m))
+            close = close || m.message == platform::WM_CLOSE;
+        return close;
+    };
+    posted();
+    MainWndProc(altX);
+    EXPECT_TRUE(posted());
+    // Alt+Enter does nothing.
+    MainWndProc({platform::WM_KEYDOWN, 0x0D, 1 | platform::kAltHeldBit});
+    EXPECT_FALSE(posted());
+    TRecordingForm* form = Form();
+    form->Show();
+    form->IsModal = true;
+    MainWndProc(altX);
+    EXPECT_FALSE(posted());
+    form->IsModal = false;
     HlavniOknoHW = nullptr;
 }
 
