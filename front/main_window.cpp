@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "render/ogl.h"
+#include "session/game_clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@ bool KGUIRestartRequested = false;
 bool IgnoreKeyboard = false;
 bool replay_mode = false;
 bool g_bActive = true;
+bool KGUI_IS_RESTARTING = false;
 std::unique_ptr<TTickTimerSystem> FPSTimer;
 std::string FPSSTR;
 std::function<bool(uint32_t key)> CommandPanelShortcutHook;
@@ -268,7 +270,23 @@ bool UIDrawTick() {
     // Asked by the console (kgui_debug) or through the GUI library (the settings, a mod).
     if (KGUIRestartRequested || KGUI_Restart_Check(false)) {
         KGUIRestartRequested = false;
+        // A running game ends first: the GUI it draws into goes.
+        if (GameRunning && GameScreenForm) {
+            end_of_mission = -4;
+            KGUI_IS_RESTARTING = true;
+            GameScreenForm->Idle();
+            KGUI_IS_RESTARTING = false;
+        }
         if (LUAScript) LUAScript->ToLua("FROMQV_KGUI_RESTART();");
+        if (OGL && OGL->IsCreated()) {
+            // One black frame while the GUI is made again.
+            OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
+            OGL->QuadBegin2D(0, 0);
+            DrawColouredQuadRGBA(0, 0, static_cast<float>(ScrWidth), static_cast<float>(ScrHeight),
+                                 0, 0, 0, 1);
+            OGL->EndFrame();
+        }
+        KGUI_HideMouse = false;
         if (KGUIRestartHook) KGUIRestartHook();
         if (FPSTimer) {
             FPSTimer->Refresh();

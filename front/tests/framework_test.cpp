@@ -388,6 +388,27 @@ TEST_F(GameLoopTest, TheEndOfAMissionClosesTheScreen) {
     end_of_mission = 0;
 }
 
+TEST_F(GameLoopTest, AGuiRestartEndsTheRunningGameFirst) {
+    std::vector<std::string> calls;
+    GameLoopHooks.LeaveGameHook = [&] {
+        calls.push_back(std::string("left") + (KGUI_IS_RESTARTING ? " restarting" : ""));
+    };
+    KGUIRestartHook = [&] { calls.push_back("restart"); };
+    PastTheFirstTicks();
+    KGUIRestartRequested = true;
+    EXPECT_TRUE(UIDrawTick());
+    EXPECT_EQ(calls, (std::vector<std::string>{"left restarting", "restart"}));
+    EXPECT_FALSE(GameRunning);
+    EXPECT_FALSE(KGUI_IS_RESTARTING);
+    // Without a game the next restart only makes the GUI again.
+    calls.clear();
+    KGUIRestartRequested = true;
+    UIDrawTick();
+    EXPECT_EQ(calls, std::vector<std::string>{"restart"});
+    KGUIRestartHook = nullptr;
+    end_of_mission = 0;
+}
+
 TEST_F(GameLoopTest, ScreenCommandsAskWhereTheyMustAndReachTheirServices) {
     std::vector<std::string> calls;
     bool answer = true;
