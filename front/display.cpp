@@ -83,8 +83,12 @@ void KillMainWindow() {
 }
 
 void SetDisplayMode(int32_t width, int32_t height) {
+    // The desktop's own size: the screen is (or goes back) as the desktop has it.
     const platform::Point screen = platform::PrimaryScreenSize();
-    if (width == screen.x && height == screen.y) return;
+    if (width == screen.x && height == screen.y) {
+        ResetDisplayMode();
+        return;
+    }
     if (!HlavniOknoHW) return;
     NeedFullScreenReset = true;
     if (!HlavniOknoHW->SetDisplayMode(width, height))

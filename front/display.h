@@ -15,8 +15,8 @@ void KillMainWindow();
 // Applies the window switches again (windowed, covering the screen, caption, centred) with the
 // screen size ScrWidth x ScrHeight: the settings call it after a change. Returns 0.
 int32_t ChangeCoopLevel();
-// Changes the screen's display mode to the size (nothing when the screen has that size
-// already) and remembers that it must be restored.
+// Changes the screen's display mode to the size and remembers that it must be restored; the
+// desktop's own size gives the desktop its mode back.
 void SetDisplayMode(int32_t width, int32_t height);
 // Gives the desktop its display mode back when the game changed it.
 void ResetDisplayMode();
