@@ -10,7 +10,20 @@
 #include "front/game_sound.h"
 #include "render/ogl.h"
 
+#include <algorithm>
+
 namespace kelm {
+
+bool NeedFullScreenReset = false;
+
+namespace {
+
+// Whether the window has a caption: only a window that does not cover the screen.
+bool Captioned() {
+    return WindowBorder && !WindowFullScreen;
+}
+
+} // namespace
 
 void InitDirectDraw() {
     CreateOpenGL(0.1, 40000.0, 45.0);
@@ -27,6 +40,8 @@ void InitDirectDraw() {
     if (window)
         OGL->Init(window, SetPFD(PFD_GAME_FLAGS, 32, 16, 0), ScrWidth, ScrHeight,
                   static_cast<uint8_t>(QV_MultiSample));
+    // A window that covers the screen changes the screen to its own size.
+    if (VOkne && WindowFullScreen) SetDisplayMode(ScrWidth, ScrHeight);
     if (OGL->IsCreated()) {
         OGL->SetVSync(!EnableNOVSYNC);
         OGL->BeginFrame(0x4100, false);
@@ -67,6 +82,55 @@ void KillMainWindow() {
     }
 }
 
-void SetBPPEnd() {}
+void SetDisplayMode(int32_t width, int32_t height) {
+    // The desktop's own size: the screen is (or goes back) as the desktop has it.
+    const platform::Point screen = platform::PrimaryScreenSize();
+    if (width == screen.x && height == screen.y) {
+        ResetDisplayMode();
+        return;
+    }
+    if (!HlavniOknoHW) return;
+    NeedFullScreenReset = true;
+    if (!HlavniOknoHW->SetDisplayMode(width, height))
+        DebugLog(LOG_DX, "SetDisplayMode: no display mode of " + std::to_string(width) + "x" +
+                             std::to_string(height));
+}
+
+void ResetDisplayMode() {
+    if (!NeedFullScreenReset) return;
+    NeedFullScreenReset = false;
+    if (HlavniOknoHW) HlavniOknoHW->ResetDisplayMode(VOkne && WindowFullScreen);
+}
+
+int32_t ChangeCoopLevel() {
+    platform::Window* window = HlavniOknoHW;
+    if (WindowFullScreen)
+        SetDisplayMode(ScrWidth, ScrHeight);
+    else
+        ResetDisplayMode();
+    if (window) {
+        window->SetBorder(Captioned());
+        if (VOkne && !WindowFullScreen) {
+            window->SetSize(ScrWidth, ScrHeight);
+            // Centred when asked, and when the new size would reach past the screen where the
+            // window stands.
+            const platform::Point screen = platform::PrimaryScreenSize();
+            const platform::Point at = window->Position();
+            if (CenterWindow || at.x + ScrWidth > screen.x || at.y + ScrHeight > screen.y)
+                window->SetPosition(std::max((screen.x - ScrWidth) / 2, 0),
+                                    std::max((screen.y - ScrHeight) / 2, 0));
+        }
+    }
+    if (OGL) OGL->Resize(ScrWidth, ScrHeight);
+    if (Desktop) {
+        Desktop->Width = ScrWidth;
+        Desktop->Height = ScrHeight;
+    }
+    return InitDXSurfaces();
+}
+
+void SetBPPEnd() {
+    if (WindowFullScreen) ResetDisplayMode();
+}
 
 } // namespace kelm

@@ -12,8 +12,17 @@ void InitDirectDraw();
 int32_t InitDXSurfaces();
 // Destroys the main window and frees the renderer.
 void KillMainWindow();
-// Restores the desktop's display mode when the game changed it. The game only ever covers the
-// screen with a borderless window, so there is nothing to restore.
+// Applies the window switches again (windowed, covering the screen, caption, centred) with the
+// screen size ScrWidth x ScrHeight: the settings call it after a change. Returns 0.
+int32_t ChangeCoopLevel();
+// Changes the screen's display mode to the size and remembers that it must be restored; the
+// desktop's own size gives the desktop its mode back.
+void SetDisplayMode(int32_t width, int32_t height);
+// Gives the desktop its display mode back when the game changed it.
+void ResetDisplayMode();
+// The program's end: restores the display mode when the game covers the screen.
 void SetBPPEnd();
+// Set while the display mode is changed and must be restored.
+extern bool NeedFullScreenReset;
 
 } // namespace kelm

@@ -6,16 +6,22 @@
 #include "core/startup/kelm_init.h"
 #include "front/main_window.h"
 #include "lua/game_lua.h"
+#include "net/online_services.h"
+#include "pictures/screenshot.h"
 #include "platform/clock.h"
 #include "render/hires_timer.h"
 #include "session/game_clock.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace kelm {
 
 std::unique_ptr<TGameScreen> GameScreen;
 TGameLoopHooks GameLoopHooks;
+TGameScreenCommandHooks GameScreenCommandHooks;
+bool to_edit_mode = false;
+bool IgnoreMissionInterfaceNation = false;
 std::string change_map_request;
 bool GamePausedByUser = false;
 bool SynchroTicks = false;
@@ -135,10 +141,7 @@ void TGameScreen::Idle() {
     }
     if (GameWindow) GameWindow->FullDrawCount = 2;
     if (Enabled && end_of_mission != 0) {
-        if (GameLoopHooks.CloseGame) GameLoopHooks.CloseGame();
-        GameRunning = false;
-        Hide();
-        if (GameLoopHooks.LeaveGameHook) GameLoopHooks.LeaveGameHook();
+        LeaveGame();
         return;
     }
     if (InMultiplayer() && !Enabled && end_of_mission != 0 && ActiveForm && ActiveForm->FVisible &&
@@ -186,19 +189,117 @@ void KGUI_SpeedChange() {
     if (LUAScript) LUAScript->ToLua("FROMQV_SETSPEED(7," + std::to_string(current_speed) + ")");
 }
 
+namespace {
+
+// "ask n": the question with the language text n; without a question the answer is yes.
+bool Ask(int32_t textId) {
+    return !GameScreenCommandHooks.Ask || GameScreenCommandHooks.Ask(textId);
+}
+
+void MenuSound() {
+    if (GameScreenCommandHooks.PlayMenuSound) GameScreenCommandHooks.PlayMenuSound();
+}
+
+// The key codes the icon actions give the game's key handler.
+constexpr uint32_t kIconActionKey = 0xBB00;
+constexpr uint32_t VK_SPACE = 0x20;
+// The question texts of the commands.
+constexpr int32_t kAskBackToMenu = 602, kAskQuit = 601, kAskSaveAndQuit = 604,
+                  kAskQuickRestart = 598, kAskRestart = 599;
+// The answer of a dialog closed without a choice.
+constexpr int32_t kCancelled = 486;
+
+} // namespace
+
+void TGameScreen::LeaveGame() {
+    if (GameLoopHooks.CloseGame) GameLoopHooks.CloseGame();
+    GameRunning = false;
+    Hide();
+    if (GameLoopHooks.LeaveGameHook) GameLoopHooks.LeaveGameHook();
+}
+
 void TGameScreen::FormCommand(int32_t command) {
+    const TGameScreenCommandHooks& h = GameScreenCommandHooks;
     switch (command) {
-    case 927: // pause
-        if (!InMultiplayer()) {
-            GamePaused = !GamePaused;
-            GamePausedByUser = GamePaused;
-        }
+    case 355: // icon actions 55 and 56 through the game's keys
+    case 356:
+        if (h.GameKeyDown) h.GameKeyDown(kIconActionKey + static_cast<uint32_t>(command - 300));
+        break;
+    case 589: { // load: the pause as it was before the dialog
+        const bool SaveGamePause = GamePaused;
+        if (h.ShowLoadSave) h.ShowLoadSave(true);
+        GamePaused = SaveGamePause;
+        break;
+    }
+    case 590: // save
+        if (h.ShowLoadSave) h.ShowLoadSave(false);
         break;
     case 592: // back to the menus
-        if (GameLoopHooks.CloseGame) GameLoopHooks.CloseGame();
-        GameRunning = false;
-        Hide();
-        if (GameLoopHooks.LeaveGameHook) GameLoopHooks.LeaveGameHook();
+        if (Ask(kAskBackToMenu)) LeaveGame();
+        break;
+    case 593: // quit the program
+        if (!Ask(kAskQuit)) break;
+        if (ClanbaseStarted) {
+            std::string reply;
+            ClanbaseSendWinLoose_KeepTrying(4, false, false, reply, "");
+            // The program then ends through the message loop with this text.
+            if (reply != "OK") WndProcException.Set("CLANBASE ERROR RETURNED: " + reply);
+        }
+        SendWinLose(4, false, "");
+        SignalAppExit();
+        break;
+    case 594: // save the game to go on later, and quit
+        if (!Ask(kAskSaveAndQuit)) break;
+        if (h.SaveGame) h.SaveGame("___interrupt");
+        SignalAppExit();
+        break;
+    case 595: // quick restart
+        if (Ask(kAskQuickRestart) && was_quicksaved && h.RestartMission) h.RestartMission(true);
+        break;
+    case 596: // restart
+        if (Ask(kAskRestart) && h.RestartMission) h.RestartMission(false);
+        break;
+    case 791: { // the in-game menu, over a screenshot for the save dialog's picture
+        SaveIm = DoPrintScreen(true);
+        MenuSound();
+        const int32_t chosen = h.ShowInGameMenu ? h.ShowInGameMenu() : kCancelled;
+        if (chosen != 791) FormCommand(chosen);
+        if (!SaveIm.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(SaveIm, ignored);
+            SaveIm.clear();
+        }
+        break;
+    }
+    case 792:
+    case 794:
+        MenuSound();
+        break;
+    case 793:
+        MenuSound();
+        if (h.ShowMissionObjectives) h.ShowMissionObjectives();
+        break;
+    case 927: // pause
+        if (IgnoreKeyboard || !h.GameKeyDown) {
+            // No keys reach the game: the pause is switched here, in single play only.
+            if (!InMultiplayer()) {
+                GamePaused = !GamePaused;
+                GamePausedByUser = GamePaused;
+            }
+        } else if (HlavniOknoHW) {
+            // The key handler pauses, as for the player's own Space.
+            HlavniOknoHW->Post(platform::WM_KEYDOWN, VK_SPACE, 1);
+            HlavniOknoHW->Post(platform::WM_KEYUP, VK_SPACE, 1);
+        }
+        break;
+    case 930: // the side of the interface, for the sides that have one
+        if (InterfSide == 2 || InterfSide == 5 || InterfSide == 8) {
+            IgnoreMissionInterfaceNation = true;
+            if (h.SetSide) h.SetSide(InterfSide - 1);
+        }
+        break;
+    case 1020:
+        to_edit_mode = true;
         break;
     default:
         break;

@@ -42,6 +42,33 @@ struct TGameLoopHooks {
 };
 extern TGameLoopHooks GameLoopHooks;
 
+// The services the screen's commands (FormCommand) reach, each set by its owner. A missing
+// question answers yes, so the command still does what was asked; any other missing service is
+// passed over.
+struct TGameScreenCommandHooks {
+    // The yes/no question with the language text of the number; true for yes.
+    std::function<bool(int32_t textId)> Ask;
+    // The game's key handler, which also takes the icon actions' key codes.
+    std::function<void(uint32_t key)> GameKeyDown;
+    // The load (true) or save dialog of the interface, run modally until it closes.
+    std::function<void(bool load)> ShowLoadSave;
+    // The in-game menu, run modally: the chosen command, 486 for none.
+    std::function<int32_t()> ShowInGameMenu;
+    std::function<void()> PlayMenuSound;
+    std::function<void()> ShowMissionObjectives;
+    // Saves the running game under the name; false when it could not.
+    std::function<bool(const std::string& name)> SaveGame;
+    // Starts the running mission again: from its quick save, or from its start.
+    std::function<void(bool quick)> RestartMission;
+    // The interface's side (Ctrl+side keys).
+    std::function<void(int32_t side)> SetSide;
+};
+extern TGameScreenCommandHooks GameScreenCommandHooks;
+// The editor build's request to switch the running game to editing (command 1020).
+extern bool to_edit_mode;
+// The side switch ignores the mission's interface nation once the player chose a side.
+extern bool IgnoreMissionInterfaceNation;
+
 extern std::string change_map_request;
 extern bool GamePausedByUser;
 extern bool SynchroTicks;
@@ -52,6 +79,8 @@ constexpr int32_t max_skipped = 15;
 class TGameScreen : public TDXForm {
 public:
     bool CanDraw = false;
+    // The screenshot taken for the save dialog while the in-game menu is open.
+    std::string SaveIm;
     std::unique_ptr<TGameWindow> GameWindow;
     bool FirstGameTick = false;
     bool FirstDrawTick = false;
@@ -67,6 +96,8 @@ public:
     int32_t TickSchedule();
     // Hides or shows the interface (Ctrl+F8).
     void ToggleHud();
+    // Ends the game and goes back to the menus.
+    void LeaveGame();
     bool HudVisible() const { return HUDVIS; }
 
 private:

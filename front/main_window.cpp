@@ -7,7 +7,9 @@
 #include "core/startup/kelm_init.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
+#include "front/mouse_limit.h"
 #include "kgui/kgui_desktop.h"
+#include "kgui/kgui_start.h"
 #include "kgui/kgui_window_input.h"
 #include "lua/game_lua.h"
 #include "net/steam.h"
@@ -15,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "render/ogl.h"
+#include "session/game_clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,8 @@ int32_t GameScreenCommand = 0;
 bool KGUIRestartRequested = false;
 bool IgnoreKeyboard = false;
 bool replay_mode = false;
+bool g_bActive = true;
+bool KGUI_IS_RESTARTING = false;
 std::unique_ptr<TTickTimerSystem> FPSTimer;
 std::string FPSSTR;
 std::function<bool(uint32_t key)> CommandPanelShortcutHook;
@@ -41,6 +46,14 @@ namespace {
 
 // Virtual keys the window procedure looks at.
 constexpr uint32_t VK_CANCEL = 0x03;
+constexpr uint32_t VK_TAB = 0x09;
+constexpr uint32_t VK_RETURN = 0x0D;
+constexpr uint32_t VK_X = 0x58;
+constexpr uint32_t VK_MENU = 0x12;
+constexpr uint32_t VK_LEFT = 0x25;
+constexpr uint32_t VK_UP = 0x26;
+constexpr uint32_t VK_RIGHT = 0x27;
+constexpr uint32_t VK_DOWN = 0x28;
 constexpr uint32_t VK_SPACE = 0x20;
 constexpr uint32_t VK_PRIOR = 0x21;
 constexpr uint32_t VK_NEXT = 0x22;
@@ -63,13 +76,40 @@ std::string Padded(int64_t value, size_t width) {
     return text;
 }
 
+// The window's accelerators: Alt+X closes the window (not while a modal form waits for its
+// answer); Alt+Enter does nothing. True when the key was one of them.
+bool Accelerator(const platform::Message& msg) {
+    if (!(msg.lParam & platform::kAltHeldBit)) return false;
+    switch (msg.wParam) {
+    case VK_X:
+        if (ActiveForm && ActiveForm->IsModal) return false;
+        if (HlavniOknoHW) HlavniOknoHW->Post(platform::WM_CLOSE);
+        return true;
+    case VK_RETURN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void HandleKeyDown(const platform::Message& msg) {
+    if (Accelerator(msg)) return;
     const uint32_t key = static_cast<uint32_t>(msg.wParam);
     const bool mapShown = GameScreenForm && GameScreenForm->FVisible;
     const bool focus = KGUIDesktop && KGUI_KeyboardEle;
     if (!focus && mapShown && CommandPanelShortcutHook && CommandPanelShortcutHook(key)) return;
     KGUI_WindowMessage(msg);
     if (IgnoreKeyboard) return;
+    // Tab held with an arrow key nudges the window 8 pixels that way.
+    if (key >= VK_LEFT && key <= VK_DOWN && platform::KeyHeld(VK_TAB)) {
+        if (HlavniOknoHW) {
+            const platform::Point at = HlavniOknoHW->Position();
+            const int32_t dx = key == VK_LEFT ? -8 : key == VK_RIGHT ? 8 : 0;
+            const int32_t dy = key == VK_UP ? -8 : key == VK_DOWN ? 8 : 0;
+            HlavniOknoHW->SetPosition(at.x + dx, at.y + dy);
+        }
+        return;
+    }
     const uint32_t mods = platform::ModifierKeys();
     const bool ctrl = (mods & 4u) != 0, alt = (mods & 2u) != 0;
     if (ctrl && !alt) {
@@ -186,6 +226,15 @@ void MainWndProc(const platform::Message& msg) {
         KGUI_WindowMessage(msg);
         if (!IgnoreKeyboard && Desktop) Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
         return;
+    case platform::WM_ACTIVATEAPP:
+        g_bActive = msg.wParam == 1 || msg.wParam == 2 || VOkne;
+        // An Alt held while another window took the focus is released.
+        if (g_bActive && HlavniOknoHW) HlavniOknoHW->Post(platform::WM_KEYUP, VK_MENU, 0);
+        return;
+    case platform::WM_MOUSELEAVE:
+        MouseTracked = false;
+        if (LimitMouse) DoLimitMouse(HlavniOknoHW);
+        return;
     case platform::WM_CHAR:
         if (msg.wParam > 0xFFFF) return;
         KGUI_WindowMessage(msg);
@@ -194,7 +243,8 @@ void MainWndProc(const platform::Message& msg) {
     default:
         break;
     }
-    if (msg.message >= platform::WM_MOUSEMOVE && msg.message <= platform::WM_MOUSEWHEEL) {
+    if (msg.message >= platform::WM_MOUSEMOVE && msg.message <= platform::WM_XBUTTONUP) {
+        if (LimitMouse) MouseTracked = true;
         LastMousePos = {static_cast<int32_t>(static_cast<uint32_t>(msg.lParam) & 0xFFFF),
                         static_cast<int32_t>((static_cast<uint32_t>(msg.lParam) >> 16) & 0xFFFF)};
         const bool gui = KGUIDesktop != nullptr;
@@ -217,9 +267,26 @@ bool UIDrawTick() {
     if (FPSTimer) FPSTimer->Refresh();
     if (Desktop) Desktop->InternalPaint();
     UpdateFPSText();
-    if (KGUIRestartRequested) {
+    // Asked by the console (kgui_debug) or through the GUI library (the settings, a mod).
+    if (KGUIRestartRequested || KGUI_Restart_Check(false)) {
         KGUIRestartRequested = false;
+        // A running game ends first: the GUI it draws into goes.
+        if (GameRunning && GameScreenForm) {
+            end_of_mission = -4;
+            KGUI_IS_RESTARTING = true;
+            GameScreenForm->Idle();
+            KGUI_IS_RESTARTING = false;
+        }
         if (LUAScript) LUAScript->ToLua("FROMQV_KGUI_RESTART();");
+        if (OGL && OGL->IsCreated()) {
+            // One black frame while the GUI is made again.
+            OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
+            OGL->QuadBegin2D(0, 0);
+            DrawColouredQuadRGBA(0, 0, static_cast<float>(ScrWidth), static_cast<float>(ScrHeight),
+                                 0, 0, 0, 1);
+            OGL->EndFrame();
+        }
+        KGUI_HideMouse = false;
         if (KGUIRestartHook) KGUIRestartHook();
         if (FPSTimer) {
             FPSTimer->Refresh();
@@ -239,6 +306,7 @@ bool UIDrawTick() {
         glEnable(GL_BLEND);
         MainShaderUse();
         if (Desktop) Desktop->InternalOGLPaint();
+        if (LimitMouse2) DoLimitMouse2();
         if (HlavniOknoHW) LastMousePos = HlavniOknoHW->CursorPos();
         if (KGUIDesktop) KGUIDesktop->Draw(false);
         DefaultShaderUse();

@@ -24,6 +24,10 @@ extern int32_t GameScreenCommand;
 extern bool KGUIRestartRequested;
 extern bool IgnoreKeyboard;
 extern bool replay_mode;
+// The game's window is the active one (always in a window).
+extern bool g_bActive;
+// Set while a GUI restart ends the running game.
+extern bool KGUI_IS_RESTARTING;
 
 // Counts game ticks per second; its frame counter gives frames per second.
 class TTickTimerSystem : public THiRes_Timer {

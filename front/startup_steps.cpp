@@ -12,8 +12,10 @@
 #include "front/front_end.h"
 #include "front/game_engine.h"
 #include "front/game_screen.h"
+#include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
+#include "front/special_settings.h"
 #include "front/start_objects.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"
@@ -114,6 +116,7 @@ void FrontModuleInitialization() {
     KGUI_LuaOpen = OpenGameLua;
     KGUI_IncludeStartScript = IncludeStartScript;
     KGUI_LuaErrorDialog = LUAErrorDialog;
+    InstallLUADebugConsole();
     KGUIDesktopExistsHook = [] { return KGUIDesktop != nullptr; };
     KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
@@ -125,6 +128,7 @@ void FrontModuleInitialization() {
         return 0;
     });
     BindMenuLuaFunctions();
+    BindSpecialSettingsLua();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.
     ScreenshotSteamRunning = [] { return IsSteamInitialized; };

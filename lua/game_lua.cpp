@@ -9,6 +9,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/utf.h"
+#include "render/renderer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +27,8 @@ std::function<void()> LUA_CustomRegister;
 std::function<void(lua_State* L)> KGUILuaRegisterHook;
 std::function<void()> KGUIRestartRequestHook;
 std::function<bool()> KGUIDesktopExistsHook;
-std::function<void(const std::u16string& text)> ShowLUADebugHook;
+std::function<bool(const std::u16string& text)> ShowLUADebugHook;
+std::function<void()> HideLUADebugHook;
 bool IgnoreAllLUAErrors = false;
 std::u16string LUAErrors;
 std::u16string LUAErrorsShown;
@@ -161,7 +163,7 @@ int L_kgui_debug(lua_State* L) {
     case 1:
         std::_Exit(0);
     case 2:
-        if (ShowLUADebugHook) ShowLUADebugHook(std::u16string());
+        if (HideLUADebugHook) HideLUADebugHook();
         break;
     case 3: {
         std::u16string text;
@@ -174,7 +176,7 @@ int L_kgui_debug(lua_State* L) {
     }
     case 4:
         IgnoreAllLUAErrors = true;
-        if (ShowLUADebugHook) ShowLUADebugHook(std::u16string());
+        if (HideLUADebugHook) HideLUADebugHook();
         break;
     default:
         break;
@@ -369,14 +371,13 @@ bool LUA_Include(const std::string& rawName) {
 void LUAErrorDialog(const std::u16string& error) {
     // Every error goes to the graphics-error log, whatever is shown.
     DebugLog(LOG_GRERROR, platform::Utf16ToUtf8(error));
+    // The console is drawn on the screen, not into a frame buffer a script left open.
+    if (Renderer) Renderer->FBOEnd(true);
     if (IgnoreAllLUAErrors) return;
     if (KGUIDesktopExistsHook && !KGUIDesktopExistsHook()) return;
     LUAErrors += error + u"\r";
     LUAErrorsShown = LUAErrorsShown.empty() ? error : LUAErrorsShown + u"\r" + error;
-    if (ShowLUADebugHook) {
-        ShowLUADebugHook(LUAErrorsShown);
-        return;
-    }
+    if (ShowLUADebugHook && ShowLUADebugHook(LUAErrorsShown)) return;
     std::string text = platform::Utf16ToUtf8(LUAErrorsShown);
     std::replace(text.begin(), text.end(), '\r', '\n');
     platform::MessageBox(text, "LUA Error", platform::MB_OK);

@@ -57,10 +57,12 @@ extern std::function<void()> LUA_CustomRegister;
 extern std::function<void(lua_State* L)> KGUILuaRegisterHook;
 // The GUI restart asked by kgui_debug(0); carried out by the frame procedure.
 extern std::function<void()> KGUIRestartRequestHook;
-// Whether the GUI desktop exists (errors before it are not recorded) and the console's display
-// of the error text, built from GUI elements; the fallback is the "LUA Error" message box.
+// Whether the GUI desktop exists (errors before it are not recorded).
 extern std::function<bool()> KGUIDesktopExistsHook;
-extern std::function<void(const std::u16string& text)> ShowLUADebugHook;
+// The error console built from GUI elements: shows the text (false while the console is not
+// built, and the "LUA Error" message box shows it instead) and hides the console.
+extern std::function<bool(const std::u16string& text)> ShowLUADebugHook;
+extern std::function<void()> HideLUADebugHook;
 
 extern bool IgnoreAllLUAErrors;
 // Every error since program start (for the clipboard) and the text the console shows now.

@@ -4,7 +4,9 @@
 #include "platform/utf.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace kelm::platform {
 
@@ -206,6 +208,37 @@ uint32_t ModifierKeys() {
            ((mod & KMOD_CTRL) ? 4u : 0u);
 }
 
+bool KeyHeld(uint32_t virtualKey) {
+    if (!DisplayAvailable()) return false;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    if (!keys) return false;
+    // Every key the number stands for (both Shift keys for VK_SHIFT, ...).
+    for (const auto& k : kKeys) {
+        if (k.vk != virtualKey) continue;
+        const SDL_Scancode code = SDL_GetScancodeFromKey(k.sdl);
+        if (code > SDL_SCANCODE_UNKNOWN && code < count && keys[code]) return true;
+    }
+    return false;
+}
+
+int32_t MonitorAt(Point p) {
+    const std::vector<MonitorInfo> list = Monitors();
+    int32_t best = 0;
+    int64_t bestDistance = INT64_MAX;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const MonitorRect& r = list[i].Monitor;
+        const int64_t dx = p.x < r.Left ? r.Left - p.x : p.x >= r.Right ? p.x - r.Right + 1 : 0;
+        const int64_t dy = p.y < r.Top ? r.Top - p.y : p.y >= r.Bottom ? p.y - r.Bottom + 1 : 0;
+        const int64_t distance = dx * dx + dy * dy;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<int32_t>(i);
+        }
+    }
+    return best;
+}
+
 std::vector<Point> DisplayModes() {
     std::vector<Point> modes;
     if (DisplayAvailable()) {
@@ -299,6 +332,11 @@ void Window::PumpSystemEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 m.message = WM_CLOSE;
+            else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                m.message = WM_MOUSELEAVE;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                     e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                m = {WM_ACTIVATEAPP, e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1u : 0u, 0};
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 width_ = e.window.data1;
                 height_ = e.window.data2;
@@ -309,7 +347,8 @@ void Window::PumpSystemEvents() {
         case SDL_KEYUP:
             if (uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.mod))
                 m = {e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, vk,
-                     e.key.repeat ? 0x40000001 : 1};
+                     (e.key.repeat ? 0x40000001 : 1) |
+                         ((e.key.keysym.mod & KMOD_ALT) ? kAltHeldBit : 0)};
             if (e.type == SDL_KEYDOWN) {
                 // The control character follows its key down, as a Windows window gets it.
                 if (char16_t ch = ControlCharFromSdl(e.key.keysym.sym, e.key.keysym.mod)) {
@@ -411,6 +450,72 @@ void Window::ShowCursor(bool show) {
 void Window::SetTitle(const std::string& title) {
     options_.title = title;
     if (sdl_) SDL_SetWindowTitle(sdl_, title.c_str());
+}
+
+Point Window::Position() const {
+    int x = 0, y = 0;
+    if (sdl_) SDL_GetWindowPosition(sdl_, &x, &y);
+    return {x, y};
+}
+
+void Window::SetPosition(int32_t x, int32_t y) {
+    if (sdl_) SDL_SetWindowPosition(sdl_, x, y);
+}
+
+void Window::SetSize(int32_t width, int32_t height) {
+    options_.width = width;
+    options_.height = height;
+    width_ = width;
+    height_ = height;
+    if (sdl_) SDL_SetWindowSize(sdl_, width, height);
+}
+
+void Window::SetBorder(bool border) {
+    options_.border = border;
+    if (sdl_) SDL_SetWindowBordered(sdl_, border ? SDL_TRUE : SDL_FALSE);
+}
+
+bool Window::SetDisplayMode(int32_t width, int32_t height) {
+    if (!sdl_) return false;
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(sdl_), 0);
+    if (!SDL_GetClosestDisplayMode(display, &wanted, &closest)) return false;
+    if (SDL_SetWindowDisplayMode(sdl_, &closest) != 0) return false;
+    if (SDL_SetWindowFullscreen(sdl_, SDL_WINDOW_FULLSCREEN) != 0) return false;
+    options_.fullScreen = true;
+    return true;
+}
+
+void Window::ResetDisplayMode(bool coverScreen) {
+    if (!sdl_) return;
+    options_.fullScreen = coverScreen;
+    SDL_SetWindowFullscreen(sdl_, coverScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::Active() const {
+    if (!sdl_) return false;
+    return (SDL_GetWindowFlags(sdl_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::ConfineMouse(bool confine) {
+    if (sdl_) SDL_SetWindowMouseGrab(sdl_, confine ? SDL_TRUE : SDL_FALSE);
+}
+
+Point Window::GlobalCursorPos() const {
+    int x = 0, y = 0;
+    if (sdl_) SDL_GetGlobalMouseState(&x, &y);
+    return {x, y};
+}
+
+void Window::SetGlobalCursorPos(int32_t x, int32_t y) {
+    if (sdl_) SDL_WarpMouseGlobal(x, y);
+}
+
+int32_t Window::MonitorIndex() const {
+    return sdl_ ? std::max(SDL_GetWindowDisplayIndex(sdl_), 0) : 0;
 }
 
 } // namespace kelm::platform

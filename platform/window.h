@@ -19,6 +19,8 @@ struct SDL_Window;
 namespace kelm::platform {
 
 constexpr uint32_t WM_SIZE = 0x0005;
+// wParam 1: the game's window became the active one, 0: another window did.
+constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
@@ -35,6 +37,11 @@ constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 // The extra buttons: the high word of wParam is 1 for the first, 2 for the second.
 constexpr uint32_t WM_XBUTTONDOWN = 0x020B;
 constexpr uint32_t WM_XBUTTONUP = 0x020C;
+// The mouse left the window's client area.
+constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
+
+// Bit of a key message's lParam: Alt was held (the context code of a Windows key message).
+constexpr intptr_t kAltHeldBit = intptr_t{1} << 29;
 
 struct Message {
     uint32_t message = 0;
@@ -92,6 +99,28 @@ public:
     void ShowCursor(bool show);
     void SetTitle(const std::string& title);
 
+    // The window's outer position on the desktop; (0, 0) for a headless window.
+    Point Position() const;
+    void SetPosition(int32_t x, int32_t y);
+    // Changes the client size (the picture size) and whether the window has a caption.
+    void SetSize(int32_t width, int32_t height);
+    void SetBorder(bool border);
+    // Full screen in the display mode nearest to the size: the screen's resolution changes, and
+    // the system gives the desktop its own mode back when the window leaves full screen,
+    // loses the input focus or closes. False when there is no display or no such mode.
+    bool SetDisplayMode(int32_t width, int32_t height);
+    // Back to the desktop's display mode, as a window of its size or covering the screen.
+    void ResetDisplayMode(bool coverScreen);
+    // Whether the window has the keyboard focus (the active window).
+    bool Active() const;
+    // Keeps the mouse inside the window's client area until released.
+    void ConfineMouse(bool confine);
+    // The mouse on the whole desktop, and moving it there.
+    Point GlobalCursorPos() const;
+    void SetGlobalCursorPos(int32_t x, int32_t y);
+    // The monitor (an index into Monitors()) that holds most of the window.
+    int32_t MonitorIndex() const;
+
 private:
     friend class GLContext;
     Window() = default;
@@ -141,6 +170,11 @@ uint32_t VirtualKeyFromSdl(int32_t sdlKey);
 uint32_t VirtualKeyFromSdl(int32_t sdlKey, uint16_t sdlModifiers);
 // The modifier keys held now: bit 0 Shift, bit 1 Alt, bit 2 Ctrl (0 without a keyboard).
 uint32_t ModifierKeys();
+// Whether the key with the Windows virtual-key number is held now (false without a keyboard).
+bool KeyHeld(uint32_t virtualKey);
+// The monitor (an index into Monitors()) that holds the desktop point; the nearest one when
+// none does.
+int32_t MonitorAt(Point desktopPoint);
 // The control character a Windows window receives as WM_CHAR for Ctrl with a letter key (Ctrl+C
 // is 3, Ctrl+V 22, Ctrl+X 24): SDL sends no text for these. 0 for any other key or without
 // Ctrl (or with Alt, which makes the key a shortcut of the system).

@@ -1,5 +1,6 @@
 #include "core/diag/exception.h"
 #include "core/startup/app_exit.h"
+#include "core/startup/kelm_init.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
@@ -7,6 +8,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "platform/clock.h"
+#include "platform/window.h"
 #include "session/game_clock.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +168,32 @@ TEST_F(FrameworkTest, ModalFormsRunTheirOwnLoopUntilAnAnswer) {
     EXPECT_EQ(a->ShowModal(), 5);
     EXPECT_EQ(NewShowModalHook, nullptr);
     UIDrawTickProc = nullptr;
+    HlavniOknoHW = nullptr;
+}
+
+TEST_F(FrameworkTest, AltXClosesTheWindowUnlessAModalFormWaits) {
+    auto window = platform::Window::Create({"Kelmfront", 320, 240});
+    HlavniOknoHW = window.get();
+    const platform::Message altX{platform::WM_KEYDOWN, 'X', 1 | platform::kAltHeldBit};
+    auto posted = [&] {
+        platform::Message m;
+        bool close = false;
+        while (window->Peek(m))
+            close = close || m.message == platform::WM_CLOSE;
+        return close;
+    };
+    posted();
+    MainWndProc(altX);
+    EXPECT_TRUE(posted());
+    // Alt+Enter does nothing.
+    MainWndProc({platform::WM_KEYDOWN, 0x0D, 1 | platform::kAltHeldBit});
+    EXPECT_FALSE(posted());
+    TRecordingForm* form = Form();
+    form->Show();
+    form->IsModal = true;
+    MainWndProc(altX);
+    EXPECT_FALSE(posted());
+    form->IsModal = false;
     HlavniOknoHW = nullptr;
 }
 
@@ -358,6 +386,109 @@ TEST_F(GameLoopTest, TheEndOfAMissionClosesTheScreen) {
     EXPECT_FALSE(GameScreen->FVisible);
     EXPECT_FALSE(GameRunning);
     end_of_mission = 0;
+}
+
+TEST_F(GameLoopTest, AGuiRestartEndsTheRunningGameFirst) {
+    std::vector<std::string> calls;
+    GameLoopHooks.LeaveGameHook = [&] {
+        calls.push_back(std::string("left") + (KGUI_IS_RESTARTING ? " restarting" : ""));
+    };
+    KGUIRestartHook = [&] { calls.push_back("restart"); };
+    PastTheFirstTicks();
+    KGUIRestartRequested = true;
+    EXPECT_TRUE(UIDrawTick());
+    EXPECT_EQ(calls, (std::vector<std::string>{"left restarting", "restart"}));
+    EXPECT_FALSE(GameRunning);
+    EXPECT_FALSE(KGUI_IS_RESTARTING);
+    // Without a game the next restart only makes the GUI again.
+    calls.clear();
+    KGUIRestartRequested = true;
+    UIDrawTick();
+    EXPECT_EQ(calls, std::vector<std::string>{"restart"});
+    KGUIRestartHook = nullptr;
+    end_of_mission = 0;
+}
+
+TEST_F(GameLoopTest, ScreenCommandsAskWhereTheyMustAndReachTheirServices) {
+    std::vector<std::string> calls;
+    bool answer = true;
+    TGameScreenCommandHooks& h = GameScreenCommandHooks;
+    h.Ask = [&](int32_t text) {
+        calls.push_back("ask " + std::to_string(text));
+        return answer;
+    };
+    h.GameKeyDown = [&](uint32_t key) { calls.push_back("key " + std::to_string(key)); };
+    h.RestartMission = [&](bool quick) { calls.push_back(quick ? "quick restart" : "restart"); };
+    h.PlayMenuSound = [&] { calls.push_back("sound"); };
+    h.ShowMissionObjectives = [&] { calls.push_back("objectives"); };
+    h.ShowInGameMenu = [&] {
+        calls.push_back("menu");
+        return 596;
+    };
+    h.SetSide = [&](int32_t side) { calls.push_back("side " + std::to_string(side)); };
+    h.ShowLoadSave = [&](bool load) {
+        calls.push_back(load ? "load" : "save");
+        GamePaused = true; // the dialog pauses the game while it is open
+    };
+    GameLoopHooks.LeaveGameHook = [&] { calls.push_back("left"); };
+    struct Row {
+        int32_t command;
+        bool yes;
+        bool quicksaved;
+        int32_t side;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {355, true, false, 1, {"key 47927"}}, // 0xBB00 + 55
+        {356, true, false, 1, {"key 47928"}},
+        {596, false, false, 1, {"ask 599"}},
+        {596, true, false, 1, {"ask 599", "restart"}},
+        {595, true, false, 1, {"ask 598"}}, // no quick save: nothing to restart from
+        {595, true, true, 1, {"ask 598", "quick restart"}},
+        {793, true, false, 1, {"sound", "objectives"}},
+        {792, true, false, 1, {"sound"}},
+        // The in-game menu's choice is carried out as a command of its own.
+        {791, true, false, 1, {"sound", "menu", "ask 599", "restart"}},
+        {930, true, false, 5, {"side 4"}},
+        {930, true, false, 3, {}},
+        {589, true, false, 1, {"load"}},
+        {590, true, false, 1, {"save"}},
+        {592, false, false, 1, {"ask 602"}},
+        {592, true, false, 1, {"ask 602", "left"}},
+    };
+    const int32_t side = InterfSide;
+    for (const Row& row : rows) {
+        calls.clear();
+        answer = row.yes;
+        was_quicksaved = row.quicksaved;
+        InterfSide = row.side;
+        GamePaused = false;
+        GameScreen->FormCommand(row.command);
+        EXPECT_EQ(calls, row.expected) << row.command;
+        // The load dialog leaves the pause as it found it; the save dialog does not.
+        if (row.command == 589) {
+            EXPECT_FALSE(GamePaused);
+        }
+        if (row.command == 590) {
+            EXPECT_TRUE(GamePaused);
+        }
+    }
+    EXPECT_FALSE(GameRunning);
+    InterfSide = side;
+    was_quicksaved = false;
+
+    // Pause: without keys reaching the game (IgnoreKeyboard) the screen switches it itself.
+    GamePaused = false;
+    IgnoreKeyboard = true;
+    GameScreen->FormCommand(927);
+    EXPECT_TRUE(GamePaused);
+    EXPECT_TRUE(GamePausedByUser);
+    GameScreen->FormCommand(927);
+    EXPECT_FALSE(GamePaused);
+    IgnoreKeyboard = false;
+    GameScreen->FormCommand(1020);
+    EXPECT_TRUE(to_edit_mode);
+    to_edit_mode = false;
+    GameScreenCommandHooks = {};
 }
 
 } // namespace

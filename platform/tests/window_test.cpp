@@ -72,7 +72,7 @@ TEST(Window, CtrlWithALetterGivesItsControlCharacter) {
     EXPECT_EQ(GetDoubleClickTime(), 500u);
 }
 
-TEST(Window, CopyKeysAndExtraButtonsArriveAsTheirMessages) {
+TEST(Window, KeysButtonsAndWindowEventsArriveAsTheirMessages) {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display driver";
     auto w = Window::Create({"Kelmfront", 320, 240});
     ASSERT_TRUE(w);
@@ -92,13 +92,34 @@ TEST(Window, CopyKeysAndExtraButtonsArriveAsTheirMessages) {
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = -2;
     SDL_PushEvent(&wheel);
+    SDL_Event altX{};
+    altX.type = SDL_KEYDOWN;
+    altX.key.keysym.sym = SDLK_x;
+    altX.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&altX);
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    SDL_PushEvent(&leave);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
     std::vector<Message> got;
     Message m;
-    while (got.size() < 4 && w->Wait(m, 1000))
+    while (got.size() < 7 && w->Wait(m, 1000))
         got.push_back(m);
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 7u);
     EXPECT_EQ(got[0].message, WM_KEYDOWN);
     EXPECT_EQ(got[0].wParam, 0x43u);
+    EXPECT_EQ(got[0].lParam & kAltHeldBit, 0);
+    // Alt with a key carries the Alt bit, as a Windows key message its context code.
+    EXPECT_EQ(got[4].message, WM_KEYDOWN);
+    EXPECT_EQ(got[4].wParam, 0x58u);
+    EXPECT_NE(got[4].lParam & kAltHeldBit, 0);
+    EXPECT_EQ(got[5].message, WM_MOUSELEAVE);
+    EXPECT_EQ(got[6].message, WM_ACTIVATEAPP);
+    EXPECT_EQ(got[6].wParam, 0u);
     EXPECT_EQ(got[1].message, WM_CHAR);
     EXPECT_EQ(got[1].wParam, 3u);
     EXPECT_EQ(got[2].message, WM_XBUTTONDOWN);

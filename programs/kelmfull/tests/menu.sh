@@ -2,8 +2,8 @@
 # The game as a player meets it, in an X server of its own (Xvfb, Mesa's software OpenGL): the
 # main menu of the interface scripts appears (the logo's orange and a button's colour where the
 # scripts put them), a click on "Quit" ends the game with code 0, and a click on "Play" reaches
-# the game screen and its first tick. Until the GUI library registers its element functions the
-# menu cannot be drawn; the test then reports that and is skipped (code 77).
+# the game screen and its first tick. A menu that never appears, a Quit that does not end the game
+# with 0 and a Play that does not reach a game tick each fail the test.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -23,7 +23,6 @@ pid=\$!
 found=""
 for try in \$(seq 1 40); do
     sleep 1
-    grep -qs "element functions are not registered" "$work"/debug/LOG_*_DX.txt && break
     xwd -root -silent > "$work/shot.xwd" || continue
     [ "\$(python3 "$here/xwd_pixel.py" "$work/shot.xwd" $logo)" = "232 140 32" ] || continue
     [ "\$(python3 "$here/xwd_pixel.py" "$work/shot.xwd" $button_edge)" = "60 70 110" ] || continue
@@ -32,7 +31,6 @@ for try in \$(seq 1 40); do
 done
 if [ -z "\$found" ]; then
     kill -TERM \$pid; wait \$pid
-    if grep -qs "element functions are not registered" "$work"/debug/LOG_*_DX.txt; then exit 77; fi
     echo "no menu on the screen"; exit 1
 fi
 if [ "\$1" = quit ]; then
@@ -57,7 +55,6 @@ for button in quit play; do
     rm -rf "$work/debug"
     xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" $button
     code=$?
-    [ "$code" -eq 77 ] && { echo "menu: skipped, the GUI library's element functions are not registered"; exit 77; }
     [ "$code" -eq 0 ] || { echo "menu: $button failed"; exit 1; }
 done
 grep -h "First menu frame after" "$work"/debug/LOG_*_times.txt 2>/dev/null | tail -1
