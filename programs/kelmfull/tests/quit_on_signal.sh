@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Starts the game on the offscreen display (Mesa's software OpenGL, no X server) in a folder of its own, asks it to quit with the signal
-# (SIGTERM unless given) once it runs its loop, and checks that it ends normally and leaves its
-# tick log and, in a logging run, the used-files log. A second run with "nologs" must still
-# leave the tick log but no other log.
+# Starts the game on the offscreen display (Mesa's software OpenGL, no X server) in a folder of
+# its own, asks it to quit with the signal (SIGTERM unless given) once it runs its loop, and
+# checks that it ends normally and leaves its tick log and, in a logging run, the used-files log.
+# A second run with "nologs" must still leave the tick log but no other log.
 . "$(dirname "$0")/common.sh"
 sig=${3:-TERM}
 export SDL_VIDEODRIVER=offscreen
@@ -10,8 +10,18 @@ export SDL_VIDEODRIVER=offscreen
 run() {
     "$program" "$@" &
     local pid=$!
-    # The main block waits two seconds before the start-up; give it time to reach the loop.
+    # The main block waits two seconds before the start-up; give it time to reach the loop, and
+    # on a loaded machine wait further until the game catches the signal (the caught-signal mask
+    # of /proc), so that the signal never meets the default action.
     sleep 3.5
+    local bit
+    bit=$(( 1 << ($(kill -l "$sig") - 1) ))
+    for _ in $(seq 1 120); do
+        local caught
+        caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null) || break
+        [ -n "$caught" ] && (( 0x$caught & bit )) && break
+        sleep 0.5
+    done
     kill -"$sig" "$pid"
     wait "$pid"
 }
