@@ -388,8 +388,8 @@ void force_list(tvalue& v) {
     tvalue list;
     empty_list(list);
     list.listdepth = deeper(0, v);
-    grow_list(list, 1, kListElementBytes + value_bytes(v));
     list.intval = 1;
+    grow_list(list, 1, kListElementBytes + value_bytes(v));
     list.listval = ListStore(new tlistdata);
     list.listval->items.push_back(std::move(v));
     v = std::move(list);
@@ -407,10 +407,12 @@ std::vector<tvalue>& own_list_items(tvalue& v) {
     if (v.listval.unique() && v.listfirst == 0 &&
         v.listval->items.size() == static_cast<size_t>(v.intval))
         return v.listval->items;
+    // (The copy is not charged as work: whether storage is shared depends on what happened to
+    // hold it, and the budget must come out the same however a script is run. The operations
+    // that change lists charge the elements they add.)
     ListStore store(new tlistdata);
     const std::span<const tvalue> items = list_items(v);
     store->items.reserve(items.size());
-    SailWork += static_cast<int64_t>(items.size());
     for (const tvalue& e : items) {
         store->items.emplace_back();
         copy_into(store->items.back(), e);
@@ -508,7 +510,6 @@ void join_lists(tvalue& target, tvalue& donor) {
             append_elements(store->items, target);
             target.listval = std::move(store);
         }
-        SailWork += target.intval;
         target.listfirst = 0;
     }
     target.typ = value_list;
