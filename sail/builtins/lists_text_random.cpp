@@ -38,7 +38,7 @@ void edit_list(tvalue& result, const tvalue& list, int32_t index, const tvalue* 
         // An index past the end asks for undefined values up to it, so the script chooses the
         // length: refused before anything is built.
         check_list_count(index);
-        const tvalue undefined;
+        const tvalue undefined{};
         for (; position < index; ++position)
             add_item_at_end(out, undefined);
         add_item_at_end(out, *item);
