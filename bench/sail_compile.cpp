@@ -2,16 +2,23 @@
 // with the SAIL compiler and linker; the "ms" counter is the time of one compile (goal: under
 // 200 ms). BM_CompileNames compiles a module of 10,000, 50,000 and 100,000 variables in one
 // scope, used 0.25 times each (about as many as the code area takes at 100,000): the time per name
-// ("us_per_name") stays flat as the names grow.
+// ("us_per_name") stays flat as the names grow. BM_ToolCompile10000Lines is the same mission as a
+// mission maker compiles it, `kelm_sail compile` on a mission folder, writing its outputs: the
+// "wall_ms" counter is the wall time of one such compile (goal: under 150 ms).
 #include "sail/compiler/driver.h"
 #include "sail/compiler/idents.h"
 #include "sail/compiler/lexer.h"
 #include "sail/compiler/parser.h"
 #include "sail/runtime/code.h"
+#include "tools/sail/sail_tool.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +69,29 @@ void BM_Compile10000Lines(benchmark::State& state) {
     state.counters["code_words"] = addrp;
 }
 BENCHMARK(BM_Compile10000Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ToolCompile10000Lines(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("kelm_bench_sail_compile_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "bench.src", std::ios::binary) << Mission(10000);
+    const std::vector<std::string> args = {"compile", "--dir", dir.string(), "--sources", "+bench"};
+    double total = 0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        const auto t0 = std::chrono::steady_clock::now();
+        const int code = kelm::RunSailTool(args, out, err);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                     .count();
+        if (code != 0) state.SkipWithError(("kelm_sail compile failed: " + err.str()).c_str());
+    }
+    state.counters["wall_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["code_bytes"] = static_cast<double>(fs::file_size(dir / "code.bin"));
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ToolCompile10000Lines)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 std::string ManyNames(int32_t names) {
     std::string s;

@@ -103,7 +103,8 @@ void call_sail_fce(int32_t n, tvalue& result, tmythread& thread) {
             if (n == 99 || n == 100) a.w = AnsiToWide(a.s);
             break;
         case 'l':
-            a.l = to_list(slot);
+            to_list(slot);
+            a.l = &slot;
             break;
         case 'r':
             a.r = to_real(slot);

@@ -51,7 +51,7 @@ struct TSailArg {
     double r = 0;
     std::string s;
     std::u16string w;
-    tlist* l = nullptr;
+    const tvalue* l = nullptr; // the argument made a list
     tvalue* v = nullptr;
 };
 

@@ -18,44 +18,44 @@ namespace {
 
 enum class Edit { replace, insert, remove };
 
-void edit_list(tvalue& result, const tlist* list, int32_t index, const tvalue* item, Edit edit) {
+void edit_list(tvalue& result, const tvalue& list, int32_t index, const tvalue* item, Edit edit) {
     tvalue out;
     empty_list(out);
-    tlist* cursor = nullptr;
     int32_t position = 1;
-    for (const tlist* e = list; e; e = e->next.get(), ++position) {
-        if (position == index) {
-            if (edit == Edit::insert) add_item_at_end(out, cursor, *item);
+    for (const tvalue& e : list_items(list)) {
+        const int32_t at = position++;
+        if (at == index) {
+            if (edit == Edit::insert) add_item_at_end(out, *item);
             if (edit == Edit::replace) {
-                add_item_at_end(out, cursor, *item);
+                add_item_at_end(out, *item);
                 continue;
             }
             if (edit == Edit::remove) continue;
         }
-        add_item_at_end(out, cursor, e->value);
+        add_item_at_end(out, e);
     }
     if (edit != Edit::remove && index >= position) {
         // An index past the end asks for undefined values up to it, so the script chooses the
         // length: refused before anything is built.
         check_list_count(index);
-        const tvalue undefined;
+        const tvalue undefined{};
         for (; position < index; ++position)
-            add_item_at_end(out, cursor, undefined);
-        add_item_at_end(out, cursor, *item);
+            add_item_at_end(out, undefined);
+        add_item_at_end(out, *item);
     }
     result = std::move(out);
 }
 
 void impl_Replace(tvalue& result, tmythread&, TSailArg* a) {
-    edit_list(result, a[0].l, a[1].i, a[2].v, Edit::replace);
+    edit_list(result, *a[0].l, a[1].i, a[2].v, Edit::replace);
 }
 
 void impl_Insert(tvalue& result, tmythread&, TSailArg* a) {
-    edit_list(result, a[0].l, a[1].i, a[2].v, Edit::insert);
+    edit_list(result, *a[0].l, a[1].i, a[2].v, Edit::insert);
 }
 
 void impl_Delete(tvalue& result, tmythread&, TSailArg* a) {
-    edit_list(result, a[0].l, a[1].i, nullptr, Edit::remove);
+    edit_list(result, *a[0].l, a[1].i, nullptr, Edit::remove);
 }
 
 // Reseeding takes the clock, which peers and replays do not share: only in single play.
@@ -100,11 +100,9 @@ void sort_list_by_list(tvalue& result, TSailArg* a, int32_t koef, bool onlybest)
     };
     std::vector<Pair> pairs;
     pairs.reserve(static_cast<size_t>(nall));
-    const tlist* i = items.listval.get();
-    const tlist* v = values.listval.get();
-    for (; i && v && static_cast<int32_t>(pairs.size()) < nall;
-         i = i->next.get(), v = v->next.get())
-        pairs.push_back({int64_t{to_int(v->value)} * koef, &i->value});
+    const std::span<const tvalue> i = list_items(items), v = list_items(values);
+    for (size_t k = 0; k < static_cast<size_t>(nall); ++k)
+        pairs.push_back({int64_t{to_int(v[k])} * koef, &i[k]});
     if (onlybest) {
         const auto best = std::min_element(
             pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
@@ -117,9 +115,8 @@ void sort_list_by_list(tvalue& result, TSailArg* a, int32_t koef, bool onlybest)
                      [](const Pair& x, const Pair& y) { return x.key < y.key; });
     tvalue out;
     empty_list(out);
-    tlist* cursor = nullptr;
     for (const Pair& p : pairs)
-        add_item_at_end(out, cursor, *p.item);
+        add_item_at_end(out, *p.item);
     result = std::move(out);
 }
 

@@ -344,6 +344,39 @@ inline int32_t int_op(int32_t op, int32_t l, int32_t r) {
     }
 }
 
+// Before `v := v ^ ...`: when the left operand's list is shared only with the variable the
+// next instruction stores the result into, the variable lets go of it now (the store overwrites
+// it anyway), so the join appends in place instead of copying the whole list. Only a join that
+// cannot fail takes this way: a failed one leaves the variable as it was.
+inline void release_stored_over(tmythread& t, const tvalue& left, const tvalue& right,
+                                const tinst& next) {
+    if (next.op != ST_TO_ADDR || left.typ != value_list || !left.listval ||
+        left.listval->refs != 2 || t.esp < 1 || right.typ != value_list ||
+        int64_t{left.intval} + right.intval > kMaxListCount ||
+        int64_t{left.listbytes} + right.listbytes > kMaxListBytes)
+        return;
+    const tvalue& a = t.estack[static_cast<size_t>(t.esp - 1)];
+    if (a.typ != value_addr) return;
+    tvalue* var = nullptr;
+    switch (a.addrtype) {
+    case addr_global:
+    case addr_export:
+    case addr_module: {
+        std::vector<tvalue>& area = a.addrtype == addr_global   ? globvars
+                                    : a.addrtype == addr_export ? expvars
+                                                                : locvars;
+        if (a.intval >= 1 && a.intval <= static_cast<int32_t>(area.size()))
+            var = &area[static_cast<size_t>(a.intval - 1)];
+        break;
+    }
+    default:
+        var = framed_address_or_null(t, a);
+        break;
+    }
+    if (var && var->typ == value_list && var->listval.get() == left.listval.get())
+        finalize_var(*var);
+}
+
 // The record where the thread's counter points; a counter outside the code faults as reading
 // the opcode there would.
 inline const tinst* record_at(const tinst* code, const tmythread& t) {
@@ -709,6 +742,7 @@ L_LIST : {
 L_ADD : {
     ENTER;
     tvalue& L = pop(t);
+    if (!single) release_stored_over(t, L, A, *ip->to_next);
     join_lists(A, L);
     finalize_var(L);
     NEXT;
@@ -731,14 +765,11 @@ L_STR:
 L_ARRAY : {
     ENTER;
     tvalue& L = pop(t);
-    int32_t i = to_int(A);
-    const tlist* e = to_list(L);
-    while (e && i > 1) {
-        e = e->next.get();
-        --i;
-    }
-    if (e)
-        copy_value(A, e->value);
+    const int32_t i = to_int(A);
+    to_list(L);
+    // An index below 1 reads the first element.
+    if (L.intval > 0 && i <= L.intval)
+        copy_value(A, list_items(L)[static_cast<size_t>(std::max(i, 1) - 1)]);
     else
         set_int(A, 0);
     finalize_var(L);
@@ -795,18 +826,20 @@ L_FOR_IN : {
     tvalue& list = t.estack[static_cast<size_t>(t.esp - 1)];
     const tvalue& address = t.estack[static_cast<size_t>(t.esp - 2)];
     to_list(list);
-    if (!list.listval) {
+    if (list.intval <= 0) {
         set_int(A, 0);
     } else {
-        std::unique_ptr<tlist> first = std::move(list.listval);
-        list.listval = std::move(first->next);
-        --list.intval;
+        // The loop's own copy of the list moves past its first element; the storage stays
+        // whole for the other values that share it.
+        const tvalue& first = list_items(list).front();
         list.listbytes -= static_cast<uint32_t>(
-            std::min<int64_t>(list.listbytes, kListElementBytes + value_bytes(first->value)));
+            std::min<int64_t>(list.listbytes, kListElementBytes + value_bytes(first)));
         if (address.typ == value_addr)
-            set_to_address(t, address, first->value);
+            set_to_address(t, address, first);
         else
             runtime_error(&t, "cannot read address, instruction ignored");
+        ++list.listfirst;
+        --list.intval;
         set_int(A, 1);
     }
     NEXT;

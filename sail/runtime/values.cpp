@@ -3,6 +3,7 @@
 
 #include "core/text/number_words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -68,19 +69,14 @@ void copy_into(tvalue& target, const tvalue& source) {
     case value_string:
         target.stringval = source.stringval;
         break;
-    case value_list: {
+    case value_list:
+        // The copy shares the elements; whichever holder changes them first copies them.
         target.intval = source.intval;
         target.listdepth = source.listdepth;
         target.listbytes = source.listbytes;
-        SailWork += source.intval;
-        std::unique_ptr<tlist>* tail = &target.listval;
-        for (const tlist* e = source.listval.get(); e; e = e->next.get()) {
-            *tail = std::make_unique<tlist>();
-            copy_into((*tail)->value, e->value);
-            tail = &(*tail)->next;
-        }
+        target.listfirst = source.listfirst;
+        target.listval = source.listval;
         break;
-    }
     case value_undef:
         break;
     }
@@ -115,21 +111,18 @@ void append_text(const tvalue& v, std::string& out, ValueText style) {
         out += v.stringval->chars;
         if (style == ValueText::debug) out += '"';
         break;
-    case value_list:
+    case value_list: {
         out += '[';
-        for (const tlist* e = v.listval.get(); e; e = e->next.get()) {
-            if (e != v.listval.get()) out += ',';
-            append_text(e->value, out, style);
+        bool first = true;
+        for (const tvalue& e : list_items(v)) {
+            if (!first) out += ',';
+            first = false;
+            append_text(e, out, style);
         }
         out += ']';
         break;
     }
-}
-
-tlist* last_element(tlist* from) {
-    while (from && from->next)
-        from = from->next.get();
-    return from;
+    }
 }
 
 } // namespace
@@ -159,75 +152,6 @@ tvalue& tvalue::operator=(tvalue&& other) noexcept {
 }
 
 tvalue::~tvalue() = default;
-
-namespace {
-
-// Released list elements of this thread, linked through their first word.
-struct NodeCache {
-    void* head = nullptr;
-    int32_t count = 0;
-    bool registered = false;
-    bool closed = false;
-};
-constexpr int32_t kCachedNodes = 4096;
-constinit thread_local NodeCache node_cache;
-
-void drain_node_cache() {
-    NodeCache& cache = node_cache;
-    while (cache.head) {
-        void* next = *static_cast<void**>(cache.head);
-        ::operator delete(cache.head);
-        cache.head = next;
-    }
-    cache.count = 0;
-}
-
-// Gives the cached memory back when the thread ends; elements released after that (by
-// objects destroyed later) go straight to the allocator.
-struct NodeCacheCloser {
-    ~NodeCacheCloser() {
-        drain_node_cache();
-        node_cache.closed = true;
-    }
-};
-
-} // namespace
-
-void* tlist::operator new(size_t size) {
-    NodeCache& cache = node_cache;
-    if (cache.head && size == sizeof(tlist)) {
-        void* p = cache.head;
-        cache.head = *static_cast<void**>(p);
-        --cache.count;
-        return p;
-    }
-    return ::operator new(size);
-}
-
-void tlist::operator delete(void* p, size_t size) noexcept {
-    NodeCache& cache = node_cache;
-    if (size == sizeof(tlist) && !cache.closed && cache.count < kCachedNodes) {
-        if (!cache.registered) {
-            cache.registered = true;
-            static thread_local NodeCacheCloser closer;
-            (void)closer;
-        }
-        *static_cast<void**>(p) = cache.head;
-        cache.head = p;
-        ++cache.count;
-        return;
-    }
-    ::operator delete(p);
-}
-
-tlist::~tlist() {
-    std::unique_ptr<tlist> rest = std::move(next);
-    while (rest) {
-        std::unique_ptr<tlist> after = std::move(rest->next);
-        rest.reset();
-        rest = std::move(after);
-    }
-}
 
 // Strings.
 
@@ -309,7 +233,7 @@ void destroy_string(std::unique_ptr<tmystring>& s) {
 void SetupEmpty_var(tvalue& v) {
     // The holder owns nothing yet; whatever it pointed to belongs to someone else.
     ::new (&v.stringval) std::shared_ptr<const tmystring>();
-    (void)v.listval.release();
+    ::new (&v.listval) ListStore();
     release(v);
 }
 
@@ -452,41 +376,58 @@ std::unique_ptr<tmystring> to_mystring(const tvalue& v) {
 
 // Lists.
 
-tlist* to_list(tvalue& v) {
-    if (v.typ == value_list) return v.listval.get();
-    if (v.typ == value_undef) {
+void to_list(tvalue& v) {
+    if (v.typ == value_list) return;
+    if (v.typ == value_undef)
         empty_list(v);
-        return nullptr;
-    }
-    return force_list(v);
+    else
+        force_list(v);
 }
 
-tlist* force_list(tvalue& v) {
-    auto element = std::make_unique<tlist>();
-    const uint16_t depth = deeper(0, v);
-    const int64_t bytes = kListElementBytes + value_bytes(v);
-    element->value = std::move(v);
-    v.typ = value_list;
-    v.intval = 1;
-    v.listdepth = depth;
-    grow_list(v, 1, bytes);
-    v.listval = std::move(element);
-    return v.listval.get();
+void force_list(tvalue& v) {
+    tvalue list;
+    empty_list(list);
+    list.listdepth = deeper(0, v);
+    list.intval = 1;
+    grow_list(list, 1, kListElementBytes + value_bytes(v));
+    list.listval = ListStore(new tlistdata);
+    list.listval->items.push_back(std::move(v));
+    v = std::move(list);
 }
 
 void empty_list(tvalue& v) {
     release(v);
     v.typ = value_list;
     v.listdepth = 1;
+    v.listfirst = 0;
+}
+
+std::vector<tvalue>& own_list_items(tvalue& v) {
+    to_list(v);
+    if (v.listval.unique() && v.listfirst == 0 &&
+        v.listval->items.size() == static_cast<size_t>(v.intval))
+        return v.listval->items;
+    // (The copy is not charged as work: whether storage is shared depends on what happened to
+    // hold it, and the budget must come out the same however a script is run. The operations
+    // that change lists charge the elements they add.)
+    ListStore store(new tlistdata);
+    const std::span<const tvalue> items = list_items(v);
+    store->items.reserve(items.size());
+    for (const tvalue& e : items) {
+        store->items.emplace_back();
+        copy_into(store->items.back(), e);
+    }
+    v.listval = std::move(store);
+    v.listfirst = 0;
+    return v.listval->items;
 }
 
 void add_int_at_begin(tvalue& v, int32_t value) {
     to_list(v);
     grow_list(v, int64_t{v.intval} + 1, kListElementBytes);
-    auto element = std::make_unique<tlist>();
-    set_int(element->value, value);
-    element->next = std::move(v.listval);
-    v.listval = std::move(element);
+    std::vector<tvalue>& items = own_list_items(v);
+    items.emplace(items.begin());
+    set_int(items.front(), value);
     ++v.intval;
 }
 
@@ -494,67 +435,95 @@ void add_item_at_begin(tvalue& v, const tvalue& item) {
     to_list(v);
     const uint16_t depth = deeper(v.listdepth, item);
     grow_list(v, int64_t{v.intval} + 1, kListElementBytes + value_bytes(item));
-    auto element = std::make_unique<tlist>();
-    copy_into(element->value, item);
-    element->next = std::move(v.listval);
-    v.listval = std::move(element);
+    tvalue copy;
+    copy_into(copy, item);
+    std::vector<tvalue>& items = own_list_items(v);
+    items.insert(items.begin(), std::move(copy));
+    v.listdepth = depth;
+    ++v.intval;
+}
+
+void add_int_at_end(tvalue& v, int32_t value) {
+    to_list(v);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes);
+    std::vector<tvalue>& items = own_list_items(v);
+    items.emplace_back();
+    set_int(items.back(), value);
+    ++v.intval;
+}
+
+void add_item_at_end(tvalue& v, const tvalue& item) {
+    to_list(v);
+    const uint16_t depth = deeper(v.listdepth, item);
+    grow_list(v, int64_t{v.intval} + 1, kListElementBytes + value_bytes(item));
+    tvalue copy;
+    copy_into(copy, item);
+    own_list_items(v).push_back(std::move(copy));
     v.listdepth = depth;
     ++v.intval;
 }
 
 namespace {
 
-tlist* append(tvalue& v, tlist*& cursor, std::unique_ptr<tlist> element) {
-    tlist* last = last_element(cursor ? cursor : v.listval.get());
-    tlist* added = element.get();
-    if (last)
-        last->next = std::move(element);
-    else
-        v.listval = std::move(element);
-    ++v.intval;
-    cursor = last ? last : added;
-    return added;
+// Whether the list's storage holds just its elements and no other value shares it.
+bool owns_whole(const tvalue& v) {
+    return v.listval.unique() && v.listfirst == 0 &&
+           v.listval->items.size() == static_cast<size_t>(v.intval);
+}
+
+// Appends copies of the elements (moves, when nothing else holds them) to items.
+void append_elements(std::vector<tvalue>& items, tvalue& from) {
+    const bool movable = owns_whole(from);
+    const std::span<const tvalue> source = list_items(from);
+    const size_t needed = items.size() + source.size();
+    if (needed > items.capacity()) items.reserve(std::max(needed, items.capacity() * 2));
+    for (const tvalue& e : source) {
+        items.emplace_back();
+        if (movable)
+            items.back() = std::move(const_cast<tvalue&>(e));
+        else
+            copy_into(items.back(), e);
+    }
 }
 
 } // namespace
-
-void add_int_at_end(tvalue& v, tlist*& cursor, int32_t value) {
-    to_list(v);
-    grow_list(v, int64_t{v.intval} + 1, kListElementBytes);
-    auto element = std::make_unique<tlist>();
-    set_int(element->value, value);
-    append(v, cursor, std::move(element));
-}
-
-void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item) {
-    to_list(v);
-    const uint16_t depth = deeper(v.listdepth, item);
-    grow_list(v, int64_t{v.intval} + 1, kListElementBytes + value_bytes(item));
-    auto element = std::make_unique<tlist>();
-    copy_into(element->value, item);
-    append(v, cursor, std::move(element));
-    v.listdepth = depth;
-}
 
 void join_lists(tvalue& target, tvalue& donor) {
     to_list(target);
     to_list(donor);
     grow_list(target, int64_t{target.intval} + donor.intval, donor.listbytes);
-    if (donor.listdepth > target.listdepth) target.listdepth = donor.listdepth;
-    tlist* last = last_element(donor.listval.get());
-    if (last) {
-        last->next = std::move(target.listval);
-        target.listval = std::move(donor.listval);
-        target.intval += donor.intval;
+    const uint16_t depth = std::max(target.listdepth, donor.listdepth);
+    const int32_t count = target.intval + donor.intval;
+    const uint32_t bytes = target.listbytes;
+    if (target.intval == 0) {
+        // The donor's elements as they are: its storage is shared, not copied.
+        target = std::move(donor);
+    } else if (donor.intval > 0) {
+        if (owns_whole(donor)) {
+            // Appends the target's elements to the donor's storage, which nothing else holds.
+            append_elements(donor.listval->items, target);
+            target.listval = std::move(donor.listval);
+        } else {
+            ListStore store(new tlistdata);
+            store->items.reserve(static_cast<size_t>(count));
+            append_elements(store->items, donor);
+            append_elements(store->items, target);
+            target.listval = std::move(store);
+        }
+        target.listfirst = 0;
     }
-    donor.intval = 0;
+    target.typ = value_list;
+    target.intval = count;
+    target.listdepth = depth;
+    target.listbytes = bytes;
+    empty_list(donor);
 }
 
 bool is_in_list(const tvalue& element, const tvalue& collection) {
     if (collection.typ != value_list) return is_the_same(element, collection);
-    for (const tlist* e = collection.listval.get(); e; e = e->next.get()) {
+    for (const tvalue& e : list_items(collection)) {
         ++SailWork;
-        if (is_the_same(e->value, element)) return true;
+        if (is_the_same(e, element)) return true;
     }
     return false;
 }
@@ -568,16 +537,15 @@ void set_operation(tvalue& first, tvalue& second, SetOp op) {
     if (op == SetOp::unite) to_list(second);
     tvalue result;
     empty_list(result);
-    tlist* cursor = nullptr;
-    for (const tlist* e = first.listval.get(); e; e = e->next.get()) {
-        bool take = !is_in_list(e->value, result);
-        if (take && op == SetOp::isect) take = is_in_list(e->value, second);
-        if (take && op == SetOp::diff) take = !is_in_list(e->value, second);
-        if (take) add_item_at_end(result, cursor, e->value);
+    for (const tvalue& e : list_items(first)) {
+        bool take = !is_in_list(e, result);
+        if (take && op == SetOp::isect) take = is_in_list(e, second);
+        if (take && op == SetOp::diff) take = !is_in_list(e, second);
+        if (take) add_item_at_end(result, e);
     }
     if (op == SetOp::unite)
-        for (const tlist* e = second.listval.get(); e; e = e->next.get())
-            if (!is_in_list(e->value, result)) add_item_at_end(result, cursor, e->value);
+        for (const tvalue& e : list_items(second))
+            if (!is_in_list(e, result)) add_item_at_end(result, e);
     second = std::move(result);
 }
 
@@ -620,10 +588,9 @@ int32_t less_equal_greater(const tvalue& first, const tvalue& second) {
         const int32_t other = second.typ == value_list ? second.intval : to_int(second);
         if (first.intval != other) return first.intval < other ? -1 : 1;
         if (second.typ != value_list) return 0;
-        const tlist* a = first.listval.get();
-        const tlist* b = second.listval.get();
-        for (; a && b; a = a->next.get(), b = b->next.get())
-            if (int32_t r = less_equal_greater(a->value, b->value)) return r;
+        const std::span<const tvalue> a = list_items(first), b = list_items(second);
+        for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+            if (int32_t r = less_equal_greater(a[k], b[k])) return r;
         return 0;
     }
     case value_undef:
@@ -645,10 +612,9 @@ bool is_the_same(const tvalue& first, const tvalue& second) {
         return same_strings(*first.stringval, *second.stringval);
     case value_list: {
         if (first.intval != second.intval) return false;
-        const tlist* a = first.listval.get();
-        const tlist* b = second.listval.get();
-        for (; a && b; a = a->next.get(), b = b->next.get())
-            if (!is_the_same(a->value, b->value)) return false;
+        const std::span<const tvalue> a = list_items(first), b = list_items(second);
+        for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+            if (!is_the_same(a[k], b[k])) return false;
         return true;
     }
     case value_undef:

@@ -1,8 +1,9 @@
 // Script values: every datum a SAIL script handles is a tvalue - undefined, an integer, a real,
-// a variable address, a byte string or a singly linked list of values. A value owns its list
-// chain; assigning copies lists deeply, and only the expression stack and the list builders
-// move values. String bytes are immutable and shared by the copies of a value. Releasing
-// (finalize_var) leaves a value undefined.
+// a variable address, a byte string or a list of values. Lists and strings are values to the
+// script, but copies share their storage: string bytes never change once made, and a list's
+// elements are copied only when a holder changes a list whose storage another holder shares
+// (copy on write), so assigning and reading by index cost the same whatever the length.
+// Releasing (finalize_var) leaves a value undefined.
 //
 // Lists nest at most kMaxListDepth deep: copying, printing and releasing recurse over the
 // nesting, and scripts come from strangers, so an operation that would nest deeper raises
@@ -14,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -71,7 +74,29 @@ struct tmystring {
     int32_t length() const { return static_cast<int32_t>(chars.size()); }
 };
 
-struct tlist;
+struct tlistdata;
+
+// A counted reference to list storage. The count is not atomic: script values live on the one
+// thread that runs the scripts.
+class ListStore {
+public:
+    ListStore() = default;
+    explicit ListStore(tlistdata* data) : data_(data) {}
+    ListStore(const ListStore& other) noexcept;
+    ListStore(ListStore&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+    ListStore& operator=(const ListStore& other) noexcept;
+    ListStore& operator=(ListStore&& other) noexcept;
+    ~ListStore() { reset(); }
+    void reset() noexcept;
+    tlistdata* get() const { return data_; }
+    tlistdata* operator->() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+    // True when no other value shares the storage.
+    bool unique() const;
+
+private:
+    tlistdata* data_ = nullptr;
+};
 
 struct tvalue {
     ValueKind typ = value_undef;
@@ -79,17 +104,25 @@ struct tvalue {
     // Nesting depth of a list value (1 for a list of plain values).
     uint16_t listdepth = 0;
     int32_t intval = 0; // the integer, the address number, or the list's count
-    // For an address of a frame variable: the parameter-stack index of the frame it was taken
-    // in, so that it names the same variable wherever it travels; -1 when it is to be resolved
-    // against the frames of the thread that uses it (addresses read from old saved games).
-    int32_t addrbase = -1;
+    union {
+        // For an address of a frame variable: the parameter-stack index of the frame it was
+        // taken in, so that it names the same variable wherever it travels; -1 when it is to be
+        // resolved against the frames of the thread that uses it (addresses read from old saved
+        // games).
+        int32_t addrbase = -1;
+        // For a list: where its first element stands in the shared storage (a loop over a list
+        // takes its elements from the front without copying the rest).
+        int32_t listfirst;
+    };
     // The bytes a list value holds, as its size bound counts them.
     uint32_t listbytes = 0;
     double realval = 0;
     // A string's bytes never change once made, so copies of a string value share them: copying
     // costs nothing whatever the length, and the value semantics hold as if each had its own.
     std::shared_ptr<const tmystring> stringval;
-    std::unique_ptr<tlist> listval;
+    // The list's elements are listval->items[listfirst .. listfirst + intval - 1]; an empty
+    // list may have no storage.
+    ListStore listval;
 
     tvalue() = default;
     tvalue(const tvalue&) = delete;
@@ -103,17 +136,43 @@ struct tvalue {
     int32_t listcount() const { return intval; }
 };
 
-struct tlist {
-    tvalue value;
-    std::unique_ptr<tlist> next;
-    tlist() = default;
-    // Releases the rest of the chain without recursing along it.
-    ~tlist();
-    // Scripts build and drop list elements by the thousand: each thread keeps a few thousand
-    // released elements' memory for the next ones instead of going to the allocator each time.
-    static void* operator new(size_t size);
-    static void operator delete(void* p, size_t size) noexcept;
+// The storage of list elements and the number of list values that share it.
+struct tlistdata {
+    std::vector<tvalue> items;
+    int32_t refs = 1;
 };
+
+inline ListStore::ListStore(const ListStore& other) noexcept : data_(other.data_) {
+    if (data_) ++data_->refs;
+}
+inline ListStore& ListStore::operator=(const ListStore& other) noexcept {
+    if (other.data_) ++other.data_->refs;
+    reset();
+    data_ = other.data_;
+    return *this;
+}
+inline ListStore& ListStore::operator=(ListStore&& other) noexcept {
+    if (this != &other) {
+        reset();
+        data_ = other.data_;
+        other.data_ = nullptr;
+    }
+    return *this;
+}
+inline void ListStore::reset() noexcept {
+    tlistdata* data = data_;
+    data_ = nullptr;
+    if (data && --data->refs == 0) delete data;
+}
+inline bool ListStore::unique() const {
+    return data_ && data_->refs == 1;
+}
+
+// The elements of a list value (none for any other value).
+inline std::span<const tvalue> list_items(const tvalue& v) {
+    if (v.typ != value_list || !v.listval || v.intval <= 0) return {};
+    return {v.listval->items.data() + v.listfirst, static_cast<size_t>(v.intval)};
+}
 
 // Undefined values, numbers and addresses own nothing: they are copied field by field.
 inline bool owns_nothing(const tvalue& v) {
@@ -188,16 +247,20 @@ int32_t round_real(double value);
 // The integer part; the same range rule as round_real.
 int32_t trunc_real(double value);
 
-// Lists.
-tlist* to_list(tvalue& v);
-tlist* force_list(tvalue& v);
+// Lists. (An undefined value becomes the empty list; any other value a list of itself.)
+void to_list(tvalue& v);
+void force_list(tvalue& v);
 void empty_list(tvalue& v);
 void add_int_at_begin(tvalue& v, int32_t value);
-void add_int_at_end(tvalue& v, tlist*& cursor, int32_t value);
-void add_item_at_end(tvalue& v, tlist*& cursor, const tvalue& item);
-// Puts a copy of item in front of the list in v (which must already be a list).
+void add_int_at_end(tvalue& v, int32_t value);
+void add_item_at_end(tvalue& v, const tvalue& item);
+// Puts a copy of item in front of the list in v.
 void add_item_at_begin(tvalue& v, const tvalue& item);
+// The list donor followed by the list target, in target; donor is left the empty list.
 void join_lists(tvalue& target, tvalue& donor);
+// Leaves the list in v the only holder of its storage and returns its elements to change in
+// place (the caller keeps the value's count, depth and size in step).
+std::vector<tvalue>& own_list_items(tvalue& v);
 bool is_in_list(const tvalue& element, const tvalue& collection);
 void list_isect(tvalue& first, tvalue& second);
 void list_diff(tvalue& first, tvalue& second);

@@ -141,3 +141,50 @@ TEST_F(ScriptLimitsTest, AssignedStringsAndListsStayApart) {
 
 } // namespace
 } // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+// Lists share their elements until one holder changes them: every way a list reaches a second
+// holder (assignment, a loop over it, a parameter, a global read in a function, an element of
+// itself) leaves each holder its own value, whichever side grows afterwards.
+TEST_F(ScriptLimitsTest, SharedListsKeepValueSemantics) {
+    struct Case {
+        const char* body;
+        Log expected;
+    };
+    const std::vector<Case> cases = {
+        {"a := [1, 2]; b := a; b := b ^ [3]; DebugLog(a); DebugLog(b);", {"[1,2]", "[1,2,3]"}},
+        {"a := [1]; a := a ^ [2]; b := a; a := a ^ [3]; DebugLog(a); DebugLog(b);",
+         {"[1,2,3]", "[1,2]"}},
+        {"a := [1, 2, 3]; for x in a do begin a := a ^ [x * 10]; DebugLog(x); end; DebugLog(a);",
+         {"1", "2", "3", "[1,2,3,10,20,30]"}},
+        {"a := [1, 2]; for x in a do b := x; DebugLog(a); DebugLog(b);", {"[1,2]", "2"}},
+        {"a := [1]; DebugLog(grow(a)); DebugLog(a);", {"[1]", "[1,9]"}},
+        {"a := [1]; b := a; append(a); DebugLog(a); DebugLog(b);", {"[1,5]", "[1]"}},
+        {"a := [1, 2]; a := a ^ a; DebugLog(a);", {"[1,2,1,2]"}},
+        {"a := [1]; a := a ^ [a]; DebugLog(a);", {"[1,[1]]"}},
+        {"a := [[1], [2]]; b := a; b := b ^ [[3]]; x := b[1]; x := x ^ [4]; DebugLog(a); "
+         "DebugLog(b); DebugLog(x);",
+         {"[[1],[2]]", "[[1],[2],[3]]", "[1,4]"}},
+        {"a := [1, 2, 3]; b := Delete(a, 2); c := Insert(b, 1, 0); DebugLog(a); DebugLog(b); "
+         "DebugLog(c);",
+         {"[1,2,3]", "[1,3]", "[0,1,3]"}},
+        {"a := []; for x := 1 to 5 do a := a ^ [x]; b := a; DebugLog(b[5]); DebugLog(a[0]); "
+         "DebugLog(a[6]);",
+         {"5", "1", "0"}},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        const std::string text =
+            std::string("var a, b, c, x;\nfunction grow(p); begin a := a ^ [9]; result := p; "
+                        "end;\nfunction append(var p); begin p := p ^ [5]; end;\n"
+                        "starting\nbegin\n  ") +
+            c.body + "\nend;\n";
+        EXPECT_EQ(RunText(text), c.expected) << c.body;
+        EXPECT_TRUE(errors.empty()) << c.body;
+    }
+}
+
+} // namespace
+} // namespace kelm::test

@@ -24,9 +24,8 @@ tvalue S(const std::string& s) {
 tvalue L(std::vector<tvalue> items) {
     tvalue v;
     empty_list(v);
-    tlist* cursor = nullptr;
     for (auto& i : items)
-        add_item_at_end(v, cursor, i);
+        add_item_at_end(v, i);
     return v;
 }
 template <typename... T> tvalue List(T&&... items) {
@@ -116,9 +115,8 @@ TEST(ScriptValues, ListBuilding) {
     EXPECT_EQ(to_string(four), "[9,4]");
     EXPECT_EQ(four.listcount(), 2);
     tvalue ends;
-    tlist* cursor = nullptr;
     for (int32_t i = 0; i < 5; ++i)
-        add_int_at_end(ends, cursor, i);
+        add_int_at_end(ends, i);
     EXPECT_EQ(to_string(ends), "[0,1,2,3,4]");
     EXPECT_EQ(ends.listcount(), 5);
     tvalue target = List(I(3), I(4));
@@ -151,9 +149,8 @@ TEST(ScriptValues, CopiesAreDeepAndStrings) {
 
 TEST(ScriptValues, LongListsAndDeepNestingAreSafe) {
     tvalue big;
-    tlist* cursor = nullptr;
     for (int32_t i = 0; i < 100000; ++i)
-        add_int_at_end(big, cursor, i);
+        add_int_at_end(big, i);
     tvalue copy;
     copy_value(copy, big);
     EXPECT_EQ(copy.listcount(), 100000);
@@ -186,8 +183,7 @@ TEST(ValuesSharing, StringCopiesKeepValueSemantics) {
     // In a list, copied with the list, and taken back out.
     tvalue list;
     empty_list(list);
-    tlist* cursor = nullptr;
-    add_item_at_end(list, cursor, b);
+    add_item_at_end(list, b);
     tvalue listCopy;
     copy_value(listCopy, list);
     finalize_var(b);
