@@ -1,6 +1,7 @@
 // The drive tests of one-, seven- and nineteen-hex units and the hex information numbers.
 #include "map/drive_tests.h"
 
+#include "map/creation_hooks.h"
 #include "map/fog_of_war.h"
 #include "map/map_geometry.h"
 #include "map/sectors.h"

@@ -175,7 +175,7 @@ struct TUnitSimHooks {
     std::function<void()> find_and_set_active_unit;
     // Materialisation effect and grass under a unit that appears.
     std::function<void(TQVUnit&, bool drawn)> vybuch_materializace;
-    std::function<void(TQVUnit&)> slapni_na_travu;
+    std::function<void(TQVUnit&)> slapni_na_travu = trample_under;
     // The unit pushing a vehicle out of fuel, or none.
     std::function<TQVUnit*(const TQVUnit& vehicle)> vozidlo_tlaceno =
         unit_sim_default::vozidlo_tlaceno;
