@@ -2,14 +2,19 @@
 #include "units/goal_marking.h"
 
 #include "core/diag/assertion.h"
+#include "core/startup/global_init.h"
 #include "map/drive_tests.h"
+#include "map/fog_state.h"
 #include "map/map_areas.h"
 #include "map/map_geometry.h"
 #include "map/terrain_costs.h"
 #include "rules/env_rules.h"
+#include "rules/game_data.h"
 #include "rules/hex_shapes.h"
 #include "rules/task_lists.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_predicates.h"
 
 #include <algorithm>
 
@@ -442,6 +447,169 @@ void priprav_cil_uhni7(tsearch& s, TQVUnit& obj) {
         const tpoint p = list[static_cast<size_t>(i)];
         s.goal7(p.x, p.y, 0) = search_no_goal;
         s.goal7(p.x, p.y, 6) = search_no_goal;
+    }
+}
+
+void priprav_cil_att1_close(tsearch& s, int32_t xcil, int32_t ycil, TQVUnit* cil, int32_t Value) {
+    if (!cil || cil->FTyp == jednclovek || cil->FTyp == jednbedny) {
+        const bool free = !invalid_hex(xcil, ycil) && !hexes[ycil][xcil].jedn;
+        if (free) goal1_set(s, xcil, ycil, Value);
+        for (int32_t d = 0; d < 6; ++d) {
+            const tpoint n = step(xcil, ycil, d);
+            if (!invalid_hex(n.x, n.y)) goal1_set(s, n.x, n.y, free ? Value + 20 : Value);
+        }
+        return;
+    }
+    if (const TQVBuilding* b = building_on_map(cil)) {
+        const thexshape* ring = b->okoli.get();
+        for (int32_t i = 0;
+             ring && i < ring->count && i < static_cast<int32_t>(ring->points.size()); ++i) {
+            const tshortpoint p = ring->points[static_cast<size_t>(i)];
+            const int32_t x = b->xs + p.x, y = b->ys + p.y;
+            if (invalid_hex(x, y)) continue;
+            const bool door = b->vchody && b->vchody->count > 0 && in_shape(p, *b->vchody);
+            goal1_min(s, x, y, door ? Value + 5 : Value);
+        }
+        return;
+    }
+    const TQVVehicle* v = as_vehicle(cil);
+    if (!v) return;
+    if (v->velikost == velikost7) {
+        // The twelve hexes around a 7-hex body.
+        walk_ring(xcil, ycil, 2, [&](int32_t x, int32_t y) { goal1_set(s, x, y, Value); });
+        return;
+    }
+    if (v->velikost != velikost10 && v->velikost != velikost19) return;
+    // The rules' body shape of the size, turned to the target's facing.
+    const thexshape& shape = defshapes[v->velikost];
+    const int32_t f = v->smer % 6;
+    for (int32_t i = 0; i < shape.count && i < static_cast<int32_t>(shape.points.size()); ++i) {
+        const int32_t dx = shape.points[static_cast<size_t>(i)].x;
+        const int32_t dy = shape.points[static_cast<size_t>(i)].y;
+        const int32_t x = xcil + dx * rotx[f][1] + dy * rotx[f][2];
+        const int32_t y = ycil + dx * roty[f][1] + dy * roty[f][2];
+        if (!invalid_hex(x, y)) goal1_set(s, x, y, Value);
+    }
+}
+
+void priprav_cil_att1(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
+                      int32_t value) {
+    if (cil) {
+        xcil = cil->xs;
+        ycil = cil->ys;
+    }
+    if (invalid_hex(xcil, ycil)) return;
+    if (obj.max_dosah_utoku <= 1) {
+        priprav_cil_att1_close(s, xcil, ycil, cil, value);
+        return;
+    }
+    if (cil && cil->FTyp != jednbudova && (Multiplayer || obj.strana == ktery_hrac) &&
+        druh_fogu == 0 &&
+        cil->kdokolikvidi[static_cast<size_t>(side_fog[obj.strana % 10] % 10)] == 0) {
+        priprav_cil_tounit1(s, cil, value);
+        return;
+    }
+    const int32_t hc = hexes[ycil][xcil].vyska2;
+    const int32_t min_t = 86 * obj.min_dosah_utoku;
+    const int32_t max_t = 86 * obj.max_dosah_utoku;
+    const bool building = cil && cil->FTyp == jednbudova;
+    for (int32_t j = 1; j <= maxhexcols; ++j) {
+        bool go_on = false;
+        walk_ring(xcil, ycil, j, [&](int32_t x, int32_t y) {
+            const int32_t t = rvzd[x - xcil][y - ycil];
+            if (t < min_t) go_on = true;
+            if (invalid_hex(x, y)) return;
+            const int32_t rise = std::max(0, hexes[y][x].vyska2 - hc);
+            if (t < min_t || t > max_t + 30 + 24 * rise) return;
+            const bool edge = !building && t > max_t - 86;
+            goal1_min(s, x, y, edge ? value + 5 : value);
+            go_on = true;
+        });
+        if (!go_on) break;
+    }
+}
+
+void priprav_cil_att7_close(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
+                            int32_t value) {
+    if (!cil && !invalid_hex(xcil, ycil) && hexes[ycil][xcil].jedn != &obj)
+        cil = hexes[ycil][xcil].jedn;
+    full_search_if(s, obj,
+                   cil ? vzdalenost_jednotek(obj, *cil) : vzdalenost(obj.xs, obj.ys, xcil, ycil));
+    const bool bulldozer = obj.typ_utoku == typutoku_bulldozer;
+    auto approach = [&](int32_t back, int32_t side_extra, bool sides) {
+        for (int32_t j = 0; j < 6; ++j) {
+            const tpoint p = step(xcil, ycil, j + 3, back);
+            goal7_set(s, p.x, p.y, j, value);
+            if (!sides) continue;
+            for (int32_t k : {j + 1, j + 5}) {
+                const tpoint q = step(p.x, p.y, k);
+                goal7_set(s, q.x, q.y, j, value + side_extra);
+            }
+        }
+    };
+    if (const TQVBuilding* b = building_on_map(cil)) {
+        if (!b->tvar) return;
+        std::unique_ptr<thexshape> all =
+            b->okoli ? union_shape(*b->tvar, *b->okoli) : std::make_unique<thexshape>(*b->tvar);
+        std::unique_ptr<thexshape> ring = near_shape(*all);
+        for (int32_t i = 0; i < ring->count && i < static_cast<int32_t>(ring->points.size()); ++i) {
+            const tshortpoint p = ring->points[static_cast<size_t>(i)];
+            for (int32_t k = 0; k < 6; ++k) {
+                const tshortpoint ahead{static_cast<int16_t>(p.x + 2 * dxh[k]),
+                                        static_cast<int16_t>(p.y + 2 * dyh[k])};
+                if (in_shape(ahead, *b->tvar)) goal7_set(s, b->xs + p.x, b->ys + p.y, k, value);
+            }
+        }
+        return;
+    }
+    const TQVVehicle* v = as_vehicle(cil);
+    if (v && v->velikost == velikost7) {
+        approach(3, 10, true);
+    } else if (v && v->velikost == velikost19) {
+        walk_ring(xcil, ycil, 4, [&](int32_t x, int32_t y) {
+            const int32_t f = urci_smer(x, y, xcil, ycil);
+            if (f >= 0 && f <= 5) goal7_set(s, x, y, f, value);
+        });
+    } else if (!v || v->velikost != velikost10) {
+        approach(2, 5, !bulldozer);
+    }
+}
+
+void priprav_cil_att7(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
+                      int32_t value) {
+    if (cil) {
+        xcil = cil->xs;
+        ycil = cil->ys;
+    }
+    if (invalid_hex(xcil, ycil)) return;
+    if (obj.max_dosah_utoku <= 1) {
+        priprav_cil_att7_close(s, obj, xcil, ycil, cil, value);
+        return;
+    }
+    if (cil && cil->FTyp != jednbudova && (Multiplayer || obj.strana == ktery_hrac) &&
+        druh_fogu == 0 &&
+        cil->kdokolikvidi[static_cast<size_t>(side_fog[obj.strana % 10] % 10)] == 0) {
+        priprav_cil_tounit7(s, cil, value);
+        return;
+    }
+    const int32_t hc = hexes[ycil][xcil].vyska2;
+    const int32_t min_t = 86 * obj.min_dosah_utoku;
+    const int32_t max_t = 86 * obj.max_dosah_utoku;
+    const bool building = cil && cil->FTyp == jednbudova;
+    for (int32_t j = 1; j <= maxhexcols; ++j) {
+        bool go_on = false;
+        walk_ring(xcil, ycil, j, [&](int32_t x, int32_t y) {
+            const int32_t t = real_vzd_dxdy(x - xcil, y - ycil);
+            if (t < min_t) go_on = true;
+            if (invalid_hex(x, y)) return;
+            const int32_t rise = std::max(0, hexes[y][x].vyska2 - hc);
+            if (t < min_t || t > max_t + 30 + 24 * rise) return;
+            const bool edge = !building && t > max_t - 86;
+            const int32_t f = urci_smer(x, y, xcil, ycil);
+            if (f >= 0 && f <= 5) goal7_min(s, x, y, f, edge ? value + 5 : value);
+            go_on = true;
+        });
+        if (!go_on) break;
     }
 }
 

@@ -33,6 +33,15 @@ void priprav_cil_tounit7(tsearch& s, TQVUnit* cilobj, int32_t value);
 void priprav_cil_enter1(tsearch& s, TQVUnit* cil);
 void priprav_cil_push1(tsearch& s, TQVUnit* cil);
 void priprav_cil_uhni1(tsearch& s, TQVUnit& obj);
+// Attack goals of a person: next to the target for melee, else the hexes in range.
+void priprav_cil_att1_close(tsearch& s, int32_t xcil, int32_t ycil, TQVUnit* cil, int32_t Value);
+void priprav_cil_att1(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
+                      int32_t value);
+// The same for vehicles: states (hex, facing towards the target).
+void priprav_cil_att7_close(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
+                            int32_t value);
+void priprav_cil_att7(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
+                      int32_t value);
 void priprav_cil_uhni7(tsearch& s, TQVUnit& obj);
 
 } // namespace kelm

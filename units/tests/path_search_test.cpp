@@ -305,5 +305,54 @@ TEST_F(PathFixture, GoalMarkingNextToACrateAndBehindAVehicle) {
     EXPECT_EQ(search.goal1(5, 4), 0);
 }
 
+TEST_F(PathFixture, AttackGoalsByReach) {
+    TQVHuman* a = person(5, 5);
+    a->min_dosah_utoku = 0;
+    a->max_dosah_utoku = 3;
+    // A free hex at range 3: flat hexes up to 86 * 3 + 30; the last hex of the reach costs 5 more.
+    clrsearch1(search);
+    priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
+    EXPECT_EQ(search.goal1(15, 12), search_no_goal) << "the rings start at radius 1";
+    EXPECT_EQ(search.goal1(16, 12), 0);
+    EXPECT_EQ(search.goal1(18, 12), 5);
+    EXPECT_EQ(search.goal1(19, 12), search_no_goal);
+    // Melee: a free target hex gets the value, its neighbours 20 more.
+    a->max_dosah_utoku = 1;
+    clrsearch1(search);
+    priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
+    EXPECT_EQ(search.goal1(15, 12), 0);
+    EXPECT_EQ(search.goal1(16, 12), 20);
+    EXPECT_EQ(search.goal1(17, 12), search_no_goal);
+    // An enemy person nobody of the local attacker's group sees: the attacker walks next to it.
+    a->max_dosah_utoku = 3;
+    TQVHuman* enemy = person(15, 12);
+    enemy->strana = 2;
+    side_fog[1] = 1;
+    clrsearch1(search);
+    priprav_cil_att1(search, *a, 0, 0, enemy, 0);
+    EXPECT_EQ(search.goal1(16, 12), 0);
+    EXPECT_EQ(search.goal1(18, 12), search_no_goal);
+    enemy->kdokolikvidi[1] = 1;
+    clrsearch1(search);
+    priprav_cil_att1(search, *a, 0, 0, enemy, 0);
+    EXPECT_EQ(search.goal1(18, 12), 5);
+
+    // A vehicle at range faces the target: from (18, 12) the target lies in direction 4.
+    TQVVehicle* v = vehicle(5, 20, velikost7, pohyb_kola, 1);
+    v->min_dosah_utoku = 0;
+    v->max_dosah_utoku = 3;
+    clrsearch7(search);
+    priprav_cil_att7(search, *v, 15, 12, nullptr, 0);
+    EXPECT_EQ(search.goal7(18, 12, 4), 5);
+    EXPECT_EQ(search.goal7(18, 12, 6), 5);
+    EXPECT_EQ(search.goal7(18, 12, 1), search_no_goal);
+    // In melee range of a free hex: two hexes back from it, nose towards it, sides 5 more.
+    v->max_dosah_utoku = 1;
+    clrsearch7(search);
+    priprav_cil_att7(search, *v, 15, 12, nullptr, 0);
+    EXPECT_EQ(search.goal7(13, 12, 1), 0);
+    EXPECT_EQ(search.goal7(13 + dxh[2], 12 + dyh[2], 1), 5);
+}
+
 } // namespace
 } // namespace kelm
