@@ -613,6 +613,58 @@ void priprav_cil_att7(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVU
     }
 }
 
+void priprav_cil_zacouvej(tsearch& s, TQVUnit& obj, TQVUnit* cilobj, int32_t value) {
+    if (Test_full_search_units(&obj, cilobj)) s.maxstep = maxstep_full;
+    if (!cilobj || !as_vehicle(&obj)) return;
+    const int32_t c = obj.velikost == velikost7 ? 2 : 3;
+    const int32_t tx = cilobj->xs, ty = cilobj->ys;
+    if (cilobj->FTyp == jednclovek || cilobj->FTyp == jednbedny) {
+        for (int32_t j = 0; j < 6; ++j) {
+            const tpoint p = step(tx, ty, j, c);
+            goal7_min(s, p.x, p.y, j, value);
+        }
+        return;
+    }
+    if (const TQVVehicle* v = as_vehicle(cilobj)) {
+        if (v->velikost == velikost10 &&
+            (obj.velikost == velikost7 || obj.velikost == velikost10)) {
+            const thexshape& shape = defshapes[obj.velikost];
+            const int32_t f = v->smer % 6;
+            const int32_t facing = urci_smer(obj.xs, obj.ys, tx, ty);
+            if (facing < 0 || facing > 5) return;
+            for (int32_t i = 0; i < shape.count && i < static_cast<int32_t>(shape.points.size());
+                 ++i) {
+                const int32_t dx = shape.points[static_cast<size_t>(i)].x;
+                const int32_t dy = shape.points[static_cast<size_t>(i)].y;
+                goal7_min(s, tx + dx * rotx[f][1] + dy * rotx[f][2],
+                          ty + dx * roty[f][1] + dy * roty[f][2], facing, value);
+            }
+        } else {
+            for (int32_t j = 0; j < 6; ++j) {
+                const tpoint p = step(tx, ty, j, c + 1);
+                goal7_min(s, p.x, p.y, j, value);
+            }
+        }
+        return;
+    }
+    const TQVBuilding* b = building_on_map(cilobj);
+    if (!b || !b->tvar) return;
+    std::unique_ptr<thexshape> all =
+        b->okoli ? union_shape(*b->tvar, *b->okoli) : std::make_unique<thexshape>(*b->tvar);
+    std::unique_ptr<thexshape> ring = near_shape(*all);
+    if (obj.velikost == velikost10) ring = near_shape(*union_shape(*all, *ring));
+    for (int32_t i = 0; i < ring->count && i < static_cast<int32_t>(ring->points.size()); ++i) {
+        const tshortpoint p = ring->points[static_cast<size_t>(i)];
+        for (int32_t k = 0; k < 6; ++k) {
+            const tshortpoint back{static_cast<int16_t>(p.x - c * dxh[k]),
+                                   static_cast<int16_t>(p.y - c * dyh[k])};
+            if (!in_shape(back, *b->tvar)) continue;
+            goal7_min(s, b->xs + p.x, b->ys + p.y, k, value);
+            s.cilexists = true;
+        }
+    }
+}
+
 bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
     tukol& t = *obj.ukol;
     TQVUnit* cil = t.cilobj;

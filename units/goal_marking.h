@@ -40,6 +40,8 @@ void priprav_cil_att1(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVU
 // The same for vehicles: states (hex, facing towards the target).
 void priprav_cil_att7_close(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
                             int32_t value);
+// A vehicle reversing up to a unit or building (refuelling, helping to build, repairing).
+void priprav_cil_zacouvej(tsearch& s, TQVUnit& obj, TQVUnit* cilobj, int32_t value);
 void priprav_cil_att7(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
                       int32_t value);
 void priprav_cil_uhni7(tsearch& s, TQVUnit& obj);

@@ -354,5 +354,22 @@ TEST_F(PathFixture, AttackGoalsByReach) {
     EXPECT_EQ(search.goal7(13 + dxh[2], 12 + dyh[2], 1), 5);
 }
 
+TEST_F(PathFixture, VehiclesReverseUpToTheirTarget) {
+    TQVVehicle* v = vehicle(5, 20, velikost7, pohyb_kola, 1);
+    TQVHuman* p = person(15, 12);
+    clrsearch7(search);
+    priprav_cil_zacouvej(search, *v, p, 0);
+    // Two hexes out in direction j, facing j: the back towards the person.
+    EXPECT_EQ(search.goal7(17, 12, 1), 0);
+    EXPECT_EQ(search.goal7(15, 10, 0), 0);
+    EXPECT_EQ(search.goal7(17, 12, 4), search_no_goal);
+    // Another 7-hex vehicle: one hex further.
+    TQVVehicle* t = vehicle(20, 20, velikost7, pohyb_kola, 0);
+    clrsearch7(search);
+    priprav_cil_zacouvej(search, *v, t, 0);
+    EXPECT_EQ(search.goal7(23, 20, 1), 0);
+    EXPECT_EQ(search.goal7(22, 20, 1), search_no_goal);
+}
+
 } // namespace
 } // namespace kelm
