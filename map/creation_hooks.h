@@ -7,6 +7,7 @@
 #pragma once
 
 #include "map/fog_of_war.h"
+#include "map/grass.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,7 +55,7 @@ struct TCreationHooks {
     // Recomputes the fog display codes.
     std::function<void()> zmena_zobr_fogu = &kelm::zmena_zobr_fogu;
     // Tramples the grass under a unit.
-    std::function<void(TQVUnit&)> slapni_na_travu;
+    std::function<void(TQVUnit&)> slapni_na_travu = trample_under;
     // Whether a human could be put on the hex (terrain included).
     std::function<bool(int32_t x, int32_t y)> free_hex;
     // Starts a vehicle's smoke trail state.

@@ -49,24 +49,32 @@ void Process_TimeLapser(TQVUnit& unit);
 void Update_cargo(TQVVehicle& vehicle);
 int32_t get_upgrade_value(int32_t side, int32_t upgrade);
 std::u16string LangGetString(int32_t text);
+// The path search and the map's drive tests (units/path_search.cpp).
+int32_t hledej_cestu(TQVUnit& unit, int32_t limit);
+int32_t bestres();
+int32_t zkus_jet7(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir);
+int32_t zkus_jet10(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir);
+int32_t zkus_jet19(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir);
 } // namespace unit_sim_default
 
 struct TUnitSimHooks {
     // --- Searches of the path search engine. A positive result is a plan (up to four moves of
     // four bits, the first lowest), 0 the goal reached, -1 no way. Each subtracts its expansion
     // steps plus 1 from kreditu_k_dispozici. ---
-    std::function<int32_t(TQVUnit& unit, int32_t limit)> hledej_cestu;
+    std::function<int32_t(TQVUnit& unit, int32_t limit)> hledej_cestu =
+        unit_sim_default::hledej_cestu;
     // The target search; it also sets nejlepsi_ukol and nejlepsi_cil.
     std::function<int32_t(TQVUnit& unit, int32_t limit)> hledej_cile;
     // A free hex off the requester's planned path for a unit asked to step aside.
     std::function<int32_t(TQVUnit& unit, int32_t limit)> zkousej_uhnout;
     // The best result of the last path search (remarks use it); 0 when unset.
-    std::function<int32_t()> bestres;
+    std::function<int32_t()> bestres = unit_sim_default::bestres;
 
     // --- Drive tests of the map for vehicles of seven, ten and nineteen hexes (a person's is the
     // map's zkus_jet1_hook): cost above 0, 0 impassable or off the map, -1 a unit in the way.
     std::function<int32_t(TQVUnit*unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir)>
-        zkus_jet7, zkus_jet10, zkus_jet19;
+        zkus_jet7 = unit_sim_default::zkus_jet7,
+        zkus_jet10 = unit_sim_default::zkus_jet10, zkus_jet19 = unit_sim_default::zkus_jet19;
 
     // --- Unit predicates of the unit model. ---
     std::function<bool(const TQVUnit&)> unit_ready = unit_is_ready;
@@ -167,7 +175,7 @@ struct TUnitSimHooks {
     std::function<void()> find_and_set_active_unit;
     // Materialisation effect and grass under a unit that appears.
     std::function<void(TQVUnit&, bool drawn)> vybuch_materializace;
-    std::function<void(TQVUnit&)> slapni_na_travu;
+    std::function<void(TQVUnit&)> slapni_na_travu = trample_under;
     // The unit pushing a vehicle out of fuel, or none.
     std::function<TQVUnit*(const TQVUnit& vehicle)> vozidlo_tlaceno =
         unit_sim_default::vozidlo_tlaceno;

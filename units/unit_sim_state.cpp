@@ -1,6 +1,8 @@
 // The unit simulation's state between ticks.
 #include "units/unit_sim_state.h"
 
+#include "units/path_search.h"
+
 namespace kelm {
 
 int32_t first_unit = 1;
@@ -16,6 +18,7 @@ void init_mikro() {
 
 void ResetUnitSimState() {
     init_mikro();
+    InstallPathSearchHooks();
     new_first_unit = 0;
     MikroParams.fill(TMikroItem{});
     GlobalParams = {};

@@ -7,6 +7,9 @@
 #include "core/text/lang_texts.h"
 #include "core/text/number_words.h"
 #include "core/text/soubor.h"
+#include "map/drive_tests.h"
+#include "map/terrain_costs.h"
+#include "map/terrain_preparation.h"
 #include "platform/ascii_text.h"
 #include "platform/path.h"
 #include "rules/game_data.h"
@@ -101,6 +104,8 @@ void load_mission_map(const std::string& folder, const std::string& map_name) {
     check_mission_path("Map", map_name);
     load_map_file(folder, map_name,
                   [](const std::string& n) { return DoesMapExist(platform::AsciiLower(n)); });
+    // Slopes, node relief and movement costs follow from the heights just read.
+    uprav_mapu_bez_zmeny_vysek();
 }
 
 } // namespace
@@ -217,6 +222,8 @@ void load_mission_description(const std::string& name, bool with_map) {
 }
 
 void InstallMissionHooks() {
+    InstallTerrainHooks();
+    InstallDriveTestHooks();
     SailFillUnitIdentifiers = [] {
         for (int32_t i = 1; i <= njednotek; ++i)
             if (const TQVUnit* u = jednotky[i]) add_unit_identifier(u->ident, i);

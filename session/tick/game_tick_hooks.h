@@ -7,6 +7,7 @@
 // `GameTickHooks = {}` restores them.
 #pragma once
 
+#include "map/grass.h"
 #include "map/sight.h"
 #include "rules/contacts.h"
 #include "rules/script_events.h"
@@ -48,7 +49,7 @@ struct TGameTickHooks {
     std::function<int32_t()> gained_medals;
     // Music, map, cursor.
     std::function<void(bool)> MusicTick;
-    std::function<void()> regeneruj_travu;
+    std::function<void()> regeneruj_travu = &kelm::regeneruj_travu;
     std::function<void()> do_wind;
     std::function<void()> ProcessCursor;
     // The acting parts of the simulation after the units.

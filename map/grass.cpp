@@ -1,0 +1,339 @@
+// Grass trampling, grazing, destruction, shades and regrowth.
+#include "map/grass.h"
+
+#include "map/fog_of_war.h"
+#include "map/map_geometry.h"
+#include "map/terrain_costs.h"
+#include "rules/random_streams.h"
+#include "rules/unit_classes.h"
+#include "rules/vehicle_rules.h"
+
+#include <algorithm>
+
+namespace kelm {
+
+std::array<tpolslap, 21> pol{};
+int32_t npol = 0;
+
+namespace {
+
+int32_t amount_eighths(const tnode& n) {
+    return (n.trava1 & 15) * 8 + (n.trava2 & 7);
+}
+void set_amount(tnode& n, int32_t a) {
+    n.trava1 = static_cast<uint8_t>((n.trava1 & 0xF0) | (a / 8));
+    n.trava2 = static_cast<uint8_t>((n.trava2 & 0xF8) | (a % 8));
+}
+int32_t stand(const tnode& n) {
+    return n.trava2 >> 3;
+}
+void changed(tnode& n, int32_t nx, int32_t ny) {
+    n.objektek |= 1;
+    fog_trava(nx, ny);
+}
+tnode* node_at(int32_t nx, int32_t ny) {
+    return invalid_node(nx, ny) ? nullptr : &nodes[ny][nx];
+}
+void hex_node(int32_t hx, int32_t hy, int32_t dir, int32_t& nx, int32_t& ny) {
+    hex_to_node_with_dir(hx, hy, dir, nx, ny);
+}
+// The centre node and the nodes in directions 0 and 1: the three nodes of a hex.
+template <typename F> void three_nodes(int32_t hx, int32_t hy, F f) {
+    for (int32_t d : {6, 0, 1}) {
+        int32_t nx = 0, ny = 0;
+        hex_node(hx, hy, d, nx, ny);
+        f(nx, ny);
+    }
+}
+void recompute_circle(int32_t x, int32_t y, int32_t r) {
+    spocti_narocnosti_v_kruhu(x, y, r);
+}
+// The centre node gets (centre_less, centre_lay), the six around (less, lay), with the cap.
+void trample_hex(int32_t x, int32_t y, int32_t centre_less, int32_t centre_lay, int32_t less,
+                 int32_t lay, int32_t cap) {
+    int32_t nx = 0, ny = 0;
+    hex_node(x, y, 6, nx, ny);
+    sniz_travu(nx, ny, centre_less);
+    poloz_travu(nx, ny, centre_lay, cap);
+    for (int32_t d = 0; d < 6; ++d) {
+        hex_node(x, y, d, nx, ny);
+        sniz_travu(nx, ny, less);
+        poloz_travu(nx, ny, lay, cap);
+    }
+}
+
+} // namespace
+
+void sniz_travu(int32_t nx, int32_t ny, int32_t okolik) {
+    tnode* n = node_at(nx, ny);
+    if (!n) return;
+    set_amount(*n, std::max(0, amount_eighths(*n) - okolik));
+    changed(*n, nx, ny);
+}
+
+void sniz_travu_hexu(int32_t hx, int32_t hy, int32_t okolik) {
+    if (invalid_hex(hx, hy)) return;
+    three_nodes(hx, hy, [&](int32_t nx, int32_t ny) { sniz_travu(nx, ny, okolik); });
+}
+
+void poloz_travu(int32_t nx, int32_t ny, int32_t okolik, int32_t hranice) {
+    tnode* n = node_at(nx, ny);
+    if (!n) return;
+    int32_t s = std::max(0, stand(*n) - okolik);
+    if (s > hranice)
+        s = hranice;
+    else if (s > hranice - 2)
+        s = hranice - 2;
+    s = std::clamp(s, 0, 31);
+    n->trava2 = static_cast<uint8_t>((n->trava2 & 7) | (s << 3));
+    changed(*n, nx, ny);
+}
+
+void ukousni_travu(int32_t x, int32_t y) {
+    int32_t nx = 0, ny = 0;
+    hex_node(x, y, 6, nx, ny);
+    sniz_travu(nx, ny, 9);
+    for (int32_t d = 0; d < 6; ++d) {
+        hex_node(x, y, d, nx, ny);
+        sniz_travu(nx, ny, 3);
+    }
+}
+
+void znic_travu(int32_t hx, int32_t hy) {
+    if (invalid_hex(hx, hy)) return;
+    for (int32_t d = 0; d <= 6; ++d) {
+        int32_t nx = 0, ny = 0;
+        hex_node(hx, hy, d, nx, ny);
+        if (tnode* n = node_at(nx, ny)) {
+            n->trava1 = 0;
+            n->trava2 = 255;
+            n->objektek |= 1;
+        }
+    }
+    fog_trava_hex(hx, hy);
+}
+
+void znic_travu_spec(int32_t hx, int32_t hy, int32_t xr, int32_t yr) {
+    if (invalid_hex(hx, hy)) return;
+    const int32_t d = urci_smer(hx, hy, xr, yr);
+    if (d < 0 || d > 5) return;
+    int32_t nx = 0, ny = 0;
+    hex_node(hx, hy, d, nx, ny);
+    if (tnode* n = node_at(nx, ny)) {
+        n->trava1 = 0;
+        n->trava2 = 0;
+        n->objektek |= 1;
+    }
+    for (int32_t k : {(d + 1) % 6, (d + 5) % 6, 6}) {
+        hex_node(hx, hy, k, nx, ny);
+        tnode* n = node_at(nx, ny);
+        if (!n) continue;
+        int32_t a = amount_eighths(*n);
+        if (a > 65) a = 70;
+        a = a > 30 ? a - 30 : 0;
+        n->trava1 = static_cast<uint8_t>((n->trava1 & 0xF0) | (a / 8));
+        n->trava2 = static_cast<uint8_t>((n->trava2 & 0x88) | (a % 8));
+        n->objektek |= 1;
+    }
+    fog_trava_hex(hx, hy);
+}
+
+void nastav_odstin_travy(int32_t nx, int32_t ny, int32_t odstin) {
+    tnode* n = node_at(nx, ny);
+    if (!n) return; // the map's node tables end here
+    int32_t shade = std::clamp(odstin / 100, -3, 3);
+    if (rand_sail(100) < std::abs(odstin) % 100) shade += odstin < 0 ? -1 : 1;
+    n->odstin = static_cast<int8_t>(std::clamp(shade, -3, 3));
+    changed(*n, nx, ny);
+}
+
+void nastav_odstin_travy_hexu(int32_t hx, int32_t hy, int32_t odstin) {
+    three_nodes(hx, hy, [&](int32_t nx, int32_t ny) { nastav_odstin_travy(nx, ny, odstin); });
+}
+
+void zmen_odstin_travy(int32_t nx, int32_t ny, int32_t odstin) {
+    tnode* n = node_at(nx, ny);
+    if (!n) return;
+    const int32_t q = odstin / 100;
+    if (q >= n->odstin) return;
+    n->odstin = static_cast<int8_t>(std::clamp(n->odstin + q, -3, 3));
+    changed(*n, nx, ny);
+}
+
+void zmen_odstin_travy_hexu(int32_t hx, int32_t hy, int32_t odstin) {
+    three_nodes(hx, hy, [&](int32_t nx, int32_t ny) { zmen_odstin_travy(nx, ny, odstin); });
+}
+
+int32_t kolik_travy(int32_t xh, int32_t yh) {
+    int32_t sum = 0;
+    for (int32_t d = 0; d <= 6; ++d) {
+        int32_t nx = 0, ny = 0;
+        hex_node(xh, yh, d, nx, ny);
+        if (const tnode* n = node_at(nx, ny)) sum += (d == 6 ? 3 : 1) * (n->trava1 & 15);
+    }
+    return sum;
+}
+
+void kde_co_auto_seslapne(const TQVVehicle& vehicle, int32_t x, int32_t y, int32_t sm) {
+    npol = 0;
+    const uint8_t ch = vehicle.podvozek;
+    const uint8_t type =
+        ch >= 1 && ch <= maxchassis ? defvehicles.chassis[ch].trample_type : uint8_t{0};
+    auto add = [&](int32_t dx, int32_t dy, uint8_t sila) {
+        if (npol >= 20) return;
+        pol[static_cast<size_t>(++npol)] = {x + dx, y + dy, sila};
+    };
+    auto F = [&](int32_t k) { return std::make_pair(k * dxh[sm % 6], k * dyh[sm % 6]); };
+    auto R = [&](int32_t k, int32_t r = 1) {
+        const int32_t d = (sm + k) % 6;
+        return std::make_pair(r * dxh[d], r * dyh[d]);
+    };
+    auto put = [&](std::pair<int32_t, int32_t> a, uint8_t s) { add(a.first, a.second, s); };
+    auto sum = [](std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b) {
+        return std::make_pair(a.first + b.first, a.second + b.second);
+    };
+    switch (type) {
+    case trampletype_trike:
+        put(F(1), 1), put(R(2), 1), put(R(4), 1), put(R(3), 2), put({0, 0}, 2);
+        break;
+    case trampletype_small:
+        put(F(1), 2), put(R(1), 1), put(R(2), 1), put(R(3), 2), put(R(4), 1), put(R(5), 1);
+        put({0, 0}, 2);
+        break;
+    case trampletype_big:
+        put(F(1), 2), put(R(1), 1), put(R(2), 1), put(R(3), 2), put(R(4), 1), put(R(5), 1);
+        put({0, 0}, 2), put(F(-2), 2), put(sum(R(2), F(-1)), 1), put(sum(R(4), F(-1)), 1);
+        break;
+    case trampletype_behemoth:
+        for (int32_t k = -2; k <= 2; ++k)
+            put(F(k), 2);
+        for (int32_t k = -2; k <= 1; ++k)
+            put(sum(R(1), F(k)), 1);
+        for (int32_t k = -2; k <= 1; ++k)
+            put(sum(R(5), F(k)), 1);
+        for (int32_t k = 0; k <= 2; ++k)
+            put(sum(R(1, 2), F(-k)), 1);
+        for (int32_t k = 0; k <= 2; ++k)
+            put(sum(R(5, 2), F(-k)), 1);
+        break;
+    case trampletype_hover:
+        for (int32_t k = 1; k <= 6; ++k)
+            put(R(k), 2);
+        put({0, 0}, 2);
+        break;
+    case trampletype_mastodont:
+        put(F(1), 1), put(R(1), 2), put(R(2), 2), put(R(3), 1), put(R(4), 2), put(R(5), 2);
+        put({0, 0}, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void slapni_na_travu(TQVUnit& unit, int32_t x, int32_t y, int32_t s) {
+    switch (unit.FTyp) {
+    case jednclovek:
+    case jednbedny:
+        trample_hex(x, y, 3, 9, 1, 3, 25);
+        recompute_circle(x, y, 1);
+        break;
+    case jednvozidlo: {
+        const auto& v = static_cast<const TQVVehicle&>(unit);
+        kde_co_auto_seslapne(v, x, y, s);
+        const uint8_t ch = v.podvozek;
+        if (ch < 1 || ch > maxchassis) break;
+        const tdefchassis& c = defvehicles.chassis[ch];
+        for (int32_t i = 1; i <= npol; ++i) {
+            const tpolslap& p = pol[static_cast<size_t>(i)];
+            const int32_t A = c.trample_sizeA[p.sila], B = c.trample_sizeB[p.sila];
+            trample_hex(p.x, p.y, 3 * A, 3 * B, A, B, 15);
+        }
+        if (unit.velikost == velikost7)
+            recompute_circle(x, y, 2);
+        else if (unit.velikost == velikost10 || unit.velikost == velikost19)
+            recompute_circle(x, y, 3);
+        break;
+    }
+    case jednbudova: {
+        const auto& b = static_cast<const TQVBuilding&>(unit);
+        if (const thexshape* t = b.tvar.get())
+            for (int32_t i = 0; i < t->count && i < static_cast<int32_t>(t->points.size()); ++i)
+                znic_travu(b.xs + t->points[static_cast<size_t>(i)].x,
+                           b.ys + t->points[static_cast<size_t>(i)].y);
+        if (const thexshape* o = b.okoli.get())
+            for (int32_t i = 0; i < o->count && i < static_cast<int32_t>(o->points.size()); ++i)
+                znic_travu_spec(b.xs + o->points[static_cast<size_t>(i)].x,
+                                b.ys + o->points[static_cast<size_t>(i)].y, b.xs, b.ys);
+        recompute_circle(b.xs, b.ys, 6);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void trample_under(TQVUnit& unit) {
+    slapni_na_travu(unit, unit.xs, unit.ys, unit.smer);
+}
+
+void regeneruj_travu_hexu(int32_t hx, int32_t hy, int32_t j) {
+    if (invalid_hex(hx, hy) || hexes[hy][hx].jedn) return;
+    auto unit_at = [](int32_t x, int32_t y) {
+        return x >= 0 && y >= 0 && x < maxhexcols && y < maxhexrows && hexes[y] && hexes[y][x].jedn;
+    };
+    int32_t dir = 6;
+    if (j == 1) {
+        dir = 5;
+        if (hy >= map->hminy && hx >= map->hminx[hy] &&
+            (unit_at(hx - 1, hy - 1) || unit_at(hx, hy - 1)))
+            return;
+    } else if (j == 2) {
+        dir = 0;
+        if (unit_at(hx - 1, hy - 1) || unit_at(hx - 1, hy)) return;
+    }
+    int32_t nx = 0, ny = 0;
+    hex_node(hx, hy, dir, nx, ny);
+    tnode* n = node_at(nx, ny);
+    if (!n || (n->trava1 & 15) == 0 || stand(*n) == 31) return;
+    const int32_t s = stand(*n) + 1;
+    n->trava2 = static_cast<uint8_t>((n->trava2 & 7) | (s << 3));
+    fog_trava(nx, ny);
+    if (s != 8 && s != 16 && s != 24) return;
+    changed(*n, nx, ny);
+    for (int32_t k = 0; k <= 6; ++k)
+        spocti_narocnosti(hx + dxh[k], hy + dyh[k]);
+    for (int32_t k = 0; k < 6; ++k) {
+        spocti_narocnosti(hx + 2 * dxh[k], hy + 2 * dyh[k]);
+        spocti_narocnosti(hx + dxh[k] + dxh[(k + 1) % 6], hy + dyh[k] + dyh[(k + 1) % 6]);
+    }
+}
+
+void regeneruj_travu() {
+    if (!map) return;
+    const int32_t step = 60 + rand_trava(40);
+    int32_t skip = rand_trava(step);
+    int32_t x = 0, y = 0;
+    for (;;) {
+        // Skip hexes, wrapping past each row's last playable column to the next row.
+        while (skip > 0) {
+            ++x;
+            if (y <= map->hmaxy && x > map->hmaxx[y]) {
+                x = 0;
+                ++y;
+            }
+            if (y > map->hmaxy) return;
+            --skip;
+        }
+        if (y > map->hmaxy) return;
+        if (!invalid_hex(x, y)) {
+            regeneruj_travu_hexu(x, y, 0);
+            if (y > map->hminy && x > map->hminx[y]) {
+                regeneruj_travu_hexu(x, y, 1);
+                regeneruj_travu_hexu(x, y, 2);
+            }
+        }
+        skip = step;
+    }
+}
+
+} // namespace kelm

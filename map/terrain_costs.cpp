@@ -1,0 +1,361 @@
+// The terrain cost tables, the per-hex indices, hex kinds and blocking bytes, and the cost queries.
+#include "map/terrain_costs.h"
+
+#include "core/diag/assertion.h"
+#include "map/fog_of_war.h"
+#include "map/map_geometry.h"
+#include "map/unit_placement.h"
+#include "rules/env_rules.h"
+#include "rules/unit_state_hooks.h"
+
+#include <cmath>
+
+namespace kelm {
+
+TPeopleCostTable tab_narocnost_lidi_na_svahu{};
+TVehicleCostTable tab_narocnost_pro_auta{};
+uint8_t searchmode = searchmode_normal;
+bool search_buldozer = false;
+
+namespace {
+
+// Slope steepness 0..6 by relative direction 0 (along the slope) .. 3 (against it), in tenths.
+constexpr std::array<std::array<int32_t, 4>, 7> zakl_tab_pro_svahy{{{10, 10, 10, 10},
+                                                                    {13, 12, 10, 7},
+                                                                    {16, 14, 12, 9},
+                                                                    {20, 18, 14, 12},
+                                                                    {24, 21, 16, 14},
+                                                                    {0, 0, 0, 0},
+                                                                    {0, 0, 0, 0}}};
+
+// Base costs per vehicle movement type 1..9 by slope class 0..18.
+constexpr std::array<std::array<int32_t, 19>, 10> zakl_tab_aut_pro_svahy{{
+    {},
+    {100, 120, 160, 160, 220, 0, 0, 0, 0, 0, 90, 120, 80, 130, 0, 0, 0, 0, 0},
+    {100, 110, 130, 130, 150, 150, 200, 200, 250, 0, 90, 120, 80, 130, 90, 150, 110, 180, 0},
+    {100, 120, 160, 160, 220, 150, 200, 200, 250, 0, 90, 120, 80, 130, 90, 150, 110, 180, 0},
+    {100, 110, 130, 130, 150, 150, 200, 170, 250, 0, 90, 120, 80, 130, 90, 150, 110, 180, 0},
+    {100, 120, 160, 160, 220, 0, 0, 0, 0, 0, 90, 120, 80, 130, 0, 0, 0, 0, 0},
+    {130, 150, 170, 170, 200, 200, 270, 270, 330, 0, 120, 160, 110, 170, 120, 200, 150, 240, 0},
+    {100, 100, 100, 100, 100, 0, 0, 0, 0, 0, 100, 100, 100, 100, 0, 0, 0, 0, 0},
+    {100, 100, 100, 100, 100, 0, 0, 0, 0, 0, 100, 100, 100, 100, 0, 0, 0, 0, 0},
+    {100, 100, 100, 100, 100, 0, 0, 0, 0, 0, 100, 100, 100, 100, 0, 0, 0, 0, 0},
+}};
+
+bool tables_ready = false;
+
+int32_t zakl_tab_pro_travu(int32_t m) {
+    return 100 + 6 * m;
+}
+int32_t zakl_tab_pro_udup_travu(int32_t m) {
+    return 100 + 2 * m;
+}
+
+int32_t terrain_factor(uint8_t teren) {
+    return teren >= 1 && teren <= 20 ? nartab[teren] : 0;
+}
+
+// Grass amount and upright state of a node (none off the node grid).
+void node_grass(int32_t xh, int32_t yh, int32_t dir, int32_t& amount, int32_t& upright) {
+    int32_t nx = 0, ny = 0;
+    hex_to_node_with_dir(xh, yh, dir, nx, ny);
+    if (invalid_node(nx, ny)) {
+        amount = upright = 0;
+        return;
+    }
+    const tnode& n = nodes[ny][nx];
+    amount = n.trava1 & 15;
+    upright = n.trava2 >> 6;
+}
+
+bool has_obstacle(int32_t x, int32_t y) {
+    return !invalid_hex(x, y) && hexes[y][x].prek != nullptr;
+}
+
+bool obstacle_destroyable(const tprekazka* o) {
+    if (!o || o->sada < 1 || o->sada > maxenviroments) return false;
+    return defenviroments.enviroments[o->sada].destroy;
+}
+
+// Bulldozers and behemoths clear their way: own obstacle costs `own`, obstacles around `around`
+// (or `around_ahead` when moving along the facing).
+uint16_t clearing_cost(int32_t tx, int32_t ty, int32_t smer, int32_t smerobj, int32_t typpohybu,
+                       uint16_t own, uint16_t around, uint16_t around_ahead) {
+    if (invalid_hex(tx, ty)) return 0;
+    const thex& h = hexes[ty][tx];
+    if (h.unreachable || h.typ < hexnormalni || h.typ > hexustupovy7) return 0;
+    if ((h.blokovano & blokovano_pro_auta & searchmode) == 0) {
+        if (typpohybu < 1 || typpohybu > 9 || h.terenproauta[smer] > neprujezdne) return 0;
+        return tab_narocnost_pro_auta[typpohybu][h.terenproauta[smer]];
+    }
+    if (h.terenprolidi == neschudne) return 0;
+    if (h.prek && obstacle_destroyable(h.prek)) return own;
+    uint16_t cost = 0;
+    for (int32_t i = 0; i < 6; ++i) {
+        const int32_t x = tx + dxh[i], y = ty + dyh[i];
+        if (invalid_hex(x, y)) continue;
+        const thex& n = hexes[y][x];
+        if (n.typ == hexhranicni || !n.prek) continue;
+        if (!obstacle_destroyable(n.prek)) return 0;
+        cost = (smer == 6 || smer == smerobj) ? around_ahead : around;
+    }
+    return cost;
+}
+
+} // namespace
+
+void priprav_tabulky() {
+    for (auto& a : tab_narocnost_lidi_na_svahu)
+        for (auto& b : a)
+            b.fill(0);
+    for (int32_t sm = 0; sm < 6; ++sm)
+        for (int32_t s = 0; s <= 6; ++s)
+            for (int32_t d = 0; d < 6; ++d) {
+                int32_t r = (sm + 6 - d) % 6;
+                if (r == 4) r = 2;
+                if (r == 5) r = 1;
+                for (int32_t m = 0; m < 16; ++m)
+                    for (int32_t u = 0; u < 4; ++u) {
+                        const double g = static_cast<double>(zakl_tab_pro_travu(m) -
+                                                             zakl_tab_pro_udup_travu(m)) *
+                                             u / 3.0 +
+                                         zakl_tab_pro_udup_travu(m);
+                        const double c = g * zakl_tab_pro_svahy[s][r] / 10.0 * koef_teren_lidi;
+                        tab_narocnost_lidi_na_svahu[sm][s * 8 + d][m + 16 * u] =
+                            static_cast<uint16_t>(std::nearbyint(c));
+                    }
+            }
+    for (auto& a : tab_narocnost_pro_auta)
+        a.fill(0);
+    for (int32_t t = 1; t <= 9; ++t)
+        for (int32_t c = 0; c <= 18; ++c)
+            for (int32_t k = 1; k <= 20; ++k) {
+                const double v = zakl_tab_aut_pro_svahy[t][c] * koef_teren_aut * k / 4.0;
+                tab_narocnost_pro_auta[t][c * 64 + k] = static_cast<uint16_t>(std::nearbyint(v));
+            }
+    tables_ready = true;
+}
+
+void mikrodat_init() {
+    if (!tables_ready) priprav_tabulky();
+}
+
+void nastav_okraje() {
+    if (!map) return;
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+            uint8_t typ = hexnormalni;
+            if (y == map->hminy || y == map->hmaxy || x == map->hminx[y] || x == map->hmaxx[y])
+                typ = hexhranicni;
+            else if (y == map->hminy + 1 || y == map->hmaxy - 1 || x == map->hminx[y] + 1 ||
+                     x == map->hmaxx[y] - 1)
+                typ = hexhranicni7;
+            hexes[y][x].typ = typ;
+        }
+}
+
+void nastav_blokovani_hexu(int32_t hx, int32_t hy) {
+    if (invalid_hex(hx, hy)) return;
+    thex& h = hexes[hy][hx];
+    static constexpr std::array<uint8_t, 6> by_kind{0, 0, 2, 1, 10, 5};
+    uint8_t b = h.typ <= hexustupovy ? by_kind[h.typ] : 0;
+    if (h.prek) b |= 10;
+    for (int32_t i = 0; i < 6; ++i)
+        if (has_obstacle(hx + dxh[i], hy + dyh[i])) b |= 2;
+    h.blokovano = b;
+}
+
+void nastav_blokovani() {
+    if (!map) return;
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            nastav_blokovani_hexu(x, y);
+}
+
+void nastav_blokovani_lokalne(int32_t hx, int32_t hy, int32_t radius) {
+    for (int32_t y = hy - radius; y <= hy + radius; ++y)
+        for (int32_t x = hx - radius; x <= hx + radius; ++x)
+            if (!invalid_hex(x, y)) nastav_blokovani_hexu(x, y);
+}
+
+void spocti_teren_pro_lidi(int32_t xh, int32_t yh) {
+    if (invalid_hex(xh, yh)) return;
+    thex& h = hexes[yh][xh];
+    if (terrain_factor(h.teren) < 1) {
+        h.terenprolidi = neschudne;
+        return;
+    }
+    int32_t amount = 0, upright = 0;
+    node_grass(xh, yh, 6, amount, upright);
+    int32_t grass = 3 * amount, up = 3 * upright;
+    for (int32_t n = 0; n < 6; ++n) {
+        node_grass(xh, yh, n, amount, upright);
+        grass += amount;
+        up += upright;
+    }
+    h.terenprolidi = static_cast<uint8_t>(grass / 9 + 16 * (up / 9));
+}
+
+void spocti_teren_pro_auta(int32_t xh, int32_t yh, int32_t smer) {
+    if (invalid_hex(xh, yh) || smer < 0 || smer > 6) return;
+    thex& h = hexes[yh][xh];
+    uint16_t& out = h.terenproauta[smer];
+    if (h.blokovano & blokovano_pro_auta) {
+        out = neprujezdne;
+        return;
+    }
+    int32_t sum = 0, count = 0;
+    for (int32_t i = 0; i <= 6; ++i) {
+        const int32_t x = xh + dxh[i], y = yh + dyh[i];
+        if (invalid_hex(x, y)) continue;
+        const thex& n = hexes[y][x];
+        if (n.terenprolidi == neschudne) {
+            out = neprujezdne;
+            return;
+        }
+        sum += terrain_factor(n.teren);
+        ++count;
+    }
+    const int32_t k = sum * 4 / count;
+    int32_t cls = 0;
+    if (smer == 6) {
+        for (int32_t i = 0; i < 6; ++i) {
+            const int32_t x = xh + dxh[i], y = yh + dyh[i];
+            if (invalid_hex(x, y)) continue;
+            const int32_t s = hexes[y][x].svah >> 3;
+            if (s >= 1) cls = max_of(cls, 2 * s - 1);
+        }
+        cls = min_of(cls, 9);
+    } else {
+        int32_t up = 0, down = 0;
+        for (int32_t i = 0; i <= 6; ++i) {
+            const int32_t x = xh + dxh[i], y = yh + dyh[i];
+            if (invalid_hex(x, y)) continue;
+            const int32_t s = hexes[y][x].svah >> 3, d = hexes[y][x].svah & 7;
+            if (s < 1 || d > 5) continue;
+            switch ((d - smer + 6) % 6) {
+            case 0:
+                up = max_of(up, 2 * s - 1);
+                break;
+            case 1:
+            case 5:
+                up = max_of(up, 2 * s);
+                break;
+            case 2:
+            case 4:
+                down = max_of(down, 2 * s);
+                break;
+            default:
+                down = max_of(down, 2 * s - 1);
+                break;
+            }
+        }
+        cls = up >= down ? min_of(up, 9) : min_of(9 + down, 18);
+    }
+    out = static_cast<uint16_t>(k + 64 * cls);
+}
+
+void spocti_narocnosti(int32_t xh, int32_t yh) {
+    spocti_teren_pro_lidi(xh, yh);
+    for (int32_t s = 0; s <= 6; ++s)
+        spocti_teren_pro_auta(xh, yh, s);
+}
+
+void nastav_narocnosti_lokalne(int32_t hx, int32_t hy, int32_t radius) {
+    for (int32_t y = hy - radius; y <= hy + radius; ++y)
+        for (int32_t x = hx - radius; x <= hx + radius; ++x)
+            spocti_teren_pro_lidi(x, y);
+    for (int32_t y = hy - radius; y <= hy + radius; ++y)
+        for (int32_t x = hx - radius; x <= hx + radius; ++x)
+            for (int32_t s = 0; s <= 6; ++s)
+                spocti_teren_pro_auta(x, y, s);
+}
+
+void nastav_narocnosti() {
+    if (!map) return;
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            spocti_teren_pro_lidi(x, y);
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            for (int32_t s = 0; s <= 6; ++s)
+                spocti_teren_pro_auta(x, y, s);
+}
+
+void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
+    for (int32_t yy = y - r; yy <= y + r; ++yy)
+        for (int32_t xx = x - r; xx <= x + r; ++xx)
+            if (vzdalenost(x, y, xx, yy) <= r) spocti_teren_pro_lidi(xx, yy);
+    for (int32_t yy = y - r - 1; yy <= y + r + 1; ++yy)
+        for (int32_t xx = x - r - 1; xx <= x + r + 1; ++xx)
+            if (vzdalenost(x, y, xx, yy) <= r + 1)
+                for (int32_t s = 0; s <= 6; ++s)
+                    spocti_teren_pro_auta(xx, yy, s);
+}
+
+void nastav_vsechno() {
+    mikrodat_init();
+    nastav_okraje();
+    nastav_blokovani();
+    nastav_narocnosti();
+    fog_trava_reset();
+}
+
+uint16_t narocnost_hexu_pro_cloveka(int32_t xkam, int32_t ykam, int32_t smer) {
+    if (invalid_hex(xkam, ykam) || smer < 0 || smer > 5) return 0;
+    const thex& h = hexes[ykam][xkam];
+    if ((h.blokovano & blokovano_pro_lidi & searchmode) || h.unreachable) return 0;
+    if (h.svah >= svah_values || h.terenprolidi > neschudne) return 0;
+    return static_cast<uint16_t>(tab_narocnost_lidi_na_svahu[smer][h.svah][h.terenprolidi] *
+                                 terrain_factor(h.teren));
+}
+
+uint16_t narocnost_hexu_pro_auto(int32_t xodkud, int32_t yodkud, int32_t smer, int32_t typpohybu) {
+    if (smer < 0 || smer > 6) return 0;
+    const int32_t x = xodkud + dxh[smer], y = yodkud + dyh[smer];
+    if (invalid_hex(x, y)) {
+        AssertionFailure("Assertion failure", __FILE__, __LINE__);
+    }
+    const thex& h = hexes[y][x];
+    if ((h.blokovano & blokovano_pro_auta & searchmode) || h.unreachable) return 0;
+    if (typpohybu < 1 || typpohybu > 9) return 0;
+    if (typpohybu == pohyb_vznasedlo && (h.teren == 4 || h.teren == 5 || h.teren == 8)) return 25;
+    if (h.terenproauta[smer] > neprujezdne) return 0;
+    const uint16_t cost = tab_narocnost_pro_auta[typpohybu][h.terenproauta[smer]];
+    if (cost != 0 || typpohybu != pohyb_vznasedlo) return cost;
+    uint16_t shore = 0;
+    for (int32_t i = 0; i < 6; ++i) {
+        const int32_t nx = x + dxh[i], ny = y + dyh[i];
+        if (invalid_hex(nx, ny)) continue;
+        const thex& n = hexes[ny][nx];
+        if (n.jedn || n.prek) return 0;
+        if (n.teren == 4 || n.teren == 5 || n.teren == 8) shore = 50;
+    }
+    return shore;
+}
+
+uint16_t narocnost_hexu_pro_buldozer(const TQVUnit*, int32_t xodkud, int32_t yodkud, int32_t smer,
+                                     int32_t smerobj, int32_t typpohybu) {
+    if (smer < 0 || smer > 6) return 0;
+    return clearing_cost(xodkud + dxh[smer], yodkud + dyh[smer], smer, smerobj, typpohybu, 25, 50,
+                         35);
+}
+
+uint16_t narocnost_hexu_pro_behemoth(const TQVUnit*, int32_t xodkud, int32_t yodkud, int32_t smer,
+                                     int32_t typpohybu) {
+    if (smer < 0 || smer > 6) return 0;
+    return clearing_cost(xodkud + dxh[smer], yodkud + dyh[smer], smer, -1, typpohybu, 25, 75, 75);
+}
+
+void InstallTerrainHooks() {
+    mikrodat_init();
+    UnitStateHooks.nastav_blokovani_lokalne = [](int32_t x, int32_t y, int32_t r) {
+        nastav_blokovani_lokalne(x, y, r);
+        nastav_narocnosti_lokalne(x, y, r + 1);
+    };
+    UnitStateHooks.narocnost_hexu_pro_auto = [](int32_t x, int32_t y, int32_t d, int32_t t) {
+        return static_cast<int32_t>(narocnost_hexu_pro_auto(x, y, d, t));
+    };
+}
+
+} // namespace kelm

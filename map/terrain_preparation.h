@@ -1,0 +1,38 @@
+// Terrain derived from the hex heights before a game starts: node heights, the steepness and
+// direction of every hex's slope, the relief brightness of the nodes, then the movement costs; and
+// the list of hexes whose node heights changed, for tools that redraw the ground.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kelm {
+
+struct THexCoord {
+    int32_t X = 0, Y = 0;
+};
+
+// The hexes whose node heights changed, in order of change.
+extern std::vector<THexCoord> HexChangeList;
+
+// The whole preparation, heights left as they are.
+void uprav_mapu_bez_zmeny_vysek();
+void uprav_vysky_nodu_podle_vysek_hexu();
+void urci_svahy();
+void urci_sklony_svahu();
+void priprav_odstiny_travy_podle_vysek();
+// Lowest and highest height of the hex and its playable neighbours.
+void nejvyssi_a_nejnizsi_okolni_hex(int32_t hx, int32_t hy, int32_t& vmin, int32_t& vmax);
+// Highest height of the three hexes sharing the hex's corner node n.
+int32_t maximum_vysek_hexu_sousedicich_s_nodem_hexu(int32_t hx, int32_t hy, int32_t n);
+void setnode_vyska(int32_t nx, int32_t ny, int32_t value, int32_t hexX, int32_t hexY);
+void sethex_svah(int32_t value, int32_t hexX, int32_t hexY);
+// Puts every negative grass shade of the map's nodes back to 0.
+void zrus_spodni_cast_palety_travy_protoze_ted_je_tam_cerno_po_vybuchu_coz_drive_nebylo_takze_by_to_delalo_bordel();
+
+// Appends (X, Y); unless NoTest, a hex already listed is not added again while the list is short.
+void AddToHexChangeList(int32_t X, int32_t Y, bool NoTest);
+void ClearHexChangeList();
+bool CoordIsSame(const THexCoord& Coord, int32_t X, int32_t Y);
+
+} // namespace kelm

@@ -1,0 +1,268 @@
+// Terrain movement costs, blocking, preparation from heights and the drive tests on small maps.
+#include "map/drive_tests.h"
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/terrain_costs.h"
+#include "map/terrain_preparation.h"
+#include "map/unit_placement.h"
+#include "rules/unit_classes.h"
+#include "rules/unit_table.h"
+
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+struct TerrainFixture : ::testing::Test {
+    // A map of 14 x 14 hexes of terrain 1, flat, no grass, prepared.
+    void SetUp() override {
+        map_create(14, 14);
+        for_each([](thex& h) { h.teren = 1; });
+        mikrodat_init();
+        uprav_mapu_bez_zmeny_vysek();
+    }
+    void TearDown() override {
+        for_each([](thex& h) {
+            h.jedn = nullptr;
+            h.prek = nullptr;
+        });
+        map_kill(map);
+        map = nullptr;
+        hexes = nullptr;
+        nodes = nullptr;
+        searchmode = searchmode_normal;
+        ClearHexChangeList();
+    }
+    template <typename F> static void for_each(F f) {
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                f(hexes[y][x]);
+    }
+    // A hex well inside the map.
+    static constexpr int32_t cx = 10, cy = 7;
+    thex& at(int32_t x, int32_t y) { return hexes[y][x]; }
+};
+
+TEST(TerrainTables, PeopleAndVehicleCosts) {
+    mikrodat_init();
+    struct Case {
+        int32_t sm, svah, index;
+        uint16_t cost;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 25},         // flat, no grass
+        {3, 0, 0, 25},         // in every direction
+        {0, 0, 15 + 48, 48},   // full untrampled grass: 47.5 rounds to even
+        {0, 0, 15, 32},        // full grass trampled flat: 130 / 4 = 32.5 rounds to even
+        {0, 5 * 8 + 0, 0, 0},  // steepness 5 is impassable
+        {0, 6 * 8 + 2, 0, 0},  // and steepness 6
+        {0, 1 * 8 + 6, 0, 0},  // undetermined slope direction
+        {0, 0, neschudne, 0},  // unwalkable index
+        {0, 2 * 8 + 0, 0, 40}, // up a steepness-2 slope: 100 * 16 / 10 / 4
+        {3, 2 * 8 + 0, 0, 22}, // against it: 100 * 9 / 10 / 4 = 22.5
+        {1, 1 * 8 + 0, 0, 30}, // 60 degrees on steepness 1: 100 * 12 / 10 / 4
+        {5, 1 * 8 + 0, 0, 30}, // the other side alike
+        {2, 1 * 8 + 0, 0, 25}, // 120 degrees on steepness 1: 100 * 10 / 10 / 4
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tab_narocnost_lidi_na_svahu[c.sm][c.svah][c.index], c.cost)
+            << "direction " << c.sm << " slope " << c.svah << " index " << c.index;
+    // Vehicles: flat normal terrain (factor 4) with base 100 is 25; class 5 of wheels is 0.
+    EXPECT_EQ(tab_narocnost_pro_auta[pohyb_kola][4], 25);
+    EXPECT_EQ(tab_narocnost_pro_auta[movement_Tracked][8 * 64 + 4], 62); // 250 / 4 = 62.5
+    EXPECT_EQ(tab_narocnost_pro_auta[pohyb_kola][5 * 64 + 4], 0);
+    EXPECT_EQ(tab_narocnost_pro_auta[pohyb_specialni_pasy][4], 32); // 130 / 4 = 32.5
+    EXPECT_EQ(tab_narocnost_pro_auta[pohyb_kola][0], 0);
+    EXPECT_EQ(tab_narocnost_pro_auta[pohyb_kola][neprujezdne], 0);
+}
+
+TEST_F(TerrainFixture, EdgesAndBlocking) {
+    // Row 0 and the row ends are border hexes, the next ring the 7-hex border.
+    EXPECT_EQ(at(map->hminx[0] + 5, 0).typ, hexhranicni);
+    EXPECT_EQ(at(map->hminx[5], 5).typ, hexhranicni);
+    EXPECT_EQ(at(map->hmaxx[5], 5).typ, hexhranicni);
+    EXPECT_EQ(at(map->hminx[5] + 1, 5).typ, hexhranicni7);
+    EXPECT_EQ(at(map->hminx[1] + 5, 1).typ, hexhranicni7);
+    EXPECT_EQ(at(cx, cy).typ, hexnormalni);
+    EXPECT_EQ(at(map->hminx[5], 5).blokovano, 10);
+    EXPECT_EQ(at(map->hminx[5] + 1, 5).blokovano, 2);
+    EXPECT_EQ(at(cx, cy).blokovano, 0);
+    // An obstacle blocks its hex for both and its neighbours for vehicles.
+    tprekazka o;
+    at(cx, cy).prek = &o;
+    nastav_blokovani_lokalne(cx, cy, 1);
+    EXPECT_EQ(at(cx, cy).blokovano, 10);
+    EXPECT_EQ(at(cx + 1, cy).blokovano, 2);
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 0), 0);
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx + 1, cy, 0), 25);
+    EXPECT_EQ(narocnost_hexu_pro_auto(cx, cy, 1, pohyb_kola), 0);
+    // Retreating ignores the retreat bits only: a retreat-zone hex becomes passable.
+    at(cx - 2, cy).typ = hexustupovy;
+    nastav_blokovani_hexu(cx - 2, cy);
+    EXPECT_EQ(at(cx - 2, cy).blokovano, 5);
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx - 2, cy, 0), 0);
+    searchmode = searchmode_ustup;
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx - 2, cy, 0), 25);
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 0), 0);
+}
+
+TEST_F(TerrainFixture, TerrainTypesOnFootAndByVehicle) {
+    struct Case {
+        uint8_t teren;
+        bool unwalkable;
+        uint16_t foot;
+    };
+    const Case cases[] = {{1, false, 25}, {3, true, 0},   {4, true, 0},   {6, true, 0},
+                          {5, false, 50}, {8, false, 75}, {2, false, 25}, {7, false, 25}};
+    for (const Case& c : cases) {
+        at(cx, cy).teren = c.teren;
+        nastav_narocnosti();
+        EXPECT_EQ(at(cx, cy).terenprolidi == neschudne, c.unwalkable) << int(c.teren);
+        EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 2), c.foot) << int(c.teren);
+    }
+    // A hex next to unwalkable water is closed to vehicles in all seven slots.
+    at(cx, cy).teren = 4;
+    nastav_narocnosti();
+    for (int32_t s = 0; s <= 6; ++s)
+        EXPECT_EQ(at(cx + 1, cy).terenproauta[s], neprujezdne);
+    EXPECT_EQ(narocnost_hexu_pro_auto(cx + 2, cy, 4, pohyb_kola), 0);
+    // Hovercraft pay 25 over the water and 50 on the shore beside it.
+    EXPECT_EQ(narocnost_hexu_pro_auto(cx + 1, cy, 4, pohyb_vznasedlo), 25);
+    EXPECT_EQ(narocnost_hexu_pro_auto(cx + 2, cy, 4, pohyb_vznasedlo), 50);
+    // ... unless a neighbour of the shore holds a unit.
+    TQVHuman h;
+    at(cx + 1, cy - 1).jedn = &h;
+    EXPECT_EQ(narocnost_hexu_pro_auto(cx + 2, cy, 4, pohyb_vznasedlo), 0);
+    at(cx + 1, cy - 1).jedn = nullptr;
+    // Terrain factor: the hex and its six neighbours of terrain 1 give 4, flat: 25 for wheels.
+    EXPECT_EQ(at(cx - 3, cy).terenproauta[6], 4);
+    EXPECT_EQ(narocnost_hexu_pro_auto(cx - 4, cy, 1, pohyb_kola), 25);
+}
+
+TEST_F(TerrainFixture, GrassRaisesTheFootCost) {
+    // Full untrampled grass on the centre node and its six neighbours: index 15 + 48 = 63.
+    for (int32_t d = 0; d <= 6; ++d) {
+        int32_t nx = 0, ny = 0;
+        hex_to_node_with_dir(cx, cy, d, nx, ny);
+        nodes[ny][nx].trava1 = 15;
+        nodes[ny][nx].trava2 = 3 << 6;
+    }
+    spocti_narocnosti(cx, cy);
+    EXPECT_EQ(at(cx, cy).terenprolidi, 63);
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 0), 48);
+}
+
+TEST_F(TerrainFixture, FlatMapPreparation) {
+    for_each([](thex& h) { h.vyska2 = 3; });
+    uprav_mapu_bez_zmeny_vysek();
+    EXPECT_EQ(at(cx, cy).svah, 0);
+    for (int32_t d = 0; d <= 6; ++d) {
+        int32_t nx = 0, ny = 0;
+        hex_to_node_with_dir(cx, cy, d, nx, ny);
+        EXPECT_EQ(nodes[ny][nx].vyska, 6);
+        EXPECT_EQ(nodes[ny][nx].svetlost, 0);
+        EXPECT_EQ(nodes[ny][nx].svetlost2, 0);
+    }
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 4), 25);
+}
+
+TEST_F(TerrainFixture, SlopesFromHeights) {
+    // One neighbour in direction 1 two higher, the opposite side level: steepness 2 towards it.
+    at(cx + 1, cy).vyska2 = 2;
+    // A hex nine below its neighbour: steepness capped at 6.
+    at(cx - 4, cy - 3).vyska2 = 9;
+    uprav_mapu_bez_zmeny_vysek();
+    EXPECT_EQ(at(cx, cy).svah, 2 * 8 + 1);
+    EXPECT_EQ(at(cx - 4, cy - 2).svah >> 3, 6);
+    // The raised hex is the highest around: flat.
+    EXPECT_EQ(at(cx + 1, cy).svah, 0);
+    // Walking up the steepness-2 slope costs 40, at 120 degrees 30, straight down 22.
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 1), 40);
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 3), 30);
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 4), 22);
+    // The node heights: the centre of the low hex takes vmin + vmax = 2, a corner it shares
+    // with the raised hex twice the raised height.
+    int32_t nx = 0, ny = 0;
+    hex_to_node_with_dir(cx, cy, 6, nx, ny);
+    EXPECT_EQ(nodes[ny][nx].vyska, 2);
+    hex_to_node_with_dir(cx, cy, 1, nx, ny);
+    EXPECT_EQ(nodes[ny][nx].vyska, 4);
+    EXPECT_FALSE(HexChangeList.empty());
+}
+
+TEST_F(TerrainFixture, UndeterminedSlopeStaysUndetermined) {
+    // A pit in a raised plain rises on every side and its flat neighbours give no direction.
+    for_each([](thex& h) { h.vyska2 = 2; });
+    at(cx, cy).vyska2 = 0;
+    uprav_mapu_bez_zmeny_vysek();
+    EXPECT_EQ(at(cx + 1, cy).svah, 0);
+    EXPECT_EQ(at(cx, cy).svah, 2 * 8 + 6);
+    EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 1), 0);
+    EXPECT_EQ(zkus_jet1(nullptr, cx, cy, 6), 0);
+}
+
+TEST(HexChangeList, NoDuplicatesWhileShort) {
+    ClearHexChangeList();
+    AddToHexChangeList(3, 4, false);
+    AddToHexChangeList(3, 4, false);
+    EXPECT_EQ(HexChangeList.size(), 1u);
+    AddToHexChangeList(3, 4, true);
+    EXPECT_EQ(HexChangeList.size(), 2u);
+    for (int32_t i = 0; HexChangeList.size() < 10000; ++i)
+        AddToHexChangeList(i, 1000, true);
+    AddToHexChangeList(3, 4, false);
+    EXPECT_EQ(HexChangeList.size(), 10001u);
+    ClearHexChangeList();
+}
+
+TEST_F(TerrainFixture, DriveTests) {
+    TQVHuman h;
+    EXPECT_EQ(zkus_jet1(nullptr, -5, 3, 0), 0);
+    EXPECT_EQ(zkus_jet1(nullptr, cx, cy, 0), 25);
+    at(cx, cy).jedn = &h;
+    EXPECT_EQ(zkus_jet1(nullptr, cx, cy, 0), -1);
+    at(cx, cy).teren = 4;
+    nastav_narocnosti();
+    EXPECT_EQ(zkus_jet1(nullptr, cx, cy, 0), -1) << "occupied whether or not walkable";
+    at(cx, cy).jedn = nullptr;
+    EXPECT_EQ(zkus_jet1(nullptr, cx, cy, 0), 0);
+    EXPECT_FALSE(free_hex(cx, cy));
+    loading = true;
+    EXPECT_TRUE(free_hex(cx, cy)) << "loading does not consult the terrain";
+    loading = false;
+    at(cx, cy).teren = 1;
+    nastav_narocnosti();
+
+    // The 19-hex test: one impassable hex wins over an occupied one.
+    TQVVehicle v;
+    v.typ_pohybu = movement_Tracked;
+    v.velikost = velikost19;
+    const int32_t x = cx - 3, y = cy;
+    EXPECT_GT(zkus_jet19(&v, x, y, x + 1, y, 1), 0);
+    at(x + 2, y + 1).jedn = &h;
+    EXPECT_EQ(zkus_jet19(&v, x, y, x + 1, y, 1), -1);
+    at(x + 2, y - 1).teren = 4;
+    nastav_narocnosti();
+    EXPECT_EQ(zkus_jet19(&v, x, y, x + 1, y, 1), 0);
+    at(x + 2, y + 1).jedn = nullptr;
+}
+
+TEST_F(TerrainFixture, InformationNumbers) {
+    at(cx, cy).vyska2 = 7;
+    nastav_infocisla(3, 6);
+    EXPECT_EQ(at(cx, cy).infocislo, 7);
+    nastav_infocisla(10, 6);
+    EXPECT_EQ(at(cx, cy).infocislo, 1);
+    at(cx, cy).vyska2 = 9;
+    nastav_infocisla(-1, 6);
+    EXPECT_EQ(at(cx, cy).infocislo, 1) << "-1 repeats the last mode";
+    nastav_infocisla(17, 6);
+    EXPECT_EQ(at(map->hminx[4], 4).infocislo, hexhranicni);
+    nastav_infocisla(0, 6);
+    EXPECT_EQ(at(map->hminx[4], 4).infocislo, 10);
+    nastav_infocisla(7, 2);
+    EXPECT_EQ(at(cx, cy).infocislo, 25);
+}
+
+} // namespace
+} // namespace kelm

@@ -1,0 +1,375 @@
+// The path search engine and goal marking on hand-made maps: results, first-moves codes, tie
+// order, credits, blocking, the near-target rule, the full-search switch, vehicle moves, the
+// queue's bound and the touched-area clearing.
+#include "core/diag/assertion.h"
+#include "core/startup/global_init.h"
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/terrain_costs.h"
+#include "map/terrain_preparation.h"
+#include "rules/env_rules.h"
+#include "rules/game_data.h"
+#include "rules/task_lists.h"
+#include "rules/unit_classes.h"
+#include "rules/unit_predicates.h"
+#include "units/goal_marking.h"
+#include "units/path_search.h"
+#include "units/unit_sim_state.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace kelm {
+namespace {
+
+struct PathFixture : ::testing::Test {
+    void SetUp() override {
+        map_create(30, 30);
+        for_each([](thex& h) { h.teren = 1; });
+        uprav_mapu_bez_zmeny_vysek();
+        defml.search_min_plan = 4096;
+        defml.search_subst_target_count = 3;
+        defml.search_subst_target_incr = 2;
+        ktery_hrac = 1;
+        Multiplayer = false;
+        kreditu_k_dispozici = 40000;
+    }
+    void TearDown() override {
+        for_each([](thex& h) { h.jedn = nullptr; });
+        map_kill(map);
+        map = nullptr;
+        hexes = nullptr;
+        nodes = nullptr;
+        defml = {};
+        ktery_hrac = 0;
+        kreditu_k_dispozici = 0;
+        search.makrosearch = false;
+    }
+    template <typename F> static void for_each(F f) {
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                f(hexes[y][x]);
+    }
+    TQVHuman* person(int32_t x, int32_t y, uint8_t state = zavazivolny) {
+        people.push_back(std::make_unique<TQVHuman>());
+        TQVHuman* h = people.back().get();
+        h->velikost = velikost1;
+        h->strana = 1;
+        h->xs = x;
+        h->ys = y;
+        h->zavazeni = state;
+        h->nervozita = 5;
+        hexes[y][x].jedn = h;
+        return h;
+    }
+    TQVVehicle* vehicle(int32_t x, int32_t y, uint8_t size, uint8_t movement, uint8_t facing) {
+        vehicles.push_back(std::make_unique<TQVVehicle>());
+        TQVVehicle* v = vehicles.back().get();
+        v->velikost = size;
+        v->typ_pohybu = movement;
+        v->strana = 1;
+        v->xs = x;
+        v->ys = y;
+        v->smer = facing;
+        hexes[y][x].jedn = v;
+        return v;
+    }
+    static void order(TQVUnit* u, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target = nullptr) {
+        u->ukol = new_task();
+        u->ukol->druh = kind;
+        u->ukol->cilxs = x;
+        u->ukol->cilys = y;
+        u->ukol->cilobj = target;
+    }
+    std::vector<std::unique_ptr<TQVHuman>> people;
+    std::vector<std::unique_ptr<TQVVehicle>> vehicles;
+};
+
+TEST_F(PathFixture, StraightPathCodesFollowTheMinimumPlan) {
+    // Five moves east (direction 1, code 2): the code keeps as many moves as the rule allows.
+    struct Case {
+        int32_t min_plan, code;
+    };
+    for (const Case c : {Case{4096, 0x2222}, Case{256, 0x222}, Case{16, 0x22}, Case{1, 0x2}}) {
+        defml.search_min_plan = c.min_plan;
+        TQVHuman* h = person(10, 10);
+        order(h, ukoljed, 15, 10);
+        EXPECT_EQ(hledej_cestu(*h, 32000), c.code) << c.min_plan;
+        EXPECT_EQ(search.bestres, 125);
+        hexes[10][10].jedn = nullptr;
+    }
+}
+
+TEST_F(PathFixture, TiesGoToTheFirstPathInListOrder) {
+    // (12, 11) is two moves away by either (1, 0) then (1, 1) or (1, 1) then (1, 0); the pick
+    // order of the lists expands (11, 11) first, so the way starts with direction 2.
+    TQVHuman* h = person(10, 10);
+    order(h, ukoljed, 12, 11);
+    EXPECT_EQ(hledej_cestu(*h, 32000), 0x23);
+    EXPECT_EQ(search.bestres, 50);
+    for (int32_t run = 0; run < 3; ++run)
+        EXPECT_EQ(hledej_cestu(*h, 32000), 0x23);
+}
+
+TEST_F(PathFixture, GoalsAtTheStartAndFailures) {
+    TQVHuman* h = person(10, 10);
+    // Standing on the goal: 0 after one store, one empty step and the flat charge.
+    order(h, ukoljed, 10, 10);
+    EXPECT_EQ(hledej_cestu(*h, 32000), 0);
+    EXPECT_EQ(search.bestres, 0);
+    EXPECT_EQ(kreditu_k_dispozici, 40000 - 2);
+    // Off the map, or marked unreachable: -1 without a charge.
+    kreditu_k_dispozici = 100;
+    order(h, ukoljed, -3, 10);
+    EXPECT_EQ(hledej_cestu(*h, 32000), -1);
+    order(h, ukoljed, 14, 12);
+    hexes[12][14].unreachable = 1;
+    EXPECT_EQ(hledej_cestu(*h, 32000), -1);
+    EXPECT_EQ(kreditu_k_dispozici, 100);
+    hexes[12][14].unreachable = 0;
+    // A take order whose neighbours are all off the map marks nothing: -1, no charge.
+    order(h, ukolvezmi, -10, -10);
+    EXPECT_EQ(hledej_cestu(*h, 32000), -1);
+    EXPECT_EQ(kreditu_k_dispozici, 100);
+}
+
+TEST_F(PathFixture, PartialGoalAtTheStart) {
+    // The target hex is water: the unit stands on the first substitute ring (value 2) and
+    // nothing nearer can be reached, so it stays, with the total 5 * 2.
+    hexes[10][11].teren = 4;
+    nastav_vsechno();
+    TQVHuman* h = person(10, 10);
+    order(h, ukoljed, 11, 10);
+    EXPECT_EQ(hledej_cestu(*h, 32000), 0);
+    EXPECT_EQ(search.bestres, 10);
+    EXPECT_EQ(search.goal1(11, 10), 0);
+    EXPECT_EQ(search.goal1(12, 10), 2);
+    EXPECT_EQ(search.goal1(14, 10), 6);
+}
+
+TEST_F(PathFixture, BlockingCostsOfPeople) {
+    TQVHuman* h = person(10, 10);
+    struct Case {
+        uint8_t state;
+        bool macro;
+        int32_t cost;
+    };
+    // nervozita 5 on flat ground costing 25.
+    for (const Case c :
+         {Case{zavazijede, false, 30}, Case{zavaziceka, false, 40}, Case{zavazivolny, false, 30},
+          Case{zavazipevny, false, 0}, Case{zavazipevny, true, 25 + 40 + 3000}}) {
+        TQVHuman* b = person(12, 10, c.state);
+        search.makrosearch = c.macro;
+        EXPECT_EQ(cena1(*h, 12, 10, 1), c.cost) << int(c.state) << c.macro;
+        hexes[10][12].jedn = nullptr;
+        (void)b;
+    }
+    // An invisible unit of another fog group does not block.
+    TQVHuman* ghost = person(12, 10, zavazipevny);
+    ghost->FActivity = act_invisible;
+    ghost->strana = 2;
+    side_fog[1] = 1;
+    side_fog[2] = 2;
+    search.makrosearch = false;
+    EXPECT_EQ(cena1(*h, 12, 10, 1), 25);
+}
+
+TEST_F(PathFixture, NearTargetRuleStopsAtAFixedUnit) {
+    person(20, 10, zavazipevny);
+    struct Case {
+        int32_t x;
+        bool stops;
+    };
+    for (const Case c : {Case{16, true}, Case{15, false}}) {
+        TQVHuman* h = person(c.x, 10);
+        order(h, ukoljed, 20, 10);
+        const int32_t r = hledej_cestu(*h, 32000);
+        if (c.stops)
+            EXPECT_EQ(r, 0) << c.x;
+        else
+            EXPECT_GT(r, 0) << c.x;
+        hexes[10][c.x].jedn = nullptr;
+    }
+    // Another side's unit, not the viewing player's, in a single-player game is not stopped.
+    TQVHuman* other = person(16, 10);
+    other->strana = 2;
+    order(other, ukoljed, 20, 10);
+    EXPECT_GT(hledej_cestu(*other, 32000), 0);
+}
+
+TEST(FullSearch, SwitchWithHysteresis) {
+    TQVVehicle v;
+    TQVHuman h;
+    struct Case {
+        bool on;
+        int32_t distance;
+        bool full;
+    };
+    for (const Case c : {Case{false, 12, true}, Case{false, 13, false}, Case{true, 29, true},
+                         Case{true, 30, false}}) {
+        v.Full_search = c.on;
+        EXPECT_EQ(Test_full_search(&v, c.distance), c.full) << c.on << " " << c.distance;
+    }
+    EXPECT_FALSE(Test_full_search(&h, 1));
+    EXPECT_FALSE(Test_full_search_units(&v, nullptr));
+}
+
+// The moves packed in a code, first first.
+std::vector<int32_t> moves_of(int32_t code) {
+    std::vector<int32_t> m;
+    for (; code > 0; code >>= 4)
+        m.push_back(code & 15);
+    return m;
+}
+
+TEST_F(PathFixture, LeggedVehiclesOnlyStepForwardAndTurn) {
+    TQVVehicle* v = vehicle(10, 12, velikost7, pohyb_nohy, 1);
+    order(v, ukoljed, 12, 16);
+    const int32_t r = hledej_cestu(*v, 32000);
+    ASSERT_GT(r, 0);
+    for (int32_t m : moves_of(r))
+        EXPECT_TRUE(m == 2 || m == 7 || m == 8) << std::hex << r;
+    EXPECT_FALSE(v->Full_search);
+    // Wheels may reverse and turn while driving: the same order gives other codes.
+    TQVVehicle* w = vehicle(10, 18, velikost7, pohyb_kola, 1);
+    order(w, ukoljed, 12, 22);
+    EXPECT_GT(hledej_cestu(*w, 32000), 0);
+}
+
+TEST_F(PathFixture, SpecialChassisChangeCostsThirty) {
+    TQVVehicle* v = vehicle(10, 12, velikost7, pohyb_specialni_kola, 1);
+    order(v, ukoljed, 15, 12);
+    EXPECT_GT(hledej_cestu(*v, 32000), 0);
+    // From the start state (mode 1), the change to mode 2 was stored at cost 30.
+    EXPECT_EQ(search.mapspec(10, 12, 1, 2), 30);
+    EXPECT_THROW(ulozSpec(search, 10, 12, 1, 3, 0, 1, 5, true, false), EAssertionFailed);
+}
+
+TEST_F(PathFixture, AFullQueueEndsTheSearchAsExpired) {
+    clrsearch1(search);
+    search.buf1 = search.buf2 + 1; // both lists meet
+    const tsearchpoz before = search.buf[static_cast<size_t>(search.buf2)];
+    uloz1(search, 5, 5, 0, 1, 10, true);
+    EXPECT_TRUE(search.expired);
+    EXPECT_EQ(search.buf[static_cast<size_t>(search.buf2)].hodnpoz, before.hodnpoz);
+    EXPECT_EQ(search.map1(5, 5), search_no_cost);
+}
+
+TEST_F(PathFixture, ClearingTouchesOnlyTheSearchedArea) {
+    TQVHuman* h = person(10, 10);
+    order(h, ukoljed, 15, 10);
+    const int32_t first = hledej_cestu(*h, 32000);
+    TQVVehicle* v = vehicle(8, 20, velikost7, pohyb_kola, 1);
+    order(v, ukoljed, 14, 20);
+    const int32_t vfirst = hledej_cestu(*v, 32000);
+    // Repeating both after each other gives the same answers as on a fresh record.
+    EXPECT_EQ(hledej_cestu(*h, 32000), first);
+    EXPECT_GT(search.cleared_bytes, 0);
+    EXPECT_LT(search.cleared_bytes, 200000);
+    EXPECT_EQ(hledej_cestu(*v, 32000), vfirst);
+    search.maps_ready = false;
+    EXPECT_EQ(hledej_cestu(*h, 32000), first);
+}
+
+TEST_F(PathFixture, GoalMarkingNextToACrateAndBehindAVehicle) {
+    TQVHuman* h = person(10, 10);
+    order(h, ukolvezmi, 14, 14);
+    clrsearch1(search);
+    search.cilexists = false;
+    priprav_cil_vezmi1(search, 14, 14, 0);
+    EXPECT_TRUE(search.cilexists);
+    EXPECT_EQ(search.goal1(14, 14), search_no_goal);
+    for (int32_t d = 0; d < 6; ++d)
+        EXPECT_EQ(search.goal1(14 + dxh[d], 14 + dyh[d]), 0);
+    // Pushing a size-4 vehicle facing 1: the hex three behind (direction 4) is the goal, its
+    // neighbours towards facing + 1 and facing + 5 get 50.
+    TQVVehicle* v = vehicle(20, 20, velikost10, pohyb_kola, 1);
+    clrsearch1(search);
+    priprav_cil_push1(search, v);
+    EXPECT_EQ(search.goal1(17, 20), 0);
+    EXPECT_EQ(search.goal1(17 + dxh[2], 20 + dyh[2]), 50);
+    EXPECT_EQ(search.goal1(17 + dxh[0], 20 + dyh[0]), 50);
+    // Dodging a person's plan: the plan's hexes are no goals, their free neighbours are.
+    tzadost z;
+    z.ci = h;
+    z.delka_planu = 1;
+    z.plan_cesty[0] = {5, 5};
+    z.plan_cesty[1] = {6, 5};
+    TQVHuman* d = person(6, 5);
+    d->plnena_zadost = &z;
+    clrsearch1(search);
+    priprav_cil_uhni1(search, *d);
+    EXPECT_EQ(search.goal1(5, 5), search_no_goal);
+    EXPECT_EQ(search.goal1(6, 5), search_no_goal);
+    EXPECT_EQ(search.goal1(7, 5), 0);
+    EXPECT_EQ(search.goal1(5, 4), 0);
+}
+
+TEST_F(PathFixture, AttackGoalsByReach) {
+    TQVHuman* a = person(5, 5);
+    a->min_dosah_utoku = 0;
+    a->max_dosah_utoku = 3;
+    // A free hex at range 3: flat hexes up to 86 * 3 + 30; the last hex of the reach costs 5 more.
+    clrsearch1(search);
+    priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
+    EXPECT_EQ(search.goal1(15, 12), search_no_goal) << "the rings start at radius 1";
+    EXPECT_EQ(search.goal1(16, 12), 0);
+    EXPECT_EQ(search.goal1(18, 12), 5);
+    EXPECT_EQ(search.goal1(19, 12), search_no_goal);
+    // Melee: a free target hex gets the value, its neighbours 20 more.
+    a->max_dosah_utoku = 1;
+    clrsearch1(search);
+    priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
+    EXPECT_EQ(search.goal1(15, 12), 0);
+    EXPECT_EQ(search.goal1(16, 12), 20);
+    EXPECT_EQ(search.goal1(17, 12), search_no_goal);
+    // An enemy person nobody of the local attacker's group sees: the attacker walks next to it.
+    a->max_dosah_utoku = 3;
+    TQVHuman* enemy = person(15, 12);
+    enemy->strana = 2;
+    side_fog[1] = 1;
+    clrsearch1(search);
+    priprav_cil_att1(search, *a, 0, 0, enemy, 0);
+    EXPECT_EQ(search.goal1(16, 12), 0);
+    EXPECT_EQ(search.goal1(18, 12), search_no_goal);
+    enemy->kdokolikvidi[1] = 1;
+    clrsearch1(search);
+    priprav_cil_att1(search, *a, 0, 0, enemy, 0);
+    EXPECT_EQ(search.goal1(18, 12), 5);
+
+    // A vehicle at range faces the target: from (18, 12) the target lies in direction 4.
+    TQVVehicle* v = vehicle(5, 20, velikost7, pohyb_kola, 1);
+    v->min_dosah_utoku = 0;
+    v->max_dosah_utoku = 3;
+    clrsearch7(search);
+    priprav_cil_att7(search, *v, 15, 12, nullptr, 0);
+    EXPECT_EQ(search.goal7(18, 12, 4), 5);
+    EXPECT_EQ(search.goal7(18, 12, 6), 5);
+    EXPECT_EQ(search.goal7(18, 12, 1), search_no_goal);
+    // In melee range of a free hex: two hexes back from it, nose towards it, sides 5 more.
+    v->max_dosah_utoku = 1;
+    clrsearch7(search);
+    priprav_cil_att7(search, *v, 15, 12, nullptr, 0);
+    EXPECT_EQ(search.goal7(13, 12, 1), 0);
+    EXPECT_EQ(search.goal7(13 + dxh[2], 12 + dyh[2], 1), 5);
+}
+
+TEST_F(PathFixture, VehiclesReverseUpToTheirTarget) {
+    TQVVehicle* v = vehicle(5, 20, velikost7, pohyb_kola, 1);
+    TQVHuman* p = person(15, 12);
+    clrsearch7(search);
+    priprav_cil_zacouvej(search, *v, p, 0);
+    // Two hexes out in direction j, facing j: the back towards the person.
+    EXPECT_EQ(search.goal7(17, 12, 1), 0);
+    EXPECT_EQ(search.goal7(15, 10, 0), 0);
+    EXPECT_EQ(search.goal7(17, 12, 4), search_no_goal);
+    // Another 7-hex vehicle: one hex further.
+    TQVVehicle* t = vehicle(20, 20, velikost7, pohyb_kola, 0);
+    clrsearch7(search);
+    priprav_cil_zacouvej(search, *v, t, 0);
+    EXPECT_EQ(search.goal7(23, 20, 1), 0);
+    EXPECT_EQ(search.goal7(22, 20, 1), search_no_goal);
+}
+
+} // namespace
+} // namespace kelm
