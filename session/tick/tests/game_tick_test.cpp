@@ -2,6 +2,7 @@
 // the debug strings with their counters, the removal of expired crates, and the contacts that
 // cool down every tick without a stand-in.
 #include "core/startup/global_init.h"
+#include "map/creation_hooks.h"
 #include "map/unit_creators.h"
 #include "rules/contacts.h"
 #include "rules/unit_create.h"
@@ -13,6 +14,7 @@
 #include "session/tick/testing/game_world.h"
 #include "units/unit_sim_hooks.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -85,6 +87,43 @@ TEST_F(GameTick, HaltedUnitsKeepTheCounterButOrdersAndScriptsRun) {
     stop_action = false;
     w.Run(1);
     EXPECT_EQ(tick, 1);
+}
+
+TEST_F(GameTick, TheDedicatedServerTicksWithoutMusicAndCursor) {
+    struct Case {
+        TTickHost host;
+        int16_t music_left;
+        std::vector<std::string> first_tick;
+    };
+    const std::vector<std::string> game{"sail",   "macros",  "music",         "order 000000>Mfirst",
+                                        "cursor", "attacks", "debug strings", "checksum log"};
+    const std::vector<std::string> server{"sail",    "macros",        "order 000000>Mfirst",
+                                          "attacks", "debug strings", "checksum log"};
+    for (const Case& c :
+         {Case{TTickHost::Game, 0, game}, Case{TTickHost::DedicatedServer, 1, server}}) {
+        ResetGameTickState();
+        tick = 0;
+        log.clear();
+        orders = {"000000>Mfirst"};
+        music_mute = 1;
+        GameTickHooks.MusicTick = [this](bool on) { log.emplace_back(on ? "music" : "music off"); };
+        GameTickHooks.ProcessCursor = [this] { log.emplace_back("cursor"); };
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, 1, 1);
+        ASSERT_NE(h, nullptr);
+        TGameWorld::Order(h, ukoljed, w.cx() + 3, w.cy());
+        DoGameTick(c.host);
+        EXPECT_EQ(log, c.first_tick);
+        for (int i = 1; i < 40; ++i)
+            DoGameTick(c.host);
+        EXPECT_EQ(music_mute, c.music_left);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "music"), c.music_left == 0 ? 1 : 0);
+        if (c.host == TTickHost::DedicatedServer) {
+            EXPECT_EQ(std::count(log.begin(), log.end(), "cursor"), 0);
+        }
+        EXPECT_EQ(tick, 40);
+        EXPECT_NE(h->xs, w.cx()) << "the units act on the server as in the game";
+        destroy_unit_with_record(*h);
+    }
 }
 
 TEST_F(GameTick, AMissionResultEndsTheTickBeforeOrderIntake) {
