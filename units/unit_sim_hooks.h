@@ -3,9 +3,9 @@
 // target searches, weapons and attacks, task-list operations of the orders, computer-player
 // macros, sound, hints and the interface). Each is set by the part that owns the answer; an empty
 // one means "nothing happens" and, for a question, the stated default. The unit model's
-// predicates, destruction, double lasers and lapser fields, cargo, script events and texts start
-// set to their owners' procedures, so `UnitSimHooks = {}` restores them; tests install recording
-// fakes here.
+// predicates, destruction, double lasers and lapser fields, cargo, script events, texts and hints
+// start set to their owners' procedures, so `UnitSimHooks = {}` restores them; tests install
+// recording fakes here.
 #pragma once
 
 #include "map/creation_hooks.h"
@@ -49,6 +49,7 @@ void Process_TimeLapser(TQVUnit& unit);
 void Update_cargo(TQVVehicle& vehicle);
 int32_t get_upgrade_value(int32_t side, int32_t upgrade);
 std::u16string LangGetString(int32_t text);
+void SetInterfaceHint(int32_t side, int32_t text, int32_t ms, bool to_console);
 } // namespace unit_sim_default
 
 struct TUnitSimHooks {
@@ -155,7 +156,9 @@ struct TUnitSimHooks {
     // --- Scripts, interface, sound. ---
     std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event =
         raise_script_event;
-    std::function<void(int32_t side, int32_t text, int32_t ms, bool flag)> SetInterfaceHint;
+    // A hint text for the interface of the viewing side.
+    std::function<void(int32_t side, int32_t text, int32_t ms, bool to_console)> SetInterfaceHint =
+        unit_sim_default::SetInterfaceHint;
     std::function<void(int32_t kind, TQVUnit& unit, int32_t exclamation, int32_t param, bool force)>
         ProcessExclamation;
     std::function<void(const TQVUnit&, const std::u16string& text, int32_t kind, int32_t action)>

@@ -2,9 +2,11 @@
 // deferred destruction, contamination, the idle report, and materialisation; and the hooks
 // answering with the unit model's own procedures when no stand-in replaces them.
 #include "core/diag/exception.h"
+#include "core/text/lang_texts.h"
 #include "map/hex_map.h"
 #include "map/unit_creators.h"
 #include "rules/game_constants.h"
+#include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -287,6 +290,16 @@ TEST(UnitTick, TheHooksStartWithTheUnitModelsOwnAnswers) {
     const int32_t n = h->cislo;
     UnitSimHooks.destroy_unit(*h);
     EXPECT_EQ(unit_by_number(n), nullptr);
+    // Hints reach the interface's hint handler for the viewing side only.
+    std::vector<std::pair<std::u16string, int32_t>> shown;
+    SIH_Proc = [&](const std::u16string& text, int32_t ms, bool) { shown.emplace_back(text, ms); };
+    UnitSimHooks.SetInterfaceHint = TUnitSimHooks{}.SetInterfaceHint;
+    ktery_hrac = 2;
+    UnitSimHooks.SetInterfaceHint(1, 457, 3000, false);
+    UnitSimHooks.SetInterfaceHint(2, 457, 3000, false);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::u16string, int32_t>>{{LangGetString(457), 3000}}));
+    SIH_Proc = nullptr;
+    ktery_hrac = 0;
 }
 
 } // namespace

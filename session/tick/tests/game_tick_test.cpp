@@ -3,9 +3,13 @@
 // cool down every tick without a stand-in.
 #include "core/startup/global_init.h"
 #include "map/creation_hooks.h"
+#include "map/hex_map.h"
 #include "map/unit_creators.h"
+#include "map/unit_destruction.h"
 #include "rules/contacts.h"
+#include "rules/hex_math.h"
 #include "rules/unit_create.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
 #include "session/game_clock.h"
@@ -15,8 +19,10 @@
 #include "units/unit_sim_hooks.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -321,6 +327,54 @@ TEST(GameTickRemoval, AnExpiredCrateGoesSixteenTicksLater) {
     EXPECT_EQ(crate->umira, -16);
     w.Run(1);
     EXPECT_EQ(seznam_beden, nullptr);
+}
+
+TEST(GameTickRemoval, TheDeadLeaveCorpsesEventsAndScatteredMaterial) {
+    TGameWorld w;
+    std::vector<std::pair<int32_t, int32_t>> events; // (event, its first value)
+    GameTickHooks.sail_event = [&](int32_t event, const std::vector<int32_t>& values) {
+        events.emplace_back(event, values.empty() ? 0 : values[0]);
+    };
+    GameTickHooks.building_material = [](TQVBuilding&, int32_t& distance) {
+        distance = 2;
+        return std::array<int32_t, 4>{0, 30, 0, 0};
+    };
+    const int32_t x = w.cx(), y = w.cy();
+    TQVHuman* dead = w.AddHuman(x, y);
+    TQVHuman* dying = w.AddHuman(x + 2, y);
+    ASSERT_TRUE(dead && dying);
+    dead->health = dying->health = 0;
+    dead->umira = -1;
+    dying->umira = 5;
+    tbuildingcreate r;
+    r.unitcr.x = x - 4;
+    r.unitcr.y = y;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.ntyp = find_building(0, 1);
+    r.nlevel = 1;
+    TQVBuilding* depot = create_building(r);
+    ASSERT_NE(depot, nullptr);
+    depot->health = 0;
+    depot->umira = -21;
+    const int32_t human = dead->cislo, building = depot->cislo;
+
+    OdstranMrtvoly();
+
+    EXPECT_EQ(unit_by_number(human), nullptr);
+    EXPECT_EQ(unit_by_number(building), nullptr);
+    EXPECT_EQ(unit_by_number(dying->cislo), dying) << "still dying";
+    ASSERT_NE(seznam_mrtvol, nullptr) << "the human left a corpse";
+    EXPECT_EQ(std::pair(seznam_mrtvol->meat->hex_x, seznam_mrtvol->meat->hex_y), std::pair(x, y));
+    EXPECT_EQ(seznam_mrtvol->next, nullptr);
+    EXPECT_EQ(events, (std::vector<std::pair<int32_t, int32_t>>{
+                          {26, human}, {2, human}, {70, human}, {2, building}, {70, building}}));
+    ASSERT_NE(seznam_beden, nullptr) << "the depot's material lies around it";
+    const TQVUnit* crate = seznam_beden->obj;
+    EXPECT_LE(vzdalenost(x - 4, y, crate->xs, crate->ys), 2);
+    EXPECT_EQ(seznam_beden->next, nullptr) << "30 of a material make one crate";
 }
 
 } // namespace
