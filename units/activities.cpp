@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/unit_actions.h"
 #include "map/unit_creators.h"
 #include "map/unit_placement.h"
 #include "rules/building_rules.h"
@@ -206,18 +207,16 @@ bool complete_animation(TQVUnit* u) {
     }
     TQVVehicle* v = as_vehicle(u);
     if (u->typanim != 12 || !v) return false;
-    if (v->ukol || v->driver) {
-        // Standing up (and the rider's getting off) belongs to the mastodont's own routines.
-        if (UnitSimHooks.complete_work_activity)
-            UnitSimHooks.complete_work_activity(*v, act_animate);
-        return true;
-    }
-    if (rand_cinnosti(1000) > 19) {
+    // An order to get off lets the rider down first; any task or a rider makes it stand up, and
+    // an idle one mostly kneels on.
+    if (v->ukol && v->ukol->druh == ukolvystup && UnitSimHooks.Vystup_z_vozidla)
+        UnitSimHooks.Vystup_z_vozidla(*v);
+    if (!v->ukol && !v->driver && rand_cinnosti(1000) > 19) {
         start_activity(v, act_animate, 1, v->nfazi);
         v->typanim = 12;
         return true;
     }
-    if (UnitSimHooks.complete_work_activity) UnitSimHooks.complete_work_activity(*v, act_animate);
+    Mastodont_go_up(*v);
     return true;
 }
 
@@ -272,6 +271,8 @@ void dokonci_cinnost(TQVUnit* u) {
     case act_materialize:
         if (as_human(u) || as_vehicle(u))
             sim::exclamation(at_others, *u, /*ex_upon_arrival*/ 35, 0, false);
+        if (TQVHuman* witness = Get_nearest_human_in_sight(u->xs, u->ys, u->strana))
+            sim::exclamation(at_discovery, *witness, ex_new_character, 0, false);
         break;
     case act_change_class:
         if (TQVHuman* h = as_human(u)) rekvalifikuj(*h, h->cimbude);
@@ -318,11 +319,11 @@ void dokonci_cinnost(TQVUnit* u) {
         break;
     }
     if (complete_own_activity(u, a)) return;
-    // Completions that change sides, build, research, tame, lay charges or recycle belong to the
-    // parts that own that work.
+    // Completions that change sides, build, research, dismantle or recycle belong to the parts
+    // that own bases, power, research and a human's attacks.
     const bool others_completion = a == act_build || a == act_factory_construct ||
-                                   a == act_research || a == act_capture || a == act_place_mine ||
-                                   a == act_dismantle || a == act_recycle;
+                                   a == act_research || a == act_capture || a == act_dismantle ||
+                                   a == act_recycle;
     if (others_completion && UnitSimHooks.complete_work_activity &&
         UnitSimHooks.complete_work_activity(*u, a))
         return;

@@ -134,6 +134,10 @@ struct TUnitSimHooks {
     // Material added to a base's pool, or taken from it when negative (1 cans, 2 oil, 3 kelmite).
     std::function<void(int32_t base, int32_t material, int32_t amount)> add_material_to_base;
     std::function<void(TQVVehicle&)> Update_cargo = unit_sim_default::Update_cargo;
+    // The crew gets out of a vehicle (the driver to the best exit hex); nothing when none is free.
+    std::function<void(TQVVehicle&)> Vystup_z_vozidla;
+    // The unit, and every friend in free mode within the distance, flees from the hex.
+    std::function<void(TQVUnit&, int32_t x, int32_t y, int32_t distance)> Utec_kdo_muze;
     // The species routines of wild animals and the reactions of nature.
     std::function<void(TQVUnit&)> animal_reaction;
     std::function<void(TQVHuman&)> animal_idle;
@@ -198,11 +202,12 @@ constexpr int32_t at_Order = 1;
 constexpr int32_t at_in_combat = 4;
 constexpr int32_t at_imposible_order = 8;
 constexpr int32_t at_others = 9;
-constexpr int32_t ex_generic = 1;
 constexpr int32_t ex_force = 2;
+constexpr int32_t ex_generic = 3;
 constexpr int32_t ex_MovementCompleted = 16;
 constexpr int32_t ex_fuel_low_warning = 32;
 constexpr int32_t ex_out_of_fuel = 33;
+constexpr int32_t ex_new_character = 28;
 constexpr int32_t ex_idle = 34;
 
 // Script events raised here.

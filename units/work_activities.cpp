@@ -3,6 +3,7 @@
 
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/unit_actions.h"
 #include "map/unit_creators.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
@@ -327,6 +328,22 @@ bool complete_tame(TQVUnit* u) {
     return true;
 }
 
+// A charge is laid where the unit stands: a remote-fired one (a human holds one at a time) or a
+// mine, from which the unit and its friends around run.
+bool complete_place_mine(TQVUnit* u) {
+    if (!first_task_is(u, ukolplace)) return false;
+    const bool remote = u->ukol->param1 == 1;
+    remove_first_task(u, false);
+    if (!remote) {
+        poloz_minu(*u);
+        if (UnitSimHooks.Utec_kdo_muze) UnitSimHooks.Utec_kdo_muze(*u, u->xs, u->ys, 4);
+    } else if (TQVHuman* h = as_human(u); h && h->charge == 0) {
+        poloz_odpalovanou_minu(*h);
+    }
+    sim::exclamation(at_Order_completed, *u, ex_generic, 0, false);
+    return false;
+}
+
 } // namespace
 
 bool work_activity_phase(TQVUnit* u, int32_t a) {
@@ -377,6 +394,8 @@ bool work_activity_phase(TQVUnit* u, int32_t a) {
 
 bool complete_own_activity(TQVUnit* u, int32_t a) {
     switch (a) {
+    case act_place_mine:
+        return complete_place_mine(u);
     case act_wait_for_construction:
         return complete_wait_for_construction(u);
     case act_kelmite_rocket_ignition:
