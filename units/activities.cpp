@@ -319,11 +319,10 @@ void dokonci_cinnost(TQVUnit* u) {
         break;
     }
     if (complete_own_activity(u, a)) return;
-    // Completions that change sides, build, research, dismantle or recycle belong to the parts
-    // that own bases, power, research and a human's attacks.
+    // Completions that change sides, build, dismantle or recycle belong to the parts that own
+    // bases, power, extensions and a human's attacks.
     const bool others_completion = a == act_build || a == act_factory_construct ||
-                                   a == act_research || a == act_capture || a == act_dismantle ||
-                                   a == act_recycle;
+                                   a == act_capture || a == act_dismantle || a == act_recycle;
     if (others_completion && UnitSimHooks.complete_work_activity &&
         UnitSimHooks.complete_work_activity(*u, a))
         return;

@@ -10,6 +10,7 @@
 #include "rules/hex_math.h"
 #include "rules/task_lists.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
@@ -743,6 +744,73 @@ TEST(WorkActivities, AnArrivalIsGreetedByTheNearestHumanOfItsSideInSight) {
     EXPECT_EQ(said,
               (std::vector<THookCall>{{"ProcessExclamation", 99, 9, 35 * 2},
                                       {"ProcessExclamation", friend_near->cislo, 6, 28 * 2}}));
+}
+
+TEST(WorkActivities, AFinishedResearchTeachesTheSideOnceAndIdlesTheLab) {
+    struct Case {
+        int32_t tech;
+        bool known_before;
+        std::vector<std::pair<int32_t, int32_t>> events; // (event, first value)
+        bool taught, refreshed;                          // learnt; the side's humans recomputed
+    };
+    constexpr int32_t lab = 40;
+    const std::vector<Case> cases{
+        {24, false, {{40, lab}, {10, 24}}, true, false},
+        {5, false, {{10, 5}}, true, true},
+        {30, true, {}, false, false},
+        {0, false, {{46, lab}}, false, false},
+    };
+    const TUnitStateHooks saved = UnitStateHooks;
+    for (const Case& c : cases) {
+        TSimWorld w;
+        init_techs();
+        TQVHuman* own = w.AddHuman(w.cx(), w.cy(), 1);
+        TQVHuman* other = w.AddHuman(w.cx() + 2, w.cy(), 2);
+        std::vector<int32_t> recomputed, debriefed;
+        int32_t power = 0;
+        UnitStateHooks.update_unit_parameters = [&](TQVUnit& u) { recomputed.push_back(u.cislo); };
+        UnitStateHooks.debriefing_event = [&](int32_t side, int32_t event) {
+            debriefed = {side, event};
+        };
+        UnitStateHooks.resolve_power = [&] { ++power; };
+        TQVBuilding b;
+        b.FTyp = jednbudova;
+        b.cislo = lab;
+        b.strana = 1;
+        b.research = static_cast<uint8_t>(c.tech);
+        b.cilcinnosti = &b;
+        if (c.known_before) techs[static_cast<size_t>(c.tech)][1].res = true;
+        TSimWorld::Order(&b, ukolcancel, 0, 0);
+        start_activity(&b, act_research, 100, 100);
+        dokonci_cinnost(&b);
+
+        EXPECT_EQ(b.FActivity, act_none) << c.tech;
+        EXPECT_EQ(power, 1);
+        std::vector<std::pair<int32_t, int32_t>> events;
+        for (const THookCall& call : w.calls)
+            if (call.hook == "sail_event") events.emplace_back(call.a, call.unit);
+        EXPECT_EQ(events, c.events) << c.tech;
+        if (c.tech == 0) {
+            EXPECT_EQ(b.cilcinnosti, nullptr);
+            EXPECT_TRUE(b.ukol) << "a lab's own upgrade keeps its tasks";
+        } else {
+            EXPECT_FALSE(b.ukol) << "the research task is done";
+            EXPECT_TRUE(techs[static_cast<size_t>(c.tech)][1].res);
+            EXPECT_FALSE(techs[static_cast<size_t>(c.tech)][2].res) << "for its side only";
+        }
+        const bool hinted = std::find(w.calls.begin(), w.calls.end(),
+                                      THookCall{"SetInterfaceHint", 1, 462, 1500}) != w.calls.end();
+        EXPECT_EQ(hinted, c.taught);
+        const std::vector<int32_t> debriefing =
+            c.taught ? std::vector<int32_t>{1, 13} : std::vector<int32_t>{};
+        EXPECT_EQ(debriefed, debriefing);
+        const std::vector<int32_t> refreshed =
+            c.refreshed ? std::vector<int32_t>{own->cislo} : std::vector<int32_t>{};
+        EXPECT_EQ(recomputed, refreshed) << "never the other side's " << other->cislo;
+        destroy_unit_tasks(&b);
+        UnitStateHooks = saved;
+        init_techs();
+    }
 }
 
 } // namespace
