@@ -20,8 +20,10 @@ constexpr int32_t ev_vehicle_captured = 13;
 constexpr int32_t ev_vehicle_entered = 65;
 constexpr int32_t ev_vehicle_left = 66;
 constexpr int32_t exp_capture = 1000;
-constexpr int32_t debrief_vehicle_captured = 1;
-constexpr int32_t debrief_capture_vehicle = 2;
+// Debriefing events, numbered as the debriefing's event table numbers them.
+constexpr int32_t debrief_vehicle_captured = 2;
+constexpr int32_t debrief_capture_vehicle = 4;
+constexpr int32_t debrief_technology_invented = 13;
 
 void CaptureVehicle(TQVHuman& human, TQVVehicle& vehicle);
 void enter_vehicle(TQVHuman& human, TQVVehicle& vehicle);

@@ -4,6 +4,8 @@
 #include "core/diag/assertion.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/unit_actions.h"
+#include "map/unit_creators.h"
 #include "map/unit_placement.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
@@ -14,6 +16,7 @@
 #include "rules/rule_lookups.h"
 #include "rules/task_lists.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/vehicle_rules.h"
 #include "units/activity_codes.h"
 #include "units/step_preparation.h"
@@ -134,6 +137,38 @@ void stand_up_phase(TQVUnit* u) {
     place_unit_correctly(h, true);
 }
 
+// A space shift or a teleport jumps halfway through: the unit leaves the map and its drawing and
+// is placed on the target hex, facing the target direction, which becomes its home. A target off
+// the map (a damaged save) leaves it where it stands.
+void jump_phase(TQVUnit* u) {
+    ++u->faze;
+    if (u->faze != u->nfazi / 2 || invalid_hex(u->cincilx, u->cincily)) return;
+    remove_unit_correctly(u, true);
+    if (UnitStateHooks.obj_draw_jednotka_opustila_mapu)
+        UnitStateHooks.obj_draw_jednotka_opustila_mapu(*u);
+    u->xs = u->cincilx;
+    u->ys = u->cincily;
+    u->smer = static_cast<uint8_t>(((u->cinparam % 6) + 6) % 6);
+    u->domovx = u->xs;
+    u->domovy = u->ys;
+    u->nadvou = false;
+    if (as_vehicle(u)) u->zbran_smer = static_cast<int8_t>(6 * u->smer);
+    place_unit_correctly(u, true);
+}
+
+// A finished behemoth site gives way to the behemoth: the site leaves the map (it is freed when
+// its tick ends) and the behemoth stands up on its hex, facing its way, and powers up.
+void place_behemoth_phase(TQVUnit* u) {
+    const int32_t x = u->xs, y = u->ys, direction = u->smer, side = u->strana;
+    if (u->placed) remove_unit_extra_correctly(u, true);
+    u->placed = false;
+    sim::destroy(*u);
+    TQVVehicle* b = CreateBehemoth(x, y, direction, side);
+    if (!b) return;
+    sim::event(44, {b->cislo});
+    start_activity(b, act_behemoth_power_up, 1, 35);
+}
+
 // Armouries, barracks, breastworks and forts, and bunkers with power, train their idle
 // occupants, each once in 25 phases at its own moment.
 void train_occupants(TQVBuilding* b) {
@@ -172,18 +207,16 @@ bool complete_animation(TQVUnit* u) {
     }
     TQVVehicle* v = as_vehicle(u);
     if (u->typanim != 12 || !v) return false;
-    if (v->ukol || v->driver) {
-        // Standing up (and the rider's getting off) belongs to the mastodont's own routines.
-        if (UnitSimHooks.complete_work_activity)
-            UnitSimHooks.complete_work_activity(*v, act_animate);
-        return true;
-    }
-    if (rand_cinnosti(1000) > 19) {
+    // An order to get off lets the rider down first; any task or a rider makes it stand up, and
+    // an idle one mostly kneels on.
+    if (v->ukol && v->ukol->druh == ukolvystup && UnitSimHooks.Vystup_z_vozidla)
+        UnitSimHooks.Vystup_z_vozidla(*v);
+    if (!v->ukol && !v->driver && rand_cinnosti(1000) > 19) {
         start_activity(v, act_animate, 1, v->nfazi);
         v->typanim = 12;
         return true;
     }
-    if (UnitSimHooks.complete_work_activity) UnitSimHooks.complete_work_activity(*v, act_animate);
+    Mastodont_go_up(*v);
     return true;
 }
 
@@ -238,6 +271,8 @@ void dokonci_cinnost(TQVUnit* u) {
     case act_materialize:
         if (as_human(u) || as_vehicle(u))
             sim::exclamation(at_others, *u, /*ex_upon_arrival*/ 35, 0, false);
+        if (TQVHuman* witness = Get_nearest_human_in_sight(u->xs, u->ys, u->strana))
+            sim::exclamation(at_discovery, *witness, ex_new_character, 0, false);
         break;
     case act_change_class:
         if (TQVHuman* h = as_human(u)) rekvalifikuj(*h, h->cimbude);
@@ -284,11 +319,10 @@ void dokonci_cinnost(TQVUnit* u) {
         break;
     }
     if (complete_own_activity(u, a)) return;
-    // Completions that change sides, build, research, tame, lay charges or recycle belong to the
-    // parts that own that work.
+    // Completions that change sides, build, dismantle or recycle belong to the parts that own
+    // bases, power, extensions and a human's attacks.
     const bool others_completion = a == act_build || a == act_factory_construct ||
-                                   a == act_research || a == act_capture || a == act_place_mine ||
-                                   a == act_dismantle || a == act_recycle;
+                                   a == act_capture || a == act_dismantle || a == act_recycle;
     if (others_completion && UnitSimHooks.complete_work_activity &&
         UnitSimHooks.complete_work_activity(*u, a))
         return;
@@ -369,14 +403,20 @@ TActivityStep krok_cinnosti(TQVUnit* u) {
         if (a == act_unplaced && u->faze >= u->nfazi) start_activity(u, act_unplaced, 1, 20);
         if (a == act_animate && UnitSimHooks.work_phase_step) UnitSimHooks.work_phase_step(*u, a);
         break;
+    case act_shift_unit:
+    case act_teleport_unit:
+        jump_phase(u);
+        break;
+    case act_place_behemoth:
+        place_behemoth_phase(u);
+        return TActivityStep::EndsUnitTick;
     default: {
         if (work_activity_phase(u, a)) break;
-        // Factories, labs, mines and power plants, pausing, recycling, behemoths and space shifts
-        // belong to the parts that own that work.
+        // Factories, labs, pausing and recycling belong to the parts that own bases, power and
+        // research.
         const bool handled = UnitSimHooks.work_phase_step && UnitSimHooks.work_phase_step(*u, a);
         if (!handled) ++u->faze;
-        if (a == act_place_behemoth || (a == act_enter_factory && u->faze < u->nfazi - 2))
-            return a == act_place_behemoth ? TActivityStep::EndsUnitTick : TActivityStep::Continues;
+        if (a == act_enter_factory && u->faze < u->nfazi - 2) return TActivityStep::Continues;
         if (a == act_enter_factory) return TActivityStep::EndsUnitTick;
         break;
     }

@@ -5,6 +5,7 @@
 #include "map/cargo.h"
 #include "map/command_rules.h"
 #include "map/double_lasers.h"
+#include "rules/game_data.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_services.h"
 
@@ -54,6 +55,9 @@ int32_t get_upgrade_value(int32_t side, int32_t upgrade) {
 }
 std::u16string LangGetString(int32_t text) {
     return kelm::LangGetString(text);
+}
+void SetInterfaceHint(int32_t side, int32_t text, int32_t ms, bool to_console) {
+    kelm::SetInterfaceHint(side, text, ms, to_console);
 }
 
 } // namespace kelm::unit_sim_default

@@ -3,9 +3,9 @@
 // target searches, weapons and attacks, task-list operations of the orders, computer-player
 // macros, sound, hints and the interface). Each is set by the part that owns the answer; an empty
 // one means "nothing happens" and, for a question, the stated default. The unit model's
-// predicates, destruction, double lasers and lapser fields, cargo, script events and texts start
-// set to their owners' procedures, so `UnitSimHooks = {}` restores them; tests install recording
-// fakes here.
+// predicates, destruction, double lasers and lapser fields, cargo, script events, texts and hints
+// start set to their owners' procedures, so `UnitSimHooks = {}` restores them; tests install
+// recording fakes here.
 #pragma once
 
 #include "map/creation_hooks.h"
@@ -55,6 +55,7 @@ int32_t bestres();
 int32_t zkus_jet7(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir);
 int32_t zkus_jet10(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir);
 int32_t zkus_jet19(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir);
+void SetInterfaceHint(int32_t side, int32_t text, int32_t ms, bool to_console);
 } // namespace unit_sim_default
 
 struct TUnitSimHooks {
@@ -141,6 +142,10 @@ struct TUnitSimHooks {
     // Material added to a base's pool, or taken from it when negative (1 cans, 2 oil, 3 kelmite).
     std::function<void(int32_t base, int32_t material, int32_t amount)> add_material_to_base;
     std::function<void(TQVVehicle&)> Update_cargo = unit_sim_default::Update_cargo;
+    // The crew gets out of a vehicle (the driver to the best exit hex); nothing when none is free.
+    std::function<void(TQVVehicle&)> Vystup_z_vozidla;
+    // The unit, and every friend in free mode within the distance, flees from the hex.
+    std::function<void(TQVUnit&, int32_t x, int32_t y, int32_t distance)> Utec_kdo_muze;
     // The species routines of wild animals and the reactions of nature.
     std::function<void(TQVUnit&)> animal_reaction;
     std::function<void(TQVHuman&)> animal_idle;
@@ -163,7 +168,9 @@ struct TUnitSimHooks {
     // --- Scripts, interface, sound. ---
     std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event =
         raise_script_event;
-    std::function<void(int32_t side, int32_t text, int32_t ms, bool flag)> SetInterfaceHint;
+    // A hint text for the interface of the viewing side.
+    std::function<void(int32_t side, int32_t text, int32_t ms, bool to_console)> SetInterfaceHint =
+        unit_sim_default::SetInterfaceHint;
     std::function<void(int32_t kind, TQVUnit& unit, int32_t exclamation, int32_t param, bool force)>
         ProcessExclamation;
     std::function<void(const TQVUnit&, const std::u16string& text, int32_t kind, int32_t action)>
@@ -203,11 +210,12 @@ constexpr int32_t at_Order = 1;
 constexpr int32_t at_in_combat = 4;
 constexpr int32_t at_imposible_order = 8;
 constexpr int32_t at_others = 9;
-constexpr int32_t ex_generic = 1;
 constexpr int32_t ex_force = 2;
+constexpr int32_t ex_generic = 3;
 constexpr int32_t ex_MovementCompleted = 16;
 constexpr int32_t ex_fuel_low_warning = 32;
 constexpr int32_t ex_out_of_fuel = 33;
+constexpr int32_t ex_new_character = 28;
 constexpr int32_t ex_idle = 34;
 
 // Script events raised here.

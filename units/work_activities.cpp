@@ -3,6 +3,7 @@
 
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/unit_actions.h"
 #include "map/unit_creators.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
@@ -11,11 +12,14 @@
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
 #include "units/unit_sim_calls.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -327,6 +331,69 @@ bool complete_tame(TQVUnit* u) {
     return true;
 }
 
+// A charge is laid where the unit stands: a remote-fired one (a human holds one at a time) or a
+// mine, from which the unit and its friends around run.
+bool complete_place_mine(TQVUnit* u) {
+    if (!first_task_is(u, ukolplace)) return false;
+    const bool remote = u->ukol->param1 == 1;
+    remove_first_task(u, false);
+    if (!remote) {
+        poloz_minu(*u);
+        if (UnitSimHooks.Utec_kdo_muze) UnitSimHooks.Utec_kdo_muze(*u, u->xs, u->ys, 4);
+    } else if (TQVHuman* h = as_human(u); h && h->charge == 0) {
+        poloz_odpalovanou_minu(*h);
+    }
+    sim::exclamation(at_Order_completed, *u, ex_generic, 0, false);
+    return false;
+}
+
+void recompute_power() {
+    if (UnitStateHooks.resolve_power) UnitStateHooks.resolve_power();
+}
+
+// A finished research: the side learns the technology and what it brings, or the lab's own upgrade
+// is done; either way the lab goes idle and the power is shared out again.
+bool complete_research(TQVUnit* u) {
+    TQVBuilding* b = as_building(u);
+    if (!b) return false;
+    const int32_t t = b->research, side = b->strana;
+    if (t == 0) {
+        sim::event(46, {b->cislo});
+        b->cilcinnosti = nullptr;
+        make_idle(b);
+        recompute_power();
+        return true;
+    }
+    if (t <= maxtechs && side >= 0 && side <= 9 &&
+        !techs[static_cast<size_t>(t)][static_cast<size_t>(side)].res) {
+        ttech& known = techs[static_cast<size_t>(t)][static_cast<size_t>(side)];
+        known.res = true;
+        known.progress = 0;
+        if (t >= 48 && t <= 68) process_tech_upgrade(t, side);
+        if (t == 5)
+            for (int32_t i = 1; i <= njednotek; ++i)
+                if (TQVHuman* h = as_human(jednotky[i]); h && h->strana == side)
+                    sim::update_parameters(*h);
+        if (t == 20) Look_for_kelmite(side);
+        if (t == 24) sim::event(40, {b->cislo});
+        sim::event(10, {t, b->cislo});
+        sim::hint(side, 462, 1500);
+        if (UnitStateHooks.debriefing_event)
+            UnitStateHooks.debriefing_event(side, debrief_technology_invented);
+        const int32_t local = std::clamp(ktery_hrac, 0, 9);
+        if (side == ktery_hrac || side_fog[static_cast<size_t>(side)] == side_fog[local] ||
+            ktery_hrac == 0) {
+            info_zmeneno = true;
+            ikony_zmeneny = true;
+        }
+    }
+    make_idle(b);
+    jednotky_zmeneny = true;
+    recompute_power();
+    remove_first_task(b, false);
+    return true;
+}
+
 } // namespace
 
 bool work_activity_phase(TQVUnit* u, int32_t a) {
@@ -377,6 +444,10 @@ bool work_activity_phase(TQVUnit* u, int32_t a) {
 
 bool complete_own_activity(TQVUnit* u, int32_t a) {
     switch (a) {
+    case act_place_mine:
+        return complete_place_mine(u);
+    case act_research:
+        return complete_research(u);
     case act_wait_for_construction:
         return complete_wait_for_construction(u);
     case act_kelmite_rocket_ignition:

@@ -12,6 +12,9 @@
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 
+#include <utility>
+#include <vector>
+
 namespace kelm::test {
 namespace {
 
@@ -325,6 +328,22 @@ TEST_F(UnitStateMap, AnotherSidesVehicleIsSelectedAlone) {
     enter_vehicle(*other, *theirs);
     EXPECT_EQ(calls, (std::vector<int32_t>{0, theirs->cislo}));
     ktery_hrac = 0;
+}
+
+TEST_F(UnitStateMap, ACapturedVehicleIsLoggedForBothSides) {
+    std::vector<std::pair<int32_t, int32_t>> logged; // (side, event)
+    UnitStateHooks.debriefing_event = [&](int32_t side, int32_t event) {
+        logged.emplace_back(side, event);
+    };
+    TQVHuman* h = make_human(cx(), cy, cl_soldier, 1);
+    tvehiclecreate r = vehicle_at(cx() + 4, cy, 1, controler_human, 2);
+    ASSERT_TRUE(can_create_vehicle(r)) << errormesg;
+    TQVVehicle* v = create_vehicle(r);
+    CaptureVehicle(*h, *v);
+    EXPECT_EQ(v->strana, 1);
+    // The debriefing's events: ev_vehicle_captured (2) for the loser, ev_capture_vehicle (4)
+    // for the winner.
+    EXPECT_EQ(logged, (std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {1, 4}}));
 }
 
 TEST_F(UnitStateMap, EnteringAndLeavingVehicles) {

@@ -78,13 +78,14 @@ int32_t item_number(const TScriptItem& item) {
 
 } // namespace
 
-void DoGameTick() {
+void DoGameTick(TTickHost host) {
+    const bool screen = host == TTickHost::Game;
     if (tick < 100 && tick % 10 == 1) call(GameTickHooks.SetGameOptions);
     if (!DisableSailTick) {
         call(GameTickHooks.sail_tick);
         if (!stop_action) call(GameTickHooks.Mc_tick);
     }
-    if (music_mute > 0) {
+    if (screen && music_mute > 0) {
         --music_mute;
         if (music_mute == 0) call(GameTickHooks.MusicTick, true);
     }
@@ -105,7 +106,7 @@ void DoGameTick() {
         }
         if (tick % 5 == 0) call(GameTickHooks.regeneruj_travu);
         call(GameTickHooks.do_wind);
-        cursor_rhythm();
+        if (screen) cursor_rhythm();
         zpracuj_cinnosti();
         call(GameTickHooks.zpracuj_miny);
         call(GameTickHooks.zpracuj_utoky);

@@ -1,10 +1,11 @@
 // The game tick: one call of DoGameTick advances the running mission by one simulation tick, in a
 // fixed order (options, scripts and macros, music, the mission result, the orders due, then,
 // unless units are halted, the counter and everything that acts, and always the debug strings and
-// the checksum handling). DoDrawTick is its per-frame companion between ticks. Also the mission
-// result that the script sets and what ending a mission does, the reaction to a multiplayer
-// checksum mismatch, the debug-string panel with its counter templates, and the removal of
-// destroyed units at the end of every tick.
+// the checksum handling). The dedicated server runs the same tick without the music countdown and
+// without the cursor update, since it has neither. DoDrawTick is its per-frame companion between
+// ticks. Also the mission result that the script sets and what ending a mission does, the
+// reaction to a multiplayer checksum mismatch, the debug-string panel with its counter templates,
+// and the removal of destroyed units at the end of every tick.
 //
 // Everything here that changes game state depends only on the game state, the orders and the
 // random streams; the system clock is read only for the cursor rhythm and the animation clock.
@@ -51,7 +52,10 @@ extern bool IsSyncLostNow;
 extern int32_t SyncLostTick;
 extern bool DebugLogsDumped;
 
-void DoGameTick();
+// Who runs the tick: the game with its screen, or the dedicated server.
+enum class TTickHost : uint8_t { Game, DedicatedServer };
+
+void DoGameTick(TTickHost host = TTickHost::Game);
 void DoDrawTick();
 int32_t CheckMissionResult();
 void HandleEndOfMission();

@@ -3,8 +3,8 @@
 // cursor, the attacks, mines, dying and corpses, drawing, contacts, sight and ambient sound, the
 // end-of-mission screens and the campaign, and the multiplayer checksum log. Each is set by the
 // part that owns it; an empty one does nothing (a question answers as stated). The contacts, the
-// timed sight areas, the script events and the texts start set to their owners' procedures, so
-// `GameTickHooks = {}` restores them.
+// timed sight areas, the script events, the texts, the corpses and the scattering of material
+// start set to their owners' procedures, so `GameTickHooks = {}` restores them.
 #pragma once
 
 #include "map/grass.h"
@@ -35,6 +35,14 @@ struct TMissionResult {
     int32_t code = 0;
     std::u16string key;
 };
+
+// The owners' procedures in the shape of the hooks (session/tick/game_tick_hooks.cpp).
+namespace game_tick_default {
+// A human's (kind 1) or a mastodont's (kind 2) corpse where the unit lies.
+void create_corpse(TQVUnit& unit, int32_t kind);
+// Material 1..3 scattered as crates within the distance of the hex.
+void MaterialOut(int32_t x, int32_t y, const std::array<int32_t, 4>& material, int32_t distance);
+} // namespace game_tick_default
 
 struct TGameTickHooks {
     // Scripts and computer players.
@@ -82,7 +90,8 @@ struct TGameTickHooks {
     std::function<std::u16string(int32_t side)> better_side_color;
     std::function<std::u16string(int32_t player)> player_name;
     // Removal of destroyed units.
-    std::function<void(TQVUnit& unit, int32_t kind)> create_corpse; // 1 human, 2 mastodont
+    std::function<void(TQVUnit& unit, int32_t kind)> create_corpse = // 1 human, 2 mastodont
+        game_tick_default::create_corpse;
     std::function<void(int32_t x, int32_t y, int32_t kind, int32_t style)> vybuch_generuj;
     std::function<void(TQVUnit& unit)> ExplosionEffect_on_hexes;
     std::function<void(TQVUnit& unit, int32_t side)> LogUnitKilled;
@@ -93,7 +102,7 @@ struct TGameTickHooks {
         building_material;
     std::function<void(int32_t x, int32_t y, const std::array<int32_t, 4>& material,
                        int32_t distance)>
-        MaterialOut;
+        MaterialOut = game_tick_default::MaterialOut;
     std::function<void(int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y)> SpawnUnit;
 };
 

@@ -235,7 +235,7 @@ void TSimWorld::InstallHooks() {
             return;
         }
         zrus_podane_i_plnene_zadosti(&u);
-        remove_unit_correctly(&u, false);
+        if (u.placed) remove_unit_correctly(&u, false);
         if (u.cislo > 0) jednotky[u.cislo] = nullptr;
         for (tjednabedna** c = &seznam_beden; *c; c = &(*c)->next)
             if ((*c)->obj == &u) {

@@ -2,8 +2,13 @@
 // deferred destruction, contamination, the idle report, and materialisation; and the hooks
 // answering with the unit model's own procedures when no stand-in replaces them.
 #include "core/diag/exception.h"
+#include "core/text/lang_texts.h"
+#include "map/hex_map.h"
 #include "map/unit_creators.h"
 #include "rules/game_constants.h"
+#include "rules/game_data.h"
+#include "rules/unit_create.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
@@ -16,6 +21,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -194,6 +202,72 @@ TEST(UnitTick, ActivitiesCompleteWhenTheLastPhaseIsReached) {
     EXPECT_EQ(h->nfazi, 10);
 }
 
+TEST(UnitTick, ASpaceShiftOrTeleportJumpsHalfwayAndTakesTheTargetAsHome) {
+    struct Case {
+        int32_t activity;
+        int32_t dx; // the target's column from the start; far off the map when large
+        bool jumps;
+    };
+    for (const Case& c : {Case{act_shift_unit, 4, true}, Case{act_teleport_unit, -3, true},
+                          Case{act_teleport_unit, 1000, false}}) {
+        TSimWorld w;
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, 1, 0);
+        h->freemode = false;
+        h->odhrace = false;
+        h->nadvou = true;
+        start_activity(h, c.activity, 0, 10);
+        h->cincilx = w.cx() + c.dx;
+        h->cincily = w.cy() + 2;
+        h->cinparam = 3;
+        w.Run(4);
+        EXPECT_EQ(h->xs, w.cx()) << "not before half the phases";
+        EXPECT_EQ(hexes[w.cy()][w.cx()].jedn, h);
+        w.Run(1);
+        const int32_t x = c.jumps ? w.cx() + c.dx : w.cx(), y = c.jumps ? w.cy() + 2 : w.cy();
+        EXPECT_EQ(std::pair(h->xs, h->ys), std::pair(x, y)) << c.dx;
+        EXPECT_EQ(hexes[y][x].jedn, h);
+        if (c.jumps) {
+            EXPECT_EQ(hexes[w.cy()][w.cx()].jedn, nullptr) << "the old hex is left";
+            EXPECT_EQ(h->smer, 3);
+            EXPECT_EQ(std::pair(h->domovx, h->domovy), std::pair(x, y)) << "home moves along";
+            EXPECT_FALSE(h->nadvou);
+        }
+        w.Run(6);
+        EXPECT_EQ(h->FActivity, act_wait) << "then a short wait";
+        EXPECT_EQ(std::pair(h->xs, h->ys), std::pair(x, y));
+    }
+}
+
+TEST(UnitTick, AFinishedBehemothSiteGivesWayToItsBehemoth) {
+    TSimWorld w;
+    tbuildingcreate r;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 3;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.unitcr.sm = 2;
+    r.ntyp = find_building(0, 1);
+    r.nlevel = 1;
+    TQVBuilding* site = create_building(r);
+    ASSERT_NE(site, nullptr);
+    const int32_t number = site->cislo;
+    start_activity(site, act_place_behemoth, 1, 100);
+    w.Run(1);
+    EXPECT_EQ(unit_by_number(number), nullptr) << "the site is gone once its tick ended";
+    TQVVehicle* b = as_vehicle(hexes[w.cy()][w.cx()].jedn);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->typ_vozidla, typvozidla_behemoth);
+    EXPECT_EQ(std::tuple(b->xs, b->ys, int32_t{b->smer}, b->strana),
+              std::tuple(w.cx(), w.cy(), 2, 3));
+    EXPECT_EQ(b->FActivity, act_behemoth_power_up);
+    EXPECT_EQ(b->nfazi, 35);
+    EXPECT_NE(
+        std::find(w.calls.begin(), w.calls.end(), test::THookCall{"sail_event", b->cislo, 44, 0}),
+        w.calls.end());
+}
+
 TEST(UnitTick, TheHooksStartWithTheUnitModelsOwnAnswers) {
     TSimWorld w;
     TQVHuman* h = w.AddHuman(w.cx(), w.cy());
@@ -216,6 +290,16 @@ TEST(UnitTick, TheHooksStartWithTheUnitModelsOwnAnswers) {
     const int32_t n = h->cislo;
     UnitSimHooks.destroy_unit(*h);
     EXPECT_EQ(unit_by_number(n), nullptr);
+    // Hints reach the interface's hint handler for the viewing side only.
+    std::vector<std::pair<std::u16string, int32_t>> shown;
+    SIH_Proc = [&](const std::u16string& text, int32_t ms, bool) { shown.emplace_back(text, ms); };
+    UnitSimHooks.SetInterfaceHint = TUnitSimHooks{}.SetInterfaceHint;
+    ktery_hrac = 2;
+    UnitSimHooks.SetInterfaceHint(1, 457, 3000, false);
+    UnitSimHooks.SetInterfaceHint(2, 457, 3000, false);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::u16string, int32_t>>{{LangGetString(457), 3000}}));
+    SIH_Proc = nullptr;
+    ktery_hrac = 0;
 }
 
 } // namespace

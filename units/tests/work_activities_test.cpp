@@ -10,6 +10,8 @@
 #include "rules/hex_math.h"
 #include "rules/task_lists.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
 #include "units/testing/sim_world.h"
@@ -19,6 +21,7 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -637,6 +640,177 @@ TEST(WorkActivities, ABehemothCrushesWhatLiesUnderItsForwardSteps) {
         EXPECT_EQ(v.xs, w.cx() + 1) << step;
     }
     EXPECT_EQ(crushed, (std::vector<std::pair<int32_t, int32_t>>{{w.cx() + 1, w.cy()}}));
+}
+
+TEST(WorkActivities, ALaidChargeIsARemoteOneOrAMineFromWhichFriendsRun) {
+    struct Case {
+        bool task;
+        int32_t param1, charge_before;
+        int8_t laid; // the charge's marker kind, 0 none
+        bool flee;
+    };
+    for (const Case c :
+         {Case{true, 0, 0, spec_mine, true}, Case{true, 1, 0, spec_remote_charge, false},
+          Case{true, 1, 1, 0, false}, Case{false, 0, 0, 0, false}}) {
+        TSimWorld w;
+        init_specs();
+        std::vector<std::tuple<int32_t, int32_t, int32_t>> fled;
+        UnitSimHooks.Utec_kdo_muze = [&](TQVUnit&, int32_t x, int32_t y, int32_t distance) {
+            fled.emplace_back(x, y, distance);
+        };
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+        h->charge = c.charge_before;
+        if (c.task) {
+            TSimWorld::Order(h, ukolplace, w.cx(), w.cy());
+            h->ukol->param1 = c.param1;
+        }
+        start_activity(h, act_place_mine, 10, 10);
+        dokonci_cinnost(h);
+        EXPECT_EQ(h->FActivity, act_none);
+        EXPECT_FALSE(h->ukol) << "the task is done";
+        EXPECT_EQ(nspecs, c.laid ? 1 : 0) << c.param1;
+        if (c.laid) {
+            EXPECT_EQ(specs[1].typ, c.laid);
+            EXPECT_EQ(std::pair(specs[1].hx, specs[1].hy), std::pair(w.cx(), w.cy()));
+        }
+        EXPECT_EQ(h->charge, c.charge_before + (c.laid == spec_remote_charge ? 1 : 0));
+        using TFled = decltype(fled);
+        const TFled want = c.flee ? TFled{{w.cx(), w.cy(), 4}} : TFled{};
+        EXPECT_EQ(fled, want);
+        // The order-completed call (kind 2) with the generic exclamation (3).
+        const bool said =
+            std::find(w.calls.begin(), w.calls.end(),
+                      THookCall{"ProcessExclamation", h->cislo, 2, 3 * 2}) != w.calls.end();
+        EXPECT_EQ(said, c.task);
+        init_specs();
+    }
+}
+
+TEST(WorkActivities, AKneelingMastodontStandsUpForATaskOrARiderAndOtherwiseKneelsOn) {
+    TSimWorld w;
+    struct Case {
+        bool get_off, other_task, rider;
+        int32_t typanim; // 12 kneeling on, 13 standing up
+        int32_t let_off;
+    };
+    TQVHuman* rider = w.AddHuman(w.cx(), w.cy());
+    for (const Case c : {Case{false, false, false, 12, 0}, Case{false, true, false, 13, 0},
+                         Case{false, false, true, 13, 0}, Case{true, false, true, 13, 1}}) {
+        TQVVehicle m;
+        m.FTyp = jednvozidlo;
+        m.podvozek = 31;
+        m.strana = 1;
+        m.xs = w.cx() + 2;
+        m.ys = w.cy();
+        m.typanim = 12;
+        start_activity(&m, act_animate, 20, 20);
+        if (c.rider) m.driver = rider;
+        if (c.get_off) TSimWorld::Order(&m, ukolvystup, m.xs, m.ys);
+        if (c.other_task) TSimWorld::Order(&m, ukoljed, m.xs + 3, m.ys);
+        int32_t let_off = 0;
+        UnitSimHooks.Vystup_z_vozidla = [&](TQVVehicle& v) {
+            ++let_off;
+            v.driver = nullptr;
+        };
+        dokonci_cinnost(&m);
+        EXPECT_EQ(m.FActivity, act_animate) << c.typanim;
+        EXPECT_EQ(m.typanim, c.typanim);
+        EXPECT_EQ(m.faze, 1);
+        EXPECT_EQ(let_off, c.let_off);
+        destroy_unit_tasks(&m);
+    }
+}
+
+TEST(WorkActivities, AnArrivalIsGreetedByTheNearestHumanOfItsSideInSight) {
+    TSimWorld w;
+    TQVHuman* enemy = w.AddHuman(w.cx() + 1, w.cy(), 2);
+    TQVHuman* friend_near = w.AddHuman(w.cx() - 3, w.cy(), 1);
+    TQVHuman* friend_far = w.AddHuman(w.cx() + 6, w.cy(), 1);
+    ASSERT_TRUE(enemy && friend_near && friend_far);
+    for (TQVHuman* h : {enemy, friend_near, friend_far})
+        h->dohled = 10;
+    TQVVehicle v;
+    v.FTyp = jednvozidlo;
+    v.cislo = 99;
+    v.strana = 1;
+    v.xs = w.cx();
+    v.ys = w.cy();
+    start_activity(&v, act_materialize, 10, 10);
+    dokonci_cinnost(&v);
+    std::vector<THookCall> said;
+    for (const THookCall& c : w.calls)
+        if (c.hook == "ProcessExclamation") said.push_back(c);
+    // ex_upon_arrival 35 of kind at_others 9, then ex_new_character 28 of kind at_discovery 6.
+    EXPECT_EQ(said,
+              (std::vector<THookCall>{{"ProcessExclamation", 99, 9, 35 * 2},
+                                      {"ProcessExclamation", friend_near->cislo, 6, 28 * 2}}));
+}
+
+TEST(WorkActivities, AFinishedResearchTeachesTheSideOnceAndIdlesTheLab) {
+    struct Case {
+        int32_t tech;
+        bool known_before;
+        std::vector<std::pair<int32_t, int32_t>> events; // (event, first value)
+        bool taught, refreshed;                          // learnt; the side's humans recomputed
+    };
+    constexpr int32_t lab = 40;
+    const std::vector<Case> cases{
+        {24, false, {{40, lab}, {10, 24}}, true, false},
+        {5, false, {{10, 5}}, true, true},
+        {30, true, {}, false, false},
+        {0, false, {{46, lab}}, false, false},
+    };
+    const TUnitStateHooks saved = UnitStateHooks;
+    for (const Case& c : cases) {
+        TSimWorld w;
+        init_techs();
+        TQVHuman* own = w.AddHuman(w.cx(), w.cy(), 1);
+        TQVHuman* other = w.AddHuman(w.cx() + 2, w.cy(), 2);
+        std::vector<int32_t> recomputed, debriefed;
+        int32_t power = 0;
+        UnitStateHooks.update_unit_parameters = [&](TQVUnit& u) { recomputed.push_back(u.cislo); };
+        UnitStateHooks.debriefing_event = [&](int32_t side, int32_t event) {
+            debriefed = {side, event};
+        };
+        UnitStateHooks.resolve_power = [&] { ++power; };
+        TQVBuilding b;
+        b.FTyp = jednbudova;
+        b.cislo = lab;
+        b.strana = 1;
+        b.research = static_cast<uint8_t>(c.tech);
+        b.cilcinnosti = &b;
+        if (c.known_before) techs[static_cast<size_t>(c.tech)][1].res = true;
+        TSimWorld::Order(&b, ukolcancel, 0, 0);
+        start_activity(&b, act_research, 100, 100);
+        dokonci_cinnost(&b);
+
+        EXPECT_EQ(b.FActivity, act_none) << c.tech;
+        EXPECT_EQ(power, 1);
+        std::vector<std::pair<int32_t, int32_t>> events;
+        for (const THookCall& call : w.calls)
+            if (call.hook == "sail_event") events.emplace_back(call.a, call.unit);
+        EXPECT_EQ(events, c.events) << c.tech;
+        if (c.tech == 0) {
+            EXPECT_EQ(b.cilcinnosti, nullptr);
+            EXPECT_TRUE(b.ukol) << "a lab's own upgrade keeps its tasks";
+        } else {
+            EXPECT_FALSE(b.ukol) << "the research task is done";
+            EXPECT_TRUE(techs[static_cast<size_t>(c.tech)][1].res);
+            EXPECT_FALSE(techs[static_cast<size_t>(c.tech)][2].res) << "for its side only";
+        }
+        const bool hinted = std::find(w.calls.begin(), w.calls.end(),
+                                      THookCall{"SetInterfaceHint", 1, 462, 1500}) != w.calls.end();
+        EXPECT_EQ(hinted, c.taught);
+        const std::vector<int32_t> debriefing =
+            c.taught ? std::vector<int32_t>{1, 13} : std::vector<int32_t>{};
+        EXPECT_EQ(debriefed, debriefing);
+        const std::vector<int32_t> refreshed =
+            c.refreshed ? std::vector<int32_t>{own->cislo} : std::vector<int32_t>{};
+        EXPECT_EQ(recomputed, refreshed) << "never the other side's " << other->cislo;
+        destroy_unit_tasks(&b);
+        UnitStateHooks = saved;
+        init_techs();
+    }
 }
 
 } // namespace

@@ -2,9 +2,14 @@
 // the debug strings with their counters, the removal of expired crates, and the contacts that
 // cool down every tick without a stand-in.
 #include "core/startup/global_init.h"
+#include "map/creation_hooks.h"
+#include "map/hex_map.h"
 #include "map/unit_creators.h"
+#include "map/unit_destruction.h"
 #include "rules/contacts.h"
+#include "rules/hex_math.h"
 #include "rules/unit_create.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
 #include "session/game_clock.h"
@@ -13,8 +18,11 @@
 #include "session/tick/testing/game_world.h"
 #include "units/unit_sim_hooks.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -85,6 +93,43 @@ TEST_F(GameTick, HaltedUnitsKeepTheCounterButOrdersAndScriptsRun) {
     stop_action = false;
     w.Run(1);
     EXPECT_EQ(tick, 1);
+}
+
+TEST_F(GameTick, TheDedicatedServerTicksWithoutMusicAndCursor) {
+    struct Case {
+        TTickHost host;
+        int16_t music_left;
+        std::vector<std::string> first_tick;
+    };
+    const std::vector<std::string> game{"sail",   "macros",  "music",         "order 000000>Mfirst",
+                                        "cursor", "attacks", "debug strings", "checksum log"};
+    const std::vector<std::string> server{"sail",    "macros",        "order 000000>Mfirst",
+                                          "attacks", "debug strings", "checksum log"};
+    for (const Case& c :
+         {Case{TTickHost::Game, 0, game}, Case{TTickHost::DedicatedServer, 1, server}}) {
+        ResetGameTickState();
+        tick = 0;
+        log.clear();
+        orders = {"000000>Mfirst"};
+        music_mute = 1;
+        GameTickHooks.MusicTick = [this](bool on) { log.emplace_back(on ? "music" : "music off"); };
+        GameTickHooks.ProcessCursor = [this] { log.emplace_back("cursor"); };
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy(), 1, 1, 1);
+        ASSERT_NE(h, nullptr);
+        TGameWorld::Order(h, ukoljed, w.cx() + 3, w.cy());
+        DoGameTick(c.host);
+        EXPECT_EQ(log, c.first_tick);
+        for (int i = 1; i < 40; ++i)
+            DoGameTick(c.host);
+        EXPECT_EQ(music_mute, c.music_left);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "music"), c.music_left == 0 ? 1 : 0);
+        if (c.host == TTickHost::DedicatedServer) {
+            EXPECT_EQ(std::count(log.begin(), log.end(), "cursor"), 0);
+        }
+        EXPECT_EQ(tick, 40);
+        EXPECT_NE(h->xs, w.cx()) << "the units act on the server as in the game";
+        destroy_unit_with_record(*h);
+    }
 }
 
 TEST_F(GameTick, AMissionResultEndsTheTickBeforeOrderIntake) {
@@ -282,6 +327,54 @@ TEST(GameTickRemoval, AnExpiredCrateGoesSixteenTicksLater) {
     EXPECT_EQ(crate->umira, -16);
     w.Run(1);
     EXPECT_EQ(seznam_beden, nullptr);
+}
+
+TEST(GameTickRemoval, TheDeadLeaveCorpsesEventsAndScatteredMaterial) {
+    TGameWorld w;
+    std::vector<std::pair<int32_t, int32_t>> events; // (event, its first value)
+    GameTickHooks.sail_event = [&](int32_t event, const std::vector<int32_t>& values) {
+        events.emplace_back(event, values.empty() ? 0 : values[0]);
+    };
+    GameTickHooks.building_material = [](TQVBuilding&, int32_t& distance) {
+        distance = 2;
+        return std::array<int32_t, 4>{0, 30, 0, 0};
+    };
+    const int32_t x = w.cx(), y = w.cy();
+    TQVHuman* dead = w.AddHuman(x, y);
+    TQVHuman* dying = w.AddHuman(x + 2, y);
+    ASSERT_TRUE(dead && dying);
+    dead->health = dying->health = 0;
+    dead->umira = -1;
+    dying->umira = 5;
+    tbuildingcreate r;
+    r.unitcr.x = x - 4;
+    r.unitcr.y = y;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.ntyp = find_building(0, 1);
+    r.nlevel = 1;
+    TQVBuilding* depot = create_building(r);
+    ASSERT_NE(depot, nullptr);
+    depot->health = 0;
+    depot->umira = -21;
+    const int32_t human = dead->cislo, building = depot->cislo;
+
+    OdstranMrtvoly();
+
+    EXPECT_EQ(unit_by_number(human), nullptr);
+    EXPECT_EQ(unit_by_number(building), nullptr);
+    EXPECT_EQ(unit_by_number(dying->cislo), dying) << "still dying";
+    ASSERT_NE(seznam_mrtvol, nullptr) << "the human left a corpse";
+    EXPECT_EQ(std::pair(seznam_mrtvol->meat->hex_x, seznam_mrtvol->meat->hex_y), std::pair(x, y));
+    EXPECT_EQ(seznam_mrtvol->next, nullptr);
+    EXPECT_EQ(events, (std::vector<std::pair<int32_t, int32_t>>{
+                          {26, human}, {2, human}, {70, human}, {2, building}, {70, building}}));
+    ASSERT_NE(seznam_beden, nullptr) << "the depot's material lies around it";
+    const TQVUnit* crate = seznam_beden->obj;
+    EXPECT_LE(vzdalenost(x - 4, y, crate->xs, crate->ys), 2);
+    EXPECT_EQ(seznam_beden->next, nullptr) << "30 of a material make one crate";
 }
 
 } // namespace
