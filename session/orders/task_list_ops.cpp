@@ -391,6 +391,10 @@ void InstallTaskListHooks() {
     UnitSimHooks.pridej_dalsi_ukol = adapt(&pridej_dalsi_ukol);
     UnitSimHooks.pridej_okamzity_ukol = adapt(&pridej_okamzity_ukol);
     UnitSimHooks.Prenes_ukoly = [](TQVUnit& from, TQVUnit& to) { Prenes_ukoly(&from, &to); };
+    UnitSimHooks.Vystup_z_vozidla = [](TQVVehicle& vehicle) { Vystup_z_vozidla(vehicle); };
+    UnitSimHooks.Utec_kdo_muze = [](TQVUnit& unit, int32_t x, int32_t y, int32_t distance) {
+        Utec_kdo_muze(unit, x, y, distance);
+    };
 }
 
 } // namespace kelm

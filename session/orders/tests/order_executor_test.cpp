@@ -218,7 +218,9 @@ TEST_F(Orders, ApproachAndFleeTasksGoInFront) {
     friend_busy->freemode = true;
     TGameWorld::Order(friend_busy, ukoljed, 9, 9);
     enemy->freemode = true;
-    Utec_kdo_muze(*h, 5, 5, 2);
+    // Through the unit simulation's hook, which the order hooks set (a laid mine asks it).
+    ASSERT_TRUE(UnitSimHooks.Utec_kdo_muze);
+    UnitSimHooks.Utec_kdo_muze(*h, 5, 5, 2);
     EXPECT_EQ(h->ukol->druh, ukolutec);
     EXPECT_EQ(h->ukol->param1, 2);
     ASSERT_NE(friend_free->ukol, nullptr);
