@@ -6,10 +6,13 @@
 #include "core/archive/pak_globals.h"
 #include "platform/file.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -242,10 +245,80 @@ void BM_MountAmong100000(benchmark::State& state) {
     state.counters["entries"] = double(l.pak->Files.Count());
 }
 
+// The resident set now and its peak since the last reset (bytes); the peak is reset by writing
+// "5" to /proc/self/clear_refs.
+int64_t StatusField(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    int64_t kb = 0;
+    const size_t len = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, len) == 0) kb = std::atoll(line + len + 1);
+    std::fclose(f);
+    return kb * 1024;
+}
+void ResetPeak() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// Mounting an archive of N empty entries with short distinct names (the directory compresses
+// about 170:1): the time per entry and the memory the mount needs, at its peak and once mounted,
+// per entry and per byte of the entry's 152-byte record. A linear mount keeps the time per entry
+// flat as N grows; a bounded one keeps the bytes per entry flat, and below the record's size.
+void BM_MountEmptyEntries(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    char tmpl[] = "/tmp/kelm_bench_mount_XXXXXX";
+    const std::string folder = std::string(mkdtemp(tmpl)) + "/";
+    SetExeDir(folder);
+    {
+        std::vector<TPakItem> records(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i) {
+            records[size_t(i)].Sign = PI_SIGN;
+            records[size_t(i)].FileName = "e" + std::to_string(i);
+        }
+        std::vector<uint8_t> dir = BuildPakDirectory(records);
+        platform::File out;
+        if (!out.Open(folder + "empty.QVP", platform::File::Mode::Create)) std::abort();
+        out.Write(dir.data(), dir.size());
+        state.counters["file_MB"] = double(dir.size()) / (1 << 20);
+    }
+    double peak = 0, held = 0, seconds = 0;
+    for (auto _ : state) {
+        // Freed memory the allocator still holds would hide what the mount needs.
+        malloc_trim(0);
+        const int64_t before = StatusField("VmRSS:");
+        ResetPeak();
+        const auto t0 = std::chrono::steady_clock::now();
+        auto pak = std::make_unique<TPak>("bench", "", "empty");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (int64_t(pak->Files.Count()) != n) std::abort();
+        peak = std::max(peak, double(StatusField("VmHWM:") - before));
+        held = std::max(held, double(StatusField("VmRSS:") - before));
+    }
+    state.counters["us_per_1000_entries"] = seconds / double(state.iterations()) * 1e9 / double(n);
+    state.counters["peak_MB"] = peak / (1 << 20);
+    state.counters["peak_bytes_per_entry"] = peak / double(n);
+    state.counters["held_bytes_per_entry"] = held / double(n);
+    state.counters["peak_per_record_byte"] = peak / double(n) / double(PakItemSize);
+    std::string cmd = "rm -rf '" + folder + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", folder.c_str());
+}
+
 BENCHMARK(BM_ReadEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_InflateDirectly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadThroughputRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LookupAmong100000);
 BENCHMARK(BM_MountAmong100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MountEmptyEntries)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
