@@ -361,6 +361,20 @@ std::optional<std::vector<uint8_t>> TPak::ReadEntry(const std::string& name, TPa
     const int32_t size = VFS->GetFileSize(handle);
     if (size <= 0) return std::nullopt;
     CheckInMemorySize(size, name);
+    const TPakItem& record = *VFS->VFilesFindHandle(handle)->PPI;
+    if (record.CompType == CT_ZLIB && size <= ScratchReadLimit) {
+        // Most entries are zlib bodies read to be inflated at once: their stored bytes go
+        // through one buffer the object keeps, so reading an entry touches no fresh memory but
+        // the decoded bytes it returns.
+        if (scratch_.size() < size_t(size)) scratch_.resize(size_t(size));
+        if (VFS->FileRead(handle, scratch_.data(), size) != size) {
+            failed = true;
+            return std::nullopt;
+        }
+        info = record;
+        info.PakFile = nullptr;
+        return InflatePakBody(scratch_.data(), size_t(size), info, name);
+    }
     std::vector<uint8_t> data;
     try {
         data.resize(size_t(size));

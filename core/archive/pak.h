@@ -209,6 +209,9 @@ private:
     std::optional<std::vector<uint8_t>> ReadEntry(const std::string& name, TPakItem& info,
                                                   bool& failed);
 
+    // The stored bytes of the zlib entry being read, kept between reads up to this size.
+    static constexpr int32_t ScratchReadLimit = 2 << 20;
+    std::vector<uint8_t> scratch_;
     std::map<const TPakItem*, int> inUse_;
     std::vector<std::unique_ptr<TPakItem>> looseRecords_; // a folder object's loose files
     std::string registryLine_;

@@ -532,15 +532,20 @@ bool InflateExact(const uint8_t* data, size_t length, size_t expected, std::vect
     return ok;
 }
 
+std::vector<uint8_t> InflatePakBody(uint8_t* stored, size_t size, const TPakItem& item,
+                                    const std::string& name) {
+    CheckInMemorySize(item.OrigSize, name);
+    EncryptZLIB(stored, size);
+    std::vector<uint8_t> out;
+    if (item.OrigSize < 0 || !InflateExact(stored, size, size_t(item.OrigSize), out))
+        throw EPakException("Error decompressing " + name);
+    return out;
+}
+
 void DecodePakBody(std::vector<uint8_t>& data, TPakItem& item, const std::string& name) {
     switch (item.CompType) {
     case CT_ZLIB: {
-        CheckInMemorySize(item.OrigSize, name);
-        EncryptZLIB(data.data(), data.size());
-        std::vector<uint8_t> out;
-        if (item.OrigSize < 0 ||
-            !InflateExact(data.data(), data.size(), size_t(item.OrigSize), out))
-            throw EPakException("Error decompressing " + name);
+        std::vector<uint8_t> out = InflatePakBody(data.data(), data.size(), item, name);
         data.swap(out);
         break;
     }

@@ -230,5 +230,9 @@ bool InflateExact(const uint8_t* data, size_t length, size_t expected, std::vect
 // the key stream; ADPCM: the standard WAV image, with the record's sizes updated; none:
 // nothing). Raises "Error decompressing <name>" for a zlib body of the wrong size.
 void DecodePakBody(std::vector<uint8_t>& data, TPakItem& item, const std::string& name);
+// The decoded bytes of a zlib body: unscrambles `stored` in place and inflates it to the
+// record's OrigSize; "Error decompressing <name>" when it does not give exactly that.
+std::vector<uint8_t> InflatePakBody(uint8_t* stored, size_t size, const TPakItem& item,
+                                    const std::string& name);
 
 } // namespace kelm
