@@ -1,7 +1,8 @@
 // Reading archives: every entry of a generated archive of more than 200 MB of mixed data read
 // through the archive object, against inflating the same zlib streams straight from memory
-// (the counter "ratio_to_direct_inflate": 1.0 means the archive layer costs nothing on top of
-// zlib), a name lookup among 100,000 entries, and the opening of an archive that holds them.
+// (the counter "ratio_to_direct_inflate", in processor time: 1.0 means the archive layer costs
+// nothing on top of zlib), a name lookup among 100,000 entries, and the opening of an archive that
+// holds them.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "platform/file.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -156,18 +158,28 @@ void BM_InflateDirectly(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * f.totalOrig);
 }
 
-// Both in turn within each iteration, so that the ratio is taken under the same conditions.
+// The processor time this thread has used (user and system: the archive's file reads are system
+// time), in seconds. On a machine shared with other work, wall time mostly measures the others.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Both in turn within each iteration, so that the ratio is taken under the same conditions. The
+// direct inflate is the plain way to decode the same streams, written at the same level: a
+// buffer of the known size and one uncompress call each.
 void BM_ReadThroughputRatio(benchmark::State& state) {
     Fixture& f = Big();
     double archive = 0, direct = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         f.ReadAllThroughArchive();
-        auto t1 = std::chrono::steady_clock::now();
+        const double t1 = ThreadSeconds();
         f.InflateDirect();
-        auto t2 = std::chrono::steady_clock::now();
-        archive += std::chrono::duration<double>(t1 - t0).count();
-        direct += std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = ThreadSeconds();
+        archive += t1 - t0;
+        direct += t2 - t1;
     }
     const double ratio = archive > 0 ? direct / archive : 0;
     state.counters["ratio_to_direct_inflate"] = ratio;
