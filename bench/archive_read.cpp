@@ -1,15 +1,20 @@
 // Reading archives: every entry of a generated archive of more than 200 MB of mixed data read
 // through the archive object, against inflating the same zlib streams straight from memory
-// (the counter "ratio_to_direct_inflate": 1.0 means the archive layer costs nothing on top of
-// zlib), a name lookup among 100,000 entries, and the opening of an archive that holds them.
+// (the counter "ratio_to_direct_inflate", in processor time: 1.0 means the archive layer costs
+// nothing on top of zlib), a name lookup among 100,000 entries, and the opening of an archive that
+// holds them.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "platform/file.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -153,18 +158,28 @@ void BM_InflateDirectly(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * f.totalOrig);
 }
 
-// Both in turn within each iteration, so that the ratio is taken under the same conditions.
+// The processor time this thread has used (user and system: the archive's file reads are system
+// time), in seconds. On a machine shared with other work, wall time mostly measures the others.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Both in turn within each iteration, so that the ratio is taken under the same conditions. The
+// direct inflate is the plain way to decode the same streams, written at the same level: a
+// buffer of the known size and one uncompress call each.
 void BM_ReadThroughputRatio(benchmark::State& state) {
     Fixture& f = Big();
     double archive = 0, direct = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         f.ReadAllThroughArchive();
-        auto t1 = std::chrono::steady_clock::now();
+        const double t1 = ThreadSeconds();
         f.InflateDirect();
-        auto t2 = std::chrono::steady_clock::now();
-        archive += std::chrono::duration<double>(t1 - t0).count();
-        direct += std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = ThreadSeconds();
+        archive += t1 - t0;
+        direct += t2 - t1;
     }
     const double ratio = archive > 0 ? direct / archive : 0;
     state.counters["ratio_to_direct_inflate"] = ratio;
@@ -242,10 +257,80 @@ void BM_MountAmong100000(benchmark::State& state) {
     state.counters["entries"] = double(l.pak->Files.Count());
 }
 
+// The resident set now and its peak since the last reset (bytes); the peak is reset by writing
+// "5" to /proc/self/clear_refs.
+int64_t StatusField(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    int64_t kb = 0;
+    const size_t len = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, len) == 0) kb = std::atoll(line + len + 1);
+    std::fclose(f);
+    return kb * 1024;
+}
+void ResetPeak() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// Mounting an archive of N empty entries with short distinct names (the directory compresses
+// about 170:1): the time per entry and the memory the mount needs, at its peak and once mounted,
+// per entry and per byte of the entry's 152-byte record. A linear mount keeps the time per entry
+// flat as N grows; a bounded one keeps the bytes per entry flat, and below the record's size.
+void BM_MountEmptyEntries(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    char tmpl[] = "/tmp/kelm_bench_mount_XXXXXX";
+    const std::string folder = std::string(mkdtemp(tmpl)) + "/";
+    SetExeDir(folder);
+    {
+        std::vector<TPakItem> records(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i) {
+            records[size_t(i)].Sign = PI_SIGN;
+            records[size_t(i)].FileName = "e" + std::to_string(i);
+        }
+        std::vector<uint8_t> dir = BuildPakDirectory(records);
+        platform::File out;
+        if (!out.Open(folder + "empty.QVP", platform::File::Mode::Create)) std::abort();
+        out.Write(dir.data(), dir.size());
+        state.counters["file_MB"] = double(dir.size()) / (1 << 20);
+    }
+    double peak = 0, held = 0, seconds = 0;
+    for (auto _ : state) {
+        // Freed memory the allocator still holds would hide what the mount needs.
+        malloc_trim(0);
+        const int64_t before = StatusField("VmRSS:");
+        ResetPeak();
+        const auto t0 = std::chrono::steady_clock::now();
+        auto pak = std::make_unique<TPak>("bench", "", "empty");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (int64_t(pak->Files.Count()) != n) std::abort();
+        peak = std::max(peak, double(StatusField("VmHWM:") - before));
+        held = std::max(held, double(StatusField("VmRSS:") - before));
+    }
+    state.counters["us_per_1000_entries"] = seconds / double(state.iterations()) * 1e9 / double(n);
+    state.counters["peak_MB"] = peak / (1 << 20);
+    state.counters["peak_bytes_per_entry"] = peak / double(n);
+    state.counters["held_bytes_per_entry"] = held / double(n);
+    state.counters["peak_per_record_byte"] = peak / double(n) / double(PakItemSize);
+    std::string cmd = "rm -rf '" + folder + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", folder.c_str());
+}
+
 BENCHMARK(BM_ReadEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_InflateDirectly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadThroughputRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LookupAmong100000);
 BENCHMARK(BM_MountAmong100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MountEmptyEntries)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -38,7 +38,7 @@ void BM_LoadTenfoldDatabase(benchmark::State& state) {
     // Every rules file of the demo with its sections written ten times.
     g_big.clear();
     for (size_t i = 0; i < GamePak->Files.Count(); ++i) {
-        const std::string name = AsciiLower(GamePak->Files[i].Name);
+        const std::string name = AsciiLower(GamePak->Files[i].Name());
         if (name.find("gameinit\\") == std::string::npos) continue;
         auto bytes = GamePakGetMemAndReadFile(name);
         if (!bytes) continue;

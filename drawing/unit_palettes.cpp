@@ -30,9 +30,13 @@ void disp_palette(UPal& pal) {
     pal.reset();
 }
 
+int32_t side_worn_by_human(int32_t side, int32_t campaign, int32_t mission) {
+    return campaign == 1 && mission == 15 && side == 5 ? 7 : side;
+}
+
 uint32_t barva_strany_pro_cloveka(int32_t side, int32_t campaign, int32_t mission,
                                   const std::array<uint32_t, 10>& sideColours) {
-    if (campaign == 1 && mission == 15 && side == 5) side = 7;
+    side = side_worn_by_human(side, campaign, mission);
     if (side < 0 || side > 9) return 0;
     return sideColours[size_t(side)];
 }

@@ -29,7 +29,10 @@ void disp_palette(UPal& pal);
 
 constexpr uint32_t HeadFirstColour = 0x303060;
 
-// The side colour a human wears: in campaign 1, mission 15, side 5 wears side 7's colour.
+// The side whose colour a human of `side` wears: in campaign 1, mission 15, side 5 wears
+// side 7's colour; everywhere else its own.
+int32_t side_worn_by_human(int32_t side, int32_t campaign, int32_t mission);
+// The side colour a human wears (side_worn_by_human).
 uint32_t barva_strany_pro_cloveka(int32_t side, int32_t campaign, int32_t mission,
                                   const std::array<uint32_t, 10>& sideColours);
 

@@ -141,9 +141,7 @@ uint32_t side_colour(int32_t side) {
 }
 
 uint32_t barva_strany_pro_cloveka(const TQVHuman& h) {
-    int32_t side = h.strana;
-    if (mission_campaign == 1 && mission_number == 15 && side == 5) side = 7;
-    return side_colour(side);
+    return side_colour(side_worn_by_human(h.strana, mission_campaign, mission_number));
 }
 
 void priprav_paletu_pro_cloveka(TQVHuman& h) {

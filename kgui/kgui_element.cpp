@@ -4,6 +4,7 @@
 #include "kgui/kgui_element.h"
 
 #include "core/diag/serr.h"
+#include "core/text/ascii_text.h"
 #include "core/text/stream.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_registry.h"
@@ -61,10 +62,6 @@ std::unique_ptr<TKGUI_Element> TakeFrom(std::vector<std::unique_ptr<TKGUI_Elemen
     return owned;
 }
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IsDescendantOf(TKGUI_Element* e, TKGUI_Element* ancestor) {
     for (TKGUI_Element* p = e; p; p = p->FParent)
         if (p == ancestor) return true;
@@ -108,7 +105,7 @@ std::string MultiStringReplace(const std::string& text, const std::vector<std::s
         while (pos < result.size()) {
             bool match = pos + pat.size() <= result.size();
             for (size_t k = 0; match && k < pat.size(); ++k)
-                match = LowerAscii(result[pos + k]) == LowerAscii(pat[k]);
+                match = AsciiLowerChar(result[pos + k]) == AsciiLowerChar(pat[k]);
             if (match) {
                 out += values[i];
                 pos += pat.size();

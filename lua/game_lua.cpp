@@ -4,6 +4,7 @@
 #include "core/diag/debug_log.h"
 #include "core/diag/serr.h"
 #include "core/startup/app_exit.h"
+#include "core/text/ascii_text.h"
 #include "core/text/lua_quote.h"
 #include "lua/lua_args.h"
 #include "platform/clipboard.h"
@@ -256,9 +257,8 @@ std::string ReplaceFrameTime(const std::string& text, const std::string& value) 
     size_t i = 0;
     while (i < text.size()) {
         if (text.size() - i >= marker.size() &&
-            std::equal(
-                marker.begin(), marker.end(), text.begin() + static_cast<ptrdiff_t>(i),
-                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            std::equal(marker.begin(), marker.end(), text.begin() + static_cast<ptrdiff_t>(i),
+                       [](char a, char b) { return a == AsciiLowerChar(b); })) {
             out += value;
             i += marker.size();
         } else {

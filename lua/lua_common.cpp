@@ -1,7 +1,9 @@
 // The common Lua functions; see lua_common.h.
 #include "lua/lua_common.h"
 
+#include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
+#include "core/text/stream.h"
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
 #include "platform/window.h"
@@ -100,9 +102,7 @@ void PushValue(lua_State* L, const std::string& value, bool valueIsString) {
         lua_pushlstring(L, value.data(), value.size());
         return;
     }
-    std::string lower = value;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = AsciiLower(value);
     if (lower == "true")
         lua_pushboolean(L, 1);
     else if (lower == "false")
@@ -294,12 +294,8 @@ float PerlinNoise_2DEX(int32_t seed, int32_t octaves, float x, float y, float pe
 }
 
 void TextToLua(lua_State* L, TStream& stream) {
-    std::string bytes;
-    char buffer[65536];
     // Text files of the interface are small; a stream that never ends is cut at 64 MB.
-    for (int32_t n; (n = stream.Read(buffer, sizeof buffer)) > 0 && bytes.size() < (64u << 20);)
-        bytes.append(buffer, static_cast<size_t>(n));
-    TextToLua(L, bytes);
+    TextToLua(L, ReadToEnd(stream, size_t(64) << 20));
 }
 
 void TextToLua(lua_State* L, const std::string& input) {
@@ -384,13 +380,9 @@ std::vector<std::string> ResolutionList() {
         std::string text = std::to_string(mode.x) + "x" + std::to_string(mode.y);
         if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
     }
-    auto lower = [](std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::sort(list.begin(), list.end(),
-              [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
+        return AsciiLower(a) < AsciiLower(b);
+    });
     return list;
 }
 

@@ -4,6 +4,7 @@
 #include "core/archive/file_loader.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
+#include "core/text/ascii_text.h"
 #include "core/text/little_endian.h"
 #include "pictures/colour_formats.h"
 #include "pictures/shrink.h"
@@ -110,12 +111,6 @@ bool ProcessTgaImage(const uint8_t* source, size_t size, uint8_t* dest, int32_t 
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 std::string WritableRoot() {
     std::string root = WritableFolder.empty() ? GameDir() : WritableFolder;
     if (!root.empty() && root.back() != '/') root += '/';
@@ -154,10 +149,10 @@ std::string NextFreeName(const std::string& folder, const std::string& ext) {
 int32_t NextScreenshotNumber(const std::string& folder, const std::string& ext) {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     int32_t largest = 0;
-    const std::string lowerExt = Lower(ext);
+    const std::string lowerExt = AsciiLower(ext);
     for (const auto& entry : platform::ListDirectory(folder)) {
         if (entry.IsDirectory) continue;
-        const std::string name = Lower(entry.Name);
+        const std::string name = AsciiLower(entry.Name);
         if (name.size() < 10 + lowerExt.size() || name.compare(0, 10, "screenshot") != 0 ||
             name.compare(name.size() - lowerExt.size(), lowerExt.size(), lowerExt) != 0)
             continue;

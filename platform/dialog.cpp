@@ -1,6 +1,8 @@
 // Message boxes through SDL2, standard error or the terminal, and the recording test double.
 #include "platform/dialog.h"
 
+#include "platform/ascii_text.h"
+
 #include <SDL.h>
 #include <cctype>
 #include <cstdio>
@@ -99,9 +101,9 @@ int32_t AskOnTerminal(uint32_t flags) {
         if (!std::getline(std::cin, line)) return def;
         size_t p = line.find_first_not_of(" \t\r");
         if (p == std::string::npos) return def;
-        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(line[p])));
+        const char c = AsciiLowerChar(line[p]);
         for (int32_t b : buttons)
-            if (std::tolower(static_cast<unsigned char>(ButtonName(b)[0])) == c) return b;
+            if (AsciiLowerChar(ButtonName(b)[0]) == c) return b;
     }
 }
 

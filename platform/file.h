@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace kelm::platform {
@@ -61,5 +62,8 @@ bool GetFileDosTime(const std::string& path, uint32_t& dos);
 bool SetFileDosTime(const std::string& path, uint32_t dos);
 // The size of a plain file, -1 when there is none.
 int64_t GetFileSize(const std::string& path);
+// The whole content of the file at `path` (as given: not resolved case-blind); nullopt when it
+// cannot be opened or read, and then `why`, when given, receives the system's reason.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* why = nullptr);
 
 } // namespace kelm::platform

@@ -118,6 +118,28 @@ bool HasParentReference(const std::string& path) {
     return false;
 }
 
+namespace {
+
+// Where the extension of the name's last component starts, or npos.
+size_t ExtensionStart(const std::string& name) {
+    const size_t dot = name.find_last_of('.');
+    const size_t sep = name.find_last_of("\\/:");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
+        return std::string::npos;
+    return dot;
+}
+
+} // namespace
+
+std::string FileExtension(const std::string& name) {
+    const size_t dot = ExtensionStart(name);
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string ChangeFileExtension(const std::string& name, const std::string& ext) {
+    return name.substr(0, ExtensionStart(name)) + ext;
+}
+
 bool IsContainedRelativeName(const std::string& name) {
     if (IsAbsolutePath(name) || HasParentReference(name)) return false;
     // "C:\x" or "\\server\x" forms from old data name places outside the game folder too.

@@ -35,6 +35,13 @@ bool HasParentReference(const std::string& path);
 // A relative name that stays below its base folder: not absolute, no "..", no drive form.
 bool IsContainedRelativeName(const std::string& name);
 
+// The extension of the name's last component with its dot, as written (".Wav"), or "" when it
+// has none; "\\", "/" and a drive's ":" end components. Compare it through AsciiLower.
+std::string FileExtension(const std::string& name);
+// The name with its extension replaced by `ext` (given with its dot; "" removes it), or with
+// `ext` appended when it has none.
+std::string ChangeFileExtension(const std::string& name, const std::string& ext);
+
 bool FileExists(const std::string& path);      // a plain file (after case-blind resolution)
 bool DirectoryExists(const std::string& path); // a folder (after case-blind resolution)
 bool CreateDirectories(const std::string& path);

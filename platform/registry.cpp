@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "platform/utf.h"
 
 #include <cerrno>
@@ -267,15 +268,6 @@ struct State {
     bool unreadable = false;
     RegistryFileReader reader;
 };
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f.is_open()) return std::nullopt;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) return std::nullopt;
-    return ss.str();
-}
 
 State& GetState() {
     static State state;

@@ -1,9 +1,11 @@
 // The font manager; see font_manager.h.
 #include "render/font_manager.h"
 
+#include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
 #include "core/text/stream.h"
 #include "pictures/qvfont2.h"
+#include "platform/path.h"
 #include "render/ogl.h"
 
 #include <cmath>
@@ -12,19 +14,7 @@ namespace kelm {
 
 TOGL_Font_Manager FontManager;
 
-namespace {
-
-std::string LowerExt(const std::string& name) {
-    size_t dot = name.find_last_of('.');
-    size_t sep = name.find_last_of("\\/");
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
-    std::string ext = name.substr(dot);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext;
-}
-
-} // namespace
+namespace {} // namespace
 
 TOGL_Font_Base* LoadDFF(const std::string& fileName, TStream* stream, double scale) {
     if (!stream) return nullptr;
@@ -88,7 +78,7 @@ TOGL_Font_Base* TOGL_Font_Manager::FindFont(const std::string& fileName, double 
 
 TOGL_Font_Base* TOGL_Font_Manager::GetFont(const std::string& fileName, double scale) {
     if (TOGL_Font_Base* found = FindFont(fileName, scale)) return found;
-    const TOGL_Font_Loader* loader = FindLoader(LowerExt(fileName));
+    const TOGL_Font_Loader* loader = FindLoader(AsciiLower(platform::FileExtension(fileName)));
     if (!loader) return nullptr;
     std::unique_ptr<TStream> stream =
         CustomFileLoader ? CustomFileLoader(fileName, false) : nullptr;

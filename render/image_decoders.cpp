@@ -42,18 +42,6 @@ uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
     return Get16(b.data() + at);
 }
 
-std::string LowerExt(const std::string& name) {
-    size_t dot = name.find_last_of('.');
-    size_t sep = name.find_last_of("\\/");
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
-    return name.substr(dot);
-}
-
-std::string ReplaceExt(const std::string& name, const std::string& ext) {
-    const std::string old = LowerExt(name);
-    return name.substr(0, name.size() - old.size()) + ext;
-}
-
 void CheckPixels(uint64_t w, uint64_t h) {
     if (w == 0 || h == 0 || w * h > kMaxPixels) throw EImageError("Image size not supported");
 }
@@ -64,7 +52,7 @@ std::vector<uint8_t> LoadImageData(const std::string& fileName, TStream& stream,
                                    int32_t& h, int32_t& bits, uint8_t& transType) {
     stream.SetPosition(0);
     transType = 0;
-    const std::string ext = LowerExt(fileName);
+    const std::string ext = platform::FileExtension(fileName);
     // The extension is compared exactly as written: "BMP" goes to the PNG reader.
     if (ext == ".bmp") return LoadBMP(stream, w, h, bits);
     if (ext == ".jpg" || ext == ".jpeg") return LoadJPG(stream, w, h, bits);
@@ -268,7 +256,7 @@ std::unique_ptr<TStream> LoadImageStream(std::string& fileName, bool addTexDir) 
     if (addTexDir) fileName = TextureDirectory + fileName;
     if (CustomFileLoader) {
         for (const char* ext : TextureExtensions) {
-            const std::string candidate = ReplaceExt(fileName, ext);
+            const std::string candidate = platform::ChangeFileExtension(fileName, ext);
             if (auto stream = CustomFileLoader(candidate, false)) {
                 fileName = candidate;
                 return stream;
@@ -277,7 +265,7 @@ std::unique_ptr<TStream> LoadImageStream(std::string& fileName, bool addTexDir) 
     }
     fileName = EXEDir + fileName;
     for (const char* ext : TextureExtensions) {
-        const std::string candidate = ReplaceExt(fileName, ext);
+        const std::string candidate = platform::ChangeFileExtension(fileName, ext);
         const std::string path = platform::ResolvePath(candidate);
         if (platform::FileExists(path)) {
             fileName = candidate;

@@ -1,6 +1,7 @@
 // The GUI's texture manager; see kgui_textures.h.
 #include "render/kgui_textures.h"
 
+#include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
 #include "core/text/stream.h"
 #include "core/text/string_list.h"
@@ -19,19 +20,6 @@ TCustomTextureLoader CustomTextureLoader;
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
-
 bool ToInt(const std::string& s, int32_t& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -39,14 +27,6 @@ bool ToInt(const std::string& s, int32_t& out) {
     if (*end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
     out = static_cast<int32_t>(v);
     return true;
-}
-
-std::string ReadText(TStream& stream) {
-    std::string text;
-    char buffer[4096];
-    for (int32_t n; (n = stream.Read(buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    return text;
 }
 
 std::unique_ptr<TStream> OpenDisk(const std::string& name) {
@@ -66,13 +46,13 @@ void LoadAnim(TStream& stream, TKGUI_Texture& texture) {
     a.BottomLeftOrder = true;
     a.Mirror = false;
     TStringList lines;
-    lines.SetText(ReadText(stream));
+    lines.SetText(ReadToEnd(stream));
     for (int32_t i = 0; i < lines.Count(); ++i) {
-        const std::string line = Trim(lines[i]);
+        const std::string line = TrimBlanks(lines[i]);
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        const std::string key = Lower(Trim(line.substr(0, eq)));
-        const std::string value = Trim(line.substr(eq + 1));
+        const std::string key = AsciiLower(TrimBlanks(line.substr(0, eq)));
+        const std::string value = TrimBlanks(line.substr(eq + 1));
         int32_t n = 0;
         const bool number = ToInt(value, n);
         if (key == "fps")
@@ -102,11 +82,11 @@ TKGUI_TextureManager::~TKGUI_TextureManager() {
 }
 
 bool TKGUI_TextureManager::FindTexture(TKGUI_Texture& texture) {
-    const std::string wanted = Lower(texture.Filename);
+    const std::string wanted = AsciiLower(texture.Filename);
     for (size_t i = 0; i < FTextures.size(); ++i) {
         TKGUI_TextureMItem& item = FTextures[i];
         if (item.Count <= 0 || item.Filename.empty() || item.Filename[0] == '|') continue;
-        if (Lower(item.Filename) != wanted) continue;
+        if (AsciiLower(item.Filename) != wanted) continue;
         texture.ID = static_cast<int32_t>(item.ID);
         texture.Width = static_cast<int32_t>(item.W);
         texture.Height = static_cast<int32_t>(item.H);

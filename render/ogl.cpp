@@ -4,6 +4,7 @@
 
 #include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
+#include "core/text/ascii_text.h"
 #include "platform/dialog.h"
 #include "render/framebuffer.h"
 #include "render/hires_timer.h"
@@ -144,9 +145,7 @@ void TOGL::Init(platform::Window* handle, const TPixelFormatDescriptor& pfd, int
 
     GetOGLVersion();
     const auto* rendererText = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string rendererName = rendererText ? rendererText : "";
-    for (char& c : rendererName)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string rendererName = AsciiLower(rendererText ? rendererText : "");
     DebugLog(LOG_DX, "OpenGL: " + std::to_string(FVersion.Major) + "." +
                          std::to_string(FVersion.Minor) + " " +
                          (rendererText ? rendererText : "?"));

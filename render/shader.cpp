@@ -2,6 +2,7 @@
 #include "render/shader.h"
 
 #include "core/startup/helpers.h"
+#include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
 #include "core/text/stream.h"
 #include "core/text/string_list.h"
@@ -29,23 +30,6 @@ constexpr int kMaxIncludeDepth = 32;
 // Files included many times over can multiply a text; no real shader comes near this.
 constexpr size_t kMaxShaderText = 4u << 20;
 
-std::string ReadAll(TStream& stream) {
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        int32_t n = stream.Read(buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    return text;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // The file name of an include line (leading blanks already removed), or false.
 bool IncludeName(const std::string& trimmed, std::string& name) {
     size_t keyword;
@@ -56,7 +40,7 @@ bool IncludeName(const std::string& trimmed, std::string& name) {
         keyword = 2;
     else
         return false;
-    if (Lower(trimmed.substr(keyword, 7)) != "include") return false;
+    if (AsciiLower(trimmed.substr(keyword, 7)) != "include") return false;
     // One separator character after the keyword.
     const size_t start = keyword + 7 + 1;
     name = start < trimmed.size() ? trimmed.substr(start) : std::string();
@@ -66,7 +50,7 @@ bool IncludeName(const std::string& trimmed, std::string& name) {
 }
 
 std::string FileKey(const std::string& name) {
-    std::string key = Lower(name);
+    std::string key = AsciiLower(name);
     std::replace(key.begin(), key.end(), '/', '\\');
     return key;
 }
@@ -187,7 +171,7 @@ bool GetShaderStatus(int32_t objectId, bool compiled) {
 std::string LoadTxTFile(const std::string& fileName) {
     std::unique_ptr<TStream> stream =
         CustomFileLoader ? CustomFileLoader(fileName, false) : nullptr;
-    return stream ? ReadAll(*stream) : std::string();
+    return stream ? ReadToEnd(*stream) : std::string();
 }
 
 bool ParseShader(TStringList& lines, const std::string& dir, std::string& error) {
@@ -218,7 +202,7 @@ void TGLSL_Shader::LoadFromFile(const std::string& fileName) {
 void TGLSL_Shader::LoadFromStream(const std::string& fileName, TStream& stream) {
     FFilename = fileName;
     TStringList lines;
-    lines.SetText(ReadAll(stream));
+    lines.SetText(ReadToEnd(stream));
     std::string error;
     if (!ParseShader(lines, FolderOf(fileName), error)) {
         FError = error;

@@ -68,23 +68,49 @@ void CopyTPI(const TPakItem& from, TPakItem& to) {
 
 // ---- the entry list ----
 
+namespace {
+
+char FoldChar(char c) {
+    return c == '/' ? '\\' : AsciiLowerChar(c);
+}
+
+} // namespace
+
 std::string TPakFileList::FoldName(const std::string& name) {
     std::string key = name;
     for (char& c : key)
-        c = c == '/' ? '\\' : AsciiLowerChar(c);
+        c = FoldChar(c);
     return key;
 }
 
-size_t TPakFileList::LowerBound(const std::string& key) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                               [](const Entry& e, const std::string& k) { return e.Key < k; });
+int TPakFileList::CompareNames(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(FoldChar(a[i]));
+        const auto y = static_cast<unsigned char>(FoldChar(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool TPakFileList::StartsWithFolded(std::string_view name, std::string_view foldedPrefix) {
+    if (name.size() < foldedPrefix.size()) return false;
+    for (size_t i = 0; i < foldedPrefix.size(); ++i)
+        if (FoldChar(name[i]) != foldedPrefix[i]) return false;
+    return true;
+}
+
+size_t TPakFileList::LowerBound(std::string_view name) const {
+    auto it = std::lower_bound(
+        entries_.begin(), entries_.end(), name,
+        [](const Entry& e, std::string_view k) { return CompareNames(e.Item->FileName, k) < 0; });
     return size_t(it - entries_.begin());
 }
 
 int64_t TPakFileList::IndexOf(const std::string& name) const {
-    const std::string key = FoldName(name);
-    const size_t i = LowerBound(key);
-    return (i < entries_.size() && entries_[i].Key == key) ? int64_t(i) : -1;
+    const size_t i = LowerBound(name);
+    return (i < entries_.size() && CompareNames(entries_[i].Item->FileName, name) == 0) ? int64_t(i)
+                                                                                        : -1;
 }
 
 TPakItem* TPakFileList::Find(const std::string& name) const {
@@ -92,26 +118,34 @@ TPakItem* TPakFileList::Find(const std::string& name) const {
     return i < 0 ? nullptr : entries_[size_t(i)].Item.get();
 }
 
-TPakItem* TPakFileList::Add(const std::string& name, std::unique_ptr<TPakItem> item) {
-    Entry entry{name, FoldName(name), std::move(item)};
-    const size_t i = LowerBound(entry.Key);
-    TPakItem* raw = entry.Item.get();
-    entries_.insert(entries_.begin() + std::ptrdiff_t(i), std::move(entry));
+TPakItem* TPakFileList::Add(std::unique_ptr<TPakItem> item) {
+    const size_t i = LowerBound(item->FileName);
+    TPakItem* raw = item.get();
+    entries_.insert(entries_.begin() + std::ptrdiff_t(i), Entry{std::move(item)});
     return raw;
 }
 
-void TPakFileList::AddMany(std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> items) {
+void TPakFileList::AddMany(std::vector<std::unique_ptr<TPakItem>> items) {
+    auto byName = [](const Entry& a, const Entry& b) {
+        return CompareNames(a.Item->FileName, b.Item->FileName) < 0;
+    };
     std::vector<Entry> added;
     added.reserve(items.size());
-    // Reversed, then sorted stably: of equal names the one given last stays in front, as it
-    // would after being inserted before its equals.
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        std::string key = FoldName(it->first);
-        added.push_back(Entry{std::move(it->first), std::move(key), std::move(it->second)});
+    // Strictly ascending already (no equal names): that is the order they end in.
+    bool ascending = true;
+    for (size_t i = 1; i < items.size() && ascending; ++i)
+        ascending = CompareNames(items[i - 1]->FileName, items[i]->FileName) < 0;
+    if (ascending) {
+        for (auto& item : items)
+            added.push_back(Entry{std::move(item)});
+    } else {
+        // Reversed, then sorted stably: of equal names the one given last stays in front, as
+        // it would after being inserted before its equals.
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            added.push_back(Entry{std::move(*it)});
     }
-    std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>>().swap(items);
-    auto byKey = [](const Entry& a, const Entry& b) { return a.Key < b.Key; };
-    std::stable_sort(added.begin(), added.end(), byKey);
+    std::vector<std::unique_ptr<TPakItem>>().swap(items);
+    if (!ascending) std::stable_sort(added.begin(), added.end(), byName);
     if (entries_.empty()) {
         // A mount into an empty list: nothing to merge with, so no second list is made.
         entries_.swap(added);
@@ -122,8 +156,15 @@ void TPakFileList::AddMany(std::vector<std::pair<std::string, std::unique_ptr<TP
     // New entries go in front of equal names already present.
     std::merge(std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
                std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()),
-               std::back_inserter(merged), byKey);
+               std::back_inserter(merged), byName);
     entries_.swap(merged);
+}
+
+const TPakItem* TPakFileList::FirstDuplicate() const {
+    for (size_t i = 1; i < entries_.size(); ++i)
+        if (CompareNames(entries_[i - 1].Item->FileName, entries_[i].Item->FileName) == 0)
+            return entries_[i - 1].Item.get();
+    return nullptr;
 }
 
 void TPakFileList::Delete(size_t index) {
@@ -202,9 +243,23 @@ void TPak::MountPakFile(bool updating) {
     if (!FH.Open(PakName, platform::File::Mode::Read)) return;
     FilePakSource src(FH);
     PakDirectory dir;
+    // Each record goes straight into its own entry as the directory inflates: a mount holds no
+    // copy of the whole directory, so its memory is what the entries themselves need.
+    std::vector<std::unique_ptr<TPakItem>> records;
     try {
-        ReadPakDirectory(src, PakName, dir);
+        ReadPakRecords(src, PakName, dir, [&](TPakItem&& item) {
+            if (records.empty()) records.reserve(size_t(dir.Count));
+            if (item.FileName.empty())
+                throw EPakException("File " + PakName + " has an entry without a name.");
+            records.push_back(std::make_unique<TPakItem>(std::move(item)));
+        });
+        Files.AddMany(std::move(records));
+        // One archive names each entry once: a second entry of a name could never be found.
+        if (const TPakItem* twice = Files.FirstDuplicate())
+            throw EPakException("File " + PakName + " has two entries named " + twice->FileName +
+                                ".");
     } catch (...) {
+        Files.Clear();
         FH.Close();
         throw;
     }
@@ -212,15 +267,6 @@ void TPak::MountPakFile(bool updating) {
     SPakHeader = dir.SPakHeader;
     SPakHeaderv2 = dir.SPakHeaderv2;
     LastHeaderStart = dir.LastHeaderStart;
-    std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> records;
-    records.reserve(dir.Items.size());
-    for (TPakItem& item : dir.Items) {
-        std::string name = item.FileName;
-        records.emplace_back(std::move(name), std::make_unique<TPakItem>(std::move(item)));
-    }
-    // The read records are copied: their list goes before the entry list is built.
-    std::vector<TPakItem>().swap(dir.Items);
-    Files.AddMany(std::move(records));
 }
 
 void TPak::UnMountPakFile() {
@@ -240,7 +286,9 @@ std::unique_ptr<TPakItem> TPak::MakeLooseRecord(const std::string& name,
     item->Size = size32;
     item->OrigSize = size32;
     item->Pos = 0;
-    item->FileName = name.substr(0, PakMaxNameLen);
+    // The whole name: it is the entry's key in the list (the archive writer cuts names to the
+    // record's 127 bytes when it stores them).
+    item->FileName = name;
     item->DiskPath = diskPath;
     return item;
 }
@@ -263,7 +311,7 @@ TPakItem* TPak::FindFile(const std::string& name) {
             item = record.get();
             looseRecords_.push_back(std::move(record));
         } else if (!Files.Find(lookup)) {
-            Files.Add(lookup, std::move(record));
+            Files.Add(std::move(record));
         }
     }
     if (!item && !lookup.empty()) item = Files.Find(lookup);
@@ -313,6 +361,20 @@ std::optional<std::vector<uint8_t>> TPak::ReadEntry(const std::string& name, TPa
     const int32_t size = VFS->GetFileSize(handle);
     if (size <= 0) return std::nullopt;
     CheckInMemorySize(size, name);
+    const TPakItem& record = *VFS->VFilesFindHandle(handle)->PPI;
+    if (record.CompType == CT_ZLIB && size <= ScratchReadLimit) {
+        // Most entries are zlib bodies read to be inflated at once: their stored bytes go
+        // through one buffer the object keeps, so reading an entry touches no fresh memory but
+        // the decoded bytes it returns.
+        if (scratch_.size() < size_t(size)) scratch_.resize(size_t(size));
+        if (VFS->FileRead(handle, scratch_.data(), size) != size) {
+            failed = true;
+            return std::nullopt;
+        }
+        info = record;
+        info.PakFile = nullptr;
+        return InflatePakBody(scratch_.data(), size_t(size), info, name);
+    }
     std::vector<uint8_t> data;
     try {
         data.resize(size_t(size));
@@ -477,16 +539,17 @@ bool TPak::AddPakFile(const std::string& name, bool useMod, TAddRule AddRule, bo
     // "Held" counts what this object holds at the moment each entry is looked at: its own list
     // before the link, and what this link has taken so far. The new list is sorted, so a name
     // taken from it is the one just before.
-    std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> taken;
-    const std::string* lastTakenKey = nullptr;
+    std::vector<std::unique_ptr<TPakItem>> taken;
+    const std::string* lastTaken = nullptr;
     for (const auto& entry : pak->Files) {
         const bool held =
-            (lastTakenKey && *lastTakenKey == entry.Key) || Files.IndexOf(entry.Name) >= 0;
-        if (!PassesFilter(entry.Name, AddRule, held)) continue;
+            (lastTaken && TPakFileList::CompareNames(*lastTaken, entry.Name()) == 0) ||
+            Files.IndexOf(entry.Name()) >= 0;
+        if (!PassesFilter(entry.Name(), AddRule, held)) continue;
         auto copy = CopyPPI(*entry.Item);
         copy->PakFile = pak.get();
-        taken.emplace_back(entry.Name, std::move(copy));
-        lastTakenKey = &entry.Key;
+        taken.push_back(std::move(copy));
+        lastTaken = &entry.Name();
     }
     Files.AddMany(std::move(taken));
     SubPaks.push_back(TSubPak{name, 1, std::move(pak)});

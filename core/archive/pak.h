@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -36,37 +37,45 @@ using TBitmapLoadHook = void (*)(TBitmap& bitmap, TStream& stream);
 extern TBitmapLoadHook BitmapLoadFromStream;
 class TWavFile;
 
-// A sorted, case-blind list of entry names with their records; duplicates allowed, a new name
-// goes in front of its equals, a lookup finds the first of them.
+// A sorted, case-blind list of entries, keyed by their records' names ("/" and "\\" alike);
+// duplicates allowed, a new name goes in front of its equals, a lookup finds the first of them.
+// An entry is its record alone: names are folded as they are compared, so a mounted archive
+// holds one copy of each name (an archive of a million entries would otherwise keep three).
 class TPakFileList {
 public:
     struct Entry {
-        std::string Name; // the name it was added under
-        std::string Key;  // the same, folded for comparison
         std::unique_ptr<TPakItem> Item;
+        const std::string& Name() const { return Item->FileName; }
     };
 
     static std::string FoldName(const std::string& name);
+    // Case-blind order of two names, "/" counted as "\\": <0, 0 or >0.
+    static int CompareNames(std::string_view a, std::string_view b);
+    // Whether the name begins with a prefix already folded by FoldName.
+    static bool StartsWithFolded(std::string_view name, std::string_view foldedPrefix);
 
     size_t Count() const { return entries_.size(); }
     const Entry& operator[](size_t i) const { return entries_[i]; }
     // The index of the first entry of that name, or -1.
     int64_t IndexOf(const std::string& name) const;
     TPakItem* Find(const std::string& name) const;
-    TPakItem* Add(const std::string& name, std::unique_ptr<TPakItem> item);
+    TPakItem* Add(std::unique_ptr<TPakItem> item);
     // Adds many at once, ending in the same order as adding them one by one in the given order
-    // (so a later one of equal name comes first), in O(n log n) rather than one shift a name:
-    // a directory of 100,000 names in no particular order would otherwise take seconds.
-    void AddMany(std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> items);
+    // (so a later one of equal name comes first), in O(n log n) rather than one shift a name,
+    // and in one pass when they come sorted (as the archive writer stores them): a directory of
+    // 100,000 names would otherwise take seconds.
+    void AddMany(std::vector<std::unique_ptr<TPakItem>> items);
+    // Of the first name held twice, the record in front (the one added later), or nullptr.
+    const TPakItem* FirstDuplicate() const;
     void Delete(size_t index);
     // Deletes every entry whose record is held by that linked object, in one pass.
     void DeleteOf(const TPak* pakFile);
-    void Clear() { entries_.clear(); }
+    void Clear() { std::vector<Entry>().swap(entries_); }
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
 private:
-    size_t LowerBound(const std::string& key) const;
+    size_t LowerBound(std::string_view name) const;
     std::vector<Entry> entries_;
 };
 
@@ -200,6 +209,9 @@ private:
     std::optional<std::vector<uint8_t>> ReadEntry(const std::string& name, TPakItem& info,
                                                   bool& failed);
 
+    // The stored bytes of the zlib entry being read, kept between reads up to this size.
+    static constexpr int32_t ScratchReadLimit = 2 << 20;
+    std::vector<uint8_t> scratch_;
     std::map<const TPakItem*, int> inUse_;
     std::vector<std::unique_ptr<TPakItem>> looseRecords_; // a folder object's loose files
     std::string registryLine_;

@@ -225,7 +225,8 @@ void ReadPakTail(const PakSource& src, const std::string& name, PakDirectory& ou
     out.Footer = DecodePakFooter(footerBytes);
 }
 
-void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirectory& out) {
+void ReadPakRecords(const PakSource& src, const std::string& name, PakDirectory& out,
+                    const std::function<void(TPakItem&&)>& take) {
     ReadPakTail(src, name, out);
     const int64_t size = src.Size();
     const int64_t ho = out.TrailerSize;
@@ -244,34 +245,86 @@ void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirector
                             " entries, more than an archive may hold (" +
                             std::to_string(PakMaxEntries) + ")");
     out.LastHeaderStart = available - f.CompSize;
+    out.Count = num;
+    if (f.CompSize == 0 && f.NormSize == 0) {
+        if (num > 0) CorruptHeader(name);
+        return;
+    }
 
-    std::vector<uint8_t> directory;
-    if (f.CompSize > 0 || f.NormSize > 0) {
-        std::vector<uint8_t> compressed;
-        try {
-            compressed.resize(size_t(f.CompSize));
-        } catch (const std::bad_alloc&) {
-            CorruptHeader(name);
+    std::vector<uint8_t> compressed;
+    try {
+        compressed.resize(size_t(f.CompSize));
+    } catch (const std::bad_alloc&) {
+        CorruptHeader(name);
+    }
+    if (!src.ReadAt(out.LastHeaderStart, compressed.data(), compressed.size())) CorruptHeader(name);
+
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) CorruptHeader(name);
+    struct End {
+        z_stream& zs;
+        ~End() { inflateEnd(&zs); }
+    } end{zs};
+    zs.next_in = compressed.data();
+    zs.avail_in = uInt(compressed.size());
+    // One piece of the directory: whole records are taken from its front, a cut record waits
+    // for the rest of its bytes.
+    constexpr size_t PieceRecords = 512;
+    std::vector<uint8_t> piece(PieceRecords * PakItemSize);
+    const uint64_t expected = uint64_t(f.NormSize);
+    size_t filled = 0;
+    int64_t taken = 0;
+    for (;;) {
+        // Never more than NormSize in all; one byte past it shows a stream that goes on.
+        const uint64_t left = expected - zs.total_out;
+        const size_t room = piece.size() - filled;
+        uint8_t probe = 0;
+        const bool full = left == 0;
+        zs.next_out = full ? &probe : piece.data() + filled;
+        zs.avail_out = full ? 1u : uInt(std::min<uint64_t>(room, left));
+        const uLong before = zs.total_out;
+        const uInt inBefore = zs.avail_in;
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        if (full) {
+            if (rc != Z_STREAM_END || zs.total_out != expected) CorruptHeader(name);
+            break;
         }
-        if (!src.ReadAt(out.LastHeaderStart, compressed.data(), compressed.size()))
-            CorruptHeader(name);
-        if (!InflateExact(compressed.data(), compressed.size(), size_t(f.NormSize), directory))
-            CorruptHeader(name);
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) CorruptHeader(name);
+        filled += size_t(zs.total_out - before);
+        size_t at = 0;
+        for (; filled - at >= PakItemSize; at += PakItemSize) {
+            if (taken >= num) continue; // bytes past the trusted records are only counted
+            TPakItem item;
+            if (!DecodePakItem(piece.data() + at, item)) CorruptHeader(name);
+            // Bodies lie before the directory; a record that points elsewhere is forged.
+            if (item.Size < 0 || item.OrigSize < 0 || item.Pos < 0 ||
+                int64_t(item.Pos) + int64_t(item.Size) > out.LastHeaderStart)
+                CorruptHeader(name);
+            if (item.CompType == CT_ZLIB &&
+                int64_t(item.OrigSize) > int64_t(item.Size) * MaxZlibRatio + 64)
+                CorruptHeader(name);
+            ++taken;
+            take(std::move(item));
+        }
+        std::memmove(piece.data(), piece.data() + at, filled - at);
+        filled -= at;
+        if (rc == Z_STREAM_END) {
+            if (zs.total_out != expected) CorruptHeader(name);
+            break;
+        }
+        if (zs.total_out == before && (zs.avail_in == 0 || zs.avail_in == inBefore))
+            CorruptHeader(name); // the stream ends early, or makes no progress
     }
+    if (taken != num) CorruptHeader(name);
+}
 
-    out.Items.reserve(size_t(num));
-    for (int64_t i = 0; i < num; ++i) {
-        TPakItem item;
-        if (!DecodePakItem(directory.data() + i * int64_t(PakItemSize), item)) CorruptHeader(name);
-        // Bodies lie before the directory; a record that points elsewhere is forged.
-        if (item.Size < 0 || item.OrigSize < 0 || item.Pos < 0 ||
-            int64_t(item.Pos) + int64_t(item.Size) > out.LastHeaderStart)
-            CorruptHeader(name);
-        if (item.CompType == CT_ZLIB &&
-            int64_t(item.OrigSize) > int64_t(item.Size) * MaxZlibRatio + 64)
-            CorruptHeader(name);
-        out.Items.push_back(std::move(item));
-    }
+void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirectory& out) {
+    std::vector<TPakItem> items;
+    ReadPakRecords(src, name, out, [&](TPakItem&& item) {
+        if (items.empty()) items.reserve(size_t(out.Count));
+        items.push_back(std::move(item));
+    });
+    out.Items = std::move(items);
 }
 
 std::vector<uint8_t> BuildPakDirectory(const std::vector<TPakItem>& items, int level) {
@@ -479,15 +532,20 @@ bool InflateExact(const uint8_t* data, size_t length, size_t expected, std::vect
     return ok;
 }
 
+std::vector<uint8_t> InflatePakBody(uint8_t* stored, size_t size, const TPakItem& item,
+                                    const std::string& name) {
+    CheckInMemorySize(item.OrigSize, name);
+    EncryptZLIB(stored, size);
+    std::vector<uint8_t> out;
+    if (item.OrigSize < 0 || !InflateExact(stored, size, size_t(item.OrigSize), out))
+        throw EPakException("Error decompressing " + name);
+    return out;
+}
+
 void DecodePakBody(std::vector<uint8_t>& data, TPakItem& item, const std::string& name) {
     switch (item.CompType) {
     case CT_ZLIB: {
-        CheckInMemorySize(item.OrigSize, name);
-        EncryptZLIB(data.data(), data.size());
-        std::vector<uint8_t> out;
-        if (item.OrigSize < 0 ||
-            !InflateExact(data.data(), data.size(), size_t(item.OrigSize), out))
-            throw EPakException("Error decompressing " + name);
+        std::vector<uint8_t> out = InflatePakBody(data.data(), data.size(), item, name);
         data.swap(out);
         break;
     }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,8 @@ struct PakDirectory {
     int32_t TrailerSize = 0;
     TPakFooter Footer;
     int64_t LastHeaderStart = 0; // offset of the compressed directory
-    std::vector<TPakItem> Items;
+    int64_t Count = 0;           // the records the directory holds (known before the first)
+    std::vector<TPakItem> Items; // filled by ReadPakDirectory only
 };
 
 // Reads the trailer and the footer only (the numbers are not checked: a footer of another
@@ -168,6 +170,12 @@ void ReadPakTail(const PakSource& src, const std::string& name, PakDirectory& ou
 // to NormSize bytes or holds records that point outside the file raises
 // "File <name> has corrupted header.".
 void ReadPakDirectory(const PakSource& src, const std::string& name, PakDirectory& out);
+// The same, handing each checked record to `take` in directory order as the directory inflates,
+// a few hundred records at a time, instead of collecting them: the reader then holds no more
+// than the compressed directory and one piece of it. The directory's size is checked at its end,
+// so `take` may have seen records of a directory that is refused after all.
+void ReadPakRecords(const PakSource& src, const std::string& name, PakDirectory& out,
+                    const std::function<void(TPakItem&&)>& take);
 
 // The compressed directory and footer for the records, ready to be appended after the bodies
 // (the trailer is separate: BuildQVP3Trailer).
@@ -222,5 +230,9 @@ bool InflateExact(const uint8_t* data, size_t length, size_t expected, std::vect
 // the key stream; ADPCM: the standard WAV image, with the record's sizes updated; none:
 // nothing). Raises "Error decompressing <name>" for a zlib body of the wrong size.
 void DecodePakBody(std::vector<uint8_t>& data, TPakItem& item, const std::string& name);
+// The decoded bytes of a zlib body: unscrambles `stored` in place and inflates it to the
+// record's OrigSize; "Error decompressing <name>" when it does not give exactly that.
+std::vector<uint8_t> InflatePakBody(uint8_t* stored, size_t size, const TPakItem& item,
+                                    const std::string& name);
 
 } // namespace kelm

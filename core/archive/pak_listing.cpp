@@ -151,8 +151,8 @@ void TPak::MakeDirList(const std::string& folder, const std::string& fileMask,
     const TMaska files(fileMask);
     std::set<std::string> subFolders; // sorted, each once
     for (const auto& entry : Files) {
-        if (entry.Key.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string rest = entry.Name.substr(prefix.size());
+        if (!TPakFileList::StartsWithFolded(entry.Name(), prefix)) continue;
+        const std::string rest = entry.Name().substr(prefix.size());
         const size_t sep = rest.find_first_of("\\/");
         if (sep != std::string::npos) {
             subFolders.insert(rest.substr(0, sep));

@@ -1,15 +1,15 @@
 // Assertion failure texts; see assertion.h.
 #include "core/diag/assertion.h"
 
+#include "platform/ascii_text.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace kelm {
 
 std::string AssertionFileName(const std::string& file) {
-    std::string lower = file;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string lower = platform::AsciiLower(file);
     std::replace(lower.begin(), lower.end(), '/', '\\');
     auto pos = lower.find("\\current\\");
     if (pos == std::string::npos) return file;

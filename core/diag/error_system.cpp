@@ -4,6 +4,7 @@
 #include "core/diag/debug_log.h"
 #include "core/diag/diag_box.h"
 #include "core/diag/module_info.h"
+#include "platform/ascii_text.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 
@@ -299,10 +300,8 @@ void ForceClose() {
 
 void CheckForceStrictErrorSystem(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
-        std::string a = args[i];
-        std::transform(a.begin(), a.end(), a.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (a == "forcestricterrorsystem") ForceStrictErrorSystem = true;
+        if (platform::AsciiLower(args[i]) == "forcestricterrorsystem")
+            ForceStrictErrorSystem = true;
     }
 }
 

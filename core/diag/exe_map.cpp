@@ -106,22 +106,6 @@ bool ParseHex8(const std::string& s, uint32_t& value) {
     return true;
 }
 
-std::string Trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && uint8_t(s[a]) <= ' ')
-        ++a;
-    while (b > a && uint8_t(s[b - 1]) <= ' ')
-        --b;
-    return s.substr(a, b - a);
-}
-
-std::string TrimLeft(const std::string& s) {
-    size_t a = 0;
-    while (a < s.size() && uint8_t(s[a]) <= ' ')
-        ++a;
-    return s.substr(a);
-}
-
 std::string Cut(const std::string& s, size_t from) {
     return from >= s.size() ? std::string() : s.substr(from);
 }
@@ -276,7 +260,7 @@ void TEXEMap::ParseTXT(const std::string& text) {
     std::istringstream in(text);
     std::string raw;
     while (std::getline(in, raw)) {
-        const std::string line = Trim(raw);
+        const std::string line = platform::TrimBlanks(raw);
         if (line.empty()) continue;
         if (!(line[0] >= '0' && line[0] <= '9')) {
             FTLL = -1;
@@ -346,7 +330,7 @@ void TEXEMap::ParseLine(std::string s) {
             FMapLines.push_back({offset + EXEMAP_CODE_BASE, uint32_t(L), FTLUN});
             FTLL = L;
         }
-        s = TrimLeft(Cut(s, 8));
+        s = platform::TrimBlanksLeft(Cut(s, 8));
     }
 }
 

@@ -7,12 +7,11 @@
 #include "core/startup/join_hooks.h"
 #include "core/text/ascii_text.h"
 #include "core/text/number_words.h"
+#include "platform/file.h"
 #include "platform/float_control.h"
 #include "platform/process.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 namespace kelm {
@@ -24,8 +23,7 @@ bool paramsLoaded = false;
 std::vector<std::string> params;
 
 std::vector<std::string> ProcessParams() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string raw = platform::ReadWholeFile("/proc/self/cmdline").value_or("");
     std::vector<std::string> result;
     size_t start = 0;
     while (start < raw.size()) {

@@ -45,19 +45,22 @@ std::string UserDataFolder() {
     return WithSlash(base) + "kelmfront/";
 }
 
-bool FolderIsWritable(const std::string& folder) {
+bool FolderIsWritable(const std::string& folder, const std::string& probeName) {
     if (folder.empty()) return false;
     // Writing a real file is the only honest test: access() lies on read-only mounts and for root.
-    std::string probe = WithSlash(folder) + ".kelm_write_probe_" + std::to_string(getpid());
+    const std::string probe =
+        WithSlash(folder) +
+        (probeName.empty() ? ".kelm_write_probe_" + std::to_string(getpid()) : probeName);
+    bool written = false;
     {
         std::ofstream f(probe, std::ios::binary | std::ios::trunc);
         if (!f) return false;
         f << 'x';
-        if (!f.flush()) return false;
+        written = static_cast<bool>(f.flush());
     }
     std::error_code ec;
     std::filesystem::remove(probe, ec);
-    return true;
+    return written;
 }
 
 void ChooseWritableFolder() {

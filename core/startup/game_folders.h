@@ -15,8 +15,9 @@ extern std::string WritableFolder;
 std::string GameDir();
 // $XDG_DATA_HOME/kelmfront/ (or ~/.local/share/kelmfront/).
 std::string UserDataFolder();
-// True when a file can be created (and removed again) in the folder.
-bool FolderIsWritable(const std::string& folder);
+// True when a file can be created and written in the folder; the file is removed again. It is
+// named `probeName`, or when that is empty a name of this process's own.
+bool FolderIsWritable(const std::string& folder, const std::string& probeName = {});
 // Picks WritableFolder: the game folder when writable, else the user's data folder when that can
 // be made writable, else empty.
 void ChooseWritableFolder();

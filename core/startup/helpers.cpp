@@ -46,10 +46,8 @@ int32_t IntDef(const std::string& text, int32_t def) {
 
 std::string NormalizeQVResolution(const std::string& text) {
     std::string s = text;
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        if (c == 'x') c = ' ';
-    }
+    s = AsciiLower(s);
+    std::replace(s.begin(), s.end(), 'x', ' ');
     return TrimBlanks(s);
 }
 
@@ -154,10 +152,7 @@ void ForceSingleCore() {
 }
 
 std::string RemoveExt(const std::string& Filename) {
-    const size_t dot = Filename.find_last_of('.');
-    const size_t sep = Filename.find_last_of("\\/:");
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return Filename;
-    return Filename.substr(0, dot);
+    return platform::ChangeFileExtension(Filename, "");
 }
 
 void CauseWait(uint32_t milliseconds) {

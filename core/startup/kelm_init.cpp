@@ -24,8 +24,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 namespace kelm {
@@ -118,17 +116,7 @@ std::string JoinStatement() {
 void WritableTest() {
     // The game folder, or when it is read-only the user's data folder (see game_folders.h).
     ChooseWritableFolder();
-    bool ok = false;
-    if (!WritableFolder.empty()) {
-        const std::string name = WritableFolder + "testlog.txt";
-        {
-            std::ofstream f(name, std::ios::binary | std::ios::trunc);
-            ok = static_cast<bool>(f);
-        }
-        std::error_code ec;
-        std::filesystem::remove(name, ec);
-    }
-    if (ok) return;
+    if (FolderIsWritable(WritableFolder, "testlog.txt")) return;
     ShowDiagBox("Information",
                 "This program cannot be run directly from CD or from read-only network location. "
                 "Please copy content of CD to any empty directory on your hard drive and run it "

@@ -7,6 +7,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/startup/game_folders.h"
 #include "core/text/errors.h"
+#include "core/text/stream.h"
 #include "platform/atomic_file.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
@@ -67,11 +68,7 @@ bool LoadFromFile(TSUnicodeStringList& List, const std::string& FileName, bool L
     // The override files are never localised: their names carry the language already.
     const auto Stream = QV_FileLoader_Internal(FileName, Localise, OnlyVanilla, !Localise);
     if (!Stream) return false;
-    std::string Bytes;
-    char Buffer[65536];
-    for (int32_t Got; (Got = Stream->Read(Buffer, sizeof Buffer)) > 0;)
-        Bytes.append(Buffer, Got);
-    List.LoadFromStream(Bytes);
+    List.LoadFromStream(ReadToEnd(*Stream));
     return true;
 }
 

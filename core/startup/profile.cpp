@@ -10,13 +10,12 @@
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "platform/utf.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 namespace kelm {
@@ -73,11 +72,9 @@ std::string_view TrimLine(std::string_view S) {
 // The entries of an existing profile.dat; empty when it cannot be read.
 std::vector<std::pair<std::string, std::string>> ReadDataFile(const std::string& Path) {
     std::vector<std::pair<std::string, std::string>> Entries;
-    std::ifstream In(Path, std::ios::binary);
-    if (!In) return Entries;
-    std::stringstream Buffer;
-    Buffer << In.rdbuf();
-    const std::string Text = Buffer.str();
+    const std::optional<std::string> Read = platform::ReadWholeFile(Path);
+    if (!Read) return Entries;
+    const std::string& Text = *Read;
     size_t Start = 0;
     while (Start <= Text.size()) {
         size_t End = Text.find_first_of("\r\n", Start);

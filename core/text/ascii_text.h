@@ -12,8 +12,6 @@ using platform::AsciiLower;
 using platform::AsciiLowerChar;
 using platform::AsciiUpper;
 using platform::AsciiUpperChar;
-
-// Strips every byte <= ' ' (blanks, tabs, line ends, other controls) from both ends.
-std::string TrimBlanks(const std::string& text);
+using platform::TrimBlanks;
 
 } // namespace kelm

@@ -1,9 +1,11 @@
 // Raw binary helpers.
 #include "core/text/bin_file.h"
 
+#include "core/text/ascii_text.h"
 #include "core/text/errors.h"
 #include "core/text/file_hooks.h"
 #include "core/text/text_file.h"
+#include "platform/path.h"
 
 #include <cstring>
 #include <vector>
@@ -57,11 +59,7 @@ uint32_t get_u32() {
 } // namespace
 
 bool is_bin2_name(const std::string& name) {
-    if (name.size() < 5) return false;
-    std::string ext = name.substr(name.size() - 5);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".bin2";
+    return AsciiLower(platform::FileExtension(name)) == ".bin2";
 }
 
 void bin_open_output_file(const std::string& name) {

@@ -1,6 +1,7 @@
 // Ini file reading and writing (see ini_file.h).
 #include "core/text/ini_file.h"
 
+#include "core/text/ascii_text.h"
 #include "platform/atomic_file.h"
 
 #include <fstream>
@@ -16,37 +17,25 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
 bool SameText(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x += 32;
-        if (y >= 'A' && y <= 'Z') y += 32;
-        if (x != y) return false;
+        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
     }
     return true;
 }
 
 // A "[name]" line gives its name; anything else nothing.
 bool SectionName(const std::string& line, std::string& name) {
-    std::string t = Trim(line);
+    std::string t = TrimBlanks(line);
     if (t.empty() || t[0] != '[') return false;
     size_t end = t.find(']');
-    name = Trim(t.substr(1, end == std::string::npos ? std::string::npos : end - 1));
+    name = TrimBlanks(t.substr(1, end == std::string::npos ? std::string::npos : end - 1));
     return true;
 }
 
 bool IsComment(const std::string& line) {
-    std::string t = Trim(line);
+    std::string t = TrimBlanks(line);
     return !t.empty() && t[0] == ';';
 }
 
@@ -55,9 +44,9 @@ bool KeyLine(const std::string& line, std::string& key, std::string& value) {
     if (IsComment(line)) return false;
     size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
-    key = Trim(line.substr(0, eq));
+    key = TrimBlanks(line.substr(0, eq));
     if (key.empty()) return false;
-    value = Trim(line.substr(eq + 1));
+    value = TrimBlanks(line.substr(eq + 1));
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
         value = value.substr(1, value.size() - 2);
     if (value.size() > kMaxValue) value.resize(kMaxValue);
@@ -184,9 +173,9 @@ bool TIniFile::WriteString(const std::string& section, const std::string& ident,
     std::vector<std::string> lines = ReadLines();
     size_t b, e, at;
     std::string old;
-    std::string line = Trim(ident) + "=" + value;
+    std::string line = TrimBlanks(ident) + "=" + value;
     if (!FindSection(lines, section, b, e)) {
-        if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
+        if (!lines.empty() && !TrimBlanks(lines.back()).empty()) lines.push_back("");
         lines.push_back("[" + section + "]");
         lines.push_back(line);
     } else if (FindKey(lines, b, e, ident, at, old)) {
@@ -194,7 +183,7 @@ bool TIniFile::WriteString(const std::string& section, const std::string& ident,
     } else {
         // After the section's last non-empty line, so a blank separator line stays last.
         size_t pos = e;
-        while (pos > b + 1 && Trim(lines[pos - 1]).empty())
+        while (pos > b + 1 && TrimBlanks(lines[pos - 1]).empty())
             --pos;
         lines.insert(lines.begin() + long(pos), line);
     }

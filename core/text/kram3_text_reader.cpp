@@ -15,14 +15,7 @@ std::string left_trim(const std::string& text) {
 } // namespace
 
 void TKRAM3_TextReader::LoadFromStream(TStream& stream, void* user) {
-    int64_t pos = stream.Position();
-    int64_t size = stream.Size();
-    std::vector<char> buffer;
-    if (size > pos) {
-        buffer.resize(static_cast<size_t>(size - pos));
-        int32_t got = stream.Read(buffer.data(), static_cast<int32_t>(buffer.size()));
-        buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    }
+    const std::string buffer = ReadToEnd(stream);
     // The text ends at the first 0, as a terminated buffer would.
     size_t end = 0;
     while (end < buffer.size() && buffer[end] != 0)

@@ -12,6 +12,18 @@
 
 namespace kelm {
 
+std::string ReadToEnd(TStream& stream, size_t limit) {
+    std::string bytes;
+    char piece[65536];
+    while (bytes.size() < limit) {
+        const size_t want = std::min(sizeof piece, limit - bytes.size());
+        const int32_t n = stream.Read(piece, int32_t(want));
+        if (n <= 0) break;
+        bytes.append(piece, size_t(n));
+    }
+    return bytes;
+}
+
 int64_t TStream::Size() {
     int64_t pos = Position();
     int64_t size = Seek(0, TSeekOrigin::soEnd);

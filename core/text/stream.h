@@ -2,6 +2,7 @@
 // a disk file. File loaders hand them out; line readers and bitmap loaders read from them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     // Writes exactly count bytes or raises EInOutError.
     void WriteBuffer(const void* buffer, int32_t count);
 };
+
+// The bytes from the stream's position to its end, read piece by piece (a stream need not know
+// its size). At most `limit` bytes are taken: a stream that never ends is cut there.
+std::string ReadToEnd(TStream& stream, size_t limit = SIZE_MAX);
 
 class TMemoryStream : public TStream {
 public:

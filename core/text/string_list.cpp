@@ -1,20 +1,20 @@
 // TStringList: behaviour of the class library's string list (see the header).
 #include "core/text/string_list.h"
 
+#include "core/text/ascii_text.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "platform/path.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace kelm {
 
 namespace {
 
 unsigned char LowerAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return static_cast<unsigned char>(AsciiLowerChar(static_cast<char>(c)));
 }
 
 } // namespace
@@ -371,11 +371,10 @@ void TStringList::QuickSort(int32_t l, int32_t r, CompareFunc compare) {
 }
 
 void TStringList::LoadFromFile(const std::string& fileName) {
-    std::ifstream in(platform::ResolvePath(fileName), std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-    SetText(data);
+    const std::optional<std::string> data =
+        platform::ReadWholeFile(platform::ResolvePath(fileName));
+    if (!data) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+    SetText(*data);
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {

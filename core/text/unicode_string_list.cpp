@@ -1,10 +1,12 @@
 // TUnicodeStringList: items, look-up and loading of ".wri" lists.
 #include "core/text/unicode_string_list.h"
 
+#include "core/text/ascii_text.h"
 #include "core/text/errors.h"
 #include "core/text/file_hooks.h"
 #include "core/text/text_file.h"
 #include "core/text/wide_string.h"
+#include "platform/path.h"
 
 #include <cctype>
 
@@ -89,11 +91,7 @@ void TUnicodeStringList::LoadFromWriData(std::string_view Data) {
 
 void TUnicodeStringList::LoadFromFile(const std::string& FileName) {
     Clear();
-    std::string Ext;
-    const size_t Dot = FileName.find_last_of(".\\/");
-    if (Dot != std::string::npos && FileName[Dot] == '.') Ext = FileName.substr(Dot);
-    for (auto& C : Ext)
-        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    const std::string Ext = AsciiLower(platform::FileExtension(FileName));
 
     if (Ext == ".wri") {
         if (!GameFileHooks.Exists || !GameFileHooks.Exists(FileName)) return;

@@ -22,7 +22,7 @@ namespace {
 std::vector<std::string> SoundNames(TPak& pak) {
     std::vector<std::string> names;
     for (const auto& e : pak.Files)
-        if (LowerCase(e.Name).ends_with(".wav")) names.push_back(e.Name);
+        if (LowerCase(e.Name()).ends_with(".wav")) names.push_back(e.Name());
     return names;
 }
 

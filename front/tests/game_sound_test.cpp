@@ -11,6 +11,7 @@
 #include "core/startup/reg_tree.h"
 #include "front/game_sound.h"
 #include "platform/audio.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 class GameSoundTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("kelm-gamesound-" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "sound");
         SetExeDir(dir_.string() + "/");
         platform::SetAudioDeviceFactory(
@@ -48,9 +48,9 @@ protected:
         OALUpdateVolumeHook = nullptr;
         AmbientSounds.clear();
         nosound = false;
-        fs::remove_all(dir_);
     }
-    fs::path dir_;
+    test::TempFolder temp_;
+    fs::path dir_ = temp_.Path();
 };
 
 TEST_F(GameSoundTest, NosoundKeepsTheDeviceClosedInAnyCase) {

@@ -82,8 +82,8 @@ TEST(TgaConversion, DepthsRowsAndDamagedHeaders) {
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = test::ReadFile(path);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::array<uint8_t, 4> Pixel(const platform::ClipboardImage& image, int32_t x, int32_t y) {
@@ -94,8 +94,6 @@ std::array<uint8_t, 4> Pixel(const platform::ClipboardImage& image, int32_t x, i
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kelm_shots_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
         savedFolder = WritableFolder;
         WritableFolder = dir.string() + "/";
         // Four by two: the bottom row (read first) red, the top row blue; alpha 0, 1, 2, 3
@@ -115,9 +113,9 @@ protected:
         ScreenshotFrameReader = nullptr;
         ScreenshotSteamRunning = nullptr;
         WritableFolder = savedFolder;
-        fs::remove_all(dir);
     }
-    fs::path dir;
+    test::TempFolder temp;
+    fs::path dir = temp.Path();
     std::string savedFolder;
 };
 

@@ -78,6 +78,51 @@ TEST(Path, ContainedNames) {
         EXPECT_EQ(IsContainedRelativeName(c.name), c.contained) << c.name;
 }
 
+// The extension is that of the last component, as written; the lower-casing is the caller's.
+TEST(Path, FileExtensionsOfTheLastComponent) {
+    const struct {
+        const char* name;
+        const char* extension;
+        const char* changed; // the extension replaced by ".p16"
+    } cases[] = {
+        {"sprites\\Depot.GMZ", ".GMZ", "sprites\\Depot.p16"},
+        {"a.b/c.tar.bin2", ".bin2", "a.b/c.tar.p16"},
+        {"maps.v2\\readme", "", "maps.v2\\readme.p16"},
+        {"maps.v2/readme", "", "maps.v2/readme.p16"},
+        {"C:map", "", "C:map.p16"},
+        {"folder/.hidden", ".hidden", "folder/.p16"},
+        {"ends.", ".", "ends.p16"},
+        {"", "", ".p16"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileExtension(c.name), c.extension) << c.name;
+        EXPECT_EQ(ChangeFileExtension(c.name, ".p16"), c.changed) << c.name;
+    }
+    EXPECT_EQ(ChangeFileExtension("patch.qvp", ""), "patch");
+    EXPECT_EQ(ChangeFileExtension("a.b\\c", ""), "a.b\\c");
+}
+
+TEST(Path, WholeFilesAreReadAsTheyAre) {
+    const test::TempFolder folder;
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    const std::string file = folder.Put("Bytes.BIN", bytes);
+    EXPECT_EQ(ReadWholeFile(file), bytes);
+    EXPECT_EQ(ReadWholeFile(folder.Put("empty", "")), "");
+    // Files that say they are empty while they hold text.
+    const std::optional<std::string> cmdline = ReadWholeFile("/proc/self/cmdline");
+    ASSERT_TRUE(cmdline);
+    EXPECT_FALSE(cmdline->empty());
+    // Missing files and folders give nothing, and the reason.
+    std::string why;
+    EXPECT_FALSE(ReadWholeFile(folder / "bytes.bin", &why)) << "not resolved case-blind";
+    EXPECT_EQ(why, "No such file or directory");
+    why.clear();
+    EXPECT_FALSE(ReadWholeFile(folder.Str(), &why));
+    EXPECT_EQ(why, "Is a directory");
+}
+
 TEST(Path, FileHandleAndDosTimes) {
     const test::TempFolder folder;
     const std::string dir = folder.Str();

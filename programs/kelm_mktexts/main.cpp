@@ -5,12 +5,11 @@
 #include "core/text/lang_source.h"
 #include "core/text/lang_texts.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "platform/process.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -18,15 +17,13 @@ int main(int argc, char** argv) {
         return kelm::platform::kExitFatal;
     }
     const std::string SourcePath = argv[1], OutPath = argv[2];
-    std::ifstream In(SourcePath, std::ios::binary);
-    if (!In) {
+    const std::optional<std::string> Text = kelm::platform::ReadWholeFile(SourcePath);
+    if (!Text) {
         std::cerr << "Cannot open \"" << SourcePath << "\"\n";
         return kelm::platform::kExitFatal;
     }
-    std::ostringstream Text;
-    Text << In.rdbuf();
 
-    const kelm::LangSource Source = kelm::ParseLangSource(Text.str());
+    const kelm::LangSource Source = kelm::ParseLangSource(*Text);
     for (const auto& E : Source.Errors)
         std::cerr << SourcePath << ":" << E << "\n";
     if (!Source.Errors.empty()) return kelm::platform::kExitFatal;

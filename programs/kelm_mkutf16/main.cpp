@@ -3,13 +3,12 @@
 //   kelm_mkutf16 SOURCE.txt OUTPUT.wri
 // Exit code 2 when the source is not UTF-8 or cannot be read or written.
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "platform/process.h"
 #include "platform/utf.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -18,12 +17,12 @@ int main(int argc, char** argv) {
         return kelm::platform::kExitFatal;
     }
     const std::string source = argv[1], out = argv[2];
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> read = kelm::platform::ReadWholeFile(source);
+    if (!read) {
         std::cerr << "Cannot open \"" << source << "\"\n";
         return kelm::platform::kExitFatal;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::string& text = *read;
     for (size_t at = 0; at < text.size();) {
         char32_t cp;
         size_t length;

@@ -1,9 +1,11 @@
 // The test renderer; see gl_fixture.h.
 #include "gl_fixture.h"
 
+#include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
 #include "platform/path.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <fstream>
@@ -20,10 +22,8 @@ std::map<std::string, std::string>& Overrides() {
 }
 
 std::string Key(std::string name) {
-    for (char& c : name) {
-        if (c == '/') c = '\\';
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    name = AsciiLower(name);
+    std::replace(name.begin(), name.end(), '/', '\\');
     while (!name.empty() && name[0] == '\\')
         name.erase(0, 1);
     return name;

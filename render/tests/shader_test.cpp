@@ -5,6 +5,7 @@
 #include "core/text/string_list.h"
 #include "gl_fixture.h"
 #include "platform/dialog.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <epoxy/gl.h>
 #include <filesystem>
@@ -161,16 +162,14 @@ TEST_F(ShaderTest, LinkedProgramsFindTheirMatricesAndBindSamplersToTheirUnits) {
 }
 
 TEST_F(ShaderTest, ProgramsLoadFromDiskFilesWithIncludes) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("kelm_shader_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempFolder temp;
+    const std::filesystem::path& dir = temp.Path();
     std::ofstream(dir / "v_t1.vglsl") << kVS;
     std::ofstream(dir / "v_t1.fglsl") << kFS;
     TGLSL_Program p;
     p.LoadFromFile(dir.string() + "/", VAAT(vaatV) | VAAT(vaatT1));
     EXPECT_TRUE(p.Error().empty()) << p.Error();
     EXPECT_EQ(p.VS()->FileName(), dir.string() + "/v_t1.vglsl");
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ShaderTest, TheManagerSharesProgramsByTheirNames) {

@@ -128,7 +128,7 @@ TEST_F(RulesLint, EveryShippedRulesFileIsOneTheLoaderReads) {
                                    "data\\skirmish\\gameinit\\"};
     int common = 0;
     for (size_t i = 0; i < GamePak->Files.Count(); ++i) {
-        const std::string name = AsciiLower(GamePak->Files[i].Name);
+        const std::string name = AsciiLower(GamePak->Files[i].Name());
         for (const std::string& folder : folders) {
             if (name.rfind(folder, 0) != 0) continue;
             const std::string rest = name.substr(folder.size());

@@ -3,6 +3,7 @@
 #include "core/text/keyword_stream.h"
 #include "core/text/lang_texts.h"
 #include "core/text/soubor.h"
+#include "platform/tests/support/temp_folder.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
@@ -268,9 +269,9 @@ namespace kelm {
 namespace {
 
 std::string write_temp(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("kelm_unit_" + std::to_string(::getpid()) + "_" + name);
-    std::ofstream(path) << text;
+    static const std::filesystem::path folder = test::FreshFolder("unit_extras");
+    const auto path = folder / name;
+    test::WriteFile(path, text);
     return path.string();
 }
 

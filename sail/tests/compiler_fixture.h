@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/text/ascii_text.h"
+#include "platform/tests/support/temp_folder.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
 #include "sail_fixture.h"
@@ -15,19 +16,16 @@ namespace kelm::test {
 
 class CompilerTest : public SailTest {
 protected:
-    std::filesystem::path dir;
+    test::TempFolder temp;
+    std::filesystem::path dir = temp.Path();
 
     void SetUp() override {
         SailTest::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("kelm_sail_compiler_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "libs");
         mission_source_codes.clear();
         mission_libary_source_codes.clear();
     }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
         mission_source_codes.clear();
         mission_libary_source_codes.clear();
         SailTest::TearDown();

@@ -29,12 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ExtensionOf(const std::string& name) {
-    const size_t dot = name.find_last_of(".\\/");
-    if (dot == std::string::npos || name[dot] != '.') return {};
-    return name.substr(dot);
-}
-
 // Even halves go to the even neighbour, as the division is rounded everywhere else.
 int RoundHalfEven(int num, int den) {
     const int q = num / den, r = num % den;
@@ -185,7 +179,7 @@ void TQVP::ServeRequests(bool wait) {
 
 void TQVP::Encode(TPakItem& item, std::vector<uint8_t>& buffer) const {
     const std::string name = item.FileName;
-    if (AsciiLower(ExtensionOf(name)) == ".wav") {
+    if (AsciiLower(platform::FileExtension(name)) == ".wav") {
         const TWavInfo info = ParseWav(buffer.data(), buffer.size(), WavRules::Packer);
         // A ".wav" that is not a RIFF WAVE file with samples is packed like any other file.
         if (info.Valid) {

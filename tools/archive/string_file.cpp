@@ -5,10 +5,10 @@
 #include "core/text/little_endian.h"
 #include "core/text/wide_string.h"
 #include "platform/dialog.h"
+#include "platform/file.h"
+#include "platform/path.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace kelm {
 
@@ -48,12 +48,11 @@ TStringFile::TStringFile() {
 }
 
 void TStringFile::LoadFromFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw EInOutError("Cannot open file \"" + fileName + "\". File not found");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) throw EInOutError("Cannot read file \"" + fileName + "\"");
-    LoadFromBytes(bytes.data(), bytes.size());
+    if (!platform::FileExists(fileName))
+        throw EInOutError("Cannot open file \"" + fileName + "\". File not found");
+    const std::optional<std::string> bytes = platform::ReadWholeFile(fileName);
+    if (!bytes) throw EInOutError("Cannot read file \"" + fileName + "\"");
+    LoadFromBytes(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
 }
 
 void TStringFile::LoadFromBytes(const uint8_t* data, size_t size) {

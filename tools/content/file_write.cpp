@@ -3,23 +3,12 @@
 
 #include "core/text/errors.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 namespace kelm::content {
-
-namespace {
-
-std::string Reason() {
-    return std::strerror(errno);
-}
-
-} // namespace
 
 void WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size,
                         bool createFolders) {
@@ -43,25 +32,10 @@ void WriteFileReplacing(const std::string& path, const uint8_t* data, size_t siz
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EInOutError("Cannot open file \"" + path + "\". " + Reason());
-    std::vector<uint8_t> bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
-    uint8_t chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            std::string why = Reason();
-            ::close(fd);
-            throw EInOutError("Cannot read file \"" + path + "\". " + why);
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    ::close(fd);
-    return bytes;
+    std::string why;
+    const std::optional<std::string> bytes = platform::ReadWholeFile(path, &why);
+    if (!bytes) throw EInOutError("Cannot read file \"" + path + "\". " + why);
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 } // namespace kelm::content

@@ -37,14 +37,8 @@ uint8_t UpperLetter(uint8_t c) {
 }
 
 std::vector<uint8_t> ReadRestOfStream(TStream& stream) {
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    for (;;) {
-        int32_t n = stream.Read(chunk, int32_t(sizeof chunk));
-        if (n <= 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return bytes;
+    const std::string bytes = ReadToEnd(stream);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 } // namespace

@@ -64,14 +64,8 @@ void Append32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 std::vector<uint8_t> ReadRestOfStream(TStream& stream) {
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    for (;;) {
-        int32_t n = stream.Read(chunk, int32_t(sizeof chunk));
-        if (n <= 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return bytes;
+    const std::string bytes = ReadToEnd(stream);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 } // namespace

@@ -128,9 +128,4 @@ private:
 std::unique_ptr<TSMD> LoadGM(const std::string& fileName, bool oneFrame);
 std::unique_ptr<TSMD> LoadGMZXS(const std::string& fileName, bool oneFrame);
 
-// The file name with its extension replaced ("a/b.gmz", ".p16" -> "a/b.p16").
-std::string ChangeFileExt(const std::string& fileName, const std::string& ext);
-// The extension with its dot, lower-cased.
-std::string LowerFileExt(const std::string& fileName);
-
 } // namespace kelm::content

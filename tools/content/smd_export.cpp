@@ -1,6 +1,8 @@
 // Palette building, closest-colour matching and the sprite set export.
 #include "tools/content/smd_export.h"
 
+#include "core/text/ascii_text.h"
+#include "platform/path.h"
 #include "tools/content/color_quantizer.h"
 #include "tools/content/gm_file.h"
 #include "tools/content/hsl.h"
@@ -262,7 +264,7 @@ std::vector<uint8_t> TSMD::GetFrameWithPalette(int32_t frame, const TGM_Palette&
 }
 
 uint8_t ExportTypeOfFile(const std::string& fileName) {
-    std::string ext = LowerFileExt(fileName);
+    std::string ext = AsciiLower(platform::FileExtension(fileName));
     if (ext == ".gma") return GM_Type_A;
     if (ext == ".gme") return GM_Type_E;
     if (ext == ".gms") return GM_Type_S;
@@ -304,7 +306,8 @@ void SaveAsGM(TSMD& doc, const std::string& fileName, bool UseSideCols, bool IsU
         }
     }
     gm.SaveToFile(fileName);
-    if (type == GM_Type_X || type == GM_Type_Z) SaveQVPalette(ChangeFileExt(fileName, ".p16"), pal);
+    if (type == GM_Type_X || type == GM_Type_Z)
+        SaveQVPalette(platform::ChangeFileExtension(fileName, ".p16"), pal);
 }
 
 bool SaveAsGMOptions(TSMD& doc, const std::string& fileName) {

@@ -1,6 +1,8 @@
 // Opening either kind of file as a document: a ".smd" as it is, a sprite set through the sprite
 // set object with its palette.
+#include "core/text/ascii_text.h"
 #include "core/text/errors.h"
+#include "platform/path.h"
 #include "tools/content/gm_file.h"
 #include "tools/content/qv_palette.h"
 #include "tools/content/smd.h"
@@ -17,26 +19,9 @@ constexpr int64_t MaxDocumentCanvas = int64_t(1) << 26;
 
 } // namespace
 
-std::string LowerFileExt(const std::string& fileName) {
-    size_t slash = fileName.find_last_of("/\\");
-    size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = fileName.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return ext;
-}
-
-std::string ChangeFileExt(const std::string& fileName, const std::string& ext) {
-    size_t slash = fileName.find_last_of("/\\");
-    size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return fileName + ext;
-    return fileName.substr(0, dot) + ext;
-}
-
 std::unique_ptr<TSMD> LoadGM(const std::string& fileName, bool oneFrame) {
-    if (LowerFileExt(fileName) == ".smd") return std::make_unique<TSMD>(fileName, oneFrame);
+    if (AsciiLower(platform::FileExtension(fileName)) == ".smd")
+        return std::make_unique<TSMD>(fileName, oneFrame);
     return LoadGMZXS(fileName, oneFrame);
 }
 
@@ -44,7 +29,7 @@ std::unique_ptr<TSMD> LoadGMZXS(const std::string& fileName, bool oneFrame) {
     TGM16_Palette pal{};
     for (int n = 0; n < 256; ++n)
         pal[size_t(n)] = rgb2w565(uint8_t(n), uint8_t(n), uint8_t(n));
-    LoadQVPalette16(ChangeFileExt(fileName, ".p16"), pal);
+    LoadQVPalette16(platform::ChangeFileExtension(fileName, ".p16"), pal);
 
     TGM_File gm(GM_Type_Z);
     gm.SetLoadOneFrame(oneFrame);

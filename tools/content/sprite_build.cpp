@@ -3,6 +3,7 @@
 
 #include "core/diag/exception.h"
 #include "core/text/errors.h"
+#include "platform/path.h"
 #include "tools/content/file_write.h"
 #include "tools/content/gm_file.h"
 #include "tools/content/png_image.h"
@@ -81,7 +82,7 @@ std::vector<std::string> CheckSpriteSet(const std::string& file) {
                 problems.push_back(file + ": picture " + std::to_string(i + 1) + " has no offset");
         }
         if (expected == GM_Type_X || expected == GM_Type_Z) {
-            std::string pal = ChangeFileExt(file, ".p16");
+            std::string pal = platform::ChangeFileExtension(file, ".p16");
             struct stat st {};
             if (::stat(pal.c_str(), &st) != 0 || st.st_size != off_t(QVPaletteFileSize))
                 problems.push_back(pal + ": missing or not 512 bytes");

@@ -3,6 +3,7 @@
 
 #include "core/diag/debug_log.h"
 #include "core/text/ascii_text.h"
+#include "platform/file.h"
 #include "platform/path.h"
 #include "rules/random_streams.h"
 #include "sail/builtins/dispatcher.h"
@@ -209,14 +210,13 @@ bool load_code(const std::string& file, std::ostream& err, int& code) {
         code = 2;
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> read = platform::ReadWholeFile(file);
+    if (!read) {
         err << "kelm_sail: cannot read " << file << "\n";
         code = 2;
         return false;
     }
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> image(read->begin(), read->end());
     CloseSAIL();
     try {
         SAIL_load_bin_image(image.data(), image.size());

@@ -33,15 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The entry list built from the directory in one go finds every name it was given, with
     // the last record of equal names first.
     TPakFileList list;
-    std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> records;
+    std::vector<std::unique_ptr<TPakItem>> records;
     for (size_t i = 0; i < dir.Items.size(); ++i) {
         auto copy = std::make_unique<TPakItem>(dir.Items[i]);
         copy->Time = uint32_t(i);
-        records.emplace_back(dir.Items[i].FileName, std::move(copy));
+        records.push_back(std::move(copy));
     }
     list.AddMany(std::move(records));
     for (size_t i = 1; i < list.Count(); ++i)
-        if (list[i - 1].Key > list[i].Key) __builtin_trap();
+        if (TPakFileList::FoldName(list[i - 1].Name()) > TPakFileList::FoldName(list[i].Name()))
+            __builtin_trap();
     std::set<std::string> seen;
     for (size_t i = dir.Items.size(); i-- > 0;) {
         const TPakItem* found = list.Find(dir.Items[i].FileName);

@@ -7,10 +7,15 @@
 #include "core/diag/diag_folder.h"
 #include "platform/path.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <zlib.h>
 
 namespace kelm {
 namespace {
@@ -85,14 +90,14 @@ TEST(PakFileList, BulkAddKeepsTheOrderOfAddingOneByOne) {
         };
         // Some names present before, then a batch that repeats some of them.
         for (int batch = 0; batch < 2; ++batch) {
-            std::vector<std::pair<std::string, std::unique_ptr<TPakItem>>> items;
+            std::vector<std::unique_ptr<TPakItem>> items;
             const int n = int(next() % 12);
             for (int k = 0; k < n; ++k) {
                 const std::string name = pool[next() % 10];
                 auto a = item(name);
                 auto b = std::make_unique<TPakItem>(*a);
-                one.Add(name, std::move(a));
-                items.emplace_back(name, std::move(b));
+                one.Add(std::move(a));
+                items.push_back(std::move(b));
             }
             bulk.AddMany(std::move(items));
         }
@@ -107,28 +112,133 @@ TEST(PakFileList, BulkAddKeepsTheOrderOfAddingOneByOne) {
     }
 }
 
-TEST_F(PakTest, OfEqualNamesTheLaterAnswers) {
-    // The same name twice in one directory: the later record is found.
-    Write("base", ArchiveComposer()
-                      .Add("dup.txt", "first")
-                      .Add("other", "o")
-                      .Add("DUP.TXT", "second")
-                      .Add("held.txt", "base"));
-    // Linked with "not held yet": a name the stack holds is left out, and of a name the new
-    // archive holds twice only the one found first in it is taken.
-    Write("more", ArchiveComposer()
-                      .Add("held.txt", "more")
-                      .Add("new.txt", "new one")
-                      .Add("NEW.TXT", "new two"));
+TEST_F(PakTest, OfEqualNamesTheLaterLinkedAnswers) {
+    Write("base", ArchiveComposer().Add("dup.txt", "first").Add("held.txt", "base"));
+    Write("patch", ArchiveComposer().Add("DUP.TXT", "second"));
+    // Linked with "not held yet": a name the stack holds is left out.
+    Write("more",
+          ArchiveComposer().Add("held.txt", "more").Add("new.txt", "new one").Add("other", "o"));
     TPak pak("GamePak", "", "base");
+    ASSERT_TRUE(pak.AddPakFile("patch", false));
     EXPECT_EQ(Text(pak.GetMemAndReadFile("dup.txt")), "second");
     ASSERT_TRUE(pak.AddPakFile("more", false, 999));
     EXPECT_EQ(Text(pak.GetMemAndReadFile("held.txt")), "base");
-    EXPECT_EQ(Text(pak.GetMemAndReadFile("new.txt")), "new two");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("new.txt")), "new one");
     EXPECT_EQ(pak.Files.Count(), 5u);
     pak.RemovePakFile("more");
-    EXPECT_EQ(pak.Files.Count(), 4u);
-    EXPECT_EQ(Text(pak.GetMemAndReadFile("dup.txt")), "second");
+    EXPECT_EQ(pak.Files.Count(), 3u);
+    pak.RemovePakFile("patch");
+    EXPECT_EQ(Text(pak.GetMemAndReadFile("dup.txt")), "first");
+}
+
+// One archive names each entry once: a second entry of a name (compared as lookups compare
+// them) could never be found, and an entry without a name cannot be asked for. Such an archive
+// is refused whole, whether opened or linked.
+TEST_F(PakTest, AnArchiveNamingAnEntryTwiceOrNotAtAllIsRefused) {
+    struct Case {
+        std::vector<std::string> names;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"dup.txt", "other", "DUP.TXT"}, "File <path> has two entries named DUP.TXT."},
+        {{"maps\\a.map", "maps/a.map"}, "File <path> has two entries named maps/a.map."},
+        {{"a", "", "b"}, "File <path> has an entry without a name."},
+    };
+    for (const Case& c : cases) {
+        ArchiveComposer a;
+        for (const std::string& name : c.names)
+            a.Add(name, "body of " + name);
+        Write("bad", a);
+        const std::string path = dir_ + "bad.QVP";
+        std::string expected = c.error;
+        expected.replace(expected.find("<path>"), 6, path);
+        try {
+            TPak pak("GamePak", "", "bad");
+            ADD_FAILURE() << "mounted: " << expected;
+        } catch (const EPakException& e) {
+            EXPECT_EQ(e.what(), expected);
+        }
+        Write("base", ArchiveComposer().Add("kept", "k"));
+        TPak base("GamePak", "", "base");
+        EXPECT_THROW(base.AddPakFile("bad", false), EPakException) << expected;
+        EXPECT_FALSE(base.IsSubPakFile("bad"));
+        EXPECT_EQ(base.Files.Count(), 1u);
+    }
+}
+
+// A directory of a million empty entries compresses to under 3 MB. Mounting it may hold no more
+// than the entries' own records would take (152 bytes each): the directory is not kept whole
+// while the entries are made, and each entry keeps one copy of its name.
+TEST_F(PakTest, MountingNeedsLessMemoryThanTheEntriesRecords) {
+#if defined(KELM_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    constexpr int32_t count = 1000000;
+    {
+        // Written a piece at a time, so that the test itself stays small.
+        platform::File out;
+        ASSERT_TRUE(out.Open(dir_ + "million.QVP", platform::File::Mode::Create));
+        z_stream zs{};
+        ASSERT_EQ(deflateInit(&zs, Z_BEST_SPEED), Z_OK);
+        std::vector<uint8_t> records(1000 * PakItemSize), packed(1 << 20);
+        int64_t compressed = 0;
+        for (int32_t first = 0; first < count; first += 1000) {
+            for (int32_t i = 0; i < 1000; ++i) {
+                TPakItem item;
+                item.Sign = PI_SIGN;
+                item.FileName = "e" + std::to_string(first + i);
+                EncodePakItem(item, records.data() + size_t(i) * PakItemSize);
+            }
+            zs.next_in = records.data();
+            zs.avail_in = uInt(records.size());
+            const int flush = first + 1000 == count ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                zs.next_out = packed.data();
+                zs.avail_out = uInt(packed.size());
+                deflate(&zs, flush);
+                const size_t n = packed.size() - zs.avail_out;
+                ASSERT_EQ(out.Write(packed.data(), n), int64_t(n));
+                compressed += int64_t(n);
+            } while (zs.avail_out == 0 || (flush == Z_FINISH && zs.avail_in > 0));
+        }
+        deflateEnd(&zs);
+        TPakFooter footer;
+        footer.CompSize = int32_t(compressed);
+        footer.NormSize = count * int32_t(PakItemSize);
+        footer.Num = count;
+        uint8_t bytes[PakFooterSize];
+        EncodePakFooter(footer, bytes);
+        ASSERT_EQ(out.Write(bytes, PakFooterSize), int64_t(PakFooterSize));
+        ASSERT_LT(compressed, 3 << 20);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for what the program has now and the records' bytes, with nothing to spare for a
+        // whole inflated directory next to the entries.
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t room =
+            rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(count) * rlim_t(PakItemSize);
+        struct rlimit limit {
+            room, room
+        };
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            TPak pak("GamePak", "", "million");
+            const bool ok = pak.Files.Count() == size_t(count) && pak.Files.Find("E999999") &&
+                            pak.Files.Find("e0") && !pak.Files.Find("e1000000");
+            _exit(ok ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(PakTest, UnlinkingAnArchiveInUseIsRefused) {

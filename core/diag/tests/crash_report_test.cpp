@@ -8,6 +8,7 @@
 #include "core/diag/module_info.h"
 #include "core/diag/tests/diag_test_util.h"
 #include "core/diag/thread_errors.h"
+#include "platform/tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,13 +46,7 @@ int CrashLine(const std::string& how) {
 
 class CrashProgram : public testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        home_ = fs::path(testing::TempDir()) /
-                ("kelm-crash-" + std::string(GetParam()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_ / "Error_Logs");
-    }
-    void TearDown() override { fs::remove_all(home_); }
+    void SetUp() override { fs::create_directories(home_ / "Error_Logs"); }
 
     // Runs the crasher; its exit code (or 128 + the signal that ended it).
     int Run(const std::vector<std::string>& words) {
@@ -73,7 +68,8 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    fs::path home_;
+    test::TempFolder temp_;
+    fs::path home_ = temp_.Path();
 };
 
 TEST_P(CrashProgram, WritesTheNextFreeReportWithEverySectionAndEndsWithThree) {

@@ -30,6 +30,8 @@ TEST(AsciiText, TrimsControlsAndBlanksAtBothEnds) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrimBlanks(c.in), c.out) << c.in;
+    EXPECT_EQ(platform::TrimBlanksLeft(" \t a b \r\n"), "a b \r\n");
+    EXPECT_EQ(platform::TrimBlanksLeft("\x01\x02"), "");
 }
 
 TEST(LittleEndian, RoundTripsAndReadsLowByteFirst) {

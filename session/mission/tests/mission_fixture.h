@@ -6,6 +6,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/text/file_hooks.h"
 #include "map/hex_map.h"
+#include "platform/tests/support/temp_folder.h"
 #include "rules/unit_table.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
@@ -26,16 +27,13 @@ public:
 
     void SetUp() override {
         prepare_session(1);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kelm_mission_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        temp_ = std::make_unique<TempFolder>();
+        dir_ = temp_->Path();
     }
     void TearDown() override {
         close_session();
         StateSectionHooks = {};
-        std::filesystem::remove_all(dir_);
+        temp_.reset();
     }
 
     // The folder as the stream's path ("<dir>/").
@@ -68,6 +66,7 @@ public:
     }
 
     static inline std::unique_ptr<THeadlessGame> game_;
+    std::unique_ptr<TempFolder> temp_;
     std::filesystem::path dir_;
     int files_ = 0;
 };

@@ -2,6 +2,7 @@
 // PNG pictures it starts from.
 #include "content_test_util.h"
 #include "core/text/errors.h"
+#include "platform/path.h"
 #include "tools/content/color_quantizer.h"
 #include "tools/content/gm_file.h"
 #include "tools/content/png_image.h"
@@ -147,7 +148,7 @@ TEST(ExportFiles, TypeFromExtensionAndPaletteOnlyForPaletteTypes) {
         SCOPED_TRACE(c.name);
         std::string path = (dir / c.name).string();
         SaveAsGM(doc, path, false, false, false, false);
-        EXPECT_EQ(fs::exists(ChangeFileExt(path, ".p16")), c.palette);
+        EXPECT_EQ(fs::exists(platform::ChangeFileExtension(path, ".p16")), c.palette);
         Bytes file = GetBytes(path);
         TGMSetHeader h = ReadSpriteSetHeader(file.data(), file.size());
         EXPECT_EQ(h.Header.Unknown, 0xFF);
@@ -166,7 +167,7 @@ TEST(ExportFiles, TypeFromExtensionAndPaletteOnlyForPaletteTypes) {
         EXPECT_EQ(v.Height, 1);
         if (c.palette) {
             TGM_Palette pal{};
-            LoadQVPalette(ChangeFileExt(path, ".p16"), pal);
+            LoadQVPalette(platform::ChangeFileExtension(path, ".p16"), pal);
             TGM_File gm(GM_Type_X);
             gm.LoadFromFile(path);
             EXPECT_EQ(pal[gm.Frame(0)->RGB[0]], MakeTriple(248, 0, 0));

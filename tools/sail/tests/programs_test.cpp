@@ -1,6 +1,7 @@
 // Our SAIL programs, compiled and run by kelm_sail: each tests/data/programs/<name>.src runs
 // with seed 0 for the ticks its first line names ("// ticks: N"); its script log must equal
 // <name>.log and its errors <name>.err (no such file: no errors and exit code 0).
+#include "platform/tests/support/temp_folder.h"
 #include "tools/sail/sail_tool.h"
 
 #include <algorithm>
@@ -14,12 +15,7 @@
 namespace kelm {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadFile;
 
 TEST(SailPrograms, EachProgramWritesItsLog) {
     namespace fs = std::filesystem;
@@ -39,9 +35,9 @@ TEST(SailPrograms, EachProgramWritesItsLog) {
         fs::path expectedLog = src, expectedErr = src;
         expectedLog.replace_extension(".log");
         expectedErr.replace_extension(".err");
-        EXPECT_EQ(out.str(), ReadAll(expectedLog)) << src;
+        EXPECT_EQ(out.str(), ReadFile(expectedLog)) << src;
         const bool errors = fs::exists(expectedErr);
-        EXPECT_EQ(err.str(), errors ? ReadAll(expectedErr) : "") << src;
+        EXPECT_EQ(err.str(), errors ? ReadFile(expectedErr) : "") << src;
         EXPECT_EQ(code, errors ? 1 : 0) << src;
     }
 }
@@ -51,7 +47,8 @@ TEST(SailPrograms, EachProgramWritesItsLog) {
 TEST(SailPrograms, TheProgramRunsAProgram) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(KELM_TEST_DATA_DIR) / "programs";
-    const fs::path errFile = fs::temp_directory_path() / "kelm_sail_program_test.err";
+    const test::TempFolder temp;
+    const fs::path errFile = temp / "program.err";
     const std::string command =
         std::string("'") + KELM_SAIL_PROGRAM + "' run --seed 0 --ticks 2 '" +
         (folder / "runtime_errors.src").string() + "' 2>'" + errFile.string() + "'";
@@ -62,18 +59,16 @@ TEST(SailPrograms, TheProgramRunsAProgram) {
     while (size_t n = std::fread(buf, 1, sizeof buf, pipe))
         out.append(buf, n);
     const int status = ::pclose(pipe);
-    EXPECT_EQ(out, ReadAll(folder / "runtime_errors.log"));
-    EXPECT_EQ(ReadAll(errFile), ReadAll(folder / "runtime_errors.err"));
+    EXPECT_EQ(out, ReadFile(folder / "runtime_errors.log"));
+    EXPECT_EQ(ReadFile(errFile), ReadFile(folder / "runtime_errors.err"));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    fs::remove(errFile);
 }
 #endif
 
 TEST(SailPrograms, CompileCommandWritesTheMissionFiles) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "kelm_sail_compile_command";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempFolder temp;
+    const fs::path& dir = temp.Path();
     std::ofstream(dir / "main.src") << "var a;\nstarting a := 5;\n";
     std::ofstream(dir / "old.src") << "this does not compile";
     std::ostringstream out, err;
@@ -96,7 +91,6 @@ TEST(SailPrograms, CompileCommandWritesTheMissionFiles) {
         1);
     EXPECT_NE(err4.str().find("Error Loading <"), std::string::npos);
     EXPECT_EQ(RunSailTool({"compile", "--sources", "+main"}, out4, err4), 2);
-    fs::remove_all(dir);
 }
 
 } // namespace

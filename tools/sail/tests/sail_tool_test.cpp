@@ -1,3 +1,4 @@
+#include "platform/tests/support/temp_folder.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/threads.h"
 #include "tools/sail/sail_tool.h"
@@ -6,20 +7,14 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace kelm {
 namespace {
 
 class SailToolTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kelm_sail_tool_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test::TempFolder temp;
+    const std::filesystem::path& dir = temp.Path();
 
     // Writes the code as code.bin with a starting block at 0 and a trigger at `every`.
     std::string Write(const std::vector<int32_t>& code, int32_t every = -1, int32_t period = 0,
