@@ -1,13 +1,19 @@
 // The orders' and the session's Lua hooks on the game's Lua instance.
 #include "front/game_session_hooks.h"
 
+#include "core/diag/debug_log.h"
+#include "front/game_screen.h"
+#include "front/menu_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_strings.h"
+#include "platform/dialog.h"
 #include "session/control/game_session.h"
 #include "session/orders/order_executor.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <string>
 
 namespace kelm {
 
@@ -25,10 +31,24 @@ void run_order_lua(const std::string& statement) {
     lua->FInstructionLimit = limit;
 }
 
+// The menu's Play: a mission that cannot be loaded is reported, and the menu comes back.
+bool run_map_single(const std::string& mission) {
+    try {
+        StartSingleGame(mission);
+        return true;
+    } catch (const std::exception& e) {
+        DebugLog(LOG_DX, "Cannot start the mission " + mission + ": " + e.what());
+        platform::MessageBox(e.what(), "Kelmfront", platform::MB_OK);
+        return false;
+    }
+}
+
 } // namespace
 
 void InitGameSessionHooks() {
     InitSessionEngine();
+    RunMapSingleHook = run_map_single;
+    GameLoopHooks.DoGameTick = RunGameTick;
     OrderHooks.RunLua = run_order_lua;
     OrderHooks.LuaTextCommand = [](int32_t side, const std::string& text) {
         run_order_lua("FROMQV_LUATEXT_COMMAND({SIDE=" + std::to_string(side) +

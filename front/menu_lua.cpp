@@ -23,7 +23,10 @@ int L_runmap_single(lua_State* L) {
     if (LUAScript) LUAScript->ToLua("setVisible(menu,false);");
     std::replace(path.begin(), path.end(), '/', '\\');
     RestartGameEngine();
-    if (RunMapSingleHook && !RunMapSingleHook(path)) return 0;
+    if (RunMapSingleHook && !RunMapSingleHook(path)) {
+        if (LUAScript) LUAScript->ToLua("setVisible(menu,true);");
+        return 0;
+    }
     StartGameScreen();
     return 0;
 }

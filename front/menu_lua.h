@@ -9,7 +9,7 @@
 namespace kelm {
 
 // Loads the mission (path with "\" separators) for a single game; false when it cannot be
-// loaded (the menu stays). Without the hook the game screen starts on an empty map.
+// loaded (the menu shows again). Without the hook the game screen starts on an empty map.
 extern std::function<bool(const std::string& missionPath)> RunMapSingleHook;
 
 // Binds QV_runmap_single, QV_settings_setvolume and QV_settings_getvolume.

@@ -10,8 +10,10 @@
 #include "map/hex_map.h"
 #include "map/unit_creators.h"
 #include "map/view_rect.h"
+#include "platform/clock.h"
 #include "rules/contacts.h"
 #include "rules/game_data.h"
+#include "rules/gameinit.h"
 #include "rules/random_streams.h"
 #include "rules/unit_create.h"
 #include "rules/unit_state_hooks.h"
@@ -141,6 +143,20 @@ void LoadGame(const std::string& mission) {
     InitGame();
     call(SessionHooks.EdOpenGame);
     TickWillBeCleared = false;
+}
+
+void StartSingleGame(const std::string& mission) {
+    // The units of a previous game refer to the rules' tables: they go before the rules do.
+    close_session();
+    Multiplayer = false;
+    free_gameinit();
+    read_gameinit();
+    prepare_session(static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff));
+    LoadGame(mission);
+}
+
+void RunGameTick() {
+    DoGameTick();
 }
 
 void LoadSavedGame(const std::string& save) {

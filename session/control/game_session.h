@@ -70,6 +70,11 @@ void InitGame();
 void CloseGame();
 // Starts a mission by name.
 void LoadGame(const std::string& mission);
+// Starts a single game of the mission (the main menu's Play): the rules are read afresh for the
+// mode, the session starts with a seed from the clock, then LoadGame. Raises the loaders' errors.
+void StartSingleGame(const std::string& mission);
+// One tick of the running session, as the game screen's loop asks for it.
+void RunGameTick();
 void LoadSavedGame(const std::string& save);
 void DoRestart();
 void DoQuickRestart();
