@@ -22,8 +22,8 @@ constexpr int32_t maxbflags = 32;
 // The unit table, offset by one so that index -1 is storage slot 0.
 class TUnitTable {
 public:
-    TQVUnit*& operator[](int32_t i) { return slots_.at(static_cast<size_t>(i + 1)); }
-    TQVUnit* operator[](int32_t i) const { return slots_.at(static_cast<size_t>(i + 1)); }
+    TQVUnit*& operator[](int32_t i) { return slots_.at(static_cast<size_t>(int64_t{i} + 1)); }
+    TQVUnit* operator[](int32_t i) const { return slots_.at(static_cast<size_t>(int64_t{i} + 1)); }
     void clear() { slots_.fill(nullptr); }
 
 private:

@@ -11,6 +11,7 @@
 #include "platform/float_control.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -181,6 +182,7 @@ void SetParams(std::vector<std::string> newParams) {
 
 void SetParams(int argc, const char* const* argv) {
     std::vector<std::string> p;
+    p.reserve(static_cast<size_t>(std::max(argc, 0)));
     for (int i = 0; i < argc; ++i)
         p.push_back(argv[i] ? argv[i] : "");
     SetParams(std::move(p));

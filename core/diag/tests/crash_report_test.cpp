@@ -53,12 +53,14 @@ protected:
         std::vector<std::string> args = {KELM_CRASHER};
         args.insert(args.end(), words.begin(), words.end());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> env = {"KELM_HOME=" + home_.string() + "/", "KELM_NO_DIALOGS=1",
                                         "CI=1", "PATH=/usr/bin:/bin"};
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (auto& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -189,7 +191,7 @@ TEST(CrashReportLines, TheMapAgreesWithAddr2line) {
     for (uint32_t a : sample) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "0x%llx",
-                      (unsigned long long)(a - EXEMAP_IMAGE_BASE + start));
+                      static_cast<unsigned long long>(a) - EXEMAP_IMAGE_BASE + start);
         addresses.push_back(buf);
         command += std::string(" ") + buf;
     }
