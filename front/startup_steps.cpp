@@ -15,7 +15,7 @@
 #include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
-#include "front/special_settings.h"
+#include "front/script_settings.h"
 #include "front/start_objects.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"

@@ -1,9 +1,10 @@
+// The settings the interface scripts change and read: values, refusals, storage, GUI restarts.
 #include "core/archive/pak_globals.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
 #include "core/text/ini_file.h"
 #include "front/mouse_limit.h"
-#include "front/special_settings.h"
+#include "front/script_settings.h"
 #include "kgui/kgui_start.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"

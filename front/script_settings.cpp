@@ -1,5 +1,5 @@
-// The special settings; see special_settings.h.
-#include "front/special_settings.h"
+// The settings the interface scripts change and read; see script_settings.h.
+#include "front/script_settings.h"
 
 #include "core/archive/pak_globals.h"
 #include "core/diag/serr.h"
