@@ -13,8 +13,15 @@ namespace {
 
 constexpr int32_t ExtraSpacing = 1;
 
+// A whole pixel count from a measure that a damaged font can make huge or not a number:
+// saturated to the int32 range, NaN as 0.
+int32_t WholePixels(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
 int32_t Ceil(double v) {
-    return static_cast<int32_t>(std::ceil(v));
+    return WholePixels(std::ceil(v));
 }
 
 } // namespace
@@ -22,7 +29,7 @@ int32_t Ceil(double v) {
 // --- TOGL_Font_Base ---
 
 int32_t TOGL_Font_Base::GetStepH() {
-    return static_cast<int32_t>(std::trunc(FStepH * FScale));
+    return WholePixels(std::trunc(FStepH * FScale));
 }
 
 void TOGL_Font_Base::AutoGenRange() {
