@@ -160,18 +160,9 @@ TEST_F(SailTest, MarkedTriggersAndHandlers) {
     EXPECT_TRUE(t->enabled && event_triggers[30]->enabled);
 }
 
-void impl_take_exclusive(tvalue&, tmythread& t, TSailArg*) {
-    exclusive_thread = &t;
-}
-void impl_give_back(tvalue&, tmythread&, TSailArg*) {
-    exclusive_thread = nullptr;
-}
-
 // With an exclusive thread no trigger starts, other threads neither run nor count down, and
 // an event's thread waits until control is given back.
 TEST_F(SailTest, TheExclusiveThread) {
-    register_sail_fce(4, impl_take_exclusive);
-    register_sail_fce(5, impl_give_back);
     Asm a;
     a.qv(4).op(LD_INT, 1).log();
     a.op(LD_INT, 10).op(PPUSH).qv(67); // Wait(10) while exclusive
@@ -195,8 +186,6 @@ TEST_F(SailTest, TheExclusiveThread) {
     EXPECT_EQ(log[1], "2");
     EXPECT_EQ(log[2], "200"); // the event's thread runs once control is back
     EXPECT_NE(std::find(log.begin(), log.end(), "100"), log.end());
-    register_sail_fce(4, nullptr);
-    register_sail_fce(5, nullptr);
 }
 
 TEST_F(SailTest, BreakpointThreadFreezesTheRest) {

@@ -4,6 +4,8 @@
 #include "compiler_fixture.h"
 #include "core/startup/global_init.h"
 
+#include <chrono>
+
 namespace kelm::test {
 namespace {
 
@@ -117,6 +119,47 @@ TEST_F(WorldFreeBuiltinsTest, RandomizeReseedsOnlyInSinglePlay) {
     EXPECT_GE(changed, kRandStreams - 1);
     SailRecordRandoms = nullptr;
     SailReplayPlaying = nullptr;
+    EXPECT_TRUE(errors.empty());
+}
+
+// Milliseconds since midnight UTC: the clock seed.
+int64_t ClockSeed() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() %
+           (24LL * 60 * 60 * 1000);
+}
+
+// Whether the state is a clock seed taken between the two readings, once advanced by the
+// generator (state * 134775813 + 1 modulo 2^32) when drawn is set.
+bool FromClock(int32_t state, int64_t from, int64_t to, bool drawn) {
+    for (int64_t ms = from;; ms = (ms + 1) % (24LL * 60 * 60 * 1000)) {
+        const uint32_t seed = static_cast<uint32_t>(ms);
+        if (static_cast<int32_t>(drawn ? seed * 134775813u + 1u : seed) == state) return true;
+        if (ms == to) return false;
+    }
+}
+
+// Randomize puts clock seeds into streams 14 and 12; RandomizeAll gives every stream, in order,
+// the generator's state after one draw from a clock seed.
+TEST_F(WorldFreeBuiltinsTest, ReseedingTakesTheClock) {
+    init_rand(0);
+    int32_t before[kRandStreams + 1];
+    std::copy(std::begin(randomseeds), std::end(randomseeds), before);
+    int64_t from = ClockSeed();
+    RunText("starting\nbegin\n  Randomize;\nend;\n");
+    int64_t to = ClockSeed();
+    EXPECT_TRUE(FromClock(randomseeds[14], from, to, false)) << randomseeds[14];
+    EXPECT_TRUE(FromClock(randomseeds[12], from, to, false)) << randomseeds[12];
+    for (int32_t s = 1; s <= kRandStreams; ++s)
+        if (s != 12 && s != 14) {
+            EXPECT_EQ(randomseeds[s], before[s]) << s;
+        }
+    mission_source_codes.clear();
+    from = ClockSeed();
+    RunText("starting\nbegin\n  RandomizeAll;\nend;\n");
+    to = ClockSeed();
+    for (int32_t s = 1; s <= kRandStreams; ++s)
+        EXPECT_TRUE(FromClock(randomseeds[s], from, to, true)) << s << " " << randomseeds[s];
     EXPECT_TRUE(errors.empty());
 }
 
