@@ -4,7 +4,8 @@
 // shape the combined records speed up (sum := sum + i * 3 mod 7) and one they do not match,
 // list building (l := l ^ [i], a fresh 200-element list each time), fib(32), reading and
 // appending list elements over 20,000 elements, and building a 40,000-character string.
-// The scripts run without a step limit, as the interpreter's own speed is measured.
+// The scripts run without a step limit, as the interpreter's own speed is measured. Both sides
+// are timed in the thread's processor time, so other work on a shared machine weighs on neither.
 #include "sail/builtins/dispatcher.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
@@ -15,7 +16,7 @@
 #include "session/game_clock.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <lua5.2/lauxlib.h>
 #include <lua5.2/lua.h>
 #include <lua5.2/lualib.h>
@@ -86,20 +87,27 @@ std::vector<int32_t> ListProgram() {
     return c;
 }
 
-double LuaSeconds(const char* chunk) {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    const auto t0 = std::chrono::steady_clock::now();
-    if (luaL_dostring(L, chunk) != 0) std::abort();
-    const auto t1 = std::chrono::steady_clock::now();
-    lua_close(L);
-    return std::chrono::duration<double>(t1 - t0).count();
+// The processor time this thread has used, in seconds.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 template <typename F> double Seconds(F f) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return ThreadSeconds() - t0;
+}
+
+double LuaSeconds(const char* chunk) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    const double seconds = Seconds([&] {
+        if (luaL_dostring(L, chunk) != 0) std::abort();
+    });
+    lua_close(L);
+    return seconds;
 }
 
 void BM_IntegerLoop(benchmark::State& state) {
@@ -202,7 +210,7 @@ void BM_Fib32(benchmark::State& state) {
                "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) "
                "end local r = fib(32)");
 }
-BENCHMARK(BM_Fib32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Fib32)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ListReadAppend20000(benchmark::State& state) {
     SideBySide(state,
@@ -212,7 +220,7 @@ void BM_ListReadAppend20000(benchmark::State& state) {
                "local l, s = {}, 0 for i = 1, 20000 do l[#l + 1] = i end "
                "for i = 1, 20000 do s = s + l[i] end");
 }
-BENCHMARK(BM_ListReadAppend20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListReadAppend20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_String40000(benchmark::State& state) {
     SideBySide(state,

@@ -128,7 +128,16 @@ void combine(std::vector<tinst>& code, int32_t size) {
         const tinst* q = after(r);
         if (!q) continue;
         const tinst* combinedLast = nullptr;
-        if (r.op == LD_VAR && q->op == PUSH) {
+        if (r.op == LD_VAR && q->op == RET) {
+            r.handler = h_var_ret;
+            combinedLast = q;
+        } else if (r.op == PPUSH && q->op == CALL) {
+            r.handler = h_ppush_call;
+            r.c = q->a;
+            r.b = q->b;
+            r.k2 = q->c;
+            combinedLast = q;
+        } else if (r.op == LD_VAR && q->op == PUSH) {
             const tinst* s = after(*q);
             const tinst* u = s && s->op == LD_INT ? after(*s) : nullptr;
             if (u && is_binary_int_op(u->op) &&
@@ -136,8 +145,14 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 r.handler = static_cast<uint8_t>(h_var_int_op + u->op - PLUS);
                 r.c = s->a;
                 combinedLast = u;
-                // A second operation with a constant: x * 3 mod 7
                 const tinst* v = after(*u);
+                // A comparison guarding a branch or a loop: if x < 2 then
+                if (v && v->op == IFFALSE && u->op >= EQUAL && u->op <= NONEQUAL) {
+                    r.handler = static_cast<uint8_t>(h_var_int_test + u->op - EQUAL);
+                    r.k2 = v->a;
+                    combinedLast = v;
+                }
+                // A second operation with a constant: x * 3 mod 7
                 const tinst* w = v && v->op == PUSH ? after(*v) : nullptr;
                 const tinst* x = w && w->op == LD_INT ? after(*w) : nullptr;
                 if (x && arith_index(u->op) >= 0 && arith_index(x->op) >= 0 &&
@@ -155,7 +170,12 @@ void combine(std::vector<tinst>& code, int32_t size) {
         } else if (r.op == LD_ADDR_VAR && q->op == PUSH && r.a >= 0 && r.a <= 127) {
             const tinst* s = after(*q);
             const tinst* u = s && s->op == LD_VAR && s->a >= 0 && s->a <= 255 ? after(*s) : nullptr;
-            if (u && u->op == PUSH) {
+            if (u && u->op == ST_TO_ADDR) {
+                r.handler = h_assign_var_var;
+                r.d2 = static_cast<uint8_t>(s->a);
+                r.c = s->b;
+                combinedLast = u;
+            } else if (u && u->op == PUSH) {
                 r.handler = h_push_addr_var_var;
                 r.d2 = static_cast<uint8_t>(s->a);
                 r.c = s->b;
@@ -164,6 +184,9 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 r.handler = h_push_addr_var;
                 combinedLast = q;
             }
+        } else if (r.op == LD_INT && q->op == PPUSH) {
+            r.handler = h_int_ppush;
+            combinedLast = q;
         } else if (r.op == PUSH && q->op == LD_INT) {
             const tinst* u = after(*q);
             if (u && is_binary_int_op(u->op) &&
@@ -183,8 +206,10 @@ void combine(std::vector<tinst>& code, int32_t size) {
         }
         // A combined record leaves setting the counters to the record it goes on to, so it
         // never goes on outside the code.
-        const bool jumps = r.handler >= h_for_to_jump;
-        if (combinedLast && combinedLast->next < size && (!jumps || (r.c >= 0 && r.c < size))) {
+        // (A return goes on where its frame says, never to the record after it.)
+        const bool jumps = r.handler == h_for_to_jump || r.handler == h_for_downto_jump;
+        if (combinedLast && (combinedLast->next < size || r.handler == h_var_ret) &&
+            (!jumps || (r.c >= 0 && r.c < size))) {
             r.fnext = combinedLast->next;
             r.flast = combinedLast->pos + 1;
         } else {
@@ -248,8 +273,11 @@ void rebuild() {
         r.to_fnext = record(r.fnext);
         if (is_jump(r.op))
             r.to_jump = record(r.a);
-        else if (r.handler == h_for_to_jump || r.handler == h_for_downto_jump)
+        else if (r.handler == h_for_to_jump || r.handler == h_for_downto_jump ||
+                 r.handler == h_ppush_call)
             r.to_jump = record(r.c);
+        else if (r.handler >= h_var_int_test && r.handler < h_int_ppush)
+            r.to_jump = record(r.k2);
         else
             r.to_jump = record(size);
     }

@@ -52,8 +52,21 @@ enum : uint8_t {
     // FOR_TO; IFFALSE t and FOR_DOWNTO; IFFALSE t
     h_for_to_jump = h_var_int_op2 + 25,
     h_for_downto_jump,
+    // PPUSH; CALL t level n: a call's last argument and the call (k2 holds n, c the target)
+    h_ppush_call,
+    // LD_VAR d n; RET: a function returning its result
+    h_var_ret,
+    // LD_VAR d n; PUSH; LD_INT k; op; IFFALSE t for op EQUAL..NONEQUAL: a test of a variable
+    // against a constant and the jump past what it guards (h_var_int_test + op - EQUAL; k2
+    // holds the target)
+    h_var_int_test,
+    // LD_INT k; PPUSH: a constant argument, or a function's locals set up
+    h_int_ppush = h_var_int_test + (NONEQUAL - EQUAL) + 1,
+    // LD_ADDR_VAR d n; PUSH; LD_VAR d2 c; ST_TO_ADDR: one frame variable assigned another
+    h_assign_var_var,
     kSailHandlers,
 };
+static_assert(kSailHandlers <= 256);
 
 // flags: the accumulator is overwritten before it is read again (after ST_TO_ADDR, so the
 // stored value may move into the variable instead of being copied).

@@ -63,6 +63,15 @@ namespace {
     fault("code index " + std::to_string(counter) + " outside the code");
 }
 
+// The faults of the frame look-ups, kept out of the paths every variable use takes.
+[[noreturn, gnu::noinline, gnu::cold]] void bad_frame_level(int32_t d) {
+    fault("frame level " + std::to_string(d) + " outside the call frames");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void bad_frame_variable(int32_t n) {
+    fault("frame variable " + std::to_string(n) + " outside the parameter stack");
+}
+
 // The stacks make their entries as they rise; only a push past the last made entry takes the
 // slow way, which makes the next chunk or faults at the stack's end.
 inline void push(tmythread& t, tvalue& v) {
@@ -105,7 +114,7 @@ inline int32_t cpop(tmythread& t) {
     return t.cstack[static_cast<size_t>(--t.csp)];
 }
 
-void ppop(tmythread& t, int32_t n) {
+inline void ppop(tmythread& t, int32_t n) {
     for (int32_t i = 0; i < n && t.psp > 0; ++i)
         finalize_var(t.pstack[static_cast<size_t>(--t.psp)]);
 }
@@ -114,7 +123,8 @@ void ppop(tmythread& t, int32_t n) {
 inline int32_t frame_base(const tmythread& t, int32_t d) {
     if (t.csp == 0) return 0;
     const int32_t pos = t.csp - d - 2;
-    if (d < 0 || pos < 0) fault("frame level " + std::to_string(d) + " outside the call frames");
+    if (d < 0 || pos < 0) [[unlikely]]
+        bad_frame_level(d);
     return t.cstack[static_cast<size_t>(pos)];
 }
 
@@ -122,8 +132,9 @@ inline tvalue& frame_slot(tmythread& t, int32_t base, int32_t n) {
     const int64_t index = int64_t{base} + n - 1;
     // A frame variable may lie above the entries made so far: it is made on first use and reads
     // as undefined, as on a stack made whole.
-    if (index < 0 || !t.pstack.reach(index + 1))
-        fault("frame variable " + std::to_string(n) + " outside the parameter stack");
+    if (static_cast<uint64_t>(index) >= t.pstack.made_unsigned() &&
+        (index < 0 || !t.pstack.reach(index + 1))) [[unlikely]]
+        bad_frame_variable(n);
     return t.pstack[static_cast<size_t>(index)];
 }
 
@@ -244,7 +255,7 @@ void compare(tmythread& t, int32_t op) {
 
 // Pushes a call frame for a callee at static level `level` with n parameters on the parameter
 // stack; the return address is the thread's counter.
-void call(tmythread& t, int32_t level, int32_t n) {
+[[gnu::noinline]] void call_nested(tmythread& t, int32_t level, int32_t n) {
     if (level < 0 || level >= kSailStackSize) fault("bad call level " + std::to_string(level));
     if (n < 0 || n > t.psp) fault("call with " + std::to_string(n) + " parameters not pushed");
     // The callee's display comes from the caller's chain: the callee's level-k frame is the
@@ -267,7 +278,21 @@ void call(tmythread& t, int32_t level, int32_t n) {
     cpush(t, level);
 }
 
-void ret(tmythread& t) {
+// A callee at the outermost level has no display: its frame is the return address, the frame
+// base and the level, written at once when the control stack has room for them.
+[[gnu::always_inline]] inline void call(tmythread& t, int32_t level, int32_t n) {
+    if (level == 0 && n >= 0 && n <= t.psp && t.csp + 3 <= t.cstack.made()) [[likely]] {
+        int32_t* frame = &t.cstack[static_cast<size_t>(t.csp)];
+        frame[0] = t.counter;
+        frame[1] = t.psp - n;
+        frame[2] = 0;
+        t.csp += 3;
+        return;
+    }
+    call_nested(t, level, n);
+}
+
+[[gnu::always_inline]] inline void ret(tmythread& t) {
     const int32_t level = cpop(t);
     const int32_t base = cpop(t);
     if (base < 0 || base > t.psp) fault("bad frame base " + std::to_string(base));
@@ -313,6 +338,16 @@ inline tvalue* framed_address_or_null(tmythread& t, const tvalue& a) {
     const int64_t index = int64_t{a.addrbase} + a.intval - 1;
     if (static_cast<uint64_t>(index) >= t.pstack.made_unsigned()) return nullptr;
     return &t.pstack[static_cast<size_t>(index)];
+}
+
+// LD_VAR's load of a variable into the accumulator.
+[[gnu::always_inline]] inline void load_variable(tvalue& A, const tvalue& v) {
+    if (v.typ == value_int && A.typ <= value_real) {
+        A.typ = value_int;
+        A.intval = v.intval;
+    } else {
+        copy_value(A, v);
+    }
 }
 
 // A binary operation on two integers as the single instructions compute it (for DIV and MOD
@@ -506,7 +541,17 @@ template <bool single, bool limited> void execute(tmythread& t) {
                                                   KELM_ARITH_PAIRS(DIV),
                                                   KELM_ARITH_PAIRS(MOD),
                                                   &&L_for_to_jump,
-                                                  &&L_for_downto_jump};
+                                                  &&L_for_downto_jump,
+                                                  &&L_ppush_call,
+                                                  &&L_var_ret,
+                                                  &&L_var_int_test_EQUAL,
+                                                  &&L_var_int_test_LESS,
+                                                  &&L_var_int_test_LESSEQUAL,
+                                                  &&L_var_int_test_GREATER,
+                                                  &&L_var_int_test_GREATEREQUAL,
+                                                  &&L_var_int_test_NONEQUAL,
+                                                  &&L_int_ppush,
+                                                  &&L_assign_var_var};
 #undef KELM_BINARY_INT_OPS
 #undef KELM_ARITH_PAIRS
     // Jumps and calls left before the run counts as runaway.
@@ -884,13 +929,7 @@ L_LD_EXP:
 L_LD_LOC:
 L_LD_VAR : {
     ENTER;
-    const tvalue& v = variable_of(t, ip->op, ip->a, ip->op == LD_VAR ? ip->b : ip->a);
-    if (v.typ == value_int && A.typ <= value_real) {
-        A.typ = value_int;
-        A.intval = v.intval;
-    } else {
-        copy_value(A, v);
-    }
+    load_variable(A, variable_of(t, ip->op, ip->a, ip->op == LD_VAR ? ip->b : ip->a));
     NEXT;
 }
 L_LD_QVVAR:
@@ -1240,6 +1279,73 @@ L_push_addr_var_var : {
     KELM_OP_STORE_FOR(MINUS)
     KELM_OP_STORE_FOR(MUL)
 #undef KELM_OP_STORE_FOR
+// PPUSH; CALL: the argument (a value that owns nothing) goes onto the parameter stack as the
+// single PPUSH copies it, then the call as CALL makes it.
+L_ppush_call:
+    ALONE_IF(!owns_nothing(A) || t.psp >= t.pstack.made());
+    copy_value(t.pstack[static_cast<size_t>(t.psp)], A);
+    ++t.psp;
+    t.counter = ip->fnext;
+    lastSail = ip->flast;
+    call(t, ip->b, ip->k2);
+    NEXT_COUNTED(ip->to_jump);
+// LD_VAR d n; RET with a frame variable that owns nothing.
+L_var_ret : {
+    const tvalue* v = frame_var_or_null(t, ip->a, ip->b);
+    ALONE_IF(!v || !owns_nothing(*v));
+    load_variable(A, *v);
+    t.counter = ip->fnext;
+    lastSail = ip->flast;
+    ret(t);
+    ip = record_at(code, t);
+    goto* dispatch[ip->handler];
+}
+// LD_VAR d n; PUSH; LD_INT k; comparison; IFFALSE t with an integer variable.
+#define KELM_VAR_INT_TEST(OP)                                                                      \
+    L_var_int_test_##OP : {                                                                        \
+        const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
+        ALONE_IF(!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize);        \
+        const bool holds = int_op(OP, v->intval, ip->c) != 0;                                      \
+        A.typ = value_int;                                                                         \
+        A.intval = holds;                                                                          \
+        const tinst* to = holds ? ip->to_fnext : ip->to_jump;                                      \
+        if (limited && --budget < SailWork) {                                                      \
+            lastSail = ip->flast;                                                                  \
+            t.counter = to->pos;                                                                   \
+            fault("script ran too long without waiting");                                          \
+        }                                                                                          \
+        ip = to;                                                                                   \
+        goto* dispatch[ip->handler];                                                               \
+    }
+    KELM_VAR_INT_TEST(EQUAL)
+    KELM_VAR_INT_TEST(LESS)
+    KELM_VAR_INT_TEST(LESSEQUAL)
+    KELM_VAR_INT_TEST(GREATER)
+    KELM_VAR_INT_TEST(GREATEREQUAL)
+    KELM_VAR_INT_TEST(NONEQUAL)
+#undef KELM_VAR_INT_TEST
+// LD_INT k; PPUSH
+L_int_ppush:
+    ALONE_IF(t.psp >= t.pstack.made());
+    if (A.typ > value_real) finalize_var(A);
+    A.typ = value_int;
+    A.intval = ip->a;
+    copy_value(t.pstack[static_cast<size_t>(t.psp)], A);
+    ++t.psp;
+    NEXT_COMBINED;
+// LD_ADDR_VAR d n; PUSH; LD_VAR d2 c; ST_TO_ADDR with both variables made and owning nothing
+// (the expression stack is left as the push and the pop would leave it: its top entry then
+// owns nothing either).
+L_assign_var_var : {
+    tvalue* target = frame_var_or_null(t, ip->a, ip->b);
+    const tvalue* source = frame_var_or_null(t, ip->d2, ip->c);
+    ALONE_IF(!target || !source || !owns_nothing(*target) || !owns_nothing(*source) ||
+             !owns_nothing(A) || t.esp >= t.estack.made());
+    ALONE_IF(!owns_nothing(t.estack[static_cast<size_t>(t.esp)]));
+    load_variable(A, *source);
+    copy_plain(*target, A);
+    NEXT_COMBINED;
+}
 #undef KELM_FOR_JUMP
 #undef ENTER
 #undef ALONE_IF

@@ -237,14 +237,14 @@ void SetupEmpty_var(tvalue& v) {
     release(v);
 }
 
-void finalize_var(tvalue& v) {
+void finalize_owned(tvalue& v) {
     release(v);
 }
 
-void copy_value(tvalue& target, const tvalue& source) {
+void copy_value_owned(tvalue& target, const tvalue& source) {
     if (&target == &source) return;
     if (source.typ <= value_real) {
-        // Plain numbers: no ownership on either side to take care of.
+        // Plain numbers: no ownership on the source's side to take care of.
         release(target);
         target.typ = source.typ;
         target.intval = source.intval;

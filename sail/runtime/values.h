@@ -215,8 +215,38 @@ std::string real_text(double value);
 
 // Values.
 void SetupEmpty_var(tvalue& v);
-void finalize_var(tvalue& v);
-void copy_value(tvalue& target, const tvalue& source);
+// The out-of-line halves of finalize_var and copy_value, for values that own storage.
+void finalize_owned(tvalue& v);
+void copy_value_owned(tvalue& target, const tvalue& source);
+// Leaves a value that owns nothing undefined, every field as a fresh value has it.
+inline void clear_plain(tvalue& v) {
+    v.typ = value_undef;
+    v.addrtype = 0;
+    v.listdepth = 0;
+    v.intval = 0;
+    v.addrbase = -1;
+    v.listbytes = 0;
+    v.realval = 0;
+}
+// Releases what the value owns and leaves it undefined. (Numbers and addresses, which own
+// nothing, are the interpreter's everyday values: they are cleared in place without a call.)
+inline void finalize_var(tvalue& v) {
+    if (owns_nothing(v))
+        clear_plain(v);
+    else
+        finalize_owned(v);
+}
+// Makes target a copy of source (lists and strings share their storage, copied on write).
+inline void copy_value(tvalue& target, const tvalue& source) {
+    if (source.typ <= value_real && owns_nothing(target) && &target != &source) {
+        clear_plain(target);
+        target.typ = source.typ;
+        target.intval = source.intval;
+        target.realval = source.realval;
+        return;
+    }
+    copy_value_owned(target, source);
+}
 void copy_value_without_finalizing(tvalue& target, const tvalue& source);
 void set_int(tvalue& v, int32_t value);
 void set_bool(tvalue& v, bool value);

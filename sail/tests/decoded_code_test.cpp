@@ -168,6 +168,55 @@ TEST_F(DecodedCodeTest, CombinedInstructionsActAsTheSingleOnes) {
     EXPECT_EQ(ExpectSame("kept", keep).log, (Log{"[1,2]", "[1,2]"}));
 }
 
+// fib(arg) as the compiler lays a function out (its locals set up, a test of the parameter
+// guarding the branches, an argument pushed and the call, the result returned), with the test's
+// comparison op against 2 and the argument set by arg.
+Asm Recursion(const Asm& arg, int32_t op) {
+    Asm a;
+    a.op(LD_INT, 0).op(PPUSH);
+    a.frame(LD_ADDR_VAR, 0, 1).op(PUSH);
+    a.w.insert(a.w.end(), arg.w.begin(), arg.w.end());
+    a.op(PPUSH);
+    const int32_t firstCall = a.here();
+    a.call(-1, 0, 1).op(ST_TO_ADDR);
+    a.frame(LD_VAR, 0, 1).log().op(END);
+    const int32_t fib = a.here();
+    a.op(LD_INT, 0).op(PPUSH);
+    a.frame(LD_VAR, 0, 1).op(PUSH).op(LD_INT, 2).op(op).op(IFFALSE, -1);
+    const int32_t elseJump = a.here() - 1;
+    a.frame(LD_ADDR_VAR, 0, 2).op(PUSH).frame(LD_VAR, 0, 1).op(ST_TO_ADDR).op(GO, -1);
+    const int32_t endJump = a.here() - 1;
+    a.w[static_cast<size_t>(elseJump)] = a.here();
+    a.frame(LD_ADDR_VAR, 0, 2).op(PUSH);
+    a.frame(LD_VAR, 0, 1).op(PUSH).op(LD_INT, 1).op(MINUS).op(PPUSH).call(fib, 0, 1);
+    a.op(PUSH).frame(LD_VAR, 0, 1).op(PUSH).op(LD_INT, 2).op(MINUS).op(PPUSH).call(fib, 0, 1);
+    a.op(PLUS).op(ST_TO_ADDR);
+    a.w[static_cast<size_t>(endJump)] = a.here();
+    a.frame(LD_VAR, 0, 2).op(RET);
+    a.w[static_cast<size_t>(firstCall + 1)] = fib;
+    return a;
+}
+
+// Calls, returns, tests of a parameter and assignments of one variable to another run as the
+// single instructions do, whatever the values (the combined records' fast paths take only
+// integers and values that own nothing), with and without a budget that runs out midway.
+TEST_F(DecodedCodeTest, CallsReturnsAndTestsActAsTheSingleOnes) {
+    EXPECT_EQ(ExpectSame("fib(10)", Recursion(Asm().op(LD_INT, 10), LESS)).log, Log{"55"});
+    EXPECT_EQ(ExpectSame("fib(10) budgeted", Recursion(Asm().op(LD_INT, 10), LESS), 50).log, Log{});
+    struct Arg {
+        const char* what;
+        Asm value;
+    };
+    for (const Arg& arg : {Arg{"real", Asm().real(6.5)}, Arg{"string", Asm().op(LD_STRING, 1)},
+                           Arg{"list", Asm().op(LD_INT, 4).op(PUSH).op(EMPTY).op(LIST)},
+                           Arg{"undefined", Asm().frame(LD_VAR, 0, 5)}})
+        for (int32_t op : {EQUAL, LESS, LESSEQUAL, GREATER, GREATEREQUAL, NONEQUAL})
+            ExpectSame((std::string(arg.what) + " " + instrstrings[op]).c_str(),
+                       Recursion(arg.value, op), 3000);
+    for (int32_t op : {EQUAL, LESSEQUAL, GREATER, GREATEREQUAL, NONEQUAL})
+        ExpectSame(instrstrings[op], Recursion(Asm().op(LD_INT, 7), op), 3000);
+}
+
 // Random programs over the instructions the combined records are made of, with jumps to
 // anywhere (also into operands and outside the code).
 // A loop ends at its bound at either end of the integer range instead of wrapping round, in the
