@@ -107,6 +107,36 @@ void divisor_magic(int32_t k, tinst& r) {
     r.magic = static_cast<uint64_t>((static_cast<unsigned __int128>(1) << r.shift) / d) + 1;
 }
 
+// The variable a load (LD_VAR, LD_LOC, LD_GLOB, LD_EXP) or, with address set, an address load
+// names: its area and number; false for other instructions and for frame levels beyond maxLevel.
+bool variable_operand(const tinst& r, bool address, int32_t maxLevel, uint8_t& area, int32_t& n) {
+    switch (r.op) {
+    case LD_VAR:
+    case LD_ADDR_VAR:
+        if ((r.op == LD_ADDR_VAR) != address || r.a < 0 || r.a > maxLevel) return false;
+        area = var_frame;
+        n = r.b;
+        return true;
+    case LD_LOC:
+    case LD_ADDR_LOC:
+        area = var_module;
+        n = r.a;
+        return (r.op == LD_ADDR_LOC) == address;
+    case LD_GLOB:
+    case LD_ADDR_GLOB:
+        area = var_global;
+        n = r.a;
+        return (r.op == LD_ADDR_GLOB) == address;
+    case LD_EXP:
+    case LD_ADDR_EXP:
+        area = var_export;
+        n = r.a;
+        return (r.op == LD_ADDR_EXP) == address;
+    default:
+        return false;
+    }
+}
+
 struct DecodedCache {
     std::vector<tinst> records;
     const int32_t* words = nullptr;
@@ -128,6 +158,8 @@ void combine(std::vector<tinst>& code, int32_t size) {
         const tinst* q = after(r);
         if (!q) continue;
         const tinst* combinedLast = nullptr;
+        uint8_t area = var_frame, area2 = var_frame;
+        int32_t n = 0, n2 = 0;
         if (r.op == LD_VAR && q->op == RET) {
             r.handler = h_var_ret;
             combinedLast = q;
@@ -137,7 +169,9 @@ void combine(std::vector<tinst>& code, int32_t size) {
             r.b = q->b;
             r.k2 = q->c;
             combinedLast = q;
-        } else if (r.op == LD_VAR && q->op == PUSH) {
+        } else if (q->op == PUSH && variable_operand(r, false, 255, area, n)) {
+            r.area = area;
+            r.vn = n;
             const tinst* s = after(*q);
             const tinst* u = s && s->op == LD_INT ? after(*s) : nullptr;
             if (u && is_binary_int_op(u->op) &&
@@ -167,18 +201,21 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 r.handler = h_push_var;
                 combinedLast = q;
             }
-        } else if (r.op == LD_ADDR_VAR && q->op == PUSH && r.a >= 0 && r.a <= 127) {
+        } else if (q->op == PUSH && variable_operand(r, true, 127, area, n)) {
+            r.area = area;
+            r.vn = n;
             const tinst* s = after(*q);
-            const tinst* u = s && s->op == LD_VAR && s->a >= 0 && s->a <= 255 ? after(*s) : nullptr;
+            const tinst* u = s && variable_operand(*s, false, 255, area2, n2) ? after(*s) : nullptr;
+            r.area2 = area2;
             if (u && u->op == ST_TO_ADDR) {
                 r.handler = h_assign_var_var;
-                r.d2 = static_cast<uint8_t>(s->a);
-                r.c = s->b;
+                r.d2 = static_cast<uint8_t>(area2 == var_frame ? s->a : 0);
+                r.c = n2;
                 combinedLast = u;
             } else if (u && u->op == PUSH) {
                 r.handler = h_push_addr_var_var;
-                r.d2 = static_cast<uint8_t>(s->a);
-                r.c = s->b;
+                r.d2 = static_cast<uint8_t>(area2 == var_frame ? s->a : 0);
+                r.c = n2;
                 combinedLast = u;
             } else {
                 r.handler = h_push_addr_var;

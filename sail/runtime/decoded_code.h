@@ -68,6 +68,10 @@ enum : uint8_t {
 };
 static_assert(kSailHandlers <= 256);
 
+// Where the variable of a combined record lives: a frame variable (level d, number n) or one of
+// the module's, the globals' or the exports' areas (number n).
+enum : uint8_t { var_frame = 0, var_module, var_global, var_export };
+
 // flags: the accumulator is overwritten before it is read again (after ST_TO_ADDR, so the
 // stored value may move into the variable instead of being copied).
 constexpr uint8_t inst_a_dead = 1;
@@ -77,6 +81,9 @@ struct tinst {
     uint8_t op = h_unknown;      // the handler of the first instruction alone
     uint8_t flags = 0;
     uint8_t d2 = 0; // a second frame level of a combined record
+    // The areas of a combined record's first and second variable, and the first one's number.
+    uint8_t area = var_frame, area2 = var_frame;
+    int32_t vn = 0;
     // Operands of the first instruction (a jump target, d and n of a frame variable, the
     // number of a variable, string or built-in, the two halves of a real, CALL's three); c
     // also holds a combined record's extra operand (the constant, the jump target).

@@ -332,12 +332,76 @@ inline tvalue* frame_var_or_null(tmythread& t, int32_t d, int32_t n) {
     return &t.pstack[static_cast<size_t>(index)];
 }
 
-// The frame variable an address with a known frame names, or null for any other address.
-inline tvalue* framed_address_or_null(tmythread& t, const tvalue& a) {
-    if (a.typ != value_addr || a.addrtype < 0 || a.addrbase < 0) return nullptr;
-    const int64_t index = int64_t{a.addrbase} + a.intval - 1;
-    if (static_cast<uint64_t>(index) >= t.pstack.made_unsigned()) return nullptr;
-    return &t.pstack[static_cast<size_t>(index)];
+// Variable n of a variable area, or null where reading it would fault.
+[[gnu::always_inline]] inline tvalue* area_var_or_null(std::vector<tvalue>& area, int32_t n) {
+    const uint64_t index = static_cast<uint64_t>(int64_t{n} - 1);
+    return index < area.size() ? &area[static_cast<size_t>(index)] : nullptr;
+}
+
+// A combined record's variable (decoded_code.h): frame variable (d, n) or variable n of an area.
+[[gnu::always_inline]] inline tvalue* var_or_null(tmythread& t, uint8_t area, int32_t d,
+                                                  int32_t n) {
+    if (area == var_frame) [[likely]]
+        return frame_var_or_null(t, d, n);
+    switch (area) {
+    case var_module:
+        return area_var_or_null(locvars, n);
+    case var_global:
+        return area_var_or_null(globvars, n);
+    default:
+        return area_var_or_null(expvars, n);
+    }
+}
+
+// The address kind and frame base a combined record's address load gives its first variable;
+// false where the load would fault.
+[[gnu::always_inline]] inline bool record_address(const tmythread& t, const tinst& r, int8_t& kind,
+                                                  int32_t& base) {
+    if (r.area == var_frame) [[likely]] {
+        kind = static_cast<int8_t>(r.a);
+        base = 0;
+        if (t.csp != 0) {
+            const int32_t pos = t.csp - r.a - 2;
+            if (pos < 0) return false;
+            base = t.cstack[static_cast<size_t>(pos)];
+        }
+        return true;
+    }
+    switch (r.area) {
+    case var_module:
+        kind = addr_module;
+        break;
+    case var_global:
+        kind = addr_global;
+        break;
+    default:
+        kind = addr_export;
+        break;
+    }
+    base = -1;
+    return true;
+}
+
+// The variable an address names: a frame variable with a known frame or a variable of an area;
+// null for any other address and where the store would fault.
+inline tvalue* address_or_null(tmythread& t, const tvalue& a) {
+    if (a.typ != value_addr) return nullptr;
+    if (a.addrtype >= 0) [[likely]] {
+        if (a.addrbase < 0) return nullptr;
+        const int64_t index = int64_t{a.addrbase} + a.intval - 1;
+        if (static_cast<uint64_t>(index) >= t.pstack.made_unsigned()) return nullptr;
+        return &t.pstack[static_cast<size_t>(index)];
+    }
+    switch (a.addrtype) {
+    case addr_module:
+        return area_var_or_null(locvars, a.intval);
+    case addr_global:
+        return area_var_or_null(globvars, a.intval);
+    case addr_export:
+        return area_var_or_null(expvars, a.intval);
+    default:
+        return nullptr;
+    }
 }
 
 // LD_VAR's load of a variable into the accumulator.
@@ -405,7 +469,7 @@ inline void release_stored_over(tmythread& t, const tvalue& left, const tvalue& 
         break;
     }
     default:
-        var = framed_address_or_null(t, a);
+        var = address_or_null(t, a);
         break;
     }
     if (var && var->typ == value_list && var->listval.get() == left.listval.get())
@@ -1075,7 +1139,7 @@ L_truncated:
     outside_code(ip->b);
 
 L_push_var : {
-    tvalue* v = frame_var_or_null(t, ip->a, ip->b);
+    tvalue* v = var_or_null(t, ip->area, ip->a, ip->vn);
     ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= t.estack.made());
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
     ALONE_IF(!owns_nothing(slot));
@@ -1085,38 +1149,32 @@ L_push_var : {
     NEXT_COMBINED;
 }
 L_push_addr_var : {
-    int32_t base = 0;
-    if (t.csp != 0) {
-        const int32_t pos = t.csp - ip->a - 2;
-        ALONE_IF(pos < 0);
-        base = t.cstack[static_cast<size_t>(pos)];
-    }
+    int8_t kind;
+    int32_t base;
+    ALONE_IF(!record_address(t, *ip, kind, base));
     ALONE_IF(!owns_nothing(A) || t.esp >= t.estack.made());
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
     ALONE_IF(!owns_nothing(slot));
     slot.typ = value_addr;
-    slot.addrtype = static_cast<int8_t>(ip->a);
-    slot.intval = ip->b;
+    slot.addrtype = kind;
+    slot.intval = ip->vn;
     slot.addrbase = base;
     ++t.esp;
     A.typ = value_undef;
     NEXT_COMBINED;
 }
 L_push_addr_var_var : {
-    int32_t base = 0;
-    if (t.csp != 0) {
-        const int32_t pos = t.csp - ip->a - 2;
-        ALONE_IF(pos < 0);
-        base = t.cstack[static_cast<size_t>(pos)];
-    }
-    const tvalue* v = frame_var_or_null(t, ip->d2, ip->c);
+    int8_t kind;
+    int32_t base;
+    ALONE_IF(!record_address(t, *ip, kind, base));
+    const tvalue* v = var_or_null(t, ip->area2, ip->d2, ip->c);
     ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= t.estack.made() - 1);
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
     tvalue& slot2 = t.estack[static_cast<size_t>(t.esp + 1)];
     ALONE_IF(!owns_nothing(slot) || !owns_nothing(slot2));
     slot.typ = value_addr;
-    slot.addrtype = static_cast<int8_t>(ip->a);
-    slot.intval = ip->b;
+    slot.addrtype = kind;
+    slot.intval = ip->vn;
     slot.addrbase = base;
     copy_plain(slot2, *v);
     t.esp += 2;
@@ -1141,7 +1199,7 @@ L_push_addr_var_var : {
 // LD_VAR d n; PUSH; LD_INT k; op
 #define KELM_VAR_INT_OP(OP)                                                                        \
     L_var_int_##OP : {                                                                             \
-        const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
+        const tvalue* v = var_or_null(t, ip->area, ip->a, ip->vn);                                 \
         ALONE_IF(!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize);        \
         A.typ = value_int;                                                                         \
         A.intval = int_op(OP, v->intval, ip->c);                                                   \
@@ -1170,7 +1228,7 @@ L_push_addr_var_var : {
 // LD_VAR d n; PUSH; LD_INT k; op1; PUSH; LD_INT k2; op2
 #define KELM_VAR_INT_OP2(OP1, OP2)                                                                 \
     L_var_int_##OP1##_##OP2 : {                                                                    \
-        const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
+        const tvalue* v = var_or_null(t, ip->area, ip->a, ip->vn);                                 \
         ALONE_IF(!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize);        \
         A.typ = value_int;                                                                         \
         const int32_t first = int_op(OP1, v->intval, ip->c);                                       \
@@ -1200,7 +1258,7 @@ L_push_addr_var_var : {
         const tvalue& L = t.estack[static_cast<size_t>(t.esp - 1)];                                \
         ALONE_IF(L.typ != value_int);                                                              \
         tvalue& a = t.estack[static_cast<size_t>(t.esp - 2)];                                      \
-        tvalue* var = framed_address_or_null(t, a);                                                \
+        tvalue* var = address_or_null(t, a);                                                       \
         ALONE_IF(!var || !owns_nothing(*var));                                                     \
         A.intval = int_op(OP, L.intval, A.intval);                                                 \
         copy_plain(*var, A);                                                                       \
@@ -1220,7 +1278,7 @@ L_push_addr_var_var : {
         ALONE_IF(t.esp < 2 || !owns_nothing(A));                                                   \
         const tvalue& bound = t.estack[static_cast<size_t>(t.esp - 1)];                            \
         ALONE_IF(bound.typ != value_int);                                                          \
-        tvalue* var = framed_address_or_null(t, t.estack[static_cast<size_t>(t.esp - 2)]);         \
+        tvalue* var = address_or_null(t, t.estack[static_cast<size_t>(t.esp - 2)]);                \
         ALONE_IF(!var || var->typ != value_int);                                                   \
         const int32_t was = var->intval;                                                           \
         const int32_t v = wrap(int64_t{was} + (step));                                             \
@@ -1246,7 +1304,7 @@ L_push_addr_var_var : {
         ALONE_IF(t.esp < 4 || A.typ != value_int);                                                 \
         tvalue* const top = &t.estack[static_cast<size_t>(t.esp - 1)];                             \
         ALONE_IF(top->typ != value_int);                                                           \
-        tvalue* var = framed_address_or_null(t, top[-1]);                                          \
+        tvalue* var = address_or_null(t, top[-1]);                                                 \
         ALONE_IF(!var || !owns_nothing(*var));                                                     \
         A.intval = int_op(OP, top->intval, A.intval);                                              \
         copy_plain(*var, A);                                                                       \
@@ -1259,7 +1317,7 @@ L_push_addr_var_var : {
         }                                                                                          \
         ip = test;                                                                                 \
         const tvalue& bound = top[-2];                                                             \
-        tvalue* counter = framed_address_or_null(t, top[-3]);                                      \
+        tvalue* counter = address_or_null(t, top[-3]);                                             \
         ALONE_IF(bound.typ != value_int || !counter || counter->typ != value_int);                 \
         const int32_t was = counter->intval;                                                       \
         const int32_t v = wrap(int64_t{was} + 1);                                                  \
@@ -1303,7 +1361,7 @@ L_var_ret : {
 // LD_VAR d n; PUSH; LD_INT k; comparison; IFFALSE t with an integer variable.
 #define KELM_VAR_INT_TEST(OP)                                                                      \
     L_var_int_test_##OP : {                                                                        \
-        const tvalue* v = frame_var_or_null(t, ip->a, ip->b);                                      \
+        const tvalue* v = var_or_null(t, ip->area, ip->a, ip->vn);                                 \
         ALONE_IF(!v || v->typ != value_int || !owns_nothing(A) || t.esp >= kSailStackSize);        \
         const bool holds = int_op(OP, v->intval, ip->c) != 0;                                      \
         A.typ = value_int;                                                                         \
@@ -1337,8 +1395,8 @@ L_int_ppush:
 // (the expression stack is left as the push and the pop would leave it: its top entry then
 // owns nothing either).
 L_assign_var_var : {
-    tvalue* target = frame_var_or_null(t, ip->a, ip->b);
-    const tvalue* source = frame_var_or_null(t, ip->d2, ip->c);
+    tvalue* target = var_or_null(t, ip->area, ip->a, ip->vn);
+    const tvalue* source = var_or_null(t, ip->area2, ip->d2, ip->c);
     ALONE_IF(!target || !source || !owns_nothing(*target) || !owns_nothing(*source) ||
              !owns_nothing(A) || t.esp >= t.estack.made());
     ALONE_IF(!owns_nothing(t.estack[static_cast<size_t>(t.esp)]));

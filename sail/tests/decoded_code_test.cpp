@@ -217,6 +217,43 @@ TEST_F(DecodedCodeTest, CallsReturnsAndTestsActAsTheSingleOnes) {
         ExpectSame(instrstrings[op], Recursion(Asm().op(LD_INT, 7), op), 3000);
 }
 
+// The combined records over variables of an area, as module code uses them: global x (number
+// x, set by init) and the loop counter, global 2:
+//   for g2 := 1 to 6 do begin x := (x + g2) mod 5 + g2 div 2; if x > 1 then x := g2; end;
+Asm AreaLoop(int32_t x, const Asm& init) {
+    Asm a;
+    a.var(LD_ADDR_GLOB, x).op(PUSH);
+    a.w.insert(a.w.end(), init.w.begin(), init.w.end());
+    a.op(ST_TO_ADDR);
+    a.var(LD_ADDR_GLOB, 2).op(PUSH).op(DOUBLE).op(LD_INT, 1).op(DEC).op(ST_TO_ADDR);
+    a.op(LD_INT, 6).op(PUSH);
+    const int32_t top = a.here();
+    a.op(FOR_TO).op(IFFALSE, -1);
+    const int32_t exitJump = a.here() - 1;
+    a.var(LD_ADDR_GLOB, x).op(PUSH).var(LD_GLOB, x).op(PUSH).var(LD_GLOB, 2).op(PLUS);
+    a.op(PUSH).op(LD_INT, 5).op(MOD).op(PUSH).var(LD_GLOB, 2).op(PUSH).op(LD_INT, 2).op(DIV);
+    a.op(PLUS).op(ST_TO_ADDR);
+    a.var(LD_GLOB, x).op(PUSH).op(LD_INT, 1).op(GREATER).op(IFFALSE, -1);
+    const int32_t skipJump = a.here() - 1;
+    a.var(LD_ADDR_GLOB, x).op(PUSH).var(LD_GLOB, 2).op(ST_TO_ADDR);
+    a.w[static_cast<size_t>(skipJump)] = a.here();
+    a.op(GO, top);
+    a.w[static_cast<size_t>(exitJump)] = a.here();
+    a.op(POP).op(POP).var(LD_GLOB, x).log().op(END);
+    return a;
+}
+
+TEST_F(DecodedCodeTest, AreaVariablesActAsTheSingleOnes) {
+    // x after each pass: 1, 2 (4 > 1), 1, 4 (2 > 1), 5 (6 > 1), 6 (4 > 1).
+    EXPECT_EQ(ExpectSame("integers", AreaLoop(1, Asm().op(LD_INT, 0))).log, Log{"6"});
+    ExpectSame("budgeted", AreaLoop(1, Asm().op(LD_INT, 0)), 5);
+    ExpectSame("real", AreaLoop(1, Asm().real(0.5)));
+    ExpectSame("string", AreaLoop(1, Asm().op(LD_STRING, 1)));
+    ExpectSame("list", AreaLoop(1, Asm().op(EMPTY)));
+    // Global 3 does not exist: the first use faults as the single instruction does.
+    EXPECT_FALSE(ExpectSame("outside the area", AreaLoop(3, Asm().op(LD_INT, 0))).errors.empty());
+}
+
 // Random programs over the instructions the combined records are made of, with jumps to
 // anywhere (also into operands and outside the code).
 // A loop ends at its bound at either end of the integer range instead of wrapping round, in the
