@@ -253,12 +253,19 @@ void combine(std::vector<tinst>& code, int32_t size) {
             r.handler = r.op;
         }
     }
-    // An assignment that ends a loop body takes the jump back along.
+    // An assignment that ends a loop body or a branch takes the jump after it along.
     for (int32_t p = 0; p < size; ++p) {
         tinst& r = code[static_cast<size_t>(p)];
-        if (r.handler < h_op_store || r.handler >= h_op_store_go) continue;
+        const bool assign = r.handler == h_assign_var_var;
+        if (!assign && (r.handler < h_op_store || r.handler >= h_op_store_go)) continue;
         const tinst& go = code[static_cast<size_t>(r.fnext)];
         if (go.op != GO || go.a >= size) continue;
+        if (assign) {
+            r.handler = h_assign_var_var_go;
+            r.fnext = go.a;
+            r.flast = go.pos + 1;
+            continue;
+        }
         const bool loop = code[static_cast<size_t>(go.a)].handler == h_for_to_jump;
         r.handler =
             static_cast<uint8_t>(r.handler - h_op_store + (loop ? h_op_store_for : h_op_store_go));

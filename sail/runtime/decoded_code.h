@@ -64,6 +64,8 @@ enum : uint8_t {
     h_int_ppush = h_var_int_test + (NONEQUAL - EQUAL) + 1,
     // LD_ADDR_VAR d n; PUSH; LD_VAR d2 c; ST_TO_ADDR: one frame variable assigned another
     h_assign_var_var,
+    // the same followed by GO t (a branch of an if ending with an assignment)
+    h_assign_var_var_go,
     kSailHandlers,
 };
 static_assert(kSailHandlers <= 256);

@@ -615,7 +615,8 @@ template <bool single, bool limited> void execute(tmythread& t) {
                                                   &&L_var_int_test_GREATEREQUAL,
                                                   &&L_var_int_test_NONEQUAL,
                                                   &&L_int_ppush,
-                                                  &&L_assign_var_var};
+                                                  &&L_assign_var_var,
+                                                  &&L_assign_var_var_go};
 #undef KELM_BINARY_INT_OPS
 #undef KELM_ARITH_PAIRS
     // Jumps and calls left before the run counts as runaway.
@@ -1394,16 +1395,21 @@ L_int_ppush:
 // LD_ADDR_VAR d n; PUSH; LD_VAR d2 c; ST_TO_ADDR with both variables made and owning nothing
 // (the expression stack is left as the push and the pop would leave it: its top entry then
 // owns nothing either).
-L_assign_var_var : {
-    tvalue* target = var_or_null(t, ip->area, ip->a, ip->vn);
-    const tvalue* source = var_or_null(t, ip->area2, ip->d2, ip->c);
-    ALONE_IF(!target || !source || !owns_nothing(*target) || !owns_nothing(*source) ||
-             !owns_nothing(A) || t.esp >= t.estack.made());
-    ALONE_IF(!owns_nothing(t.estack[static_cast<size_t>(t.esp)]));
-    load_variable(A, *source);
-    copy_plain(*target, A);
-    NEXT_COMBINED;
-}
+// (With GO t after it, the jump is taken along and counted as the single GO counts it.)
+#define KELM_ASSIGN_VAR_VAR(name, next)                                                            \
+    L_##name : {                                                                                   \
+        tvalue* target = var_or_null(t, ip->area, ip->a, ip->vn);                                  \
+        const tvalue* source = var_or_null(t, ip->area2, ip->d2, ip->c);                           \
+        ALONE_IF(!target || !source || !owns_nothing(*target) || !owns_nothing(*source) ||         \
+                 !owns_nothing(A) || t.esp >= t.estack.made());                                    \
+        ALONE_IF(!owns_nothing(t.estack[static_cast<size_t>(t.esp)]));                             \
+        load_variable(A, *source);                                                                 \
+        copy_plain(*target, A);                                                                    \
+        next;                                                                                      \
+    }
+    KELM_ASSIGN_VAR_VAR(assign_var_var, NEXT_COMBINED)
+    KELM_ASSIGN_VAR_VAR(assign_var_var_go, NEXT_COMBINED_COUNTED)
+#undef KELM_ASSIGN_VAR_VAR
 #undef KELM_FOR_JUMP
 #undef ENTER
 #undef ALONE_IF

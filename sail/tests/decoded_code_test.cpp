@@ -202,7 +202,11 @@ Asm Recursion(const Asm& arg, int32_t op) {
 // integers and values that own nothing), with and without a budget that runs out midway.
 TEST_F(DecodedCodeTest, CallsReturnsAndTestsActAsTheSingleOnes) {
     EXPECT_EQ(ExpectSame("fib(10)", Recursion(Asm().op(LD_INT, 10), LESS)).log, Log{"55"});
-    EXPECT_EQ(ExpectSame("fib(10) budgeted", Recursion(Asm().op(LD_INT, 10), LESS), 50).log, Log{});
+    for (int32_t limit = 1; limit <= 30; ++limit)
+        EXPECT_EQ(ExpectSame(("fib(10), budget " + std::to_string(limit)).c_str(),
+                             Recursion(Asm().op(LD_INT, 10), LESS), limit)
+                      .log,
+                  Log{});
     struct Arg {
         const char* what;
         Asm value;
@@ -246,7 +250,10 @@ Asm AreaLoop(int32_t x, const Asm& init) {
 TEST_F(DecodedCodeTest, AreaVariablesActAsTheSingleOnes) {
     // x after each pass: 1, 2 (4 > 1), 1, 4 (2 > 1), 5 (6 > 1), 6 (4 > 1).
     EXPECT_EQ(ExpectSame("integers", AreaLoop(1, Asm().op(LD_INT, 0))).log, Log{"6"});
-    ExpectSame("budgeted", AreaLoop(1, Asm().op(LD_INT, 0)), 5);
+    // A budget running out at each jump in turn.
+    for (int32_t limit = 1; limit <= 16; ++limit)
+        ExpectSame(("budget " + std::to_string(limit)).c_str(), AreaLoop(1, Asm().op(LD_INT, 0)),
+                   limit);
     ExpectSame("real", AreaLoop(1, Asm().real(0.5)));
     ExpectSame("string", AreaLoop(1, Asm().op(LD_STRING, 1)));
     ExpectSame("list", AreaLoop(1, Asm().op(EMPTY)));
