@@ -14,7 +14,8 @@
 #     sources include; a test program or fuzz target links only what its area's line names, and
 #     the packages its folder includes (itself or PUBLIC through its area's library);
 #   - a library's link is PUBLIC exactly when one of its headers includes what the link brings;
-#   - every area uses only areas listed above it, so the edges go one way.
+#   - every area uses only areas listed above it, so the edges go one way;
+#   - every folder of the tree that holds sources lies in an area.
 cmake_minimum_required(VERSION 3.25)
 
 set(errors)
@@ -105,6 +106,23 @@ set(files)
 foreach(top IN LISTS top_folders)
   file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${top}/*.cpp ${SOURCE_DIR}/${top}/*.h)
   list(APPEND files ${found})
+endforeach()
+
+# A folder of the tree that holds sources but has no line is an area nobody checks: every one
+# is named. Build trees (they hold a CMakeCache.txt), hidden folders and the folder of this
+# check (its own test fixtures) are not areas.
+get_filename_component(check_folder ${CMAKE_CURRENT_LIST_DIR} REALPATH)
+file(GLOB children LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(child IN LISTS children)
+  get_filename_component(child_path ${SOURCE_DIR}/${child} REALPATH)
+  if(NOT IS_DIRECTORY ${child_path} OR child MATCHES "^\\." OR child IN_LIST top_folders OR
+     EXISTS ${child_path}/CMakeCache.txt OR child_path STREQUAL check_folder)
+    continue()
+  endif()
+  file(GLOB_RECURSE stray RELATIVE ${SOURCE_DIR} ${child_path}/*.cpp ${child_path}/*.h)
+  if(stray)
+    offence("${child}/: holds sources but has no line in area_edges.txt")
+  endif()
 endforeach()
 
 set(file_count 0)

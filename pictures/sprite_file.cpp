@@ -1,10 +1,10 @@
 // Sprite set container, frame links and palette files; see sprite_file.h.
 #include "pictures/sprite_file.h"
 
+#include "core/text/ascii_text.h"
 #include "core/text/little_endian.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kelm {
 
@@ -75,7 +75,7 @@ TSpriteFileReader::TSpriteFileReader(const uint8_t* bytes, size_t size, std::str
     if (!ParseSpriteHeader(bytes_, size_, header)) Fail("header cut short");
     info_.smallVersion = header.lead[1] == 'g';
     info_.zbufferConverted = header.lead[2] == '.';
-    info_.typ = uint8_t(std::toupper(header.typeLetter));
+    info_.typ = uint8_t(AsciiUpperChar(char(header.typeLetter)));
     info_.count = header.count;
     pos_ = header.firstPicture;
 }

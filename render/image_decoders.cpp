@@ -29,9 +29,8 @@ std::vector<uint8_t> ReadAll(TStream& stream) {
     stream.SetPosition(0);
     const int64_t size = stream.Size();
     if (size < 0 || size > 0x7FFFFFFF) throw EImageError("Image file too large");
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0) stream.ReadBuffer(bytes.data(), static_cast<int32_t>(size));
-    return bytes;
+    const std::string bytes = ReadToEnd(stream, static_cast<size_t>(size));
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {

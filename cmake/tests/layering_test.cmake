@@ -12,13 +12,14 @@ if(result EQUAL 0)
 endif()
 set(expected
   "area_edges.txt: middle uses top, which is not an area listed above it"
+  "stray/: holds sources but has no line in area_edges.txt"
   "low/up.cpp: includes \"high/high.h\": low may not use high"
   "high/high.cpp: includes <png.h>: high may not use the package png"
   "kelm_low: links kelm_high: low may not use high"
   "kelm_low: the headers of low include zlib, so its link must be PUBLIC"
   "kelm_high: the sources of high include zlib, which kelm_high does not link"
   "low_tests: links Unknown::Thing, which is neither an area library nor a package of area_edges.txt"
-  "in 7 places")
+  "in 8 places")
 foreach(line IN LISTS expected)
   string(FIND "${output}" "${line}" at)
   if(at EQUAL -1)

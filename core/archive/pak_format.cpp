@@ -1,6 +1,7 @@
 // Records, footer, trailers, directory reading and the body codecs of the ".QVP" format.
 #include "core/archive/pak_format.h"
 
+#include "core/archive/crc32.h"
 #include "core/archive/pak_cipher.h"
 #include "core/archive/wav_entry.h"
 #include "core/text/little_endian.h"
@@ -438,26 +439,26 @@ void DoXorBuf(const uint8_t* source, uint8_t* destination, size_t length) {
 }
 
 uint32_t ComputeCrc(const uint8_t* buffer, size_t length) {
-    return uint32_t(crc32_z(0, buffer, length));
+    return Crc32(0, buffer, length);
 }
 
 uint32_t UpdateCRC32(uint32_t start, const uint8_t* buffer, size_t length) {
     // zlib inverts on the way in and out; the running register is the uninverted value.
-    return ~uint32_t(crc32_z(~start & 0xFFFFFFFFu, buffer, length));
+    return ~Crc32(~start, buffer, length);
 }
 
 bool FileCRC32(const std::string& fileName, uint32_t& crc) {
     platform::File file;
     if (!file.Open(fileName, platform::File::Mode::Read)) return false;
     std::vector<uint8_t> buffer(1 << 16);
-    uLong value = crc32_z(0, nullptr, 0);
+    uint32_t value = 0;
     for (;;) {
         int64_t n = file.Read(buffer.data(), buffer.size());
         if (n < 0) return false;
         if (n == 0) break;
-        value = crc32_z(value, buffer.data(), size_t(n));
+        value = Crc32(value, buffer.data(), size_t(n));
     }
-    crc = uint32_t(value);
+    crc = value;
     return true;
 }
 

@@ -2,10 +2,10 @@
 #include "core/diag/exe_map.h"
 
 #include "platform/ascii_text.h"
+#include "platform/file.h"
 
 #include <algorithm>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -233,11 +233,7 @@ void TEXEMap::LoadMap(const std::string& fileName) {
     const size_t slash = mapName.find_last_of('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) mapName.erase(dot);
     mapName += ".map";
-    std::ifstream in(mapName, std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    ParseTXT(text.str());
+    if (const auto text = platform::ReadWholeFile(mapName)) ParseTXT(*text);
 }
 
 int32_t TEXEMap::FindUnit(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/reg_tree.h"
+#include "core/text/ascii_text.h"
 #include "core/text/errors.h"
 #include "core/text/ini_file.h"
 #include "core/text/lang_texts.h"
@@ -173,10 +174,7 @@ bool IsProfileFolderName(const std::u16string& S) {
 
 std::u16string GetRealProfileName(const std::u16string& Folder) {
     for (const auto& [Key, Value] : ReadDataFile(DataFilePath(Folder))) {
-        std::string Upper = Key;
-        for (auto& C : Upper)
-            C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-        if (Upper == "NAME") return Utf8ToUtf16(Value);
+        if (AsciiUpper(Key) == "NAME") return Utf8ToUtf16(Value);
     }
     return Folder;
 }

@@ -27,7 +27,7 @@ protected:
         jednotky.clear();
         njednotek = 0;
         units_.clear();
-        UnitStateHooks = {};
+        UnitStateHooks = saved_hooks_;
         for (auto& side : artifact_use)
             for (auto& a : side)
                 a = tartuse{};
@@ -82,6 +82,8 @@ protected:
     static int32_t cx() { return map->hminx[cy] + 14; }
 
     std::vector<std::unique_ptr<TQVUnit>> units_;
+    // The hooks the map itself set (sight, see areas, terrain), restored for later tests.
+    TUnitStateHooks saved_hooks_ = UnitStateHooks;
 };
 
 struct Rule {

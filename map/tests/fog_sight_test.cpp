@@ -474,6 +474,7 @@ TEST_F(FogSight, AnEnemyComingIntoSightIsAnnouncedByTheNearestHuman) {
     const int y0 = 20, x0 = cx(y0);
     const auto saved = attitudes;
     attitudes[3][4] = att_enemy;
+    attitudes[3][5] = att_neutral; // whatever an earlier test left
     struct Said {
         int32_t kind;
         TQVUnit* by;

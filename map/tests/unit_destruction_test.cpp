@@ -41,7 +41,7 @@ protected:
         GameRunning = false;
         Multiplayer = false;
         NoDestroyUnit = WillBeDestroyed = 0;
-        UnitStateHooks = {};
+        UnitStateHooks = saved_hooks_;
         MikroParams = {};
         CreationTest::TearDown();
     }
@@ -90,6 +90,8 @@ protected:
     std::function<bool(int32_t, int32_t)> refused_ = [](int32_t, int32_t) { return false; };
     static constexpr int32_t cy = 14;
     static int32_t cx() { return map->hminx[cy] + 14; }
+    // The hooks the map itself set (sight, see areas, terrain), restored for later tests.
+    TUnitStateHooks saved_hooks_ = UnitStateHooks;
 };
 
 TEST_F(UnitDestruction, EveryKindOfTheDemoRulesLeavesNothingBehind) {

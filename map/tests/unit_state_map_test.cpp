@@ -39,7 +39,7 @@ protected:
         defvehicles.weapons[weap_ru_TimeLapser].attack = saved_lapser_;
         defupgrades[upgr_Lapser] = saved_upgrade_;
         zkus_jet1_hook = nullptr;
-        UnitStateHooks = {};
+        UnitStateHooks = saved_hooks_;
         MikroParams = {};
         init_specs();
         CreationTest::TearDown();
@@ -76,6 +76,8 @@ protected:
 
     tdefattack saved_lapser_;
     tdefupgrade saved_upgrade_;
+    // The hooks the map itself set (sight, see areas, terrain), restored for later tests.
+    TUnitStateHooks saved_hooks_ = UnitStateHooks;
 };
 
 TEST_F(UnitStateMap, DoubleLaserLinksAreUndoneExactly) {

@@ -259,9 +259,12 @@ TEST_F(OglTest, FrameBuffersRestoreTheirMatricesAndClearWithTheirColour) {
 
     TOGL_Depth_FrameBuffer depth(32, 32, false, 0);
     EXPECT_FALSE(depth.HasFailed());
-    TOGL_FrameBuffer multi(32, 32, false, false, 4);
+    // A multisampled buffer resolves into one of its own size (OpenGL refuses a scaled resolve).
+    TOGL_FrameBuffer multi(64, 32, false, false, 4);
     EXPECT_FALSE(multi.HasFailed());
     multi.CopyToFBO(&fbo);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDisable(GL_DEPTH_TEST);
 }
 
 TEST_F(OglTest, FrameBuffersLeftByScriptsAreFreedByTheGarbageList) {

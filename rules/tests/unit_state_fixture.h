@@ -65,7 +65,7 @@ protected:
         jednotky.clear();
         njednotek = 0;
         owned_.clear();
-        UnitStateHooks = {};
+        UnitStateHooks = saved_hooks_;
         Multiplayer = false;
         ktery_hrac = 0;
         init_techs();
@@ -124,6 +124,8 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TQVUnit>> owned_;
+    // Whatever the program set in the hooks, restored for later tests.
+    TUnitStateHooks saved_hooks_ = UnitStateHooks;
 };
 
 } // namespace kelm::test

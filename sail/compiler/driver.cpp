@@ -20,7 +20,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace kelm {
@@ -321,12 +320,12 @@ bool actual_bin_code_exists() {
 
 bool read_compiled_mission_code(const TSailCompileSetup& setup) {
     if (!actual_bin_code_exists(setup)) return false;
-    std::ifstream in(platform::ResolvePath(join(setup.missionFolder, "code.bin")),
-                     std::ios::binary);
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    // An unreadable file loads as an empty image, which the loader refuses.
+    const std::string image =
+        platform::ReadWholeFile(platform::ResolvePath(join(setup.missionFolder, "code.bin")))
+            .value_or(std::string());
     CloseSAIL();
-    SAIL_load_bin_image(image.data(), image.size());
+    SAIL_load_bin_image(reinterpret_cast<const uint8_t*>(image.data()), image.size());
     compiled = true;
     PrepareToRun();
     return true;

@@ -4,6 +4,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/text/ascii_text.h"
 #include "core/text/number_words.h"
+#include "platform/file.h"
 #include "platform/path.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/compiler/constants.h"
@@ -15,7 +16,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -266,9 +266,8 @@ void open_text(const std::string& text) {
 
 void open_file(const std::string& fileName) {
     std::string text;
-    std::ifstream in(platform::ResolvePath(fileName), std::ios::binary);
-    if (in) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (auto disk = platform::ReadWholeFile(platform::ResolvePath(fileName))) {
+        text = std::move(*disk);
     } else if (auto data = GamePakGetMemAndReadFile(fileName)) {
         text.assign(data->begin(), data->end());
     } else {

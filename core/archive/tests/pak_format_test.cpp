@@ -1,5 +1,6 @@
 // The archive format: trailers, footer, storage kinds, scramble, key stream, CRC, cipher, and
 // archives that lie about their own numbers.
+#include "core/archive/crc32.h"
 #include "core/archive/pak_cipher.h"
 #include "core/archive/pak_format.h"
 #include "core/archive/tests/pak_test_util.h"
@@ -236,6 +237,46 @@ TEST(PakFormat, CrcHelpers) {
     ASSERT_TRUE(FileCRC32(dir + "crc.bin", crc));
     EXPECT_EQ(crc, 0xCBF43926u);
     EXPECT_FALSE(FileCRC32(dir + "none.bin", crc));
+}
+
+// The fast CRC gives zlib's value for every length around its block sizes, at every alignment,
+// continuing from any earlier value, and on long inputs of known CRC.
+TEST(PakFormat, FastCrcAgreesWithZlib) {
+    std::vector<uint8_t> noise(4096 + 64);
+    uint32_t s = 1;
+    for (uint8_t& b : noise)
+        b = uint8_t((s = s * 1103515245u + 12345u) >> 23);
+    for (size_t offset = 0; offset < 16; ++offset)
+        for (size_t length = 0; length <= 300; ++length)
+            for (uint32_t start : {0u, 0xCBF43926u, 0xFFFFFFFFu}) {
+                const uint8_t* p = noise.data() + offset;
+                ASSERT_EQ(Crc32(start, p, length), uint32_t(crc32_z(start, p, length)))
+                    << "offset " << offset << " length " << length << " start " << start;
+            }
+    EXPECT_EQ(Crc32(0, noise.data() + 3, 4096), uint32_t(crc32_z(0, noise.data() + 3, 4096)));
+
+    struct Known {
+        std::vector<uint8_t> data;
+        uint32_t crc;
+    };
+    std::vector<uint8_t> counting(256 * 4096);
+    for (size_t i = 0; i < counting.size(); ++i)
+        counting[i] = uint8_t(i);
+    std::string nines, fox;
+    for (int i = 0; i < 7; ++i)
+        nines += "123456789";
+    for (int i = 0; i < 3; ++i)
+        fox += "The quick brown fox jumps over the lazy dog";
+    const Known known[] = {
+        {std::vector<uint8_t>(1000000, 0), 0x1279CB9Eu},
+        {counting, 0x04D0E435u},
+        {Bytes(nines), 0x61F10CADu},
+        {Bytes(fox), 0xD99691F3u},
+    };
+    for (const Known& k : known) {
+        EXPECT_EQ(Crc32(0, k.data.data(), k.data.size()), k.crc) << k.data.size() << " bytes";
+        EXPECT_EQ(ComputeCrc(k.data.data(), k.data.size()), k.crc) << k.data.size() << " bytes";
+    }
 }
 
 TEST(PakFormat, StorageKindsDecode) {

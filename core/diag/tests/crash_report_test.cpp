@@ -8,6 +8,7 @@
 #include "core/diag/module_info.h"
 #include "core/diag/tests/diag_test_util.h"
 #include "core/diag/thread_errors.h"
+#include "platform/ascii_text.h"
 #include "platform/tests/support/temp_folder.h"
 
 #include <algorithm>
@@ -108,9 +109,7 @@ TEST_P(CrashProgram, WritesTheNextFreeReportWithEverySectionAndEndsWithThree) {
                              "CPU Clock              : ",
                              "Current CPU Clock      : "})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-    std::string upper = how;
-    for (char& c : upper)
-        c = char(std::toupper(c));
+    const std::string upper = platform::AsciiUpper(how);
     EXPECT_NE(text.find("Params                 : " + upper + " /j X X.X.X.X"), std::string::npos);
     EXPECT_EQ(text.find("\r\nSTACK : FORGED"), std::string::npos) << "a value stays one line";
     EXPECT_EQ(text.find("10.0.0.5"), std::string::npos);

@@ -44,7 +44,8 @@ TEST_F(UnitRecords, ValuesTheReaderMends) {
     EXPECT_EQ(v1->Kolik_ceho_veze[2], 7);
     EXPECT_EQ(v1->Kolik_ceho_veze[3], 4);
     EXPECT_EQ(v1->Kolik_ceho_veze[0], 11);
-    if (v2->maxfuel > 70) EXPECT_EQ(v2->fuel, 70) << "the old fuel is in tenths";
+    ASSERT_GT(v2->maxfuel, 70) << "the vehicle must hold more than the old record gives";
+    EXPECT_EQ(v2->fuel, 70) << "the old fuel is in tenths";
     EXPECT_EQ(static_cast<TQVBuilding*>(jednotky[3])->transport_mat, 5);
     EXPECT_EQ(jednotky[3]->transport, jednotky[1]);
     EXPECT_EQ(jednotky[4]->stav2, 1000 + 100) << "a crate's delay counts from the load";
