@@ -22,8 +22,8 @@ std::function<void(TQVUnit&, bool)> rozhledni_se_hook = [](TQVUnit& u, bool add)
 };
 std::function<void(TQVUnit&)> Place_TimeLapser_hook = [](TQVUnit& u) { Place_TimeLapser(&u); };
 std::function<int32_t(int32_t, int32_t, int32_t)> zkus_jet1_hook;
-std::function<int32_t(int32_t, int32_t)> zkus_jet7_hook;
-std::function<int32_t(int32_t, int32_t)> zkus_jet19_hook;
+std::function<int32_t(const TQVUnit*, int32_t, int32_t)> zkus_jet7_hook;
+std::function<int32_t(const TQVUnit*, int32_t, int32_t)> zkus_jet19_hook;
 std::function<void(int32_t, int32_t, int32_t, bool)> Look_units_in_sight_hook =
     [](int32_t x, int32_t y, int32_t extra, bool add) {
         Look_units_in_sight(nullptr, x, y, add, extra);
@@ -325,7 +325,7 @@ bool HexIsFree(int32_t x, int32_t y) {
 bool can_place_unit(const TQVUnit* u) {
     if (!u || !map) return false;
     auto jet1 = [](int32_t x, int32_t y) { return zkus_jet1_hook && zkus_jet1_hook(x, y, 6) > 0; };
-    auto jet7 = [](int32_t x, int32_t y) { return zkus_jet7_hook && zkus_jet7_hook(x, y) > 0; };
+    auto jet7 = [u](int32_t x, int32_t y) { return zkus_jet7_hook && zkus_jet7_hook(u, x, y) > 0; };
     switch (u->velikost) {
     case velikostcustom: {
         const thexshape* s = u->tvar.get();
@@ -351,7 +351,7 @@ bool can_place_unit(const TQVUnit* u) {
         return jet7(u->xs, u->ys) && jet7(u->xs + dxh[b], u->ys + dyh[b]);
     }
     case velikost19:
-        return zkus_jet19_hook && zkus_jet19_hook(u->xs, u->ys) > 0;
+        return zkus_jet19_hook && zkus_jet19_hook(u, u->xs, u->ys) > 0;
     default:
         return false;
     }

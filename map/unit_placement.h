@@ -77,10 +77,10 @@ void remove_env_from_map(tprekazka* obstacle);
 extern std::function<void(TQVUnit&, bool add)> rozhledni_se_hook;
 extern std::function<void(TQVUnit&)> Place_TimeLapser_hook;
 // Drive tests: what a person (zkus_jet1, with a direction) or a seven- or nineteen-hex vehicle
-// may do at a hex; above 0 means it may stand there.
+// (with its own movement type) may do at a hex; above 0 means it may stand there.
 extern std::function<int32_t(int32_t x, int32_t y, int32_t dir)> zkus_jet1_hook;
-extern std::function<int32_t(int32_t x, int32_t y)> zkus_jet7_hook;
-extern std::function<int32_t(int32_t x, int32_t y)> zkus_jet19_hook;
+extern std::function<int32_t(const TQVUnit* unit, int32_t x, int32_t y)> zkus_jet7_hook;
+extern std::function<int32_t(const TQVUnit* unit, int32_t x, int32_t y)> zkus_jet19_hook;
 // Every unit that sees the hex (with extra sight) adds (true) or takes out (false) its sight.
 extern std::function<void(int32_t x, int32_t y, int32_t extra, bool add)> Look_units_in_sight_hook;
 

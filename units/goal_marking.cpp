@@ -3,20 +3,27 @@
 
 #include "core/diag/assertion.h"
 #include "core/startup/global_init.h"
+#include "map/creation_checks.h"
 #include "map/drive_tests.h"
 #include "map/fog_state.h"
 #include "map/map_areas.h"
 #include "map/map_geometry.h"
+#include "map/sight.h"
 #include "map/terrain_costs.h"
+#include "map/unit_placement.h"
+#include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
 #include "rules/hex_shapes.h"
 #include "rules/task_lists.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
+#include "units/special_goals.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kelm {
 
@@ -61,6 +68,16 @@ void substitute_rings(tsearch& s, int32_t x, int32_t y, bool vehicle) {
         });
     }
 }
+
+// The 20 hexes around a 10-hex body facing 0, and per hex the two facing offsets (6: none) of
+// an attacker standing there with its nose to the body.
+constexpr std::array<int8_t, 20> okoli_x_24{0, 1,  2,  3,  3,  3,  3,  3,  2,  1,
+                                            0, -1, -2, -3, -3, -3, -3, -3, -2, -1};
+constexpr std::array<int8_t, 20> okoli_y_24{-3, -2, -1, 0, 1, 2,  3,  4,  4,  4,
+                                            4,  3,  2,  1, 0, -1, -2, -3, -3, -3};
+constexpr std::array<std::array<int8_t, 20>, 2> utok_na_10{
+    {{3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2},
+     {6, 4, 4, 6, 5, 5, 5, 6, 0, 0, 6, 1, 1, 6, 2, 2, 2, 6, 3, 3}}};
 
 tpoint step(int32_t x, int32_t y, int32_t d, int32_t r = 1) {
     return {x + r * dxh[dirm(d)], y + r * dyh[dirm(d)]};
@@ -216,6 +233,10 @@ void priprav_cil_entrance7(tsearch& s, TQVUnit& obj, TQVUnit* cil) {
         if (nearest < 0 || d < nearest) nearest = d;
     }
     if (nearest >= 0) full_search_if(s, obj, nearest);
+}
+
+void priprav_cil_entrance10(tsearch& s, TQVUnit& obj, TQVUnit* cil) {
+    priprav_cil_entrance7(s, obj, cil);
 }
 
 void priprav_cil_zacouvej_k_hexu(tsearch& s, TQVUnit& obj, int32_t x, int32_t y, int32_t value) {
@@ -492,6 +513,101 @@ void priprav_cil_att1_close(tsearch& s, int32_t xcil, int32_t ycil, TQVUnit* cil
     }
 }
 
+namespace {
+
+// The attack types that need a free line of fire to their target.
+bool needs_line_of_fire(int32_t typ) {
+    return typ == 1 || typ == 2 || typ == 3 || typ == 5 || typ == 8 || typ == 29;
+}
+
+bool obstacle_env(const thex& hex) {
+    const tprekazka* o = hex.prek;
+    return o && o->sada >= 1 && o->sada <= maxenviroments &&
+           defenviroments.enviroments[o->sada].obstacle;
+}
+
+// The line of fire towards one target, kept ring by ring outwards from it: per each of the 120
+// directions the highest ground elevation seen so far and the ring of the last hiding obstacle.
+class TLineOfFire {
+public:
+    TLineOfFire(int32_t xcil, int32_t ycil, const TQVUnit& attacker, const TQVUnit* target)
+        : attacker_(attacker), target_(target) {
+        const thex& h = hexes[ycil][xcil];
+        eye_ = std::max<int32_t>(h.vyska2, h.hladina) + cvyska_pozorovaneho;
+        uhly_.fill(-128);
+        schovky_.fill(0);
+    }
+    // Whether the ring hex (x, y) of ring j (side sm, step i) at distance t can fire; it then
+    // casts its own cover on its directions.
+    bool test(int32_t x, int32_t y, int32_t j, int32_t sm, int32_t i, int32_t t) {
+        const TSightTables& tab = sight_tables();
+        const thex& hex = hexes[y][x];
+        const int32_t d = (hex.vyska2 + cvyska_pozorovatele - eye_) * 1000 / t;
+        int32_t g = (hex.vyska2 - eye_) * 1000 / t;
+        const TQVUnit* u = hex.jedn;
+        const bool building_there = u && u->FTyp == jednbudova && u != &attacker_ && u != target_;
+        const TQVBuilding* b = building_there ? static_cast<const TQVBuilding*>(u) : nullptr;
+        if (b && b->druh < defbuildings.buildings.size() &&
+            defbuildings.buildings[b->druh].obstacle)
+            g = 127;
+        g = std::clamp<int32_t>(g, -128, 127);
+        const bool hides = obstacle_env(hex) || (b && get_kind(b->druh) == 40);
+        bool fire = false;
+        for (int32_t p = tab.ind1[j][sm][i]; p <= tab.ind2[j][sm][i]; ++p) {
+            const size_t k = static_cast<size_t>((p + celkdilku) % celkdilku);
+            if (schovky_[k] > 0 && j - schovky_[k] >= 3) uhly_[k] = 127;
+            if (d > uhly_[k]) fire = true;
+            if (g > uhly_[k]) uhly_[k] = static_cast<int8_t>(g);
+            if (hides) schovky_[k] = j;
+        }
+        return fire;
+    }
+
+private:
+    const TQVUnit& attacker_;
+    const TQVUnit* target_;
+    int32_t eye_ = 0;
+    std::array<int8_t, celkdilku> uhly_{};
+    std::array<int32_t, celkdilku> schovky_{};
+};
+
+// The rings of firing hexes around a target: mark(x, y, v) writes one.
+template <typename Mark>
+void attack_rings(TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil, int32_t value,
+                  bool exact_table, Mark mark) {
+    const int32_t hc = hexes[ycil][xcil].vyska2;
+    const int32_t min_t = 86 * obj.min_dosah_utoku;
+    const int32_t max_t = 86 * obj.max_dosah_utoku;
+    const bool building = cil && cil->FTyp == jednbudova;
+    std::optional<TLineOfFire> lof;
+    if (needs_line_of_fire(obj.typ_utoku)) lof.emplace(xcil, ycil, obj, cil);
+    const int32_t last_ring = lof ? maxvzd : maxhexcols;
+    for (int32_t j = 1; j <= last_ring; ++j) {
+        bool go_on = false;
+        ring_walk(xcil, ycil, j, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
+            const int32_t t =
+                exact_table ? rvzd[x - xcil][y - ycil] : real_vzd_dxdy(x - xcil, y - ycil);
+            if (t < min_t) go_on = true;
+            if (invalid_hex(x, y)) return;
+            const bool fire = !lof || lof->test(x, y, j, sm, i, std::max<int32_t>(t, 1));
+            const int32_t rise = std::max(0, hexes[y][x].vyska2 - hc);
+            if (t < min_t || t > max_t + 30 + 24 * rise || !fire) return;
+            const bool edge = !building && t > max_t - 86;
+            mark(x, y, edge ? value + 5 : value);
+            go_on = true;
+        });
+        if (!go_on) break;
+    }
+}
+
+bool walks_to_unseen(const TQVUnit& obj, const TQVUnit* cil) {
+    return cil && cil->FTyp != jednbudova && (Multiplayer || obj.strana == ktery_hrac) &&
+           druh_fogu == 0 &&
+           cil->kdokolikvidi[static_cast<size_t>(side_fog[obj.strana % 10] % 10)] == 0;
+}
+
+} // namespace
+
 void priprav_cil_att1(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
                       int32_t value) {
     if (cil) {
@@ -503,30 +619,12 @@ void priprav_cil_att1(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVU
         priprav_cil_att1_close(s, xcil, ycil, cil, value);
         return;
     }
-    if (cil && cil->FTyp != jednbudova && (Multiplayer || obj.strana == ktery_hrac) &&
-        druh_fogu == 0 &&
-        cil->kdokolikvidi[static_cast<size_t>(side_fog[obj.strana % 10] % 10)] == 0) {
+    if (walks_to_unseen(obj, cil)) {
         priprav_cil_tounit1(s, cil, value);
         return;
     }
-    const int32_t hc = hexes[ycil][xcil].vyska2;
-    const int32_t min_t = 86 * obj.min_dosah_utoku;
-    const int32_t max_t = 86 * obj.max_dosah_utoku;
-    const bool building = cil && cil->FTyp == jednbudova;
-    for (int32_t j = 1; j <= maxhexcols; ++j) {
-        bool go_on = false;
-        walk_ring(xcil, ycil, j, [&](int32_t x, int32_t y) {
-            const int32_t t = rvzd[x - xcil][y - ycil];
-            if (t < min_t) go_on = true;
-            if (invalid_hex(x, y)) return;
-            const int32_t rise = std::max(0, hexes[y][x].vyska2 - hc);
-            if (t < min_t || t > max_t + 30 + 24 * rise) return;
-            const bool edge = !building && t > max_t - 86;
-            goal1_min(s, x, y, edge ? value + 5 : value);
-            go_on = true;
-        });
-        if (!go_on) break;
-    }
+    attack_rings(obj, xcil, ycil, cil, value, true,
+                 [&](int32_t x, int32_t y, int32_t v) { goal1_min(s, x, y, v); });
 }
 
 void priprav_cil_att7_close(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
@@ -536,6 +634,7 @@ void priprav_cil_att7_close(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil
     full_search_if(s, obj,
                    cil ? vzdalenost_jednotek(obj, *cil) : vzdalenost(obj.xs, obj.ys, xcil, ycil));
     const bool bulldozer = obj.typ_utoku == typutoku_bulldozer;
+    const bool mastodon = Unit_is_mastodont(&obj);
     auto approach = [&](int32_t back, int32_t side_extra, bool sides) {
         for (int32_t j = 0; j < 6; ++j) {
             const tpoint p = step(xcil, ycil, j + 3, back);
@@ -564,14 +663,26 @@ void priprav_cil_att7_close(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil
     }
     const TQVVehicle* v = as_vehicle(cil);
     if (v && v->velikost == velikost7) {
-        approach(3, 10, true);
+        approach(3, 10, !mastodon);
+    } else if (v && v->velikost == velikost10) {
+        // The ring around a 10-hex body, turned to the target's facing, each hex with the
+        // facings from which the attacker's nose meets the body.
+        const int32_t f = v->smer % 6;
+        for (size_t i = 0; i < okoli_x_24.size(); ++i) {
+            const int32_t dx = okoli_x_24[i], dy = okoli_y_24[i];
+            const int32_t x = xcil + dx * rotx[f][1] + dy * rotx[f][2];
+            const int32_t y = ycil + dx * roty[f][1] + dy * roty[f][2];
+            goal7_set(s, x, y, (f + utok_na_10[0][i]) % 6, value);
+            if (!mastodon && utok_na_10[1][i] != 6)
+                goal7_set(s, x, y, (f + utok_na_10[1][i]) % 6, value);
+        }
     } else if (v && v->velikost == velikost19) {
         walk_ring(xcil, ycil, 4, [&](int32_t x, int32_t y) {
             const int32_t f = urci_smer(x, y, xcil, ycil);
             if (f >= 0 && f <= 5) goal7_set(s, x, y, f, value);
         });
-    } else if (!v || v->velikost != velikost10) {
-        approach(2, 5, !bulldozer);
+    } else if (!v) {
+        approach(2, 5, !bulldozer && !mastodon);
     }
 }
 
@@ -586,31 +697,14 @@ void priprav_cil_att7(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVU
         priprav_cil_att7_close(s, obj, xcil, ycil, cil, value);
         return;
     }
-    if (cil && cil->FTyp != jednbudova && (Multiplayer || obj.strana == ktery_hrac) &&
-        druh_fogu == 0 &&
-        cil->kdokolikvidi[static_cast<size_t>(side_fog[obj.strana % 10] % 10)] == 0) {
+    if (walks_to_unseen(obj, cil)) {
         priprav_cil_tounit7(s, cil, value);
         return;
     }
-    const int32_t hc = hexes[ycil][xcil].vyska2;
-    const int32_t min_t = 86 * obj.min_dosah_utoku;
-    const int32_t max_t = 86 * obj.max_dosah_utoku;
-    const bool building = cil && cil->FTyp == jednbudova;
-    for (int32_t j = 1; j <= maxhexcols; ++j) {
-        bool go_on = false;
-        walk_ring(xcil, ycil, j, [&](int32_t x, int32_t y) {
-            const int32_t t = real_vzd_dxdy(x - xcil, y - ycil);
-            if (t < min_t) go_on = true;
-            if (invalid_hex(x, y)) return;
-            const int32_t rise = std::max(0, hexes[y][x].vyska2 - hc);
-            if (t < min_t || t > max_t + 30 + 24 * rise) return;
-            const bool edge = !building && t > max_t - 86;
-            const int32_t f = urci_smer(x, y, xcil, ycil);
-            if (f >= 0 && f <= 5) goal7_min(s, x, y, f, edge ? value + 5 : value);
-            go_on = true;
-        });
-        if (!go_on) break;
-    }
+    attack_rings(obj, xcil, ycil, cil, value, false, [&](int32_t x, int32_t y, int32_t v) {
+        const int32_t f = urci_smer(x, y, xcil, ycil);
+        if (f >= 0 && f <= 5) goal7_min(s, x, y, f, v);
+    });
 }
 
 void priprav_cil_zacouvej(tsearch& s, TQVUnit& obj, TQVUnit* cilobj, int32_t value) {
@@ -665,6 +759,115 @@ void priprav_cil_zacouvej(tsearch& s, TQVUnit& obj, TQVUnit* cilobj, int32_t val
     }
 }
 
+namespace {
+
+// Clears the record of the searching class before the first goal a marking writes.
+void clear_before_first_goal(tsearch& s) {
+    if (s.cilexists) return;
+    switch (s.layout) {
+    case TSearchClass::one:
+        clrsearch1(s);
+        break;
+    case TSearchClass::seven:
+        clrsearch7(s);
+        break;
+    case TSearchClass::special:
+        clrsearchSpec(s);
+        break;
+    }
+    s.cilexists = true;
+}
+
+} // namespace
+
+void priprav_cil_prijed_k_shape(tsearch& s, TQVUnit& obj, int32_t x, int32_t y,
+                                const thexshape& shape, int32_t value) {
+    int32_t depth = 0;
+    if (obj.FTyp == jednclovek)
+        depth = 1;
+    else if (obj.FTyp == jednvozidlo)
+        depth = obj.velikost == velikost7 ? 2 : 3;
+    else
+        AssertionFailure("priprav_cil_zacouvej_k_shape", __FILE__, __LINE__);
+    // The ring `depth` hexes out from the shape.
+    std::unique_ptr<thexshape> all = std::make_unique<thexshape>(shape);
+    std::unique_ptr<thexshape> ring = near_shape(*all);
+    for (int32_t i = 1; i < depth; ++i) {
+        all = union_shape(*all, *ring);
+        ring = near_shape(*all);
+    }
+    const auto points = [](const thexshape& sh) {
+        return std::min<int32_t>(sh.count, static_cast<int32_t>(sh.points.size()));
+    };
+    if (obj.FTyp == jednclovek) {
+        for (int32_t i = 0; i < points(*ring); ++i) {
+            const int32_t hx = x + ring->points[static_cast<size_t>(i)].x;
+            const int32_t hy = y + ring->points[static_cast<size_t>(i)].y;
+            if (invalid_hex(hx, hy)) continue;
+            clear_before_first_goal(s);
+            goal1_min(s, hx, hy, value);
+        }
+        return;
+    }
+    const thexshape& body = defshapes[obj.velikost];
+    const int32_t f = obj.smer % 6;
+    int32_t nearest = -1;
+    for (int32_t i = 0; i < points(*ring); ++i) {
+        const tshortpoint p = ring->points[static_cast<size_t>(i)];
+        if (invalid_hex(x + p.x, y + p.y)) continue;
+        bool body_clear = true;
+        for (int32_t b = 0; b < points(body) && body_clear; ++b) {
+            const int32_t dx = body.points[static_cast<size_t>(b)].x;
+            const int32_t dy = body.points[static_cast<size_t>(b)].y;
+            const tshortpoint q{static_cast<int16_t>(p.x + dx * rotx[f][1] + dy * rotx[f][2]),
+                                static_cast<int16_t>(p.y + dx * roty[f][1] + dy * roty[f][2])};
+            body_clear = !in_shape(q, shape);
+        }
+        if (!body_clear) continue;
+        for (int32_t k = 0; k < 6; ++k) {
+            const tshortpoint back{static_cast<int16_t>(p.x - depth * dxh[k]),
+                                   static_cast<int16_t>(p.y - depth * dyh[k])};
+            if (!in_shape(back, shape)) continue;
+            clear_before_first_goal(s);
+            goal7_set(s, x + p.x, y + p.y, k, value);
+            const int32_t d = vzdalenost(obj.xs, obj.ys, x + p.x, y + p.y);
+            if (nearest < 0 || d < nearest) nearest = d;
+        }
+    }
+    if (nearest >= 0) full_search_if(s, obj, nearest);
+}
+
+void priprav_cil_stav(tsearch& s, TQVUnit& obj, int32_t value) {
+    if (!obj.ukol) return;
+    const tukol& t = *obj.ukol;
+    tbuildingcreate r;
+    r.unitcr.nplaced = true;
+    r.unitcr.x = t.cilxs;
+    r.unitcr.y = t.cilys;
+    r.unitcr.sm = t.param2 >= 0 && t.param2 <= 255 ? static_cast<uint8_t>(t.param2) : 0;
+    r.unitcr.side = obj.strana;
+    r.unitcr.nnat = obj.narod;
+    r.unitcr.nhp = 1;
+    r.ntyp = t.param1;
+    r.nlevel = 0;
+    r.nbase = 0;
+    int32_t code = 0;
+    const bool fits = can_create_building(r, true, code, false);
+    if ((fits || r.LzeUhnout) && r.nbudetvar)
+        priprav_cil_prijed_k_shape(s, obj, r.unitcr.x, r.unitcr.y, *r.nbudetvar, value);
+}
+
+void Priprav_cil_zajed_do_tovarny(tsearch& s, TQVUnit& obj, TQVUnit* cil, int32_t value) {
+    if (!cil) return;
+    if (Test_full_search_units(&obj, cil)) s.maxstep = maxstep_full;
+    // Out of the factory along the axis of its facing.
+    const int32_t f = cil->smer % 6;
+    const int32_t ax = rotx[f][1], ay = roty[f][1];
+    const int32_t far = obj.velikost == velikost10 ? 5 : 4;
+    goal7_min(s, cil->xs + 4 * ax, cil->ys + 4 * ay, (f + 3) % 6, value);
+    goal7_min(s, cil->xs + far * ax, cil->ys + far * ay, f, value);
+}
+
 bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
     tukol& t = *obj.ukol;
     TQVUnit* cil = t.cilobj;
@@ -714,18 +917,6 @@ bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
         case ukolTeleport:
             priprav_cil_entrance1(s, obj, cil);
             break;
-        case ukolContaminate:
-            if (cil && cil->FTyp == jednbudova)
-                priprav_cil_near1(s, cil, 0);
-            else
-                marked = false;
-            break;
-        case ukolochoc:
-            if (cil)
-                marked = false;
-            else
-                priprav_cil1(s, obj, x, y, nullptr);
-            break;
         case ukolnastup:
         case ukolrefuel:
             priprav_cil_enter1(s, cil);
@@ -737,8 +928,19 @@ bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
         case ukolotoc:
             priprav_cil_turn1(s, x, y);
             break;
+        case ukolutok:
+        case ukolutoknamisto:
+        case ukolSpaceShifting:
+        case ukolTimeShifting:
+        case ukolSoporific:
+            priprav_cil_att1(s, obj, x, y, cil, 0);
+            break;
+        case ukolstav:
+        case ukolBuildBehemoth:
+            priprav_cil_stav(s, obj, 0);
+            break;
         default:
-            marked = false;
+            marked = mark_special_goals(s, obj, cls, centre);
             break;
         }
     } else {
@@ -768,11 +970,38 @@ bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
             break;
         case ukoltransport:
         case ukolvyloz:
-            if (cls == TSearchClass::special || obj.velikost == velikost7 ||
-                obj.velikost == velikost10)
+            if (cls == TSearchClass::special || obj.velikost == velikost10)
+                priprav_cil_entrance10(s, obj, cil);
+            else if (obj.velikost == velikost7)
                 priprav_cil_entrance7(s, obj, cil);
             else
                 marked = false;
+            break;
+        case ukolutok:
+        case ukolutoknamisto:
+            priprav_cil_att7(s, obj, x, y, cil, 0);
+            s.cilx = obj.xs;
+            s.cily = obj.ys;
+            centre = false;
+            break;
+        case ukolrefuel:
+        case ukolpomstav:
+        case ukoloprstav:
+            priprav_cil_zacouvej(s, obj, cil, 0);
+            break;
+        case ukolstav:
+        case ukolBuildBehemoth:
+            priprav_cil_stav(s, obj, 0);
+            break;
+        case ukolRecycle:
+            if (!cil) {
+                marked = false;
+                break;
+            }
+            Priprav_cil_zajed_do_tovarny(s, obj, cil, 0);
+            s.cilx = cil->xs;
+            s.cily = cil->ys;
+            centre = false;
             break;
         case ukolTeleport:
             if (cil) {
@@ -785,7 +1014,7 @@ bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
             marked = false;
             break;
         default:
-            marked = false;
+            marked = mark_special_goals(s, obj, cls, centre);
             break;
         }
     }

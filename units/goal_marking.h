@@ -10,6 +10,7 @@
 namespace kelm {
 
 class TQVUnit;
+struct thexshape;
 
 // Marks the goals of the unit's first task and sets the estimate centre; false when the task
 // kind has no marking in this class (the search then has no start and fails).
@@ -45,5 +46,16 @@ void priprav_cil_zacouvej(tsearch& s, TQVUnit& obj, TQVUnit* cilobj, int32_t val
 void priprav_cil_att7(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
                       int32_t value);
 void priprav_cil_uhni7(tsearch& s, TQVUnit& obj);
+// A vehicle of size 4 or a special chassis backing up to a building's entrances.
+void priprav_cil_entrance10(tsearch& s, TQVUnit& obj, TQVUnit* cil);
+// Around a building site of the unit's first task ('B', 'f'), when the building fits there or
+// the units in the way can step aside.
+void priprav_cil_stav(tsearch& s, TQVUnit& obj, int32_t value);
+// The ring the unit's reach out from a shape placed at (x, y): people stand on it, vehicles
+// stand on it with their backs to the shape.
+void priprav_cil_prijed_k_shape(tsearch& s, TQVUnit& obj, int32_t x, int32_t y,
+                                const thexshape& shape, int32_t value);
+// The two states in front of a factory's gate from which a vehicle drives in.
+void Priprav_cil_zajed_do_tovarny(tsearch& s, TQVUnit& obj, TQVUnit* cil, int32_t value);
 
 } // namespace kelm

@@ -84,10 +84,14 @@ struct tsearch {
     }
     uint8_t& goal1(int32_t x, int32_t y) { return goals[hex_index(x, y)]; }
     int16_t& map1(int32_t x, int32_t y) { return costs[hex_index(x, y)]; }
-    uint8_t& goal7(int32_t x, int32_t y, int32_t f) { return goals[hex_index(x, y) * 7 + f]; }
-    int16_t& map7(int32_t x, int32_t y, int32_t f) { return costs[hex_index(x, y) * 7 + f]; }
-    int16_t& mapspec(int32_t x, int32_t y, int32_t f, int32_t m) {
-        return costs[(hex_index(x, y) * 7 + f) * 2 + (m - 1)];
+    uint8_t& goal7(int32_t x, int32_t y, int32_t facing) {
+        return goals[hex_index(x, y) * 7 + facing];
+    }
+    int16_t& map7(int32_t x, int32_t y, int32_t facing) {
+        return costs[hex_index(x, y) * 7 + facing];
+    }
+    int16_t& mapspec(int32_t x, int32_t y, int32_t facing, int32_t m) {
+        return costs[(hex_index(x, y) * 7 + facing) * 2 + (m - 1)];
     }
     // Bytes the last clear wrote.
     int64_t cleared_bytes = 0;

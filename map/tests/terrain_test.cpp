@@ -247,6 +247,40 @@ TEST_F(TerrainFixture, DriveTests) {
     at(x + 2, y + 1).jedn = nullptr;
 }
 
+TEST_F(TerrainFixture, VehiclesArePlacedByTheirOwnMovementType) {
+    InstallDriveTestHooks();
+    // Water at (cx, cy) closes the shore beside it to wheels, not to a hovercraft.
+    at(cx, cy).teren = 4;
+    nastav_narocnosti();
+    TQVVehicle v;
+    v.velikost = velikost7;
+    v.xs = cx + 1;
+    v.ys = cy;
+    struct Case {
+        uint8_t movement;
+        int32_t x;
+        bool fits;
+    };
+    for (const Case c : {Case{pohyb_kola, cx + 1, false}, Case{pohyb_vznasedlo, cx + 1, true},
+                         Case{pohyb_kola, cx - 3, true}}) {
+        v.typ_pohybu = c.movement;
+        v.xs = c.x;
+        EXPECT_EQ(can_place_unit(&v), c.fits) << int(c.movement) << ' ' << c.x;
+    }
+    TQVHuman h;
+    at(cx - 3, cy).jedn = &h;
+    EXPECT_FALSE(can_place_unit(&v)) << "an occupied hex";
+    at(cx - 3, cy).jedn = nullptr;
+    v.velikost = velikost19;
+    v.typ_pohybu = movement_Tracked;
+    EXPECT_TRUE(can_place_unit(&v));
+    v.xs = cx + 2;
+    EXPECT_FALSE(can_place_unit(&v)) << "a body hex on the closed shore";
+    zkus_jet1_hook = nullptr;
+    zkus_jet7_hook = nullptr;
+    zkus_jet19_hook = nullptr;
+}
+
 TEST_F(TerrainFixture, InformationNumbers) {
     at(cx, cy).vyska2 = 7;
     nastav_infocisla(3, 6);

@@ -8,9 +8,12 @@
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "map/creation_hooks.h"
+#include "map/drive_tests.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/terrain_costs.h"
+#include "map/terrain_preparation.h"
 #include "map/unit_creators.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
@@ -21,6 +24,7 @@
 #include "rules/random_streams.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
+#include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 #include "units/unit_tick.h"
@@ -41,19 +45,6 @@ int32_t flat_step(TQVUnit* u, int32_t x, int32_t y,
     const TQVUnit* there = hexes[y][x].jedn;
     if (there && there != u) return -1;
     return kFlatCost;
-}
-
-// The target hex of a unit's first task.
-bool task_target(const TQVUnit& u, int32_t& x, int32_t& y) {
-    if (!u.ukol) return false;
-    if (u.ukol->cilobj) {
-        x = u.ukol->cilobj->xs;
-        y = u.ukol->cilobj->ys;
-    } else {
-        x = u.ukol->cilxs;
-        y = u.ukol->cilys;
-    }
-    return true;
 }
 
 void free_all_units() {
@@ -117,6 +108,7 @@ TSimWorld::TSimWorld(int32_t cols, int32_t rows, int32_t seed) {
             if (y == map->hminy || y == map->hmaxy || x == map->hminx[y] || x == map->hmaxx[y])
                 h.typ = hexhranicni;
         }
+    uprav_mapu_bez_zmeny_vysek();
     init_side_fog();
     init_attitudes();
     jednotky.clear();
@@ -157,27 +149,10 @@ TSimWorld::~TSimWorld() {
 void TSimWorld::InstallHooks() {
     TUnitSimHooks& h = UnitSimHooks;
     h = {};
-    zkus_jet1_hook = [this](int32_t x, int32_t y, int32_t) {
-        return flat_step(nullptr, x, y, blocked_);
-    };
-    h.hledej_cestu = [this](TQVUnit& u, int32_t) {
+    InstallDriveTestHooks();
+    h.hledej_cestu = [this](TQVUnit& u, int32_t limit) {
         calls.push_back({"hledej_cestu", u.cislo, kreditu_k_dispozici, 0});
-        kreditu_k_dispozici -= 2;
-        int32_t tx = 0, ty = 0;
-        if (!task_target(u, tx, ty) || invalid_hex(tx, ty)) return -1;
-        if (u.xs == tx && u.ys == ty) return 0;
-        if (u.ukol->cilobj && vzdalenost(u.xs, u.ys, tx, ty) <= 1) return 0;
-        // Up to four moves along the straight line; a hex that can never be entered ends the way.
-        int32_t plan = 0, x = u.xs, y = u.ys;
-        for (int32_t k = 0; k < 4 && (x != tx || y != ty); ++k) {
-            const int32_t d = urci_smer(x, y, tx, ty);
-            if (d < 0 || d > 5) break;
-            x += dxh[d];
-            y += dyh[d];
-            if (flat_step(&u, x, y, blocked_) == 0) return k == 0 ? -1 : plan;
-            plan |= (d + 1) << (4 * k);
-        }
-        return plan;
+        return hledej_cestu(u, limit);
     };
     h.zkousej_uhnout = [this](TQVUnit& u, int32_t) {
         calls.push_back({"zkousej_uhnout", u.cislo, 0, 0});
@@ -284,6 +259,9 @@ TQVHuman* TSimWorld::AddHuman(int32_t x, int32_t y, int32_t side, int32_t cls, i
 
 void TSimWorld::Block(int32_t x, int32_t y) {
     blocked_.emplace_back(x, y);
+    // Rock: closed to people and vehicles alike.
+    hexes[y][x].teren = 3;
+    nastav_narocnosti();
 }
 
 void TSimWorld::Order(TQVUnit* u, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target,

@@ -1,9 +1,9 @@
-// A headless simulation world for tests and benchmarks: a flat map with a frame of border hexes,
-// the demo rules as the build packs them, units placed on it, the random streams seeded, and
-// stand-ins for the parts of the game the unit simulation reaches through its hooks: a
-// straight-line path search on the flat map, a dodge search that takes the first free
-// neighbour off the requester's path, the move test of a flat map, the task-list operations and
-// unit destruction. Every hook call that a test may want to see is recorded.
+// A headless simulation world for tests and benchmarks: a flat map with a frame of border hexes
+// and its prepared terrain, the demo rules as the build packs them, units placed on it, the
+// random streams seeded, the game's own path search and drive tests, and stand-ins for the parts
+// of the game the unit simulation reaches through its other hooks: a dodge search that takes the
+// first free neighbour off the requester's path, the task-list operations and unit destruction.
+// Every hook call that a test may want to see is recorded.
 //
 // The world steps by its `step` procedure: the unit tick alone here; the game tick's world sets it
 // to DoGameTick. One world at a time: it owns the global tables while it lives.
@@ -40,7 +40,7 @@ public:
     // A human of the class at the hex, placed, facing `facing`, with the speed given.
     TQVHuman* AddHuman(int32_t x, int32_t y, int32_t side = 1, int32_t cls = 1, int32_t facing = 0,
                        int32_t speed = 10);
-    // An obstacle-free hex made impassable (the move test answers 0 there).
+    // A hex made rock, impassable to the path search and the move tests.
     void Block(int32_t x, int32_t y);
 
     // Appends a task as a player's order (patrol: part of a patrol loop).

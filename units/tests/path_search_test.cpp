@@ -7,13 +7,18 @@
 #include "map/map_geometry.h"
 #include "map/terrain_costs.h"
 #include "map/terrain_preparation.h"
+#include "map/unit_placement.h"
+#include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
 #include "rules/task_lists.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_predicates.h"
+#include "rules/vehicle_rules.h"
 #include "units/goal_marking.h"
 #include "units/path_search.h"
+#include "units/special_goals.h"
 #include "units/unit_sim_state.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +374,176 @@ TEST_F(PathFixture, VehiclesReverseUpToTheirTarget) {
     priprav_cil_zacouvej(search, *v, t, 0);
     EXPECT_EQ(search.goal7(23, 20, 1), 0);
     EXPECT_EQ(search.goal7(22, 20, 1), search_no_goal);
+}
+
+TEST_F(PathFixture, LineOfFireOverRidgesAndPastHidingObstacles) {
+    TQVHuman* a = person(5, 5);
+    a->min_dosah_utoku = 0;
+    a->max_dosah_utoku = 5;
+    // A ridge one hex east of the target: the hexes straight behind it cannot fire over it when
+    // the weapon needs a free line (type 1), while a lobbing weapon (type 0) marks them.
+    hexes[12][16].vyska2 = 40;
+    struct Case {
+        uint8_t typ;
+        int32_t behind;
+    };
+    for (const Case c : {Case{1, search_no_goal}, Case{0, 0}}) {
+        a->typ_utoku = c.typ;
+        clrsearch1(search);
+        priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
+        EXPECT_EQ(search.goal1(16, 12), 0) << int(c.typ) << ": the ridge itself can fire";
+        EXPECT_EQ(search.goal1(17, 12), c.behind) << int(c.typ);
+        EXPECT_EQ(search.goal1(18, 12), c.behind) << int(c.typ);
+        EXPECT_EQ(search.goal1(14, 12), 0) << int(c.typ) << ": the open side";
+    }
+    hexes[12][16].vyska2 = 0;
+    // A hiding obstacle one ring out closes its directions three rings further out.
+    defenviroments.enviroments[1].obstacle = true;
+    tprekazka tree;
+    tree.sada = 1;
+    hexes[12][16].prek = &tree;
+    a->typ_utoku = 1;
+    clrsearch1(search);
+    priprav_cil_att1(search, *a, 15, 12, nullptr, 0);
+    EXPECT_EQ(search.goal1(17, 12), 0);
+    EXPECT_EQ(search.goal1(18, 12), 0);
+    EXPECT_EQ(search.goal1(19, 12), search_no_goal);
+    EXPECT_EQ(search.goal1(11, 12), 0) << "the other side stays open";
+    hexes[12][16].prek = nullptr;
+    defenviroments.enviroments[1].obstacle = false;
+}
+
+TEST_F(PathFixture, MeleeVehicleGoalsAroundLargeTargetsAndTheMastodonException) {
+    TQVVehicle* a = vehicle(3, 25, velikost7, pohyb_kola, 0);
+    a->max_dosah_utoku = 1;
+    TQVVehicle* big = vehicle(15, 15, velikost10, pohyb_kola, 0);
+    // The ring around a 10-hex body: (0, -3) with facing 3 only; (1, -2) with facings 3 and 4;
+    // turned to facing 1, (0, -3) lies at (+3, 0) with facing 4. A mastodon takes only the first
+    // facing of each entry.
+    struct Case {
+        uint8_t target_facing;
+        uint8_t chassis;
+        int32_t x, y, facing, value;
+    };
+    for (const Case c :
+         {Case{0, 0, 15, 12, 3, 0}, Case{0, 0, 15, 12, 4, search_no_goal}, Case{0, 0, 16, 13, 3, 0},
+          Case{0, 0, 16, 13, 4, 0}, Case{1, 0, 18, 15, 4, 0}, Case{1, 0, 18, 15, 3, search_no_goal},
+          Case{0, chassis_mastodont, 16, 13, 3, 0},
+          Case{0, chassis_mastodont, 16, 13, 4, search_no_goal}}) {
+        big->smer = c.target_facing;
+        a->podvozek = c.chassis;
+        clrsearch7(search);
+        priprav_cil_att7_close(search, *a, 15, 15, big, 0);
+        EXPECT_EQ(search.goal7(c.x, c.y, c.facing), c.value)
+            << int(c.target_facing) << ' ' << int(c.chassis) << " at " << c.x << ',' << c.y
+            << " facing " << c.facing;
+    }
+    // A 7-hex target: three hexes back, sides 10 more, but not for a mastodon.
+    hexes[15][15].jedn = nullptr;
+    TQVVehicle* small = vehicle(15, 15, velikost7, pohyb_kola, 0);
+    for (const int32_t chassis : {0, chassis_mastodont}) {
+        a->podvozek = static_cast<uint8_t>(chassis);
+        clrsearch7(search);
+        priprav_cil_att7_close(search, *a, 15, 15, small, 0);
+        EXPECT_EQ(search.goal7(12, 15, 1), 0);
+        EXPECT_EQ(search.goal7(12 + dxh[2], 15 + dyh[2], 1), chassis ? search_no_goal : 10);
+    }
+}
+
+TEST_F(PathFixture, BuildSitesAndFactoryGates) {
+    // A one-hex building site at (15, 12): a person stands next to it; a 7-hex vehicle two hexes
+    // out with its back to it.
+    defbuildings.buildings.resize(2);
+    defbuildings.buildings[1].shape = thexshape{1, {{0, 0}}};
+    nbuildings = 1;
+    TQVHuman* h = person(5, 5);
+    order(h, ukolstav, 15, 12);
+    h->ukol->param1 = 1;
+    EXPECT_GT(hledej_cestu(*h, 32000), 0);
+    for (int32_t d = 0; d < 6; ++d)
+        EXPECT_EQ(search.goal1(15 + dxh[d], 12 + dyh[d]), 0) << d;
+    EXPECT_EQ(search.goal1(15, 12), search_no_goal);
+    EXPECT_EQ(search.goal1(17, 12), search_no_goal);
+    // A site held by a fixed unit that cannot step aside marks nothing: no way.
+    TQVHuman* parked = person(15, 12, zavazipevny);
+    EXPECT_EQ(hledej_cestu(*h, 32000), -1);
+    hexes[12][15].jedn = nullptr;
+    (void)parked;
+
+    defshapes[velikost7] =
+        thexshape{7, {{0, 0}, {0, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 0}, {-1, -1}}};
+    TQVVehicle* v = vehicle(5, 20, velikost7, pohyb_kola, 1);
+    clrsearch7(search);
+    priprav_cil_prijed_k_shape(search, *v, 15, 12, defbuildings.buildings[1].shape, 0);
+    EXPECT_TRUE(search.cilexists);
+    EXPECT_EQ(search.goal7(17, 12, 1), 0);
+    EXPECT_EQ(search.goal7(15, 10, 0), 0);
+    EXPECT_EQ(search.goal7(17, 12, 4), search_no_goal);
+    EXPECT_EQ(search.goal7(17, 13, 1), search_no_goal) << "nothing two steps behind";
+    EXPECT_EQ(search.goal7(16, 12, 1), search_no_goal) << "one ring is too near";
+    defshapes[velikost7] = {};
+    defbuildings.buildings.clear();
+    nbuildings = 0;
+
+    // A factory facing 0 at (15, 15): four hexes out along its axis, facing back and forth; a
+    // 10-hex vehicle drives in from five hexes out.
+    TQVVehicle factory_stand_in;
+    factory_stand_in.xs = 15;
+    factory_stand_in.ys = 15;
+    factory_stand_in.smer = 0;
+    struct Case {
+        uint8_t size;
+        int32_t x, facing;
+    };
+    for (const Case c : {Case{velikost7, 19, 3}, Case{velikost7, 19, 0}, Case{velikost10, 19, 3},
+                         Case{velikost10, 20, 0}}) {
+        v->velikost = c.size;
+        clrsearch7(search);
+        Priprav_cil_zajed_do_tovarny(search, *v, &factory_stand_in, 0);
+        EXPECT_EQ(search.goal7(c.x, 15, c.facing), 0) << int(c.size) << ' ' << c.x;
+        EXPECT_EQ(search.goal7(c.x, 15, 6), 0);
+    }
+    EXPECT_EQ(search.goal7(19, 15, 0), search_no_goal) << "the long vehicle starts further out";
+}
+
+TEST_F(PathFixture, FleeingTamingAndContaminationGoals) {
+    // Fleeing from a point: 250 on it, 230 on ring 1, 210 on ring 2, ... the farthest ring best.
+    clrsearch1(search);
+    Priprav_cil_utec1(search, 15, 15, 3);
+    EXPECT_EQ(search.goal1(15, 15), 250);
+    EXPECT_EQ(search.goal1(16, 15), 230);
+    EXPECT_EQ(search.goal1(17, 15), 210);
+    EXPECT_EQ(search.goal1(18, 15), 190);
+    EXPECT_EQ(search.goal1(19, 15), search_no_goal);
+    // Taming: rings 1..8 full goals, ring 9 costs 10, the animal's hex none.
+    TQVHuman* animal = person(15, 15);
+    clrsearch1(search);
+    Priprav_cil_ochoc(search, animal);
+    EXPECT_EQ(search.goal1(15, 15), search_no_goal);
+    EXPECT_EQ(search.goal1(23, 15), 0);
+    EXPECT_EQ(search.goal1(24, 15), 10);
+    EXPECT_EQ(search.goal1(25, 15), search_no_goal);
+    // Contamination: the six neighbours get the price.
+    clrsearch1(search);
+    Priprav_cil_contaminate(search, 10, 10, 7);
+    EXPECT_EQ(search.goal1(11, 10), 7);
+    EXPECT_EQ(search.goal1(10, 10), search_no_goal);
+    // Fleeing from an adjacent enemy: five hexes (people) or seven (vehicles) on the far side.
+    hexes[15][15].jedn = nullptr;
+    TQVHuman* p = person(10, 20);
+    TQVHuman* enemy = person(9, 20);
+    enemy->strana = 2;
+    clrsearch1(search);
+    Priprav_cil_UtecOdNepritele(search, *p, enemy, 0, 0);
+    EXPECT_EQ(search.cilx, 15);
+    EXPECT_EQ(search.cily, 20);
+    EXPECT_EQ(search.goal1(15, 20), 0);
+    TQVVehicle* v = vehicle(10, 10, velikost7, pohyb_kola, 1);
+    clrsearch7(search);
+    Priprav_cil_UtecOdNepritele(search, *v, nullptr, 10, 9);
+    EXPECT_EQ(search.cilx, 10);
+    EXPECT_EQ(search.cily, 17);
+    EXPECT_EQ(search.goal7(10, 17, 2), 0);
 }
 
 } // namespace

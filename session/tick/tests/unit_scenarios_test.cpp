@@ -1,8 +1,10 @@
 // Units walking, patrolling, blocked and stepping aside, driven by the whole game tick on the
 // headless world; and the determinism of the simulation digest.
+#include "map/hex_map.h"
 #include "rules/env_rules.h"
 #include "rules/hex_math.h"
 #include "rules/random_streams.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "session/tick/game_tick.h"
@@ -25,6 +27,12 @@ int count_calls(const TGameWorld& w, const std::string& hook, int32_t unit) {
     return static_cast<int>(std::count_if(w.calls.begin(), w.calls.end(), [&](const auto& c) {
         return c.hook == hook && c.unit == unit;
     }));
+}
+
+// Rock down the whole column x but for the hex (x, gap): every way east passes the gap.
+void wall_but_one_gap(TGameWorld& w, int32_t x, int32_t gap) {
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        if (y != gap && x >= map->hminx[y] && x <= map->hmaxx[y]) w.Block(x, y);
 }
 
 TEST(UnitScenarios, AMoveTaskTakesTheTicksItsStepPhasesAddUpTo) {
@@ -89,9 +97,14 @@ TEST(UnitScenarios, ABlockedUnitGrowsNervousWaitsAndGivesUp) {
     TGameWorld w;
     const int32_t x = w.cx(), y = w.cy();
     TQVHuman* h = w.AddHuman(x, y, 1, 1, 1);
-    TQVHuman* blocker = w.AddHuman(x + 1, y, 1, 1, 1);
-    blocker->freemode = false; // holds its place: never asked to step aside
+    // An enemy in free mode: the search passes its hex at a price, but nobody asks an enemy to
+    // step aside.
+    TQVHuman* blocker = w.AddHuman(x + 1, y, 2, 1, 1);
+    blocker->freemode = true;
+    blocker->zavazeni = zavazivolny;
     blocker->odhrace = false;
+    ASSERT_TRUE(unit_is_enemy(h, blocker));
+    wall_but_one_gap(w, x + 1, y);
     h->nervozita = defml.nerv_base;
     TGameWorld::Order(h, ukoljed, x + 3, y);
     ASSERT_GT(defml.nerv_incr, 0);
@@ -120,9 +133,11 @@ TEST(UnitScenarios, AFreeUnitOnAnothersPathStepsAside) {
     TGameWorld w;
     const int32_t x = w.cx(), y = w.cy();
     TQVHuman* h = w.AddHuman(x, y, 1, 1, 1);
-    TQVHuman* idle = w.AddHuman(x + 2, y, 1, 1, 1);
+    // In the only gap of a wall next to the mover: the first move of its plan asks it aside.
+    TQVHuman* idle = w.AddHuman(x + 1, y, 1, 1, 1);
     idle->freemode = true;
     idle->zavazeni = zavazivolny;
+    wall_but_one_gap(w, x + 1, y);
     TGameWorld::Order(h, ukoljed, x + 4, y);
     const int32_t n = StepPhases(h->rychlost, test::kFlatCost);
 
@@ -166,7 +181,7 @@ TEST(UnitScenarios, TheDigestIsTheSameOnEveryTickOfEveryRun) {
     EXPECT_NE(a[0], a[399]);
     // Reached by the g++ and the clang build alike; it moves only when the simulation's rules or
     // the demo rules change, and then on every compiler at once.
-    EXPECT_EQ(a.back(), 0xa4a7cb782f531841ull);
+    EXPECT_EQ(a.back(), 0xb943562005e14e12ull);
 }
 
 } // namespace
