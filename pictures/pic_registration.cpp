@@ -80,15 +80,13 @@ void TRegPicItem::draw_picz(tlayer* layer, const uint16_t* p) const {
     picset->draw_picz(layer, x - vx, y - vy, int32_t(pid), p, z);
 }
 
-void TRegPicItem::draw_picz_up(tlayer* layer, const uint16_t* p, int32_t mode,
-                               int32_t zadd) const {
+void TRegPicItem::draw_picz_up(tlayer* layer, const uint16_t* p, int32_t mode, int32_t zadd) const {
     int32_t vx, vy;
     view_origin(vx, vy);
     picset->draw_picz_up(layer, x - vx, y - vy, int32_t(pid), p, z, zadd, mode);
 }
 
-void TRegPicItem::draw_picz_v(tlayer* layer, const uint16_t* p, int32_t& ndp,
-                              int32_t& dp) const {
+void TRegPicItem::draw_picz_v(tlayer* layer, const uint16_t* p, int32_t& ndp, int32_t& dp) const {
     int32_t vx, vy;
     view_origin(vx, vy);
     picset->draw_picz_v(layer, x - vx, y - vy, int32_t(pid), p, z, dp, ndp);

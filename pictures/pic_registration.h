@@ -32,8 +32,8 @@ public:
     char pic_type = 0;
 
     void Create_blank();
-    void ReCreate_(int32_t nx, int32_t ny, const uint16_t* npal, uint32_t npid,
-                   const TPicSet* nset, int32_t nz);
+    void ReCreate_(int32_t nx, int32_t ny, const uint16_t* npal, uint32_t npid, const TPicSet* nset,
+                   int32_t nz);
     // Equality of picture, palette and position; a nil other is "TRegPicItem.compare: other =
     // nil".
     bool compare(const TRegPicItem* other) const;

@@ -120,7 +120,10 @@ TEST_F(RegPic, FogChoosesThePaletteHalfOrBlackAndSkipsPicturesWithoutOne) {
         uint16_t expected; // colour at the picture's first pixel; 0xAAAA = untouched
     };
     const Case cases[] = {
-        {0, true, 0x00F0}, {1, true, 0x000F}, {2, true, 0x0000}, {2, false, 0xAAAA},
+        {0, true, 0x00F0},
+        {1, true, 0x000F},
+        {2, true, 0x0000},
+        {2, false, 0xAAAA},
     };
     for (const Case& c : cases) {
         PLayer layer = create_layer(16, 16, "test");
