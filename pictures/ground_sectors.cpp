@@ -315,7 +315,7 @@ bool grsec_load_image(const std::string& name, const uint8_t* bytes, size_t size
     grsec_dy = g.h;
     grsec_pal = std::move(g.pal);
     gr16layer = std::move(g.image);
-    registry_palette(grsec_pal.get(), 1, 0, "Terrain", 0);
+    registry_palette(grsec_pal.get(), PALTYPE_TERRAIN, 0, "Terrain", 0);
     for (const tgrsec& s : grsec)
         grsec_allocated += int64_t(s.block.size());
     if (GroundSectorHooks.water_load) GroundSectorHooks.water_load(g.water, g.water_size);
