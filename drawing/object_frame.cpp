@@ -4,8 +4,10 @@
 #include "core/diag/assertion.h"
 #include "core/diag/exception.h"
 #include "core/text/errors.h"
+#include "drawing/obstacles.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/unit_palettes.h"
+#include "drawing/weapons.h"
 #include "map/hex_map.h"
 #include "map/unit_destruction.h"
 #include "map/unit_pictures.h"
@@ -84,10 +86,13 @@ void free_registrations() {
     g_registrations.clear();
 }
 
-void InstallRegistrationHook() {
+void InstallObjectDrawing() {
     UnitPictureHooks.TRegPic_create = [](const void*, const std::string& name) {
         return new_registration(name);
     };
+    InstallSpriteLoaderHooks();
+    ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
+    predopocitej_zaskuby();
 }
 
 TRegPic* switch_and_clear(TPictureReg*& current, TPictureReg*& previous) {

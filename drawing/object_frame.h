@@ -46,8 +46,9 @@ extern TObjectDrawingHooks ObjectDrawingHooks;
 // TRegPic_create hook hands these out.
 TRegPic* new_registration(const std::string& name);
 void free_registrations();
-// Points the unit model's registration hook at new_registration.
-void InstallRegistrationHook();
+// Points the unit model's registration and sprite loader hooks at this area, the obstacles'
+// picture choice at predraw_prekazka_, and computes the recoil table.
+void InstallObjectDrawing();
 
 TRegPic* switch_and_clear(TPictureReg*& current, TPictureReg*& previous);
 void set_change_flag(TRegPic& current, TRegPic& previous);

@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "drawing/sprite_tables.h"
 #include "map/unit_placement.h"
+#include "pictures/draw_data.h"
 #include "pictures/view_geometry.h"
 #include "rules/env_rules.h"
 #include "session/game_clock.h"
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace kelm {
-
-bool vypnout_animace_stromu = true;
 
 namespace {
 

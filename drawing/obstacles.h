@@ -8,9 +8,7 @@ namespace kelm {
 
 struct tprekazka;
 
-// Stops the trees' sway; true at program start, a mission script switches it.
-extern bool vypnout_animace_stromu;
-
+// The sway stops while vypnout_animace_stromu (pictures/draw_data.h) is set.
 // "Assertion failure" for a set that is missing or too short, or an unknown obstacle type.
 void predraw_prekazka_(tprekazka& o, TRegPic& rp);
 // The picture of item cislo_v_sade of the set at this tick (before the type checks).

@@ -219,6 +219,20 @@ void close_nacteni_zbrani() {
     FreeTPicSet(pg_kelmitovka_start);
 }
 
+void init_gr() {
+    init_nacteni_prekazek();
+    init_nacteni_zbrani();
+    nacti_obrazky_beden_a_vlajek();
+    nacti_obrazky_vystrelu();
+}
+
+void close_gr() {
+    close_nacteni_prekazek();
+    close_nacteni_zbrani();
+    close_obrazky_beden_a_vlajek();
+    close_obrazky_vystrelu();
+}
+
 void InstallSpriteLoaderHooks() {
     UnitPictureHooks.priprav_obrazky_prekazky = [](tprekazka& o) { priprav_obrazky_prekazky(o); };
     UnitPictureHooks.priprav_obrazky_zbrane = [](int32_t w) { priprav_obrazky_zbrane(w); };

@@ -73,6 +73,11 @@ void close_nacteni_prekazek();
 void init_nacteni_zbrani();
 void close_nacteni_zbrani();
 
+// The engine's start: the on-demand tables emptied, then the shared sets loaded; and its close,
+// which frees every set and palette of the tables.
+void init_gr();
+void close_gr();
+
 // Points the unit model's obstacle and weapon picture hooks at these loaders.
 void InstallSpriteLoaderHooks();
 

@@ -7,6 +7,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/language_choice.h"
 #include "drawing/custom_animation.h"
+#include "drawing/object_frame.h"
 #include "drawing/unit_recolour.h"
 #include "front/custom_particles.h"
 #include "front/dialogs_init.h"
@@ -47,14 +48,17 @@ void InstallFrontStartHooks() {
     // The rules load reaches the custom animations and the particle images through these.
     InstallCustomAnimationHook();
     InstallCustomParticleHooks();
-    // The unit model reaches the unit palettes, and the ground reader the PNG decoder, here.
+    // The unit model reaches the unit palettes, registrations and sprite sets, and the ground
+    // reader the PNG decoder, through these.
     InstallUnitPaletteHooks();
+    InstallObjectDrawing();
     InstallGroundImageDecoder();
 }
 
 void FreeStartObjects() {
     FreeCustomParticleLUA();
     FreeCustomAnimations();
+    free_registrations();
     CommPanelFree();
     FreeDialogs();
     UnloadModQVPs();

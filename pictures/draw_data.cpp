@@ -13,6 +13,7 @@ uint16_t zbuffertable[65536];
 
 bool objlayer_savemode = false;
 int32_t DrawTick = 0;
+bool vypnout_animace_stromu = true;
 bool rumun_zobr = false;
 int32_t rumun_smer = 0;
 int32_t rumun_hx = 30;
