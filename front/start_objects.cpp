@@ -7,10 +7,13 @@
 #include "core/startup/globals.h"
 #include "core/startup/language_choice.h"
 #include "drawing/custom_animation.h"
+#include "drawing/object_frame.h"
+#include "drawing/unit_recolour.h"
 #include "front/custom_particles.h"
 #include "front/dialogs_init.h"
 #include "front/mod_qvps.h"
 #include "front/particle_lua.h"
+#include "render/image_decoders.h"
 
 namespace kelm {
 
@@ -45,11 +48,17 @@ void InstallFrontStartHooks() {
     // The rules load reaches the custom animations and the particle images through these.
     InstallCustomAnimationHook();
     InstallCustomParticleHooks();
+    // The unit model reaches the unit palettes, registrations and sprite sets, and the ground
+    // reader the PNG decoder, through these.
+    InstallUnitPaletteHooks();
+    InstallObjectDrawing();
+    InstallGroundImageDecoder();
 }
 
 void FreeStartObjects() {
     FreeCustomParticleLUA();
     FreeCustomAnimations();
+    free_registrations();
     CommPanelFree();
     FreeDialogs();
     UnloadModQVPs();

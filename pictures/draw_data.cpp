@@ -12,6 +12,8 @@ uint16_t* color2gray_table_addr = color2gray_table;
 uint16_t zbuffertable[65536];
 
 bool objlayer_savemode = false;
+int32_t DrawTick = 0;
+bool vypnout_animace_stromu = true;
 bool rumun_zobr = false;
 int32_t rumun_smer = 0;
 int32_t rumun_hx = 30;
@@ -26,6 +28,7 @@ void ResetDrawData() {
     fog_trans_table_addr = fog_trans_table;
     color2gray_table_addr = color2gray_table;
     objlayer_savemode = false;
+    DrawTick = 0;
     rumun_zobr = false;
     rumun_smer = 0;
     rumun_hx = 30;

@@ -22,6 +22,12 @@ extern uint16_t zbuffertable[65536];
 
 extern bool objlayer_savemode;
 
+// Stops the trees' sway; true at program start, mission descriptions and scripts switch it.
+extern bool vypnout_animace_stromu;
+
+// Frames drawn while the game runs (the clock of the drawing animations).
+extern int32_t DrawTick;
+
 // Where a building about to be placed is shown.
 extern bool rumun_zobr;
 extern int32_t rumun_smer;

@@ -4,6 +4,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/little_endian.h"
 #include "core/text/stream.h"
+#include "pictures/ground_sectors.h"
 #include "pictures/screenshot.h"
 #include "platform/path.h"
 #include "render/dds.h"
@@ -244,6 +245,34 @@ std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& b
     w = static_cast<int32_t>(image.width);
     h = static_cast<int32_t>(image.height);
     return out;
+}
+
+void InstallGroundImageDecoder() {
+    GroundSectorHooks.decode_png = [](const uint8_t* bytes, size_t size, TRGBImage& image) {
+        TMemoryStream stream(std::vector<uint8_t>(bytes, bytes + size));
+        int32_t w = 0, h = 0, bits = 0;
+        uint8_t trans = 0;
+        std::vector<uint8_t> bgra;
+        try {
+            bgra = LoadPNG(stream, w, h, bits, trans);
+        } catch (const EImageError&) {
+            return false;
+        }
+        // LoadPNG gives the bottom row first.
+        image.w = w;
+        image.h = h;
+        image.rgb.resize(size_t(w) * size_t(h) * 3);
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t* src = bgra.data() + size_t(h - 1 - y) * size_t(w) * 4;
+            uint8_t* dst = image.rgb.data() + size_t(y) * size_t(w) * 3;
+            for (int32_t x = 0; x < w; ++x) {
+                dst[3 * x] = src[4 * x + 2];
+                dst[3 * x + 1] = src[4 * x + 1];
+                dst[3 * x + 2] = src[4 * x];
+            }
+        }
+        return true;
+    };
 }
 
 bool AbsolutePath(const std::string& s) {

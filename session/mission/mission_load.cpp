@@ -10,6 +10,7 @@
 #include "map/drive_tests.h"
 #include "map/terrain_costs.h"
 #include "map/terrain_preparation.h"
+#include "pictures/draw_data.h"
 #include "platform/ascii_text.h"
 #include "platform/path.h"
 #include "rules/game_data.h"
@@ -29,7 +30,6 @@ std::string mission_texts;
 std::string mission_author;
 std::string mission_input_file, mission_output_file;
 bool use_working_input_output = false;
-bool vypnout_animace_stromu = true;
 int32_t GameSpeedLocked = 0;
 std::string ReqPak1, ReqPak2;
 TMissionLoadHooks MissionLoadHooks;

@@ -34,8 +34,7 @@ extern std::string mission_texts;
 extern std::string mission_author;
 extern std::string mission_input_file, mission_output_file;
 extern bool use_working_input_output;
-// Tree animation switched off.
-extern bool vypnout_animace_stromu;
+// The trees' sway switch (vypnout_animace_stromu) is the drawing's, in pictures/draw_data.h.
 extern int32_t GameSpeedLocked;
 // The campaign archive named after the mission ("am05", ...) and the campaign data archive named
 // after the map's ground image ("am05_data"), mounted or not.

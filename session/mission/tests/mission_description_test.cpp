@@ -3,6 +3,7 @@
 // the game's folders. The missions are plain folders below a temporary game folder.
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
+#include "pictures/draw_data.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "sail/compiler/driver.h"

@@ -1,0 +1,561 @@
+// The object drawing frame (see object_frame.h).
+#include "drawing/object_frame.h"
+
+#include "core/diag/assertion.h"
+#include "core/diag/exception.h"
+#include "core/text/errors.h"
+#include "drawing/obstacles.h"
+#include "drawing/sprite_tables.h"
+#include "drawing/unit_palettes.h"
+#include "drawing/weapons.h"
+#include "map/hex_map.h"
+#include "map/unit_destruction.h"
+#include "map/unit_pictures.h"
+#include "map/unit_placement.h"
+#include "pictures/view_geometry.h"
+#include "rules/building_rules.h"
+#include "rules/hex_math.h"
+#include "rules/people_rules.h"
+#include "rules/random_streams.h"
+#include "rules/unit_classes.h"
+#include "rules/unit_predicates.h"
+#include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
+#include "session/game_clock.h"
+#include "units/activity_codes.h"
+
+#include <cmath>
+#include <vector>
+
+namespace kelm {
+
+TObjectDrawingHooks ObjectDrawingHooks;
+
+namespace {
+
+std::vector<std::unique_ptr<TRegPic>> g_registrations;
+
+void ensure_registrations(TQVUnit& u, const std::string& name) {
+    if (!u.draw_rp) u.draw_rp = new_registration(name);
+    if (!u.draw_old_rp) u.draw_old_rp = new_registration(name);
+}
+
+// The drawing position between the activity's begin and end by its phase.
+void interpolate(TQVUnit& u) {
+    const int64_t n = u.nfazi > 0 ? u.nfazi : 1;
+    u.draw_x = int32_t(u.b_x + (int64_t(u.e_x) - u.b_x) * u.faze / n);
+    u.draw_y = int32_t(u.b_y + (int64_t(u.e_y) - u.b_y) * u.faze / n);
+}
+
+void step(int32_t& x, int32_t& y, int32_t s) {
+    x += dxh[size_t(s)];
+    y += dyh[size_t(s)];
+}
+
+void fix_begin_end(TQVUnit& u, int32_t bx, int32_t by, int32_t bs, int32_t ex, int32_t ey,
+                   int32_t es) {
+    u.b_hx = int16_t(bx);
+    u.b_hy = int16_t(by);
+    u.b_s = uint8_t(bs);
+    u.e_hx = int16_t(ex);
+    u.e_hy = int16_t(ey);
+    u.e_s = uint8_t(es);
+    hex_coordinates(bx, by, u.b_x, u.b_y);
+    hex_coordinates(ex, ey, u.e_x, u.e_y);
+}
+
+// Round to nearest, halves to the even neighbour.
+int32_t round_even(double v) {
+    return int32_t(std::nearbyint(v));
+}
+
+// The common end of every preparation: the comparison with the previous frame.
+void finish(TQVUnit* u, TRegPic& now, TRegPic& before) {
+    set_change_flag(now, before);
+    if (u && u->changed) now.flag = true;
+}
+
+} // namespace
+
+TRegPic* new_registration(const std::string& name) {
+    g_registrations.push_back(std::make_unique<TRegPic>(name));
+    return g_registrations.back().get();
+}
+
+void free_registrations() {
+    g_registrations.clear();
+}
+
+void InstallObjectDrawing() {
+    UnitPictureHooks.TRegPic_create = [](const void*, const std::string& name) {
+        return new_registration(name);
+    };
+    InstallSpriteLoaderHooks();
+    ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
+    predopocitej_zaskuby();
+}
+
+TRegPic* switch_and_clear(TPictureReg*& current, TPictureReg*& previous) {
+    std::swap(current, previous);
+    current->clear_list();
+    return current;
+}
+
+void set_change_flag(TRegPic& current, TRegPic& previous) {
+    if (current.compare(&previous)) {
+        current.flag = false;
+    } else {
+        current.flag = true;
+        current.expand_by_old(previous);
+    }
+}
+
+namespace {
+void dummy_rect(int32_t xs, int32_t ys, int32_t l, int32_t t, int32_t r, int32_t b, TRect& out) {
+    int32_t x, y;
+    hex_coordinates(xs, ys, x, y);
+    out = Rect(x - l, y - t, x + r, y + b);
+}
+} // namespace
+
+void get_dummy_rect_vozidlo(const TQVUnit& u, TRect& r) {
+    dummy_rect(u.xs, u.ys, 400, 400, 400, 400, r);
+}
+void get_dummy_rect_budova(const TQVUnit& u, TRect& r) {
+    dummy_rect(u.xs, u.ys, 500, 500, 500, 500, r);
+}
+void get_dummy_rect_prekazka(const tprekazka& o, TRect& r) {
+    dummy_rect(o.xs, o.ys, 300, 500, 300, 300, r);
+}
+void get_dummy_rect_mrtvola(const tmrtvola& m, TRect& r) {
+    dummy_rect(m.hex_x, m.hex_y, 200, 200, 200, 200, r);
+}
+void get_dummy_rect_bedny(const TQVUnit& u, TRect& r) {
+    dummy_rect(u.xs, u.ys, 80, 80, 80, 80, r);
+}
+
+void prep_clovek_(TQVHuman& h, int32_t fog) {
+    try {
+        ensure_registrations(h, "clovek ");
+        if (h.novacinnost) draw_cloveknewcin(h);
+        interpolate(h);
+        TRegPic* rp = switch_and_clear(h.draw_rp, h.draw_old_rp);
+        rp->fog = uint8_t(fog);
+        rp->vis = true;
+        rp->watermode = 1;
+        rp->ignore_alpha = false;
+        rp->invis = 0;
+        if (h.FActivity == act_invisible) {
+            rp->invis = is_visible_for_side(h.strana) ? 2 : 4;
+        } else if (h.FActivity == act_make_invisible) {
+            static constexpr int32_t modes[4] = {3, 2, 1, 2};
+            rp->invis = modes[(tick / 5) % 4];
+        }
+        if (fog != 2) {
+            const TObjectDrawingHooks& k = ObjectDrawingHooks;
+            const bool defined = h.povolani <= maxclasses && h.narod < 4 && h.pohlavi < 3 &&
+                                 defhumans.classes[h.povolani].defined[h.narod][h.pohlavi];
+            const std::function<void(TQVHuman&, TRegPic&)>* choice = &k.predraw_dummy_clovek_;
+            if (defined) {
+                switch (h.povolani) {
+                case 13:
+                    choice = &k.predraw_critter_;
+                    break;
+                case 14:
+                    choice = &k.predraw_tiger_;
+                    break;
+                case 18:
+                    choice = &k.predraw_phororhacos_;
+                    break;
+                case 19:
+                    choice = &k.predraw_zaba_;
+                    break;
+                case 20:
+                    choice = &k.predraw_ryba_;
+                    break;
+                case 21:
+                    choice = &k.predraw_prakun_;
+                    break;
+                default:
+                    choice = &k.predraw_clovek_;
+                    break;
+                }
+            }
+            if (*choice) (*choice)(h, *rp);
+        }
+        finish(&h, *rp, *h.draw_old_rp);
+    } catch (const std::exception&) {
+        // A human that cannot be drawn this frame is skipped; the frame goes on.
+    }
+}
+
+void prep_auto_(TQVVehicle& v, int32_t fog) {
+    ensure_registrations(v, "clovek ");
+    if (v.novacinnost) draw_autonewcin(v);
+    interpolate(v);
+    TRegPic* rp = switch_and_clear(v.draw_rp, v.draw_old_rp);
+    rp->fog = uint8_t(fog);
+    rp->vis = false;
+    rp->watermode = 1;
+    rp->ignore_alpha = false;
+    TRect r;
+    get_dummy_rect_vozidlo(v, r);
+    if (rect_over_mvr(r)) {
+        const TObjectDrawingHooks& k = ObjectDrawingHooks;
+        auto& choice = v.typ_vozidla == 3   ? k.predraw_zvire_mastodont_
+                       : v.typ_vozidla == 2 ? k.predraw_behemoth_
+                                            : k.predraw_auto_;
+        if (choice) choice(v, *rp);
+    } else {
+        v.hlaven_draw_x = v.draw_x;
+        v.hlaven_draw_y = v.draw_y;
+        v.hlaven_draw_z = 52;
+    }
+    finish(&v, *rp, *v.draw_old_rp);
+    if (fog == 2) rp->clear_list();
+}
+
+void prep_budova_(TQVBuilding& b, int32_t fog) {
+    std::string ident;
+    if (b.druh < defbuildings.buildings.size()) ident = defbuildings.buildings[b.druh].ident;
+    ensure_registrations(b, "budova " + ident);
+    TRegPic* rp = switch_and_clear(b.draw_rp, b.draw_old_rp);
+    rp->fog = uint8_t(fog);
+    rp->vis = false;
+    rp->watermode = 0;
+    rp->ignore_alpha = true;
+    TRect r;
+    get_dummy_rect_budova(b, r);
+    if (!rect_over_mvr(r) || fog == 2) {
+        hex_coordinates(b.xs, b.ys, b.draw_x, b.draw_y);
+        b.hlaven_draw_x = b.draw_x;
+        b.hlaven_draw_y = b.draw_y;
+        b.hlaven_draw_z = 52;
+    } else if (ObjectDrawingHooks.predraw_budova_) {
+        ObjectDrawingHooks.predraw_budova_(b, *rp, fog);
+    }
+    finish(&b, *rp, *b.draw_old_rp);
+}
+
+void prep_bedny_(TQVUnit& crate, int32_t fog) {
+    ensure_registrations(crate, "bedna ");
+    TRegPic* rp = switch_and_clear(crate.draw_rp, crate.draw_old_rp);
+    rp->fog = uint8_t(fog);
+    rp->vis = true;
+    rp->watermode = 1;
+    rp->ignore_alpha = false;
+    TRect r;
+    get_dummy_rect_bedny(crate, r);
+    if (rect_over_mvr(r) && fog != 2) predraw_bedny_(crate, *rp);
+    finish(nullptr, *rp, *crate.draw_old_rp);
+}
+
+void prep_flag_(tBflag& flag, int32_t fog) {
+    if (!flag.draw_rp || !flag.draw_old_rp) return;
+    TRegPic* rp = switch_and_clear(flag.draw_rp, flag.draw_old_rp);
+    rp->fog = uint8_t(fog);
+    rp->vis = false;
+    rp->watermode = 1;
+    rp->ignore_alpha = false;
+    if (fog != 2) predraw_flag_(flag, *rp);
+    finish(nullptr, *rp, *flag.draw_old_rp);
+}
+
+void prep_mrtvola_(tmrtvola& m, int32_t fog) {
+    if (!m.draw_rp || !m.draw_old_rp) return;
+    TRegPic* rp = switch_and_clear(m.draw_rp, m.draw_old_rp);
+    rp->fog = uint8_t(fog);
+    rp->vis = false;
+    rp->watermode = 1;
+    rp->ignore_alpha = false;
+    TRect r;
+    get_dummy_rect_mrtvola(m, r);
+    if (fog != 2 && rect_over_mvr(r) && ObjectDrawingHooks.predraw_meat_)
+        ObjectDrawingHooks.predraw_meat_(m, *rp);
+    finish(nullptr, *rp, *m.draw_old_rp);
+}
+
+void prep_prekazka_(tprekazka& o, int32_t fog) {
+    if (!o.draw_rp || !o.draw_old_rp) return;
+    TRegPic* rp = switch_and_clear(o.draw_rp, o.draw_old_rp);
+    rp->fog = uint8_t(fog);
+    rp->vis = false;
+    rp->watermode = 0;
+    rp->ignore_alpha = false;
+    TRect r;
+    get_dummy_rect_prekazka(o, r);
+    if (rect_over_mvr(r) && ObjectDrawingHooks.predraw_prekazka_)
+        ObjectDrawingHooks.predraw_prekazka_(o, *rp);
+    finish(nullptr, *rp, *o.draw_old_rp);
+}
+
+void update_draw_xyz(TQVUnit& u) {
+    if (tick < int64_t(u.last_draw_xyz_update) + 15) return;
+    u.last_draw_xyz_update = tick;
+    switch (u.FTyp) {
+    case jednclovek:
+    case jednvozidlo:
+        interpolate(u);
+        u.hlaven_draw_x = u.draw_x;
+        u.hlaven_draw_y = u.draw_y - 40;
+        u.hlaven_draw_z = 72;
+        break;
+    case jednbudova:
+        hex_coordinates(u.xs, u.ys, u.draw_x, u.draw_y);
+        u.hlaven_draw_x = u.draw_x;
+        u.hlaven_draw_y = u.draw_y - 30;
+        u.hlaven_draw_z = 62;
+        break;
+    case jednbedny:
+        hex_coordinates(u.xs, u.ys, u.draw_x, u.draw_y);
+        break;
+    default:
+        KELM_ASSERT(false);
+    }
+}
+
+void draw_cloveknewcin(TQVHuman& h) {
+    if (h.typanim < 0) throw Exception("obj_typanim<0!");
+    if (h.jeuvnitr) {
+        h.xs = h.jeuvnitr->xs;
+        h.ys = h.jeuvnitr->ys;
+    }
+    if (!h.novacinnost) {
+        hex_coordinates(h.xs, h.ys, h.draw_x, h.draw_y);
+        return;
+    }
+    const int32_t px = h.xs, py = h.ys, s = h.smer % 6;
+    int32_t bx = px, by = py, ex = px, ey = py, bs = s, es = s;
+    switch (h.FActivity) {
+    case act_none:
+    case act_wait:
+    case act_animate:
+    case act_materialize:
+    case act_change_class:
+    case act_attack:
+    case act_place_mine:
+    case act_wait_for_construction:
+    case act_lookaround:
+    case act_animate_custom:
+        break;
+    case act_forward:
+    case act_push_vehicle:
+        step(ex, ey, s);
+        h.leva_noha = !h.leva_noha;
+        break;
+    case act_forward_left:
+    case act_forward_right:
+    case act_back_right:
+    case act_back:
+    case act_back_left: {
+        static constexpr int32_t turn[7] = {0, 5, 0, 1, 2, 3, 4};
+        es = (s + turn[h.FActivity]) % 6;
+        step(ex, ey, es);
+        h.leva_noha = !h.leva_noha;
+        break;
+    }
+    case act_left:
+    case act_attack_left:
+        es = (s + 5) % 6;
+        break;
+    case act_right:
+    case act_attack_right:
+        es = (s + 1) % 6;
+        break;
+    case act_heal:
+    case act_repair_vehicle:
+    case act_help_build:
+    case act_repair_building:
+    case act_tame:
+    case act_capture:
+    case act_make_invisible:
+    case act_invisible:
+    case act_hack:
+    case act_shift_unit:
+    case act_teleport_unit:
+    case act_contaminate:
+    case act_dismantle:
+        h.typanim = rand_dranim(4);
+        break;
+    case act_up:
+        step(ex, ey, h.smerpoh % 6);
+        break;
+    case act_down:
+        step(bx, by, (h.smerpoh + 3) % 6);
+        break;
+    default:
+        KELM_ASSERT(false);
+    }
+    fix_begin_end(h, bx, by, bs, ex, ey, es);
+    h.novacinnost = false;
+    h.old_c = uint8_t(h.FActivity);
+}
+
+void draw_autonewcin(TQVVehicle& v) {
+    if (!v.novacinnost) return;
+    if (v.driver) {
+        v.driver->xs = v.xs;
+        v.driver->ys = v.ys;
+    }
+    const int32_t a = v.FActivity;
+    const bool moving = (a >= 1 && a <= 8) || a == act_change_tracks ||
+                        a == act_bulldozer_forward || a == act_bulldozer_backwards;
+    if (ObjectDrawingHooks.engine_sound) ObjectDrawingHooks.engine_sound(v, moving);
+    const int32_t px = v.xs, py = v.ys, s = v.smer % 6;
+    int32_t bx = px, by = py, ex = px, ey = py, bs = s, es = s;
+    switch (a) {
+    case act_none:
+    case act_wait:
+    case act_fly_up:
+    case act_fly_down:
+    case act_help_build:
+    case act_repair_building:
+    case act_materialize:
+    case act_attack:
+    case act_shift_unit:
+    case act_teleport_unit:
+    case act_wait_for_construction:
+    case act_kelmite_rocket_ignition:
+    case act_behemoth_power_up:
+    case act_unplaced:
+    case act_change_tracks:
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        ex = v.dalsix;
+        ey = v.dalsiy;
+        es = v.dalsismer;
+        v.anim_kola = uint8_t(rand_dranim(256));
+        v.leva_noha = !v.leva_noha;
+        break;
+    case act_left:
+        es = (s + 5) % 6;
+        v.anim_kola = uint8_t(rand_dranim(256));
+        break;
+    case act_right:
+        es = (s + 1) % 6;
+        v.anim_kola = uint8_t(rand_dranim(256));
+        break;
+    case act_animate:
+    case act_animate_custom:
+        if (v.typ_vozidla != 3) {
+            ex = v.dalsix;
+            ey = v.dalsiy;
+            es = v.dalsismer;
+        }
+        break;
+    case act_factory_leave:
+        bx = v.b_hx;
+        by = v.b_hy;
+        break;
+    case act_bulldozer_forward:
+        step(ex, ey, s);
+        break;
+    case act_bulldozer_backwards:
+        step(bx, by, s);
+        break;
+    case act_enter_factory:
+        ex = v.e_hx;
+        ey = v.e_hy;
+        break;
+    default:
+        AssertionFailure("draw_autonewcin " + std::to_string(a), __FILE__, __LINE__);
+    }
+    fix_begin_end(v, bx, by, bs, ex, ey, es);
+    v.b_nakl = int8_t(naklopeni_vozidla(v, bx, by, bs));
+    v.e_nakl = int8_t(naklopeni_vozidla(v, ex, ey, es));
+    v.novacinnost = false;
+    v.old_c = uint8_t(a);
+}
+
+namespace {
+int32_t vyska_kola(int32_t x, int32_t y) {
+    if (x < 0 || x > 520 || y < 0 || y > 399) throw ERangeError("Range check error");
+    if (!map || y < map->hminy || y > map->hmaxy || !hexes || !hexes[y]) return 0;
+    if (x < map->hminx[size_t(y)] || x > map->hmaxx[size_t(y)]) return 0;
+    const thex& h = hexes[y][x];
+    return 2 * h.vyska2 + (h.svah >> 3);
+}
+} // namespace
+
+int32_t naklopeni_vozidla(const TQVVehicle& v, int32_t x, int32_t y, int32_t s) {
+    if (v.typ_pohybu == 4 || v.typ_pohybu == 7) return 0;
+    s %= 6;
+    auto at = [&](int32_t dir, int32_t back) {
+        int32_t hx = x + dxh[size_t(dir)] - back * dxh[size_t(s)];
+        int32_t hy = y + dyh[size_t(dir)] - back * dyh[size_t(s)];
+        return vyska_kola(hx, hy);
+    };
+    const int32_t chassis = v.podvozek <= maxchassis ? v.podvozek : 0;
+    int32_t front;
+    if (defvehicles.chassis[size_t(chassis)].nwheels == 3)
+        front = 2 * at(s, 0);
+    else
+        front = at((s + 5) % 6, 0) + at((s + 1) % 6, 0);
+    double tilt;
+    if (v.velikost == 3)
+        tilt = (at((s + 2) % 6, 0) + at((s + 4) % 6, 0) - front) / 4.0;
+    else if (v.velikost == 4)
+        tilt = (at((s + 2) % 6, 1) + at((s + 4) % 6, 1) - front) / 8.0;
+    else
+        return 0;
+    return std::clamp(round_even(tilt), -3, 3);
+}
+
+void predraw_flag_(tBflag& flag, TRegPic& rp) {
+    int32_t x, y;
+    hex_coordinates(flag.x, flag.y, x, y);
+    const int32_t a = round_even(flag.height * 4 / 10.0);
+    const int32_t count = pg_bud_flag ? pg_bud_flag->GetPics_count() : 0;
+    if (count > 0) {
+        const uint32_t pic = uint32_t((tick / 6) % count + 1);
+        rp.add_(x, y - (a + 20), flag.pal ? flag.pal->data() : nullptr, pic, pg_bud_flag.get(),
+                a + 52);
+    }
+    rp.add_(x, y, pp_bud_flag_tyc ? pp_bud_flag_tyc->data() : nullptr, 1, pg_bud_flag_tyc.get(),
+            32);
+}
+
+void predraw_bedny_(TQVUnit& crate, TRegPic& rp) {
+    if (tick < crate.stav2) return;
+    const int32_t type = crate.CrateType;
+    if (type != 4) {
+        if (crate.stav1 < 1 || crate.stav1 > 5)
+            AssertionFailure("moc beden na hexu stav1=" + std::to_string(crate.stav1), __FILE__,
+                             __LINE__);
+        if (crate.smer > 5) AssertionFailure("bedny na hexu spadnej smer", __FILE__, __LINE__);
+    }
+    hex_coordinates(crate.xs, crate.ys, crate.draw_x, crate.draw_y);
+    if (type >= 1 && type <= 3) {
+        const uint32_t pic = uint32_t(5 * crate.smer + 6 - crate.stav1);
+        rp.add_(crate.draw_x, crate.draw_y,
+                pp_bed[size_t(type)] ? pp_bed[size_t(type)]->data() : nullptr, pic,
+                pg_bed[size_t(type)].get(), 32);
+    } else if (type == 4) {
+        if (crate.stav1 >= 1 && crate.stav1 <= 6) {
+            const size_t n = size_t(crate.stav1);
+            rp.add_(crate.draw_x, crate.draw_y, pp_artefact[n] ? pp_artefact[n]->data() : nullptr,
+                    1, pg_artefact[n].get(), 32);
+        }
+    } else {
+        throw Exception("unknown obj.CrateType");
+    }
+}
+
+void draw_obj_(tlayer* layer, TRegPic& rp) {
+    if (rp.invis == 4) return;
+    if (rp.invis <= 0)
+        rp.draw(layer);
+    else
+        rp.draw_spec(layer, 130);
+}
+
+void draw_obj_v_(tlayer* layer, TRegPic& rp) {
+    if (rp.invis == 0) rp.draw_spec(layer, 130);
+}
+
+} // namespace kelm

@@ -1,0 +1,399 @@
+// Ground sector files: the reader (field by field, every length checked, the whole file read into
+// a new table before it replaces the one in use), the drawing of sectors into 16-bit layers with
+// their depth values, and the true-colour override.
+#include "pictures/ground_sectors.h"
+
+#include "core/archive/pak_stacks.h"
+#include "core/diag/assertion.h"
+#include "core/diag/debug_log.h"
+#include "core/text/little_endian.h"
+#include "pictures/colour_formats.h"
+#include "pictures/palette_registry.h"
+#include "pictures/view_geometry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace kelm {
+
+std::vector<tgrsec> grsec;
+int32_t grsec_dx = 0, grsec_dy = 0;
+PPal grsec_pal;
+PLayer gr16layer;
+std::string LastPNGOverride;
+int64_t grsec_allocated = 0;
+std::string grsec_last_error;
+TGroundSectorHooks GroundSectorHooks;
+
+namespace {
+
+constexpr int32_t SectorPixels = GrSecWidth * GrSecHeight; // 2688
+constexpr int32_t MaxSectors = 65536;
+constexpr int32_t MaxWaterStreams = 256;
+
+// The block size of a sector mode, 0 for the modes without a block.
+int32_t block_size(uint8_t mode) {
+    switch (TGrSecMode(mode)) {
+    case TGrSecMode::Full:
+        return SectorPixels;
+    case TGrSecMode::Half:
+        return SectorPixels / 2;
+    case TGrSecMode::Quarter:
+        return SectorPixels / 4;
+    case TGrSecMode::FullWater:
+        return SectorPixels * 2;
+    case TGrSecMode::HalfWater:
+        return SectorPixels / 2 + SectorPixels;
+    case TGrSecMode::QuarterWater:
+        return SectorPixels / 4 + SectorPixels;
+    default:
+        return 0;
+    }
+}
+
+int32_t floor_div(int32_t a, int32_t b) {
+    return a >= 0 ? a / b : -((-int64_t(a) + b - 1) / b);
+}
+
+int32_t ceil_div(int32_t a, int32_t b) {
+    return -floor_div(-a, b);
+}
+
+int32_t pos_mod(int64_t v, int32_t m) {
+    int64_t r = v % m;
+    return int32_t(r < 0 ? r + m : r);
+}
+
+// Reads the file's fields in order; running past the end is "Assertion failure".
+class TGrSecReader {
+public:
+    TGrSecReader(const uint8_t* bytes, size_t size) : p_(bytes), size_(size) {}
+    int32_t Int() { return int32_t(Get32(Take(4))); }
+    uint32_t U32() { return Get32(Take(4)); }
+    int16_t I16() { return int16_t(Get16(Take(2))); }
+    uint8_t Byte() { return *Take(1); }
+    const uint8_t* Take(size_t n) {
+        KELM_ASSERT(n <= size_ - pos_);
+        const uint8_t* at = p_ + pos_;
+        pos_ += n;
+        return at;
+    }
+    const uint8_t* Here() const { return p_ + pos_; }
+
+private:
+    const uint8_t* p_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// Everything one file gives, before it replaces the ground in use.
+struct TLoadedGround {
+    int32_t w = 0, h = 0;
+    std::vector<tgrsec> sectors;
+    PPal pal;
+    PLayer image;
+    const uint8_t* water = nullptr;
+    size_t water_size = 0;
+};
+
+PLayer layer_from_rgb(const TRGBImage& img) {
+    const bool sane = img.w > 0 && img.h > 0 && img.w <= 16384 && img.h <= 16384 &&
+                      img.rgb.size() == size_t(img.w) * size_t(img.h) * 3;
+    if (!sane) return nullptr;
+    PLayer layer = create_layer(img.w, img.h, "grsec 16bit layer");
+    for (int32_t y = 0; y < img.h; ++y) {
+        const uint8_t* src = img.rgb.data() + size_t(y) * size_t(img.w) * 3;
+        uint16_t* dst = layer->row(y);
+        for (int32_t x = 0; x < img.w; ++x)
+            dst[x] = rgb_to_hicolor(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
+    }
+    return layer;
+}
+
+PLayer decode_image(const uint8_t* bytes, size_t size) {
+    if (!GroundSectorHooks.decode_png || size == 0) return nullptr;
+    TRGBImage img;
+    if (!GroundSectorHooks.decode_png(bytes, size, img)) return nullptr;
+    return layer_from_rgb(img);
+}
+
+// Reads a file whose header matched; raises on damage.
+void read_ground(TGrSecReader& r, int32_t version, TLoadedGround& g) {
+    g.w = r.Int();
+    g.h = r.Int();
+    KELM_ASSERT(g.w >= 0 && g.h >= 0 && int64_t(g.w) * g.h <= MaxSectors);
+    g.sectors.assign(size_t(g.w) * size_t(g.h), tgrsec{});
+    g.pal = std::make_unique<tpal>();
+    g.pal->fill(0);
+    if (version == 1) {
+        for (int32_t i = 0; i < 256; ++i)
+            (*g.pal)[i] = uint16_t(r.I16());
+        if (!PixForm565) cnvmem565_555(g.pal->data(), 256);
+        for (tgrsec& s : g.sectors) {
+            s.mode = r.Byte();
+            if (s.mode == uint8_t(TGrSecMode::Duplicate)) {
+                s.dupl_s = r.I16();
+            } else if (int32_t n = block_size(s.mode); n > 0) {
+                const uint8_t* b = r.Take(size_t(n));
+                s.block.assign(b, b + n);
+            } else {
+                KELM_ASSERT(s.mode == uint8_t(TGrSecMode::Empty));
+            }
+            KELM_ASSERT(r.Int() == 1234);
+        }
+        KELM_ASSERT(r.Int() == 5678);
+        // A copy names a sector of the table that holds a picture of its own: no chains.
+        for (const tgrsec& s : g.sectors) {
+            if (s.mode != uint8_t(TGrSecMode::Duplicate)) continue;
+            KELM_ASSERT(s.dupl_s >= 0 && size_t(s.dupl_s) < g.sectors.size());
+            KELM_ASSERT(g.sectors[size_t(s.dupl_s)].mode != uint8_t(TGrSecMode::Duplicate));
+        }
+    }
+    // The water streams: their framing is checked here, their contents are the water's.
+    g.water = r.Here();
+    int32_t n = r.Int();
+    KELM_ASSERT(n >= 0 && n <= MaxWaterStreams);
+    size_t water_size = 4;
+    for (int32_t i = 0; i < n; ++i) {
+        r.Take(12);
+        int32_t k = r.Int();
+        KELM_ASSERT(k >= 0);
+        r.Take(size_t(k));
+        water_size += 16 + size_t(k);
+    }
+    g.water_size = water_size;
+    // The true-colour image.
+    bool image = version == 2;
+    const uint32_t mark = r.U32();
+    if (!image) image = mark != 6666;
+    if (image) {
+        const uint8_t* png = r.Take(mark);
+        g.image = decode_image(png, mark);
+        if (!g.image)
+            DebugLog(LOG_GRERROR, "grsec: the ground's true-colour image could not be read");
+    }
+}
+
+void free_ground() {
+    grsec.clear();
+    grsec.shrink_to_fit();
+    grsec_dx = grsec_dy = 0;
+    if (grsec_pal) FreePalette(grsec_pal, true);
+    if (GroundSectorHooks.water_close) GroundSectorHooks.water_close();
+    gr16layer.reset();
+    grsec_allocated = 0;
+}
+
+// The sector whose picture a table entry shows.
+const tgrsec* shown_sector(int32_t sx, int32_t sy) {
+    if (!grsec_ready() || sx < 0 || sy < 0 || sx >= grsec_dx || sy >= grsec_dy) return nullptr;
+    const tgrsec* s = &grsec[size_t(sx) + size_t(sy) * size_t(grsec_dx)];
+    if (s->mode == uint8_t(TGrSecMode::Duplicate)) {
+        if (s->dupl_s < 0 || size_t(s->dupl_s) >= grsec.size()) return nullptr;
+        s = &grsec[size_t(s->dupl_s)];
+    }
+    return s;
+}
+
+// One sector into the layer: dest in the layer's logical coordinates, src in the sector's.
+void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx, int32_t sy) {
+    KELM_ASSERT(dest.Right - dest.Left == src.Right - src.Left &&
+                dest.Bottom - dest.Top == src.Bottom - src.Top);
+    KELM_ASSERT(src.Left >= 0 && src.Top >= 0 && src.Right <= GrSecWidth &&
+                src.Bottom <= GrSecHeight);
+    const tgrsec* s = shown_sector(sx, sy);
+    if (!s || s->block.empty()) return;
+    const uint8_t base = s->mode & 0x7F;
+    const bool water = (s->mode & 0x80) != 0;
+    if (water && base != 1) return;
+    if (layer->float_begin) KELM_ASSERT(is_evenrect(dest));
+    const int32_t width = dest.Right - dest.Left;
+    if (width <= 0 || dest.Bottom <= dest.Top) return;
+    const uint8_t* block = s->block.data();
+    const uint16_t* pal = grsec_pal->data();
+    const tlayer* img = gr16layer.get();
+    uint16_t colours[GrSecWidth];
+    uint16_t depths[GrSecWidth];
+    for (int32_t i = 0; i < dest.Bottom - dest.Top; ++i) {
+        const int32_t row = src.Top + i;
+        // Colours: the true-colour image, else the sector's palette indexes.
+        const uint16_t* from_img = nullptr;
+        int32_t img_x = GrSecWidth * sx + src.Left, img_y = GrSecHeight * sy + row;
+        if (img && img_y < img->dy && img_x >= 0) from_img = img->row(img_y);
+        for (int32_t j = 0; j < width; ++j) {
+            const int32_t col = src.Left + j;
+            if (from_img && img_x + j < img->dx) {
+                colours[j] = from_img[img_x + j];
+                continue;
+            }
+            uint8_t index;
+            if (base == 1)
+                index = block[col + GrSecWidth * row];
+            else if (base == 2)
+                index = block[col / 2 + 28 * row];
+            else
+                index = block[col / 2 + 28 * (row / 2)];
+            colours[j] = pal[index];
+        }
+        for (int32_t j = 0; j < width; ++j) {
+            if (water) {
+                const uint8_t m = block[SectorPixels + src.Left + j + GrSecWidth * row];
+                depths[j] = uint16_t(((m & 0x3F) | ((m & 0xC0) << 8)) + 32);
+            } else {
+                depths[j] = 32;
+            }
+        }
+        // Into the layer, in up to two pieces at the wrap point of a wrap-around layer.
+        const int32_t line = layer->float_begin
+                                 ? pos_mod(int64_t(dest.Top) + i + layer->y, layer->dy)
+                                 : dest.Top + i;
+        const int32_t col0 =
+            layer->float_begin ? pos_mod(int64_t(dest.Left) + layer->x, layer->dx) : dest.Left;
+        const int32_t first = std::min(width, layer->dx - col0);
+        uint16_t* c = layer->row(line);
+        std::memcpy(c + col0, colours, size_t(first) * 2);
+        std::memcpy(c, colours + first, size_t(width - first) * 2);
+        if (layer->zpitch) {
+            uint16_t* z = layer->zrow(line);
+            std::memcpy(z + col0, depths, size_t(first) * 2);
+            std::memcpy(z, depths + first, size_t(width - first) * 2);
+        }
+    }
+}
+
+} // namespace
+
+void grsec_init() {
+    grsec.clear();
+    grsec_dx = grsec_dy = 0;
+    grsec_pal.reset();
+    gr16layer.reset();
+    LastPNGOverride.clear();
+    grsec_allocated = 0;
+}
+
+bool grsec_ready() {
+    return !grsec.empty() && grsec_pal != nullptr;
+}
+
+tpal* grsec_get_pal() {
+    return grsec_pal.get();
+}
+
+void grsec_set_size(int32_t w, int32_t h) {
+    grsec_close();
+    KELM_ASSERT(w >= 0 && h >= 0 && int64_t(w) * h <= MaxSectors);
+    grsec.assign(size_t(w) * size_t(h), tgrsec{});
+    grsec_dx = w;
+    grsec_dy = h;
+}
+
+void grsec_close() {
+    free_ground();
+}
+
+bool grsec_load_image(const std::string& name, const uint8_t* bytes, size_t size) {
+    LastPNGOverride.clear();
+    grsec_last_error.clear();
+    TLoadedGround g;
+    try {
+        TGrSecReader r(bytes, size);
+        if (size < 12) return false;
+        const int32_t version = r.Int();
+        if (version != 1 && version != 2) return false;
+        if (r.Int() != GrSecWidth || r.Int() != GrSecHeight) return false;
+        read_ground(r, version, g);
+    } catch (const EAssertionFailed& e) {
+        grsec_last_error = e.what();
+        DebugLog(LOG_GRERROR, "grsec_load(" + name + "): " + grsec_last_error);
+        return false;
+    }
+    free_ground();
+    grsec = std::move(g.sectors);
+    grsec_dx = g.w;
+    grsec_dy = g.h;
+    grsec_pal = std::move(g.pal);
+    gr16layer = std::move(g.image);
+    registry_palette(grsec_pal.get(), PALTYPE_TERRAIN, 0, "Terrain", 0);
+    for (const tgrsec& s : grsec)
+        grsec_allocated += int64_t(s.block.size());
+    if (GroundSectorHooks.water_load) GroundSectorHooks.water_load(g.water, g.water_size);
+    return true;
+}
+
+bool grsec_load(const std::string& name) {
+    LastPNGOverride.clear();
+    int32_t size = 0;
+    auto bytes = GamePakGetMemAndReadFile_RS(name, size);
+    if (!bytes) return false;
+    const bool ok = grsec_load_image(name, bytes->data(), bytes->size());
+    bytes.reset();
+    if (ok) Load16BitOverride(name);
+    return ok;
+}
+
+void Load16BitOverride(const std::string& name) {
+    int32_t size = 0;
+    auto bytes = GamePakGetMemAndReadFile_RS(name + ".png", size);
+    if (!bytes || bytes->empty()) return;
+    PLayer layer = decode_image(bytes->data(), bytes->size());
+    if (!layer) {
+        DebugLog(LOG_GRERROR, "Load16BitOverride: " + name + ".png could not be read");
+        return;
+    }
+    gr16layer = std::move(layer);
+    LastPNGOverride = name;
+}
+
+void rect2grsecrect(const TRect& r, TRect& q) {
+    q = Rect(floor_div(r.Left, GrSecWidth), floor_div(r.Top, GrSecHeight),
+             ceil_div(r.Right, GrSecWidth), ceil_div(r.Bottom, GrSecHeight));
+}
+
+void grsec2rect(int32_t sx, int32_t sy, TRect& r) {
+    r = Rect(GrSecWidth * sx, GrSecHeight * sy, GrSecWidth * sx + GrSecWidth,
+             GrSecHeight * sy + GrSecHeight);
+}
+
+void getGr16Rect(const TRect& local, int32_t sx, int32_t sy, TRect& r) {
+    translate_topoint(local, GrSecWidth * sx, GrSecHeight * sy, r);
+    if (gr16layer) croptorect(r, Rect(0, 0, gr16layer->dx, gr16layer->dy));
+}
+
+void grsec_draw_rect2(tlayer* layer, const TRect& rect) {
+    KELM_ASSERT(layer != nullptr);
+    KELM_ASSERT(!crazyrect(rect));
+    const TMvr* m = DrawWorld.mvr ? DrawWorld.mvr() : nullptr;
+    const int32_t ox = (m ? m->x : 0) + GrSecShiftX;
+    const int32_t oy = (m ? m->y : 0) + GrSecShiftY;
+    TRect sr, q;
+    translate_topoint(rect, ox, oy, sr);
+    rect2grsecrect(sr, q);
+    for (int32_t sy = std::max(q.Top, 0); sy < std::min(q.Bottom, grsec_dy); ++sy)
+        for (int32_t sx = std::max(q.Left, 0); sx < std::min(q.Right, grsec_dx); ++sx) {
+            TRect d;
+            grsec2rect(sx, sy, d);
+            translate_topoint2(d, -ox, -oy);
+            croptorect(d, rect);
+            if (d.Right <= d.Left || d.Bottom <= d.Top) continue;
+            KELM_ASSERT(d.Left >= 0 && d.Top >= 0 && d.Right <= layer->dx && d.Bottom <= layer->dy);
+            TRect s;
+            translate_topoint(d, ox - GrSecWidth * sx, oy - GrSecHeight * sy, s);
+            paste_sector(layer, d, s, sx, sy);
+        }
+}
+
+uint8_t grsec_get_water_xy(int32_t x, int32_t y) {
+    const int32_t gx = x + GrSecShiftX, gy = y + GrSecShiftY;
+    const int32_t sx = floor_div(gx, GrSecWidth), sy = floor_div(gy, GrSecHeight);
+    const tgrsec* s = shown_sector(sx, sy);
+    if (!s || s->mode != uint8_t(TGrSecMode::FullWater)) return 0;
+    return s->block[size_t(SectorPixels + (gx - GrSecWidth * sx) +
+                           GrSecWidth * (gy - GrSecHeight * sy))];
+}
+
+void draw_dummy_setlayer(tlayer*) {}
+void draw_dummy_rect(const TRect&) {}
+
+} // namespace kelm

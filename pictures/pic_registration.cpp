@@ -1,0 +1,229 @@
+// Picture registrations: filling, rectangles, comparison and drawing of the per-object picture
+// lists, and the shared storage of their items.
+#include "pictures/pic_registration.h"
+
+#include "core/diag/assertion.h"
+#include "core/startup/settings_files.h"
+#include "pictures/picset.h"
+#include "pictures/view_geometry.h"
+
+namespace kelm {
+
+tpal blackpal{};
+std::unique_ptr<TRegPicItemStorage> PicItemStorage = std::make_unique<TRegPicItemStorage>();
+std::unique_ptr<TRplog> rplog = std::make_unique<TRplog>();
+
+namespace {
+
+void view_origin(int32_t& vx, int32_t& vy) {
+    const TMvr* m = DrawWorld.mvr ? DrawWorld.mvr() : nullptr;
+    vx = m ? m->x : 0;
+    vy = m ? m->y : 0;
+}
+
+} // namespace
+
+void TRplog::dump_item(const void* obj) {
+    DebugLog(LOG_PRMEM, Fname + ": " + static_cast<const TPictureReg*>(obj)->Fname);
+}
+
+void regpic_init() {
+    rplog = std::make_unique<TRplog>();
+    PicItemStorage = std::make_unique<TRegPicItemStorage>();
+}
+
+void regpic_done() {
+    PicItemStorage.reset();
+    if (rplog) rplog->dump();
+    rplog.reset();
+}
+
+// --- items
+
+void TRegPicItem::Create_blank() {
+    x = y = z = 0;
+    pid = 0;
+    picset = nullptr;
+    pal = nullptr;
+    rect = nilrect;
+    pic_type = 0;
+}
+
+void TRegPicItem::ReCreate_(int32_t nx, int32_t ny, const uint16_t* npal, uint32_t npid,
+                            const TPicSet* nset, int32_t nz) {
+    x = nx;
+    y = ny;
+    z = nz;
+    pid = npid;
+    picset = nset;
+    pal = npal;
+    const TPic* pic = nset ? nset->GetPic(int32_t(npid)) : nullptr;
+    rect = pic ? pic->get_rect(nx, ny) : nilrect;
+    pic_type = nset ? char(nset->typ) : char(0);
+}
+
+bool TRegPicItem::compare(const TRegPicItem* other) const {
+    if (!other) AssertionFailure("TRegPicItem.compare: other = nil", __FILE__, __LINE__);
+    return picset == other->picset && pid == other->pid && pal == other->pal && x == other->x &&
+           y == other->y && z == other->z;
+}
+
+void TRegPicItem::draw_pic(tlayer* layer, const uint16_t* p) const {
+    int32_t vx, vy;
+    view_origin(vx, vy);
+    picset->draw_pic(layer, x - vx, y - vy, int32_t(pid), p);
+}
+
+void TRegPicItem::draw_picz(tlayer* layer, const uint16_t* p) const {
+    int32_t vx, vy;
+    view_origin(vx, vy);
+    picset->draw_picz(layer, x - vx, y - vy, int32_t(pid), p, z);
+}
+
+void TRegPicItem::draw_picz_up(tlayer* layer, const uint16_t* p, int32_t mode, int32_t zadd) const {
+    int32_t vx, vy;
+    view_origin(vx, vy);
+    picset->draw_picz_up(layer, x - vx, y - vy, int32_t(pid), p, z, zadd, mode);
+}
+
+void TRegPicItem::draw_picz_v(tlayer* layer, const uint16_t* p, int32_t& ndp, int32_t& dp) const {
+    int32_t vx, vy;
+    view_origin(vx, vy);
+    picset->draw_picz_v(layer, x - vx, y - vy, int32_t(pid), p, z, dp, ndp);
+}
+
+// --- item storage
+
+std::unique_ptr<TRegPicItem> TRegPicItemStorage::GetFreeItem() {
+    if (Flist.empty()) {
+        auto item = std::make_unique<TRegPicItem>();
+        item->Create_blank();
+        return item;
+    }
+    std::unique_ptr<TRegPicItem> item = std::move(Flist.back());
+    Flist.pop_back();
+    return item;
+}
+
+void TRegPicItemStorage::StoreToFreeItem(std::unique_ptr<TRegPicItem> item) {
+    if (item) Flist.push_back(std::move(item));
+}
+
+// --- registrations
+
+TPictureReg::TPictureReg(const std::string& name) : Fname(name.substr(0, 100)) {
+    if (rplog) rplog->reg(this);
+}
+
+TPictureReg::~TPictureReg() {
+    clear_list();
+    if (rplog) rplog->unreg(this);
+}
+
+void TPictureReg::clear_list() {
+    for (auto& item : pic_list)
+        if (PicItemStorage) PicItemStorage->StoreToFreeItem(std::move(item));
+    pic_list.clear();
+    flag = true;
+    Fchanged = true;
+    ignore_alpha = false;
+}
+
+void TPictureReg::add_(int32_t x, int32_t y, const uint16_t* pal, uint32_t pid,
+                       const TPicSet* picset, int32_t z) {
+    if (!picset || !picset->ready) return;
+    if (picset->typ == 'S' && !EngineOptions.Shadows) return;
+    std::unique_ptr<TRegPicItem> item =
+        PicItemStorage ? PicItemStorage->GetFreeItem() : std::make_unique<TRegPicItem>();
+    item->ReCreate_(x, y, pal, pid, picset, z);
+    const size_t index = pic_list.size();
+    pic_list.push_back(std::move(item));
+    KELM_ASSERT(pic_list.size() == index + 1);
+    Fchanged = true;
+}
+
+void TPictureReg::calc_list() {
+    Flist_rect = blankrect;
+    for (const auto& item : pic_list) {
+        if (ignore_alpha && item->pic_type == 'A') continue;
+        joinrects(Flist_rect, item->rect, Flist_rect);
+    }
+    Fchanged = false;
+}
+
+void TPictureReg::get_rect(TRect& rect) {
+    if (Fchanged) calc_list();
+    joinrects(Flist_rect, Fold_rect, rect);
+}
+
+void TPictureReg::expand_by_old(const TPictureReg& other) {
+    Fold_rect = other.Flist_rect;
+}
+
+bool TPictureReg::compare(const TPictureReg* other) const {
+    if (!other) AssertionFailure("TRegPic.compare: other = nil", __FILE__, __LINE__);
+    if (pic_list.size() != other->pic_list.size()) return false;
+    if (fog != other->fog || vis != other->vis || invis != other->invis) return false;
+    for (size_t i = 0; i < pic_list.size(); ++i) {
+        const TRegPicItem* a = pic_list[i].get();
+        const TRegPicItem* b = other->pic_list[i].get();
+        if (ignore_alpha && (a->pic_type == 'A' || b->pic_type == 'A')) continue;
+        if (!a->compare(b)) return false;
+    }
+    return true;
+}
+
+bool TPictureReg::item_palette(const TRegPicItem& item, const uint16_t*& p) const {
+    if (item.pal) {
+        switch (fog) {
+        case 0:
+            p = item.pal;
+            return true;
+        case 1:
+            p = item.pal + 256;
+            return true;
+        case 2:
+            p = blackpal.data();
+            return true;
+        default:
+            KELM_ASSERT(false);
+        }
+    }
+    p = nullptr;
+    if (fog == 2) return false;
+    if (fog == 1 && (item.pic_type == 'A' || item.pic_type == 'S')) return false;
+    return true;
+}
+
+void TPictureReg::draw(tlayer* layer) {
+    TPICSET_setwatermode(watermode != 0);
+    Fdp = 0;
+    Fndp = 0;
+    for (const auto& item : pic_list) {
+        if (ignore_alpha && item->pic_type == 'A') continue;
+        const uint16_t* p;
+        if (!item_palette(*item, p)) continue;
+        if (item->z == -1) {
+            item->draw_pic(layer, p);
+        } else if (vis && item->pic_type == 'Z') {
+            int32_t ndp = 0, dp = 0;
+            item->draw_picz_v(layer, p, ndp, dp);
+            Fdp += dp;
+            Fndp += ndp;
+        } else {
+            item->draw_picz(layer, p);
+        }
+    }
+}
+
+void TPictureReg::draw_spec(tlayer* layer, int32_t zadd) {
+    for (const auto& item : pic_list) {
+        const uint16_t* p;
+        if (!item_palette(*item, p)) continue;
+        if (item->pic_type != 'Z' || item->z <= 0) continue;
+        if (vis && 2 * int64_t(Fdp) < int64_t(Fndp)) item->draw_picz_up(layer, p, 2, zadd);
+        if (invis > 0) item->draw_picz_up(layer, p, invis, zadd);
+    }
+}
+
+} // namespace kelm

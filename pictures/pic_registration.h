@@ -1,0 +1,110 @@
+// Picture registrations: the list of pictures one map object shows in the current frame
+// (TRegPic), compared with the previous frame's list to find what changed and drawn into the
+// object layer. Items are reused through one shared storage, since the lists are refilled every
+// frame. The leak log "TRegPic" lists the registrations alive.
+#pragma once
+
+#include "core/diag/debug_log.h"
+#include "pictures/palette.h"
+#include "pictures/rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+class TPicSet;
+struct tlayer;
+
+// A palette record of 512 zero colours: pictures drawn with it are black silhouettes.
+extern tpal blackpal;
+
+class TRegPicItem {
+public:
+    int32_t x = 0, y = 0; // hot spot, global map pixels
+    int32_t z = 0;        // depth offset; -1 draws without the depth buffer
+    uint32_t pid = 0;
+    const TPicSet* picset = nullptr;
+    const uint16_t* pal = nullptr;
+    TRect rect = nilrect;
+    char pic_type = 0;
+
+    void Create_blank();
+    void ReCreate_(int32_t nx, int32_t ny, const uint16_t* npal, uint32_t npid, const TPicSet* nset,
+                   int32_t nz);
+    // Equality of picture, palette and position; a nil other is "TRegPicItem.compare: other =
+    // nil".
+    bool compare(const TRegPicItem* other) const;
+    // Each draws at the view position (x, y minus the view origin).
+    void draw_pic(tlayer* layer, const uint16_t* p) const;
+    void draw_picz(tlayer* layer, const uint16_t* p) const;
+    void draw_picz_up(tlayer* layer, const uint16_t* p, int32_t mode, int32_t zadd) const;
+    void draw_picz_v(tlayer* layer, const uint16_t* p, int32_t& ndp, int32_t& dp) const;
+};
+
+class TRegPicItemStorage {
+public:
+    TRegPicItemStorage() { Flist.reserve(1000); }
+    std::unique_ptr<TRegPicItem> GetFreeItem();
+    void StoreToFreeItem(std::unique_ptr<TRegPicItem> item);
+    size_t Count() const { return Flist.size(); }
+
+private:
+    std::vector<std::unique_ptr<TRegPicItem>> Flist;
+};
+extern std::unique_ptr<TRegPicItemStorage> PicItemStorage;
+
+// The registration type the unit records point at.
+struct TPictureReg {
+    explicit TPictureReg(const std::string& name);
+    ~TPictureReg();
+    TPictureReg(const TPictureReg&) = delete;
+    TPictureReg& operator=(const TPictureReg&) = delete;
+
+    bool Fchanged = false;
+    TRect Flist_rect = blankrect;
+    TRect Fold_rect = blankrect;
+    int32_t Fdp = 0, Fndp = 0;
+    std::string Fname;
+    std::vector<std::unique_ptr<TRegPicItem>> pic_list;
+    uint8_t fog = 0; // 0 normal, 1 fogged colours, 2 black silhouette
+    bool vis = false;
+    int32_t invis = 0; // 0 normal, 1..3 see-through modes, 4 not drawn
+    bool flag = false;
+    uint8_t watermode = 0;
+    bool ignore_alpha = false;
+
+    void clear_list();
+    // Nothing for a nil or unready set, or a shadow set while shadows are switched off.
+    void add_(int32_t x, int32_t y, const uint16_t* pal, uint32_t pid, const TPicSet* picset,
+              int32_t z);
+    int32_t pic_count() const { return int32_t(pic_list.size()); }
+    void calc_list();
+    void get_rect(TRect& rect);
+    void expand_by_old(const TPictureReg& other);
+    // "TRegPic.compare: other = nil" for a nil other.
+    bool compare(const TPictureReg* other) const;
+    void draw(tlayer* layer);
+    void draw_spec(tlayer* layer, int32_t zadd);
+
+private:
+    // The palette an item draws with under this registration's fog, or false to skip it.
+    bool item_palette(const TRegPicItem& item, const uint16_t*& p) const;
+};
+using TRegPic = TPictureReg;
+
+class TRplog : public TObjLog {
+public:
+    TRplog() : TObjLog("TRegPic", 0) {}
+    void dump_item(const void* obj) override;
+};
+extern std::unique_ptr<TRplog> rplog;
+
+// The unit's start and end: the log and the item storage are made, and at the end the storage
+// freed and the log dumped to the debug log and freed.
+void regpic_init();
+void regpic_done();
+
+} // namespace kelm

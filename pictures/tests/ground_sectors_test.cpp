@@ -1,0 +1,308 @@
+// Ground sector files: the header checks, every sector mode with its resolution and water depth,
+// copies of sectors, the true-colour image and its ".png" override, the sector geometry, and the
+// refusal of damaged files (bad sentinels, chains of copies, truncation) that keeps the ground in
+// use.
+#include "core/diag/assertion.h"
+#include "pictures/ground_sectors.h"
+#include "pictures/tests/pictures_test_util.h"
+#include "pictures/view_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+struct Sector {
+    uint8_t mode = 0;
+    std::vector<uint8_t> block; // picture then mask, or empty
+    int16_t dupl = 0;
+    int32_t sentinel = 1234;
+};
+
+struct GroundFile {
+    int32_t version = 1, sw = 56, sh = 48, w = 0, h = 0;
+    std::vector<Sector> sectors;
+    int32_t end = 5678;
+    int32_t water_streams = 0;
+    std::vector<uint8_t> png; // empty: 6666
+    std::vector<uint8_t> Bytes() const {
+        std::vector<uint8_t> b;
+        auto i32 = [&](int32_t v) {
+            for (int k = 0; k < 4; ++k)
+                b.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+        };
+        auto i16 = [&](int32_t v) {
+            b.push_back(uint8_t(v));
+            b.push_back(uint8_t(uint32_t(v) >> 8));
+        };
+        i32(version);
+        i32(sw);
+        i32(sh);
+        i32(w);
+        i32(h);
+        if (version == 1) {
+            for (int32_t c = 0; c < 256; ++c)
+                i16(0x0100 + c); // colour of index c
+            for (const Sector& s : sectors) {
+                b.push_back(s.mode);
+                if (s.mode == 4) i16(s.dupl);
+                b.insert(b.end(), s.block.begin(), s.block.end());
+                i32(s.sentinel);
+            }
+            i32(end);
+        }
+        i32(water_streams);
+        for (int32_t i = 0; i < water_streams; ++i) {
+            i32(0), i32(0), i32(0), i32(2);
+            b.push_back(7), b.push_back(8);
+        }
+        if (png.empty() && version == 1) {
+            i32(6666);
+        } else {
+            i32(int32_t(png.size()));
+            b.insert(b.end(), png.begin(), png.end());
+        }
+        return b;
+    }
+};
+
+uint16_t Colour(int32_t index) {
+    return uint16_t(0x0100 + index);
+}
+
+// A picture block whose pixel at (col, row) of its stored resolution is index (col + row) & 0xFF,
+// followed by a water mask of mask bytes when water is set.
+std::vector<uint8_t> Block(int32_t cols, int32_t rows, bool water = false, uint8_t mask = 0) {
+    std::vector<uint8_t> b;
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < cols; ++c)
+            b.push_back(uint8_t((c + r) & 0xFF));
+    if (water) b.insert(b.end(), 56 * 48, mask);
+    return b;
+}
+
+// The test "PNG" decoder: the bytes are w, h and then r, g, b per pixel.
+bool FakePng(const uint8_t* p, size_t n, TRGBImage& img) {
+    if (n < 2) return false;
+    img.w = p[0];
+    img.h = p[1];
+    img.rgb.assign(p + 2, p + n);
+    return true;
+}
+
+class GroundSectors : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grsec_init();
+        DrawWorld.mvr = [this] { return &mvr_; };
+        GroundSectorHooks.decode_png = FakePng;
+        mvr_.x = -56;
+        mvr_.y = -96; // view pixel (0, 0) is sector-space (0, 0)
+    }
+    void TearDown() override {
+        grsec_close();
+        DrawWorld.mvr = nullptr;
+        GroundSectorHooks = {};
+    }
+    bool Load(const GroundFile& f) {
+        auto b = f.Bytes();
+        return grsec_load_image("ground", b.data(), b.size());
+    }
+    PLayer Draw(const TRect& r, int32_t w = 112, int32_t h = 96) {
+        PLayer l = create_zlayer(w, h, "test");
+        clear_layer(l.get(), 0xAAAA);
+        clear_layer_zbuffer(l.get(), 0x5555);
+        grsec_draw_rect2(l.get(), r);
+        return l;
+    }
+    TMvr mvr_;
+    test::ScopedFormat f565_{true};
+};
+
+TEST_F(GroundSectors, EachModeDrawsItsResolutionAndDepth) {
+    GroundFile f;
+    f.w = 2;
+    f.h = 2;
+    f.sectors = {{1, Block(56, 48)},
+                 {2, Block(28, 48)},
+                 {3, Block(28, 24)},
+                 {129, Block(56, 48, true, 0xC5)}};
+    ASSERT_TRUE(Load(f));
+    PLayer l = Draw(Rect(0, 0, 112, 96));
+    struct Case {
+        int32_t x, y;
+        uint16_t colour, depth;
+    };
+    const Case cases[] = {
+        {5, 7, Colour(12), 32},                // full: pixel (5, 7)
+        {56 + 5, 7, Colour(2 + 7), 32},        // half: byte 5 div 2 of row 7
+        {5, 48 + 7, Colour(2 + 3), 32},        // quarter: byte 2 of row 3
+        {56 + 13, 48 + 1, Colour(14), 0xC025}, // water: (0x05 or 0xC000) + 32
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(l->row(c.y)[c.x], c.colour) << c.x << "," << c.y;
+        EXPECT_EQ(l->zrow(c.y)[c.x], c.depth) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(GroundSectors, PartialQuarterSectorStartsHalfwayDownItsRows) {
+    GroundFile f;
+    f.w = 1;
+    f.h = 1;
+    f.sectors = {{3, Block(28, 24)}};
+    ASSERT_TRUE(Load(f));
+    PLayer l = Draw(Rect(0, 10, 56, 12), 56, 48);
+    EXPECT_EQ(l->row(10)[0], Colour(5));
+    EXPECT_EQ(l->row(11)[0], Colour(5));
+    EXPECT_EQ(l->row(9)[0], 0xAAAA);
+    EXPECT_EQ(l->row(12)[0], 0xAAAA);
+}
+
+TEST_F(GroundSectors, CopiesDrawTheirSourceAndWaterOnlyFullResolutionWater) {
+    GroundFile f;
+    f.w = 3;
+    f.h = 1;
+    f.sectors = {{129, Block(56, 48, true, 0x41)}, {4, {}, 0}, {130, Block(28, 48, true, 0x41)}};
+    ASSERT_TRUE(Load(f));
+    PLayer l = Draw(Rect(0, 0, 168, 48), 168, 48);
+    EXPECT_EQ(l->row(3)[56 + 2], Colour(5));
+    EXPECT_EQ(l->zrow(3)[56 + 2], 0x4000 + 0x01 + 32);
+    EXPECT_EQ(l->row(3)[112 + 2], 0xAAAA);
+    EXPECT_EQ(l->zrow(3)[112 + 2], 0x5555);
+    EXPECT_EQ(grsec_get_water_xy(-56 + 2, -96 + 3), 0x41);
+    EXPECT_EQ(grsec_get_water_xy(-56 + 112 + 2, -96 + 3), 0);
+}
+
+TEST_F(GroundSectors, GlobalPixelsMapToSectorsShiftedBy56And96) {
+    GroundFile f;
+    f.w = 2;
+    f.h = 3;
+    f.sectors.resize(6);
+    Sector water{129, Block(56, 48, true, 0)};
+    water.block[56 * 48] = 9; // mask at local (0, 0)
+    f.sectors[0] = water;
+    water.block[56 * 48] = 11;
+    f.sectors[1 + 2 * 2] = water;
+    ASSERT_TRUE(Load(f));
+    EXPECT_EQ(grsec_get_water_xy(-56, -96), 9);
+    EXPECT_EQ(grsec_get_water_xy(0, 0), 11);
+    TRect q;
+    rect2grsecrect(Rect(57, 49, 113, 97), q);
+    EXPECT_EQ(q, Rect(1, 1, 3, 3));
+}
+
+TEST_F(GroundSectors, HeadersOfOtherFilesAreIgnoredAndTheGroundStays) {
+    GroundFile good;
+    good.w = good.h = 1;
+    good.sectors = {{1, Block(56, 48)}};
+    ASSERT_TRUE(Load(good));
+    for (auto change : {+[](GroundFile& f) { f.sh = 47; }, +[](GroundFile& f) { f.sw = 55; },
+                        +[](GroundFile& f) { f.version = 3; }}) {
+        GroundFile bad = good;
+        change(bad);
+        EXPECT_FALSE(Load(bad));
+        EXPECT_TRUE(grsec_last_error.empty());
+        EXPECT_EQ(grsec_dx, 1);
+        EXPECT_TRUE(grsec_ready());
+    }
+}
+
+TEST_F(GroundSectors, DamagedFilesAreRefusedWholeAndTheGroundStays) {
+    GroundFile good;
+    good.w = 2;
+    good.h = 1;
+    good.sectors = {{1, Block(56, 48)}, {4, {}, 0}};
+    ASSERT_TRUE(Load(good));
+    const tpal* pal = grsec_get_pal();
+    struct Case {
+        const char* what;
+        void (*change)(GroundFile&);
+    };
+    const Case cases[] = {
+        {"sector sentinel", [](GroundFile& f) { f.sectors[0].sentinel = 1235; }},
+        {"end sentinel", [](GroundFile& f) { f.end = 0; }},
+        {"chain of copies",
+         [](GroundFile& f) {
+             f.sectors[0] = {4, {}, 1};
+         }},
+        {"copy of itself", [](GroundFile& f) { f.sectors[1].dupl = 1; }},
+        {"copy outside", [](GroundFile& f) { f.sectors[1].dupl = 2; }},
+        {"negative copy", [](GroundFile& f) { f.sectors[1].dupl = -1; }},
+        {"unknown mode",
+         [](GroundFile& f) {
+             f.sectors[0] = {7, {}};
+         }},
+        {"short block", [](GroundFile& f) { f.sectors[0].block.resize(100); }},
+        {"too many sectors", [](GroundFile& f) { f.w = 70000; }},
+        {"too many water streams", [](GroundFile& f) { f.water_streams = 257; }},
+    };
+    for (const Case& c : cases) {
+        GroundFile bad = good;
+        c.change(bad);
+        EXPECT_FALSE(Load(bad)) << c.what;
+        EXPECT_NE(grsec_last_error.find("Assertion failure"), std::string::npos) << c.what;
+        EXPECT_EQ(grsec_get_pal(), pal) << c.what;
+        EXPECT_EQ(grsec[1].mode, 4) << c.what;
+    }
+    auto bytes = good.Bytes();
+    for (size_t cut : {size_t(12), size_t(30), bytes.size() / 2, bytes.size() - 1})
+        EXPECT_FALSE(grsec_load_image("ground", bytes.data(), cut)) << cut;
+}
+
+TEST_F(GroundSectors, WaterStreamsGoToTheWaterAnimation) {
+    size_t got = 0;
+    GroundSectorHooks.water_load = [&](const uint8_t*, size_t n) { got = n; };
+    GroundFile f;
+    f.w = f.h = 1;
+    f.sectors = {{0, {}}};
+    f.water_streams = 2;
+    ASSERT_TRUE(Load(f));
+    EXPECT_EQ(got, 4u + 2 * (16 + 2));
+}
+
+TEST_F(GroundSectors, TrueColourImageAndItsOverrideReplaceThePalette) {
+    // A thin file: no sectors drawn, its image becomes the true-colour layer.
+    GroundFile thin;
+    thin.version = 2;
+    thin.w = thin.h = 1;
+    thin.png = {1, 1, 255, 0, 0};
+    ASSERT_TRUE(Load(thin));
+    ASSERT_TRUE(gr16layer);
+    EXPECT_EQ(gr16layer->row(0)[0], rgb_to_hicolor(255, 0, 0));
+    PLayer l = Draw(Rect(0, 0, 56, 48), 56, 48);
+    EXPECT_EQ(l->row(0)[0], 0xAAAA);
+
+    // A full file with an override beside it in the archives.
+    GroundFile full;
+    full.w = full.h = 1;
+    full.sectors = {{1, Block(56, 48)}};
+    std::vector<uint8_t> png = {2, 1, 0, 255, 0, 0, 0, 255};
+    test::GameArchive archive({{"maps\\g.grs", full.Bytes()}, {"maps\\g.grs.png", png}});
+    ASSERT_TRUE(grsec_load("maps\\g.grs"));
+    EXPECT_EQ(LastPNGOverride, "maps\\g.grs");
+    l = Draw(Rect(0, 0, 56, 48), 56, 48);
+    EXPECT_EQ(l->row(0)[0], rgb_to_hicolor(0, 255, 0));
+    EXPECT_EQ(l->row(0)[1], rgb_to_hicolor(0, 0, 255));
+    EXPECT_EQ(l->row(0)[2], Colour(2)); // beyond the image: the palette
+    EXPECT_FALSE(grsec_load("maps\\missing.grs"));
+}
+
+TEST_F(GroundSectors, WrapAroundLayersTakeTheRowInTwoPieces) {
+    GroundFile f;
+    f.w = f.h = 1;
+    f.sectors = {{1, Block(56, 48)}};
+    ASSERT_TRUE(Load(f));
+    PLayer l = create_zlayer(56, 48, "wrap");
+    l->float_begin = true;
+    l->x = 50;
+    l->y = 40;
+    grsec_draw_rect2(l.get(), Rect(0, 0, 56, 48));
+    EXPECT_EQ(l->row(40)[50], Colour(0));
+    EXPECT_EQ(l->row(40)[0], Colour(6));
+    EXPECT_EQ(l->row(0)[50], Colour(8));
+    EXPECT_THROW(grsec_draw_rect2(l.get(), Rect(1, 0, 56, 48)), EAssertionFailed);
+    EXPECT_THROW(grsec_draw_rect2(nullptr, Rect(0, 0, 56, 48)), EAssertionFailed);
+}
+
+} // namespace
+} // namespace kelm
