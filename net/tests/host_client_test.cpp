@@ -314,5 +314,187 @@ TEST(HostLockstep, ThreePlayersStayInStepThroughLossDelayAndReordering) {
         EXPECT_GT(c->LostPacketCount() + c->TickRequestCount(), 0) << "losses were repaired";
 }
 
+TEST(HostLockstep, ALaggingClientPausesTheHostWithItsNames) {
+    TLockstep game(2, 3);
+    // Player 1's game loop stops taking ticks: its queue grows past twice the speed (35).
+    game.net.after = [&] {
+        std::vector<std::string> orders;
+        while (game.net.clients[0]->TakeTick(int32_t(game.streams[0].size()), orders))
+            game.streams[0].push_back(orders);
+    };
+    ASSERT_TRUE(game.net.RunUntil(
+        [&] {
+            for (const auto& m : game.net.clients[0]->RoomMessages())
+                if (m.cMsg.rfind("SYNC PAUSE - P1(", 0) == 0) return true;
+            return false;
+        },
+        10000));
+    const int32_t stopped = game.net.host->NextTick();
+    game.net.Run(1000);
+    EXPECT_EQ(game.net.host->NextTick(), stopped) << "no ticks while the client lags";
+    game.net.after = [&] { game.TakeTicks(); };
+    ASSERT_TRUE(game.net.RunUntil([&] { return game.net.host->NextTick() > stopped; }, 3000));
+}
+
+TEST(HostTimers, PeriodsSilenceLimitsAndPings) {
+    TLockstep game(2, 5);
+    TSimNet& net = game.net;
+    // The period before any speed request, then 5000 / speed rounded, limited to 10..1000.
+    EXPECT_EQ(net.host->NextTimeout, 150u);
+    const struct {
+        int32_t asked, speed;
+        uint32_t period;
+        int32_t tickLength;
+    } speeds[] = {{35, 35, 143, 28}, {13, 13, 385, 77}, {96, 96, 52, 10}, {5, 10, 500, 100}};
+    for (const auto& s : speeds) {
+        net.clients[1]->ChangeGameSpeed(s.asked);
+        net.Run(1200);
+        EXPECT_EQ(net.host->Speed(), s.speed);
+        EXPECT_EQ(net.host->NextTimeout, s.period);
+        EXPECT_EQ(net.clients[0]->TickLength(), s.tickLength);
+    }
+    net.clients[1]->ChangeGameSpeed(35);
+    net.Run(1200);
+
+    // Five ticks a period while everybody answers.
+    const int32_t before = net.host->NextTick();
+    net.Run(143 * 4);
+    EXPECT_NEAR(net.host->NextTick() - before, 20, 5);
+
+    // Pings every 5 s: answered ones are measured, a silent client shows 65535.
+    net.Run(5100);
+    for (const auto& c : net.host->ClientsCopy())
+        EXPECT_LT(c.Ping, 65535) << c.Name;
+
+    // Player 2 goes quiet: after 3 s the ticks stop and everybody is told whom they wait for.
+    net.clientAddrs[1] = MakeNetAddr(10, 0, 9, 9, 1); // its datagrams go nowhere
+    net.clients[1]->Wire = [](const TNetAddr&, const uint8_t*, size_t) {};
+    net.Run(3300);
+    const int32_t held = net.host->NextTick();
+    net.Run(1000);
+    EXPECT_EQ(net.host->NextTick(), held);
+    EXPECT_TRUE(net.clients[0]->WaitingForPlayers());
+    net.clients[0]->SendDropReq(TGameState::Game);
+    net.Run(500);
+    EXPECT_FALSE(net.host->ClientsCopy()[1].Dead) << "quiet for less than 10 s";
+    net.Run(6000);
+    const auto clients = net.host->ClientsCopy();
+    EXPECT_EQ(clients[1].Ping, 65535) << "no answer to the last ping";
+    // The other player asks to drop the quiet one: the game goes on without it.
+    net.clients[0]->SendDropReq(TGameState::Game);
+    net.Run(500);
+    EXPECT_TRUE(net.host->ClientsCopy()[1].Dead);
+    ASSERT_TRUE(net.RunUntil([&] { return net.host->NextTick() > held; }, 1000));
+}
+
+TEST(HostTimers, TheRoomForgetsSilentPlayersAndClientsASilentRoom) {
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna"})
+        net.AddClient(name).JoinSetup = Matching();
+    ASSERT_TRUE(net.Join(0));
+    ASSERT_TRUE(net.Join(1));
+    std::vector<std::string> lua;
+    net.clients[1]->ToLuaQueue = [&](const std::string& s) { lua.push_back(s); };
+    net.Run(1000);
+    // Anna's datagrams are lost from now on, and so are the host's to her.
+    net.clients[1]->Wire = [](const TNetAddr&, const uint8_t*, size_t) {};
+    net.clientAddrs[1] = MakeNetAddr(10, 0, 9, 9, 1);
+    const uint32_t start = net.now;
+    // Her last status request went at most 1 s before; the host's room check runs every 150 ms.
+    ASSERT_TRUE(net.RunUntil([&] { return net.host->ClientsCopy().size() == 1; }, 7000));
+    EXPECT_GE(net.now - start, 4000u);
+    EXPECT_LE(net.now - start, 5150u);
+    // Her last status reply came at most 1 s before; her check runs every 100 ms.
+    ASSERT_TRUE(net.RunUntil([&] { return !net.clients[1]->Joined(); }, 7000));
+    EXPECT_GE(net.now - start, 9000u);
+    EXPECT_LE(net.now - start, 10100u);
+    EXPECT_EQ(lua.back(), "FROMQV_MULTIROOM_TIMEOUT();");
+    bool told = false;
+    for (const auto& m : net.clients[0]->RoomMessages())
+        told = told || (m.cType == TMultiMsgType::MMT_PlayerTimeout && m.cMsg == "Anna");
+    EXPECT_TRUE(told);
+}
+
+TEST(HostStrangers, ForeignAddressesForgedOrdersAndUnreleasedTicksAreRefused) {
+    TLockstep game(2, 9);
+    TSimNet& net = game.net;
+    net.Run(1000);
+    // A tick packet from anybody but the host changes nothing at a client.
+    TReplyTicks fake;
+    fake.rFirstTick = game.streams[0].size() > 0 ? int32_t(game.streams[0].size()) + 50 : 50;
+    fake.rTicks.resize(1);
+    const int32_t taken = net.clients[0]->LastTaken();
+    const int32_t requests = net.clients[0]->TickRequestCount();
+    net.Inject(MakeNetAddr(10, 0, 0, 77, 27963), net.clientAddrs[0], FrameMessage(TMessage(fake)));
+    EXPECT_EQ(net.clients[0]->TickRequestCount(), requests);
+    EXPECT_GE(net.clients[0]->LastTaken(), taken);
+
+    // A member's kind from a stranger gets the refusal, nothing else.
+    std::vector<TMsgKind> answers;
+    const TNetAddr stranger = MakeNetAddr(10, 0, 0, 88, 1234);
+    net.Watch = [&](const TNetAddr&, const TNetAddr& to, const std::vector<uint8_t>& b) {
+        TMessage m;
+        if (to == stranger &&
+            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None)
+            answers.push_back(m.Kind);
+    };
+    TMyNewCmd forged;
+    forged.orders.push_back({MakeOrderID(1, 1), 0, ">M0001:0001 to:0005,0005 "});
+    net.Inject(stranger, net.hostAddr, FrameMessage(TMessage(forged)));
+    net.Run(5);
+    EXPECT_EQ(answers, std::vector<TMsgKind>{TMsgKind::ReplyConnStatus});
+
+    // Player 2 sends an order under player 1's prefix, and one the order codec refuses: neither
+    // enters a tick. A resend request past the released ticks gets only released ones.
+    TMyNewCmd spoofed;
+    spoofed.orders.push_back({MakeOrderID(1, 1), 0, ">M0001:0001 to:0005,0005 "});
+    net.Inject(net.clientAddrs[1], net.hostAddr, FrameMessage(TMessage(spoofed)));
+    TMyNewCmd garbage;
+    garbage.orders.push_back({MakeOrderID(2, 1), 0, ">M9x01:0001 to:0005,0005 "});
+    net.Inject(net.clientAddrs[1], net.hostAddr, FrameMessage(TMessage(garbage)));
+    int32_t lastSent = -1;
+    net.Watch = [&](const TNetAddr& from, const TNetAddr&, const std::vector<uint8_t>& b) {
+        TMessage m;
+        if (from == net.hostAddr &&
+            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None &&
+            m.Kind == TMsgKind::ReplyTicks) {
+            const auto& r = *m.As<TReplyTicks>();
+            lastSent = std::max(lastSent, r.rFirstTick + int32_t(r.rTicks.size()) - 1);
+        }
+    };
+    const int32_t released = net.host->NextTick();
+    net.Inject(net.clientAddrs[1], net.hostAddr,
+               FrameMessage(TMessage(TAskTicks{released - 3, 200})));
+    EXPECT_LE(lastSent, released - 1);
+    net.Watch = nullptr;
+    net.Run(2000);
+    for (const auto& tickOrders : game.streams[0])
+        EXPECT_TRUE(tickOrders.empty()) << "no forged or unreadable order was taken";
+}
+
+TEST(HostLeaving, ALeavingPlayerIsMarkedGoneAndTheHostsQuitIsAgreed) {
+    TLockstep game(3, 13);
+    TSimNet& net = game.net;
+    net.Run(1000);
+    // Player 3 leaves during the game: its entry stays, dead; the others are told.
+    net.clients[2]->LeaveServer([&](uint32_t ms) { net.Run(ms); });
+    EXPECT_FALSE(net.clients[2]->Joined());
+    const auto clients = net.host->ClientsCopy();
+    ASSERT_EQ(clients.size(), 3u);
+    EXPECT_TRUE(clients[2].Dead);
+    net.Run(500);
+    bool told = false;
+    for (const auto& m : net.clients[1]->RoomMessages())
+        told = told || (m.cType == TMultiMsgType::MMT_PlayerLeft && m.cMsg == "P2");
+    EXPECT_TRUE(told);
+    const int32_t before = net.host->NextTick();
+    net.Run(1000);
+    EXPECT_GT(net.host->NextTick(), before) << "the game goes on without it";
+
+    // The host quits: player 2 sees its host lost and agrees.
+    net.host->QuitHandshake([&](uint32_t ms) { net.Run(ms); });
+    EXPECT_TRUE(net.clients[1]->HostLost());
+    EXPECT_TRUE(net.host->ClientsCopy()[1].OkToServerQuit);
+}
 } // namespace
 } // namespace kelm
