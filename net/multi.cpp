@@ -119,6 +119,10 @@ bool TMulti::CreateServer(const TServerSetup& Setup, int32_t Port,
         SetStatus(-1, "Unable to create server");
         return false;
     }
+    {
+        Guard g(StateMutex);
+        OwnsServer = true;
+    }
     const bool joined = JoinServer(_ServerAddr, true, JoinSendsOwnHost, Idle);
     if (!joined) LeaveServer(Idle);
     return joined;
@@ -206,11 +210,14 @@ bool TMulti::JoinServer(const TNetAddr& Server, bool IAMSERVER, int32_t Sends,
 }
 
 void TMulti::LeaveServer(const std::function<void(uint32_t ms)>& Idle) {
+    bool own;
     {
         Guard g(StateMutex);
         _IAMServer = false;
+        own = OwnsServer;
+        OwnsServer = false;
     }
-    if (ServerThread) {
+    if (own && ServerThread) {
         ServerStop();
         Idle(100);
     }

@@ -201,6 +201,7 @@ private:
 
     // Under StateMutex: the membership and what the host reported.
     bool _IAMServer = false;
+    bool OwnsServer = false; // this client started the program's host
     bool FJoined = false;
     bool OffLine = true;
     TNetAddr ServerAddr;

@@ -3,6 +3,10 @@
 // the host's quit.
 #include "net/tests/sim_net.h"
 #include "net/wire_codec.h"
+#include "session/orders/order_executor.h"
+#include "session/tick/testing/game_world.h"
+#include "units/state_digest.h"
+#include "units/unit_sim_hooks.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -312,6 +316,31 @@ TEST(HostLockstep, ThreePlayersStayInStepThroughLossDelayAndReordering) {
     EXPECT_EQ(orders, game.sent[0] + game.sent[1] + game.sent[2]) << "each order exactly once";
     for (auto& c : game.net.clients)
         EXPECT_GT(c->LostPacketCount() + c->TickRequestCount(), 0) << "losses were repaired";
+
+    // Each program's simulation, fed by its own client, reaches the same states; the orders
+    // move the units (a run without them ends elsewhere).
+    const auto states = [&](const TStream* stream) {
+        test::TGameWorld w(30, 30, 4242);
+        for (int32_t p = 0; p < 3; ++p)
+            w.AddHuman(5 + 4 * p, 5 + 2 * p, 1 + p);
+        InstallOrderHooks();
+        size_t t = 0, taken = 0;
+        UnitSimHooks.msg_get = [&](std::string& m) {
+            if (!stream || t >= stream->size() || taken >= (*stream)[t].size()) return false;
+            m = "000000" + (*stream)[t][taken++];
+            return true;
+        };
+        std::vector<uint64_t> digests;
+        for (t = 0; t < n; ++t, taken = 0) {
+            w.Run(1);
+            if (t % 500 == 499) digests.push_back(SimulationDigest());
+        }
+        return digests;
+    };
+    const auto first = states(&game.streams[0]);
+    EXPECT_EQ(states(&game.streams[1]), first);
+    EXPECT_EQ(states(&game.streams[2]), first);
+    EXPECT_NE(states(nullptr).back(), first.back());
 }
 
 TEST(HostLockstep, ALaggingClientPausesTheHostWithItsNames) {
