@@ -19,8 +19,9 @@ namespace {
 using Guard = std::lock_guard<std::mutex>;
 
 // Ticks further ahead than this many of the last taken one are not kept aside: no honest host
-// runs that far ahead of a client that asks for resends.
-constexpr int32_t EarlyTickWindow = 2000;
+// runs that far ahead of a client that asks for resends
+// (a resend request names at most 255 ticks), so a host cannot make the store grow without end.
+constexpr int32_t EarlyTickWindow = 255;
 
 } // namespace
 
@@ -559,8 +560,23 @@ void TMulti::OnConnStatus(const TReplyConnStatus& M) {
 }
 
 void TMulti::OnPlayerList(const TReplyPlayerList& M) {
-    Guard g(PlayersMutex);
-    if (!(M.rVersion > NMVersion || PlayerCount_ == 0)) return;
+    {
+        Guard g(PlayersMutex);
+        if (!(M.rVersion > NMVersion || PlayerCount_ == 0)) return;
+        TakePlayerList(M);
+    }
+    // The own position names the prefix of the own orders. The commands' lock is taken after
+    // the players' lock is released: the tick intake takes them the other way round.
+    const int32_t pos = MyPosition();
+    {
+        Guard c(CommandsMutex);
+        ClPrefix = uint32_t(pos + 1) << 28;
+    }
+    Guard s(StateMutex);
+    WaitNoResponse = false;
+}
+
+void TMulti::TakePlayerList(const TReplyPlayerList& M) {
     // The decoder holds the count to 0..12 and the position to -1..11.
     PlayerCount_ = M.rCount;
     MyPos = std::max<int32_t>(M.rYourPos, 0);
@@ -594,12 +610,6 @@ void TMulti::OnPlayerList(const TReplyPlayerList& M) {
     MultiDef.PlayerCount = PlayerCount_;
     MultiDef.PlayersMyPos = MyPos;
     NMVersion = PlayerCount_ == 0 ? -1 : M.rVersion;
-    {
-        Guard c(CommandsMutex);
-        ClPrefix = uint32_t(MyPos + 1) << 28;
-    }
-    Guard s(StateMutex);
-    WaitNoResponse = false;
 }
 
 void TMulti::OnPlayerListUID(const TReplyPlayerListUID& M) {
@@ -776,7 +786,9 @@ void TMulti::OnTicks(const TReplyTicks& M) {
                 for (const auto& o : orders)
                     ClientTickList.Add(int32_t(t), o.ID, o.Time, o.Text);
             }
-            request = {LastAddedTick, uint8_t(int64_t(M.rFirstTick) - LastAddedTick)};
+            // A gap wider than one request asks for its first 255 ticks, not for the low byte.
+            request = {LastAddedTick,
+                       uint8_t(std::min<int64_t>(int64_t(M.rFirstTick) - LastAddedTick, 255))};
             ask = true;
         } else {
             bool counted = false;

@@ -181,6 +181,8 @@ private:
     void OnReplyJoin(const TNetAddr& From, const TReplyJoin& M);
     void OnConnStatus(const TReplyConnStatus& M);
     void OnPlayerList(const TReplyPlayerList& M);
+    // Under PlayersMutex.
+    void TakePlayerList(const TReplyPlayerList& M);
     void OnPlayerListUID(const TReplyPlayerListUID& M);
     void OnPlayerListAvatar(const TReplyPlayerListAvatar& M);
     void OnMapParams(const TReplyMapParams& M);

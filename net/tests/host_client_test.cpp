@@ -525,5 +525,62 @@ TEST(HostLeaving, ALeavingPlayerIsMarkedGoneAndTheHostsQuitIsAgreed) {
     EXPECT_TRUE(net.clients[1]->HostLost());
     EXPECT_TRUE(net.host->ClientsCopy()[1].OkToServerQuit);
 }
+
+TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks) {
+    TSimNet net(HostSetup());
+    TMulti& c = net.AddClient("Host");
+    c.JoinSetup = Matching();
+    ASSERT_TRUE(net.Join(0));
+    net.Run(1500); // the player list gives the own prefix: position 0, prefix 1
+    ASSERT_TRUE(c.SendGameString(">M0001:0001 to:0005,0005 "));
+    std::vector<TAskTicks> asked;
+    net.Watch = [&](const TNetAddr&, const TNetAddr& to, const std::vector<uint8_t>& b) {
+        TMessage m;
+        if (to == net.hostAddr &&
+            DecodeDatagram(b.data(), b.size(), TPeerRole::Host, m) == TDecodeError::None &&
+            m.Kind == TMsgKind::AskTicks)
+            asked.push_back(*m.As<TAskTicks>());
+    };
+    auto ticks = [&](int32_t first, int32_t count, bool resend,
+                     std::vector<std::pair<int32_t, TOrderMsg>> orders = {}) {
+        TReplyTicks r;
+        r.rFirstTick = first;
+        r.rIsResend = resend;
+        r.rTicks.resize(size_t(count));
+        for (const auto& [tick, order] : orders)
+            r.rTicks[size_t(tick - first)].Orders.push_back(order);
+        net.Inject(net.hostAddr, net.clientAddrs[0], FrameMessage(TMessage(r)));
+        net.Run(2); // the client's answers reach the wire
+    };
+    ticks(0, 5, false);
+    EXPECT_EQ(c.LastTaken(), 4);
+    const TOrderMsg mine{MakeOrderID(1, 1), 0, ">M0001:0001 to:0005,0005 "};
+    const TOrderMsg theirs{MakeOrderID(2, 1), 0, ">M0001:0002 to:0006,0006 "};
+    ticks(10, 5, false, {{12, mine}, {12, theirs}});
+    EXPECT_EQ(c.LastTaken(), 4) << "10..14 wait";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].myLastTick, 4);
+    EXPECT_EQ(asked[0].myCount, 6);
+    ticks(5, 5, true);
+    EXPECT_EQ(c.LastTaken(), 9);
+    ticks(15, 5, false);
+    EXPECT_EQ(c.LastTaken(), 19) << "10..14 first from the store, then 15..19";
+    EXPECT_EQ(c.OwnPending(), 0) << "the own order came back in tick 12";
+    const int32_t lost = c.LostPacketCount();
+    ticks(17, 5, true);
+    EXPECT_EQ(c.LastTaken(), 21);
+    EXPECT_EQ(c.LostPacketCount(), lost + 1);
+    std::vector<std::string> orders;
+    for (int32_t t = 0; t <= 21; ++t) {
+        ASSERT_TRUE(c.TakeTick(t, orders));
+        EXPECT_EQ(orders.size(), t == 12 ? 2u : 0u) << t;
+    }
+    EXPECT_FALSE(c.TakeTick(22, orders));
+    // A gap far beyond one request keeps nothing aside and asks for 255 ticks.
+    ticks(5000, 5, false);
+    EXPECT_EQ(asked.back().myCount, 255);
+    ticks(22, 1, false);
+    EXPECT_EQ(c.LastTaken(), 22);
+}
 } // namespace
 } // namespace kelm
