@@ -1,6 +1,8 @@
 // The multiplayer layer's start-up bindings; see startup_net.h.
 #include "net/startup_net.h"
 
+#include "net/diplomacy.h"
+
 #include "core/diag/crash_report.h"
 #include "core/startup/helpers.h"
 #include "core/startup/join_hooks.h"
@@ -89,6 +91,8 @@ void BindNetSteps(TKelmInitSteps& s) {
 
 void NetModuleInitialization() {
     BindNetSteps(KelmInitSteps());
+    // Attitude and diplomacy orders reach the diplomacy matrix when they run.
+    BindDiplomacyHooks();
     // The crash report shows whether this program had joined a multiplayer game.
     CrashGameInfoHooks.push_back([](TCrashGameInfo& g) {
         if (Multi) g.Joined = Multi->Joined();

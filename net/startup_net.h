@@ -20,8 +20,8 @@ void BindJoinHooks();
 // CreateConnLostForm, CheckForUpdates, Steam_Init, GetIPFromMS, SendClanbaseClosing,
 // SendStatisticsClosing and DoneMulti.
 void BindNetSteps(TKelmInitSteps& steps);
-// The multiplayer layer's start: BindNetSteps on KelmInitSteps(), and the multiplayer object's
-// state in the crash report.
+// The multiplayer layer's start: BindNetSteps on KelmInitSteps(), the diplomacy matrix as the
+// order executor's, and the multiplayer object's state in the crash report.
 void NetModuleInitialization();
 
 } // namespace kelm
