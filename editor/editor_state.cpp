@@ -12,6 +12,7 @@
 
 namespace kelm {
 
+TEditorProcs editor_procs;
 bool want_edit = true;
 bool game_running = false;
 bool sail_editor_active_last = true;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kelm {
@@ -30,6 +31,19 @@ extern bool view_only_refresh;
 extern std::string export_bitmaps_path;
 extern int32_t resize_count; // 0..3
 extern int32_t right_panel_width, bottom_panel_height;
+
+// The procedure variables through which the editor's other units call the main window; the
+// main window assigns them once when it is made.
+struct TEditorProcs {
+    std::function<void()> run_game;          // game timer on
+    std::function<void()> stop_game;         // game timer off
+    std::function<void()> resume_game;       // game timer on again when the game was running
+    std::function<void()> undo_refresh_proc; // menus refreshed after an undo-store change
+    std::function<void()> edit_refresh_proc; // menus refreshed after an edit
+    std::function<void()> dialog_open_proc;  // before a modal dialog: the Tools menu locked
+    std::function<void()> dialog_close_proc; // after it: the menus for the mode again
+};
+extern TEditorProcs editor_procs;
 
 // The editing state of a new main window: the terrain layer active, layers 1..6 shown and the
 // water layer hidden, handed to the drawing.
