@@ -166,3 +166,31 @@ function(kelm_layering_test)
                      -P ${CMAKE_SOURCE_DIR}/cmake/tests/layering_test.cmake)
   endif()
 endfunction()
+
+# The editor build of an area library: the same sources compiled with KELM_EDITOR_BUILD (the
+# editor's additions to the map records and its behaviour where it differs from the game's), as
+# <target>_ed. Its links are the original's, with every library that has an editor build of its
+# own replaced by that build, so that one program never mixes the two layouts. Built only for the
+# programs that link it.
+function(kelm_editor_variant target)
+  set(variant ${target}_ed)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  add_library(${variant} STATIC EXCLUDE_FROM_ALL ${sources})
+  target_include_directories(${variant} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${variant} PUBLIC KELM_EDITOR_BUILD=1)
+  get_property(variants GLOBAL PROPERTY KELM_EDITOR_VARIANTS)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${target} ${property})
+    if(NOT links)
+      continue()
+    endif()
+    foreach(original IN LISTS variants)
+      list(TRANSFORM links REPLACE "^${original}$" "${original}_ed")
+      list(TRANSFORM links REPLACE "^\\$<LINK_ONLY:${original}>$" "$<LINK_ONLY:${original}_ed>")
+    endforeach()
+    set_property(TARGET ${variant} APPEND PROPERTY ${property} ${links})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KELM_EDITOR_VARIANTS ${target})
+  kelm_layering_record(${variant} ${source_dir} library)
+endfunction()

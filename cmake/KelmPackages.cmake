@@ -2,7 +2,7 @@
 # includes (cmake/area_edges.txt names which area may use which).
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Gui)
+find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)

@@ -71,6 +71,12 @@ struct thex {
     uint16_t HexColor = 0;
     uint32_t HexColor32 = 0;
     uint8_t unreachable = 0;
+#ifdef KELM_EDITOR_BUILD
+    // The editor's own marks: the average colour of the shown areas holding the hex (a pixel of
+    // the screen format, 0 none) and the mark of its sight, range and base previews.
+    uint16_t area_color = 0;
+    uint8_t sight_mark = 0;
+#endif
 };
 
 struct tnode {

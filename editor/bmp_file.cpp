@@ -1,0 +1,154 @@
+// Windows bitmap files, written field by field.
+#include "editor/bmp_file.h"
+
+#include "platform/atomic_file.h"
+
+#include <cstdlib>
+
+namespace kelm {
+
+namespace {
+
+void put16(std::string& out, uint32_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char((v >> 8) & 0xFF));
+}
+void put32(std::string& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+uint32_t row_bytes(int32_t width, int32_t bits) {
+    return ((uint32_t(width) * uint32_t(bits) + 31) / 32) * 4;
+}
+
+// The file header and the information header; `extra` bytes (masks, palette) follow them.
+void put_headers(std::string& out, int32_t width, int32_t height, int32_t bits,
+                 uint32_t compression, uint32_t extra, uint32_t colours) {
+    const uint32_t image = row_bytes(width, bits) * uint32_t(height);
+    const uint32_t offset = 14 + 40 + extra;
+    out.append("BM");
+    put32(out, offset + image);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, uint32_t(width));
+    put32(out, uint32_t(height));
+    put16(out, 1);
+    put16(out, uint32_t(bits));
+    put32(out, compression);
+    put32(out, image);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, colours);
+    put32(out, 0);
+}
+
+void pad(std::string& out, size_t written, uint32_t stride) {
+    out.append(stride - written, '\0');
+}
+
+} // namespace
+
+TBmp24::TBmp24(int32_t w, int32_t h) : width(w), height(h), bgr(size_t(w) * size_t(h) * 3, 0) {}
+
+TBmp24 bmp24_from_16(const TEdBitmap& bitmap) {
+    TBmp24 out(bitmap.width, bitmap.height);
+    for (int32_t y = 0; y < bitmap.height; ++y) {
+        const uint16_t* src = bitmap.row(y);
+        for (int32_t x = 0; x < bitmap.width; ++x) {
+            const uint32_t p = src[x];
+            uint8_t* d = out.pixel(x, y);
+            d[0] = uint8_t((p & 31) << 3);
+            if (bitmap.format565) {
+                d[1] = uint8_t(((p >> 5) & 63) << 2);
+                d[2] = uint8_t(((p >> 11) & 31) << 3);
+            } else {
+                d[1] = uint8_t(((p >> 5) & 31) << 3);
+                d[2] = uint8_t(((p >> 10) & 31) << 3);
+            }
+        }
+    }
+    return out;
+}
+
+void bmp24_line(TBmp24& picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t r,
+                uint8_t g, uint8_t b) {
+    const int64_t dx = std::llabs(int64_t(x1) - x0);
+    const int64_t dy = -std::llabs(int64_t(y1) - y0);
+    const int32_t sx = x0 < x1 ? 1 : -1;
+    const int32_t sy = y0 < y1 ? 1 : -1;
+    int64_t err = dx + dy;
+    int64_t x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        if (x >= 0 && y >= 0 && x < picture.width && y < picture.height) {
+            uint8_t* d = picture.pixel(int32_t(x), int32_t(y));
+            d[0] = b;
+            d[1] = g;
+            d[2] = r;
+        }
+        const int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void draw_registration_marks(TBmp24& picture, bool corners) {
+    bmp24_line(picture, 20, 5, 20, 35, 255, 0, 0);
+    bmp24_line(picture, 5, 20, 35, 20, 255, 0, 0);
+    if (!corners) return;
+    const int32_t w = picture.width, h = picture.height;
+    bmp24_line(picture, 0, 0, 100, 0, 255, 0, 0);
+    bmp24_line(picture, 0, 0, 0, 100, 255, 0, 0);
+    bmp24_line(picture, w - 1, h - 1, w - 101, h - 1, 255, 0, 0);
+    bmp24_line(picture, w - 1, h - 1, w - 1, h - 101, 255, 0, 0);
+}
+
+std::string encode_bmp24(const TBmp24& picture) {
+    std::string out;
+    const uint32_t stride = row_bytes(picture.width, 24);
+    put_headers(out, picture.width, picture.height, 24, 0, 0, 0);
+    for (int32_t y = picture.height - 1; y >= 0; --y) {
+        const size_t at = size_t(y) * size_t(picture.width) * 3;
+        out.append(reinterpret_cast<const char*>(picture.bgr.data() + at),
+                   size_t(picture.width) * 3);
+        pad(out, size_t(picture.width) * 3, stride);
+    }
+    return out;
+}
+
+std::string encode_bmp16(const TEdBitmap& bitmap) {
+    std::string out;
+    const uint32_t stride = row_bytes(bitmap.width, 16);
+    if (bitmap.format565) {
+        put_headers(out, bitmap.width, bitmap.height, 16, 3, 12, 0); // BI_BITFIELDS
+        put32(out, 0xF800);
+        put32(out, 0x07E0);
+        put32(out, 0x001F);
+    } else {
+        put_headers(out, bitmap.width, bitmap.height, 16, 0, 0, 0);
+    }
+    for (int32_t y = bitmap.height - 1; y >= 0; --y) {
+        const uint16_t* src = bitmap.row(y);
+        for (int32_t x = 0; x < bitmap.width; ++x)
+            put16(out, src[x]);
+        pad(out, size_t(bitmap.width) * 2, stride);
+    }
+    return out;
+}
+
+void save_bmp24(const std::string& path, const TBmp24& picture) {
+    platform::WriteFileAtomically(path, encode_bmp24(picture));
+}
+
+void save_bmp16(const std::string& path, const TEdBitmap& bitmap) {
+    platform::WriteFileAtomically(path, encode_bmp16(bitmap));
+}
+
+} // namespace kelm

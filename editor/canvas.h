@@ -1,0 +1,19 @@
+// Lines and colours on the editor's 16-bit bitmaps, drawn as a window canvas draws them: a line
+// runs from its start pixel towards its end pixel and leaves the end pixel out, so a closed
+// outline drawn corner to corner sets every corner once. Pixels outside the bitmap are skipped.
+#pragma once
+
+#include "editor/layer_windows.h"
+
+#include <cstdint>
+
+namespace kelm {
+
+// A colour given as red, green, blue in the bitmap's pixel format.
+uint16_t canvas_colour(const TEdBitmap& bitmap, uint8_t r, uint8_t g, uint8_t b);
+// One pixel, when it lies inside the bitmap.
+void canvas_pixel(TEdBitmap& bitmap, int32_t x, int32_t y, uint16_t pixel);
+// The line from (x0, y0) to (x1, y1), the end pixel excluded (Bresenham's steps).
+void canvas_line(TEdBitmap& bitmap, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel);
+
+} // namespace kelm

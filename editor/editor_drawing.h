@@ -1,0 +1,65 @@
+// The editor's drive of the map view's drawing: the per-frame preparation at the editor's zoom,
+// the copy of the finished frame into the view window (whole, reduced 2, 4 or 8 times, or the
+// depth buffer as grey) with the overlay on top, and the exports that render the whole map into
+// bitmap files.
+//
+// The game's software drawing (ground, objects, animations, the minimap and the ground image
+// files) plugs in through `editor_draw_hooks`; the drawing area sets them. Without them the
+// final layer is the editor's own, kept at the view's size and cleared to black, so the view
+// shows the overlay alone.
+#pragma once
+
+#include "editor/layer_windows.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kelm {
+
+struct TEditorDrawHooks {
+    // The game's layers at the view's inner size (mvr.idx by mvr.idy): made again after a size
+    // change, scrolled by (sx, sy) map pixels, drawn for the rectangles that changed.
+    std::function<void()> resize_layers;
+    std::function<void(int32_t sx, int32_t sy)> scroll_layers;
+    std::function<void()> prepare_layers;
+    // The finished 16-bit layer of the view (with its depth buffer).
+    std::function<tlayer*()> final_layer;
+    std::function<void()> update_minimap;
+    // The ground layer at the view's inner size, the ground drawing and the object drawing.
+    std::function<void()> ground_resize;
+    std::function<void()> ground_prepare;
+    std::function<void()> objdraw_prepare;
+    // Ground pictures as files: the terrain alone, grass and environment objects over black
+    // (24-bit with the registration cross), and the 256-colour ground image (8-bit).
+    std::function<void(const std::string& file)> save_terrain_bitmap;
+    std::function<void(const std::string& file)> save_objects_bitmap;
+    std::function<void(const std::string& file)> save_image256;
+};
+extern TEditorDrawHooks editor_draw_hooks;
+
+// The zoom-out factor of the map view: 1, 2, 4 or 8.
+extern int32_t zoom;
+
+// Per-frame preparation: the view's inner size from its size and the zoom, a full redraw or a
+// scroll of the layers, the game's layers, then the overlay in edit mode when the Info or Water
+// layer is shown and the overlay is marked changed.
+void draw_prepare();
+// A full repaint requested and prepared at once.
+void draw_repaint_prepare();
+// The finished frame into the view window; nothing without a window.
+void draw_final_to_window(twin* win);
+// The final layer in use (the game's, or the editor's own).
+tlayer* editor_final_layer();
+
+// The exports; each gets the full file name. Those that change the view restore it after.
+void export_ground_bitmap(const std::string& file);
+void export_objects_bitmap(const std::string& file);
+void export_info_bitmap(const std::string& file);
+void export_map_visual(const std::string& file);
+void export_ground_image256(const std::string& file);
+
+// Frees the editor's own final layer (program end, tests).
+void editor_drawing_done();
+
+} // namespace kelm

@@ -1,0 +1,84 @@
+// The game engine in the editor.
+#include "editor/editor_session.h"
+
+#include "core/archive/pak.h"
+#include "core/archive/pak_stacks.h"
+#include "editor/draw_switches.h"
+#include "map/hex_map.h"
+#include "map/view_rect.h"
+#include "rules/game_data.h"
+#include "sail/compiler/driver.h"
+#include "session/mission/headless.h"
+#include "session/mission/mission_load.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace kelm {
+
+TEditorEngine::TEditorEngine(const std::string& game_folder)
+    : game_(std::make_unique<THeadlessGame>(game_folder)) {
+    InstallMissionHooks();
+}
+
+TEditorEngine::~TEditorEngine() = default;
+
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        c = char(std::tolower(uint8_t(c)));
+    return s;
+}
+
+void view_on_map() {
+    mvr.x = map ? map->maprect.Left : 0;
+    mvr.y = map ? map->maprect.Top : 0;
+    NormalizeMvrXY();
+    draw_repaint();
+}
+
+} // namespace
+
+void editor_new_empty_map(int32_t dx, int32_t dy) {
+    prepare_session(0);
+    map_create(uint16_t(dx), uint16_t(dy));
+    mission_name.clear();
+    view_on_map();
+}
+
+std::vector<std::string> list_missions() {
+    std::set<std::string> seen;
+    std::vector<std::string> out;
+    if (!GamePak) return out;
+    for (const auto& entry : GamePak->Files) {
+        std::string name = entry.Name();
+        std::replace(name.begin(), name.end(), '/', '\\');
+        const std::string l = lower(name);
+        if (l.rfind("missions\\", 0) != 0) continue;
+        const size_t last = l.find_last_of('\\');
+        const std::string file = l.substr(last + 1);
+        if (file != "map.bin2" && file != "map.bin" && file != "map.txt") continue;
+        const std::string mission = name.substr(9, last - 9);
+        if (mission.empty() || !safe_mission_path(mission)) continue;
+        if (seen.insert(lower(mission)).second) out.push_back(mission);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    return out;
+}
+
+void editor_open_mission(const std::string& name) {
+    prepare_session(0);
+    try {
+        load_mission(name, true);
+    } catch (...) {
+        editor_new_empty_map(60, 60);
+        throw;
+    }
+    mission_name = name;
+    view_on_map();
+}
+
+} // namespace kelm

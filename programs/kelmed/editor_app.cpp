@@ -1,0 +1,54 @@
+// The editor's start.
+#include "programs/kelmed/editor_app.h"
+
+#include "core/archive/active_folders.h"
+#include "editor/draw_switches.h"
+#include "editor/editor_session.h"
+#include "editor/editor_state.h"
+#include "editor/mods.h"
+#include "platform/path.h"
+#include "programs/kelmed/main_window.h"
+#include "programs/kelmed/mod_dialogs.h"
+#include "programs/kelmed/prompts.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace kelm {
+
+TEditorApp::TEditorApp(std::string game_folder, TEditorPrompts& prompts)
+    : game_folder_(std::move(game_folder)), prompts_(prompts) {}
+
+TEditorApp::~TEditorApp() {
+    main_.reset();
+    create_.reset();
+    engine_.reset();
+}
+
+bool TEditorApp::choose_mod() {
+    const std::string mods = game_folder_ + "mods/";
+    platform::CreateDirectories(mods);
+    create_ = std::make_unique<TFrmCreateMod>(game_folder_, prompts_);
+    if (!mods_ini_exists(mods)) prompts_.run_dialog(*create_);
+    TFrmSelectMod select(game_folder_, prompts_, *create_);
+    prompts_.run_dialog(select);
+    if (select.close_requested || select.chosen.empty()) return false;
+    ModDir = select.chosen;
+    UseMod = true;
+    mod_chosen = true;
+    return true;
+}
+
+bool TEditorApp::start(const std::vector<std::string>& words) {
+    QLocale::setDefault(QLocale::c());
+    reset_draw_switches();
+    QApplication::setApplicationName("Kelmfront Ed");
+    engine_ = std::make_unique<TEditorEngine>(game_folder_);
+    if (!choose_mod()) return false;
+    main_ = std::make_unique<TFEdMain>(prompts_);
+    if (!main_->StartUp(words)) return false;
+    main_->showMaximized();
+    return true;
+}
+
+} // namespace kelm

@@ -1,0 +1,503 @@
+// The editor's main window.
+#include "programs/kelmed/main_window.h"
+
+#include "core/archive/active_folders.h"
+#include "core/archive/pak_stacks.h"
+#include "core/startup/globals.h"
+#include "core/startup/kelm_init.h"
+#include "core/startup/profile.h"
+#include "core/startup/reg_tree.h"
+#include "editor/draw_switches.h"
+#include "editor/editor_drawing.h"
+#include "editor/editor_session.h"
+#include "editor/overlay.h"
+#include "map/hex_map.h"
+#include "map/view_rect.h"
+#include "pictures/colour_formats.h"
+#include "programs/kelmed/prompts.h"
+#include "rules/game_data.h"
+#include "rules/unit_create.h"
+#include "sail/compiler/driver.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kelm {
+
+QImage TMapView::image() const {
+    if (bitmap_.width <= 0 || bitmap_.height <= 0) return {};
+    return QImage(reinterpret_cast<const uchar*>(bitmap_.pixels.data()), bitmap_.width,
+                  bitmap_.height, bitmap_.width * 2,
+                  bitmap_.format565 ? QImage::Format_RGB16 : QImage::Format_RGB555);
+}
+
+void TMapView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    const QImage img = image();
+    if (!img.isNull()) p.drawImage(0, 0, img);
+}
+
+namespace {
+
+const char* const layer_captions[8] = {"",
+                                       "F1 - Height layer",
+                                       "F2 - Terrain layer",
+                                       "F3 - Grass layer",
+                                       "F4 - Env. layer",
+                                       "F5 - Unit layer",
+                                       "F6 - Info layer",
+                                       "F7 - Water layer"};
+const char* const layer_item_captions[8] = {"",
+                                            "&Height Layer",
+                                            "&Terrain Layer",
+                                            "&Grass Layer",
+                                            "&Enviroment Layer",
+                                            "&Unit Layer",
+                                            "&Info Layer",
+                                            "&Water Layer"};
+const char* const visibility_captions[8] = {"",
+                                            "Height Layer Visibility",
+                                            "Terrain Layer Visibility",
+                                            "Grass Layer Visibility",
+                                            "Enviroment Layer Visibility",
+                                            "Unit Layer Visibility",
+                                            "Info Layer Visibility",
+                                            "Water Layer Visibility"};
+
+// Texts of the overlay drawn with the program's font into the overlay bitmap, without smoothing
+// so that every pixel is either the text's colour or left as it was.
+void install_overlay_text() {
+    overlay_text_hook.draw = [](TEdBitmap& bitmap, int32_t x, int32_t y, const std::string& text,
+                                uint8_t r, uint8_t g, uint8_t b) {
+        if (bitmap.width <= 0 || bitmap.height <= 0) return;
+        QImage img(reinterpret_cast<uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                   bitmap.width * 2,
+                   bitmap.format565 ? QImage::Format_RGB16 : QImage::Format_RGB555);
+        QPainter p(&img);
+        QFont font = QApplication::font();
+        font.setPixelSize(10);
+        font.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(font);
+        p.setPen(QColor(r, g, b));
+        p.drawText(QPoint(x, y + QFontMetrics(font).ascent()), QString::fromStdString(text));
+    };
+    overlay_text_hook.width = [](const std::string& text) {
+        QFont font = QApplication::font();
+        font.setPixelSize(10);
+        return int32_t(QFontMetrics(font).horizontalAdvance(QString::fromStdString(text)));
+    };
+}
+
+} // namespace
+
+TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
+    setWindowTitle("Kelmfront Ed");
+    window_marks = read_editor_settings();
+    build_menus();
+    build_panels();
+    init_editing_state();
+    current_tool = 1;
+    setup_layer_boxes();
+    install_overlay_text();
+    editor_procs.run_game = [this] {
+        GameTimer->start();
+        game_running = true;
+    };
+    editor_procs.stop_game = [this] {
+        GameTimer->stop();
+        game_running = false;
+    };
+    editor_procs.resume_game = [this] {
+        if (game_running) GameTimer->start();
+    };
+    editor_procs.undo_refresh_proc = [this] { update_menu_state(); };
+    editor_procs.edit_refresh_proc = [this] { update_menu_state(); };
+    editor_procs.dialog_open_proc = [] {};
+    editor_procs.dialog_close_proc = [this] { UpdateMenus(); };
+}
+
+TFEdMain::~TFEdMain() {
+    overlay_text_hook = {};
+    editor_procs = {};
+    free_bitmap_win(view_win);
+}
+
+void TFEdMain::build_menus() {
+    MenuFiles = menuBar()->addMenu("&Files");
+    IOpenMission = MenuFiles->addAction("&Open", QKeySequence("Ctrl+O"));
+    connect(IOpenMission, &QAction::triggered, this, [this] { IOpenMissionClick(); });
+    MenuFiles->addSeparator();
+    IExit = MenuFiles->addAction("E&xit QV");
+    connect(IExit, &QAction::triggered, this, [this] { close(); });
+
+    MenuView = menuBar()->addMenu("&View");
+    QMenu* zoom_menu = MenuView->addMenu("Zoom Out");
+    auto* group = new QActionGroup(this);
+    for (int32_t z : {1, 2, 4, 8}) {
+        QAction* a = zoom_menu->addAction(QString("%1x").arg(z));
+        a->setCheckable(true);
+        a->setChecked(z == 1);
+        a->setData(z);
+        group->addAction(a);
+        zoom_items[size_t(z)] = a;
+        connect(a, &QAction::triggered, this, [this, z] { set_zoom(z); });
+    }
+    IGridVisible = MenuView->addAction("&Grid Visible", QKeySequence("Shift+Alt+G"));
+    IGridVisible->setCheckable(true);
+    IGridVisible->setChecked(true);
+    connect(IGridVisible, &QAction::triggered, this, [this](bool checked) {
+        vypnout_sit = !checked;
+        draw_info_changed();
+    });
+    IZBufferView = MenuView->addAction("&Z-Buffer View", QKeySequence("Shift+Alt+Z"));
+    IZBufferView->setCheckable(true);
+    connect(IZBufferView, &QAction::triggered, this,
+            [](bool checked) { show_objlayer_zbuffer = checked; });
+
+    MenuSelection = menuBar()->addMenu("&Selection");
+    IHideSelection = MenuSelection->addAction("&Hide", QKeySequence("Ctrl+H"));
+    connect(IHideSelection, &QAction::triggered, this, [this] {
+        selection_shown = !selection_shown;
+        draw_info_changed();
+        update_menu_state();
+    });
+
+    MenuLayers = menuBar()->addMenu("&Layers");
+    auto* layer_group = new QActionGroup(this);
+    for (int32_t n = 1; n <= 7; ++n) {
+        QAction* a =
+            MenuLayers->addAction(layer_item_captions[n], QKeySequence(QString("F%1").arg(n)));
+        // The water layer's item has no radio mark.
+        if (n <= 6) {
+            a->setCheckable(true);
+            layer_group->addAction(a);
+        }
+        layer_items[size_t(n)] = a;
+        connect(a, &QAction::triggered, this, [this, n] {
+            layer_box_click(n);
+            update_layer_boxes();
+        });
+    }
+    MenuLayers->addSeparator();
+    for (int32_t n = 1; n <= 7; ++n) {
+        QAction* a = MenuLayers->addAction(visibility_captions[n],
+                                           QKeySequence(QString("Shift+F%1").arg(n)));
+        a->setCheckable(true);
+        visibility_items[size_t(n)] = a;
+        connect(a, &QAction::triggered, this, [this, n] {
+            layer_visibility_press(n, false);
+            update_layer_boxes();
+        });
+    }
+    MenuLayers->addSeparator();
+    IShowAll = MenuLayers->addAction("Show &All", QKeySequence("Shift+F12"));
+    connect(IShowAll, &QAction::triggered, this, [this] {
+        show_all_layers();
+        update_layer_boxes();
+    });
+
+    QMenu* help = menuBar()->addMenu("Help");
+    IAbout = help->addAction("About");
+    connect(IAbout, &QAction::triggered, this, [this] {
+        prompts_.message("About", QString::fromStdString("Kelmfront Ed\nVersion: " + QV_VER));
+    });
+}
+
+void TFEdMain::build_panels() {
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    ScreenPanel = new QWidget(centre);
+    ScreenPanel->setMinimumSize(200, 150);
+    ScreenPanel->installEventFilter(this);
+    GameImage = new TMapView(view_bitmap, ScreenPanel);
+    ScreenScroll_H = new QScrollBar(Qt::Horizontal, ScreenPanel);
+    ScreenScroll_V = new QScrollBar(Qt::Vertical, ScreenPanel);
+    ScrollGapFiller = new QWidget(ScreenPanel);
+    ScreenScroll_H->setSingleStep(64);
+    ScreenScroll_V->setSingleStep(64);
+    connect(ScreenScroll_H, &QScrollBar::valueChanged, this, [this](int v) { scroll_to(true, v); });
+    connect(ScreenScroll_V, &QScrollBar::valueChanged, this,
+            [this](int v) { scroll_to(false, v); });
+    column->addWidget(ScreenPanel, 1);
+
+    ErrorBar = new QLabel("Last Error: None", centre);
+    ErrorBar->setAutoFillBackground(true);
+    column->addWidget(ErrorBar);
+
+    auto* bottom = new QWidget(centre);
+    bottom->setFixedHeight(48);
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(2, 0, 2, 0);
+    for (int32_t n = 1; n <= 7; ++n) {
+        auto* box = new QGroupBox(layer_captions[n], bottom);
+        auto* inner = new QHBoxLayout(box);
+        inner->setContentsMargins(4, 0, 4, 0);
+        auto* check = new QToolButton(box);
+        check->setText(QString::fromUtf8("\u2713"));
+        check->setFixedSize(18, 18);
+        inner->addWidget(check);
+        inner->addStretch();
+        box->installEventFilter(this);
+        check->installEventFilter(this);
+        layer_boxes[size_t(n)] = box;
+        layer_checks[size_t(n)] = check;
+        row->addWidget(box);
+    }
+    ImActive = new QLabel(QString::fromUtf8("\u25c0"), bottom);
+    column->addWidget(bottom);
+    setCentralWidget(centre);
+    statusBar()->showMessage("");
+
+    ErrorTimer = new QTimer(this);
+    ErrorTimer->setInterval(500);
+    connect(ErrorTimer, &QTimer::timeout, this, [this] { ErrorTimerTimer(); });
+    ErrorTimer->start();
+    GameTimer = new QTimer(this);
+    GameTimer->setInterval(33); // at most 30 frames a second while editing
+    connect(GameTimer, &QTimer::timeout, this, [this] { draw_frame(); });
+}
+
+void TFEdMain::setup_layer_boxes() {
+    for (int32_t n = 1; n <= 7; ++n) {
+        layer_boxes[size_t(n)]->setProperty("tag", n);
+        layer_checks[size_t(n)]->setProperty("tag", n);
+    }
+    update_layer_boxes();
+}
+
+void TFEdMain::update_layer_boxes() {
+    for (int32_t n = 1; n <= 7; ++n)
+        layer_checks[size_t(n)]->setVisible(layer_visible[size_t(n)]);
+    if (QGroupBox* box = layer_boxes[size_t(active_layer)]) {
+        ImActive->setParent(box);
+        ImActive->move(box->width() - 20, box->height() / 2 - 6);
+        ImActive->show();
+    }
+    apply_layer_visibility();
+    if (editor_procs.undo_refresh_proc) editor_procs.undo_refresh_proc();
+}
+
+bool TFEdMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScreenPanel && event->type() == QEvent::Resize) {
+        ScreenPanelResize(true);
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QVariant tag = watched->property("tag");
+        if (tag.isValid()) {
+            const int32_t n = tag.toInt();
+            const bool on_check = qobject_cast<QToolButton*>(watched) != nullptr;
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (on_check) {
+                layer_visibility_press(n, mouse->modifiers() & Qt::AltModifier);
+            } else {
+                layer_box_click(n);
+            }
+            update_layer_boxes();
+            return on_check;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TFEdMain::StartUp(const std::vector<std::string>& words) {
+    windowed = true;
+    const QSize screen = prompts_.screen_size();
+    ScrWidth = screen.width();
+    ScrHeight = screen.height();
+    if (ScrWidth < 1024) {
+        prompts_.message("Kelmfront Ed",
+                         "This program requires display resolution 1024x768 or higher");
+        return false;
+    }
+    for (const std::string& w : words) {
+        if (w.size() > 1 && w[0] == '-') {
+            for (char c : w.substr(1)) {
+                if (c == '1') {
+                    ScrWidth = 800;
+                    ScrHeight = 600;
+                } else if (c == '2') {
+                    ScrWidth = 1024;
+                    ScrHeight = 768;
+                } else if (c == 'F' || c == 'f') {
+                    windowed = false;
+                } else if (c == 'W' || c == 'w') {
+                    windowed = true;
+                }
+            }
+        }
+    }
+    if (ScrWidth == 800) InterfSide = 4;
+    PixForm565 = true;
+    UpdateMenus();
+    editor_new_empty_map(60, 60);
+    draw_repaint();
+    if (editor_procs.run_game) editor_procs.run_game();
+    // The first step of the loop switches to editing and shows the window maximised.
+    edit_mode = true;
+    want_edit = true;
+    ScreenPanelResize(true);
+    UpdateCaption();
+    UpdateMenus();
+    update_menu_state();
+    return true;
+}
+
+void TFEdMain::UpdateCaption() {
+    TCaptionParts parts;
+    parts.version = QV_VER;
+    parts.mod_dir = UseMod ? ModDir : std::string();
+    parts.profile = QString::fromStdU16String(GetProfileName()).toStdString();
+    parts.campaign = test_campaign;
+    parts.difficulty = game_difficulty;
+    parts.mission_name = mission_name;
+    if (!mission_name.empty()) parts.missions_dir = GamePakGetAbsoluteName("Missions\\");
+    setWindowTitle(QString::fromStdString(editor_caption(parts)));
+}
+
+void TFEdMain::UpdateMenus() {
+    const bool open = !mission_name.empty();
+    IOpenMission->setEnabled(true);
+    for (QMenu* m : {MenuSelection, MenuLayers}) {
+        m->menuAction()->setVisible(edit_mode && open);
+        m->setEnabled(edit_mode && open);
+    }
+}
+
+void TFEdMain::update_menu_state() {
+    IGridVisible->setChecked(!vypnout_sit);
+    IZBufferView->setChecked(show_objlayer_zbuffer);
+    for (int32_t n = 1; n <= 6; ++n)
+        layer_items[size_t(n)]->setChecked(active_layer == n);
+    for (int32_t n = 1; n <= 7; ++n)
+        visibility_items[size_t(n)]->setChecked(layer_visible[size_t(n)]);
+    IShowAll->setEnabled(any_layer_hidden());
+    IHideSelection->setText(selection_shown ? "&Hide" : "S&how");
+}
+
+void TFEdMain::ScreenPanelResize(bool from_panel) {
+    const QRect r = ScreenPanel->rect();
+    const int32_t vbar = ScreenScroll_V->sizeHint().width();
+    const int32_t hbar = ScreenScroll_H->sizeHint().height();
+    const TViewLayout l =
+        view_layout(r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), vbar, hbar);
+    GameImage->setGeometry(0, 0, l.image_width, l.image_height);
+    ScreenScroll_H->setGeometry(l.hbar_x, l.hbar_y, l.hbar_width, hbar);
+    ScreenScroll_V->setGeometry(l.vbar_x, l.vbar_y, vbar, l.vbar_height);
+    ScrollGapFiller->setGeometry(l.filler_x, l.filler_y, vbar, hbar);
+    if (from_panel) {
+        mvr.dx = uint16_t(l.image_width);
+        mvr.dy = uint16_t(l.image_height);
+        NormalizeMvrXY();
+    }
+    if (map) {
+        view_bitmap.resize(l.image_width, l.image_height, PixForm565);
+        free_bitmap_win(view_win);
+        view_win = win_from_bitmap(view_bitmap);
+        draw_repaint();
+    }
+    UpdateScrollBars();
+    ScreenScroll_V->setPageStep(std::max(0, l.image_height));
+    ScreenScroll_H->setPageStep(std::max(0, l.image_width));
+}
+
+void TFEdMain::UpdateScrollBars() {
+    if (!map) return;
+    const QSignalBlocker block_h(ScreenScroll_H);
+    const QSignalBlocker block_v(ScreenScroll_V);
+    // The bars' ranges stop where the view's far edge meets the map's.
+    ScreenScroll_V->setRange(map->maprect.Top,
+                             std::max(map->maprect.Top, map->maprect.Bottom - int32_t(mvr.dy)));
+    ScreenScroll_H->setRange(map->maprect.Left,
+                             std::max(map->maprect.Left, map->maprect.Right - int32_t(mvr.dx)));
+    ScreenScroll_H->setValue(mvr.x);
+    ScreenScroll_V->setValue(mvr.y);
+}
+
+void TFEdMain::scroll_to(bool horizontal, int value) {
+    draw_info_changed();
+    if (horizontal)
+        mvr.x = value;
+    else
+        mvr.y = value;
+    NormalizeMvrXY();
+    draw_frame();
+}
+
+void TFEdMain::set_zoom(int32_t z) {
+    zoom = z;
+    for (int32_t f : {1, 2, 4, 8})
+        zoom_items[size_t(f)]->setChecked(f == z);
+    draw_repaint();
+}
+
+void TFEdMain::draw_frame() {
+    if (!map || !view_win) return;
+    draw_prepare();
+    draw_final_to_window(view_win.get());
+    GameImage->update();
+}
+
+void TFEdMain::IOpenMissionClick() {
+    QStringList names;
+    for (const std::string& m : list_missions())
+        names << QString::fromStdString(m);
+    const QString last =
+        QString::fromStdString(EditorOpt ? EditorOpt->ReadString("last_map", "") : "");
+    if (editor_procs.dialog_open_proc) editor_procs.dialog_open_proc();
+    const QString chosen = prompts_.choose_mission(names, last);
+    if (editor_procs.dialog_close_proc) editor_procs.dialog_close_proc();
+    if (chosen.isEmpty()) return;
+    try {
+        editor_open_mission(chosen.toStdString());
+        if (EditorOpt) EditorOpt->WriteString("last_map", chosen.toStdString());
+    } catch (const std::exception& e) {
+        prompts_.message("Error", QString::fromStdString(e.what()));
+    }
+    ScreenPanelResize(true);
+    UpdateCaption();
+    UpdateMenus();
+    update_menu_state();
+    draw_frame();
+}
+
+void TFEdMain::ErrorTimerTimer() {
+    error_bar.step(errormesg);
+    ErrorBar->setText(QString::fromStdString(error_bar.text()));
+    QPalette pal = ErrorBar->palette();
+    pal.setColor(QPalette::Window, error_bar.red()
+                                       ? QColor(Qt::red)
+                                       : QApplication::palette().color(QPalette::Button));
+    ErrorBar->setPalette(pal);
+}
+
+void TFEdMain::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        write_editor_settings(mission_name, GetProfileName());
+        GameTimer->stop();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TFEdMain::resizeEvent(QResizeEvent* event) {
+    if (resize_count < 3) ++resize_count;
+    QMainWindow::resizeEvent(event);
+}
+
+} // namespace kelm

@@ -1,0 +1,113 @@
+// The editor's main window: the map view with its scroll bars, the layer panel, the menus of
+// the view, the layers and the selection display, the error bar, the caption, and the start-up
+// that brings the game engine up inside the editor.
+#pragma once
+
+#include "editor/editor_state.h"
+#include "editor/layer_windows.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+class QGroupBox;
+
+namespace kelm {
+
+class TEditorPrompts;
+
+// The image control of the map view: shows the view bitmap as it is.
+class TMapView : public QWidget {
+public:
+    TMapView(TEdBitmap& bitmap, QWidget* parent) : QWidget(parent), bitmap_(bitmap) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    // The view bitmap as a picture (sharing its pixels).
+    QImage image() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TEdBitmap& bitmap_;
+};
+
+class TFEdMain : public QMainWindow {
+public:
+    explicit TFEdMain(TEditorPrompts& prompts);
+    ~TFEdMain() override;
+
+    // The start-up: false when the program must end (a screen too small).
+    bool StartUp(const std::vector<std::string>& words);
+    void UpdateCaption();
+    void UpdateMenus();
+    void update_menu_state();
+    // Lays out the map view inside its panel; from_panel: the panel's own resize.
+    void ScreenPanelResize(bool from_panel);
+    void UpdateScrollBars();
+    // One frame of the map view: prepared, copied into the view bitmap, shown.
+    void draw_frame();
+    // The mission browser: opens the chosen mission.
+    void IOpenMissionClick();
+    void ErrorTimerTimer();
+    void setup_layer_boxes();
+    void update_layer_boxes();
+    void set_zoom(int32_t z);
+
+    // Controls (named as the form names them).
+    QWidget* ScreenPanel = nullptr;
+    TMapView* GameImage = nullptr;
+    QScrollBar* ScreenScroll_H = nullptr;
+    QScrollBar* ScreenScroll_V = nullptr;
+    QWidget* ScrollGapFiller = nullptr;
+    QLabel* ErrorBar = nullptr;
+    std::array<QGroupBox*, 8> layer_boxes{};
+    std::array<QToolButton*, 8> layer_checks{};
+    QLabel* ImActive = nullptr;
+    QTimer* ErrorTimer = nullptr;
+    QTimer* GameTimer = nullptr;
+
+    // Menu items.
+    QMenu* MenuFiles = nullptr;
+    QMenu* MenuView = nullptr;
+    QMenu* MenuSelection = nullptr;
+    QMenu* MenuLayers = nullptr;
+    QAction* IOpenMission = nullptr;
+    QAction* IExit = nullptr;
+    std::array<QAction*, 9> zoom_items{}; // by factor 1, 2, 4, 8
+    QAction* IGridVisible = nullptr;
+    QAction* IZBufferView = nullptr;
+    QAction* IHideSelection = nullptr;
+    std::array<QAction*, 8> layer_items{};
+    std::array<QAction*, 8> visibility_items{};
+    QAction* IShowAll = nullptr;
+    QAction* IAbout = nullptr;
+
+    TErrorBar error_bar;
+    TWindowMarks window_marks;
+    TEdBitmap view_bitmap;
+    PWin view_win;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_menus();
+    void build_panels();
+    void scroll_to(bool horizontal, int value);
+
+    TEditorPrompts& prompts_;
+    bool closed_ = false;
+};
+
+} // namespace kelm

@@ -1,0 +1,33 @@
+// The Qt forms of the editor's questions.
+#include "programs/kelmed/prompts.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace kelm {
+
+void TQtPrompts::message(const QString& caption, const QString& text) {
+    QMessageBox::information(nullptr, caption, text, QMessageBox::Ok);
+}
+
+int TQtPrompts::run_dialog(QDialog& dialog) {
+    return dialog.exec();
+}
+
+QString TQtPrompts::choose_mission(const QStringList& missions, const QString& preselect) {
+    bool ok = false;
+    const int at = std::max<qsizetype>(0, missions.indexOf(preselect));
+    const QString chosen =
+        QInputDialog::getItem(nullptr, "Open Mission", "Mission:", missions, int(at), false, &ok);
+    return ok ? chosen : QString();
+}
+
+QSize TQtPrompts::screen_size() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
+} // namespace kelm

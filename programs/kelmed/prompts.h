@@ -1,0 +1,35 @@
+// The one way the editor's windows ask the user something: messages, modal dialogs, the choice
+// of a mission, and the size of the screen. The program uses the Qt form of each; tests put in
+// their own answers.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+
+namespace kelm {
+
+class TEditorPrompts {
+public:
+    virtual ~TEditorPrompts() = default;
+    // A message with one OK button.
+    virtual void message(const QString& caption, const QString& text) = 0;
+    // Runs a dialog modally; its result code.
+    virtual int run_dialog(QDialog& dialog) = 0;
+    // One of the missions, or empty for none.
+    virtual QString choose_mission(const QStringList& missions, const QString& preselect) = 0;
+    // The size of the screen's work area.
+    virtual QSize screen_size() = 0;
+};
+
+class TQtPrompts : public TEditorPrompts {
+public:
+    void message(const QString& caption, const QString& text) override;
+    int run_dialog(QDialog& dialog) override;
+    QString choose_mission(const QStringList& missions, const QString& preselect) override;
+    QSize screen_size() override;
+};
+
+} // namespace kelm

@@ -1,0 +1,282 @@
+// The editor's windows on Qt's offscreen platform, started on the archives the build packs in a
+// game folder of their own: the first start offers to create a mod, the chosen mod opens the
+// main window, the demo mission opens in the map view, and zoom, scrolling, the layer panel, the
+// caption, the error bar and the saved settings behave as the window promises.
+#include "core/archive/active_folders.h"
+#include "core/startup/reg_tree.h"
+#include "editor/draw_switches.h"
+#include "editor/editor_drawing.h"
+#include "editor/editor_state.h"
+#include "map/hex_map.h"
+#include "map/view_rect.h"
+#include "platform/path.h"
+#include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/editor_app.h"
+#include "programs/kelmed/main_window.h"
+#include "programs/kelmed/mod_dialogs.h"
+#include "programs/kelmed/prompts.h"
+#include "rules/game_data.h"
+#include "rules/unit_create.h"
+#include "sail/compiler/driver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+// One application for the whole program, ended before the program's own exit handlers run.
+class TQtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[13] = "kelmed_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment* const qt_environment =
+    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+// Answers every question from a script: dialogs go to the handler given for their type.
+class TScriptedPrompts : public TEditorPrompts {
+public:
+    void message(const QString& caption, const QString& text) override {
+        messages.push_back((caption + ": " + text).toStdString());
+    }
+    int run_dialog(QDialog& dialog) override {
+        dialogs.push_back(dialog.windowTitle().toStdString());
+        if (auto* create = dynamic_cast<TFrmCreateMod*>(&dialog)) {
+            create->mod_created = false;
+            if (on_create) on_create(*create);
+        } else if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
+            if (on_select) on_select(*select);
+        }
+        return dialog.result();
+    }
+    QString choose_mission(const QStringList& missions, const QString& preselect) override {
+        offered = missions;
+        offered_first = preselect;
+        return mission;
+    }
+    QSize screen_size() override { return screen; }
+
+    std::vector<std::string> messages, dialogs;
+    std::function<void(TFrmCreateMod&)> on_create;
+    std::function<void(TFrmSelectMod&)> on_select;
+    QStringList offered;
+    QString offered_first;
+    QString mission = "demo";
+    QSize screen{1280, 1024};
+};
+
+class Kelmed : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A game folder of our own: the packed archives linked in, mods made here.
+        for (const char* name : {"Data1.qvp", "Data2.qvp", "Data3.qvp", "data5.qvp"})
+            std::filesystem::create_symlink(std::string(KELM_BUILT_GAME_DIR) + name,
+                                            folder_ / name);
+        EditorOpt.reset();
+        ModDir.clear();
+        UseMod = false;
+        mod_chosen = false;
+        errormesg.clear();
+        zoom = 1;
+    }
+    void TearDown() override {
+        editor_.reset();
+        EditorOpt.reset();
+        zoom = 1;
+        edit_mode = false;
+    }
+    // A mod made by the create dialog with these answers, then chosen.
+    void start_with_new_mod() {
+        prompts_.on_create = [](TFrmCreateMod& d) {
+            d.DirEdit->setText("Demo Mod!");
+            d.CreateClick(); // cleaned: stays open
+            d.CreateClick(); // created
+        };
+        prompts_.on_select = [](TFrmSelectMod& d) { d.LaunchButtonClick(); };
+        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+        ASSERT_TRUE(editor_->start({}));
+    }
+    TFEdMain& window() { return *editor_->main_window(); }
+
+    test::TempFolder folder_;
+    TScriptedPrompts prompts_;
+    std::unique_ptr<TEditorApp> editor_;
+};
+
+TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
+    start_with_new_mod();
+    EXPECT_EQ(prompts_.dialogs, (std::vector<std::string>{"Create Mod", "Select Mod"}));
+    EXPECT_EQ(prompts_.messages,
+              std::vector<std::string>{
+                  "Error: Short Name contained bad characters. Bad characters removed."});
+    EXPECT_TRUE(platform::DirectoryExists(folder_ / "mods/DemoMod/Missions/_Skirmish"));
+    EXPECT_TRUE(platform::FileExists(folder_ / "mods/DemoMod.ini"));
+    EXPECT_EQ(ModDir, "DemoMod");
+    EXPECT_TRUE(mod_chosen);
+    EXPECT_TRUE(window().isVisible());
+    // The new empty map of 60 x 60 hexes, no mission yet.
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->hmaxy, 59);
+    const std::string caption = window().windowTitle().toStdString();
+    EXPECT_EQ(caption.rfind(" Kelmfront Ed v", 0), 0u) << caption;
+    EXPECT_NE(caption.find("[Mod: DemoMod Profile: "), std::string::npos) << caption;
+    EXPECT_NE(caption.find(": No Map Loaded]"), std::string::npos) << caption;
+    EXPECT_EQ(window().ErrorBar->text(), "Last Error: None");
+}
+
+TEST_F(Kelmed, ClosingTheModChoiceEndsTheProgram) {
+    std::filesystem::create_directories(folder_.Path() / "mods");
+    folder_.Put("mods/Other.ini", "[Main]\r\nMod=Other\r\n");
+    prompts_.on_select = [](TFrmSelectMod& d) {
+        EXPECT_EQ(d.ModBox->count(), 1);
+        EXPECT_EQ(d.ModBox->itemText(0), "Other");
+        d.CloseButton->click();
+    };
+    editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+    EXPECT_FALSE(editor_->start({}));
+    // A mod existed, so no creation was offered.
+    EXPECT_EQ(prompts_.dialogs, std::vector<std::string>{"Select Mod"});
+    EXPECT_EQ(editor_->main_window(), nullptr);
+}
+
+TEST_F(Kelmed, ScreensNarrowerThan1024EndTheStart) {
+    struct Case {
+        int width;
+        bool starts;
+    };
+    for (const Case c : {Case{1023, false}, Case{1024, true}}) {
+        prompts_ = TScriptedPrompts{};
+        prompts_.screen = QSize(c.width, 768);
+        std::filesystem::create_directories(folder_.Path() / "mods");
+        folder_.Put("mods/A.ini", "[Main]\r\nMod=A\r\n");
+        prompts_.on_select = [](TFrmSelectMod& d) { d.LaunchButtonClick(); };
+        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+        EXPECT_EQ(editor_->start({}), c.starts) << c.width;
+        EXPECT_EQ(prompts_.messages.empty(), c.starts) << c.width;
+        if (!c.starts) {
+            EXPECT_EQ(prompts_.messages[0],
+                      "Kelmfront Ed: This program requires display resolution 1024x768 or higher");
+        }
+        editor_.reset();
+    }
+}
+
+TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
+    start_with_new_mod();
+    window().resize(1100, 800);
+    QApplication::processEvents();
+    window().IOpenMissionClick();
+    EXPECT_TRUE(prompts_.offered.contains("demo")) << prompts_.offered.join(",").toStdString();
+    EXPECT_EQ(mission_name, "demo");
+    ASSERT_NE(map, nullptr);
+    const std::string caption = window().windowTitle().toStdString();
+    EXPECT_NE(caption.find("demo]"), std::string::npos) << caption;
+    EXPECT_EQ(caption.find("No Map Loaded"), std::string::npos) << caption;
+    // The view: even, the image's size, on the map; the frame holds the grid of the map.
+    EXPECT_EQ(mvr.dx % 2, 0);
+    EXPECT_EQ(mvr.dx, window().GameImage->width());
+    EXPECT_GT(mvr.dx, 0);
+    window().draw_frame();
+    const TEdBitmap& view = window().view_bitmap;
+    ASSERT_EQ(view.width, mvr.dx);
+    size_t lit = 0;
+    for (uint16_t p : view.pixels)
+        lit += p != 0;
+    EXPECT_GT(lit, 0u);
+    // Scrolling moves the view and redraws it.
+    QScrollBar* h = window().ScreenScroll_H;
+    const int32_t x0 = mvr.x;
+    h->setValue(h->value() + 64);
+    EXPECT_EQ(mvr.x, std::min(x0 + 64, h->maximum()));
+    // Zoom 4: the view shows four times the map area.
+    window().zoom_items[4]->trigger();
+    EXPECT_EQ(zoom, 4);
+    EXPECT_TRUE(window().zoom_items[4]->isChecked());
+    EXPECT_FALSE(window().zoom_items[1]->isChecked());
+    window().draw_frame();
+    EXPECT_EQ(mvr.idx, mvr.dx * 4);
+    // Closing keeps the mission for the next start.
+    window().close();
+    ASSERT_NE(EditorOpt, nullptr);
+    EXPECT_EQ(EditorOpt->ReadString("last_map", ""), "demo");
+}
+
+TEST_F(Kelmed, LayerPanelBoxesAndMenus) {
+    start_with_new_mod();
+    TFEdMain& w = window();
+    EXPECT_EQ(active_layer, 2);
+    EXPECT_FALSE(w.layer_checks[7]->isVisibleTo(w.layer_boxes[7]));
+    EXPECT_EQ(w.ImActive->parentWidget(), w.layer_boxes[2]);
+    EXPECT_EQ(w.layer_boxes[1]->title(), "F1 - Height layer");
+    EXPECT_EQ(w.layer_boxes[7]->title(), "F7 - Water layer");
+    // A click on the water box: active and visible.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.layer_boxes[7], &press);
+    EXPECT_EQ(active_layer, 7);
+    EXPECT_TRUE(layer_visible[7]);
+    EXPECT_FALSE(vypnout_water_info);
+    EXPECT_EQ(w.ImActive->parentWidget(), w.layer_boxes[7]);
+    // Alt on the terrain box's check: terrain alone; again: all seven.
+    QMouseEvent alt(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(w.layer_checks[2], &alt);
+    for (int32_t n = 1; n <= 7; ++n)
+        EXPECT_EQ(layer_visible[size_t(n)], n == 2) << n;
+    EXPECT_TRUE(w.IShowAll->isEnabled());
+    QApplication::sendEvent(w.layer_checks[2], &alt);
+    for (int32_t n = 1; n <= 7; ++n)
+        EXPECT_TRUE(layer_visible[size_t(n)]) << n;
+    EXPECT_FALSE(w.IShowAll->isEnabled());
+    // Menu items: F3 makes the grass layer active, Shift+F6 hides the info layer.
+    w.layer_items[3]->trigger();
+    EXPECT_EQ(active_layer, 3);
+    EXPECT_TRUE(w.layer_items[3]->isChecked());
+    EXPECT_FALSE(w.layer_items[7]->isCheckable());
+    w.visibility_items[6]->trigger();
+    EXPECT_TRUE(vypnout_info);
+    EXPECT_FALSE(w.visibility_items[6]->isChecked());
+    // Grid and selection switches.
+    w.IGridVisible->trigger();
+    EXPECT_TRUE(vypnout_sit);
+    w.IHideSelection->trigger();
+    EXPECT_FALSE(selection_shown);
+    EXPECT_EQ(w.IHideSelection->text(), "S&how");
+}
+
+TEST_F(Kelmed, ErrorBarShowsAndBlinksTheLastCreationError) {
+    start_with_new_mod();
+    TFEdMain& w = window();
+    errormesg = "No space for the unit";
+    w.ErrorTimerTimer();
+    EXPECT_EQ(w.ErrorBar->text(), "Last Error: No space for the unit");
+    EXPECT_EQ(w.ErrorBar->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(errormesg, "nil");
+    for (int32_t i = 0; i < 10; ++i)
+        w.ErrorTimerTimer();
+    EXPECT_NE(w.ErrorBar->palette().color(QPalette::Window), QColor(Qt::red));
+    errormesg.clear();
+    w.ErrorTimerTimer();
+    EXPECT_EQ(w.ErrorBar->text(), "Last Error: None");
+}
+
+} // namespace
+} // namespace kelm
