@@ -292,7 +292,7 @@ void compare(tmythread& t, int32_t op) {
     call_nested(t, level, n);
 }
 
-[[gnu::always_inline]] inline void ret(tmythread& t) {
+[[gnu::noinline]] void ret_checked(tmythread& t) {
     const int32_t level = cpop(t);
     const int32_t base = cpop(t);
     if (base < 0 || base > t.psp) fault("bad frame base " + std::to_string(base));
@@ -300,6 +300,22 @@ void compare(tmythread& t, int32_t op) {
     if (level < 0 || level > t.csp) fault("bad call level " + std::to_string(level));
     t.csp -= level;
     t.counter = cpop(t);
+}
+
+// The usual frame, of a callee at the outermost level (the return address, the frame base and
+// level 0 on top of the control stack), is taken down at once; any other goes the checked way.
+[[gnu::always_inline]] inline void ret(tmythread& t) {
+    if (t.csp >= 3) [[likely]] {
+        const int32_t* frame = &t.cstack[static_cast<size_t>(t.csp - 3)];
+        const int32_t base = frame[1];
+        if (frame[2] == 0 && base >= 0 && base <= t.psp) [[likely]] {
+            ppop(t, t.psp - base);
+            t.counter = frame[0];
+            t.csp -= 3;
+            return;
+        }
+    }
+    ret_checked(t);
 }
 
 void call_qv(tmythread& t, int32_t n) {
