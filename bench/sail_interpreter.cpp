@@ -32,16 +32,20 @@ constexpr int32_t kLists = 200;
 // for i := 1 to count do body; variables: frame slots 1 (i), 2 (sum or list)
 std::vector<int32_t> Loop(int32_t count, const std::vector<int32_t>& body, bool list) {
     std::vector<int32_t> c = {LD_INT, 0, PPUSH, PPUSH};
-    if (list) c.insert(c.end(), {LD_ADDR_VAR, 0, 2, 0, PUSH, EMPTY, ST_TO_ADDR});
-    c.insert(c.end(),
-             {LD_ADDR_VAR, 0, 1, 0, PUSH, DOUBLE, LD_INT, 1, DEC, ST_TO_ADDR, LD_INT, count, PUSH});
+    // (Word by word: g++ 12 warns falsely about inserting a brace list at the end.)
+    auto add = [&c](std::initializer_list<int32_t> words) {
+        for (int32_t w : words)
+            c.push_back(w);
+    };
+    if (list) add({LD_ADDR_VAR, 0, 2, 0, PUSH, EMPTY, ST_TO_ADDR});
+    add({LD_ADDR_VAR, 0, 1, 0, PUSH, DOUBLE, LD_INT, 1, DEC, ST_TO_ADDR, LD_INT, count, PUSH});
     const int32_t top = static_cast<int32_t>(c.size());
-    c.insert(c.end(), {FOR_TO, IFFALSE, -1});
+    add({FOR_TO, IFFALSE, -1});
     const size_t exitWord = c.size() - 1;
     c.insert(c.end(), body.begin(), body.end());
-    c.insert(c.end(), {GO, top});
+    add({GO, top});
     c[exitWord] = static_cast<int32_t>(c.size());
-    c.insert(c.end(), {POP, POP, END});
+    add({POP, POP, END});
     return c;
 }
 

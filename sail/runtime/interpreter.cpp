@@ -292,7 +292,7 @@ void compare(tmythread& t, int32_t op) {
     call_nested(t, level, n);
 }
 
-[[gnu::always_inline]] inline void ret(tmythread& t) {
+[[gnu::noinline]] void ret_checked(tmythread& t) {
     const int32_t level = cpop(t);
     const int32_t base = cpop(t);
     if (base < 0 || base > t.psp) fault("bad frame base " + std::to_string(base));
@@ -300,6 +300,22 @@ void compare(tmythread& t, int32_t op) {
     if (level < 0 || level > t.csp) fault("bad call level " + std::to_string(level));
     t.csp -= level;
     t.counter = cpop(t);
+}
+
+// The usual frame, of a callee at the outermost level (the return address, the frame base and
+// level 0 on top of the control stack), is taken down at once; any other goes the checked way.
+[[gnu::always_inline]] inline void ret(tmythread& t) {
+    if (t.csp >= 3) [[likely]] {
+        const int32_t* frame = &t.cstack[static_cast<size_t>(t.csp - 3)];
+        const int32_t base = frame[1];
+        if (frame[2] == 0 && base >= 0 && base <= t.psp) [[likely]] {
+            ppop(t, t.psp - base);
+            t.counter = frame[0];
+            t.csp -= 3;
+            return;
+        }
+    }
+    ret_checked(t);
 }
 
 void call_qv(tmythread& t, int32_t n) {
@@ -672,16 +688,21 @@ template <bool single, bool limited> void execute(tmythread& t) {
         ip = ip->to_fnext;                                                                         \
         goto* dispatch[ip->handler];                                                               \
     } while (false)
-// A combined record that ends with a jump.
-#define NEXT_COMBINED_COUNTED                                                                      \
+// Goes on at record `to` after the combined record `from`, whose last instruction jumps there: a
+// runaway loop passes here.
+#define JUMP_COMBINED(from, to)                                                                    \
     do {                                                                                           \
+        const tinst* const target_ = (to);                                                         \
         if (limited && --budget < SailWork) {                                                      \
-            lastSail = ip->flast;                                                                  \
-            t.counter = ip->to_fnext->pos;                                                         \
+            lastSail = (from)->flast;                                                              \
+            t.counter = target_->pos;                                                              \
             fault("script ran too long without waiting");                                          \
         }                                                                                          \
-        NEXT_COMBINED;                                                                             \
+        ip = target_;                                                                              \
+        goto* dispatch[ip->handler];                                                               \
     } while (false)
+// A combined record that ends with a jump.
+#define NEXT_COMBINED_COUNTED JUMP_COMBINED(ip, ip->to_fnext)
 // After a built-in call or END, which can; the built-in may have run other threads.
 #define NEXT_CHECKED                                                                               \
     do {                                                                                           \
@@ -1287,14 +1308,7 @@ L_push_addr_var_var : {
         const bool again = loop_goes_on(up, was, v, bound.intval);                                 \
         A.typ = value_int;                                                                         \
         A.intval = again;                                                                          \
-        const tinst* to = again ? ip->to_fnext : ip->to_jump;                                      \
-        if (limited && --budget < SailWork) {                                                      \
-            lastSail = ip->flast;                                                                  \
-            t.counter = to->pos;                                                                   \
-            fault("script ran too long without waiting");                                          \
-        }                                                                                          \
-        ip = to;                                                                                   \
-        goto* dispatch[ip->handler];                                                               \
+        JUMP_COMBINED(ip, again ? ip->to_fnext : ip->to_jump);                                     \
     }
     KELM_FOR_JUMP(for_to_jump, 1, true)
     KELM_FOR_JUMP(for_downto_jump, -1, false)
@@ -1325,14 +1339,7 @@ L_push_addr_var_var : {
         counter->intval = v;                                                                       \
         const bool again = loop_goes_on(true, was, v, bound.intval);                               \
         A.intval = again;                                                                          \
-        const tinst* to = again ? test->to_fnext : test->to_jump;                                  \
-        if (limited && --budget < SailWork) {                                                      \
-            lastSail = test->flast;                                                                \
-            t.counter = to->pos;                                                                   \
-            fault("script ran too long without waiting");                                          \
-        }                                                                                          \
-        ip = to;                                                                                   \
-        goto* dispatch[ip->handler];                                                               \
+        JUMP_COMBINED(test, again ? test->to_fnext : test->to_jump);                               \
     }
     KELM_OP_STORE_FOR(PLUS)
     KELM_OP_STORE_FOR(MINUS)
@@ -1367,14 +1374,7 @@ L_var_ret : {
         const bool holds = int_op(OP, v->intval, ip->c) != 0;                                      \
         A.typ = value_int;                                                                         \
         A.intval = holds;                                                                          \
-        const tinst* to = holds ? ip->to_fnext : ip->to_jump;                                      \
-        if (limited && --budget < SailWork) {                                                      \
-            lastSail = ip->flast;                                                                  \
-            t.counter = to->pos;                                                                   \
-            fault("script ran too long without waiting");                                          \
-        }                                                                                          \
-        ip = to;                                                                                   \
-        goto* dispatch[ip->handler];                                                               \
+        JUMP_COMBINED(ip, holds ? ip->to_fnext : ip->to_jump);                                     \
     }
     KELM_VAR_INT_TEST(EQUAL)
     KELM_VAR_INT_TEST(LESS)
@@ -1416,6 +1416,7 @@ L_int_ppush:
 #undef NEXT
 #undef NEXT_COMBINED
 #undef NEXT_COMBINED_COUNTED
+#undef JUMP_COMBINED
 #undef NEXT_CHECKED
 #undef NEXT_COUNTED
 }

@@ -42,13 +42,7 @@ inline void release(tvalue& v) {
         v.stringval.reset();
     else if (v.typ == value_list)
         v.listval.reset();
-    v.typ = value_undef;
-    v.addrtype = 0;
-    v.listdepth = 0;
-    v.intval = 0;
-    v.addrbase = -1;
-    v.listbytes = 0;
-    v.realval = 0;
+    clear_plain(v);
 }
 
 // Deep copy into a target that owns nothing.
