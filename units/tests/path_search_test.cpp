@@ -15,6 +15,7 @@
 #include "rules/task_lists.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_create.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_services.h"
 #include "rules/unit_table.h"
@@ -675,6 +676,64 @@ TEST_F(TargetSearchFixture, ADodgeStepsOffTheRequestersWay) {
     ASSERT_LE(dir, 5);
     EXPECT_NE(5 + dyh[dir], 5) << "one step off the row of the plan, not along it";
     d->plnena_zadost = nullptr;
+}
+
+TEST_F(TargetSearchFixture, CratesForAPlayersOrderByDistanceAndStraightRoutes) {
+    defhumans.classes[2].class_type = clt_engineer;
+    TQVHuman* engineer = member(12, 12, 1, 2, 0);
+    engineer->odhrace = true;
+    const int32_t g = side_fog[1];
+    for_each([&](thex& h) { h.jakvidet[static_cast<size_t>(g)] = 1; });
+    std::vector<std::unique_ptr<TQVUnit>> crates;
+    std::vector<std::unique_ptr<tjednabedna>> list;
+    const auto crate = [&](int32_t x, int32_t y) {
+        crates.push_back(std::make_unique<TQVUnit>());
+        TQVUnit* c = crates.back().get();
+        c->FTyp = jednbedny;
+        c->CrateType = 1;
+        c->xs = x;
+        c->ys = y;
+        c->placed = true;
+        hexes[y][x].jedn = c;
+        list.push_back(std::make_unique<tjednabedna>());
+        list.back()->obj = c;
+        list.back()->next = seznam_beden;
+        seznam_beden = list.back().get();
+        return c;
+    };
+    // The destination (27, 12). Eleven hexes from it: a goal with 15 x 11. Thirteen: only when
+    // within eight hexes of the engineer and reachable by a straight route.
+    TQVUnit* eleven = crate(27, 23);
+    crate(27, 25);
+    crate(14, 12);
+    clrsearch1(search);
+    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, true, 0, 12, 27), eleven);
+    EXPECT_EQ(search.goal1(27, 22), 15 * 11);
+    EXPECT_EQ(search.goal1(28, 26), search_no_goal) << "13 hexes away and far from the unit";
+    EXPECT_EQ(search.goal1(15, 12), 15 * 13);
+    // Rock across both straight routes: that crate is no goal.
+    hexes[12][13].teren = 3;
+    hexes[13][12].teren = 3;
+    nastav_vsechno();
+    clrsearch1(search);
+    search.cilexists = false;
+    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, true, 0, 12, 27), eleven);
+    EXPECT_EQ(search.goal1(15, 12), search_no_goal);
+    // Not the player's order: only within 12 hexes, at the plain price.
+    engineer->odhrace = false;
+    clrsearch1(search);
+    search.cilexists = false;
+    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, false, 0, 12, 27), eleven);
+    EXPECT_EQ(search.goal1(27, 22), 0);
+    // A crate the engineer dropped itself is left alone.
+    eleven->FActivity = engineer->cislo;
+    clrsearch1(search);
+    search.cilexists = false;
+    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, false, 0, 12, 27), nullptr);
+    for (const auto& c : crates)
+        hexes[c->ys][c->xs].jedn = nullptr;
+    seznam_beden = nullptr;
+    defhumans.classes[2].class_type = {};
 }
 
 } // namespace
