@@ -21,6 +21,7 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
 #include "units/special_goals.h"
+#include "units/target_search.h"
 
 #include <algorithm>
 #include <optional>
@@ -551,7 +552,7 @@ public:
             defbuildings.buildings[b->druh].obstacle)
             g = 127;
         g = std::clamp<int32_t>(g, -128, 127);
-        const bool hides = obstacle_env(hex) || (b && get_kind(b->druh) == 40);
+        const bool hides = obstacle_env(hex) || (b && get_kind(b->druh) == bud_wall);
         bool fire = false;
         for (int32_t p = tab.ind1[j][sm][i]; p <= tab.ind2[j][sm][i]; ++p) {
             const size_t k = static_cast<size_t>((p + celkdilku) % celkdilku);
@@ -759,12 +760,11 @@ void priprav_cil_zacouvej(tsearch& s, TQVUnit& obj, TQVUnit* cilobj, int32_t val
     }
 }
 
-namespace {
-
-// Clears the record of the searching class before the first goal a marking writes.
-void clear_before_first_goal(tsearch& s) {
+void clear_before_first_goal(tsearch& s, const TQVUnit& obj) {
     if (s.cilexists) return;
-    switch (s.layout) {
+    TSearchClass cls = TSearchClass::one;
+    search_class_of(obj, cls);
+    switch (cls) {
     case TSearchClass::one:
         clrsearch1(s);
         break;
@@ -777,8 +777,6 @@ void clear_before_first_goal(tsearch& s) {
     }
     s.cilexists = true;
 }
-
-} // namespace
 
 void priprav_cil_prijed_k_shape(tsearch& s, TQVUnit& obj, int32_t x, int32_t y,
                                 const thexshape& shape, int32_t value) {
@@ -804,7 +802,7 @@ void priprav_cil_prijed_k_shape(tsearch& s, TQVUnit& obj, int32_t x, int32_t y,
             const int32_t hx = x + ring->points[static_cast<size_t>(i)].x;
             const int32_t hy = y + ring->points[static_cast<size_t>(i)].y;
             if (invalid_hex(hx, hy)) continue;
-            clear_before_first_goal(s);
+            clear_before_first_goal(s, obj);
             goal1_min(s, hx, hy, value);
         }
         return;
@@ -828,7 +826,7 @@ void priprav_cil_prijed_k_shape(tsearch& s, TQVUnit& obj, int32_t x, int32_t y,
             const tshortpoint back{static_cast<int16_t>(p.x - depth * dxh[k]),
                                    static_cast<int16_t>(p.y - depth * dyh[k])};
             if (!in_shape(back, shape)) continue;
-            clear_before_first_goal(s);
+            clear_before_first_goal(s, obj);
             goal7_set(s, x + p.x, y + p.y, k, value);
             const int32_t d = vzdalenost(obj.xs, obj.ys, x + p.x, y + p.y);
             if (nearest < 0 || d < nearest) nearest = d;
@@ -939,6 +937,11 @@ bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
         case ukolBuildBehemoth:
             priprav_cil_stav(s, obj, 0);
             break;
+        case ukolMaintenance:
+        case ukolagrhledejcile:
+        case ukolhledejcile:
+            priprav_cil_search_new1(s, obj);
+            break;
         default:
             marked = mark_special_goals(s, obj, cls, centre);
             break;
@@ -992,6 +995,10 @@ bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
         case ukolstav:
         case ukolBuildBehemoth:
             priprav_cil_stav(s, obj, 0);
+            break;
+        case ukolagrhledejcile:
+        case ukolhledejcile:
+            priprav_cil_search7(s, obj, cls == TSearchClass::special);
             break;
         case ukolRecycle:
             if (!cil) {

@@ -46,6 +46,9 @@ void priprav_cil_zacouvej(tsearch& s, TQVUnit& obj, TQVUnit* cilobj, int32_t val
 void priprav_cil_att7(tsearch& s, TQVUnit& obj, int32_t xcil, int32_t ycil, TQVUnit* cil,
                       int32_t value);
 void priprav_cil_uhni7(tsearch& s, TQVUnit& obj);
+// Clears the record for the unit's class before the first goal of a marking of many goals (the
+// target search's and the special goals'), and notes that goals exist.
+void clear_before_first_goal(tsearch& s, const TQVUnit& obj);
 // A vehicle of size 4 or a special chassis backing up to a building's entrances.
 void priprav_cil_entrance10(tsearch& s, TQVUnit& obj, TQVUnit* cil);
 // Around a building site of the unit's first task ('B', 'f'), when the building fits there or

@@ -36,23 +36,6 @@ bool group_sees(const TQVUnit& obj, int32_t x, int32_t y) {
     return !invalid_hex(x, y) && hexes[y][x].jakvidet[static_cast<size_t>(fog_group(obj))] > 0;
 }
 
-// Clears the record of the searching class before the first goal a builder writes.
-void clear_once(tsearch& s) {
-    if (s.cilexists) return;
-    switch (s.layout) {
-    case TSearchClass::one:
-        clrsearch1(s);
-        break;
-    case TSearchClass::seven:
-        clrsearch7(s);
-        break;
-    case TSearchClass::special:
-        clrsearchSpec(s);
-        break;
-    }
-    s.cilexists = true;
-}
-
 int32_t sign(int32_t v) {
     return (v > 0) - (v < 0);
 }
@@ -128,13 +111,13 @@ bool Pridej_cil_vezmi(tsearch& s, TQVUnit& obj, TQVUnit* cil, int32_t cilxs, int
     if (cil->CrateType == artefact && !Unit_can_carry_next(&obj, 10 * cil->stav1)) return false;
     Narocnost = std::min(Narocnost, 250);
     if (obj.FTyp == jednclovek) {
-        clear_once(s);
+        clear_before_first_goal(s, obj);
         priprav_cil_vezmi1(s, cilxs, cilys, Narocnost);
         zkontroluj_cil_pod_sebou1(s, obj, ukolvezmi, cil);
         return true;
     }
     if (obj.FTyp == jednvozidlo) {
-        clear_once(s);
+        clear_before_first_goal(s, obj);
         priprav_cil_zacouvej_k_hexu(s, obj, cilxs, cilys, Narocnost);
         zkontroluj_cil_pod_sebou7(s, obj, ukolvezmi, cil);
         return true;
@@ -195,7 +178,7 @@ void Pridej_cil_vyloz(tsearch& s, TQVUnit& obj, TQVUnit* cil) {
     const bool vehicle =
         obj.FTyp == jednvozidlo && (obj.velikost == velikost7 || obj.velikost == velikost10);
     if (!person && !vehicle) return;
-    clear_once(s);
+    clear_before_first_goal(s, obj);
     if (person) {
         priprav_cil_entrance1(s, obj, cil);
         zkontroluj_cil_pod_sebou1(s, obj, ukolvyloz, cil);

@@ -52,6 +52,8 @@ std::u16string LangGetString(int32_t text);
 // The path search and the map's drive tests (units/path_search.cpp).
 int32_t hledej_cestu(TQVUnit& unit, int32_t limit);
 int32_t bestres();
+int32_t hledej_cile(TQVUnit& unit, int32_t limit);
+int32_t zkousej_uhnout(TQVUnit& unit, int32_t limit);
 int32_t zkus_jet7(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir);
 int32_t zkus_jet10(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir);
 int32_t zkus_jet19(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dir);
@@ -65,9 +67,11 @@ struct TUnitSimHooks {
     std::function<int32_t(TQVUnit& unit, int32_t limit)> hledej_cestu =
         unit_sim_default::hledej_cestu;
     // The target search; it also sets nejlepsi_ukol and nejlepsi_cil.
-    std::function<int32_t(TQVUnit& unit, int32_t limit)> hledej_cile;
+    std::function<int32_t(TQVUnit& unit, int32_t limit)> hledej_cile =
+        unit_sim_default::hledej_cile;
     // A free hex off the requester's planned path for a unit asked to step aside.
-    std::function<int32_t(TQVUnit& unit, int32_t limit)> zkousej_uhnout;
+    std::function<int32_t(TQVUnit& unit, int32_t limit)> zkousej_uhnout =
+        unit_sim_default::zkousej_uhnout;
     // The best result of the last path search (remarks use it); 0 when unset.
     std::function<int32_t()> bestres = unit_sim_default::bestres;
 

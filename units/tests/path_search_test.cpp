@@ -11,16 +11,22 @@
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
+#include "rules/people_rules.h"
 #include "rules/task_lists.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_create.h"
 #include "rules/unit_predicates.h"
+#include "rules/unit_services.h"
+#include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "units/goal_marking.h"
 #include "units/path_search.h"
 #include "units/special_goals.h"
+#include "units/target_search.h"
 #include "units/unit_sim_state.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -544,6 +550,190 @@ TEST_F(PathFixture, FleeingTamingAndContaminationGoals) {
     EXPECT_EQ(search.cilx, 10);
     EXPECT_EQ(search.cily, 17);
     EXPECT_EQ(search.goal7(10, 17, 2), 0);
+}
+
+// Units registered in the unit table for the searches that walk it.
+struct TargetSearchFixture : PathFixture {
+    void SetUp() override {
+        PathFixture::SetUp();
+        init_attitudes();
+        init_side_fog();
+        defhumans.classes[1].class_type = clt_soldier;
+        defhumans.classes[4].class_type = clt_scientist;
+    }
+    void TearDown() override {
+        for (int32_t i = 1; i <= njednotek; ++i)
+            jednotky[i] = nullptr;
+        njednotek = 0;
+        defhumans.classes[1].class_type = {};
+        defhumans.classes[4].class_type = {};
+        RunAwayWoundedMode.fill(0);
+        nejlepsi_ukol = ukolnic;
+        nejlepsi_cil = nullptr;
+        PathFixture::TearDown();
+    }
+    TQVHuman* member(int32_t x, int32_t y, int32_t side, uint8_t cls, uint8_t reach) {
+        TQVHuman* h = person(x, y);
+        h->FTyp = jednclovek;
+        h->strana = static_cast<int8_t>(side);
+        h->povolani = cls;
+        h->max_dosah_utoku = reach;
+        h->health = h->maxhealth = 1000;
+        h->placed = true;
+        h->Nevhodnost_cile.fill(-1);
+        h->cislo = static_cast<int16_t>(++njednotek);
+        jednotky[njednotek] = h;
+        return h;
+    }
+};
+
+TEST_F(TargetSearchFixture, ASoldierWalksToFiringRangeAndFindsTheAttackUnderIt) {
+    ktery_hrac = 1;
+    TQVHuman* soldier = member(5, 10, 1, 1, 3);
+    TQVHuman* enemy = member(15, 10, 2, 1, 0);
+    enemy->dulezitost = 20;
+    order(soldier, ukolhledejcile, 0, 0);
+    // Not seen by the soldier's fog group: nothing to do, no sweeps, no charge.
+    EXPECT_EQ(hledej_cile(*soldier, 1000), -1);
+    EXPECT_EQ(kreditu_k_dispozici, 40000);
+    // Seen: the way leads east, towards the hexes three from the enemy.
+    enemy->kdokolikvidi[static_cast<size_t>(side_fog[1])] = 1;
+    EXPECT_EQ(hledej_cile(*soldier, 1000) & 0xF, 2);
+    EXPECT_LT(kreditu_k_dispozici, 40000);
+    // At the edge of the reach: the goal under it is the attack, valued (20 + 3) / 5 + 5.
+    hexes[10][5].jedn = nullptr;
+    soldier->xs = 12;
+    hexes[10][12].jedn = soldier;
+    EXPECT_EQ(hledej_cile(*soldier, 1000), 0);
+    EXPECT_EQ(nejlepsi_ukol, ukolutok);
+    EXPECT_EQ(nejlepsi_cil, enemy);
+    EXPECT_EQ(posl_hodnota, (20 + 3) / 5 + 5);
+}
+
+TEST_F(TargetSearchFixture, AWoundedSoldierShotAtRunsFromTheAttacker) {
+    ktery_hrac = 1;
+    TQVHuman* soldier = member(10, 10, 1, 1, 3);
+    TQVHuman* enemy = member(9, 10, 2, 1, 3);
+    enemy->kdokolikvidi[static_cast<size_t>(side_fog[1])] = 1;
+    soldier->health = 400;
+    soldier->kdo_postrelil = enemy->cislo;
+    soldier->kdy_postrelil = 5;
+    RunAwayWoundedMode[1] = 1;
+    order(soldier, ukolhledejcile, 0, 0);
+    EXPECT_GT(hledej_cile(*soldier, 1000), 0);
+    EXPECT_EQ(nejlepsi_ukol, ukolUtecOdNepritele);
+    EXPECT_EQ(nejlepsi_cil, nullptr);
+    EXPECT_EQ(search.goal1(15, 10), 0) << "five hexes from the adjacent attacker, far side";
+    EXPECT_EQ(search.goal1(14, 10), search_no_goal);
+    EXPECT_EQ(soldier->kdo_postrelil, 0);
+    EXPECT_EQ(soldier->kdy_postrelil, 0);
+}
+
+TEST_F(TargetSearchFixture, TargetScores) {
+    TQVHuman* me = member(10, 10, 1, 1, 3);
+    TQVHuman* p = member(14, 10, 2, 1, 0);
+    p->dulezitost = 30;
+    TQVVehicle* v = vehicle(10, 20, velikost7, pohyb_kola, 0);
+    v->strana = 2;
+    v->health = 600;
+    v->Nevhodnost_cile.fill(-1);
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const TQVUnit* target;
+        int32_t score;
+    };
+    const Case cases[] = {
+        {"a person: importance and distance", [] {}, p, 30 + 4},
+        {"asleep", [&] { p->Slept = 3; }, p, 30 + 250 + 4},
+        {"incapacitated", [&] { p->Slept = 0, p->health = 250; }, p, 30 + 250 + 4},
+        {"a cached score wins", [&] { p->Nevhodnost_cile[1] = 7; }, p, 7},
+        {"a score below -1 is never a target", [&] { p->Nevhodnost_cile[1] = -5; }, p, -1},
+        {"an unarmed vehicle", [] {}, v, 220 + 10},
+        {"an armed vehicle", [&] { v->zbran = 3, v->max_dosah_utoku = 4; }, v, 70 + 10},
+        {"a wrecked vehicle", [&] { v->health = 250; }, v, -1},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_EQ(nevhodnost_cile(*me, *c.target), c.score) << c.what;
+    }
+}
+
+TEST_F(TargetSearchFixture, ADodgeStepsOffTheRequestersWay) {
+    TQVHuman* mover = member(5, 5, 1, 1, 0);
+    TQVHuman* d = member(7, 5, 1, 1, 0);
+    tzadost z;
+    z.ci = mover;
+    z.delka_planu = 3;
+    for (int32_t i = 0; i <= 3; ++i)
+        z.plan_cesty[static_cast<size_t>(i)] = {5 + i, 5};
+    d->plnena_zadost = &z;
+    order(d, ukoluhni, 0, 0);
+    const int32_t code = zkousej_uhnout(*d, 250);
+    ASSERT_GT(code, 0);
+    const int32_t dir = (code & 0xF) - 1;
+    ASSERT_GE(dir, 0);
+    ASSERT_LE(dir, 5);
+    EXPECT_NE(5 + dyh[dir], 5) << "one step off the row of the plan, not along it";
+    d->plnena_zadost = nullptr;
+}
+
+TEST_F(TargetSearchFixture, CratesForAPlayersOrderByDistanceAndStraightRoutes) {
+    defhumans.classes[2].class_type = clt_engineer;
+    TQVHuman* engineer = member(12, 12, 1, 2, 0);
+    engineer->odhrace = true;
+    const int32_t g = side_fog[1];
+    for_each([&](thex& h) { h.jakvidet[static_cast<size_t>(g)] = 1; });
+    std::vector<std::unique_ptr<TQVUnit>> crates;
+    std::vector<std::unique_ptr<tjednabedna>> list;
+    const auto crate = [&](int32_t x, int32_t y) {
+        crates.push_back(std::make_unique<TQVUnit>());
+        TQVUnit* c = crates.back().get();
+        c->FTyp = jednbedny;
+        c->CrateType = 1;
+        c->xs = x;
+        c->ys = y;
+        c->placed = true;
+        hexes[y][x].jedn = c;
+        list.push_back(std::make_unique<tjednabedna>());
+        list.back()->obj = c;
+        list.back()->next = seznam_beden;
+        seznam_beden = list.back().get();
+        return c;
+    };
+    // The destination (27, 12). Eleven hexes from it: a goal with 15 x 11. Thirteen: only when
+    // within eight hexes of the engineer and reachable by a straight route.
+    TQVUnit* eleven = crate(27, 23);
+    crate(27, 25);
+    crate(14, 12);
+    clrsearch1(search);
+    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, true, 0, 12, 27), eleven);
+    EXPECT_EQ(search.goal1(27, 22), 15 * 11);
+    EXPECT_EQ(search.goal1(28, 26), search_no_goal) << "13 hexes away and far from the unit";
+    EXPECT_EQ(search.goal1(15, 12), 15 * 13);
+    // Rock across both straight routes: that crate is no goal.
+    hexes[12][13].teren = 3;
+    hexes[13][12].teren = 3;
+    nastav_vsechno();
+    clrsearch1(search);
+    search.cilexists = false;
+    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, true, 0, 12, 27), eleven);
+    EXPECT_EQ(search.goal1(15, 12), search_no_goal);
+    // Not the player's order: only within 12 hexes, at the plain price.
+    engineer->odhrace = false;
+    clrsearch1(search);
+    search.cilexists = false;
+    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, false, 0, 12, 27), eleven);
+    EXPECT_EQ(search.goal1(27, 22), 0);
+    // A crate the engineer dropped itself is left alone.
+    eleven->FActivity = engineer->cislo;
+    clrsearch1(search);
+    search.cilexists = false;
+    EXPECT_EQ(Priprav_cil_vezmi(search, *engineer, nullptr, 0, false, 0, 12, 27), nullptr);
+    for (const auto& c : crates)
+        hexes[c->ys][c->xs].jedn = nullptr;
+    seznam_beden = nullptr;
+    defhumans.classes[2].class_type = {};
 }
 
 } // namespace
