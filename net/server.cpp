@@ -1,9 +1,9 @@
 // The multiplayer host; see server.h.
 #include "net/server.h"
 
+#include "net/order_check.h"
 #include "net/wire_codec.h"
 #include "platform/clock.h"
-#include "net/order_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -349,8 +349,7 @@ void TServer::ConnStatus(const TAskConnStatus& M) {
     r.rMsgsFromClientCount = c.MsgsFromClientCount;
     r.rPaused = ServPaused;
     for (size_t i = 0; i < Clients.size() && i < r.rTab.size(); ++i)
-        r.rTab[i] = {Clients[i].PLID, Clients[i].LastNM, Clients[i].LastMap,
-                     Clients[i].LastOkTeam};
+        r.rTab[i] = {Clients[i].PLID, Clients[i].LastNM, Clients[i].LastMap, Clients[i].LastOkTeam};
     Send(c.Addr, TMessage(r));
 }
 
@@ -430,8 +429,8 @@ void TServer::NewParam(const TMyNewParam& M) {
     sender.LastParamID = M.myParamID;
     const auto type = uint8_t(M.myParamType);
     if (PCIIndex != 0) {
-        const bool allowed = type <= 3 || (type >= 5 && type <= 9) || type == 15 ||
-                             (type >= 17 && type <= 22);
+        const bool allowed =
+            type <= 3 || (type >= 5 && type <= 9) || type == 15 || (type >= 17 && type <= 22);
         if (!allowed) return;
     }
     const int32_t P1 = M.myParam1, P2 = M.myParam2, P3 = M.myParam3, P4 = M.myParam4;
@@ -610,8 +609,7 @@ void TServer::NewParam(const TMyNewParam& M) {
         // Players in the same team slot share the slot's nation, side, colour and handicap. A
         // kick or a new computer changed the lists themselves, and the entry may have moved.
         const bool listsChanged = M.myParamType == P::CpKickPlayer ||
-                                  M.myParamType == P::CpAddComputer ||
-                                  M.myParamType == P::CpMap;
+                                  M.myParamType == P::CpAddComputer || M.myParamType == P::CpMap;
         if (!listsChanged)
             for (auto& c : Clients) {
                 if (&c == target || c.Team != target->Team || c.TeamPos != target->TeamPos)
@@ -655,7 +653,8 @@ void TServer::AddComputer(int32_t Team, int32_t Nation, const std::string& Name,
     ++LastPLID;
     TClientInfo c;
     c.Alive = true;
-    c.Name = Name.empty() ? "COMP" + std::to_string(Computers.size()) : Cut(Name, PlayerNameCapacity);
+    c.Name =
+        Name.empty() ? "COMP" + std::to_string(Computers.size()) : Cut(Name, PlayerNameCapacity);
     c.PLID = uint16_t(LastPLID);
     c.Nation = ClampByte(Nation);
     c.Team = int8_t(Team);
@@ -989,8 +988,9 @@ void TServer::QuitHandshake(const std::function<void(uint32_t ms)>& Wait) {
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(Lock);
-            AllPlayersReadyToServerQuit = std::all_of(
-                Clients.begin(), Clients.end(), [](const auto& c) { return c.OkToServerQuit || c.Dead; });
+            AllPlayersReadyToServerQuit =
+                std::all_of(Clients.begin(), Clients.end(),
+                            [](const auto& c) { return c.OkToServerQuit || c.Dead; });
             if (AllPlayersReadyToServerQuit || signals >= 20) return;
             const uint32_t now = Now();
             if (signals == 0 || now - last > 100) {
@@ -1071,8 +1071,8 @@ void ServerStop() {
     if (!ServerThread) return;
     if (!ServerThread->ErrNoProto && ServerThread->State() == TGameState::Game) {
         const auto clients = ServerThread->ClientsCopy();
-        const auto alive = std::count_if(clients.begin(), clients.end(),
-                                         [](const auto& c) { return c.Alive; });
+        const auto alive =
+            std::count_if(clients.begin(), clients.end(), [](const auto& c) { return c.Alive; });
         if (alive > 1) ServerThread->QuitHandshake([](uint32_t ms) { platform::Sleep(ms); });
     }
     ServerThread->ShutDown();

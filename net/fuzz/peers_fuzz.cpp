@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += n;
         SetPacketSize(p);
         // An exact-size copy: a read past the datagram is a sanitizer error.
-        const std::vector<uint8_t> dgram(p.Raw.begin(), p.Raw.begin() + std::ptrdiff_t(p.WireSize()));
+        const std::vector<uint8_t> dgram(p.Raw.begin(),
+                                         p.Raw.begin() + std::ptrdiff_t(p.WireSize()));
         if (toHost)
             host.Deliver(clientAddr, dgram.data(), dgram.size());
         else

@@ -45,8 +45,8 @@ std::vector<TReplyJoin> Answers(TSimNet& net, const TNetAddr& from, const TAskJo
     std::vector<TReplyJoin> out;
     net.Watch = [&](const TNetAddr&, const TNetAddr& to, const std::vector<uint8_t>& b) {
         TMessage m;
-        if (to == from && DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) ==
-                              TDecodeError::None &&
+        if (to == from &&
+            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None &&
             m.Kind == TMsgKind::ReplyJoin)
             out.push_back(*m.As<TReplyJoin>());
     };
@@ -305,8 +305,8 @@ TEST(HostLockstep, ThreePlayersStayInStepThroughLossDelayAndReordering) {
         },
         5000);
     EXPECT_GT(game.net.dropped, 0);
-    const size_t n = std::min({game.streams[0].size(), game.streams[1].size(),
-                               game.streams[2].size()});
+    const size_t n =
+        std::min({game.streams[0].size(), game.streams[1].size(), game.streams[2].size()});
     int32_t orders = 0;
     for (size_t t = 0; t < n; ++t) {
         ASSERT_EQ(game.streams[0][t], game.streams[1][t]) << "tick " << t;
