@@ -3,6 +3,7 @@
 
 #include "net/order_check.h"
 #include "net/wire_codec.h"
+#include "platform/ascii_text.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -15,12 +16,6 @@ std::unique_ptr<TServer> ServerThread;
 TNetAddr _ServerAddr;
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
 
 std::string Cut(const std::string& s, size_t n) {
     return s.size() > n ? s.substr(0, n) : s;
@@ -259,7 +254,8 @@ TMultiJoinRes TServer::JoinCheck(const TAskJoin& M) const {
     using R = TMultiJoinRes;
     if (M.myVersion != ProtocolVersion || M.myIsDEV) return R::JoinDiffVersion;
     if (M.myPCRC != Setup.PCRC) return R::JoinDiffPCRC;
-    if (Lower(M.myCurrentMod) != Lower(Setup.ModDir)) return R::JoinDiffMod;
+    if (platform::AsciiLower(M.myCurrentMod) != platform::AsciiLower(Setup.ModDir))
+        return R::JoinDiffMod;
     // Exact: both sides hold the version as the same 32-bit float.
     if (!(M.myModVersion == Setup.ModVersionNumber)) return R::JoinDiffModVersion;
     if (M.myModCRC != Setup.ModCRC) return R::JoinDiffModCRC;

@@ -582,5 +582,36 @@ TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks)
     ticks(22, 1, false);
     EXPECT_EQ(c.LastTaken(), 22);
 }
+
+TEST(HostRoom, ChatGoesToTheMarkedColoursAndLongLinesAreSplitAtBlanks) {
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna", "Boris"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(net.Join(i));
+    const int32_t colours[] = {1, 2, 2};
+    for (size_t i = 0; i < 3; ++i)
+        net.clients[i]->ChangeParam(TCPParam::CpMyColor, colours[i], 0, 0, 0, "");
+    net.Run(2500);
+    ASSERT_EQ(net.clients[1]->Players()[0].Color, 1);
+    auto chat = [&](size_t i) {
+        std::vector<std::string> out;
+        for (const auto& m : net.clients[i]->RoomMessages())
+            if (m.cType == TMultiMsgType::MMT_UserMsg) out.push_back(m.cMsg);
+        return out;
+    };
+    EXPECT_TRUE(net.clients[1]->SendChatMsg("  team only "));
+    net.Run(300);
+    EXPECT_TRUE(chat(0).empty());
+    EXPECT_EQ(chat(2), std::vector<std::string>{"[Anna#0]  team only"});
+    net.clients[1]->SetChatRecipient(1, true);
+    net.clients[1]->SendChatMsgSplit(std::string(100, 'x') + " " + std::string(99, 'y'));
+    net.Run(300);
+    const std::vector<std::string> lines = {
+        "[Anna#0]  " + std::string(90, 'x') + "...", "[Anna#0]  " + std::string(10, 'x'),
+        "[Anna#0]  " + std::string(90, 'y'), "[Anna#0]  " + std::string(9, 'y')};
+    EXPECT_EQ(chat(0), lines) << "200 bytes: cut at 90 where no blank is near, else at the blank";
+    EXPECT_FALSE(net.clients[1]->SendChatMsg("   ")) << "nothing when empty";
+}
 } // namespace
 } // namespace kelm
