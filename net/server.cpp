@@ -35,9 +35,10 @@ int8_t ClampByte(int32_t v) {
 
 } // namespace
 
-TServer::TServer(int32_t Port, TServerSetup ASetup)
+TServer::TServer(int32_t Port, TServerSetup ASetup, int32_t AHistory)
     : TPacketThread(true, InitialServerDelay, false, Port),
-      Now([] { return platform::GetTickCount(); }), Setup(std::move(ASetup)) {
+      Now([] { return platform::GetTickCount(); }), Setup(std::move(ASetup)),
+      History(std::max(AHistory, 1)) {
     CustomInit();
 }
 
@@ -51,7 +52,7 @@ void TServer::CustomInit() {
     Initialised = true;
     Clients.clear();
     Computers.clear();
-    Ticks = std::make_unique<TSTickList>(ServerTickHistory);
+    Ticks = std::make_unique<TSTickList>(History);
     LastTick = 0;
     MapRandSeed = int32_t(uint32_t(platform::QueryPerformanceCounter()) & 0x7FFFFFFF);
     MapVersion = 1;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::deque<TInFlight> wire;
     const TNetAddr hostAddr = MakeNetAddr(10, 0, 0, 1, 27963);
     const TNetAddr clientAddr = MakeNetAddr(10, 0, 0, 2, 40000);
-    TServer host(27963, {});
+    TServer host(27963, {}, 64); // a short history: it drops its older half often
     host.Now = [&] { return now; };
     host.Wire = [&](const TNetAddr& to, const uint8_t* b, size_t n) {
         if (wire.size() < 256) wire.push_back({hostAddr, to, {b, b + n}});
