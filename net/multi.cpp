@@ -545,7 +545,7 @@ void TMulti::OnReplyJoin(const TNetAddr& From, const TReplyJoin& M) {
         Guard g(JoinMutex);
         if (!JoinEnabled) return;
         // Only the host asked: another program's answer is no answer.
-        if (!(From == JoinThisServer) && !JoinPacket.myIAMServer) return;
+        if (!(From == JoinThisServer)) return;
         JoinRes = M.rResult;
         JoinServerMod = M.ServerMod;
         enter = M.rResult == TMultiJoinRes::JoinOk;

@@ -173,6 +173,13 @@ TEST(HostJoin, TheClientShowsTheRefusalsTextAndAHostThatNeverAnswersAfterItsSend
     EXPECT_EQ(deadSends, 20);
     EXPECT_NEAR(double(dead.now - start), 20 * 201.0, 40.0) << "a send every 200 ms";
     EXPECT_EQ(d.StatusID(), 883);
+
+    // An answer from anybody but the host asked is no answer.
+    ASSERT_TRUE(d.BeginJoin(MakeNetAddr(10, 9, 9, 9, 27963), false, JoinSendsNormal));
+    dead.Inject(MakeNetAddr(10, 9, 9, 8, 27963), dead.clientAddrs[0],
+                FrameMessage(TMessage(TReplyJoin{TMultiJoinRes::JoinOk, ""})));
+    EXPECT_FALSE(d.JoinStep());
+    EXPECT_FALSE(d.Joined());
 }
 
 TEST(HostRoom, ListsParametersChatAndTheStart) {
