@@ -397,10 +397,21 @@ TEST(HostTimers, PeriodsSilenceLimitsAndPings) {
     net.Run(143 * 4);
     EXPECT_NEAR(net.host->NextTick() - before, 20, 5);
 
-    // Pings every 5 s: answered ones are measured, a silent client shows 65535.
+    // Pings every 5 s: answered ones are measured, a silent client shows 65535; the clients
+    // tell the interface what the host measured.
+    std::vector<std::string> lua;
+    net.clients[0]->ToLuaQueue = [&](const std::string& st) { lua.push_back(st); };
     net.Run(5100);
     for (const auto& c : net.host->ClientsCopy())
         EXPECT_LT(c.Ping, 65535) << c.Name;
+    net.Run(5100);
+    const auto pinged = std::find_if(lua.rbegin(), lua.rend(), [](const std::string& st) {
+        return st.rfind("FROMQV_MULTI_PINGED({", 0) == 0;
+    });
+    ASSERT_NE(pinged, lua.rend());
+    const auto measured = net.host->ClientsCopy();
+    EXPECT_EQ(*pinged, "FROMQV_MULTI_PINGED({[1]={PLID=1,PING=" + std::to_string(measured[0].Ping) +
+                           "},[2]={PLID=2,PING=" + std::to_string(measured[1].Ping) + "},})");
 
     // Player 2 goes quiet: after 3 s the ticks stop and everybody is told whom they wait for.
     net.clientAddrs[1] = MakeNetAddr(10, 0, 9, 9, 1); // its datagrams go nowhere
@@ -619,6 +630,20 @@ TEST(HostRoom, ChatGoesToTheMarkedColoursAndLongLinesAreSplitAtBlanks) {
         "[Anna#0]  " + std::string(90, 'y'), "[Anna#0]  " + std::string(9, 'y')};
     EXPECT_EQ(chat(0), lines) << "200 bytes: cut at 90 where no blank is near, else at the blank";
     EXPECT_FALSE(net.clients[1]->SendChatMsg("   ")) << "nothing when empty";
+}
+
+TEST(ClientLocks, TheRoomsPlayerArrayMayReadThePlayersWhileAStatusReplyIsHandled) {
+    TSimNet net(HostSetup());
+    TMulti& c = net.AddClient("Host");
+    c.JoinSetup = Matching();
+    std::vector<std::string> lua;
+    c.ToLuaQueue = [&](const std::string& s) { lua.push_back(s); };
+    // The room's array reads the player table under its lock, as the room logic does.
+    c.PlayerLuaArray = [&] { return "{COUNT=" + std::to_string(c.Players().size()) + "}"; };
+    ASSERT_TRUE(net.Join(0));
+    net.Run(2500);
+    EXPECT_NE(std::find(lua.begin(), lua.end(), "FROMQV_MULTIROOM_CONSTATUS_UPDATE({COUNT=1});"),
+              lua.end());
 }
 } // namespace
 } // namespace kelm
