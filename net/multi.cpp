@@ -298,7 +298,9 @@ void TMulti::QueueChat(const std::string& Text) {
 std::vector<int32_t> TMulti::ColourRecipients(bool Spectators) const {
     std::vector<int32_t> out;
     Guard g(PlayersMutex);
-    const int32_t own = PlayerTab[size_t(MyPos)].Color;
+    // Colours, counts and positions are small signed numbers, not characters.
+    const auto own =
+        static_cast<int32_t>(PlayerTab[size_t(MyPos)].Color); // NOLINT(bugprone-signed-char-misuse)
     for (int32_t colour = 1; colour <= maxsides; ++colour) {
         if (!(ChatRecipients[size_t(colour)] || colour == own)) continue;
         for (int32_t i = 0; i < PlayerCount_; ++i)
@@ -642,7 +644,7 @@ void TMulti::OnPlayerList(const TReplyPlayerList& M) {
 
 void TMulti::TakePlayerList(const TReplyPlayerList& M) {
     // The decoder holds the count to 0..12 and the position to -1..11.
-    PlayerCount_ = M.rCount;
+    PlayerCount_ = static_cast<int32_t>(M.rCount); // NOLINT(bugprone-signed-char-misuse)
     MyPos = std::max<int32_t>(M.rYourPos, 0);
     for (size_t i = 0; i < PlayerTab.size(); ++i) {
         const auto& e = M.rTab[i];
@@ -667,7 +669,7 @@ void TMulti::TakePlayerList(const TReplyPlayerList& M) {
         d.Name = e.Name;
         d.IsComp = e.IsComp;
         d.PLID = e.PLID;
-        d.Color = e.Color;
+        d.Color = static_cast<int32_t>(e.Color); // NOLINT(bugprone-signed-char-misuse)
         d.Settings = e.Settings;
         d.Alive = true;
     }

@@ -560,7 +560,7 @@ TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks)
             asked.push_back(*m.As<TAskTicks>());
     };
     auto ticks = [&](int32_t first, int32_t count, bool resend,
-                     std::vector<std::pair<int32_t, TOrderMsg>> orders = {}) {
+                     const std::vector<std::pair<int32_t, TOrderMsg>>& orders = {}) {
         TReplyTicks r;
         r.rFirstTick = first;
         r.rIsResend = resend;
