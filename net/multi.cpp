@@ -2,9 +2,12 @@
 #include "net/multi.h"
 
 #include "core/startup/global_init.h"
+#include "core/text/wide_string.h"
 #include "net/order_check.h"
 #include "net/wire_codec.h"
+#include "platform/ascii_text.h"
 #include "platform/clock.h"
+#include "rules/game_data.h"
 #include "session/multi_def.h"
 
 #include <algorithm>
@@ -279,14 +282,89 @@ void TMulti::SendChatTo(const std::vector<int32_t>& Positions, const std::string
         if (p >= 0 && p < MaxPlayers) text += char('0' + p);
     text += char(OrderSeparator);
     text += Msg;
-    text = text.substr(0, 255);
+    QueueChat(text.substr(0, 255));
+}
+
+void TMulti::QueueChat(const std::string& Text) {
     int32_t number;
     {
         Guard g(MsgsMutex);
-        MsgsToServer.push_back(text);
+        MsgsToServer.push_back(Text);
         number = int32_t(MsgsToServer.size() - 1);
     }
-    Send(TMessage(TMyNewChatMsg{number, text.substr(0, ChatTextCapacity)}));
+    Send(TMessage(TMyNewChatMsg{number, Text.substr(0, ChatTextCapacity)}));
+}
+
+std::vector<int32_t> TMulti::ColourRecipients(bool Spectators) const {
+    std::vector<int32_t> out;
+    Guard g(PlayersMutex);
+    // Colours, counts and positions are small signed numbers, not characters.
+    const auto own =
+        static_cast<int32_t>(PlayerTab[size_t(MyPos)].Color); // NOLINT(bugprone-signed-char-misuse)
+    for (int32_t colour = 1; colour <= maxsides; ++colour) {
+        if (!(ChatRecipients[size_t(colour)] || colour == own)) continue;
+        for (int32_t i = 0; i < PlayerCount_; ++i)
+            if (PlayerTab[size_t(i)].Color == colour && !PlayerTab[size_t(i)].IsSpec)
+                out.push_back(i);
+    }
+    if (Spectators)
+        for (int32_t i = 0; i < PlayerCount_; ++i)
+            if (PlayerTab[size_t(i)].IsSpec) out.push_back(i);
+    return out;
+}
+
+void TMulti::SetChatRecipient(int32_t Colour, bool On) {
+    if (Colour < 1 || Colour > maxsides) return;
+    Guard g(PlayersMutex);
+    ChatRecipients[size_t(Colour)] = On;
+}
+
+bool TMulti::SendChatMsg(const std::string& Msg) {
+    const std::string text = platform::TrimBlanks(Msg);
+    if (text.empty()) return false;
+    bool alive, spectator;
+    std::string name;
+    std::vector<int32_t> all;
+    {
+        Guard g(PlayersMutex);
+        const TMultiPlayer& me = PlayerTab[size_t(MyPos)];
+        alive = me.Alive;
+        spectator = me.IsSpec;
+        for (char ch : me.Name)
+            if (ch != '\r') name += ch;
+        for (int32_t i = 0; i < PlayerCount_; ++i)
+            all.push_back(i);
+    }
+    const bool side9 = ktery_hrac == 9;
+    if (!alive && !spectator && !side9) return false;
+    SendChatTo(spectator || side9 ? all : ColourRecipients(true), "[" + name + "#0]  " + text);
+    return true;
+}
+
+void TMulti::SendChatMsgSplit(const std::string& Msg) {
+    if (Msg.size() <= 90) {
+        SendChatMsg(Msg);
+        return;
+    }
+    std::u16string rest = Utf8ToUtf16(Msg);
+    bool first = true;
+    while (!rest.empty()) {
+        size_t cut = rest.size();
+        if (rest.size() > 90) {
+            const size_t blank = rest.find_last_of(u' ', 89);
+            cut = blank == std::u16string::npos ? 90 : blank;
+        }
+        std::string line = platform::TrimBlanks(Utf16ToUtf8(rest.substr(0, cut)));
+        rest.erase(0, cut < rest.size() && rest[cut] == u' ' ? cut + 1 : cut);
+        if (line.empty()) continue;
+        if (first) line += "...";
+        first = false;
+        SendChatMsg(line);
+    }
+}
+
+void TMulti::SendChatMsg2(const std::string& Msg) {
+    SendChatTo(ColourRecipients(false), Msg);
 }
 
 void TMulti::SendAllChatMsg(const std::string& Msg) {
@@ -300,23 +378,11 @@ void TMulti::SendAllChatMsg(const std::string& Msg) {
 }
 
 void TMulti::SendPause() {
-    int32_t number;
-    {
-        Guard g(MsgsMutex);
-        MsgsToServer.emplace_back("#PAUSE#");
-        number = int32_t(MsgsToServer.size() - 1);
-    }
-    Send(TMessage(TMyNewChatMsg{number, "#PAUSE#"}));
+    QueueChat("#PAUSE#");
 }
 
 void TMulti::SendUnPause() {
-    int32_t number;
-    {
-        Guard g(MsgsMutex);
-        MsgsToServer.emplace_back("#UNPAUSE#");
-        number = int32_t(MsgsToServer.size() - 1);
-    }
-    Send(TMessage(TMyNewChatMsg{number, "#UNPAUSE#"}));
+    QueueChat("#UNPAUSE#");
 }
 
 void TMulti::SendDropReq(TGameState State) {
@@ -481,7 +547,7 @@ void TMulti::OnReplyJoin(const TNetAddr& From, const TReplyJoin& M) {
         Guard g(JoinMutex);
         if (!JoinEnabled) return;
         // Only the host asked: another program's answer is no answer.
-        if (!(From == JoinThisServer) && !JoinPacket.myIAMServer) return;
+        if (!(From == JoinThisServer)) return;
         JoinRes = M.rResult;
         JoinServerMod = M.ServerMod;
         enter = M.rResult == TMultiJoinRes::JoinOk;
@@ -578,7 +644,7 @@ void TMulti::OnPlayerList(const TReplyPlayerList& M) {
 
 void TMulti::TakePlayerList(const TReplyPlayerList& M) {
     // The decoder holds the count to 0..12 and the position to -1..11.
-    PlayerCount_ = M.rCount;
+    PlayerCount_ = static_cast<int32_t>(M.rCount); // NOLINT(bugprone-signed-char-misuse)
     MyPos = std::max<int32_t>(M.rYourPos, 0);
     for (size_t i = 0; i < PlayerTab.size(); ++i) {
         const auto& e = M.rTab[i];
@@ -603,7 +669,7 @@ void TMulti::TakePlayerList(const TReplyPlayerList& M) {
         d.Name = e.Name;
         d.IsComp = e.IsComp;
         d.PLID = e.PLID;
-        d.Color = e.Color;
+        d.Color = static_cast<int32_t>(e.Color); // NOLINT(bugprone-signed-char-misuse)
         d.Settings = e.Settings;
         d.Alive = true;
     }

@@ -125,6 +125,18 @@ public:
                      const std::string& S);
     // Chat to the given player positions; the text is cut to fit.
     void SendChatTo(const std::vector<int32_t>& Positions, const std::string& Msg);
+    // A player's chat line: "[" name "#0]  " and the text, to the players of the marked colours
+    // and the own colour and to the spectators (to everybody from a spectator or side 9). A
+    // player who is out of the game may chat only as a spectator or on side 9; false when
+    // nothing was sent.
+    bool SendChatMsg(const std::string& Msg);
+    // Lines of more than 90 bytes go as several of at most 90 characters, cut at the last
+    // blank; the first ends in "...".
+    void SendChatMsgSplit(const std::string& Msg);
+    // A mission script's message: to the marked colours and the own colour, without a name.
+    void SendChatMsg2(const std::string& Msg);
+    // Whether the players of a colour 1..9 receive the own chat.
+    void SetChatRecipient(int32_t Colour, bool On);
     void SendAllChatMsg(const std::string& Msg);
     void SendPause();
     void SendUnPause();
@@ -177,6 +189,9 @@ private:
     void LeaveJoined();
     void SetStatus(int32_t ID, const std::string& Text);
     void QueueLua(const std::string& Statement);
+    std::vector<int32_t> ColourRecipients(bool Spectators) const;
+    // Numbers a chat text, keeps it until the host has taken it, and sends it.
+    void QueueChat(const std::string& Text);
 
     void OnReplyJoin(const TNetAddr& From, const TReplyJoin& M);
     void OnConnStatus(const TReplyConnStatus& M);
@@ -239,6 +254,7 @@ private:
     int32_t MyPos = 0;
     int32_t NMVersion = 0, MapVersion = 0, LastOkTeam = 0;
     TReplyMapParams Map;
+    std::array<bool, 10> ChatRecipients{};
 
     // Under ParamsMutex.
     std::vector<TMyNewParam> ParamsQ;

@@ -1,9 +1,10 @@
 // The multiplayer host; see server.h.
 #include "net/server.h"
 
-#include "net/wire_codec.h"
-#include "platform/clock.h"
 #include "net/order_check.h"
+#include "net/wire_codec.h"
+#include "platform/ascii_text.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +16,6 @@ std::unique_ptr<TServer> ServerThread;
 TNetAddr _ServerAddr;
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
 
 std::string Cut(const std::string& s, size_t n) {
     return s.size() > n ? s.substr(0, n) : s;
@@ -40,9 +35,10 @@ int8_t ClampByte(int32_t v) {
 
 } // namespace
 
-TServer::TServer(int32_t Port, TServerSetup ASetup)
+TServer::TServer(int32_t Port, TServerSetup ASetup, int32_t AHistory)
     : TPacketThread(true, InitialServerDelay, false, Port),
-      Now([] { return platform::GetTickCount(); }), Setup(std::move(ASetup)) {
+      Now([] { return platform::GetTickCount(); }), Setup(std::move(ASetup)),
+      History(std::max(AHistory, 1)) {
     CustomInit();
 }
 
@@ -56,7 +52,7 @@ void TServer::CustomInit() {
     Initialised = true;
     Clients.clear();
     Computers.clear();
-    Ticks = std::make_unique<TSTickList>(ServerTickHistory);
+    Ticks = std::make_unique<TSTickList>(History);
     LastTick = 0;
     MapRandSeed = int32_t(uint32_t(platform::QueryPerformanceCounter()) & 0x7FFFFFFF);
     MapVersion = 1;
@@ -259,7 +255,8 @@ TMultiJoinRes TServer::JoinCheck(const TAskJoin& M) const {
     using R = TMultiJoinRes;
     if (M.myVersion != ProtocolVersion || M.myIsDEV) return R::JoinDiffVersion;
     if (M.myPCRC != Setup.PCRC) return R::JoinDiffPCRC;
-    if (Lower(M.myCurrentMod) != Lower(Setup.ModDir)) return R::JoinDiffMod;
+    if (platform::AsciiLower(M.myCurrentMod) != platform::AsciiLower(Setup.ModDir))
+        return R::JoinDiffMod;
     // Exact: both sides hold the version as the same 32-bit float.
     if (!(M.myModVersion == Setup.ModVersionNumber)) return R::JoinDiffModVersion;
     if (M.myModCRC != Setup.ModCRC) return R::JoinDiffModCRC;
@@ -349,8 +346,7 @@ void TServer::ConnStatus(const TAskConnStatus& M) {
     r.rMsgsFromClientCount = c.MsgsFromClientCount;
     r.rPaused = ServPaused;
     for (size_t i = 0; i < Clients.size() && i < r.rTab.size(); ++i)
-        r.rTab[i] = {Clients[i].PLID, Clients[i].LastNM, Clients[i].LastMap,
-                     Clients[i].LastOkTeam};
+        r.rTab[i] = {Clients[i].PLID, Clients[i].LastNM, Clients[i].LastMap, Clients[i].LastOkTeam};
     Send(c.Addr, TMessage(r));
 }
 
@@ -430,8 +426,8 @@ void TServer::NewParam(const TMyNewParam& M) {
     sender.LastParamID = M.myParamID;
     const auto type = uint8_t(M.myParamType);
     if (PCIIndex != 0) {
-        const bool allowed = type <= 3 || (type >= 5 && type <= 9) || type == 15 ||
-                             (type >= 17 && type <= 22);
+        const bool allowed =
+            type <= 3 || (type >= 5 && type <= 9) || type == 15 || (type >= 17 && type <= 22);
         if (!allowed) return;
     }
     const int32_t P1 = M.myParam1, P2 = M.myParam2, P3 = M.myParam3, P4 = M.myParam4;
@@ -610,8 +606,7 @@ void TServer::NewParam(const TMyNewParam& M) {
         // Players in the same team slot share the slot's nation, side, colour and handicap. A
         // kick or a new computer changed the lists themselves, and the entry may have moved.
         const bool listsChanged = M.myParamType == P::CpKickPlayer ||
-                                  M.myParamType == P::CpAddComputer ||
-                                  M.myParamType == P::CpMap;
+                                  M.myParamType == P::CpAddComputer || M.myParamType == P::CpMap;
         if (!listsChanged)
             for (auto& c : Clients) {
                 if (&c == target || c.Team != target->Team || c.TeamPos != target->TeamPos)
@@ -655,7 +650,8 @@ void TServer::AddComputer(int32_t Team, int32_t Nation, const std::string& Name,
     ++LastPLID;
     TClientInfo c;
     c.Alive = true;
-    c.Name = Name.empty() ? "COMP" + std::to_string(Computers.size()) : Cut(Name, PlayerNameCapacity);
+    c.Name =
+        Name.empty() ? "COMP" + std::to_string(Computers.size()) : Cut(Name, PlayerNameCapacity);
     c.PLID = uint16_t(LastPLID);
     c.Nation = ClampByte(Nation);
     c.Team = int8_t(Team);
@@ -989,8 +985,9 @@ void TServer::QuitHandshake(const std::function<void(uint32_t ms)>& Wait) {
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(Lock);
-            AllPlayersReadyToServerQuit = std::all_of(
-                Clients.begin(), Clients.end(), [](const auto& c) { return c.OkToServerQuit || c.Dead; });
+            AllPlayersReadyToServerQuit =
+                std::all_of(Clients.begin(), Clients.end(),
+                            [](const auto& c) { return c.OkToServerQuit || c.Dead; });
             if (AllPlayersReadyToServerQuit || signals >= 20) return;
             const uint32_t now = Now();
             if (signals == 0 || now - last > 100) {
@@ -1071,8 +1068,8 @@ void ServerStop() {
     if (!ServerThread) return;
     if (!ServerThread->ErrNoProto && ServerThread->State() == TGameState::Game) {
         const auto clients = ServerThread->ClientsCopy();
-        const auto alive = std::count_if(clients.begin(), clients.end(),
-                                         [](const auto& c) { return c.Alive; });
+        const auto alive =
+            std::count_if(clients.begin(), clients.end(), [](const auto& c) { return c.Alive; });
         if (alive > 1) ServerThread->QuitHandshake([](uint32_t ms) { platform::Sleep(ms); });
     }
     ServerThread->ShutDown();

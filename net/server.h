@@ -79,8 +79,9 @@ struct TServerSetup {
 
 class TServer : public TPacketThread {
 public:
-    // Binds Port (fixed); the thread starts with Start().
-    TServer(int32_t Port, TServerSetup Setup);
+    // Binds Port (fixed); the thread starts with Start(). The tick history holds twice
+    // History ticks (tests and fuzzing use a short one).
+    TServer(int32_t Port, TServerSetup Setup, int32_t History = ServerTickHistory);
     ~TServer() override;
 
     // The 32-bit millisecond clock every timer reads; the platform's unless a test sets its own
@@ -192,6 +193,7 @@ private:
     uint32_t PingStart = 0; // when the running ping cycle began
     bool PingStarted = false;
     bool Initialised = false;
+    int32_t History = ServerTickHistory;
 };
 
 // The running host of this program, or none.

@@ -1,12 +1,11 @@
 // The multiplayer layer's start-up bindings; see startup_net.h.
 #include "net/startup_net.h"
 
-#include "net/diplomacy.h"
-
 #include "core/diag/crash_report.h"
 #include "core/startup/helpers.h"
 #include "core/startup/join_hooks.h"
 #include "net/address.h"
+#include "net/diplomacy.h"
 #include "net/master_server.h"
 #include "net/multi.h"
 #include "net/online_services.h"

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::deque<TInFlight> wire;
     const TNetAddr hostAddr = MakeNetAddr(10, 0, 0, 1, 27963);
     const TNetAddr clientAddr = MakeNetAddr(10, 0, 0, 2, 40000);
-    TServer host(27963, {});
+    TServer host(27963, {}, 64); // a short history: it drops its older half often
     host.Now = [&] { return now; };
     host.Wire = [&](const TNetAddr& to, const uint8_t* b, size_t n) {
         if (wire.size() < 256) wire.push_back({hostAddr, to, {b, b + n}});
@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += n;
         SetPacketSize(p);
         // An exact-size copy: a read past the datagram is a sanitizer error.
-        const std::vector<uint8_t> dgram(p.Raw.begin(), p.Raw.begin() + std::ptrdiff_t(p.WireSize()));
+        const std::vector<uint8_t> dgram(p.Raw.begin(),
+                                         p.Raw.begin() + std::ptrdiff_t(p.WireSize()));
         if (toHost)
             host.Deliver(clientAddr, dgram.data(), dgram.size());
         else

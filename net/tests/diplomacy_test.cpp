@@ -34,8 +34,8 @@ TEST_F(DiplomacyMatrix, TheMutualAttitudeIsTheWorseOfTheTwo) {
     const struct {
         uint8_t a_to_b, b_to_a, mutual;
     } cases[] = {
-        {att_friend, att_neutral, att_neutral}, {att_friend, att_friend, att_friend},
-        {att_friend, att_enemy, att_enemy},     {att_neutral, att_enemy, att_enemy},
+        {att_friend, att_neutral, att_neutral},  {att_friend, att_friend, att_friend},
+        {att_friend, att_enemy, att_enemy},      {att_neutral, att_enemy, att_enemy},
         {att_neutral, att_neutral, att_neutral},
     };
     for (const auto& c : cases) {
@@ -50,7 +50,8 @@ TEST_F(DiplomacyMatrix, WarAppliesAtOnceFriendshipNeedsARequestThatExpires) {
     d.SetState(1, 2, att_friend);
     d.SetState(2, 1, att_friend);
     d.RequestState(2, att_neutral);
-    EXPECT_EQ(queued, (std::vector<std::string>{"000000>+0001 0002 0000 ", "000000>+0002 0001 0000 "}));
+    EXPECT_EQ(queued,
+              (std::vector<std::string>{"000000>+0001 0002 0000 ", "000000>+0002 0001 0000 "}));
     d.SetState(1, 2, att_neutral);
     d.SetState(2, 1, att_neutral);
     queued.clear();
@@ -75,7 +76,8 @@ TEST_F(DiplomacyMatrix, TheRequestedSideAcceptsWithinThirtySecondsOnly) {
     d.AcceptState(2, att_enemy);
     EXPECT_TRUE(queued.empty()) << "not the state requested";
     d.AcceptState(2, att_friend);
-    EXPECT_EQ(queued, (std::vector<std::string>{"000000>+0001 0002 0001 ", "000000>+0002 0001 0001 "}));
+    EXPECT_EQ(queued,
+              (std::vector<std::string>{"000000>+0001 0002 0001 ", "000000>+0002 0001 0001 "}));
     EXPECT_EQ(d.Entry(2, 1).RequestState, NoDiplomacyRequest);
 
     queued.clear();

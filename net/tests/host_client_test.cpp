@@ -45,8 +45,8 @@ std::vector<TReplyJoin> Answers(TSimNet& net, const TNetAddr& from, const TAskJo
     std::vector<TReplyJoin> out;
     net.Watch = [&](const TNetAddr&, const TNetAddr& to, const std::vector<uint8_t>& b) {
         TMessage m;
-        if (to == from && DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) ==
-                              TDecodeError::None &&
+        if (to == from &&
+            DecodeDatagram(b.data(), b.size(), TPeerRole::Client, m) == TDecodeError::None &&
             m.Kind == TMsgKind::ReplyJoin)
             out.push_back(*m.As<TReplyJoin>());
     };
@@ -173,6 +173,13 @@ TEST(HostJoin, TheClientShowsTheRefusalsTextAndAHostThatNeverAnswersAfterItsSend
     EXPECT_EQ(deadSends, 20);
     EXPECT_NEAR(double(dead.now - start), 20 * 201.0, 40.0) << "a send every 200 ms";
     EXPECT_EQ(d.StatusID(), 883);
+
+    // An answer from anybody but the host asked is no answer.
+    ASSERT_TRUE(d.BeginJoin(MakeNetAddr(10, 9, 9, 9, 27963), false, JoinSendsNormal));
+    dead.Inject(MakeNetAddr(10, 9, 9, 8, 27963), dead.clientAddrs[0],
+                FrameMessage(TMessage(TReplyJoin{TMultiJoinRes::JoinOk, ""})));
+    EXPECT_FALSE(d.JoinStep());
+    EXPECT_FALSE(d.Joined());
 }
 
 TEST(HostRoom, ListsParametersChatAndTheStart) {
@@ -305,8 +312,8 @@ TEST(HostLockstep, ThreePlayersStayInStepThroughLossDelayAndReordering) {
         },
         5000);
     EXPECT_GT(game.net.dropped, 0);
-    const size_t n = std::min({game.streams[0].size(), game.streams[1].size(),
-                               game.streams[2].size()});
+    const size_t n =
+        std::min({game.streams[0].size(), game.streams[1].size(), game.streams[2].size()});
     int32_t orders = 0;
     for (size_t t = 0; t < n; ++t) {
         ASSERT_EQ(game.streams[0][t], game.streams[1][t]) << "tick " << t;
@@ -390,10 +397,21 @@ TEST(HostTimers, PeriodsSilenceLimitsAndPings) {
     net.Run(143 * 4);
     EXPECT_NEAR(net.host->NextTick() - before, 20, 5);
 
-    // Pings every 5 s: answered ones are measured, a silent client shows 65535.
+    // Pings every 5 s: answered ones are measured, a silent client shows 65535; the clients
+    // tell the interface what the host measured.
+    std::vector<std::string> lua;
+    net.clients[0]->ToLuaQueue = [&](const std::string& st) { lua.push_back(st); };
     net.Run(5100);
     for (const auto& c : net.host->ClientsCopy())
         EXPECT_LT(c.Ping, 65535) << c.Name;
+    net.Run(5100);
+    const auto pinged = std::find_if(lua.rbegin(), lua.rend(), [](const std::string& st) {
+        return st.rfind("FROMQV_MULTI_PINGED({", 0) == 0;
+    });
+    ASSERT_NE(pinged, lua.rend());
+    const auto measured = net.host->ClientsCopy();
+    EXPECT_EQ(*pinged, "FROMQV_MULTI_PINGED({[1]={PLID=1,PING=" + std::to_string(measured[0].Ping) +
+                           "},[2]={PLID=2,PING=" + std::to_string(measured[1].Ping) + "},})");
 
     // Player 2 goes quiet: after 3 s the ticks stop and everybody is told whom they wait for.
     net.clientAddrs[1] = MakeNetAddr(10, 0, 9, 9, 1); // its datagrams go nowhere
@@ -542,7 +560,7 @@ TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks)
             asked.push_back(*m.As<TAskTicks>());
     };
     auto ticks = [&](int32_t first, int32_t count, bool resend,
-                     std::vector<std::pair<int32_t, TOrderMsg>> orders = {}) {
+                     const std::vector<std::pair<int32_t, TOrderMsg>>& orders = {}) {
         TReplyTicks r;
         r.rFirstTick = first;
         r.rIsResend = resend;
@@ -581,6 +599,51 @@ TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks)
     EXPECT_EQ(asked.back().myCount, 255);
     ticks(22, 1, false);
     EXPECT_EQ(c.LastTaken(), 22);
+}
+
+TEST(HostRoom, ChatGoesToTheMarkedColoursAndLongLinesAreSplitAtBlanks) {
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Anna", "Boris"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(net.Join(i));
+    const int32_t colours[] = {1, 2, 2};
+    for (size_t i = 0; i < 3; ++i)
+        net.clients[i]->ChangeParam(TCPParam::CpMyColor, colours[i], 0, 0, 0, "");
+    net.Run(2500);
+    ASSERT_EQ(net.clients[1]->Players()[0].Color, 1);
+    auto chat = [&](size_t i) {
+        std::vector<std::string> out;
+        for (const auto& m : net.clients[i]->RoomMessages())
+            if (m.cType == TMultiMsgType::MMT_UserMsg) out.push_back(m.cMsg);
+        return out;
+    };
+    EXPECT_TRUE(net.clients[1]->SendChatMsg("  team only "));
+    net.Run(300);
+    EXPECT_TRUE(chat(0).empty());
+    EXPECT_EQ(chat(2), std::vector<std::string>{"[Anna#0]  team only"});
+    net.clients[1]->SetChatRecipient(1, true);
+    net.clients[1]->SendChatMsgSplit(std::string(100, 'x') + " " + std::string(99, 'y'));
+    net.Run(300);
+    const std::vector<std::string> lines = {
+        "[Anna#0]  " + std::string(90, 'x') + "...", "[Anna#0]  " + std::string(10, 'x'),
+        "[Anna#0]  " + std::string(90, 'y'), "[Anna#0]  " + std::string(9, 'y')};
+    EXPECT_EQ(chat(0), lines) << "200 bytes: cut at 90 where no blank is near, else at the blank";
+    EXPECT_FALSE(net.clients[1]->SendChatMsg("   ")) << "nothing when empty";
+}
+
+TEST(ClientLocks, TheRoomsPlayerArrayMayReadThePlayersWhileAStatusReplyIsHandled) {
+    TSimNet net(HostSetup());
+    TMulti& c = net.AddClient("Host");
+    c.JoinSetup = Matching();
+    std::vector<std::string> lua;
+    c.ToLuaQueue = [&](const std::string& s) { lua.push_back(s); };
+    // The room's array reads the player table under its lock, as the room logic does.
+    c.PlayerLuaArray = [&] { return "{COUNT=" + std::to_string(c.Players().size()) + "}"; };
+    ASSERT_TRUE(net.Join(0));
+    net.Run(2500);
+    EXPECT_NE(std::find(lua.begin(), lua.end(), "FROMQV_MULTIROOM_CONSTATUS_UPDATE({COUNT=1});"),
+              lua.end());
 }
 } // namespace
 } // namespace kelm

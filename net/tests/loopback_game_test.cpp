@@ -30,8 +30,8 @@ TEST(LoopbackGame, TwoProgramsJoinChatStartPlayInStepAndLeave) {
     ASSERT_TRUE(host.CreateServer({}, 0, idle)) << "an ephemeral port";
     ASSERT_NE(_ServerAddr.Port(), 0);
     ASSERT_TRUE(guest.JoinServer(_ServerAddr, false, JoinSendsNormal, idle));
-    ASSERT_TRUE(WaitFor([&] { return host.Players().size() == 2 && guest.Players().size() == 2; },
-                        5000));
+    ASSERT_TRUE(
+        WaitFor([&] { return host.Players().size() == 2 && guest.Players().size() == 2; }, 5000));
     EXPECT_EQ(guest.Players()[0].Name, "Hosting");
     EXPECT_EQ(guest.MyPosition(), 1);
 
@@ -66,8 +66,8 @@ TEST(LoopbackGame, TwoProgramsJoinChatStartPlayInStepAndLeave) {
                                              " to:0005,0005 "))
                     ++sent;
             }
-            return streams[0].size() >= 100 && streams[1].size() >= 100 &&
-                   host.OwnPending() == 0 && guest.OwnPending() == 0;
+            return streams[0].size() >= 100 && streams[1].size() >= 100 && host.OwnPending() == 0 &&
+                   guest.OwnPending() == 0;
         },
         15000));
     const size_t n = std::min(streams[0].size(), streams[1].size());
