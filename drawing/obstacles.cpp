@@ -40,7 +40,7 @@ void predraw_prekazka_(tprekazka& o, TRegPic& rp) {
     int32_t x, y;
     hex_coordinates(o.xs, o.ys, x, y);
     const tdefenviroment& e = set_rules(o);
-    const toffxy off = o.cislo_v_sade <= maxboulders ? e.off_xy[o.cislo_v_sade] : toffxy{};
+    const toffxy off = e.off_xy[o.cislo_v_sade]; // a byte: always inside the 400 entries
     const uint32_t p = obstacle_picture(o);
     x += off.x;
     y += off.y;

@@ -8,7 +8,6 @@
 #include "core/startup/language_choice.h"
 #include "drawing/custom_animation.h"
 #include "drawing/object_frame.h"
-#include "drawing/unit_recolour.h"
 #include "front/custom_particles.h"
 #include "front/dialogs_init.h"
 #include "front/mod_qvps.h"
@@ -48,9 +47,8 @@ void InstallFrontStartHooks() {
     // The rules load reaches the custom animations and the particle images through these.
     InstallCustomAnimationHook();
     InstallCustomParticleHooks();
-    // The unit model reaches the unit palettes, registrations and sprite sets, and the ground
-    // reader the PNG decoder, through these.
-    InstallUnitPaletteHooks();
+    // The unit model reaches the registrations and sprite sets, and the ground reader the PNG
+    // decoder, through these.
     InstallObjectDrawing();
     InstallGroundImageDecoder();
 }

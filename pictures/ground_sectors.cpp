@@ -221,28 +221,26 @@ void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx
         const uint16_t* from_img = nullptr;
         int32_t img_x = GrSecWidth * sx + src.Left, img_y = GrSecHeight * sy + row;
         if (img && img_y < img->dy && img_x >= 0) from_img = img->row(img_y);
-        for (int32_t j = 0; j < width; ++j) {
-            const int32_t col = src.Left + j;
-            if (from_img && img_x + j < img->dx) {
-                colours[j] = from_img[img_x + j];
-                continue;
-            }
-            uint8_t index;
-            if (base == 1)
-                index = block[col + GrSecWidth * row];
-            else if (base == 2)
-                index = block[col / 2 + 28 * row];
-            else
-                index = block[col / 2 + 28 * (row / 2)];
-            colours[j] = pal[index];
+        int32_t from_palette = 0; // the first pixel that takes the palette's colour
+        if (from_img) {
+            from_palette = std::clamp(img->dx - img_x, 0, width);
+            if (from_palette > 0) std::memcpy(colours, from_img + img_x, size_t(from_palette) * 2);
         }
-        for (int32_t j = 0; j < width; ++j) {
-            if (water) {
-                const uint8_t m = block[SectorPixels + src.Left + j + GrSecWidth * row];
-                depths[j] = uint16_t(((m & 0x3F) | ((m & 0xC0) << 8)) + 32);
-            } else {
-                depths[j] = 32;
-            }
+        if (base == 1) {
+            const uint8_t* line = block + GrSecWidth * row;
+            for (int32_t j = from_palette; j < width; ++j)
+                colours[j] = pal[line[src.Left + j]];
+        } else {
+            const uint8_t* line = block + 28 * (base == 2 ? row : row / 2);
+            for (int32_t j = from_palette; j < width; ++j)
+                colours[j] = pal[line[(src.Left + j) / 2]];
+        }
+        if (water) {
+            const uint8_t* mask = block + SectorPixels + GrSecWidth * row + src.Left;
+            for (int32_t j = 0; j < width; ++j)
+                depths[j] = uint16_t(((mask[j] & 0x3F) | ((mask[j] & 0xC0) << 8)) + 32);
+        } else {
+            std::fill_n(depths, width, uint16_t(32));
         }
         // Into the layer, in up to two pieces at the wrap point of a wrap-around layer.
         const int32_t line = layer->float_begin

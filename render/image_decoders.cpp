@@ -4,6 +4,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/little_endian.h"
 #include "core/text/stream.h"
+#include "pictures/ground_anims.h"
 #include "pictures/ground_sectors.h"
 #include "pictures/screenshot.h"
 #include "platform/path.h"
@@ -248,6 +249,44 @@ std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& b
 }
 
 void InstallGroundImageDecoder() {
+    GroundAnimBitmapDecoder = [](const uint8_t* bytes, size_t size, TDecodedBitmap& bitmap) {
+        std::vector<uint8_t> file(bytes, bytes + size);
+        TMemoryStream stream(file);
+        int32_t w = 0, h = 0, bits = 0;
+        std::vector<uint8_t> bgr;
+        try {
+            bgr = LoadBMP(stream, w, h, bits);
+        } catch (const EImageError&) {
+            return false;
+        }
+        bitmap.w = w;
+        bitmap.h = h;
+        // LoadBMP has checked the header and that every row lies inside the file.
+        bitmap.indexed = Le16(file, 28) == 8;
+        if (bitmap.indexed) {
+            const uint32_t offset = Le32(file, 10);
+            const bool topDown = static_cast<int32_t>(Le32(file, 22)) < 0;
+            const size_t stride = ((size_t(w) * 8 + 31) / 32) * 4;
+            bitmap.pixels.resize(size_t(w) * size_t(h));
+            for (int32_t y = 0; y < h; ++y) {
+                const size_t fileRow = topDown ? size_t(y) : size_t(h - 1 - y);
+                std::memcpy(bitmap.pixels.data() + size_t(y) * size_t(w),
+                            file.data() + offset + fileRow * stride, size_t(w));
+            }
+            return true;
+        }
+        bitmap.pixels.resize(size_t(w) * size_t(h) * 3);
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t* src = bgr.data() + size_t(h - 1 - y) * size_t(w) * 3;
+            uint8_t* dst = bitmap.pixels.data() + size_t(y) * size_t(w) * 3;
+            for (int32_t x = 0; x < w; ++x) {
+                dst[3 * x] = src[3 * x + 2];
+                dst[3 * x + 1] = src[3 * x + 1];
+                dst[3 * x + 2] = src[3 * x];
+            }
+        }
+        return true;
+    };
     GroundSectorHooks.decode_png = [](const uint8_t* bytes, size_t size, TRGBImage& image) {
         TMemoryStream stream(std::vector<uint8_t>(bytes, bytes + size));
         int32_t w = 0, h = 0, bits = 0;

@@ -37,7 +37,8 @@ std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& b
 // its extension): through the game's file loader, else on disk below the game folder. With
 // addTexDir the interface folder is put before the name.
 std::unique_ptr<TStream> LoadImageStream(std::string& fileName, bool addTexDir);
-// Points the ground sector reader's image decoder (pictures/ground_sectors.h) at LoadPNG.
+// Points the ground sector reader's image decoder (pictures/ground_sectors.h) at LoadPNG and
+// the ground animations' bitmap decoder (pictures/ground_anims.h) at LoadBMP.
 void InstallGroundImageDecoder();
 
 // A name with a drive letter: at least 4 characters, a letter, ":" and "\".

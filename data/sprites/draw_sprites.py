@@ -216,6 +216,53 @@ def depot():
     shadow.save("buildings/Us/b-depot-shadow.png")
 
 
+def tree():
+    """Two pines (the set's two items), each in four frames of its sway, and their shadows."""
+    cw, ch = 48, 72
+    body, shadow = Sheet(8, 1, cw, ch), Sheet(8, 1, cw, ch)
+    for item in range(2):
+        for frame in range(4):
+            i = 4 * item + frame
+            b, sh = body.cell(i), shadow.cell(i)
+            lean = (-1, 0, 1, 0)[frame] * 2
+            tall = 26 + 6 * item
+            sh.polygon([(0, 30), (22, 20), (30, 24), (6, 34)], SHADOW)
+            b.polygon(rect(-3, 12, 3, 34), (110, 70, 40, 255))
+            for k, width in enumerate((18, 14, 10)):
+                top = 14 - tall + 12 * k
+                b.polygon([(lean, top), (width + lean // 2, top + 20), (-width + lean // 2, top + 20)],
+                          (30 + 20 * k, 110 + 20 * item, 50, 255))
+    body.save("enviroment/env-Pine.png")
+    shadow.save("enviroment/env-Pine-shadow.png")
+
+
+def boulder(name, with_shadow):
+    body, shadow = Sheet(1, 1, 40, 32), Sheet(1, 1, 40, 32)
+    b, sh = body.cell(0), shadow.cell(0)
+    b.polygon([(-14, 8), (-10, -6), (2, -10), (14, -2), (12, 10)], (130, 126, 120, 255))
+    b.polygon([(-10, -6), (2, -10), (6, -4), (-4, -2)], (170, 166, 160, 255))
+    sh.polygon([(-6, 10), (18, 6), (20, 12), (-2, 14)], SHADOW)
+    body.save(f"enviroment/{name}.png")
+    if with_shadow:
+        shadow.save(f"enviroment/{name}-shadow.png")
+
+
+def muzzle_flash():
+    """The flashes of a gun: a long, a short and a fading flame in each of 36 directions."""
+    sheet = Sheet(36, 3, 16, 16)
+    for kind, (length, colour) in enumerate(((7, (255, 240, 150, 255)), (4, (255, 200, 90, 255)),
+                                             (3, (200, 120, 60, 200)))):
+        for d in range(36):
+            c = sheet.cell(36 * kind + d)
+            a = math.radians(10 * d)
+            for t in range(length * 2):
+                x = 8 + math.sin(a) * t / 2
+                y = 8 - math.cos(a) * t / 2 * 0.7
+                for dx in (-1, 0, 1):
+                    c.plot(int(x) + dx, int(y), colour)
+    sheet.save("efects/fires/fire_gun.png")
+
+
 def cursor():
     sheet = Sheet(1, 1, 24, 24)
     c = sheet.cell(0)
@@ -240,4 +287,8 @@ if __name__ == "__main__":
                        (150, 150, 150, 80)])
     jeep()
     depot()
+    tree()
+    boulder("env-Boulder", False)
+    boulder("env-Boulder_shadow", True)
+    muzzle_flash()
     cursor()

@@ -66,3 +66,13 @@ if(KELM_TESTS)
   # Every shipped sprite set reads back whole, with its palette where it needs one.
   add_test(NAME data_sprites_lint COMMAND kelm_mksprites --check ${KELM_SPRITES_BUILT})
 endif()
+# The obstacles the environment rules name ("enviroment\" + ENVIROMENT_SYMBOL + "-" + the type's
+# name): two swaying pines in four frames each, two boulders, and their shadows.
+kelm_sprite_set(enviroment/env-Pine.gmz enviroment/env-Pine.png 48 72)
+kelm_sprite_set(enviroment/env-Pine.gms enviroment/env-Pine-shadow.png 48 72)
+kelm_sprite_set(enviroment/env-Boulder.gmz enviroment/env-Boulder.png 40 32)
+kelm_sprite_set(enviroment/env-Boulder_shadow.gmz enviroment/env-Boulder_shadow.png 40 32)
+kelm_sprite_set(enviroment/env-Boulder_shadow.gms enviroment/env-Boulder_shadow-shadow.png 40 32)
+# The muzzle flashes the weapons' fire symbol names: 36 directions of a long, a short and a
+# fading flame.
+kelm_sprite_set(efects/fires/fire_gun.gma efects/fires/fire_gun.png 16 16)

@@ -300,6 +300,7 @@ TEST_F(ObjectDrawing, NewActivitiesFixBeginEndAndInterpolate) {
 }
 
 TEST_F(ObjectDrawing, VehicleTiltRoundsHalvesToEvenAndClamps) {
+    const int32_t old_wheels = defvehicles.chassis[1].nwheels;
     TQVVehicle v;
     v.podvozek = 1;
     v.velikost = 3;
@@ -344,10 +345,11 @@ TEST_F(ObjectDrawing, VehicleTiltRoundsHalvesToEvenAndClamps) {
     }
     v.typ_pohybu = 4;
     EXPECT_EQ(naklopeni_vozidla(v, x, y, 0), 0);
-    defvehicles.chassis[1].nwheels = 0;
+    defvehicles.chassis[1].nwheels = old_wheels;
 }
 
 TEST_F(ObjectDrawing, TreesSwayOutOfStepAndBouldersCastTheirShadows) {
+    const tdefenviroment old = defenviroments.enviroments[1];
     defenviroments.enviroments[1].anim_count = 4;
     defenviroments.enviroments[1].anim_speed = 0;
     pg_prostredi[1] = SetOf('Z', 8);
@@ -393,7 +395,7 @@ TEST_F(ObjectDrawing, TreesSwayOutOfStepAndBouldersCastTheirShadows) {
     a.typ = env_boulder;
     a.cislo_v_sade = 9;
     EXPECT_THROW(predraw_prekazka_(a, rp), EAssertionFailed);
-    defenviroments.enviroments[1] = tdefenviroment{};
+    defenviroments.enviroments[1] = old;
 }
 
 TEST_F(ObjectDrawing, RecoilOffsets) {
@@ -437,6 +439,8 @@ TEST_F(ObjectDrawing, MuzzleFlashStyles) {
 }
 
 TEST_F(ObjectDrawing, WeaponPicturesAndMuzzles) {
+    const std::array<tdefweapon, 3> old{defvehicles.weapons[20], defvehicles.weapons[21],
+                                        defvehicles.weapons[22]};
     defvehicles.weapons[20].rotate_type = TRotateType(2);
     defvehicles.weapons[20].discharge_type = TDischargeType(1);
     // Both muzzles: offset, then (3, -4, 5) and (-3, -4, 6).
@@ -497,7 +501,7 @@ TEST_F(ObjectDrawing, WeaponPicturesAndMuzzles) {
     EXPECT_EQ(rp.pic_list[2]->x, 97);
     EXPECT_EQ(rp.pic_list[2]->z, -56);
     for (int i = 20; i <= 22; ++i)
-        defvehicles.weapons[size_t(i)] = tdefweapon{};
+        defvehicles.weapons[size_t(i)] = old[size_t(i - 20)];
 }
 
 } // namespace
@@ -523,6 +527,12 @@ TEST(SpriteTables, KindsLoadTheirSetsOnceAndRegisterTheirPalettes) {
                                {"vehicles\\w-ammo.gmz", gmz},
                                {"vehicles\\w-ammo.p16", p16},
                                {"efects\\fires\\flash1.gma", gma}});
+    // The rules entries changed here are put back at the end: other tests share the demo rules.
+    const std::string old_symbol = defenviroments.enviroment_symbol;
+    const tdefenviroment old_env = defenviroments.enviroments[3];
+    const tdefweapon old15 = defvehicles.weapons[15], old40 = defvehicles.weapons[40],
+                     old41 = defvehicles.weapons[41];
+    const std::string old_fire2 = defvehicles.fires[2], old_fire3 = defvehicles.fires[3];
     defenviroments.enviroment_symbol = "env";
     tdefenviroment& pine = defenviroments.enviroments[3];
     pine.name = "Pine";
@@ -559,8 +569,13 @@ TEST(SpriteTables, KindsLoadTheirSetsOnceAndRegisterTheirPalettes) {
     close_nacteni_zbrani();
     close_obrazky_vystrelu();
     EXPECT_FALSE(pg_prostredi[3] || pg_zbrane[40] || pg_vystrely[2]);
-    reset_env_rules();
-    reset_vehicle_rules();
+    defenviroments.enviroment_symbol = old_symbol;
+    defenviroments.enviroments[3] = old_env;
+    defvehicles.weapons[15] = old15;
+    defvehicles.weapons[40] = old40;
+    defvehicles.weapons[41] = old41;
+    defvehicles.fires[2] = old_fire2;
+    defvehicles.fires[3] = old_fire3;
     palette_registry_done();
 }
 

@@ -250,6 +250,26 @@ TEST_F(RulesLint, EverySpriteSetTheRulesNameIsShipped) {
             }
         EXPECT_TRUE(any) << cls.name << " names no sprite set";
     }
+    // The obstacles' sets: trees and boulders need their set and palette; a tree its shadow.
+    bool any_obstacle = false;
+    for (int32_t k = 1; k <= nenviroments; ++k) {
+        const tdefenviroment& e = defenviroments.enviroments[static_cast<size_t>(k)];
+        if (e.envtype < env_single_tree || e.envtype > env_boulder_shadow) continue;
+        any_obstacle = true;
+        const std::string base = "enviroment\\" + defenviroments.enviroment_symbol + "-" + e.name;
+        EXPECT_TRUE(DoesGamePakFileExist(base + ".gmz") && DoesGamePakFileExist(base + ".p16"))
+            << base << " is not shipped";
+        if (e.envtype != env_boulder) {
+            EXPECT_TRUE(DoesGamePakFileExist(base + ".gms")) << base << ".gms is not shipped";
+        }
+    }
+    EXPECT_TRUE(any_obstacle);
+    // The muzzle flashes of the weapons' fire symbols.
+    for (const std::string& fire : defvehicles.fires) {
+        if (fire.empty()) continue;
+        EXPECT_TRUE(DoesGamePakFileExist("efects\\fires\\" + fire + ".gma"))
+            << "efects\\fires\\" << fire << ".gma is not shipped";
+    }
     EXPECT_FALSE(particles.empty());
     for (const std::string& name : particles) {
         const std::string base = "efects\\" + name;

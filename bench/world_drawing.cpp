@@ -1,0 +1,154 @@
+// One frame of the largest map view, 1920 x 1080, drawn in software: the ground of sectors
+// (full-resolution pictures and copies of them) pasted over the whole view, then 2,000 trees in
+// view (the demo pine from the packed archives) prepared (registrations swapped, pictures chosen,
+// compared with the previous frame) and drawn with their shadows through the depth buffer. The
+// reference is a plain copy of one 1920 x 1080 layer into another in the same process; the Time
+// column of the frame is the time to prepare and draw one frame (the goal is under 4 ms).
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "drawing/object_frame.h"
+#include "drawing/obstacles.h"
+#include "drawing/sprite_tables.h"
+#include "map/unit_placement.h"
+#include "pictures/colour_formats.h"
+#include "pictures/draw_data.h"
+#include "pictures/ground_sectors.h"
+#include "pictures/layer.h"
+#include "pictures/palette_registry.h"
+#include "pictures/view_geometry.h"
+#include "rules/env_rules.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace kelm;
+
+constexpr int32_t W = 1920, H = 1080;
+
+// A ground file of full-resolution sectors covering the view and more; every fourth sector a
+// copy of sector 0.
+std::vector<uint8_t> GroundFile(int32_t w, int32_t h) {
+    std::vector<uint8_t> b;
+    auto i32 = [&](int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+    };
+    for (int32_t v : {1, 56, 48, w, h})
+        i32(v);
+    for (int32_t c = 0; c < 256; ++c)
+        b.push_back(uint8_t(c)), b.push_back(uint8_t(c >> 3));
+    for (int32_t s = 0; s < w * h; ++s) {
+        if (s % 4 == 3) {
+            b.push_back(4);
+            b.push_back(0), b.push_back(0);
+        } else {
+            b.push_back(1);
+            for (int32_t i = 0; i < 56 * 48; ++i)
+                b.push_back(uint8_t(i + s));
+        }
+        i32(1234);
+    }
+    i32(5678);
+    i32(0);
+    i32(6666);
+    return b;
+}
+
+struct TWorld {
+    TMapGeometry map;
+    TMvr view;
+    PLayer layer;
+    std::vector<tprekazka> trees;
+
+    TWorld() {
+        PixForm565 = true;
+        palette_registry_init();
+        SetExeDir(KELM_BUILT_GAME_DIR);
+        GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+        map.hminy = 0;
+        map.hmaxy = MapHexRows - 1;
+        for (int32_t y = 0; y < MapHexRows; ++y)
+            map.hminx[size_t(y)] = 0, map.hmaxx[size_t(y)] = 400;
+        map.nminy = 0;
+        map.nmaxy = MapNodeRows - 1;
+        map.inminx = 0;
+        map.inmaxx = 800;
+        for (int32_t y = 0; y < MapNodeRows; ++y)
+            map.nminx[size_t(y)] = 0, map.nmaxx[size_t(y)] = 800;
+        map.vyska = [](int32_t, int32_t) { return uint8_t(0); };
+        map.nodetype = [](int32_t, int32_t) { return uint8_t(1); };
+        DrawWorld.map = [this] { return &map; };
+        view.x = 1000;
+        view.y = 400;
+        view.dx = view.idx = W;
+        view.dy = view.idy = H;
+        DrawWorld.mvr = [this] { return &view; };
+        auto ground = GroundFile((view.x + W + 56) / 56 + 2, (view.y + H + 96) / 48 + 2);
+        grsec_load_image("bench", ground.data(), ground.size());
+        layer = create_zlayer(W, H, "bench");
+        defenviroments.enviroment_symbol = "env";
+        tdefenviroment& pine = defenviroments.enviroments[1];
+        pine.name = "Pine";
+        pine.envtype = env_single_tree;
+        pine.anim_count = 4;
+        pine.count = 2;
+        vypnout_animace_stromu = false;
+        // 2,000 trees on the hexes of the view, 50 columns by 40 rows.
+        trees.resize(2000);
+        for (int32_t i = 0; i < 2000; ++i) {
+            tprekazka& t = trees[size_t(i)];
+            t.sada = 1;
+            t.typ = env_single_tree;
+            t.cislo_v_sade = uint8_t(1 + i % 2);
+            t.ys = 25 + i / 50;
+            t.xs = 40 + (i % 50) + t.ys / 2;
+            t.draw_rp = new_registration("tree");
+            t.draw_old_rp = new_registration("tree");
+        }
+        priprav_obrazky_prekazky(trees[0]);
+        ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
+    }
+    ~TWorld() {
+        close_nacteni_prekazek();
+        free_registrations();
+        grsec_close();
+        FreeGamePaks();
+        DrawWorld = TDrawWorldHooks();
+    }
+};
+
+void BM_ReferenceLayerCopy(benchmark::State& state) {
+    PLayer a = create_layer(W, H, "a"), b = create_layer(W, H, "b");
+    for (auto _ : state) {
+        paste_layer2layer(a.get(), b.get());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReferenceLayerCopy)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareAndDrawFrame(benchmark::State& state) {
+    TWorld w;
+    if (!pg_prostredi[1]) {
+        state.SkipWithError("enviroment\\env-Pine is not in the built archives");
+        return;
+    }
+    int32_t tick_now = 0;
+    for (auto _ : state) {
+        ++tick_now;
+        DrawTick = tick_now;
+        grsec_draw_rect2(w.layer.get(), Rect(0, 0, W, H));
+        for (tprekazka& t : w.trees)
+            prep_prekazka_(t, 0);
+        for (tprekazka& t : w.trees)
+            draw_obj_(w.layer.get(), *t.draw_rp);
+        benchmark::ClobberMemory();
+    }
+    state.counters["objects"] = double(w.trees.size());
+}
+BENCHMARK(BM_PrepareAndDrawFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
