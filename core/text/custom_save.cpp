@@ -20,9 +20,9 @@ constexpr size_t NumberSize = 4;
 constexpr size_t BoolSize = 1;
 constexpr size_t EntrySize = 4;
 // The largest file the four 16-bit counts can announce; nothing past it is read.
-constexpr size_t MaxFileSize = TCustomSave::HeaderSize +
-                               TCustomSave::MaxSlots * (TCustomSave::TextSlotSize + NumberSize +
-                                                        BoolSize + EntrySize);
+constexpr size_t MaxFileSize =
+    TCustomSave::HeaderSize +
+    TCustomSave::MaxSlots * (TCustomSave::TextSlotSize + NumberSize + BoolSize + EntrySize);
 
 } // namespace
 

@@ -109,8 +109,7 @@ TEST(CustomSave, ForeignShortAndMissingFilesLoadEmpty) {
         {"short header", Bytes({'C', 'S', 'A', 'V', 1, 0}), TCustomSaveLoad::Damaged},
         {"counts past the end", Header(0xFF, 0xFF, 0xFF, 0xFF) + std::string(20, '\0'),
          TCustomSaveLoad::Damaged},
-        {"one number short", Header(0, 2, 0, 0) + std::string(7, '\0'),
-         TCustomSaveLoad::Damaged},
+        {"one number short", Header(0, 2, 0, 0) + std::string(7, '\0'), TCustomSaveLoad::Damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
