@@ -6,6 +6,7 @@
 #include "core/diag/exe_map.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
+#include "front/custom_settings.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
@@ -65,6 +66,7 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
             HlavniOknoHW->ShowCursor(false);
     };
     s.KGUIStart = KGUIStart;
+    s.LoadCustomSettings = LoadCustomSettings;
     s.TESTBUILD_KGUI = [] { TESTBUILD_KGUI(ScrWidth, ScrHeight); };
     s.RefreshFrameTimers = [] { SystemTimer->ResetRefresh(); };
     s.CreateGameScreen = [](int32_t w, int32_t h) {
@@ -100,6 +102,7 @@ void FrontModuleInitialization() {
     LUARegister_FPSLIMIT();
     // Every profile switch from now on reaches the interface scripts.
     InstallProfileScripts();
+    InitCustomSettings();
     RegisterFrontThreadErrors();
     if (!FPSTimer) FPSTimer = std::make_unique<TTickTimerSystem>();
     if (!FPSLimiter) FPSLimiter = std::make_unique<TFPSLimiter>();
@@ -129,6 +132,7 @@ void FrontModuleInitialization() {
     });
     BindMenuLuaFunctions();
     BindSpecialSettingsLua();
+    LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.
     ScreenshotSteamRunning = [] { return IsSteamInitialized; };
