@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace kelm {
@@ -46,9 +47,16 @@ bool run_map_single(const std::string& mission) {
 } // namespace
 
 void InitGameSessionHooks() {
-    InitSessionEngine();
     RunMapSingleHook = run_map_single;
     GameLoopHooks.DoGameTick = RunGameTick;
+    GameLoopHooks.DoDrawTick = RunDrawTick;
+    GameLoopHooks.DoScrollTick = DoScrollTick;
+    InputHooks.MouseState = []() -> std::optional<TMouseState> {
+        if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
+        const TGameWindow& w = *GameScreen->GameWindow;
+        return TMouseState{w.MouseX, w.MouseY, w.Width, w.Height};
+    };
+    InputHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };
     OrderHooks.RunLua = run_order_lua;
     OrderHooks.LuaTextCommand = [](int32_t side, const std::string& text) {
         run_order_lua("FROMQV_LUATEXT_COMMAND({SIDE=" + std::to_string(side) +
