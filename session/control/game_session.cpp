@@ -144,6 +144,12 @@ void InitGame() {
     end_of_mission = 0;
     ActiveUnit = nullptr;
     init_mikro();
+    call(SessionHooks.clear_global_data);
+    if (SessionHooks.load_global_data) {
+        if (!current_input.empty()) SessionHooks.load_global_data(0, current_input);
+        if (!current_camp_save.empty())
+            SessionHooks.load_global_data(1, "Campaigns\\" + akt_camp + "\\Start.txt");
+    }
     GameRunning = true;
 }
 
@@ -157,6 +163,7 @@ void CloseGame() {
         call(SessionHooks.SaveReplay);
     GameRunning = false;
     call(SessionHooks.free_game);
+    call(SessionHooks.clear_global_data);
     close_session();
     msg_init();
     call(SessionHooks.UICloseGame);

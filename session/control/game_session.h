@@ -60,6 +60,10 @@ struct TSessionHooks {
     std::function<void(const std::string& code)> read_campaign;
     std::function<std::optional<TCampSaveView>(const std::string& fname)> camp_save;
     std::function<TCampMissionView(const std::string& fname, int32_t answer)> next_mission;
+    // The scripts' two global-data sets (0 the mission's, 1 the campaign's): both emptied, and
+    // one read from a global-data file.
+    std::function<void()> clear_global_data;
+    std::function<void(int32_t set, const std::string& file)> load_global_data;
     // The parts every load resets beyond the session: remembered fog images, drawing state,
     // objectives, attacks, sounds and music, macros, debriefing and dialogue log, the script.
     std::function<void()> reset_for_load;

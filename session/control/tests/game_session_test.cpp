@@ -407,6 +407,11 @@ TEST_F(Session, ACampaignSaveStartsTheMissionItsAnswerLeadsTo) {
         {"ruone", {"RuOne", false, 1}},
     };
     SessionHooks.load_mission = [&](const std::string& name) { loaded.push_back(name); };
+    std::vector<std::pair<int32_t, std::string>> data;
+    SessionHooks.clear_global_data = [&] { data.clear(); };
+    SessionHooks.load_global_data = [&](int32_t set, const std::string& file) {
+        data.emplace_back(set, file);
+    };
     SessionHooks.read_campaign = [&](const std::string& code) { campaigns.push_back(code); };
     SessionHooks.camp_save = [&](const std::string& file) -> std::optional<TCampSaveView> {
         std::string key = AsciiLower(file.substr(0, file.find('.')));
@@ -447,7 +452,12 @@ TEST_F(Session, ACampaignSaveStartsTheMissionItsAnswerLeadsTo) {
         EXPECT_EQ(loaded.back(), c.mission);
         EXPECT_EQ(mission_name, c.mission);
         EXPECT_EQ(mission_subcampaign, c.current_answer);
-        EXPECT_EQ(current_input, c.input[0] == '\\' ? profile + c.input : std::string(c.input));
+        const std::string input = c.input[0] == '\\' ? profile + c.input : std::string(c.input);
+        EXPECT_EQ(current_input, input);
+        const std::string start =
+            std::string("Campaigns\\") + c.mission[2] + c.mission[3] + "\\Start.txt";
+        EXPECT_EQ(data, (std::vector<std::pair<int32_t, std::string>>{{0, input}, {1, start}}))
+            << "the save's data, then the campaign's start data";
         EXPECT_TRUE(current_output.empty());
         EXPECT_TRUE(GameRunning);
         EXPECT_EQ(tick, 0);
@@ -473,6 +483,14 @@ TEST_F(Session, ACampaignSaveStartsTheMissionItsAnswerLeadsTo) {
     EXPECT_EQ(loaded.size(), before + 1);
     EXPECT_EQ(current_camp_save, "AmSave3");
     EXPECT_TRUE(GameRunning);
+    EXPECT_FALSE(data.empty());
+    // The close needs a map to close.
+    SessionHooks.load_mission = nullptr;
+    LoadGame("demo");
+    ASSERT_NE(map, nullptr);
+    data.emplace_back(0, "read by the script");
+    CloseGame();
+    EXPECT_TRUE(data.empty()) << "a closed game keeps no global data";
 }
 
 TEST_F(Session, TheMultiplayerDefinitionIsDumpedInColumnsOfThree) {
