@@ -122,6 +122,7 @@ void InitBefore() {
     center_on_x = center_on_y = -1;
     center_on_unit = 0;
     end_of_mission = 0;
+    sejvovano = false;
     call(SessionHooks.reset_for_load);
     call(SessionHooks.PrepareToRun);
 }
@@ -203,6 +204,8 @@ void RunDrawTick() {
 void LoadSavedGame(const std::string& save) {
     InitBefore();
     if (SessionHooks.load_game) SessionHooks.load_game(save);
+    // The quick save and the save made when quitting are the game's, not the player's.
+    if (save != "___tmp" && save != "___interrupt") sejvovano = true;
     InitGame();
     call(SessionHooks.EdOpenGame);
     if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Preparing);
@@ -361,23 +364,32 @@ void SetGameOptions() {
     }
 }
 
+void standard_SpawnUnit_parametres(thumancreate& r, int32_t side, int32_t nation, int32_t cls,
+                                   int32_t level) {
+    r = thumancreate{};
+    r.unitcr.ncislo = 0; // the next free number
+    r.unitcr.nplaced = true;
+    r.unitcr.sm = static_cast<uint8_t>(rand_create(6));
+    r.unitcr.side = side;
+    r.unitcr.nnat = static_cast<uint8_t>(nation);
+    r.unitcr.nhp = 1000;
+    r.nrandomseed = 0;
+    r.njmeno.clear();
+    r.npoh = 1;
+    r.npov = static_cast<uint8_t>(cls);
+    r.nattr = {0, 10, 10};
+    // The spawn level is the human's level in every skill.
+    for (size_t skill = 1; skill < r.nbsk.size(); ++skill)
+        r.nbsk[skill] = level;
+    r.herec = '@';
+}
+
 TQVHuman* create_standard_SpawnUnit(int32_t x, int32_t y, int32_t radius, int32_t nation,
                                     int32_t side, int32_t level, int32_t cls) {
     if (!map) return nullptr;
     for (int32_t attempt = 0; attempt < 100; ++attempt) {
         thumancreate r;
-        r.unitcr.nplaced = true;
-        r.unitcr.sm = static_cast<uint8_t>(rand_create(6));
-        r.unitcr.side = side;
-        r.unitcr.nnat = static_cast<uint8_t>(nation);
-        r.unitcr.nhp = 1000;
-        r.npoh = 1;
-        r.npov = static_cast<uint8_t>(cls);
-        r.nattr = {0, 10, 10};
-        // The spawn level is the human's level in every skill.
-        for (size_t skill = 1; skill < r.nbsk.size(); ++skill)
-            r.nbsk[skill] = level;
-        r.herec = '@';
+        standard_SpawnUnit_parametres(r, side, nation, cls, level);
         if (radius < 0) {
             r.unitcr.x =
                 map->hminx[0] + rand_create(std::max(1, map->hmaxx[0] - map->hminx[0] + 1));

@@ -17,6 +17,7 @@
 namespace kelm {
 
 class TQVHuman;
+struct thumancreate;
 
 // Global-data files read when the game starts and written when it is won; empty when none.
 extern std::string current_input, current_output;
@@ -128,6 +129,10 @@ void LoadGameOptions();
 void SaveGameOptions();
 void SetGameOptions();
 
+// The creation record of a standard human: placed, a random facing, 1000 health, sex 1, both
+// attributes 10, the level in every skill, actor mark "@", no name and no face of its own.
+void standard_SpawnUnit_parametres(thumancreate& r, int32_t side, int32_t nation, int32_t cls,
+                                   int32_t level);
 // A standard human of the class near (x, y): up to 100 random hexes within the radius (anywhere
 // when negative); none after 100 failures.
 TQVHuman* create_standard_SpawnUnit(int32_t x, int32_t y, int32_t radius, int32_t nation,

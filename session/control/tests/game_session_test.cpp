@@ -144,6 +144,24 @@ TEST_F(Session, StartsPausesResumesRestartsAndEnds) {
     EXPECT_EQ(hints, (std::vector<int32_t>{14, 14}));
 }
 
+TEST_F(Session, OnlyTheLoadOfAPlayersSaveMarksTheMissionSaved) {
+    std::vector<std::string> read;
+    SessionHooks.load_game = [&](const std::string& name) { read.push_back(name); };
+    const std::pair<const char*, bool> cases[] = {
+        {"my base", true}, {"___tmp", false}, {"___interrupt", false}};
+    for (const auto& [name, saved] : cases) {
+        SCOPED_TRACE(name);
+        sejvovano = !saved;
+        LoadSavedGame(name);
+        EXPECT_EQ(read.back(), name);
+        EXPECT_EQ(sejvovano, saved);
+        EXPECT_TRUE(GameRunning);
+    }
+    sejvovano = true;
+    LoadGame("demo");
+    EXPECT_FALSE(sejvovano) << "a mission started afresh";
+}
+
 TEST_F(Session, GameOptionsApplyToTheLocalSideOrToEachSidesFirstPlayer) {
     GameOptions = {true, false, true, false, true};
     ktery_hrac = 2;
