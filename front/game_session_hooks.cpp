@@ -2,17 +2,20 @@
 #include "front/game_session_hooks.h"
 
 #include "core/diag/debug_log.h"
+#include "drawing/sprite_tables.h"
 #include "front/game_screen.h"
 #include "front/menu_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_strings.h"
 #include "platform/dialog.h"
+#include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/orders/order_executor.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace kelm {
@@ -46,9 +49,18 @@ bool run_map_single(const std::string& mission) {
 } // namespace
 
 void InitGameSessionHooks() {
-    InitSessionEngine();
     RunMapSingleHook = run_map_single;
+    // The game's shared sprite sets load with the engine and are freed with it.
+    EngineHooks.graphics = {init_gr, close_gr};
     GameLoopHooks.DoGameTick = RunGameTick;
+    GameLoopHooks.DoDrawTick = RunDrawTick;
+    GameLoopHooks.DoScrollTick = DoScrollTick;
+    InputHooks.MouseState = []() -> std::optional<TMouseState> {
+        if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
+        const TGameWindow& w = *GameScreen->GameWindow;
+        return TMouseState{w.MouseX, w.MouseY, w.Width, w.Height};
+    };
+    InputHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };
     OrderHooks.RunLua = run_order_lua;
     OrderHooks.LuaTextCommand = [](int32_t side, const std::string& text) {
         run_order_lua("FROMQV_LUATEXT_COMMAND({SIDE=" + std::to_string(side) +

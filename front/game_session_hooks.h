@@ -5,7 +5,8 @@
 
 namespace kelm {
 
-// Sets the Lua hooks of the orders and starts the session's share of the engine.
+// Sets the session's hooks on the front end: the menu's Play, the game screen's tick, frame and
+// scroll steps and the mouse it reads, and the orders' Lua.
 void InitGameSessionHooks();
 
 } // namespace kelm

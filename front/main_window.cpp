@@ -30,7 +30,6 @@ bool DoGameScreenCommand = false;
 int32_t GameScreenCommand = 0;
 bool KGUIRestartRequested = false;
 bool IgnoreKeyboard = false;
-bool replay_mode = false;
 bool g_bActive = true;
 bool KGUI_IS_RESTARTING = false;
 std::unique_ptr<TTickTimerSystem> FPSTimer;

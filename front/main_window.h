@@ -23,7 +23,6 @@ extern bool DoGameScreenCommand;
 extern int32_t GameScreenCommand;
 extern bool KGUIRestartRequested;
 extern bool IgnoreKeyboard;
-extern bool replay_mode;
 // The game's window is the active one (always in a window).
 extern bool g_bActive;
 // Set while a GUI restart ends the running game.

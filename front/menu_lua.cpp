@@ -2,12 +2,12 @@
 #include "front/menu_lua.h"
 
 #include "core/startup/reg_tree.h"
-#include "front/game_engine.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "lua/game_lua.h"
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
+#include "session/control/game_engine.h"
 
 #include <algorithm>
 #include <lua5.2/lua.h>
@@ -22,7 +22,6 @@ int L_runmap_single(lua_State* L) {
     std::string path = LuaText(L, 1);
     if (LUAScript) LUAScript->ToLua("setVisible(menu,false);");
     std::replace(path.begin(), path.end(), '/', '\\');
-    RestartGameEngine();
     if (RunMapSingleHook && !RunMapSingleHook(path)) {
         if (LUAScript) LUAScript->ToLua("setVisible(menu,true);");
         return 0;

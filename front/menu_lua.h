@@ -1,6 +1,6 @@
 // The front end's Lua functions of the main menu: starting a map as a single game, and the
-// volume settings. Starting a map starts the game engine afresh; the mission itself is loaded by
-// the session through RunMapSingleHook, and the game screen then shows and ticks it.
+// volume settings. Starting a map goes to the session through RunMapSingleHook, which starts the
+// game engine afresh and loads the mission; the game screen then shows and ticks it.
 #pragma once
 
 #include <functional>
@@ -8,8 +8,9 @@
 
 namespace kelm {
 
-// Loads the mission (path with "\" separators) for a single game; false when it cannot be
-// loaded (the menu shows again). Without the hook the game screen starts on an empty map.
+// Starts the engine and loads the mission (path with "\" separators) for a single game; false
+// when it cannot be loaded (the menu shows again). Without the hook the game screen starts on an
+// empty map.
 extern std::function<bool(const std::string& missionPath)> RunMapSingleHook;
 
 // Binds QV_runmap_single, QV_settings_setvolume and QV_settings_getvolume.

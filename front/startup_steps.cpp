@@ -11,8 +11,8 @@
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
 #include "front/front_end.h"
-#include "front/game_engine.h"
 #include "front/game_screen.h"
+#include "front/game_session_hooks.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -27,6 +27,7 @@
 #include "net/steam.h"
 #include "pictures/screenshot.h"
 #include "render/hires_timer.h"
+#include "session/control/game_engine.h"
 #include "session/game_clock.h"
 
 namespace kelm {
@@ -131,6 +132,7 @@ void FrontModuleInitialization() {
         return 0;
     });
     BindMenuLuaFunctions();
+    InitGameSessionHooks();
     BindSpecialSettingsLua();
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;

@@ -10,6 +10,8 @@ bool stop_action = false;
 bool GameRunning = false;
 int32_t end_of_mission = 0;
 bool was_quicksaved = false;
+bool sejvovano = false;
+bool replay_mode = false;
 
 void ResetGameClock() {
     tick = 0;

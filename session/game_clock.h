@@ -22,6 +22,11 @@ extern bool GameRunning;
 extern int32_t end_of_mission;
 // A quick-restart save exists for the current game; a newly loaded mission has none.
 extern bool was_quicksaved;
+// The player saved the running mission (a load of one of the player's saves sets it).
+extern bool sejvovano;
+// A replay plays: the view scrolls at the speed of index 4 whatever the game speed, and only
+// the replay's keys reach the game.
+extern bool replay_mode;
 
 // Tick 0, the default speed, no dialogue skipped, units not halted (a new session, and between
 // tests).

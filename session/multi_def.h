@@ -27,16 +27,30 @@ struct TMultiDef {
         // Hold ground and the three run-away modes the player chose for the side.
         std::array<uint8_t, 4> Settings{};
     };
+    // The group of players that plays a colour.
     struct TColor {
         int32_t Nation = -1; // -1 when nobody plays the side
+        int32_t Team = 0;
+        int32_t Position = 0; // the side
+        int32_t Handicap = 0;
+        int32_t PlayerCount = 0;
+        std::array<int32_t, 12> Players{}; // indices into Players, -1 empty
+    };
+    // A resolved team: its sides and colours, -1 empty.
+    struct TTeam {
+        int32_t SideCount = 0;
+        std::array<int32_t, 9> Sides{};
+        std::array<int32_t, 9> Colors{};
     };
     std::string MapName;   // the multiplayer map, "<folder>\\<map>"
     uint64_t RndSeed = 0;  // the game's random seed (its low 32 bits seed the streams)
     int32_t YourColor = 0; // the local player's side
     int32_t PlayerCount = 0;
-    int32_t PlayersMyPos = 0;          // the local player's position 0..11
-    std::array<TPlayer, 12> Players{}; // 0..11
-    std::array<TColor, 10> Colors{};   // 1..9
+    int32_t PlayersMyPos = 0;            // the local player's position 0..11
+    std::array<TPlayer, 12> Players{};   // 0..11
+    std::array<TColor, 10> Colors{};     // 1..9
+    std::array<TTeam, 10> Teams{};       // 1..9
+    std::array<int32_t, 60> MapParams{}; // the map parameters' values
 };
 
 extern TMultiDef MultiDef;

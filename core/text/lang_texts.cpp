@@ -16,6 +16,8 @@ bool ForceKelm2Ostr = false;
 GetMissCampProc GetMissCamp = nullptr;
 std::u16string MultiLangSibCap, MultiLangSibLow;
 std::unique_ptr<TUnicodeStringList> KelmOstrWri;
+std::unique_ptr<TUnicodeStringList> BNames, CharNames;
+std::unique_ptr<TUnicodeStringList> CharSurNames, CharMaleNames, CharFemaleNames;
 
 namespace {
 

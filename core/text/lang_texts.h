@@ -140,6 +140,12 @@ extern GetMissCampProc GetMissCamp;
 extern std::u16string MultiLangSibCap, MultiLangSibLow;
 // Pairs of lines from "Texts\KelmOstr.wri" (to find, to put in its place); loaded by the engine.
 extern std::unique_ptr<TUnicodeStringList> KelmOstrWri;
+// The display-name lists, pairs of lines (a key, its translation), loaded by the engine from
+// "Texts\BNames.wri" (building names) and "Texts\CharName.wri" (character names); with the
+// Japanese text mode also the first-name and surname lists "Texts\AllSurName.wri",
+// "Texts\AllMaleName.wri" and "Texts\AllFemaleName.wri". Empty (null) while the engine is closed.
+extern std::unique_ptr<TUnicodeStringList> BNames, CharNames;
+extern std::unique_ptr<TUnicodeStringList> CharSurNames, CharMaleNames, CharFemaleNames;
 
 // Reads the mineral's two names from the table (after every InitLang).
 void LangReadMineralNames();

@@ -1,7 +1,7 @@
 // The game engine's start and close as the game screen and the shutdown use them.
-#include "front/game_engine.h"
 #include "front/startup_steps.h"
 #include "pictures/screenshot.h"
+#include "session/control/game_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,15 @@
-// Game session control: engine share, session start and end, restarts, options, spawning and
-// the mouse's scroll directions.
+// Game session control: the session's share of the engine, session start and end (missions,
+// saved games, campaign saves, multiplayer maps), restarts, options, the multiplayer definition's
+// dump, and spawning.
 #include "session/control/game_session.h"
 
+#include "core/archive/active_folders.h"
+#include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
 #include "core/startup/reg_tree.h"
+#include "core/text/text_ids.h"
+#include "core/text/wide_string.h"
 #include "map/creation_checks.h"
 #include "map/creation_hooks.h"
 #include "map/hex_map.h"
@@ -19,6 +24,7 @@
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "sail/compiler/driver.h"
+#include "session/control/game_engine.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
@@ -30,7 +36,7 @@
 #include "units/unit_sim_state.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 
 namespace kelm {
 
@@ -38,9 +44,7 @@ std::string current_input, current_output;
 int32_t current_answer = 0;
 std::string akt_camp;
 int32_t mission_subcampaign = 0;
-int32_t center_on_unit = 0, center_on_x = -1, center_on_y = -1, center_counter = 0;
-int32_t scroll_dir_x = 0, scroll_dir_y = 0, scroll_dir_mx = 0, scroll_dir_my = 0;
-int32_t LastWheelDif = 0;
+std::string current_camp_save;
 
 namespace {
 
@@ -60,17 +64,50 @@ void set_side_modes(int32_t side, bool hold, bool wounded, bool noncombat, bool 
     RunAwayVehiclesMode[s] = vehicles;
 }
 
+// The mission read into the fresh session.
+void read_mission(const std::string& mission) {
+    if (SessionHooks.load_mission)
+        SessionHooks.load_mission(mission);
+    else
+        load_mission(mission, true);
+    mission_name = mission;
+}
+
+// A read mission started: the tick and its context reset, the game started, the editor told.
+void start_loaded_mission() {
+    reset_tick_and_context();
+    TickClearedAfterLoad();
+    InitGame();
+    call(SessionHooks.EdOpenGame);
+    if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Preparing);
+    TickWillBeCleared = false;
+}
+
 } // namespace
 
-void InitSessionEngine() {
-    msg_init();
+void InstallSessionHooks() {
     InstallOrderHooks();
     GameTickHooks.SetGameOptions = SetGameOptions;
+    GameTickHooks.CenterViewScrolling = [] { CenterOnTarget(); };
+    GameTickHooks.in_campaign = [] { return !current_camp_save.empty(); };
+}
+
+void InitSessionView() {
     mvr.x = mvr.y = 0;
     mvr.dx = mvr.dy = mvr.idx = mvr.idy = 100;
     mvr.zoom = 1;
+}
+
+void InitSideModes() {
     for (int32_t side = 0; side <= 9; ++side)
         set_side_modes(side, true, false, false, false);
+}
+
+void InitSessionEngine() {
+    InstallSessionHooks();
+    msg_init();
+    InitSessionView();
+    InitSideModes();
 }
 
 void InitBefore() {
@@ -79,11 +116,13 @@ void InitBefore() {
     init_attitudes();
     init_specs();
     init_kontakt();
+    current_camp_save.clear();
     current_input.clear();
     current_output.clear();
     center_on_x = center_on_y = -1;
     center_on_unit = 0;
     end_of_mission = 0;
+    sejvovano = false;
     call(SessionHooks.reset_for_load);
     call(SessionHooks.PrepareToRun);
 }
@@ -100,11 +139,18 @@ void TickClearedAfterLoad() {
 }
 
 void InitGame() {
+    if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Initializing_Game);
     NormalizeMvrXY();
     msg_init();
     end_of_mission = 0;
     ActiveUnit = nullptr;
     init_mikro();
+    call(SessionHooks.clear_global_data);
+    if (SessionHooks.load_global_data) {
+        if (!current_input.empty()) SessionHooks.load_global_data(0, current_input);
+        if (!current_camp_save.empty())
+            SessionHooks.load_global_data(1, "Campaigns\\" + akt_camp + "\\Start.txt");
+    }
     GameRunning = true;
 }
 
@@ -118,6 +164,7 @@ void CloseGame() {
         call(SessionHooks.SaveReplay);
     GameRunning = false;
     call(SessionHooks.free_game);
+    call(SessionHooks.clear_global_data);
     close_session();
     msg_init();
     call(SessionHooks.UICloseGame);
@@ -129,28 +176,19 @@ void LoadGame(const std::string& mission) {
     // A restart is a new load: what the previous game left goes first.
     if (map) close_session();
     InitBefore();
-    if (SessionHooks.load_mission)
-        SessionHooks.load_mission(mission);
-    else
-        load_mission(mission, true);
-    mission_name = mission;
+    read_mission(mission);
     if (use_working_input_output) {
         current_input = "Missions\\" + mission + "\\" + mission_input_file + ".txt";
         current_output = "Missions\\" + mission + "\\" + mission_output_file + ".txt";
     }
-    reset_tick_and_context();
-    TickClearedAfterLoad();
-    InitGame();
-    call(SessionHooks.EdOpenGame);
-    TickWillBeCleared = false;
+    start_loaded_mission();
 }
 
 void StartSingleGame(const std::string& mission) {
     // The units of a previous game refer to the rules' tables: they go before the rules do.
     close_session();
     Multiplayer = false;
-    free_gameinit();
-    read_gameinit();
+    RestartGameEngine();
     prepare_session(static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff));
     LoadGame(mission);
 }
@@ -159,17 +197,60 @@ void RunGameTick() {
     DoGameTick();
 }
 
+void RunDrawTick() {
+    DoDrawTick();
+}
+
 void LoadSavedGame(const std::string& save) {
     InitBefore();
     if (SessionHooks.load_game) SessionHooks.load_game(save);
+    // The quick save and the save made when quitting are the game's, not the player's.
+    if (save != "___tmp" && save != "___interrupt") sejvovano = true;
     InitGame();
     call(SessionHooks.EdOpenGame);
+    if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Preparing);
+}
+
+void LoadSavedCampaign(const std::string& file, int32_t answer, bool forced) {
+    TickWillBeCleared = true;
+    if (akt_camp.empty() || file.compare(0, akt_camp.size(), akt_camp) != 0) {
+        akt_camp = file.substr(0, 2);
+        if (SessionHooks.read_campaign) SessionHooks.read_campaign(akt_camp);
+    }
+    const std::optional<TCampSaveView> save =
+        SessionHooks.camp_save ? SessionHooks.camp_save(file) : std::nullopt;
+    if (!save) {
+        TickWillBeCleared = false;
+        throw Exception("Campaign save not found: " + file);
+    }
+    if (map) close_session();
+    InitBefore();
+    current_camp_save = save->fname;
+    if (save->first)
+        current_input = "Campaigns\\" + akt_camp + "\\Start.txt";
+    else
+        current_input =
+            ProfilesPath + Utf16ToUtf8(Profile()) + "\\CampaignSaves\\" + save->fname + ".txt";
+    current_output.clear();
+    if (!forced) current_answer = answer > 0 ? std::min(answer, std::max(save->next_count, 1)) : 1;
+    const TCampMissionView next = SessionHooks.next_mission
+                                      ? SessionHooks.next_mission(save->fname, current_answer)
+                                      : TCampMissionView{};
+    const std::string mission = "__" + akt_camp + "\\" + next.map;
+    mission_subcampaign = next.subcamp;
+    read_mission(mission);
+    if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Initializing_Game);
+    start_loaded_mission();
+}
+
+void DoOpenCampaignFile(const std::string& name, int32_t answer) {
+    LoadSavedCampaign(name + ".txt", answer, false);
 }
 
 void DoRestart() {
     const std::string name = mission_name;
-    if (SessionHooks.in_campaign && SessionHooks.in_campaign() && SessionHooks.reopen_campaign)
-        SessionHooks.reopen_campaign(current_answer);
+    if (!current_camp_save.empty())
+        DoOpenCampaignFile(current_camp_save, current_answer);
     else
         LoadGame(name);
     if (mission_name == name && SessionHooks.CommonHint) SessionHooks.CommonHint(14);
@@ -191,8 +272,51 @@ void StartMultiplayerGame() {
     if (name.find('\\') == std::string::npos) name += '\\';
     const std::string folder = name.substr(0, name.rfind('\\'));
     LoadGame("_Multiplayer\\" + folder);
+    DumpMultiDef();
     init_rand(static_cast<int32_t>(static_cast<uint32_t>(MultiDef.RndSeed)));
     ktery_hrac = MultiDef.YourColor;
+}
+
+std::vector<std::string> MultiDefDump() {
+    auto num = [](int32_t v) {
+        char text[16];
+        std::snprintf(text, sizeof text, " %3d ", v);
+        return std::string(text);
+    };
+    std::vector<std::string> lines;
+    for (int32_t n = 1; n <= 9; ++n) {
+        const TMultiDef::TColor& c = MultiDef.Colors[static_cast<size_t>(n)];
+        std::string line = "MultiDef.Colors[" + num(n) + "]" + num(c.Nation) + num(c.Team) +
+                           num(c.Position) + num(c.Handicap) + num(c.PlayerCount) + " Players: ";
+        for (const int32_t p : c.Players)
+            line += num(p);
+        lines.push_back(std::move(line));
+    }
+    for (int32_t n = 1; n <= 9; ++n) {
+        const TMultiDef::TTeam& t = MultiDef.Teams[static_cast<size_t>(n)];
+        lines.push_back("SideCount: " + num(t.SideCount));
+        std::string sides, colors;
+        for (const int32_t v : t.Sides)
+            sides += num(v);
+        for (const int32_t v : t.Colors)
+            colors += num(v);
+        lines.push_back(std::move(sides));
+        lines.push_back(std::move(colors));
+    }
+    lines.emplace_back("END OF DumpMultiDef");
+    lines.emplace_back();
+    lines.emplace_back("MultiMap.MapParams");
+    std::string params;
+    for (const int32_t v : MultiDef.MapParams)
+        params += num(v);
+    lines.push_back(std::move(params));
+    return lines;
+}
+
+void DumpMultiDef() {
+    if (!LogsEnabled) return;
+    for (const std::string& line : MultiDefDump())
+        DebugLog(LOG_MULTI2, line);
 }
 
 void LoadGameOptions() {
@@ -240,21 +364,32 @@ void SetGameOptions() {
     }
 }
 
+void standard_SpawnUnit_parametres(thumancreate& r, int32_t side, int32_t nation, int32_t cls,
+                                   int32_t level) {
+    r = thumancreate{};
+    r.unitcr.ncislo = 0; // the next free number
+    r.unitcr.nplaced = true;
+    r.unitcr.sm = static_cast<uint8_t>(rand_create(6));
+    r.unitcr.side = side;
+    r.unitcr.nnat = static_cast<uint8_t>(nation);
+    r.unitcr.nhp = 1000;
+    r.nrandomseed = 0;
+    r.njmeno.clear();
+    r.npoh = 1;
+    r.npov = static_cast<uint8_t>(cls);
+    r.nattr = {0, 10, 10};
+    // The spawn level is the human's level in every skill.
+    for (size_t skill = 1; skill < r.nbsk.size(); ++skill)
+        r.nbsk[skill] = level;
+    r.herec = '@';
+}
+
 TQVHuman* create_standard_SpawnUnit(int32_t x, int32_t y, int32_t radius, int32_t nation,
                                     int32_t side, int32_t level, int32_t cls) {
-    (void)level; // the standard record gives every spawned human the same attributes
     if (!map) return nullptr;
     for (int32_t attempt = 0; attempt < 100; ++attempt) {
         thumancreate r;
-        r.unitcr.nplaced = true;
-        r.unitcr.sm = static_cast<uint8_t>(rand_create(6));
-        r.unitcr.side = side;
-        r.unitcr.nnat = static_cast<uint8_t>(nation);
-        r.unitcr.nhp = 1000;
-        r.npoh = 1;
-        r.npov = static_cast<uint8_t>(cls);
-        r.nattr = {0, 10, 10};
-        r.herec = '@';
+        standard_SpawnUnit_parametres(r, side, nation, cls, level);
         if (radius < 0) {
             r.unitcr.x =
                 map->hminx[0] + rand_create(std::max(1, map->hmaxx[0] - map->hminx[0] + 1));
@@ -276,55 +411,6 @@ TQVHuman* create_standard_SpawnUnit(int32_t x, int32_t y, int32_t radius, int32_
 void SpawnUnit(int32_t cls, int32_t count, int32_t x, int32_t nation, int32_t side, int32_t y) {
     for (int32_t i = 0; i < count; ++i)
         create_standard_SpawnUnit(x, y, 3, nation, side, 1, cls);
-}
-
-bool CenterViewScrolling(int32_t px, int32_t py) {
-    const int32_t speed = game_speeds[std::clamp(current_speed, 0, 7)];
-    const int32_t ms = static_cast<int32_t>(std::lround(1000.0 / speed)) + 1;
-    const int64_t dx = int64_t{px} - mvr.dx / 2 - mvr.x;
-    const int64_t dy = int64_t{py} - mvr.dy / 2 - mvr.y;
-    const int64_t d =
-        std::max<int64_t>(1, std::llround(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
-    auto step_of = [&](int64_t dist) {
-        const int64_t s = std::llabs(int64_t{ms} * 500 * dist / (d * 1000));
-        return s - s % 2;
-    };
-    int64_t sx = step_of(dx), sy = step_of(dy);
-    center_counter += static_cast<int32_t>(std::max(sx, sy));
-    if (center_counter > 200) {
-        center_counter = 0;
-        if (d > 400) {
-            // A long way: jump to 40 pixels from the target.
-            sx = std::llabs(dx) - std::llabs(dx) * 40 / d;
-            sy = std::llabs(dy) - std::llabs(dy) * 40 / d;
-        }
-    }
-    const int32_t old_x = mvr.x, old_y = mvr.y;
-    mvr.x += static_cast<int32_t>(dx < 0 ? -std::min(sx, -dx) : std::min(sx, dx));
-    mvr.y += static_cast<int32_t>(dy < 0 ? -std::min(sy, -dy) : std::min(sy, dy));
-    NormalizeMvrXY();
-    if (mvr.x == old_x && mvr.y == old_y) {
-        center_counter = 0;
-        return true;
-    }
-    return false;
-}
-
-void CheckForMouseScroll(int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (!map) return;
-    const int32_t mx = x < 3 ? -1 : (x > width - 4 && x <= width + 2 ? 1 : 0);
-    const int32_t my = y < 3 ? -1 : (y > height - 4 && y <= height + 2 ? 1 : 0);
-    if (mx == 0 && my == 0) {
-        scroll_dir_mx = scroll_dir_my = 0;
-        return;
-    }
-    if (mx) scroll_dir_mx = mx;
-    if (my) scroll_dir_my = my;
-}
-
-void GameMouseWheel(int32_t wheel) {
-    const int32_t step = static_cast<int32_t>(std::lround(wheel * 6.0 / 120.0));
-    LastWheelDif = std::clamp(LastWheelDif - step, -24, 24);
 }
 
 } // namespace kelm

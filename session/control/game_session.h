@@ -3,17 +3,21 @@
 // mission), reset_tick_and_context and TickClearedAfterLoad (not for saved games, whose tick comes
 // from the save), InitGame (GameRunning) ... CloseGame. A restart is a new load; the order queue
 // is emptied by every InitGame, so orders never survive a load. Also the game options and the
-// per-side behaviour modes they set, standard humans spawned by scripts, and the mouse's share
-// of the view scrolling.
+// per-side behaviour modes they set, standard humans spawned by scripts, the multiplayer
+// definition's dump, and the view between ticks (centring, scrolling) with the keys and the mouse
+// the game screen hands the session (game_view.cpp).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
 class TQVHuman;
+struct thumancreate;
 
 // Global-data files read when the game starts and written when it is won; empty when none.
 extern std::string current_input, current_output;
@@ -21,12 +25,28 @@ extern std::string current_input, current_output;
 extern int32_t current_answer;
 extern std::string akt_camp;
 extern int32_t mission_subcampaign;
+// The file name (no extension) of the campaign save the current mission continues; empty outside
+// a campaign.
+extern std::string current_camp_save;
 // View centring target (0 or -1 for none) and the distance scrolled since the last jump.
 extern int32_t center_on_unit, center_on_x, center_on_y, center_counter;
 // Scroll directions from keys and from the mouse at the screen edge, -1..1.
 extern int32_t scroll_dir_x, scroll_dir_y, scroll_dir_mx, scroll_dir_my;
 // Accumulated mouse-wheel scrolling, -24..24.
 extern int32_t LastWheelDif;
+
+// A campaign save as the session reads it: its file name (no folder, no extension), whether it is
+// the campaign's start (no previous save), and the number of answers of its mission.
+struct TCampSaveView {
+    std::string fname;
+    bool first = false;
+    int32_t next_count = 0;
+};
+// A campaign mission: its map folder and its sub-campaign.
+struct TCampMissionView {
+    std::string map;
+    int32_t subcamp = 0;
+};
 
 // What session control asks of the parts of the game above it or not part of the session. Empty:
 // nothing happens (questions answer as stated).
@@ -35,10 +55,16 @@ struct TSessionHooks {
     std::function<void(const std::string& name)> load_mission;
     // Reads a saved game by name (the saved-game archive); [nothing].
     std::function<void(const std::string& name)> load_game;
-    // Reopens the current campaign save with the answer.
-    std::function<void(int32_t answer)> reopen_campaign;
-    // Whether the current mission belongs to a campaign; [false].
-    std::function<bool()> in_campaign;
+    // The campaign services: the campaign with the code made current (its missions file and the
+    // profile's save tree), a save of it by file name (none when there is none), and the
+    // mission a save and an answer lead to.
+    std::function<void(const std::string& code)> read_campaign;
+    std::function<std::optional<TCampSaveView>(const std::string& fname)> camp_save;
+    std::function<TCampMissionView(const std::string& fname, int32_t answer)> next_mission;
+    // The scripts' two global-data sets (0 the mission's, 1 the campaign's): both emptied, and
+    // one read from a global-data file.
+    std::function<void()> clear_global_data;
+    std::function<void(int32_t set, const std::string& file)> load_global_data;
     // The parts every load resets beyond the session: remembered fog images, drawing state,
     // objectives, attacks, sounds and music, macros, debriefing and dialogue log, the script.
     std::function<void()> reset_for_load;
@@ -60,8 +86,14 @@ struct TSessionHooks {
 };
 inline TSessionHooks SessionHooks;
 
-// The session's share of the engine start: the order queue and its hooks, the view, and hold
-// ground on and the run-away modes off for every side.
+// The session's hooks into the orders, the game tick and the view.
+void InstallSessionHooks();
+// The view rectangle at (0, 0), 100 x 100, zoom 1.
+void InitSessionView();
+// Hold ground on and the run-away modes off for all ten sides.
+void InitSideModes();
+// The session's share of the engine start without the rules (the headless runner and tests): its
+// hooks, the order queue, the view and the side modes.
 void InitSessionEngine();
 void InitBefore();
 void reset_tick_and_context();
@@ -70,36 +102,87 @@ void InitGame();
 void CloseGame();
 // Starts a mission by name.
 void LoadGame(const std::string& mission);
-// Starts a single game of the mission (the main menu's Play): the rules are read afresh for the
-// mode, the session starts with a seed from the clock, then LoadGame. Raises the loaders' errors.
+// Starts a single game of the mission (the main menu's Play): the engine starts afresh for the
+// single-play rules, the session starts with a seed from the clock, then LoadGame. Raises the
+// loaders' errors.
 void StartSingleGame(const std::string& mission);
-// One tick of the running session, as the game screen's loop asks for it.
+// One tick of the running session, and the frame work between ticks, as the game screen's loop
+// asks for them.
 void RunGameTick();
+void RunDrawTick();
 void LoadSavedGame(const std::string& save);
+// Starts the next mission of a campaign save ("<fname>.txt") for the answer; forced keeps the
+// current answer as it is.
+void LoadSavedCampaign(const std::string& file, int32_t answer, bool forced);
+void DoOpenCampaignFile(const std::string& name, int32_t answer);
 void DoRestart();
 void DoQuickRestart();
 // Starts the multiplayer map of MultiDef; outside multiplayer an error.
 void StartMultiplayerGame();
+// The lines DumpMultiDef writes: the colours, the teams and the map parameters of MultiDef.
+std::vector<std::string> MultiDefDump();
+// Writes MultiDefDump to the multiplayer log when the debug logs are on.
+void DumpMultiDef();
 
 // The profile's game options (GameOptions), read, written, and applied to the sides.
 void LoadGameOptions();
 void SaveGameOptions();
 void SetGameOptions();
 
+// The creation record of a standard human: placed, a random facing, 1000 health, sex 1, both
+// attributes 10, the level in every skill, actor mark "@", no name and no face of its own.
+void standard_SpawnUnit_parametres(thumancreate& r, int32_t side, int32_t nation, int32_t cls,
+                                   int32_t level);
 // A standard human of the class near (x, y): up to 100 random hexes within the radius (anywhere
 // when negative); none after 100 failures.
 TQVHuman* create_standard_SpawnUnit(int32_t x, int32_t y, int32_t radius, int32_t nation,
                                     int32_t side, int32_t level, int32_t cls);
 void SpawnUnit(int32_t cls, int32_t count, int32_t x, int32_t nation, int32_t side, int32_t y);
 
-// One step of the view towards the map pixel point (the view's centre goes there), at the speed
-// of the game; true, with the counter reset, when the view did not move.
-bool CenterViewScrolling(int32_t px, int32_t py);
+// The view between ticks (game_view.cpp).
 
+// The mouse as the scrolling reads it: its position on a screen of width x height pixels.
+struct TMouseState {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+// What the view and the keys ask of the game screen and the interface. Empty: nothing happens, a
+// key is not handled, the interface is shown, the mouse is nowhere.
+struct TInputHooks {
+    std::function<std::optional<TMouseState>()> MouseState;
+    std::function<bool()> InterfaceHidden;
+    // The view moved by (dx, dy) pixels: the mouse position, and the far corner of a selection
+    // rectangle being drawn, move with it.
+    std::function<void(int32_t dx, int32_t dy)> ViewMoved;
+    // Stops the speech that plays.
+    std::function<void()> StopSpeech;
+    // The interface's key handling; true when it handled the key.
+    std::function<bool(uint32_t key, uint32_t shift)> game_key_down, game_key_up;
+    // The interface's mouse handling.
+    std::function<void(uint32_t shift, int32_t x, int32_t y)> MouseChange;
+};
+inline TInputHooks InputHooks;
+
+// One step of the view towards the map pixel point (the view's centre goes there), at the speed
+// of the game (of speed 4 in replay_mode); true, with the counter reset, when the view did not
+// move.
+bool CenterViewScrolling(int32_t px, int32_t py);
+// The centring of the frame: towards center_on_unit while it names a unit on the map, else
+// towards the hex (center_on_x, center_on_y) while it is set; each target is cleared once the
+// view stops moving. False when there is no target.
+bool CenterOnTarget();
+// One scroll step of a frame of ms milliseconds: centring first; otherwise the keys', the
+// mouse's and the wheel's directions move the view.
+void DoScrollTick(int32_t ms);
+// The second scroll step: nothing (false).
+bool DoScrollTick2();
 // The mouse at the screen edge (a screen of width x height pixels) sets the mouse scroll
 // directions; at no edge both become 0.
 void CheckForMouseScroll(int32_t x, int32_t y, int32_t width, int32_t height);
-// The wheel's share of the mouse change: LastWheelDif less round(wheel x 6 / 120), in -24..24.
-void GameMouseWheel(int32_t wheel);
+// Keys of the game: in single play Return stops the speech, Backspace also skips the dialogue;
+// then the interface's key handling, which clears the key when it handled it.
+void GameKeyDown(uint32_t& key, uint32_t shift);
+void GameKeyUp(uint32_t& key, uint32_t shift);
+// The mouse: LastWheelDif less round(wheel x 6 / 120), in -24..24; then the interface's.
+void GameMouse(uint32_t shift, int32_t x, int32_t y, int32_t wheel);
 
 } // namespace kelm

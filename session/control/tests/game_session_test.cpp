@@ -1,14 +1,30 @@
 // Game sessions of the demo mission, headless: start, pause, resume, restart and end; the game
 // options per side; the multiplayer start; spawning; the mouse's scroll directions.
+#include "core/archive/active_folders.h"
+#include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
+#include "core/startup/globals.h"
+#include "core/text/ascii_text.h"
+#include "core/text/lang_texts.h"
+#include "core/text/unicode_string_list.h"
+#include "core/text/wide_string.h"
+#include "map/cargo.h"
 #include "map/hex_map.h"
 #include "map/unit_actions.h"
 #include "map/unit_placement.h"
 #include "map/view_rect.h"
+#include "pictures/screenshot.h"
+#include "pictures/view_geometry.h"
+#include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/gameinit.h"
+#include "rules/people_rules.h"
+#include "rules/task_lists.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "sail/compiler/driver.h"
+#include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
@@ -22,7 +38,10 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace kelm {
 namespace {
@@ -47,6 +66,7 @@ protected:
         CloseGame();
         close_session();
         SessionHooks = {};
+        InputHooks = {};
         OrderHooks = {};
         GameTickHooks = {};
         UnitSimHooks = {};
@@ -54,6 +74,14 @@ protected:
         Multiplayer = false;
         GameRunning = false;
         ResetGameClock();
+        current_camp_save.clear();
+        akt_camp.clear();
+        current_answer = 0;
+        replay_mode = false;
+        center_on_unit = 0;
+        center_on_x = center_on_y = -1;
+        scroll_dir_x = scroll_dir_y = scroll_dir_mx = scroll_dir_my = 0;
+        LastWheelDif = 0;
     }
     static TQVUnit* unit(int32_t n) { return n <= njednotek ? jednotky[n] : nullptr; }
 
@@ -114,6 +142,24 @@ TEST_F(Session, StartsPausesResumesRestartsAndEnds) {
     DoQuickRestart();
     EXPECT_FALSE(GameRunning);
     EXPECT_EQ(hints, (std::vector<int32_t>{14, 14}));
+}
+
+TEST_F(Session, OnlyTheLoadOfAPlayersSaveMarksTheMissionSaved) {
+    std::vector<std::string> read;
+    SessionHooks.load_game = [&](const std::string& name) { read.push_back(name); };
+    const std::pair<const char*, bool> cases[] = {
+        {"my base", true}, {"___tmp", false}, {"___interrupt", false}};
+    for (const auto& [name, saved] : cases) {
+        SCOPED_TRACE(name);
+        sejvovano = !saved;
+        LoadSavedGame(name);
+        EXPECT_EQ(read.back(), name);
+        EXPECT_EQ(sejvovano, saved);
+        EXPECT_TRUE(GameRunning);
+    }
+    sejvovano = true;
+    LoadGame("demo");
+    EXPECT_FALSE(sejvovano) << "a mission started afresh";
 }
 
 TEST_F(Session, GameOptionsApplyToTheLocalSideOrToEachSidesFirstPlayer) {
@@ -286,14 +332,417 @@ TEST_F(Session, TheMouseScrollsAtTheEdgesAndTheWheelStaysWithinBounds) {
     EXPECT_EQ(scroll_dir_mx, 0);
     EXPECT_EQ(scroll_dir_my, 0);
     LastWheelDif = 0;
-    GameMouseWheel(120);
+    std::vector<std::pair<int32_t, int32_t>> passed;
+    InputHooks.MouseChange = [&](uint32_t, int32_t x, int32_t y) { passed.emplace_back(x, y); };
+    GameMouse(0, 10, 20, 120);
     EXPECT_EQ(LastWheelDif, -6);
+    EXPECT_EQ(passed, (std::vector<std::pair<int32_t, int32_t>>{{10, 20}}));
     for (int i = 0; i < 10; ++i)
-        GameMouseWheel(120);
+        GameMouse(0, 10, 20, 120);
     EXPECT_EQ(LastWheelDif, -24);
     for (int i = 0; i < 20; ++i)
-        GameMouseWheel(-120);
+        GameMouse(0, 10, 20, -120);
     EXPECT_EQ(LastWheelDif, 24);
+}
+
+TEST_F(Session, TheEngineStartsAndClosesItsServicesInOrder) {
+    std::vector<std::string> seen;
+    auto service = [&](const char* name) {
+        return TEngineService{[&seen, name] { seen.push_back(std::string(name) + " on"); },
+                              [&seen, name] { seen.push_back(std::string(name) + " off"); }};
+    };
+    EngineHooks.minimap = service("minimap");
+    EngineHooks.sound = service("sound");
+    EngineHooks.graphics = service("graphics");
+    EngineHooks.movement = service("movement");
+    EngineHooks.mouse = service("mouse");
+    EngineHooks.drawing = service("drawing");
+    EngineHooks.explosions = service("explosions");
+    EngineHooks.free_multi_descriptions = [&] { seen.emplace_back("descriptions"); };
+    const SetLoadingPhaseProc old_phase = SetLoadingPhase;
+    static std::vector<std::string>* phases = nullptr;
+    phases = &seen;
+    SetLoadingPhase = [](int32_t id) { phases->push_back("phase " + std::to_string(id)); };
+    const int32_t buildings = nbuildings;
+    ASSERT_GT(buildings, 0);
+    mvr.x = 300;
+    mvr.dx = 640;
+    mvr.zoom = 2;
+    HoldFreeMode[4] = false;
+    RunAwayVehiclesMode[4] = true;
+    msg_add("000000>S0001:0005", false);
+    JapMode = true;
+
+    InitGameEngine();
+    EXPECT_EQ(seen, (std::vector<std::string>{"phase 429", "minimap on", "sound on", "phase 425",
+                                              "graphics on", "movement on", "mouse on",
+                                              "drawing on", "explosions on"}));
+    EXPECT_TRUE(WasGameInit);
+    EXPECT_EQ(nbuildings, buildings) << "the rules were read";
+    EXPECT_EQ(GameInit_LastMode, GameInit_CurrentMode());
+    ASSERT_NE(PlaceholderWindow, nullptr);
+    EXPECT_EQ(PlaceholderWindow->dx, 100);
+    EXPECT_EQ(PlaceholderWindow->dy, 100);
+    EXPECT_EQ(std::tuple(mvr.x, mvr.y, mvr.dx, mvr.dy, mvr.zoom), std::tuple(0, 0, 100, 100, 1));
+    EXPECT_TRUE(order_queue.empty());
+    EXPECT_TRUE(HoldFreeMode[4]);
+    EXPECT_FALSE(RunAwayVehiclesMode[4]);
+    for (const auto* list :
+         {&BNames, &CharNames, &KelmOstrWri, &CharSurNames, &CharMaleNames, &CharFemaleNames})
+        EXPECT_NE(*list, nullptr) << "every list is read (empty where the archives lack it)";
+
+    seen.clear();
+    CloseGameEngine();
+    EXPECT_EQ(seen, (std::vector<std::string>{"sound off", "drawing off", "mouse off",
+                                              "graphics off", "movement off", "minimap off",
+                                              "descriptions", "explosions off"}));
+    EXPECT_FALSE(WasGameInit);
+    EXPECT_EQ(nbuildings, 0) << "the rules were freed";
+    EXPECT_EQ(PlaceholderWindow, nullptr);
+    EXPECT_EQ(BNames, nullptr);
+    EXPECT_EQ(CharFemaleNames, nullptr);
+    seen.clear();
+    CloseGameEngine();
+    EXPECT_TRUE(seen.empty()) << "a closed engine closes nothing";
+
+    JapMode = false;
+    InitGameEngine();
+    EXPECT_EQ(CharSurNames, nullptr) << "the Japanese lists only in the Japanese text mode";
+    // The suite's other tests play on the rules the engine keeps.
+    SetLoadingPhase = old_phase;
+    EngineHooks = {};
+    WasGameInit = false;
+    ClosePlaceholderWindow();
+    FreeNameLists();
+}
+
+TEST_F(Session, ACampaignSaveStartsTheMissionItsAnswerLeadsTo) {
+    std::vector<std::string> loaded, campaigns;
+    std::vector<std::pair<std::string, int32_t>> asked;
+    std::map<std::string, TCampSaveView> saves = {
+        {"amsave3", {"AmSave3", false, 2}},
+        {"amstart", {"AmStart", true, 3}},
+        {"ruone", {"RuOne", false, 1}},
+    };
+    SessionHooks.load_mission = [&](const std::string& name) { loaded.push_back(name); };
+    std::vector<std::pair<int32_t, std::string>> data;
+    SessionHooks.clear_global_data = [&] { data.clear(); };
+    SessionHooks.load_global_data = [&](int32_t set, const std::string& file) {
+        data.emplace_back(set, file);
+    };
+    SessionHooks.read_campaign = [&](const std::string& code) { campaigns.push_back(code); };
+    SessionHooks.camp_save = [&](const std::string& file) -> std::optional<TCampSaveView> {
+        std::string key = AsciiLower(file.substr(0, file.find('.')));
+        const auto it = saves.find(key);
+        return it == saves.end() ? std::nullopt : std::optional(it->second);
+    };
+    SessionHooks.next_mission = [&](const std::string& fname, int32_t answer) {
+        asked.emplace_back(fname, answer);
+        return TCampMissionView{fname == "RuOne" ? "ru02" : "am0" + std::to_string(4 + answer),
+                                answer};
+    };
+
+    struct Case {
+        const char* file;
+        int32_t answer;
+        bool forced;
+        const char* campaign_read; // "" when the loaded one stays
+        int32_t current_answer;
+        const char* mission;
+        const char* input; // after the profile's folder when it begins with "\"
+    };
+    const std::string profile = ProfilesPath + Utf16ToUtf8(Profile());
+    const Case cases[] = {
+        {"AmSave3.txt", 7, false, "Am", 2, "__Am\\am06", "\\CampaignSaves\\AmSave3.txt"},
+        {"AmStart.txt", 0, false, "", 1, "__Am\\am05", "Campaigns\\Am\\Start.txt"},
+        {"AmSave3.txt", 1, false, "", 1, "__Am\\am05", "\\CampaignSaves\\AmSave3.txt"},
+        {"RuOne.txt", 3, false, "Ru", 1, "__Ru\\ru02", "\\CampaignSaves\\RuOne.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        campaigns.clear();
+        current_output = "left over";
+        LoadSavedCampaign(c.file, c.answer, c.forced);
+        EXPECT_EQ(campaigns, std::string(c.campaign_read).empty()
+                                 ? std::vector<std::string>{}
+                                 : std::vector<std::string>{c.campaign_read});
+        EXPECT_EQ(current_answer, c.current_answer);
+        EXPECT_EQ(loaded.back(), c.mission);
+        EXPECT_EQ(mission_name, c.mission);
+        EXPECT_EQ(mission_subcampaign, c.current_answer);
+        const std::string input = c.input[0] == '\\' ? profile + c.input : std::string(c.input);
+        EXPECT_EQ(current_input, input);
+        const std::string start =
+            std::string("Campaigns\\") + c.mission[2] + c.mission[3] + "\\Start.txt";
+        EXPECT_EQ(data, (std::vector<std::pair<int32_t, std::string>>{{0, input}, {1, start}}))
+            << "the save's data, then the campaign's start data";
+        EXPECT_TRUE(current_output.empty());
+        EXPECT_TRUE(GameRunning);
+        EXPECT_EQ(tick, 0);
+    }
+    EXPECT_EQ(current_camp_save, "RuOne");
+
+    // Forced: the answer stays what it was.
+    current_answer = 3;
+    LoadSavedCampaign("RuOne.txt", 1, true);
+    EXPECT_EQ(asked.back(), (std::pair<std::string, int32_t>("RuOne", 3)));
+
+    // A restart of a campaign mission loads the same mission with the same answer.
+    DoOpenCampaignFile("AmSave3", 2);
+    const size_t before = loaded.size();
+    DoRestart();
+    ASSERT_EQ(loaded.size(), before + 1);
+    EXPECT_EQ(loaded.back(), "__Am\\am06");
+    EXPECT_EQ(asked.back(), (std::pair<std::string, int32_t>("AmSave3", 2)));
+    EXPECT_EQ(hints, std::vector<int32_t>{14});
+
+    // A save that is not there is an error, and the running mission stays.
+    EXPECT_THROW(LoadSavedCampaign("AmGone.txt", 1, false), Exception);
+    EXPECT_EQ(loaded.size(), before + 1);
+    EXPECT_EQ(current_camp_save, "AmSave3");
+    EXPECT_TRUE(GameRunning);
+    EXPECT_FALSE(data.empty());
+    // The close needs a map to close.
+    SessionHooks.load_mission = nullptr;
+    LoadGame("demo");
+    ASSERT_NE(map, nullptr);
+    data.emplace_back(0, "read by the script");
+    CloseGame();
+    EXPECT_TRUE(data.empty()) << "a closed game keeps no global data";
+}
+
+TEST_F(Session, TheMultiplayerDefinitionIsDumpedInColumnsOfThree) {
+    auto& c = MultiDef.Colors[1];
+    c.Nation = 2;
+    c.Team = 1;
+    c.Position = 3;
+    c.Handicap = 0;
+    c.PlayerCount = 1;
+    c.Players.fill(-1);
+    c.Players[0] = 0;
+    MultiDef.Teams[1].SideCount = 1;
+    MultiDef.Teams[1].Sides.fill(-1);
+    MultiDef.Teams[1].Sides[0] = 3;
+    MultiDef.Teams[1].Colors.fill(-1);
+    MultiDef.Teams[1].Colors[0] = 1;
+    MultiDef.MapParams[0] = 120;
+    MultiDef.MapParams[59] = 1;
+    const std::vector<std::string> lines = MultiDefDump();
+    ASSERT_EQ(lines.size(), 9u + 3u * 9u + 4u);
+    EXPECT_EQ(lines[0], "MultiDef.Colors[   1 ]   2    1    3    0    1  Players:    0   -1   -1 "
+                        "  -1   -1   -1   -1   -1   -1   -1   -1   -1 ");
+    EXPECT_EQ(lines[9], "SideCount:    1 ");
+    EXPECT_EQ(lines[10], "   3   -1   -1   -1   -1   -1   -1   -1   -1 ");
+    EXPECT_EQ(lines[11], "   1   -1   -1   -1   -1   -1   -1   -1   -1 ");
+    EXPECT_EQ(lines[36], "END OF DumpMultiDef");
+    EXPECT_EQ(lines[37], "");
+    EXPECT_EQ(lines[38], "MultiMap.MapParams");
+    EXPECT_EQ(lines[39].substr(0, 10), " 120    0 ");
+    EXPECT_EQ(lines[39].size(), 60u * 5u);
+    EXPECT_EQ(lines[39].substr(59 * 5), "   1 ");
+}
+
+TEST_F(Session, ScrollingFollowsKeysMouseAndWheelAtTheFramesPace) {
+    // Without a map the view is not clamped and the mouse edges are not read.
+    std::vector<std::pair<int32_t, int32_t>> moved;
+    InputHooks.ViewMoved = [&](int32_t dx, int32_t dy) { moved.emplace_back(dx, dy); };
+    bool hidden = false;
+    InputHooks.InterfaceHidden = [&] { return hidden; };
+    struct Case {
+        const char* what;
+        int32_t ms, key_x, key_y, mouse_x, wheel;
+        bool replay;
+        int32_t dx, dy, wheel_after;
+    };
+    // The step is 2 x ((ms x 500 div 1000) div 2): 15 ms gives 6, 40 ms 20, a replay's 29 ms 14.
+    const Case cases[] = {
+        {"a key", 15, 1, 0, 0, 0, false, 6, 0, 0},
+        {"key and mouse add", 40, -1, 1, -1, 0, false, -40, 20, 0},
+        {"the wheel", 15, 0, 0, 0, -6, false, 0, -12, -4},
+        {"the wheel's last", 15, 0, 0, 0, 1, false, 0, 12, 0},
+        {"replay speed", 1000, 1, 0, 0, 0, true, 14, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mvr.x = mvr.y = 1000;
+        moved.clear();
+        scroll_dir_x = c.key_x;
+        scroll_dir_y = c.key_y;
+        scroll_dir_mx = c.mouse_x;
+        scroll_dir_my = 0;
+        LastWheelDif = c.wheel;
+        replay_mode = c.replay;
+        DoScrollTick(c.ms);
+        EXPECT_EQ(mvr.x - 1000, c.dx);
+        EXPECT_EQ(mvr.y - 1000, c.dy);
+        EXPECT_EQ(LastWheelDif, c.wheel_after);
+        EXPECT_EQ(moved, (std::vector<std::pair<int32_t, int32_t>>{{c.dx, c.dy}}));
+        EXPECT_EQ(center_counter, 0);
+    }
+    replay_mode = false;
+    hidden = true;
+    scroll_dir_x = scroll_dir_my = 1;
+    DoScrollTick(40);
+    EXPECT_EQ(std::pair(mvr.x, mvr.y), std::pair(1014, 1000)) << "a hidden interface scrolls not";
+    EXPECT_EQ(scroll_dir_x, 0);
+    EXPECT_EQ(scroll_dir_my, 0);
+    EXPECT_FALSE(DoScrollTick2());
+}
+
+TEST_F(Session, CentringOnAUnitOrAHexComesBeforeScrollingAndEndsWhenTheViewStops) {
+    LoadGame("demo");
+    const TQVUnit* man = unit(5);
+    int32_t px = 0, py = 0;
+    hex_coordinates(man->xs, man->ys, px, py);
+    for (const bool on_unit : {true, false}) {
+        SCOPED_TRACE(on_unit);
+        mvr.x = mvr.y = 0;
+        NormalizeMvrXY();
+        if (on_unit) {
+            center_on_unit = 5;
+        } else {
+            center_on_x = man->xs;
+            center_on_y = man->ys;
+        }
+        scroll_dir_x = 1; // the keys wait while the view centres
+        int frames = 0;
+        while ((center_on_unit != 0 || center_on_x >= 0) && frames < 1000) {
+            DoScrollTick(15);
+            ++frames;
+        }
+        EXPECT_LT(frames, 1000);
+        EXPECT_GT(frames, 1);
+        EXPECT_EQ(center_on_x, -1);
+        EXPECT_EQ(center_on_y, -1);
+        EXPECT_TRUE(CenterViewScrolling(px, py)) << "the view stands where centring left it";
+        EXPECT_LE(std::abs(mvr.x + mvr.dx / 2 - px), 2);
+        EXPECT_LE(std::abs(mvr.y + mvr.dy / 2 - py), 2);
+        const int32_t x = mvr.x;
+        DoScrollTick(15);
+        EXPECT_EQ(mvr.x, x + 6) << "with no target the keys scroll again";
+    }
+    // A hex off the map is dropped.
+    center_on_x = 5000;
+    center_on_y = 5000;
+    EXPECT_FALSE(CenterOnTarget());
+    EXPECT_EQ(center_on_x, -1);
+}
+
+TEST_F(Session, CentringInAReplayRunsAtTheReplaysSpeed) {
+    mvr.x = mvr.y = 0;
+    mvr.dx = mvr.dy = 100;
+    center_counter = 0;
+    current_speed = 0;  // 20 ticks per second: 51 ms, a step of 24
+    replay_mode = true; // 35 ticks per second: 30 ms, a step of 14
+    EXPECT_FALSE(CenterViewScrolling(1000, 0));
+    EXPECT_EQ(mvr.x, 14);
+    replay_mode = false;
+    mvr.x = 0;
+    center_counter = 0;
+    EXPECT_FALSE(CenterViewScrolling(1000, 0));
+    EXPECT_EQ(mvr.x, 24);
+}
+
+TEST_F(Session, ReturnAndBackspaceStopTheSpeechInSinglePlayThenTheInterfaceTakesTheKey) {
+    int stopped = 0;
+    std::vector<uint32_t> down, up;
+    std::vector<int32_t> events;
+    bool handled = true;
+    InputHooks.StopSpeech = [&] { ++stopped; };
+    InputHooks.game_key_down = [&](uint32_t key, uint32_t) {
+        down.push_back(key);
+        return handled;
+    };
+    InputHooks.game_key_up = [&](uint32_t key, uint32_t) {
+        up.push_back(key);
+        return handled;
+    };
+    UnitSimHooks.sail_event = [&](int32_t n, const std::vector<int32_t>&) { events.push_back(n); };
+    struct Case {
+        uint32_t key;
+        bool multi, handled;
+        int stops;
+        bool skipped;
+        uint32_t after;
+    };
+    const Case cases[] = {
+        {0x0D, false, true, 1, false, 0},     // Return: speech stopped, key handled
+        {0x08, false, false, 1, true, 0x08},  // Backspace: the dialogue skipped too
+        {0x0D, true, true, 0, false, 0},      // multiplayer: only the interface
+        {0x41, false, false, 0, false, 0x41}, // another key, not handled: it stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Multiplayer = c.multi;
+        handled = c.handled;
+        stopped = 0;
+        events.clear();
+        dialogue_skipped = false;
+        uint32_t key = c.key;
+        GameKeyDown(key, 0);
+        EXPECT_EQ(stopped, c.stops);
+        EXPECT_EQ(dialogue_skipped, c.skipped);
+        EXPECT_EQ(events, c.skipped ? std::vector<int32_t>{22} : std::vector<int32_t>{});
+        EXPECT_EQ(down.back(), c.key);
+        EXPECT_EQ(key, c.after);
+        key = c.key;
+        GameKeyUp(key, 0);
+        EXPECT_EQ(up.back(), c.key);
+        EXPECT_EQ(key, c.after);
+    }
+}
+
+TEST_F(Session, SpawnedHumansHaveTheSpawnLevelInEverySkill) {
+    LoadGame("demo");
+    for (const int32_t level : {1, 3}) {
+        TQVHuman* h = create_standard_SpawnUnit(40, 30, 3, 1, 2, level, 2);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->povolani, 2);
+        EXPECT_EQ(h->attr[1], 10);
+        EXPECT_EQ(h->attr[2], 10);
+        for (int32_t s = 1; s <= nskills; ++s)
+            EXPECT_EQ(h->bskills[static_cast<size_t>(s)], level) << s;
+    }
+}
+
+TEST_F(Session, AnEngineerUnloadsAtTheNearestStoreOfItsSide) {
+    LoadGame("demo");
+    TQVHuman* engineer = as_human(unit(6));
+    ASSERT_NE(engineer, nullptr);
+    ASSERT_TRUE(unit_can_carry(engineer));
+    const TQVUnit* depot = unit(1);
+    struct Case {
+        const char* what;
+        int32_t unit, carried, material, side;
+        bool forced, result, task;
+    };
+    const Case cases[] = {
+        {"a soldier carries nothing", 5, 0, 0, 1, true, false, false},
+        {"empty hands", 6, 0, 0, 1, false, true, false},
+        {"an artefact stays", 6, 10, mat_artefact, 1, false, true, false},
+        {"a load goes home", 6, 10, 0, 1, false, true, true},
+        {"forced with empty hands", 6, 0, 0, 1, true, true, true},
+        {"no store of the side", 6, 10, 0, 3, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQVHuman* h = as_human(unit(c.unit));
+        destroy_unit_tasks(h);
+        h->koliknese = c.carried;
+        h->conese = c.material;
+        const int32_t side = h->strana;
+        h->strana = c.side;
+        EXPECT_EQ(TryUnloadCargo(*h, c.forced), c.result);
+        h->strana = side;
+        if (!c.task) {
+            EXPECT_EQ(h->ukol, nullptr);
+            continue;
+        }
+        ASSERT_NE(h->ukol, nullptr);
+        EXPECT_EQ(h->ukol->druh, ukolvyloznekam);
+        EXPECT_EQ(std::pair(h->ukol->cilxs, h->ukol->cilys), std::pair(depot->xs, depot->ys));
+        EXPECT_EQ(h->ukol->cilobj, nullptr);
+    }
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+// The game engine's start and close, once per game screen: the rules database and the name lists
+// read, the services of the engine started in their order (minimap, sound, graphics, movement
+// data, the order queue, the mouse, the view, the placeholder drawing window, the script engine,
+// drawing, explosions) and the sides' behaviour modes reset; closed again in reverse. The services
+// that live above the session (the screen, its pictures, its sounds) plug in through EngineHooks;
+// a service without a hook has nothing to start.
+#pragma once
+
+#include <functional>
+
+namespace kelm {
+
+// One service of the engine: started by InitGameEngine, closed by CloseGameEngine.
+struct TEngineService {
+    std::function<void()> init, close;
+};
+
+struct TEngineHooks {
+    TEngineService minimap;    // the 32-bit minimap
+    TEngineService sound;      // the sound system
+    TEngineService graphics;   // the game's pictures
+    TEngineService movement;   // the movement data
+    TEngineService mouse;      // the mouse and its cursors
+    TEngineService drawing;    // the drawing options and the drawing of the map
+    TEngineService explosions; // the explosions' tables
+    // Frees the multiplayer map descriptions when they were read.
+    std::function<void()> free_multi_descriptions;
+};
+inline TEngineHooks EngineHooks;
+
+// The rules are loaded: the engine has been started and not closed since.
+extern bool WasGameInit;
+
+// Starts the engine (a running one is closed first). Raises the rules' errors.
+void InitGameEngine();
+// Nothing happens when the engine is not started.
+void CloseGameEngine();
+// Before a load: closes the engine when it runs, then starts it.
+void RestartGameEngine();
+
+// The name lists of the engine (counter texts, building and character names, the ostrite pairs,
+// the Japanese first names and surnames), each from the language folder first.
+void LoadNameLists();
+void FreeNameLists();
+
+} // namespace kelm
