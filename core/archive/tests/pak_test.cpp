@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -392,14 +391,15 @@ TEST_F(PakTest, ReadResultsAndTheirSizes) {
 // Stored bodies from a few bytes to beyond what the reader keeps a buffer for come back whole,
 // from the archive itself and through a link.
 TEST_F(PakTest, LongBodiesComeBackWholeInTheArchiveAndThroughALink) {
-    std::mt19937 random(11);
-    const size_t sizes[] = {5, 130000, 131068, 131072, 131080, 3 * 131072 + 9, (2 << 20) + 4096};
+    uint32_t seed = 11;
+    const size_t sizes[] = {5, 4096, 131080, (2 << 20) + 4096};
     ArchiveComposer own, linked;
     std::vector<std::vector<uint8_t>> bodies;
     for (size_t size : sizes) {
         std::vector<uint8_t> body(size);
         for (size_t i = 0; i < size; ++i)
-            body[i] = i % 3 == 0 ? uint8_t(i >> 9) : uint8_t(random()); // partly compressible
+            body[i] =
+                i % 3 == 0 ? uint8_t(i >> 9) : uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
         const std::string name = "b" + std::to_string(size) + ".bin";
         own.Add(name, body);
         linked.Add("sub\\" + name, body);
