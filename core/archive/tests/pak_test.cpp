@@ -388,6 +388,37 @@ TEST_F(PakTest, ReadResultsAndTheirSizes) {
     EXPECT_FALSE(platform::FileExists(dir_ + "out2.txt"));
 }
 
+// Stored bodies from a few bytes to beyond what the reader keeps a buffer for come back whole,
+// from the archive itself and through a link.
+TEST_F(PakTest, LongBodiesComeBackWholeInTheArchiveAndThroughALink) {
+    uint32_t seed = 11;
+    const size_t sizes[] = {5, 4096, 131080, (2 << 20) + 4096};
+    ArchiveComposer own, linked;
+    std::vector<std::vector<uint8_t>> bodies;
+    for (size_t size : sizes) {
+        std::vector<uint8_t> body(size);
+        for (size_t i = 0; i < size; ++i)
+            body[i] =
+                i % 3 == 0 ? uint8_t(i >> 9) : uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+        const std::string name = "b" + std::to_string(size) + ".bin";
+        own.Add(name, body);
+        linked.Add("sub\\" + name, body);
+        bodies.push_back(std::move(body));
+    }
+    Write("base", own);
+    Write("more", linked);
+    TPak pak("GamePak", "", "base");
+    ASSERT_TRUE(pak.AddPakFile("more", false));
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const std::string name = "b" + std::to_string(sizes[i]) + ".bin";
+        for (const std::string& entry : {name, "sub\\" + name}) {
+            const auto data = pak.GetMemAndReadFile(entry);
+            ASSERT_TRUE(data) << entry;
+            EXPECT_TRUE(*data == bodies[i]) << entry;
+        }
+    }
+}
+
 TEST_F(PakTest, ReleasingWhatIsNotInUseIsAnError) {
     Write("base", ArchiveComposer().Add("a.txt", "a"));
     TPak pak("GamePak", "", "base");
