@@ -2,6 +2,9 @@
 #include "programs/kelmed/editor_app.h"
 
 #include "core/archive/active_folders.h"
+#include "core/archive/pak.h"
+#include "core/archive/pak_stacks.h"
+#include "core/text/errors.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <filesystem>
 
 namespace kelm {
 
@@ -34,6 +38,14 @@ bool TEditorApp::choose_mod() {
     prompts_.run_dialog(select);
     if (select.close_requested || select.chosen.empty()) return false;
     ModDir = select.chosen;
+    // The mod's folder becomes the current folder and the first-searched archive; the editor
+    // never mounts the mod's packed game archive.
+    std::error_code failed;
+    std::filesystem::current_path(mods + ModDir, failed);
+    if (failed)
+        throw EInOutError("Cannot enter the mod's folder " + mods + ModDir + ": " +
+                          failed.message());
+    GamePak_Dir = std::make_unique<TPak>("GamePak", "mods/" + ModDir, "");
     UseMod = true;
     mod_chosen = true;
     return true;
@@ -48,6 +60,7 @@ bool TEditorApp::start(const std::vector<std::string>& words) {
     main_ = std::make_unique<TFEdMain>(prompts_);
     if (!main_->StartUp(words)) return false;
     main_->showMaximized();
+    main_->update_menu_state();
     return true;
 }
 

@@ -159,7 +159,7 @@ void TFEdMain::build_menus() {
     IGridVisible = MenuView->addAction("&Grid Visible", QKeySequence("Shift+Alt+G"));
     IGridVisible->setCheckable(true);
     IGridVisible->setChecked(true);
-    connect(IGridVisible, &QAction::triggered, this, [this](bool checked) {
+    connect(IGridVisible, &QAction::triggered, this, [](bool checked) {
         vypnout_sit = !checked;
         draw_info_changed();
     });
@@ -380,6 +380,7 @@ void TFEdMain::UpdateMenus() {
 }
 
 void TFEdMain::update_menu_state() {
+    if (!isVisible()) return;
     IGridVisible->setChecked(!vypnout_sit);
     IZBufferView->setChecked(show_objlayer_zbuffer);
     for (int32_t n = 1; n <= 6; ++n)

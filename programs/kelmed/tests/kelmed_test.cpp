@@ -165,7 +165,7 @@ TEST_F(Kelmed, ScreensNarrowerThan1024EndTheStart) {
     for (const Case c : {Case{1023, false}, Case{1024, true}}) {
         prompts_ = TScriptedPrompts{};
         prompts_.screen = QSize(c.width, 768);
-        std::filesystem::create_directories(folder_.Path() / "mods");
+        std::filesystem::create_directories(folder_.Path() / "mods/A");
         folder_.Put("mods/A.ini", "[Main]\r\nMod=A\r\n");
         prompts_.on_select = [](TFrmSelectMod& d) { d.LaunchButtonClick(); };
         editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
@@ -183,8 +183,12 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     start_with_new_mod();
     window().resize(1100, 800);
     QApplication::processEvents();
+    // The mod's own missions are offered besides the archives'.
+    folder_.Put("mods/DemoMod/Missions/_Skirmish/Mine/map.txt", "");
     window().IOpenMissionClick();
     EXPECT_TRUE(prompts_.offered.contains("demo")) << prompts_.offered.join(",").toStdString();
+    EXPECT_TRUE(prompts_.offered.contains("_Skirmish\\Mine"))
+        << prompts_.offered.join(",").toStdString();
     EXPECT_EQ(mission_name, "demo");
     ASSERT_NE(map, nullptr);
     const std::string caption = window().windowTitle().toStdString();
