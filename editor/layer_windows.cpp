@@ -40,7 +40,7 @@ PWin create_subwin(const twin& parent, int32_t x, int32_t y, int32_t width, int3
     w->fdy = uint16_t(height);
     w->linetable.resize(size_t(std::max(height, 0)));
     for (int32_t i = 0; i < height; ++i)
-        w->linetable[size_t(i)] = parent.linetable[size_t(y + i)] + ptrdiff_t(x) * 2;
+        w->linetable[size_t(i)] = parent.linetable[size_t(y) + size_t(i)] + ptrdiff_t(x) * 2;
     return w;
 }
 

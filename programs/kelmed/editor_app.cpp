@@ -13,6 +13,7 @@
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/splash.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -25,6 +26,7 @@ TEditorApp::TEditorApp(std::string game_folder, TEditorPrompts& prompts)
 
 TEditorApp::~TEditorApp() {
     main_.reset();
+    splash_.reset();
     create_.reset();
     engine_.reset();
 }
@@ -57,9 +59,13 @@ bool TEditorApp::start(const std::vector<std::string>& words) {
     QApplication::setApplicationName("Kelmfront Ed");
     engine_ = std::make_unique<TEditorEngine>(game_folder_);
     if (!choose_mod()) return false;
+    splash_ = std::make_unique<TFrmSplash>(game_folder_);
+    splash_->show();
+    QApplication::processEvents();
     main_ = std::make_unique<TFEdMain>(prompts_);
     if (!main_->StartUp(words)) return false;
     main_->showMaximized();
+    splash_->hide();
     main_->update_menu_state();
     return true;
 }

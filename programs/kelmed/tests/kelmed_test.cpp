@@ -15,14 +15,17 @@
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/splash.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -140,6 +143,32 @@ TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
     EXPECT_NE(caption.find("[Mod: DemoMod Profile: "), std::string::npos) << caption;
     EXPECT_NE(caption.find(": No Map Loaded]"), std::string::npos) << caption;
     EXPECT_EQ(window().ErrorBar->text(), "Last Error: None");
+}
+
+TEST_F(Kelmed, SplashShowsOnePictureOfItsFileAndTheVersion) {
+    // Two pictures of different sizes in the file.
+    QByteArray file(4, '\0');
+    file[0] = 2;
+    for (const QSize size : {QSize(4, 3), QSize(5, 5)}) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        file += buffer.data();
+    }
+    folder_.Put("splash.imgs", std::string_view(file.constData(), size_t(file.size())));
+    start_with_new_mod();
+    TFrmSplash* splash = editor_->splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->Backgrounds.size(), 2u);
+    EXPECT_TRUE(splash->error.empty());
+    EXPECT_FALSE(splash->Image->pixmap().isNull());
+    EXPECT_EQ(splash->VerLabel->text().toStdString(), "Version: 1.12.8");
+    EXPECT_EQ(splash->VerLabel2->x(), splash->VerLabel->x() - 1);
+    EXPECT_EQ(splash->VerLabel2->y(), splash->VerLabel->y() + 1);
+    EXPECT_EQ(splash->size(), QSize(800, 600));
+    EXPECT_FALSE(splash->isVisible()); // hidden once the main window is up
 }
 
 TEST_F(Kelmed, ClosingTheModChoiceEndsTheProgram) {
