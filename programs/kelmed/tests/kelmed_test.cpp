@@ -110,6 +110,7 @@ protected:
     void start_with_new_mod() {
         prompts_.on_create = [](TFrmCreateMod& d) {
             d.DirEdit->setText("Demo Mod!");
+            d.ExtractData->setChecked(true);
             d.CreateClick(); // cleaned: stays open
             d.CreateClick(); // created
         };
@@ -132,6 +133,11 @@ TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
                   "Error: Short Name contained bad characters. Bad characters removed."});
     EXPECT_TRUE(platform::DirectoryExists(folder_ / "mods/DemoMod/Missions/_Skirmish"));
     EXPECT_TRUE(platform::FileExists(folder_ / "mods/DemoMod.ini"));
+    // "Extract lua, data, gallery, groundbi and texts" copied the game's data, but never the
+    // language table.
+    EXPECT_TRUE(platform::FileExists(folder_ / "mods/DemoMod/data/gameinit/buildings.txt"));
+    EXPECT_FALSE(platform::FileExists(folder_ / "mods/DemoMod/Texts/texts.bin"));
+    EXPECT_FALSE(platform::FileExists(folder_ / "mods/DemoMod/kelmfront.txt"));
     EXPECT_EQ(ModDir, "DemoMod");
     EXPECT_TRUE(mod_chosen);
     EXPECT_TRUE(window().isVisible());
@@ -250,6 +256,19 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     window().close();
     ASSERT_NE(EditorOpt, nullptr);
     EXPECT_EQ(EditorOpt->ReadString("last_map", ""), "demo");
+}
+
+TEST_F(Kelmed, AMissionThatCannotBeReadLeavesAnEmptyMapAndSaysWhy) {
+    start_with_new_mod();
+    folder_.Put("mods/DemoMod/Missions/_Skirmish/Broken/map.txt", "MAP_SIZE 7\r\n");
+    prompts_.mission = "_Skirmish\\Broken";
+    window().IOpenMissionClick();
+    ASSERT_EQ(prompts_.messages.size(), 2u); // the cleaned short name, then this
+    EXPECT_EQ(prompts_.messages[1].rfind("Error: ", 0), 0u) << prompts_.messages[1];
+    EXPECT_TRUE(mission_name.empty());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->hmaxy, 59);
+    EXPECT_NE(window().windowTitle().toStdString().find(": No Map Loaded]"), std::string::npos);
 }
 
 TEST_F(Kelmed, LayerPanelBoxesAndMenus) {
