@@ -306,6 +306,15 @@ TEST_F(Kelmed, LayerPanelBoxesAndMenus) {
     w.visibility_items[6]->trigger();
     EXPECT_TRUE(vypnout_info);
     EXPECT_FALSE(w.visibility_items[6]->isChecked());
+    // The bottom panel hides and comes back at its height, twice over.
+    for (int32_t round = 0; round < 2; ++round) {
+        w.IBottom->trigger();
+        EXPECT_FALSE(w.Panel15->isVisible());
+        EXPECT_FALSE(w.IBottom->isChecked());
+        w.IBottom->trigger();
+        EXPECT_TRUE(w.Panel15->isVisible());
+        EXPECT_EQ(w.Panel15->height(), 48);
+    }
     // Grid and selection switches.
     w.IGridVisible->trigger();
     EXPECT_TRUE(vypnout_sit);
