@@ -1,9 +1,8 @@
 // Windows bitmap files, written field by field.
 #include "editor/bmp_file.h"
 
+#include "editor/canvas.h"
 #include "platform/atomic_file.h"
-
-#include <cstdlib>
 
 namespace kelm {
 
@@ -74,29 +73,13 @@ TBmp24 bmp24_from_16(const TEdBitmap& bitmap) {
 
 void bmp24_line(TBmp24& picture, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t r,
                 uint8_t g, uint8_t b) {
-    const int64_t dx = std::llabs(int64_t(x1) - x0);
-    const int64_t dy = -std::llabs(int64_t(y1) - y0);
-    const int32_t sx = x0 < x1 ? 1 : -1;
-    const int32_t sy = y0 < y1 ? 1 : -1;
-    int64_t err = dx + dy;
-    int64_t x = x0, y = y0;
-    while (x != x1 || y != y1) {
-        if (x >= 0 && y >= 0 && x < picture.width && y < picture.height) {
-            uint8_t* d = picture.pixel(int32_t(x), int32_t(y));
-            d[0] = b;
-            d[1] = g;
-            d[2] = r;
-        }
-        const int64_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    walk_line(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
+        uint8_t* d = picture.pixel(x, y);
+        d[0] = b;
+        d[1] = g;
+        d[2] = r;
+    });
 }
 
 void draw_registration_marks(TBmp24& picture, bool corners) {

@@ -3,8 +3,6 @@
 
 #include "pictures/colour_formats.h"
 
-#include <cstdlib>
-
 namespace kelm {
 
 uint16_t canvas_colour(const TEdBitmap& bitmap, uint8_t r, uint8_t g, uint8_t b) {
@@ -18,25 +16,7 @@ void canvas_pixel(TEdBitmap& bitmap, int32_t x, int32_t y, uint16_t pixel) {
 
 void canvas_line(TEdBitmap& bitmap, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                  uint16_t pixel) {
-    const int64_t dx = std::llabs(int64_t(x1) - x0);
-    const int64_t dy = -std::llabs(int64_t(y1) - y0);
-    const int32_t sx = x0 < x1 ? 1 : -1;
-    const int32_t sy = y0 < y1 ? 1 : -1;
-    int64_t err = dx + dy;
-    int64_t x = x0, y = y0;
-    while (x != x1 || y != y1) {
-        if (x >= 0 && y >= 0 && x < bitmap.width && y < bitmap.height)
-            bitmap.row(int32_t(y))[x] = pixel;
-        const int64_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    walk_line(x0, y0, x1, y1, [&](int32_t x, int32_t y) { canvas_pixel(bitmap, x, y, pixel); });
 }
 
 } // namespace kelm

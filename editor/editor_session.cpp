@@ -1,11 +1,14 @@
 // The game engine in the editor.
 #include "editor/editor_session.h"
 
+#include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "editor/draw_switches.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
+#include "platform/path.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 #include "session/mission/headless.h"
@@ -39,6 +42,26 @@ void view_on_map() {
     draw_repaint();
 }
 
+bool has_map_file(const std::string& folder) {
+    for (const platform::DirEntry& e : platform::ListDirectory(folder)) {
+        const std::string l = lower(e.Name);
+        if (!e.IsDirectory && (l == "map.bin2" || l == "map.bin" || l == "map.txt")) return true;
+    }
+    return false;
+}
+
+// The missions of a mod's loose folder, one or two folders deep, as entry names.
+void mod_folder_missions(const std::string& missions, std::vector<std::string>& names) {
+    for (const platform::DirEntry& group : platform::ListDirectory(missions)) {
+        if (!group.IsDirectory) continue;
+        const std::string path = missions + "/" + group.Name;
+        if (has_map_file(path)) names.push_back("Missions\\" + group.Name + "\\map.txt");
+        for (const platform::DirEntry& m : platform::ListDirectory(path))
+            if (m.IsDirectory && has_map_file(path + "/" + m.Name))
+                names.push_back("Missions\\" + group.Name + "\\" + m.Name + "\\map.txt");
+    }
+}
+
 } // namespace
 
 void editor_new_empty_map(int32_t dx, int32_t dy) {
@@ -51,9 +74,14 @@ void editor_new_empty_map(int32_t dx, int32_t dy) {
 std::vector<std::string> list_missions() {
     std::set<std::string> seen;
     std::vector<std::string> out;
-    if (!GamePak) return out;
-    for (const auto& entry : GamePak->Files) {
-        std::string name = entry.Name();
+    std::vector<std::string> names;
+    if (UseMod && !ModDir.empty())
+        mod_folder_missions(ExeDir + "mods/" + ModDir + "/Missions", names);
+    for (TPak* pak : {GamePak_Dir.get(), GamePak.get()})
+        if (pak)
+            for (const auto& entry : pak->Files)
+                names.push_back(entry.Name());
+    for (std::string name : names) {
         std::replace(name.begin(), name.end(), '/', '\\');
         const std::string l = lower(name);
         if (l.rfind("missions\\", 0) != 0) continue;

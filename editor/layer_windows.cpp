@@ -40,7 +40,7 @@ PWin create_subwin(const twin& parent, int32_t x, int32_t y, int32_t width, int3
     w->fdy = uint16_t(height);
     w->linetable.resize(size_t(std::max(height, 0)));
     for (int32_t i = 0; i < height; ++i)
-        w->linetable[size_t(i)] = parent.linetable[size_t(y + i)] + ptrdiff_t(x) * 2;
+        w->linetable[size_t(i)] = parent.linetable[size_t(y) + size_t(i)] + ptrdiff_t(x) * 2;
     return w;
 }
 
@@ -74,6 +74,19 @@ const uint16_t* depth_row(const tlayer* layer, int32_t r) {
     return layer->zpitch ? layer->zrow(r) : layer->row(r);
 }
 
+// The depth values (the colours of a layer without depth) through convert into the window.
+template <class Convert> void paste_depth(const tlayer* layer, twin* win, Convert&& convert) {
+    check_args("paste_layer2win", layer, win);
+    int32_t rows = 0, count = 0;
+    overlap(layer, win, rows, count);
+    for (int32_t r = 0; r < rows; ++r) {
+        const uint16_t* src = depth_row(layer, r);
+        uint16_t* dst = win_row(*win, r);
+        for (int32_t k = 0; k < count; ++k)
+            dst[k] = convert(src[k]);
+    }
+}
+
 void zoomout(const char* op, int32_t f, const tlayer* layer, twin* win) {
     check_args(op, layer, win);
     const int32_t cols = std::min<int32_t>(layer->dx / f, win->fdx);
@@ -103,27 +116,11 @@ void paste_layer2win(const tlayer* layer, twin* win) {
 }
 
 void paste_layer2win_sub(const tlayer* layer, twin* win, uint16_t bias) {
-    check_args("paste_layer2win", layer, win);
-    int32_t rows = 0, count = 0;
-    overlap(layer, win, rows, count);
-    for (int32_t r = 0; r < rows; ++r) {
-        const uint16_t* src = depth_row(layer, r);
-        uint16_t* dst = win_row(*win, r);
-        for (int32_t k = 0; k < count; ++k)
-            dst[k] = uint16_t(src[k] - bias);
-    }
+    paste_depth(layer, win, [bias](uint16_t d) { return uint16_t(d - bias); });
 }
 
 void paste_layer2win_table(const tlayer* layer, twin* win, const uint16_t* table) {
-    check_args("paste_layer2win", layer, win);
-    int32_t rows = 0, count = 0;
-    overlap(layer, win, rows, count);
-    for (int32_t r = 0; r < rows; ++r) {
-        const uint16_t* src = depth_row(layer, r);
-        uint16_t* dst = win_row(*win, r);
-        for (int32_t k = 0; k < count; ++k)
-            dst[k] = table[src[k]];
-    }
+    paste_depth(layer, win, [table](uint16_t d) { return table[d]; });
 }
 
 void paste_win2layer(const twin* win, tlayer* layer) {

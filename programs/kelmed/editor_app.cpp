@@ -2,6 +2,9 @@
 #include "programs/kelmed/editor_app.h"
 
 #include "core/archive/active_folders.h"
+#include "core/archive/pak.h"
+#include "core/archive/pak_stacks.h"
+#include "core/text/errors.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
@@ -10,9 +13,11 @@
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/splash.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <filesystem>
 
 namespace kelm {
 
@@ -21,6 +26,7 @@ TEditorApp::TEditorApp(std::string game_folder, TEditorPrompts& prompts)
 
 TEditorApp::~TEditorApp() {
     main_.reset();
+    splash_.reset();
     create_.reset();
     engine_.reset();
 }
@@ -34,6 +40,14 @@ bool TEditorApp::choose_mod() {
     prompts_.run_dialog(select);
     if (select.close_requested || select.chosen.empty()) return false;
     ModDir = select.chosen;
+    // The mod's folder becomes the current folder and the first-searched archive; the editor
+    // never mounts the mod's packed game archive.
+    std::error_code failed;
+    std::filesystem::current_path(mods + ModDir, failed);
+    if (failed)
+        throw EInOutError("Cannot enter the mod's folder " + mods + ModDir + ": " +
+                          failed.message());
+    GamePak_Dir = std::make_unique<TPak>("GamePak", "mods/" + ModDir, "");
     UseMod = true;
     mod_chosen = true;
     return true;
@@ -45,9 +59,14 @@ bool TEditorApp::start(const std::vector<std::string>& words) {
     QApplication::setApplicationName("Kelmfront Ed");
     engine_ = std::make_unique<TEditorEngine>(game_folder_);
     if (!choose_mod()) return false;
+    splash_ = std::make_unique<TFrmSplash>(game_folder_);
+    splash_->show();
+    QApplication::processEvents();
     main_ = std::make_unique<TFEdMain>(prompts_);
     if (!main_->StartUp(words)) return false;
     main_->showMaximized();
+    splash_->hide();
+    main_->update_menu_state();
     return true;
 }
 

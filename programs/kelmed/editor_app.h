@@ -12,6 +12,7 @@ class TEditorEngine;
 class TEditorPrompts;
 class TFEdMain;
 class TFrmCreateMod;
+class TFrmSplash;
 
 class TEditorApp {
 public:
@@ -25,6 +26,7 @@ public:
     // the mod choice, or the screen is too small). Raises what the engine's start raises.
     bool start(const std::vector<std::string>& words);
     TFEdMain* main_window() { return main_.get(); }
+    TFrmSplash* splash() { return splash_.get(); }
 
 private:
     // The mod dialogs; false when the user closed the editor.
@@ -34,6 +36,7 @@ private:
     TEditorPrompts& prompts_;
     std::unique_ptr<TEditorEngine> engine_;
     std::unique_ptr<TFrmCreateMod> create_;
+    std::unique_ptr<TFrmSplash> splash_;
     std::unique_ptr<TFEdMain> main_;
 };
 

@@ -159,10 +159,15 @@ void TFEdMain::build_menus() {
     IGridVisible = MenuView->addAction("&Grid Visible", QKeySequence("Shift+Alt+G"));
     IGridVisible->setCheckable(true);
     IGridVisible->setChecked(true);
-    connect(IGridVisible, &QAction::triggered, this, [this](bool checked) {
+    connect(IGridVisible, &QAction::triggered, this, [](bool checked) {
         vypnout_sit = !checked;
         draw_info_changed();
     });
+    QMenu* panels = MenuView->addMenu("Visible Panels");
+    IBottom = panels->addAction("Bottom");
+    IBottom->setCheckable(true);
+    IBottom->setChecked(true);
+    connect(IBottom, &QAction::triggered, this, [this] { Bottom1Click(); });
     IZBufferView = MenuView->addAction("&Z-Buffer View", QKeySequence("Shift+Alt+Z"));
     IZBufferView->setCheckable(true);
     connect(IZBufferView, &QAction::triggered, this,
@@ -240,6 +245,7 @@ void TFEdMain::build_panels() {
     column->addWidget(ErrorBar);
 
     auto* bottom = new QWidget(centre);
+    Panel15 = bottom;
     bottom->setFixedHeight(48);
     auto* row = new QHBoxLayout(bottom);
     row->setContentsMargins(2, 0, 2, 0);
@@ -380,6 +386,7 @@ void TFEdMain::UpdateMenus() {
 }
 
 void TFEdMain::update_menu_state() {
+    if (!isVisible()) return;
     IGridVisible->setChecked(!vypnout_sit);
     IZBufferView->setChecked(show_objlayer_zbuffer);
     for (int32_t n = 1; n <= 6; ++n)
@@ -474,6 +481,16 @@ void TFEdMain::IOpenMissionClick() {
     UpdateMenus();
     update_menu_state();
     draw_frame();
+}
+
+void TFEdMain::Bottom1Click() {
+    // The panel's height and the height put aside change places; 0 hides it.
+    const int32_t shown = Panel15->isVisible() ? Panel15->height() : 0;
+    const int32_t restored = bottom_panel_height;
+    bottom_panel_height = shown;
+    Panel15->setFixedHeight(std::max(restored, 0));
+    Panel15->setVisible(restored > 0);
+    IBottom->setChecked(restored > 0);
 }
 
 void TFEdMain::ErrorTimerTimer() {

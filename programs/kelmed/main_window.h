@@ -58,6 +58,8 @@ public:
     // The mission browser: opens the chosen mission.
     void IOpenMissionClick();
     void ErrorTimerTimer();
+    // "Bottom" of "Visible Panels": hides the bottom panel or brings it back at its height.
+    void Bottom1Click();
     void setup_layer_boxes();
     void update_layer_boxes();
     void set_zoom(int32_t z);
@@ -69,6 +71,7 @@ public:
     QScrollBar* ScreenScroll_V = nullptr;
     QWidget* ScrollGapFiller = nullptr;
     QLabel* ErrorBar = nullptr;
+    QWidget* Panel15 = nullptr; // the bottom panel with the layer boxes
     std::array<QGroupBox*, 8> layer_boxes{};
     std::array<QToolButton*, 8> layer_checks{};
     QLabel* ImActive = nullptr;
@@ -85,6 +88,7 @@ public:
     std::array<QAction*, 9> zoom_items{}; // by factor 1, 2, 4, 8
     QAction* IGridVisible = nullptr;
     QAction* IZBufferView = nullptr;
+    QAction* IBottom = nullptr;
     QAction* IHideSelection = nullptr;
     std::array<QAction*, 8> layer_items{};
     std::array<QAction*, 8> visibility_items{};

@@ -15,14 +15,17 @@
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/splash.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -107,6 +110,7 @@ protected:
     void start_with_new_mod() {
         prompts_.on_create = [](TFrmCreateMod& d) {
             d.DirEdit->setText("Demo Mod!");
+            d.ExtractData->setChecked(true);
             d.CreateClick(); // cleaned: stays open
             d.CreateClick(); // created
         };
@@ -129,6 +133,11 @@ TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
                   "Error: Short Name contained bad characters. Bad characters removed."});
     EXPECT_TRUE(platform::DirectoryExists(folder_ / "mods/DemoMod/Missions/_Skirmish"));
     EXPECT_TRUE(platform::FileExists(folder_ / "mods/DemoMod.ini"));
+    // "Extract lua, data, gallery, groundbi and texts" copied the game's data, but never the
+    // language table.
+    EXPECT_TRUE(platform::FileExists(folder_ / "mods/DemoMod/data/gameinit/buildings.txt"));
+    EXPECT_FALSE(platform::FileExists(folder_ / "mods/DemoMod/Texts/texts.bin"));
+    EXPECT_FALSE(platform::FileExists(folder_ / "mods/DemoMod/kelmfront.txt"));
     EXPECT_EQ(ModDir, "DemoMod");
     EXPECT_TRUE(mod_chosen);
     EXPECT_TRUE(window().isVisible());
@@ -140,6 +149,32 @@ TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
     EXPECT_NE(caption.find("[Mod: DemoMod Profile: "), std::string::npos) << caption;
     EXPECT_NE(caption.find(": No Map Loaded]"), std::string::npos) << caption;
     EXPECT_EQ(window().ErrorBar->text(), "Last Error: None");
+}
+
+TEST_F(Kelmed, SplashShowsOnePictureOfItsFileAndTheVersion) {
+    // Two pictures of different sizes in the file.
+    QByteArray file(4, '\0');
+    file[0] = 2;
+    for (const QSize size : {QSize(4, 3), QSize(5, 5)}) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        file += buffer.data();
+    }
+    folder_.Put("splash.imgs", std::string_view(file.constData(), size_t(file.size())));
+    start_with_new_mod();
+    TFrmSplash* splash = editor_->splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->Backgrounds.size(), 2u);
+    EXPECT_TRUE(splash->error.empty());
+    EXPECT_FALSE(splash->Image->pixmap().isNull());
+    EXPECT_EQ(splash->VerLabel->text().toStdString(), "Version: 1.12.8");
+    EXPECT_EQ(splash->VerLabel2->x(), splash->VerLabel->x() - 1);
+    EXPECT_EQ(splash->VerLabel2->y(), splash->VerLabel->y() + 1);
+    EXPECT_EQ(splash->size(), QSize(800, 600));
+    EXPECT_FALSE(splash->isVisible()); // hidden once the main window is up
 }
 
 TEST_F(Kelmed, ClosingTheModChoiceEndsTheProgram) {
@@ -165,7 +200,7 @@ TEST_F(Kelmed, ScreensNarrowerThan1024EndTheStart) {
     for (const Case c : {Case{1023, false}, Case{1024, true}}) {
         prompts_ = TScriptedPrompts{};
         prompts_.screen = QSize(c.width, 768);
-        std::filesystem::create_directories(folder_.Path() / "mods");
+        std::filesystem::create_directories(folder_.Path() / "mods/A");
         folder_.Put("mods/A.ini", "[Main]\r\nMod=A\r\n");
         prompts_.on_select = [](TFrmSelectMod& d) { d.LaunchButtonClick(); };
         editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
@@ -183,8 +218,12 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     start_with_new_mod();
     window().resize(1100, 800);
     QApplication::processEvents();
+    // The mod's own missions are offered besides the archives'.
+    folder_.Put("mods/DemoMod/Missions/_Skirmish/Mine/map.txt", "");
     window().IOpenMissionClick();
     EXPECT_TRUE(prompts_.offered.contains("demo")) << prompts_.offered.join(",").toStdString();
+    EXPECT_TRUE(prompts_.offered.contains("_Skirmish\\Mine"))
+        << prompts_.offered.join(",").toStdString();
     EXPECT_EQ(mission_name, "demo");
     ASSERT_NE(map, nullptr);
     const std::string caption = window().windowTitle().toStdString();
@@ -217,6 +256,19 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     window().close();
     ASSERT_NE(EditorOpt, nullptr);
     EXPECT_EQ(EditorOpt->ReadString("last_map", ""), "demo");
+}
+
+TEST_F(Kelmed, AMissionThatCannotBeReadLeavesAnEmptyMapAndSaysWhy) {
+    start_with_new_mod();
+    folder_.Put("mods/DemoMod/Missions/_Skirmish/Broken/map.txt", "MAP_SIZE 7\r\n");
+    prompts_.mission = "_Skirmish\\Broken";
+    window().IOpenMissionClick();
+    ASSERT_EQ(prompts_.messages.size(), 2u); // the cleaned short name, then this
+    EXPECT_EQ(prompts_.messages[1].rfind("Error: ", 0), 0u) << prompts_.messages[1];
+    EXPECT_TRUE(mission_name.empty());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->hmaxy, 59);
+    EXPECT_NE(window().windowTitle().toStdString().find(": No Map Loaded]"), std::string::npos);
 }
 
 TEST_F(Kelmed, LayerPanelBoxesAndMenus) {
@@ -254,6 +306,15 @@ TEST_F(Kelmed, LayerPanelBoxesAndMenus) {
     w.visibility_items[6]->trigger();
     EXPECT_TRUE(vypnout_info);
     EXPECT_FALSE(w.visibility_items[6]->isChecked());
+    // The bottom panel hides and comes back at its height, twice over.
+    for (int32_t round = 0; round < 2; ++round) {
+        w.IBottom->trigger();
+        EXPECT_FALSE(w.Panel15->isVisible());
+        EXPECT_FALSE(w.IBottom->isChecked());
+        w.IBottom->trigger();
+        EXPECT_TRUE(w.Panel15->isVisible());
+        EXPECT_EQ(w.Panel15->height(), 48);
+    }
     // Grid and selection switches.
     w.IGridVisible->trigger();
     EXPECT_TRUE(vypnout_sit);
