@@ -116,6 +116,17 @@ void TServer::Refuse(const TNetAddr& To) {
     Send(To, TMessage(TReplyConnStatus{}));
 }
 
+void TServer::RefuseStranger(const TNetAddr& To) {
+    const uint32_t now = Now();
+    if (now - StrangerSecond >= 1000) {
+        StrangerSecond = now;
+        StrangerRefusals = 0;
+    }
+    if (StrangerRefusals >= MaxStrangerRefusalsPerSecond) return;
+    ++StrangerRefusals;
+    Refuse(To);
+}
+
 // ---- Datagrams ----
 
 void TServer::Handle(const TNetAddr& From, const TPacket& P, int32_t Len) {
@@ -142,7 +153,7 @@ void TServer::Handle(const TNetAddr& From, const TPacket& P, int32_t Len) {
             PCIIndex = int32_t(i);
             break;
         }
-    if (!PCI) return Refuse(From);
+    if (!PCI) return RefuseStranger(From);
     PCI->LastTime = Now();
 
     if (m.Kind == TMsgKind::SendPing) {

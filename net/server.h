@@ -29,6 +29,8 @@ constexpr int32_t MaxClients = 12;
 constexpr int32_t PackageSize = 5;          // ticks released per period
 constexpr int32_t InitialServerDelay = 150; // ms period before the first speed request
 constexpr int32_t ServerTickHistory = 10000;
+// Refusals sent to non-members in one second; more are dropped unanswered.
+constexpr int32_t MaxStrangerRefusalsPerSecond = 20;
 
 // One joined client or computer player (computer entries use only the player fields).
 struct TClientInfo {
@@ -129,6 +131,7 @@ private:
     TMultiJoinRes JoinCheck(const TAskJoin& M) const;
     void ConnStatus(const TAskConnStatus& M);
     void Refuse(const TNetAddr& To);
+    void RefuseStranger(const TNetAddr& To);
     void SendPlayerList();
     void SendPlayerListUID();
     void SendPlayerListAvatar();
@@ -191,6 +194,10 @@ private:
     uint32_t LastSyncPauseTicks = 0;
     bool ServPaused = false;
     uint32_t PingStart = 0; // when the running ping cycle began
+    // Refusals to addresses that are not members, counted per second: a forged sender address
+    // must not turn the host into an amplifier aimed at somebody else.
+    uint32_t StrangerSecond = 0;
+    int32_t StrangerRefusals = 0;
     bool PingStarted = false;
     bool Initialised = false;
     int32_t History = ServerTickHistory;

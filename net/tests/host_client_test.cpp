@@ -491,6 +491,20 @@ TEST(HostStrangers, ForeignAddressesForgedOrdersAndUnreleasedTicksAreRefused) {
     net.Run(5);
     EXPECT_EQ(answers, std::vector<TMsgKind>{TMsgKind::ReplyConnStatus});
 
+    // A flood under forged sender addresses gets a bounded number of refusals each second,
+    // and the next second's stranger is answered again.
+    answers.clear();
+    for (int i = 0; i < 200; ++i)
+        net.Inject(stranger, net.hostAddr, FrameMessage(TMessage(forged)));
+    net.Run(5);
+    EXPECT_GE(answers.size(), 1u);
+    EXPECT_LE(answers.size(), size_t(MaxStrangerRefusalsPerSecond));
+    net.Run(1000);
+    answers.clear();
+    net.Inject(stranger, net.hostAddr, FrameMessage(TMessage(forged)));
+    net.Run(5);
+    EXPECT_EQ(answers, std::vector<TMsgKind>{TMsgKind::ReplyConnStatus});
+
     // Player 2 sends an order under player 1's prefix, and one the order codec refuses: neither
     // enters a tick. A resend request past the released ticks gets only released ones.
     TMyNewCmd spoofed;
