@@ -4,10 +4,10 @@
 # lists archive path and built file in pairs for kelm_pack_archive.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(KELM_SAVE_TEMPLATES)
-foreach(spec "SaveTemplate;256;192" "SaveTemplate1024;1024;768")
-  list(GET spec 0 name)
-  list(GET spec 1 width)
-  list(GET spec 2 height)
+foreach(item "SaveTemplate;256;192" "SaveTemplate1024;1024;768")
+  list(GET item 0 name)
+  list(GET item 1 width)
+  list(GET item 2 height)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/interface/${name}.tga)
   add_custom_command(
     OUTPUT ${out}
@@ -22,9 +22,9 @@ endforeach()
 # The demo mouse cursors (in the base archive as "Interface\sipka2.png", the arrow,
 # "Interface\sipka_hodiny.png", the hourglass, and "Interface\sipka_dead.png"; the game tries
 # the PNG before the TGA), added to the same list.
-foreach(spec "sipka2;arrow" "sipka_hodiny;wait" "sipka_dead;dead")
-  list(GET spec 0 name)
-  list(GET spec 1 kind)
+foreach(item "sipka2;arrow" "sipka_hodiny;wait" "sipka_dead;dead")
+  list(GET item 0 name)
+  list(GET item 1 kind)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/interface/${name}.png)
   add_custom_command(
     OUTPUT ${out}

@@ -10,7 +10,7 @@ namespace kelm {
 namespace {
 
 using test::MakeWav;
-using test::WavSpec;
+using test::WavShape;
 
 TEST(Adpcm, FollowsASmoothSignalAndKeepsItsStateAcrossCalls) {
     std::vector<int16_t> in(4000);
@@ -54,7 +54,7 @@ TEST(Adpcm, HighNibbleHoldsTheEarlierSample) {
 
 struct StoredCase {
     const char* what;
-    WavSpec spec;
+    WavShape shape;
     const char* path;
     bool comp;
     int32_t dtSize;
@@ -85,7 +85,7 @@ TEST(WavEntry, StoredFormSizes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto wav = MakeWav(c.spec);
+        const auto wav = MakeWav(c.shape);
         const TWavInfo info = ParseWav(wav.data(), wav.size(), WavRules::Game);
         ASSERT_TRUE(info.Valid);
         const bool comp = WavShouldCompress(info.Hdr, c.path, WavRules::Game);
@@ -96,7 +96,7 @@ TEST(WavEntry, StoredFormSizes) {
         EXPECT_EQ(h.CompDtSize, c.compDtSize);
         EXPECT_EQ(h.IsComp, c.comp ? 1 : 0);
         EXPECT_EQ(body.size(), 58 + c.compDtSize);
-        EXPECT_EQ(h.SomeSize2, uint32_t(c.spec.fmtSize));
+        EXPECT_EQ(h.SomeSize2, uint32_t(c.shape.fmtSize));
     }
 }
 
@@ -227,7 +227,7 @@ TEST(WavEntry, SizeClaimsBeyondTheBodyAreRefused) {
 }
 
 struct MarkerCase {
-    WavSpec spec;
+    WavShape shape;
     int32_t m1, m2;
     uint8_t one;
 };
@@ -240,7 +240,7 @@ TEST(WavEntry, LoopMarkersFromCuePoints) {
         {{1, 16, 22050, 4000}, -1, -1, 0},
     };
     for (const auto& c : cases) {
-        const auto wav = MakeWav(c.spec);
+        const auto wav = MakeWav(c.shape);
         for (auto rules : {WavRules::Game, WavRules::Packer}) {
             const TWavInfo info = ParseWav(wav.data(), wav.size(), rules);
             ASSERT_TRUE(info.Valid);
