@@ -5,6 +5,7 @@
 #include "core/diag/assertion.h"
 #include "map/creation_hooks.h"
 #include "map/double_lasers.h"
+#include "map/experience.h"
 #include "map/unit_stats.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
@@ -549,6 +550,9 @@ void InstallUnitStatsHooks() {
     h.UpdateRemoteCount = [](TQVHuman& u) { return UpdateRemoteCount(u); };
     h.UpdateRemoteVehicles = [](TQVHuman& u) { UpdateRemoteVehicles(u); };
     h.update_jeuvnitrvidet = [](TQVUnit&) { update_jeuvnitrvidet(); };
+    h.add_experience = [](TQVHuman& u, int32_t kind, int32_t amount) {
+        if (kind == 0) give_capturing_vehicle_experience(&u, amount);
+    };
 }
 
 namespace {

@@ -166,7 +166,7 @@ TEST(UnitScenarios, TheDigestIsTheSameOnEveryTickOfEveryRun) {
     EXPECT_NE(a[0], a[399]);
     // Reached by the g++ and the clang build alike; it moves only when the simulation's rules or
     // the demo rules change, and then on every compiler at once.
-    EXPECT_EQ(a.back(), 0xa4a7cb782f531841ull);
+    EXPECT_EQ(a.back(), 0x1e0c8b2c548d9ef7ull);
 }
 
 } // namespace
