@@ -39,10 +39,6 @@ const tdefattack& active_attack(const TQVHuman& h) {
 int32_t upgrade(const TQVUnit& u, int32_t n) {
     return get_upgrade_value(n, u.strana);
 }
-// x * u / 100 with the 32-bit product formed first.
-int32_t pct(int32_t x, int32_t u) {
-    return static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(u)) / 100;
-}
 
 bool is_rampart_kind(int32_t kind) {
     return kind == bud_armoury || kind == bud_barracks || kind == bud_breast || kind == bud_fort;

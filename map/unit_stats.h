@@ -40,6 +40,10 @@ void init_skilltabs();
 // The entry of table t for level k. A level outside -10..50 (possible only from upgrade values
 // or rules values used as levels) is taken at the nearest end of the table.
 double skilltab(int32_t t, int32_t k);
+// x * u / 100: the 32-bit product (wrapping) formed first, the fraction dropped.
+inline int32_t pct(int32_t x, int32_t u) {
+    return static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(u)) / 100;
+}
 // Round(x * entry) in extended precision, halves to even, saturated to 32 bits.
 int32_t round_by(int32_t x, double entry);
 

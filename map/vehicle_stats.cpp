@@ -31,10 +31,6 @@ constexpr int32_t activity_eon = 56;
 int32_t upgrade(const TQVUnit& u, int32_t n) {
     return get_upgrade_value(n, u.strana);
 }
-// x * u / 100 with the 32-bit product formed first (wrapping as the 32-bit product does).
-int32_t pct(int32_t x, int32_t u) {
-    return static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(u)) / 100;
-}
 
 const tdefweapon* weapon_def(int32_t w) {
     if (w < 1 || w > maxweapons) return nullptr;
