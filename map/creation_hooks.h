@@ -1,13 +1,15 @@
 // The calls that creating units makes into other parts of the game: derived parameters,
 // experience, bases, factory extensions and deposits, readiness, unit destruction, double lasers
-// and time lapsers, the fog display, grass and smoke. Readiness, destruction, double lasers,
-// lapser fields and the fog display start set to this library's own procedures (a test may put
-// others in their place); the rest are set by their owners when they start. An unset hook does
-// nothing, finds nothing, or (readiness) counts the unit as ready.
+// and time lapsers, the fog display, grass and smoke. Derived parameters, experience, readiness,
+// destruction, double lasers, lapser fields and the fog display start set to this library's own
+// procedures (a test may put others in their place); the rest are set by their owners when they
+// start. An unset hook does nothing, finds nothing, or (readiness) counts the unit as ready.
 #pragma once
 
+#include "map/experience.h"
 #include "map/fog_of_war.h"
 #include "map/grass.h"
+#include "map/unit_stats.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,12 +31,12 @@ bool unit_is_ready(const TQVUnit& unit);
 
 struct TCreationHooks {
     // Derived parameters of a human, and of any unit.
-    std::function<void(TQVHuman&)> update_human_parameters;
-    std::function<void(TQVUnit&)> update_unit_parameters;
+    std::function<void(TQVHuman&)> update_human_parameters = kelm::update_human_parameters;
+    std::function<void(TQVUnit&)> update_unit_parameters = kelm::update_unit_parameters;
     // Experience: skill levels from experiences, random experiences, a skipped mission.
-    std::function<void(TQVHuman&)> update_skills;
-    std::function<void(TQVHuman&)> random_experiences;
-    std::function<void(TQVHuman&, int32_t mission)> skip_mission;
+    std::function<void(TQVHuman&)> update_skills = kelm::update_skills;
+    std::function<void(TQVHuman&)> random_experiences = kelm::random_experiences;
+    std::function<void(TQVHuman&, int32_t mission)> skip_mission = kelm::skip_mission;
     // Founds or attaches the base of a new building.
     std::function<void(TQVBuilding&)> find_base;
     // The nearest free extension place of a factory of the side (0 any): moves x, y and the
@@ -47,6 +49,10 @@ struct TCreationHooks {
     std::function<bool(int32_t& x, int32_t& y, int32_t side)> find_sib_pos;
     // Re-links the side's factory extensions.
     std::function<void(int32_t side)> update_extensions;
+    // Attaches every placed building without a base to one.
+    std::function<void()> zarad_volne_budovy;
+    // Resolves the power balance of a base's pool (0: of every pool) and its markers.
+    std::function<void(int32_t base)> resolve_power;
     std::function<bool(const TQVUnit&)> unit_ready = unit_is_ready;
     // Destroys a unit (with its dead-unit record).
     std::function<void(TQVUnit&)> destroy_unit = destroy_unit_with_record;

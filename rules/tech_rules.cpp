@@ -23,6 +23,8 @@ int32_t g_order = 0;
 int32_t g_group = 0;
 int32_t g_upgrade = 0;
 int32_t g_shape = 1;
+// The line of each upgrade's latest UPGRADE keyword, for the divisor check at the section end.
+std::array<int32_t, maxupgrades + 1> g_upgrade_line{};
 
 // Entry 0 of these tables does not exist: a keyword before the section's first entry keyword
 // has nowhere to go.
@@ -121,6 +123,8 @@ constexpr TRuleKeyword kUpgrades[] = {
              nupgrades = n;
              defupgrades[n] = tdefupgrade{};
          }
+         defupgrades[n].defined = true;
+         g_upgrade_line[static_cast<size_t>(n)] = f.line;
          g_upgrade = n;
      }},
     {"LEVEL",
@@ -130,6 +134,7 @@ constexpr TRuleKeyword kUpgrades[] = {
          const int32_t l = StrToInt(word);
          check_range(word, l, 0, INT32_MAX);
          const int32_t v = read_int();
+         if (is_divisor_upgrade(g_upgrade)) check_range(std::to_string(v), v, 1, INT32_MAX);
          for (int32_t i = l; i <= 3; ++i)
              u.values[i] = v;
      }},
@@ -173,10 +178,27 @@ void read_deftechgroups() {
     read_section(kTechGroups, "END_OF_TECHGROUPS", "TECHGROUPS");
 }
 
+bool is_divisor_upgrade(int32_t upgrade) {
+    for (int32_t d : divisor_upgrades)
+        if (d == upgrade) return true;
+    return false;
+}
+
 void read_defupgrades() {
     nupgrades = 0;
     g_upgrade = 0;
+    g_upgrade_line.fill(0);
     read_section(kUpgrades, "END_OF_UPGRADES", "UPGRADES");
+    // A level the file left unset is 0; the game divides by these.
+    for (int32_t n : divisor_upgrades) {
+        const tdefupgrade& u = defupgrades[static_cast<size_t>(n)];
+        if (g_upgrade_line[static_cast<size_t>(n)] == 0) continue;
+        for (int32_t level = 0; level <= 3; ++level)
+            if (u.values[static_cast<size_t>(level)] <= 0)
+                read_error("UPGRADE " + std::to_string(n) + " has no value above 0 for LEVEL " +
+                               std::to_string(level) + " in " + GameInit_FileName,
+                           g_upgrade_line[static_cast<size_t>(n)]);
+    }
 }
 
 void read_shapes() {

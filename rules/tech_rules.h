@@ -147,6 +147,12 @@ enum : int32_t {
     upgr_SolarPlantPower
 };
 
+// The upgrades the game divides by (the work cycles of mines and power plants): every level of
+// each must be above 0, and a full load of the rules needs all three.
+inline constexpr std::array<int32_t, 3> divisor_upgrades{
+    upgr_OilMiningSpeed, upgr_OilEngineConsumption, upgr_KelmiteMiningSpeed};
+bool is_divisor_upgrade(int32_t upgrade);
+
 // Shape numbers the code refers to.
 constexpr int32_t shape_okoli10_1 = 1;
 constexpr int32_t shape_okoli10_2 = 2;
@@ -172,6 +178,8 @@ struct TTechGroup {
 };
 
 struct tdefupgrade {
+    // An UPGRADE entry gave this number (the lint checks that the game's upgrades are there).
+    bool defined = false;
     std::array<int32_t, 4> values{}; // levels 0..3
     std::array<int32_t, 4> tech{};   // 1..3
     bool uhp = false, uvp = false, ubp = false, los = false;

@@ -78,7 +78,11 @@ struct TUnitStateHooks {
     std::function<bool(TQVHuman&)> UpdateRemoteCount;
     std::function<void(TQVHuman&)> UpdateRemoteVehicles;
     std::function<void(TQVUnit&)> update_jeuvnitrvidet;
+    // Experience of a kind (0: capturing a vehicle) for the human.
     std::function<void(TQVHuman&, int32_t kind, int32_t amount)> add_experience;
+    // A line of the dialogue log about the unit, of a log type and action.
+    std::function<void(const TQVUnit*, const std::u16string& text, int32_t type, int32_t action)>
+        DialogLog;
 
     // Sight: a unit's sight in (true) or out, with both hexes; the sight of every unit rebuilt
     // (the unit counted as not placed); a sight area unregistered; hidden cameras refreshed.

@@ -15,6 +15,8 @@ namespace {
 int32_t g_chassis = 1;
 int32_t g_part = 1; // the current engine or control
 int32_t g_weapon = 1;
+// The line of each weapon's latest ATTACK block, for the timing check at the section end.
+std::array<int32_t, maxweapons + 1> g_attack_line{};
 
 tdefchassis& ch() {
     return defvehicles.chassis[g_chassis];
@@ -276,6 +278,7 @@ constexpr TRuleKeyword kWeapons[] = {
     {"ATTACK",
      [] {
          wpn().canattack = true;
+         g_attack_line[static_cast<size_t>(g_weapon)] = f.line;
          read_defattack(wpn().attack, "VEHICLES WEAPONS");
      }},
     {"SEL_XY",
@@ -284,6 +287,20 @@ constexpr TRuleKeyword kWeapons[] = {
          wpn().sel_oy = read_int();
      }},
 };
+
+// A machine gun's and a heavy gun's efficiency divides by its aiming plus firing time.
+void check_weapon_timing() {
+    for (int32_t n = 1; n <= nweapons; ++n) {
+        const tdefweapon& w = defvehicles.weapons[static_cast<size_t>(n)];
+        if (!w.canattack || g_attack_line[static_cast<size_t>(n)] == 0) continue;
+        const int32_t base = w.base_weapon == 0 ? n : w.base_weapon;
+        const bool divides = base == 2 || base == 24 || base == 42 || base == 6 || base == 46;
+        if (divides && static_cast<int64_t>(w.attack.aiming_time) + w.attack.firing_time <= 0)
+            read_error("FREQUENCY of WEAPON_TYPE " + std::to_string(n) + " must sum above 0 in " +
+                           GameInit_FileName,
+                       g_attack_line[static_cast<size_t>(n)]);
+    }
+}
 
 constexpr TRuleKeyword kVehicles[] = {
     {"VEHICLES_LABEL", [] { defvehicles.VEHICLE_LABEL = read_word(); }},
@@ -321,7 +338,9 @@ constexpr TRuleKeyword kVehicles[] = {
              w.name.clear();
          nweapons = 0;
          g_weapon = 1;
+         g_attack_line.fill(0);
          read_section(kWeapons, "END_OF_WEAPONS", "VEHICLES WEAPONS");
+         check_weapon_timing();
      }},
 };
 

@@ -253,6 +253,8 @@ TEST_F(UnitCreators, BuildingsLabsWallsAndRebuilding) {
     EXPECT_EQ(lab->okoli->count, 6);
 
     // Upgrade to the advanced laboratory: defence by level, halves to even.
+    // (the creator's own arithmetic: the statistics' refresh would replace it)
+    CreationHooks.update_unit_parameters = nullptr;
     defbuildings.buildings[3].defend = 601;
     int released = 0;
     DestroyFaceList_hook = [&](int32_t n) { released += n == lab->cislo; };

@@ -28,6 +28,9 @@ protected:
         ktery_hrac = 1;
         NoDestroyUnit = WillBeDestroyed = 0;
         UnitStateHooks = {};
+        // The unit states here are laid out by hand; the statistics' refresh would redo them.
+        CreationHooks.update_human_parameters = nullptr;
+        CreationHooks.update_unit_parameters = nullptr;
         nbflags = bflagsid = 0;
         MikroParams = {};
         init_techs();

@@ -26,6 +26,9 @@ protected:
             return !invalid_or_bordering_hex(x, y) && !hexes[y][x].jedn ? 1 : 0;
         };
         UnitStateHooks = {};
+        // The unit states here are laid out by hand; the statistics' refresh would redo them.
+        CreationHooks.update_human_parameters = nullptr;
+        CreationHooks.update_unit_parameters = nullptr;
         MikroParams = {};
         init_techs();
         init_specs();

@@ -122,5 +122,29 @@ TEST_F(RulesTest, UpgradesAndShapes) {
     EXPECT_EQ(ErrorOf("SHAPES SHAPE_TYPE 11 ", "upgrades"), "in SHAPES_TYPE (at line 2)");
 }
 
+// The upgrades the game divides by are refused at 0 or below, with the file and the line.
+TEST_F(RulesTest, DivisorUpgradesMustBePositive) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"UPGRADES UPGRADE 3\nLEVEL 0 0 END_OF_UPGRADES",
+                  "Value 0 out of range 1..2147483647 in data\\gameinit\\upgrades.txt (at line 3)"},
+             Case{
+                 "UPGRADES UPGRADE 22 LEVEL 0 100\nLEVEL 2 -5 END_OF_UPGRADES",
+                 "Value -5 out of range 1..2147483647 in data\\gameinit\\upgrades.txt (at line 3)"},
+             Case{"UPGRADES\nUPGRADE 1 LEVEL 1 100 END_OF_UPGRADES",
+                  "UPGRADE 1 has no value above 0 for LEVEL 0 in data\\gameinit\\upgrades.txt (at "
+                  "line 3)"},
+         })
+        EXPECT_EQ(ErrorOf(c.text, "upgrades"), c.error) << c.text;
+    // Other upgrades may be 0, and a divisor above 0 at every level loads.
+    Read("UPGRADES UPGRADE 2 LEVEL 0 0 UPGRADE 3 LEVEL 0 100 LEVEL 1 50 END_OF_UPGRADES",
+         "upgrades");
+    EXPECT_EQ(defupgrades[3].values, (std::array<int32_t, 4>{100, 50, 50, 50}));
+    EXPECT_TRUE(defupgrades[3].defined);
+}
+
 } // namespace
 } // namespace kelm

@@ -336,6 +336,33 @@ TEST_F(RulesLint, EveryTechnologyUpgradeAndPartNamedIsDefined) {
     }
 }
 
+// Every upgrade the unit statistics read is defined in every mode, and those they divide by are
+// above 0 at every level; so are the timings the fire-rate upgrades divide by.
+TEST_F(RulesLint, TheStatisticsFindEveryUpgradeTheyRead) {
+    const std::vector<int32_t> read = {1,  3,  4,  5,  7,  9,  10, 11, 12, 13, 14,
+                                       15, 16, 17, 18, 20, 21, 22, 23, 26, 27, 28,
+                                       30, 31, 32, 33, 34, 43, 44, 48, 49, 50};
+    for (auto [multi, skirm] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        LoadIn(multi, skirm);
+        for (int32_t n : read) {
+            const tdefupgrade& u = defupgrades[static_cast<size_t>(n)];
+            EXPECT_TRUE(u.defined && n <= nupgrades) << "upgrade " << n << " is not defined";
+            if (is_divisor_upgrade(n))
+                for (int32_t v : u.values)
+                    EXPECT_GT(v, 0) << "upgrade " << n << " divides";
+        }
+        for (int32_t w = 1; w <= nweapons; ++w) {
+            const tdefweapon& d = defvehicles.weapons[static_cast<size_t>(w)];
+            const int32_t base = d.base_weapon == 0 ? w : d.base_weapon;
+            if (d.canattack && (base == 2 || base == 24 || base == 42 || base == 6 || base == 46))
+                EXPECT_GT(d.attack.aiming_time + d.attack.firing_time, 0) << "weapon " << w;
+        }
+        EXPECT_GT(max_distance, 0);
+        EXPECT_GE(consumption_max, consumption_min);
+        free_gameinit();
+    }
+}
+
 // The save-game picture templates the screenshots fill: 16-bit TGA images whose pixels the file
 // holds in full.
 TEST_F(RulesLint, TheSaveTemplatesAreWholeSixteenBitPictures) {

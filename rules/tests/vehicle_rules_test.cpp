@@ -96,6 +96,13 @@ TEST_F(RulesTest, VehicleErrors) {
          "Unexpected identifier BOGUS in VEHICLES WEAPONS ATTACK (at line 2)"},
         {"VEHICLES WHEELS_AND_TRACKS BOGUS ",
          "Unexpected identifier BOGUS in VEHICLES WHEELS AND TRACKS (at line 2)"},
+        // A machine gun's and a heavy gun's efficiency divides by the two times together.
+        {"VEHICLES WEAPONS WEAPON_TYPE 2 ATTACK FREQUENCY 0 0 END_OF_ATTACK END_OF_WEAPONS ",
+         "FREQUENCY of WEAPON_TYPE 2 must sum above 0" + file},
+        {"VEHICLES WEAPONS WEAPON_TYPE 1 ATTACK FREQUENCY 0 0 END_OF_ATTACK\n"
+         "WEAPON_TYPE 7 BASE_WEAPON 46\nATTACK FREQUENCY 3 -3 END_OF_ATTACK END_OF_WEAPONS ",
+         "FREQUENCY of WEAPON_TYPE 7 must sum above 0 in data\\gameinit\\vehicles.txt (at line "
+         "4)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf(c.text, "vehicles"), c.message) << c.text;

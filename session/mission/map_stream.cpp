@@ -10,6 +10,7 @@
 #include "map/hex_map.h"
 #include "map/sectors.h"
 #include "map/unit_placement.h"
+#include "map/unit_stats.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
@@ -25,7 +26,14 @@ namespace kelm {
 std::vector<tref> refs;
 TStateSectionHooks StateSectionHooks;
 TMicrologicHooks MicrologicHooks;
-TMapFinishHooks MapFinishHooks;
+TMapFinishHooks MapFinishHooks = [] {
+    TMapFinishHooks h;
+    h.update_human_parameters = [](TQVUnit& u) { update_unit_parameters_simple(u); };
+    h.update_vehicle_parameters = [](TQVUnit& u) { update_unit_parameters_simple(u); };
+    h.update_building_parameters = [](TQVUnit& u) { update_unit_parameters_simple(u); };
+    h.update_all = [] { update_all(); };
+    return h;
+}();
 std::deque<tserving> serving_refs;
 
 namespace {

@@ -97,8 +97,8 @@ extern TMicrologicHooks MicrologicHooks;
 
 // The finishing steps of load_map that need later parts of the game: the parameters of each
 // kind of unit, repainting a vehicle in its side's colours, the command lists of the active
-// unit, the update of everything derived, and the map's ground image and animations. Unset
-// hooks do nothing.
+// unit, the update of everything derived, and the map's ground image and animations. The refreshes
+// and the update start set to the unit statistics' own; unset hooks do nothing.
 struct TMapFinishHooks {
     std::function<void(TQVUnit&)> update_human_parameters;
     std::function<void(TQVUnit&)> update_vehicle_parameters;

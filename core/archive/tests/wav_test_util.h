@@ -9,7 +9,7 @@
 
 namespace kelm::test {
 
-struct WavSpec {
+struct WavShape {
     int channels = 1;
     int bits = 16;
     int rate = 22050;
@@ -19,7 +19,7 @@ struct WavSpec {
     bool emptyCue = false;           // a "cue " chunk without points
     bool listBeforeData = false;     // a LIST chunk between fmt and data
 
-    WavSpec(int ch = 1, int b = 16, int r = 22050, int bytes = 5000, int fmt = 16,
+    WavShape(int ch = 1, int b = 16, int r = 22050, int bytes = 5000, int fmt = 16,
             std::vector<uint32_t> cues = {}, bool noPoints = false, bool list = false)
         : channels(ch), bits(b), rate(r), dataBytes(bytes), fmtSize(fmt),
           cuePoints(std::move(cues)), emptyCue(noPoints), listBeforeData(list) {}
@@ -45,7 +45,7 @@ inline int16_t Sample(int i, int channel) {
                    3000.0 * std::sin(2 * M_PI * 97.0 * t));
 }
 
-inline std::vector<uint8_t> MakeWav(const WavSpec& s) {
+inline std::vector<uint8_t> MakeWav(const WavShape& s) {
     std::vector<uint8_t> v;
     PutTag(v, "RIFF");
     Put32(v, 0); // patched below

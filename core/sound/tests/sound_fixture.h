@@ -25,7 +25,7 @@ namespace kelm::test {
 // A mono 16-bit WAV of `bytes` sample bytes at `rate`, every sample `value` (or a tone when 0).
 inline std::vector<uint8_t> FlatWav(int bytes, int rate = 22050, int16_t value = 0,
                                     int channels = 1, std::vector<uint32_t> cues = {}) {
-    std::vector<uint8_t> v = MakeWav(WavSpec(channels, 16, rate, bytes, 16, std::move(cues)));
+    std::vector<uint8_t> v = MakeWav(WavShape(channels, 16, rate, bytes, 16, std::move(cues)));
     if (value != 0) {
         for (size_t i = 44; i + 1 < 44 + size_t(bytes); i += 2) {
             v[i] = uint8_t(value);
