@@ -20,7 +20,7 @@ struct WavShape {
     bool listBeforeData = false;     // a LIST chunk between fmt and data
 
     WavShape(int ch = 1, int b = 16, int r = 22050, int bytes = 5000, int fmt = 16,
-            std::vector<uint32_t> cues = {}, bool noPoints = false, bool list = false)
+             std::vector<uint32_t> cues = {}, bool noPoints = false, bool list = false)
         : channels(ch), bits(b), rate(r), dataBytes(bytes), fmtSize(fmt),
           cuePoints(std::move(cues)), emptyCue(noPoints), listBeforeData(list) {}
 };
