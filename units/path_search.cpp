@@ -431,6 +431,22 @@ void zkousejSpec(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full) 
     }
 }
 
+void zkousej_tridu(tsearch& s, TQVUnit& obj, TSearchClass cls, int32_t max, bool cilene,
+                   bool full) {
+    switch (cls) {
+    case TSearchClass::one:
+        zkousej1(s, obj, max, cilene);
+        break;
+    case TSearchClass::seven:
+        zkousej7(s, obj, max, cilene, full);
+        break;
+    case TSearchClass::special:
+        zkousejSpec(s, obj, max, cilene, full);
+        break;
+    }
+    s.akt1 = !s.akt1;
+}
+
 int32_t zavazeji1(const TQVUnit& obj, int32_t x, int32_t y) {
     const TQVUnit* u = hexes[y][x].jedn;
     if (!u) return 0;
@@ -634,18 +650,7 @@ int32_t hledej_cestu(TQVUnit& obj, int32_t maxnar) {
     int32_t threshold = 25 * vzdalenost(obj.xs, obj.ys, s.cilx, s.cily) + 25;
     if (threshold > maxnar) threshold = maxnar;
     for (;;) {
-        switch (cls) {
-        case TSearchClass::one:
-            zkousej1(s, obj, threshold, true);
-            break;
-        case TSearchClass::seven:
-            zkousej7(s, obj, threshold, true, full);
-            break;
-        case TSearchClass::special:
-            zkousejSpec(s, obj, threshold, true, full);
-            break;
-        }
-        s.akt1 = !s.akt1;
+        zkousej_tridu(s, obj, cls, threshold, true, full);
         const bool done = threshold >= s.bestres;
         threshold += 75;
         if (done || prazdny(s) || threshold >= maxnar || s.expired) break;

@@ -136,6 +136,8 @@ bool prazdny(const tsearch& s);
 void zkousej1(tsearch& s, TQVUnit& obj, int32_t max, bool cilene);
 void zkousej7(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full);
 void zkousejSpec(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full);
+// One sweep of the searching unit's class; the two open lists then change places.
+void zkousej_tridu(tsearch& s, TQVUnit& obj, TSearchClass cls, int32_t max, bool cilene, bool full);
 
 // Step costs (0 impassable; the vehicle ones also -1) and blocking states.
 uint16_t cena1(const TQVUnit& obj, int32_t x, int32_t y, int32_t sm);

@@ -132,21 +132,6 @@ bool set_up(tsearch& s, TQVUnit& obj, TSearchClass& cls) {
     return true;
 }
 
-void sweep(tsearch& s, TQVUnit& obj, TSearchClass cls, int32_t threshold, bool full) {
-    switch (cls) {
-    case TSearchClass::one:
-        zkousej1(s, obj, threshold, false);
-        break;
-    case TSearchClass::seven:
-        zkousej7(s, obj, threshold, false, full);
-        break;
-    case TSearchClass::special:
-        zkousejSpec(s, obj, threshold, false, full);
-        break;
-    }
-    s.akt1 = !s.akt1;
-}
-
 } // namespace
 
 int32_t nevhodnost_cile(const TQVUnit& obj, const TQVUnit& cil) {
@@ -419,7 +404,7 @@ int32_t hledej_cile(TQVUnit& obj, int32_t maxnar) {
     int32_t threshold = 0;
     for (int32_t i = 1; i <= 5; ++i) {
         threshold = maxnar * i / 5;
-        sweep(s, obj, cls, threshold, full);
+        zkousej_tridu(s, obj, cls, threshold, false, full);
         if (prazdny(s) || threshold >= maxnar) break;
     }
     const int32_t result = threshold >= s.bestres ? (s.beststart & 0xFFFF) : -1;
@@ -440,7 +425,7 @@ int32_t zkousej_uhnout(TQVUnit& obj, int32_t maxnar) {
     s.bestmvpts = 0;
     for (int32_t i = 1; i <= 3; ++i) {
         const int32_t threshold = maxnar * i / 3;
-        sweep(s, obj, cls, threshold, false);
+        zkousej_tridu(s, obj, cls, threshold, false, false);
         if (threshold >= s.bestres || prazdny(s) || threshold >= maxnar) break;
     }
     kreditu_k_dispozici -= s.testkroky + pausal_kreditu_za_hledani;

@@ -162,7 +162,9 @@ TEST_F(GlobalOrders, ChecksumsAgreeOrCountDisagreementsUntilTheEleventhCounts) {
         crc(t, 2, 2);
         EXPECT_EQ(SyncLostCount, n);
         EXPECT_TRUE(IsSyncLostNow);
-        if (n <= 10) EXPECT_EQ(chybnymultiplayercrc, nullptr) << n;
+        if (n <= 10) {
+            EXPECT_EQ(chybnymultiplayercrc, nullptr) << n;
+        }
     }
     ASSERT_NE(chybnymultiplayercrc, nullptr) << "the eleventh disagreement in a row counts";
     EXPECT_EQ(chybnymultiplayercrc->tick, 5 + 20 * 11);
