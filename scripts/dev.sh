@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build and the two everyday jobs of the project:
 #   scripts/dev.sh run    installs what is missing, builds, and starts the game on the demo data
+#   scripts/dev.sh editor installs what is missing, builds, and starts the editor on the demo data
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
 #                         and the extra runs: clang-tidy over the changed sources, the tests
@@ -159,6 +160,10 @@ case "$job" in
         # The game runs on the archives the build packed into build/game.
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmfull/kelmfull" "${@:2}"
         ;;
+    editor)
+        build "$root/build"
+        KELM_HOME="$root/build/game" exec "$root/build/programs/kelmed/kelmed" "${@:2}"
+        ;;
     test)
         # CI holds the project's own code to no warnings at all, and to its formatting.
         werror=()
@@ -183,7 +188,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|test" >&2
+        echo "usage: scripts/dev.sh run|editor|test" >&2
         exit 2
         ;;
 esac
