@@ -71,7 +71,8 @@ void clear_touched(tsearch& s, TSearchClass next) {
         const size_t per_cost = s.layout == TSearchClass::one     ? 1
                                 : s.layout == TSearchClass::seven ? 7
                                                                   : 14;
-        const size_t rows = static_cast<size_t>(s.touched_y2 - s.touched_y1 + 1);
+        const int32_t row_count = s.touched_y2 - s.touched_y1 + 1;
+        const size_t rows = static_cast<size_t>(row_count);
         for (int32_t x = s.touched_x1; x <= s.touched_x2; ++x) {
             const size_t first = tsearch::hex_index(x, s.touched_y1);
             std::fill_n(s.goals.begin() + static_cast<ptrdiff_t>(first * per_goal), rows * per_goal,
@@ -139,7 +140,7 @@ template <typename CostOf> bool pick(tsearch& s, tsearchpoz& out, CostOf cost_of
             --s.buf1;
         } else {
             out = s.buf[maxsearch];
-            s.buf[maxsearch] = s.buf[static_cast<size_t>(s.buf2 + 1)];
+            s.buf[maxsearch] = s.buf[static_cast<size_t>(s.buf2) + 1];
             ++s.buf2;
         }
         if (cost_of(out) == out.hodnpoz) return true;

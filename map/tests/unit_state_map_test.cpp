@@ -87,6 +87,7 @@ TEST_F(UnitStateMap, DoubleLaserLinksAreUndoneExactly) {
     const auto before = lasers();
     TQVVehicle* a = computer_vehicle(cx() - 8, cy, weap_us_DoubleLaser);
     std::vector<TQVVehicle*> partners;
+    partners.reserve(5);
     for (int i = 0; i < 5; ++i)
         partners.push_back(computer_vehicle(cx() + 4, cy - 8 + 4 * i, weap_us_DoubleLaser));
     for (TQVVehicle* p : partners)

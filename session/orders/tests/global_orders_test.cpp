@@ -122,6 +122,7 @@ TEST_F(GlobalOrders, GameOptionsSetTheSidesModes) {
 
 TEST_F(GlobalOrders, SetSideMovesTheListedUnits) {
     std::vector<TQVHuman*> men;
+    men.reserve(9);
     for (int32_t i = 0; i < 9; ++i)
         men.push_back(w.AddHuman(3 + i, 5, 1));
     zpracuj_novy_prikaz("000000&F0002:0005,0009;0003");

@@ -13,6 +13,7 @@
 #include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -337,7 +338,13 @@ TEST_F(QVPMake, AnInterruptedWriteLeavesNoTemporaryFile) {
     const int status = InChild([&] {
         InstallPendingTempCleanup();
         TQVP qvp;
-        qvp.OnProgress = [](int, int) { std::raise(SIGINT); };
+        qvp.OnProgress = [](int, int) {
+            std::raise(SIGINT);
+            // A signal raised under ThreadSanitizer is handled at the thread's next intercepted
+            // call; these give it that call before the packer goes on.
+            for (int i = 0; i < 2000; ++i)
+                usleep(1000);
+        };
         qvp.MakeArchive(out.string(), src.string());
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
