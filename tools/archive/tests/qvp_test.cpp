@@ -13,7 +13,6 @@
 #include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -336,15 +335,12 @@ TEST_F(QVPMake, AnInterruptedWriteLeavesNoTemporaryFile) {
     const fs::path out = root / "old.qvp";
     WriteText(out, "OLD ARCHIVE");
     const int status = InChild([&] {
+        // As at a terminal: a test run started in the background inherits SIGINT ignored, and
+        // the packer rightly leaves an ignored signal ignored.
+        std::signal(SIGINT, SIG_DFL);
         InstallPendingTempCleanup();
         TQVP qvp;
-        qvp.OnProgress = [](int, int) {
-            std::raise(SIGINT);
-            // A signal raised under ThreadSanitizer is handled at the thread's next intercepted
-            // call; these give it that call before the packer goes on.
-            for (int i = 0; i < 2000; ++i)
-                usleep(1000);
-        };
+        qvp.OnProgress = [](int, int) { std::raise(SIGINT); };
         qvp.MakeArchive(out.string(), src.string());
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
