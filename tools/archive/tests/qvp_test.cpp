@@ -436,7 +436,8 @@ TEST_F(QVPRead, FootersOfAnotherVersionLeaveTheDirectoryUnread) {
     TQVP first;
     ASSERT_TRUE(first.OpenArchive(out.string()));
     auto bytes = ReadBytes(out);
-    const size_t footerAt = size_t(first.Items[0].Size + first.Items[1].Size + first.CompSize);
+    const size_t footerAt =
+        size_t(first.Items[0].Size) + size_t(first.Items[1].Size) + size_t(first.CompSize);
     for (int field : {2, 4}) {
         auto changed = bytes;
         changed[footerAt + 4 * size_t(field)] = field == 2 ? 4 : 1;
