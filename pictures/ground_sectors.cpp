@@ -28,7 +28,8 @@ TGroundSectorHooks GroundSectorHooks;
 
 namespace {
 
-constexpr int32_t SectorPixels = GrSecWidth * GrSecHeight; // 2688
+// The pixels of one full-resolution sector, the unit every sector's data is sized in.
+constexpr int32_t SectorPixels = GrSecWidth * GrSecHeight;
 constexpr int32_t MaxSectors = 65536;
 constexpr int32_t MaxWaterStreams = 256;
 

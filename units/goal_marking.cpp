@@ -20,7 +20,7 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
-#include "units/special_goals.h"
+#include "units/errand_goals.h"
 #include "units/target_search.h"
 
 #include <algorithm>
@@ -943,7 +943,7 @@ bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
             priprav_cil_search_new1(s, obj);
             break;
         default:
-            marked = mark_special_goals(s, obj, cls, centre);
+            marked = mark_errand_goals(s, obj, cls, centre);
             break;
         }
     } else {
@@ -1021,7 +1021,7 @@ bool mark_goals(tsearch& s, TQVUnit& obj, TSearchClass cls) {
             marked = false;
             break;
         default:
-            marked = mark_special_goals(s, obj, cls, centre);
+            marked = mark_errand_goals(s, obj, cls, centre);
             break;
         }
     }

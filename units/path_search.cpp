@@ -432,6 +432,20 @@ void zkousejSpec(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full) 
     }
 }
 
+void inisearch_tridu(tsearch& s, TQVUnit& obj, TSearchClass cls) {
+    switch (cls) {
+    case TSearchClass::one:
+        inisearch1(s, obj);
+        break;
+    case TSearchClass::seven:
+        inisearch7(s, obj);
+        break;
+    case TSearchClass::special:
+        inisearchSpec(s, obj);
+        break;
+    }
+}
+
 void zkousej_tridu(tsearch& s, TQVUnit& obj, TSearchClass cls, int32_t max, bool cilene,
                    bool full) {
     switch (cls) {
@@ -621,17 +635,7 @@ int32_t hledej_cestu(TQVUnit& obj, int32_t maxnar) {
     const TQVVehicle* veh = as_vehicle(&obj);
     search_buldozer = veh && veh->typ_utoku == typutoku_bulldozer;
     s.makrosearch = in_move_macro(obj);
-    switch (cls) {
-    case TSearchClass::one:
-        inisearch1(s, obj);
-        break;
-    case TSearchClass::seven:
-        inisearch7(s, obj);
-        break;
-    case TSearchClass::special:
-        inisearchSpec(s, obj);
-        break;
-    }
+    inisearch_tridu(s, obj, cls);
     if (cls != TSearchClass::one && search_buldozer) s.maxstep = maxstep_full;
     tukol& t = *obj.ukol;
     if ((t.druh == ukolutok || t.druh == ukolnastup) && t.cilobj) {

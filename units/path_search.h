@@ -136,6 +136,8 @@ bool prazdny(const tsearch& s);
 void zkousej1(tsearch& s, TQVUnit& obj, int32_t max, bool cilene);
 void zkousej7(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full);
 void zkousejSpec(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full);
+// The set-up of the searching unit's class: its start and the goals of its first task.
+void inisearch_tridu(tsearch& s, TQVUnit& obj, TSearchClass cls);
 // One sweep of the searching unit's class; the two open lists then change places.
 void zkousej_tridu(tsearch& s, TQVUnit& obj, TSearchClass cls, int32_t max, bool cilene, bool full);
 

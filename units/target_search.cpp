@@ -17,8 +17,8 @@
 #include "rules/unit_services.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "units/errand_goals.h"
 #include "units/goal_marking.h"
-#include "units/special_goals.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 
@@ -118,17 +118,7 @@ void flee_from_attacker(tsearch& s, TQVUnit& obj, TQVUnit* attacker) {
 // The set-up of the searching unit's class, which marks the goals of its first task.
 bool set_up(tsearch& s, TQVUnit& obj, TSearchClass& cls) {
     if (!search_class_of(obj, cls)) return false;
-    switch (cls) {
-    case TSearchClass::one:
-        inisearch1(s, obj);
-        break;
-    case TSearchClass::seven:
-        inisearch7(s, obj);
-        break;
-    case TSearchClass::special:
-        inisearchSpec(s, obj);
-        break;
-    }
+    inisearch_tridu(s, obj, cls);
     return true;
 }
 

@@ -22,7 +22,7 @@
 #include "rules/vehicle_rules.h"
 #include "units/goal_marking.h"
 #include "units/path_search.h"
-#include "units/special_goals.h"
+#include "units/errand_goals.h"
 #include "units/target_search.h"
 #include "units/unit_sim_state.h"
 

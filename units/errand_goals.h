@@ -1,4 +1,4 @@
-// The special goals of the path search: crates to take, stores to unload at, places to collect,
+// The goals of the path search's errands: crates to take, stores to unload at, places to collect,
 // animals to tame, flight from a point or from enemies, places to contaminate; and the check that
 // records a job when the unit already stands on one of its goals. Each builder writes into the
 // goal map of the searching unit's class like the goal marking does.
@@ -19,7 +19,7 @@ extern int32_t posl_hodnota;
 // Marks the goals of the special task kinds (take something, unload somewhere, collect, flee,
 // contaminate a place, tame); false when the kind has none here. centre: whether the caller
 // still puts the estimate centre on the task's target hex.
-bool mark_special_goals(tsearch& s, TQVUnit& obj, TSearchClass cls, bool& centre);
+bool mark_errand_goals(tsearch& s, TQVUnit& obj, TSearchClass cls, bool& centre);
 
 // The unit stands on a goal of job `ukol` for `cil`: it becomes the best job when its value is
 // below posl_hodnota.

@@ -1,5 +1,6 @@
-// The special goals of the path search: crates, stores, collecting, taming, flight, contamination.
-#include "units/special_goals.h"
+// The goals of the path search's errands: crates, stores, collecting, taming, flight,
+// contamination.
+#include "units/errand_goals.h"
 
 #include "map/cargo.h"
 #include "map/drive_tests.h"
@@ -318,7 +319,7 @@ void Priprav_cil_UtecOdNepritele(tsearch& s, TQVUnit& obj, TQVUnit* enemy, int32
     s.cilexists = true;
 }
 
-bool mark_special_goals(tsearch& s, TQVUnit& obj, TSearchClass cls, bool& centre) {
+bool mark_errand_goals(tsearch& s, TQVUnit& obj, TSearchClass cls, bool& centre) {
     const tukol& t = *obj.ukol;
     const bool one = cls == TSearchClass::one;
     switch (t.druh) {
