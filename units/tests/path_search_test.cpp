@@ -20,9 +20,9 @@
 #include "rules/unit_services.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
+#include "units/errand_goals.h"
 #include "units/goal_marking.h"
 #include "units/path_search.h"
-#include "units/errand_goals.h"
 #include "units/target_search.h"
 #include "units/unit_sim_state.h"
 
