@@ -388,8 +388,8 @@ uint8_t grsec_get_water_xy(int32_t x, int32_t y) {
     const int32_t sx = floor_div(gx, GrSecWidth), sy = floor_div(gy, GrSecHeight);
     const tgrsec* s = shown_sector(sx, sy);
     if (!s || s->mode != uint8_t(TGrSecMode::FullWater)) return 0;
-    return s->block[size_t(SectorPixels + (gx - GrSecWidth * sx) +
-                           GrSecWidth * (gy - GrSecHeight * sy))];
+    const int32_t at = SectorPixels + (gx - GrSecWidth * sx) + GrSecWidth * (gy - GrSecHeight * sy);
+    return s->block[size_t(at)];
 }
 
 void draw_dummy_setlayer(tlayer*) {}
