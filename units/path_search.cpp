@@ -58,28 +58,39 @@ int32_t movement_of(const TQVUnit& u) {
     return v ? v->typ_pohybu : 0;
 }
 
+// Fills the records of columns x1..x2, rows y1..y2 with fresh ones; returns the bytes written.
+template <typename Record>
+int64_t clear_rectangle(std::array<Record, tsearch::hex_count>& records, int32_t x1, int32_t y1,
+                        int32_t x2, int32_t y2) {
+    const Record fresh{};
+    for (int32_t x = x1; x <= x2; ++x)
+        for (int32_t y = y1; y <= y2; ++y)
+            records[tsearch::hex_index(x, y)] = fresh;
+    return static_cast<int64_t>(y2 - y1 + 1) * (x2 - x1 + 1) * static_cast<int64_t>(sizeof(Record));
+}
+
 // Clears the rectangle the previous search wrote, in that search's layout.
 void clear_touched(tsearch& s, TSearchClass next) {
     s.cleared_bytes = 0;
     if (!s.maps_ready) {
-        s.goals.fill(search_no_goal);
-        s.costs.fill(search_no_cost);
+        s.hexes1.fill({});
+        s.hexes7.fill({});
+        s.hexes_spec.fill({});
         s.maps_ready = true;
-        s.cleared_bytes = static_cast<int64_t>(sizeof(s.goals) + sizeof(s.costs));
+        s.cleared_bytes =
+            static_cast<int64_t>(sizeof(s.hexes1) + sizeof(s.hexes7) + sizeof(s.hexes_spec));
     } else if (s.touched_x1 <= s.touched_x2) {
-        const size_t per_goal = s.layout == TSearchClass::one ? 1 : 7;
-        const size_t per_cost = s.layout == TSearchClass::one     ? 1
-                                : s.layout == TSearchClass::seven ? 7
-                                                                  : 14;
-        const int32_t row_count = s.touched_y2 - s.touched_y1 + 1;
-        const size_t rows = static_cast<size_t>(row_count);
-        for (int32_t x = s.touched_x1; x <= s.touched_x2; ++x) {
-            const size_t first = tsearch::hex_index(x, s.touched_y1);
-            std::fill_n(s.goals.begin() + static_cast<ptrdiff_t>(first * per_goal), rows * per_goal,
-                        search_no_goal);
-            std::fill_n(s.costs.begin() + static_cast<ptrdiff_t>(first * per_cost), rows * per_cost,
-                        search_no_cost);
-            s.cleared_bytes += static_cast<int64_t>(rows * (per_goal + 2 * per_cost));
+        const int32_t x1 = s.touched_x1, y1 = s.touched_y1, x2 = s.touched_x2, y2 = s.touched_y2;
+        switch (s.layout) {
+        case TSearchClass::one:
+            s.cleared_bytes = clear_rectangle(s.hexes1, x1, y1, x2, y2);
+            break;
+        case TSearchClass::seven:
+            s.cleared_bytes = clear_rectangle(s.hexes7, x1, y1, x2, y2);
+            break;
+        case TSearchClass::special:
+            s.cleared_bytes = clear_rectangle(s.hexes_spec, x1, y1, x2, y2);
+            break;
         }
     }
     s.touched_x1 = 0;
@@ -226,13 +237,30 @@ bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full,
         else
             uloz7(s, nx, ny, nf, p.startpoz, cin, p.hodnpoz + cost, e <= max, full);
     };
+    if (!exact) {
+        // Beyond the exact moves a state has no facing: each move enters a neighbour, in the
+        // search's own turn order, at the hex's plain cost.
+        const int32_t nf = 6;
+        for (size_t k = 0; k < cinnosti.size(); ++k) {
+            const int32_t d = (smercinnosti[static_cast<size_t>(cinnosti[k])] + s.smer) % 6;
+            const int32_t nx = x + dxh[d], ny = y + dyh[d];
+            if (!in_search_tables(nx, ny)) continue;
+            if (!full) {
+                const int32_t known = special ? s.mapspec(nx, ny, nf, m) : s.map7(nx, ny, nf);
+                if (known < p.hodnpoz + 25) continue;
+            }
+            const int32_t cost =
+                s.plain_cost(special, nx, ny, [&] { return cena7(obj, nx, ny, nf, typ); });
+            if (cost > 0) store(nx, ny, nf, cinnosti[k], cost, nx, ny, m);
+        }
+        return true;
+    }
     for (int32_t cin : cinnosti) {
-        if (exact && legged && cin != act_forward) continue;
-        if (exact && no_fuel && is_backward(cin)) continue;
-        int32_t d =
-            exact ? (sm + 4 + cin) % 6 : (smercinnosti[static_cast<size_t>(cin)] + s.smer) % 6;
+        if (legged && cin != act_forward) continue;
+        if (no_fuel && is_backward(cin)) continue;
+        const int32_t d = (sm + 4 + cin) % 6;
         int32_t nx = 0, ny = 0, cost = 0;
-        if (obj.velikost == velikost10 && is_backward(cin) && exact) {
+        if (obj.velikost == velikost10 && is_backward(cin)) {
             nx = x - dxh[sm];
             ny = y - dyh[sm];
             if (!in_search_tables(nx, ny)) continue;
@@ -241,7 +269,6 @@ bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full,
             nx = x + dxh[d];
             ny = y + dyh[d];
             if (!in_search_tables(nx, ny)) continue;
-            if (!exact) d = 6;
             if (!full) {
                 const int32_t known = special ? s.mapspec(nx, ny, d, m) : s.map7(nx, ny, d);
                 if (known < p.hodnpoz + 25) continue;
@@ -249,26 +276,22 @@ bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full,
             cost = cena7(obj, nx, ny, d, typ);
         }
         if (cost <= 0) continue;
-        int32_t nf = 6;
-        if (exact) {
-            if (is_backward(cin)) {
-                cost *= 2;
-                nf = (d + 3) % 6;
-            } else {
-                nf = d;
-            }
-            if (cin != act_forward && cin != act_back) cost += 10;
+        int32_t nf = d;
+        if (is_backward(cin)) {
+            cost *= 2;
+            nf = (d + 3) % 6;
         }
+        if (cin != act_forward && cin != act_back) cost += 10;
         store(nx, ny, nf, cin, cost, nx, ny, m);
     }
-    if (exact && legged) {
+    if (legged) {
         const int32_t c = cena7(obj, x, y, 6, typ);
         if (c > 0) {
             store(x, y, (sm + 5) % 6, act_left, c, x, y, m);
             store(x, y, (sm + 1) % 6, act_right, c, x, y, m);
         }
     }
-    if (exact && special) store(x, y, sm, act_change_tracks, 30, x, y, 3 - m);
+    if (special) store(x, y, sm, act_change_tracks, 30, x, y, 3 - m);
     return true;
 }
 
@@ -576,6 +599,8 @@ bool target_search_kind(ttaskkind k, bool one_hex) {
 }
 
 void inisearch_common(tsearch& s, TQVUnit& obj, TSearchClass cls) {
+    // A new unit, or the same one on a map that changed since its last search.
+    s.next_cost_generation();
     tukol* t = obj.ukol.get();
     const bool one = cls == TSearchClass::one;
     if (!t || !target_search_kind(t->druh, one)) {

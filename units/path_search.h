@@ -59,11 +59,69 @@ struct tsearch {
     int32_t testkroky = 0, testpokusy = 0, testmem = 0, testmax = 0;
     int32_t maxstep = maxstep_normal;
 
-    // The goal and cost maps of the class in `layout`: goals per hex (and facing 0..6), costs per
-    // hex (and facing, and chassis mode 1..2), column by column.
+    // The goal and cost maps of the class in `layout`, one record per hex (laid out as
+    // hex_index says), so that a step reads one record for a neighbour rather than one entry in
+    // each of several tables. A 1-hex record holds the hex's cost and goal; a 7-hex record the
+    // costs and goals by facing (0..6); a special-chassis record the costs by facing and chassis
+    // mode (1..2) and the goals by facing.
+    //
+    // The vehicle records also keep the cost of entering the hex with no facing (beyond the exact
+    // moves) for one search: the map does not change during a search, and the sweeps enter the
+    // same hexes again and again. It is valid when its generation is the search's; each search
+    // takes a new generation, so nothing is cleared for it.
+    struct THex1 {
+        int16_t cost = search_no_cost;
+        uint8_t goal = search_no_goal;
+    };
+    struct THex7 {
+        std::array<int16_t, 7> costs;
+        std::array<uint8_t, 7> goals;
+        uint32_t generation = 0;
+        int32_t plain_cost = 0;
+        THex7() {
+            costs.fill(search_no_cost);
+            goals.fill(search_no_goal);
+        }
+    };
+    struct THexSpec {
+        std::array<int16_t, 14> costs; // facing * 2 + mode - 1
+        std::array<uint8_t, 7> goals;
+        uint32_t generation = 0;
+        int32_t plain_cost = 0;
+        THexSpec() {
+            costs.fill(search_no_cost);
+            goals.fill(search_no_goal);
+        }
+    };
+    static constexpr size_t hex_count =
+        static_cast<size_t>((maxhexcols + 7) / 8) * ((maxhexrows + 7) / 8) * 64;
     TSearchClass layout = TSearchClass::one;
-    std::array<uint8_t, maxhexcols * maxhexrows * 7> goals;
-    std::array<int16_t, maxhexcols * maxhexrows * 7 * 2> costs;
+    std::array<THex1, hex_count> hexes1;
+    std::array<THex7, hex_count> hexes7;
+    std::array<THexSpec, hex_count> hexes_spec;
+    uint32_t cost_generation = 1;
+    void next_cost_generation() {
+        if (++cost_generation == 0) {
+            for (THex7& h : hexes7)
+                h.generation = 0;
+            for (THexSpec& h : hexes_spec)
+                h.generation = 0;
+            cost_generation = 1;
+        }
+    }
+    // The no-facing cost of entering (x, y) in a vehicle class, cost_of() asked once a search.
+    template <typename CostOf>
+    int32_t plain_cost(bool special, int32_t x, int32_t y, CostOf cost_of) {
+        auto fetch = [&](auto& h) {
+            if (h.generation != cost_generation) {
+                h.plain_cost = cost_of();
+                h.generation = cost_generation;
+            }
+            return h.plain_cost;
+        };
+        const size_t i = hex_index(x, y);
+        return special ? fetch(hexes_spec[i]) : fetch(hexes7[i]);
+    }
     // The rectangle of hexes whose entries differ from the cleared values (empty: x1 > x2).
     int32_t touched_x1 = 0, touched_y1 = 0, touched_x2 = -1, touched_y2 = -1;
     bool maps_ready = false;
@@ -79,19 +137,26 @@ struct tsearch {
         if (y < touched_y1) touched_y1 = y;
         if (y > touched_y2) touched_y2 = y;
     }
+    // Records lie in tiles of 8 x 8 hexes, so that the neighbours of a hex are near it in memory
+    // whichever way a search spreads.
+    static constexpr int32_t tile_shift = 3;
+    static constexpr int32_t tile_rows = (maxhexrows + 7) >> tile_shift;
     static size_t hex_index(int32_t x, int32_t y) {
-        return static_cast<size_t>(x) * maxhexrows + static_cast<size_t>(y);
+        const auto tile = static_cast<size_t>((x >> tile_shift) * tile_rows + (y >> tile_shift));
+        return (tile << (2 * tile_shift)) + static_cast<size_t>(((x & 7) << tile_shift) | (y & 7));
     }
-    uint8_t& goal1(int32_t x, int32_t y) { return goals[hex_index(x, y)]; }
-    int16_t& map1(int32_t x, int32_t y) { return costs[hex_index(x, y)]; }
+    uint8_t& goal1(int32_t x, int32_t y) { return hexes1[hex_index(x, y)].goal; }
+    int16_t& map1(int32_t x, int32_t y) { return hexes1[hex_index(x, y)].cost; }
+    // Both vehicle classes mark goals by facing.
     uint8_t& goal7(int32_t x, int32_t y, int32_t facing) {
-        return goals[hex_index(x, y) * 7 + facing];
+        const size_t i = hex_index(x, y), f = static_cast<size_t>(facing);
+        return layout == TSearchClass::special ? hexes_spec[i].goals[f] : hexes7[i].goals[f];
     }
     int16_t& map7(int32_t x, int32_t y, int32_t facing) {
-        return costs[hex_index(x, y) * 7 + facing];
+        return hexes7[hex_index(x, y)].costs[static_cast<size_t>(facing)];
     }
     int16_t& mapspec(int32_t x, int32_t y, int32_t facing, int32_t m) {
-        return costs[(hex_index(x, y) * 7 + facing) * 2 + (m - 1)];
+        return hexes_spec[hex_index(x, y)].costs[static_cast<size_t>(facing * 2 + m - 1)];
     }
     // Bytes the last clear wrote.
     int64_t cleared_bytes = 0;

@@ -282,6 +282,24 @@ TEST_F(PathFixture, ClearingTouchesOnlyTheSearchedArea) {
     EXPECT_EQ(hledej_cestu(*h, 32000), first);
 }
 
+TEST_F(PathFixture, ASearchSeesTheMapAsItIsNow) {
+    // Hex costs are kept within one search; the next search must not take them over. A wall of
+    // water across the vehicle's way, beyond its exact first moves, makes the way longer.
+    TQVVehicle* v = vehicle(13, 20, velikost7, pohyb_kola, 1);
+    order(v, ukoljed, 33, 20);
+    ASSERT_GE(hledej_cestu(*v, 32000), 0);
+    const int32_t open_cost = search.bestres;
+    for (int32_t y = 14; y <= 26; ++y)
+        hexes[y][23].teren = 4;
+    uprav_mapu_bez_zmeny_vysek();
+    ASSERT_GE(hledej_cestu(*v, 32000), 0);
+    const int32_t walled_cost = search.bestres;
+    EXPECT_GT(walled_cost, open_cost);
+    search.maps_ready = false;
+    ASSERT_GE(hledej_cestu(*v, 32000), 0);
+    EXPECT_EQ(search.bestres, walled_cost);
+}
+
 TEST_F(PathFixture, GoalMarkingNextToACrateAndBehindAVehicle) {
     TQVHuman* h = person(10, 10);
     order(h, ukolvezmi, 14, 14);
