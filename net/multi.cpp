@@ -409,6 +409,40 @@ bool TMulti::TakeTick(int32_t Tick, std::vector<std::string>& Orders) {
     return true;
 }
 
+int32_t TMulti::MoveTickCommands(int32_t Tick, TTickList& Cmds) {
+    Guard g(CommandsMutex);
+    while (Commands.Count() > 0) {
+        const TTickListItem& item = *Commands.GetItem(0);
+        if (item.Tick == Tick + 1) break;
+        if (item.Tick == Tick || (item.Tick == 0 && Tick == 1))
+            Cmds.Add(item);
+        else if (item.Tick > Tick)
+            return item.Tick;
+        Commands.Delete(0);
+    }
+    return -1;
+}
+
+int32_t TMulti::QueuedCommands() const {
+    Guard g(CommandsMutex);
+    return Commands.Count();
+}
+
+int32_t TMulti::QueuedTicks() const {
+    Guard g(CommandsMutex);
+    // Commands hold their ticks in rising order, so each new tick starts a run.
+    int32_t n = 0;
+    for (int32_t i = 0; i < Commands.Count(); ++i)
+        if (i == 0 || Commands.GetItem(i)->Tick != Commands.GetItem(i - 1)->Tick) ++n;
+    return n;
+}
+
+bool TMulti::HostPauseTick(int32_t& Tick) const {
+    Guard g(StateMutex);
+    Tick = PausedTick;
+    return HostPaused;
+}
+
 // ---- Sending ----
 
 void TMulti::SendTo(const TNetAddr& To, const TMessage& M) {

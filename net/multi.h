@@ -150,6 +150,15 @@ public:
     // The game loop's side of the lockstep: moves the orders of tick Tick out of the taken
     // ticks. True when the tick has arrived (its orders, possibly none, are in Orders).
     bool TakeTick(int32_t Tick, std::vector<std::string>& Orders);
+    // The game screen's side of the lockstep: moves the commands of game tick Tick (at tick 1
+    // also those of tick 0) from the taken ticks into Cmds, drops older ones and stops at the
+    // next tick. A command further ahead breaks the protocol: its tick is returned, else -1.
+    int32_t MoveTickCommands(int32_t Tick, TTickList& Cmds);
+    // Taken commands not yet moved, and the number of distinct ticks they belong to.
+    int32_t QueuedCommands() const;
+    int32_t QueuedTicks() const;
+    // The host's pause: whether it is on, and the tick it starts at.
+    bool HostPauseTick(int32_t& Tick) const;
 
     // ---- Socket thread ----
     void OnPacket(const TNetAddr& From, const TPacket& P, int32_t Len);

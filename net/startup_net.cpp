@@ -6,6 +6,7 @@
 #include "core/startup/join_hooks.h"
 #include "net/address.h"
 #include "net/diplomacy.h"
+#include "net/lockstep.h"
 #include "net/master_server.h"
 #include "net/multi.h"
 #include "net/online_services.h"
@@ -92,6 +93,14 @@ void NetModuleInitialization() {
     BindNetSteps(KelmInitSteps());
     // Attitude and diplomacy orders reach the diplomacy matrix when they run.
     BindDiplomacyHooks();
+    // The client lives as long as the program; its socket thread starts when multiplayer does.
+    // Its Lua statements wait in the interface's queue, as it runs on its own thread.
+    if (!Multi) Multi = std::make_unique<TMulti>();
+    Multi->ToLuaQueue = [](const std::string& statement) {
+        if (LockstepHooks.QueueLua) LockstepHooks.QueueLua(statement);
+    };
+    // In a multiplayer game the player's orders go to the host, and each tick takes the host's.
+    InstallLockstepHooks();
     // The crash report shows whether this program had joined a multiplayer game.
     CrashGameInfoHooks.push_back([](TCrashGameInfo& g) {
         if (Multi) g.Joined = Multi->Joined();
