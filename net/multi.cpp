@@ -3,6 +3,7 @@
 
 #include "core/startup/global_init.h"
 #include "core/text/wide_string.h"
+#include "net/master_server.h"
 #include "net/order_check.h"
 #include "net/wire_codec.h"
 #include "platform/ascii_text.h"
@@ -25,6 +26,8 @@ using Guard = std::lock_guard<std::mutex>;
 // runs that far ahead of a client that asks for resends
 // (a resend request names at most 255 ticks), so a host cannot make the store grow without end.
 constexpr int32_t EarlyTickWindow = 255;
+// Games kept on the LAN list at most.
+constexpr size_t MaxLanServers = 256;
 
 } // namespace
 
@@ -107,6 +110,10 @@ void TMulti::DoneMulti() {
         MsgsToServer.clear();
     }
     Client.reset();
+    {
+        Guard g(ServersMutex);
+        Servers.clear();
+    }
     LeaveJoined();
     Guard g(StateMutex);
     OffLine = true;
@@ -443,6 +450,82 @@ bool TMulti::HostPauseTick(int32_t& Tick) const {
     return HostPaused;
 }
 
+// ---- The game lists ----
+
+void TMulti::QueryServerInfo(const TNetAddr& Addr) {
+    if (Client || Wire) SendTo(Addr, TMessage(TMsgKind::AskServerInfo));
+}
+
+void TMulti::QueryServerInfoMS(const TNetAddr& Addr) {
+    if (Client || Wire) SendTo(Addr, TMessage(TAskGenericStatusMS{Now()}));
+}
+
+std::vector<TServerItem> TMulti::LanServers() const {
+    Guard g(ServersMutex);
+    return Servers;
+}
+
+bool TMulti::TakeServerInfo(std::string& Details, TNetAddr& From) {
+    Guard g(ServersMutex);
+    Details = LastServerInfo;
+    From = LastServerInfoAddr;
+    const bool fresh = LastServerInfoFresh;
+    LastServerInfoFresh = false;
+    return fresh;
+}
+
+void TMulti::OnGenericStatus(const TNetAddr& From, const TReplyGenericStatus& M) {
+    Guard g(ServersMutex);
+    auto it = std::find_if(Servers.begin(), Servers.end(),
+                           [&](const TServerItem& s) { return s.Addr == From; });
+    if (it == Servers.end()) {
+        // A LAN holds few games; a flood of forged answers must not grow the list without end.
+        if (Servers.size() >= MaxLanServers) return;
+        it = Servers.insert(Servers.end(), TServerItem{});
+    }
+    TServerItem& item = *it;
+    FillServerItem(item, M);
+    item.Addr = From;
+    item.ReplyTime = item.SentTime = 0;
+    item.ExpireTime = Now() + LanEntryLifeMs;
+}
+
+void TMulti::OnServerInfo(const TNetAddr& From, const TReplyServerInfo& M) {
+    Guard g(ServersMutex);
+    LastServerInfo = M.rDetails;
+    LastServerInfoAddr = From;
+    LastServerInfoFresh = true;
+}
+
+void TMulti::KeepGameLists(uint32_t now) {
+    std::vector<TNetAddr> ask;
+    {
+        Guard g(ServersMutex);
+        std::erase_if(Servers,
+                      [&](const TServerItem& s) { return int32_t(now - s.ExpireTime) > 0; });
+        bool internetEmpty = true;
+        if (MSThread)
+            MSThread->Servers.Edit([&](std::vector<TServerItem>& list) {
+                std::erase_if(list, [&](const TServerItem& s) {
+                    return s.SentTime != 0 &&
+                           int32_t(now - s.ExpireTime) > int32_t(InternetEntryGraceMs);
+                });
+                for (TServerItem& s : list)
+                    if (s.SentTime == 0 && int32_t(now - s.ExpireTime) > 0) {
+                        s.SentTime = now;
+                        ask.push_back(s.Addr);
+                    }
+                internetEmpty = list.empty();
+            });
+        if (Servers.empty() && internetEmpty) {
+            LastServerInfo.clear();
+            LastServerInfoFresh = false;
+        }
+    }
+    for (const TNetAddr& a : ask)
+        QueryServerInfoMS(a);
+}
+
 // ---- Sending ----
 
 void TMulti::SendTo(const TNetAddr& To, const TMessage& M) {
@@ -531,10 +614,14 @@ void TMulti::OnPacket(const TNetAddr& From, const TPacket& P, int32_t Len) {
     TMessage m;
     if (DecodePacket(P, size_t(Len), TPeerRole::Client, m) != TDecodeError::None) return;
     if (m.Kind == TMsgKind::ReplyJoin) return OnReplyJoin(From, *m.As<TReplyJoin>());
-    // The LAN list and the player-names query are kept by the room's list (not held here).
-    if (m.Kind == TMsgKind::ReplyGenericStatus || m.Kind == TMsgKind::ReplyServerInfo ||
-        m.Kind == TMsgKind::ReplyGenericStatusMS)
+    // The game lists' answers come from any host, joined or not.
+    if (m.Kind == TMsgKind::ReplyGenericStatus)
+        return OnGenericStatus(From, *m.As<TReplyGenericStatus>());
+    if (m.Kind == TMsgKind::ReplyServerInfo) return OnServerInfo(From, *m.As<TReplyServerInfo>());
+    if (m.Kind == TMsgKind::ReplyGenericStatusMS) {
+        if (MSThread) MSThread->ReplyGenericStatusMS(From, *m.As<TReplyGenericStatusMS>(), Now());
         return;
+    }
     bool lost;
     {
         Guard g(StateMutex);
@@ -977,7 +1064,7 @@ void TMulti::OnTimeout() {
         state = GameState;
         if (!joined || force) ForceDisJoin = false;
     }
-    if (!joined) return;
+    if (!joined) return KeepGameLists(now);
     if (force) return LeaveJoined();
     if (lost) return;
     bool due;
@@ -1016,6 +1103,7 @@ void TMulti::OnTimeout() {
             QueueLua("FROMQV_MULTIROOM_TIMEOUT();");
             return;
         }
+        KeepGameLists(now);
         std::vector<TMyNewParam> params;
         {
             Guard g(ParamsMutex);

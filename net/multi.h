@@ -15,6 +15,7 @@
 
 #include "core/multi/tick_list.h"
 #include "net/server.h"
+#include "net/server_list.h"
 #include "net/sock_thread.h"
 #include "net/tick_lists.h"
 #include "net/wire_messages.h"
@@ -141,7 +142,17 @@ public:
     void SendPause();
     void SendUnPause();
     void SendDropReq(TGameState State);
+    // Asks the LAN for its games (a broadcast status query); the answers fill LanServers.
     void RefreshServerList();
+    // Asks a host for the names of its players; the answer is read with TakeServerInfo.
+    void QueryServerInfo(const TNetAddr& Addr);
+    // Asks a listed Internet game for its status (the answer goes to MSThread's list).
+    void QueryServerInfoMS(const TNetAddr& Addr);
+    // The games found on the LAN, each answered within the last 2 s.
+    std::vector<TServerItem> LanServers() const;
+    // The last answer to QueryServerInfo: its sender and the names, each followed by a carriage
+    // return. True when it came since the last call.
+    bool TakeServerInfo(std::string& Details, TNetAddr& From);
     // The game has loaded the map (reported with the next status request).
     void SetLoaded(bool On);
     // The player confirmed the team set-up of the player list held now.
@@ -222,8 +233,19 @@ private:
     bool TakeEarlyTicks();
     void SendStatusRequest();
     void SendOwnOrders();
+    void OnGenericStatus(const TNetAddr& From, const TReplyGenericStatus& M);
+    void OnServerInfo(const TNetAddr& From, const TReplyServerInfo& M);
+    // Drops the LAN games that stopped answering and asks the Internet games again.
+    void KeepGameLists(uint32_t now);
 
     mutable std::mutex JoinMutex, PlayersMutex, ParamsMutex, MsgsMutex, CommandsMutex, StateMutex;
+    mutable std::mutex ServersMutex;
+
+    // Under ServersMutex: the LAN games and the last player-names answer.
+    std::vector<TServerItem> Servers;
+    std::string LastServerInfo;
+    TNetAddr LastServerInfoAddr;
+    bool LastServerInfoFresh = false;
 
     // Under StateMutex: the membership and what the host reported.
     bool _IAMServer = false;
