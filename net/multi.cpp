@@ -1,6 +1,7 @@
 // The multiplayer client; see multi.h.
 #include "net/multi.h"
 
+#include "core/archive/pak_globals.h"
 #include "core/startup/global_init.h"
 #include "core/text/wide_string.h"
 #include "net/master_server.h"
@@ -8,6 +9,7 @@
 #include "net/wire_codec.h"
 #include "platform/ascii_text.h"
 #include "platform/clock.h"
+#include "platform/path.h"
 #include "rules/game_data.h"
 #include "session/multi_def.h"
 
@@ -53,6 +55,19 @@ int32_t JoinResultText(TMultiJoinRes Res) {
     default:
         return -1;
     }
+}
+
+std::string ConnectingText(const TNetAddr& Server) {
+    const std::string dotted = NetAddrToString(Server, false);
+    return "Connecting to: " + dotted.substr(0, dotted.rfind('.') + 1) + "***";
+}
+
+bool JoinableMod(const std::string& ModDir) {
+    if (ModDir.empty()) return true;
+    if (ModDir.size() > kMaxModNameLength || ModDir.find_first_of("/\\:") != std::string::npos ||
+        !platform::IsContainedRelativeName(ModDir) || ModDir == "." || ModDir == "..")
+        return false;
+    return platform::FileExists(platform::ResolvePath(ExeDir + "mods\\" + ModDir + ".ini"));
 }
 
 // ---- The socket thread ----
@@ -205,18 +220,45 @@ bool TMulti::FinishJoin() {
         SetStatus(-1, {});
         return true;
     }
-    if (res == TMultiJoinRes::JoinDiffPCRC)
+    if (res == TMultiJoinRes::JoinDiffPCRC) {
         SetStatus(-1, "Error: kelm dll different");
-    else
-        SetStatus(JoinResultText(res), {});
+        return false;
+    }
+    if (res == TMultiJoinRes::JoinDiffMod) {
+        std::string mod;
+        TNetAddr server;
+        {
+            Guard g(JoinMutex);
+            mod = JoinServerMod;
+            server = JoinThisServer;
+        }
+        // The host names the folder: only a mod installed here, by a plain name, is switched to.
+        if (JoinableMod(mod)) {
+            SetStatus(-1, {});
+            if (RunLua) RunLua("FROMQV_MULTIPLAYER_MODCHANGE();");
+            GameZoneHostIP = server;
+            if (SwitchModAndJoin) SwitchModAndJoin(mod);
+            return false;
+        }
+    }
+    SetStatus(JoinResultText(res), {});
     return false;
 }
 
 bool TMulti::JoinServer(const TNetAddr& Server, bool IAMSERVER, int32_t Sends,
                         const std::function<void(uint32_t ms)>& Idle) {
     if (!BeginJoin(Server, IAMSERVER, Sends)) return false;
-    while (!JoinStep())
-        Idle(10);
+    if (JoinDialog) {
+        // Cancel leaves the result at "no answer".
+        JoinDialog(ConnectingText(Server), [this] {
+            if (!JoinStep()) return false;
+            if (RunLua) RunLua("FROMQV_HIDE_GAMEDIALOG();");
+            return true;
+        });
+    } else {
+        while (!JoinStep())
+            Idle(10);
+    }
     return FinishJoin();
 }
 

@@ -82,6 +82,13 @@ constexpr uint32_t JoinResendMs = 200;
 
 // Status text numbers of the join results.
 int32_t JoinResultText(TMultiJoinRes Res);
+// The join dialog's text: "Connecting to: " and the host's address with its last number hidden
+// ("10.1.2.***").
+std::string ConnectingText(const TNetAddr& Server);
+// Whether a host's mod folder name may be switched to: a plain folder name (no path, nothing
+// that leaves the mods folder) of a mod whose description mods/<name>.ini is beside the
+// program; the empty name (no mod) always may.
+bool JoinableMod(const std::string& ModDir);
 
 class TMulti {
 public:
@@ -98,6 +105,15 @@ public:
     std::function<void(const std::string& statement)> ToLuaQueue;
     // The room's Lua array of players for the status update; called with no mutex held.
     std::function<std::string()> PlayerLuaArray;
+    // Runs a Lua statement at once (main thread only).
+    std::function<void(const std::string& statement)> RunLua;
+    // The join's game dialog: shows the text with a Cancel answer modally, calls Step at every
+    // idle pass and closes when Step returns true; false when the player cancelled. Without it
+    // a join waits without a dialog.
+    std::function<bool(const std::string& text, const std::function<bool()>& Step)> JoinDialog;
+    // Restarts the program's data into the host's mod (empty: no mod) and joins the game at
+    // GameZoneHostIP after the restart.
+    std::function<void(const std::string& modDir)> SwitchModAndJoin;
 
     // ---- Main thread ----
     // Starts the socket thread (any port, 100 ms) unless it runs; false when it cannot bind.
@@ -112,7 +128,8 @@ public:
     bool BeginJoin(const TNetAddr& Server, bool IAMSERVER, int32_t Sends);
     bool JoinStep();
     bool FinishJoin();
-    // The three steps with an idle wait between passes.
+    // The three steps in the join dialog (JoinDialog), else with an idle wait between passes.
+    // A host that runs another mod the player has makes the program switch to it and join again.
     bool JoinServer(const TNetAddr& Server, bool IAMSERVER, int32_t Sends,
                     const std::function<void(uint32_t ms)>& Idle);
     // Leaves the host: the leave request up to 10 times, 100 ms apart, until the host's refusal

@@ -77,6 +77,9 @@ void NetModuleInitialization() {
     Multi->ToLuaQueue = [](const std::string& statement) {
         if (LockstepHooks.QueueLua) LockstepHooks.QueueLua(statement);
     };
+    Multi->RunLua = [](const std::string& statement) {
+        if (LockstepHooks.RunLua) LockstepHooks.RunLua(statement);
+    };
     // In a multiplayer game the player's orders go to the host, and each tick takes the host's.
     InstallLockstepHooks();
     // The crash report shows whether this program had joined a multiplayer game.

@@ -160,7 +160,7 @@ TEST(NetModule, InitialisationBindsTheStepsAndTheCrashReportsJoinedState) {
     EXPECT_TRUE(JoinHooks().ParseZoneIP && JoinHooks().MasterServerGameIds);
     // The program's client exists from the start, and orders and ticks go through the lockstep.
     ASSERT_NE(Multi, nullptr);
-    EXPECT_TRUE(Multi->ToLuaQueue);
+    EXPECT_TRUE(Multi->ToLuaQueue && Multi->RunLua);
     EXPECT_TRUE(OrderQueueHooks.MultiMsgAdd && UnitSimHooks.MultiGetMsg);
     Multi.reset();
     OrderQueueHooks.MultiMsgAdd = nullptr;
