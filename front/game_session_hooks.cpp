@@ -71,6 +71,8 @@ void InitGameSessionHooks() {
     LockstepHooks.QueueLua = [](const std::string& statement) {
         if (TLUA* lua = GameLua()) lua->ToLuaQueue(statement);
     };
+    // A league result the service refused ends the message loop with its text.
+    LockstepHooks.PendingError = [](const std::string& text) { WndProcException.Set(text); };
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
         const TGameWindow& w = *GameScreen->GameWindow;

@@ -5,6 +5,7 @@
 #include "core/startup/global_init.h"
 #include "core/startup/kelm_init.h"
 #include "net/multi.h"
+#include "net/online_services.h"
 #include "platform/clock.h"
 #include "session/game_clock.h"
 #include "session/orders/order_queue.h"
@@ -135,6 +136,24 @@ void MultiAddMsgHook(const std::string& message) {
 
 bool MultiWaitForTickHook() {
     return Multi && MultiWaitForTick(*Multi);
+}
+
+void MultiLeaveGame() {
+    bool league = false;
+    if (Multi) {
+        league = Multi->LeagueGame();
+        Multi->LeaveServer([](uint32_t ms) { Nap(ms); });
+    }
+    const bool won = end_of_mission == 11;
+    const bool syncLost = chybnymultiplayercrc != nullptr;
+    if (league) {
+        std::string reply;
+        ClanbaseSendWinLoose_KeepTrying(won ? 1 : 2, false, syncLost, reply, "");
+        if (reply != "OK" && LockstepHooks.PendingError)
+            LockstepHooks.PendingError("CLANBASE ERROR RETURNED: " + reply);
+    }
+    SendWinLose(won ? 1 : 2, syncLost, "");
+    if (LockstepHooks.ShowDebrief) LockstepHooks.ShowDebrief(syncLost, end_of_mission);
 }
 
 void ResetLockstep() {

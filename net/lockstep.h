@@ -39,6 +39,11 @@ struct TLockstepHooks {
     // their own.
     std::function<uint64_t()> Clock;
     std::function<void(uint32_t ms)> Sleep;
+    // Tells the interface the finished game's debriefing (the room's colours, scores and the
+    // session's figures) after the reports.
+    std::function<void(bool syncLost, int32_t endOfMission)> ShowDebrief;
+    // A league result the service did not take ends the main loop with this text.
+    std::function<void(const std::string& text)> PendingError;
 };
 extern TLockstepHooks LockstepHooks;
 
@@ -57,6 +62,12 @@ bool MultiWaitForTick(TMulti& client);
 // orders are dropped and no tick runs.
 void MultiAddMsgHook(const std::string& message);
 bool MultiWaitForTickHook();
+// Leaving a running multiplayer game (the game's LeaveGameHook while it runs): the client leaves
+// its host; a league game reports its result (1 won: end_of_mission 11, else 2 lost, with the
+// checksum mismatch the session recorded), a reply other than "OK" becoming the pending error
+// "CLANBASE ERROR RETURNED: " and the reply; the statistics service gets the result report;
+// then the interface shows the debriefing.
+void MultiLeaveGame();
 // A new multiplayer game: Cmds empty, the buffer back at 5, no run-out recorded.
 void ResetLockstep();
 // Points the order queue and the unit simulation at the lockstep, so orders travel through

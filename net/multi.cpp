@@ -5,6 +5,7 @@
 #include "core/startup/global_init.h"
 #include "core/text/wide_string.h"
 #include "net/master_server.h"
+#include "net/online_services.h"
 #include "net/order_check.h"
 #include "net/wire_codec.h"
 #include "platform/ascii_text.h"
@@ -435,7 +436,17 @@ void TMulti::SendUnPause() {
 }
 
 void TMulti::SendDropReq(TGameState State) {
+    if (LeagueGame()) {
+        // Dropping out of a league game counts as a loss by lost synchronisation.
+        std::string reply;
+        ClanbaseSendWinLoose_KeepTrying(2, false, true, reply, "");
+    }
     Send(TMessage(TAskDropReq{State}));
+}
+
+bool TMulti::LeagueGame() const {
+    Guard g(PlayersMutex);
+    return Map.rClanbaseUsed;
 }
 
 void TMulti::RefreshServerList() {
@@ -723,12 +734,32 @@ void TMulti::OnReplyJoin(const TNetAddr& From, const TReplyJoin& M) {
         }
         if (!already) EnterJoined();
     }
-    Guard g(StateMutex);
-    if (enter) ServerAddr = From;
-    LastReplyConnStatus = Now();
+    bool own;
+    {
+        Guard g(StateMutex);
+        if (enter) ServerAddr = From;
+        LastReplyConnStatus = Now();
+        own = _IAMServer;
+    }
+    // Another program's game: the match ids of a game hosted here earlier do not belong to it.
+    if (enter && !own) {
+        StatsGameLaunched = 0;
+        Guard g(PlayersMutex);
+        MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
+    }
 }
 
 void TMulti::OnConnStatus(const TReplyConnStatus& M) {
+    if (StatsGameLaunched < 2) {
+        Guard g(PlayersMutex);
+        MultiDef.QVSGameID = M.rQVSMatchID;
+        MultiDef.QVNGameID = M.rQVNMatchID;
+        if (StatsGameLaunched == 0 && (M.rQVSMatchID != 0 || M.rQVNMatchID != 0))
+            StatsGameLaunched = 1;
+    }
+    if (StatsGameLaunched == 1 &&
+        (M.rGameState == TGameState::Load || M.rGameState == TGameState::Game))
+        StatsGameLaunched = 2;
     if (!M.rJoined) {
         {
             Guard g(StateMutex);
@@ -1155,6 +1186,7 @@ void TMulti::OnTimeout() {
             Send(TMessage(p));
         if (start) {
             Send(TMessage(TAskStartGame{pseudo}));
+            if (LeagueGame()) ClanbaseStarted = true;
             SendStatusRequest();
         }
     } else if (state == TGameState::Game) {

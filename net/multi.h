@@ -158,7 +158,11 @@ public:
     void SendAllChatMsg(const std::string& Msg);
     void SendPause();
     void SendUnPause();
+    // Asks the host to drop the players it waits for; in a league game the game is first
+    // reported lost by lost synchronisation.
     void SendDropReq(TGameState State);
+    // The host's map parameters mark the game as a league game.
+    bool LeagueGame() const;
     // Asks the LAN for its games (a broadcast status query); the answers fill LanServers.
     void RefreshServerList();
     // Asks a host for the names of its players; the answer is read with TakeServerInfo.
