@@ -751,9 +751,18 @@ void TMulti::OnReplyJoin(const TNetAddr& From, const TReplyJoin& M) {
 
 void TMulti::OnConnStatus(const TReplyConnStatus& M) {
     if (StatsGameLaunched < 2) {
-        Guard g(PlayersMutex);
-        MultiDef.QVSGameID = M.rQVSMatchID;
-        MultiDef.QVNGameID = M.rQVNMatchID;
+        bool own;
+        {
+            Guard g(StateMutex);
+            own = _IAMServer;
+        }
+        // The hosting program's own host reads its ids from MultiDef on its thread: they are
+        // the ids the reply carries, and its own client leaves them as they are.
+        if (!own) {
+            Guard g(PlayersMutex);
+            MultiDef.QVSGameID = M.rQVSMatchID;
+            MultiDef.QVNGameID = M.rQVNMatchID;
+        }
         if (StatsGameLaunched == 0 && (M.rQVSMatchID != 0 || M.rQVNMatchID != 0))
             StatsGameLaunched = 1;
     }

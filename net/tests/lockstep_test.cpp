@@ -212,12 +212,7 @@ TEST(LockstepHooks, AnOrderTravelsThroughTheHostAndEveryPlayersTickTakesIt) {
     InstallLockstepHooks();
     ResetLockstep();
     // The guest's client stands in as the program's own for the order queue's hook.
-    struct TBorrowed {
-        explicit TBorrowed(TMulti* m) { Multi.reset(m); }
-        ~TBorrowed() { (void)Multi.release(); }
-        TBorrowed(const TBorrowed&) = delete;
-        TBorrowed& operator=(const TBorrowed&) = delete;
-    } borrowed(net.clients[1].get());
+    const test::TBorrowedMulti borrowed(net.clients[1].get());
     uint64_t clock = 0;
     LockstepHooks.Clock = [&] { return clock; };
     LockstepHooks.Sleep = [&](uint32_t ms) {

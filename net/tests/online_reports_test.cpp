@@ -133,6 +133,12 @@ TEST(OnlineReports, JoiningAnotherProgramsGameForgetsTheMatchIds) {
     ASSERT_TRUE(net.Join(1));
     EXPECT_EQ(StatsGameLaunched, 0);
     EXPECT_EQ(MultiDef.QVSGameID, 0u);
+    // The host learns an id (both programs share MultiDef here); the guest's next status reply
+    // brings it.
+    MultiDef.QVNGameID = 6;
+    net.Run(1100);
+    EXPECT_EQ(StatsGameLaunched, 1);
+    EXPECT_EQ(MultiDef.QVNGameID, 6u);
 }
 
 TEST(OnlineReports, ALeagueGameIsMarkedStartedAndReportsDropsAndItsEnd) {
@@ -158,12 +164,7 @@ TEST(OnlineReports, ALeagueGameIsMarkedStartedAndReportsDropsAndItsEnd) {
     LockstepHooks.ShowDebrief = [&](bool sync, int32_t eom) {
         debrief.push_back(std::to_string(sync) + " " + std::to_string(eom));
     };
-    struct TBorrowed {
-        explicit TBorrowed(TMulti* m) { Multi.reset(m); }
-        ~TBorrowed() { (void)Multi.release(); }
-        TBorrowed(const TBorrowed&) = delete;
-        TBorrowed& operator=(const TBorrowed&) = delete;
-    } borrowed(net.clients[1].get());
+    const test::TBorrowedMulti borrowed(net.clients[1].get());
     end_of_mission = 11;
     MultiLeaveGame();
     EXPECT_FALSE(net.clients[1]->Joined());

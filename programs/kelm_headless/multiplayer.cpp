@@ -160,8 +160,7 @@ void leave_game(const TMultiOptions& o) {
             },
             kJoinLimitMs);
     }
-    m.LeaveServer(idle);
-    m.DoneMulti();
+    m.DoneMulti(); // leaves the host (and stops the own one) first
     Multiplayer = false;
 }
 

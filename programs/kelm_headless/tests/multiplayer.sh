@@ -41,7 +41,8 @@ if ! cmp -s "$work/host.log" "$work/guest.log"; then
     echo "the two runners carried out different orders: $(diff "$work/host.log" "$work/guest.log")"
     exit 1
 fi
-# Every order given within the run is carried out once, after the tick it was given at.
+# Every order given within the run is carried out once, at the tick it was given before or
+# later (the host puts it into the next tick it releases).
 while IFS= read -r line; do
     [ -n "$line" ] || continue
     given=${line%% *}
@@ -54,7 +55,7 @@ while IFS= read -r line; do
         exit 1
     fi
     done_at=$(grep -F -- " $order" "$work/host.log" | cut -d' ' -f1)
-    if [ "$done_at" -le "$given" ]; then
+    if [ "$done_at" -lt "$given" ]; then
         echo "the order \"$order\" given at tick $given ran at tick $done_at"
         exit 1
     fi
