@@ -6,7 +6,6 @@
 #include "net/steam.h"
 #include "platform/ascii_text.h"
 #include "rules/game_data.h"
-#include "sail/runtime/interpreter.h"
 #include "session/game_clock.h"
 #include "session/multi_def.h"
 
@@ -54,7 +53,9 @@ TFormData WinLoseForm(int32_t resultKind, bool syncLoss, const std::string& erro
             OnlineServiceHooks.LastErrorStack ? OnlineServiceHooks.LastErrorStack() : std::string();
         if (!stack.empty() && stack.back() == ';') stack.pop_back();
         f.emplace_back("STATS_ERROR_STACKTRACE", stack);
-        f.emplace_back("STATS_ERROR_LASTSAIL", std::to_string(lastSail));
+        f.emplace_back(
+            "STATS_ERROR_LASTSAIL",
+            std::to_string(OnlineServiceHooks.LastSail ? OnlineServiceHooks.LastSail() : -1));
     }
     if (ktery_hrac < 9) {
         const std::string debrief =

@@ -36,8 +36,10 @@ struct TOnlineServiceHooks {
     // The local side's debriefing figures and events texts for the result report.
     std::function<std::string(int32_t side)> DebriefText;
     std::function<std::string(int32_t side)> EventsText;
-    // The call-stack text of the last error report.
+    // The call-stack text of the last error report, and the script position the mission script
+    // ran last (-1 for none).
     std::function<std::string()> LastErrorStack;
+    std::function<int32_t()> LastSail;
 };
 extern TOnlineServiceHooks OnlineServiceHooks;
 

@@ -101,6 +101,7 @@ TEST(OnlineReports, TheResultFormReportsLostSynchronisationAndErrors) {
     TPosts p;
     MultiDef.QVNGameID = 1;
     OnlineServiceHooks.LastErrorStack = [] { return std::string("a;b;"); };
+    OnlineServiceHooks.LastSail = [] { return 17; };
     struct Case {
         int32_t kind;
         bool sync;
@@ -114,6 +115,7 @@ TEST(OnlineReports, TheResultFormReportsLostSynchronisationAndErrors) {
         EXPECT_EQ(Field(f, "QVNMATCHID"), "0");
         EXPECT_EQ(Field(f, "STATS_ERROR"), *c.error ? c.error : "<none>");
         EXPECT_EQ(Field(f, "STATS_ERROR_STACKTRACE"), *c.error ? "a;b" : "<none>");
+        EXPECT_EQ(Field(f, "STATS_ERROR_LASTSAIL"), *c.error ? "17" : "<none>");
     }
     StatsGameLaunched = 2;
     MultiDef.QVNGameID = MultiDef.QVSGameID = 0;
