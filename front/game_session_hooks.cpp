@@ -2,11 +2,14 @@
 #include "front/game_session_hooks.h"
 
 #include "core/diag/debug_log.h"
+#include "core/startup/global_init.h"
 #include "drawing/sprite_tables.h"
 #include "front/game_screen.h"
 #include "front/menu_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_strings.h"
+#include "net/lockstep.h"
+#include "net/multi.h"
 #include "platform/dialog.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
@@ -55,6 +58,21 @@ void InitGameSessionHooks() {
     GameLoopHooks.DoGameTick = RunGameTick;
     GameLoopHooks.DoDrawTick = RunDrawTick;
     GameLoopHooks.DoScrollTick = DoScrollTick;
+    // In multiplayer each tick waits for the host's commands, at the tick length the host set.
+    IsMultiplayerHook = [] { return Multiplayer; };
+    GameLoopHooks.MultiWaitForTick = [] {
+        const bool ready = MultiWaitForTickHook();
+        if (Multi && Multi->TickLength() > 0) MultiTickLength = Multi->TickLength();
+        return ready;
+    };
+    LockstepHooks.RunLua = [](const std::string& statement) {
+        if (TLUA* lua = GameLua()) lua->ToLua(statement);
+    };
+    LockstepHooks.QueueLua = [](const std::string& statement) {
+        if (TLUA* lua = GameLua()) lua->ToLuaQueue(statement);
+    };
+    // A league result the service refused ends the message loop with its text.
+    LockstepHooks.PendingError = [](const std::string& text) { WndProcException.Set(text); };
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
         const TGameWindow& w = *GameScreen->GameWindow;

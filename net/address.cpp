@@ -2,6 +2,7 @@
 #include "net/address.h"
 
 #include "core/diag/assertion.h"
+#include "core/startup/helpers.h"
 #include "platform/net.h"
 
 #include <algorithm>
@@ -34,6 +35,33 @@ std::string NetAddrToString(const TNetAddr& addr, bool withPort) {
                     std::to_string(addr.address[2]) + "." + std::to_string(addr.address[3]);
     if (withPort) s += ":" + std::to_string(addr.Port());
     return s;
+}
+
+TNetAddr ParseIP(const std::string& text) {
+    TNetAddr addr;
+    addr.family = AF_INET_FAMILY;
+    int32_t port = DEFAULT_GAME_PORT;
+    std::string rest = text;
+    std::string parts[4];
+    for (int i = 0; i < 3; ++i) {
+        const size_t dot = rest.find('.');
+        if (dot == std::string::npos) {
+            parts[i] = rest;
+            rest.clear();
+            break;
+        }
+        parts[i] = rest.substr(0, dot);
+        rest.erase(0, dot + 1);
+    }
+    const size_t colon = rest.find(':');
+    parts[3] = rest.substr(0, colon);
+    if (colon != std::string::npos) port = IntDef(rest.substr(colon + 1), DEFAULT_GAME_PORT);
+    for (int i = 0; i < 4; ++i)
+        addr.address[i] = static_cast<uint8_t>(IntDef(parts[i], 0) & 0xFF);
+    if (port < 0 || port > 65535) return {};
+    addr.SetPort(static_cast<uint16_t>(port));
+    if (NetAddrToString(addr, true) != text && NetAddrToString(addr, false) != text) return {};
+    return addr;
 }
 
 bool JeToUDP(const TNetAddr& p) {

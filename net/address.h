@@ -44,6 +44,11 @@ extern TNetAddr GameZoneHostIP;
 // pass only IPv4 or empty records; another family is a program error (an assertion failure).
 std::string NetAddrToString(const TNetAddr& addr, bool withPort);
 
+// "a.b.c.d" or "a.b.c.d:port" (port 27963 when none follows or it is not a number; a part that
+// is not a number reads as 0) as an IPv4 record; the all-zero record when the result does not
+// print back as the text in either form (a host name, a part above 255, a bad port).
+TNetAddr ParseIP(const std::string& text);
+
 // The family is IPv4.
 bool JeToUDP(const TNetAddr& p);
 // All 16 bytes equal.

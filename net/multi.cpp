@@ -1,12 +1,16 @@
 // The multiplayer client; see multi.h.
 #include "net/multi.h"
 
+#include "core/archive/pak_globals.h"
 #include "core/startup/global_init.h"
 #include "core/text/wide_string.h"
+#include "net/master_server.h"
+#include "net/online_services.h"
 #include "net/order_check.h"
 #include "net/wire_codec.h"
 #include "platform/ascii_text.h"
 #include "platform/clock.h"
+#include "platform/path.h"
 #include "rules/game_data.h"
 #include "session/multi_def.h"
 
@@ -25,6 +29,8 @@ using Guard = std::lock_guard<std::mutex>;
 // runs that far ahead of a client that asks for resends
 // (a resend request names at most 255 ticks), so a host cannot make the store grow without end.
 constexpr int32_t EarlyTickWindow = 255;
+// Games kept on the LAN list at most.
+constexpr size_t MaxLanServers = 256;
 
 } // namespace
 
@@ -50,6 +56,19 @@ int32_t JoinResultText(TMultiJoinRes Res) {
     default:
         return -1;
     }
+}
+
+std::string ConnectingText(const TNetAddr& Server) {
+    const std::string dotted = NetAddrToString(Server, false);
+    return "Connecting to: " + dotted.substr(0, dotted.rfind('.') + 1) + "***";
+}
+
+bool JoinableMod(const std::string& ModDir) {
+    if (ModDir.empty()) return true;
+    if (ModDir.size() > kMaxModNameLength || ModDir.find_first_of("/\\:") != std::string::npos ||
+        !platform::IsContainedRelativeName(ModDir) || ModDir == "." || ModDir == "..")
+        return false;
+    return platform::FileExists(platform::ResolvePath(ExeDir + "mods\\" + ModDir + ".ini"));
 }
 
 // ---- The socket thread ----
@@ -107,6 +126,10 @@ void TMulti::DoneMulti() {
         MsgsToServer.clear();
     }
     Client.reset();
+    {
+        Guard g(ServersMutex);
+        Servers.clear();
+    }
     LeaveJoined();
     Guard g(StateMutex);
     OffLine = true;
@@ -198,18 +221,45 @@ bool TMulti::FinishJoin() {
         SetStatus(-1, {});
         return true;
     }
-    if (res == TMultiJoinRes::JoinDiffPCRC)
+    if (res == TMultiJoinRes::JoinDiffPCRC) {
         SetStatus(-1, "Error: kelm dll different");
-    else
-        SetStatus(JoinResultText(res), {});
+        return false;
+    }
+    if (res == TMultiJoinRes::JoinDiffMod) {
+        std::string mod;
+        TNetAddr server;
+        {
+            Guard g(JoinMutex);
+            mod = JoinServerMod;
+            server = JoinThisServer;
+        }
+        // The host names the folder: only a mod installed here, by a plain name, is switched to.
+        if (JoinableMod(mod)) {
+            SetStatus(-1, {});
+            if (RunLua) RunLua("FROMQV_MULTIPLAYER_MODCHANGE();");
+            GameZoneHostIP = server;
+            if (SwitchModAndJoin) SwitchModAndJoin(mod);
+            return false;
+        }
+    }
+    SetStatus(JoinResultText(res), {});
     return false;
 }
 
 bool TMulti::JoinServer(const TNetAddr& Server, bool IAMSERVER, int32_t Sends,
                         const std::function<void(uint32_t ms)>& Idle) {
     if (!BeginJoin(Server, IAMSERVER, Sends)) return false;
-    while (!JoinStep())
-        Idle(10);
+    if (JoinDialog) {
+        // Cancel leaves the result at "no answer".
+        JoinDialog(ConnectingText(Server), [this] {
+            if (!JoinStep()) return false;
+            if (RunLua) RunLua("FROMQV_HIDE_GAMEDIALOG();");
+            return true;
+        });
+    } else {
+        while (!JoinStep())
+            Idle(10);
+    }
     return FinishJoin();
 }
 
@@ -386,7 +436,17 @@ void TMulti::SendUnPause() {
 }
 
 void TMulti::SendDropReq(TGameState State) {
+    if (LeagueGame()) {
+        // Dropping out of a league game counts as a loss by lost synchronisation.
+        std::string reply;
+        ClanbaseSendWinLoose_KeepTrying(2, false, true, reply, "");
+    }
     Send(TMessage(TAskDropReq{State}));
+}
+
+bool TMulti::LeagueGame() const {
+    Guard g(PlayersMutex);
+    return Map.rClanbaseUsed;
 }
 
 void TMulti::RefreshServerList() {
@@ -407,6 +467,116 @@ bool TMulti::TakeTick(int32_t Tick, std::vector<std::string>& Orders) {
         Commands.Delete(0);
     }
     return true;
+}
+
+int32_t TMulti::MoveTickCommands(int32_t Tick, TTickList& Cmds) {
+    Guard g(CommandsMutex);
+    while (Commands.Count() > 0) {
+        const TTickListItem& item = *Commands.GetItem(0);
+        if (item.Tick == Tick + 1) break;
+        if (item.Tick == Tick || (item.Tick == 0 && Tick == 1))
+            Cmds.Add(item);
+        else if (item.Tick > Tick)
+            return item.Tick;
+        Commands.Delete(0);
+    }
+    return -1;
+}
+
+int32_t TMulti::QueuedCommands() const {
+    Guard g(CommandsMutex);
+    return Commands.Count();
+}
+
+int32_t TMulti::QueuedTicks() const {
+    Guard g(CommandsMutex);
+    // Commands hold their ticks in rising order, so each new tick starts a run.
+    int32_t n = 0;
+    for (int32_t i = 0; i < Commands.Count(); ++i)
+        if (i == 0 || Commands.GetItem(i)->Tick != Commands.GetItem(i - 1)->Tick) ++n;
+    return n;
+}
+
+bool TMulti::HostPauseTick(int32_t& Tick) const {
+    Guard g(StateMutex);
+    Tick = PausedTick;
+    return HostPaused;
+}
+
+// ---- The game lists ----
+
+void TMulti::QueryServerInfo(const TNetAddr& Addr) {
+    if (Client || Wire) SendTo(Addr, TMessage(TMsgKind::AskServerInfo));
+}
+
+void TMulti::QueryServerInfoMS(const TNetAddr& Addr) {
+    if (Client || Wire) SendTo(Addr, TMessage(TAskGenericStatusMS{Now()}));
+}
+
+std::vector<TServerItem> TMulti::LanServers() const {
+    Guard g(ServersMutex);
+    return Servers;
+}
+
+bool TMulti::TakeServerInfo(std::string& Details, TNetAddr& From) {
+    Guard g(ServersMutex);
+    Details = LastServerInfo;
+    From = LastServerInfoAddr;
+    const bool fresh = LastServerInfoFresh;
+    LastServerInfoFresh = false;
+    return fresh;
+}
+
+void TMulti::OnGenericStatus(const TNetAddr& From, const TReplyGenericStatus& M) {
+    Guard g(ServersMutex);
+    auto it = std::find_if(Servers.begin(), Servers.end(),
+                           [&](const TServerItem& s) { return s.Addr == From; });
+    if (it == Servers.end()) {
+        // A LAN holds few games; a flood of forged answers must not grow the list without end.
+        if (Servers.size() >= MaxLanServers) return;
+        it = Servers.insert(Servers.end(), TServerItem{});
+    }
+    TServerItem& item = *it;
+    FillServerItem(item, M);
+    item.Addr = From;
+    item.ReplyTime = item.SentTime = 0;
+    item.ExpireTime = Now() + LanEntryLifeMs;
+}
+
+void TMulti::OnServerInfo(const TNetAddr& From, const TReplyServerInfo& M) {
+    Guard g(ServersMutex);
+    LastServerInfo = M.rDetails;
+    LastServerInfoAddr = From;
+    LastServerInfoFresh = true;
+}
+
+void TMulti::KeepGameLists(uint32_t now) {
+    std::vector<TNetAddr> ask;
+    {
+        Guard g(ServersMutex);
+        std::erase_if(Servers,
+                      [&](const TServerItem& s) { return int32_t(now - s.ExpireTime) > 0; });
+        bool internetEmpty = true;
+        if (MSThread)
+            MSThread->Servers.Edit([&](std::vector<TServerItem>& list) {
+                std::erase_if(list, [&](const TServerItem& s) {
+                    return s.SentTime != 0 &&
+                           int32_t(now - s.ExpireTime) > int32_t(InternetEntryGraceMs);
+                });
+                for (TServerItem& s : list)
+                    if (s.SentTime == 0 && int32_t(now - s.ExpireTime) > 0) {
+                        s.SentTime = now;
+                        ask.push_back(s.Addr);
+                    }
+                internetEmpty = list.empty();
+            });
+        if (Servers.empty() && internetEmpty) {
+            LastServerInfo.clear();
+            LastServerInfoFresh = false;
+        }
+    }
+    for (const TNetAddr& a : ask)
+        QueryServerInfoMS(a);
 }
 
 // ---- Sending ----
@@ -497,10 +667,14 @@ void TMulti::OnPacket(const TNetAddr& From, const TPacket& P, int32_t Len) {
     TMessage m;
     if (DecodePacket(P, size_t(Len), TPeerRole::Client, m) != TDecodeError::None) return;
     if (m.Kind == TMsgKind::ReplyJoin) return OnReplyJoin(From, *m.As<TReplyJoin>());
-    // The LAN list and the player-names query are kept by the room's list (not held here).
-    if (m.Kind == TMsgKind::ReplyGenericStatus || m.Kind == TMsgKind::ReplyServerInfo ||
-        m.Kind == TMsgKind::ReplyGenericStatusMS)
+    // The game lists' answers come from any host, joined or not.
+    if (m.Kind == TMsgKind::ReplyGenericStatus)
+        return OnGenericStatus(From, *m.As<TReplyGenericStatus>());
+    if (m.Kind == TMsgKind::ReplyServerInfo) return OnServerInfo(From, *m.As<TReplyServerInfo>());
+    if (m.Kind == TMsgKind::ReplyGenericStatusMS) {
+        if (MSThread) MSThread->ReplyGenericStatusMS(From, *m.As<TReplyGenericStatusMS>(), Now());
         return;
+    }
     bool lost;
     {
         Guard g(StateMutex);
@@ -560,12 +734,41 @@ void TMulti::OnReplyJoin(const TNetAddr& From, const TReplyJoin& M) {
         }
         if (!already) EnterJoined();
     }
-    Guard g(StateMutex);
-    if (enter) ServerAddr = From;
-    LastReplyConnStatus = Now();
+    bool own;
+    {
+        Guard g(StateMutex);
+        if (enter) ServerAddr = From;
+        LastReplyConnStatus = Now();
+        own = _IAMServer;
+    }
+    // Another program's game: the match ids of a game hosted here earlier do not belong to it.
+    if (enter && !own) {
+        StatsGameLaunched = 0;
+        Guard g(PlayersMutex);
+        MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
+    }
 }
 
 void TMulti::OnConnStatus(const TReplyConnStatus& M) {
+    if (StatsGameLaunched < 2) {
+        bool own;
+        {
+            Guard g(StateMutex);
+            own = _IAMServer;
+        }
+        // The hosting program's own host reads its ids from MultiDef on its thread: they are
+        // the ids the reply carries, and its own client leaves them as they are.
+        if (!own) {
+            Guard g(PlayersMutex);
+            MultiDef.QVSGameID = M.rQVSMatchID;
+            MultiDef.QVNGameID = M.rQVNMatchID;
+        }
+        if (StatsGameLaunched == 0 && (M.rQVSMatchID != 0 || M.rQVNMatchID != 0))
+            StatsGameLaunched = 1;
+    }
+    if (StatsGameLaunched == 1 &&
+        (M.rGameState == TGameState::Load || M.rGameState == TGameState::Game))
+        StatsGameLaunched = 2;
     if (!M.rJoined) {
         {
             Guard g(StateMutex);
@@ -943,7 +1146,7 @@ void TMulti::OnTimeout() {
         state = GameState;
         if (!joined || force) ForceDisJoin = false;
     }
-    if (!joined) return;
+    if (!joined) return KeepGameLists(now);
     if (force) return LeaveJoined();
     if (lost) return;
     bool due;
@@ -982,6 +1185,7 @@ void TMulti::OnTimeout() {
             QueueLua("FROMQV_MULTIROOM_TIMEOUT();");
             return;
         }
+        KeepGameLists(now);
         std::vector<TMyNewParam> params;
         {
             Guard g(ParamsMutex);
@@ -991,6 +1195,7 @@ void TMulti::OnTimeout() {
             Send(TMessage(p));
         if (start) {
             Send(TMessage(TAskStartGame{pseudo}));
+            if (LeagueGame()) ClanbaseStarted = true;
             SendStatusRequest();
         }
     } else if (state == TGameState::Game) {

@@ -15,6 +15,7 @@
 
 #include "core/multi/tick_list.h"
 #include "net/server.h"
+#include "net/server_list.h"
 #include "net/sock_thread.h"
 #include "net/tick_lists.h"
 #include "net/wire_messages.h"
@@ -81,6 +82,13 @@ constexpr uint32_t JoinResendMs = 200;
 
 // Status text numbers of the join results.
 int32_t JoinResultText(TMultiJoinRes Res);
+// The join dialog's text: "Connecting to: " and the host's address with its last number hidden
+// ("10.1.2.***").
+std::string ConnectingText(const TNetAddr& Server);
+// Whether a host's mod folder name may be switched to: a plain folder name (no path, nothing
+// that leaves the mods folder) of a mod whose description mods/<name>.ini is beside the
+// program; the empty name (no mod) always may.
+bool JoinableMod(const std::string& ModDir);
 
 class TMulti {
 public:
@@ -97,6 +105,15 @@ public:
     std::function<void(const std::string& statement)> ToLuaQueue;
     // The room's Lua array of players for the status update; called with no mutex held.
     std::function<std::string()> PlayerLuaArray;
+    // Runs a Lua statement at once (main thread only).
+    std::function<void(const std::string& statement)> RunLua;
+    // The join's game dialog: shows the text with a Cancel answer modally, calls Step at every
+    // idle pass and closes when Step returns true; false when the player cancelled. Without it
+    // a join waits without a dialog.
+    std::function<bool(const std::string& text, const std::function<bool()>& Step)> JoinDialog;
+    // Restarts the program's data into the host's mod (empty: no mod) and joins the game at
+    // GameZoneHostIP after the restart.
+    std::function<void(const std::string& modDir)> SwitchModAndJoin;
 
     // ---- Main thread ----
     // Starts the socket thread (any port, 100 ms) unless it runs; false when it cannot bind.
@@ -111,7 +128,8 @@ public:
     bool BeginJoin(const TNetAddr& Server, bool IAMSERVER, int32_t Sends);
     bool JoinStep();
     bool FinishJoin();
-    // The three steps with an idle wait between passes.
+    // The three steps in the join dialog (JoinDialog), else with an idle wait between passes.
+    // A host that runs another mod the player has makes the program switch to it and join again.
     bool JoinServer(const TNetAddr& Server, bool IAMSERVER, int32_t Sends,
                     const std::function<void(uint32_t ms)>& Idle);
     // Leaves the host: the leave request up to 10 times, 100 ms apart, until the host's refusal
@@ -140,8 +158,22 @@ public:
     void SendAllChatMsg(const std::string& Msg);
     void SendPause();
     void SendUnPause();
+    // Asks the host to drop the players it waits for; in a league game the game is first
+    // reported lost by lost synchronisation.
     void SendDropReq(TGameState State);
+    // The host's map parameters mark the game as a league game.
+    bool LeagueGame() const;
+    // Asks the LAN for its games (a broadcast status query); the answers fill LanServers.
     void RefreshServerList();
+    // Asks a host for the names of its players; the answer is read with TakeServerInfo.
+    void QueryServerInfo(const TNetAddr& Addr);
+    // Asks a listed Internet game for its status (the answer goes to MSThread's list).
+    void QueryServerInfoMS(const TNetAddr& Addr);
+    // The games found on the LAN, each answered within the last 2 s.
+    std::vector<TServerItem> LanServers() const;
+    // The last answer to QueryServerInfo: its sender and the names, each followed by a carriage
+    // return. True when it came since the last call.
+    bool TakeServerInfo(std::string& Details, TNetAddr& From);
     // The game has loaded the map (reported with the next status request).
     void SetLoaded(bool On);
     // The player confirmed the team set-up of the player list held now.
@@ -150,6 +182,15 @@ public:
     // The game loop's side of the lockstep: moves the orders of tick Tick out of the taken
     // ticks. True when the tick has arrived (its orders, possibly none, are in Orders).
     bool TakeTick(int32_t Tick, std::vector<std::string>& Orders);
+    // The game screen's side of the lockstep: moves the commands of game tick Tick (at tick 1
+    // also those of tick 0) from the taken ticks into Cmds, drops older ones and stops at the
+    // next tick. A command further ahead breaks the protocol: its tick is returned, else -1.
+    int32_t MoveTickCommands(int32_t Tick, TTickList& Cmds);
+    // Taken commands not yet moved, and the number of distinct ticks they belong to.
+    int32_t QueuedCommands() const;
+    int32_t QueuedTicks() const;
+    // The host's pause: whether it is on, and the tick it starts at.
+    bool HostPauseTick(int32_t& Tick) const;
 
     // ---- Socket thread ----
     void OnPacket(const TNetAddr& From, const TPacket& P, int32_t Len);
@@ -213,8 +254,19 @@ private:
     bool TakeEarlyTicks();
     void SendStatusRequest();
     void SendOwnOrders();
+    void OnGenericStatus(const TNetAddr& From, const TReplyGenericStatus& M);
+    void OnServerInfo(const TNetAddr& From, const TReplyServerInfo& M);
+    // Drops the LAN games that stopped answering and asks the Internet games again.
+    void KeepGameLists(uint32_t now);
 
     mutable std::mutex JoinMutex, PlayersMutex, ParamsMutex, MsgsMutex, CommandsMutex, StateMutex;
+    mutable std::mutex ServersMutex;
+
+    // Under ServersMutex: the LAN games and the last player-names answer.
+    std::vector<TServerItem> Servers;
+    std::string LastServerInfo;
+    TNetAddr LastServerInfoAddr;
+    bool LastServerInfoFresh = false;
 
     // Under StateMutex: the membership and what the host reported.
     bool _IAMServer = false;

@@ -1,24 +1,59 @@
-// The online services the start-up and shutdown call: the update check and the result
-// reports to the statistics and league services. The services are not connected yet, so each
-// call does what it does when its service is unavailable: nothing is queued or sent, and every
-// report answers that it was not delivered.
+// The online services the start-up, the game and the client call: the update check and the
+// result reports to the statistics and league services. The web posting reaches the services
+// through hooks; without them nothing is sent and a league result counts as not delivered.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelm {
 
-// True while a competition-league game was started.
-extern bool ClanbaseStarted;
+// True while a competition-league game was started and its result not yet sent (set by the
+// client's thread when the start is asked for).
+extern std::atomic<bool> ClanbaseStarted;
+// The statistics state of the current game: 0 none to report, 1 a client learned the match ids
+// from its host, 2 the game started with match ids and its result report is due. Written by the
+// client's thread and read on the main thread.
+extern std::atomic<uint8_t> StatsGameLaunched;
+
+// A form post: name and value pairs in order, encoded by the posting service.
+using TFormData = std::vector<std::pair<std::string, std::string>>;
+
+// The web services these calls reach, each set by its owner; unset, a call does what it does
+// when its service is unavailable (nothing is sent, and a league result is not delivered).
+struct TOnlineServiceHooks {
+    // Queues a form post to master server 0 or 1 (the statistics service answers there too);
+    // the reply is not read.
+    std::function<void(int32_t server, const TFormData& form)> PostToMasterServer;
+    // The league service's result post, with its retries: the reply text ("OK" when taken).
+    std::function<std::string(int32_t resultKind, bool trainer, bool syncError,
+                              const std::string& errorText)>
+        ClanbaseResult;
+    // The local side's debriefing figures and events texts for the result report.
+    std::function<std::string(int32_t side)> DebriefText;
+    std::function<std::string(int32_t side)> EventsText;
+    // The call-stack text of the last error report, and the script position the mission script
+    // ran last (-1 for none).
+    std::function<std::string()> LastErrorStack;
+    std::function<int32_t()> LastSail;
+};
+extern TOnlineServiceHooks OnlineServiceHooks;
 
 // Queues the request for the latest version; returns at once.
 void CheckForUpdates();
-// Sends the league result up to three times until the answer is "OK"; false when not delivered.
+// Sends the league result; true when the answer is "OK". ClanbaseStarted ends with it.
 bool ClanbaseSendWinLoose_KeepTrying(int32_t resultKind, bool trainer, bool syncError,
                                      std::string& answer, const std::string& errorText);
-// Sends the end-of-game statistics report when a master-server match is running and its report
-// is still due.
+// The result report to the statistics service (1 victory, 2 defeat, 3 the program failed with
+// errorText, 4 the player quit or the program closes), posted once per game: only while the
+// game's report is due (StatsGameLaunched 2) and a match id is set; the state and both ids are
+// then cleared. A lost synchronisation reports -1 whatever the result.
 void SendWinLose(int32_t resultKind, bool syncLoss, const std::string& errorText);
+// The result report's fields, as SendWinLose posts them.
+TFormData WinLoseForm(int32_t resultKind, bool syncLoss, const std::string& errorText);
 
 } // namespace kelm

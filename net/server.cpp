@@ -5,6 +5,7 @@
 #include "net/wire_codec.h"
 #include "platform/ascii_text.h"
 #include "platform/clock.h"
+#include "session/multi_def.h"
 
 #include <algorithm>
 #include <cmath>
@@ -356,6 +357,9 @@ void TServer::ConnStatus(const TAskConnStatus& M) {
     r.rMsgsOnServer = int32_t(c.MsgsToClient.size());
     r.rMsgsFromClientCount = c.MsgsFromClientCount;
     r.rPaused = ServPaused;
+    // The statistics service's match ids of this game, as the hosting program learned them.
+    r.rQVSMatchID = MultiDef.QVSGameID;
+    r.rQVNMatchID = MultiDef.QVNGameID;
     for (size_t i = 0; i < Clients.size() && i < r.rTab.size(); ++i)
         r.rTab[i] = {Clients[i].PLID, Clients[i].LastNM, Clients[i].LastMap, Clients[i].LastOkTeam};
     Send(c.Addr, TMessage(r));

@@ -6,6 +6,7 @@
 #include "core/startup/join_hooks.h"
 #include "net/address.h"
 #include "net/diplomacy.h"
+#include "net/lockstep.h"
 #include "net/master_server.h"
 #include "net/multi.h"
 #include "net/online_services.h"
@@ -29,30 +30,8 @@ constexpr int32_t kResultClosing = 4;
 bool ParseZoneIP(const std::string& text) {
     GameZoneHostIP = TNetAddr{};
     if (text.empty()) return false;
-    GameZoneHostIP.family = AF_INET_FAMILY;
-    int32_t port = DEFAULT_GAME_PORT;
-    std::string rest = text;
-    std::string parts[4];
-    for (int i = 0; i < 3; ++i) {
-        size_t dot = rest.find('.');
-        if (dot == std::string::npos) {
-            parts[i] = rest;
-            rest.clear();
-            break;
-        }
-        parts[i] = rest.substr(0, dot);
-        rest.erase(0, dot + 1);
-    }
-    size_t colon = rest.find(':');
-    parts[3] = rest.substr(0, colon);
-    if (colon != std::string::npos) port = IntDef(rest.substr(colon + 1), DEFAULT_GAME_PORT);
-    for (int i = 0; i < 4; ++i)
-        GameZoneHostIP.address[i] = static_cast<uint8_t>(IntDef(parts[i], 0) & 0xFF);
-    const bool portValid = port >= 0 && port <= 65535;
-    GameZoneHostIP.SetPort(static_cast<uint16_t>(port & 0xFFFF));
-    if (!portValid || (NetAddrToString(GameZoneHostIP, true) != text &&
-                       NetAddrToString(GameZoneHostIP, false) != text))
-        platform::FatalAppExit(text + " is not valid IP address");
+    GameZoneHostIP = ParseIP(text);
+    if (GameZoneHostIP.IsZero()) platform::FatalAppExit(text + " is not valid IP address");
     return true;
 }
 
@@ -92,6 +71,17 @@ void NetModuleInitialization() {
     BindNetSteps(KelmInitSteps());
     // Attitude and diplomacy orders reach the diplomacy matrix when they run.
     BindDiplomacyHooks();
+    // The client lives as long as the program; its socket thread starts when multiplayer does.
+    // Its Lua statements wait in the interface's queue, as it runs on its own thread.
+    if (!Multi) Multi = std::make_unique<TMulti>();
+    Multi->ToLuaQueue = [](const std::string& statement) {
+        if (LockstepHooks.QueueLua) LockstepHooks.QueueLua(statement);
+    };
+    Multi->RunLua = [](const std::string& statement) {
+        if (LockstepHooks.RunLua) LockstepHooks.RunLua(statement);
+    };
+    // In a multiplayer game the player's orders go to the host, and each tick takes the host's.
+    InstallLockstepHooks();
     // The crash report shows whether this program had joined a multiplayer game.
     CrashGameInfoHooks.push_back([](TCrashGameInfo& g) {
         if (Multi) g.Joined = Multi->Joined();

@@ -21,7 +21,9 @@ void BindJoinHooks();
 // SendStatisticsClosing and DoneMulti.
 void BindNetSteps(TKelmInitSteps& steps);
 // The multiplayer layer's start: BindNetSteps on KelmInitSteps(), the diplomacy matrix as the
-// order executor's, and the multiplayer object's state in the crash report.
+// order executor's, the multiplayer object (Multi) with the lockstep as the order queue's and
+// the unit simulation's multiplayer hooks, and the multiplayer object's state in the crash
+// report.
 void NetModuleInitialization();
 
 } // namespace kelm

@@ -36,6 +36,9 @@ public:
     TTickListItem* GetItem(int32_t index) {
         return reinterpret_cast<TTickListItem*>(GetPointer(index));
     }
+    const TTickListItem* GetItem(int32_t index) const {
+        return reinterpret_cast<const TTickListItem*>(GetPointer(index));
+    }
 };
 
 } // namespace kelm

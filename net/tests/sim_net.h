@@ -135,4 +135,14 @@ private:
     uint32_t hostPeriod = 100000, clientPeriod = 100000;
 };
 
+// Lends a client of the scripted network to the program's global Multi for the hooks that use
+// it, and takes it back (without freeing it) when it goes.
+class TBorrowedMulti {
+public:
+    explicit TBorrowedMulti(TMulti* m) { Multi.reset(m); }
+    ~TBorrowedMulti() { (void)Multi.release(); }
+    TBorrowedMulti(const TBorrowedMulti&) = delete;
+    TBorrowedMulti& operator=(const TBorrowedMulti&) = delete;
+};
+
 } // namespace kelm::test

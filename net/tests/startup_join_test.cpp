@@ -10,6 +10,8 @@
 #include "net/startup_net.h"
 #include "platform/process.h"
 #include "session/multi_def.h"
+#include "session/orders/order_queue.h"
+#include "units/unit_sim_hooks.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -156,6 +158,13 @@ TEST(NetModule, InitialisationBindsTheStepsAndTheCrashReportsJoinedState) {
     EXPECT_TRUE(s.CreateConnLostForm && s.CheckForUpdates && s.Steam_Init && s.GetIPFromMS &&
                 s.SendClanbaseClosing && s.SendStatisticsClosing && s.DoneMulti);
     EXPECT_TRUE(JoinHooks().ParseZoneIP && JoinHooks().MasterServerGameIds);
+    // The program's client exists from the start, and orders and ticks go through the lockstep.
+    ASSERT_NE(Multi, nullptr);
+    EXPECT_TRUE(Multi->ToLuaQueue && Multi->RunLua);
+    EXPECT_TRUE(OrderQueueHooks.MultiMsgAdd && UnitSimHooks.MultiGetMsg);
+    Multi.reset();
+    OrderQueueHooks.MultiMsgAdd = nullptr;
+    UnitSimHooks.MultiGetMsg = nullptr;
     ASSERT_EQ(CrashGameInfoHooks.size(), savedHooks.size() + 1);
     // Without a multiplayer object the report keeps what it had; with one, it asks the object.
     TCrashGameInfo info;

@@ -1,5 +1,5 @@
 // kelm_headless MISSION [--game FOLDER] [--ticks N] [--seed S] [--orders FILE | --replay FILE]
-//               [--log FILE]
+//               [--log FILE] [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE]
 // Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
 // else the program's folder) into a fresh session seeded with S (default 1), runs N ticks
 // (default 100) and prints one line per tick: the tick, the path-search credit pool, the number
@@ -7,13 +7,25 @@
 // order; each order is handed to the order queue before its tick runs and written to the order
 // log (--log). --replay reads such a log as the order file, so a run replays its own log and
 // prints the same lines. Exit code 0, or 2 with the error on standard error.
+//
+// Multiplayer: --host PLAYERS hosts a game for that many runners (this one included) on port P
+// (any free one when not given, written to the port file), --join ADDRESS joins one at
+// "a.b.c.d[:port]" (the port read from the port file when not given). The runners play in
+// lockstep: their orders go through the host, each tick waits for the host's commands, and the
+// order log holds the orders as each tick carried them out, so every runner of a game prints the
+// same lines and writes the same log.
 #include "core/diag/exception.h"
+#include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
+#include "net/lockstep.h"
+#include "net/multi.h"
+#include "programs/kelm_headless/multiplayer.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/tick/game_tick.h"
+#include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 
 #include <cstdio>
@@ -69,6 +81,7 @@ int main(int argc, char** argv) {
     try {
         std::string mission, game, orders_file, log_file;
         int32_t ticks = 100, seed = 1;
+        kelm::headless::TMultiOptions multi;
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
             auto value = [&]() -> std::string {
@@ -85,12 +98,25 @@ int main(int argc, char** argv) {
                 orders_file = value();
             else if (a == "--log")
                 log_file = value();
+            else if (a == "--host")
+                multi.host_players = number(value(), "--host");
+            else if (a == "--join")
+                multi.join = value();
+            else if (a == "--port")
+                multi.port = number(value(), "--port");
+            else if (a == "--port-file")
+                multi.port_file = value();
             else if (!a.empty() && a[0] != '-' && mission.empty())
                 mission = a;
             else
                 fail("unknown argument " + a);
         }
         if (mission.empty()) fail("usage: kelm_headless MISSION [--game FOLDER] [--ticks N] ...");
+        const bool multiplayer = multi.host_players > 0 || !multi.join.empty();
+        if (multi.host_players > 0 && !multi.join.empty())
+            fail("--host and --join exclude each other");
+        if (multi.host_players > kelm::MaxPlayers) fail("--host takes at most 12 players");
+        if (multiplayer && multi.port > 65535) fail("bad --port: " + std::to_string(multi.port));
         if (game.empty()) game = std::getenv("KELM_HOME") ? std::getenv("KELM_HOME") : "";
         if (game.empty()) game = kelm::EXEDir;
         if (game.back() != '/') game += '/';
@@ -108,24 +134,56 @@ int main(int argc, char** argv) {
         kelm::SimulationHooks.tick = [] { kelm::DoGameTick(); };
         kelm::SimulationHooks.credit_pool = [] { return kelm::kreditu_k_dispozici; };
         kelm::SimulationHooks.add_order = [](const std::string& m) { kelm::msg_add(m, false); };
+        if (multiplayer) kelm::headless::enter_game(multi);
         kelm::THeadlessGame session_game(game);
+        // The mission's own rules (single play) are read; the game itself is a multiplayer one.
+        kelm::Multiplayer = multiplayer;
         kelm::ResetUnitSimState();
         kelm::ResetGameTickState();
         kelm::InstallOrderHooks();
         kelm::msg_init();
-        kelm::prepare_session(seed);
-        kelm::load_mission(mission, true);
+        const auto load = [&] {
+            kelm::prepare_session(seed);
+            kelm::load_mission(mission, true);
+        };
         size_t next = 0;
-        for (int32_t t = 0; t < ticks; ++t) {
-            const int32_t now = kelm::tick_now();
-            for (; next < orders.size() && orders[next].tick <= now; ++next) {
-                if (kelm::SimulationHooks.add_order)
-                    kelm::SimulationHooks.add_order(orders[next].message);
-                if (log) log << now << ' ' << orders[next].message << '\n';
+        if (!multiplayer) {
+            load();
+            for (int32_t t = 0; t < ticks; ++t) {
+                const int32_t now = kelm::tick_now();
+                for (; next < orders.size() && orders[next].tick <= now; ++next) {
+                    if (kelm::SimulationHooks.add_order)
+                        kelm::SimulationHooks.add_order(orders[next].message);
+                    if (log) log << now << ' ' << orders[next].message << '\n';
+                }
+                kelm::run_tick();
+                std::cout << kelm::digest_line() << '\n';
             }
+            return 0;
+        }
+        // The start tick runs before the host's first commands, as the game screen's does. The
+        // log holds the orders as the ticks carried them out, without their "000000".
+        kelm::headless::load_and_wait([&] {
+            load();
+            kelm::UnitSimHooks.MultiGetMsg = [&log](std::string& message) {
+                const bool taken = kelm::MultiGetMsg(message);
+                if (taken && log && message.size() > 6)
+                    log << kelm::tick_now() << ' ' << message.substr(6) << '\n';
+                return taken;
+            };
+            kelm::run_tick();
+            std::cout << kelm::digest_line() << '\n';
+        });
+        for (int32_t t = 1; t < ticks; ++t) {
+            const int32_t now = kelm::tick_now();
+            for (; next < orders.size() && orders[next].tick <= now; ++next)
+                kelm::msg_add(orders[next].message, false);
+            kelm::headless::wait_for_tick();
             kelm::run_tick();
             std::cout << kelm::digest_line() << '\n';
         }
+        std::cout.flush();
+        kelm::headless::leave_game(multi);
         return 0;
     } catch (const kelm::Exception& e) {
         std::fprintf(stderr, "kelm_headless: %s\n", e.Message().c_str());
