@@ -6,6 +6,8 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "editor/draw_switches.h"
+#include "editor/ground_view.h"
+#include "editor/terraform.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "platform/path.h"
@@ -23,9 +25,12 @@ namespace kelm {
 TEditorEngine::TEditorEngine(const std::string& game_folder)
     : game_(std::make_unique<THeadlessGame>(game_folder)) {
     InstallMissionHooks();
+    editor_ground_start();
 }
 
-TEditorEngine::~TEditorEngine() = default;
+TEditorEngine::~TEditorEngine() {
+    editor_ground_done();
+}
 
 namespace {
 
@@ -67,6 +72,7 @@ void mod_folder_missions(const std::string& missions, std::vector<std::string>& 
 void editor_new_empty_map(int32_t dx, int32_t dy) {
     prepare_session(0);
     map_create(uint16_t(dx), uint16_t(dy));
+    uprav_mapu_bez_zmeny_vysek_ed();
     mission_name.clear();
     view_on_map();
 }
@@ -106,6 +112,7 @@ void editor_open_mission(const std::string& name) {
         throw;
     }
     mission_name = name;
+    node_textures_keeping_streams();
     view_on_map();
 }
 

@@ -9,6 +9,7 @@
 #include "editor/editor_state.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
+#include "pictures/colour_formats.h"
 #include "platform/path.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/editor_app.h"
@@ -240,6 +241,22 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     for (uint16_t p : view.pixels)
         lit += p != 0;
     EXPECT_GT(lit, 0u);
+    // Under the overlay lies the dummy ground: with the info and water layers hidden the frame
+    // is ground alone, in the terrain colours of the rules (meadow flat ground among them).
+    const bool info = vypnout_info, water = vypnout_water_info;
+    vypnout_info = vypnout_water_info = true;
+    draw_repaint();
+    window().draw_frame();
+    size_t ground = 0, meadow = 0;
+    for (uint16_t p : view.pixels) {
+        ground += p != 0;
+        meadow += p == rgb_to_hicolor(0x50, 0xA0, 0x30);
+    }
+    EXPECT_GT(ground, view.pixels.size() * 3 / 4);
+    EXPECT_GT(meadow, 0u);
+    vypnout_info = info;
+    vypnout_water_info = water;
+    draw_repaint();
     // Scrolling moves the view and redraws it.
     QScrollBar* h = window().ScreenScroll_H;
     const int32_t x0 = mvr.x;
