@@ -11,6 +11,8 @@
 #include "editor/editor_drawing.h"
 #include "editor/editor_session.h"
 #include "editor/overlay.h"
+#include "editor/selection_ops.h"
+#include "editor/undo_store.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
@@ -144,6 +146,8 @@ void TFEdMain::build_menus() {
     IExit = MenuFiles->addAction("E&xit QV");
     connect(IExit, &QAction::triggered, this, [this] { close(); });
 
+    build_edit_menus();
+
     MenuView = menuBar()->addMenu("&View");
     QMenu* zoom_menu = MenuView->addMenu("Zoom Out");
     auto* group = new QActionGroup(this);
@@ -174,6 +178,26 @@ void TFEdMain::build_menus() {
             [](bool checked) { show_objlayer_zbuffer = checked; });
 
     MenuSelection = menuBar()->addMenu("&Selection");
+    connect(MenuSelection, &QMenu::aboutToShow, this, [this] { update_menu_state(); });
+    const std::pair<QAction**, std::pair<const char*, TSelectionCommand>> selection_items[] = {
+        {&ISelectAll, {"&All", TSelectionCommand::all}},
+        {&ISelectNone, {"&None", TSelectionCommand::none}},
+        {&IInvertSelection, {"&Invert", TSelectionCommand::invert}},
+        {&IExpandSelection, {"&Expand", TSelectionCommand::expand}},
+        {&IContractSelection, {"&Contract", TSelectionCommand::contract}},
+    };
+    const char* const selection_keys[] = {"Ctrl+A", "Ctrl+D", "Ctrl+Shift+I", "Ctrl+Shift+E",
+                                          "Ctrl+Shift+C"};
+    for (size_t i = 0; i < std::size(selection_items); ++i) {
+        const auto& [item, what] = selection_items[i];
+        const TSelectionCommand command = what.second;
+        *item = MenuSelection->addAction(what.first, QKeySequence(selection_keys[i]));
+        connect(*item, &QAction::triggered, this, [this, command] {
+            selection_command(command);
+            update_menu_state();
+        });
+    }
+    MenuSelection->addSeparator();
     IHideSelection = MenuSelection->addAction("&Hide", QKeySequence("Ctrl+H"));
     connect(IHideSelection, &QAction::triggered, this, [this] {
         selection_shown = !selection_shown;
@@ -220,6 +244,22 @@ void TFEdMain::build_menus() {
     connect(IAbout, &QAction::triggered, this, [this] {
         prompts_.message("About", QString::fromStdString("Kelmfront Ed\nVersion: " + QV_VER));
     });
+}
+
+void TFEdMain::build_edit_menus() {
+    MenuEdit = menuBar()->addMenu("&Edit");
+    IUndo = MenuEdit->addAction("&Undo", QKeySequence("Alt+Backspace"));
+    connect(IUndo, &QAction::triggered, this, [this] {
+        undo_step();
+        update_menu_state();
+    });
+    IRedo = MenuEdit->addAction("&Redo", QKeySequence("Shift+Alt+Backspace"));
+    connect(IRedo, &QAction::triggered, this, [this] {
+        redo_step();
+        update_menu_state();
+    });
+    IUndoInLayer = MenuEdit->addAction("Undo In &Layer", QKeySequence("Ctrl+Alt+Backspace"));
+    IUndoInLayer->setEnabled(false);
 }
 
 void TFEdMain::build_panels() {
@@ -379,7 +419,7 @@ void TFEdMain::UpdateCaption() {
 void TFEdMain::UpdateMenus() {
     const bool open = !mission_name.empty();
     IOpenMission->setEnabled(true);
-    for (QMenu* m : {MenuSelection, MenuLayers}) {
+    for (QMenu* m : {MenuEdit, MenuSelection, MenuLayers}) {
         m->menuAction()->setVisible(edit_mode && open);
         m->setEnabled(edit_mode && open);
     }
@@ -395,6 +435,14 @@ void TFEdMain::update_menu_state() {
         visibility_items[size_t(n)]->setChecked(layer_visible[size_t(n)]);
     IShowAll->setEnabled(any_layer_hidden());
     IHideSelection->setText(selection_shown ? "&Hide" : "S&how");
+    IUndo->setEnabled(undo_head() != nullptr);
+    IUndo->setText(QString::fromStdString(undo_caption()));
+    IRedo->setEnabled(redo_head() != nullptr);
+    IRedo->setText(QString::fromStdString(redo_caption()));
+    const bool some_selected = any_hex_selected();
+    ISelectAll->setEnabled(any_hex_unselected());
+    for (QAction* a : {ISelectNone, IExpandSelection, IContractSelection})
+        a->setEnabled(some_selected);
 }
 
 void TFEdMain::ScreenPanelResize(bool from_panel) {

@@ -83,6 +83,15 @@ public:
     QMenu* MenuView = nullptr;
     QMenu* MenuSelection = nullptr;
     QMenu* MenuLayers = nullptr;
+    QMenu* MenuEdit = nullptr;
+    QAction* IUndo = nullptr;
+    QAction* IRedo = nullptr;
+    QAction* IUndoInLayer = nullptr;
+    QAction* ISelectAll = nullptr;
+    QAction* ISelectNone = nullptr;
+    QAction* IInvertSelection = nullptr;
+    QAction* IExpandSelection = nullptr;
+    QAction* IContractSelection = nullptr;
     QAction* IOpenMission = nullptr;
     QAction* IExit = nullptr;
     std::array<QAction*, 9> zoom_items{}; // by factor 1, 2, 4, 8
@@ -107,6 +116,7 @@ protected:
 
 private:
     void build_menus();
+    void build_edit_menus();
     void build_panels();
     void scroll_to(bool horizontal, int value);
 

@@ -7,6 +7,7 @@
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
 #include "editor/editor_state.h"
+#include "editor/selection_ops.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
@@ -273,6 +274,28 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     window().close();
     ASSERT_NE(EditorOpt, nullptr);
     EXPECT_EQ(EditorOpt->ReadString("last_map", ""), "demo");
+}
+
+TEST_F(Kelmed, SelectionCommandsAreStepsOfTheEditMenu) {
+    start_with_new_mod();
+    window().update_menu_state();
+    EXPECT_FALSE(window().IUndo->isEnabled());
+    EXPECT_EQ(window().IUndo->text(), "&Undo");
+    EXPECT_FALSE(window().ISelectNone->isEnabled());
+    window().ISelectAll->trigger();
+    EXPECT_TRUE(any_hex_selected());
+    EXPECT_FALSE(any_hex_unselected());
+    EXPECT_EQ(window().IUndo->text(), "&Undo Select All");
+    EXPECT_TRUE(window().ISelectNone->isEnabled());
+    EXPECT_FALSE(window().ISelectAll->isEnabled());
+    window().IUndo->trigger();
+    EXPECT_FALSE(any_hex_selected());
+    EXPECT_EQ(window().IRedo->text(), "&Redo Select All");
+    EXPECT_FALSE(window().IUndo->isEnabled());
+    window().IRedo->trigger();
+    EXPECT_TRUE(any_hex_selected());
+    EXPECT_EQ(window().IRedo->text(), "&Redo");
+    EXPECT_FALSE(window().IUndoInLayer->isEnabled());
 }
 
 TEST_F(Kelmed, AMissionThatCannotBeReadLeavesAnEmptyMapAndSaysWhy) {
