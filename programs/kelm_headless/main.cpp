@@ -1,12 +1,16 @@
-// kelm_headless MISSION [--game FOLDER] [--ticks N] [--seed S] [--orders FILE | --replay FILE]
-//               [--log FILE]
+// kelm_headless MISSION [--game FOLDER] [--mod NAME] [--ticks N] [--seed S]
+//               [--orders FILE | --replay FILE] [--log FILE]
 // Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
-// else the program's folder) into a fresh session seeded with S (default 1), runs N ticks
-// (default 100) and prints one line per tick: the tick, the path-search credit pool, the number
-// of units and the state digest. An order file holds lines "<tick> <order message>", in tick
-// order; each order is handed to the order queue before its tick runs and written to the order
-// log (--log). --replay reads such a log as the order file, so a run replays its own log and
-// prints the same lines. Exit code 0, or 2 with the error on standard error.
+// else the program's folder), searching the mod's loose folder "mods/NAME/" first (--mod) into a
+// fresh session seeded with S (default 1), runs N ticks (default 100) and prints one line per tick:
+// the tick, the path-search credit pool, the number of units and the state digest. An order file
+// holds lines "<tick> <order message>", in tick order; each order is handed to the order queue
+// before its tick runs and written to the order log (--log). --replay reads such a log as the order
+// file, so a run replays its own log and prints the same lines. Exit code 0, or 2 with the error on
+// standard error.
+#include "core/archive/active_folders.h"
+#include "core/archive/pak.h"
+#include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
 #include "core/text/file_hooks.h"
 #include "session/mission/headless.h"
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -67,7 +72,7 @@ std::vector<TOrder> read_orders(const std::string& file) {
 
 int main(int argc, char** argv) {
     try {
-        std::string mission, game, orders_file, log_file;
+        std::string mission, game, mod, orders_file, log_file;
         int32_t ticks = 100, seed = 1;
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
@@ -77,6 +82,8 @@ int main(int argc, char** argv) {
             };
             if (a == "--game")
                 game = value();
+            else if (a == "--mod")
+                mod = value();
             else if (a == "--ticks")
                 ticks = number(value(), "--ticks");
             else if (a == "--seed")
@@ -109,6 +116,16 @@ int main(int argc, char** argv) {
         kelm::SimulationHooks.credit_pool = [] { return kelm::kreditu_k_dispozici; };
         kelm::SimulationHooks.add_order = [](const std::string& m) { kelm::msg_add(m, false); };
         kelm::THeadlessGame session_game(game);
+        if (!mod.empty()) {
+            // A mod's name stays one folder below "mods/".
+            if (mod.size() > 64 || mod == "." || mod == ".." ||
+                mod.find_first_of("/\\:") != std::string::npos ||
+                !std::filesystem::is_directory(game + "mods/" + mod))
+                fail("no mod folder mods/" + mod);
+            kelm::GamePak_Dir = std::make_unique<kelm::TPak>("GamePak", "mods/" + mod, "");
+            kelm::UseMod = true;
+            kelm::ModDir = mod;
+        }
         kelm::ResetUnitSimState();
         kelm::ResetGameTickState();
         kelm::InstallOrderHooks();

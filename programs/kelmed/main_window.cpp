@@ -10,6 +10,8 @@
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
 #include "editor/editor_session.h"
+#include "editor/mission_files.h"
+#include "editor/mission_writer.h"
 #include "editor/overlay.h"
 #include "editor/selection_ops.h"
 #include "editor/undo_store.h"
@@ -130,18 +132,38 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     editor_procs.edit_refresh_proc = [this] { update_menu_state(); };
     editor_procs.dialog_open_proc = [] {};
     editor_procs.dialog_close_proc = [this] { UpdateMenus(); };
+    mission_writer_warning = [this](const std::string& text) {
+        prompts_.message("Warning", QString::fromStdString(text));
+    };
 }
 
 TFEdMain::~TFEdMain() {
     overlay_text_hook = {};
     editor_procs = {};
+    mission_writer_warning = nullptr;
     free_bitmap_win(view_win);
 }
 
 void TFEdMain::build_menus() {
     MenuFiles = menuBar()->addMenu("&Files");
+    // New missions are made with the wizard; the item itself does nothing.
+    INewMap = MenuFiles->addAction("&New");
     IOpenMission = MenuFiles->addAction("&Open", QKeySequence("Ctrl+O"));
     connect(IOpenMission, &QAction::triggered, this, [this] { IOpenMissionClick(); });
+    MenuFiles->addSeparator();
+    ISaveMap = MenuFiles->addAction("&Save", QKeySequence("Ctrl+S"));
+    connect(ISaveMap, &QAction::triggered, this, [this] { ISaveMapClick(); });
+    SaveandBackup1 = MenuFiles->addAction("Save and Backup");
+    connect(SaveandBackup1, &QAction::triggered, this, [this] {
+        ISaveMapClick();
+        ICreateBackupClick();
+    });
+    ISaveMapAs = MenuFiles->addAction("Save &As");
+    connect(ISaveMapAs, &QAction::triggered, this, [this] { ISaveMapAsClick(false); });
+    ISaveAMapCopy = MenuFiles->addAction("Save a Cop&y");
+    connect(ISaveAMapCopy, &QAction::triggered, this, [this] { ISaveMapAsClick(true); });
+    ICreateBackup = MenuFiles->addAction("Create &Backup");
+    connect(ICreateBackup, &QAction::triggered, this, [this] { ICreateBackupClick(); });
     MenuFiles->addSeparator();
     IExit = MenuFiles->addAction("E&xit QV");
     connect(IExit, &QAction::triggered, this, [this] { close(); });
@@ -419,6 +441,8 @@ void TFEdMain::UpdateCaption() {
 void TFEdMain::UpdateMenus() {
     const bool open = !mission_name.empty();
     IOpenMission->setEnabled(true);
+    for (QAction* a : {ISaveMap, SaveandBackup1, ISaveAMapCopy, ICreateBackup})
+        a->setEnabled(open);
     for (QMenu* m : {MenuEdit, MenuSelection, MenuLayers}) {
         m->menuAction()->setVisible(edit_mode && open);
         m->setEnabled(edit_mode && open);
@@ -529,6 +553,42 @@ void TFEdMain::IOpenMissionClick() {
     UpdateMenus();
     update_menu_state();
     draw_frame();
+}
+
+void TFEdMain::ISaveMapClick() {
+    try {
+        file_save();
+    } catch (const std::exception& e) {
+        prompts_.message("Error", QString::fromStdString(e.what()));
+    }
+    UpdateCaption();
+}
+
+void TFEdMain::ISaveMapAsClick(bool copy) {
+    if (editor_procs.dialog_open_proc) editor_procs.dialog_open_proc();
+    const QString target =
+        prompts_.query(copy ? "Save a Copy" : "Save As",
+                       "Mission (group folder\\name):", QString::fromStdString(mission_name));
+    if (editor_procs.dialog_close_proc) editor_procs.dialog_close_proc();
+    if (target.trimmed().isEmpty()) return;
+    try {
+        if (copy)
+            file_save_copy(target.trimmed().toStdString());
+        else
+            file_save_as(target.trimmed().toStdString());
+    } catch (const std::exception& e) {
+        prompts_.message("Error", QString::fromStdString(e.what()));
+    }
+    UpdateCaption();
+    UpdateMenus();
+}
+
+void TFEdMain::ICreateBackupClick() {
+    try {
+        file_create_backup();
+    } catch (const std::exception& e) {
+        prompts_.message("Error", QString::fromStdString(e.what()));
+    }
 }
 
 void TFEdMain::Bottom1Click() {

@@ -57,6 +57,10 @@ public:
     void draw_frame();
     // The mission browser: opens the chosen mission.
     void IOpenMissionClick();
+    // The save commands; errors are shown, not raised.
+    void ISaveMapClick();
+    void ISaveMapAsClick(bool copy);
+    void ICreateBackupClick();
     void ErrorTimerTimer();
     // "Bottom" of "Visible Panels": hides the bottom panel or brings it back at its height.
     void Bottom1Click();
@@ -92,7 +96,13 @@ public:
     QAction* IInvertSelection = nullptr;
     QAction* IExpandSelection = nullptr;
     QAction* IContractSelection = nullptr;
+    QAction* INewMap = nullptr;
     QAction* IOpenMission = nullptr;
+    QAction* ISaveMap = nullptr;
+    QAction* SaveandBackup1 = nullptr;
+    QAction* ISaveMapAs = nullptr;
+    QAction* ISaveAMapCopy = nullptr;
+    QAction* ICreateBackup = nullptr;
     QAction* IExit = nullptr;
     std::array<QAction*, 9> zoom_items{}; // by factor 1, 2, 4, 8
     QAction* IGridVisible = nullptr;

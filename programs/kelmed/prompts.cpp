@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -23,6 +24,13 @@ QString TQtPrompts::choose_mission(const QStringList& missions, const QString& p
     const QString chosen =
         QInputDialog::getItem(nullptr, "Open Mission", "Mission:", missions, int(at), false, &ok);
     return ok ? chosen : QString();
+}
+
+QString TQtPrompts::query(const QString& caption, const QString& prompt, const QString& text) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, text, &ok);
+    return ok ? answer : QString();
 }
 
 QSize TQtPrompts::screen_size() {

@@ -22,6 +22,9 @@ public:
     virtual QString choose_mission(const QStringList& missions, const QString& preselect) = 0;
     // The size of the screen's work area.
     virtual QSize screen_size() = 0;
+    // One line of text asked for under a caption (the query form), starting from `text`; empty
+    // when cancelled.
+    virtual QString query(const QString& caption, const QString& prompt, const QString& text) = 0;
 };
 
 class TQtPrompts : public TEditorPrompts {
@@ -30,6 +33,7 @@ public:
     int run_dialog(QDialog& dialog) override;
     QString choose_mission(const QStringList& missions, const QString& preselect) override;
     QSize screen_size() override;
+    QString query(const QString& caption, const QString& prompt, const QString& text) override;
 };
 
 } // namespace kelm

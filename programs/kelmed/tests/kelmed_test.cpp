@@ -6,8 +6,13 @@
 #include "core/startup/reg_tree.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
+#include "editor/editor_session.h"
 #include "editor/editor_state.h"
+#include "editor/mission_files.h"
+#include "editor/mission_writer.h"
 #include "editor/selection_ops.h"
+#include "editor/terraform.h"
+#include "editor/undo_store.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
@@ -34,9 +39,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace kelm {
 namespace {
@@ -78,6 +87,10 @@ public:
         return mission;
     }
     QSize screen_size() override { return screen; }
+    QString query(const QString& caption, const QString&, const QString&) override {
+        queries.push_back(caption.toStdString());
+        return answer;
+    }
 
     std::vector<std::string> messages, dialogs;
     std::function<void(TFrmCreateMod&)> on_create;
@@ -85,6 +98,8 @@ public:
     QStringList offered;
     QString offered_first;
     QString mission = "demo";
+    QString answer;
+    std::vector<std::string> queries;
     QSize screen{1280, 1024};
 };
 
@@ -296,6 +311,103 @@ TEST_F(Kelmed, SelectionCommandsAreStepsOfTheEditMenu) {
     EXPECT_TRUE(any_hex_selected());
     EXPECT_EQ(window().IRedo->text(), "&Redo");
     EXPECT_FALSE(window().IUndoInLayer->isEnabled());
+}
+
+// The files of a mission folder by name.
+std::map<std::string, std::string> folder_files(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return out;
+}
+
+TEST_F(Kelmed, AMissionMadeInTheEditorLoadsInTheHeadlessRunner) {
+    start_with_new_mod();
+    const std::filesystem::path missions = folder_ / "mods/DemoMod/Missions";
+    std::filesystem::create_directories(missions);
+    const std::string name =
+        new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Hill Top", 19, 16);
+    EXPECT_EQ(name, "_Skirmish\\Hill_Top");
+    EXPECT_EQ(mission_name, name);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->hmaxy - map->hminy + 1, 16);
+    // Raised ground and an area.
+    undo_save_heights("Raise", true);
+    hexes[6][7].vyska2 = 12;
+    terraform_and_update_map();
+    EXPECT_EQ(hexes[6][8].vyska2, 6);
+    selection_clear();
+    hexes[6][7].selected = hexes[6][8].selected = 1;
+    area_new();
+    selection_snapshot(areas[size_t(nareas)]->sel);
+    update_area_rect(nareas);
+    file_save();
+    const std::filesystem::path folder = missions / "_Skirmish" / "Hill_Top";
+    const auto files = folder_files(folder);
+    for (const char* f :
+         {"description.txt", "map.txt", "map.bin2", "nodes.bin", "sources.txt", "colors.txt"})
+        EXPECT_EQ(files.count(f), 1u) << f;
+    EXPECT_EQ(files.count("libarysources.txt"), 0u);
+    EXPECT_NE(files.at("map.txt").find("AREA 1"), std::string::npos);
+    EXPECT_EQ(files.at("colors.txt"), "begin\r\nend\r\n");
+    EXPECT_EQ(files.at("sources.txt"), "SOURCE_CODES\r\nEND_OF_SOURCE_CODES\r\n");
+    // The first save made no backup; the second (from the menu) keeps the first save's files in
+    // BACKUP, removes an old binary map and warns when the fog is not on.
+    std::ofstream(folder / "map.bin") << "old";
+    mission_fog_choice = 1;
+    window().UpdateMenus();
+    ASSERT_TRUE(window().ISaveMap->isEnabled());
+    window().ISaveMap->trigger();
+    EXPECT_FALSE(std::filesystem::exists(folder / "map.bin"));
+    EXPECT_EQ(prompts_.messages.back(), "Warning: Warning! Saved with open fog!");
+    mission_fog_choice = 0;
+    const auto backup =
+        folder_files(folder_ / "BackupData/Mods/DemoMod/Missions/_Skirmish/Hill_Top/BACKUP");
+    EXPECT_EQ(backup.at("map.txt"), files.at("map.txt"));
+    // The game's headless runner loads it and runs it.
+    const std::string out = folder_ / "headless.txt";
+    const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name +
+                                "' --game '" + folder_.Str() + "' --mod DemoMod --ticks 3 > '" +
+                                out + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << folder_files(folder_.Str())["headless.txt"];
+    const std::string lines = folder_files(folder_.Str())["headless.txt"];
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
+    // And the editor opens it again with its heights and its area.
+    editor_open_mission(name);
+    EXPECT_EQ(hexes[6][7].vyska2, 12);
+    ASSERT_EQ(nareas, 1);
+    EXPECT_EQ(areas[1]->name, "Area01");
+}
+
+TEST_F(Kelmed, TheDemoMissionSavedAgainWithoutChangeGivesTheSameFiles) {
+    start_with_new_mod();
+    const std::filesystem::path missions = folder_ / "mods/DemoMod/Missions";
+    std::filesystem::create_directories(missions);
+    editor_open_mission("demo");
+    prompts_.answer = "__AM\\First";
+    window().ISaveMapAs->trigger();
+    EXPECT_EQ(prompts_.queries.back(), "Save As");
+    EXPECT_EQ(mission_name, "__AM\\First");
+    EXPECT_NE(window().windowTitle().toStdString().find("First"), std::string::npos);
+    editor_open_mission("__AM\\First");
+    file_save_copy("__AM\\Second");
+    EXPECT_EQ(mission_name, "__AM\\First");
+    const auto first = folder_files(missions / "__AM" / "First");
+    const auto second = folder_files(missions / "__AM" / "Second");
+    for (const char* f : {"description.txt", "map.txt", "map.bin2", "nodes.bin", "sources.txt"}) {
+        ASSERT_EQ(first.count(f), 1u) << f;
+        EXPECT_TRUE(first.at(f) == second.at(f)) << f;
+    }
+    // A numbered backup of the open mission.
+    file_create_backup();
+    file_create_backup();
+    const std::filesystem::path backups = folder_ / "BackupData/Mods/DemoMod/Missions/__AM/First";
+    EXPECT_TRUE(std::filesystem::exists(backups / "Version 00" / "map.txt"));
+    EXPECT_TRUE(std::filesystem::exists(backups / "Version 01" / "map.txt"));
 }
 
 TEST_F(Kelmed, AMissionThatCannotBeReadLeavesAnEmptyMapAndSaysWhy) {
