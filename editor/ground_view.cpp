@@ -31,7 +31,6 @@ void prepare_ground() {
 } // namespace
 
 void editor_ground_start() {
-    dummy_textures_load();
     editor_draw_hooks.resize_layers = resize_ground;
     editor_draw_hooks.prepare_layers = prepare_ground;
     editor_draw_hooks.final_layer = [] { return ground.get(); };

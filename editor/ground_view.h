@@ -5,8 +5,8 @@
 
 namespace kelm {
 
-// Loads the dummy textures (after the rules were read) and sets the editor's drawing hooks to
-// the dummy ground layer.
+// Sets the editor's drawing hooks to the dummy ground layer. The textures are loaded by the
+// graphics start (dummy_textures_load), once the rules are read and the pixel format is set.
 void editor_ground_start();
 // Clears the hooks and frees the layer and the textures.
 void editor_ground_done();

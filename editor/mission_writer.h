@@ -9,8 +9,6 @@
 // mission as it was. Mission names are a group folder, a backslash and the mission's folder.
 #pragma once
 
-#include "core/diag/exception.h"
-
 #include <functional>
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
 #include "editor/draw_switches.h"
+#include "editor/dummy_ground.h"
 #include "editor/editor_drawing.h"
 #include "editor/editor_session.h"
 #include "editor/mission_files.h"
@@ -412,6 +413,8 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
     }
     if (ScrWidth == 800) InterfSide = 4;
     PixForm565 = true;
+    // The ground's textures in the screen's pixel format.
+    dummy_textures_load();
     UpdateMenus();
     editor_new_empty_map(60, 60);
     draw_repaint();
