@@ -266,3 +266,47 @@ void area_select(int32_t n, uint8_t mode) {
 }
 
 } // namespace kelm
+
+namespace kelm {
+
+void areas_changed() {
+    update_area_colours();
+    actualize_area_mmaps();
+}
+
+void area_create_command() {
+    if (nareas >= maxarea) return;
+    area_new();
+    selection_snapshot(areas[size_t(nareas)]->sel);
+    update_area_rect(nareas);
+    areas_changed();
+}
+
+void area_delete_command() {
+    if (active_area < 1 || active_area > nareas) return;
+    delete_area(active_area);
+    if (active_area > nareas) active_area = nareas;
+    areas_changed();
+}
+
+void areas_set_visible(bool visible) {
+    for (int32_t n = 1; n <= nareas; ++n)
+        area_ref(n).visible = visible;
+    areas_changed();
+}
+
+void area_visibility_press(int32_t n, bool alt) {
+    if (n < 1 || n > nareas) return;
+    if (!alt) {
+        area_ref(n).visible = !area_ref(n).visible;
+    } else {
+        bool only = area_ref(n).visible;
+        for (int32_t j = 1; j <= nareas && only; ++j)
+            if (j != n && area_ref(j).visible) only = false;
+        for (int32_t j = 1; j <= nareas; ++j)
+            area_ref(j).visible = only || j == n;
+    }
+    areas_changed();
+}
+
+} // namespace kelm

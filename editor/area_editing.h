@@ -60,4 +60,16 @@ void area_redefine(int32_t n, uint8_t mode);
 // Changes the selection with the area's mask (an undo step "Select Area" first).
 void area_select(int32_t n, uint8_t mode);
 
+// The areas panel's commands. Create: nothing at 200 areas, else a new area made of the
+// selection. Delete: the active area (the next one takes its place, or the one before when it
+// was the last). Show or hide all. A press on an area's visibility toggles it; with Alt it shows
+// that area alone, or every area when it already was the only one shown. Each refreshes the area
+// colours and the minimap marks.
+void area_create_command();
+void area_delete_command();
+void areas_set_visible(bool visible);
+void area_visibility_press(int32_t n, bool alt);
+// The colours of the info view and the minimap marks after a change of the areas.
+void areas_changed();
+
 } // namespace kelm

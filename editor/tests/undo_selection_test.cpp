@@ -260,6 +260,36 @@ TEST_F(UndoSelection, RedefiningAnAreaCombinesItWithTheSelectionAndKeepsTheSelec
     EXPECT_TRUE(selected().empty());
 }
 
+TEST_F(UndoSelection, DeletingKeepsTheActiveNumberAndAltShowsOneAreaOrAll) {
+    for (int32_t i = 0; i < 3; ++i) {
+        select({at(i, 1)});
+        area_create_command();
+    }
+    active_area = 2;
+    area_delete_command();
+    EXPECT_EQ(active_area, 2); // the area that moved into its place
+    EXPECT_EQ(areas[2]->name, "Area03");
+    area_delete_command();
+    EXPECT_EQ(active_area, 1); // the last one: the one before becomes active
+    area_create_command();
+    area_create_command();
+    ASSERT_EQ(nareas, 3);
+    area_visibility_press(2, true); // Alt on one of three shown: it alone
+    EXPECT_FALSE(areas[1]->visible);
+    EXPECT_TRUE(areas[2]->visible);
+    EXPECT_FALSE(areas[3]->visible);
+    area_visibility_press(2, true); // Alt on the only one shown: all of them
+    EXPECT_TRUE(areas[1]->visible && areas[2]->visible && areas[3]->visible);
+    area_visibility_press(3, false);
+    EXPECT_FALSE(areas[3]->visible);
+    areas_set_visible(false);
+    EXPECT_FALSE(areas[1]->visible || areas[2]->visible);
+    for (int32_t i = nareas; i < maxarea; ++i)
+        area_new();
+    area_create_command();
+    EXPECT_EQ(nareas, maxarea);
+}
+
 TEST_F(UndoSelection, AreaColoursAverageTheVisibleAreas) {
     select({at(1, 1), at(2, 1)});
     area_new()->color = 200;

@@ -7,6 +7,7 @@
 #include "core/startup/kelm_init.h"
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
+#include "editor/area_editing.h"
 #include "editor/draw_switches.h"
 #include "editor/dummy_ground.h"
 #include "editor/editor_drawing.h"
@@ -19,6 +20,7 @@
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
+#include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/prompts.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
@@ -27,6 +29,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -34,8 +37,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -228,6 +233,8 @@ void TFEdMain::build_menus() {
         update_menu_state();
     });
 
+    build_areas_menu();
+
     MenuLayers = menuBar()->addMenu("&Layers");
     auto* layer_group = new QActionGroup(this);
     for (int32_t n = 1; n <= 7; ++n) {
@@ -285,6 +292,54 @@ void TFEdMain::build_edit_menus() {
     IUndoInLayer->setEnabled(false);
 }
 
+void TFEdMain::build_areas_menu() {
+    MenuAreas = menuBar()->addMenu("&Areas");
+    connect(MenuAreas, &QMenu::aboutToShow, this, [this] { update_menu_state(); });
+    ICreateArea = MenuAreas->addAction("&Create New Area", QKeySequence("Alt+Insert"));
+    connect(ICreateArea, &QAction::triggered, this, [this] { areas_panel->ButCreateAreaClick(); });
+    IDeleteArea = MenuAreas->addAction("&Delete Area", QKeySequence("Alt+Delete"));
+    connect(IDeleteArea, &QAction::triggered, this, [this] { areas_panel->ButDeleteAreaClick(); });
+    IShowAllAreas = MenuAreas->addAction("Sho&w All Areas");
+    connect(IShowAllAreas, &QAction::triggered, this,
+            [this] { areas_panel->ButShowAllAreasClick(true); });
+    IHideAllAreas = MenuAreas->addAction("&Hide All Areas");
+    connect(IHideAllAreas, &QAction::triggered, this,
+            [this] { areas_panel->ButShowAllAreasClick(false); });
+    MenuAreas->addSeparator();
+    // The mode of each command is its tag: 1 replace, 2 add, 3 subtract, 4 invert.
+    const struct {
+        QAction** item;
+        const char* caption;
+        const char* keys;
+        uint8_t mode;
+        bool redefine;
+    } items[] = {
+        {&ISelectArea, "&Select Area", "", shift_mode_replace, false},
+        {&IAddArea, "&Add Area to Selection", "Shift+End", shift_mode_add, false},
+        {&ISubArea, "&Sub Area from Selection", "Alt+End", shift_mode_sub, false},
+        {&ICombineArea, "C&ombine Area with Selection", "Ctrl+End", shift_mode_invert, false},
+        {&IModifyArea, "&Redefine Area", "", shift_mode_replace, true},
+        {&IAddToArea, "Add S&election to Area", "Shift+Home", shift_mode_add, true},
+        {&ISubFromArea, "S&ub Selection from Area", "Alt+Home", shift_mode_sub, true},
+        {&ICombineWithArea, "C&ombine Selection with Area", "Ctrl+Home", shift_mode_invert, true},
+    };
+    for (const auto& it : items) {
+        *it.item = MenuAreas->addAction(it.caption, QKeySequence(it.keys));
+        const uint8_t mode = it.mode;
+        const bool redefine = it.redefine;
+        connect(*it.item, &QAction::triggered, this, [this, mode, redefine] {
+            if (active_area == 0) return;
+            if (redefine) {
+                area_redefine(active_area, mode);
+                areas_panel->refresh_areas_grid();
+            } else {
+                area_select(active_area, mode);
+            }
+            update_menu_state();
+        });
+    }
+}
+
 void TFEdMain::build_panels() {
     auto* centre = new QWidget(this);
     auto* column = new QVBoxLayout(centre);
@@ -331,6 +386,16 @@ void TFEdMain::build_panels() {
     column->addWidget(bottom);
     setCentralWidget(centre);
     statusBar()->showMessage("");
+
+    auto* side = new QDockWidget("Areas", this);
+    side->setObjectName("AreasDock");
+    side->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    auto* tabs = new QTabWidget(side);
+    areas_panel = new TAreasPanel(prompts_, tabs);
+    areas_panel->changed = [this] { update_menu_state(); };
+    tabs->addTab(areas_panel, "Areas");
+    side->setWidget(tabs);
+    addDockWidget(Qt::RightDockWidgetArea, side);
 
     ErrorTimer = new QTimer(this);
     ErrorTimer->setInterval(500);
@@ -446,7 +511,7 @@ void TFEdMain::UpdateMenus() {
     IOpenMission->setEnabled(true);
     for (QAction* a : {ISaveMap, SaveandBackup1, ISaveAMapCopy, ICreateBackup})
         a->setEnabled(open);
-    for (QMenu* m : {MenuEdit, MenuSelection, MenuLayers}) {
+    for (QMenu* m : {MenuEdit, MenuSelection, MenuAreas, MenuLayers}) {
         m->menuAction()->setVisible(edit_mode && open);
         m->setEnabled(edit_mode && open);
     }
@@ -470,6 +535,23 @@ void TFEdMain::update_menu_state() {
     ISelectAll->setEnabled(any_hex_unselected());
     for (QAction* a : {ISelectNone, IExpandSelection, IContractSelection})
         a->setEnabled(some_selected);
+    const bool create = some_selected && nareas < maxarea;
+    ICreateArea->setEnabled(create);
+    areas_panel->ButCreateArea->setEnabled(create);
+    const bool active = active_area != 0;
+    for (QAction* a : {IModifyArea, IDeleteArea, ISelectArea, IAddArea, ISubArea, ICombineArea,
+                       IAddToArea, ISubFromArea, ICombineWithArea})
+        a->setEnabled(active);
+    for (QPushButton* b :
+         {areas_panel->ButModifyArea, areas_panel->ButDeleteArea, areas_panel->ButSelectArea})
+        b->setEnabled(active);
+    bool hidden = false, shown = false;
+    for (int32_t n = 1; n <= nareas; ++n)
+        (areas[size_t(n)]->visible ? shown : hidden) = true;
+    IShowAllAreas->setEnabled(hidden);
+    areas_panel->ButShowAllAreas->setEnabled(hidden);
+    IHideAllAreas->setEnabled(shown);
+    areas_panel->ButHideAllAreas->setEnabled(shown);
 }
 
 void TFEdMain::ScreenPanelResize(bool from_panel) {
@@ -551,6 +633,7 @@ void TFEdMain::IOpenMissionClick() {
     } catch (const std::exception& e) {
         prompts_.message("Error", QString::fromStdString(e.what()));
     }
+    areas_panel->refresh_areas_grid();
     ScreenPanelResize(true);
     UpdateCaption();
     UpdateMenus();

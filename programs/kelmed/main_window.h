@@ -22,6 +22,7 @@ class QGroupBox;
 
 namespace kelm {
 
+class TAreasPanel;
 class TEditorPrompts;
 
 // The image control of the map view: shows the view bitmap as it is.
@@ -91,6 +92,14 @@ public:
     QAction* IUndo = nullptr;
     QAction* IRedo = nullptr;
     QAction* IUndoInLayer = nullptr;
+    QMenu* MenuAreas = nullptr;
+    QAction *ICreateArea = nullptr, *IDeleteArea = nullptr, *IShowAllAreas = nullptr,
+            *IHideAllAreas = nullptr;
+    QAction *ISelectArea = nullptr, *IAddArea = nullptr, *ISubArea = nullptr,
+            *ICombineArea = nullptr;
+    QAction *IModifyArea = nullptr, *IAddToArea = nullptr, *ISubFromArea = nullptr,
+            *ICombineWithArea = nullptr;
+    TAreasPanel* areas_panel = nullptr;
     QAction* ISelectAll = nullptr;
     QAction* ISelectNone = nullptr;
     QAction* IInvertSelection = nullptr;
@@ -127,6 +136,7 @@ protected:
 private:
     void build_menus();
     void build_edit_menus();
+    void build_areas_menu();
     void build_panels();
     void scroll_to(bool horizontal, int value);
 

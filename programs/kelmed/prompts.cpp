@@ -1,6 +1,7 @@
 // The Qt forms of the editor's questions.
 #include "programs/kelmed/prompts.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -31,6 +32,13 @@ QString TQtPrompts::query(const QString& caption, const QString& prompt, const Q
     const QString answer =
         QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, text, &ok);
     return ok ? answer : QString();
+}
+
+bool TQtPrompts::choose_color(QColor& colour) {
+    const QColor chosen = QColorDialog::getColor(colour);
+    if (!chosen.isValid()) return false;
+    colour = chosen;
+    return true;
 }
 
 QSize TQtPrompts::screen_size() {

@@ -3,6 +3,7 @@
 // their own answers.
 #pragma once
 
+#include <QColor>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,8 @@ public:
     // One line of text asked for under a caption (the query form), starting from `text`; empty
     // when cancelled.
     virtual QString query(const QString& caption, const QString& prompt, const QString& text) = 0;
+    // The colour dialog starting from `colour`; false when cancelled (the colour is kept).
+    virtual bool choose_color(QColor& colour) = 0;
 };
 
 class TQtPrompts : public TEditorPrompts {
@@ -34,6 +37,7 @@ public:
     QString choose_mission(const QStringList& missions, const QString& preselect) override;
     QSize screen_size() override;
     QString query(const QString& caption, const QString& prompt, const QString& text) override;
+    bool choose_color(QColor& colour) override;
 };
 
 } // namespace kelm

@@ -4,6 +4,7 @@
 // caption, the error bar and the saved settings behave as the window promises.
 #include "core/archive/active_folders.h"
 #include "core/startup/reg_tree.h"
+#include "editor/area_editing.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
 #include "editor/editor_session.h"
@@ -18,6 +19,7 @@
 #include "pictures/colour_formats.h"
 #include "platform/path.h"
 #include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
@@ -38,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
@@ -87,6 +90,11 @@ public:
         return mission;
     }
     QSize screen_size() override { return screen; }
+    bool choose_color(QColor& colour) override {
+        if (!colour_answer.isValid()) return false;
+        colour = colour_answer;
+        return true;
+    }
     QString query(const QString& caption, const QString&, const QString&) override {
         queries.push_back(caption.toStdString());
         return answer;
@@ -99,6 +107,7 @@ public:
     QString offered_first;
     QString mission = "demo";
     QString answer;
+    QColor colour_answer;
     std::vector<std::string> queries;
     QSize screen{1280, 1024};
 };
@@ -408,6 +417,64 @@ TEST_F(Kelmed, TheDemoMissionSavedAgainWithoutChangeGivesTheSameFiles) {
     const std::filesystem::path backups = folder_ / "BackupData/Mods/DemoMod/Missions/__AM/First";
     EXPECT_TRUE(std::filesystem::exists(backups / "Version 00" / "map.txt"));
     EXPECT_TRUE(std::filesystem::exists(backups / "Version 01" / "map.txt"));
+}
+
+TEST_F(Kelmed, TheAreasPanelCreatesShowsAndDeletesAreas) {
+    start_with_new_mod();
+    TAreasPanel& panel = *window().areas_panel;
+    window().update_menu_state();
+    EXPECT_FALSE(window().ICreateArea->isEnabled()); // nothing selected
+    EXPECT_TRUE(panel.PanArea->isHidden());
+    EXPECT_EQ(panel.SG->rowCount(), 1);
+    window().ISelectAll->trigger();
+    ASSERT_TRUE(window().ICreateArea->isEnabled());
+    window().ICreateArea->trigger();
+    ASSERT_EQ(nareas, 1);
+    EXPECT_EQ(active_area, 1);
+    EXPECT_FALSE(panel.PanArea->isHidden());
+    EXPECT_EQ(panel.SG->item(0, 0)->text(), "Yes");
+    EXPECT_EQ(panel.SG->item(0, 1)->text(), "Area01");
+    EXPECT_EQ(panel.SG->item(0, 3)->text(), "1");
+    EXPECT_EQ(panel.SG->item(0, 4)->text(), "0");
+    EXPECT_EQ(panel.EdAreaName->text(), "Area01");
+    EXPECT_NE(hexes[map->hminy][map->hminx[map->hminy]].area_color, 0);
+    // The panel's controls change the active area.
+    panel.EdAreaName->setText("Base");
+    EXPECT_EQ(areas[1]->name, "Base");
+    EXPECT_EQ(panel.SG->item(0, 1)->text(), "Base");
+    panel.CBAreaShortcut->setCurrentIndex(10);
+    EXPECT_EQ(areas[1]->shortcut, ' ');
+    EXPECT_EQ(area_shortcuts[1], 0);
+    panel.CBAreaMMap->setCurrentIndex(3);
+    EXPECT_EQ(areas[1]->index_minimap, 3);
+    const uint32_t colour = areas[1]->color;
+    panel.PanColorArea->click(); // cancelled
+    EXPECT_EQ(areas[1]->color, colour);
+    prompts_.colour_answer = QColor(10, 20, 30);
+    panel.PanColorArea->click();
+    EXPECT_EQ(areas[1]->color, 10u + 20u * 256u + 30u * 65536u);
+    window().IHideAllAreas->trigger();
+    EXPECT_FALSE(areas[1]->visible);
+    EXPECT_EQ(hexes[map->hminy][map->hminx[map->hminy]].area_color, 0);
+    EXPECT_TRUE(window().IShowAllAreas->isEnabled());
+    EXPECT_FALSE(window().IHideAllAreas->isEnabled());
+    // Selecting the area from the menu is an undo step; deleting the only area hides the panel.
+    window().ISelectNone->trigger();
+    window().ISelectArea->trigger();
+    EXPECT_TRUE(any_hex_selected());
+    EXPECT_EQ(window().IUndo->text(), "&Undo Select Area");
+    window().IDeleteArea->trigger();
+    EXPECT_EQ(nareas, 0);
+    EXPECT_EQ(active_area, 0);
+    EXPECT_TRUE(panel.PanArea->isHidden());
+    EXPECT_EQ(panel.SG->rowCount(), 1);
+    EXPECT_FALSE(window().IDeleteArea->isEnabled());
+    // At 200 areas Create does nothing.
+    for (int32_t i = 0; i < maxarea; ++i)
+        area_new();
+    panel.ButCreateAreaClick();
+    EXPECT_EQ(nareas, maxarea);
+    delete_areas();
 }
 
 TEST_F(Kelmed, AMissionThatCannotBeReadLeavesAnEmptyMapAndSaysWhy) {
