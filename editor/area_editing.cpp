@@ -4,6 +4,7 @@
 #include "editor/undo_store.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/terrain_preparation.h"
 #include "pictures/colour_formats.h"
 #include "rules/random_streams.h"
 
@@ -12,13 +13,6 @@
 namespace kelm {
 
 namespace {
-
-template <typename F> void for_map_hexes(F f) {
-    if (!map) return;
-    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
-        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
-            f(x, y);
-}
 
 template <typename F> void for_map_nodes(F f) {
     if (!map) return;

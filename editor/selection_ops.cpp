@@ -6,6 +6,7 @@
 #include "editor/undo_store.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/terrain_preparation.h"
 #include "pictures/view_geometry.h"
 
 #include <deque>
@@ -22,13 +23,6 @@ bool last_valid = false;
 int32_t last_direction = -1;
 uint8_t drag_mode = shift_mode_replace;
 std::vector<TLassoPoint> lasso;
-
-template <typename F> void for_map_hexes(F f) {
-    if (!map) return;
-    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
-        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
-            f(x, y);
-}
 
 int64_t distance2(int32_t x, int32_t y, int32_t px, int32_t py) {
     int32_t sx = 0, sy = 0;

@@ -22,13 +22,6 @@ int32_t height(int32_t x, int32_t y) {
     return hexes[y][x].vyska2;
 }
 
-template <typename F> void for_map_hexes(F f) {
-    if (!map) return;
-    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
-        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
-            f(x, y);
-}
-
 // One pass of step limiting over the hexes a walker visits; true when something changed.
 template <typename Walk> bool limit_pass(Walk walk) {
     bool changed = false;

@@ -16,13 +16,6 @@ constexpr std::array<int32_t, 6> vahat{-1, -2, -1, 1, 2, 1};
 // The duplicate test of the change list runs only below this many entries.
 constexpr size_t hex_change_test_limit = 10000;
 
-template <typename F> void for_playable_hexes(F f) {
-    if (!map) return;
-    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
-        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-            f(x, y);
-}
-
 int32_t steepness(int32_t x, int32_t y) {
     return hexes[y][x].svah >> 3;
 }
@@ -163,7 +156,7 @@ template <typename Walk> void slope_directions(Walk walk) {
 }
 
 auto whole_map() {
-    return [](auto f) { for_playable_hexes(f); };
+    return [](auto f) { for_map_hexes(f); };
 }
 
 auto in_rect(const THexRect& r) {

@@ -35,6 +35,13 @@ void slopes_rect(const THexRect& r);
 void slope_directions_rect(const THexRect& r);
 // Visits the hexes of the rectangle that lie on the map, row by row.
 template <typename F> void for_hexes_in_rect(const THexRect& r, F f);
+// Visits every hex of the map, row by row, each row from its first to its last column.
+template <typename F> void for_map_hexes(F f) {
+    if (!map) return;
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+            f(x, y);
+}
 void priprav_odstiny_travy_podle_vysek();
 // Lowest and highest height of the hex and its playable neighbours.
 void nejvyssi_a_nejnizsi_okolni_hex(int32_t hx, int32_t hy, int32_t& vmin, int32_t& vmax);

@@ -45,6 +45,11 @@ protected:
         ngrounds = 0;
     }
     static uint8_t& h(int32_t x, int32_t y) { return hexes[y][x].vyska2; }
+    // A fresh flat map in place of the present one.
+    static void remake_map() {
+        map_kill(map);
+        map_create(10, 10);
+    }
     static void set_neighbours(int32_t x, int32_t y, std::array<int32_t, 6> heights) {
         for (int32_t k = 0; k < 6; ++k)
             h(x + dxh[size_t(k)], y + dyh[size_t(k)]) = uint8_t(heights[size_t(k)]);
@@ -60,7 +65,7 @@ TEST_F(Terraform, ARaisedHexPullsItsNeighboursUpOrIsCutDownByTheMethod) {
     EXPECT_EQ(h(7, 4), 0); // two hexes away: a step of 4 is allowed
     EXPECT_TRUE(limit_height_steps());
 
-    map_create(10, 10);
+    remake_map();
     terraform_settings.method = TTerraformMethod::lower_high_hexes;
     h(5, 4) = 10;
     EXPECT_FALSE(limit_height_steps());
@@ -77,7 +82,7 @@ TEST_F(Terraform, TheLowerHexsSettingLimitsTheStep) {
     EXPECT_EQ(h(5, 4), 3);
     EXPECT_EQ(h(6, 4), 5);
     // Unselected below a selected higher hex: the unselected limit of 6 allows the step.
-    map_create(10, 10);
+    remake_map();
     hexes[4][6].selected = 1;
     h(6, 4) = 5;
     EXPECT_TRUE(limit_height_steps());
@@ -99,13 +104,13 @@ TEST_F(Terraform, PitsAreHexesWithoutThreeNeighboursInARowNotHigher) {
         {"all higher", 5, 4, {1, 1, 1, 1, 1, 1}, true},
     };
     for (const Case& c : cases) {
-        map_create(10, 10);
+        remake_map();
         set_neighbours(c.x, c.y, c.neighbours);
         EXPECT_EQ(hex_is_pit(c.x, c.y), c.pit) << c.what;
     }
     // In the map's corner the three neighbours off the map count as not higher; on the first
     // row two off the map are not enough.
-    map_create(10, 10);
+    remake_map();
     for (int32_t k = 0; k < 6; ++k) {
         if (!invalid_hex(0 + dxh[size_t(k)], 0 + dyh[size_t(k)]))
             h(0 + dxh[size_t(k)], 0 + dyh[size_t(k)]) = 3;
@@ -128,7 +133,7 @@ TEST_F(Terraform, SmoothingRaisesAPitUntilItIsNoneAndTheViewUpdateLeavesPitsWith
     EXPECT_FALSE(hex_is_pit(5, 4));
     EXPECT_GE(h(5, 4), 1);
     // The whole-map update leaves no pit anywhere.
-    map_create(10, 10);
+    remake_map();
     set_neighbours(5, 4, {2, 2, 2, 2, 2, 0});
     terraform_and_update_map();
     for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
