@@ -268,10 +268,11 @@ bool dummy_textures_from_memory(const std::vector<uint8_t>& mem) {
         const uint32_t colour = defgrounds.grounds[size_t(i)].dummy_color;
         dummy_flat_texture[size_t(i)] = texture_tint(dummy_mask_flat, 0, 0, colour);
         for (int32_t s = 1; s <= dummy_steepness; ++s)
-            for (int32_t j = 0; j < dummy_directions; ++j)
-                dummy_slope_texture[size_t(i * dummy_slopes_per_terrain +
-                                           (s - 1) * dummy_directions + j)] =
+            for (int32_t j = 0; j < dummy_directions; ++j) {
+                const int32_t at = i * dummy_slopes_per_terrain + (s - 1) * dummy_directions + j;
+                dummy_slope_texture[size_t(at)] =
                     texture_tint(dummy_mask[size_t(s)][size_t(j)], s, j, colour);
+            }
     }
     return read == dummy_masks;
 }

@@ -234,7 +234,7 @@ TEST_F(DummyGround, TheTextureStaysOnTheMapWhenTheViewScrolls) {
     std::vector<uint16_t> before(size_t(layer_->dx) * layer_->dy);
     for (int32_t y = 0; y < layer_->dy; ++y)
         for (int32_t x = 0; x < layer_->dx; ++x)
-            before[size_t(y * layer_->dx + x)] = layer_->row(y)[x];
+            before[size_t(y) * size_t(layer_->dx) + size_t(x)] = layer_->row(y)[x];
     for (const auto& [sx, sy] : {std::pair{5, 3}, std::pair{2, 7}, std::pair{-4, -1}}) {
         clear_layer(layer_.get(), 0);
         mvr.x = sx;
@@ -244,7 +244,7 @@ TEST_F(DummyGround, TheTextureStaysOnTheMapWhenTheViewScrolls) {
         for (int32_t y = 20; y < 100; ++y)
             for (int32_t x = 20; x < 120; ++x) {
                 const uint16_t now = layer_->row(y - sy)[x - sx];
-                EXPECT_EQ(now, before[size_t(y * layer_->dx + x)]) << x << "," << y;
+                EXPECT_EQ(now, before[size_t(y) * size_t(layer_->dx) + size_t(x)]) << x << "," << y;
                 compared += now != 0;
             }
         EXPECT_GT(compared, 1000);

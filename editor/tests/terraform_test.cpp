@@ -216,6 +216,7 @@ TEST_F(Terraform, TheChangeListGrowsByTheFourNeighboursOnTheMap) {
     ASSERT_EQ(HexChangeList.size(), 1u);
     grow_hex_change_list();
     std::vector<std::pair<int32_t, int32_t>> got;
+    got.reserve(HexChangeList.size());
     for (const THexCoord& c : HexChangeList)
         got.emplace_back(c.X, c.Y);
     EXPECT_EQ(got,

@@ -80,7 +80,8 @@ protected:
         THexSet out;
         for (int32_t k = 0; k < s.dy; ++k)
             for (int32_t i = 0; i < s.dx; ++i)
-                if (s.data[size_t(k * s.dx + i)] & 1) out.insert({s.x0 + i, s.y0 + k});
+                if (s.data[size_t(k) * size_t(s.dx) + size_t(i)] & 1)
+                    out.insert({s.x0 + i, s.y0 + k});
         return out;
     }
 };
@@ -177,7 +178,7 @@ TEST_F(UndoSelection, HeightSnapshotsCoverTallAndWideMapsAndSkip255) {
         EXPECT_EQ(heights(), before) << dx << " x " << dy;
         // A position recorded as 255 is left alone.
         const auto [x, y] = at(1, 1);
-        s->data[size_t(y * s->dx + x)] = 255;
+        s->data[size_t(y) * size_t(s->dx) + size_t(x)] = 255;
         hexes[y][x].vyska2 = 77;
         heights_restore(*s);
         EXPECT_EQ(hexes[y][x].vyska2, 77);
