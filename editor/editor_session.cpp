@@ -6,7 +6,11 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "editor/draw_switches.h"
+#include "editor/ground_view.h"
+#include "editor/mission_files.h"
+#include "editor/terraform.h"
 #include "map/hex_map.h"
+#include "map/map_areas.h"
 #include "map/view_rect.h"
 #include "platform/path.h"
 #include "rules/game_data.h"
@@ -23,9 +27,12 @@ namespace kelm {
 TEditorEngine::TEditorEngine(const std::string& game_folder)
     : game_(std::make_unique<THeadlessGame>(game_folder)) {
     InstallMissionHooks();
+    editor_ground_start();
 }
 
-TEditorEngine::~TEditorEngine() = default;
+TEditorEngine::~TEditorEngine() {
+    editor_ground_done();
+}
 
 namespace {
 
@@ -66,7 +73,10 @@ void mod_folder_missions(const std::string& missions, std::vector<std::string>& 
 
 void editor_new_empty_map(int32_t dx, int32_t dy) {
     prepare_session(0);
+    delete_areas();
+    active_area = 0;
     map_create(uint16_t(dx), uint16_t(dy));
+    uprav_mapu_bez_zmeny_vysek_ed();
     mission_name.clear();
     view_on_map();
 }
@@ -99,6 +109,8 @@ std::vector<std::string> list_missions() {
 
 void editor_open_mission(const std::string& name) {
     prepare_session(0);
+    delete_areas();
+    active_area = 0;
     try {
         load_mission(name, true);
     } catch (...) {
@@ -106,6 +118,8 @@ void editor_open_mission(const std::string& name) {
         throw;
     }
     mission_name = name;
+    node_textures_keeping_streams();
+    remember_mission_state();
     view_on_map();
 }
 

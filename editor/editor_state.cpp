@@ -3,6 +3,7 @@
 
 #include "core/startup/reg_tree.h"
 #include "editor/draw_switches.h"
+#include "editor/undo_store.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
@@ -35,6 +36,9 @@ int32_t right_panel_width = 0, bottom_panel_height = 0;
 
 void init_editing_state() {
     active_layer = 2;
+    current_tool = 0;
+    init_areas();
+    undo_reset();
     layer_visible = {false, true, true, true, true, true, true, false};
     apply_layer_visibility();
 }

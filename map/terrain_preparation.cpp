@@ -16,13 +16,6 @@ constexpr std::array<int32_t, 6> vahat{-1, -2, -1, 1, 2, 1};
 // The duplicate test of the change list runs only below this many entries.
 constexpr size_t hex_change_test_limit = 10000;
 
-template <typename F> void for_playable_hexes(F f) {
-    if (!map) return;
-    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
-        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-            f(x, y);
-}
-
 int32_t steepness(int32_t x, int32_t y) {
     return hexes[y][x].svah >> 3;
 }
@@ -78,8 +71,11 @@ void sethex_svah(int32_t value, int32_t hexX, int32_t hexY) {
     if (h.svah != static_cast<uint8_t>(value)) h.svah = static_cast<uint8_t>(value);
 }
 
-void uprav_vysky_nodu_podle_vysek_hexu() {
-    for_playable_hexes([](int32_t x, int32_t y) {
+namespace {
+
+// The three rules over the hexes a visitor walks (the whole map or a rectangle).
+template <typename Walk> void node_heights(Walk walk) {
+    walk([](int32_t x, int32_t y) {
         int32_t vmin = 0, vmax = 0;
         nejvyssi_a_nejnizsi_okolni_hex(x, y, vmin, vmax);
         int32_t nx = 0, ny = 0;
@@ -92,8 +88,8 @@ void uprav_vysky_nodu_podle_vysek_hexu() {
     });
 }
 
-void urci_svahy() {
-    for_playable_hexes([](int32_t x, int32_t y) {
+template <typename Walk> void slopes(Walk walk) {
+    walk([](int32_t x, int32_t y) {
         int32_t vmin = 0, vmax = 0;
         nejvyssi_a_nejnizsi_okolni_hex(x, y, vmin, vmax);
         const int32_t h0 = hexes[y][x].vyska2;
@@ -102,14 +98,14 @@ void urci_svahy() {
     });
 }
 
-void urci_sklony_svahu() {
+template <typename Walk> void slope_directions(Walk walk) {
     if (!map) return;
     // Six counters per hex, indexed by column and row.
     std::vector<std::array<uint8_t, 6>> counters(static_cast<size_t>(maxhexcols) * maxhexrows);
     auto counter = [&](int32_t x, int32_t y) -> std::array<uint8_t, 6>& {
         return counters[static_cast<size_t>(y) * maxhexcols + x];
     };
-    for_playable_hexes([&](int32_t x, int32_t y) {
+    walk([&](int32_t x, int32_t y) {
         const int32_t s = steepness(x, y);
         if (s < 1) return;
         const int32_t h0 = hexes[y][x].vyska2;
@@ -132,7 +128,7 @@ void urci_sklony_svahu() {
     bool changed = true;
     while (changed) {
         changed = false;
-        for_playable_hexes([&](int32_t x, int32_t y) {
+        walk([&](int32_t x, int32_t y) {
             const thex& h = hexes[y][x];
             if ((h.svah >> 3) < 1 || (h.svah & 7) != 6) return;
             auto& c = counter(x, y);
@@ -153,10 +149,44 @@ void urci_sklony_svahu() {
             }
         });
     }
-    for_playable_hexes([](int32_t x, int32_t y) {
+    walk([](int32_t x, int32_t y) {
         const uint8_t sv = hexes[y][x].svah;
         if ((sv >> 3) >= 7) sethex_svah(6 * 8 + (sv & 7), x, y);
     });
+}
+
+auto whole_map() {
+    return [](auto f) { for_map_hexes(f); };
+}
+
+auto in_rect(const THexRect& r) {
+    return [r](auto f) { for_hexes_in_rect(r, f); };
+}
+
+} // namespace
+
+void uprav_vysky_nodu_podle_vysek_hexu() {
+    node_heights(whole_map());
+}
+
+void urci_svahy() {
+    slopes(whole_map());
+}
+
+void urci_sklony_svahu() {
+    slope_directions(whole_map());
+}
+
+void node_heights_rect(const THexRect& r) {
+    node_heights(in_rect(r));
+}
+
+void slopes_rect(const THexRect& r) {
+    slopes(in_rect(r));
+}
+
+void slope_directions_rect(const THexRect& r) {
+    slope_directions(in_rect(r));
 }
 
 void priprav_odstiny_travy_podle_vysek() {

@@ -1,12 +1,14 @@
-// kelm_headless MISSION [--game FOLDER] [--ticks N] [--seed S] [--orders FILE | --replay FILE]
-//               [--log FILE] [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE]
+// kelm_headless MISSION [--game FOLDER] [--mod NAME] [--ticks N] [--seed S]
+//               [--orders FILE | --replay FILE] [--log FILE]
+//               [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE]
 // Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
-// else the program's folder) into a fresh session seeded with S (default 1), runs N ticks
-// (default 100) and prints one line per tick: the tick, the path-search credit pool, the number
-// of units and the state digest. An order file holds lines "<tick> <order message>", in tick
-// order; each order is handed to the order queue before its tick runs and written to the order
-// log (--log). --replay reads such a log as the order file, so a run replays its own log and
-// prints the same lines. Exit code 0, or 2 with the error on standard error.
+// else the program's folder), searching the mod's loose folder "mods/NAME/" first (--mod) into a
+// fresh session seeded with S (default 1), runs N ticks (default 100) and prints one line per tick:
+// the tick, the path-search credit pool, the number of units and the state digest. An order file
+// holds lines "<tick> <order message>", in tick order; each order is handed to the order queue
+// before its tick runs and written to the order log (--log). --replay reads such a log as the order
+// file, so a run replays its own log and prints the same lines. Exit code 0, or 2 with the error on
+// standard error.
 //
 // Multiplayer: --host PLAYERS hosts a game for that many runners (this one included) on port P
 // (any free one when not given, written to the port file), --join ADDRESS joins one at
@@ -14,6 +16,9 @@
 // lockstep: their orders go through the host, each tick waits for the host's commands, and the
 // order log holds the orders as each tick carried them out, so every runner of a game prints the
 // same lines and writes the same log.
+#include "core/archive/active_folders.h"
+#include "core/archive/pak.h"
+#include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
@@ -31,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -79,7 +85,7 @@ std::vector<TOrder> read_orders(const std::string& file) {
 
 int main(int argc, char** argv) {
     try {
-        std::string mission, game, orders_file, log_file;
+        std::string mission, game, mod, orders_file, log_file;
         int32_t ticks = 100, seed = 1;
         kelm::headless::TMultiOptions multi;
         for (int i = 1; i < argc; ++i) {
@@ -90,6 +96,8 @@ int main(int argc, char** argv) {
             };
             if (a == "--game")
                 game = value();
+            else if (a == "--mod")
+                mod = value();
             else if (a == "--ticks")
                 ticks = number(value(), "--ticks");
             else if (a == "--seed")
@@ -138,6 +146,16 @@ int main(int argc, char** argv) {
         kelm::THeadlessGame session_game(game);
         // The mission's own rules (single play) are read; the game itself is a multiplayer one.
         kelm::Multiplayer = multiplayer;
+        if (!mod.empty()) {
+            // A mod's name stays one folder below "mods/".
+            if (mod.size() > 64 || mod == "." || mod == ".." ||
+                mod.find_first_of("/\\:") != std::string::npos ||
+                !std::filesystem::is_directory(game + "mods/" + mod))
+                fail("no mod folder mods/" + mod);
+            kelm::GamePak_Dir = std::make_unique<kelm::TPak>("GamePak", "mods/" + mod, "");
+            kelm::UseMod = true;
+            kelm::ModDir = mod;
+        }
         kelm::ResetUnitSimState();
         kelm::ResetGameTickState();
         kelm::InstallOrderHooks();

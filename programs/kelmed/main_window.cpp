@@ -7,13 +7,20 @@
 #include "core/startup/kelm_init.h"
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
+#include "editor/area_editing.h"
 #include "editor/draw_switches.h"
+#include "editor/dummy_ground.h"
 #include "editor/editor_drawing.h"
 #include "editor/editor_session.h"
+#include "editor/mission_files.h"
+#include "editor/mission_writer.h"
 #include "editor/overlay.h"
+#include "editor/selection_ops.h"
+#include "editor/undo_store.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
+#include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/prompts.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
@@ -22,6 +29,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -29,8 +37,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -128,21 +138,43 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     editor_procs.edit_refresh_proc = [this] { update_menu_state(); };
     editor_procs.dialog_open_proc = [] {};
     editor_procs.dialog_close_proc = [this] { UpdateMenus(); };
+    mission_writer_warning = [this](const std::string& text) {
+        prompts_.message("Warning", QString::fromStdString(text));
+    };
 }
 
 TFEdMain::~TFEdMain() {
     overlay_text_hook = {};
     editor_procs = {};
+    mission_writer_warning = nullptr;
     free_bitmap_win(view_win);
 }
 
 void TFEdMain::build_menus() {
     MenuFiles = menuBar()->addMenu("&Files");
+    // New missions are made with the wizard; the item itself does nothing.
+    INewMap = MenuFiles->addAction("&New");
     IOpenMission = MenuFiles->addAction("&Open", QKeySequence("Ctrl+O"));
     connect(IOpenMission, &QAction::triggered, this, [this] { IOpenMissionClick(); });
     MenuFiles->addSeparator();
+    ISaveMap = MenuFiles->addAction("&Save", QKeySequence("Ctrl+S"));
+    connect(ISaveMap, &QAction::triggered, this, [this] { ISaveMapClick(); });
+    SaveandBackup1 = MenuFiles->addAction("Save and Backup");
+    connect(SaveandBackup1, &QAction::triggered, this, [this] {
+        ISaveMapClick();
+        ICreateBackupClick();
+    });
+    ISaveMapAs = MenuFiles->addAction("Save &As");
+    connect(ISaveMapAs, &QAction::triggered, this, [this] { ISaveMapAsClick(false); });
+    ISaveAMapCopy = MenuFiles->addAction("Save a Cop&y");
+    connect(ISaveAMapCopy, &QAction::triggered, this, [this] { ISaveMapAsClick(true); });
+    ICreateBackup = MenuFiles->addAction("Create &Backup");
+    connect(ICreateBackup, &QAction::triggered, this, [this] { ICreateBackupClick(); });
+    MenuFiles->addSeparator();
     IExit = MenuFiles->addAction("E&xit QV");
     connect(IExit, &QAction::triggered, this, [this] { close(); });
+
+    build_edit_menus();
 
     MenuView = menuBar()->addMenu("&View");
     QMenu* zoom_menu = MenuView->addMenu("Zoom Out");
@@ -174,12 +206,34 @@ void TFEdMain::build_menus() {
             [](bool checked) { show_objlayer_zbuffer = checked; });
 
     MenuSelection = menuBar()->addMenu("&Selection");
+    connect(MenuSelection, &QMenu::aboutToShow, this, [this] { update_menu_state(); });
+    const std::pair<QAction**, std::pair<const char*, TSelectionCommand>> selection_items[] = {
+        {&ISelectAll, {"&All", TSelectionCommand::all}},
+        {&ISelectNone, {"&None", TSelectionCommand::none}},
+        {&IInvertSelection, {"&Invert", TSelectionCommand::invert}},
+        {&IExpandSelection, {"&Expand", TSelectionCommand::expand}},
+        {&IContractSelection, {"&Contract", TSelectionCommand::contract}},
+    };
+    const char* const selection_keys[] = {"Ctrl+A", "Ctrl+D", "Ctrl+Shift+I", "Ctrl+Shift+E",
+                                          "Ctrl+Shift+C"};
+    for (size_t i = 0; i < std::size(selection_items); ++i) {
+        const auto& [item, what] = selection_items[i];
+        const TSelectionCommand command = what.second;
+        *item = MenuSelection->addAction(what.first, QKeySequence(selection_keys[i]));
+        connect(*item, &QAction::triggered, this, [this, command] {
+            selection_command(command);
+            update_menu_state();
+        });
+    }
+    MenuSelection->addSeparator();
     IHideSelection = MenuSelection->addAction("&Hide", QKeySequence("Ctrl+H"));
     connect(IHideSelection, &QAction::triggered, this, [this] {
         selection_shown = !selection_shown;
         draw_info_changed();
         update_menu_state();
     });
+
+    build_areas_menu();
 
     MenuLayers = menuBar()->addMenu("&Layers");
     auto* layer_group = new QActionGroup(this);
@@ -220,6 +274,70 @@ void TFEdMain::build_menus() {
     connect(IAbout, &QAction::triggered, this, [this] {
         prompts_.message("About", QString::fromStdString("Kelmfront Ed\nVersion: " + QV_VER));
     });
+}
+
+void TFEdMain::build_edit_menus() {
+    MenuEdit = menuBar()->addMenu("&Edit");
+    IUndo = MenuEdit->addAction("&Undo", QKeySequence("Alt+Backspace"));
+    connect(IUndo, &QAction::triggered, this, [this] {
+        undo_step();
+        update_menu_state();
+    });
+    IRedo = MenuEdit->addAction("&Redo", QKeySequence("Shift+Alt+Backspace"));
+    connect(IRedo, &QAction::triggered, this, [this] {
+        redo_step();
+        update_menu_state();
+    });
+    IUndoInLayer = MenuEdit->addAction("Undo In &Layer", QKeySequence("Ctrl+Alt+Backspace"));
+    IUndoInLayer->setEnabled(false);
+}
+
+void TFEdMain::build_areas_menu() {
+    MenuAreas = menuBar()->addMenu("&Areas");
+    connect(MenuAreas, &QMenu::aboutToShow, this, [this] { update_menu_state(); });
+    ICreateArea = MenuAreas->addAction("&Create New Area", QKeySequence("Alt+Insert"));
+    connect(ICreateArea, &QAction::triggered, this, [this] { areas_panel->ButCreateAreaClick(); });
+    IDeleteArea = MenuAreas->addAction("&Delete Area", QKeySequence("Alt+Delete"));
+    connect(IDeleteArea, &QAction::triggered, this, [this] { areas_panel->ButDeleteAreaClick(); });
+    IShowAllAreas = MenuAreas->addAction("Sho&w All Areas");
+    connect(IShowAllAreas, &QAction::triggered, this,
+            [this] { areas_panel->ButShowAllAreasClick(true); });
+    IHideAllAreas = MenuAreas->addAction("&Hide All Areas");
+    connect(IHideAllAreas, &QAction::triggered, this,
+            [this] { areas_panel->ButShowAllAreasClick(false); });
+    MenuAreas->addSeparator();
+    // The mode of each command is its tag: 1 replace, 2 add, 3 subtract, 4 invert.
+    const struct {
+        QAction** item;
+        const char* caption;
+        const char* keys;
+        uint8_t mode;
+        bool redefine;
+    } items[] = {
+        {&ISelectArea, "&Select Area", "", shift_mode_replace, false},
+        {&IAddArea, "&Add Area to Selection", "Shift+End", shift_mode_add, false},
+        {&ISubArea, "&Sub Area from Selection", "Alt+End", shift_mode_sub, false},
+        {&ICombineArea, "C&ombine Area with Selection", "Ctrl+End", shift_mode_invert, false},
+        {&IModifyArea, "&Redefine Area", "", shift_mode_replace, true},
+        {&IAddToArea, "Add S&election to Area", "Shift+Home", shift_mode_add, true},
+        {&ISubFromArea, "S&ub Selection from Area", "Alt+Home", shift_mode_sub, true},
+        {&ICombineWithArea, "C&ombine Selection with Area", "Ctrl+Home", shift_mode_invert, true},
+    };
+    for (const auto& it : items) {
+        *it.item = MenuAreas->addAction(it.caption, QKeySequence(it.keys));
+        const uint8_t mode = it.mode;
+        const bool redefine = it.redefine;
+        connect(*it.item, &QAction::triggered, this, [this, mode, redefine] {
+            if (active_area == 0) return;
+            if (redefine) {
+                area_redefine(active_area, mode);
+                areas_panel->refresh_areas_grid();
+            } else {
+                area_select(active_area, mode);
+            }
+            update_menu_state();
+        });
+    }
 }
 
 void TFEdMain::build_panels() {
@@ -268,6 +386,16 @@ void TFEdMain::build_panels() {
     column->addWidget(bottom);
     setCentralWidget(centre);
     statusBar()->showMessage("");
+
+    auto* side = new QDockWidget("Areas", this);
+    side->setObjectName("AreasDock");
+    side->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    auto* tabs = new QTabWidget(side);
+    areas_panel = new TAreasPanel(prompts_, tabs);
+    areas_panel->changed = [this] { update_menu_state(); };
+    tabs->addTab(areas_panel, "Areas");
+    side->setWidget(tabs);
+    addDockWidget(Qt::RightDockWidgetArea, side);
 
     ErrorTimer = new QTimer(this);
     ErrorTimer->setInterval(500);
@@ -350,6 +478,8 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
     }
     if (ScrWidth == 800) InterfSide = 4;
     PixForm565 = true;
+    // The ground's textures in the screen's pixel format.
+    dummy_textures_load();
     UpdateMenus();
     editor_new_empty_map(60, 60);
     draw_repaint();
@@ -379,7 +509,9 @@ void TFEdMain::UpdateCaption() {
 void TFEdMain::UpdateMenus() {
     const bool open = !mission_name.empty();
     IOpenMission->setEnabled(true);
-    for (QMenu* m : {MenuSelection, MenuLayers}) {
+    for (QAction* a : {ISaveMap, SaveandBackup1, ISaveAMapCopy, ICreateBackup})
+        a->setEnabled(open);
+    for (QMenu* m : {MenuEdit, MenuSelection, MenuAreas, MenuLayers}) {
         m->menuAction()->setVisible(edit_mode && open);
         m->setEnabled(edit_mode && open);
     }
@@ -395,6 +527,31 @@ void TFEdMain::update_menu_state() {
         visibility_items[size_t(n)]->setChecked(layer_visible[size_t(n)]);
     IShowAll->setEnabled(any_layer_hidden());
     IHideSelection->setText(selection_shown ? "&Hide" : "S&how");
+    IUndo->setEnabled(undo_head() != nullptr);
+    IUndo->setText(QString::fromStdString(undo_caption()));
+    IRedo->setEnabled(redo_head() != nullptr);
+    IRedo->setText(QString::fromStdString(redo_caption()));
+    const bool some_selected = any_hex_selected();
+    ISelectAll->setEnabled(any_hex_unselected());
+    for (QAction* a : {ISelectNone, IExpandSelection, IContractSelection})
+        a->setEnabled(some_selected);
+    const bool create = some_selected && nareas < maxarea;
+    ICreateArea->setEnabled(create);
+    areas_panel->ButCreateArea->setEnabled(create);
+    const bool active = active_area != 0;
+    for (QAction* a : {IModifyArea, IDeleteArea, ISelectArea, IAddArea, ISubArea, ICombineArea,
+                       IAddToArea, ISubFromArea, ICombineWithArea})
+        a->setEnabled(active);
+    for (QPushButton* b :
+         {areas_panel->ButModifyArea, areas_panel->ButDeleteArea, areas_panel->ButSelectArea})
+        b->setEnabled(active);
+    bool hidden = false, shown = false;
+    for (int32_t n = 1; n <= nareas; ++n)
+        (areas[size_t(n)]->visible ? shown : hidden) = true;
+    IShowAllAreas->setEnabled(hidden);
+    areas_panel->ButShowAllAreas->setEnabled(hidden);
+    IHideAllAreas->setEnabled(shown);
+    areas_panel->ButHideAllAreas->setEnabled(shown);
 }
 
 void TFEdMain::ScreenPanelResize(bool from_panel) {
@@ -476,11 +633,48 @@ void TFEdMain::IOpenMissionClick() {
     } catch (const std::exception& e) {
         prompts_.message("Error", QString::fromStdString(e.what()));
     }
+    areas_panel->refresh_areas_grid();
     ScreenPanelResize(true);
     UpdateCaption();
     UpdateMenus();
     update_menu_state();
     draw_frame();
+}
+
+void TFEdMain::ISaveMapClick() {
+    try {
+        file_save();
+    } catch (const std::exception& e) {
+        prompts_.message("Error", QString::fromStdString(e.what()));
+    }
+    UpdateCaption();
+}
+
+void TFEdMain::ISaveMapAsClick(bool copy) {
+    if (editor_procs.dialog_open_proc) editor_procs.dialog_open_proc();
+    const QString target =
+        prompts_.query(copy ? "Save a Copy" : "Save As",
+                       "Mission (group folder\\name):", QString::fromStdString(mission_name));
+    if (editor_procs.dialog_close_proc) editor_procs.dialog_close_proc();
+    if (target.trimmed().isEmpty()) return;
+    try {
+        if (copy)
+            file_save_copy(target.trimmed().toStdString());
+        else
+            file_save_as(target.trimmed().toStdString());
+    } catch (const std::exception& e) {
+        prompts_.message("Error", QString::fromStdString(e.what()));
+    }
+    UpdateCaption();
+    UpdateMenus();
+}
+
+void TFEdMain::ICreateBackupClick() {
+    try {
+        file_create_backup();
+    } catch (const std::exception& e) {
+        prompts_.message("Error", QString::fromStdString(e.what()));
+    }
 }
 
 void TFEdMain::Bottom1Click() {

@@ -22,6 +22,7 @@ class QGroupBox;
 
 namespace kelm {
 
+class TAreasPanel;
 class TEditorPrompts;
 
 // The image control of the map view: shows the view bitmap as it is.
@@ -57,6 +58,10 @@ public:
     void draw_frame();
     // The mission browser: opens the chosen mission.
     void IOpenMissionClick();
+    // The save commands; errors are shown, not raised.
+    void ISaveMapClick();
+    void ISaveMapAsClick(bool copy);
+    void ICreateBackupClick();
     void ErrorTimerTimer();
     // "Bottom" of "Visible Panels": hides the bottom panel or brings it back at its height.
     void Bottom1Click();
@@ -83,7 +88,30 @@ public:
     QMenu* MenuView = nullptr;
     QMenu* MenuSelection = nullptr;
     QMenu* MenuLayers = nullptr;
+    QMenu* MenuEdit = nullptr;
+    QAction* IUndo = nullptr;
+    QAction* IRedo = nullptr;
+    QAction* IUndoInLayer = nullptr;
+    QMenu* MenuAreas = nullptr;
+    QAction *ICreateArea = nullptr, *IDeleteArea = nullptr, *IShowAllAreas = nullptr,
+            *IHideAllAreas = nullptr;
+    QAction *ISelectArea = nullptr, *IAddArea = nullptr, *ISubArea = nullptr,
+            *ICombineArea = nullptr;
+    QAction *IModifyArea = nullptr, *IAddToArea = nullptr, *ISubFromArea = nullptr,
+            *ICombineWithArea = nullptr;
+    TAreasPanel* areas_panel = nullptr;
+    QAction* ISelectAll = nullptr;
+    QAction* ISelectNone = nullptr;
+    QAction* IInvertSelection = nullptr;
+    QAction* IExpandSelection = nullptr;
+    QAction* IContractSelection = nullptr;
+    QAction* INewMap = nullptr;
     QAction* IOpenMission = nullptr;
+    QAction* ISaveMap = nullptr;
+    QAction* SaveandBackup1 = nullptr;
+    QAction* ISaveMapAs = nullptr;
+    QAction* ISaveAMapCopy = nullptr;
+    QAction* ICreateBackup = nullptr;
     QAction* IExit = nullptr;
     std::array<QAction*, 9> zoom_items{}; // by factor 1, 2, 4, 8
     QAction* IGridVisible = nullptr;
@@ -107,6 +135,8 @@ protected:
 
 private:
     void build_menus();
+    void build_edit_menus();
+    void build_areas_menu();
     void build_panels();
     void scroll_to(bool horizontal, int value);
 

@@ -1,9 +1,11 @@
 // The Qt forms of the editor's questions.
 #include "programs/kelmed/prompts.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -23,6 +25,20 @@ QString TQtPrompts::choose_mission(const QStringList& missions, const QString& p
     const QString chosen =
         QInputDialog::getItem(nullptr, "Open Mission", "Mission:", missions, int(at), false, &ok);
     return ok ? chosen : QString();
+}
+
+QString TQtPrompts::query(const QString& caption, const QString& prompt, const QString& text) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, text, &ok);
+    return ok ? answer : QString();
+}
+
+bool TQtPrompts::choose_color(QColor& colour) {
+    const QColor chosen = QColorDialog::getColor(colour);
+    if (!chosen.isValid()) return false;
+    colour = chosen;
+    return true;
 }
 
 QSize TQtPrompts::screen_size() {

@@ -3,6 +3,7 @@
 // their own answers.
 #pragma once
 
+#include <QColor>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,11 @@ public:
     virtual QString choose_mission(const QStringList& missions, const QString& preselect) = 0;
     // The size of the screen's work area.
     virtual QSize screen_size() = 0;
+    // One line of text asked for under a caption (the query form), starting from `text`; empty
+    // when cancelled.
+    virtual QString query(const QString& caption, const QString& prompt, const QString& text) = 0;
+    // The colour dialog starting from `colour`; false when cancelled (the colour is kept).
+    virtual bool choose_color(QColor& colour) = 0;
 };
 
 class TQtPrompts : public TEditorPrompts {
@@ -30,6 +36,8 @@ public:
     int run_dialog(QDialog& dialog) override;
     QString choose_mission(const QStringList& missions, const QString& preselect) override;
     QSize screen_size() override;
+    QString query(const QString& caption, const QString& prompt, const QString& text) override;
+    bool choose_color(QColor& colour) override;
 };
 
 } // namespace kelm

@@ -173,7 +173,7 @@ void save_map(const std::string& path, const std::string& fname) {
         ln();
         save_hooked(C_DEBRIEFING, C_END_OF_DEBRIEFING, h.debriefing.save);
         ln();
-        save_hooked(C_AREAS, C_END_OF_AREAS, h.areas.save);
+        save_areas();
         ln();
         save_sextra();
         ln();
@@ -242,7 +242,7 @@ void dispatch(const std::string& path) {
             load_techs();
             break;
         case C_AREAS:
-            load_hooked(C_END_OF_AREAS, h.areas.load);
+            load_areas();
             break;
         case C_ATTITUDES:
             load_attitudes();

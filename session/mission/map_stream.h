@@ -77,7 +77,6 @@ struct TStateSectionHooks {
     TStateSection user_interface;
     TStateSection macros;
     TStateSection debriefing;
-    TStateSection areas;
 };
 extern TStateSectionHooks StateSectionHooks;
 

@@ -40,6 +40,8 @@ void save_units_new();
 void load_units_new();
 void save_sextra();
 void load_sextra();
+void save_areas();
+void load_areas();
 
 // The hooked sections: the owner's writer or an empty section; the owner's reader or one that
 // accepts only an empty section.

@@ -4,13 +4,22 @@
 // caption, the error bar and the saved settings behave as the window promises.
 #include "core/archive/active_folders.h"
 #include "core/startup/reg_tree.h"
+#include "editor/area_editing.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
+#include "editor/editor_session.h"
 #include "editor/editor_state.h"
+#include "editor/mission_files.h"
+#include "editor/mission_writer.h"
+#include "editor/selection_ops.h"
+#include "editor/terraform.h"
+#include "editor/undo_store.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
+#include "pictures/colour_formats.h"
 #include "platform/path.h"
 #include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
@@ -31,10 +40,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace kelm {
 namespace {
@@ -76,6 +90,15 @@ public:
         return mission;
     }
     QSize screen_size() override { return screen; }
+    bool choose_color(QColor& colour) override {
+        if (!colour_answer.isValid()) return false;
+        colour = colour_answer;
+        return true;
+    }
+    QString query(const QString& caption, const QString&, const QString&) override {
+        queries.push_back(caption.toStdString());
+        return answer;
+    }
 
     std::vector<std::string> messages, dialogs;
     std::function<void(TFrmCreateMod&)> on_create;
@@ -83,6 +106,9 @@ public:
     QStringList offered;
     QString offered_first;
     QString mission = "demo";
+    QString answer;
+    QColor colour_answer;
+    std::vector<std::string> queries;
     QSize screen{1280, 1024};
 };
 
@@ -240,6 +266,22 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     for (uint16_t p : view.pixels)
         lit += p != 0;
     EXPECT_GT(lit, 0u);
+    // Under the overlay lies the dummy ground: with the info and water layers hidden the frame
+    // is ground alone, in the terrain colours of the rules (meadow flat ground among them).
+    const bool info = vypnout_info, water = vypnout_water_info;
+    vypnout_info = vypnout_water_info = true;
+    draw_repaint();
+    window().draw_frame();
+    size_t ground = 0, meadow = 0;
+    for (uint16_t p : view.pixels) {
+        ground += p != 0;
+        meadow += p == rgb_to_hicolor(0x50, 0xA0, 0x30);
+    }
+    EXPECT_GT(ground, view.pixels.size() * 3 / 4);
+    EXPECT_GT(meadow, 0u);
+    vypnout_info = info;
+    vypnout_water_info = water;
+    draw_repaint();
     // Scrolling moves the view and redraws it.
     QScrollBar* h = window().ScreenScroll_H;
     const int32_t x0 = mvr.x;
@@ -256,6 +298,183 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     window().close();
     ASSERT_NE(EditorOpt, nullptr);
     EXPECT_EQ(EditorOpt->ReadString("last_map", ""), "demo");
+}
+
+TEST_F(Kelmed, SelectionCommandsAreStepsOfTheEditMenu) {
+    start_with_new_mod();
+    window().update_menu_state();
+    EXPECT_FALSE(window().IUndo->isEnabled());
+    EXPECT_EQ(window().IUndo->text(), "&Undo");
+    EXPECT_FALSE(window().ISelectNone->isEnabled());
+    window().ISelectAll->trigger();
+    EXPECT_TRUE(any_hex_selected());
+    EXPECT_FALSE(any_hex_unselected());
+    EXPECT_EQ(window().IUndo->text(), "&Undo Select All");
+    EXPECT_TRUE(window().ISelectNone->isEnabled());
+    EXPECT_FALSE(window().ISelectAll->isEnabled());
+    window().IUndo->trigger();
+    EXPECT_FALSE(any_hex_selected());
+    EXPECT_EQ(window().IRedo->text(), "&Redo Select All");
+    EXPECT_FALSE(window().IUndo->isEnabled());
+    window().IRedo->trigger();
+    EXPECT_TRUE(any_hex_selected());
+    EXPECT_EQ(window().IRedo->text(), "&Redo");
+    EXPECT_FALSE(window().IUndoInLayer->isEnabled());
+}
+
+// The files of a mission folder by name.
+std::map<std::string, std::string> folder_files(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return out;
+}
+
+TEST_F(Kelmed, AMissionMadeInTheEditorLoadsInTheHeadlessRunner) {
+    start_with_new_mod();
+    const std::filesystem::path missions = folder_ / "mods/DemoMod/Missions";
+    std::filesystem::create_directories(missions);
+    const std::string name =
+        new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Hill Top", 19, 16);
+    EXPECT_EQ(name, "_Skirmish\\Hill_Top");
+    EXPECT_EQ(mission_name, name);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->hmaxy - map->hminy + 1, 16);
+    // Raised ground and an area.
+    undo_save_heights("Raise", true);
+    hexes[6][7].vyska2 = 12;
+    terraform_and_update_map();
+    EXPECT_EQ(hexes[6][8].vyska2, 6);
+    selection_clear();
+    hexes[6][7].selected = hexes[6][8].selected = 1;
+    area_new();
+    selection_snapshot(areas[size_t(nareas)]->sel);
+    update_area_rect(nareas);
+    file_save();
+    const std::filesystem::path folder = missions / "_Skirmish" / "Hill_Top";
+    const auto files = folder_files(folder);
+    for (const char* f :
+         {"description.txt", "map.txt", "map.bin2", "nodes.bin", "sources.txt", "colors.txt"})
+        EXPECT_EQ(files.count(f), 1u) << f;
+    EXPECT_EQ(files.count("libarysources.txt"), 0u);
+    EXPECT_NE(files.at("map.txt").find("AREA 1"), std::string::npos);
+    EXPECT_EQ(files.at("colors.txt"), "begin\r\nend\r\n");
+    EXPECT_EQ(files.at("sources.txt"), "SOURCE_CODES\r\nEND_OF_SOURCE_CODES\r\n");
+    // The first save made no backup; the second (from the menu) keeps the first save's files in
+    // BACKUP, removes an old binary map and warns when the fog is not on.
+    std::ofstream(folder / "map.bin") << "old";
+    mission_fog_choice = 1;
+    window().UpdateMenus();
+    ASSERT_TRUE(window().ISaveMap->isEnabled());
+    window().ISaveMap->trigger();
+    EXPECT_FALSE(std::filesystem::exists(folder / "map.bin"));
+    EXPECT_EQ(prompts_.messages.back(), "Warning: Warning! Saved with open fog!");
+    mission_fog_choice = 0;
+    const auto backup =
+        folder_files(folder_ / "BackupData/Mods/DemoMod/Missions/_Skirmish/Hill_Top/BACKUP");
+    EXPECT_EQ(backup.at("map.txt"), files.at("map.txt"));
+    // The game's headless runner loads it and runs it.
+    const std::string out = folder_ / "headless.txt";
+    const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name +
+                                "' --game '" + folder_.Str() + "' --mod DemoMod --ticks 3 > '" +
+                                out + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << folder_files(folder_.Str())["headless.txt"];
+    const std::string lines = folder_files(folder_.Str())["headless.txt"];
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
+    // And the editor opens it again with its heights and its area.
+    editor_open_mission(name);
+    EXPECT_EQ(hexes[6][7].vyska2, 12);
+    ASSERT_EQ(nareas, 1);
+    EXPECT_EQ(areas[1]->name, "Area01");
+}
+
+TEST_F(Kelmed, TheDemoMissionSavedAgainWithoutChangeGivesTheSameFiles) {
+    start_with_new_mod();
+    const std::filesystem::path missions = folder_ / "mods/DemoMod/Missions";
+    std::filesystem::create_directories(missions);
+    editor_open_mission("demo");
+    prompts_.answer = "__AM\\First";
+    window().ISaveMapAs->trigger();
+    EXPECT_EQ(prompts_.queries.back(), "Save As");
+    EXPECT_EQ(mission_name, "__AM\\First");
+    EXPECT_NE(window().windowTitle().toStdString().find("First"), std::string::npos);
+    editor_open_mission("__AM\\First");
+    file_save_copy("__AM\\Second");
+    EXPECT_EQ(mission_name, "__AM\\First");
+    const auto first = folder_files(missions / "__AM" / "First");
+    const auto second = folder_files(missions / "__AM" / "Second");
+    for (const char* f : {"description.txt", "map.txt", "map.bin2", "nodes.bin", "sources.txt"}) {
+        ASSERT_EQ(first.count(f), 1u) << f;
+        EXPECT_TRUE(first.at(f) == second.at(f)) << f;
+    }
+    // A numbered backup of the open mission.
+    file_create_backup();
+    file_create_backup();
+    const std::filesystem::path backups = folder_ / "BackupData/Mods/DemoMod/Missions/__AM/First";
+    EXPECT_TRUE(std::filesystem::exists(backups / "Version 00" / "map.txt"));
+    EXPECT_TRUE(std::filesystem::exists(backups / "Version 01" / "map.txt"));
+}
+
+TEST_F(Kelmed, TheAreasPanelCreatesShowsAndDeletesAreas) {
+    start_with_new_mod();
+    TAreasPanel& panel = *window().areas_panel;
+    window().update_menu_state();
+    EXPECT_FALSE(window().ICreateArea->isEnabled()); // nothing selected
+    EXPECT_TRUE(panel.PanArea->isHidden());
+    EXPECT_EQ(panel.SG->rowCount(), 1);
+    window().ISelectAll->trigger();
+    ASSERT_TRUE(window().ICreateArea->isEnabled());
+    window().ICreateArea->trigger();
+    ASSERT_EQ(nareas, 1);
+    EXPECT_EQ(active_area, 1);
+    EXPECT_FALSE(panel.PanArea->isHidden());
+    EXPECT_EQ(panel.SG->item(0, 0)->text(), "Yes");
+    EXPECT_EQ(panel.SG->item(0, 1)->text(), "Area01");
+    EXPECT_EQ(panel.SG->item(0, 3)->text(), "1");
+    EXPECT_EQ(panel.SG->item(0, 4)->text(), "0");
+    EXPECT_EQ(panel.EdAreaName->text(), "Area01");
+    EXPECT_NE(hexes[map->hminy][map->hminx[map->hminy]].area_color, 0);
+    // The panel's controls change the active area.
+    panel.EdAreaName->setText("Base");
+    EXPECT_EQ(areas[1]->name, "Base");
+    EXPECT_EQ(panel.SG->item(0, 1)->text(), "Base");
+    panel.CBAreaShortcut->setCurrentIndex(10);
+    EXPECT_EQ(areas[1]->shortcut, ' ');
+    EXPECT_EQ(area_shortcuts[1], 0);
+    panel.CBAreaMMap->setCurrentIndex(3);
+    EXPECT_EQ(areas[1]->index_minimap, 3);
+    const uint32_t colour = areas[1]->color;
+    panel.PanColorArea->click(); // cancelled
+    EXPECT_EQ(areas[1]->color, colour);
+    prompts_.colour_answer = QColor(10, 20, 30);
+    panel.PanColorArea->click();
+    EXPECT_EQ(areas[1]->color, 10u + 20u * 256u + 30u * 65536u);
+    window().IHideAllAreas->trigger();
+    EXPECT_FALSE(areas[1]->visible);
+    EXPECT_EQ(hexes[map->hminy][map->hminx[map->hminy]].area_color, 0);
+    EXPECT_TRUE(window().IShowAllAreas->isEnabled());
+    EXPECT_FALSE(window().IHideAllAreas->isEnabled());
+    // Selecting the area from the menu is an undo step; deleting the only area hides the panel.
+    window().ISelectNone->trigger();
+    window().ISelectArea->trigger();
+    EXPECT_TRUE(any_hex_selected());
+    EXPECT_EQ(window().IUndo->text(), "&Undo Select Area");
+    window().IDeleteArea->trigger();
+    EXPECT_EQ(nareas, 0);
+    EXPECT_EQ(active_area, 0);
+    EXPECT_TRUE(panel.PanArea->isHidden());
+    EXPECT_EQ(panel.SG->rowCount(), 1);
+    EXPECT_FALSE(window().IDeleteArea->isEnabled());
+    // At 200 areas Create does nothing.
+    for (int32_t i = 0; i < maxarea; ++i)
+        area_new();
+    panel.ButCreateAreaClick();
+    EXPECT_EQ(nareas, maxarea);
+    delete_areas();
 }
 
 TEST_F(Kelmed, AMissionThatCannotBeReadLeavesAnEmptyMapAndSaysWhy) {

@@ -2,6 +2,7 @@
 // reference fix-up, and the errors of streams that strangers wrote, each with its exact message.
 #include "core/text/keyword_stream.h"
 #include "core/text/keywords.h"
+#include "map/map_areas.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
 #include "rules/task_lists.h"
@@ -299,6 +300,61 @@ TEST_F(MapStream, SpecialPlacesAboveTheByteMarkLoadAndSaveAgain) {
     EXPECT_EQ(hexes[7][8].spec, 255) << "entry 263 on the same hex leaves the mark of 255";
     save_map_as(folder("b"), "map.txt", false);
     EXPECT_EQ(read_file(folder("a") + "map.txt"), read_file(folder("b") + "map.txt"));
+}
+
+} // namespace
+} // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+TEST_F(MapStream, AreasLoadWithTheirMasksAndSaveAgainInBothForms) {
+    const std::string section = "AREAS ACTIVE 2 LAST 7\n"
+                                "AREA 1 NAME \"North hill\" COLOR 0A0B0C VISIBLE SHORTCUT 3 "
+                                "LINES 2 1 3 2 \"+-+\" \"-+\"\n"
+                                "AREA 2 NAME B COLOR FF0000 COLOR_MINIMAP 4 LINES 0 0 0 0\n"
+                                "END_OF_AREAS";
+    ASSERT_EQ(load_text(small_map(section)), "");
+    ASSERT_EQ(nareas, 2);
+    EXPECT_EQ(active_area, 2);
+    EXPECT_EQ(areanamenumber, 7);
+    const tarea& a = *areas[1];
+    EXPECT_EQ(a.name, "North hill");
+    EXPECT_EQ(a.color, 0x0A0B0Cu);
+    EXPECT_TRUE(a.visible);
+    EXPECT_EQ(a.shortcut, '3');
+    EXPECT_EQ(area_shortcuts[3], 1);
+    ASSERT_NE(a.sel, nullptr);
+    EXPECT_EQ(a.sel->data, (std::vector<uint8_t>{1, 0, 1, 0, 1, 0}));
+    EXPECT_FALSE(is_nilrect(a.drawrect));
+    EXPECT_FALSE(areas[2]->visible);
+    EXPECT_EQ(areas[2]->index_minimap, 4);
+    EXPECT_EQ(areas[2]->sel, nullptr);
+    for (bool binary : {false, true}) {
+        const std::string name = binary ? "map.bin2" : "map.txt";
+        save_map_as(folder("a"), name, binary);
+        prepare_session(1);
+        delete_areas();
+        load_map_as(folder("a"), name, binary);
+        ASSERT_EQ(nareas, 2) << name;
+        EXPECT_EQ(areas[1]->sel->data, (std::vector<uint8_t>{1, 0, 1, 0, 1, 0})) << name;
+        EXPECT_EQ(areas[1]->name, "North hill") << name;
+        save_map_as(folder("b"), name, binary);
+        EXPECT_EQ(read_file(folder("a") + name), read_file(folder("b") + name)) << name;
+    }
+    // Strangers' streams: numbers out of range and values before an area are errors.
+    for (const char* bad : {"AREAS AREA 201 END_OF_AREAS", "AREAS NAME x END_OF_AREAS",
+                            "AREAS AREA 1 COLOR_MINIMAP 11 END_OF_AREAS",
+                            "AREAS AREA 1 LINES 0 0 522 1 END_OF_AREAS"}) {
+        prepare_session(1);
+        EXPECT_NE(load_text(small_map(bad)), "") << bad;
+    }
+    // A gap in the numbers is filled, so that the table holds no hole.
+    prepare_session(1);
+    ASSERT_EQ(load_text(small_map("AREAS AREA 3 NAME c LINES 0 0 0 0 END_OF_AREAS")), "");
+    EXPECT_EQ(nareas, 3);
+    EXPECT_NE(areas[1], nullptr);
+    delete_areas();
 }
 
 } // namespace

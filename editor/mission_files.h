@@ -1,0 +1,35 @@
+// The editor's mission file commands without their dialogs: save, save as, save a copy, a
+// numbered backup, and a new mission from the wizard's answers. Every save stores the designer's
+// fog choice and the remembered face seed in the state it writes and puts the editor's own values
+// back afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelm {
+
+// What the wizard makes: a single-player mission of a campaign, a multiplayer or a skirmish map.
+enum class TNewMissionKind { single_player, multiplayer, skirmish };
+// Single-player campaigns of the wizard.
+enum class TWizardCampaign { american, arabian, russian, x1, x2 };
+
+// Remembers the face stream's seed and the fog type of the mission just loaded or made.
+void remember_mission_state();
+
+void file_save();
+// Copies the open mission's files to the target, saves there and goes on under the target's name.
+void file_save_as(const std::string& target);
+// The same, but the editor goes on editing the mission it had open.
+void file_save_copy(const std::string& target);
+void file_create_backup();
+
+// The cleaned short name: every character other than letters, digits, "-", "/", ":", "\" and "_"
+// becomes "_".
+std::string clean_mission_short_name(const std::string& name);
+// A new mission of the kind with an empty map of x by y hexes (odd sizes rounded up, at most
+// 320 by 400), saved at once with a "colors.txt" of its own; the result is its name.
+std::string new_mission(TNewMissionKind kind, TWizardCampaign campaign,
+                        const std::string& short_name, int32_t x, int32_t y);
+
+} // namespace kelm
