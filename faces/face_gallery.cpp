@@ -6,6 +6,7 @@
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
 
+#include <algorithm>
 #include <list>
 
 namespace kelm {
@@ -152,6 +153,8 @@ void face_background_iface(TXichtPortret* p, bool dulezity, int32_t iface, bool 
 
 void face_critter_iface(TXichtPortret* p, int32_t cls, int32_t iface, bool nactidata) {
     if (!p) return;
+    // Interface numbers are 0..9; the walk downwards never takes longer than that.
+    iface = std::clamp(iface, 0, 9);
     for (;;) {
         if (nactidata) p->ZapomenDataKomp(C_Popredi);
         const std::string prefix = critter_prefix(cls);

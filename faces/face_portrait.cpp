@@ -506,6 +506,10 @@ void TXichtPortret::InitOrezXicht() {
     GenerujMinMax();
 }
 
+void TXichtPortret::UseFrame(int32_t kind, int32_t n) {
+    if (tempkomp[z(kind)]) AktKomp[z(kind)] = tempkomp[z(kind)]->VratAnimaci(n);
+}
+
 void TXichtPortret::GenerujMinMax() {
     tempkomp = AktKomp;
     VrsekMinMax = empty_rect();
@@ -520,22 +524,19 @@ void TXichtPortret::GenerujMinMax() {
             grow(r, at.x, at.y, sub->dx, sub->dy);
         }
     };
-    auto frame = [&](int32_t kind, int32_t n) {
-        if (tempkomp[z(kind)]) AktKomp[z(kind)] = tempkomp[z(kind)]->VratAnimaci(n);
-    };
     for (int32_t b = 0; b <= 2; ++b)
         for (int32_t e = 0; e <= 4; ++e) {
-            frame(C_Oboci, b);
-            frame(C_Oci, e);
+            UseFrame(C_Oboci, b);
+            UseFrame(C_Oci, e);
             PrepoctiRefBody();
             hold(VrsekMinMax, C_Oci);
             hold(VrsekMinMax, C_Oboci);
         }
     AktKomp = tempkomp;
     for (int32_t m = 0; m <= 4; ++m) {
-        frame(C_Pusa, m);
-        frame(C_Oblicej, m == 4 ? 3 : 0);
-        frame(C_Lice, m == 4 ? 3 : 0);
+        UseFrame(C_Pusa, m);
+        UseFrame(C_Oblicej, m == 4 ? 3 : 0);
+        UseFrame(C_Lice, m == 4 ? 3 : 0);
         PrepoctiRefBody();
         for (int32_t kind : {C_Vousy, C_Lice, C_Oblicej, C_Pusa})
             hold(SpodekMinMax, kind);
@@ -566,24 +567,18 @@ void TXichtPortret::GenerujFrame(TXichtRefLayer& out, const TRect& rect, const c
 }
 
 void TXichtPortret::GenerujSpodek(int32_t m) {
-    auto frame = [&](int32_t kind, int32_t n) {
-        if (tempkomp[z(kind)]) AktKomp[z(kind)] = tempkomp[z(kind)]->VratAnimaci(n);
-    };
-    frame(C_Pusa, m);
-    frame(C_Vousy, m);
-    frame(C_Oblicej, m == 4 ? 3 : 0);
-    frame(C_Lice, m == 4 ? 3 : 0);
+    UseFrame(C_Pusa, m);
+    UseFrame(C_Vousy, m);
+    UseFrame(C_Oblicej, m == 4 ? 3 : 0);
+    UseFrame(C_Lice, m == 4 ? 3 : 0);
     GenerujFrame(Spodek[z(m)], SpodekMinMax, "TXichtPortret.GenerujSpodek");
 }
 
 void TXichtPortret::GenerujVrsek(int32_t b, int32_t e) {
     // The upper frames belong to the still face, whatever mouth frame was drawn last.
     AktKomp = tempkomp;
-    auto frame = [&](int32_t kind, int32_t n) {
-        if (tempkomp[z(kind)]) AktKomp[z(kind)] = tempkomp[z(kind)]->VratAnimaci(n);
-    };
-    frame(C_Oboci, b);
-    frame(C_Oci, e);
+    UseFrame(C_Oboci, b);
+    UseFrame(C_Oci, e);
     GenerujFrame(Vrsek[z(b)][z(e)], VrsekMinMax, "TXichtPortret.GenerujVrsek");
 }
 

@@ -120,6 +120,8 @@ struct TXichtPortret {
 private:
     // The work-picture position of sub-component s of a kind, spread included.
     TXichtPoint SubPos(int32_t kind, int32_t s) const;
+    // The kind shows frame n of its component saved in tempkomp.
+    void UseFrame(int32_t kind, int32_t n);
     int32_t WeightedWalk(int32_t kind, const std::string* profession);
     void GenerujFrame(TXichtRefLayer& out, const TRect& rect, const char* name);
 };
