@@ -41,7 +41,7 @@ bool band_draw_ends(int32_t nat, int32_t part) {
     for (int32_t b = 1; b <= NameFreqBands; ++b) {
         const int32_t width = defNameFreqBandProb[static_cast<size_t>(b)] -
                               (b > 1 ? defNameFreqBandProb[static_cast<size_t>(b - 1)] : 0);
-        if (width > 0 && f[static_cast<size_t>(b + 1)] > f[static_cast<size_t>(b)]) return true;
+        if (width > 0 && f[static_cast<size_t>(b) + 1] > f[static_cast<size_t>(b)]) return true;
     }
     return false;
 }
@@ -81,7 +81,7 @@ std::string make_name(int32_t group, int32_t sex, int32_t& nationality, bool mon
                     break;
                 }
             start = f[static_cast<size_t>(b)];
-            stop = f[static_cast<size_t>(b + 1)];
+            stop = f[static_cast<size_t>(b) + 1];
         } while (start >= stop);
         const int32_t k = draw(stop - start);
         const int32_t index = start + k;
