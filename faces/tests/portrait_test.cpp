@@ -99,6 +99,19 @@ TEST_F(DemoFaces, TalkingFramesAreCroppedAroundMouthAndEyes) {
     p->Oci(2, view.get());
     EXPECT_EQ(p->VrsekActive[1], 1);
     EXPECT_EQ(p->VrsekActive[2], 2);
+
+    // The still frames are the portrait itself: the upper frames belong to the still face, not
+    // to the open jaw of the last mouth frame drawn.
+    p->Pusa(0, view.get());
+    p->Oboci(0, view.get());
+    p->Oci(0, view.get());
+    EXPECT_EQ(layer_crc(*view), still);
+    // The last frames (the mouth's fourth, the face's third) are loaded and drawn too.
+    TXichtKomp* open_face = p->AktKomp[C_Oblicej]->VratAnimaci(3);
+    ASSERT_NE(open_face, p->AktKomp[C_Oblicej]);
+    EXPECT_TRUE(open_face->Pic[1]->Loaded());
+    EXPECT_TRUE(p->AktKomp[C_Pusa]->VratAnimaci(4)->Pic[1]->Loaded());
+    EXPECT_NE(layer_crc(*p->Spodek[4].layer), layer_crc(*p->Spodek[3].layer));
 }
 
 TEST(FaceColours, ShadeRamp) {
