@@ -8,6 +8,7 @@
 #include "core/startup/language_choice.h"
 #include "drawing/custom_animation.h"
 #include "drawing/object_frame.h"
+#include "faces/interface/unit_faces.h"
 #include "front/custom_particles.h"
 #include "front/dialogs_init.h"
 #include "front/mod_qvps.h"
@@ -51,6 +52,8 @@ void InstallFrontStartHooks() {
     // decoder, through these.
     InstallObjectDrawing();
     InstallGroundImageDecoder();
+    // The unit model frees a unit's interface portrait through this.
+    InstallUnitFaceHooks();
 }
 
 void FreeStartObjects() {

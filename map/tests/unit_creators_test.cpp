@@ -508,10 +508,10 @@ TEST_F(UnitCreators, FacesNamesAndVoices) {
     // Side change and new clothes regenerate the portrait.
     h->strana = 3;
     change_human_side(*h);
-    EXPECT_EQ(last->BarvaStrany, defsides.sides[3].color);
+    EXPECT_EQ(static_cast<uint32_t>(last->BarvaStrany.Barva), defsides.sides[3].color & 0xFFFFFF);
     EXPECT_EQ(last->generated, 2);
     change_human_face(*h);
-    EXPECT_EQ(last->Vlast[3], 100);
+    EXPECT_EQ(last->Vlastnosti[3], 100);
     EXPECT_EQ(last->generated, 3);
 }
 

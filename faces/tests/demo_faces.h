@@ -1,0 +1,46 @@
+// The demo game as the build packs it, with its face archive, rules and name tables, for the tests
+// that compose portraits from the demo face set.
+#pragma once
+
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/text/file_hooks.h"
+#include "faces/face_gallery.h"
+#include "faces/face_types.h"
+#include "pictures/colour_formats.h"
+#include "pictures/layer.h"
+#include "rules/gameinit.h"
+#include "rules/random_streams.h"
+
+#include <gtest/gtest.h>
+
+namespace kelm::test {
+
+class DemoFaces : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetExeDir(KELM_BUILT_GAME_DIR);
+        FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
+        GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+        InstallGameFileHooks();
+        PixForm565 = true;
+        layers_init();
+        read_gameinit();
+    }
+    static void TearDownTestSuite() {
+        FreeGalleries();
+        FreeXichtPaks();
+        free_gameinit();
+        reset_gameinit();
+        FreeGamePaks();
+        ResetGameFileHooks();
+    }
+    void SetUp() override {
+        set_randseed(TRandStream::xichty, 12345);
+        set_randseed(TRandStream::xichty_saty, 678);
+        set_randseed(TRandStream::create, 910);
+    }
+};
+
+} // namespace kelm::test
