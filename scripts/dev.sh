@@ -2,6 +2,8 @@
 # Set-up, build and the two everyday jobs of the project:
 #   scripts/dev.sh run    installs what is missing, builds, and starts the game on the demo data
 #   scripts/dev.sh editor installs what is missing, builds, and starts the editor on the demo data
+#   scripts/dev.sh pakbrowse  installs what is missing, builds, and starts the archive browser
+#                         on the demo data's base archive (or on the archive given)
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
 #                         and the extra runs: clang-tidy over the changed sources, the tests
@@ -164,6 +166,10 @@ case "$job" in
         build "$root/build"
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmed/kelmed" "${@:2}"
         ;;
+    pakbrowse)
+        build "$root/build"
+        exec "$root/build/programs/pakbrowse/pakbrowse" "${2:-$root/build/game/Data1.qvp}"
+        ;;
     test)
         # CI holds the project's own code to no warnings at all, and to its formatting.
         werror=()
@@ -188,7 +194,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|test" >&2
         exit 2
         ;;
 esac
