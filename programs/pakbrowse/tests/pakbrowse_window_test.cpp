@@ -2,12 +2,13 @@
 // listing and its extraction are compared with what the console packer makes of the same files;
 // the start on the demo archive, the error box, rebuilding, selections and the languages.
 #include "core/archive/pak.h"
+#include "core/archive/testing/hand_built_archive.h"
 #include "core/text/ini_file.h"
+#include "platform/tests/support/temp_folder.h"
 #include "programs/pakbrowse/dialogs.h"
 #include "programs/pakbrowse/main_window.h"
 #include "programs/pakbrowse/prompts.h"
 #include "tools/archive/qvp.h"
-#include "tools/pakbrowse/tests/pakbrowse_test_util.h"
 
 #include <QApplication>
 #include <QClipboard>

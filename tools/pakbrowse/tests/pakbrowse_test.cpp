@@ -1,12 +1,12 @@
 // The archive browser's logic without widgets: the folder tree, the size texts, the space map,
 // opening and navigating, extraction, compaction, creation and the worker thread.
 #include "core/archive/pak.h"
+#include "core/archive/testing/hand_built_archive.h"
 #include "platform/tests/support/temp_folder.h"
 #include "tools/archive/qvp.h"
 #include "tools/pakbrowse/browser_jobs.h"
 #include "tools/pakbrowse/browser_model.h"
 #include "tools/pakbrowse/pak_tree.h"
-#include "tools/pakbrowse/tests/pakbrowse_test_util.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-// Hand-built archives for the browser's tests: stored bodies at chosen places, with junk between
-// them where a test needs wasted space, and the real directory, footer and trailer writers.
+// Hand-built archives for the tools' tests: stored bodies at chosen places, with junk between
+// them where a test needs wasted space, and the real directory, footer and trailer writers (a
+// trailer that carries a password and the official mark when a test asks for them).
 #pragma once
 
 #include "core/archive/pak_format.h"
-#include "platform/tests/support/temp_folder.h"
 
 #include <cstdint>
 #include <filesystem>
