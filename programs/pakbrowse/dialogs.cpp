@@ -48,6 +48,18 @@ QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel, QWidget* parent
     return row;
 }
 
+// "Ok" sets the result flag and closes, "Cancel" clears it and closes.
+void ConnectOkCancel(QDialog& dialog, QPushButton* ok, QPushButton* cancel, bool& result) {
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, &result] {
+        result = true;
+        dialog.accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog, &result] {
+        result = false;
+        dialog.reject();
+    });
+}
+
 } // namespace
 
 TFrmExtractTo::TFrmExtractTo(QWidget* parent)
@@ -61,14 +73,7 @@ TFrmExtractTo::TFrmExtractTo(QWidget* parent)
     resize(360, 420);
     QObject::connect(ShellTreeView1.View(), &QTreeView::clicked, this,
                      [this] { ExtractToEdit->setText(ShellTreeView1.Chosen()); });
-    QObject::connect(OkButton, &QPushButton::clicked, this, [this] {
-        Result = true;
-        accept();
-    });
-    QObject::connect(CancelButton, &QPushButton::clicked, this, [this] {
-        Result = false;
-        reject();
-    });
+    ConnectOkCancel(*this, OkButton, CancelButton, Result);
 }
 
 void TFrmExtractTo::PointAt(const QString& folder) {
@@ -90,14 +95,7 @@ TFrmSelectDir::TFrmSelectDir(QWidget* parent) : QDialog(parent, Qt::Tool), Shell
     layout->addWidget(ShellTreeView1.View());
     layout->addLayout(OkCancelRow(OkButton, CancelButton, this));
     resize(360, 420);
-    QObject::connect(OkButton, &QPushButton::clicked, this, [this] {
-        Result = true;
-        accept();
-    });
-    QObject::connect(CancelButton, &QPushButton::clicked, this, [this] {
-        Result = false;
-        reject();
-    });
+    ConnectOkCancel(*this, OkButton, CancelButton, Result);
 }
 
 TFrmEnterPass::TFrmEnterPass(QWidget* parent)

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -54,7 +55,12 @@ public:
         messages.push_back((caption + ": " + text).toStdString());
     }
     int run_dialog(QDialog& dialog) override {
-        if (dynamic_cast<TFrmMessage*>(&dialog)) return dialog.exec();
+        if (auto* progress = dynamic_cast<TFrmMessage*>(&dialog)) {
+            if (abort_jobs)
+                QTimer::singleShot(0, progress->Button1,
+                                   [progress] { progress->Button1->click(); });
+            return dialog.exec();
+        }
         if (auto* to = dynamic_cast<TFrmExtractTo*>(&dialog)) {
             to->ExtractToEdit->setText(QString::fromStdString(extract_to));
             to->Result = true;
@@ -75,6 +81,7 @@ public:
     QString save_file_name(const QString&) override { return QString::fromStdString(save); }
 
     std::vector<std::string> messages;
+    bool abort_jobs = false; // Abort is clicked as soon as the progress box shows
     std::string extract_to, source_folder, password, open, save;
 };
 
@@ -252,6 +259,43 @@ TEST(PakbrowseWindow, RebuildReplacesTheArchiveWithItsCompactForm) {
     EXPECT_LT(fs::file_size(path), before.size());
     EXPECT_EQ(window.Browser().Pak()->Files.Count(), 2u);
     EXPECT_EQ(Tree(dir.Path()).size(), 1u); // no clone or temporary file left
+}
+
+TEST(PakbrowseWindow, AbortedJobsLeaveTheOldArchiveOrAWholeNewOne) {
+    TempFolder dir;
+    const fs::path path = dir.Path() / "old.qvp";
+    std::vector<test::TBody> bodies;
+    for (int i = 0; i < 300; ++i)
+        bodies.push_back(
+            {"f" + std::to_string(i) + ".txt", std::string(100, char('a' + i % 26)), 50});
+    const std::string before = test::WriteArchive(path, bodies);
+    WriteBytes(dir.Path() / "src/new.txt", "new");
+    TScriptedPrompts prompts;
+    prompts.abort_jobs = true;
+    TFrmMain window(dir.Str(), prompts, {path.string()});
+    window.OpenStartArchive();
+    ASSERT_TRUE(window.Browser().IsOpen());
+    window.RebuildClick();
+    ASSERT_TRUE(window.Browser().IsOpen());
+    const std::string after = ReadAll(path);
+    if (after != before) { // finished before Abort
+        EXPECT_EQ(window.Browser().Space().Wasted, 4);
+    }
+    EXPECT_EQ(window.Browser().Pak()->Files.Count(), 300u);
+
+    prompts.source_folder = (dir.Path() / "src").string();
+    prompts.save = path.string();
+    window.CreateClick();
+    const std::string created = ReadAll(path);
+    if (created != after) {
+        TQVP made;
+        ASSERT_TRUE(made.OpenArchive(path.string()));
+        made.ReadInfo();
+        EXPECT_EQ(made.Items.size(), 1u);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+    // No clone or temporary file is left beside the archive.
+    EXPECT_EQ(Tree(dir.Path()).size(), 2u);
 }
 
 // A string file: "QVSF", the language count, then per language its name, code and lines.
