@@ -167,6 +167,10 @@ TEST(PakbrowseWindow, PackListAndExtractAgreeWithThePacker) {
     std::sort(packed.begin(), packed.end());
     EXPECT_EQ(listed, packed);
     EXPECT_EQ(window.StatusPanel0->text().toStdString(), "Files: 1");
+    window.Lst->findItems("readme.txt", Qt::MatchExactly).front()->setSelected(true);
+    EXPECT_TRUE(window.FileInfo_Label2->text().endsWith("\n\nSize: 9 Bytes"))
+        << window.FileInfo_Label2->text().toStdString();
+    window.Lst->clearSelection();
     EXPECT_FALSE(window.BackButton->isEnabled());
 
     // Extracting everything gives what the packer extracts from its own archive.
@@ -296,6 +300,19 @@ TEST(PakbrowseWindow, AbortedJobsLeaveTheOldArchiveOrAWholeNewOne) {
     EXPECT_TRUE(prompts.messages.empty());
     // No clone or temporary file is left beside the archive.
     EXPECT_EQ(Tree(dir.Path()).size(), 2u);
+}
+
+TEST(PakbrowseWindow, DialogLimits) {
+    TFrmEnterPass pass;
+    pass.PasswordEdit->setText(QString(21, 'x'));
+    EXPECT_EQ(pass.PasswordEdit->text().size(), 20);
+    EXPECT_EQ(pass.windowTitle(), "Enter Password");
+    TFrmExtractTo to;
+    to.Result = true;
+    to.show();
+    EXPECT_FALSE(to.Result); // cleared whenever it shows
+    to.CancelButton->click();
+    EXPECT_FALSE(to.isVisible());
 }
 
 // A string file: "QVSF", the language count, then per language its name, code and lines.
