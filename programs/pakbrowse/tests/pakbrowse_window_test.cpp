@@ -269,6 +269,7 @@ TEST(PakbrowseWindow, AbortedJobsLeaveTheOldArchiveOrAWholeNewOne) {
     TempFolder dir;
     const fs::path path = dir.Path() / "old.qvp";
     std::vector<test::TBody> bodies;
+    bodies.reserve(300);
     for (int i = 0; i < 300; ++i)
         bodies.push_back(
             {"f" + std::to_string(i) + ".txt", std::string(100, char('a' + i % 26)), 50});
