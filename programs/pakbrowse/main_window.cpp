@@ -367,6 +367,7 @@ void TFrmMain::UpdateLst() {
     StatusPanel0->setText("Files: " + QString::number(browser_.FileCount()));
     Lst->setSortingEnabled(true);
     Lst->sortItems(ColName, Qt::AscendingOrder);
+    Lst->resizeColumnToContents(ColName);
     UpdateFileInfo();
 }
 
