@@ -96,14 +96,15 @@ release_tests() {
     done
 }
 
-# The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the archives' loader
-# and the packer's workers.
+# The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the archives' loader,
+# the packer's workers and the archive browser's worker.
 thread_tests() {
     local dir="$root/build-tsan"
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
         "${werror[@]}" >/dev/null
-    local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests)
+    local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests
+                    tools/pakbrowse/tools_pakbrowse_tests)
     cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}"
     local program
     for program in "${programs[@]}"; do
