@@ -14,17 +14,24 @@
 
 namespace kelm {
 
-TFolderTree::TFolderTree(QWidget* parent)
-    : model_(new QFileSystemModel(parent)), view_(new QTreeView(parent)) {
+TFolderTree::TFolderTree(QWidget* parent) : parent_(parent), view_(new QTreeView(parent)) {
+    view_->header()->hide();
+}
+
+void TFolderTree::Populate() {
+    if (model_) return;
+    model_ = new QFileSystemModel(parent_);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model_->setRootPath(QDir::rootPath());
     view_->setModel(model_);
     for (int column = 1; column < model_->columnCount(); ++column)
         view_->hideColumn(column);
-    view_->header()->hide();
+    if (!pointed_.isEmpty()) Point(pointed_);
 }
 
 void TFolderTree::Point(const QString& folder) {
+    pointed_ = folder;
+    if (!model_) return;
     const QModelIndex index = model_->index(folder);
     if (!index.isValid()) return;
     view_->setCurrentIndex(index);
@@ -32,8 +39,8 @@ void TFolderTree::Point(const QString& folder) {
 }
 
 QString TFolderTree::Chosen() const {
-    const QModelIndex index = view_->currentIndex();
-    return index.isValid() ? model_->filePath(index) : QString();
+    const QModelIndex index = model_ ? view_->currentIndex() : QModelIndex();
+    return index.isValid() ? model_->filePath(index) : pointed_;
 }
 
 namespace {
@@ -86,6 +93,7 @@ QString TFrmExtractTo::Path() const {
 
 void TFrmExtractTo::showEvent(QShowEvent* event) {
     Result = false;
+    ShellTreeView1.Populate();
     QDialog::showEvent(event);
 }
 
@@ -96,6 +104,11 @@ TFrmSelectDir::TFrmSelectDir(QWidget* parent) : QDialog(parent, Qt::Tool), Shell
     layout->addLayout(OkCancelRow(OkButton, CancelButton, this));
     resize(360, 420);
     ConnectOkCancel(*this, OkButton, CancelButton, Result);
+}
+
+void TFrmSelectDir::showEvent(QShowEvent* event) {
+    ShellTreeView1.Populate();
+    QDialog::showEvent(event);
 }
 
 TFrmEnterPass::TFrmEnterPass(QWidget* parent)

@@ -18,17 +18,23 @@ class QTreeView;
 
 namespace kelm {
 
-// A tree of the disk's folders; choosing one reports its path.
+// A tree of the disk's folders; choosing one reports its path. The disk is read (and watched)
+// only once the tree is first shown: until then it only remembers the folder it points at.
 class TFolderTree {
 public:
     explicit TFolderTree(QWidget* parent);
     QTreeView* View() const { return view_; }
     void Point(const QString& folder);
+    // The chosen folder, or the folder pointed at while nothing else was chosen.
     QString Chosen() const;
+    // Reads the disk's folders into the tree; called when its dialog shows.
+    void Populate();
 
 private:
-    QFileSystemModel* model_;
+    QWidget* parent_;
+    QFileSystemModel* model_ = nullptr;
     QTreeView* view_;
+    QString pointed_;
 };
 
 class TFrmExtractTo : public QDialog {
@@ -57,6 +63,9 @@ public:
     TFolderTree ShellTreeView1;
     QPushButton* OkButton;
     QPushButton* CancelButton;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 class TFrmEnterPass : public QDialog {
