@@ -2,6 +2,8 @@
 # Set-up, build and the two everyday jobs of the project:
 #   scripts/dev.sh run    installs what is missing, builds, and starts the game on the demo data
 #   scripts/dev.sh editor installs what is missing, builds, and starts the editor on the demo data
+#   scripts/dev.sh pakbrowse  installs what is missing, builds, and starts the archive browser
+#                         on the demo data's base archive (or on the archive given)
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
 #                         and the extra runs: clang-tidy over the changed sources, the tests
@@ -94,14 +96,15 @@ release_tests() {
     done
 }
 
-# The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the archives' loader
-# and the packer's workers.
+# The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the archives' loader,
+# the packer's workers and the archive browser's worker.
 thread_tests() {
     local dir="$root/build-tsan"
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
         "${werror[@]}" >/dev/null
-    local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests)
+    local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests
+                    tools/pakbrowse/tools_pakbrowse_tests)
     cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}"
     local program
     for program in "${programs[@]}"; do
@@ -164,6 +167,10 @@ case "$job" in
         build "$root/build"
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmed/kelmed" "${@:2}"
         ;;
+    pakbrowse)
+        build "$root/build"
+        exec "$root/build/programs/pakbrowse/pakbrowse" "${2:-$root/build/game/Data1.qvp}"
+        ;;
     test)
         # CI holds the project's own code to no warnings at all, and to its formatting.
         werror=()
@@ -188,7 +195,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|test" >&2
         exit 2
         ;;
 esac
