@@ -4,6 +4,7 @@
 #include "core/diag/debug_log.h"
 #include "drawing/sprite_tables.h"
 #include "front/game_screen.h"
+#include "front/game_sound.h"
 #include "front/menu_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_strings.h"
@@ -55,6 +56,7 @@ void InitGameSessionHooks() {
     GameLoopHooks.DoGameTick = RunGameTick;
     GameLoopHooks.DoDrawTick = RunDrawTick;
     GameLoopHooks.DoScrollTick = DoScrollTick;
+    GameLoopHooks.SoundTick = sound_tick;
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
         const TGameWindow& w = *GameScreen->GameWindow;
