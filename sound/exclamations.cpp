@@ -96,7 +96,8 @@ TChoice Choose(int32_t at, TQVUnit& obj, int32_t p1, int32_t p2, bool force) {
         }
         if (building && building->nuvnitr > 0) {
             const int32_t count = std::min<int32_t>(building->nuvnitr, maxuvnitr);
-            TQVUnit* inside = building->uvnitr[size_t(rand_hlasky(count) + 1)];
+            const int32_t occupant = rand_hlasky(count) + 1;
+            TQVUnit* inside = building->uvnitr[static_cast<size_t>(occupant)];
             if (inside) return say(5, false, inside);
         }
         return {};

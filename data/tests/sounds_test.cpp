@@ -158,7 +158,7 @@ TEST_F(DemoSounds, EveryOggTrackPlaysThroughOpenALsNullOutput) {
     TPak pak("SoundPak", "", "Data2");
     int tracks = 0;
     for (const auto& entry : pak.Files) {
-        const std::string name = entry.Name();
+        const std::string& name = entry.Name();
         if (!LowerCase(name).ends_with(".ogg")) continue;
         ++tracks;
         std::optional<std::vector<uint8_t>> bytes = pak.GetMemAndReadFile(name);

@@ -56,6 +56,7 @@ TEST_F(OALTest, IdsAreOneAboveTheHighestAndWholeSoundsCutTheirCallback) {
 
 TEST_F(OALTest, ThirtyOneSourcesAndTheLowestStoppedOneIsTakenFromItsHolder) {
     std::vector<int32_t> ids;
+    ids.reserve(31);
     for (int i = 0; i < 31; ++i)
         ids.push_back(LoadWav(22050 * 5, true)); // 5 s, looping: stays busy
     const int32_t shortOne = LoadWav(2205);      // 0.1 s

@@ -43,6 +43,7 @@ TEST_F(SoundThreadTest, StopAllEndsEveryChannelWithinASecond) {
     WriteSound("Effects\\hum.wav", FlatWav(8820, 22050, 1000));
     WriteSound("Hudba\\long.wav", FlatWav(SFX_BUF_SIZE * 2, 22050, 1000));
     std::vector<int32_t> ids;
+    ids.reserve(8);
     for (int i = 0; i < 8; ++i)
         ids.push_back(Sound->Play(i % 2 ? "Effects\\hum.wav" : "Hudba\\long.wav", i % 2, 0, false));
     WaitForChannels(ids.size());
