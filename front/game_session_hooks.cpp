@@ -81,11 +81,18 @@ void InstallGameSoundHooks() {
     GameTickHooks.do_env_sounds = do_env_sounds;
     UnitStateHooks.zrus_zvuky_jednotky = zrus_zvuky_jednotky;
     MissionLoadHooks.prepare_env_sounds = prepare_env_sounds;
+    // A game ends the menu's music and the menu plays it again when the game is closed.
     SessionHooks.start_game_sound = [] {
+        DisableMenuMusic = true;
+        StopMusic();
         ResetGameMusic();
         init_map_sound();
     };
-    Chain(SessionHooks.free_game, Close_Map_Sound);
+    Chain(SessionHooks.free_game, [] {
+        Close_Map_Sound();
+        StopMusic();
+        DisableMenuMusic = false;
+    });
     FrameServiceHooks.push_back([](double) { MusicTick(false); });
     SpeechSubtitleHook = [](const TQVUnit& speaker, const std::u16string& line) {
         const TQVHuman* human = as_human(&speaker);

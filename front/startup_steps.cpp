@@ -30,6 +30,7 @@
 #include "render/hires_timer.h"
 #include "session/control/game_engine.h"
 #include "session/game_clock.h"
+#include "sound/game_music.h"
 #include "sound/oal_lua.h"
 #include "sound/oal_sound_system.h"
 
@@ -64,6 +65,9 @@ void IncludeStartScript() {
 
 void BindFrontEndSteps(TKelmInitSteps& s) {
     s.InitDirectDraw = InitDirectDraw;
+    // The menu's music waits for the window, then plays while the menu shows.
+    s.DisableMenuMusic = [] { DisableMenuMusic = true; };
+    s.AllowMenuMusicAndMouse = [] { DisableMenuMusic = false; };
     // The game draws its own arrow; without the arrow's picture the system's stays.
     s.HideSystemCursor = [] {
         if (HlavniOknoHW && MouseSurf && MouseSurf->TextureID() != 0)
