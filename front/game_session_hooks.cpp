@@ -3,17 +3,31 @@
 
 #include "core/diag/debug_log.h"
 #include "core/startup/global_init.h"
+#include "core/text/wide_string.h"
 #include "drawing/sprite_tables.h"
+#include "front/dx_controls.h"
 #include "front/game_screen.h"
+#include "front/game_sound.h"
+#include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "lua/game_lua.h"
+#include "lua/lua_instance.h"
 #include "lua/lua_strings.h"
+#include "map/view_rect.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
 #include "platform/dialog.h"
+#include "rules/unit_classes.h"
+#include "rules/unit_state_hooks.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/game_clock.h"
+#include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
+#include "session/tick/game_tick_hooks.h"
+#include "sound/exclamations.h"
+#include "sound/game_music.h"
+#include "sound/game_sounds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,6 +63,49 @@ bool run_map_single(const std::string& mission) {
     }
 }
 
+// Adds `extra` after what a hook already does.
+void Chain(std::function<void()>& hook, std::function<void()> extra) {
+    hook = [previous = hook, extra = std::move(extra)] {
+        if (previous) previous();
+        extra();
+    };
+}
+
+// The game's sound and music in the session: the view the listener follows, the music's ticks,
+// the environment sounds, the units' channels, the ambience of a map, and the speech subtitle.
+void InstallGameSoundHooks() {
+    SoundViewHook = []() -> std::optional<TSoundView> {
+        if (!GameRunning) return std::nullopt;
+        return TSoundView{mvr.x, mvr.y, mvr.dx, mvr.dy, GamePaused || stop_action};
+    };
+    GetAreaDistHook = GetAreaDist;
+    InstallExclamations();
+    GameTickHooks.MusicTick = MusicTick;
+    GameTickHooks.do_env_sounds = do_env_sounds;
+    UnitStateHooks.zrus_zvuky_jednotky = zrus_zvuky_jednotky;
+    MissionLoadHooks.prepare_env_sounds = prepare_env_sounds;
+    // A game ends the menu's music and the menu plays it again when the game is closed.
+    SessionHooks.start_game_sound = [] {
+        DisableMenuMusic = true;
+        StopMusic();
+        ResetGameMusic();
+        init_map_sound();
+    };
+    Chain(SessionHooks.free_game, [] {
+        Close_Map_Sound();
+        StopMusic();
+        DisableMenuMusic = false;
+    });
+    FrameServiceHooks.push_back([](double) { MusicTick(false); });
+    SpeechSubtitleHook = [](const TQVUnit& speaker, const std::u16string& line) {
+        const TQVHuman* human = as_human(&speaker);
+        const std::u16string name = human ? Utf8ToUtf16(human->jmeno) : std::u16string();
+        if (LUAScript)
+            LUAScript->ToLua("FROMQV_XICHT_SAY(" + TLUA::SafeString_UTF8(name + u":\n" + line) +
+                             ");");
+    };
+}
+
 } // namespace
 
 void InitGameSessionHooks() {
@@ -73,6 +130,8 @@ void InitGameSessionHooks() {
     };
     // A league result the service refused ends the message loop with its text.
     LockstepHooks.PendingError = [](const std::string& text) { WndProcException.Set(text); };
+    GameLoopHooks.SoundTick = sound_tick;
+    InstallGameSoundHooks();
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
         const TGameWindow& w = *GameScreen->GameWindow;

@@ -9,12 +9,7 @@
 namespace kelm {
 
 bool nosound = false;
-int32_t VolumeMusic = -400;
-int32_t VolumeEffects = -500;
-int32_t VolumeSpeech = -100;
 std::function<std::optional<TSoundView>()> SoundViewHook;
-std::function<int32_t(int32_t area)> GetAreaDistHook;
-std::vector<TAmbientSound> AmbientSounds;
 std::function<void(int32_t channel, float gain)> OALUpdateVolumeHook;
 
 void Inicializace(platform::Window* window) {
@@ -59,9 +54,10 @@ void sound_tick() {
         PlochaStredX = (view->x + view->dx / 2) / 10;
         PlochaStredY = (view->y + view->dy / 2) / 10;
     }
-    if (!Sound || !GetAreaDistHook) return;
-    for (const TAmbientSound& a : AmbientSounds)
-        Sound->ZmenaHlasitosti(a.id, VolumeEffects - 100 * GetAreaDistHook(a.area));
+    if (Sound && GetAreaDistHook)
+        for (const TAmbientSound& a : AmbientSounds)
+            Sound->ZmenaHlasitosti(a.id, VolumeEffects - 100 * GetAreaDistHook(a.area));
+    unit_sound_step();
 }
 
 } // namespace kelm

@@ -4,6 +4,9 @@
 // listener with the view and sets the volumes of the map's ambient sounds.
 #pragma once
 
+#include "sound/game_music.h"
+#include "sound/game_sounds.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,10 +20,6 @@ class Window;
 
 // "NOSOUND" was on the command line: the sound system never opens a device.
 extern bool nosound;
-// The player's volumes in hundredths of a decibel (0 full, -10000 silent), stored per profile.
-extern int32_t VolumeMusic;
-extern int32_t VolumeEffects;
-extern int32_t VolumeSpeech;
 
 // What the game view tells the sound step: the visible map rectangle in map pixels, and whether
 // the game is paused or its actions are stopped.
@@ -30,14 +29,6 @@ struct TSoundView {
 };
 // Set by the game view; without it (no game on screen) the listener stays where it is.
 extern std::function<std::optional<TSoundView>()> SoundViewHook;
-// The distance in hexes from the view's centre to a map area (set by the map's areas).
-extern std::function<int32_t(int32_t area)> GetAreaDistHook;
-// The map's ambient sounds: the sound id and its 1-based map area.
-struct TAmbientSound {
-    int32_t id = 0;
-    int32_t area = 0;
-};
-extern std::vector<TAmbientSound> AmbientSounds;
 // The music and 3D sound system takes each channel's gain (0 music, 1 effects, 2 speech).
 extern std::function<void(int32_t channel, float gain)> OALUpdateVolumeHook;
 

@@ -13,6 +13,7 @@
 #include "front/front_end.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
+#include "front/game_sound.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -29,6 +30,9 @@
 #include "render/hires_timer.h"
 #include "session/control/game_engine.h"
 #include "session/game_clock.h"
+#include "sound/game_music.h"
+#include "sound/oal_lua.h"
+#include "sound/oal_sound_system.h"
 
 namespace kelm {
 
@@ -61,6 +65,9 @@ void IncludeStartScript() {
 
 void BindFrontEndSteps(TKelmInitSteps& s) {
     s.InitDirectDraw = InitDirectDraw;
+    // The menu's music waits for the window, then plays while the menu shows.
+    s.DisableMenuMusic = [] { DisableMenuMusic = true; };
+    s.AllowMenuMusicAndMouse = [] { DisableMenuMusic = false; };
     // The game draws its own arrow; without the arrow's picture the system's stays.
     s.HideSystemCursor = [] {
         if (HlavniOknoHW && MouseSurf && MouseSurf->TextureID() != 0)
@@ -101,6 +108,15 @@ void FrontModuleInitialization() {
     if (!LUAScript || !GameLua()) LUAScript = std::make_unique<TLUA>();
     InstallGameLuaApi();
     LUARegister_FPSLIMIT();
+    LUARegister_OAL();
+    // The OpenAL sound system takes the player's channel gains, runs once a frame and loses its
+    // sounds with the GUI, whose scripts load them again.
+    OALUpdateVolumeHook = [](int32_t channel, float gain) {
+        if (OALSoundSystem) OALSoundSystem->UpdateVolume(channel, gain);
+    };
+    FrameServiceHooks.push_back([](double) {
+        if (OALSoundSystem) OALSoundSystem->Tick();
+    });
     // Every profile switch from now on reaches the interface scripts.
     InstallProfileScripts();
     InitCustomSettings();
@@ -124,6 +140,7 @@ void FrontModuleInitialization() {
     KGUIDesktopExistsHook = [] { return KGUIDesktop != nullptr; };
     KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
+        if (OALSoundSystem) OALSoundSystem->Clear();
         KGUIClose();
         KGUIStart(ScrWidth, ScrHeight, JapMode);
     };

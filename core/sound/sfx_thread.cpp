@@ -5,6 +5,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
 #include "core/archive/pak_vfs.h"
+#include "core/diag/debug_log.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -363,9 +364,18 @@ void TSfxThread::FreeFinished() {
 
 bool TSfxThread::NovyZvuk(TSfxPozadavek& request, std::unique_ptr<TKanal>& channel) {
     checkpoint_ = 200;
+    if (owner_.OpenProbe) owner_.OpenProbe(request.WavJm);
     std::unique_ptr<TWavFile> wav;
-    if (UseMod && SoundPak_Dir2) wav = SoundPak_Dir2->OpenWav(request.WavJm, request.Looped);
-    if (!wav && SoundPak2) wav = SoundPak2->OpenWav(request.WavJm, request.Looped);
+    // An entry the archive cannot read as a stream (a compressed entry in a mod's archive) is a
+    // missing sound, said once in the log: the mixer and the game go on.
+    try {
+        if (UseMod && SoundPak_Dir2) wav = SoundPak_Dir2->OpenWav(request.WavJm, request.Looped);
+        if (!wav && SoundPak2) wav = SoundPak2->OpenWav(request.WavJm, request.Looped);
+    } catch (const EPakException& e) {
+        if (unplayable_.insert(request.WavJm).second)
+            DebugLog(LOG_DX, "Sound " + request.WavJm + " cannot be played: " + e.what());
+        return false;
+    }
     if (!wav) return false;
 
     auto k = std::make_unique<TKanal>();

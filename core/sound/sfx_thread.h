@@ -21,6 +21,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace kelm {
@@ -98,6 +100,8 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<bool> failed_{false};
     std::thread thread_;
+    // Names whose entries could not be opened as streams, logged once each.
+    std::set<std::string> unplayable_;
 };
 
 } // namespace kelm

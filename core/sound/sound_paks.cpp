@@ -6,6 +6,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/archive/pak_writer.h"
+#include "core/diag/debug_log.h"
 #include "core/sound/sfx_thread.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/global_init.h"
@@ -14,6 +15,8 @@
 #include "platform/path.h"
 #include "platform/process.h"
 
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace kelm {
@@ -142,10 +145,23 @@ void BuildSoundPak() {
     ExplicitFiles2.clear();
     // The sources lie below "r:\Sound\", relative to the folder the maker is started in.
     const std::string base = "r:\\Sound\\";
-    for (const std::string& dir :
-         {base + "Effects\\", base + "Dialogs" + LangDirExtForMake + "Am\\Exclamations\\",
-          base + "Dialogs\\Nature\\", base + "Dialogs" + LangDirExtForMake + "Ru\\Exclamations\\",
-          base + "Hudba\\"}) {
+    const std::string dirs[] = {
+        base + "Effects\\", base + "Dialogs" + LangDirExtForMake + "Am\\Exclamations\\",
+        base + "Dialogs\\Nature\\", base + "Dialogs" + LangDirExtForMake + "Ru\\Exclamations\\",
+        base + "Hudba\\"};
+    // Without any of its source folders the maker would write an empty archive over the game's
+    // sounds: it refuses, and the archive stays as it was.
+    bool anySource = false;
+    for (const std::string& dir : dirs)
+        anySource = anySource || platform::DirectoryExists(platform::ResolvePath(dir));
+    if (!anySource) {
+        std::error_code ec;
+        ShowFatalErr("make_sound: no sound sources in " +
+                     std::filesystem::current_path(ec).string() +
+                     " (the folders r:\\Sound\\Effects, Dialogs and Hudba are missing); " +
+                     "Data2.qvp is left as it was.");
+    }
+    for (const std::string& dir : dirs) {
         ExplicitDirs.push_back(dir);
         ExplicitDirs2.push_back(base);
     }

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -140,6 +141,8 @@ public:
     std::atomic<bool> ClearSoundNow{false};
     // Tests: the mixer thread object runs no thread of its own; the test runs each cycle.
     bool ManualCycles = false;
+    // Tests: called by the mixer thread before it opens a sound, to make a cycle fail.
+    std::function<void(const std::string& name)> OpenProbe;
 
 private:
     void Post(int32_t Akce, int32_t ID, const TSfxPozadavek& fields);

@@ -22,12 +22,4 @@ sox -n $mono "$out/Effects/Nature/wind.wav" synth 2 pinknoise lowpass 600 vol 0.
 mk Dialogs/Am/Exclamations/yes.wav
 sox -n $mono "$out/Dialogs/Am/Exclamations/yes.wav" synth 0.5 sine 220-330 sine 440-660 \
     remix 1,2 fade t 0.02 0.5 0.1 vol 0.6
-# The menu tune: a rising arpeggio of four notes, twice.
-mk Hudba/Menu.wav
-parts=()
-for f in 262 330 392 523 262 330 392 523; do
-    sox -n $mono "$out/Hudba/.n$f-${#parts[@]}.wav" synth 0.7 triangle $f fade t 0.02 0.7 0.2 vol 0.5
-    parts+=("$out/Hudba/.n$f-${#parts[@]}.wav")
-done
-sox "${parts[@]}" "$out/Hudba/Menu.wav"
-rm -f "${parts[@]}"
+# The music and the voice exclamations are made at build time (make_music_voices.sh).

@@ -5,6 +5,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "platform/tests/support/temp_folder.h"
+#include "sound/oal_lua.h"
 
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,7 @@ TEST(InterfaceScripts, LoadRunAndNameOnlyWhatExists) {
 
     InstallGameLuaApi();
     LUARegister_FPSLIMIT();
+    LUARegister_OAL();
     BindMenuLuaFunctions();
     std::vector<std::string> errors;
     LUAScript = std::make_unique<TLUA>();

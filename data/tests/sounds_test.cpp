@@ -9,11 +9,16 @@
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
 #include "platform/audio.h"
+#include "sound/oal_sound_system.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace kelm {
@@ -96,6 +101,81 @@ TEST_F(DemoSounds, EverySoundPlaysToItsEndOnTheDummyDriver) {
     for (const auto& [name, id] : ids)
         EXPECT_FALSE(Sound->Playing(id)) << Source(name) << " never ended";
     EXPECT_FALSE(ExtrnExceptionSound.Peek());
+}
+
+// The words of a demo rules file, braces' comments left out.
+std::vector<std::string> RulesWords(const std::string& file) {
+    std::ifstream in(std::string(KELM_RULES_DIR) + file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> words;
+    std::istringstream stream(std::regex_replace(text, std::regex("\\{[^}]*\\}"), " "));
+    for (std::string w; stream >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// Every track of the playlist, and every recording an exclamation of a demo voice asks for, is
+// in the sound archive.
+TEST_F(DemoSounds, TheRulesNameOnlySoundsTheArchiveHolds) {
+    TPak pak("SoundPak", "", "Data2");
+    const std::vector<std::string> music = RulesWords("music.txt");
+    int tracks = 0;
+    for (size_t i = 0; i + 3 < music.size(); ++i) {
+        if (music[i] != "WAV") continue;
+        ++tracks;
+        for (const std::string& name :
+             {"Hudba\\" + music[i + 3] + ".wav", "Music\\" + music[i + 3] + ".ogg"})
+            EXPECT_TRUE(pak.VFS->FileExists(name)) << name << " of music.txt";
+    }
+    EXPECT_GE(tracks, 3);
+
+    std::map<int, std::string> voices;
+    const std::vector<std::string> v = RulesWords("voices.txt");
+    for (size_t i = 0; i + 2 < v.size(); ++i)
+        if (v[i] == "ITEM") voices[std::stoi(v[i + 1])] = v[i + 2];
+    const std::vector<std::string> e = RulesWords("exclamations.txt");
+    std::string kind;
+    int list = 0, recordings = 0;
+    for (size_t i = 0; i + 2 < e.size(); ++i) {
+        if (e[i] == "NAME") kind = e[i + 1];
+        if (e[i] == "PROB") list = std::stoi(e[i + 1]);
+        if (e[i] != "ITEM" || e[i + 2] != "0") continue;
+        const int hero = std::stoi(e[i + 1]);
+        ASSERT_TRUE(voices.count(hero)) << "voice " << hero << " of exclamation " << kind;
+        const std::string name = "Dialogs\\Am\\Exclamations\\EX_" + kind + "-" + voices[hero] +
+                                 "-" + std::to_string(list) + ".wav";
+        EXPECT_TRUE(pak.VFS->FileExists(name)) << name;
+        ++recordings;
+    }
+    EXPECT_GE(recordings, 6);
+}
+
+// Every Ogg track streams and decodes whole through OpenAL Soft's null output.
+TEST_F(DemoSounds, EveryOggTrackPlaysThroughOpenALsNullOutput) {
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    OALInitialization();
+    ASSERT_TRUE(OALSoundSystem) << "no OpenAL device on the null output";
+    TPak pak("SoundPak", "", "Data2");
+    int tracks = 0;
+    for (const auto& entry : pak.Files) {
+        const std::string& name = entry.Name();
+        if (!LowerCase(name).ends_with(".ogg")) continue;
+        ++tracks;
+        std::optional<std::vector<uint8_t>> bytes = pak.GetMemAndReadFile(name);
+        ASSERT_TRUE(bytes) << name;
+        for (bool streamed : {false, true}) {
+            std::unique_ptr<TStream> stream = std::make_unique<TMemoryStream>(*bytes);
+            const int32_t id =
+                OALSoundSystem->LoadOGGStream(stream, true, VOLUME_MUSIC, "", streamed);
+            ASSERT_GE(id, 0) << name << (streamed ? " streamed" : " whole");
+            OALSoundSystem->PlaySound(id, 0, 0, 0);
+            OALSoundSystem->Tick();
+            EXPECT_TRUE(OALSoundSystem->SoundPlaying(id)) << name;
+            OALSoundSystem->FreeSound(id);
+        }
+    }
+    EXPECT_GE(tracks, 3);
+    OALFinalization();
 }
 
 } // namespace

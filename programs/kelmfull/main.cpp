@@ -11,11 +11,13 @@
 #include "net/startup_net.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "sound/oal_sound_system.h"
 
 int main(int argc, char** argv) {
     kelm::SetParams(argc, argv);
     kelm::CoreModuleInitialization();
     kelm::SoundModuleInitialization();
+    kelm::OALInitialization();
     kelm::FrontModuleInitialization();
     kelm::NetModuleInitialization();
     kelm::SetDotDecimalSeparator();
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
         kelm::CauseWait(100);
 #endif
     kelm::KelmInit();
+    kelm::OALFinalization();
     kelm::CoreModuleFinalization();
     return kelm::platform::kExitNormal;
 }

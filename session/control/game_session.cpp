@@ -151,6 +151,7 @@ void InitGame() {
         if (!current_camp_save.empty())
             SessionHooks.load_global_data(1, "Campaigns\\" + akt_camp + "\\Start.txt");
     }
+    call(SessionHooks.start_game_sound);
     GameRunning = true;
 }
 

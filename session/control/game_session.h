@@ -79,6 +79,8 @@ struct TSessionHooks {
     // Frees what a closed game leaves beyond the units and the map (script engine, drawing,
     // sounds, objectives, macros, areas, extra archives).
     std::function<void()> free_game;
+    // The game's sound at the start of a game: automatic music, the map's ambient sounds.
+    std::function<void()> start_game_sound;
     // Offers a common hint (14: the mission was restarted).
     std::function<void(int32_t hint)> CommonHint;
     // Applies the local side's four behaviour modes in single play (the interface's setters).

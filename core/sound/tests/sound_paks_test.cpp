@@ -1,6 +1,8 @@
 // The sound stacks built at start: which archives are linked in which order, the mod's sound
 // archive, and the two makers run from the command line.
 #include "core/archive/tests/pak_fixture.h"
+#include "core/diag/debug_log.h"
+#include "core/diag/diag_folder.h"
 #include "core/sound/tests/sound_fixture.h"
 #include "core/startup/global_init.h"
 #include "core/startup/helpers.h"
@@ -150,6 +152,54 @@ TEST_F(SoundPaksTest, AModsSoundsComeFromModQvpThenSoundQvpThenItsSoundFolder) {
     EXPECT_EQ(SoundPak_Dir2->PakThreadID, owner);
 }
 
+// A compressed entry cannot be read as a stream: the mixer takes it for a missing sound, says
+// so once in the log, and goes on playing the sounds that can be read.
+TEST_F(SoundPaksTest, AnEntryThatCannotBeStreamedIsAMissingSoundLoggedOnce) {
+    static std::string logFolder;
+    logFolder = game_;
+    const TDiagFolderHook previousFolder = DiagFolderHook;
+    DiagFolderHook = [] { return logFolder; };
+    DebugLogReset();
+    PDebugInit({"kelm"});
+    UseLogsInFinal = true;
+
+    Pack("Data2", {{"Effects\\ok.wav", WavText(4000, 9)}});
+    Pack("data5", {});
+    test::ArchiveComposer mod;
+    mod.Add("Effects\\packed.wav", FlatWav(4000, 22050, 3), CT_ZLIB);
+    fs::create_directories(game_ + "mods/M");
+    test::WriteFile(game_ + "mods/M/mod.qvp", mod.Build());
+    UseMod = true;
+    ModDir = "M";
+    PSndSysInit({});
+    Sound->ManualCycles = true;
+    Start();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int32_t id = Sound->Play("Effects\\packed.wav", false, 0, false);
+        Cycles(2);
+        EXPECT_FALSE(Sound->Playing(id));
+    }
+    const int32_t ok = Sound->Play("Effects\\ok.wav", false, 0, false);
+    EXPECT_TRUE(Cycle()) << "the mixer thread goes on";
+    EXPECT_TRUE(Sound->Playing(ok));
+    EXPECT_FALSE(ExtrnExceptionSound.Take());
+    FlushLog();
+
+    std::string log;
+    for (const auto& entry : fs::directory_iterator(game_ + "debug"))
+        if (entry.path().filename().string().find("_DX.txt") != std::string::npos)
+            log = test::ReadFile(entry.path().string());
+    size_t lines = 0;
+    for (size_t at = log.find("Sound Effects\\packed.wav cannot be played");
+         at != std::string::npos;
+         at = log.find("Sound Effects\\packed.wav cannot be played", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << LogFolder() << ": " << log;
+    UseLogsInFinal = false;
+    DebugLogReset();
+    DiagFolderHook = previousFolder;
+}
+
 TEST_F(SoundPaksTest, MakeSoundBuildsTheSoundArchiveAndEndsAsASuccess) {
     // The sources lie below "r:\Sound\" of the folder the maker starts in.
     const fs::path work = fs::path(game_) / "work";
@@ -180,6 +230,30 @@ TEST_F(SoundPaksTest, MakeSoundBuildsTheSoundArchiveAndEndsAsASuccess) {
     EXPECT_FALSE(built.FindFile("Other\\skipped.wav"));
     EXPECT_FALSE(built.OpenWav("Effects\\boom.wav", false)->IsComp) << "effects stay raw";
     EXPECT_TRUE(built.OpenWav("Hudba\\menu.wav", false)->IsComp) << "music is ADPCM";
+}
+
+// Started where its sources are not, the maker would write an empty archive over the game's
+// sounds: it refuses with a message that says where it looked, ends as a failure, and the
+// archive keeps its sounds.
+TEST_F(SoundPaksTest, MakeSoundWithoutItsSourcesRefusesAndLeavesTheArchive) {
+    Pack("Data2", {{"Effects\\kept.wav", WavText(400, 1)}});
+    const fs::path elsewhere = fs::path(game_) / "elsewhere";
+    fs::create_directories(elsewhere / "r:" / "Sound" / "Other");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(elsewhere);
+    Ended ended{-1, ""};
+    try {
+        PSndSysInit({{"make_sound"}});
+    } catch (const Ended& e) {
+        ended = e;
+    }
+    fs::current_path(cwd);
+    EXPECT_NE(ended.code, 0);
+    EXPECT_NE(ended.code, -1) << "the maker ends the program";
+    EXPECT_NE(ended.message.find("no sound sources"), std::string::npos) << ended.message;
+    EXPECT_NE(ended.message.find(elsewhere.string()), std::string::npos) << ended.message;
+    TPak data2("check", "", "Data2");
+    EXPECT_TRUE(data2.FindFile("Effects\\kept.wav"));
 }
 
 TEST_F(SoundPaksTest, LangWordsBuildTheLanguageSoundArchiveOfDialogsAndVideos) {

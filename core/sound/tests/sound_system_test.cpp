@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 namespace kelm {
@@ -337,19 +338,18 @@ TEST_F(SoundTest, IdsEndWithAnOverflowError) {
 }
 
 TEST_F(SoundTest, AnErrorEndsTheThreadWithItsCheckpointAndTheMainLoopRaisesIt) {
-    // An archive whose sound entry is stored deflated cannot be streamed.
-    std::vector<uint8_t> bytes =
-        test::ArchiveComposer().Add("Effects\\z.wav", FlatWav(1000)).Build();
-    test::WriteFile(game_ + "broken.qvp", bytes);
-    SoundPak2 = std::make_unique<TPak>("SoundPak", "", "broken");
+    // A read error while the mixer opens the sound.
+    WriteSound("Effects\\z.wav", FlatWav(1000));
+    Sound->OpenProbe = [](const std::string& name) {
+        throw std::runtime_error("Read error in " + name);
+    };
     Start();
     const int32_t id = Sound->Play("Effects\\z.wav", false, 0, false);
     EXPECT_FALSE(Cycle());
     EXPECT_TRUE(Sound->ThreadDied());
     const auto text = ExtrnExceptionSound.Peek();
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text, "ERROR CODE: 200 : VFS.FileOpen not supported on compressed/crypted files "
-                     "(Effects\\z.wav)");
+    EXPECT_EQ(*text, "ERROR CODE: 200 : Read error in Effects\\z.wav");
     RegisterSoundThreadError();
     try {
         RaisePendingThreadErrors();

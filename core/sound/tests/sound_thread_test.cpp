@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <thread>
 
 namespace kelm {
@@ -42,6 +43,7 @@ TEST_F(SoundThreadTest, StopAllEndsEveryChannelWithinASecond) {
     WriteSound("Effects\\hum.wav", FlatWav(8820, 22050, 1000));
     WriteSound("Hudba\\long.wav", FlatWav(SFX_BUF_SIZE * 2, 22050, 1000));
     std::vector<int32_t> ids;
+    ids.reserve(8);
     for (int i = 0; i < 8; ++i)
         ids.push_back(Sound->Play(i % 2 ? "Effects\\hum.wav" : "Hudba\\long.wav", i % 2, 0, false));
     WaitForChannels(ids.size());
@@ -75,11 +77,12 @@ TEST_F(SoundThreadTest, OneThreadPerSwitchAndTheSwitchOffStopsItsChannels) {
 }
 
 TEST_F(SoundThreadTest, WaitsForADeadThreadEnd) {
-    std::vector<uint8_t> bytes =
-        test::ArchiveComposer().Add("Effects\\z.wav", FlatWav(1000)).Build();
-    test::WriteFile(game_ + "broken.qvp", bytes);
+    WriteSound("Effects\\z.wav", FlatWav(1000));
     WriteSound("Effects\\hum.wav", FlatWav(8820, 22050, 1000));
-    SoundPak2->AddPakFile("broken", false);
+    // A read error while the mixer opens the second sound.
+    Sound->OpenProbe = [](const std::string& name) {
+        if (name == "Effects\\z.wav") throw std::runtime_error("Read error in " + name);
+    };
     Start();
     const int32_t hum = Sound->Play("Effects\\hum.wav", true, 0, false);
     WaitForChannels(1);
