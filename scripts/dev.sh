@@ -2,6 +2,8 @@
 # Set-up, build and the two everyday jobs of the project:
 #   scripts/dev.sh run    installs what is missing, builds, and starts the game on the demo data
 #   scripts/dev.sh editor installs what is missing, builds, and starts the editor on the demo data
+#   scripts/dev.sh server installs what is missing, builds, and starts the dedicated server
+#                         (kelmded_headless) on the demo data
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
 #                         and the extra runs: clang-tidy over the changed sources, the tests
@@ -163,6 +165,10 @@ case "$job" in
     editor)
         build "$root/build"
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmed/kelmed" "${@:2}"
+        ;;
+    server)
+        build "$root/build"
+        KELM_HOME="$root/build/game" exec "$root/build/programs/kelmded_headless/kelmded_headless" "${@:2}"
         ;;
     test)
         # CI holds the project's own code to no warnings at all, and to its formatting.
