@@ -153,6 +153,7 @@ public:
     const TDediSettings& Settings() const { return settings_; }
     TDediNet& Net() { return *net_; }
     bool Running() const { return running_; }
+    bool Listing() const { return listing_; }
     bool GameStarting() const { return gameStarting_; }
     uint16_t CurrentGame() const { return currentGame_; }
     const TQVGame* CurrentGameRecord() const;

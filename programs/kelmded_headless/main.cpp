@@ -14,6 +14,7 @@
 #include "core/startup/game_folders.h"
 #include "dedicated/dedi_net.h"
 #include "dedicated/game_list.h"
+#include "dedicated/manager_link.h"
 #include "dedicated/server_core.h"
 #include "platform/clock.h"
 
@@ -103,6 +104,12 @@ int Run(int argc, char** argv) {
     const std::string logPath = kelm::ConsoleLogPath(writable, sw.CustomIni);
     kelm::TDedicatedServer server(kelm::MakeMultiDediNet(), settings, logPath, sw.MasterWindow > 0,
                                   sw.Listing);
+    // The manager's window, when one started this server: the server id goes out first.
+    kelm::TManagerLink manager(server, sw.MasterWindow, sw.ServerID);
+    if (manager.Active()) {
+        server.Hooks.LogLine = [&manager](const std::string& piece) { manager.SendLine(piece); };
+        server.Hooks.StepReport = [&manager] { manager.Update(kelm::platform::GetTickCount()); };
+    }
     server.Hooks.Sleep = [](uint32_t ms) { kelm::platform::Sleep(ms); };
     server.Hooks.MapHasTeams = [](const kelm::TQVGame& g) { return kelm::MapHasTeams(g, false); };
     server.InitDedicated(kelm::MultiplayerMaps(), game, false);
@@ -114,6 +121,7 @@ int Run(int argc, char** argv) {
     const double frequency = double(kelm::platform::QueryPerformanceFrequency());
     while (!stopRequested && !server.WatchdogExpired()) {
         const int64_t now = kelm::platform::QueryPerformanceCounter();
+        manager.Poll();
         server.Tick(double(now - last) / frequency);
         last = now;
         const std::string error = server.TakePendingError();
