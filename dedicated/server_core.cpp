@@ -263,6 +263,7 @@ void TDedicatedServer::Tick(double dt) {
         if (settings_.StartOnLaunch) startOnLaunchTimer_.SetEnabled(true);
         return;
     }
+    lastDt_ = dt;
     timers_.Tick(dt);
     KickWarningStep(dt);
     stepAccumulator_ += dt;
@@ -369,6 +370,7 @@ void TDedicatedServer::UpdateStatus() {
     status_.State = net_->State();
     status_.Running = running_;
     status_.PlayerCount = int32_t(players.size());
+    status_.FrameMs = uint32_t(lastDt_ * 1000);
 }
 
 void TDedicatedServer::SessionStateStep() {

@@ -221,6 +221,7 @@ private:
     int32_t tpsCount_ = 0, tps_ = 0;
     bool loading_ = false;
     bool unpauseSent_ = false;
+    double lastDt_ = 0;
     std::string pendingError_;
 
     std::mutex statusLock_;

@@ -7,15 +7,18 @@
 // starts and reports to it; the console build (kelmded_console, the same source compiled with
 // KELM_DEDI_CONSOLE) shows the status screen instead. SIGTERM or SIGINT ends the server cleanly
 // (exit code 0); a fatal error ends it with code 2 and the error on standard error.
+#include "console/console.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
 #include "core/startup/game_folders.h"
+#include "core/startup/version_block.h"
 #include "dedicated/dedi_net.h"
 #include "dedicated/game_list.h"
 #include "dedicated/manager_link.h"
 #include "dedicated/server_core.h"
+#include "dedicated/status_screen.h"
 #include "platform/clock.h"
 
 #include <atomic>
@@ -88,16 +91,28 @@ TSwitches ReadSwitches(int argc, char** argv) {
     return s;
 }
 
+kelm::TMountProgressBar* MountBar = nullptr;
+
+void DrawMountProgress(kelm::TPakMountStep step, const std::string& name, int32_t index,
+                       int32_t count) {
+    if (MountBar) MountBar->Step(step, name, index, count);
+}
+
+bool HasSwitch(int argc, char** argv, const std::string& word) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        for (char& c : a)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (a == word) return true;
+    }
+    return false;
+}
+
 int Run(int argc, char** argv) {
     const TSwitches sw = ReadSwitches(argc, argv);
     const std::string game = kelm::GameDir();
     kelm::ChooseWritableFolder();
     const std::string writable = kelm::WritableFolder.empty() ? game : kelm::WritableFolder;
-
-    // The game's archives: the multiplayer maps and their descriptions.
-    kelm::GamePak = std::make_unique<kelm::TPak>("GamePak", "", "Data1");
-    kelm::GamePak->AddPakFile("data5", false, kelm::TAddRule::All);
-    kelm::InstallGameFileHooks();
 
     const kelm::TDediSettings settings =
         kelm::LoadServerSettings(kelm::SettingsPath(game, sw.CustomIni));
@@ -112,10 +127,37 @@ int Run(int argc, char** argv) {
     }
     server.Hooks.Sleep = [](uint32_t ms) { kelm::platform::Sleep(ms); };
     server.Hooks.MapHasTeams = [](const kelm::TQVGame& g) { return kelm::MapHasTeams(g, false); };
+
+    // The text screen with its wait box; the windowless build's screen is null.
+#ifdef KELM_DEDI_CONSOLE
+    kelm::TConsole console(kelm::TConsole::DetectMode());
+    console.EnableMouse();
+    // The screen gives the terminal back on its way out; a stop signal ends the server cleanly.
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+#else
+    kelm::TConsole console(kelm::TConsole::Mode::Null);
+#endif
+    // The game's archives, with a progress bar each: the multiplayer maps and their descriptions.
+    kelm::TMountProgressBar bar(console);
+    MountBar = &bar;
+    kelm::PakMountProgress = DrawMountProgress;
+    kelm::GamePak = std::make_unique<kelm::TPak>("GamePak", "", "Data1");
+    kelm::GamePak->AddPakFile("data5", false, kelm::TAddRule::All);
+    kelm::PakMountProgress = nullptr;
+    MountBar = nullptr;
+    kelm::InstallGameFileHooks();
+    // The status screen takes the screen over once the bars are done, so the two never draw
+    // over each other.
+    kelm::TConsoleThread status(console, server, kelm::ReadVersion(),
+                                HasSwitch(argc, argv, "-debug"));
+
     server.InitDedicated(kelm::MultiplayerMaps(), game, false);
+#ifndef KELM_DEDI_CONSOLE
     std::printf(KELM_DEDI_PROGRAM ": port %d, %d games, console log %s\n", settings.Port,
                 server.Games().Count(), logPath.c_str());
     std::fflush(stdout);
+#endif
 
     int64_t last = kelm::platform::QueryPerformanceCounter();
     const double frequency = double(kelm::platform::QueryPerformanceFrequency());
