@@ -3,6 +3,7 @@
 
 #include "core/archive/pak_stacks.h"
 #include "core/diag/assertion.h"
+#include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
 
 #include <algorithm>
@@ -14,24 +15,9 @@ namespace kelm {
 
 namespace {
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
-        --b;
-    return s.substr(a, b - a);
-}
-
 int32_t Number(const std::string& text, int32_t def) {
     int32_t v = 0;
-    return IniStrToInt(Trim(text), v) ? v : def;
+    return IniStrToInt(TrimBlanks(text), v) ? v : def;
 }
 
 } // namespace
@@ -42,10 +28,10 @@ int32_t TQVGameManager::AddEmpty() {
 }
 
 void TQVGameManager::ParseLine(const std::string& raw) {
-    const std::string line = Trim(raw);
+    const std::string line = TrimBlanks(raw);
     const size_t blank = line.find(' ');
     if (blank == std::string::npos) return;
-    const std::string key = Upper(line.substr(0, blank));
+    const std::string key = AsciiUpper(line.substr(0, blank));
     const std::string value = line.substr(blank + 1);
     const bool valid = Current >= 0 && Current < Count();
     if (key == "COUNT") {
@@ -59,7 +45,7 @@ void TQVGameManager::ParseLine(const std::string& raw) {
     } else if (key == "GAMETYPE") {
         if (valid) Games[size_t(Current)].GameType = value;
     } else if (key == "SETTING") {
-        const std::string v = Trim(value);
+        const std::string v = TrimBlanks(value);
         const size_t sep = v.find(' ');
         const int32_t index = Number(v.substr(0, sep), -1);
         const int32_t setting = sep == std::string::npos ? 0 : Number(v.substr(sep + 1), 0);
@@ -91,10 +77,10 @@ TMapDescription ReadMapDescription(TUniSoubor& file, const std::string& name) {
         std::string w = uni_word_to_8bit(cti_slovo(file));
         return w == std::string(1, '\0') ? std::string() : w;
     };
-    auto word = [&] { return Upper(raw()); };
+    auto word = [&] { return AsciiUpper(raw()); };
     auto expect = [&](const std::string& keyword) {
         const std::string w = raw();
-        if (Upper(w) != Upper(keyword))
+        if (AsciiUpper(w) != AsciiUpper(keyword))
             AssertionFailure("Expected '" + keyword + "', but found '" + w + " in '" + name + "'",
                              __FILE__, __LINE__);
     };

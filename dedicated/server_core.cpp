@@ -4,6 +4,7 @@
 #include "dedicated/server_core.h"
 
 #include "core/diag/assertion.h"
+#include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
 
 #include <algorithm>
@@ -16,41 +17,14 @@ namespace kelm {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
-        --b;
-    return s.substr(a, b - a);
-}
-
 // Every occurrence of `what` (any case) replaced by `with`.
 std::string ReplaceAll(const std::string& text, const std::string& what, const std::string& with) {
-    const std::string lower = Lower(text), key = Lower(what);
+    const std::string lower = AsciiLower(text), key = AsciiLower(what);
     std::string out;
     size_t at = 0;
     for (size_t f; (f = lower.find(key, at)) != std::string::npos; at = f + key.size())
         out += text.substr(at, f - at) + with;
     return out + text.substr(at);
-}
-
-std::string Digits(int32_t value, int width) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    return buf;
-}
-
-// The part of a settings name after its last separator.
-std::string BaseName(const std::string& name) {
-    const size_t sep = name.find_last_of("\\/");
-    return sep == std::string::npos ? name : name.substr(sep + 1);
 }
 
 const char* const kCountdownError = "procedure StartGameTimerEvent(); ";
@@ -60,6 +34,17 @@ const char* const kMasterError =
 } // namespace
 
 // ---- Settings and names ----
+
+std::string ZeroPadded(int32_t value, int width) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    return buf;
+}
+
+std::string FileNamePart(const std::string& path) {
+    const size_t sep = path.find_last_of("\\/");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
 
 TDediSettings LoadServerSettings(const std::string& path) {
     const TIniFile ini(path);
@@ -97,7 +82,7 @@ std::string SettingsPath(const std::string& programFolder, const std::string& cu
 std::string ConsoleLogPath(const std::string& programFolder, const std::string& customIni) {
     std::string folder = programFolder;
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder + "consolelog" + BaseName(customIni.empty() ? "Dedicated.ini" : customIni) +
+    return folder + "consolelog" + FileNamePart(customIni.empty() ? "Dedicated.ini" : customIni) +
            ".txt";
 }
 
@@ -151,7 +136,7 @@ int32_t ColourAttribute(int32_t colour) {
 
 std::string PlayerRowText(const TDediPlayer& p, bool clientHosting) {
     if (!p.Present) return {};
-    std::string row = Digits(ColourAttribute(p.Colour), 3) + Trim(p.Name);
+    std::string row = ZeroPadded(ColourAttribute(p.Colour), 3) + TrimBlanks(p.Name);
     if (p.HostMark && clientHosting) row += " [H]";
     if (p.NoResponse) row += " [NR]";
     return row;
@@ -364,7 +349,7 @@ void TDedicatedServer::UpdateStatus() {
     status_.DisplayName = ServerDisplayName();
     status_.RoomText = net_->RoomText();
     status_.StatusLine =
-        net_->QueueText() + ", TPS:" + Digits(tps_, 4) + (net_->Paused() ? " **PAUSED**" : "");
+        net_->QueueText() + ", TPS:" + ZeroPadded(tps_, 4) + (net_->Paused() ? " **PAUSED**" : "");
     for (size_t i = 0; i < status_.PlayerRows.size(); ++i)
         status_.PlayerRows[i] = i < players.size() ? PlayerRowText(players[i], clientHosting) : "";
     status_.State = net_->State();
@@ -602,13 +587,14 @@ void TDedicatedServer::HandleSessionMessage(const TChatMsg& message) {
         message.cType == TMultiMsgType::MMT_UserMsg && HandleAdminCommand(message, text);
     if (admin) return;
     LogSessionMessage(message, text);
-    const bool joined = message.cType == TMultiMsgType::MMT_PlayerJoined && Lower(text) != "server";
+    const bool joined =
+        message.cType == TMultiMsgType::MMT_PlayerJoined && AsciiLower(text) != "server";
     if (joined) {
         joinedNames_.push_back(text);
         welcomeTimer_.SetEnabled(true);
     }
     if ((message.cType == TMultiMsgType::MMT_UserMsg || joined) && !text.empty() &&
-        text[0] == '[' && Lower(text.substr(0, 8)) != "[server]" && PlayerCount() < 3 &&
+        text[0] == '[' && AsciiLower(text.substr(0, 8)) != "[server]" && PlayerCount() < 3 &&
         !chatNoticeTimer_.Enabled()) {
         chatNoticeTimer_.SetEnabled(true);
         net_->SendAllChat("This is an automated Server. Waiting for more players.");
@@ -616,7 +602,7 @@ void TDedicatedServer::HandleSessionMessage(const TChatMsg& message) {
 }
 
 void TDedicatedServer::LogSessionMessage(const TChatMsg& message, const std::string& text) {
-    if (Lower(text) == "server") return;
+    if (AsciiLower(text) == "server") return;
     std::string line;
     auto event = [&](int32_t id, const char* english) {
         std::string t = Hooks.LangText ? Hooks.LangText(id) : "";
@@ -658,8 +644,8 @@ bool TDedicatedServer::HandleAdminCommand(const TChatMsg& message, const std::st
     const std::string command = text.substr(at + 3);
     std::string argument;
     auto word = [&](const std::string& w) {
-        if (Lower(command.substr(0, w.size())) != w) return false;
-        argument = Trim(command.substr(w.size()));
+        if (AsciiLower(command.substr(0, w.size())) != w) return false;
+        argument = TrimBlanks(command.substr(w.size()));
         return true;
     };
     auto reply = [&](const std::string& r) { net_->SendChatTo(sender, r); };
@@ -704,7 +690,7 @@ void TDedicatedServer::AddConsoleLine(const std::string& text) {
         h = tm.tm_hour;
         m = tm.tm_min;
     }
-    const std::string line = Digits(h, 2) + ":" + Digits(m, 2) + " " + text;
+    const std::string line = ZeroPadded(h, 2) + ":" + ZeroPadded(m, 2) + " " + text;
     if (!logPath_.empty()) {
         // The file is started afresh by the first line of a run and grows by a line each time.
         std::ofstream out(logPath_, logStarted_ ? std::ios::app : std::ios::trunc);

@@ -54,6 +54,11 @@ std::string SettingsPath(const std::string& programFolder, const std::string& cu
 // program folder.
 std::string ConsoleLogPath(const std::string& programFolder, const std::string& customIni);
 
+// A number in decimal with leading zeros to `width` digits.
+std::string ZeroPadded(int32_t value, int width);
+// The part of a path after its last separator ("\\" or "/").
+std::string FileNamePart(const std::string& path);
+
 // Drops colour codes ("#" with the digits and "C<digit>" runs after it, and braces) from a text
 // holding a "#"; other texts are returned unchanged.
 std::string StripColourCodes(const std::string& text);

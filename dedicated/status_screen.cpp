@@ -1,6 +1,8 @@
 // The dedicated server's status screen thread, its input, and the archive-mount progress bar.
 #include "dedicated/status_screen.h"
 
+#include "core/text/ascii_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -11,21 +13,10 @@ namespace kelm {
 
 namespace {
 
-std::string Digits(int32_t value, int width) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    return buf;
-}
-
 std::string RightTrim(std::string s) {
     while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
         s.pop_back();
     return s;
-}
-
-std::string BaseName(const std::string& path) {
-    const size_t sep = path.find_last_of("\\/");
-    return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
 constexpr char kTee = char(203), kBar = char(186), kUpTee = char(202), kShade = char(177);
@@ -41,19 +32,12 @@ std::string StateName(TGameState state) {
 }
 
 std::string StatusTitle(const std::string& version) {
-    std::string v = version, lower = version;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    std::string v = version, lower = AsciiLower(version);
     for (size_t at; (at = lower.find("(steam)")) != std::string::npos;) {
         v.erase(at, 7);
         lower.erase(at, 7);
     }
-    std::string t = "QV SERVER v" + v;
-    t = RightTrim(t);
-    size_t a = 0;
-    while (a < t.size() && static_cast<unsigned char>(t[a]) <= ' ')
-        ++a;
-    return t.substr(a);
+    return TrimBlanks("QV SERVER v" + v);
 }
 
 // ---- Input ----
@@ -197,7 +181,7 @@ void TConsoleThread::DrawStatic() {
     con_.WriteAt(title_, 2, 7, 1);
     con_.WriteAt("P: ", 2, 7, 3);
     for (int i = 0; i < DediSlots; ++i)
-        con_.WriteAt(Digits(i, 2), 2, 7, 9 + i);
+        con_.WriteAt(ZeroPadded(i, 2), 2, 7, 9 + i);
     stateArea_ = AddArea(L + 5, 1, false, true);
     countArea_ = AddArea(5, 3, false, true);
     roomArea_ = AddArea(10, 3, false, true);
@@ -251,7 +235,7 @@ void TConsoleThread::Redraw() {
         SetArea(debugAreas_ + 1, std::to_string(s.FrameMs));
         SetArea(debugAreas_ + 2, s.State == TGameState::Load ? "L: 0" : "0");
     }
-    SetArea(countArea_, Digits(std::max(0, s.PlayerCount - 1), 2));
+    SetArea(countArea_, ZeroPadded(std::max(0, s.PlayerCount - 1), 2));
     if (s.State == TGameState::ChatRoom)
         SetArea(roomArea_, s.RoomText);
     else if (s.State == TGameState::Load)
@@ -305,7 +289,7 @@ void TMountProgressBar::Step(TPakMountStep step, const std::string& pakName, int
     const int32_t B = con_.Width() - 8;
     switch (step) {
     case TPakMountStep::Begin:
-        name_ = BaseName(pakName);
+        name_ = FileNamePart(pakName);
         last_ = -1;
         con_.WriteAt(name_, 4, 7, 1);
         con_.FillChars(' ', 5, 0, B, 2);
