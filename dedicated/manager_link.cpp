@@ -39,7 +39,7 @@ void WriteEntry(uint8_t* p, const TDediPlayerEntry& e) {
     std::memset(p, 0, DediPlayerEntrySize);
     const size_t n = std::min<size_t>(e.Name.size(), 20);
     p[0] = uint8_t(n);
-    std::memcpy(p + 1, e.Name.data(), n);
+    std::copy_n(e.Name.data(), n, p + 1); // a short string: no terminating zero
     p[21] = uint8_t(e.Addr.family);
     p[22] = uint8_t(e.Addr.family >> 8);
     std::memcpy(p + 23, e.Addr.port, 2);

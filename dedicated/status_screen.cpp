@@ -100,15 +100,15 @@ std::optional<TConsoleRequest> TConsoleInputReader::Feed(const std::vector<TInpu
 
 // ---- The screen ----
 
-TConsoleThread::TConsoleThread(TConsole& console, TDedicatedServer& server, std::string version,
-                               bool debug, NoThread)
+TConsoleThread::TConsoleThread(TConsole& console, TDedicatedServer& server,
+                               const std::string& version, bool debug, NoThread)
     : con_(console), server_(server), title_(StatusTitle(version)), debug_(debug) {
     DrawStatic();
 }
 
-TConsoleThread::TConsoleThread(TConsole& console, TDedicatedServer& server, std::string version,
-                               bool debug)
-    : TConsoleThread(console, server, std::move(version), debug, NoThread{}) {
+TConsoleThread::TConsoleThread(TConsole& console, TDedicatedServer& server,
+                               const std::string& version, bool debug)
+    : TConsoleThread(console, server, version, debug, NoThread{}) {
     thread_ = std::thread([this] { Execute(); });
 }
 

@@ -40,7 +40,8 @@ private:
 class TConsoleThread {
 public:
     // Draws the frame at once and starts the thread; `debug` adds the timing column.
-    TConsoleThread(TConsole& console, TDedicatedServer& server, std::string version, bool debug);
+    TConsoleThread(TConsole& console, TDedicatedServer& server, const std::string& version,
+                   bool debug);
     ~TConsoleThread();
     TConsoleThread(const TConsoleThread&) = delete;
     TConsoleThread& operator=(const TConsoleThread&) = delete;
@@ -53,8 +54,8 @@ public:
 
     // Made without starting the thread.
     struct NoThread {};
-    TConsoleThread(TConsole& console, TDedicatedServer& server, std::string version, bool debug,
-                   NoThread);
+    TConsoleThread(TConsole& console, TDedicatedServer& server, const std::string& version,
+                   bool debug, NoThread);
 
 private:
     struct TArea {
