@@ -231,7 +231,7 @@ void TConsoleThread::Redraw() {
         con_.SetTitle(s.HasGame ? title_ + " - " + s.DisplayName : title_);
     }
     if (debug_) {
-        SetArea(debugAreas_, std::to_string(s.FrameMs));
+        SetArea(debugAreas_, std::to_string(threadMs_.load()));
         SetArea(debugAreas_ + 1, std::to_string(s.FrameMs));
         SetArea(debugAreas_ + 2, s.State == TGameState::Load ? "L: 0" : "0");
     }
@@ -261,7 +261,9 @@ void TConsoleThread::Execute() {
     while (!stop_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto now = Clock::now();
-        accumulator += std::chrono::duration<double>(now - last).count();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        threadMs_ = uint32_t(dt * 1000);
+        accumulator += dt;
         last = now;
         ReadInput();
         if (accumulator > 0.5) accumulator = 0.2;

@@ -81,6 +81,7 @@ private:
     std::string lastGame_ = "\x01";
     TConsoleInputReader input_;
     std::atomic<bool> stop_{false};
+    std::atomic<uint32_t> threadMs_{0}; // the thread's last pass, for the debug column
     std::thread thread_;
 };
 
