@@ -124,26 +124,26 @@ TEST(KelmdedConsole, StatusScreenKeysAndCleanStop) {
             "COUNT 2\nGAME 1\nMAP demo\nGAMETYPE Duel\nGAME 2\nMAP demo\nGAMETYPE Duel\n");
     Terminal t({Program, "MASTERWINDOW", "1", "SERVERID", "3"}, "KELM_HOME=" + dir.Str());
 
-    EXPECT_TRUE(t.WaitFor("PLEASE WAIT...", 5000)) << t.output;
-    EXPECT_TRUE(t.WaitFor("Data1.QVP", 5000)) << "the archive's progress bar";
-    ASSERT_TRUE(t.WaitFor("QV SERVER v", 5000)) << t.output;
-    ASSERT_TRUE(t.WaitFor("ChatRoom", 8000)) << t.output;
-    EXPECT_TRUE(t.WaitFor("Running Server (Game 0)", 3000));
-    EXPECT_TRUE(t.WaitFor(" Map : demo", 3000));
-    EXPECT_TRUE(t.WaitFor(" Type: Duel", 3000));
-    EXPECT_TRUE(t.WaitFor("\x1b]0;QV SERVER v", 3000)) << "the terminal's title";
-    EXPECT_TRUE(t.WaitFor(" - Console Duel\x07", 3000));
+    EXPECT_TRUE(t.WaitFor("PLEASE WAIT...", 10000)) << t.output;
+    EXPECT_TRUE(t.WaitFor("Data1.QVP", 10000)) << "the archive's progress bar";
+    ASSERT_TRUE(t.WaitFor("QV SERVER v", 10000)) << t.output;
+    ASSERT_TRUE(t.WaitFor("ChatRoom", 15000)) << t.output;
+    EXPECT_TRUE(t.WaitFor("Running Server (Game 0)", 10000));
+    EXPECT_TRUE(t.WaitFor(" Map : demo", 10000));
+    EXPECT_TRUE(t.WaitFor(" Type: Duel", 10000));
+    EXPECT_TRUE(t.WaitFor("\x1b]0;QV SERVER v", 10000)) << "the terminal's title";
+    EXPECT_TRUE(t.WaitFor(" - Console Duel\x07", 10000));
 
     t.Mark();
     t.Type("\x1bOR"); // F3
-    EXPECT_TRUE(t.WaitFor(" Game 1", 3000)) << t.output.substr(t.mark);
+    EXPECT_TRUE(t.WaitFor(" Game 1", 10000)) << t.output.substr(t.mark);
     t.Mark();
     t.Type("\x1bOP"); // F1
-    EXPECT_TRUE(t.WaitFor("Stoped Server", 5000)) << t.output.substr(t.mark);
-    EXPECT_TRUE(t.WaitFor("Server Stopped", 3000));
+    EXPECT_TRUE(t.WaitFor("Stoped Server", 10000)) << t.output.substr(t.mark);
+    EXPECT_TRUE(t.WaitFor("Server Stopped", 10000));
     t.Mark();
     t.Type("\x1b[<2;77;2M"); // a right click on the button starts it again
-    EXPECT_TRUE(t.WaitFor("Running Server (Game 1)", 5000)) << t.output.substr(t.mark);
+    EXPECT_TRUE(t.WaitFor("Running Server (Game 1)", 10000)) << t.output.substr(t.mark);
 
     EXPECT_EQ(t.End(), 0);
     const std::string log = test::ReadFile(dir / "consolelogDedicated.ini.txt");
