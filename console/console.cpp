@@ -101,6 +101,7 @@ TConsole::TConsole(Mode mode, std::function<void(std::string_view)> output, int 
 }
 
 TConsole::~TConsole() {
+    if (mouse_) Emit("\x1b[?1006l\x1b[?1000l");
     if (mode_ == Mode::Terminal) {
         // Leave the prompt below the last row, with the cursor and colours as they were.
         char buf[48];
@@ -112,6 +113,13 @@ TConsole::~TConsole() {
 
 void TConsole::Emit(std::string_view text) {
     output_(text);
+}
+
+void TConsole::EnableMouse() {
+    std::lock_guard lock(mutex_);
+    if (mode_ != Mode::Terminal || mouse_) return;
+    mouse_ = true;
+    Emit("\x1b[?1000h\x1b[?1006h");
 }
 
 void TConsole::SetTitle(const std::string& title) {

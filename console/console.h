@@ -59,6 +59,8 @@ public:
     std::recursive_mutex& Lock() { return mutex_; }
 
     void SetTitle(const std::string& title);
+    // Asks a terminal to report mouse presses (SGR form, read as key bytes); undone at the end.
+    void EnableMouse();
     void SetCell(TCharInfo& cell, char character, uint16_t attribute);
     void MarkChanged(int column, int row, int height, int width);
     TCharInfo& CellAt(int column, int row);
@@ -92,6 +94,7 @@ private:
     std::function<void(std::string_view)> output_;
     int inputFd_ = -1;
     bool rawInput_ = false;
+    bool mouse_ = false;
     int width_ = 0;
     int height_ = 0;
     std::vector<TCharInfo> cells_;

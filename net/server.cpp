@@ -951,6 +951,13 @@ void TServer::Drop(size_t Index, TMultiMsgType Reason) {
     c.Addr = TNetAddr{};
 }
 
+void TServer::PlayerQuit(uint16_t PLID, TMultiMsgType Reason) {
+    std::lock_guard<std::mutex> guard(Lock);
+    if (GameState != TGameState::Game && GameState != TGameState::Load) return;
+    for (size_t i = 0; i < Clients.size(); ++i)
+        if (Clients[i].PLID == PLID && !Clients[i].Dead) Drop(i, Reason);
+}
+
 void TServer::DropReq(const TAskDropReq& M) {
     if (M.myGameState != GameState) return;
     const uint32_t now = Now();

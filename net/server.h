@@ -110,6 +110,9 @@ public:
     int32_t MapSeed() const;
     std::vector<TClientInfo> ClientsCopy() const;
     std::vector<TClientInfo> ComputersCopy() const;
+    // The hosting program drops the joined player with that ID from the running game (the
+    // dedicated server's silent players and its manager's kicks); nothing when none is in it.
+    void PlayerQuit(uint16_t PLID, TMultiMsgType Reason);
     // The client or computer entry with that player ID; false when none.
     bool FindPlayer(uint16_t PLID, TClientInfo& Found) const;
 

@@ -4,6 +4,8 @@
 #   scripts/dev.sh editor installs what is missing, builds, and starts the editor on the demo data
 #   scripts/dev.sh pakbrowse  installs what is missing, builds, and starts the archive browser
 #                         on the demo data's base archive (or on the archive given)
+#   scripts/dev.sh server installs what is missing, builds, and starts the dedicated server
+#                         (kelmded_headless) on the demo data
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
 #                         and the extra runs: clang-tidy over the changed sources, the tests
@@ -171,6 +173,10 @@ case "$job" in
     pakbrowse)
         build "$root/build"
         exec "$root/build/programs/pakbrowse/pakbrowse" "${2:-$root/build/game/Data1.qvp}"
+        ;;
+    server)
+        build "$root/build"
+        KELM_HOME="$root/build/game" exec "$root/build/programs/kelmded_headless/kelmded_headless" "${@:2}"
         ;;
     test)
         # CI holds the project's own code to no warnings at all, and to its formatting.

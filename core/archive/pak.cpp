@@ -246,19 +246,31 @@ void TPak::MountPakFile(bool updating) {
     // Each record goes straight into its own entry as the directory inflates: a mount holds no
     // copy of the whole directory, so its memory is what the entries themselves need.
     std::vector<std::unique_ptr<TPakItem>> records;
+    const TPakMountProgressHook progress = PakMountProgress;
+    bool begun = false;
     try {
         ReadPakRecords(src, PakName, dir, [&](TPakItem&& item) {
             if (records.empty()) records.reserve(size_t(dir.Count));
             if (item.FileName.empty())
                 throw EPakException("File " + PakName + " has an entry without a name.");
+            if (progress && !begun) {
+                begun = true;
+                progress(TPakMountStep::Begin, PakName, 0, int32_t(dir.Count));
+            }
+            if (progress)
+                progress(TPakMountStep::Entry, PakName, int32_t(records.size()),
+                         int32_t(dir.Count));
             records.push_back(std::make_unique<TPakItem>(std::move(item)));
         });
+        if (begun)
+            progress(TPakMountStep::End, PakName, int32_t(records.size()), int32_t(dir.Count));
         Files.AddMany(std::move(records));
         // One archive names each entry once: a second entry of a name could never be found.
         if (const TPakItem* twice = Files.FirstDuplicate())
             throw EPakException("File " + PakName + " has two entries named " + twice->FileName +
                                 ".");
     } catch (...) {
+        if (begun) progress(TPakMountStep::End, PakName, 0, 0);
         Files.Clear();
         FH.Close();
         throw;

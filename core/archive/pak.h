@@ -35,6 +35,14 @@ class TFileList;
 class TBitmap;
 using TBitmapLoadHook = void (*)(TBitmap& bitmap, TStream& stream);
 extern TBitmapLoadHook BitmapLoadFromStream;
+
+// Progress of an archive's mount while its directory entries are entered: Begin once the
+// directory's entry count is known, Entry for entry `index` of `count` as it is entered, End when
+// the mount is over (also after a failure). The console server draws it as a bar; unset, nothing.
+enum class TPakMountStep : uint8_t { Begin, Entry, End };
+using TPakMountProgressHook = void (*)(TPakMountStep step, const std::string& pakName,
+                                       int32_t index, int32_t count);
+extern TPakMountProgressHook PakMountProgress;
 class TWavFile;
 
 // A sorted, case-blind list of entries, keyed by their records' names ("/" and "\\" alike);

@@ -6,6 +6,7 @@
 namespace kelm {
 
 TBitmapLoadHook BitmapLoadFromStream = nullptr;
+TPakMountProgressHook PakMountProgress = nullptr;
 
 void TPak::AssignTextFile(TTextFile& txt, const std::string& name) {
     txt.Close();

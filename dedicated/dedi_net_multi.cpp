@@ -1,0 +1,164 @@
+// The dedicated server's room on the game's own host and client (net/): the host runs on the
+// configured port in this program, and the server's client joins it over loopback.
+#include "dedicated/dedi_net.h"
+#include "net/multi.h"
+#include "net/server.h"
+#include "platform/clock.h"
+
+namespace kelm {
+
+namespace {
+
+// FNV-1a over the fields a change of which restarts a countdown.
+struct THash {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* data, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    }
+    void Add(int64_t v) { Add(&v, sizeof v); }
+    void Add(const std::string& s) {
+        Add(int64_t(s.size()));
+        Add(s.data(), s.size());
+    }
+};
+
+class TMultiDediNet : public TDediNet {
+public:
+    ~TMultiDediNet() override { Leave(); }
+
+    TGameState State() const override {
+        return multi_ ? multi_->State() : TGameState::NotConnected;
+    }
+    bool Joined() const override { return multi_ && multi_->Joined(); }
+
+    std::vector<TDediPlayer> Players() const override {
+        std::vector<TDediPlayer> out;
+        if (!multi_) return out;
+        for (const TMultiPlayer& p : multi_->Players()) {
+            TDediPlayer d;
+            d.Present = true;
+            d.OutOfGame = !p.Alive;
+            d.Ready = p.Ready;
+            d.NoResponse = p.NoResponse;
+            d.HostMark = p.IsDediHost;
+            d.Name = p.Name;
+            d.Colour = p.Color;
+            d.PLID = p.PLID;
+            d.Addr = p.Addr;
+            out.push_back(std::move(d));
+        }
+        return out;
+    }
+
+    uint64_t PlayerListVersion() const override {
+        THash h;
+        if (!multi_) return h.h;
+        for (const TMultiPlayer& p : multi_->Players()) {
+            h.Add(p.PLID);
+            h.Add(p.Name);
+            for (int64_t v : {int64_t(p.Nation), int64_t(p.Team), int64_t(p.TeamPos),
+                              int64_t(p.Side), int64_t(p.Color), int64_t(p.IsSpec)})
+                h.Add(v);
+        }
+        return h.h;
+    }
+
+    uint64_t MapVersion() const override {
+        return multi_ ? uint64_t(uint32_t(multi_->MapParams().rMapVersion)) : 0;
+    }
+
+    std::vector<TChatMsg> RoomStep() override {
+        if (!multi_) return {};
+        multi_->ConfirmTeams();
+        const std::vector<TChatMsg> all = multi_->RoomMessages();
+        if (all.size() < taken_) taken_ = 0;
+        std::vector<TChatMsg> fresh(all.begin() + std::ptrdiff_t(taken_), all.end());
+        taken_ = all.size();
+        return fresh;
+    }
+
+    std::string RoomText() const override { return multi_ ? multi_->StatusText() : ""; }
+    bool TeamError() const override { return false; }
+    std::string QueueText() const override {
+        if (!multi_) return " TickQueue: 0, CmdsToSend: 0";
+        return " TickQueue: " + std::to_string(multi_->LastTaken() + 1) +
+               ", CmdsToSend: " + std::to_string(multi_->OwnPending());
+    }
+    bool Paused() const override { return multi_ && multi_->PausedByHost(); }
+
+    bool Host(int32_t port, const std::string& password, const std::string& name) override {
+        Leave();
+        multi_ = std::make_unique<TMulti>();
+        multi_->MyName = "SERVER";
+        taken_ = 0;
+        nextTick_ = 0;
+        if (!multi_->InitMulti()) return false;
+        TServerSetup setup;
+        setup.Password = password;
+        setup.ServerName = name.substr(0, PlayerNameCapacity);
+        setup.HostUser = "SERVER";
+        setup.Port = port;
+        return multi_->CreateServer(setup, port, Sleep);
+    }
+
+    void Leave() override {
+        if (!multi_) return;
+        multi_->LeaveServer(Sleep);
+        ServerStop();
+        multi_->DoneMulti();
+        multi_.reset();
+    }
+
+    void ChangeParam(TCPParam type, int32_t v1, int32_t v2, int32_t v3,
+                     const std::string& text) override {
+        if (multi_) multi_->ChangeParam(type, v1, v2, v3, 0, text);
+    }
+    void SendAllChat(const std::string& text) override {
+        if (multi_) multi_->SendAllChatMsg(text);
+    }
+    void SendChatTo(int32_t position, const std::string& text) override {
+        if (multi_) multi_->SendChatTo({position}, text);
+    }
+    void StartGame() override {
+        if (!multi_) return;
+        multi_->ConfirmTeams();
+        multi_->StartGame(false);
+    }
+    void PlayerQuit(uint16_t plid, TMultiMsgType reason) override {
+        if (ServerThread) ServerThread->PlayerQuit(plid, reason);
+    }
+    void SetLoaded(bool on) override {
+        if (multi_) multi_->SetLoaded(on);
+    }
+    void Unpause() override {
+        if (multi_) multi_->SendUnPause();
+    }
+    int32_t TakeTicks() override {
+        if (!multi_) return 0;
+        int32_t n = 0;
+        std::vector<std::string> orders;
+        while (multi_->TakeTick(nextTick_, orders)) {
+            ++nextTick_;
+            ++n;
+            orders.clear();
+        }
+        return n;
+    }
+
+private:
+    static void Sleep(uint32_t ms) { platform::Sleep(ms); }
+
+    std::unique_ptr<TMulti> multi_;
+    size_t taken_ = 0;
+    int32_t nextTick_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TDediNet> MakeMultiDediNet() {
+    return std::make_unique<TMultiDediNet>();
+}
+
+} // namespace kelm

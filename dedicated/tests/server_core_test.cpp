@@ -1,0 +1,419 @@
+// The dedicated server's core on a scripted room: start-up, game selection, countdown, ready-up
+// kicks, silent players, the empty-game end and rotation, room messages and administration,
+// console lines, settings and the watchdog.
+#include "core/diag/assertion.h"
+#include "dedicated/server_core.h"
+#include "dedicated/tests/scripted_net.h"
+#include "platform/tests/support/temp_folder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace kelm {
+namespace {
+
+class DediCore : public ::testing::Test {
+protected:
+    void Make(TDediSettings s = {}, bool managed = false) {
+        server = std::make_unique<TDedicatedServer>(std::make_unique<test::TScriptedNet>(room), s,
+                                                    dir / "consolelog.txt", managed, false);
+        server->Hooks.LocalTime = [](int32_t& h, int32_t& m) { h = 9, m = 5; };
+        TQVGame g;
+        g.Map = "Hills";
+        g.GameType = "DM";
+        g.Settings[60] = 42;
+        server->Games().Games = {g, g};
+        server->Games().Items(1).Map = "Dunes";
+    }
+    // Runs the server for `seconds` of its time in steps of dt.
+    void Run(double seconds, double dt = 0.05) {
+        for (double t = 0; t < seconds - 1e-9; t += dt)
+            server->Tick(dt);
+    }
+    void Started() {
+        Make(settings);
+        server->Tick(0); // the first pass only starts the clock
+        Run(2.1);
+        ASSERT_EQ(room.State, TGameState::ChatRoom);
+    }
+    std::string Log() { return test::ReadFile(dir / "consolelog.txt"); }
+    int Count(const std::vector<std::string>& v, const std::string& s) {
+        return int(std::count(v.begin(), v.end(), s));
+    }
+    static TChatMsg Msg(TMultiMsgType type, int32_t from, const std::string& text) {
+        TChatMsg m;
+        m.cType = type;
+        m.cParam1 = from;
+        m.cMsg = text;
+        return m;
+    }
+
+    test::TempFolder dir;
+    test::TScriptedRoom room;
+    TDediSettings settings;
+    std::unique_ptr<TDedicatedServer> server;
+};
+
+TEST_F(DediCore, StartsTheRoomAsSpectatorServerAndSendsTheGameSettingsLater) {
+    settings.ServerName = "Srv <map>/<GAME>";
+    settings.ServerPassword = "pw";
+    settings.Port = 4000;
+    Make(settings);
+    server->Tick(0);
+    Run(1.9);
+    EXPECT_EQ(room.Hosted, 0) << "the room starts 2 s after the first pass";
+    Run(0.2);
+    ASSERT_EQ(room.Hosted, 1);
+    EXPECT_EQ(room.HostedPort, 4000);
+    EXPECT_EQ(room.HostedPassword, "pw");
+    EXPECT_EQ(room.HostedName, "Srv Hills/DM");
+    using P = TCPParam;
+    const std::vector<std::tuple<P, int32_t, int32_t, std::string>> expected = {
+        {P::CpMyName, 0, 0, "SERVER"},
+        {P::CpSettings, 1, 0, "0"},
+        {P::CPAVATAR, 0, 0, "0;0;0;0;0;0;0;0;0;0;0;0;0;0;"},
+        {P::CpMyName, 0, 0, "SERVER"},
+        {P::CpMap, 0, 0, "Hills\\DM"},
+        {P::CpMyNation, 1, 0, ""},
+        {P::CpMySide, 0, 0, ""},
+        {P::CpMyIsSpec, 1, 1, ""},
+        {P::CpMyTeamAndPos, 0, 99, ""},
+    };
+    ASSERT_EQ(room.Params.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(room.Params[i].Type, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(room.Params[i].V1, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(room.Params[i].V2, std::get<2>(expected[i])) << i;
+        EXPECT_EQ(room.Params[i].Text, std::get<3>(expected[i])) << i;
+    }
+    room.Params.clear();
+    Run(0.6);
+    ASSERT_EQ(room.Params.size(), 61u);
+    EXPECT_EQ(room.Params[60].Type, TCPParam::CpMapParam);
+    EXPECT_EQ(room.Params[60].V1, 60);
+    EXPECT_EQ(room.Params[60].V2, 42);
+    EXPECT_EQ(Log(), "09:05 Running Server (Game 0)\n");
+    EXPECT_EQ(server->StatusCopy().StatusLine, " TickQueue: 3, CmdsToSend: 0, TPS:0000");
+}
+
+TEST_F(DediCore, CountdownStartsRestartsAndAborts) {
+    Started();
+    room.Room(1);
+    Run(8);
+    EXPECT_TRUE(room.ToAll.empty()) << "the server and one player start nothing";
+
+    room.Room(2);
+    Run(3.5); // armed at the next quarter-second step, the first number a second later
+    EXPECT_EQ(room.ToAll, (std::vector<std::string>{"5", "4", "3"}));
+    room.Room(3); // a player joins: back to 5 without a word
+    Run(5.6);
+    EXPECT_EQ(room.ToAll, (std::vector<std::string>{"5", "4", "3", "5", "4", "3", "2", "1"}));
+    EXPECT_EQ(room.Starts, 0);
+    Run(1.0);
+    EXPECT_EQ(room.Starts, 1);
+    EXPECT_TRUE(server->GameStarting());
+    EXPECT_NE(Log().find("09:05 Starting Game 0\n"), std::string::npos);
+
+    // A new room: a player leaving mid-countdown aborts it.
+    room.State = TGameState::ChatRoom;
+    server->StopServer();
+    server->StartServer();
+    room.Room(2);
+    room.ToAll.clear();
+    Run(2.1);
+    room.Room(1);
+    Run(1.0);
+    EXPECT_EQ(room.ToAll.back(), "Countdown Aborted");
+}
+
+TEST_F(DediCore, ReadyUpWarningAndKick) {
+    settings.AutoKickTime = 5;
+    Started();
+    room.Room(2, false);
+    room.Players[2].Ready = true;
+    Run(239.0, 0.5);
+    EXPECT_TRUE(room.ToOne.empty());
+    Run(1.5, 0.5);
+    ASSERT_EQ(room.ToOne.size(), 1u);
+    EXPECT_EQ(room.ToOne[0],
+              (std::pair<int32_t, std::string>{
+                  1, "Warning: You will be kicked in 1 minute if you do not Ready Up"}));
+    Run(58.0, 0.5);
+    EXPECT_EQ(room.ToOne.size(), 1u) << "warned once";
+    const auto kicks = [&] {
+        return std::count_if(room.Params.begin(), room.Params.end(),
+                             [](const auto& p) { return p.Type == TCPParam::CpKickPlayer; });
+    };
+    EXPECT_EQ(kicks(), 0);
+    Run(2.0, 0.5);
+    ASSERT_EQ(kicks(), 1);
+    const auto it = std::find_if(room.Params.begin(), room.Params.end(),
+                                 [](const auto& p) { return p.Type == TCPParam::CpKickPlayer; });
+    EXPECT_EQ(it->V1, 101);
+
+    // Getting ready in between starts the count again.
+    room.ToOne.clear();
+    Run(230.0, 0.5);
+    room.Players[1].Ready = true;
+    Run(1.0, 0.5);
+    room.Players[1].Ready = false;
+    Run(200.0, 0.5);
+    EXPECT_TRUE(room.ToOne.empty());
+}
+
+TEST_F(DediCore, WithoutAutoKickOnlySilentPlayersInAGameAreDropped) {
+    settings.AutoKickTime = 0;
+    Started();
+    room.Room(2, false);
+    Run(600.0, 0.5);
+    EXPECT_TRUE(room.ToOne.empty());
+    EXPECT_EQ(std::count_if(room.Params.begin(), room.Params.end(),
+                            [](const auto& p) { return p.Type == TCPParam::CpKickPlayer; }),
+              0);
+    room.State = TGameState::Game;
+    room.Players[2].NoResponse = true;
+    Run(29.5, 0.5);
+    EXPECT_TRUE(room.Quits.empty());
+    Run(1.0, 0.5);
+    ASSERT_EQ(room.Quits.size(), 1u);
+    EXPECT_EQ(room.Quits[0],
+              (std::pair<uint16_t, TMultiMsgType>{102, TMultiMsgType::MMT_PlayerTimeout}));
+}
+
+TEST_F(DediCore, EmptyGameEndsAndTheNextGameIsAnnounced) {
+    Started();
+    room.State = TGameState::Game;
+    room.Room(2);
+    room.TicksArriving = 7;
+    Run(30.0);
+    EXPECT_EQ(room.Left, 0) << "players present";
+    room.Players[1].OutOfGame = true;
+    room.Players[2].NoResponse = true;
+    Run(19.9);
+    EXPECT_EQ(room.Left, 0);
+    Run(0.3);
+    EXPECT_EQ(room.Left, 1);
+    EXPECT_EQ(room.Hosted, 2);
+    EXPECT_EQ(server->CurrentGame(), 1);
+    const std::string log = Log();
+    EXPECT_NE(log.find("09:05 Game Ended - Game 1\n09:05 Stoped Server\n09:05 Running Server (Game "
+                       "1)\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(room.Params.back().Type, TCPParam::CpMyTeamAndPos);
+    const auto map = std::find_if(room.Params.rbegin(), room.Params.rend(),
+                                  [](const auto& p) { return p.Type == TCPParam::CpMap; });
+    EXPECT_EQ(map->Text, "Dunes\\DM");
+}
+
+TEST_F(DediCore, KeepRunningRestartsAFallenRoomAndHostFailureIsLogged) {
+    Started();
+    room.State = TGameState::NotConnected;
+    Run(0.6);
+    EXPECT_EQ(room.Hosted, 2);
+    EXPECT_EQ(room.State, TGameState::ChatRoom);
+
+    room.HostFails = true;
+    room.State = TGameState::NotConnected;
+    server->StopServer();
+    server->Request(TConsoleRequest::StartStop);
+    Run(0.3);
+    EXPECT_NE(Log().find("Unable to create server on port 27963"), std::string::npos);
+    EXPECT_FALSE(server->Running());
+}
+
+TEST_F(DediCore, RoomMessagesWelcomeNoticeAndLog) {
+    Started();
+    room.Room(1);
+    room.Incoming = {Msg(TMultiMsgType::MMT_PlayerJoined, 0, "Bob"),
+                     Msg(TMultiMsgType::MMT_PlayerJoined, 0, "server"),
+                     Msg(TMultiMsgType::MMT_UserMsg, 1, "[Bob] #12hello {there}"),
+                     Msg(TMultiMsgType::MMT_UserMsg, 0, "3"),
+                     Msg(TMultiMsgType::MMT_PlayerDrop, 0, "Ann"),
+                     Msg(TMultiMsgType::MMT_PlayerLeft, 0, "Bob")};
+    Run(0.3);
+    EXPECT_EQ(room.ToAll,
+              (std::vector<std::string>{"This is an automated Server. Waiting for more players."}));
+    Run(1.0);
+    EXPECT_EQ(room.ToAll, (std::vector<std::string>{
+                              "This is an automated Server. Waiting for more players.",
+                              "Welcome to DEDICATED SERVER Bob", "Waiting for more players."}));
+    const std::string log = Log();
+    EXPECT_NE(log.find("09:05 A player joined: Bob\n09:05  [Bob] hello there\n"
+                       "09:05 PlayerDrop Ann\n09:05 A player left: Bob\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("server"), std::string::npos);
+    EXPECT_EQ(log.find("09:05  3"), std::string::npos) << "countdown digits are not logged";
+}
+
+TEST_F(DediCore, AdministrationCommands) {
+    const struct {
+        const char* admin;
+        std::vector<std::string> said;
+        std::vector<std::string> replies;
+    } cases[] = {
+        {"", {"[Eve] +login x"}, {"Remote Login Disabled"}},
+        {"", {"[Eve] +login "}, {"Remote Login Disabled"}},
+        {"sec", {"[Eve] +LOGIN wrong"}, {"Incorrect Password"}},
+        {"sec", {"[Eve] +gamelist"}, {"You need to login to be able to administrate the server"}},
+        {"sec", {"[Eve] +game 1"}, {"You need to login to be able to administrate the server"}},
+        {"sec",
+         {"[Eve] +login sec", "[Eve] +gamelist"},
+         {"Logged In", "Game List:", "1. Game 0", "2. Game 1"}},
+        {"sec", {"[Eve] +login  sec ", "[Eve] +game 2"}, {"Logged In"}},
+        {"sec", {"[Eve] +Login Sec"}, {"Incorrect Password"}},
+    };
+    for (const auto& c : cases) {
+        room = {};
+        settings.AdminPassword = c.admin;
+        Started();
+        room.Room(1);
+        for (const auto& s : c.said)
+            room.Incoming.push_back(Msg(TMultiMsgType::MMT_UserMsg, 1, s));
+        Run(0.3);
+        std::vector<std::string> replies;
+        for (const auto& [pos, text] : room.ToOne) {
+            EXPECT_EQ(pos, 1);
+            replies.push_back(text);
+        }
+        EXPECT_EQ(replies, c.replies) << c.said.front();
+        EXPECT_TRUE(room.ToAll.empty()) << "commands get no automated notice";
+        const std::string log = Log();
+        EXPECT_EQ(log.find('+'), std::string::npos) << "commands are not logged: " << log;
+        EXPECT_EQ(log.find(c.admin[0] ? c.admin : "x"), std::string::npos);
+    }
+}
+
+TEST_F(DediCore, ConsoleLinesScrollInPiecesAndReachTheManager) {
+    Make();
+    std::vector<std::string> pieces;
+    server->Hooks.LogLine = [&](const std::string& p) { pieces.push_back(p); };
+    server->AddConsoleLine(std::string(114, 'x')); // 120 with the time
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].size(), 49u);
+    EXPECT_EQ(pieces[1].size(), 49u);
+    EXPECT_EQ(pieces[2].size(), 22u);
+    const TDediStatus s = server->StatusCopy();
+    EXPECT_EQ(s.Scroll[11], pieces[2]);
+    EXPECT_EQ(s.Scroll[9], pieces[0]);
+    EXPECT_EQ(s.Scroll[8], "");
+
+    const struct {
+        size_t length;
+        std::vector<size_t> pieces;
+    } cases[] = {{0, {0}}, {49, {49}}, {50, {49, 1}}, {98, {49, 49}}, {99, {49, 49, 1}}};
+    for (const auto& c : cases) {
+        std::vector<size_t> got;
+        for (const auto& p : ScrollPieces(std::string(c.length, 'y')))
+            got.push_back(p.size());
+        EXPECT_EQ(got, c.pieces) << c.length;
+    }
+}
+
+TEST(DediText, ColourCodesNamesAndRows) {
+    const std::pair<std::string, std::string> colour[] = {
+        {"#12word", "word"}, {"#C5x", "x"},          {"#c5#C6y", "y"},
+        {"#a", "a"},         {"{plain}", "{plain}"}, {"{#1a}", "a"},
+        {"a#1C2C3b#", "ab"}, {"#Cx", "Cx"},          {"", ""},
+        {"#123", ""},        {"x#C", "xC"},
+    };
+    for (const auto& [in, out] : colour)
+        EXPECT_EQ(StripColourCodes(in), out) << in;
+
+    TQVGame g;
+    g.Map = "Hills";
+    g.GameType = "CTF";
+    EXPECT_EQ(DisplayName("<map> - <Game> <MAP>", &g), "Hills - CTF Hills");
+    EXPECT_EQ(DisplayName("<map>", nullptr), "<map>");
+
+    TDediPlayer p;
+    EXPECT_EQ(PlayerRowText(p, true), "");
+    p.Present = true;
+    p.Name = " Ann ";
+    p.Colour = 3;
+    p.HostMark = true;
+    EXPECT_EQ(PlayerRowText(p, false), "204Ann");
+    p.NoResponse = true;
+    EXPECT_EQ(PlayerRowText(p, true), "204Ann [H] [NR]");
+    p.Colour = 9;
+    EXPECT_EQ(PlayerRowText(p, false), "000Ann [NR]");
+    const int32_t attributes[] = {0, 153, 238, 204, 187, 254, 221, 170, 255, 0};
+    for (int32_t c = 0; c <= 9; ++c)
+        EXPECT_EQ(ColourAttribute(c), attributes[c]) << c;
+}
+
+TEST(DediSettingsFile, DefaultsLimitsAndPaths) {
+    test::TempFolder dir;
+    const TDediSettings d = LoadServerSettings(dir / "none.ini");
+    EXPECT_EQ(d.ServerName, "DEDICATED SERVER");
+    EXPECT_EQ(d.AutoKickTime, 5u);
+    EXPECT_EQ(d.Port, 27963);
+    EXPECT_TRUE(d.StartOnLaunch);
+    EXPECT_TRUE(d.KeepRunning);
+    EXPECT_FALSE(d.AllowClientHost);
+    EXPECT_EQ(d.WelcomeMsg, "Welcome to <SERVERNAME> <USERNAME>");
+
+    const struct {
+        const char* port;
+        int32_t expected;
+    } ports[] = {{"abc", 27963}, {"28000", 28000}, {"70000", 27963}, {"-1", 27963}, {"", 27963}};
+    for (const auto& c : ports) {
+        dir.Put("d.ini", std::string("[Main]\nPort=") + c.port +
+                             "\nServerPassword=123456789012345678901234\nAutoKickTime=0\n");
+        const TDediSettings s = LoadServerSettings(dir / "d.ini");
+        EXPECT_EQ(s.Port, c.expected) << c.port;
+        EXPECT_EQ(s.ServerPassword, "12345678901234567890");
+        EXPECT_EQ(s.AutoKickTime, 0u);
+    }
+    EXPECT_EQ(SettingsPath("/srv/kelm", ""), "/srv/kelm/Dedicated.ini");
+    EXPECT_EQ(SettingsPath("/srv/kelm/", "\\dedisettings\\server3.ini"),
+              "/srv/kelm/dedisettings/server3.ini");
+    EXPECT_EQ(ConsoleLogPath("/srv/kelm", "dedisettings\\server3.ini"),
+              "/srv/kelm/consolelogserver3.ini.txt");
+    EXPECT_EQ(ConsoleLogPath("/srv/kelm/", ""), "/srv/kelm/consolelogDedicated.ini.txt");
+}
+
+TEST_F(DediCore, WatchdogOnlyWithAManager) {
+    for (bool managed : {false, true}) {
+        room = {};
+        Make({}, managed);
+        room.State = TGameState::Load;
+        room.Joined = true;
+        server->Tick(0);
+        Run(599.0, 0.5);
+        EXPECT_FALSE(server->WatchdogExpired());
+        Run(2.0, 0.5);
+        EXPECT_EQ(server->WatchdogExpired(), managed);
+        EXPECT_TRUE(room.Loaded) << "loading is reported";
+    }
+}
+
+TEST_F(DediCore, NoMultiplayerMapIsAnAssertion) {
+    Make();
+    server->Games().Clear();
+    EXPECT_THROW(server->InitDedicated({}, dir.Str(), false), EAssertionFailed);
+}
+
+TEST_F(DediCore, GameListFileReplacesTheDefaultGame) {
+    Make();
+    dir.Put("dedigames/default.QVGAME", "COUNT 1\nGAME 1\nMAP Listed\nGAMETYPE T\n");
+    server->InitDedicated({"Hills"}, dir.Str(), false);
+    ASSERT_EQ(server->Games().Count(), 1);
+    EXPECT_EQ(server->Games().Items(0).Map, "Listed");
+}
+
+TEST_F(DediCore, PauseIsUndoneWhenNotAllowed) {
+    settings.PauseAllowed = false;
+    Started();
+    room.State = TGameState::Game;
+    room.Room(2);
+    room.Paused = true;
+    Run(1.0);
+    EXPECT_EQ(room.Unpauses, 1);
+    EXPECT_EQ(Count(room.ToAll, "Server Does Not Allow Pausing"), 1);
+}
+
+} // namespace
+} // namespace kelm

@@ -1,0 +1,193 @@
+// kelmded_headless [CUSTOMINI name] [MASTERWINDOW handle] [SERVERID n] [NOLISTING] [-debug]
+// kelmded_console  [CUSTOMINI name] [NOLISTING] [-debug]
+// The dedicated server: hosts one multiplayer room of the game without a player at it. The game
+// folder is $KELM_HOME, else the program's folder; the settings file (CUSTOMINI, default
+// "Dedicated.ini") is read from it, the console log "consolelog<settings name>.txt" is written
+// to the writable folder. The windowless build (kelmded_headless) is what the server manager
+// starts and reports to it; the console build (kelmded_console, the same source compiled with
+// KELM_DEDI_CONSOLE) shows the status screen instead. SIGTERM or SIGINT ends the server cleanly
+// (exit code 0); a fatal error ends it with code 2 and the error on standard error.
+#include "console/console.h"
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/diag/exception.h"
+#include "core/startup/game_folders.h"
+#include "core/startup/version_block.h"
+#include "dedicated/dedi_net.h"
+#include "dedicated/game_list.h"
+#include "dedicated/manager_link.h"
+#include "dedicated/server_core.h"
+#include "dedicated/status_screen.h"
+#include "platform/clock.h"
+
+#include <atomic>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#ifdef KELM_DEDI_CONSOLE
+#define KELM_DEDI_PROGRAM "kelmded_console"
+#else
+#define KELM_DEDI_PROGRAM "kelmded_headless"
+#endif
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void OnStopSignal(int) {
+    stopRequested = true;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct TSwitches {
+    std::string CustomIni;
+    int64_t MasterWindow = 0;
+    int32_t ServerID = 0;
+    bool Listing = true;
+};
+
+// A decimal switch value; 0 when it is not a number.
+int64_t Decimal(const std::string& text) {
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    return text.empty() || *end != 0 ? 0 : v;
+}
+
+TSwitches ReadSwitches(int argc, char** argv) {
+    TSwitches s;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = Upper(argv[i]);
+        const bool hasValue = i + 1 < argc;
+        if (a == "CUSTOMINI" && hasValue) {
+            s.CustomIni = argv[++i];
+        } else if (a == "MASTERWINDOW" && hasValue) {
+            const int64_t v = Decimal(argv[++i]);
+#ifndef KELM_DEDI_CONSOLE
+            s.MasterWindow = v;
+#else
+            (void)v;
+#endif
+        } else if (a == "SERVERID" && hasValue) {
+            const int64_t v = Decimal(argv[++i]);
+#ifndef KELM_DEDI_CONSOLE
+            s.ServerID = int32_t(v);
+#else
+            (void)v;
+#endif
+        } else if (a == "NOLISTING") {
+            s.Listing = false;
+        }
+    }
+    return s;
+}
+
+kelm::TMountProgressBar* MountBar = nullptr;
+
+void DrawMountProgress(kelm::TPakMountStep step, const std::string& name, int32_t index,
+                       int32_t count) {
+    if (MountBar) MountBar->Step(step, name, index, count);
+}
+
+bool HasSwitch(int argc, char** argv, const std::string& word) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        for (char& c : a)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (a == word) return true;
+    }
+    return false;
+}
+
+int Run(int argc, char** argv) {
+    const TSwitches sw = ReadSwitches(argc, argv);
+    const std::string game = kelm::GameDir();
+    kelm::ChooseWritableFolder();
+    const std::string writable = kelm::WritableFolder.empty() ? game : kelm::WritableFolder;
+
+    const kelm::TDediSettings settings =
+        kelm::LoadServerSettings(kelm::SettingsPath(game, sw.CustomIni));
+    const std::string logPath = kelm::ConsoleLogPath(writable, sw.CustomIni);
+    kelm::TDedicatedServer server(kelm::MakeMultiDediNet(), settings, logPath, sw.MasterWindow > 0,
+                                  sw.Listing);
+    // The manager's window, when one started this server: the server id goes out first.
+    kelm::TManagerLink manager(server, sw.MasterWindow, sw.ServerID);
+    if (manager.Active()) {
+        server.Hooks.LogLine = [&manager](const std::string& piece) { manager.SendLine(piece); };
+        server.Hooks.StepReport = [&manager] { manager.Update(kelm::platform::GetTickCount()); };
+    }
+    server.Hooks.Sleep = [](uint32_t ms) { kelm::platform::Sleep(ms); };
+    server.Hooks.MapHasTeams = [](const kelm::TQVGame& g) { return kelm::MapHasTeams(g, false); };
+
+    // The text screen with its wait box; the windowless build's screen is null.
+#ifdef KELM_DEDI_CONSOLE
+    kelm::TConsole console(kelm::TConsole::DetectMode());
+    console.EnableMouse();
+    // The screen gives the terminal back on its way out; a stop signal ends the server cleanly.
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+#else
+    kelm::TConsole console(kelm::TConsole::Mode::Null);
+#endif
+    // The game's archives, with a progress bar each: the multiplayer maps and their descriptions.
+    kelm::TMountProgressBar bar(console);
+    MountBar = &bar;
+    kelm::PakMountProgress = DrawMountProgress;
+    kelm::GamePak = std::make_unique<kelm::TPak>("GamePak", "", "Data1");
+    kelm::GamePak->AddPakFile("data5", false, kelm::TAddRule::All);
+    kelm::PakMountProgress = nullptr;
+    MountBar = nullptr;
+    kelm::InstallGameFileHooks();
+    // The status screen takes the screen over once the bars are done, so the two never draw
+    // over each other.
+    kelm::TConsoleThread status(console, server, kelm::ReadVersion(),
+                                HasSwitch(argc, argv, "-debug"));
+
+    server.InitDedicated(kelm::MultiplayerMaps(), game, false);
+#ifndef KELM_DEDI_CONSOLE
+    std::printf(KELM_DEDI_PROGRAM ": port %d, %d games, console log %s\n", settings.Port,
+                server.Games().Count(), logPath.c_str());
+    std::fflush(stdout);
+#endif
+
+    int64_t last = kelm::platform::QueryPerformanceCounter();
+    const double frequency = double(kelm::platform::QueryPerformanceFrequency());
+    while (!stopRequested && !server.WatchdogExpired()) {
+        const int64_t now = kelm::platform::QueryPerformanceCounter();
+        manager.Poll();
+        server.Tick(double(now - last) / frequency);
+        last = now;
+        const std::string error = server.TakePendingError();
+        if (!error.empty()) throw kelm::Exception(error);
+        // The room step sleeps a millisecond itself; the other states are not busier.
+        if (server.Net().State() != kelm::TGameState::ChatRoom) kelm::platform::Sleep(1);
+    }
+    server.StopServer();
+    server.Net().Leave();
+    kelm::FreeGamePaks();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    try {
+        return Run(argc, argv);
+    } catch (const kelm::Exception& e) {
+        std::fprintf(stderr, KELM_DEDI_PROGRAM ": %s\n", e.Message().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, KELM_DEDI_PROGRAM ": %s\n", e.what());
+    }
+    return 2;
+}

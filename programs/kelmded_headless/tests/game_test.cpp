@@ -1,0 +1,161 @@
+// kelmded_headless as an operator runs it: started on the demo data with a settings file, it
+// hosts its room; two game clients join it over loopback, the countdown starts their game, they
+// play in step, and SIGTERM ends the server with code 0. Its console log tells all of it.
+//   kelmded_game_test PROGRAM GAME_FOLDER
+#include "net/multi.h"
+#include "platform/clock.h"
+#include "platform/tests/support/temp_folder.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace kelm {
+namespace {
+
+std::string Program, GameFolder;
+
+bool WaitFor(const std::function<bool()>& done, uint32_t ms) {
+    const uint32_t start = platform::GetTickCount();
+    while (!done()) {
+        if (platform::GetTickCount() - start > ms) return false;
+        platform::Sleep(5);
+    }
+    return true;
+}
+
+// A UDP port that nothing uses at the moment.
+uint16_t FreeUdpPort() {
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
+    ASSERT_FALSE(Program.empty()) << "usage: kelmded_game_test PROGRAM GAME_FOLDER";
+    test::TempFolder dir;
+    for (const char* archive : {"Data1.qvp", "data5.qvp"})
+        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
+                                        dir / archive);
+    const uint16_t port = FreeUdpPort();
+    dir.Put("test.ini", "[Main]\nServerName=Test <MAP>\nPort=" + std::to_string(port) + "\n");
+
+    const std::string home = "KELM_HOME=" + dir.Str();
+    std::vector<std::string> env = {home};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("KELM_HOME=", 0) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = Program, ini = "CUSTOMINI", iniName = "test.ini", nolisting = "NOLISTING";
+    char* argv[] = {arg0.data(), ini.data(), iniName.data(), nolisting.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = dir / "stdout.txt";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{pid};
+
+    const auto idle = [](uint32_t ms) { platform::Sleep(ms); };
+    TMulti ann, bob;
+    ann.MyName = "Ann";
+    bob.MyName = "Bob";
+    TMulti* guests[2] = {&ann, &bob};
+    const TNetAddr server = MakeNetAddr(127, 0, 0, 1, port);
+    for (TMulti* g : guests) {
+        ASSERT_TRUE(g->InitMulti());
+        ASSERT_TRUE(g->JoinServer(server, false, JoinSendsCommandLine, idle))
+            << test::ReadFile(out);
+    }
+    ASSERT_TRUE(WaitFor([&] { return ann.Players().size() == 3; }, 5000));
+    EXPECT_EQ(ann.Players()[0].Name, "SERVER");
+    ann.SendChatMsg("hello dedicated");
+
+    // The countdown runs by itself once three are in the room; the guests agree to the teams
+    // and report their maps loaded, as the room and the game screen do.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (TMulti* g : guests) {
+                g->ConfirmTeams();
+                if (g->State() == TGameState::Load) g->SetLoaded(true);
+            }
+            return ann.State() == TGameState::Game && bob.State() == TGameState::Game;
+        },
+        15000))
+        << test::ReadFile(dir / "consolelogtest.ini.txt");
+
+    std::vector<std::vector<std::string>> streams[2];
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (int p = 0; p < 2; ++p) {
+                std::vector<std::string> orders;
+                while (guests[p]->TakeTick(int32_t(streams[p].size()), orders))
+                    streams[p].push_back(orders);
+                if (streams[p].size() == 5)
+                    guests[p]->SendGameString(">M0001:000" + std::to_string(p + 1) +
+                                              " to:0005,0005 ");
+            }
+            return streams[0].size() >= 40 && streams[1].size() >= 40;
+        },
+        10000));
+    const size_t n = std::min(streams[0].size(), streams[1].size());
+    for (size_t t = 0; t < n; ++t)
+        ASSERT_EQ(streams[0][t], streams[1][t]) << "tick " << t;
+
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    reaper.pid = 0;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (TMulti* g : guests)
+        g->DoneMulti();
+
+    const std::string log = test::ReadFile(dir / "consolelogtest.ini.txt");
+    for (const char* line :
+         {" Running Server (Game 0)\n", " A player joined: Ann\n", " A player joined: Bob\n",
+          "hello dedicated\n", " Starting Game 0\n", " Game Ended - Game 1\n", " Stoped Server\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+    if (getenv("KELMDED_SHOW_LOG")) std::printf("%s", log.c_str());
+    EXPECT_NE(test::ReadFile(out).find("port " + std::to_string(port) + ", 1 games"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace kelm
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc >= 3) {
+        kelm::Program = argv[1];
+        kelm::GameFolder = argv[2];
+    }
+    return RUN_ALL_TESTS();
+}
