@@ -16,3 +16,14 @@ add_custom_command(OUTPUT ${mission_built}
   COMMENT "Building the demo mission from data/missions/demo"
   VERBATIM)
 set(KELM_DEMO_MISSION_DIR ${mission_out} CACHE INTERNAL "The built demo mission's files")
+
+# The demo map's painted ground: kelm_mkground turns the picture drawn by make_ground.py into the
+# ground sector file the map names ("MAP_GBI", read as groundbi\demo.gbi). The map's ground
+# animation lies as plain files under data5/groundanim/demo/.
+set(ground_out ${CMAKE_CURRENT_BINARY_DIR}/missions/demo.gbi)
+add_custom_command(OUTPUT ${ground_out}
+  COMMAND kelm_mkground ${ground_out} ${mission_src}/ground.png
+  DEPENDS kelm_mkground ${mission_src}/ground.png
+  COMMENT "Building the demo map's ground sectors"
+  VERBATIM)
+list(APPEND KELM_MISSION_FILES groundbi/demo.gbi ${ground_out})
