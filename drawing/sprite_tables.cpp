@@ -9,11 +9,13 @@
 #include "drawing/unit_recolour.h"
 #include "drawing/unit_sprites.h"
 #include "map/cargo.h"
+#include "map/fog_objects.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "pictures/palette_registry.h"
 #include "rules/building_rules.h"
 #include "rules/rule_lookups.h"
+#include "rules/unit_create.h"
 
 namespace kelm {
 
@@ -272,8 +274,22 @@ void InstallSpriteLoaderHooks() {
     UnitPictureHooks.priprav_obrazky_cloveka = [](TQVHuman& h) { priprav_obrazky_cloveka(h); };
     UnitPictureHooks.priprav_obrazky_vozidla = [](TQVVehicle& v) { priprav_obrazky_vozidla(v); };
     UnitPictureHooks.priprav_obrazky_budovy = [](TQVBuilding& b) { priprav_obrazky_budovy(b); };
-    // The side-coloured palettes are copies of the base palettes these loaders fill.
+    // The side-coloured palettes are copies of the base palettes these loaders fill; a unit's
+    // copies go with the unit, and a remembered building's with the memory.
     InstallUnitPaletteHooks();
+    FreeUnitPicturesHook = [](TQVUnit& u) {
+        if (auto* h = dynamic_cast<TQVHuman*>(&u))
+            zrus_paletu_cloveka(*h);
+        else if (auto* v = dynamic_cast<TQVVehicle*>(&u))
+            zrus_paletu_vozidla(*v);
+        else if (auto* b = dynamic_cast<TQVBuilding*>(&u))
+            zrus_paletu_budovy(*b);
+    };
+    FogObjectHooks.FreePalette = [](TUnitPalette*& p) {
+        UPal owned(p);
+        p = nullptr;
+        disp_palette(owned);
+    };
 }
 
 } // namespace kelm

@@ -153,13 +153,13 @@ void priprav_obrazky_vozidla(const TQVVehicle& v) {
     }
     if (v.motor >= 1 && v.motor <= maxengines) {
         const std::string& en = defvehicles.engines[v.motor].symbol;
-        const size_t k = size_t(p * 3 + v.motor);
+        const size_t k = size_t(p) * 3 + v.motor;
         if (!en.empty() && priprav_gmz("vehicles\\e-" + pn + "-" + en, pg_motory[k], pp_motory[k]))
             registry_palette(pp_motory[k].get(), PALTYPE_VEHICLE, v.motor, en, 2);
     }
     if (v.controler >= 1 && v.controler <= maxcontrols) {
         const std::string& cn = defvehicles.controls[v.controler].symbol;
-        const size_t k = size_t(p * 5 + v.controler);
+        const size_t k = size_t(p) * 5 + v.controler;
         if (!cn.empty() && priprav_gmz("vehicles\\c-" + pn + "-" + cn, pg_rizeni[k], pp_rizeni[k]))
             registry_palette(pp_rizeni[k].get(), PALTYPE_VEHICLE, v.controler, cn, 2);
     }
@@ -171,7 +171,7 @@ void priprav_obrazky_vozidla(const TQVVehicle& v) {
         priprav_obrazky_zbrane(w);
         return;
     }
-    const size_t k = size_t(w * 100 + p);
+    const size_t k = size_t(w) * 100 + size_t(p);
     if (priprav_gmz("vehicles\\" + def.symbol + "-" + pn, pg_modzbrane[k], pp_modzbrane[k]))
         registry_palette(pp_modzbrane[k].get(), PALTYPE_VEHICLE, w, def.symbol, 2);
 }

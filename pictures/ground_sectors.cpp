@@ -214,7 +214,7 @@ const uint16_t* decoded_sector(const tgrsec* s, uint8_t base, const uint16_t* pa
             const uint8_t i = base == 1   ? block[GrSecWidth * y + x]
                               : base == 2 ? block[28 * y + x / 2]
                                           : block[28 * (y / 2) + x / 2];
-            px[size_t(GrSecWidth * y + x)] = pal[i];
+            px[size_t(GrSecWidth) * size_t(y) + size_t(x)] = pal[i];
         }
     ++decoded_count;
     decoded[index] = std::move(px);

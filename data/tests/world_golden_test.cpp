@@ -10,6 +10,7 @@
 #include "drawing/sprite_tables.h"
 #include "drawing/unit_sprites.h"
 #include "drawing/weapons.h"
+#include "map/fog_objects.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "map/view_rect.h"
@@ -23,6 +24,7 @@
 #include "render/image_decoders.h"
 #include "rules/building_rules.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
@@ -68,6 +70,8 @@ protected:
         palette_registry_done();
         MapFinishHooks = {};
         UnitPictureHooks = {};
+        FreeUnitPicturesHook = nullptr;
+        FogObjectHooks = {};
         UpdatePictureArraysHook = nullptr;
         ObjectDrawingHooks = {};
         DrawWorld.mvr = nullptr;

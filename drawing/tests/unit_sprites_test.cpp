@@ -9,11 +9,13 @@
 #include "drawing/picture_tables.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_sprites.h"
+#include "map/fog_objects.h"
 #include "map/unit_pictures.h"
 #include "pictures/palette_registry.h"
 #include "rules/gameinit.h"
 #include "rules/people_rules.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_create.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,6 +38,8 @@ protected:
     void TearDown() override {
         close_gr();
         UnitPictureHooks = saved_hooks_;
+        FreeUnitPicturesHook = nullptr;
+        FogObjectHooks = {};
         UpdatePictureArraysHook = nullptr;
         palette_registry_done();
         free_gameinit();
@@ -94,10 +98,12 @@ TEST_F(UnitSprites, EverySetTheDemoRulesNameLoads) {
         const size_t directions = def.SingleDirection ? 1 : 6;
         for (const auto& phase : def.phases)
             for (size_t d = 0; phase && d < directions; ++d)
-                for (const auto& point : phase->dirs[d].points)
-                    if (point && point->efect > 0)
+                for (const auto& point : phase->dirs[d].points) {
+                    if (point && point->efect > 0) {
                         EXPECT_TRUE(pg_budovy_efekty[size_t(point->efect)])
                             << def.NAME << ": effect " << point->efect;
+                    }
+                }
         if (def.weapon > 0) {
             priprav_obrazky_zbrane(def.weapon);
             EXPECT_TRUE(pg_zbrane[size_t(def.weapon)]) << def.NAME;
@@ -132,8 +138,8 @@ TEST_F(UnitSprites, VehiclePartsOfTheDemoMission) {
         v->zbran = 1;
         priprav_obrazky_vozidla(*v);
         SCOPED_TRACE(defvehicles.chassis[size_t(p)].symbol);
-        EXPECT_TRUE(pg_motory[size_t(p * 3 + 1)] && pp_motory[size_t(p * 3 + 1)]);
-        EXPECT_TRUE(pg_rizeni[size_t(p * 5 + 3)] && pp_rizeni[size_t(p * 5 + 3)]);
+        EXPECT_TRUE(pg_motory[size_t(p) * 3 + 1] && pp_motory[size_t(p) * 3 + 1]);
+        EXPECT_TRUE(pg_rizeni[size_t(p) * 5 + 3] && pp_rizeni[size_t(p) * 5 + 3]);
     }
     EXPECT_TRUE(pg_zbrane[1] && pp_zbrane[1]);
 }

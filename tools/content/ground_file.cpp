@@ -69,7 +69,7 @@ std::vector<uint8_t> BuildGroundFile(const TPngImage& picture) {
     for (int32_t sy = 0; sy < h; ++sy)
         for (int32_t sx = 0; sx < w; ++sx) {
             std::vector<uint8_t> block;
-            block.reserve(size_t(SectorW * SectorH));
+            block.reserve(size_t(SectorW) * size_t(SectorH));
             for (int32_t y = 0; y < SectorH; ++y) {
                 const uint8_t* row = &pixels[size_t(sy * SectorH + y) * size_t(picture.Width()) +
                                              size_t(sx * SectorW)];
