@@ -4,11 +4,18 @@
 #include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
 #include "drawing/kind_palettes.h"
+#include "drawing/picture_tables.h"
+#include "drawing/shared_sprites.h"
+#include "drawing/unit_recolour.h"
+#include "drawing/unit_sprites.h"
 #include "map/cargo.h"
+#include "map/fog_objects.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "pictures/palette_registry.h"
+#include "rules/building_rules.h"
 #include "rules/rule_lookups.h"
+#include "rules/unit_create.h"
 
 namespace kelm {
 
@@ -81,6 +88,12 @@ void nacti_gms(const std::string& s, PPicSet& set, bool try_skip_frame) {
 
 void nacti_gma(const std::string& s, PPicSet& set, bool try_skip_frame) {
     set = load_set(s + ".gma", fst_of(s, try_skip_frame));
+}
+
+void nacti_gm_file(const std::string& file, PPicSet& set, bool try_skip_frame) {
+    const size_t dot = file.rfind('.');
+    const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+    set = load_set(file, fst_of(stem, try_skip_frame));
 }
 
 void nacti_gmz_gms(const std::string& s, PPicSet& set, PPal& pal, PPicSet& shadow) {
@@ -220,22 +233,63 @@ void close_nacteni_zbrani() {
 }
 
 void init_gr() {
+    init_nacteni_lidi();
+    init_nacteni_budov();
+    init_nacteni_vozidel();
     init_nacteni_prekazek();
     init_nacteni_zbrani();
-    nacti_obrazky_beden_a_vlajek();
+    nacti_obrazky_objektu();
     nacti_obrazky_vystrelu();
+    nacti_obrazky_explozi();
+    nacti_obrazky_raket();
+    nacti_obrazky_kurzoru();
+    nacti_obrazky_znacek();
+    nacti_obrazky_selekci();
+    nacti_obrazky_travy();
 }
 
 void close_gr() {
+    close_nacteni_lidi();
+    close_nacteni_budov();
+    close_nacteni_vozidel();
     close_nacteni_prekazek();
     close_nacteni_zbrani();
-    close_obrazky_beden_a_vlajek();
+    close_obrazky_objektu();
     close_obrazky_vystrelu();
+    close_obrazky_explozi();
+    close_obrazky_kurzoru();
+    close_obrazky_selekci();
+    close_obrazky_znacek();
+    close_obrazky_travy();
+    close_obrazky_raket();
 }
 
 void InstallSpriteLoaderHooks() {
+    // The building picture tables follow the size of the rules' building table (which may
+    // already be read: it is left alone).
+    UpdatePictureArraysHook = update_picture_tables;
+    update_picture_tables(int32_t(defbuildings.buildings.size()), true);
     UnitPictureHooks.priprav_obrazky_prekazky = [](tprekazka& o) { priprav_obrazky_prekazky(o); };
     UnitPictureHooks.priprav_obrazky_zbrane = [](int32_t w) { priprav_obrazky_zbrane(w); };
+    UnitPictureHooks.priprav_obrazky_cloveka = [](TQVHuman& h) { priprav_obrazky_cloveka(h); };
+    UnitPictureHooks.priprav_obrazky_vozidla = [](TQVVehicle& v) { priprav_obrazky_vozidla(v); };
+    UnitPictureHooks.priprav_obrazky_budovy = [](TQVBuilding& b) { priprav_obrazky_budovy(b); };
+    // The side-coloured palettes are copies of the base palettes these loaders fill; a unit's
+    // copies go with the unit, and a remembered building's with the memory.
+    InstallUnitPaletteHooks();
+    FreeUnitPicturesHook = [](TQVUnit& u) {
+        if (auto* h = dynamic_cast<TQVHuman*>(&u))
+            zrus_paletu_cloveka(*h);
+        else if (auto* v = dynamic_cast<TQVVehicle*>(&u))
+            zrus_paletu_vozidla(*v);
+        else if (auto* b = dynamic_cast<TQVBuilding*>(&u))
+            zrus_paletu_budovy(*b);
+    };
+    FogObjectHooks.FreePalette = [](TUnitPalette*& p) {
+        UPal owned(p);
+        p = nullptr;
+        disp_palette(owned);
+    };
 }
 
 } // namespace kelm

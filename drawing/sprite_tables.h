@@ -28,6 +28,8 @@ void nacti_gmz(const std::string& s, PPicSet& set, PPal& pal, bool try_skip_fram
 void nacti_gms(const std::string& s, PPicSet& set, bool try_skip_frame);
 void nacti_gma(const std::string& s, PPicSet& set, bool try_skip_frame);
 void nacti_gmz_gms(const std::string& s, PPicSet& set, PPal& pal, PPicSet& shadow);
+// A set named with its extension (".gma", ".gmq", ".gmt"); no palette.
+void nacti_gm_file(const std::string& file, PPicSet& set, bool try_skip_frame);
 // The same when the set is still nil; true only when it was loaded now and is ready.
 bool priprav_gmx(const std::string& s, PPicSet& set, PPal& pal);
 bool priprav_gmz(const std::string& s, PPicSet& set, PPal& pal);
@@ -78,7 +80,8 @@ void close_nacteni_zbrani();
 void init_gr();
 void close_gr();
 
-// Points the unit model's obstacle and weapon picture hooks at these loaders.
+// Points the unit model's picture hooks at the loaders of every kind, and its palette hooks at
+// the recolouring that copies their palettes; sizes the building picture tables.
 void InstallSpriteLoaderHooks();
 
 } // namespace kelm

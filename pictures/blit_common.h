@@ -166,12 +166,12 @@ struct OpZS : TOpBase {
     int32_t v = 0;
     void BeginRow(int32_t r) { v = zoff + std::max(0, -oy - (r + 1)); }
     void Shadow(uint16_t* d, int32_t n) {
+        // Without branches: which pixels of a run lie in front is not foreseeable.
         for (int32_t i = 0; i < n; ++i) {
             uint16_t& e = Depth(d + i, zpitch);
-            if (v >= int32_t(e)) {
-                e = uint16_t(e & 0x00FF);
-                d[i] = Half(d[i], mask);
-            }
+            const bool front = v >= int32_t(e);
+            e = front ? uint16_t(e & 0x00FF) : e;
+            d[i] = front ? uint16_t(Half(d[i], mask)) : d[i];
         }
     }
 };

@@ -27,6 +27,15 @@ template <ZMode mode> struct OpZ {
     void operator()(uint16_t* px, int32_t, uint8_t b0, uint8_t b1) {
         uint16_t v = uint16_t(b1 + zdef);
         uint16_t& e = Depth(px, zpitch);
+        if constexpr (mode == ZMode::Write || mode == ZMode::NoWrite) {
+            // Without branches: whether a pixel is in front varies from pixel to pixel, which
+            // the processor cannot foresee.
+            const bool front = ZFront(v, e);
+            const uint16_t colour = ctable[b0];
+            if constexpr (mode == ZMode::Write) e = front ? v : e;
+            *px = front ? colour : *px;
+            return;
+        }
         if (ZFront(v, e)) {
             if constexpr (mode != ZMode::NoWrite) e = v;
             *px = ctable[b0];

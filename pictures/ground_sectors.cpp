@@ -12,7 +12,9 @@
 #include "pictures/view_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace kelm {
@@ -176,7 +178,51 @@ void read_ground(TGrSecReader& r, int32_t version, TLoadedGround& g) {
     }
 }
 
+// The colours of the picture sectors already drawn, decoded through the ground palette once and
+// kept while the palette stays as it was (a colour profile rewrites it in place): a frame then
+// copies rows instead of looking up every pixel. At most DecodedLimit sectors (about 22 MB) are
+// kept; beyond that a sector is decoded row by row at every draw.
+constexpr size_t DecodedLimit = 4096;
+std::vector<std::unique_ptr<uint16_t[]>> decoded;
+size_t decoded_count = 0;
+uint64_t decoded_palette = 0;
+
+void forget_decoded() {
+    decoded.clear();
+    decoded.shrink_to_fit();
+    decoded_count = 0;
+}
+
+// A sum of the ground palette's colours; the decoded sectors hold only while it is unchanged.
+uint64_t palette_sum(const uint16_t* pal) {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t i = 0; i < 256; ++i)
+        h = (h ^ pal[i]) * 1099511628211ull;
+    return h;
+}
+
+// The sector's picture in 16-bit colours, 56 x 48; nil when the limit is reached.
+const uint16_t* decoded_sector(const tgrsec* s, uint8_t base, const uint16_t* pal) {
+    const size_t index = size_t(s - grsec.data());
+    if (decoded.size() != grsec.size()) decoded.resize(grsec.size());
+    if (decoded[index]) return decoded[index].get();
+    if (decoded_count >= DecodedLimit) return nullptr;
+    auto px = std::make_unique<uint16_t[]>(size_t(SectorPixels));
+    const uint8_t* block = s->block.data();
+    for (int32_t y = 0; y < GrSecHeight; ++y)
+        for (int32_t x = 0; x < GrSecWidth; ++x) {
+            const uint8_t i = base == 1   ? block[GrSecWidth * y + x]
+                              : base == 2 ? block[28 * y + x / 2]
+                                          : block[28 * (y / 2) + x / 2];
+            px[size_t(GrSecWidth) * size_t(y) + size_t(x)] = pal[i];
+        }
+    ++decoded_count;
+    decoded[index] = std::move(px);
+    return decoded[index].get();
+}
+
 void free_ground() {
+    forget_decoded();
     grsec.clear();
     grsec.shrink_to_fit();
     grsec_dx = grsec_dy = 0;
@@ -197,6 +243,14 @@ const tgrsec* shown_sector(int32_t sx, int32_t sy) {
     return s;
 }
 
+// The depth of a row of dry ground, copied whole (a copy is quicker than a fill of 16-bit
+// elements).
+constexpr std::array<uint16_t, GrSecWidth> GroundDepthRow = [] {
+    std::array<uint16_t, GrSecWidth> r{};
+    r.fill(32);
+    return r;
+}();
+
 // One sector into the layer: dest in the layer's logical coordinates, src in the sector's.
 void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx, int32_t sy) {
     KELM_ASSERT(dest.Right - dest.Left == src.Right - src.Left &&
@@ -214,10 +268,22 @@ void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx
     const uint8_t* block = s->block.data();
     const uint16_t* pal = grsec_pal->data();
     const tlayer* img = gr16layer.get();
+    const uint16_t* dec = img ? nullptr : decoded_sector(s, base, pal);
     uint16_t colours[GrSecWidth];
     uint16_t depths[GrSecWidth];
     for (int32_t i = 0; i < dest.Bottom - dest.Top; ++i) {
         const int32_t row = src.Top + i;
+        // Into the layer, in up to two pieces at the wrap point of a wrap-around layer; a row
+        // that does not wrap is written in place.
+        const int32_t line = layer->float_begin
+                                 ? pos_mod(int64_t(dest.Top) + i + layer->y, layer->dy)
+                                 : dest.Top + i;
+        const int32_t col0 =
+            layer->float_begin ? pos_mod(int64_t(dest.Left) + layer->x, layer->dx) : dest.Left;
+        const int32_t first = std::min(width, layer->dx - col0);
+        const bool whole = first == width;
+        uint16_t* c = layer->row(line);
+        uint16_t* out = whole ? c + col0 : colours;
         // Colours: the true-colour image, else the sector's palette indexes.
         const uint16_t* from_img = nullptr;
         int32_t img_x = GrSecWidth * sx + src.Left, img_y = GrSecHeight * sy + row;
@@ -225,16 +291,29 @@ void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx
         int32_t from_palette = 0; // the first pixel that takes the palette's colour
         if (from_img) {
             from_palette = std::clamp(img->dx - img_x, 0, width);
-            if (from_palette > 0) std::memcpy(colours, from_img + img_x, size_t(from_palette) * 2);
+            if (from_palette > 0) std::memcpy(out, from_img + img_x, size_t(from_palette) * 2);
         }
-        if (base == 1) {
-            const uint8_t* line = block + GrSecWidth * row;
+        if (dec) {
+            std::memcpy(out + from_palette, dec + GrSecWidth * row + src.Left + from_palette,
+                        size_t(width - from_palette) * 2);
+        } else if (base == 1) {
+            const uint8_t* line_px = block + GrSecWidth * row + src.Left;
             for (int32_t j = from_palette; j < width; ++j)
-                colours[j] = pal[line[src.Left + j]];
+                out[j] = pal[line_px[j]];
         } else {
-            const uint8_t* line = block + 28 * (base == 2 ? row : row / 2);
+            const uint8_t* line_px = block + 28 * (base == 2 ? row : row / 2);
             for (int32_t j = from_palette; j < width; ++j)
-                colours[j] = pal[line[(src.Left + j) / 2]];
+                out[j] = pal[line_px[(src.Left + j) / 2]];
+        }
+        if (!whole) {
+            std::memcpy(c + col0, colours, size_t(first) * 2);
+            std::memcpy(c, colours + first, size_t(width - first) * 2);
+        }
+        if (!layer->zpitch) continue;
+        uint16_t* z = layer->zrow(line);
+        if (!water && whole) {
+            std::memcpy(z + col0, GroundDepthRow.data(), size_t(width) * 2);
+            continue;
         }
         if (water) {
             const uint8_t* mask = block + SectorPixels + GrSecWidth * row + src.Left;
@@ -243,21 +322,8 @@ void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx
         } else {
             std::fill_n(depths, width, uint16_t(32));
         }
-        // Into the layer, in up to two pieces at the wrap point of a wrap-around layer.
-        const int32_t line = layer->float_begin
-                                 ? pos_mod(int64_t(dest.Top) + i + layer->y, layer->dy)
-                                 : dest.Top + i;
-        const int32_t col0 =
-            layer->float_begin ? pos_mod(int64_t(dest.Left) + layer->x, layer->dx) : dest.Left;
-        const int32_t first = std::min(width, layer->dx - col0);
-        uint16_t* c = layer->row(line);
-        std::memcpy(c + col0, colours, size_t(first) * 2);
-        std::memcpy(c, colours + first, size_t(width - first) * 2);
-        if (layer->zpitch) {
-            uint16_t* z = layer->zrow(line);
-            std::memcpy(z + col0, depths, size_t(first) * 2);
-            std::memcpy(z, depths + first, size_t(width - first) * 2);
-        }
+        std::memcpy(z + col0, depths, size_t(first) * 2);
+        std::memcpy(z, depths + first, size_t(width - first) * 2);
     }
 }
 
@@ -363,6 +429,13 @@ void getGr16Rect(const TRect& local, int32_t sx, int32_t sy, TRect& r) {
 void grsec_draw_rect2(tlayer* layer, const TRect& rect) {
     KELM_ASSERT(layer != nullptr);
     KELM_ASSERT(!crazyrect(rect));
+    if (grsec_ready()) {
+        const uint64_t sum = palette_sum(grsec_pal->data());
+        if (sum != decoded_palette) {
+            forget_decoded();
+            decoded_palette = sum;
+        }
+    }
     const TMvr* m = DrawWorld.mvr ? DrawWorld.mvr() : nullptr;
     const int32_t ox = (m ? m->x : 0) + GrSecShiftX;
     const int32_t oy = (m ? m->y : 0) + GrSecShiftY;

@@ -143,8 +143,11 @@ bool can_create_unit(const tunitcreate& record) {
     return true;
 }
 
+std::function<void(TQVUnit&)> FreeUnitPicturesHook;
+
 void free_unit_object(TQVUnit* unit) {
     std::unique_ptr<TQVUnit> owned(unit);
+    if (owned && FreeUnitPicturesHook) FreeUnitPicturesHook(*owned);
 }
 
 } // namespace kelm

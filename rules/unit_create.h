@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -121,7 +122,9 @@ void fill_created_unit(TQVUnit& unit, const tunitcreate& record, int32_t number)
 // Whether the record's identifier is free; false with "Identifier '<id>' already used".
 bool can_create_unit(const tunitcreate& record);
 
-// Frees a unit object made by create_unit that is in no table and no list any more.
+// Frees a unit object made by create_unit that is in no table and no list any more, after
+// FreeUnitPicturesHook released what the pictures made for it (its palettes).
 void free_unit_object(TQVUnit* unit);
+extern std::function<void(TQVUnit&)> FreeUnitPicturesHook;
 
 } // namespace kelm

@@ -202,7 +202,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|pakbrowse|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|server|test" >&2
         exit 2
         ;;
 esac

@@ -31,3 +31,14 @@ add_custom_command(OUTPUT ${multi_desc}
 list(APPEND KELM_MISSION_FILES Missions/_multiplayer/demo/MultiDescDuel.wri ${multi_desc}
      Missions/_multiplayer/demo/map.bin2 ${mission_out}/map.bin2
      Missions/_multiplayer/demo/nodes.bin ${mission_out}/nodes.bin)
+
+# The demo map's painted ground: kelm_mkground turns the picture drawn by make_ground.py into the
+# ground sector file the map names ("MAP_GBI", read as groundbi\demo.gbi). The map's ground
+# animation lies as plain files under data5/groundanim/demo/.
+set(ground_out ${CMAKE_CURRENT_BINARY_DIR}/missions/demo.gbi)
+add_custom_command(OUTPUT ${ground_out}
+  COMMAND kelm_mkground ${ground_out} ${mission_src}/ground.png
+  DEPENDS kelm_mkground ${mission_src}/ground.png
+  COMMENT "Building the demo map's ground sectors"
+  VERBATIM)
+list(APPEND KELM_MISSION_FILES groundbi/demo.gbi ${ground_out})

@@ -48,13 +48,44 @@ foreach(person u-m-sol u-m-eng u-m-mec u-m-sci a-m-noble apeman)
 endforeach()
 kelm_sprite_set(people/tiger.gmz people/tiger.png 40 40 unit)
 kelm_sprite_set(people/tiger.gms people/tiger-shadow.png 40 40)
-# A vehicle chassis in six facings.
-kelm_sprite_set(vehicles/p-jeep.gmz vehicles/p-jeep.png 56 44 side=vehicles/p-jeep-side.png)
-kelm_sprite_set(vehicles/p-jeep.gms vehicles/p-jeep-shadow.png 56 44)
-# A building drawn in one direction.
-kelm_sprite_set(buildings/Us/b-depot/b-depot.gmz buildings/Us/b-depot.png 96 80
-                side=buildings/Us/b-depot-side.png)
-kelm_sprite_set(buildings/Us/b-depot/b-depot.gms buildings/Us/b-depot-shadow.png 96 80)
+# The vehicles the rules name: every chassis in six facings with its shadow ("vehicles\p-" +
+# the chassis' SYMBOL), every wheel and track kind, and the engine, control and weapon of the demo
+# mission's vehicles (combustion engine, computer control, machine gun on the light and medium
+# chassis).
+foreach(symbol ch_light ch_medium ch_heavy ch_siege ch_behemoth ch_beh_turret ch_mastodont)
+  if(symbol STREQUAL "ch_light")
+    set(size 56 44)
+  elseif(symbol STREQUAL "ch_medium")
+    set(size 64 50)
+  elseif(symbol STREQUAL "ch_heavy")
+    set(size 72 57)
+  elseif(symbol STREQUAL "ch_siege")
+    set(size 78 61)
+  elseif(symbol STREQUAL "ch_behemoth")
+    set(size 95 74)
+  elseif(symbol STREQUAL "ch_beh_turret")
+    set(size 67 52)
+  else()
+    set(size 89 70)
+  endif()
+  kelm_sprite_set(vehicles/p-${symbol}.gmz vehicles/p-${symbol}.png ${size}
+                  side=vehicles/p-${symbol}-side.png)
+  kelm_sprite_set(vehicles/p-${symbol}.gms vehicles/p-${symbol}-shadow.png ${size})
+endforeach()
+foreach(part wheel_small wheel_big track_light hover_pad e-ch_light-eng_comb c-ch_light-ctl_comp
+        e-ch_medium-eng_comb c-ch_medium-ctl_comp wp_mgun)
+  kelm_sprite_set(vehicles/${part}.gmz vehicles/${part}.png 56 44)
+endforeach()
+# The building kinds of buildings.txt, each drawn in one direction ("buildings\Us\b-" + IDENT +
+# "\b-" + IDENT), and the building effects of buildings_efects.txt.
+foreach(ident depot lab lab_adv factory ext_track solar bunker lab_basic wall)
+  kelm_sprite_set(buildings/Us/b-${ident}/b-${ident}.gmz buildings/Us/b-${ident}.png 96 80
+                  side=buildings/Us/b-${ident}-side.png)
+  kelm_sprite_set(buildings/Us/b-${ident}/b-${ident}.gms buildings/Us/b-${ident}-shadow.png 96 80)
+endforeach()
+foreach(effect smoke_small smoke_big fire_small spark)
+  kelm_sprite_set(buildings/efects/${effect}.gma buildings/efects/${effect}.png 16 16)
+endforeach()
 # The images of the scripted particle clouds the rules list, four frames each.
 kelm_sprite_set(efects/spark.gma efects/spark.png 16 16)
 kelm_sprite_set(efects/smoke.gma efects/smoke.png 16 16)

@@ -158,6 +158,33 @@ TEST_F(GroundSectors, PartialQuarterSectorStartsHalfwayDownItsRows) {
     EXPECT_EQ(l->row(12)[0], 0xAAAA);
 }
 
+// Each draw shows the palette as it is now (a colour profile rewrites it in place) and the ground
+// loaded now, for every resolution and for copies.
+TEST_F(GroundSectors, DrawsFollowThePaletteAndTheGroundInUse) {
+    GroundFile f;
+    f.w = 3;
+    f.h = 1;
+    f.sectors = {{1, Block(56, 48)}, {3, Block(28, 24)}, {4, {}, 0}};
+    ASSERT_TRUE(Load(f));
+    const TRect all = Rect(0, 0, 168, 48);
+    PLayer before = Draw(all, 168, 48);
+    EXPECT_EQ(before->row(7)[5], Colour(12));
+    (*grsec_get_pal())[12] = 0x1234;
+    (*grsec_get_pal())[5] = 0x4321;
+    PLayer after = Draw(all, 168, 48);
+    EXPECT_EQ(after->row(7)[5], 0x1234);       // full: index 12
+    EXPECT_EQ(after->row(7)[56 + 4], 0x4321);  // quarter: byte 2 of row 3
+    EXPECT_EQ(after->row(7)[112 + 5], 0x1234); // the copy of the full sector
+    EXPECT_EQ(after->row(8)[6], Colour(14));   // untouched entries stay
+    // Another ground of the same size: its own pictures, not the first one's.
+    GroundFile g = f;
+    g.sectors = {{2, Block(28, 48)}, {1, Block(56, 48)}, {4, {}, 1}};
+    ASSERT_TRUE(Load(g));
+    PLayer other = Draw(all, 168, 48);
+    EXPECT_EQ(other->row(7)[5], Colour(2 + 7));
+    EXPECT_EQ(other->row(7)[112 + 5], Colour(12));
+}
+
 TEST_F(GroundSectors, CopiesDrawTheirSourceAndWaterOnlyFullResolutionWater) {
     GroundFile f;
     f.w = 3;

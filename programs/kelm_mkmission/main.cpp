@@ -15,6 +15,9 @@
 #include <exception>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +36,15 @@ int main(int argc, char** argv) {
         kelm::prepare_session(1);
         // The sources lie outside the archives: read and write them as plain files.
         kelm::ResetGameFileHooks();
+        // The map's ground animations pass from the text to the binary form as they stand: the
+        // maker loads no pictures.
+        std::vector<std::tuple<int32_t, std::string, int32_t, int32_t>> anims;
+        kelm::MapFinishHooks.animground_clear = [&anims] { anims.clear(); };
+        kelm::MapFinishHooks.animground_add = [&anims](int32_t slot, const std::string& path,
+                                                       int32_t x, int32_t y) {
+            anims.emplace_back(slot, path, x, y);
+        };
+        kelm::MapFinishHooks.animground_list = [&anims](auto& list) { list = anims; };
         kelm::load_map_as(src.string() + "/", "map.txt", false);
         kelm::save_map_as(out.string() + "/", "map.bin2", true);
         kelm::mission_source_codes.clear();

@@ -15,6 +15,8 @@
 #include "map/hex_map.h"
 #include "map/unit_creators.h"
 #include "map/view_rect.h"
+#include "pictures/ground_anims.h"
+#include "pictures/ground_sectors.h"
 #include "platform/clock.h"
 #include "rules/contacts.h"
 #include "rules/game_data.h"
@@ -27,6 +29,7 @@
 #include "session/control/game_engine.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
+#include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
 #include "session/mission/unit_records.h"
 #include "session/multi_def.h"
@@ -87,6 +90,18 @@ void start_loaded_mission() {
 
 void InstallSessionHooks() {
     InstallOrderHooks();
+    // The map's painted ground and its ground animations.
+    MapFinishHooks.load_ground_image = [](const std::string& file) {
+        grsec_load("groundbi\\" + file);
+    };
+    MapFinishHooks.animground_add = [](int32_t slot, const std::string& path, int32_t x,
+                                       int32_t y) { animground_add(slot, path, x, y); };
+    MapFinishHooks.animground_clear = animground_kill_all;
+    MapFinishHooks.animground_list = [](auto& list) {
+        for (int32_t slot = 0; slot < MaxGroundAnims; ++slot)
+            if (const tanimground* a = animground[size_t(slot)].get(); a && !a->basefile.empty())
+                list.emplace_back(slot, a->basefile, a->base_x, a->base_y);
+    };
     GameTickHooks.SetGameOptions = SetGameOptions;
     GameTickHooks.CenterViewScrolling = [] { CenterOnTarget(); };
     GameTickHooks.in_campaign = [] { return !current_camp_save.empty(); };

@@ -64,6 +64,12 @@ line("FOGSIDES 1 2 3 4 5 6 7 8", 1)
 line("MUCHY_RECT 0 0 0 0", 1)
 line("EAGLES 2 10", 1)
 line("WAVES 5", 1)
+# The painted ground (make_ground.py, built into groundbi\demo.gbi) and a camp fire on it by the
+# first base.
+line('MAP_GBI "demo.gbi"', 1)
+line("ANIMGROUND 1", 1)
+line('0 "groundanim/demo/fire0000.bmp" 400 190', 2)
+line("END_OF_ANIMGROUND", 1)
 line("END_OF_MAIN_DEFINITIONS")
 line("")
 line("HEXES")
