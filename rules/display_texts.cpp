@@ -155,7 +155,8 @@ void Common_Hint(int32_t k) {
 
 void Weapon_Hint(int32_t w) {
     if (w < 1 || w > maxweapons || w > 200) return;
-    const auto word = static_cast<size_t>(w / kWeaponHintBits + 1);
+    const int32_t word_number = w / kWeaponHintBits + 1;
+    const auto word = static_cast<size_t>(word_number);
     const auto bit = static_cast<uint16_t>(1u << (w % kWeaponHintBits));
     if (word >= weapon_hints.size() || (weapon_hints[word] & bit) != 0) return;
     weapon_hints[word] = static_cast<uint16_t>(weapon_hints[word] | bit);
