@@ -1,6 +1,7 @@
 // Creating buildings and rebuilding them in place: upgrades, changes of kind and of weapon, the
 // joints of wall pieces, and the remembered copies of buildings under fog.
 #include "core/text/errors.h"
+#include "map/bases.h"
 #include "map/creation_hooks.h"
 #include "map/face_portrait.h"
 #include "map/map_geometry.h"
@@ -20,8 +21,6 @@
 namespace kelm {
 
 namespace {
-
-constexpr int32_t maxbases = 50;
 
 const tdefbuilding& building_type(int32_t druh) {
     if (druh < 1 || druh > nbuildings ||

@@ -1,14 +1,17 @@
 // The calls that creating units makes into other parts of the game: derived parameters,
-// experience, bases, factory extensions and deposits, readiness, unit destruction, double lasers
-// and time lapsers, the fog display, grass and smoke. Derived parameters, experience, readiness,
-// destruction, double lasers, lapser fields and the fog display start set to this library's own
-// procedures (a test may put others in their place); the rest are set by their owners when they
-// start. An unset hook does nothing, finds nothing, or (readiness) counts the unit as ready.
+// experience, bases, factory extensions and deposits, power, readiness, unit destruction, double
+// lasers and time lapsers, the fog display, grass and smoke. All but the smoke trail and the free
+// hex test start set to this library's own procedures (a test may put others in their place); those
+// two are set by their owners when they start. An unset hook does nothing, finds nothing, or
+// (readiness) counts the unit as ready.
 #pragma once
 
+#include "map/bases.h"
 #include "map/experience.h"
+#include "map/extensions.h"
 #include "map/fog_of_war.h"
 #include "map/grass.h"
+#include "map/power.h"
 #include "map/unit_stats.h"
 
 #include <cstdint>
@@ -38,21 +41,21 @@ struct TCreationHooks {
     std::function<void(TQVHuman&)> random_experiences = kelm::random_experiences;
     std::function<void(TQVHuman&, int32_t mission)> skip_mission = kelm::skip_mission;
     // Founds or attaches the base of a new building.
-    std::function<void(TQVBuilding&)> find_base;
+    std::function<void(TQVBuilding&)> find_base = kelm::find_base;
     // The nearest free extension place of a factory of the side (0 any): moves x, y and the
     // facing there and gives the factory.
     std::function<bool(int32_t& x, int32_t& y, int32_t& facing, TQVBuilding*& factory,
                        int32_t nation, int32_t side)>
-        find_ext_pos;
+        find_ext_pos = kelm::find_ext_pos;
     // The nearest oil or kelmite deposit known to the side (negative: any), within 4 hexes.
-    std::function<bool(int32_t& x, int32_t& y, int32_t side)> find_oil_pos;
-    std::function<bool(int32_t& x, int32_t& y, int32_t side)> find_sib_pos;
+    std::function<bool(int32_t& x, int32_t& y, int32_t side)> find_oil_pos = kelm::find_oil_pos;
+    std::function<bool(int32_t& x, int32_t& y, int32_t side)> find_sib_pos = kelm::find_sib_pos;
     // Re-links the side's factory extensions.
-    std::function<void(int32_t side)> update_extensions;
+    std::function<void(int32_t side)> update_extensions = kelm::update_extensions;
     // Attaches every placed building without a base to one.
-    std::function<void()> zarad_volne_budovy;
+    std::function<void()> zarad_volne_budovy = kelm::zarad_volne_budovy;
     // Resolves the power balance of a base's pool (0: of every pool) and its markers.
-    std::function<void(int32_t base)> resolve_power;
+    std::function<void(int32_t base)> resolve_power = kelm::resolve_power;
     std::function<bool(const TQVUnit&)> unit_ready = unit_is_ready;
     // Destroys a unit (with its dead-unit record).
     std::function<void(TQVUnit&)> destroy_unit = destroy_unit_with_record;

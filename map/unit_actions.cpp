@@ -47,17 +47,6 @@ int32_t person_cost(int32_t x, int32_t y, int32_t dir) {
     return zkus_jet1_hook(x, y, dir);
 }
 
-// Every hex holding a deposit marker gets that marker's index again after the list moved.
-void renumber_marker_hexes() {
-    if (!map) return;
-    for (int32_t j = 1; j <= nspecs; ++j) {
-        const tspec& s = specs[static_cast<size_t>(j)];
-        if (s.typ < 1 || invalid_hex(s.hx, s.hy)) continue;
-        thex& h = hexes[s.hy][s.hx];
-        if (h.spec != 0) h.spec = static_cast<uint8_t>(std::min(j, 255));
-    }
-}
-
 void shift_charges_of_humans(int32_t removed) {
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVHuman* h = as_human(jednotky[i]);
@@ -96,6 +85,16 @@ int32_t insert_charge(int32_t x, int32_t y, int32_t side, int32_t type, bool tes
 }
 
 } // namespace
+
+void renumber_marker_hexes() {
+    if (!map) return;
+    for (int32_t j = 1; j <= nspecs; ++j) {
+        const tspec& s = specs[static_cast<size_t>(j)];
+        if (s.typ < 1 || invalid_hex(s.hx, s.hy)) continue;
+        thex& h = hexes[s.hy][s.hx];
+        if (h.spec != 0) h.spec = static_cast<uint8_t>(std::min(j, 255));
+    }
+}
 
 // Vehicles.
 

@@ -34,6 +34,9 @@ bool LinkVehicleToHuman(TQVVehicle* vehicle, TQVHuman* human);
 bool UnlinkVehicle(TQVVehicle* vehicle);
 void UnlinkVehiclesFromHuman(TQVHuman* human);
 
+// Every hex holding a marker gets that marker's index again after the list moved.
+void renumber_marker_hexes();
+
 int32_t place_new_mine(int32_t x, int32_t y, int32_t side, int32_t type);
 void poloz_minu(TQVUnit& unit);
 int32_t place_new_remote_mine(int32_t x, int32_t y, int32_t side);

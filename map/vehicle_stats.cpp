@@ -3,6 +3,7 @@
 // refreshes any unit, the refresh after a map is loaded, and the strength values of vehicles and
 // buildings.
 #include "core/diag/assertion.h"
+#include "map/bases.h"
 #include "map/creation_hooks.h"
 #include "map/double_lasers.h"
 #include "map/experience.h"
@@ -496,6 +497,7 @@ void Update_units_parameters(bool humans, bool vehicles, bool buildings, int32_t
 void update_all() {
     const bool was_loading = loading;
     loading = false;
+    found_missing_bases();
     if (CreationHooks.zarad_volne_budovy) CreationHooks.zarad_volne_budovy();
     if (CreationHooks.update_extensions) CreationHooks.update_extensions(0);
     if (CreationHooks.resolve_power) CreationHooks.resolve_power(0);

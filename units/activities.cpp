@@ -19,6 +19,7 @@
 #include "rules/unit_state_hooks.h"
 #include "rules/vehicle_rules.h"
 #include "units/activity_codes.h"
+#include "units/building_work.h"
 #include "units/step_preparation.h"
 #include "units/unit_sim_calls.h"
 #include "units/unit_tick.h"
@@ -191,7 +192,7 @@ void idle_phase(TQVUnit* u) {
     if (TQVBuilding* b = as_building(u)) {
         u->zavazeni = zavazipevny;
         train_occupants(b);
-        // Mines start working by their running rate, which their base's power decides.
+        start_idle_mine(*b);
         if (UnitSimHooks.work_phase_step) UnitSimHooks.work_phase_step(*u, act_none);
         return;
     }
@@ -319,8 +320,8 @@ void dokonci_cinnost(TQVUnit* u) {
         break;
     }
     if (complete_own_activity(u, a)) return;
-    // Completions that change sides, build, dismantle or recycle belong to the parts that own
-    // bases, power, extensions and a human's attacks.
+    // Completions that change sides, build or dismantle belong to the parts that own them; a
+    // factory's and recycling's own part ran above.
     const bool others_completion = a == act_build || a == act_factory_construct ||
                                    a == act_capture || a == act_dismantle || a == act_recycle;
     if (others_completion && UnitSimHooks.complete_work_activity &&
@@ -412,8 +413,7 @@ TActivityStep krok_cinnosti(TQVUnit* u) {
         return TActivityStep::EndsUnitTick;
     default: {
         if (work_activity_phase(u, a)) break;
-        // Factories, labs, pausing and recycling belong to the parts that own bases, power and
-        // research.
+        // Any other work belongs to the part that owns it.
         const bool handled = UnitSimHooks.work_phase_step && UnitSimHooks.work_phase_step(*u, a);
         if (!handled) ++u->faze;
         if (a == act_enter_factory && u->faze < u->nfazi - 2) return TActivityStep::Continues;

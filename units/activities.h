@@ -1,10 +1,10 @@
 // Activities: every unit performs at most one at a time, a code in FActivity whose phase counter
 // faze runs up to nfazi. Each tick the unit tick first completes a finished activity
 // (dokonci_cinnost) and then advances the current one by one phase (krok_cinnosti). The work
-// activities whose course lies in the unit simulation live in work_activities.h; those of
-// factories, labs, mines and power plants, and the completions that change sides, build, research
-// or recycle, are carried by the parts that own that work, through the hooks work_phase_step and
-// complete_work_activity.
+// activities whose course lies in the unit simulation live in work_activities.h, the work of
+// factories, labs and plants that waits on bases and power in building_work.h; the completions
+// that change sides, build or dismantle are carried by the parts that own that work, through the
+// hooks work_phase_step and complete_work_activity.
 #pragma once
 
 #include "rules/unit_classes.h"

@@ -4,6 +4,7 @@
 // act_animate_custom before it means anything.
 #pragma once
 
+#include "map/power.h"
 #include "map/unit_creators.h"
 #include "map/unit_destruction.h"
 #include "map/unit_placement.h"
@@ -15,8 +16,9 @@
 
 namespace kelm {
 
-// act_none (0), act_build (18, act_building_change), act_recycle (52), act_unplaced (59) and
-// act_animate_custom (62) are declared with the unit model, destruction and the placement code.
+// act_none (0), act_build (18, act_building_change), the buildings' work (23, 24, 26, 28, 29, 31),
+// act_recycle (52), act_unplaced (59) and act_animate_custom (62) are declared with the unit
+// model, power, destruction and the placement code.
 constexpr int32_t act_forward_left = 1;
 constexpr int32_t act_forward = 2;
 constexpr int32_t act_forward_right = 3;
@@ -38,15 +40,9 @@ constexpr int32_t act_help_build = 19;
 constexpr int32_t act_repair_building = 20;
 constexpr int32_t act_materialize = 21;
 constexpr int32_t act_change_class = 22;
-constexpr int32_t act_factory_construct = 23;
-constexpr int32_t act_factory_inside = 24;
 constexpr int32_t act_factory_leave = 25;
-constexpr int32_t act_research = 26;
 constexpr int32_t act_mine = 27;
-constexpr int32_t act_make_power = 28;
-constexpr int32_t act_suspend = 29;
 constexpr int32_t act_stand_by = 30;
-constexpr int32_t act_on_hold = 31;
 constexpr int32_t act_attack = 32;
 constexpr int32_t act_attack_left = 33;
 constexpr int32_t act_attack_right = 34;

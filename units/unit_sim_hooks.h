@@ -3,14 +3,16 @@
 // target searches, weapons and attacks, task-list operations of the orders, computer-player
 // macros, sound, hints and the interface). Each is set by the part that owns the answer; an empty
 // one means "nothing happens" and, for a question, the stated default. The unit model's
-// predicates, destruction, double lasers and lapser fields, cargo, script events, texts and hints
-// start set to their owners' procedures, so `UnitSimHooks = {}` restores them; tests install
-// recording fakes here.
+// predicates, destruction, double lasers and lapser fields, cargo, pools, script events, texts and
+// the one-time hints start set to their owners' procedures, so `UnitSimHooks = {}` restores them;
+// tests install recording fakes here.
 #pragma once
 
+#include "map/bases.h"
 #include "map/creation_hooks.h"
 #include "map/unit_actions.h"
 #include "map/unit_destruction.h"
+#include "rules/display_texts.h"
 #include "rules/script_events.h"
 #include "rules/task_lists.h"
 #include "rules/unit_classes.h"
@@ -30,6 +32,9 @@ enum class TWorkResult {
     help_building,   // vyhodnot_pomstav (builder, building)
     repair_building, // vyhodnot_oprstav (worker, building)
     training,        // vyhodnot_trenink (occupant, building)
+    construction,    // vyhodnot_konstrukci (mechanic, workshop or factory building a vehicle)
+    rearming, // vyhodnot_konstrukci with a vehicle (mechanic, factory re-arming or recycling)
+    research, // vyhodnot_vyzkum (scientist, laboratory)
 };
 
 // The owners' procedures in the shape of the hooks (units/unit_sim_hooks.cpp).
@@ -124,12 +129,16 @@ struct TUnitSimHooks {
     std::function<bool(TQVUnit&, int32_t activity)> complete_work_activity;
     // The phase step of a building's or a work activity of another part; true when handled.
     std::function<bool(TQVUnit&, int32_t activity)> work_phase_step;
+    // The finished vehicle waiting in the factory tries to drive out; true when it left.
+    std::function<bool(TQVBuilding& factory)> zkus_vyjet_z_budovy;
     // Evaluates one portion of work of a work activity on its target.
     std::function<void(TWorkResult, TQVUnit& worker, TQVUnit* target)> work_result;
     // The amount of a material (1 cans, 2 oil, 3 kelmite) a base holds; [0].
-    std::function<int32_t(int32_t base, int32_t material)> base_material;
-    // Whether a base has power; [false].
-    std::function<bool(int32_t base)> base_has_power;
+    std::function<int32_t(int32_t base, int32_t material)> base_material = pool_material;
+    // Whether a base has power.
+    std::function<bool(int32_t base)> base_has_power = [](int32_t base) {
+        return !zeropower(base);
+    };
     // Fires the unit's weapon at a place with no target unit (a kelmite rocket's launch).
     std::function<void(TQVUnit&, int32_t x, int32_t y)> vystreli_na_misto;
     // Registers a contamination field (attack type 20) of the duration and damage by damage type
@@ -144,7 +153,8 @@ struct TUnitSimHooks {
     // The own behaviour of an idle tiger or prakun without tasks; true when it started some.
     std::function<bool(TQVHuman&)> runner_idle;
     // Material added to a base's pool, or taken from it when negative (1 cans, 2 oil, 3 kelmite).
-    std::function<void(int32_t base, int32_t material, int32_t amount)> add_material_to_base;
+    std::function<void(int32_t base, int32_t material, int32_t amount)> add_material_to_base =
+        add_pool_material;
     std::function<void(TQVVehicle&)> Update_cargo = unit_sim_default::Update_cargo;
     // The crew gets out of a vehicle (the driver to the best exit hex); nothing when none is free.
     std::function<void(TQVVehicle&)> Vystup_z_vozidla;
@@ -181,7 +191,9 @@ struct TUnitSimHooks {
         DialogLog;
     std::function<std::u16string(int32_t text)> LangGetString = unit_sim_default::LangGetString;
     std::function<void(TQVUnit&, int32_t smoke)> smoke;
-    std::function<void(int32_t bit)> Common_Hint;
+    std::function<void(int32_t hint)> Common_Hint = kelm::Common_Hint;
+    // The one-time hint of a weapon the local side got.
+    std::function<void(int32_t weapon)> Weapon_Hint = kelm::Weapon_Hint;
     std::function<void()> LogDebriefing;
     std::function<void()> find_and_set_active_unit;
     // Materialisation effect and grass under a unit that appears.

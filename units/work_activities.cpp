@@ -17,6 +17,7 @@
 #include "rules/vehicle_rules.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
+#include "units/building_work.h"
 #include "units/unit_sim_calls.h"
 
 #include <algorithm>
@@ -438,12 +439,18 @@ bool work_activity_phase(TQVUnit* u, int32_t a) {
         ++u->faze;
         return true;
     default:
-        return false;
+        return building_work_phase(u, a);
     }
 }
 
 bool complete_own_activity(TQVUnit* u, int32_t a) {
     switch (a) {
+    case act_factory_construct:
+        if (TQVBuilding* b = as_building(u)) return complete_factory(*b);
+        return false;
+    case act_recycle:
+        if (TQVBuilding* b = as_building(u)) complete_recycle(*b);
+        return false;
     case act_place_mine:
         return complete_place_mine(u);
     case act_research:

@@ -19,6 +19,7 @@
 #include "pictures/ground_sectors.h"
 #include "platform/clock.h"
 #include "rules/contacts.h"
+#include "rules/display_texts.h"
 #include "rules/game_data.h"
 #include "rules/gameinit.h"
 #include "rules/random_streams.h"
@@ -343,6 +344,7 @@ void LoadGameOptions() {
     GameOptions.RunAwayWounded = GameOpt ? GameOpt->ReadBool("GO_RunAwayWounded", false) : false;
     GameOptions.RunAwayNonCombat = GameOpt ? GameOpt->ReadBool("GO_RunAwayNonCombat", true) : true;
     GameOptions.RunAwayVehicles = GameOpt ? GameOpt->ReadBool("GO_RunAwayVehicles", false) : false;
+    LoadHintOptions();
 }
 
 void SaveGameOptions() {

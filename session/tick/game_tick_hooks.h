@@ -3,13 +3,15 @@
 // cursor, the attacks, mines, dying and corpses, drawing, contacts, sight and ambient sound, the
 // end-of-mission screens and the campaign, and the multiplayer checksum log. Each is set by the
 // part that owns it; an empty one does nothing (a question answers as stated). The contacts, the
-// timed sight areas, the script events, the texts, the corpses and the scattering of material
-// start set to their owners' procedures, so `GameTickHooks = {}` restores them.
+// timed sight areas, the script events, the texts, the speaker caption, the side colours, the
+// corpses, a destroyed building's material and its scattering start set to their owners'
+// procedures, so `GameTickHooks = {}` restores them.
 #pragma once
 
 #include "map/grass.h"
 #include "map/sight.h"
 #include "rules/contacts.h"
+#include "rules/display_texts.h"
 #include "rules/script_events.h"
 #include "rules/unit_classes.h"
 #include "units/unit_sim_hooks.h"
@@ -40,6 +42,12 @@ struct TMissionResult {
 namespace game_tick_default {
 // A human's (kind 1) or a mastodont's (kind 2) corpse where the unit lies.
 void create_corpse(TQVUnit& unit, int32_t kind);
+// The material a destroyed building leaves: a base's stock for its depot, warehouse or fort
+// (reduced by the explosion, scattered 2 hexes), the dismantlement share plus 5 crates for a
+// dismantled building (1 hex), none otherwise.
+std::array<int32_t, 4> building_material(TQVBuilding& building, int32_t& distance);
+// The speaker caption and face by the drawing clock.
+void zpracuj_hlasky();
 // Material 1..3 scattered as crates within the distance of the hex.
 void MaterialOut(int32_t x, int32_t y, const std::array<int32_t, 4>& material, int32_t distance);
 } // namespace game_tick_default
@@ -71,7 +79,8 @@ struct TGameTickHooks {
     std::function<void()> DebugLogsDump;
     // The per-frame companions.
     std::function<bool()> GamePaused;
-    std::function<void()> zpracuj_hlasky, draw_prepare, CenterViewScrolling;
+    std::function<void()> zpracuj_hlasky = game_tick_default::zpracuj_hlasky;
+    std::function<void()> draw_prepare, CenterViewScrolling;
     // The loss question and the mission's texts.
     std::function<std::vector<std::u16string>()> mission_strings;
     std::function<std::u16string(int32_t text)> LangGetString = unit_sim_default::LangGetString;
@@ -87,7 +96,7 @@ struct TGameTickHooks {
     std::function<void(int32_t command)> FormCommand;
     std::function<void()> HideGameScreen, CloseGame, LeaveGameHook, stop_game, run_game, CampGo;
     // Counter values.
-    std::function<std::u16string(int32_t side)> better_side_color;
+    std::function<std::u16string(int32_t side)> better_side_color = kelm::better_side_color;
     std::function<std::u16string(int32_t player)> player_name;
     // Removal of destroyed units.
     std::function<void(TQVUnit& unit, int32_t kind)> create_corpse = // 1 human, 2 mastodont
@@ -99,7 +108,7 @@ struct TGameTickHooks {
         raise_script_event;
     // The material a destroyed building leaves (by base stock or dismantlement), and its scatter.
     std::function<std::array<int32_t, 4>(TQVBuilding& building, int32_t& distance)>
-        building_material;
+        building_material = game_tick_default::building_material;
     std::function<void(int32_t x, int32_t y, const std::array<int32_t, 4>& material,
                        int32_t distance)>
         MaterialOut = game_tick_default::MaterialOut;

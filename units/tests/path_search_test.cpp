@@ -477,6 +477,10 @@ TEST_F(PathFixture, MeleeVehicleGoalsAroundLargeTargetsAndTheMastodonException) 
 TEST_F(PathFixture, BuildSitesAndFactoryGates) {
     // A one-hex building site at (15, 12): a person stands next to it; a 7-hex vehicle two hexes
     // out with its back to it.
+    // The rules another test of this program may have loaded are put aside and given back.
+    std::vector<tdefbuilding> loaded;
+    loaded.swap(defbuildings.buildings);
+    const int32_t loaded_count = nbuildings;
     defbuildings.buildings.resize(2);
     defbuildings.buildings[1].shape = thexshape{1, {{0, 0}}};
     nbuildings = 1;
@@ -528,6 +532,8 @@ TEST_F(PathFixture, BuildSitesAndFactoryGates) {
         EXPECT_EQ(search.goal7(c.x, 15, 6), 0);
     }
     EXPECT_EQ(search.goal7(19, 15, 0), search_no_goal) << "the long vehicle starts further out";
+    defbuildings.buildings.swap(loaded);
+    nbuildings = loaded_count;
 }
 
 TEST_F(PathFixture, FleeingTamingAndContaminationGoals) {

@@ -2,11 +2,13 @@
 // the debug strings with their counters, the removal of expired crates, and the contacts that
 // cool down every tick without a stand-in.
 #include "core/startup/global_init.h"
+#include "map/bases.h"
 #include "map/creation_hooks.h"
 #include "map/hex_map.h"
 #include "map/unit_creators.h"
 #include "map/unit_destruction.h"
 #include "rules/contacts.h"
+#include "rules/game_constants.h"
 #include "rules/hex_math.h"
 #include "rules/unit_create.h"
 #include "rules/unit_lookups.h"
@@ -375,6 +377,45 @@ TEST(GameTickRemoval, TheDeadLeaveCorpsesEventsAndScatteredMaterial) {
     const TQVUnit* crate = seznam_beden->obj;
     EXPECT_LE(vzdalenost(x - 4, y, crate->xs, crate->ys), 2);
     EXPECT_EQ(seznam_beden->next, nullptr) << "30 of a material make one crate";
+}
+
+TEST(GameTickRemoval, ABuildingLeavesItsBaseStockOrItsDismantlementShare) {
+    TGameWorld w;
+    clear_bases();
+    const double ratio = DismantleRatio;
+    DismantleRatio = 0.5;
+    auto building = [&w](int32_t kind, int32_t dx) {
+        tbuildingcreate r;
+        r.unitcr.x = w.cx() + dx;
+        r.unitcr.y = w.cy();
+        r.unitcr.nplaced = true;
+        r.unitcr.side = 1;
+        r.unitcr.nnat = 1;
+        r.unitcr.nhp = 1000;
+        r.ntyp = find_building(kind, 1);
+        r.nlevel = 1;
+        r.nbase = -1;
+        return create_building(r);
+    };
+    TQVBuilding* depot = building(0, -4);
+    TQVBuilding* bunker = building(32, 2);
+    ASSERT_TRUE(depot && bunker);
+    ASSERT_EQ(depot->base, 1);
+    pools[1]->mats = {0, MatDiff + 700, MatDiff + 200, MatDiff + 51};
+    int32_t distance = 0;
+    EXPECT_EQ(game_tick_default::building_material(*depot, distance),
+              (std::array<int32_t, 4>{0, 300, 40, 25}))
+        << "the stock, reduced by the explosion";
+    EXPECT_EQ(distance, 2);
+    distance = 0;
+    EXPECT_EQ(game_tick_default::building_material(*bunker, distance), (std::array<int32_t, 4>{}));
+    EXPECT_EQ(distance, 0) << "destroyed, not dismantled";
+    bunker->Dismantlement = 1;
+    // The demo bunker costs 15 crates: half of it is 7.5, to even 8, and 5 more.
+    EXPECT_EQ(game_tick_default::building_material(*bunker, distance)[1], 13);
+    EXPECT_EQ(distance, 1);
+    DismantleRatio = ratio;
+    clear_bases();
 }
 
 } // namespace
