@@ -8,6 +8,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/picture_tables.h"
 #include "drawing/sprite_tables.h"
+#include "drawing/tests/obstacle_order.h"
 #include "drawing/unit_sprites.h"
 #include "drawing/weapons.h"
 #include "map/fog_objects.h"
@@ -100,20 +101,10 @@ protected:
                     Rect(dest.Left - fx, dest.Top - fy, dest.Right - fx, dest.Bottom - fy), frame,
                     dest, layer.get());
         }
-        std::vector<TRegPic*> regs;
-        for (int32_t i = 1; i <= nprekazek; ++i) {
-            tprekazka& o = *prekazky[i];
-            prep_prekazka_(o, 0);
-            regs.push_back(o.draw_rp);
-        }
-        std::stable_sort(regs.begin(), regs.end(), [](TRegPic* a, TRegPic* b) {
-            TRect ra, rb;
-            a->get_rect(ra);
-            b->get_rect(rb);
-            return ra.Bottom < rb.Bottom;
+        test::DrawObstaclesBackToFront(layer.get(), [](auto&& draw) {
+            for (int32_t i = 1; i <= nprekazek; ++i)
+                draw(*prekazky[i]);
         });
-        for (TRegPic* rp : regs)
-            draw_obj_(layer.get(), *rp);
         TRegPic flash("flash");
         kresli_vystrel_(flash, x + 320, y + 240, 1, 2, 9, 2, 60);
         flash.draw(layer.get());

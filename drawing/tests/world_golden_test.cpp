@@ -9,6 +9,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/obstacles.h"
 #include "drawing/sprite_tables.h"
+#include "drawing/tests/obstacle_order.h"
 #include "drawing/weapons.h"
 #include "map/unit_placement.h"
 #include "pictures/colour_formats.h"
@@ -130,19 +131,10 @@ protected:
         PLayer layer = create_zlayer(640, 480, "golden");
         clear_layer(layer.get(), 0);
         grsec_draw_rect2(layer.get(), Rect(0, 0, 640, 480));
-        std::vector<TRegPic*> regs;
-        for (tprekazka& o : obstacles_) {
-            prep_prekazka_(o, 0);
-            regs.push_back(o.draw_rp);
-        }
-        std::stable_sort(regs.begin(), regs.end(), [](TRegPic* a, TRegPic* b) {
-            TRect ra, rb;
-            a->get_rect(ra);
-            b->get_rect(rb);
-            return ra.Bottom < rb.Bottom;
+        test::DrawObstaclesBackToFront(layer.get(), [this](auto&& draw) {
+            for (tprekazka& o : obstacles_)
+                draw(o);
         });
-        for (TRegPic* rp : regs)
-            draw_obj_(layer.get(), *rp);
         TRegPic flash("flash");
         kresli_vystrel_(flash, x + 320, y + 240, 1, 2, 9, 2, 60);
         flash.draw(layer.get());
