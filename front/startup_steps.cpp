@@ -16,6 +16,7 @@
 #include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
+#include "front/profiles.h"
 #include "front/script_settings.h"
 #include "front/start_objects.h"
 #include "kgui/kgui_desktop.h"
@@ -104,6 +105,7 @@ void FrontModuleInitialization() {
     // Every profile switch from now on reaches the interface scripts.
     InstallProfileScripts();
     InitCustomSettings();
+    InitProfileForm();
     RegisterFrontThreadErrors();
     if (!FPSTimer) FPSTimer = std::make_unique<TTickTimerSystem>();
     if (!FPSLimiter) FPSLimiter = std::make_unique<TFPSLimiter>();
