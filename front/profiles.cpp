@@ -36,10 +36,6 @@ std::u16string GroupFolder(const std::string& Folder) {
     return Wide;
 }
 
-void RunInScripts(const std::string& Statement) {
-    if (TLUA* Lua = GameLua(); Lua && Lua->IsOpen()) Lua->ToLua(Statement);
-}
-
 } // namespace
 
 std::string ProfilesStatement(const std::vector<std::u16string>& Folders,
@@ -63,7 +59,7 @@ int32_t TSProfile::LoadProfiles() {
         FProfiles.push_back(Utf16ToUtf8(Folder));
         FProfiles.push_back(Utf16ToUtf8(GetRealProfileName(Folder)));
     }
-    RunInScripts(Statement);
+    RunInGameLua(Statement);
     return static_cast<int32_t>(Folders.size());
 }
 

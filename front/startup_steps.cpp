@@ -16,6 +16,7 @@
 #include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
+#include "front/mods.h"
 #include "front/profiles.h"
 #include "front/script_settings.h"
 #include "front/start_objects.h"
@@ -106,6 +107,7 @@ void FrontModuleInitialization() {
     InstallProfileScripts();
     InitCustomSettings();
     InitProfileForm();
+    InitModsForm();
     RegisterFrontThreadErrors();
     if (!FPSTimer) FPSTimer = std::make_unique<TTickTimerSystem>();
     if (!FPSLimiter) FPSLimiter = std::make_unique<TFPSLimiter>();
