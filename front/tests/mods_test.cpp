@@ -10,7 +10,6 @@
 #include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace kelm {
@@ -39,9 +38,7 @@ protected:
         EXPECT_TRUE(errors.empty()) << errors[0];
     }
     void Write(const std::string& Name, const std::string& Text) {
-        const fs::path Path = fs::path(folder.Str()) / "mods" / Name;
-        fs::create_directories(Path.parent_path());
-        std::ofstream(Path, std::ios::binary) << Text;
+        test::WriteFile(fs::path(folder.Str()) / "mods" / Name, Text);
     }
     std::string Eval(const std::string& e) { return test::LuaEvalText(*LUAScript, e); }
 

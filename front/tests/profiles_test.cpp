@@ -18,27 +18,13 @@
 #include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sstream>
 
 namespace kelm {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-void WriteAll(const fs::path& Path, const std::string& Data) {
-    fs::create_directories(Path.parent_path());
-    std::ofstream(Path, std::ios::binary) << Data;
-}
 
 std::vector<std::u16string> Switches;
 
@@ -118,8 +104,8 @@ TEST_F(ProfilesTest, ProfilesAreMadeListedSwitchedAndDeleted) {
 
     const std::string Anna = P().New(u"Anna ");
     EXPECT_TRUE(std::regex_match(Anna, std::regex("0[0-9]{4}"))) << Anna;
-    EXPECT_EQ(ReadAll(Group() / Anna / "profile.dat"), "NAME=Anna \r\n"); // not trimmed
-    const std::string Twin = P().New(u"Anna ");                           // names may repeat
+    EXPECT_EQ(test::ReadFile(Group() / Anna / "profile.dat"), "NAME=Anna \r\n"); // not trimmed
+    const std::string Twin = P().New(u"Anna ");                                  // names may repeat
     ASSERT_NE(Twin, Anna);
     EXPECT_TRUE(RealProfile.empty());   // making a profile switches nothing
     EXPECT_FALSE(P().Exists(u"Anna ")); // known only after a listing
@@ -159,7 +145,7 @@ TEST_F(ProfilesTest, ProfilesAreMadeListedSwitchedAndDeleted) {
     // over with its own custom settings.
     Answer = 0;
     Switches.clear();
-    WriteAll(Group() / Twin / "GameSaves/deep/save.sav", "x");
+    test::WriteFile(Group() / Twin / "GameSaves/deep/save.sav", "x");
     EXPECT_TRUE(P().Delete(Utf8ToUtf16(Twin)));
     EXPECT_FALSE(fs::exists(Group() / Twin));
     ASSERT_EQ(Switches.size(), 2u);
@@ -202,19 +188,19 @@ TEST_F(ProfilesTest, EntriesAreSetLineByLine) {
     const std::string Folder = "00077";
     for (const Case& C : cases) {
         fs::remove_all(Group() / Folder);
-        if (C.before) WriteAll(Group() / Folder / "profile.dat", C.before);
+        if (C.before) test::WriteFile(Group() / Folder / "profile.dat", C.before);
         P().SetData(Folder, C.key, C.value);
-        EXPECT_EQ(ReadAll(Group() / Folder / "profile.dat"), C.after) << C.key;
+        EXPECT_EQ(test::ReadFile(Group() / Folder / "profile.dat"), C.after) << C.key;
     }
     // Renaming a folder that was never listed still writes its NAME, making the folder.
     P().UpdateName("00123", "Zo\xC3\xAB");
-    EXPECT_EQ(ReadAll(Group() / "00123/profile.dat"), "NAME=Zo\xC3\xAB\r\n");
+    EXPECT_EQ(test::ReadFile(Group() / "00123/profile.dat"), "NAME=Zo\xC3\xAB\r\n");
     EXPECT_EQ(GetRealProfileName(u"00123"), u"Zo\u00EB");
 }
 
 TEST_F(ProfilesTest, NamesThatWouldLeaveTheFolderAreRefused) {
-    WriteAll(Root() / "UserProfiles/keep/profile.dat", "NAME=Keep\r\n");
-    WriteAll(Root() / "outside/profile.dat", "NAME=Out\r\n");
+    test::WriteFile(Root() / "UserProfiles/keep/profile.dat", "NAME=Keep\r\n");
+    test::WriteFile(Root() / "outside/profile.dat", "NAME=Out\r\n");
     const std::string Outside = (Root() / "outside").string();
     for (const std::string Bad : {"", ".", "..", "../keep", "../../outside", "a/b", "a\\b",
                                   Outside.c_str(), "c:x", "tab\tname", "\xFF\xFE"}) {
@@ -223,14 +209,14 @@ TEST_F(ProfilesTest, NamesThatWouldLeaveTheFolderAreRefused) {
         EXPECT_FALSE(P().Delete(Utf8ToUtf16(Bad))) << Bad;
     }
     EXPECT_TRUE(Asked.empty());
-    EXPECT_EQ(ReadAll(Root() / "UserProfiles/keep/profile.dat"), "NAME=Keep\r\n");
-    EXPECT_EQ(ReadAll(Root() / "outside/profile.dat"), "NAME=Out\r\n");
+    EXPECT_EQ(test::ReadFile(Root() / "UserProfiles/keep/profile.dat"), "NAME=Keep\r\n");
+    EXPECT_EQ(test::ReadFile(Root() / "outside/profile.dat"), "NAME=Out\r\n");
     // A link inside a profile is removed as a link: what it points to stays.
     const std::string Doomed = P().New(u"Doomed");
     fs::create_directory_symlink(Root() / "outside", Group() / Doomed / "escape");
     EXPECT_TRUE(P().Delete(Utf8ToUtf16(Doomed)));
     EXPECT_FALSE(fs::exists(Group() / Doomed));
-    EXPECT_EQ(ReadAll(Root() / "outside/profile.dat"), "NAME=Out\r\n");
+    EXPECT_EQ(test::ReadFile(Root() / "outside/profile.dat"), "NAME=Out\r\n");
     // A folder that does not exist is not deleted, even when a profile is called so.
     const std::string Named = P().New(u"Ghost");
     EXPECT_FALSE(P().Delete(u"Ghost"));
@@ -240,8 +226,8 @@ TEST_F(ProfilesTest, NamesThatWouldLeaveTheFolderAreRefused) {
 TEST_F(ProfilesTest, DamagedProfileDataLosesNothing) {
     const std::string Huge = "NAME=Big\r\n" + std::string(ProfileDataMaxBytes, 'x');
     const std::string Garbage("\x00\xFF=\x01\r\x80NAME=\xC3(\r\n]] os.exit() --[[", 31);
-    WriteAll(Group() / "00001/profile.dat", Huge);
-    WriteAll(Group() / "00002/profile.dat", Garbage);
+    test::WriteFile(Group() / "00001/profile.dat", Huge);
+    test::WriteFile(Group() / "00002/profile.dat", Garbage);
     fs::create_directories(Group() / "00003/profile.dat"); // a folder where the file belongs
     EXPECT_EQ(P().LoadProfiles(), 3);
     EXPECT_EQ(P().Profiles()[1], "00001"); // unreadable: the folder name stands in
@@ -250,12 +236,12 @@ TEST_F(ProfilesTest, DamagedProfileDataLosesNothing) {
         EXPECT_THROW(P().SetData(Folder, "AVATAR", "1"), EInOutError) << Folder;
         EXPECT_THROW(P().UpdateName(Folder, "New"), EInOutError) << Folder;
     }
-    EXPECT_EQ(ReadAll(Group() / "00001/profile.dat"), Huge);
-    EXPECT_EQ(ReadAll(Group() / "00002/profile.dat"), Garbage);
+    EXPECT_EQ(test::ReadFile(Group() / "00001/profile.dat"), Huge);
+    EXPECT_EQ(test::ReadFile(Group() / "00002/profile.dat"), Garbage);
     EXPECT_TRUE(fs::is_directory(Group() / "00003/profile.dat"));
     // The garbage is read as text: its lines stay when an entry is set.
     P().SetData("00002", "AVATAR", "1");
-    const std::string After = ReadAll(Group() / "00002/profile.dat");
+    const std::string After = test::ReadFile(Group() / "00002/profile.dat");
     EXPECT_NE(After.find(std::string("\x00\xFF=\x01", 4)), std::string::npos);
     EXPECT_EQ(After.substr(After.size() - 10), "AVATAR=1\r\n");
 }
