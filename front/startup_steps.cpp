@@ -17,6 +17,8 @@
 #include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
+#include "front/mods.h"
+#include "front/profiles.h"
 #include "front/script_settings.h"
 #include "front/start_objects.h"
 #include "kgui/kgui_desktop.h"
@@ -120,6 +122,8 @@ void FrontModuleInitialization() {
     // Every profile switch from now on reaches the interface scripts.
     InstallProfileScripts();
     InitCustomSettings();
+    InitProfileForm();
+    InitModsForm();
     RegisterFrontThreadErrors();
     if (!FPSTimer) FPSTimer = std::make_unique<TTickTimerSystem>();
     if (!FPSLimiter) FPSLimiter = std::make_unique<TFPSLimiter>();

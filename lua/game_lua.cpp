@@ -274,6 +274,10 @@ TLUA* GameLua() {
     return dynamic_cast<TLUA*>(LUAScript.get());
 }
 
+void RunInGameLua(const std::string& Statement) {
+    if (TLUA* Lua = GameLua(); Lua && Lua->IsOpen()) Lua->ToLua(Statement);
+}
+
 void TLUA::RegFunc(const std::string& name, LuaFunction func) {
     if (!IsOpen()) return;
     TLuaInstance::RegFunc(name, func);

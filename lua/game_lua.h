@@ -47,6 +47,8 @@ private:
 
 // The interface's main instance (LUAScript of lua_instance.h) as a TLUA, or null.
 TLUA* GameLua();
+// Runs the statement there at once; nothing while the instance is not open.
+void RunInGameLua(const std::string& Statement);
 
 // The game's resolution of include names (archives, "%map%"); none: plain files under lua/.
 extern std::function<bool(const std::string& name)> CustomInclude;

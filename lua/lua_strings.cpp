@@ -54,9 +54,13 @@ std::string SafeString_UTF8(const std::u16string& Text) {
     return SafeString_UTF8(platform::Utf16ToUtf8(Text));
 }
 
+std::string LUASTR_Key(const std::string& Key) {
+    return IsLuaName(Key) ? Key : "[" + SafeString_UTF8(Key) + "]";
+}
+
 void LUASTR_Add(std::string& Table, const std::string& Key, const std::u16string& Value,
                 bool Safe) {
-    Table += IsLuaName(Key) ? Key : "[" + SafeString_UTF8(Key) + "]";
+    Table += LUASTR_Key(Key);
     Table += '=';
     Table += Safe ? SafeString_UTF8(Value) : platform::Utf16ToUtf8(Value);
     Table += ',';
@@ -66,7 +70,7 @@ namespace {
 
 // Key "=" text ",", with the key written as LUASTR_Add writes it.
 void AddPlain(std::string& Table, const std::string& Key, const std::string& Text) {
-    Table += IsLuaName(Key) ? Key : "[" + SafeString_UTF8(Key) + "]";
+    Table += LUASTR_Key(Key);
     Table += '=';
     Table += Text;
     Table += ',';

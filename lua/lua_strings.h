@@ -15,6 +15,10 @@ namespace kelm {
 std::string SafeString_UTF8(const std::u16string& Text);
 std::string SafeString_UTF8(const std::string& Utf8Text);
 
+// A table key as written in a constructor: the name itself when it is a plain Lua name (not a
+// reserved word), else ["key"] with the key as a string literal.
+std::string LUASTR_Key(const std::string& Key);
+
 // Appends one entry, key "=" value ",", to a Lua table constructor text. With Safe the value is
 // a string literal (SafeString_UTF8); without, it is Lua text as given (a number, a table).
 // A key that is not a plain Lua name is written as ["key"].

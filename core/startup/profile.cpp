@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace kelm {
@@ -70,23 +72,19 @@ std::string_view TrimLine(std::string_view S) {
     return S;
 }
 
+// The text of an existing profile.dat; nothing when it cannot be read or is too long.
+std::optional<std::string> ReadDataText(const std::string& Path) {
+    std::error_code Ec;
+    const uintmax_t Size = fs::file_size(Path, Ec);
+    if (Ec || Size > ProfileDataMaxBytes) return std::nullopt;
+    return platform::ReadWholeFile(Path);
+}
+
 // The entries of an existing profile.dat; empty when it cannot be read.
 std::vector<std::pair<std::string, std::string>> ReadDataFile(const std::string& Path) {
-    std::vector<std::pair<std::string, std::string>> Entries;
-    const std::optional<std::string> Read = platform::ReadWholeFile(Path);
-    if (!Read) return Entries;
-    const std::string& Text = *Read;
-    size_t Start = 0;
-    while (Start <= Text.size()) {
-        size_t End = Text.find_first_of("\r\n", Start);
-        if (End == std::string::npos) End = Text.size();
-        const std::string_view Line = TrimLine(std::string_view(Text).substr(Start, End - Start));
-        const size_t Eq = Line.find('=');
-        if (Eq != std::string_view::npos)
-            Entries.emplace_back(std::string(Line.substr(0, Eq)), std::string(Line.substr(Eq + 1)));
-        Start = End + 1;
-    }
-    return Entries;
+    const std::optional<std::string> Read = ReadDataText(Path);
+    if (!Read) return {};
+    return ParseProfileData(*Read);
 }
 
 // Writes a whole file through a temporary one; EInOutError when the disk refuses it.
@@ -201,11 +199,115 @@ void MakeProfileData(const std::u16string& Folder) {
 }
 
 std::vector<std::pair<std::string, std::string>> ReadProfileData(const std::u16string& Folder) {
-    if (!IsFile(DataFilePath(Folder))) MakeProfileData(Folder);
+    // Made only where nothing is: whatever stands there (a damaged file, a folder) stays.
+    std::error_code Ec;
+    if (!fs::exists(fs::symlink_status(DataFilePath(Folder), Ec))) MakeProfileData(Folder);
     return ReadDataFile(DataFilePath(Folder));
 }
 
+std::vector<std::pair<std::string, std::string>> ParseProfileData(std::string_view Text) {
+    std::vector<std::pair<std::string, std::string>> Entries;
+    size_t Start = 0;
+    while (Start <= Text.size()) {
+        size_t End = Text.find_first_of("\r\n", Start);
+        if (End == std::string_view::npos) End = Text.size();
+        const std::string_view Line = TrimLine(Text.substr(Start, End - Start));
+        const size_t Eq = Line.find('=');
+        if (Eq != std::string_view::npos)
+            Entries.emplace_back(std::string(Line.substr(0, Eq)), std::string(Line.substr(Eq + 1)));
+        Start = End + 1;
+    }
+    return Entries;
+}
+
+std::string SetProfileDataEntry(std::string_view Text, std::string_view Key,
+                                std::string_view Value) {
+    const std::string Entry = std::string(Key) + "=" + std::string(Value);
+    std::string Out;
+    bool Set = false;
+    size_t Start = 0;
+    while (Start < Text.size()) {
+        size_t End = Text.find_first_of("\r\n", Start);
+        if (End == std::string_view::npos) End = Text.size();
+        const std::string_view Line = Text.substr(Start, End - Start);
+        // CR LF, a lone CR or a lone LF ends a line.
+        Start = End + (End < Text.size() && Text[End] == '\r' && End + 1 < Text.size() &&
+                               Text[End + 1] == '\n'
+                           ? 2
+                           : 1);
+        const std::string_view Trimmed = TrimLine(Line);
+        const size_t Eq = Trimmed.find('=');
+        if (!Set && Eq != std::string_view::npos && Trimmed.substr(0, Eq) == Key) {
+            Out += Entry;
+            Set = true;
+        } else {
+            Out += Line;
+        }
+        Out += "\r\n";
+    }
+    if (!Set) Out += Entry + "\r\n";
+    return Out;
+}
+
+void SetProfileData(const std::u16string& Folder, const std::string& Key,
+                    const std::string& Value) {
+    const std::string Path = DataFilePath(Folder);
+    std::string Text;
+    std::error_code Ec;
+    if (fs::exists(fs::symlink_status(Path, Ec))) {
+        const std::optional<std::string> Read = ReadDataText(Path);
+        if (!Read) throw EInOutError("Cannot read file \"" + Path + "\"");
+        Text = *Read;
+    }
+    const std::string K = OneLine(Key, true);
+    if (K.empty()) return;
+    fs::create_directories(FolderPath(Folder), Ec);
+    if (Ec) throw EInOutError("Cannot create folder \"" + FolderPath(Folder) + "\"");
+    WriteFileAtomically(Path, SetProfileDataEntry(Text, K, OneLine(Value, false)));
+}
+
 // ---- Folders ----
+
+std::vector<std::u16string> ListProfileFolders() {
+    std::vector<std::u16string> Folders;
+    for (const std::string& Entry : GroupEntries(true)) {
+        if (!IsValidUtf8(Entry)) continue;
+        std::u16string Folder = Utf8ToUtf16(Entry);
+        if (IsProfileFolderName(Folder)) Folders.push_back(std::move(Folder));
+    }
+    return Folders;
+}
+
+namespace {
+
+bool RemoveTree(const fs::path& Path) {
+    std::error_code Ec;
+    const fs::file_status Status = fs::symlink_status(Path, Ec);
+    if (Ec) return false;
+    bool All = true;
+    if (fs::is_directory(Status)) {
+        std::vector<fs::path> Children;
+        for (fs::directory_iterator It(Path, Ec), End; !Ec && It != End; It.increment(Ec))
+            Children.push_back(It->path());
+        if (Ec) All = false;
+        // Subfolders first, then the files, as a player's folder is usually laid out.
+        std::stable_partition(Children.begin(), Children.end(), [](const fs::path& P) {
+            std::error_code E;
+            return fs::is_directory(fs::symlink_status(P, E));
+        });
+        for (const fs::path& Child : Children)
+            All = RemoveTree(Child) && All;
+    }
+    fs::remove(Path, Ec);
+    return All && !Ec;
+}
+
+} // namespace
+
+bool RemoveProfileFolder(const std::u16string& Folder) {
+    if (!IsProfileFolderName(Folder)) return false;
+    return RemoveTree(FolderPath(Folder));
+}
 
 std::u16string GetRandomProfileNumber() {
     auto Name = [](int32_t N) {

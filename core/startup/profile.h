@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,12 +49,36 @@ std::u16string GetRealProfileName(const std::u16string& Folder);
 // the folder's customsettings.ini when there is one.
 void MakeProfileData(const std::u16string& Folder);
 // The entries of the folder's profile.dat in file order (keys and values as UTF-8), writing it
-// first when it is missing.
+// first when nothing stands in its place; none when it cannot be read.
 std::vector<std::pair<std::string, std::string>> ReadProfileData(const std::u16string& Folder);
 // Replaces the folder's profile.dat. A key loses "=" and control characters and a value its line
 // breaks, so every entry stays one line; written aside and moved into place.
 void WriteProfileData(const std::u16string& Folder,
                       const std::vector<std::pair<std::string, std::string>>& Entries);
+
+// Longest profile.dat read; a longer file counts as damaged: it gives no entries and is never
+// rewritten, so nothing in it is lost.
+constexpr uintmax_t ProfileDataMaxBytes = 1u << 20;
+// The entries of a profile.dat text in file order: each line trimmed of blanks and control
+// characters at both ends, the key before the first "=", the value after it; lines without "="
+// are skipped.
+std::vector<std::pair<std::string, std::string>> ParseProfileData(std::string_view Text);
+// The profile.dat text with one entry set: the first line whose trimmed text holds "=" with
+// exactly Key before the first "=" becomes Key=Value, else Key=Value is appended. Every other
+// line stays as it was; the text ends with CR LF. Key and Value must already be one line.
+std::string SetProfileDataEntry(std::string_view Text, std::string_view Key,
+                                std::string_view Value);
+// Sets one entry of the folder's profile.dat, making the folder and the file when missing. The
+// key loses "=" and control characters, the value its line breaks. EInOutError when an existing
+// file cannot be read (or is over ProfileDataMaxBytes) or the new one cannot be written; the
+// file on disk is then unchanged.
+void SetProfileData(const std::u16string& Folder, const std::string& Key, const std::string& Value);
+// The profile folders of the current group whose names can be used as folder names and texts,
+// sorted by name.
+std::vector<std::u16string> ListProfileFolders();
+// Removes the folder with everything in it, depth first, never following a link out of it.
+// Entries that cannot be removed are left; false when anything was left.
+bool RemoveProfileFolder(const std::u16string& Folder);
 
 // Finds the folder whose display name is RealProfile, or creates one for it.
 void MakeNewProfile();

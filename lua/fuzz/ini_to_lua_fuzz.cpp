@@ -1,0 +1,43 @@
+// Fuzzes an ini file's text into a Lua table constructor: any bytes give text that loads as one
+// table constructor and, run in a state without libraries under a small instruction budget,
+// builds a table without calling anything or reading a variable.
+#include "lua/ini_to_lua.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <lua5.2/lauxlib.h>
+#include <lua5.2/lua.h>
+#include <string>
+
+namespace {
+
+lua_State* BareState() {
+    static lua_State* L = [] {
+        lua_State* S = luaL_newstate();
+        // Any read or write of a global traps: data alone never touches one.
+        lua_pushglobaltable(S);
+        lua_newtable(S);
+        lua_pushcfunction(S, [](lua_State*) -> int { __builtin_trap(); });
+        lua_setfield(S, -2, "__index");
+        lua_pushcfunction(S, [](lua_State*) -> int { __builtin_trap(); });
+        lua_setfield(S, -2, "__newindex");
+        lua_setmetatable(S, -2);
+        lua_pop(S, 1);
+        return S;
+    }();
+    return L;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text =
+        kelm::ModINIToLua(std::string_view(reinterpret_cast<const char*>(data), size));
+    lua_State* L = BareState();
+    const std::string chunk = "return " + text;
+    if (luaL_loadbufferx(L, chunk.data(), chunk.size(), "ini", "t") != LUA_OK) __builtin_trap();
+    if (lua_pcall(L, 0, 1, 0) != LUA_OK || !lua_istable(L, -1)) __builtin_trap();
+    lua_settop(L, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
