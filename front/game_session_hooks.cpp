@@ -17,6 +17,7 @@
 #include "net/lockstep.h"
 #include "net/multi.h"
 #include "platform/dialog.h"
+#include "rules/display_texts.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_state_hooks.h"
 #include "session/control/game_engine.h"
@@ -28,6 +29,7 @@
 #include "sound/exclamations.h"
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
+#include "sound/oal_sound_system.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -79,6 +81,10 @@ void InstallGameSoundHooks() {
         return TSoundView{mvr.x, mvr.y, mvr.dx, mvr.dy, GamePaused || stop_action};
     };
     GetAreaDistHook = GetAreaDist;
+    // The speaker caption stays while its speech plays.
+    DisplayTextHooks.sound_playing = [](int32_t id) {
+        return OALSoundSystem && OALSoundSystem->SoundPlaying(id);
+    };
     InstallExclamations();
     GameTickHooks.MusicTick = MusicTick;
     GameTickHooks.do_env_sounds = do_env_sounds;

@@ -34,10 +34,6 @@
 
 namespace kelm {
 
-int32_t last_title_ident = -1;
-int32_t last_title_unit = 0;
-std::u16string last_title;
-bool last_title_radio = false, last_title_face = false, last_title_name = false;
 int32_t last_unit_say_sail = 0;
 bool stop_talking = false;
 int32_t cinnost_aktivni_budovy = 0;

@@ -6,6 +6,8 @@
 // files in the sound archives. Positions are map pixels divided by 10.
 #pragma once
 
+#include "rules/display_texts.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -18,11 +20,8 @@ class TQVUnit;
 class TPak;
 class TStream;
 
-// The subtitle of the speech that plays (shared with the exclamations and the subtitle panel).
-extern int32_t last_title_ident; // the speech's sound id, -1 none
-extern int32_t last_title_unit;
-extern std::u16string last_title;
-extern bool last_title_radio, last_title_face, last_title_name;
+// The subtitle of the speech that plays (last_title and its companions) is the speaker caption's
+// of rules/display_texts.h, shared with the exclamations and the subtitle panel.
 extern int32_t last_unit_say_sail; // the last speaker of a mission script, 0 none
 extern bool stop_talking;          // speech is switched off
 
