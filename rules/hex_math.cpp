@@ -11,6 +11,12 @@
 
 namespace kelm {
 
+int32_t vzdalenost(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const int32_t dx = x1 - x2, dy = y1 - y2;
+    if ((dx < 0) == (dy < 0)) return max_of(std::abs(dx), std::abs(dy));
+    return std::abs(dx) + std::abs(dy);
+}
+
 int32_t vzdalenost_jednotek(const TQVUnit& a, const TQVUnit& b) {
     return vzdalenost(a.xs, a.ys, b.xs, b.ys);
 }

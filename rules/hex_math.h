@@ -38,13 +38,7 @@ inline int32_t Sign(int32_t v) {
     return (v > 0) - (v < 0);
 }
 
-// Inline: the path search asks it for every state it stores.
-inline int32_t vzdalenost(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const int32_t dx = x1 - x2, dy = y1 - y2;
-    const int32_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-    if ((dx < 0) == (dy < 0)) return max_of(ax, ay);
-    return ax + ay;
-}
+int32_t vzdalenost(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t vzdalenost_jednotek(const TQVUnit& a, const TQVUnit& b);
 int32_t real_vzd_dxdy(int32_t dx, int32_t dy);
 int32_t urci_smer(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
