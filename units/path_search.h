@@ -149,8 +149,8 @@ struct tsearch {
     int16_t& map1(int32_t x, int32_t y) { return hexes1[hex_index(x, y)].cost; }
     // Both vehicle classes mark goals by facing.
     uint8_t& goal7(int32_t x, int32_t y, int32_t facing) {
-        const size_t i = hex_index(x, y), f = static_cast<size_t>(facing);
-        return layout == TSearchClass::special ? hexes_spec[i].goals[f] : hexes7[i].goals[f];
+        const size_t i = hex_index(x, y), k = static_cast<size_t>(facing);
+        return layout == TSearchClass::special ? hexes_spec[i].goals[k] : hexes7[i].goals[k];
     }
     int16_t& map7(int32_t x, int32_t y, int32_t facing) {
         return hexes7[hex_index(x, y)].costs[static_cast<size_t>(facing)];
