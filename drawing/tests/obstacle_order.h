@@ -3,6 +3,7 @@
 #pragma once
 
 #include "drawing/object_frame.h"
+#include "map/unit_placement.h"
 #include "pictures/pic_registration.h"
 
 #include <algorithm>
