@@ -63,6 +63,7 @@ public:
     }
     static std::vector<uint32_t> Codes(const std::vector<TManagerMessage>& r) {
         std::vector<uint32_t> c;
+        c.reserve(r.size());
         for (const auto& m : r)
             c.push_back(m.Code);
         return c;

@@ -15,7 +15,7 @@ namespace {
 
 class DediCore : public ::testing::Test {
 protected:
-    void Make(TDediSettings s = {}, bool managed = false) {
+    void Make(const TDediSettings& s = {}, bool managed = false) {
         server = std::make_unique<TDedicatedServer>(std::make_unique<test::TScriptedNet>(room), s,
                                                     dir / "consolelog.txt", managed, false);
         server->Hooks.LocalTime = [](int32_t& h, int32_t& m) { h = 9, m = 5; };
