@@ -18,6 +18,7 @@
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "platform/path.h"
+#include "platform/tests/support/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/editor_app.h"
@@ -53,20 +54,8 @@
 namespace kelm {
 namespace {
 
-// One application for the whole program, ended before the program's own exit handlers run.
-class TQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[13] = "kelmed_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
 [[maybe_unused]] ::testing::Environment* const qt_environment =
-    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+    test::QtTestApplication::Register("kelmed_tests");
 
 // Answers every question from a script: dialogs go to the handler given for their type.
 class TScriptedPrompts : public TEditorPrompts {

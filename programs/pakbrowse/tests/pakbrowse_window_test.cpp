@@ -4,6 +4,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/testing/hand_built_archive.h"
 #include "core/text/ini_file.h"
+#include "platform/tests/support/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/pakbrowse/dialogs.h"
 #include "programs/pakbrowse/main_window.h"
@@ -33,20 +34,8 @@ using test::ReadAll;
 using test::TempFolder;
 using test::WriteBytes;
 
-// One application for the whole program, ended before the program's own exit handlers run.
-class TQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "pakbrowse_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
 [[maybe_unused]] ::testing::Environment* const qt_environment =
-    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+    test::QtTestApplication::Register("pakbrowse_tests");
 
 // Answers every question from a script; the progress dialog runs for real.
 class TScriptedPrompts : public TBrowserPrompts {
