@@ -22,9 +22,11 @@
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/mission_dialogs.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/splash.h"
+#include "programs/kelmed/wizard.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
@@ -37,6 +39,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -76,18 +80,75 @@ public:
     }
     int run_dialog(QDialog& dialog) override {
         dialogs.push_back(dialog.windowTitle().toStdString());
+        dialog.setResult(QDialog::Rejected);
         if (auto* create = dynamic_cast<TFrmCreateMod*>(&dialog)) {
             create->mod_created = false;
             if (on_create) on_create(*create);
         } else if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
             if (on_select) on_select(*select);
+        } else if (auto* browser = dynamic_cast<TFOpenMission*>(&dialog)) {
+            if (on_browser)
+                on_browser(*browser);
+            else
+                browse_to(*browser);
+        } else if (auto* chooser = dynamic_cast<TFSaveAs*>(&dialog)) {
+            choose_target(*chooser);
+        } else if (auto* wizard = dynamic_cast<TFrmWizard*>(&dialog)) {
+            if (on_wizard) on_wizard(*wizard);
+        } else if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+            questions.push_back((box->windowTitle() + ": " + box->text()).toStdString());
+            return question_answer;
         }
         return dialog.result();
     }
-    QString choose_mission(const QStringList& missions, const QString& preselect) override {
-        offered = missions;
-        offered_first = preselect;
-        return mission;
+    // Every group folder entered and left again, its missions noted, then `mission` opened.
+    void browse_to(TFOpenMission& browser) {
+        offered.clear();
+        if (browser.level() == 1) browser.UpClick();
+        QStringList entries;
+        for (int i = 0; i < browser.MissionList->count(); ++i)
+            entries << browser.MissionList->item(i)->text();
+        for (const QString& e : entries) {
+            select_entry(browser.MissionList, e);
+            browser.OpenClick();
+            if (browser.level() == 0) { // a mission of the missions folder itself
+                offered << e;
+                continue;
+            }
+            for (int i = 1; i < browser.MissionList->count(); ++i)
+                offered << e + "\\" + browser.MissionList->item(i)->text();
+            browser.UpClick();
+        }
+        browser.setResult(QDialog::Rejected);
+        const qsizetype at = mission.indexOf('\\');
+        if (!select_entry(browser.MissionList, at < 0 ? mission : mission.left(at))) return;
+        browser.OpenClick();
+        if (at >= 0 && select_entry(browser.MissionList, mission.mid(at + 1)))
+            browser.OpenClick();
+    }
+    // The target's group folder (made with "New directory" when missing) and its name.
+    void choose_target(TFSaveAs& chooser) {
+        const qsizetype at = save_target.indexOf('\\');
+        if (at < 0) return;
+        if (chooser.level() == 1) chooser.UpClick();
+        if (!select_entry(chooser.MissionList, save_target.left(at))) {
+            chooser.NewDirClick();
+            select_entry(chooser.MissionList, save_target.left(at));
+        }
+        chooser.ItemDoubleClicked();
+        chooser.NameEdit->setText(save_target.mid(at + 1));
+        if (chooser.SaveButton->isEnabled()) chooser.SaveButton->click();
+    }
+    static bool select_entry(QListWidget* list, const QString& text) {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        if (found.isEmpty()) return false;
+        list->setCurrentItem(found.front());
+        found.front()->setSelected(true);
+        return true;
+    }
+    void open_url(const QString& url) override { opened.push_back("url " + url.toStdString()); }
+    void start_program(const QString& path) override {
+        opened.push_back("program " + path.toStdString());
     }
     QSize screen_size() override { return screen; }
     bool choose_color(QColor& colour) override {
@@ -103,9 +164,13 @@ public:
     std::vector<std::string> messages, dialogs;
     std::function<void(TFrmCreateMod&)> on_create;
     std::function<void(TFrmSelectMod&)> on_select;
+    std::function<void(TFOpenMission&)> on_browser;
+    std::function<void(TFrmWizard&)> on_wizard;
     QStringList offered;
-    QString offered_first;
     QString mission = "demo";
+    QString save_target;
+    std::vector<std::string> questions, opened;
+    int question_answer = QMessageBox::No;
     QString answer;
     QColor colour_answer;
     std::vector<std::string> queries;
@@ -247,6 +312,7 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     // The mod's own missions are offered besides the archives'.
     folder_.Put("mods/DemoMod/Missions/_Skirmish/Mine/map.txt", "");
     window().IOpenMissionClick();
+    EXPECT_EQ(prompts_.dialogs.back(), "Open Mission");
     EXPECT_TRUE(prompts_.offered.contains("demo")) << prompts_.offered.join(",").toStdString();
     EXPECT_TRUE(prompts_.offered.contains("_Skirmish\\Mine"))
         << prompts_.offered.join(",").toStdString();
@@ -397,11 +463,17 @@ TEST_F(Kelmed, TheDemoMissionSavedAgainWithoutChangeGivesTheSameFiles) {
     const std::filesystem::path missions = folder_ / "mods/DemoMod/Missions";
     std::filesystem::create_directories(missions);
     editor_open_mission("demo");
-    prompts_.answer = "__AM\\First";
+    // The chooser makes the group folder, enters it and saves under the typed name.
+    prompts_.answer = "MyMaps";
+    prompts_.save_target = "MyMaps\\First";
     window().ISaveMapAs->trigger();
-    EXPECT_EQ(prompts_.queries.back(), "Save As");
-    EXPECT_EQ(mission_name, "__AM\\First");
+    EXPECT_EQ(prompts_.dialogs.back(), "Save As");
+    ASSERT_FALSE(prompts_.queries.empty());
+    EXPECT_EQ(prompts_.queries.back(), "New directory");
+    EXPECT_EQ(mission_name, "MyMaps\\First");
     EXPECT_NE(window().windowTitle().toStdString().find("First"), std::string::npos);
+    // The demo saved again from another group folder gives the same files.
+    file_save_as("__AM\\First");
     editor_open_mission("__AM\\First");
     file_save_copy("__AM\\Second");
     EXPECT_EQ(mission_name, "__AM\\First");
