@@ -35,9 +35,8 @@ void add_name(std::vector<std::string>& names, std::set<std::string>& seen,
 }
 
 void sort_names(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return upper(a) < upper(b);
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return upper(a) < upper(b); });
 }
 
 } // namespace

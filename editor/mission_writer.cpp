@@ -324,7 +324,8 @@ void finish_interrupted_saves(const std::string& name) {
         // Another editor saving this mission right now owns its folder.
         if (pid != platform::GetCurrentProcessId() && platform::ProcessExists(pid)) continue;
         const std::string stage = (parent / e.Name).string() + "/";
-        if (fs::exists(stage + staging_complete_mark) && fs::is_directory(without_separator(folder)))
+        if (fs::exists(stage + staging_complete_mark) &&
+            fs::is_directory(without_separator(folder)))
             move_staged_files(stage, folder);
         std::error_code ignored;
         fs::remove_all(without_separator(stage), ignored);

@@ -6,7 +6,8 @@
 //
 // A save writes every file into a fresh folder beside the mission folder first and moves the
 // files into place only when all of them are complete, so that a failed save leaves the old
-// mission as it was; a save cut short while moving them in is finished by the next save. Mission names are a group folder, a backslash and the mission's folder.
+// mission as it was; a save cut short while moving them in is finished by the next save. Mission
+// names are a group folder, a backslash and the mission's folder.
 #pragma once
 
 #include <functional>

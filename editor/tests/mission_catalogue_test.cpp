@@ -19,7 +19,8 @@ TEST(MissionCatalogue, TheMapSizeComesFromTheSizeLineOfTheMainDefinitions) {
         const char* size;
     };
     for (const Case& c : {
-             Case{"MAP\r\nMAIN_DEFINITIONS\r\n  SIZE 60 80\r\nEND_OF_MAIN_DEFINITIONS\r\n", "60x80"},
+             Case{"MAP\r\nMAIN_DEFINITIONS\r\n  SIZE 60 80\r\nEND_OF_MAIN_DEFINITIONS\r\n",
+                  "60x80"},
              Case{"MAIN_DEFINITIONS\n\t size 120 44  \n", "120x44"},
              // The search ends with the main definitions; later SIZE words belong to units.
              Case{"MAIN_DEFINITIONS\r\nEND_OF_MAIN_DEFINITIONS\r\nSIZE 5 -1\r\n", "?x?"},
@@ -39,7 +40,10 @@ TEST(MissionCatalogue, ADuplicatesNameKeepsLettersDigitsBlanksAndThreeMarks) {
         const char *typed, *cleaned;
     };
     for (const Case& c : {Case{"  My Map!", "My Map!"}, Case{"a/b\\c..d", "abcd"},
-                          Case{"x-y_z 2", "x-y_z 2"}, Case{"   ", ""}, Case{"\xc3\x9c" "ber", "ber"},
+                          Case{"x-y_z 2", "x-y_z 2"}, Case{"   ", ""},
+                          Case{"\xc3\x9c"
+                               "ber",
+                               "ber"},
                           Case{"*?:", ""}})
         EXPECT_EQ(clean_duplicate_name(c.typed), c.cleaned) << c.typed;
 }
@@ -57,8 +61,8 @@ tcolorcom com(uint8_t typ, int32_t p1, int32_t p2 = 0, int32_t p3 = 0, std::stri
 }
 
 TEST(MissionCatalogue, ColourProfilesAreWrittenLineByLineAndReadBack) {
-    for (const auto& [value, text] : {std::pair{0u, "000000"}, std::pair{255u, "0000FF"},
-                                      std::pair{0x1234567u, "1234567"}})
+    for (const auto& [value, text] :
+         {std::pair{0u, "000000"}, std::pair{255u, "0000FF"}, std::pair{0x1234567u, "1234567"}})
         EXPECT_EQ(color_to_hex6(value), text);
     const test::TempFolder folder;
     // Two rules: humans whose identifier lacks "Scout" made redder, then all brighter.

@@ -1,6 +1,6 @@
 // The one way the editor's windows ask the user something: messages, modal dialogs, one line of
-// text, a colour, the size of the screen, and the pages and programs the Help menu opens. The program uses the Qt form of each; tests put in
-// their own answers.
+// text, a colour, the size of the screen, and the pages and programs the Help menu opens. The
+// program uses the Qt form of each; tests put in their own answers.
 #pragma once
 
 #include <QColor>

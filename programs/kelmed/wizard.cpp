@@ -39,8 +39,9 @@ QSpinBox* size_box(QWidget* parent, int32_t max, int32_t value) {
 } // namespace
 
 QSize wizard_preview_rect(int32_t x, int32_t y) {
-    return QSize(int(std::lround(double(x) / max_x * field)),
-                 int(std::lround(double(y) * 3 / 4 / max_y * field)));
+    // Both sides on the scale of the 400-hex height; halves round to even.
+    return QSize(int(std::rint(double(x) / max_y * field)),
+                 int(std::rint(double(y) * 3 / 4 / max_y * field)));
 }
 
 TFrmWizard::TFrmWizard(TEditorPrompts& prompts, QWidget* parent)
@@ -93,8 +94,8 @@ TFrmWizard::TFrmWizard(TEditorPrompts& prompts, QWidget* parent)
     XSize = size_box(second, max_x, 60);
     YSize = size_box(second, max_y, 80);
     form->addRow("Short Name", ShortName);
-    for (const auto& [caption, box, max] : {std::tuple{"x size", XSize, max_x},
-                                            std::tuple{"y size", YSize, max_y}}) {
+    for (const auto& [caption, box, max] :
+         {std::tuple{"x size", XSize, max_x}, std::tuple{"y size", YSize, max_y}}) {
         auto* line = new QHBoxLayout();
         line->addWidget(box);
         line->addWidget(new QLabel(QString("Max: %1").arg(max), second));
