@@ -5,6 +5,7 @@
 #include "core/text/file_hooks.h"
 #include "editor/editor_session.h"
 #include "editor/mission_writer.h"
+#include "platform/ascii_text.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -15,28 +16,19 @@ namespace kelm {
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = char(std::toupper(uint8_t(c)));
-    return s;
-}
-
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
+using platform::AsciiUpper;
+using platform::TrimBlanks;
 
 // Adds a name unless one spelled the same in any letter case is there already.
 void add_name(std::vector<std::string>& names, std::set<std::string>& seen,
               const std::string& name) {
-    if (!name.empty() && seen.insert(upper(name)).second) names.push_back(name);
+    if (!name.empty() && seen.insert(AsciiUpper(name)).second) names.push_back(name);
 }
 
 void sort_names(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return upper(a) < upper(b); });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return AsciiUpper(a) < AsciiUpper(b);
+    });
 }
 
 } // namespace
@@ -54,7 +46,8 @@ TMissionCatalogue mission_catalogue() {
             add_name(out.groups, groups, m.substr(0, at));
     }
     // A loose mission on the disk is a folder of the missions folder too: it is listed once.
-    std::erase_if(out.groups, [&](const std::string& g) { return loose.count(upper(g)) != 0; });
+    std::erase_if(out.groups,
+                  [&](const std::string& g) { return loose.count(AsciiUpper(g)) != 0; });
     sort_names(out.groups);
     sort_names(out.loose);
     return out;
@@ -65,9 +58,9 @@ std::vector<std::string> missions_in_group(const std::string& group) {
     std::set<std::string> seen;
     for (const platform::DirEntry& e : platform::ListDirectory(missions_folder() + group))
         if (e.IsDirectory && e.Name != "." && e.Name != "..") add_name(out, seen, e.Name);
-    const std::string prefix = upper(group) + "\\";
+    const std::string prefix = AsciiUpper(group) + "\\";
     for (const std::string& m : list_missions())
-        if (upper(m).rfind(prefix, 0) == 0 && m.find('\\', prefix.size()) == std::string::npos)
+        if (AsciiUpper(m).rfind(prefix, 0) == 0 && m.find('\\', prefix.size()) == std::string::npos)
             add_name(out, seen, m.substr(prefix.size()));
     sort_names(out);
     return out;
@@ -79,7 +72,7 @@ std::string map_size_from_text(const std::string& text) {
     while (at <= text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        const std::string line = upper(trimmed(text.substr(at, end - at)));
+        const std::string line = AsciiUpper(TrimBlanks(text.substr(at, end - at)));
         at = end + 1;
         if (line == "MAIN_DEFINITIONS") {
             in_main = true;
