@@ -45,6 +45,15 @@ int find_entry(const QListWidget* list, const QString& name) {
     return -1;
 }
 
+// A mission the archives hold has no folder to remove or copy; saying so beats an empty copy.
+bool on_disk(TEditorPrompts& prompts, const QString& mission) {
+    if (std::filesystem::is_directory(mission_folder(mission.toStdString()))) return true;
+    prompts.message("Error", "The mission " + mission +
+                                 " lies in the game's archives: open it and save it under a "
+                                 "name of your own first");
+    return false;
+}
+
 } // namespace
 
 TMissionLevels::TMissionLevels(TEditorPrompts& prompts, QWidget* parent)
@@ -219,6 +228,7 @@ void TFOpenMission::UpClick() {
 void TFOpenMission::RemoveClick() {
     if (!on_mission()) return;
     const QString entry = selected();
+    if (!on_disk(prompts_, group_ + "\\" + entry)) return;
     QMessageBox box(QMessageBox::Question, "Question", "Really remove misson " + entry + " ?",
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
@@ -234,6 +244,7 @@ void TFOpenMission::RemoveClick() {
 void TFOpenMission::DuplicateClick() {
     if (!on_mission()) return;
     const QString entry = selected();
+    if (!on_disk(prompts_, group_ + "\\" + entry)) return;
     QString name;
     for (;;) {
         const QString answer =

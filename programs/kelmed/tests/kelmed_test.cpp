@@ -738,6 +738,45 @@ TEST_F(Kelmed, TheMissionBrowserWalksTwoLevelsRemovesAndDuplicates) {
     EXPECT_EQ(b.result(), QDialog::Accepted);
     EXPECT_EQ(b.chosen(), "_Skirmish\\NewMap!");
 
+    // A mission of the archives alone is neither removed nor copied.
+    b.prepare("_multiplayer\\x");
+    ASSERT_TRUE(TScriptedPrompts::select_entry(b.MissionList, "demo")) << b.group().toStdString();
+    const size_t asked = prompts_.queries.size();
+    b.DuplicateClick();
+    b.RemoveClick();
+    EXPECT_EQ(prompts_.queries.size(), asked);
+    EXPECT_EQ(prompts_.messages.back(),
+              "Error: The mission " + b.group().toStdString() +
+                  "\\demo lies in the game's archives: open it and save it under a name of your "
+                  "own first");
+
+    // The save-as chooser: level 1 in the open mission's group, Save once a name is typed; level
+    // 0 makes new group folders, never outside the missions folder.
+    TFSaveAs& c = *window().save_as_dialog;
+    c.prepare("_Skirmish\\Mine");
+    EXPECT_EQ(c.level(), 1);
+    EXPECT_EQ(c.FolderEdit->text(), "_Skirmish\\");
+    EXPECT_TRUE(c.NameEdit->text().isEmpty());
+    EXPECT_FALSE(c.SaveButton->isEnabled());
+    EXPECT_TRUE(c.UpButton->isEnabled());
+    EXPECT_FALSE(c.NewDirButton->isEnabled());
+    TScriptedPrompts::select_entry(c.MissionList, "NewMap!");
+    emit c.MissionList->itemClicked(c.MissionList->currentItem());
+    EXPECT_EQ(c.NameEdit->text(), "NewMap!");
+    EXPECT_TRUE(c.SaveButton->isEnabled());
+    EXPECT_EQ(c.target(), "_Skirmish\\NewMap!");
+    c.UpClick();
+    EXPECT_EQ(c.level(), 0);
+    EXPECT_FALSE(c.SaveButton->isEnabled());
+    EXPECT_TRUE(c.NewDirButton->isEnabled());
+    prompts_.answers = {"../Outside", "Maps 2"};
+    c.NewDirClick();
+    EXPECT_EQ(prompts_.messages.back(), "Error: Not a folder name: ../Outside");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "mods/DemoMod/Outside"));
+    c.NewDirClick();
+    EXPECT_TRUE(entries(c.MissionList).contains("Maps 2"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "mods/DemoMod/Missions/Maps 2"));
+
     // Through the window: a mission without a binary map opens with the warning.
     new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Text", 20, 20);
     std::filesystem::remove(folder_ / "mods/DemoMod/Missions/_Skirmish/Text/map.bin2");
