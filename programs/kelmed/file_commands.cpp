@@ -10,6 +10,7 @@
 #include "editor/mission_files.h"
 #include "editor/mission_preview.h"
 #include "editor/mission_writer.h"
+#include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "programs/kelmed/areas_panel.h"
@@ -46,6 +47,14 @@ void dialog_close() {
     if (editor_procs.dialog_close_proc) editor_procs.dialog_close_proc();
 }
 
+// The mission's fog type stays the designer's choice for the saves; the editor shows the map
+// without fog.
+void editor_fog_off() {
+    if (druh_fogu == 1) return;
+    druh_fogu = 1;
+    draw_repaint();
+}
+
 } // namespace
 
 void TFEdMain::build_mission_file_items() {
@@ -61,11 +70,7 @@ void TFEdMain::build_mission_file_items() {
     // The wizard greets the user once the window has settled at its size after the start.
     WizardTimer = new QTimer(this);
     WizardTimer->setInterval(1000);
-    connect(WizardTimer, &QTimer::timeout, this, [this] {
-        if (resize_count < 2) return;
-        WizardTimer->stop();
-        Wizard1Click();
-    });
+    connect(WizardTimer, &QTimer::timeout, this, [this] { WizardTimerTimer(); });
     PreviewTimer = new QTimer(this);
     PreviewTimer->setSingleShot(true);
     PreviewTimer->setInterval(100);
@@ -101,6 +106,7 @@ void TFEdMain::IOpenMissionClick() {
         const std::string name = open_mission_dialog->chosen().toStdString();
         try {
             editor_open_mission(name);
+            editor_fog_off();
             if (EditorOpt) EditorOpt->WriteString("last_map", name);
             const std::string folder = "Missions\\" + name + "\\";
             if (!DoesGamePakFileExist(folder + "map.bin") &&
@@ -113,6 +119,12 @@ void TFEdMain::IOpenMissionClick() {
     mission_changed();
     dialog_close();
     if (chosen && !mission_name.empty()) PreviewTimer->start();
+}
+
+void TFEdMain::WizardTimerTimer() {
+    if (resize_count < 2) return;
+    WizardTimer->stop();
+    Wizard1Click();
 }
 
 void TFEdMain::Wizard1Click() {
@@ -141,6 +153,7 @@ void TFEdMain::IRestartMissionClick() {
     dialog_open();
     try {
         editor_open_mission(mission_name);
+        editor_fog_off();
     } catch (const std::exception& e) {
         prompts_.message("Error", q(e.what()));
     }

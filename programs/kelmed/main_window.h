@@ -67,6 +67,8 @@ public:
     void ISaveMapAsClick(bool copy);
     void ICreateBackupClick();
     void Wizard1Click();
+    // Shows the wizard once, when the window has been sized twice after the start.
+    void WizardTimerTimer();
     void IRestartMissionClick();
     // The mission's preview picture; with always false only when it has none.
     void write_mission_preview(bool always);

@@ -783,6 +783,8 @@ TEST_F(Kelmed, TheMissionBrowserWalksTwoLevelsRemovesAndDuplicates) {
     prompts_.mission = "_Skirmish\\Text";
     window().IOpenMissionClick();
     EXPECT_EQ(mission_name, "_Skirmish\\Text");
+    EXPECT_EQ(mission_fog_choice, 0); // saved with fog on, shown without
+    EXPECT_EQ(int(druh_fogu), 1);
     EXPECT_EQ(prompts_.messages.back(),
               "Warning: There is NO map.bin ! Please SAVE YOUR MAP NOW !!!");
     EXPECT_TRUE(window().PreviewTimer->isActive());
@@ -794,6 +796,15 @@ TEST_F(Kelmed, TheWizardMakesTheMissionItsPagesDescribe) {
     EXPECT_EQ(wizard_preview_rect(61, 81), QSize(24, 24));
     EXPECT_EQ(wizard_preview_rect(11, 7), QSize(4, 2));
     start_with_new_mod();
+    // At the start the wizard waits until the window has been sized twice, then shows once.
+    ASSERT_TRUE(window().WizardTimer->isActive());
+    resize_count = 1;
+    window().WizardTimerTimer();
+    EXPECT_EQ(prompts_.dialogs.back(), "Select Mod");
+    resize_count = 2;
+    window().WizardTimerTimer();
+    EXPECT_EQ(prompts_.dialogs.back(), "Wizard");
+    EXPECT_FALSE(window().WizardTimer->isActive());
     TFrmWizard& w = *window().wizard;
     EXPECT_TRUE(w.RbSingle->isChecked());
     EXPECT_EQ(w.Campaign->currentText(), "American");
