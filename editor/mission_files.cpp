@@ -3,6 +3,7 @@
 
 #include "core/archive/pak_stacks.h"
 #include "core/text/errors.h"
+#include "editor/colour_profile_writer.h"
 #include "editor/editor_session.h"
 #include "editor/mission_writer.h"
 #include "map/fog_state.h"
@@ -58,6 +59,7 @@ void save_to(const std::string& target) {
     if (!mission_name.empty()) copy_mission(mission_name, target);
     save_mission_with_backup(target);
     save_mission_sources(target);
+    save_mission_coldef(target);
 }
 
 } // namespace
@@ -72,6 +74,7 @@ void file_save() {
     const TSaveState state;
     save_mission_with_backup(mission_name);
     save_mission_sources(mission_name);
+    save_mission_coldef(mission_name);
 }
 
 void file_save_as(const std::string& target) {
@@ -128,6 +131,8 @@ std::string new_mission(TNewMissionKind kind, TWizardCampaign campaign,
         out.Write("begin\r\nend\r\n");
         out.Commit();
     }
+    // The designer's choice stays fog on; the editor itself shows the map without fog.
+    druh_fogu = 1;
     return name;
 }
 

@@ -1,7 +1,7 @@
 // The editor's mission file commands without their dialogs: save, save as, save a copy, a
 // numbered backup, and a new mission from the wizard's answers. Every save stores the designer's
 // fog choice and the remembered face seed in the state it writes and puts the editor's own values
-// back afterwards.
+// back afterwards; the mission's colour profile, when it has one, goes with it as "colors.txt".
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,8 @@ void file_create_backup();
 // becomes "_".
 std::string clean_mission_short_name(const std::string& name);
 // A new mission of the kind with an empty map of x by y hexes (odd sizes rounded up, at most
-// 320 by 400), saved at once with a "colors.txt" of its own; the result is its name.
+// 320 by 400), saved at once with a "colors.txt" of its own; the result is its name. The fog
+// choice is left on and the editor goes on without fog.
 std::string new_mission(TNewMissionKind kind, TWizardCampaign campaign,
                         const std::string& short_name, int32_t x, int32_t y);
 

@@ -10,6 +10,7 @@
 #include "pictures/draw_data.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
+#include "platform/process.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
@@ -184,6 +185,26 @@ void write_description_end(tsoubor& d) {
     ukonci_radek(d);
 }
 
+// The staging folders of a mission sit beside it: "." + its folder's name + ".saving" + the
+// saving process's id.
+std::string staging_prefix(const std::string& folder) {
+    const fs::path target(without_separator(folder));
+    return (target.parent_path() / ("." + target.filename().string() + ".saving")).string();
+}
+
+// Marks a staging folder whose files were all written.
+constexpr const char* staging_complete_mark = ".complete";
+
+// The staged files (not the mark) into the mission folder, replacing those of the same name.
+void move_staged_files(const std::string& stage, const std::string& folder) {
+    for (const platform::DirEntry& e : platform::ListDirectory(stage)) {
+        if (e.IsDirectory || e.Name == staging_complete_mark) continue;
+        std::error_code failed;
+        fs::rename(stage + e.Name, folder + e.Name, failed);
+        if (failed) throw EInOutError("Cannot put " + folder + e.Name + " in place");
+    }
+}
+
 } // namespace
 
 std::string missions_folder() {
@@ -242,13 +263,10 @@ void save_mission(const std::string& name, bool description_only) {
         if (failed || !fs::is_directory(without_separator(folder)))
             throw Exception("save_mission: Can't create " + folder);
     }
+    finish_interrupted_saves(name);
     // Everything is written beside the mission folder first; the files move in when all are
     // complete.
-    const fs::path target(without_separator(folder));
-    const std::string stage = (target.parent_path() / ("." + target.filename().string() +
-                                                       ".saving" + std::to_string(getpid())))
-                                  .string() +
-                              "/";
+    const std::string stage = staging_prefix(folder) + std::to_string(getpid()) + "/";
     std::error_code ignored;
     fs::remove_all(without_separator(stage), ignored);
     make_folder(stage);
@@ -273,12 +291,11 @@ void save_mission(const std::string& name, bool description_only) {
         }
         save_sources_list(stage);
         if (!mission_libary_source_codes.empty()) save_library_sources_list(stage);
-        for (const platform::DirEntry& e : platform::ListDirectory(stage)) {
-            if (e.IsDirectory) continue;
-            std::error_code failed;
-            fs::rename(stage + e.Name, folder + e.Name, failed);
-            if (failed) throw EInOutError("Cannot put " + folder + e.Name + " in place");
-        }
+        // From here on the staged files are whole: a save cut short while moving them in is
+        // finished by the next one.
+        platform::AtomicFile mark(stage + staging_complete_mark);
+        mark.Commit();
+        move_staged_files(stage, folder);
         if (!description_only)
             for (const platform::DirEntry& e : platform::ListDirectory(folder))
                 if (!e.IsDirectory && upper(e.Name) == "MAP.BIN") fs::remove(folder + e.Name);
@@ -291,7 +308,32 @@ void save_mission(const std::string& name, bool description_only) {
         mission_writer_warning("Warning! Saved with open fog!");
 }
 
+void finish_interrupted_saves(const std::string& name) {
+    check_mission_path("Mission", name);
+    const std::string folder = mission_folder(name);
+    const std::string prefix = staging_prefix(folder);
+    const fs::path parent = fs::path(prefix).parent_path();
+    const std::string leaf = fs::path(prefix).filename().string();
+    for (const platform::DirEntry& e : platform::ListDirectory(parent.string())) {
+        if (!e.IsDirectory || e.Name.rfind(leaf, 0) != 0) continue;
+        const std::string digits = e.Name.substr(leaf.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const int32_t pid = int32_t(std::strtol(digits.c_str(), nullptr, 10));
+        // Another editor saving this mission right now owns its folder.
+        if (pid != platform::GetCurrentProcessId() && platform::ProcessExists(pid)) continue;
+        const std::string stage = (parent / e.Name).string() + "/";
+        if (fs::exists(stage + staging_complete_mark) &&
+            fs::is_directory(without_separator(folder)))
+            move_staged_files(stage, folder);
+        std::error_code ignored;
+        fs::remove_all(without_separator(stage), ignored);
+    }
+}
+
 void save_mission_with_backup(const std::string& name) {
+    finish_interrupted_saves(name);
     if (mission_folder_exists(missions_folder(), name)) backup_mission(false);
     save_mission(name, false);
 }

@@ -6,7 +6,8 @@
 //
 // A save writes every file into a fresh folder beside the mission folder first and moves the
 // files into place only when all of them are complete, so that a failed save leaves the old
-// mission as it was. Mission names are a group folder, a backslash and the mission's folder.
+// mission as it was; a save cut short while moving them in is finished by the next save. Mission
+// names are a group folder, a backslash and the mission's folder.
 #pragma once
 
 #include <functional>
@@ -36,6 +37,11 @@ bool mission_folder_exists(const std::string& root, const std::string& name);
 // and the source lists alone. Raises "save_mission: Can't create <folder>" when the folder cannot
 // be made, and the writers' errors when a file cannot be written (the old files then stay).
 void save_mission(const std::string& name, bool description_only);
+// Staging folders left beside the mission's folder by a save that was cut short (the editor
+// ended while saving): those whose files were all written are moved in, finishing that save;
+// the others are deleted. Folders of another editor that is still running are left alone. Every
+// save runs this first.
+void finish_interrupted_saves(const std::string& name);
 // A plain backup of the open mission first when the name's folder exists, then a full save.
 void save_mission_with_backup(const std::string& name);
 void save_sources_list(const std::string& folder);

@@ -184,5 +184,32 @@ TEST_F(MissionWriter, RemovingCopyingAndFindingMissions) {
     }
 }
 
+TEST_F(MissionWriter, ASaveCutShortIsFinishedOrClearedByTheNextSave) {
+    // A staging folder beside the mission holds the next save's files. Whole (marked) ones of a
+    // process that ended are moved in; unmarked ones are deleted; a running process's stay.
+    struct Case {
+        const char* what;
+        const char* owner; // the process id in the folder's name
+        bool complete;
+        const char* map_after;
+        bool stage_left;
+    };
+    for (const Case& c : {Case{"cut short while moving in", "999999999", true, "staged", false},
+                          Case{"cut short while writing", "999999999", false, "old", false},
+                          Case{"another editor saving now", "1", true, "old", true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_ / "Missions");
+        folder_.Put("Missions/__AM/One/map.txt", "old");
+        const std::string stage = std::string("Missions/__AM/.One.saving") + c.owner + "/";
+        folder_.Put(stage + "map.txt", "staged");
+        if (c.complete) folder_.Put(stage + ".complete", "");
+        save_mission("__AM\\One", true);
+        EXPECT_EQ(read("Missions/__AM/One/map.txt"), c.map_after);
+        EXPECT_EQ(exists(stage), c.stage_left);
+        EXPECT_FALSE(exists("Missions/__AM/One/.complete"));
+        EXPECT_TRUE(exists("Missions/__AM/One/description.txt"));
+    }
+}
+
 } // namespace
 } // namespace kelm

@@ -156,6 +156,7 @@ void TFEdMain::build_menus() {
     INewMap = MenuFiles->addAction("&New");
     IOpenMission = MenuFiles->addAction("&Open", QKeySequence("Ctrl+O"));
     connect(IOpenMission, &QAction::triggered, this, [this] { IOpenMissionClick(); });
+    build_mission_file_items();
     MenuFiles->addSeparator();
     ISaveMap = MenuFiles->addAction("&Save", QKeySequence("Ctrl+S"));
     connect(ISaveMap, &QAction::triggered, this, [this] { ISaveMapClick(); });
@@ -270,6 +271,7 @@ void TFEdMain::build_menus() {
     });
 
     QMenu* help = menuBar()->addMenu("Help");
+    build_help_links(help);
     IAbout = help->addAction("About");
     connect(IAbout, &QAction::triggered, this, [this] {
         prompts_.message("About", QString::fromStdString("Kelmfront Ed\nVersion: " + QV_VER));
@@ -491,6 +493,7 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
     UpdateCaption();
     UpdateMenus();
     update_menu_state();
+    WizardTimer->start();
     return true;
 }
 
@@ -509,7 +512,7 @@ void TFEdMain::UpdateCaption() {
 void TFEdMain::UpdateMenus() {
     const bool open = !mission_name.empty();
     IOpenMission->setEnabled(true);
-    for (QAction* a : {ISaveMap, SaveandBackup1, ISaveAMapCopy, ICreateBackup})
+    for (QAction* a : {ISaveMap, SaveandBackup1, ISaveAMapCopy, ICreateBackup, IRestartMission})
         a->setEnabled(open);
     for (QMenu* m : {MenuEdit, MenuSelection, MenuAreas, MenuLayers}) {
         m->menuAction()->setVisible(edit_mode && open);
@@ -615,66 +618,6 @@ void TFEdMain::draw_frame() {
     draw_prepare();
     draw_final_to_window(view_win.get());
     GameImage->update();
-}
-
-void TFEdMain::IOpenMissionClick() {
-    QStringList names;
-    for (const std::string& m : list_missions())
-        names << QString::fromStdString(m);
-    const QString last =
-        QString::fromStdString(EditorOpt ? EditorOpt->ReadString("last_map", "") : "");
-    if (editor_procs.dialog_open_proc) editor_procs.dialog_open_proc();
-    const QString chosen = prompts_.choose_mission(names, last);
-    if (editor_procs.dialog_close_proc) editor_procs.dialog_close_proc();
-    if (chosen.isEmpty()) return;
-    try {
-        editor_open_mission(chosen.toStdString());
-        if (EditorOpt) EditorOpt->WriteString("last_map", chosen.toStdString());
-    } catch (const std::exception& e) {
-        prompts_.message("Error", QString::fromStdString(e.what()));
-    }
-    areas_panel->refresh_areas_grid();
-    ScreenPanelResize(true);
-    UpdateCaption();
-    UpdateMenus();
-    update_menu_state();
-    draw_frame();
-}
-
-void TFEdMain::ISaveMapClick() {
-    try {
-        file_save();
-    } catch (const std::exception& e) {
-        prompts_.message("Error", QString::fromStdString(e.what()));
-    }
-    UpdateCaption();
-}
-
-void TFEdMain::ISaveMapAsClick(bool copy) {
-    if (editor_procs.dialog_open_proc) editor_procs.dialog_open_proc();
-    const QString target =
-        prompts_.query(copy ? "Save a Copy" : "Save As",
-                       "Mission (group folder\\name):", QString::fromStdString(mission_name));
-    if (editor_procs.dialog_close_proc) editor_procs.dialog_close_proc();
-    if (target.trimmed().isEmpty()) return;
-    try {
-        if (copy)
-            file_save_copy(target.trimmed().toStdString());
-        else
-            file_save_as(target.trimmed().toStdString());
-    } catch (const std::exception& e) {
-        prompts_.message("Error", QString::fromStdString(e.what()));
-    }
-    UpdateCaption();
-    UpdateMenus();
-}
-
-void TFEdMain::ICreateBackupClick() {
-    try {
-        file_create_backup();
-    } catch (const std::exception& e) {
-        prompts_.message("Error", QString::fromStdString(e.what()));
-    }
 }
 
 void TFEdMain::Bottom1Click() {

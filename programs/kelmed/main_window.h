@@ -5,6 +5,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/layer_windows.h"
+#include "editor/mission_files.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -24,6 +25,9 @@ namespace kelm {
 
 class TAreasPanel;
 class TEditorPrompts;
+class TFOpenMission;
+class TFSaveAs;
+class TFrmWizard;
 
 // The image control of the map view: shows the view bitmap as it is.
 class TMapView : public QWidget {
@@ -56,12 +60,27 @@ public:
     void UpdateScrollBars();
     // One frame of the map view: prepared, copied into the view bitmap, shown.
     void draw_frame();
-    // The mission browser: opens the chosen mission.
+    // The mission file commands (file_commands.cpp). The mission browser opens the chosen
+    // mission; the save commands show their errors, not raise them.
     void IOpenMissionClick();
-    // The save commands; errors are shown, not raised.
     void ISaveMapClick();
     void ISaveMapAsClick(bool copy);
     void ICreateBackupClick();
+    void Wizard1Click();
+    // Shows the wizard once, when the window has been sized twice after the start.
+    void WizardTimerTimer();
+    void IRestartMissionClick();
+    // The mission's preview picture; with always false only when it has none.
+    void write_mission_preview(bool always);
+    TFOpenMission* open_mission_dialog = nullptr;
+    TFSaveAs* save_as_dialog = nullptr;
+    TFrmWizard* wizard = nullptr;
+    QTimer* WizardTimer = nullptr;
+    QTimer* PreviewTimer = nullptr;
+    QAction* Wizard1 = nullptr;
+    QAction* IRestartMission = nullptr;
+    QAction* WorkshopSubmition1 = nullptr;
+    QAction* BugTracker1 = nullptr;
     void ErrorTimerTimer();
     // "Bottom" of "Visible Panels": hides the bottom panel or brings it back at its height.
     void Bottom1Click();
@@ -135,6 +154,12 @@ protected:
 
 private:
     void build_menus();
+    void build_mission_file_items();
+    void build_help_links(QMenu* help);
+    void wizard_finish(TNewMissionKind kind, TWizardCampaign campaign, const std::string& name,
+                       int32_t x, int32_t y);
+    // After a mission was opened or made: the window brought up to date with it.
+    void mission_changed();
     void build_edit_menus();
     void build_areas_menu();
     void build_panels();

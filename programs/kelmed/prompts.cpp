@@ -2,12 +2,15 @@
 #include "programs/kelmed/prompts.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QUrl>
 
 namespace kelm {
 
@@ -17,14 +20,6 @@ void TQtPrompts::message(const QString& caption, const QString& text) {
 
 int TQtPrompts::run_dialog(QDialog& dialog) {
     return dialog.exec();
-}
-
-QString TQtPrompts::choose_mission(const QStringList& missions, const QString& preselect) {
-    bool ok = false;
-    const int at = std::max<qsizetype>(0, missions.indexOf(preselect));
-    const QString chosen =
-        QInputDialog::getItem(nullptr, "Open Mission", "Mission:", missions, int(at), false, &ok);
-    return ok ? chosen : QString();
 }
 
 QString TQtPrompts::query(const QString& caption, const QString& prompt, const QString& text) {
@@ -39,6 +34,15 @@ bool TQtPrompts::choose_color(QColor& colour) {
     if (!chosen.isValid()) return false;
     colour = chosen;
     return true;
+}
+
+void TQtPrompts::open_url(const QString& url) {
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+void TQtPrompts::start_program(const QString& path) {
+    // Started directly with no arguments, never through a shell.
+    QProcess::startDetached(path, {});
 }
 
 QSize TQtPrompts::screen_size() {

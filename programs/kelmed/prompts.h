@@ -1,6 +1,6 @@
-// The one way the editor's windows ask the user something: messages, modal dialogs, the choice
-// of a mission, and the size of the screen. The program uses the Qt form of each; tests put in
-// their own answers.
+// The one way the editor's windows ask the user something: messages, modal dialogs, one line of
+// text, a colour, the size of the screen, and the pages and programs the Help menu opens. The
+// program uses the Qt form of each; tests put in their own answers.
 #pragma once
 
 #include <QColor>
@@ -19,8 +19,6 @@ public:
     virtual void message(const QString& caption, const QString& text) = 0;
     // Runs a dialog modally; its result code.
     virtual int run_dialog(QDialog& dialog) = 0;
-    // One of the missions, or empty for none.
-    virtual QString choose_mission(const QStringList& missions, const QString& preselect) = 0;
     // The size of the screen's work area.
     virtual QSize screen_size() = 0;
     // One line of text asked for under a caption (the query form), starting from `text`; empty
@@ -28,16 +26,21 @@ public:
     virtual QString query(const QString& caption, const QString& prompt, const QString& text) = 0;
     // The colour dialog starting from `colour`; false when cancelled (the colour is kept).
     virtual bool choose_color(QColor& colour) = 0;
+    // A web page in the default browser, and a program started without waiting for it; neither
+    // reports a failure.
+    virtual void open_url(const QString& url) = 0;
+    virtual void start_program(const QString& path) = 0;
 };
 
 class TQtPrompts : public TEditorPrompts {
 public:
     void message(const QString& caption, const QString& text) override;
     int run_dialog(QDialog& dialog) override;
-    QString choose_mission(const QStringList& missions, const QString& preselect) override;
     QSize screen_size() override;
     QString query(const QString& caption, const QString& prompt, const QString& text) override;
     bool choose_color(QColor& colour) override;
+    void open_url(const QString& url) override;
+    void start_program(const QString& path) override;
 };
 
 } // namespace kelm

@@ -10,12 +10,15 @@
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
 #include "editor/mission_files.h"
+#include "editor/mission_preview.h"
 #include "editor/mission_writer.h"
 #include "editor/selection_ops.h"
 #include "editor/terraform.h"
 #include "editor/undo_store.h"
+#include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
+#include "pictures/color_profile.h"
 #include "pictures/colour_formats.h"
 #include "platform/path.h"
 #include "platform/tests/support/qt_test_application.h"
@@ -23,25 +26,37 @@
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/mission_dialogs.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/splash.h"
+#include "programs/kelmed/wizard.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
+#include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
@@ -65,18 +80,74 @@ public:
     }
     int run_dialog(QDialog& dialog) override {
         dialogs.push_back(dialog.windowTitle().toStdString());
+        dialog.setResult(QDialog::Rejected);
         if (auto* create = dynamic_cast<TFrmCreateMod*>(&dialog)) {
             create->mod_created = false;
             if (on_create) on_create(*create);
         } else if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
             if (on_select) on_select(*select);
+        } else if (auto* browser = dynamic_cast<TFOpenMission*>(&dialog)) {
+            if (on_browser)
+                on_browser(*browser);
+            else
+                browse_to(*browser);
+        } else if (auto* chooser = dynamic_cast<TFSaveAs*>(&dialog)) {
+            choose_target(*chooser);
+        } else if (auto* wizard = dynamic_cast<TFrmWizard*>(&dialog)) {
+            if (on_wizard) on_wizard(*wizard);
+        } else if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+            questions.push_back((box->windowTitle() + ": " + box->text()).toStdString());
+            return question_answer;
         }
         return dialog.result();
     }
-    QString choose_mission(const QStringList& missions, const QString& preselect) override {
-        offered = missions;
-        offered_first = preselect;
-        return mission;
+    // Every group folder entered and left again, its missions noted, then `mission` opened.
+    void browse_to(TFOpenMission& browser) {
+        offered.clear();
+        if (browser.level() == 1) browser.UpClick();
+        QStringList entries;
+        for (int i = 0; i < browser.MissionList->count(); ++i)
+            entries << browser.MissionList->item(i)->text();
+        for (const QString& e : entries) {
+            select_entry(browser.MissionList, e);
+            browser.OpenClick();
+            if (browser.level() == 0) { // a mission of the missions folder itself
+                offered << e;
+                continue;
+            }
+            for (int i = 1; i < browser.MissionList->count(); ++i)
+                offered << e + "\\" + browser.MissionList->item(i)->text();
+            browser.UpClick();
+        }
+        browser.setResult(QDialog::Rejected);
+        const qsizetype at = mission.indexOf('\\');
+        if (!select_entry(browser.MissionList, at < 0 ? mission : mission.left(at))) return;
+        browser.OpenClick();
+        if (at >= 0 && select_entry(browser.MissionList, mission.mid(at + 1))) browser.OpenClick();
+    }
+    // The target's group folder (made with "New directory" when missing) and its name.
+    void choose_target(TFSaveAs& chooser) {
+        const qsizetype at = save_target.indexOf('\\');
+        if (at < 0) return;
+        if (chooser.level() == 1) chooser.UpClick();
+        if (!select_entry(chooser.MissionList, save_target.left(at))) {
+            chooser.NewDirClick();
+            select_entry(chooser.MissionList, save_target.left(at));
+        }
+        chooser.ItemDoubleClicked();
+        chooser.NameEdit->setText(save_target.mid(at + 1));
+        if (chooser.SaveButton->isEnabled()) chooser.SaveButton->click();
+    }
+    static bool select_entry(QListWidget* list, const QString& text) {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        if (found.isEmpty()) return false;
+        list->setCurrentItem(found.front());
+        found.front()->setSelected(true);
+        return true;
+    }
+    void open_url(const QString& url) override { opened.push_back("url " + url.toStdString()); }
+    void start_program(const QString& path) override {
+        opened.push_back("program " + path.toStdString());
     }
     QSize screen_size() override { return screen; }
     bool choose_color(QColor& colour) override {
@@ -86,16 +157,24 @@ public:
     }
     QString query(const QString& caption, const QString&, const QString&) override {
         queries.push_back(caption.toStdString());
-        return answer;
+        if (answers.empty()) return answer;
+        const QString next = answers.front();
+        answers.erase(answers.begin());
+        return next;
     }
 
     std::vector<std::string> messages, dialogs;
     std::function<void(TFrmCreateMod&)> on_create;
     std::function<void(TFrmSelectMod&)> on_select;
+    std::function<void(TFOpenMission&)> on_browser;
+    std::function<void(TFrmWizard&)> on_wizard;
     QStringList offered;
-    QString offered_first;
     QString mission = "demo";
+    QString save_target;
+    std::vector<std::string> questions, opened;
+    int question_answer = QMessageBox::No;
     QString answer;
+    std::vector<QString> answers; // taken first, one a question
     QColor colour_answer;
     std::vector<std::string> queries;
     QSize screen{1280, 1024};
@@ -236,6 +315,7 @@ TEST_F(Kelmed, TheDemoMissionOpensInTheMapViewAndScrollsAndZooms) {
     // The mod's own missions are offered besides the archives'.
     folder_.Put("mods/DemoMod/Missions/_Skirmish/Mine/map.txt", "");
     window().IOpenMissionClick();
+    EXPECT_EQ(prompts_.dialogs.back(), "Open Mission");
     EXPECT_TRUE(prompts_.offered.contains("demo")) << prompts_.offered.join(",").toStdString();
     EXPECT_TRUE(prompts_.offered.contains("_Skirmish\\Mine"))
         << prompts_.offered.join(",").toStdString();
@@ -386,11 +466,17 @@ TEST_F(Kelmed, TheDemoMissionSavedAgainWithoutChangeGivesTheSameFiles) {
     const std::filesystem::path missions = folder_ / "mods/DemoMod/Missions";
     std::filesystem::create_directories(missions);
     editor_open_mission("demo");
-    prompts_.answer = "__AM\\First";
+    // The chooser makes the group folder, enters it and saves under the typed name.
+    prompts_.answer = "MyMaps";
+    prompts_.save_target = "MyMaps\\First";
     window().ISaveMapAs->trigger();
-    EXPECT_EQ(prompts_.queries.back(), "Save As");
-    EXPECT_EQ(mission_name, "__AM\\First");
+    EXPECT_EQ(prompts_.dialogs.back(), "Save As");
+    ASSERT_FALSE(prompts_.queries.empty());
+    EXPECT_EQ(prompts_.queries.back(), "New directory");
+    EXPECT_EQ(mission_name, "MyMaps\\First");
     EXPECT_NE(window().windowTitle().toStdString().find("First"), std::string::npos);
+    // The demo saved again from another group folder gives the same files.
+    file_save_as("__AM\\First");
     editor_open_mission("__AM\\First");
     file_save_copy("__AM\\Second");
     EXPECT_EQ(mission_name, "__AM\\First");
@@ -545,6 +631,360 @@ TEST_F(Kelmed, ErrorBarShowsAndBlinksTheLastCreationError) {
     errormesg.clear();
     w.ErrorTimerTimer();
     EXPECT_EQ(w.ErrorBar->text(), "Last Error: None");
+}
+
+QStringList entries(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+TEST_F(Kelmed, TheMissionBrowserWalksTwoLevelsRemovesAndDuplicates) {
+    start_with_new_mod();
+    const std::string mine = "mods/DemoMod/Missions/_Skirmish/Mine/";
+    folder_.Put(mine + "map.txt",
+                "MAIN_DEFINITIONS\r\n  SIZE 40 60\r\nEND_OF_MAIN_DEFINITIONS\r\n");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder_ / (mine + "_P.png")), "PNG"));
+    TFOpenMission& b = *window().open_mission_dialog;
+    // No mission open: the group folders, then the missions standing in the missions folder.
+    b.prepare("");
+    EXPECT_EQ(b.level(), 0);
+    const QStringList top = entries(b.MissionList);
+    EXPECT_TRUE(top.contains("_Skirmish") && top.contains("__AM") && top.contains("demo"))
+        << top.join(",").toStdString();
+    EXPECT_EQ(b.OpenButton->text(), "&ChDir");
+    EXPECT_EQ(b.DirLabel->text(), "Directory: None Selected");
+    EXPECT_TRUE(b.PreviewPanel->isHidden());
+    for (QPushButton* off : {b.OpenButton, b.RemoveButton, b.DuplicateButton, b.UpButton})
+        EXPECT_FALSE(off->isEnabled()) << off->text().toStdString();
+    ASSERT_TRUE(TScriptedPrompts::select_entry(b.MissionList, "_Skirmish"));
+    EXPECT_TRUE(b.OpenButton->isEnabled());
+    EXPECT_FALSE(b.RemoveButton->isEnabled());
+    b.OpenClick();
+    // Level 1: "..", the group's missions, nothing selected.
+    ASSERT_EQ(b.level(), 1);
+    EXPECT_EQ(b.DirLabel->text(), "Directory: _Skirmish");
+    EXPECT_EQ(b.OpenButton->text(), "&Open");
+    EXPECT_EQ(entries(b.MissionList).front(), "..");
+    EXPECT_TRUE(entries(b.MissionList).contains("Mine"));
+    EXPECT_FALSE(b.OpenButton->isEnabled());
+    EXPECT_TRUE(b.UpButton->isEnabled());
+    EXPECT_FALSE(b.PreviewPanel->isHidden());
+    EXPECT_EQ(b.MissionList->width(), 201);
+    TScriptedPrompts::select_entry(b.MissionList, "Mine");
+    EXPECT_TRUE(b.RemoveButton->isEnabled() && b.DuplicateButton->isEnabled());
+    EXPECT_EQ(b.SizeLabel->text(), "40x60");
+    EXPECT_EQ(b.PreviewImage->pixmap().size(), QSize(4, 4));
+    TScriptedPrompts::select_entry(b.MissionList, "..");
+    EXPECT_TRUE(b.OpenButton->isEnabled());
+    EXPECT_FALSE(b.RemoveButton->isEnabled() || b.DuplicateButton->isEnabled());
+    // Backspace goes up, to the group folder it left.
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(&b, &backspace);
+    EXPECT_EQ(b.level(), 0);
+    ASSERT_NE(b.MissionList->currentItem(), nullptr);
+    EXPECT_EQ(b.MissionList->currentItem()->text(), "_Skirmish");
+    // With a mission of a group open, the browser starts in that group.
+    b.prepare("_skirmish\\Other");
+    EXPECT_EQ(b.level(), 1);
+    EXPECT_EQ(b.group(), "_Skirmish");
+    EXPECT_EQ(b.MissionList->currentItem() && b.MissionList->currentItem()->isSelected(), false);
+
+    // Duplicate as: a name spelled as an entry in another case is asked again; the answer is
+    // cleaned; the copy holds the files and is selected.
+    TScriptedPrompts::select_entry(b.MissionList, "Mine");
+    prompts_.answers = {"MINE", "  New/Map*!"};
+    b.DuplicateClick();
+    EXPECT_EQ(prompts_.queries, (std::vector<std::string>{"Duplicating mission 'Mine'...",
+                                                          "Duplicating mission 'Mine'..."}));
+    const std::string copy = "mods/DemoMod/Missions/_Skirmish/NewMap!/";
+    EXPECT_EQ(test::ReadFile(folder_ / (copy + "map.txt")),
+              test::ReadFile(folder_ / (mine + "map.txt")));
+    ASSERT_NE(b.MissionList->currentItem(), nullptr);
+    EXPECT_EQ(b.MissionList->currentItem()->text(), "NewMap!");
+    // Cancelled: nothing.
+    prompts_.answer.clear();
+    b.DuplicateClick();
+    EXPECT_EQ(entries(b.MissionList).size(), 3);
+
+    // Remove: No keeps it, Yes moves its files into the backup tree's REMOVED.
+    TScriptedPrompts::select_entry(b.MissionList, "Mine");
+    b.RemoveClick();
+    EXPECT_EQ(prompts_.questions.back(), "Question: Really remove misson Mine ?");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / mine));
+    prompts_.question_answer = QMessageBox::Yes;
+    b.RemoveClick();
+    EXPECT_FALSE(std::filesystem::exists(folder_ / mine));
+    EXPECT_TRUE(std::filesystem::exists(
+        folder_ / "BackupData/Mods/DemoMod/Missions/_Skirmish/Mine/REMOVED/_P.png"));
+    EXPECT_FALSE(entries(b.MissionList).contains("Mine"));
+    // Open chooses the group folder and the entry.
+    TScriptedPrompts::select_entry(b.MissionList, "NewMap!");
+    b.OpenClick();
+    EXPECT_EQ(b.result(), QDialog::Accepted);
+    EXPECT_EQ(b.chosen(), "_Skirmish\\NewMap!");
+
+    // A mission of the archives alone is neither removed nor copied.
+    b.prepare("_multiplayer\\x");
+    ASSERT_TRUE(TScriptedPrompts::select_entry(b.MissionList, "demo")) << b.group().toStdString();
+    const size_t asked = prompts_.queries.size();
+    b.DuplicateClick();
+    b.RemoveClick();
+    EXPECT_EQ(prompts_.queries.size(), asked);
+    EXPECT_EQ(prompts_.messages.back(),
+              "Error: The mission " + b.group().toStdString() +
+                  "\\demo lies in the game's archives: open it and save it under a name of your "
+                  "own first");
+
+    // The save-as chooser: level 1 in the open mission's group, Save once a name is typed; level
+    // 0 makes new group folders, never outside the missions folder.
+    TFSaveAs& c = *window().save_as_dialog;
+    c.prepare("_Skirmish\\Mine");
+    EXPECT_EQ(c.level(), 1);
+    EXPECT_EQ(c.FolderEdit->text(), "_Skirmish\\");
+    EXPECT_TRUE(c.NameEdit->text().isEmpty());
+    EXPECT_FALSE(c.SaveButton->isEnabled());
+    EXPECT_TRUE(c.UpButton->isEnabled());
+    EXPECT_FALSE(c.NewDirButton->isEnabled());
+    TScriptedPrompts::select_entry(c.MissionList, "NewMap!");
+    emit c.MissionList->itemClicked(c.MissionList->currentItem());
+    EXPECT_EQ(c.NameEdit->text(), "NewMap!");
+    EXPECT_TRUE(c.SaveButton->isEnabled());
+    EXPECT_EQ(c.target(), "_Skirmish\\NewMap!");
+    c.UpClick();
+    EXPECT_EQ(c.level(), 0);
+    EXPECT_FALSE(c.SaveButton->isEnabled());
+    EXPECT_TRUE(c.NewDirButton->isEnabled());
+    prompts_.answers = {"../Outside", "Maps 2"};
+    c.NewDirClick();
+    EXPECT_EQ(prompts_.messages.back(), "Error: Not a folder name: ../Outside");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "mods/DemoMod/Outside"));
+    c.NewDirClick();
+    EXPECT_TRUE(entries(c.MissionList).contains("Maps 2"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "mods/DemoMod/Missions/Maps 2"));
+
+    // Through the window: a mission without a binary map opens with the warning.
+    new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Text", 20, 20);
+    std::filesystem::remove(folder_ / "mods/DemoMod/Missions/_Skirmish/Text/map.bin2");
+    prompts_.mission = "_Skirmish\\Text";
+    window().IOpenMissionClick();
+    EXPECT_EQ(mission_name, "_Skirmish\\Text");
+    EXPECT_EQ(mission_fog_choice, 0); // saved with fog on, shown without
+    EXPECT_EQ(int(druh_fogu), 1);
+    EXPECT_EQ(prompts_.messages.back(),
+              "Warning: There is NO map.bin ! Please SAVE YOUR MAP NOW !!!");
+    EXPECT_TRUE(window().PreviewTimer->isActive());
+}
+
+TEST_F(Kelmed, TheWizardMakesTheMissionItsPagesDescribe) {
+    EXPECT_EQ(wizard_preview_rect(60, 80), QSize(24, 24));
+    EXPECT_EQ(wizard_preview_rect(320, 400), QSize(128, 120));
+    EXPECT_EQ(wizard_preview_rect(61, 81), QSize(24, 24));
+    EXPECT_EQ(wizard_preview_rect(11, 7), QSize(4, 2));
+    start_with_new_mod();
+    // At the start the wizard waits until the window has been sized twice, then shows once.
+    ASSERT_TRUE(window().WizardTimer->isActive());
+    resize_count = 1;
+    window().WizardTimerTimer();
+    EXPECT_EQ(prompts_.dialogs.back(), "Select Mod");
+    resize_count = 2;
+    window().WizardTimerTimer();
+    EXPECT_EQ(prompts_.dialogs.back(), "Wizard");
+    EXPECT_FALSE(window().WizardTimer->isActive());
+    TFrmWizard& w = *window().wizard;
+    EXPECT_TRUE(w.RbSingle->isChecked());
+    EXPECT_EQ(w.Campaign->currentText(), "American");
+    EXPECT_EQ(w.XSize->value(), 60);
+    EXPECT_EQ(w.YSize->value(), 80);
+    EXPECT_EQ(w.XSize->singleStep(), 2);
+    const QImage field = w.SizePreview->pixmap().toImage();
+    EXPECT_EQ(field.pixel(23, 23), qRgb(0, 255, 0));
+    EXPECT_EQ(field.pixel(24, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(field.pixel(10, 24), qRgb(0, 0, 0));
+    struct Case {
+        QRadioButton* TFrmWizard::*kind;
+        int campaign;
+        const char* name;
+        int x, y;
+        const char* mission;
+        int mission_campaign;
+        int width, height;
+    };
+    for (const Case& c : {
+             Case{&TFrmWizard::RbSingle, 2, "Hill Top", 61, 81, "__RU\\Hill_Top", 3, 62, 82},
+             Case{&TFrmWizard::RbSingle, 4, "x2", 40, 60, "__X2\\x2", 6, 40, 60},
+             Case{&TFrmWizard::RbMulti, 0, "Duel", 20, 30, "_Multiplayer\\Duel", 0, 20, 30},
+             Case{&TFrmWizard::RbSkirmish, 0, "a:b", 20, 21, "_Skirmish\\a:b", 0, 20, 22},
+         }) {
+        SCOPED_TRACE(c.mission);
+        mission_author = "Kept";
+        prompts_.messages.clear();
+        prompts_.on_wizard = [&](TFrmWizard& d) {
+            EXPECT_EQ(d.Header->text(), "Select an option from below");
+            EXPECT_EQ(d.NextButton->text(), "Next");
+            EXPECT_EQ(d.CloseButton->text(), "Close");
+            EXPECT_TRUE(d.ShortName->text().isEmpty());
+            (d.*c.kind)->setChecked(true);
+            d.Campaign->setCurrentIndex(c.campaign);
+            d.NextClick();
+            EXPECT_EQ(d.Header->text(), "Enter a name for the map and pick a size");
+            EXPECT_EQ(d.NextButton->text(), "Finish");
+            EXPECT_EQ(d.CloseButton->text(), "Back");
+            d.CloseClick(); // back to the first page, then on again
+            EXPECT_EQ(d.Pages->currentIndex(), 0);
+            d.NextClick();
+            d.NextClick(); // no short name
+            EXPECT_EQ(prompts_.messages.back(), "Wizard: Please enter a shortname for the map");
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            d.ShortName->setText(c.name);
+            d.XSize->setValue(c.x);
+            d.YSize->setValue(c.y);
+            d.NextClick();
+        };
+        window().Wizard1->trigger();
+        EXPECT_EQ(prompts_.dialogs.back(), "Wizard");
+        EXPECT_EQ(mission_name, c.mission);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->hmaxy - map->hminy + 1, c.height);
+        EXPECT_EQ(int(mission_campaign), c.mission_campaign);
+        EXPECT_EQ(mission_author, "Kept");
+        EXPECT_EQ(mission_fog_choice, 0);
+        EXPECT_EQ(int(druh_fogu), 1);
+        std::string folder = c.mission;
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        const auto files = folder_files(folder_ / ("mods/DemoMod/Missions/" + folder));
+        EXPECT_EQ(files.at("colors.txt"), "begin\r\nend\r\n");
+        EXPECT_NE(files.at("map.txt").find("SIZE " + std::to_string(c.width) + " " +
+                                           std::to_string(c.height)),
+                  std::string::npos);
+        EXPECT_EQ(EditorOpt->ReadString("last_map", ""), c.mission);
+    }
+    // Close on the first page makes nothing; "Load a map" goes on to the browser; the tutorials
+    // link opens its page.
+    const std::string before = mission_name;
+    prompts_.on_wizard = [](TFrmWizard& d) { d.CloseClick(); };
+    window().Wizard1->trigger();
+    EXPECT_EQ(mission_name, before);
+    EXPECT_EQ(prompts_.dialogs.back(), "Wizard");
+    prompts_.on_wizard = [](TFrmWizard& d) {
+        emit d.TutorialLink->linkActivated(editor_tutorials_url);
+        d.RbLoad->setChecked(true);
+        d.NextClick();
+    };
+    prompts_.mission.clear();
+    window().Wizard1->trigger();
+    EXPECT_EQ(prompts_.dialogs.back(), "Open Mission");
+    EXPECT_EQ(prompts_.opened,
+              std::vector<std::string>{std::string("url ") + editor_tutorials_url});
+    // The size fields hold the limits.
+    w.XSize->setValue(1000);
+    w.YSize->setValue(0);
+    EXPECT_EQ(w.XSize->value(), 320);
+    EXPECT_EQ(w.YSize->value(), 1);
+}
+
+TEST_F(Kelmed, ASaveThatFailsMidwayKeepsTheOldFiles) {
+    start_with_new_mod();
+    new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Safe", 20, 20);
+    const std::filesystem::path group = folder_ / "mods/DemoMod/Missions/_Skirmish";
+    const auto before = folder_files(group / "Safe");
+    hexes[5][5].vyska2 = 20;
+    terraform_and_update_map();
+    // The binary map's bases section fails after the text map was written.
+    const auto saved_hook = StateSectionHooks.bases.save;
+    int32_t calls = 0;
+    StateSectionHooks.bases.save = [&] {
+        if (++calls == 2) throw EInOutError("Disk full");
+        if (saved_hook) saved_hook();
+    };
+    window().UpdateMenus();
+    window().ISaveMap->trigger();
+    StateSectionHooks.bases.save = saved_hook;
+    EXPECT_EQ(calls, 2);
+    EXPECT_NE(prompts_.messages.back().find("Disk full"), std::string::npos);
+    EXPECT_EQ(folder_files(group / "Safe"), before);
+    for (const auto& e : std::filesystem::directory_iterator(group))
+        EXPECT_EQ(e.path().filename().string().find(".Safe.saving"), std::string::npos);
+    // The next save goes through.
+    window().ISaveMap->trigger();
+    EXPECT_NE(folder_files(group / "Safe").at("map.txt"), before.at("map.txt"));
+}
+
+TEST_F(Kelmed, PreviewProfileResetAndHelpLinks) {
+    start_with_new_mod();
+    new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Pic", 20, 20);
+    window().UpdateMenus();
+    const std::filesystem::path folder = folder_ / "mods/DemoMod/Missions/_Skirmish/Pic";
+    const QString png = QString::fromStdString((folder / "_P.png").string());
+    // Without a minimap there is no picture.
+    window().ISaveMap->trigger();
+    EXPECT_FALSE(std::filesystem::exists(folder / "_P.png"));
+    // A minimap wider and lower than the picture: its top-left corner, black below it.
+    int32_t draws = 0;
+    uint32_t colour = 0xFF0000;
+    mission_minimap32 = [&](std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
+        ++draws;
+        width = 300;
+        height = 150;
+        pixels.assign(size_t(width * height), colour);
+        pixels[0] = 0x00FF00;
+        pixels[size_t(width - 1)] = 0x0000FF; // beyond the picture's 256 columns
+        return true;
+    };
+    window().ISaveMap->trigger();
+    EXPECT_EQ(draws, 2);
+    QImage picture(png);
+    ASSERT_EQ(picture.size(), QSize(256, 200));
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(picture.pixel(255, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(255, 149), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(10, 150), qRgb(0, 0, 0));
+    // After opening, the picture is written only when the mission has none.
+    colour = 0x0000FF;
+    window().write_mission_preview(false);
+    EXPECT_EQ(QImage(png).pixel(5, 5), qRgb(255, 0, 0));
+    std::filesystem::remove(folder / "_P.png");
+    window().write_mission_preview(false);
+    EXPECT_EQ(QImage(png).pixel(5, 5), qRgb(0, 0, 255));
+    mission_minimap32 = nullptr;
+
+    // The mission's colour profile is saved with it; Save a Copy writes it into the copy alone.
+    tcolorproc profile;
+    tcolorcom all;
+    all.typ = CC_ALL;
+    all.param1 = 120;
+    profile.rules.push_back({{}, {all}});
+    tcolorproc* const saved_profile = colorproc_local;
+    colorproc_local = &profile;
+    window().ISaveMap->trigger();
+    EXPECT_EQ(folder_files(folder).at("colors.txt"), "begin\r\n ! all 120\r\nend\r\n");
+    profile.rules[0].commands[0].param1 = 80;
+    prompts_.save_target = "_Skirmish\\PicCopy";
+    window().ISaveAMapCopy->trigger();
+    colorproc_local = saved_profile;
+    EXPECT_EQ(mission_name, "_Skirmish\\Pic");
+    EXPECT_EQ(folder_files(folder).at("colors.txt"), "begin\r\n ! all 120\r\nend\r\n");
+    EXPECT_EQ(folder_files(folder_ / "mods/DemoMod/Missions/_Skirmish/PicCopy").at("colors.txt"),
+              "begin\r\n ! all 80\r\nend\r\n");
+
+    // Reset Map reads the saved mission again.
+    const int32_t height = hexes[5][5].vyska2;
+    hexes[5][5].vyska2 = uint8_t(height + 10);
+    ASSERT_TRUE(window().IRestartMission->isEnabled());
+    window().IRestartMission->trigger();
+    EXPECT_EQ(mission_name, "_Skirmish\\Pic");
+    EXPECT_EQ(hexes[5][5].vyska2, height);
+
+    // Help: the workshop uploader beside the program, the bug tracker's page.
+    window().WorkshopSubmition1->trigger();
+    window().BugTracker1->trigger();
+    ASSERT_EQ(prompts_.opened.size(), 2u);
+    EXPECT_EQ(prompts_.opened[0],
+              "program " + (QCoreApplication::applicationDirPath() + "/kelmshop").toStdString());
+    EXPECT_EQ(prompts_.opened[1].rfind("url https://", 0), 0u) << prompts_.opened[1];
 }
 
 } // namespace
