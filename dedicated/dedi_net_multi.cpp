@@ -1,5 +1,6 @@
 // The dedicated server's room on the game's own host and client (net/): the host runs on the
-// configured port in this program, and the server's client joins it over loopback.
+// configured port in this program, and the server's client, the program's client (Multi), joins
+// it over loopback, so the game's lockstep takes the ticks of the game the server runs.
 #include "dedicated/dedi_net.h"
 #include "net/multi.h"
 #include "net/server.h"
@@ -90,7 +91,8 @@ public:
 
     bool Host(int32_t port, const std::string& password, const std::string& name) override {
         Leave();
-        multi_ = std::make_unique<TMulti>();
+        Multi = std::make_unique<TMulti>();
+        multi_ = Multi.get();
         multi_->MyName = "SERVER";
         taken_ = 0;
         nextTick_ = 0;
@@ -108,7 +110,8 @@ public:
         multi_->LeaveServer(Sleep);
         ServerStop();
         multi_->DoneMulti();
-        multi_.reset();
+        multi_ = nullptr;
+        Multi.reset();
     }
 
     void ChangeParam(TCPParam type, int32_t v1, int32_t v2, int32_t v3,
@@ -150,7 +153,7 @@ public:
 private:
     static void Sleep(uint32_t ms) { platform::Sleep(ms); }
 
-    std::unique_ptr<TMulti> multi_;
+    TMulti* multi_ = nullptr; // the program's client while a room is hosted
     size_t taken_ = 0;
     int32_t nextTick_ = 0;
 };

@@ -270,10 +270,9 @@ void TDedicatedServer::Tick(double dt) {
     }
     if (state == TGameState::ChatRoom) Pause(1);
     if (state == TGameState::Game) {
-        const int32_t ticks = net_->TakeTicks();
+        const int32_t ticks = Hooks.GameStep ? Hooks.GameStep() : net_->TakeTicks();
         gameTicks_ += ticks;
         tpsCount_ += ticks;
-        if (ticks > 0 && Hooks.GameStep) Hooks.GameStep(ticks);
         // Answered once per pause: the host's confirmation takes a moment to come back.
         const bool paused = net_->Paused();
         if (!settings_.PauseAllowed && paused && !unpauseSent_) {
@@ -481,6 +480,7 @@ void TDedicatedServer::StopServer() {
 }
 
 void TDedicatedServer::GameEnd() {
+    if (loading_ && Hooks.CloseGame) Hooks.CloseGame();
     net_->Leave();
     AddConsoleLine("Game Ended - Game " + std::to_string(currentGame_ + 1));
     ++currentGame_;

@@ -104,10 +104,14 @@ struct TDediHooks {
     std::function<void(const std::string& piece)> LogLine;
     // Once per server step, after the status is updated: the manager report.
     std::function<void()> StepReport;
-    // The game step of the running game: the ticks taken this pass (the session runs them).
-    std::function<void(int32_t ticks)> GameStep;
-    // Loading a game: what the session does before the first tick.
+    // Loading the room's game once the host starts it: the session loads the map and runs its
+    // start tick before the server reports the map loaded.
     std::function<void()> LoadGame;
+    // The running game's step, every pass in the Game state: runs the ticks whose commands have
+    // arrived and answers how many ran. Unset, the arrived ticks are taken and only counted.
+    std::function<int32_t()> GameStep;
+    // Closes the session of a loaded game when the game ends or the server stops it.
+    std::function<void()> CloseGame;
     // Lists the room on the master server (delete, launched).
     std::function<void(bool remove, bool launched)> MasterListing;
     // Whether a game's map description marks a team map.

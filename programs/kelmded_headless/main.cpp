@@ -20,6 +20,7 @@
 #include "dedicated/server_core.h"
 #include "dedicated/status_screen.h"
 #include "platform/clock.h"
+#include "programs/kelmded_headless/server_game.h"
 
 #include <atomic>
 #include <cctype>
@@ -108,6 +109,14 @@ bool HasSwitch(int argc, char** argv, const std::string& word) {
     return false;
 }
 
+#ifndef KELM_DEDI_CONSOLE
+// The windowless build tells its games on standard output.
+void PrintGameLine(const std::string& line) {
+    std::printf(KELM_DEDI_PROGRAM ": %s\n", line.c_str());
+    std::fflush(stdout);
+}
+#endif
+
 int Run(int argc, char** argv) {
     const TSwitches sw = ReadSwitches(argc, argv);
     const std::string game = kelm::GameDir();
@@ -147,6 +156,13 @@ int Run(int argc, char** argv) {
     kelm::PakMountProgress = nullptr;
     MountBar = nullptr;
     kelm::InstallGameFileHooks();
+    // The room's games run here as on the clients, without drawing.
+    kelm::dedi::StartServerEngine();
+#ifdef KELM_DEDI_CONSOLE
+    kelm::dedi::InstallServerGame(server, nullptr);
+#else
+    kelm::dedi::InstallServerGame(server, PrintGameLine);
+#endif
     // The status screen takes the screen over once the bars are done, so the two never draw
     // over each other.
     kelm::TConsoleThread status(console, server, kelm::ReadVersion(),
@@ -173,6 +189,7 @@ int Run(int argc, char** argv) {
     }
     server.StopServer();
     server.Net().Leave();
+    kelm::dedi::StopServerEngine();
     kelm::FreeGamePaks();
     return 0;
 }
