@@ -80,15 +80,9 @@ uint16_t FreeUdpPort() {
     return ntohs(a.sin_port);
 }
 
-TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
-    ASSERT_FALSE(Program.empty()) << "usage: kelmded_game_test PROGRAM GAME_FOLDER";
-    test::TempFolder dir;
-    for (const char* archive : {"Data1.qvp", "data5.qvp"})
-        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
-                                        dir / archive);
-    const uint16_t port = FreeUdpPort();
-    dir.Put("test.ini", "[Main]\nServerName=Test <MAP>\nPort=" + std::to_string(port) + "\n");
-
+// Starts the server on the game folder `dir` with its settings file "test.ini", standard output
+// to `out`; the process id, or 0.
+pid_t SpawnServer(const test::TempFolder& dir, const std::string& out) {
     const std::string home = "KELM_HOME=" + dir.Str();
     std::vector<std::string> env = {home};
     for (char** e = environ; *e; ++e)
@@ -101,11 +95,25 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     char* argv[] = {arg0.data(), ini.data(), iniName.data(), nolisting.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const std::string out = dir / "stdout.txt";
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    if (posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = 0;
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
+    ASSERT_FALSE(Program.empty()) << "usage: kelmded_game_test PROGRAM GAME_FOLDER";
+    test::TempFolder dir;
+    for (const char* archive : {"Data1.qvp", "data5.qvp"})
+        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
+                                        dir / archive);
+    const uint16_t port = FreeUdpPort();
+    dir.Put("test.ini", "[Main]\nServerName=Test <MAP>\nPort=" + std::to_string(port) + "\n");
+
+    const std::string out = dir / "stdout.txt";
+    const pid_t pid = SpawnServer(dir, out);
+    ASSERT_GT(pid, 0);
     struct Reaper {
         pid_t pid;
         ~Reaper() {
@@ -232,6 +240,28 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     if (getenv("KELMDED_SHOW_LOG")) std::printf("%s", log.c_str());
     EXPECT_NE(test::ReadFile(out).find("port " + std::to_string(port) + ", 1 games"),
+              std::string::npos);
+}
+
+// A fatal error (here: the game's archives are missing) ends the server with code 2 after it has
+// written its own crash report, whose error lines reach the console log too.
+TEST(KelmdedHeadless, FatalErrorWritesTheServersCrashReport) {
+    ASSERT_FALSE(Program.empty()) << "usage: kelmded_game_test PROGRAM GAME_FOLDER";
+    test::TempFolder dir;
+    dir.Put("test.ini", "[Main]\nPort=" + std::to_string(FreeUdpPort()) + "\n");
+    const pid_t pid = SpawnServer(dir, dir / "stdout.txt");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Error_Logs/ErrorLog0000.txt"));
+    const std::string report = test::ReadFile(dir / "Error_Logs/DEDI_ErrorLog0000.txt");
+    const size_t at = report.find("ErrorText              : ");
+    ASSERT_NE(at, std::string::npos) << report;
+    const std::string errorLine = report.substr(at, report.find("\r\n", at) - at);
+    EXPECT_NE(errorLine.find("Data1"), std::string::npos) << errorLine;
+    EXPECT_NE(test::ReadFile(dir / "consolelogtest.ini.txt").find(" " + errorLine + "\n"),
               std::string::npos);
 }
 
