@@ -15,8 +15,10 @@ namespace {
 
 // The services hold their match ids plus 1; 0 is none.
 void AddMatchIds(TFormData& f) {
-    if (MultiDef.QVSGameID != 0) f.emplace_back("QVSMATCHID", std::to_string(MultiDef.QVSGameID - 1));
-    if (MultiDef.QVNGameID != 0) f.emplace_back("QVNMATCHID", std::to_string(MultiDef.QVNGameID - 1));
+    if (MultiDef.QVSGameID != 0)
+        f.emplace_back("QVSMATCHID", std::to_string(MultiDef.QVSGameID - 1));
+    if (MultiDef.QVNGameID != 0)
+        f.emplace_back("QVNMATCHID", std::to_string(MultiDef.QVNGameID - 1));
 }
 
 } // namespace
