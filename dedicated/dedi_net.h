@@ -21,6 +21,8 @@ struct TDediPlayer {
     bool Ready = false;
     bool NoResponse = false;
     bool HostMark = false;
+    bool Spectator = false;
+    uint64_t SteamID = 0; // 0 for none
     std::string Name;
     int32_t Colour = 0;
     uint16_t PLID = 0;
@@ -67,6 +69,14 @@ public:
     virtual void Unpause() = 0;
     // Takes the game ticks that have arrived; how many were taken.
     virtual int32_t TakeTicks() = 0;
+    // The client that acts as the room's host beside the server (a player position, -1 for
+    // none), as the host keeps it; a change shows in the player list.
+    virtual int32_t ClientHost() const = 0;
+    virtual void SetClientHost(int32_t position) = 0;
+    // Whether the room is locked against joining.
+    virtual bool RoomLocked() const = 0;
+    // The player IDs of the clients the host added since the last call, in order.
+    virtual std::vector<uint16_t> TakeAddedClients() = 0;
 };
 
 // The game's host and client (net/). The host's name is cut to what the room shows.

@@ -1,9 +1,12 @@
 // The dedicated server's room on the game's own host and client (net/): the host runs on the
-// configured port in this program, and the server's client joins it over loopback.
+// configured port in this program, and the server's client, the program's client (Multi), joins
+// it over loopback, so the game's lockstep takes the ticks of the game the server runs.
 #include "dedicated/dedi_net.h"
 #include "net/multi.h"
 #include "net/server.h"
 #include "platform/clock.h"
+
+#include <mutex>
 
 namespace kelm {
 
@@ -24,9 +27,26 @@ struct THash {
     }
 };
 
+// The player IDs the host added, from its thread to the server's.
+struct TAddedClients {
+    std::mutex Lock;
+    std::vector<uint16_t> PLIDs;
+};
+
 class TMultiDediNet : public TDediNet {
 public:
-    ~TMultiDediNet() override { Leave(); }
+    TMultiDediNet() : added_(std::make_shared<TAddedClients>()) {
+        ServerClientAdded = [added = added_](uint16_t plid) {
+            std::lock_guard lock(added->Lock);
+            added->PLIDs.push_back(plid);
+        };
+    }
+    ~TMultiDediNet() override {
+        Leave();
+        ServerClientAdded = nullptr;
+    }
+    TMultiDediNet(const TMultiDediNet&) = delete;
+    TMultiDediNet& operator=(const TMultiDediNet&) = delete;
 
     TGameState State() const override {
         return multi_ ? multi_->State() : TGameState::NotConnected;
@@ -36,6 +56,9 @@ public:
     std::vector<TDediPlayer> Players() const override {
         std::vector<TDediPlayer> out;
         if (!multi_) return out;
+        // The host's own entries add what the player list does not carry.
+        const std::vector<TClientInfo> clients =
+            ServerThread ? ServerThread->ClientsCopy() : std::vector<TClientInfo>{};
         for (const TMultiPlayer& p : multi_->Players()) {
             TDediPlayer d;
             d.Present = true;
@@ -47,6 +70,12 @@ public:
             d.Colour = p.Color;
             d.PLID = p.PLID;
             d.Addr = p.Addr;
+            for (const TClientInfo& c : clients)
+                if (c.PLID == p.PLID) {
+                    d.Spectator = c.IsSpec;
+                    d.SteamID = c.SteamID;
+                    d.Present = c.Alive && !c.Dead;
+                }
             out.push_back(std::move(d));
         }
         return out;
@@ -90,7 +119,8 @@ public:
 
     bool Host(int32_t port, const std::string& password, const std::string& name) override {
         Leave();
-        multi_ = std::make_unique<TMulti>();
+        Multi = std::make_unique<TMulti>();
+        multi_ = Multi.get();
         multi_->MyName = "SERVER";
         taken_ = 0;
         nextTick_ = 0;
@@ -108,7 +138,8 @@ public:
         multi_->LeaveServer(Sleep);
         ServerStop();
         multi_->DoneMulti();
-        multi_.reset();
+        multi_ = nullptr;
+        Multi.reset();
     }
 
     void ChangeParam(TCPParam type, int32_t v1, int32_t v2, int32_t v3,
@@ -147,10 +178,24 @@ public:
         return n;
     }
 
+    int32_t ClientHost() const override { return ServerThread ? ServerThread->DediHost() : -1; }
+    void SetClientHost(int32_t position) override {
+        if (ServerThread) ServerThread->SetDediHost(position);
+    }
+    bool RoomLocked() const override { return multi_ && multi_->MapParams().rServerLocked; }
+    std::vector<uint16_t> TakeAddedClients() override {
+        std::lock_guard lock(added_->Lock);
+        std::vector<uint16_t> taken;
+        taken.swap(added_->PLIDs);
+        return taken;
+    }
+
 private:
     static void Sleep(uint32_t ms) { platform::Sleep(ms); }
 
-    std::unique_ptr<TMulti> multi_;
+    std::shared_ptr<TAddedClients> added_;
+
+    TMulti* multi_ = nullptr; // the program's client while a room is hosted
     size_t taken_ = 0;
     int32_t nextTick_ = 0;
 };

@@ -6,10 +6,14 @@
 #include "core/diag/assertion.h"
 #include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
+#include "dedicated/master_listing.h"
+#include "session/multi_def.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -184,7 +188,18 @@ TDedicatedServer::TDedicatedServer(std::unique_ptr<TDediNet> net, TDediSettings 
               Pause(100);
               StartServer();
           },
-          false, 20.0) {}
+          false, 20.0) {
+    Hooks.MasterListing = [this](bool remove, bool launched) {
+        TDediListing l;
+        l.DisplayName = ServerDisplayName();
+        l.Password = !settings_.ServerPassword.empty();
+        l.Port = settings_.Port;
+        l.NoListing = !listing_;
+        SendServerToMaster(l, remove, launched);
+    };
+    Hooks.GameResults = PostServerGameResults;
+    Hooks.SyncOutResult = PostSyncOutResult;
+}
 
 TDedicatedServer::~TDedicatedServer() = default;
 
@@ -222,6 +237,7 @@ void TDedicatedServer::InitDedicated(const std::vector<std::string>& maps,
     if (maps.empty())
         AssertionFailure("No multiplayer maps. How do you want to play?", __FILE__, __LINE__);
     if (games_.Count() == 0) AddDefaultGame(games_, maps, league);
+    LoadHostSteamIDs(programFolder);
     std::string list = settings_.LastLoadedGames;
     if (list.empty()) {
         list = programFolder;
@@ -270,10 +286,9 @@ void TDedicatedServer::Tick(double dt) {
     }
     if (state == TGameState::ChatRoom) Pause(1);
     if (state == TGameState::Game) {
-        const int32_t ticks = net_->TakeTicks();
+        const int32_t ticks = Hooks.GameStep ? Hooks.GameStep() : net_->TakeTicks();
         gameTicks_ += ticks;
         tpsCount_ += ticks;
-        if (ticks > 0 && Hooks.GameStep) Hooks.GameStep(ticks);
         // Answered once per pause: the host's confirmation takes a moment to come back.
         const bool paused = net_->Paused();
         if (!settings_.PauseAllowed && paused && !unpauseSent_) {
@@ -297,7 +312,11 @@ void TDedicatedServer::Tick(double dt) {
 
 void TDedicatedServer::ServerStep() {
     const TGameState state = net_->State();
+    // The host's new clients first: rights held by their IDs go before any of their messages.
+    for (uint16_t plid : net_->TakeAddedClients())
+        ClearAdminFlag(plid);
     if (state == TGameState::ChatRoom) {
+        ChooseClientHost();
         for (const TChatMsg& m : net_->RoomStep())
             HandleSessionMessage(m);
     } else if (state == TGameState::PeopleRoom || state == TGameState::Load ||
@@ -422,6 +441,9 @@ void TDedicatedServer::KickWarningStep(double dt) {
                 // Dropped once: the host marks the player out of the game.
                 k.Elapsed = 0;
                 net_->PlayerQuit(pl.PLID, TMultiMsgType::MMT_PlayerTimeout);
+                const std::string reply = Hooks.SyncOutResult ? Hooks.SyncOutResult() : "";
+                if (!reply.empty() && reply != "OK")
+                    AddConsoleLine("CLANBASE ERROR RETURNED: " + reply);
             }
         } else {
             k.Elapsed = 0;
@@ -434,11 +456,12 @@ void TDedicatedServer::KickWarningStep(double dt) {
 
 void TDedicatedServer::StartServer() {
     if (busy_) return;
+    if (Hooks.RestartInterface) Hooks.RestartInterface();
     const TGameState state = net_->State();
     if (state == TGameState::Load) return;
     if (state != TGameState::Undef && state != TGameState::NotConnected) StopServer();
     busy_ = true;
-    admin_.fill(false);
+    admin_.fill(0);
     if (!net_->Host(settings_.Port, settings_.ServerPassword, ServerDisplayName())) {
         // Retrying at once would fill the log; the keep-running check tries again later.
         AddConsoleLine("Unable to create server on port " + std::to_string(settings_.Port));
@@ -453,7 +476,10 @@ void TDedicatedServer::StartServer() {
     SelectGame(currentGame_);
     AddConsoleLine("Running Server (Game " + std::to_string(currentGame_) + ")");
     running_ = true;
-    if (listing_ && Hooks.MasterListing) Hooks.MasterListing(false, false);
+    if (listing_) {
+        MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
+        if (Hooks.MasterListing) Hooks.MasterListing(false, false);
+    }
     masterRefreshTimer_.SetEnabled(false);
     if (listing_) masterRefreshTimer_.SetEnabled(true);
     busy_ = false;
@@ -473,6 +499,7 @@ void TDedicatedServer::StopServer() {
     } else {
         if (listing_ && Hooks.MasterListing) Hooks.MasterListing(true, false);
         net_->Leave();
+        MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
         gameStarting_ = false;
     }
     AddConsoleLine("Stoped Server");
@@ -481,6 +508,12 @@ void TDedicatedServer::StopServer() {
 }
 
 void TDedicatedServer::GameEnd() {
+    if (loading_) {
+        // The results come from the session, so before it closes.
+        const std::string reply = Hooks.GameResults ? Hooks.GameResults() : "";
+        if (!reply.empty() && reply != "OK") AddConsoleLine("CLANBASE ERROR RETURNED: " + reply);
+        if (Hooks.CloseGame) Hooks.CloseGame();
+    }
     net_->Leave();
     AddConsoleLine("Game Ended - Game " + std::to_string(currentGame_ + 1));
     ++currentGame_;
@@ -577,8 +610,68 @@ void TDedicatedServer::Welcome() {
 
 void TDedicatedServer::ClearAdminFlag(uint16_t plid) {
     const std::vector<TDediPlayer> players = net_->Players();
-    for (size_t i = 0; i < players.size() && i < admin_.size(); ++i)
-        if (players[i].PLID == plid) admin_[i] = false;
+    for (size_t i = 0; i < admin_.size(); ++i)
+        if (admin_[i] == plid || (i < players.size() && players[i].PLID == plid)) admin_[i] = 0;
+}
+
+bool TDedicatedServer::IsAdmin(int32_t position, const std::vector<TDediPlayer>& players) const {
+    const auto p = size_t(position);
+    return p < players.size() && admin_[p] != 0 && admin_[p] == players[p].PLID;
+}
+
+// ---- The client host ----
+
+void TDedicatedServer::LoadHostSteamIDs(const std::string& programFolder) {
+    hostSteamIDs_.clear();
+    std::string path = programFolder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    std::ifstream in(path + "DEDIVALIDSTEAMIDHOSTS.txt");
+    for (std::string line; std::getline(in, line);) {
+        line = TrimBlanks(line);
+        char* end = nullptr;
+        errno = 0;
+        const long long id = std::strtoll(line.c_str(), &end, 10);
+        if (line.empty() || *end != 0 || errno == ERANGE || id == 0) continue;
+        hostSteamIDs_.push_back(line.substr(0, 20));
+    }
+}
+
+bool TDedicatedServer::IsValidHostSteamID(uint64_t steamID) const {
+    const std::string text = std::to_string(int64_t(steamID)).substr(0, 20);
+    return std::find(hostSteamIDs_.begin(), hostSteamIDs_.end(), text) != hostSteamIDs_.end();
+}
+
+bool TDedicatedServer::IsClientValidHost(int32_t position) const {
+    const std::vector<TDediPlayer> players = net_->Players();
+    if (position < 0 || size_t(position) >= players.size()) return false;
+    const TDediPlayer& p = players[size_t(position)];
+    return p.Present && p.SteamID != 0 && IsValidHostSteamID(p.SteamID);
+}
+
+void TDedicatedServer::ChooseClientHost() {
+    if (!settings_.AllowClientHost && hostSteamIDs_.empty()) return;
+    const std::vector<TDediPlayer> players = net_->Players();
+    const auto count = int32_t(players.size());
+    const int32_t chosen = net_->ClientHost();
+    if (hostSteamIDs_.empty()) {
+        if (chosen >= 0 && (chosen >= count || !players[size_t(chosen)].Present))
+            net_->SetClientHost(-1);
+        // Every position is chosen in turn, so the last one ends chosen.
+        if (count > 1 && net_->ClientHost() < 0)
+            for (int32_t p = 1; p < count; ++p)
+                net_->SetClientHost(p);
+    } else if (!IsClientValidHost(chosen)) {
+        int32_t listed = -1, any = -1;
+        for (int32_t p = 1; p < count; ++p) {
+            const TDediPlayer& pl = players[size_t(p)];
+            if (!pl.Present || pl.Spectator) continue;
+            if (any < 0) any = p;
+            if (listed < 0 && pl.SteamID != 0 && IsValidHostSteamID(pl.SteamID)) listed = p;
+        }
+        net_->SetClientHost(listed >= 0 ? listed : any);
+    }
+    if (net_->ClientHost() < 0 && net_->RoomLocked())
+        net_->ChangeParam(TCPParam::CpServerLocked, 0, 0, 0, "");
 }
 
 void TDedicatedServer::HandleSessionMessage(const TChatMsg& message) {
@@ -641,6 +734,7 @@ bool TDedicatedServer::HandleAdminCommand(const TChatMsg& message, const std::st
     if (at == std::string::npos) return false;
     const int32_t sender = message.cParam1;
     if (sender < 0 || sender >= DediSlots) return false;
+    const std::vector<TDediPlayer> players = net_->Players();
     const std::string command = text.substr(at + 3);
     std::string argument;
     auto word = [&](const std::string& w) {
@@ -653,14 +747,14 @@ bool TDedicatedServer::HandleAdminCommand(const TChatMsg& message, const std::st
     if (word("login")) {
         if (settings_.AdminPassword.empty()) {
             reply("Remote Login Disabled");
-        } else if (argument == settings_.AdminPassword) {
-            admin_[size_t(sender)] = true;
+        } else if (argument == settings_.AdminPassword && size_t(sender) < players.size()) {
+            admin_[size_t(sender)] = players[size_t(sender)].PLID;
             reply("Logged In");
         } else {
             reply("Incorrect Password");
         }
     } else if (word("gamelist")) {
-        if (!admin_[size_t(sender)]) {
+        if (!IsAdmin(sender, players)) {
             reply(notLoggedIn);
         } else if (games_.Count() == 0) {
             reply("ERROR: There are no games (This is imposible!)");
@@ -670,7 +764,7 @@ bool TDedicatedServer::HandleAdminCommand(const TChatMsg& message, const std::st
                 reply(std::to_string(i + 1) + ". Game " + std::to_string(i));
         }
     } else if (word("game")) {
-        if (!admin_[size_t(sender)]) reply(notLoggedIn);
+        if (!IsAdmin(sender, players)) reply(notLoggedIn);
     } else {
         return false;
     }

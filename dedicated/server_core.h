@@ -104,12 +104,28 @@ struct TDediHooks {
     std::function<void(const std::string& piece)> LogLine;
     // Once per server step, after the status is updated: the manager report.
     std::function<void()> StepReport;
-    // The game step of the running game: the ticks taken this pass (the session runs them).
-    std::function<void(int32_t ticks)> GameStep;
-    // Loading a game: what the session does before the first tick.
+    // Loading the room's game once the host starts it: the session loads the map and runs its
+    // start tick before the server reports the map loaded.
     std::function<void()> LoadGame;
-    // Lists the room on the master server (delete, launched).
+    // The running game's step, every pass in the Game state: runs the ticks whose commands have
+    // arrived and answers how many ran. Unset, the arrived ticks are taken and only counted.
+    std::function<int32_t()> GameStep;
+    // Closes the session of a loaded game when the game ends or the server stops it.
+    std::function<void()> CloseGame;
+    // Lists the room on the master servers, or unlists it (remove; launched: the game started).
+    // The server posts through the online services' hooks unless a test sets its own.
     std::function<void(bool remove, bool launched)> MasterListing;
+    // The results of a game that ended (league and statistics), and a league's lost game by lost
+    // synchronisation for a player dropped as silent: the league's reply, "OK" or "" (none) when
+    // nothing is wrong. The server posts through the online services' hooks unless a test sets
+    // its own.
+    std::function<std::string()> GameResults;
+    std::function<std::string()> SyncOutResult;
+    // At every start of the room, first: the game's GUI closed and started again for a 1024 x 768
+    // desktop, "ISDEDICATEDSERVER = true" run in the game's Lua and the command panel's Lua
+    // instance made afresh. The drawing-free server build has neither GUI nor Lua and leaves it
+    // empty.
+    std::function<void()> RestartInterface;
     // Whether a game's map description marks a team map.
     std::function<bool(const TQVGame& game)> MapHasTeams;
     // Pauses, as long as the game sleeps; tests leave it empty.
@@ -143,7 +159,18 @@ public:
     void NextGame();
     void HandleSessionMessage(const TChatMsg& message);
     void AddConsoleLine(const std::string& text);
+    // Takes the administration rights of the player with that ID back (the host added a client
+    // with it).
     void ClearAdminFlag(uint16_t plid);
+
+    // The host Steam ID list: DEDIVALIDSTEAMIDHOSTS.txt in the program folder, one decimal id a
+    // line (lines that are not a number or are 0 are left out), each kept as its text cut to 20
+    // characters. A missing file leaves the list empty.
+    void LoadHostSteamIDs(const std::string& programFolder);
+    // Whether the id, written in decimal and cut to 20 characters, is on the list.
+    bool IsValidHostSteamID(uint64_t steamID) const;
+    // Whether the client in that position is present with a Steam ID on the list.
+    bool IsClientValidHost(int32_t position) const;
 
     // The status screen's request, read and cleared by the next step.
     void Request(TConsoleRequest r) { request_ = uint8_t(r); }
@@ -168,6 +195,8 @@ public:
 
 private:
     void ServerStep();
+    void ChooseClientHost();
+    bool IsAdmin(int32_t position, const std::vector<TDediPlayer>& players) const;
     void KickWarningStep(double dt);
     void SessionStateStep();
     void EmptyGameCheck();
@@ -215,7 +244,10 @@ private:
         bool Warned = false;
     };
     std::array<TKickRecord, DediSlots> kicks_{};
-    std::array<bool, DediSlots> admin_{};
+    // Per player slot the player ID logged in as administrator there (0: none), so the rights
+    // never pass to whoever takes the slot next.
+    std::array<uint16_t, DediSlots> admin_{};
+    std::vector<std::string> hostSteamIDs_;
     std::deque<std::string> joinedNames_;
     double stepAccumulator_ = 0, kickAccumulator_ = 0;
     double stateTime_ = 0;

@@ -14,6 +14,7 @@
 namespace kelm {
 
 std::unique_ptr<TServer> ServerThread;
+std::function<void(uint16_t PLID)> ServerClientAdded;
 TNetAddr _ServerAddr;
 
 namespace {
@@ -313,6 +314,7 @@ void TServer::Join(const TNetAddr& From, const TAskJoin& M) {
         NewMsg(TMultiMsgType::MMT_PlayerJoined, Clients.back().Name, 0, 0);
         ++NMVersion;
         if (Clients.size() == 1) ServerOwner = From;
+        if (ServerClientAdded) ServerClientAdded(Clients.back().PLID);
     }
     Send(From, TMessage(reply));
 }
@@ -391,6 +393,7 @@ void TServer::SendPlayerList() {
             e.Ready = comp || c.Ready;
             e.IsComp = comp;
             e.Settings = c.Settings;
+            e.IsDediHost = !comp && int32_t(n - 1) == DediServerHostID;
         }
     Send(PCI->Addr, TMessage(r));
 }
@@ -1048,6 +1051,19 @@ bool TServer::Paused() const {
 int32_t TServer::MapSeed() const {
     std::lock_guard<std::mutex> guard(Lock);
     return MapRandSeed;
+}
+
+int32_t TServer::DediHost() const {
+    std::lock_guard<std::mutex> guard(Lock);
+    return DediServerHostID;
+}
+
+void TServer::SetDediHost(int32_t Index) {
+    std::lock_guard<std::mutex> guard(Lock);
+    if (Index < -1 || Index >= int32_t(Clients.size())) Index = -1;
+    if (Index == DediServerHostID) return;
+    DediServerHostID = Index;
+    ++NMVersion;
 }
 
 std::vector<TClientInfo> TServer::ClientsCopy() const {

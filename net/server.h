@@ -115,6 +115,11 @@ public:
     void PlayerQuit(uint16_t PLID, TMultiMsgType Reason);
     // The client or computer entry with that player ID; false when none.
     bool FindPlayer(uint16_t PLID, TClientInfo& Found) const;
+    // The client that acts as the room's host beside the dedicated server: an index into the
+    // clients, -1 for none; the player list marks it. Choosing another bumps the player-list
+    // version, so the clients see the mark move.
+    int32_t DediHost() const;
+    void SetDediHost(int32_t Index);
 
 protected:
     void OnValidPacket(const TNetAddr& FromAddr, const TPacket& P, int32_t PacketLen) override;
@@ -208,6 +213,9 @@ private:
 
 // The running host of this program, or none.
 extern std::unique_ptr<TServer> ServerThread;
+// Called on the host's thread with the player ID of every client the host adds to its room (the
+// dedicated server takes that ID's administration rights back); set before a host starts.
+extern std::function<void(uint16_t PLID)> ServerClientAdded;
 // The hosting program's own client joins here: 127.0.0.1 with the host's port.
 extern TNetAddr _ServerAddr;
 

@@ -20,6 +20,8 @@ namespace kelm {
 
 std::vector<std::string> CrashReportArgs;
 std::string LastErrorLogName;
+std::string CrashReportPrefix;
+std::function<void(const std::string& line)> CrashReportLogHook;
 
 namespace {
 
@@ -36,6 +38,7 @@ public:
         lines_.push_back(DisplayLine(title, PlainValue(text)));
     }
     void Value(const std::string& title, int n) { Value(title, std::to_string(n)); }
+    const std::string& Last() const { return lines_.back(); }
     std::string Text() const {
         std::string out;
         for (const auto& l : lines_)
@@ -60,7 +63,7 @@ std::string GetLogName() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     for (int n = 0;; ++n) {
-        std::string name = folder + "ErrorLog" + IDToStr(n) + ".txt";
+        std::string name = folder + CrashReportPrefix + "ErrorLog" + IDToStr(n) + ".txt";
         if (!std::filesystem::exists(name, ec)) return name;
     }
 }
@@ -178,11 +181,16 @@ void GenerateErrorLog(const std::string& message, bool showMessage) {
                     : errorText.empty()        ? SErrorMessage
                                                : errorText + " | " + SErrorMessage;
     r.Empty();
+    std::vector<std::string> errorLines; // for the log hook
     r.Value("ErrorType", errorType);
+    errorLines.push_back(r.Last());
     r.Value("ErrorText", errorText);
+    errorLines.push_back(r.Last());
     r.Empty();
-    for (const auto& line : SErrorStackTrace)
+    for (const auto& line : SErrorStackTrace) {
         r.Value("Stack", line);
+        errorLines.push_back(r.Last());
+    }
     SErrorStackTrace.clear();
     if (!SPastErrors.empty()) {
         r.Empty();
@@ -284,6 +292,14 @@ void GenerateErrorLog(const std::string& message, bool showMessage) {
     const std::string name = GetLogName();
     WriteReportFile(name, r.Text());
     LastErrorLogName = name;
+    if (CrashReportLogHook) {
+        try {
+            for (const std::string& line : errorLines)
+                CrashReportLogHook(line);
+        } catch (...) {
+            // The report is written; a log that fails does not stand in the way of ending.
+        }
+    }
     if (showMessage) {
         ShowDiagBox("Error Report",
                     errorType + " Error: " + errorText +

@@ -13,11 +13,16 @@ namespace kelm {
 
 // The command line as given to the program (argument 0 is the program).
 extern std::vector<std::string> CrashReportArgs;
+// Put before the report files' names: "" for the game, "DEDI_" for the dedicated server.
+extern std::string CrashReportPrefix;
+// Gets the report's error lines (error type, error text, stack) as they stand in the report,
+// once it is written: the dedicated server's console log. Unset, nothing else gets them.
+extern std::function<void(const std::string& line)> CrashReportLogHook;
 // Where the last report was written (empty before the first).
 extern std::string LastErrorLogName;
 
 std::string IDToStr(int n);
-// The first free "Error_Logs/ErrorLogNNNN.txt" (the folder is created when missing).
+// The first free "Error_Logs/<prefix>ErrorLogNNNN.txt" (the folder is created when missing).
 std::string GetLogName();
 // The command line upper-cased, joined by blanks; a "/J" join address is masked.
 std::string BuildParams(const std::vector<std::string>& args);

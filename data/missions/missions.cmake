@@ -17,9 +17,10 @@ add_custom_command(OUTPUT ${mission_built}
   VERBATIM)
 set(KELM_DEMO_MISSION_DIR ${mission_out} CACHE INTERNAL "The built demo mission's files")
 
-# The demo map as a multiplayer map, Missions/_multiplayer/demo/ in data5.qvp: the built map and
-# its game type "Duel", whose description (MultiDescDuel.wri, UTF-16) kelm_mkutf16 makes from
-# its UTF-8 source. The dedicated server's default game is this map.
+# The demo map as a multiplayer map, Missions/_multiplayer/demo/ in data5.qvp: the built map, its
+# mission description (the map, without a script) and its game type "Duel", whose description
+# (MultiDescDuel.wri, UTF-16) kelm_mkutf16 makes from its UTF-8 source. The dedicated server's
+# default game is this map.
 set(multi_src ${CMAKE_CURRENT_SOURCE_DIR}/missions/_multiplayer/demo)
 set(multi_desc ${CMAKE_CURRENT_BINARY_DIR}/missions/_multiplayer/demo/MultiDescDuel.wri)
 add_custom_command(OUTPUT ${multi_desc}
@@ -29,6 +30,7 @@ add_custom_command(OUTPUT ${multi_desc}
   COMMENT "Building the demo multiplayer map's description"
   VERBATIM)
 list(APPEND KELM_MISSION_FILES Missions/_multiplayer/demo/MultiDescDuel.wri ${multi_desc}
+     Missions/_multiplayer/demo/description.txt ${multi_src}/description.txt
      Missions/_multiplayer/demo/map.bin2 ${mission_out}/map.bin2
      Missions/_multiplayer/demo/nodes.bin ${mission_out}/nodes.bin)
 

@@ -18,6 +18,10 @@ struct TScriptedRoom {
     bool Paused = false;
     bool HostFails = false;
     int32_t TicksArriving = 0;
+    int32_t ClientHost = -1;
+    std::vector<int32_t> HostChoices; // every change of the client host, in order
+    bool Locked = false;
+    std::vector<uint16_t> Added;
 
     struct TParam {
         TCPParam Type;
@@ -107,6 +111,19 @@ public:
         const int32_t n = r.TicksArriving;
         r.TicksArriving = 0;
         return n;
+    }
+    int32_t ClientHost() const override { return r.ClientHost; }
+    void SetClientHost(int32_t position) override {
+        if (position == r.ClientHost) return;
+        r.ClientHost = position;
+        r.HostChoices.push_back(position);
+        ++r.PlayerVersion;
+    }
+    bool RoomLocked() const override { return r.Locked; }
+    std::vector<uint16_t> TakeAddedClients() override {
+        std::vector<uint16_t> a;
+        a.swap(r.Added);
+        return a;
     }
 
 private:

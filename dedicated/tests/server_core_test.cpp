@@ -1,10 +1,14 @@
 // The dedicated server's core on a scripted room: start-up, game selection, countdown, ready-up
 // kicks, silent players, the empty-game end and rotation, room messages and administration,
-// console lines, settings and the watchdog.
+// console lines, settings and the watchdog; the client host, the administration rights of new
+// clients, the master-server listing, the results and the game's session hooks.
 #include "core/diag/assertion.h"
 #include "dedicated/server_core.h"
 #include "dedicated/tests/scripted_net.h"
+#include "net/online_services.h"
 #include "platform/tests/support/temp_folder.h"
+#include "session/game_clock.h"
+#include "session/multi_def.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,9 +19,9 @@ namespace {
 
 class DediCore : public ::testing::Test {
 protected:
-    void Make(const TDediSettings& s = {}, bool managed = false) {
+    void Make(const TDediSettings& s = {}, bool managed = false, bool listing = false) {
         server = std::make_unique<TDedicatedServer>(std::make_unique<test::TScriptedNet>(room), s,
-                                                    dir / "consolelog.txt", managed, false);
+                                                    dir / "consolelog.txt", managed, listing);
         server->Hooks.LocalTime = [](int32_t& h, int32_t& m) { h = 9, m = 5; };
         TQVGame g;
         g.Map = "Hills";
@@ -413,6 +417,257 @@ TEST_F(DediCore, PauseIsUndoneWhenNotAllowed) {
     Run(1.0);
     EXPECT_EQ(room.Unpauses, 1);
     EXPECT_EQ(Count(room.ToAll, "Server Does Not Allow Pausing"), 1);
+}
+
+TEST_F(DediCore, ClientHostChoice) {
+    struct TPlayer {
+        bool present, spectator;
+        uint64_t steam;
+    };
+    const std::string listFile = "76561198000000002\nabc\n0\n  76561198000000003  \n";
+    const struct {
+        const char* what;
+        bool allow;
+        std::string list; // DEDIVALIDSTEAMIDHOSTS.txt, none when empty
+        std::vector<TPlayer> players;
+        int32_t before;
+        bool locked;
+        std::vector<int32_t> choices; // every change, in order
+        bool unlocked;
+    } cases[] = {
+        {"not allowed, no list",
+         false,
+         "",
+         {{true, false, 0}, {true, false, 0}},
+         -1,
+         true,
+         {},
+         false},
+        {"the last player",
+         true,
+         "",
+         {{true, false, 0}, {true, false, 0}, {true, true, 0}},
+         -1,
+         false,
+         {1, 2, 3},
+         false},
+        {"a choice is kept", true, "", {{true, false, 0}, {true, false, 0}}, 1, false, {}, false},
+        {"beyond the room",
+         true,
+         "",
+         {{true, false, 0}, {true, false, 0}},
+         5,
+         false,
+         {-1, 1, 2},
+         false},
+        {"gone", true, "", {{true, false, 0}, {false, false, 0}}, 2, false, {-1, 1, 2}, false},
+        {"nobody but the server", true, "", {}, -1, true, {}, true},
+        {"listed, not a spectator",
+         false,
+         listFile,
+         {{true, true, 76561198000000002}, {true, false, 5}, {true, false, 76561198000000003}},
+         -1,
+         false,
+         {3},
+         false},
+        {"none listed: the first player",
+         false,
+         listFile,
+         {{true, true, 0}, {true, false, 5}, {true, false, 6}},
+         -1,
+         false,
+         {2},
+         false},
+        {"a listed choice is kept",
+         true,
+         listFile,
+         {{true, false, 76561198000000002}, {true, false, 76561198000000003}},
+         2,
+         false,
+         {},
+         false},
+        {"an unlisted choice gives way",
+         true,
+         listFile,
+         {{true, false, 76561198000000002}, {true, false, 7}},
+         2,
+         false,
+         {1},
+         false},
+        {"only spectators", false, listFile, {{true, true, 76561198000000002}}, -1, true, {}, true},
+    };
+    for (const auto& c : cases) {
+        room = {};
+        test::TempFolder folder;
+        if (!c.list.empty()) folder.Put("DEDIVALIDSTEAMIDHOSTS.txt", c.list);
+        settings.AllowClientHost = c.allow;
+        Make(settings);
+        server->InitDedicated({"Hills"}, folder.Str(), false);
+        server->Tick(0);
+        Run(2.1);
+        room.Room(int32_t(c.players.size()));
+        for (size_t i = 0; i < c.players.size(); ++i) {
+            room.Players[i + 1].Present = c.players[i].present;
+            room.Players[i + 1].Spectator = c.players[i].spectator;
+            room.Players[i + 1].SteamID = c.players[i].steam;
+        }
+        room.Players[0].Spectator = true;
+        room.ClientHost = c.before;
+        room.Locked = c.locked;
+        room.Params.clear();
+        Run(0.25);
+        EXPECT_EQ(room.HostChoices, c.choices) << c.what;
+        const bool unlocked = std::any_of(room.Params.begin(), room.Params.end(), [](auto& p) {
+            return p.Type == TCPParam::CpServerLocked && p.V1 == 0;
+        });
+        EXPECT_EQ(unlocked, c.unlocked) << c.what;
+    }
+    EXPECT_TRUE(server->IsValidHostSteamID(76561198000000003));
+    EXPECT_FALSE(server->IsValidHostSteamID(0));
+}
+
+TEST_F(DediCore, AdministrationRightsStayWithThePlayerWhoLoggedIn) {
+    settings.AdminPassword = "sec";
+    Started();
+    room.Room(2);
+    auto say = [&](int32_t from, const std::string& text) {
+        room.ToOne.clear();
+        room.Incoming.push_back(Msg(TMultiMsgType::MMT_UserMsg, from, text));
+        Run(0.25);
+        return room.ToOne.empty() ? std::string() : room.ToOne.front().second;
+    };
+    const std::string refused = "You need to login to be able to administrate the server";
+    ASSERT_EQ(say(1, "[P1] +login sec"), "Logged In");
+    EXPECT_EQ(say(1, "[P1] +gamelist"), "Game List:");
+    // P1 leaves: P2 moves up into the slot, a newcomer takes P2's; neither has the rights.
+    room.Players.erase(room.Players.begin() + 1);
+    TDediPlayer newcomer = room.Players[1];
+    newcomer.PLID = 107;
+    room.Players.push_back(newcomer);
+    room.Added = {107};
+    EXPECT_EQ(say(1, "[P2] +gamelist"), refused);
+    EXPECT_EQ(say(2, "[New] +gamelist"), refused);
+    // The host reports a new client with an ID that logged in: its rights are gone.
+    ASSERT_EQ(say(2, "[New] +login sec"), "Logged In");
+    room.Added = {107};
+    EXPECT_EQ(say(2, "[New] +gamelist"), refused);
+}
+
+TEST_F(DediCore, ListingAndResultsGoToTheOnlineServices) {
+    std::vector<std::pair<int32_t, TFormData>> posts;
+    std::vector<std::tuple<int32_t, bool, bool>> league;
+    OnlineServiceHooks.PostToMasterServer = [&](int32_t to, const TFormData& f) {
+        posts.emplace_back(to, f);
+    };
+    OnlineServiceHooks.ClanbaseResult = [&](int32_t kind, bool trainer, bool sync,
+                                            const std::string&) {
+        league.emplace_back(kind, trainer, sync);
+        return std::string("busy");
+    };
+    auto value = [](const TFormData& f, const std::string& key) {
+        for (const auto& [k, v] : f)
+            if (k == key) return v;
+        return std::string("(none)");
+    };
+    // The actions posted since the last look, each to both master servers.
+    auto actions = [&] {
+        std::vector<std::string> out;
+        for (size_t i = 0; i + 1 < posts.size(); i += 2) {
+            EXPECT_EQ(posts[i].first, 0);
+            EXPECT_EQ(posts[i + 1].first, 1);
+            EXPECT_EQ(posts[i].second, posts[i + 1].second);
+            const TFormData& f = posts[i].second;
+            out.push_back(value(f, "ACTION") + value(f, "LAUNCH"));
+        }
+        posts.clear();
+        return out;
+    };
+    settings.ServerName = "Srv <MAP>";
+    settings.ServerPassword = "secretpw";
+    settings.Port = 4000;
+    Make(settings, false, true);
+    server->Tick(0);
+    Run(2.1);
+    ASSERT_EQ(posts.size(), 2u);
+    const TFormData listed = posts[0].second;
+    EXPECT_EQ(actions(), std::vector<std::string>{"ADDGAME(none)"});
+    EXPECT_EQ(value(listed, "USER"), "Srv Hills");
+    EXPECT_EQ(value(listed, "DEDI"), "1");
+    EXPECT_EQ(value(listed, "PW"), "1");
+    EXPECT_EQ(value(listed, "PORT"), "4000");
+    for (const auto& [k, v] : listed)
+        EXPECT_EQ(v.find("secretpw"), std::string::npos) << k;
+
+    // Relisted every 10 minutes while players are in; an empty room is restarted instead.
+    room.Room(1);
+    Run(600.0, 0.5);
+    EXPECT_EQ(actions(), std::vector<std::string>{"ADDGAME(none)"});
+    room.Room(0);
+    Run(600.0, 0.5);
+    EXPECT_EQ(actions(), (std::vector<std::string>{"DELETEGAME0", "ADDGAME(none)"}));
+
+    // The countdown's end unlists the room as launched.
+    room.Room(2);
+    Run(6.5);
+    EXPECT_EQ(room.Starts, 1);
+    EXPECT_EQ(actions(), std::vector<std::string>{"DELETEGAME1"});
+
+    // A league game: a silent player's drop and the game's end report to the league, the end
+    // to the statistics service as well; a refusal is logged.
+    std::vector<std::string> session;
+    server->Hooks.LoadGame = [&] { session.push_back("load"); };
+    server->Hooks.GameStep = [&] {
+        session.push_back("step");
+        return 3;
+    };
+    server->Hooks.CloseGame = [&] { session.push_back("close"); };
+    room.State = TGameState::Load;
+    Run(0.5);
+    room.State = TGameState::Game;
+    ClanbaseStarted = true;
+    StatsGameLaunched = 2;
+    MultiDef.QVSGameID = 5;
+    room.Players[2].NoResponse = true;
+    Run(31.0, 0.5);
+    EXPECT_EQ(league, (std::vector<std::tuple<int32_t, bool, bool>>{{2, false, true}}));
+    ClanbaseStarted = true;
+    end_of_mission = 11;
+    server->StopServer();
+    end_of_mission = 0;
+    EXPECT_EQ(league.back(), (std::tuple<int32_t, bool, bool>{1, false, false}));
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(value(posts[0].second, "QVSMATCHID"), "4");
+    EXPECT_EQ(value(posts[0].second, "STATS_WINLOSS"), "1");
+    EXPECT_EQ(actions(), std::vector<std::string>{"FINISHGAME(none)"});
+    EXPECT_NE(Log().find("CLANBASE ERROR RETURNED: busy"), std::string::npos);
+    ASSERT_GE(session.size(), 3u);
+    EXPECT_EQ(session.front(), "load");
+    EXPECT_EQ(Count(session, "load"), 1);
+    EXPECT_EQ(session.back(), "close");
+    EXPECT_EQ(Count(session, "close"), 1);
+    EXPECT_EQ(server->StatusCopy().StatusLine.find("TPS:0000"), std::string::npos)
+        << "the ticks the session ran are counted";
+
+    OnlineServiceHooks = {};
+    ClanbaseStarted = false;
+    StatsGameLaunched = 0;
+    MultiDef = {};
+}
+
+TEST_F(DediCore, NoListingPostsNothingAndTheInterfaceRestartsFirstAtEveryStart) {
+    int32_t posts = 0;
+    OnlineServiceHooks.PostToMasterServer = [&](int32_t, const TFormData&) { ++posts; };
+    Make();
+    std::vector<int32_t> hostedBefore;
+    server->Hooks.RestartInterface = [&] { hostedBefore.push_back(room.Hosted); };
+    server->Tick(0);
+    Run(2.1);
+    room.State = TGameState::NotConnected;
+    Run(0.6);
+    EXPECT_EQ(room.Hosted, 2);
+    EXPECT_EQ(hostedBefore, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(posts, 0);
+    OnlineServiceHooks = {};
 }
 
 } // namespace

@@ -285,6 +285,42 @@ constexpr int32_t kLockstepTicks = 2000;
 constexpr int32_t kLockstepTicks = 10000;
 #endif
 
+TEST(HostRoom, TheClientHostIsMarkedForAllAndEveryNewClientIsReported) {
+    TSimNet net(HostSetup());
+    std::vector<uint16_t> added;
+    ServerClientAdded = [&added](uint16_t plid) { added.push_back(plid); };
+    for (const char* name : {"Host", "Anna", "Boris"})
+        net.AddClient(name).JoinSetup = Matching();
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(net.Join(i)) << i;
+    net.Run(1500);
+    EXPECT_EQ(added, (std::vector<uint16_t>{1, 2, 3}));
+    ServerClientAdded = nullptr;
+    auto marks = [](const TMulti& c) {
+        std::vector<bool> out;
+        for (const auto& p : c.Players())
+            out.push_back(p.IsDediHost);
+        return out;
+    };
+    EXPECT_EQ(net.host->DediHost(), -1);
+    // A choice reaches every client as a change of the player list; a client that does not
+    // exist is no choice.
+    const struct {
+        int32_t chosen, held;
+        std::vector<bool> marks;
+    } cases[] = {{2, 2, {false, false, true}},
+                 {1, 1, {false, true, false}},
+                 {3, -1, {false, false, false}},
+                 {-7, -1, {false, false, false}}};
+    for (const auto& c : cases) {
+        net.host->SetDediHost(c.chosen);
+        net.Run(1500);
+        EXPECT_EQ(net.host->DediHost(), c.held) << c.chosen;
+        for (const auto& client : net.clients)
+            EXPECT_EQ(marks(*client), c.marks) << c.chosen;
+    }
+}
+
 TEST(HostLockstep, ThreePlayersStayInStepThroughLossDelayAndReordering) {
     TLockstep game(3, 11);
     game.net.LossPercent = 5;

@@ -11,6 +11,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/diag/crash_report.h"
 #include "core/diag/exception.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/version_block.h"
@@ -20,6 +21,7 @@
 #include "dedicated/server_core.h"
 #include "dedicated/status_screen.h"
 #include "platform/clock.h"
+#include "programs/kelmded_headless/server_game.h"
 
 #include <atomic>
 #include <cctype>
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #ifdef KELM_DEDI_CONSOLE
 #define KELM_DEDI_PROGRAM "kelmded_console"
@@ -108,26 +111,18 @@ bool HasSwitch(int argc, char** argv, const std::string& word) {
     return false;
 }
 
-int Run(int argc, char** argv) {
-    const TSwitches sw = ReadSwitches(argc, argv);
-    const std::string game = kelm::GameDir();
-    kelm::ChooseWritableFolder();
-    const std::string writable = kelm::WritableFolder.empty() ? game : kelm::WritableFolder;
+#ifndef KELM_DEDI_CONSOLE
+// The windowless build tells its games on standard output.
+void PrintGameLine(const std::string& line) {
+    std::printf(KELM_DEDI_PROGRAM ": %s\n", line.c_str());
+    std::fflush(stdout);
+}
+#endif
 
-    const kelm::TDediSettings settings =
-        kelm::LoadServerSettings(kelm::SettingsPath(game, sw.CustomIni));
-    const std::string logPath = kelm::ConsoleLogPath(writable, sw.CustomIni);
-    kelm::TDedicatedServer server(kelm::MakeMultiDediNet(), settings, logPath, sw.MasterWindow > 0,
-                                  sw.Listing);
-    // The manager's window, when one started this server: the server id goes out first.
-    kelm::TManagerLink manager(server, sw.MasterWindow, sw.ServerID);
-    if (manager.Active()) {
-        server.Hooks.LogLine = [&manager](const std::string& piece) { manager.SendLine(piece); };
-        server.Hooks.StepReport = [&manager] { manager.Update(kelm::platform::GetTickCount()); };
-    }
-    server.Hooks.Sleep = [](uint32_t ms) { kelm::platform::Sleep(ms); };
-    server.Hooks.MapHasTeams = [](const kelm::TQVGame& g) { return kelm::MapHasTeams(g, false); };
-
+// The server from its archives to its stop; a fatal error leaves it by an exception.
+int Serve(kelm::TDedicatedServer& server, kelm::TManagerLink& manager,
+          [[maybe_unused]] const kelm::TDediSettings& settings, const std::string& game,
+          [[maybe_unused]] const std::string& logPath, int argc, char** argv) {
     // The text screen with its wait box; the windowless build's screen is null.
 #ifdef KELM_DEDI_CONSOLE
     kelm::TConsole console(kelm::TConsole::DetectMode());
@@ -142,11 +137,30 @@ int Run(int argc, char** argv) {
     kelm::TMountProgressBar bar(console);
     MountBar = &bar;
     kelm::PakMountProgress = DrawMountProgress;
+    // The game and its archives close on every way out, a fatal error's too, before the
+    // program-wide objects go.
+    struct TGameCloser {
+        ~TGameCloser() {
+            try {
+                kelm::dedi::StopServerEngine();
+            } catch (...) {
+                // Ending anyway: the archives still close.
+            }
+            kelm::FreeGamePaks();
+        }
+    } gameCloser;
     kelm::GamePak = std::make_unique<kelm::TPak>("GamePak", "", "Data1");
     kelm::GamePak->AddPakFile("data5", false, kelm::TAddRule::All);
     kelm::PakMountProgress = nullptr;
     MountBar = nullptr;
     kelm::InstallGameFileHooks();
+    // The room's games run here as on the clients, without drawing.
+    kelm::dedi::StartServerEngine();
+#ifdef KELM_DEDI_CONSOLE
+    kelm::dedi::InstallServerGame(server, nullptr);
+#else
+    kelm::dedi::InstallServerGame(server, PrintGameLine);
+#endif
     // The status screen takes the screen over once the bars are done, so the two never draw
     // over each other.
     kelm::TConsoleThread status(console, server, kelm::ReadVersion(),
@@ -173,8 +187,44 @@ int Run(int argc, char** argv) {
     }
     server.StopServer();
     server.Net().Leave();
-    kelm::FreeGamePaks();
     return 0;
+}
+
+int Run(int argc, char** argv) {
+    const TSwitches sw = ReadSwitches(argc, argv);
+    const std::string game = kelm::GameDir();
+    kelm::ChooseWritableFolder();
+    const std::string writable = kelm::WritableFolder.empty() ? game : kelm::WritableFolder;
+
+    const kelm::TDediSettings settings =
+        kelm::LoadServerSettings(kelm::SettingsPath(game, sw.CustomIni));
+    const std::string logPath = kelm::ConsoleLogPath(writable, sw.CustomIni);
+    kelm::TDedicatedServer server(kelm::MakeMultiDediNet(), settings, logPath, sw.MasterWindow > 0,
+                                  sw.Listing);
+    // The manager's window, when one started this server: the server id goes out first.
+    kelm::TManagerLink manager(server, sw.MasterWindow, sw.ServerID);
+    if (manager.Active()) {
+        server.Hooks.LogLine = [&manager](const std::string& piece) { manager.SendLine(piece); };
+        server.Hooks.StepReport = [&manager] { manager.Update(kelm::platform::GetTickCount()); };
+    }
+    server.Hooks.Sleep = [](uint32_t ms) { kelm::platform::Sleep(ms); };
+    server.Hooks.MapHasTeams = [](const kelm::TQVGame& g) { return kelm::MapHasTeams(g, false); };
+    // A fatal error is written as the server's crash report ("DEDI_"), whose error lines go to the
+    // console log as well; then the program ends with the error.
+    kelm::CrashReportPrefix = "DEDI_";
+    kelm::CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
+    struct THookReset {
+        ~THookReset() { kelm::CrashReportLogHook = nullptr; }
+    } hookReset;
+    try {
+        return Serve(server, manager, settings, game, logPath, argc, argv);
+    } catch (const kelm::Exception& e) {
+        kelm::GenerateErrorLog(e.Message(), false);
+        throw;
+    } catch (const std::exception& e) {
+        kelm::GenerateErrorLog(e.what(), false);
+        throw;
+    }
 }
 
 } // namespace
@@ -182,6 +232,7 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    kelm::CrashReportInit(std::vector<std::string>(argv, argv + argc));
     try {
         return Run(argc, argv);
     } catch (const kelm::Exception& e) {

@@ -238,6 +238,27 @@ TEST_F(ErrorSystemTest, CrashReportNamesCountUpAndHideTheJoinAddress) {
     EXPECT_EQ(DisplayLine("camp_names[mission_campaign]", "1"), "camp_names[mission_campaign] : 1");
 }
 
+TEST_F(ErrorSystemTest, ServerReportsCarryThePrefixAndReachTheLog) {
+    std::vector<std::string> logged;
+    CrashReportPrefix = "DEDI_";
+    CrashReportLogHook = [&logged](const std::string& line) { logged.push_back(line); };
+    fs::create_directories(dir + "Error_Logs");
+    std::ofstream(dir + "Error_Logs/ErrorLog0000.txt") << "";
+    std::ofstream(dir + "Error_Logs/DEDI_ErrorLog0000.txt") << "";
+    GenerateErrorLog("no map\r\nat all", false);
+    CrashReportPrefix.clear();
+    CrashReportLogHook = nullptr;
+    EXPECT_EQ(LastErrorLogName, dir + "Error_Logs/DEDI_ErrorLog0001.txt");
+    const std::string report = ReadFile(LastErrorLogName);
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_EQ(logged[0], DisplayLine("ErrorType", "Unknown"));
+    // Each line as the report holds it: a line break in the text cannot split a log line.
+    EXPECT_EQ(logged[1].find_first_of("\r\n"), std::string::npos) << logged[1];
+    for (const std::string& line : logged)
+        EXPECT_NE(report.find(line + "\r\n"), std::string::npos) << line;
+    EXPECT_EQ(GetLogName(), dir + "Error_Logs/ErrorLog0001.txt") << "the game's names unchanged";
+}
+
 TEST_F(ErrorSystemTest, SameMessageFromBothSourcesIsShownOnce) {
     RecordErrorMessage("disk full");
     GenerateErrorLog("disk full", false);

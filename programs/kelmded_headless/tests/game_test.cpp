@@ -1,15 +1,24 @@
 // kelmded_headless as an operator runs it: started on the demo data with a settings file, it
 // hosts its room; two game clients join it over loopback, the countdown starts their game, they
-// play in step, and SIGTERM ends the server with code 0. Its console log tells all of it.
+// play in step, and SIGTERM ends the server with code 0. Its console log tells all of it. The
+// server runs the game itself: its state at the stop is the state the ticks the clients received,
+// orders included, give when they are played here on the same map and seed.
 //   kelmded_game_test PROGRAM GAME_FOLDER
 #include "net/multi.h"
 #include "platform/clock.h"
 #include "platform/tests/support/temp_folder.h"
+#include "programs/kelmded_headless/server_game.h"
+#include "session/game_clock.h"
+#include "session/mission/headless.h"
+#include "session/multi_def.h"
+#include "session/tick/game_tick.h"
+#include "units/unit_sim_hooks.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <regex>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -34,17 +43,67 @@ bool WaitFor(const std::function<bool()>& done, uint32_t ms) {
     return true;
 }
 
+// The game state after playing the host's ticks 1 .. `last` - 1 (with their orders, or without
+// any) on the room's map, as the server's session plays them.
+std::string Replay(const std::vector<std::vector<std::string>>& ticks, int32_t last, bool orders) {
+    std::vector<std::string> pending;
+    UnitSimHooks.MultiGetMsg = [&pending](std::string& message) {
+        if (pending.empty()) return false;
+        message = "000000" + pending.front();
+        pending.erase(pending.begin());
+        return true;
+    };
+    dedi::LoadServerGame();
+    while (tick < last) {
+        pending.clear();
+        // The first tick takes the host's tick 0 with its own, as the lockstep does.
+        for (int32_t t = tick == 1 ? 0 : tick; orders && t <= tick; ++t)
+            pending.insert(pending.end(), ticks[size_t(t)].begin(), ticks[size_t(t)].end());
+        DoGameTick();
+    }
+    const std::string digest = dedi::ServerGameDigest();
+    dedi::CloseServerGame();
+    UnitSimHooks.MultiGetMsg = nullptr;
+    return digest;
+}
+
 // A UDP port that nothing uses at the moment.
 uint16_t FreeUdpPort() {
     const int s = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(s);
+        return 0;
+    }
     socklen_t len = sizeof a;
     getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
     close(s);
     return ntohs(a.sin_port);
+}
+
+// Starts the server on the game folder `dir` with its settings file "test.ini", standard output
+// to `out`; the process id, or 0.
+pid_t SpawnServer(const test::TempFolder& dir, const std::string& out) {
+    const std::string home = "KELM_HOME=" + dir.Str();
+    std::vector<std::string> env = {home};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("KELM_HOME=", 0) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = Program, ini = "CUSTOMINI", iniName = "test.ini", nolisting = "NOLISTING";
+    char* argv[] = {arg0.data(), ini.data(), iniName.data(), nolisting.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
 }
 
 TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
@@ -56,23 +115,9 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     const uint16_t port = FreeUdpPort();
     dir.Put("test.ini", "[Main]\nServerName=Test <MAP>\nPort=" + std::to_string(port) + "\n");
 
-    const std::string home = "KELM_HOME=" + dir.Str();
-    std::vector<std::string> env = {home};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("KELM_HOME=", 0) != 0) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string arg0 = Program, ini = "CUSTOMINI", iniName = "test.ini", nolisting = "NOLISTING";
-    char* argv[] = {arg0.data(), ini.data(), iniName.data(), nolisting.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     const std::string out = dir / "stdout.txt";
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnServer(dir, out);
+    ASSERT_GT(pid, 0);
     struct Reaper {
         pid_t pid;
         ~Reaper() {
@@ -111,16 +156,21 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
         15000))
         << test::ReadFile(dir / "consolelogtest.ini.txt");
 
+    // The game as the host told the clients (the clients' program-wide definition).
+    const TMultiDef hostGame = MultiDef;
     std::vector<std::vector<std::string>> streams[2];
+    bool sent[2] = {false, false};
     ASSERT_TRUE(WaitFor(
         [&] {
             for (int p = 0; p < 2; ++p) {
                 std::vector<std::string> orders;
                 while (guests[p]->TakeTick(int32_t(streams[p].size()), orders))
                     streams[p].push_back(orders);
-                if (streams[p].size() == 5)
-                    guests[p]->SendGameString(">M0001:000" + std::to_string(p + 1) +
-                                              " to:0005,0005 ");
+                if (streams[p].size() >= 5 && !sent[p]) {
+                    sent[p] = true;
+                    guests[p]->SendGameString(p == 0 ? ">M0001:0005 to:0030,0020 "
+                                                     : ">M0001:0009 to:0025,0025 ");
+                }
             }
             return streams[0].size() >= 40 && streams[1].size() >= 40;
         },
@@ -129,14 +179,63 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     for (size_t t = 0; t < n; ++t)
         ASSERT_EQ(streams[0][t], streams[1][t]) << "tick " << t;
 
+    // Both orders have been carried by a tick before the stop.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::vector<std::string> orders;
+            while (ann.TakeTick(int32_t(streams[0].size()), orders))
+                streams[0].push_back(orders);
+            int32_t carried = 0;
+            for (const auto& t : streams[0])
+                carried += int32_t(t.size());
+            return carried >= 2;
+        },
+        10000));
+
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     reaper.pid = 0;
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // The server's game: the host's map and seed, and its state at the stop.
+    const std::string printed = test::ReadFile(out);
+    std::smatch loaded, ended;
+    ASSERT_TRUE(std::regex_search(printed, loaded, std::regex("game (\\S+) seed (\\d+)\n")))
+        << printed;
+    ASSERT_TRUE(std::regex_search(printed, ended, std::regex("game ended: ((\\d+) .*)\n")))
+        << printed;
+    EXPECT_EQ(loaded[1].str(), hostGame.MapName);
+    EXPECT_EQ(loaded[2].str(), std::to_string(uint32_t(hostGame.RndSeed)));
+    const int32_t last = std::stoi(ended[2].str());
+    int32_t lastOrder = 0;
+    for (size_t t = 0; t < streams[0].size(); ++t)
+        if (!streams[0][t].empty()) lastOrder = int32_t(t);
+    ASSERT_GT(last, lastOrder) << "the server stopped before it played the orders";
+    // The ticks the server played are all with the clients (the host sent them to everybody).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::vector<std::string> orders;
+            while (ann.TakeTick(int32_t(streams[0].size()), orders))
+                streams[0].push_back(orders);
+            return int32_t(streams[0].size()) >= last;
+        },
+        2000))
+        << streams[0].size() << " ticks of " << last;
     for (TMulti* g : guests)
         g->DoneMulti();
+
+    {
+        THeadlessGame archives(GameFolder + "/");
+        dedi::StartServerEngine();
+        MultiDef = hostGame;
+        MultiDef.PlayersMyPos = 0;
+        EXPECT_EQ(Replay(streams[0], last, true), ended[1].str());
+        EXPECT_NE(Replay(streams[0], last, false), ended[1].str())
+            << "the orders change nothing, so the test cannot tell whether the server ran them";
+        dedi::StopServerEngine();
+    }
 
     const std::string log = test::ReadFile(dir / "consolelogtest.ini.txt");
     for (const char* line :
@@ -145,6 +244,28 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     if (getenv("KELMDED_SHOW_LOG")) std::printf("%s", log.c_str());
     EXPECT_NE(test::ReadFile(out).find("port " + std::to_string(port) + ", 1 games"),
+              std::string::npos);
+}
+
+// A fatal error (here: the game's archives are missing) ends the server with code 2 after it has
+// written its own crash report, whose error lines reach the console log too.
+TEST(KelmdedHeadless, FatalErrorWritesTheServersCrashReport) {
+    ASSERT_FALSE(Program.empty()) << "usage: kelmded_game_test PROGRAM GAME_FOLDER";
+    test::TempFolder dir;
+    dir.Put("test.ini", "[Main]\nPort=" + std::to_string(FreeUdpPort()) + "\n");
+    const pid_t pid = SpawnServer(dir, dir / "stdout.txt");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Error_Logs/ErrorLog0000.txt"));
+    const std::string report = test::ReadFile(dir / "Error_Logs/DEDI_ErrorLog0000.txt");
+    const size_t at = report.find("ErrorText              : ");
+    ASSERT_NE(at, std::string::npos) << report;
+    const std::string errorLine = report.substr(at, report.find("\r\n", at) - at);
+    EXPECT_NE(errorLine.find("Data1"), std::string::npos) << errorLine;
+    EXPECT_NE(test::ReadFile(dir / "consolelogtest.ini.txt").find(" " + errorLine + "\n"),
               std::string::npos);
 }
 

@@ -1,0 +1,85 @@
+// The game the dedicated server runs for its room; see server_game.h.
+#include "programs/kelmded_headless/server_game.h"
+
+#include "core/startup/global_init.h"
+#include "dedicated/server_core.h"
+#include "net/lockstep.h"
+#include "net/multi.h"
+#include "session/control/game_engine.h"
+#include "session/control/game_session.h"
+#include "session/game_clock.h"
+#include "session/mission/headless.h"
+#include "session/multi_def.h"
+#include "session/tick/game_tick.h"
+
+namespace kelm::dedi {
+
+namespace {
+
+// A pass of the server's loop runs at most this many ticks, so a backlog never stops the room's
+// work and the manager's heartbeat for long.
+constexpr int32_t kTicksPerPass = 25;
+
+bool Loaded = false;
+
+} // namespace
+
+void StartServerEngine() {
+    Multiplayer = true;
+    InitGameEngine();
+    // The session installs the single-play order intake; the server's orders come from the host.
+    InstallLockstepHooks();
+}
+
+void LoadServerGame() {
+    CloseServerGame();
+    Multiplayer = true;
+    ResetLockstep();
+    StartMultiplayerGame();
+    Loaded = true;
+    // The start tick runs before the host's first commands, as the game screen's does.
+    DoGameTick();
+}
+
+int32_t StepServerGame(int32_t limit) {
+    int32_t ran = 0;
+    // Only ticks already there: the wait for a tick that has not arrived would stop the loop.
+    while (Loaded && ran < limit && Multi && Multi->QueuedTicks() > 0 && MultiWaitForTickHook()) {
+        DoGameTick();
+        ++ran;
+    }
+    return ran;
+}
+
+std::string ServerGameDigest() {
+    return digest_line();
+}
+
+void CloseServerGame() {
+    if (!Loaded) return;
+    Loaded = false;
+    CloseGame();
+    Cmds.Clear();
+}
+
+void StopServerEngine() {
+    CloseServerGame();
+    CloseGameEngine();
+    Multiplayer = false;
+}
+
+void InstallServerGame(TDedicatedServer& server, void (*report)(const std::string& line)) {
+    server.Hooks.LoadGame = [report] {
+        LoadServerGame();
+        if (report)
+            report("game " + MultiDef.MapName + " seed " +
+                   std::to_string(uint32_t(MultiDef.RndSeed)));
+    };
+    server.Hooks.GameStep = [] { return StepServerGame(kTicksPerPass); };
+    server.Hooks.CloseGame = [report] {
+        if (Loaded && report) report("game ended: " + ServerGameDigest());
+        CloseServerGame();
+    };
+}
+
+} // namespace kelm::dedi
