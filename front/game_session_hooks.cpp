@@ -31,6 +31,8 @@
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
 #include "sound/oal_sound_system.h"
+#include "sound/script_sound.h"
+#include "sound/script_speech.h"
 #include "sound/unit_sounds.h"
 
 #include <algorithm>
@@ -92,6 +94,8 @@ void InstallGameSoundHooks() {
     GameTickHooks.do_env_sounds = do_env_sounds;
     UnitStateHooks.zrus_zvuky_jednotky = zrus_zvuky_jednotky;
     InstallUnitSoundHooks();
+    register_sound_sail_functions();
+    register_speech_sail_functions();
     ObjectDrawingHooks.engine_sound = [](TQVVehicle& vehicle, bool on) {
         if (on)
             zapni_motor_vozidlu(vehicle);
