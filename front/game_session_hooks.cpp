@@ -4,6 +4,7 @@
 #include "core/diag/debug_log.h"
 #include "core/startup/global_init.h"
 #include "core/text/wide_string.h"
+#include "drawing/object_frame.h"
 #include "drawing/sprite_tables.h"
 #include "front/dx_controls.h"
 #include "front/game_screen.h"
@@ -30,6 +31,9 @@
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
 #include "sound/oal_sound_system.h"
+#include "sound/script_sound.h"
+#include "sound/script_speech.h"
+#include "sound/unit_sounds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,6 +93,15 @@ void InstallGameSoundHooks() {
     GameTickHooks.MusicTick = MusicTick;
     GameTickHooks.do_env_sounds = do_env_sounds;
     UnitStateHooks.zrus_zvuky_jednotky = zrus_zvuky_jednotky;
+    InstallUnitSoundHooks();
+    register_sound_sail_functions();
+    register_speech_sail_functions();
+    ObjectDrawingHooks.engine_sound = [](TQVVehicle& vehicle, bool on) {
+        if (on)
+            zapni_motor_vozidlu(vehicle);
+        else
+            vypni_motor_vozidlu(vehicle);
+    };
     MissionLoadHooks.prepare_env_sounds = prepare_env_sounds;
     // A game ends the menu's music and the menu plays it again when the game is closed.
     SessionHooks.start_game_sound = [] {

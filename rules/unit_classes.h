@@ -182,7 +182,7 @@ struct TQVUnitFields {
     TPictureReg* draw_rp = nullptr;
     TPictureReg* draw_old_rp = nullptr;
     int16_t cislicko = 0;
-    int32_t zvuk = 0, zvukstrelby = 0, zvukSpec = 0, zvukSpec2 = 0;
+    int32_t zvuk = -1, zvukstrelby = -1, zvukSpec = -1, zvukSpec2 = -1; // sound ids, -1 none
     std::array<uint8_t, OT_OPTIONTYPE_END + 1> options{};
     bool DeadUnit = false;
     int32_t SortNumber = 0;

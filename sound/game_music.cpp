@@ -4,6 +4,7 @@
 #include "core/archive/active_folders.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/globals.h"
+#include "map/bases.h"
 #include "platform/clock.h"
 #include "rules/contacts.h"
 #include "rules/game_constants.h"
@@ -36,7 +37,15 @@ bool LastPaused = false;
 bool DisableMenuMusic = true;
 
 std::function<uint32_t()> MusicClock;
-std::function<std::vector<TDepotHex>(int32_t side)> SideDepotsHook;
+std::function<std::vector<TDepotHex>(int32_t side)> SideDepotsHook = [](int32_t side) {
+    std::vector<TDepotHex> depots;
+    const int32_t count = std::clamp<int32_t>(nbases, 0, maxbases);
+    for (int32_t i = 1; i <= count; ++i) {
+        const tbase* b = bases[size_t(i)].get();
+        if (b && b->depot && b->side == side) depots.push_back({b->depot->xs, b->depot->ys});
+    }
+    return depots;
+};
 
 namespace {
 

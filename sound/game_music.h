@@ -37,7 +37,7 @@ constexpr std::array<int32_t, 6> max_err_ending = {50, 45, 2000, 2000, 10000, 10
 
 // The music's clock (milliseconds); the system's tick count unless a test sets its own.
 extern std::function<uint32_t()> MusicClock;
-// The depot hexes of the local side's bases (set by the bases); without it there is no home.
+// The depot hexes of a side's bases (the bases' table unless a test sets its own).
 struct TDepotHex {
     int32_t x = 0, y = 0;
 };

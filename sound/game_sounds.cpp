@@ -27,6 +27,7 @@
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "sound/game_music.h"
+#include "sound/unit_sounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,7 +41,9 @@ int32_t cinnost_aktivni_budovy = 0;
 tesounds esounds;
 std::vector<TAmbientSound> AmbientSounds;
 std::function<int32_t(int32_t area)> GetAreaDistHook;
-std::function<void(TQVUnit& building)> BuildingWorkSoundHook;
+std::function<void(TQVUnit& building)> BuildingWorkSoundHook = [](TQVUnit& building) {
+    if (TQVBuilding* b = as_building(&building)) aktualizuj_zvuk_budovy(*b);
+};
 std::function<void(const TQVUnit& speaker, const std::u16string& line)> SpeechSubtitleHook;
 
 namespace {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "rules/display_texts.h"
+#include "rules/unit_sound_hooks.h"
 
 #include <array>
 #include <cstdint>
@@ -25,7 +26,8 @@ class TStream;
 extern int32_t last_unit_say_sail; // the last speaker of a mission script, 0 none
 extern bool stop_talking;          // speech is switched off
 
-// The active building's work sound after its activity changed (set by the building sounds).
+// The active building's work sound after its activity changed (aktualizuj_zvuk_budovy unless a
+// test sets its own).
 extern std::function<void(TQVUnit& building)> BuildingWorkSoundHook;
 // A mission character's line for the interface, as the speaker's face says it (set by the front
 // end, which runs FROMQV_XICHT_SAY).
@@ -44,21 +46,6 @@ void zrus_zvuky_jednotky(TQVUnit& obj);
 int32_t balance_x(const TQVUnit& obj);
 int32_t balance_y(const TQVUnit& obj);
 
-enum class TUnitSpecZvuk {
-    MakeInvisible,
-    Teleportation,
-    LimTeleportation,
-    ApemanAttack,
-    TigerSelect,
-    TigerAttack,
-    VakomysSelect,
-    VakomysDeath,
-    MastodontAttack,
-    EonSelect,
-    EonWork,
-    NobleAttack,
-};
-enum class TSpecSound { ss_Prediction, ss_ApemanYell };
 void Zapni_jednotce_spec_zvuk(TQVUnit& Obj, TUnitSpecZvuk Typ);
 void Zapni_spec_zvuk(TSpecSound Typ);
 void Zapni_spec_zvuk_xy(const TQVUnit& obj, TSpecSound Typ);

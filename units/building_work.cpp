@@ -14,6 +14,7 @@
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_services.h"
+#include "rules/unit_sound_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
@@ -86,6 +87,8 @@ void take_apeman(TQVBuilding& b) {
     if (!apeman) return;
     Remove_human_from_building(b, *apeman);
     apeman->placed = false;
+    if (UnitSoundHooks.Zapni_spec_zvuk_xy)
+        UnitSoundHooks.Zapni_spec_zvuk_xy(*apeman, TSpecSound::ss_ApemanYell);
     sim::destroy(*apeman);
 }
 

@@ -14,6 +14,7 @@
 #include "rules/unit_create.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
+#include "rules/unit_sound_hooks.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
@@ -111,7 +112,11 @@ void materialise_crates() {
                         UnitSimHooks.vybuch_materializace(*crate, effect);
                 }
             }
-            if (local_crate_effect_by_tech(9, &TMikroItem::CompLab)) effect = true;
+            if (local_crate_effect_by_tech(9, &TMikroItem::CompLab)) {
+                effect = true;
+                if (tick + Prediction_Duration == when + 5 && UnitSoundHooks.Zapni_spec_zvuk)
+                    UnitSoundHooks.Zapni_spec_zvuk(TSpecSound::ss_Prediction);
+            }
         }
         c = next;
     }

@@ -48,6 +48,26 @@ TEST_F(UnitClasses, KindsComeFromTheClass) {
     EXPECT_EQ(h.options.size(), 14u);
 }
 
+// Objects made outside create_unit (corpse records, fog copies, scratch records) and cleared
+// objects hold no sound: a channel of 0 would name a sound id to stop.
+TEST_F(UnitClasses, SoundChannelsStartAndClearToNone) {
+    TQVUnit u;
+    TQVHuman h;
+    TQVVehicle v;
+    TQVBuilding b;
+    for (TQVUnit* unit :
+         {&u, static_cast<TQVUnit*>(&h), static_cast<TQVUnit*>(&v), static_cast<TQVUnit*>(&b)}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(unit->zvuk, -1) << int(unit->Typ()) << " pass " << pass;
+            EXPECT_EQ(unit->zvukstrelby, -1) << int(unit->Typ()) << " pass " << pass;
+            EXPECT_EQ(unit->zvukSpec, -1) << int(unit->Typ()) << " pass " << pass;
+            EXPECT_EQ(unit->zvukSpec2, -1) << int(unit->Typ()) << " pass " << pass;
+            unit->zvuk = unit->zvukstrelby = unit->zvukSpec = unit->zvukSpec2 = 7;
+            unit->Clear();
+        }
+    }
+}
+
 TEST_F(UnitClasses, CopyFromAcrossKindsCopiesOnlyTheBase) {
     TQVHuman h;
     h.health = 700;

@@ -5,10 +5,12 @@
 #include "core/text/lang_texts.h"
 #include "map/hex_map.h"
 #include "map/unit_creators.h"
+#include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_sound_hooks.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/activities.h"
@@ -175,6 +177,58 @@ TEST(UnitTick, ACrateAppearsAheadOfItsTickAndOnlyOnce) {
     crate->placed = false;
     w.Run(5);
     EXPECT_FALSE(crate->placed);
+}
+
+// A side with material prediction and a computer lab hears a coming crate once, when the tick
+// plus the prediction time reaches the crate's tick plus 5; without the technology nothing.
+TEST(UnitTick, APredictedCrateIsHeardOnce) {
+    for (const bool researched : {true, false}) {
+        SCOPED_TRACE(researched);
+        TSimWorld w;
+        // The demo rules have a lab but no computer extension: one is added for the test.
+        const int32_t lab_type = try_find_building(bud_lab1, 1);
+        ASSERT_GT(lab_type, 0);
+        const int32_t computer_type = nbuildings + 1;
+        ASSERT_LT(size_t(computer_type), defbuildings.buildings.size());
+        defbuildings.buildings[size_t(computer_type)].kind = bud_lcomputer;
+        tbuildingcreate b;
+        b.unitcr.x = w.cx() + 3;
+        b.unitcr.y = w.cy() + 4;
+        b.unitcr.nplaced = true;
+        b.unitcr.side = ktery_hrac;
+        b.unitcr.nnat = 1;
+        b.unitcr.nhp = 1000;
+        b.ntyp = lab_type;
+        b.nlevel = 1;
+        b.nbase = -1;
+        TQVBuilding* lab = create_building(b);
+        ASSERT_NE(lab, nullptr);
+        lab->druh1 = uint8_t(computer_type);
+        const bool saved = techs[9][ktery_hrac].res;
+        techs[9][ktery_hrac].res = researched;
+
+        tcratecreate r;
+        r.unitcr.ncislo = -1;
+        r.unitcr.x = w.cx();
+        r.unitcr.y = w.cy();
+        r.nkolik = 1;
+        TQVUnit* crate = create_crates(r);
+        ASSERT_NE(crate, nullptr);
+        if (crate->placed) remove_unit_correctly(crate, false);
+        crate->placed = false;
+        crate->stav2 = tick + Prediction_Duration - 2; // heard three ticks from now
+        const int32_t due = crate->stav2 + 5 - Prediction_Duration;
+        std::vector<int32_t> heard;
+        UnitSoundHooks.Zapni_spec_zvuk = [&](TSpecSound kind) {
+            EXPECT_EQ(kind, TSpecSound::ss_Prediction);
+            heard.push_back(tick);
+        };
+        w.Run(8);
+        UnitSoundHooks = {};
+        techs[9][ktery_hrac].res = saved;
+        defbuildings.buildings[size_t(computer_type)].kind = 0;
+        EXPECT_EQ(heard, researched ? std::vector<int32_t>{due} : std::vector<int32_t>{});
+    }
 }
 
 TEST(UnitTick, ActivitiesCompleteWhenTheLastPhaseIsReached) {

@@ -11,6 +11,7 @@
 #include "rules/task_lists.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_sound_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
@@ -128,6 +129,30 @@ TEST(BuildingWork, MechanicsBuildWhileTheFactoryCanWorkAndTheBaseHasPower) {
         krok_cinnosti(bw.factory);
         EXPECT_EQ(bw.mechanic->faze, 0) << "the worker's own round wraps";
     }
+}
+
+// The apeman steering the vehicle under construction yells as it leaves at a quarter of the
+// phases; the yell is sound only and comes from where the apeman stood.
+TEST(BuildingWork, TheApemanLeavesTheFactoryWithAYell) {
+    TBuildingWorld bw;
+    bw.power().percent = 100;
+    TQVHuman* apeman = bw.inside(bw.factory, cl_apeman);
+    const int32_t number = apeman->cislo;
+    apeman->draw_x = 1234;
+    std::vector<std::pair<int32_t, int32_t>> yells; // unit number, drawing x
+    UnitSoundHooks.Zapni_spec_zvuk_xy = [&](const TQVUnit& u, TSpecSound kind) {
+        EXPECT_EQ(kind, TSpecSound::ss_ApemanYell);
+        yells.emplace_back(u.cislo, u.draw_x);
+    };
+    bw.construct(24);
+    bw.factory->crcontrol = controler_apeman;
+    krok_cinnosti(bw.factory);
+    EXPECT_TRUE(yells.empty()) << "before a quarter of the 100 phases";
+    bw.factory->faze = 25;
+    krok_cinnosti(bw.factory);
+    UnitSoundHooks = {};
+    EXPECT_EQ(yells, (std::vector<std::pair<int32_t, int32_t>>{{number, 1234}}));
+    EXPECT_EQ(jednotky[number], nullptr) << "then it is gone";
 }
 
 TEST(BuildingWork, CancellingRefundsTheUndoneShareAndPausingToggles) {

@@ -1,0 +1,65 @@
+// The mission scripts' built-ins for sound and music: sound effects at a hex, once or looped, and
+// their end; whether music plays; and the old music commands, which scripts may still call and
+// which answer with a run-time error, the playlist being the game's own.
+#include "sound/script_sound.h"
+
+#include "pictures/view_geometry.h"
+#include "sail/builtins/dispatcher.h"
+#include "sail/runtime/interpreter.h"
+#include "sound/game_music.h"
+#include "sound/game_sounds.h"
+
+namespace kelm {
+
+namespace {
+
+// The dialogue look-up resolves the name in place; whatever it leaves is played, found or not.
+// A valid hex plays at its screen point, anything else without position.
+int32_t PlayAtHex(int32_t x, int32_t y, std::string name, bool loop) {
+    GetSndExists2(name);
+    int32_t px = -100, py = 0;
+    if (valid_hex(x, y)) hex_coordinates(x, y, px, py);
+    return prehrej_demo_zvuk(name + ".wav", px, py, loop);
+}
+
+void impl_PlaySoundXY(tvalue&, tmythread&, TSailArg* a) {
+    PlayAtHex(a[0].i, a[1].i, a[2].s, false);
+}
+
+void impl_PlaySoundXYLoop(tvalue& result, tmythread&, TSailArg* a) {
+    set_int(result, PlayAtHex(a[0].i, a[1].i, a[2].s, true));
+}
+
+void impl_StopSound(tvalue&, tmythread&, TSailArg* a) {
+    StopSound(a[0].i);
+}
+
+void impl_MusicIsPlaying(tvalue& result, tmythread&, TSailArg*) {
+    set_bool(result, MusicIsPlaying());
+}
+
+template <const char* Name> void impl_Obsolete(tvalue&, tmythread& thread, TSailArg*) {
+    runtime_error(&thread, std::string(Name) + ": obsolete SAIL function not supported.");
+}
+
+constexpr char kStopMusic[] = "StopMusic";
+constexpr char kPlayMusic[] = "PlayMusic";
+constexpr char kPlayMusicNoLoop[] = "PlayMusicNoLoop";
+constexpr char kAddMusic[] = "AddMusic";
+constexpr char kInsertMusic[] = "InsertMusic";
+
+} // namespace
+
+void register_sound_sail_functions() {
+    register_sail_fce(366, impl_PlaySoundXY);
+    register_sail_fce(557, impl_PlaySoundXYLoop);
+    register_sail_fce(558, impl_StopSound);
+    register_sail_fce(367, impl_Obsolete<kStopMusic>);
+    register_sail_fce(368, impl_Obsolete<kPlayMusic>);
+    register_sail_fce(369, impl_Obsolete<kPlayMusicNoLoop>);
+    register_sail_fce(370, impl_Obsolete<kAddMusic>);
+    register_sail_fce(371, impl_Obsolete<kInsertMusic>);
+    register_sail_fce(372, impl_MusicIsPlaying);
+}
+
+} // namespace kelm

@@ -1,0 +1,9 @@
+// The mission scripts' built-ins for sound effects and music (PlaySoundXY, PlaySoundXYLoop,
+// StopSound, MusicIsPlaying and the old music commands), registered with the script library.
+#pragma once
+
+namespace kelm {
+
+void register_sound_sail_functions();
+
+} // namespace kelm
