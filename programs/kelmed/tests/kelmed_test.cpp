@@ -18,7 +18,7 @@
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "platform/path.h"
-#include "platform/tests/support/qt_test_application.h"
+#include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/editor_app.h"
