@@ -40,6 +40,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -129,6 +130,16 @@ void InstallGameSoundHooks() {
 
 void InitGameSessionHooks() {
     RunMapSingleHook = run_map_single;
+    // The mission's statements and its text lines reach the interface's instance.
+    MissionLoadHooks.lua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
+    MissionLoadHooks.send_mission_strings = [](const std::vector<std::u16string>& lines) {
+        if (!LUAScript) return;
+        LUAScript->ToLua("FROMQV_MISSION_STRINGS_CLEAR()");
+        for (const std::u16string& line : lines)
+            LUAScript->ToLua("FROMQV_MISSION_STRINGS_ADD(" + TLUA::SafeString_UTF8(line) + ")");
+    };
     // The game's shared sprite sets load with the engine and are freed with it.
     EngineHooks.graphics = {init_gr, close_gr};
     GameLoopHooks.DoGameTick = RunGameTick;

@@ -16,6 +16,8 @@ add_custom_command(OUTPUT ${mission_built}
   COMMENT "Building the demo mission from data/missions/demo"
   VERBATIM)
 set(KELM_DEMO_MISSION_DIR ${mission_out} CACHE INTERNAL "The built demo mission's files")
+# The mission's text lines (title, briefing, place) are packed as they are.
+list(APPEND KELM_MISSION_FILES Missions/demo/Texts.txt ${mission_src}/Texts.txt)
 
 # The demo map as a multiplayer map, Missions/_multiplayer/demo/ in data5.qvp: the built map, its
 # mission description (the map, without a script) and its game type "Duel", whose description

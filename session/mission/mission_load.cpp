@@ -21,6 +21,8 @@
 #include "sail/runtime/code.h"
 #include "sail/runtime/threads.h"
 #include "session/mission/map_stream.h"
+#include "session/mission/mission_texts_load.h"
+#include "session/mission_texts.h"
 
 #include <algorithm>
 
@@ -169,6 +171,7 @@ void load_mission_description(const std::string& name, bool with_map) {
             if (with_map) load_mission_map(folder, map_name);
         } else if (w == "TEXTS") {
             mission_texts = desc_word(d, "END_OF_MISSION");
+            mission_strings.clear();
             check_mission_path("Texts", mission_texts);
         } else if (w == "SOURCES" || w == "LIBARYSOURCES") {
             const std::string file = desc_word(d, "END_OF_MISSION");
@@ -215,9 +218,8 @@ void load_mission_description(const std::string& name, bool with_map) {
         n = std::string(camp_names[mission_campaign]) + n;
         mount_campaign(campaign_archive_name(n));
     }
-    if (MissionLoadHooks.load_texts)
-        MissionLoadHooks.load_texts(folder, mission_campaign ? camp_names[mission_campaign] : "",
-                                    mission_number);
+    load_mission_texts(folder, mission_campaign ? camp_names[mission_campaign] : "",
+                       mission_number);
     if (MissionLoadHooks.prepare_env_sounds) MissionLoadHooks.prepare_env_sounds("Am05cont");
 }
 

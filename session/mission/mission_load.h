@@ -47,11 +47,8 @@ struct TMissionLoadHooks {
     // Links a campaign archive onto the game's archive stack (in the mod when a mod is active)
     // with the filter given; true when linked. A missing archive is skipped without a message.
     std::function<bool(const std::string& name, TAddRule rule)> mount_campaign_archive;
-    // Loads the mission's text tables and sends its texts to the interface (mission folder,
-    // campaign code or "" and mission number).
-    std::function<void(const std::string& folder, const std::string& campaign_code,
-                       int32_t mission_number)>
-        load_texts;
+    // Sends the mission's text lines to the interface, as loaded (before trailing blanks go).
+    std::function<void(const std::vector<std::u16string>& lines)> send_mission_strings;
     // Reads and applies the colour definitions of the file.
     std::function<void(const std::string& file)> read_coldefs;
     // Prepares the grass palette.

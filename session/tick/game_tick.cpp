@@ -28,7 +28,6 @@ uint32_t time_tick = 0;
 bool play_special_video = false, display_victory_screen = false;
 std::array<std::u16string, kMaxDebugStrings> rvypisy;
 int32_t nrvypisu = 0;
-std::vector<std::u16string> CounterTexts;
 std::unique_ptr<tcrc> mcrc;
 tcrc* chybnymultiplayercrc = nullptr;
 uint8_t SyncLostCount = 0, SyncLostChance = 0;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "session/game_clock.h"
+#include "session/mission_texts.h"
 #include "session/tick/game_tick_hooks.h"
 
 #include <array>
@@ -35,8 +36,6 @@ extern bool play_special_video, display_victory_screen;
 constexpr int32_t kMaxDebugStrings = 15;
 extern std::array<std::u16string, kMaxDebugStrings> rvypisy;
 extern int32_t nrvypisu;
-// Counter templates (an id line, then its template line).
-extern std::vector<std::u16string> CounterTexts;
 
 // Checksums of one tick by player position, collected from the checksum orders.
 struct tcrc {

@@ -14,6 +14,7 @@
 #include "rules/display_texts.h"
 #include "rules/script_events.h"
 #include "rules/unit_classes.h"
+#include "session/mission_texts.h"
 #include "units/unit_sim_hooks.h"
 
 #include <array>
@@ -81,8 +82,11 @@ struct TGameTickHooks {
     std::function<bool()> GamePaused;
     std::function<void()> zpracuj_hlasky = game_tick_default::zpracuj_hlasky;
     std::function<void()> draw_prepare, CenterViewScrolling;
-    // The loss question and the mission's texts.
-    std::function<std::vector<std::u16string>()> mission_strings;
+    // The loss question and the mission's texts; the loaded mission's lines unless a test
+    // gives its own.
+    std::function<std::vector<std::u16string>()> mission_strings = [] {
+        return ::kelm::mission_strings;
+    };
     std::function<std::u16string(int32_t text)> LangGetString = unit_sim_default::LangGetString;
     std::function<int32_t(const std::u16string& question,
                           const std::vector<std::u16string>& answers)>

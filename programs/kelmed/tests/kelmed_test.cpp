@@ -21,7 +21,7 @@
 #include "pictures/color_profile.h"
 #include "pictures/colour_formats.h"
 #include "platform/path.h"
-#include "platform/tests/support/qt_test_application.h"
+#include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/editor_app.h"

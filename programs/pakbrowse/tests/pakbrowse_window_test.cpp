@@ -4,7 +4,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/testing/hand_built_archive.h"
 #include "core/text/ini_file.h"
-#include "platform/tests/support/qt_test_application.h"
+#include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/pakbrowse/dialogs.h"
 #include "programs/pakbrowse/main_window.h"

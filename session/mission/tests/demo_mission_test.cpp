@@ -8,7 +8,9 @@
 #include "rules/random_streams.h"
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
+#include "session/mission/mission_texts_load.h"
 #include "session/mission/tests/mission_fixture.h"
+#include "session/mission_texts.h"
 
 #include <algorithm>
 
@@ -45,6 +47,29 @@ TEST_F(DemoMission, LoadsInEveryModeOfTheRules) {
     Multiplayer = false;
     skirmish = false;
     read_gameinit();
+}
+
+// The mission's text lines reach the interface as the file holds them, and the list keeps them
+// without their trailing blanks.
+TEST_F(DemoMission, ItsTextLinesReachTheInterfaceAndTheList) {
+    std::vector<std::u16string> sent;
+    MissionLoadHooks.send_mission_strings = [&](const std::vector<std::u16string>& lines) {
+        sent = lines;
+    };
+    mission_strings = {u"left over from the last mission"};
+    load_mission("demo", true);
+    MissionLoadHooks.send_mission_strings = nullptr;
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], u"@ Demo valley ");
+    ASSERT_EQ(mission_strings.size(), 3u);
+    EXPECT_EQ(mission_strings[0], u"@ Demo valley");
+    EXPECT_EQ(mission_strings[2], u"& The Kelm valley, morning");
+}
+
+TEST(MissionTexts, TheTextFileOfACampaignMissionOrOfAnyOther) {
+    EXPECT_EQ(mission_text_file("Missions\\demo\\", "", 0), "Missions\\demo\\Texts.txt");
+    EXPECT_EQ(mission_text_file("Missions\\x\\", "Am", 5), "Campaigns\\Am\\Txt05.wri");
+    EXPECT_EQ(mission_text_file("Missions\\x\\", "Ru", 12), "Campaigns\\Ru\\Txt12.wri");
 }
 
 // save -> load -> save: the second files equal the first, byte for byte.
