@@ -126,5 +126,7 @@ TWindowMarks read_editor_settings();
 // Writes what closing keeps: the export folder, the last map, the difficulty, the campaign and
 // the profile.
 void write_editor_settings(const std::string& last_map, const std::u16string& profile);
+// The last export folder set and written at once.
+void write_export_folder(const std::string& folder);
 
 } // namespace kelm

@@ -21,6 +21,7 @@
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "programs/kelmed/areas_panel.h"
+#include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/prompts.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
@@ -173,6 +174,8 @@ void TFEdMain::build_menus() {
     MenuFiles->addSeparator();
     IExit = MenuFiles->addAction("E&xit QV");
     connect(IExit, &QAction::triggered, this, [this] { close(); });
+    export_commands = std::make_unique<TExportCommands>(prompts_, this);
+    export_commands->add_to(MenuFiles, IExit);
 
     build_edit_menus();
 

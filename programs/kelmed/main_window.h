@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace kelm {
 
 class TAreasPanel;
 class TEditorPrompts;
+class TExportCommands;
 
 // The image control of the map view: shows the view bitmap as it is.
 class TMapView : public QWidget {
@@ -122,6 +124,8 @@ public:
     std::array<QAction*, 8> visibility_items{};
     QAction* IShowAll = nullptr;
     QAction* IAbout = nullptr;
+
+    std::unique_ptr<TExportCommands> export_commands;
 
     TErrorBar error_bar;
     TWindowMarks window_marks;

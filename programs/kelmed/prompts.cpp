@@ -3,6 +3,7 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -39,6 +40,19 @@ bool TQtPrompts::choose_color(QColor& colour) {
     if (!chosen.isValid()) return false;
     colour = chosen;
     return true;
+}
+
+QString TQtPrompts::browse_for_folder(const QString& start) {
+    return QFileDialog::getExistingDirectory(nullptr, "Browse for Folder", start,
+                                             QFileDialog::ShowDirsOnly);
+}
+
+QString TQtPrompts::choose_save_file(const QString& title, const QString& filter) {
+    return QFileDialog::getSaveFileName(nullptr, title, QString(), filter);
+}
+
+QString TQtPrompts::choose_open_file(const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
 }
 
 QSize TQtPrompts::screen_size() {

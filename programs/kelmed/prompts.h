@@ -28,6 +28,16 @@ public:
     virtual QString query(const QString& caption, const QString& prompt, const QString& text) = 0;
     // The colour dialog starting from `colour`; false when cancelled (the colour is kept).
     virtual bool choose_color(QColor& colour) = 0;
+
+    // The file and folder choosers; each gives an empty text when cancelled (and a prompts
+    // object without them answers so). Filters are in Qt's form ("Name (*.ext)").
+    virtual QString browse_for_folder(const QString& /*start*/) { return {}; }
+    virtual QString choose_save_file(const QString& /*title*/, const QString& /*filter*/) {
+        return {};
+    }
+    virtual QString choose_open_file(const QString& /*title*/, const QString& /*filter*/) {
+        return {};
+    }
 };
 
 class TQtPrompts : public TEditorPrompts {
@@ -38,6 +48,9 @@ public:
     QSize screen_size() override;
     QString query(const QString& caption, const QString& prompt, const QString& text) override;
     bool choose_color(QColor& colour) override;
+    QString browse_for_folder(const QString& start) override;
+    QString choose_save_file(const QString& title, const QString& filter) override;
+    QString choose_open_file(const QString& title, const QString& filter) override;
 };
 
 } // namespace kelm
