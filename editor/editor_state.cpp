@@ -32,6 +32,7 @@ bool windowed = true;
 bool view_only_refresh = false;
 std::string export_bitmaps_path;
 int32_t resize_count = 0;
+int32_t last_autosave_tick = 0;
 int32_t right_panel_width = 0, bottom_panel_height = 0;
 
 void init_editing_state() {

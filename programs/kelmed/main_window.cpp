@@ -23,9 +23,11 @@
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/refresh_timers.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
+#include "session/game_clock.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -142,12 +144,19 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     mission_writer_warning = [this](const std::string& text) {
         prompts_.message("Warning", QString::fromStdString(text));
     };
+    refresh_timers = std::make_unique<TRefreshTimers>(this);
+    EdOpenGame = [this] {
+        areas_panel->refresh_areas_grid();
+        UpdateCaption();
+        last_autosave_tick = tick;
+    };
 }
 
 TFEdMain::~TFEdMain() {
     overlay_text_hook = {};
     editor_procs = {};
     mission_writer_warning = nullptr;
+    EdOpenGame = nullptr;
     free_bitmap_win(view_win);
 }
 

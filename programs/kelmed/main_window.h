@@ -26,6 +26,7 @@ namespace kelm {
 class TAreasPanel;
 class TEditorPrompts;
 class TExportCommands;
+class TRefreshTimers;
 
 // The image control of the map view: shows the view bitmap as it is.
 class TMapView : public QWidget {
@@ -126,6 +127,7 @@ public:
     QAction* IAbout = nullptr;
 
     std::unique_ptr<TExportCommands> export_commands;
+    std::unique_ptr<TRefreshTimers> refresh_timers;
 
     TErrorBar error_bar;
     TWindowMarks window_marks;

@@ -15,6 +15,7 @@
 #include "editor/terraform.h"
 #include "editor/undo_store.h"
 #include "map/hex_map.h"
+#include "map/map_areas.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "platform/path.h"
@@ -175,6 +176,21 @@ TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
     EXPECT_NE(caption.find("[Mod: DemoMod Profile: "), std::string::npos) << caption;
     EXPECT_NE(caption.find(": No Map Loaded]"), std::string::npos) << caption;
     EXPECT_EQ(window().ErrorBar->text(), "Last Error: None");
+}
+
+TEST_F(Kelmed, OpeningAGameRefreshesTheAreasTheCaptionAndTheAutosaveTick) {
+    start_with_new_mod();
+    last_autosave_tick = 99;
+    window().areas_panel->SG->setRowCount(7); // stale rows, redrawn on the opening
+    editor_open_mission("demo"); // straight through the session: the window learns of it
+    EXPECT_EQ(last_autosave_tick, 0);
+    const std::string caption = window().windowTitle().toStdString();
+    EXPECT_NE(caption.find("demo]"), std::string::npos) << caption;
+    EXPECT_EQ(window().areas_panel->SG->rowCount(), std::max(nareas, 1));
+    last_autosave_tick = 99;
+    editor_new_empty_map(60, 60);
+    EXPECT_EQ(last_autosave_tick, 0);
+    EXPECT_NE(window().windowTitle().toStdString().find("No Map Loaded"), std::string::npos);
 }
 
 TEST_F(Kelmed, SplashShowsOnePictureOfItsFileAndTheVersion) {
