@@ -47,6 +47,8 @@ void editor_ground_done() {
     ground.reset();
     tiles_layer.reset();
     texture_free_all();
+    // The next start makes its layers again, whatever size the view had.
+    editor_drawing_done();
 }
 
 } // namespace kelm

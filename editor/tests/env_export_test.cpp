@@ -1,9 +1,10 @@
-// The environment export, the 8-bit reduction and the tiles layer.
+// The environment export, the 8-bit reduction, the tiles layer and the ground view's layers.
 #include "core/diag/exception.h"
 #include "editor/bmp_file.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
 #include "editor/env_export.h"
+#include "editor/ground_view.h"
 #include "editor/tiles_layer.h"
 #include "map/hex_map.h"
 #include "map/unit_placement.h"
@@ -273,6 +274,28 @@ TEST_F(TilesLayer, ThePictureIsCopiedOverTheViewWhereItIsRedrawn) {
     broken.bgr.resize(5);
     EXPECT_THROW(tiles_layer_from_png(broken), Exception);
     EXPECT_EQ(tiles_layer->dx, 4); // the old layer stays
+}
+
+TEST(GroundView, AStartAfterAnEndMakesTheLayersAgainAtTheSameViewSize) {
+    layers_init();
+    PixForm565 = true;
+    map_create(6, 6);
+    mvr = tmapviewrect{};
+    mvr.dx = 40;
+    mvr.dy = 30;
+    for (int round = 0; round < 2; ++round) {
+        editor_ground_start();
+        draw_prepare();
+        ASSERT_NE(editor_final_layer(), nullptr) << round;
+        EXPECT_EQ(editor_final_layer()->dx, 40) << round;
+        editor_ground_done();
+    }
+    map_kill(map);
+    map = nullptr;
+    hexes = nullptr;
+    nodes = nullptr;
+    mvr = tmapviewrect{};
+    layers_done();
 }
 
 } // namespace

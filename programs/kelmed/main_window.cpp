@@ -122,6 +122,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     window_marks = read_editor_settings();
     build_menus();
     build_panels();
+    build_panel_controls();
     init_editing_state();
     current_tool = 1;
     setup_layer_boxes();
@@ -208,6 +209,7 @@ void TFEdMain::build_menus() {
         draw_info_changed();
     });
     QMenu* panels = MenuView->addMenu("Visible Panels");
+    VisiblePanels = panels;
     IBottom = panels->addAction("Bottom");
     IBottom->setCheckable(true);
     IBottom->setChecked(true);
@@ -408,6 +410,7 @@ void TFEdMain::build_panels() {
     tabs->addTab(areas_panel, "Areas");
     side->setWidget(tabs);
     addDockWidget(Qt::RightDockWidgetArea, side);
+    Panel1 = side;
 
     ErrorTimer = new QTimer(this);
     ErrorTimer->setInterval(500);

@@ -25,6 +25,7 @@
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/splash.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
@@ -34,6 +35,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
@@ -191,6 +194,50 @@ TEST_F(Kelmed, OpeningAGameRefreshesTheAreasTheCaptionAndTheAutosaveTick) {
     editor_new_empty_map(60, 60);
     EXPECT_EQ(last_autosave_tick, 0);
     EXPECT_NE(window().windowTitle().toStdString().find("No Map Loaded"), std::string::npos);
+}
+
+TEST_F(Kelmed, PanelButtonsHideAndRestoreThePanelsAndTheGrid) {
+    start_with_new_mod();
+    window().resize(1200, 800);
+    QApplication::processEvents();
+    QDockWidget* right = window().Panel1;
+    ASSERT_NE(right, nullptr);
+    const int width = right->width();
+    ASSERT_GT(width, 50);
+    // Hidden, then back at its width; the item and the button follow.
+    window().RightPanelButton->click();
+    EXPECT_FALSE(right->isVisible());
+    EXPECT_FALSE(window().IRight->isChecked());
+    EXPECT_FALSE(window().RightPanelButton->isChecked());
+    window().IRight->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(right->isVisible());
+    EXPECT_EQ(right->width(), width);
+    EXPECT_TRUE(window().RightPanelButton->isChecked());
+    // The splitter stops at 50 pixels.
+    window().resizeDocks({right}, {10}, Qt::Horizontal);
+    QApplication::processEvents();
+    EXPECT_GE(right->width(), 50);
+
+    window().BottomPanelButton->click();
+    EXPECT_FALSE(window().Panel15->isVisible());
+    EXPECT_FALSE(window().IBottom->isChecked());
+    window().IBottom->trigger();
+    EXPECT_TRUE(window().Panel15->isVisible());
+    EXPECT_TRUE(window().BottomPanelButton->isChecked());
+
+    // The grid button is the grid item.
+    window().GridButton->click();
+    EXPECT_TRUE(vypnout_sit);
+    EXPECT_FALSE(window().IGridVisible->isChecked());
+    window().IGridVisible->trigger();
+    EXPECT_FALSE(vypnout_sit);
+    EXPECT_TRUE(window().GridButton->isChecked());
+
+    // A scroll bar's step asks for the overlay's redraw through its timer.
+    window().refresh_timers->InfoLayerChangeTimer->stop();
+    window().ScreenScroll_H->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_TRUE(window().refresh_timers->InfoLayerChangeTimer->isActive());
 }
 
 TEST_F(Kelmed, SplashShowsOnePictureOfItsFileAndTheVersion) {
