@@ -3,7 +3,9 @@
 // main window, the demo mission opens in the map view, and zoom, scrolling, the layer panel, the
 // caption, the error bar and the saved settings behave as the window promises.
 #include "core/archive/active_folders.h"
+#include "core/archive/pak_stacks.h"
 #include "core/startup/reg_tree.h"
+#include "core/text/lang_texts.h"
 #include "editor/area_editing.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
@@ -170,6 +172,12 @@ TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
     EXPECT_FALSE(platform::FileExists(folder_ / "mods/DemoMod/kelmfront.txt"));
     EXPECT_EQ(ModDir, "DemoMod");
     EXPECT_TRUE(mod_chosen);
+    // The mod's sound archives are the folder archives over its sound folder, and the texts of
+    // the language are loaded.
+    ASSERT_NE(SoundPak_Dir, nullptr);
+    ASSERT_NE(SoundPak_Dir2, nullptr);
+    EXPECT_EQ(SoundPak_Dir->PakDir, folder_.Str() + "mods/DemoMod/sound/");
+    EXPECT_FALSE(LangTableVersion().empty());
     EXPECT_TRUE(window().isVisible());
     // The new empty map of 60 x 60 hexes, no mission yet.
     ASSERT_NE(map, nullptr);
