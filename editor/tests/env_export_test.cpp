@@ -5,6 +5,7 @@
 #include "editor/editor_drawing.h"
 #include "editor/env_export.h"
 #include "editor/ground_view.h"
+#include "editor/tests/file_bytes.h"
 #include "editor/tiles_layer.h"
 #include "map/hex_map.h"
 #include "map/unit_placement.h"
@@ -19,27 +20,14 @@
 #include "rules/unit_table.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace kelm {
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-uint32_t u32(const std::string& b, size_t at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
-           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
-}
-uint16_t u16(const std::string& b, size_t at) {
-    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
-}
+using test::read_file;
+using test::u16;
+using test::u32;
 
 TEST(EnvExportName, TheSuffixGoesBeforeTheFirstDot) {
     struct Case {
