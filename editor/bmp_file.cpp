@@ -4,6 +4,8 @@
 #include "editor/canvas.h"
 #include "platform/atomic_file.h"
 
+#include <map>
+
 namespace kelm {
 
 namespace {
@@ -124,6 +126,69 @@ std::string encode_bmp16(const TEdBitmap& bitmap) {
         pad(out, size_t(bitmap.width) * 2, stride);
     }
     return out;
+}
+
+TBmp8 bmp8_reduce(const TBmp24& picture) {
+    TBmp8 out;
+    out.width = picture.width;
+    out.height = picture.height;
+    out.index.resize(size_t(picture.width) * size_t(picture.height));
+    std::map<uint32_t, uint8_t> seen;
+    const size_t pixels = out.index.size();
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = picture.bgr.data() + i * 3;
+        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        auto found = seen.find(key);
+        if (found == seen.end()) {
+            if (seen.size() == 256) break;
+            found = seen.emplace(key, uint8_t(seen.size())).first;
+            out.palette_bgr.insert(out.palette_bgr.end(), p, p + 3);
+        }
+        out.index[i] = found->second;
+    }
+    if (seen.size() < 256 || pixels == 0) return out;
+    // Check whether a 257th colour stopped the scan; if so, use the fixed palette.
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = picture.bgr.data() + i * 3;
+        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        if (seen.count(key)) continue;
+        out.palette_bgr.clear();
+        for (uint32_t e = 0; e < 256; ++e) {
+            out.palette_bgr.push_back(uint8_t((e & 3) * 255 / 3));
+            out.palette_bgr.push_back(uint8_t(((e >> 2) & 7) * 255 / 7));
+            out.palette_bgr.push_back(uint8_t((e >> 5) * 255 / 7));
+        }
+        for (size_t k = 0; k < pixels; ++k) {
+            const uint8_t* q = picture.bgr.data() + k * 3;
+            const uint32_t r = (uint32_t(q[2]) * 7 + 127) / 255,
+                           g = (uint32_t(q[1]) * 7 + 127) / 255,
+                           b = (uint32_t(q[0]) * 3 + 127) / 255;
+            out.index[k] = uint8_t(r << 5 | g << 2 | b);
+        }
+        break;
+    }
+    return out;
+}
+
+std::string encode_bmp8(const TBmp8& picture) {
+    std::string out;
+    const uint32_t colours = uint32_t(picture.palette_bgr.size() / 3);
+    const uint32_t stride = row_bytes(picture.width, 8);
+    put_headers(out, picture.width, picture.height, 8, 0, colours * 4, colours);
+    for (uint32_t e = 0; e < colours; ++e) {
+        out.append(reinterpret_cast<const char*>(picture.palette_bgr.data() + e * 3), 3);
+        out.push_back('\0');
+    }
+    for (int32_t y = picture.height - 1; y >= 0; --y) {
+        const size_t at = size_t(y) * size_t(picture.width);
+        out.append(reinterpret_cast<const char*>(picture.index.data() + at), size_t(picture.width));
+        pad(out, size_t(picture.width), stride);
+    }
+    return out;
+}
+
+void save_bmp8(const std::string& path, const TBmp8& picture) {
+    platform::WriteFileAtomically(path, encode_bmp8(picture));
 }
 
 void save_bmp24(const std::string& path, const TBmp24& picture) {

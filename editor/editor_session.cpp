@@ -24,6 +24,8 @@
 
 namespace kelm {
 
+std::function<void()> EdCloseGame, EdOpenGame;
+
 TEditorEngine::TEditorEngine(const std::string& game_folder)
     : game_(std::make_unique<THeadlessGame>(game_folder)) {
     InstallMissionHooks();
@@ -40,6 +42,14 @@ std::string lower(std::string s) {
     for (char& c : s)
         c = char(std::tolower(uint8_t(c)));
     return s;
+}
+
+void close_game() {
+    if (map && EdCloseGame) EdCloseGame();
+}
+
+void open_game() {
+    if (EdOpenGame) EdOpenGame();
 }
 
 void view_on_map() {
@@ -72,6 +82,7 @@ void mod_folder_missions(const std::string& missions, std::vector<std::string>& 
 } // namespace
 
 void editor_new_empty_map(int32_t dx, int32_t dy) {
+    close_game();
     prepare_session(0);
     delete_areas();
     active_area = 0;
@@ -79,6 +90,7 @@ void editor_new_empty_map(int32_t dx, int32_t dy) {
     uprav_mapu_bez_zmeny_vysek_ed();
     mission_name.clear();
     view_on_map();
+    open_game();
 }
 
 std::vector<std::string> list_missions() {
@@ -108,6 +120,7 @@ std::vector<std::string> list_missions() {
 }
 
 void editor_open_mission(const std::string& name) {
+    close_game();
     prepare_session(0);
     delete_areas();
     active_area = 0;
@@ -121,6 +134,7 @@ void editor_open_mission(const std::string& name) {
     node_textures_keeping_streams();
     remember_mission_state();
     view_on_map();
+    open_game();
 }
 
 } // namespace kelm

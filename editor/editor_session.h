@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
 private:
     std::unique_ptr<THeadlessGame> game_;
 };
+
+// The game-session hooks of the editor: EdCloseGame runs before an open map is replaced,
+// EdOpenGame after a mission or the new empty map has been opened (set by the main window).
+extern std::function<void()> EdCloseGame, EdOpenGame;
 
 // A fresh session on an empty map of dx by dy hexes, all visible (fog type 2), tick 0, no
 // mission name; the view rectangle is put on the map.

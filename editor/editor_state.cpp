@@ -32,6 +32,7 @@ bool windowed = true;
 bool view_only_refresh = false;
 std::string export_bitmaps_path;
 int32_t resize_count = 0;
+int32_t last_autosave_tick = 0;
 int32_t right_panel_width = 0, bottom_panel_height = 0;
 
 void init_editing_state() {
@@ -196,6 +197,11 @@ void write_editor_settings(const std::string& last_map, const std::u16string& pr
     t.WriteInt("game_difficulty", game_difficulty);
     t.WriteString("akt_camp", test_campaign);
     t.WriteWideString(u"profile", profile);
+}
+
+void write_export_folder(const std::string& folder) {
+    export_bitmaps_path = folder;
+    editor_tree().WriteString("export_bitmaps_path", export_bitmaps_path);
 }
 
 } // namespace kelm

@@ -29,7 +29,8 @@ extern std::string test_campaign;
 extern bool windowed;
 extern bool view_only_refresh;
 extern std::string export_bitmaps_path;
-extern int32_t resize_count; // 0..3
+extern int32_t resize_count;       // 0..3
+extern int32_t last_autosave_tick; // game tick of the last automatic save or load
 extern int32_t right_panel_width, bottom_panel_height;
 
 // The procedure variables through which the editor's other units call the main window; the
@@ -126,5 +127,7 @@ TWindowMarks read_editor_settings();
 // Writes what closing keeps: the export folder, the last map, the difficulty, the campaign and
 // the profile.
 void write_editor_settings(const std::string& last_map, const std::u16string& profile);
+// The last export folder set and written at once.
+void write_export_folder(const std::string& folder);
 
 } // namespace kelm

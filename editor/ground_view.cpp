@@ -4,6 +4,7 @@
 #include "editor/draw_switches.h"
 #include "editor/dummy_ground.h"
 #include "editor/editor_drawing.h"
+#include "editor/tiles_layer.h"
 #include "map/view_rect.h"
 #include "pictures/layer.h"
 
@@ -25,7 +26,9 @@ void prepare_ground() {
     if (!draw_full_repaint || !ground) return;
     clear_layer(ground.get(), 0);
     clear_layer_zbuffer(ground.get(), 0);
-    if (!vypnout_teren) draw_dummy_rect(TRect{mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy});
+    const TRect view{mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy};
+    if (!vypnout_teren) draw_dummy_rect(view);
+    tiles_layer_draw(view);
 }
 
 } // namespace
@@ -42,7 +45,10 @@ void editor_ground_done() {
     editor_draw_hooks.final_layer = nullptr;
     draw_dummy_setlayer(nullptr);
     ground.reset();
+    tiles_layer.reset();
     texture_free_all();
+    // The next start makes its layers again, whatever size the view had.
+    editor_drawing_done();
 }
 
 } // namespace kelm

@@ -3,30 +3,20 @@
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
 #include "editor/overlay.h"
+#include "editor/tests/file_bytes.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/game_data.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace kelm {
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-uint32_t u32(const std::string& b, size_t at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
-           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
-}
+using test::read_file;
+using test::u32;
 
 class EditorDrawing : public ::testing::Test {
 protected:

@@ -4,6 +4,10 @@
 #include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
+#include "core/sound/sound_paks.h"
+#include "core/startup/global_init.h"
+#include "core/startup/lang_load.h"
+#include "core/startup/language_choice.h"
 #include "core/text/errors.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_session.h"
@@ -49,8 +53,21 @@ bool TEditorApp::choose_mod() {
                           failed.message());
     GamePak_Dir = std::make_unique<TPak>("GamePak", "mods/" + ModDir, "");
     UseMod = true;
-    mod_chosen = true;
+    start_mod();
     return true;
+}
+
+void TEditorApp::start_mod() {
+    // The mod's sound archives as the sound system opens them, its extra archives, the language
+    // of its texts, then the command panel and the particle scripts made again for it.
+    ReplaceModSoundPaks();
+    if (AddModQVPsHook) AddModQVPsHook(ModDir);
+    FindInstalledLang();
+    FindLang();
+    InitLang();
+    mod_chosen = true;
+    if (CommPanelInitHook) CommPanelInitHook();
+    if (CustomParticleLuaHook) CustomParticleLuaHook();
 }
 
 bool TEditorApp::start(const std::vector<std::string>& words) {

@@ -31,6 +31,9 @@ public:
 private:
     // The mod dialogs; false when the user closed the editor.
     bool choose_mod();
+    // What choosing the mod starts: its sound archives, extra archives, texts' language, the
+    // command panel and the particle scripts.
+    void start_mod();
 
     std::string game_folder_;
     TEditorPrompts& prompts_;

@@ -21,10 +21,13 @@
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "programs/kelmed/areas_panel.h"
+#include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/refresh_timers.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
+#include "session/game_clock.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -119,6 +122,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     window_marks = read_editor_settings();
     build_menus();
     build_panels();
+    build_panel_controls();
     init_editing_state();
     current_tool = 1;
     setup_layer_boxes();
@@ -141,12 +145,19 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     mission_writer_warning = [this](const std::string& text) {
         prompts_.message("Warning", QString::fromStdString(text));
     };
+    refresh_timers = std::make_unique<TRefreshTimers>(this);
+    EdOpenGame = [this] {
+        areas_panel->refresh_areas_grid();
+        UpdateCaption();
+        last_autosave_tick = tick;
+    };
 }
 
 TFEdMain::~TFEdMain() {
     overlay_text_hook = {};
     editor_procs = {};
     mission_writer_warning = nullptr;
+    EdOpenGame = nullptr;
     free_bitmap_win(view_win);
 }
 
@@ -174,6 +185,8 @@ void TFEdMain::build_menus() {
     MenuFiles->addSeparator();
     IExit = MenuFiles->addAction("E&xit QV");
     connect(IExit, &QAction::triggered, this, [this] { close(); });
+    export_commands = std::make_unique<TExportCommands>(prompts_, this);
+    export_commands->add_to(MenuFiles, IExit);
 
     build_edit_menus();
 
@@ -197,6 +210,7 @@ void TFEdMain::build_menus() {
         draw_info_changed();
     });
     QMenu* panels = MenuView->addMenu("Visible Panels");
+    VisiblePanels = panels;
     IBottom = panels->addAction("Bottom");
     IBottom->setCheckable(true);
     IBottom->setChecked(true);
@@ -398,6 +412,7 @@ void TFEdMain::build_panels() {
     tabs->addTab(areas_panel, "Areas");
     side->setWidget(tabs);
     addDockWidget(Qt::RightDockWidgetArea, side);
+    Panel1 = side;
 
     ErrorTimer = new QTimer(this);
     ErrorTimer->setInterval(500);

@@ -10,14 +10,17 @@
 #include <QImage>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QScrollBar;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class QGroupBox;
 
@@ -28,6 +31,8 @@ class TEditorPrompts;
 class TFOpenMission;
 class TFSaveAs;
 class TFrmWizard;
+class TExportCommands;
+class TRefreshTimers;
 
 // The image control of the map view: shows the view bitmap as it is.
 class TMapView : public QWidget {
@@ -84,6 +89,11 @@ public:
     void ErrorTimerTimer();
     // "Bottom" of "Visible Panels": hides the bottom panel or brings it back at its height.
     void Bottom1Click();
+    // "Right" of "Visible Panels" and the right panel button: the right panel hidden, or back
+    // at the width it had.
+    void Right1Click();
+    // The hidden menu's "Escape": the keyboard focus to the main window.
+    void IEscapeClick();
     void setup_layer_boxes();
     void update_layer_boxes();
     void set_zoom(int32_t z);
@@ -142,6 +152,21 @@ public:
     QAction* IShowAll = nullptr;
     QAction* IAbout = nullptr;
 
+    // The right panel, the top tool bar with its panel and grid buttons, and the items of the
+    // panels and of the hidden menu.
+    QDockWidget* Panel1 = nullptr;
+    QMenu* VisiblePanels = nullptr;
+    QToolBar* Panel10 = nullptr;
+    QToolButton* BottomPanelButton = nullptr;
+    QToolButton* RightPanelButton = nullptr;
+    QToolButton* GridButton = nullptr;
+    QAction* IRight = nullptr;
+    QAction* ILeft = nullptr;
+    QAction* IEscape = nullptr;
+
+    std::unique_ptr<TExportCommands> export_commands;
+    std::unique_ptr<TRefreshTimers> refresh_timers;
+
     TErrorBar error_bar;
     TWindowMarks window_marks;
     TEdBitmap view_bitmap;
@@ -163,6 +188,7 @@ private:
     void build_edit_menus();
     void build_areas_menu();
     void build_panels();
+    void build_panel_controls();
     void scroll_to(bool horizontal, int value);
 
     TEditorPrompts& prompts_;

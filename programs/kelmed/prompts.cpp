@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -43,6 +44,19 @@ void TQtPrompts::open_url(const QString& url) {
 void TQtPrompts::start_program(const QString& path) {
     // Started directly with no arguments, never through a shell.
     QProcess::startDetached(path, {});
+}
+
+QString TQtPrompts::browse_for_folder(const QString& start) {
+    return QFileDialog::getExistingDirectory(nullptr, "Browse for Folder", start,
+                                             QFileDialog::ShowDirsOnly);
+}
+
+QString TQtPrompts::choose_save_file(const QString& title, const QString& filter) {
+    return QFileDialog::getSaveFileName(nullptr, title, QString(), filter);
+}
+
+QString TQtPrompts::choose_open_file(const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
 }
 
 QSize TQtPrompts::screen_size() {

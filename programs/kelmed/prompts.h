@@ -30,6 +30,16 @@ public:
     // reports a failure.
     virtual void open_url(const QString& url) = 0;
     virtual void start_program(const QString& path) = 0;
+
+    // The file and folder choosers; each gives an empty text when cancelled (and a prompts
+    // object without them answers so). Filters are in Qt's form ("Name (*.ext)").
+    virtual QString browse_for_folder(const QString& /*start*/) { return {}; }
+    virtual QString choose_save_file(const QString& /*title*/, const QString& /*filter*/) {
+        return {};
+    }
+    virtual QString choose_open_file(const QString& /*title*/, const QString& /*filter*/) {
+        return {};
+    }
 };
 
 class TQtPrompts : public TEditorPrompts {
@@ -41,6 +51,9 @@ public:
     bool choose_color(QColor& colour) override;
     void open_url(const QString& url) override;
     void start_program(const QString& path) override;
+    QString browse_for_folder(const QString& start) override;
+    QString choose_save_file(const QString& title, const QString& filter) override;
+    QString choose_open_file(const QString& title, const QString& filter) override;
 };
 
 } // namespace kelm

@@ -3,7 +3,9 @@
 // main window, the demo mission opens in the map view, and zoom, scrolling, the layer panel, the
 // caption, the error bar and the saved settings behave as the window promises.
 #include "core/archive/active_folders.h"
+#include "core/archive/pak_stacks.h"
 #include "core/startup/reg_tree.h"
+#include "core/text/lang_texts.h"
 #include "editor/area_editing.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
@@ -17,6 +19,7 @@
 #include "editor/undo_store.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
+#include "map/map_areas.h"
 #include "map/view_rect.h"
 #include "pictures/color_profile.h"
 #include "pictures/colour_formats.h"
@@ -29,6 +32,7 @@
 #include "programs/kelmed/mission_dialogs.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/splash.h"
 #include "programs/kelmed/wizard.h"
 #include "rules/game_data.h"
@@ -42,6 +46,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -234,6 +239,12 @@ TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
     EXPECT_FALSE(platform::FileExists(folder_ / "mods/DemoMod/kelmfront.txt"));
     EXPECT_EQ(ModDir, "DemoMod");
     EXPECT_TRUE(mod_chosen);
+    // The mod's sound archives are the folder archives over its sound folder, and the texts of
+    // the language are loaded.
+    ASSERT_NE(SoundPak_Dir, nullptr);
+    ASSERT_NE(SoundPak_Dir2, nullptr);
+    EXPECT_EQ(SoundPak_Dir->PakDir, folder_.Str() + "mods/DemoMod/sound/");
+    EXPECT_FALSE(LangTableVersion().empty());
     EXPECT_TRUE(window().isVisible());
     // The new empty map of 60 x 60 hexes, no mission yet.
     ASSERT_NE(map, nullptr);
@@ -243,6 +254,65 @@ TEST_F(Kelmed, FirstStartCreatesAModThenOpensTheMainWindow) {
     EXPECT_NE(caption.find("[Mod: DemoMod Profile: "), std::string::npos) << caption;
     EXPECT_NE(caption.find(": No Map Loaded]"), std::string::npos) << caption;
     EXPECT_EQ(window().ErrorBar->text(), "Last Error: None");
+}
+
+TEST_F(Kelmed, OpeningAGameRefreshesTheAreasTheCaptionAndTheAutosaveTick) {
+    start_with_new_mod();
+    last_autosave_tick = 99;
+    window().areas_panel->SG->setRowCount(7); // stale rows, redrawn on the opening
+    editor_open_mission("demo"); // straight through the session: the window learns of it
+    EXPECT_EQ(last_autosave_tick, 0);
+    const std::string caption = window().windowTitle().toStdString();
+    EXPECT_NE(caption.find("demo]"), std::string::npos) << caption;
+    EXPECT_EQ(window().areas_panel->SG->rowCount(), std::max(nareas, 1));
+    last_autosave_tick = 99;
+    editor_new_empty_map(60, 60);
+    EXPECT_EQ(last_autosave_tick, 0);
+    EXPECT_NE(window().windowTitle().toStdString().find("No Map Loaded"), std::string::npos);
+}
+
+TEST_F(Kelmed, PanelButtonsHideAndRestoreThePanelsAndTheGrid) {
+    start_with_new_mod();
+    window().resize(1200, 800);
+    QApplication::processEvents();
+    QDockWidget* right = window().Panel1;
+    ASSERT_NE(right, nullptr);
+    const int width = right->width();
+    ASSERT_GT(width, 50);
+    // Hidden, then back at its width; the item and the button follow.
+    window().RightPanelButton->click();
+    EXPECT_FALSE(right->isVisible());
+    EXPECT_FALSE(window().IRight->isChecked());
+    EXPECT_FALSE(window().RightPanelButton->isChecked());
+    window().IRight->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(right->isVisible());
+    EXPECT_EQ(right->width(), width);
+    EXPECT_TRUE(window().RightPanelButton->isChecked());
+    // The splitter stops at 50 pixels.
+    window().resizeDocks({right}, {10}, Qt::Horizontal);
+    QApplication::processEvents();
+    EXPECT_GE(right->width(), 50);
+
+    window().BottomPanelButton->click();
+    EXPECT_FALSE(window().Panel15->isVisible());
+    EXPECT_FALSE(window().IBottom->isChecked());
+    window().IBottom->trigger();
+    EXPECT_TRUE(window().Panel15->isVisible());
+    EXPECT_TRUE(window().BottomPanelButton->isChecked());
+
+    // The grid button is the grid item.
+    window().GridButton->click();
+    EXPECT_TRUE(vypnout_sit);
+    EXPECT_FALSE(window().IGridVisible->isChecked());
+    window().IGridVisible->trigger();
+    EXPECT_FALSE(vypnout_sit);
+    EXPECT_TRUE(window().GridButton->isChecked());
+
+    // A scroll bar's step asks for the overlay's redraw through its timer.
+    window().refresh_timers->InfoLayerChangeTimer->stop();
+    window().ScreenScroll_H->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_TRUE(window().refresh_timers->InfoLayerChangeTimer->isActive());
 }
 
 TEST_F(Kelmed, SplashShowsOnePictureOfItsFileAndTheVersion) {

@@ -1,0 +1,54 @@
+// The editor's background refreshes after map edits: the derived terrain recomputed (of the
+// view only while a drag goes on, else of the whole map), the 256-colour ground image rebuilt
+// for the hexes that changed, the overlay redrawn, and the selection copied to the nodes.
+//
+// The main window runs each refresh from a timer, so that many edits in a row cost one refresh;
+// the requests below go to those timers. Without timers (tests, tools) a request runs the
+// refresh at once.
+#pragma once
+
+#include "map/terrain_preparation.h"
+
+#include <functional>
+#include <vector>
+
+namespace kelm {
+
+// The timers that run the refreshes (set by the main window).
+struct TRefreshTimerProcs {
+    std::function<void()> background_refresh; // BackgroundRefreshTimer: 1 ms
+    std::function<void()> full_update;        // BackgroundUpdateFull: 500 ms after the last
+    std::function<void()> settle;             // nastav_vsechnoTimer: 500 ms after the last
+    std::function<void()> info_layer_update;  // InfoLayerUpdate: 1 ms
+    std::function<void()> info_layer_change;  // InfoLayerChangeTimer: 1 ms
+};
+extern TRefreshTimerProcs refresh_timer_procs;
+
+// The 256-colour ground image, rebuilt wholly or for the listed hexes (set by the ground image's
+// owner; without them the image is left alone).
+struct TGroundImageHooks {
+    std::function<void()> create_image256;
+    std::function<void(const std::vector<THexCoord>& hexes)> update_image256;
+};
+extern TGroundImageHooks ground_image_hooks;
+
+// "Update Ground When Changed" (checked at start).
+extern bool update_ground_when_changed;
+
+// Requests: each starts (or restarts) its timer.
+void request_background_refresh();
+// For operations that change many hexes: refreshes of the view only until, 500 ms after the
+// last such change, one refresh of the whole map.
+void request_full_update();
+void restart_settle_timer();
+void request_info_layer_update();
+void request_info_layer_change();
+
+// The timers' events.
+void background_refresh_now();
+void full_update_now();
+void info_layer_update_now();
+void info_layer_change_now();
+void settle_now();
+
+} // namespace kelm

@@ -1,0 +1,82 @@
+// The main window's panel controls: the top tool bar's panel and grid buttons, "Right" and
+// "Left" of "Visible Panels", the hidden menu's "Escape", and the scroll events that ask for the
+// overlay's redraw.
+#include "editor/background_refresh.h"
+#include "editor/editor_state.h"
+#include "programs/kelmed/main_window.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kelm {
+
+namespace {
+
+QToolButton* panel_button(QToolBar* bar, const QString& text, const QString& hint, bool down) {
+    auto* button = new QToolButton(bar);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setCheckable(true);
+    button->setChecked(down);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+void TFEdMain::build_panel_controls() {
+    // The right panel never gets narrower than 50 pixels while shown.
+    Panel1->setMinimumWidth(50);
+
+    IRight = VisiblePanels->addAction("Right");
+    IRight->setCheckable(true);
+    IRight->setChecked(true);
+    connect(IRight, &QAction::triggered, this, [this] { Right1Click(); });
+    ILeft = VisiblePanels->addAction("Left"); // the window has no left panel
+    ILeft->setEnabled(false);
+
+    Panel10 = addToolBar("Tools");
+    Panel10->setObjectName("Panel10");
+    Panel10->setMovable(false);
+    BottomPanelButton = panel_button(Panel10, "Bottom", "Bottom Panel", true);
+    connect(BottomPanelButton, &QToolButton::clicked, this, [this] { Bottom1Click(); });
+    RightPanelButton = panel_button(Panel10, "Right", "Right Panel", true);
+    connect(RightPanelButton, &QToolButton::clicked, this, [this] { Right1Click(); });
+    Panel10->addSeparator();
+    GridButton = panel_button(Panel10, "Grid", "Grid Visible", IGridVisible->isChecked());
+    connect(GridButton, &QToolButton::clicked, IGridVisible, &QAction::trigger);
+    connect(IGridVisible, &QAction::toggled, GridButton, &QToolButton::setChecked);
+    connect(IBottom, &QAction::toggled, BottomPanelButton, &QToolButton::setChecked);
+
+    // "&Hidden": its items are never shown, their keys work.
+    IEscape = new QAction("Escape", this);
+    IEscape->setShortcut(QKeySequence(Qt::Key_Escape));
+    IEscape->setShortcutContext(Qt::WindowShortcut);
+    addAction(IEscape);
+    connect(IEscape, &QAction::triggered, this, [this] { IEscapeClick(); });
+
+    for (QScrollBar* bar : {ScreenScroll_H, ScreenScroll_V})
+        connect(bar, &QScrollBar::actionTriggered, this, [] { request_info_layer_change(); });
+}
+
+void TFEdMain::Right1Click() {
+    // The panel's width and the width put aside change places; 0 hides it.
+    const int32_t shown = Panel1->isVisible() ? Panel1->width() : 0;
+    const int32_t restored = right_panel_width;
+    right_panel_width = shown;
+    Panel1->setVisible(restored > 0);
+    if (restored > 0) resizeDocks({Panel1}, {restored}, Qt::Horizontal);
+    IRight->setChecked(restored > 0);
+    RightPanelButton->setChecked(restored > 0);
+}
+
+void TFEdMain::IEscapeClick() {
+    activateWindow();
+    setFocus();
+}
+
+} // namespace kelm
