@@ -136,9 +136,46 @@ struct tvalue {
     int32_t listcount() const { return intval; }
 };
 
+// The elements in a list's storage. The block grows by doubling with realloc, the way a long
+// list grows without touching fresh memory for every element it already has: the allocator moves
+// a large block's pages (or extends the block in place) instead of copying the elements into a
+// new block, whose first touch the system would make the script pay for page by page. A value
+// holds plain fields and counted pointers, none of them pointing into the value itself, so
+// moving its bytes moves the value (the elements' destructors run only where they end).
+class ListItems {
+public:
+    ListItems() = default;
+    ListItems(const ListItems&) = delete;
+    ListItems& operator=(const ListItems&) = delete;
+    ~ListItems();
+
+    tvalue* data() { return data_; }
+    const tvalue* data() const { return data_; }
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    tvalue* begin() { return data_; }
+    tvalue* end() { return data_ + size_; }
+    tvalue& front() { return data_[0]; }
+    tvalue& back() { return data_[size_ - 1]; }
+    // Room for at least count elements (exactly count when it grows).
+    void reserve(size_t count);
+    // A new undefined element at the end (the block doubles when full).
+    tvalue& emplace_back();
+    void push_back(tvalue&& v) { emplace_back() = std::move(v); }
+    // A new undefined element in front of the others.
+    tvalue& emplace_front();
+
+private:
+    void grow_to(size_t count);
+
+    tvalue* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // The storage of list elements and the number of list values that share it.
 struct tlistdata {
-    std::vector<tvalue> items;
+    ListItems items;
     int32_t refs = 1;
 };
 
@@ -290,7 +327,7 @@ void add_item_at_begin(tvalue& v, const tvalue& item);
 void join_lists(tvalue& target, tvalue& donor);
 // Leaves the list in v the only holder of its storage and returns its elements to change in
 // place (the caller keeps the value's count, depth and size in step).
-std::vector<tvalue>& own_list_items(tvalue& v);
+ListItems& own_list_items(tvalue& v);
 bool is_in_list(const tvalue& element, const tvalue& collection);
 void list_isect(tvalue& first, tvalue& second);
 void list_diff(tvalue& first, tvalue& second);
