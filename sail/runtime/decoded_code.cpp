@@ -236,6 +236,12 @@ void combine(std::vector<tinst>& code, int32_t size) {
         } else if ((r.op == PLUS || r.op == MINUS || r.op == MUL) && q->op == ST_TO_ADDR) {
             r.handler = static_cast<uint8_t>(h_op_store + r.op - PLUS);
             combinedLast = q;
+        } else if (r.op == EMPTY && q->op == LIST) {
+            const tinst* u = after(*q);
+            if (u && u->op == ADD) {
+                r.handler = h_append_one;
+                combinedLast = u;
+            }
         } else if ((r.op == FOR_TO || r.op == FOR_DOWNTO) && q->op == IFFALSE) {
             r.handler = r.op == FOR_TO ? h_for_to_jump : h_for_downto_jump;
             r.c = q->a;

@@ -123,30 +123,6 @@ void append_text(const tvalue& v, std::string& out, ValueText style) {
 
 } // namespace
 
-tvalue::tvalue(tvalue&& other) noexcept
-    : typ(other.typ), addrtype(other.addrtype), listdepth(other.listdepth), intval(other.intval),
-      addrbase(other.addrbase), listbytes(other.listbytes), realval(other.realval),
-      stringval(std::move(other.stringval)), listval(std::move(other.listval)) {
-    other.typ = value_undef;
-}
-
-tvalue& tvalue::operator=(tvalue&& other) noexcept {
-    if (this != &other) {
-        release(*this);
-        typ = other.typ;
-        addrtype = other.addrtype;
-        listdepth = other.listdepth;
-        intval = other.intval;
-        addrbase = other.addrbase;
-        listbytes = other.listbytes;
-        realval = other.realval;
-        stringval = std::move(other.stringval);
-        listval = std::move(other.listval);
-        other.typ = value_undef;
-    }
-    return *this;
-}
-
 tvalue::~tvalue() = default;
 
 ListItems::~ListItems() {
@@ -484,6 +460,23 @@ void add_item_at_end(tvalue& v, const tvalue& item) {
     own_list_items(v).push_back(std::move(copy));
     v.listdepth = depth;
     ++v.intval;
+}
+
+bool can_append_item(const tvalue& list, const tvalue& item) {
+    return list.typ == value_list && depth_of(item) < kMaxListDepth &&
+           list.intval < kMaxListCount &&
+           int64_t{list.listbytes} + kListElementBytes + value_bytes(item) <= kMaxListBytes;
+}
+
+void append_item_moved(tvalue& list, tvalue& item) {
+    const uint16_t depth = deeper(list.listdepth, item);
+    // The join charges the elements it puts in front of the one-element list's (grow_list
+    // charges that one).
+    SailWork += list.intval;
+    grow_list(list, int64_t{list.intval} + 1, kListElementBytes + value_bytes(item));
+    own_list_items(list).push_back(std::move(item));
+    list.listdepth = depth;
+    ++list.intval;
 }
 
 namespace {

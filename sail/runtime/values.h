@@ -285,6 +285,35 @@ inline void copy_value(tvalue& target, const tvalue& source) {
     copy_value_owned(target, source);
 }
 void copy_value_without_finalizing(tvalue& target, const tvalue& source);
+// (Moves are the interpreter's everyday traffic between its stacks and variables: inline, and
+// without touching the storage pointers of values that own nothing.)
+inline tvalue::tvalue(tvalue&& other) noexcept
+    : typ(other.typ), addrtype(other.addrtype), listdepth(other.listdepth), intval(other.intval),
+      addrbase(other.addrbase), listbytes(other.listbytes), realval(other.realval) {
+    if (!owns_nothing(other)) {
+        stringval = std::move(other.stringval);
+        listval = std::move(other.listval);
+    }
+    other.typ = value_undef;
+}
+inline tvalue& tvalue::operator=(tvalue&& other) noexcept {
+    if (this != &other) {
+        if (!owns_nothing(*this)) finalize_owned(*this);
+        typ = other.typ;
+        addrtype = other.addrtype;
+        listdepth = other.listdepth;
+        intval = other.intval;
+        addrbase = other.addrbase;
+        listbytes = other.listbytes;
+        realval = other.realval;
+        if (!owns_nothing(other)) {
+            stringval = std::move(other.stringval);
+            listval = std::move(other.listval);
+        }
+        other.typ = value_undef;
+    }
+    return *this;
+}
 void set_int(tvalue& v, int32_t value);
 void set_bool(tvalue& v, bool value);
 void set_real(tvalue& v, double value);
@@ -323,6 +352,12 @@ void add_int_at_end(tvalue& v, int32_t value);
 void add_item_at_end(tvalue& v, const tvalue& item);
 // Puts a copy of item in front of the list in v.
 void add_item_at_begin(tvalue& v, const tvalue& item);
+// Whether add_item_at_end(list, item) would succeed for this list value: the result keeps
+// within the nesting and size bounds.
+bool can_append_item(const tvalue& list, const tvalue& item);
+// list ^ [item] in list, for a list value that can_append_item accepts: the item moves in (it
+// is left undefined), and the work is charged as that join charges it.
+void append_item_moved(tvalue& list, tvalue& item);
 // The list donor followed by the list target, in target; donor is left the empty list.
 void join_lists(tvalue& target, tvalue& donor);
 // Leaves the list in v the only holder of its storage and returns its elements to change in
