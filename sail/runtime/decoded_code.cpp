@@ -197,6 +197,15 @@ void combine(std::vector<tinst>& code, int32_t size) {
                     divisor_magic(w->a, r);
                     combinedLast = x;
                 }
+            } else if (const tinst* w =
+                           s && variable_operand(*s, false, 255, area2, n2) ? after(*s) : nullptr;
+                       w && w->op == ARRAY) {
+                // An element of a variable's list at a variable's index: l[i]
+                r.handler = h_var_index;
+                r.area2 = area2;
+                r.d2 = static_cast<uint8_t>(area2 == var_frame ? s->a : 0);
+                r.c = n2;
+                combinedLast = w;
             } else {
                 r.handler = h_push_var;
                 combinedLast = q;

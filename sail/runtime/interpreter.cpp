@@ -633,7 +633,8 @@ template <bool single, bool limited> void execute(tmythread& t) {
                                                   &&L_int_ppush,
                                                   &&L_assign_var_var,
                                                   &&L_assign_var_var_go,
-                                                  &&L_append_one};
+                                                  &&L_append_one,
+                                                  &&L_var_index};
 #undef KELM_BINARY_INT_OPS
 #undef KELM_ARITH_PAIRS
     // Jumps and calls left before the run counts as runaway.
@@ -1424,6 +1425,27 @@ L_append_one : {
     release_stored_over(t, list, 1, kListElementBytes + value_bytes(item), *ip->to_fnext);
     append_item_moved(list, item);
     A = std::move(list);
+    t.counter = ip->fnext;
+    lastSail = ip->flast;
+    NEXT_COMBINED;
+}
+// LD_VAR d n; PUSH; LD_VAR d2 c; ARRAY with a list and an integer index: the element is read
+// in place, without the list copied onto the stack and released again.
+L_var_index : {
+    const tvalue* list = var_or_null(t, ip->area, ip->a, ip->vn);
+    const tvalue* index = var_or_null(t, ip->area2, ip->d2, ip->c);
+    ALONE_IF(!list || !index || list->typ != value_list || index->typ != value_int ||
+             !owns_nothing(A) || t.esp >= t.estack.made());
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
+    ALONE_IF(!owns_nothing(slot));
+    // (The push and the pop leave the slot released.)
+    clear_plain(slot);
+    const int32_t i = index->intval;
+    // An index below 1 reads the first element.
+    if (list->intval > 0 && i <= list->intval)
+        copy_value(A, list_items(*list)[static_cast<size_t>(std::max(i, 1) - 1)]);
+    else
+        set_int(A, 0);
     t.counter = ip->fnext;
     lastSail = ip->flast;
     NEXT_COMBINED;

@@ -183,6 +183,41 @@ TEST_F(DecodedCodeTest, CombinedInstructionsActAsTheSingleOnes) {
     const Outcome sharing = ExpectSame("shared", CountedLoop(3, Asm().op(EMPTY), shared));
     EXPECT_EQ(sharing.log, Log{"[1,2,3]"});
     EXPECT_NE(sharing.variables.find("[1,2,3,0]"), std::string::npos) << sharing;
+    // result := g[i] and result := result + g[i] for i from -1 past the end, with g a global
+    // holding lists, a number, a string or nothing, and read at a real index.
+    struct Read {
+        const char* what;
+        Asm global;
+        Asm index;
+    };
+    const Asm list3 = Asm().op(LD_INT, 10).op(PUSH).op(LD_INT, 20).op(PUSH).op(LD_INT, 30);
+    for (const Read& read :
+         {Read{"list", Asm(list3).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST), i},
+          Read{"nested", Asm(list3).op(PUSH).op(EMPTY).op(LIST).op(PUSH).op(EMPTY).op(LIST), i},
+          Read{"number", Asm().op(LD_INT, 7), i}, Read{"string", Asm().op(LD_STRING, 1), i},
+          Read{"nothing", Asm().var(LD_GLOB, 2), i},
+          Read{"real index", Asm(list3).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST),
+               Asm().var(LD_GLOB, 2)}}) {
+        Asm init = Asm().var(LD_ADDR_GLOB, 1).op(PUSH);
+        init.w.insert(init.w.end(), read.global.w.begin(), read.global.w.end());
+        init.op(ST_TO_ADDR).var(LD_ADDR_GLOB, 2).op(PUSH).real(2.5).op(ST_TO_ADDR);
+        init.op(LD_INT, 0);
+        for (bool add : {false, true}) {
+            Asm b = Asm().frame(LD_ADDR_VAR, 0, 2).op(PUSH);
+            if (add) b.frame(LD_VAR, 0, 2).op(PUSH);
+            b.var(LD_GLOB, 1).op(PUSH);
+            b.w.insert(b.w.end(), read.index.w.begin(), read.index.w.end());
+            b.op(ARRAY);
+            if (add) b.op(PLUS);
+            b.op(ST_TO_ADDR).frame(LD_VAR, 0, 2).log();
+            const Outcome o = ExpectSame(read.what, CountedLoop(5, init, b, false, -1));
+            // Below 1 the first element, past the end 0.
+            if (std::string(read.what) == "list") {
+                EXPECT_EQ(o.log, add ? (Log{"10", "20", "30", "50", "80", "80", "80", "80"})
+                                     : (Log{"10", "10", "10", "20", "30", "0", "0", "0"}));
+            }
+        }
+    }
     // (A run that stops there leaves the accumulator a store moved out of, which the next
     // instruction would have overwritten: it is not compared.)
     for (int32_t limit : {3, 9, 14, 20, 40}) {
