@@ -117,7 +117,12 @@ void register_dialogue_modes() {
     register_sail_variable(53, read_hide_interface, write_hide_interface);
     register_sail_variable(55, read_stop_action, write_stop_action);
     register_sail_variable(58, read_stored_tick, write_stored_tick);
-    SailLibraryResets().push_back(reset_modes);
+    // (Registering again replaces the built-ins; the reset is added once.)
+    static const bool resetAdded = [] {
+        SailLibraryResets().push_back(reset_modes);
+        return true;
+    }();
+    (void)resetAdded;
 }
 
 } // namespace kelm

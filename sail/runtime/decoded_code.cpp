@@ -153,6 +153,13 @@ void combine(std::vector<tinst>& code, int32_t size) {
     auto after = [&](const tinst& r) -> const tinst* {
         return r.next < size ? &code[static_cast<size_t>(r.next)] : nullptr;
     };
+    // Whether a variable load, PUSH, LD_INT k and a binary operation start at record v.
+    auto constant_operation_at = [&](const tinst* v) {
+        const tinst* push = after(*v);
+        const tinst* constant = push && push->op == PUSH ? after(*push) : nullptr;
+        const tinst* op = constant && constant->op == LD_INT ? after(*constant) : nullptr;
+        return op && is_binary_int_op(op->op);
+    };
     for (int32_t p = 0; p < size; ++p) {
         tinst& r = code[static_cast<size_t>(p)];
         const tinst* q = after(r);
@@ -221,7 +228,9 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 r.d2 = static_cast<uint8_t>(area2 == var_frame ? s->a : 0);
                 r.c = n2;
                 combinedLast = u;
-            } else if (u && u->op == PUSH) {
+            } else if (u && u->op == PUSH && !constant_operation_at(s)) {
+                // (A variable with a constant operation after it, x - 1, runs better as the
+                // combined record of that operation.)
                 r.handler = h_push_addr_var_var;
                 r.d2 = static_cast<uint8_t>(area2 == var_frame ? s->a : 0);
                 r.c = n2;
