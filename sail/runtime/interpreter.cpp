@@ -1195,7 +1195,7 @@ L_push_addr_var_var : {
     const tvalue* v = var_or_null(t, ip->area2, ip->d2, ip->c);
     ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= t.estack.made() - 1);
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
-    tvalue& slot2 = t.estack[static_cast<size_t>(t.esp + 1)];
+    tvalue& slot2 = t.estack[static_cast<size_t>(t.esp) + 1];
     ALONE_IF(!owns_nothing(slot) || !owns_nothing(slot2));
     slot.typ = value_addr;
     slot.addrtype = kind;

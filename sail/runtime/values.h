@@ -183,6 +183,7 @@ inline ListStore::ListStore(const ListStore& other) noexcept : data_(other.data_
     if (data_) ++data_->refs;
 }
 inline ListStore& ListStore::operator=(const ListStore& other) noexcept {
+    if (this == &other) return *this;
     if (other.data_) ++other.data_->refs;
     reset();
     data_ = other.data_;
