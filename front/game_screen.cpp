@@ -80,7 +80,11 @@ void TGameScreen::FormHide() {
 }
 
 void TGameScreen::ToggleHud() {
-    HUDVIS = !HUDVIS;
+    SetHudVisible(!HUDVIS);
+}
+
+void TGameScreen::SetHudVisible(bool visible) {
+    HUDVIS = visible;
     if (GameWindow) GameWindow->FullDrawCount = 2;
 }
 

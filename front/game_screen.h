@@ -99,6 +99,8 @@ public:
     // Ends the game and goes back to the menus.
     void LeaveGame();
     bool HudVisible() const { return HUDVIS; }
+    // Shows or hides the interface (the key's toggle, and the scripts' in-game sequences).
+    void SetHudVisible(bool visible);
 
 private:
     bool HUDVIS = true;

@@ -11,6 +11,7 @@
 #include "front/game_sound.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
+#include "front/script_modes.h"
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
 #include "lua/lua_strings.h"
@@ -162,6 +163,7 @@ void InitGameSessionHooks() {
     LockstepHooks.PendingError = [](const std::string& text) { WndProcException.Set(text); };
     GameLoopHooks.SoundTick = sound_tick;
     InstallGameSoundHooks();
+    InstallScriptModeHooks();
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
         const TGameWindow& w = *GameScreen->GameWindow;

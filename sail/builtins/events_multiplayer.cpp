@@ -1,5 +1,6 @@
 // Control of the script threads: a thread taking the tick for itself (built-ins 4 ExclusiveOn,
 // 5 ExclusiveOff) and script-raised events (built-in 427).
+#include "sail/builtins/dialogue_modes.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/builtins/registry.h"
 #include "sail/runtime/threads.h"
@@ -37,6 +38,7 @@ void register_core_sail_functions() {
     register_debug_numbers();
     register_events_multiplayer();
     register_lists_text_random();
+    register_dialogue_modes();
 }
 
 } // namespace kelm

@@ -153,6 +153,13 @@ void combine(std::vector<tinst>& code, int32_t size) {
     auto after = [&](const tinst& r) -> const tinst* {
         return r.next < size ? &code[static_cast<size_t>(r.next)] : nullptr;
     };
+    // Whether a variable load, PUSH, LD_INT k and a binary operation start at record v.
+    auto constant_operation_at = [&](const tinst* v) {
+        const tinst* push = after(*v);
+        const tinst* constant = push && push->op == PUSH ? after(*push) : nullptr;
+        const tinst* op = constant && constant->op == LD_INT ? after(*constant) : nullptr;
+        return op && is_binary_int_op(op->op);
+    };
     for (int32_t p = 0; p < size; ++p) {
         tinst& r = code[static_cast<size_t>(p)];
         const tinst* q = after(r);
@@ -197,6 +204,15 @@ void combine(std::vector<tinst>& code, int32_t size) {
                     divisor_magic(w->a, r);
                     combinedLast = x;
                 }
+            } else if (const tinst* w =
+                           s && variable_operand(*s, false, 255, area2, n2) ? after(*s) : nullptr;
+                       w && w->op == ARRAY) {
+                // An element of a variable's list at a variable's index: l[i]
+                r.handler = h_var_index;
+                r.area2 = area2;
+                r.d2 = static_cast<uint8_t>(area2 == var_frame ? s->a : 0);
+                r.c = n2;
+                combinedLast = w;
             } else {
                 r.handler = h_push_var;
                 combinedLast = q;
@@ -212,7 +228,9 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 r.d2 = static_cast<uint8_t>(area2 == var_frame ? s->a : 0);
                 r.c = n2;
                 combinedLast = u;
-            } else if (u && u->op == PUSH) {
+            } else if (u && u->op == PUSH && !constant_operation_at(s)) {
+                // (A variable with a constant operation after it, x - 1, runs better as the
+                // combined record of that operation.)
                 r.handler = h_push_addr_var_var;
                 r.d2 = static_cast<uint8_t>(area2 == var_frame ? s->a : 0);
                 r.c = n2;
@@ -236,6 +254,12 @@ void combine(std::vector<tinst>& code, int32_t size) {
         } else if ((r.op == PLUS || r.op == MINUS || r.op == MUL) && q->op == ST_TO_ADDR) {
             r.handler = static_cast<uint8_t>(h_op_store + r.op - PLUS);
             combinedLast = q;
+        } else if (r.op == EMPTY && q->op == LIST) {
+            const tinst* u = after(*q);
+            if (u && u->op == ADD) {
+                r.handler = h_append_one;
+                combinedLast = u;
+            }
         } else if ((r.op == FOR_TO || r.op == FOR_DOWNTO) && q->op == IFFALSE) {
             r.handler = r.op == FOR_TO ? h_for_to_jump : h_for_downto_jump;
             r.c = q->a;

@@ -6,7 +6,8 @@
 // outside the code, decode to records that raise the fault the plain reading would have met.
 //
 // Common instruction sequences the compiler emits (a variable or an address pushed, a binary
-// operation with a constant right operand, an assignment of a sum, a counted loop's test)
+// operation with a constant right operand, an assignment of a sum, a counted loop's test, an
+// element appended to a list or read at an index)
 // decode to one combined record as well. Its handler takes a fast path when the values it
 // meets are the plain integers it is made for and leaves everything as the single
 // instructions would; otherwise it runs the first instruction alone and goes on from there.
@@ -66,6 +67,11 @@ enum : uint8_t {
     h_assign_var_var,
     // the same followed by GO t (a branch of an if ending with an assignment)
     h_assign_var_var_go,
+    // EMPTY; LIST; ADD: a list and one element on the stack joined, the list first (v ^ [x])
+    h_append_one,
+    // LD_VAR d n; PUSH; LD_VAR d2 c; ARRAY: an element of a variable's list at a variable's
+    // index (the index variable's area in area2)
+    h_var_index,
     kSailHandlers,
 };
 static_assert(kSailHandlers <= 256);

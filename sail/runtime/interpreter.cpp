@@ -463,12 +463,12 @@ inline int32_t int_op(int32_t op, int32_t l, int32_t r) {
 // next instruction stores the result into, the variable lets go of it now (the store overwrites
 // it anyway), so the join appends in place instead of copying the whole list. Only a join that
 // cannot fail takes this way: a failed one leaves the variable as it was.
-inline void release_stored_over(tmythread& t, const tvalue& left, const tvalue& right,
-                                const tinst& next) {
+// (The right operand is a list of rightCount elements and rightBytes bytes.)
+inline void release_stored_over(tmythread& t, const tvalue& left, int64_t rightCount,
+                                int64_t rightBytes, const tinst& next) {
     if (next.op != ST_TO_ADDR || left.typ != value_list || !left.listval ||
-        left.listval->refs != 2 || t.esp < 1 || right.typ != value_list ||
-        int64_t{left.intval} + right.intval > kMaxListCount ||
-        int64_t{left.listbytes} + right.listbytes > kMaxListBytes)
+        left.listval->refs != 2 || t.esp < 1 || int64_t{left.intval} + rightCount > kMaxListCount ||
+        int64_t{left.listbytes} + rightBytes > kMaxListBytes)
         return;
     const tvalue& a = t.estack[static_cast<size_t>(t.esp - 1)];
     if (a.typ != value_addr) return;
@@ -632,7 +632,9 @@ template <bool single, bool limited> void execute(tmythread& t) {
                                                   &&L_var_int_test_NONEQUAL,
                                                   &&L_int_ppush,
                                                   &&L_assign_var_var,
-                                                  &&L_assign_var_var_go};
+                                                  &&L_assign_var_var_go,
+                                                  &&L_append_one,
+                                                  &&L_var_index};
 #undef KELM_BINARY_INT_OPS
 #undef KELM_ARITH_PAIRS
     // Jumps and calls left before the run counts as runaway.
@@ -873,7 +875,8 @@ L_LIST : {
 L_ADD : {
     ENTER;
     tvalue& L = pop(t);
-    if (!single) release_stored_over(t, L, A, *ip->to_next);
+    if (!single && A.typ == value_list)
+        release_stored_over(t, L, A.intval, A.listbytes, *ip->to_next);
     join_lists(A, L);
     finalize_var(L);
     NEXT;
@@ -1192,7 +1195,7 @@ L_push_addr_var_var : {
     const tvalue* v = var_or_null(t, ip->area2, ip->d2, ip->c);
     ALONE_IF(!v || !owns_nothing(*v) || !owns_nothing(A) || t.esp >= t.estack.made() - 1);
     tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
-    tvalue& slot2 = t.estack[static_cast<size_t>(t.esp + 1)];
+    tvalue& slot2 = t.estack[static_cast<size_t>(t.esp) + 1];
     ALONE_IF(!owns_nothing(slot) || !owns_nothing(slot2));
     slot.typ = value_addr;
     slot.addrtype = kind;
@@ -1410,6 +1413,43 @@ L_int_ppush:
     KELM_ASSIGN_VAR_VAR(assign_var_var, NEXT_COMBINED)
     KELM_ASSIGN_VAR_VAR(assign_var_var_go, NEXT_COMBINED_COUNTED)
 #undef KELM_ASSIGN_VAR_VAR
+// EMPTY; LIST; ADD with a list under the element and a result within the bounds: the element
+// moves onto the end of the list, with no one-element list made and joined.
+L_append_one : {
+    ALONE_IF(t.esp < 2);
+    tvalue& item = t.estack[static_cast<size_t>(t.esp - 1)];
+    tvalue& list = t.estack[static_cast<size_t>(t.esp - 2)];
+    ALONE_IF(!can_append_item(list, item));
+    finalize_var(A);
+    t.esp -= 2;
+    release_stored_over(t, list, 1, kListElementBytes + value_bytes(item), *ip->to_fnext);
+    append_item_moved(list, item);
+    A = std::move(list);
+    t.counter = ip->fnext;
+    lastSail = ip->flast;
+    NEXT_COMBINED;
+}
+// LD_VAR d n; PUSH; LD_VAR d2 c; ARRAY with a list and an integer index: the element is read
+// in place, without the list copied onto the stack and released again.
+L_var_index : {
+    const tvalue* list = var_or_null(t, ip->area, ip->a, ip->vn);
+    const tvalue* index = var_or_null(t, ip->area2, ip->d2, ip->c);
+    ALONE_IF(!list || !index || list->typ != value_list || index->typ != value_int ||
+             !owns_nothing(A) || t.esp >= t.estack.made());
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
+    ALONE_IF(!owns_nothing(slot));
+    // (The push and the pop leave the slot released.)
+    clear_plain(slot);
+    const int32_t i = index->intval;
+    // An index below 1 reads the first element.
+    if (list->intval > 0 && i <= list->intval)
+        copy_value(A, list_items(*list)[static_cast<size_t>(std::max(i, 1) - 1)]);
+    else
+        set_int(A, 0);
+    t.counter = ip->fnext;
+    lastSail = ip->flast;
+    NEXT_COMBINED;
+}
 #undef KELM_FOR_JUMP
 #undef ENTER
 #undef ALONE_IF

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -121,31 +123,41 @@ void append_text(const tvalue& v, std::string& out, ValueText style) {
 
 } // namespace
 
-tvalue::tvalue(tvalue&& other) noexcept
-    : typ(other.typ), addrtype(other.addrtype), listdepth(other.listdepth), intval(other.intval),
-      addrbase(other.addrbase), listbytes(other.listbytes), realval(other.realval),
-      stringval(std::move(other.stringval)), listval(std::move(other.listval)) {
-    other.typ = value_undef;
-}
-
-tvalue& tvalue::operator=(tvalue&& other) noexcept {
-    if (this != &other) {
-        release(*this);
-        typ = other.typ;
-        addrtype = other.addrtype;
-        listdepth = other.listdepth;
-        intval = other.intval;
-        addrbase = other.addrbase;
-        listbytes = other.listbytes;
-        realval = other.realval;
-        stringval = std::move(other.stringval);
-        listval = std::move(other.listval);
-        other.typ = value_undef;
-    }
-    return *this;
-}
-
 tvalue::~tvalue() = default;
+
+ListItems::~ListItems() {
+    for (size_t i = 0; i < size_; ++i)
+        data_[i].~tvalue();
+    std::free(data_);
+}
+
+void ListItems::grow_to(size_t count) {
+    // (The bytes move with the block: see the class comment.)
+    void* block = std::realloc(static_cast<void*>(data_), count * sizeof(tvalue));
+    if (!block) throw std::bad_alloc();
+    data_ = static_cast<tvalue*>(block);
+    capacity_ = count;
+}
+
+void ListItems::reserve(size_t count) {
+    if (count > capacity_) grow_to(count);
+}
+
+tvalue& ListItems::emplace_back() {
+    if (size_ == capacity_) grow_to(capacity_ < 4 ? 4 : capacity_ * 2);
+    tvalue* added = new (data_ + size_) tvalue;
+    ++size_;
+    return *added;
+}
+
+tvalue& ListItems::emplace_front() {
+    if (size_ == capacity_) grow_to(capacity_ < 4 ? 4 : capacity_ * 2);
+    std::memmove(static_cast<void*>(data_ + 1), static_cast<const void*>(data_),
+                 size_ * sizeof(tvalue));
+    tvalue* added = new (data_) tvalue;
+    ++size_;
+    return *added;
+}
 
 // Strings.
 
@@ -396,7 +408,7 @@ void empty_list(tvalue& v) {
     v.listfirst = 0;
 }
 
-std::vector<tvalue>& own_list_items(tvalue& v) {
+ListItems& own_list_items(tvalue& v) {
     to_list(v);
     if (v.listval.unique() && v.listfirst == 0 &&
         v.listval->items.size() == static_cast<size_t>(v.intval))
@@ -407,10 +419,8 @@ std::vector<tvalue>& own_list_items(tvalue& v) {
     ListStore store(new tlistdata);
     const std::span<const tvalue> items = list_items(v);
     store->items.reserve(items.size());
-    for (const tvalue& e : items) {
-        store->items.emplace_back();
-        copy_into(store->items.back(), e);
-    }
+    for (const tvalue& e : items)
+        copy_into(store->items.emplace_back(), e);
     v.listval = std::move(store);
     v.listfirst = 0;
     return v.listval->items;
@@ -419,9 +429,7 @@ std::vector<tvalue>& own_list_items(tvalue& v) {
 void add_int_at_begin(tvalue& v, int32_t value) {
     to_list(v);
     grow_list(v, int64_t{v.intval} + 1, kListElementBytes);
-    std::vector<tvalue>& items = own_list_items(v);
-    items.emplace(items.begin());
-    set_int(items.front(), value);
+    set_int(own_list_items(v).emplace_front(), value);
     ++v.intval;
 }
 
@@ -431,8 +439,7 @@ void add_item_at_begin(tvalue& v, const tvalue& item) {
     grow_list(v, int64_t{v.intval} + 1, kListElementBytes + value_bytes(item));
     tvalue copy;
     copy_into(copy, item);
-    std::vector<tvalue>& items = own_list_items(v);
-    items.insert(items.begin(), std::move(copy));
+    own_list_items(v).emplace_front() = std::move(copy);
     v.listdepth = depth;
     ++v.intval;
 }
@@ -440,9 +447,7 @@ void add_item_at_begin(tvalue& v, const tvalue& item) {
 void add_int_at_end(tvalue& v, int32_t value) {
     to_list(v);
     grow_list(v, int64_t{v.intval} + 1, kListElementBytes);
-    std::vector<tvalue>& items = own_list_items(v);
-    items.emplace_back();
-    set_int(items.back(), value);
+    set_int(own_list_items(v).emplace_back(), value);
     ++v.intval;
 }
 
@@ -457,6 +462,23 @@ void add_item_at_end(tvalue& v, const tvalue& item) {
     ++v.intval;
 }
 
+bool can_append_item(const tvalue& list, const tvalue& item) {
+    return list.typ == value_list && depth_of(item) < kMaxListDepth &&
+           list.intval < kMaxListCount &&
+           int64_t{list.listbytes} + kListElementBytes + value_bytes(item) <= kMaxListBytes;
+}
+
+void append_item_moved(tvalue& list, tvalue& item) {
+    const uint16_t depth = deeper(list.listdepth, item);
+    // The join charges the elements it puts in front of the one-element list's (grow_list
+    // charges that one).
+    SailWork += list.intval;
+    grow_list(list, int64_t{list.intval} + 1, kListElementBytes + value_bytes(item));
+    own_list_items(list).push_back(std::move(item));
+    list.listdepth = depth;
+    ++list.intval;
+}
+
 namespace {
 
 // Whether the list's storage holds just its elements and no other value shares it.
@@ -466,17 +488,17 @@ bool owns_whole(const tvalue& v) {
 }
 
 // Appends copies of the elements (moves, when nothing else holds them) to items.
-void append_elements(std::vector<tvalue>& items, tvalue& from) {
+void append_elements(ListItems& items, tvalue& from) {
     const bool movable = owns_whole(from);
     const std::span<const tvalue> source = list_items(from);
     const size_t needed = items.size() + source.size();
     if (needed > items.capacity()) items.reserve(std::max(needed, items.capacity() * 2));
     for (const tvalue& e : source) {
-        items.emplace_back();
+        tvalue& added = items.emplace_back();
         if (movable)
-            items.back() = std::move(const_cast<tvalue&>(e));
+            added = std::move(const_cast<tvalue&>(e));
         else
-            copy_into(items.back(), e);
+            copy_into(added, e);
     }
 }
 

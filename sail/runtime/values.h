@@ -136,9 +136,46 @@ struct tvalue {
     int32_t listcount() const { return intval; }
 };
 
+// The elements in a list's storage. The block grows by doubling with realloc, the way a long
+// list grows without touching fresh memory for every element it already has: the allocator moves
+// a large block's pages (or extends the block in place) instead of copying the elements into a
+// new block, whose first touch the system would make the script pay for page by page. A value
+// holds plain fields and counted pointers, none of them pointing into the value itself, so
+// moving its bytes moves the value (the elements' destructors run only where they end).
+class ListItems {
+public:
+    ListItems() = default;
+    ListItems(const ListItems&) = delete;
+    ListItems& operator=(const ListItems&) = delete;
+    ~ListItems();
+
+    tvalue* data() { return data_; }
+    const tvalue* data() const { return data_; }
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    tvalue* begin() { return data_; }
+    tvalue* end() { return data_ + size_; }
+    tvalue& front() { return data_[0]; }
+    tvalue& back() { return data_[size_ - 1]; }
+    // Room for at least count elements (exactly count when it grows).
+    void reserve(size_t count);
+    // A new undefined element at the end (the block doubles when full).
+    tvalue& emplace_back();
+    void push_back(tvalue&& v) { emplace_back() = std::move(v); }
+    // A new undefined element in front of the others.
+    tvalue& emplace_front();
+
+private:
+    void grow_to(size_t count);
+
+    tvalue* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // The storage of list elements and the number of list values that share it.
 struct tlistdata {
-    std::vector<tvalue> items;
+    ListItems items;
     int32_t refs = 1;
 };
 
@@ -146,6 +183,7 @@ inline ListStore::ListStore(const ListStore& other) noexcept : data_(other.data_
     if (data_) ++data_->refs;
 }
 inline ListStore& ListStore::operator=(const ListStore& other) noexcept {
+    if (this == &other) return *this;
     if (other.data_) ++other.data_->refs;
     reset();
     data_ = other.data_;
@@ -248,6 +286,35 @@ inline void copy_value(tvalue& target, const tvalue& source) {
     copy_value_owned(target, source);
 }
 void copy_value_without_finalizing(tvalue& target, const tvalue& source);
+// (Moves are the interpreter's everyday traffic between its stacks and variables: inline, and
+// without touching the storage pointers of values that own nothing.)
+inline tvalue::tvalue(tvalue&& other) noexcept
+    : typ(other.typ), addrtype(other.addrtype), listdepth(other.listdepth), intval(other.intval),
+      addrbase(other.addrbase), listbytes(other.listbytes), realval(other.realval) {
+    if (!owns_nothing(other)) {
+        stringval = std::move(other.stringval);
+        listval = std::move(other.listval);
+    }
+    other.typ = value_undef;
+}
+inline tvalue& tvalue::operator=(tvalue&& other) noexcept {
+    if (this != &other) {
+        if (!owns_nothing(*this)) finalize_owned(*this);
+        typ = other.typ;
+        addrtype = other.addrtype;
+        listdepth = other.listdepth;
+        intval = other.intval;
+        addrbase = other.addrbase;
+        listbytes = other.listbytes;
+        realval = other.realval;
+        if (!owns_nothing(other)) {
+            stringval = std::move(other.stringval);
+            listval = std::move(other.listval);
+        }
+        other.typ = value_undef;
+    }
+    return *this;
+}
 void set_int(tvalue& v, int32_t value);
 void set_bool(tvalue& v, bool value);
 void set_real(tvalue& v, double value);
@@ -286,11 +353,17 @@ void add_int_at_end(tvalue& v, int32_t value);
 void add_item_at_end(tvalue& v, const tvalue& item);
 // Puts a copy of item in front of the list in v.
 void add_item_at_begin(tvalue& v, const tvalue& item);
+// Whether add_item_at_end(list, item) would succeed for this list value: the result keeps
+// within the nesting and size bounds.
+bool can_append_item(const tvalue& list, const tvalue& item);
+// list ^ [item] in list, for a list value that can_append_item accepts: the item moves in (it
+// is left undefined), and the work is charged as that join charges it.
+void append_item_moved(tvalue& list, tvalue& item);
 // The list donor followed by the list target, in target; donor is left the empty list.
 void join_lists(tvalue& target, tvalue& donor);
 // Leaves the list in v the only holder of its storage and returns its elements to change in
 // place (the caller keeps the value's count, depth and size in step).
-std::vector<tvalue>& own_list_items(tvalue& v);
+ListItems& own_list_items(tvalue& v);
 bool is_in_list(const tvalue& element, const tvalue& collection);
 void list_isect(tvalue& first, tvalue& second);
 void list_diff(tvalue& first, tvalue& second);

@@ -161,6 +161,71 @@ TEST_F(DecodedCodeTest, CombinedInstructionsActAsTheSingleOnes) {
     // l := l ^ [i]: the stored list moves, later reads see it whole.
     const Asm listBody = body(sum, {PUSH, LD_VAR, 0, 1, 0, PUSH, EMPTY, LIST, ADD, ST_TO_ADDR});
     EXPECT_EQ(ExpectSame("lists", CountedLoop(4, Asm().op(EMPTY), listBody)).log, Log{"[1,2,3,4]"});
+    // v ^ [x] onto what is not a list, with lists and strings for x, with the list shared by a
+    // global between the appends, and with budgets running out inside the loop (a join is
+    // charged the elements it copies).
+    ExpectSame("onto a number", CountedLoop(3, Asm().op(LD_INT, 5), listBody));
+    ExpectSame("onto undefined", CountedLoop(3, Asm().var(LD_GLOB, 2), listBody));
+    EXPECT_EQ(ExpectSame("nested", CountedLoop(3, Asm().op(EMPTY),
+                                               body(sum, {PUSH, LD_VAR, 0, 1, 0, PUSH, EMPTY, LIST,
+                                                          PUSH, EMPTY, LIST, ADD, ST_TO_ADDR})))
+                  .log,
+              Log{"[[1],[2],[3]]"});
+    EXPECT_EQ(ExpectSame("strings", CountedLoop(2, Asm().op(EMPTY),
+                                                body(sum, {PUSH, LD_STRING, 1, PUSH, EMPTY, LIST,
+                                                           ADD, ST_TO_ADDR})))
+                  .log,
+              Log{"[\"ab\",\"ab\"]"});
+    Asm shared = listBody;
+    shared.var(LD_ADDR_GLOB, 1).op(PUSH).frame(LD_VAR, 0, 2).op(ST_TO_ADDR);
+    shared.var(LD_ADDR_GLOB, 1).op(PUSH).var(LD_GLOB, 1).op(PUSH).op(LD_INT, 0).op(PUSH);
+    shared.op(EMPTY).op(LIST).op(ADD).op(ST_TO_ADDR);
+    const Outcome sharing = ExpectSame("shared", CountedLoop(3, Asm().op(EMPTY), shared));
+    EXPECT_EQ(sharing.log, Log{"[1,2,3]"});
+    EXPECT_NE(sharing.variables.find("[1,2,3,0]"), std::string::npos) << sharing;
+    // result := g[i] and result := result + g[i] for i from -1 past the end, with g a global
+    // holding lists, a number, a string or nothing, and read at a real index.
+    struct Read {
+        const char* what;
+        Asm global;
+        Asm index;
+    };
+    const Asm list3 = Asm().op(LD_INT, 10).op(PUSH).op(LD_INT, 20).op(PUSH).op(LD_INT, 30);
+    for (const Read& read :
+         {Read{"list", Asm(list3).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST), i},
+          Read{"nested", Asm(list3).op(PUSH).op(EMPTY).op(LIST).op(PUSH).op(EMPTY).op(LIST), i},
+          Read{"number", Asm().op(LD_INT, 7), i}, Read{"string", Asm().op(LD_STRING, 1), i},
+          Read{"nothing", Asm().var(LD_GLOB, 2), i},
+          Read{"real index", Asm(list3).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST),
+               Asm().var(LD_GLOB, 2)}}) {
+        Asm init = Asm().var(LD_ADDR_GLOB, 1).op(PUSH);
+        init.w.insert(init.w.end(), read.global.w.begin(), read.global.w.end());
+        init.op(ST_TO_ADDR).var(LD_ADDR_GLOB, 2).op(PUSH).real(2.5).op(ST_TO_ADDR);
+        init.op(LD_INT, 0);
+        for (bool add : {false, true}) {
+            Asm b = Asm().frame(LD_ADDR_VAR, 0, 2).op(PUSH);
+            if (add) b.frame(LD_VAR, 0, 2).op(PUSH);
+            b.var(LD_GLOB, 1).op(PUSH);
+            b.w.insert(b.w.end(), read.index.w.begin(), read.index.w.end());
+            b.op(ARRAY);
+            if (add) b.op(PLUS);
+            b.op(ST_TO_ADDR).frame(LD_VAR, 0, 2).log();
+            const Outcome o = ExpectSame(read.what, CountedLoop(5, init, b, false, -1));
+            // Below 1 the first element, past the end 0.
+            if (std::string(read.what) == "list") {
+                EXPECT_EQ(o.log, add ? (Log{"10", "20", "30", "50", "80", "80", "80", "80"})
+                                     : (Log{"10", "10", "10", "20", "30", "0", "0", "0"}));
+            }
+        }
+    }
+    // (A run that stops there leaves the accumulator a store moved out of, which the next
+    // instruction would have overwritten: it is not compared.)
+    for (int32_t limit : {3, 9, 14, 20, 40}) {
+        Outcome whole = Execute(CountedLoop(6, Asm().op(EMPTY), listBody), false, limit);
+        Outcome stepped = Execute(CountedLoop(6, Asm().op(EMPTY), listBody), true, limit);
+        whole.a = stepped.a = "";
+        EXPECT_EQ(whole, stepped) << limit;
+    }
     // A store the accumulator is read after keeps its value there.
     Asm keep = Asm().var(LD_ADDR_GLOB, 1).op(PUSH);
     keep.w.insert(keep.w.end(), {LD_INT, 1, PUSH, LD_INT, 2, PUSH, EMPTY, LIST, LIST, ST_TO_ADDR});

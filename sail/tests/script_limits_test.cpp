@@ -173,6 +173,15 @@ TEST_F(ScriptLimitsTest, SharedListsKeepValueSemantics) {
         {"a := []; for x := 1 to 5 do a := a ^ [x]; b := a; DebugLog(b[5]); DebugLog(a[0]); "
          "DebugLog(a[6]);",
          {"5", "1", "0"}},
+        // Storage that grows many times over, holding strings and lists, while another
+        // variable shares what it held halfway; and lists put in front of shared ones.
+        {"for x := 1 to 300 do begin a := a ^ [[x, 'n' & x]]; if x = 150 then b := a; end; "
+         "c := b[150]; c := c ^ [0]; DebugLog(a[300]); DebugLog(b[150]); DebugLog(c); "
+         "DebugLog(a[1]); DebugLog(b[151]);",
+         {"[300,\"n300\"]", "[150,\"n150\"]", "[150,\"n150\",0]", "[1,\"n1\"]", "0"}},
+        {"a := [2, 3]; b := a; a := [1] ^ a; b := [0] ^ b; c := [a, b]; DebugLog(a); "
+         "DebugLog(b); DebugLog(c);",
+         {"[1,2,3]", "[0,2,3]", "[[1,2,3],[0,2,3]]"}},
     };
     for (const Case& c : cases) {
         Fresh();

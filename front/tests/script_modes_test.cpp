@@ -1,0 +1,75 @@
+// The scripts' dialogue mode and in-game sequence in the game, with the hooks the game sets:
+// a dialogue halts the world and locks the speed; an in-game sequence sets the flag the screen
+// reads, hides the interface and locks the speed; their ends undo it and restore the speed.
+#include "core/startup/settings_files.h"
+#include "front/dx_controls.h"
+#include "front/game_screen.h"
+#include "front/game_session_hooks.h"
+#include "rules/unit_state_hooks.h"
+#include "sail/builtins/dialogue_modes.h"
+#include "sail/tests/compiler_fixture.h"
+#include "session/mission/mission_load.h"
+#include "session/tick/game_tick.h"
+
+namespace kelm::test {
+namespace {
+
+class ScriptModesInTheGame : public CompilerTest {
+protected:
+    void SetUp() override {
+        CompilerTest::SetUp();
+        Desktop = TDXControl::Create<TDXDesktop>(nullptr, 0, 0, 800, 600);
+        GameScreen = TDXControl::Create<TGameScreen>(Desktop.get(), 0, 0, 800, 600);
+        InitGameSessionHooks();
+        UseGameSpeedLock = true;
+        GameSpeedLocked = 0;
+        ingame_video = false;
+        UnitStateHooks.DialogLog = [this](const TQVUnit*, const std::u16string& text, int32_t,
+                                          int32_t) { dialogLog.push_back(text); };
+    }
+    void TearDown() override {
+        UnitStateHooks.DialogLog = nullptr;
+        SailModeHooks = {};
+        GameScreen.reset();
+        Desktop.reset();
+        GameSpeedLocked = 0;
+        ingame_video = false;
+        stop_action = false;
+        CompilerTest::TearDown();
+    }
+    std::vector<std::u16string> dialogLog;
+};
+
+TEST_F(ScriptModesInTheGame, DialogueAndInGameSequenceChangeTheGame) {
+    ASSERT_TRUE(Compile({{"+m", "starting\nbegin\n  game_speed := 6;\n  DialogueOn;\n"
+                                "  Wait(2);\n  DialogueOff;\n  InGameOn;\n  Wait(2);\n"
+                                "  InGameOff;\nend;\n"}}));
+    struct State {
+        bool halted, video, hudVisible;
+        int32_t speed, locked;
+        bool operator==(const State&) const = default;
+    };
+    auto now = [] {
+        return State{stop_action, ingame_video, GameScreen->HudVisible(), current_speed,
+                     GameSpeedLocked};
+    };
+    std::vector<State> states;
+    for (int32_t t = 0; t <= 8; ++t) {
+        tick = t;
+        SAIL_tick();
+        states.push_back(now());
+    }
+    // Tick 0: the dialogue; the next ticks: still in it; then the sequence; then neither.
+    const State dialogue{true, false, true, 4, 1};
+    const State sequence{false, true, false, 4, 2};
+    const State neither{false, false, true, 6, 0};
+    EXPECT_EQ(states.front(), dialogue);
+    EXPECT_NE(std::find(states.begin(), states.end(), sequence), states.end());
+    EXPECT_EQ(states.back(), neither);
+    EXPECT_TRUE(errors.empty());
+    // A separator line for each of the four built-ins.
+    EXPECT_EQ(dialogLog, std::vector<std::u16string>(4, kDialogSeparator));
+}
+
+} // namespace
+} // namespace kelm::test

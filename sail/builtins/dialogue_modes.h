@@ -1,0 +1,38 @@
+// The dialogue mode and the in-game sequence of the mission scripts (built-ins 6 DialogueOn,
+// 7 DialogueOff, 8 InGameOn, 9 InGameOff): while a dialogue runs the world stands still and the
+// thread that began it runs alone; during an in-game sequence the game runs on but the script
+// tick does not count it. What these change outside the script library (the desktop, the game
+// speed, the in-game sequence flag of the screen, the interface) goes through SailModeHooks,
+// which the game sets; the dialogue log line goes through UnitStateHooks.DialogLog.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace kelm {
+
+struct TSailModeHooks {
+    // Releases the pressed-button state of the whole desktop.
+    std::function<void()> ClearMouseDown;
+    // Locks the game speed for a lock bit (1 dialogue, 2 in-game sequence), and releases it.
+    std::function<void(int32_t type)> LockGameSpeed;
+    std::function<void(int32_t type)> UnlockGameSpeed;
+    // The in-game sequence flag that the game screen and the command panel read.
+    std::function<void(bool on)> SetInGameVideo;
+    // Hides or shows the game's interface.
+    std::function<void(bool hidden)> SetInterfaceHidden;
+};
+extern TSailModeHooks SailModeHooks;
+
+// The script tick (game tick + SAILTickOffset) saved when a dialogue or an in-game sequence
+// began; one value for both modes.
+extern int32_t stored_tick;
+// Whether an in-game sequence hides the interface (true at every mission start).
+extern bool HideInterfaceAutomaticaly;
+
+// The dialogue log's separator line (46 hyphens).
+extern const char16_t* const kDialogSeparator;
+
+void register_dialogue_modes();
+
+} // namespace kelm
