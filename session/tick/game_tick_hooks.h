@@ -14,6 +14,7 @@
 #include "rules/display_texts.h"
 #include "rules/script_events.h"
 #include "rules/unit_classes.h"
+#include "sail/runtime/threads.h"
 #include "session/mission_texts.h"
 #include "units/unit_sim_hooks.h"
 
@@ -56,7 +57,8 @@ void MaterialOut(int32_t x, int32_t y, const std::array<int32_t, 4>& material, i
 struct TGameTickHooks {
     // Scripts and computer players.
     std::function<void()> SetGameOptions;
-    std::function<void()> sail_tick;
+    // The mission script's tick (nothing while no script is loaded).
+    std::function<void()> sail_tick = SAIL_tick;
     std::function<void()> Mc_tick;
     // SAILMissionResult when it holds a non-empty list; none otherwise.
     std::function<std::optional<TMissionResult>()> mission_result;
