@@ -58,14 +58,20 @@ int32_t movement_of(const TQVUnit& u) {
     return v ? v->typ_pohybu : 0;
 }
 
+static_assert([] {
+    for (size_t d = 0; d < tsearch::dense_step.size(); ++d)
+        if (tsearch::dense_step[d] != dxh[d] * maxhexrows + dyh[d]) return false;
+    return true;
+}());
+
 // Fills the records of columns x1..x2, rows y1..y2 with fresh ones; returns the bytes written.
-template <typename Record>
+template <typename Record, typename Index>
 int64_t clear_rectangle(std::array<Record, tsearch::hex_count>& records, int32_t x1, int32_t y1,
-                        int32_t x2, int32_t y2) {
+                        int32_t x2, int32_t y2, Index index) {
     const Record fresh{};
     for (int32_t x = x1; x <= x2; ++x)
         for (int32_t y = y1; y <= y2; ++y)
-            records[tsearch::hex_index(x, y)] = fresh;
+            records[index(x, y)] = fresh;
     return static_cast<int64_t>(y2 - y1 + 1) * (x2 - x1 + 1) * static_cast<int64_t>(sizeof(Record));
 }
 
@@ -83,13 +89,13 @@ void clear_touched(tsearch& s, TSearchClass next) {
         const int32_t x1 = s.touched_x1, y1 = s.touched_y1, x2 = s.touched_x2, y2 = s.touched_y2;
         switch (s.layout) {
         case TSearchClass::one:
-            s.cleared_bytes = clear_rectangle(s.hexes1, x1, y1, x2, y2);
+            s.cleared_bytes = clear_rectangle(s.hexes1, x1, y1, x2, y2, tsearch::dense_index);
             break;
         case TSearchClass::seven:
-            s.cleared_bytes = clear_rectangle(s.hexes7, x1, y1, x2, y2);
+            s.cleared_bytes = clear_rectangle(s.hexes7, x1, y1, x2, y2, tsearch::hex_index);
             break;
         case TSearchClass::special:
-            s.cleared_bytes = clear_rectangle(s.hexes_spec, x1, y1, x2, y2);
+            s.cleared_bytes = clear_rectangle(s.hexes_spec, x1, y1, x2, y2, tsearch::hex_index);
             break;
         }
     }
@@ -193,19 +199,52 @@ int32_t blocking_penalty(const tsearch& s, const TQVUnit& obj, int32_t z, int32_
     }
 }
 
-bool krok1(tsearch& s, TQVUnit& obj, int32_t max, bool cilene) {
+// The directions 0..5 of the six movement activities in the order steps try them.
+using TTurnOrder = std::array<int32_t, cinnosti.size()>;
+TTurnOrder turn_order(const tsearch& s) {
+    TTurnOrder order{};
+    for (size_t k = 0; k < cinnosti.size(); ++k)
+        order[k] = (smercinnosti[static_cast<size_t>(cinnosti[k])] + s.smer) % 6;
+    return order;
+}
+
+// uloz1 with the hex's record found and the plan limit read by the caller.
+void store1(tsearch& s, tsearch::THex1& h, int32_t x, int32_t y, int32_t start, int32_t nstart,
+            int32_t hodn, bool platne, int32_t limit) {
+    start = extend_code(start, nstart, limit, false);
+    if (h.cost <= hodn) return;
+    const int32_t g = h.goal;
+    if (g < search_no_goal) {
+        const int32_t total = hodn + const5 * g;
+        if (total < s.bestres) {
+            s.bestres = total;
+            s.beststart = start;
+        }
+        if (g == 0) return;
+    }
+    if (!queue(s, {static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0, start, hodn}, platne))
+        return;
+    h.cost = static_cast<int16_t>(hodn);
+    s.touch(x, y);
+}
+
+bool krok1(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, const TTurnOrder& order) {
     if (!count_step(s, max_kroku1)) return false;
     tsearchpoz p;
     if (!pick(s, p, [&](const tsearchpoz& e) { return s.map1(e.xpoz, e.ypoz); })) return false;
-    for (int32_t cin : cinnosti) {
-        const int32_t d = (smercinnosti[static_cast<size_t>(cin)] + s.smer) % 6;
-        const int32_t nx = p.xpoz + dxh[d], ny = p.ypoz + dyh[d];
+    const size_t at = tsearch::dense_index(p.xpoz, p.ypoz);
+    const int32_t limit = plan_limit();
+    for (const int32_t d : order) {
+        const int32_t nx = p.xpoz + dxh[static_cast<size_t>(d)];
+        const int32_t ny = p.ypoz + dyh[static_cast<size_t>(d)];
         if (!in_search_tables(nx, ny)) continue;
-        if (s.map1(nx, ny) <= p.hodnpoz + 25) continue;
+        tsearch::THex1& h =
+            s.hexes1[at + static_cast<size_t>(tsearch::dense_step[static_cast<size_t>(d)])];
+        if (h.cost <= p.hodnpoz + 25) continue;
         const int32_t k = cena1(obj, nx, ny, d);
         if (k == 0) continue;
         const int32_t e = estimate(s, p.hodnpoz + k, nx, ny, cilene);
-        uloz1(s, nx, ny, p.startpoz, d + 1, p.hodnpoz + k, e <= max);
+        store1(s, h, nx, ny, p.startpoz, d + 1, p.hodnpoz + k, e <= max, limit);
     }
     return true;
 }
@@ -364,22 +403,8 @@ void goal7_all(tsearch& s, int32_t x, int32_t y, int32_t value, bool outright) {
 
 void uloz1(tsearch& s, int32_t x, int32_t y, int32_t start, int32_t nstart, int32_t hodn,
            bool platne) {
-    start = extend_code(start, nstart, plan_limit(), false);
-    int16_t& cost = s.map1(x, y);
-    if (cost <= hodn) return;
-    const int32_t g = s.goal1(x, y);
-    if (g < search_no_goal) {
-        const int32_t total = hodn + const5 * g;
-        if (total < s.bestres) {
-            s.bestres = total;
-            s.beststart = start;
-        }
-        if (g == 0) return;
-    }
-    if (!queue(s, {static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0, start, hodn}, platne))
-        return;
-    cost = static_cast<int16_t>(hodn);
-    s.touch(x, y);
+    store1(s, s.hexes1[tsearch::dense_index(x, y)], x, y, start, nstart, hodn, platne,
+           plan_limit());
 }
 
 void uloz7(tsearch& s, int32_t x, int32_t y, int32_t sm, int32_t start, int32_t nstart,
@@ -437,7 +462,8 @@ void ulozSpec(tsearch& s, int32_t x, int32_t y, int32_t sm, int32_t podv, int32_
 void zkousej1(tsearch& s, TQVUnit& obj, int32_t max, bool cilene) {
     ++s.testpokusy;
     s.testmax = max;
-    while (krok1(s, obj, max, cilene)) {
+    const TTurnOrder order = turn_order(s);
+    while (krok1(s, obj, max, cilene, order)) {
     }
 }
 

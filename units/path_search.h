@@ -15,6 +15,7 @@
 #include "map/hex_map.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kelm {
@@ -59,9 +60,11 @@ struct tsearch {
     int32_t testkroky = 0, testpokusy = 0, testmem = 0, testmax = 0;
     int32_t maxstep = maxstep_normal;
 
-    // The goal and cost maps of the class in `layout`, one record per hex (laid out as
-    // hex_index says), so that a step reads one record for a neighbour rather than one entry in
-    // each of several tables. A 1-hex record holds the hex's cost and goal; a 7-hex record the
+    // The goal and cost maps of the class in `layout`, one record per hex, so that a step reads
+    // one record for a neighbour rather than one entry in each of several tables. The small 1-hex
+    // records lie column by column (dense_index), so a neighbour lies a fixed distance away; the
+    // larger vehicle records lie in tiles (hex_index). A 1-hex record holds the hex's cost and
+    // goal; a 7-hex record the
     // costs and goals by facing (0..6); a special-chassis record the costs by facing and chassis
     // mode (1..2) and the goals by facing.
     //
@@ -137,16 +140,22 @@ struct tsearch {
         if (y < touched_y1) touched_y1 = y;
         if (y > touched_y2) touched_y2 = y;
     }
-    // Records lie in tiles of 8 x 8 hexes, so that the neighbours of a hex are near it in memory
-    // whichever way a search spreads.
+    // Vehicle records lie in tiles of 8 x 8 hexes, so that the neighbours of a hex are near it
+    // in memory whichever way a search spreads.
     static constexpr int32_t tile_shift = 3;
     static constexpr int32_t tile_rows = (maxhexrows + 7) >> tile_shift;
     static size_t hex_index(int32_t x, int32_t y) {
         const auto tile = static_cast<size_t>((x >> tile_shift) * tile_rows + (y >> tile_shift));
         return (tile << (2 * tile_shift)) + static_cast<size_t>(((x & 7) << tile_shift) | (y & 7));
     }
-    uint8_t& goal1(int32_t x, int32_t y) { return hexes1[hex_index(x, y)].goal; }
-    int16_t& map1(int32_t x, int32_t y) { return hexes1[hex_index(x, y)].cost; }
+    static size_t dense_index(int32_t x, int32_t y) {
+        return static_cast<size_t>(x) * maxhexrows + static_cast<size_t>(y);
+    }
+    // How far dense_index moves for one step in each direction 0..5.
+    static constexpr std::array<ptrdiff_t, 6> dense_step{-1, maxhexrows,  maxhexrows + 1,
+                                                         1,  -maxhexrows, -maxhexrows - 1};
+    uint8_t& goal1(int32_t x, int32_t y) { return hexes1[dense_index(x, y)].goal; }
+    int16_t& map1(int32_t x, int32_t y) { return hexes1[dense_index(x, y)].cost; }
     // Both vehicle classes mark goals by facing.
     uint8_t& goal7(int32_t x, int32_t y, int32_t facing) {
         const size_t i = hex_index(x, y), k = static_cast<size_t>(facing);
