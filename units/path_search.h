@@ -112,19 +112,6 @@ struct tsearch {
             cost_generation = 1;
         }
     }
-    // The no-facing cost of entering (x, y) in a vehicle class, cost_of() asked once a search.
-    template <typename CostOf>
-    int32_t plain_cost(bool special, int32_t x, int32_t y, CostOf cost_of) {
-        auto fetch = [&](auto& h) {
-            if (h.generation != cost_generation) {
-                h.plain_cost = cost_of();
-                h.generation = cost_generation;
-            }
-            return h.plain_cost;
-        };
-        const size_t i = hex_index(x, y);
-        return special ? fetch(hexes_spec[i]) : fetch(hexes7[i]);
-    }
     // The rectangle of hexes whose entries differ from the cleared values (empty: x1 > x2).
     int32_t touched_x1 = 0, touched_y1 = 0, touched_x2 = -1, touched_y2 = -1;
     bool maps_ready = false;
@@ -158,7 +145,10 @@ struct tsearch {
     int16_t& map1(int32_t x, int32_t y) { return hexes1[dense_index(x, y)].cost; }
     // Both vehicle classes mark goals by facing.
     uint8_t& goal7(int32_t x, int32_t y, int32_t facing) {
-        const size_t i = hex_index(x, y), k = static_cast<size_t>(facing);
+        return goal7_at(hex_index(x, y), facing);
+    }
+    uint8_t& goal7_at(size_t i, int32_t facing) {
+        const auto k = static_cast<size_t>(facing);
         return layout == TSearchClass::special ? hexes_spec[i].goals[k] : hexes7[i].goals[k];
     }
     int16_t& map7(int32_t x, int32_t y, int32_t facing) {
