@@ -59,20 +59,21 @@ int32_t movement_of(const TQVUnit& u) {
 }
 
 static_assert([] {
-    for (size_t d = 0; d < tsearch::dense_step.size(); ++d)
-        if (tsearch::dense_step[d] != dxh[d] * maxhexrows + dyh[d]) return false;
+    for (size_t d = 0; d < tsearch::hex_step.size(); ++d)
+        if (tsearch::hex_step[d] != dxh[d] * maxhexrows + dyh[d]) return false;
     return true;
 }());
 
 // Fills the records of columns x1..x2, rows y1..y2 with fresh ones; returns the bytes written.
-template <typename Record, typename Index>
+template <typename Record>
 int64_t clear_rectangle(std::array<Record, tsearch::hex_count>& records, int32_t x1, int32_t y1,
-                        int32_t x2, int32_t y2, Index index) {
-    const Record fresh{};
-    for (int32_t x = x1; x <= x2; ++x)
-        for (int32_t y = y1; y <= y2; ++y)
-            records[index(x, y)] = fresh;
-    return static_cast<int64_t>(y2 - y1 + 1) * (x2 - x1 + 1) * static_cast<int64_t>(sizeof(Record));
+                        int32_t x2, int32_t y2) {
+    const auto rows = static_cast<ptrdiff_t>(y2 - y1 + 1);
+    for (int32_t x = x1; x <= x2; ++x) {
+        const auto column = records.begin() + static_cast<ptrdiff_t>(tsearch::hex_index(x, y1));
+        std::fill(column, column + rows, Record{});
+    }
+    return static_cast<int64_t>(rows) * (x2 - x1 + 1) * static_cast<int64_t>(sizeof(Record));
 }
 
 // Clears the rectangle the previous search wrote, in that search's layout.
@@ -89,13 +90,13 @@ void clear_touched(tsearch& s, TSearchClass next) {
         const int32_t x1 = s.touched_x1, y1 = s.touched_y1, x2 = s.touched_x2, y2 = s.touched_y2;
         switch (s.layout) {
         case TSearchClass::one:
-            s.cleared_bytes = clear_rectangle(s.hexes1, x1, y1, x2, y2, tsearch::dense_index);
+            s.cleared_bytes = clear_rectangle(s.hexes1, x1, y1, x2, y2);
             break;
         case TSearchClass::seven:
-            s.cleared_bytes = clear_rectangle(s.hexes7, x1, y1, x2, y2, tsearch::hex_index);
+            s.cleared_bytes = clear_rectangle(s.hexes7, x1, y1, x2, y2);
             break;
         case TSearchClass::special:
-            s.cleared_bytes = clear_rectangle(s.hexes_spec, x1, y1, x2, y2, tsearch::hex_index);
+            s.cleared_bytes = clear_rectangle(s.hexes_spec, x1, y1, x2, y2);
             break;
         }
     }
@@ -232,14 +233,14 @@ bool krok1(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, const TTurnOrder&
     if (!count_step(s, max_kroku1)) return false;
     tsearchpoz p;
     if (!pick(s, p, [&](const tsearchpoz& e) { return s.map1(e.xpoz, e.ypoz); })) return false;
-    const size_t at = tsearch::dense_index(p.xpoz, p.ypoz);
+    const size_t at = tsearch::hex_index(p.xpoz, p.ypoz);
     const int32_t limit = plan_limit();
     for (const int32_t d : order) {
         const int32_t nx = p.xpoz + dxh[static_cast<size_t>(d)];
         const int32_t ny = p.ypoz + dyh[static_cast<size_t>(d)];
         if (!in_search_tables(nx, ny)) continue;
         tsearch::THex1& h =
-            s.hexes1[at + static_cast<size_t>(tsearch::dense_step[static_cast<size_t>(d)])];
+            s.hexes1[at + static_cast<size_t>(tsearch::hex_step[static_cast<size_t>(d)])];
         if (h.cost <= p.hodnpoz + 25) continue;
         const int32_t k = cena1(obj, nx, ny, d);
         if (k == 0) continue;
@@ -328,11 +329,12 @@ bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full,
         // Beyond the exact moves a state has no facing: each move enters a neighbour, in the
         // search's own turn order, at the hex's plain cost.
         const int32_t nf = 6;
+        const size_t at = tsearch::hex_index(x, y);
         for (size_t k = 0; k < order.size(); ++k) {
             const auto d = static_cast<size_t>(order[k]);
             const int32_t nx = x + dxh[d], ny = y + dyh[d];
             if (!in_search_tables(nx, ny)) continue;
-            const size_t i = tsearch::hex_index(nx, ny);
+            const size_t i = at + static_cast<size_t>(tsearch::hex_step[d]);
             auto& h = records[i];
             if (!full && state_cost<special>(h, nf, m) < p.hodnpoz + 25) continue;
             if (h.generation != s.cost_generation) {
@@ -452,8 +454,7 @@ void goal7_all(tsearch& s, int32_t x, int32_t y, int32_t value, bool outright) {
 
 void uloz1(tsearch& s, int32_t x, int32_t y, int32_t start, int32_t nstart, int32_t hodn,
            bool platne) {
-    store1(s, s.hexes1[tsearch::dense_index(x, y)], x, y, start, nstart, hodn, platne,
-           plan_limit());
+    store1(s, s.hexes1[tsearch::hex_index(x, y)], x, y, start, nstart, hodn, platne, plan_limit());
 }
 
 void uloz7(tsearch& s, int32_t x, int32_t y, int32_t sm, int32_t start, int32_t nstart,
