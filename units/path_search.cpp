@@ -68,7 +68,7 @@ static_assert([] {
 template <typename Record>
 int64_t clear_rectangle(std::array<Record, tsearch::hex_count>& records, int32_t x1, int32_t y1,
                         int32_t x2, int32_t y2) {
-    const auto rows = static_cast<ptrdiff_t>(y2 - y1 + 1);
+    const ptrdiff_t rows = static_cast<ptrdiff_t>(y2) - y1 + 1;
     for (int32_t x = x1; x <= x2; ++x) {
         const auto column = records.begin() + static_cast<ptrdiff_t>(tsearch::hex_index(x, y1));
         std::fill(column, column + rows, Record{});
