@@ -209,20 +209,24 @@ TTurnOrder turn_order(const tsearch& s) {
     return order;
 }
 
+// Offers a stored state of cost hodn on a hex whose goal value is g as the best goal; true when
+// it is a full goal, which is not expanded further.
+bool offer_goal(tsearch& s, int32_t g, int32_t hodn, int32_t start) {
+    if (g >= search_no_goal) return false;
+    const int32_t total = hodn + const5 * g;
+    if (total < s.bestres) {
+        s.bestres = total;
+        s.beststart = start;
+    }
+    return g == 0;
+}
+
 // uloz1 with the hex's record found and the plan limit read by the caller.
 void store1(tsearch& s, tsearch::THex1& h, int32_t x, int32_t y, int32_t start, int32_t nstart,
             int32_t hodn, bool platne, int32_t limit) {
     start = extend_code(start, nstart, limit, false);
     if (h.cost <= hodn) return;
-    const int32_t g = h.goal;
-    if (g < search_no_goal) {
-        const int32_t total = hodn + const5 * g;
-        if (total < s.bestres) {
-            s.bestres = total;
-            s.beststart = start;
-        }
-        if (g == 0) return;
-    }
+    if (offer_goal(s, h.goal, hodn, start)) return;
     if (!queue(s, {static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0, start, hodn}, platne))
         return;
     h.cost = static_cast<int16_t>(hodn);
@@ -276,15 +280,7 @@ void store_vehicle(tsearch& s, size_t i, int32_t x, int32_t y, int32_t sm, int32
     auto& h = vehicle_records<special>(s)[i];
     int16_t& cost = state_cost<special>(h, sm, podv);
     if (cost <= hodn) return;
-    const int32_t g = s.goal7_at(i, sm);
-    if (g < search_no_goal) {
-        const int32_t total = hodn + const5 * g;
-        if (total < s.bestres) {
-            s.bestres = total;
-            s.beststart = start;
-        }
-        if (g == 0) return;
-    }
+    if (offer_goal(s, s.goal7_at(i, sm), hodn, start)) return;
     if (!queue(s,
                {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(sm),
                 static_cast<uint8_t>(special ? podv : 0), start, hodn},
