@@ -58,15 +58,22 @@ int32_t movement_of(const TQVUnit& u) {
     return v ? v->typ_pohybu : 0;
 }
 
+static_assert([] {
+    for (size_t d = 0; d < tsearch::hex_step.size(); ++d)
+        if (tsearch::hex_step[d] != dxh[d] * maxhexrows + dyh[d]) return false;
+    return true;
+}());
+
 // Fills the records of columns x1..x2, rows y1..y2 with fresh ones; returns the bytes written.
 template <typename Record>
 int64_t clear_rectangle(std::array<Record, tsearch::hex_count>& records, int32_t x1, int32_t y1,
                         int32_t x2, int32_t y2) {
-    const Record fresh{};
-    for (int32_t x = x1; x <= x2; ++x)
-        for (int32_t y = y1; y <= y2; ++y)
-            records[tsearch::hex_index(x, y)] = fresh;
-    return static_cast<int64_t>(y2 - y1 + 1) * (x2 - x1 + 1) * static_cast<int64_t>(sizeof(Record));
+    const ptrdiff_t rows = static_cast<ptrdiff_t>(y2) - y1 + 1;
+    for (int32_t x = x1; x <= x2; ++x) {
+        const auto column = records.begin() + static_cast<ptrdiff_t>(tsearch::hex_index(x, y1));
+        std::fill(column, column + rows, Record{});
+    }
+    return static_cast<int64_t>(rows) * (x2 - x1 + 1) * static_cast<int64_t>(sizeof(Record));
 }
 
 // Clears the rectangle the previous search wrote, in that search's layout.
@@ -193,34 +200,112 @@ int32_t blocking_penalty(const tsearch& s, const TQVUnit& obj, int32_t z, int32_
     }
 }
 
-bool krok1(tsearch& s, TQVUnit& obj, int32_t max, bool cilene) {
+// The directions 0..5 of the six movement activities in the order steps try them.
+using TTurnOrder = std::array<int32_t, cinnosti.size()>;
+TTurnOrder turn_order(const tsearch& s) {
+    TTurnOrder order{};
+    for (size_t k = 0; k < cinnosti.size(); ++k)
+        order[k] = (smercinnosti[static_cast<size_t>(cinnosti[k])] + s.smer) % 6;
+    return order;
+}
+
+// Offers a stored state of cost hodn on a hex whose goal value is g as the best goal; true when
+// it is a full goal, which is not expanded further.
+bool offer_goal(tsearch& s, int32_t g, int32_t hodn, int32_t start) {
+    if (g >= search_no_goal) return false;
+    const int32_t total = hodn + const5 * g;
+    if (total < s.bestres) {
+        s.bestres = total;
+        s.beststart = start;
+    }
+    return g == 0;
+}
+
+// uloz1 with the hex's record found and the plan limit read by the caller.
+void store1(tsearch& s, tsearch::THex1& h, int32_t x, int32_t y, int32_t start, int32_t nstart,
+            int32_t hodn, bool platne, int32_t limit) {
+    start = extend_code(start, nstart, limit, false);
+    if (h.cost <= hodn) return;
+    if (offer_goal(s, h.goal, hodn, start)) return;
+    if (!queue(s, {static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0, start, hodn}, platne))
+        return;
+    h.cost = static_cast<int16_t>(hodn);
+    s.touch(x, y);
+}
+
+bool krok1(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, const TTurnOrder& order) {
     if (!count_step(s, max_kroku1)) return false;
     tsearchpoz p;
     if (!pick(s, p, [&](const tsearchpoz& e) { return s.map1(e.xpoz, e.ypoz); })) return false;
-    for (int32_t cin : cinnosti) {
-        const int32_t d = (smercinnosti[static_cast<size_t>(cin)] + s.smer) % 6;
-        const int32_t nx = p.xpoz + dxh[d], ny = p.ypoz + dyh[d];
+    const size_t at = tsearch::hex_index(p.xpoz, p.ypoz);
+    const int32_t limit = plan_limit();
+    for (const int32_t d : order) {
+        const int32_t nx = p.xpoz + dxh[static_cast<size_t>(d)];
+        const int32_t ny = p.ypoz + dyh[static_cast<size_t>(d)];
         if (!in_search_tables(nx, ny)) continue;
-        if (s.map1(nx, ny) <= p.hodnpoz + 25) continue;
+        tsearch::THex1& h =
+            s.hexes1[at + static_cast<size_t>(tsearch::hex_step[static_cast<size_t>(d)])];
+        if (h.cost <= p.hodnpoz + 25) continue;
         const int32_t k = cena1(obj, nx, ny, d);
         if (k == 0) continue;
         const int32_t e = estimate(s, p.hodnpoz + k, nx, ny, cilene);
-        uloz1(s, nx, ny, p.startpoz, d + 1, p.hodnpoz + k, e <= max);
+        store1(s, h, nx, ny, p.startpoz, d + 1, p.hodnpoz + k, e <= max, limit);
     }
     return true;
 }
 
+// The records of a vehicle class, and a state's cost in one (facing f, chassis mode m 1..2).
+template <bool special> auto& vehicle_records(tsearch& s) {
+    if constexpr (special)
+        return s.hexes_spec;
+    else
+        return s.hexes7;
+}
+template <bool special, typename Record> int16_t& state_cost(Record& h, int32_t f, int32_t m) {
+    if constexpr (special)
+        return h.costs[static_cast<size_t>(f * 2 + m - 1)];
+    else
+        return h.costs[static_cast<size_t>(f)];
+}
+
+// uloz7 (ulozSpec when special) with the hex's record index found and the code limit read by
+// the caller.
+template <bool special>
+void store_vehicle(tsearch& s, size_t i, int32_t x, int32_t y, int32_t sm, int32_t podv,
+                   int32_t start, int32_t nstart, int32_t hodn, bool platne, bool full,
+                   int32_t limit) {
+    if (special && (podv < 1 || podv > 2))
+        AssertionFailure("MSearch: Bad chassis", __FILE__, __LINE__);
+    start = extend_code(start, nstart, limit, !full);
+    auto& h = vehicle_records<special>(s)[i];
+    int16_t& cost = state_cost<special>(h, sm, podv);
+    if (cost <= hodn) return;
+    if (offer_goal(s, s.goal7_at(i, sm), hodn, start)) return;
+    if (!queue(s,
+               {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(sm),
+                static_cast<uint8_t>(special ? podv : 0), start, hodn},
+               platne))
+        return;
+    cost = static_cast<int16_t>(hodn);
+    if (!full) {
+        state_cost<special>(h, 6, 1) = static_cast<int16_t>(hodn);
+        if constexpr (special) state_cost<special>(h, 6, 2) = static_cast<int16_t>(hodn);
+    }
+    s.touch(x, y);
+}
+
 // One step of the 7-hex class (special chassis: with the chassis mode of the state).
-bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full, bool special) {
+template <bool special>
+bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full,
+                  const TTurnOrder& order) {
     if (!count_step(s, special ? max_krokuSpec : max_kroku7)) return false;
+    auto& records = vehicle_records<special>(s);
     tsearchpoz p;
-    const bool got =
-        special ? pick(s, p,
-                       [&](const tsearchpoz& e) {
-                           return s.mapspec(e.xpoz, e.ypoz, e.smpoz, e.podvpoz);
-                       })
-                : pick(s, p, [&](const tsearchpoz& e) { return s.map7(e.xpoz, e.ypoz, e.smpoz); });
-    if (!got) return false;
+    if (!pick(s, p, [&](const tsearchpoz& e) {
+            return state_cost<special>(records[tsearch::hex_index(e.xpoz, e.ypoz)], e.smpoz,
+                                       e.podvpoz);
+        }))
+        return false;
     const int32_t m = p.podvpoz;
     if (special && (m < 1 || m > 2)) AssertionFailure("MSearch: Bad chassis", __FILE__, __LINE__);
     const int32_t x = p.xpoz, y = p.ypoz, sm = p.smpoz;
@@ -229,29 +314,30 @@ bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full,
     const TQVVehicle* v = vehicle_of(obj);
     const bool no_fuel = v && v->out_of_fuel;
     const int32_t typ = special ? (exact ? 4 + m : pohyb_specialni_pasy) : movement_of(obj);
-    auto store = [&](int32_t nx, int32_t ny, int32_t nf, int32_t cin, int32_t cost, int32_t ex,
-                     int32_t ey, int32_t nm) {
-        const int32_t e = estimate(s, p.hodnpoz + cost, ex, ey, cilene);
-        if (special)
-            ulozSpec(s, nx, ny, nf, nm, p.startpoz, cin, p.hodnpoz + cost, e <= max, full);
-        else
-            uloz7(s, nx, ny, nf, p.startpoz, cin, p.hodnpoz + cost, e <= max, full);
+    const int32_t limit = full ? plan_limit() : maxstep_normal;
+    auto store = [&](size_t i, int32_t nx, int32_t ny, int32_t nf, int32_t cin, int32_t cost,
+                     int32_t nm) {
+        const int32_t e = estimate(s, p.hodnpoz + cost, nx, ny, cilene);
+        store_vehicle<special>(s, i, nx, ny, nf, nm, p.startpoz, cin, p.hodnpoz + cost, e <= max,
+                               full, limit);
     };
     if (!exact) {
         // Beyond the exact moves a state has no facing: each move enters a neighbour, in the
         // search's own turn order, at the hex's plain cost.
         const int32_t nf = 6;
-        for (size_t k = 0; k < cinnosti.size(); ++k) {
-            const int32_t d = (smercinnosti[static_cast<size_t>(cinnosti[k])] + s.smer) % 6;
+        const size_t at = tsearch::hex_index(x, y);
+        for (size_t k = 0; k < order.size(); ++k) {
+            const auto d = static_cast<size_t>(order[k]);
             const int32_t nx = x + dxh[d], ny = y + dyh[d];
             if (!in_search_tables(nx, ny)) continue;
-            if (!full) {
-                const int32_t known = special ? s.mapspec(nx, ny, nf, m) : s.map7(nx, ny, nf);
-                if (known < p.hodnpoz + 25) continue;
+            const size_t i = at + static_cast<size_t>(tsearch::hex_step[d]);
+            auto& h = records[i];
+            if (!full && state_cost<special>(h, nf, m) < p.hodnpoz + 25) continue;
+            if (h.generation != s.cost_generation) {
+                h.plain_cost = cena7(obj, nx, ny, nf, typ);
+                h.generation = s.cost_generation;
             }
-            const int32_t cost =
-                s.plain_cost(special, nx, ny, [&] { return cena7(obj, nx, ny, nf, typ); });
-            if (cost > 0) store(nx, ny, nf, cinnosti[k], cost, nx, ny, m);
+            if (h.plain_cost > 0) store(i, nx, ny, nf, cinnosti[k], h.plain_cost, m);
         }
         return true;
     }
@@ -261,18 +347,17 @@ bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full,
         const int32_t d = (sm + 4 + cin) % 6;
         int32_t nx = 0, ny = 0, cost = 0;
         if (obj.velikost == velikost10 && is_backward(cin)) {
-            nx = x - dxh[sm];
-            ny = y - dyh[sm];
+            nx = x - dxh[static_cast<size_t>(sm)];
+            ny = y - dyh[static_cast<size_t>(sm)];
             if (!in_search_tables(nx, ny)) continue;
             cost = cena10(obj, x, y, sm, d, typ);
         } else {
-            nx = x + dxh[d];
-            ny = y + dyh[d];
+            nx = x + dxh[static_cast<size_t>(d)];
+            ny = y + dyh[static_cast<size_t>(d)];
             if (!in_search_tables(nx, ny)) continue;
-            if (!full) {
-                const int32_t known = special ? s.mapspec(nx, ny, d, m) : s.map7(nx, ny, d);
-                if (known < p.hodnpoz + 25) continue;
-            }
+            if (!full &&
+                state_cost<special>(records[tsearch::hex_index(nx, ny)], d, m) < p.hodnpoz + 25)
+                continue;
             cost = cena7(obj, nx, ny, d, typ);
         }
         if (cost <= 0) continue;
@@ -282,16 +367,17 @@ bool krok_vehicle(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full,
             nf = (d + 3) % 6;
         }
         if (cin != act_forward && cin != act_back) cost += 10;
-        store(nx, ny, nf, cin, cost, nx, ny, m);
+        store(tsearch::hex_index(nx, ny), nx, ny, nf, cin, cost, m);
     }
+    const size_t here = tsearch::hex_index(x, y);
     if (legged) {
         const int32_t c = cena7(obj, x, y, 6, typ);
         if (c > 0) {
-            store(x, y, (sm + 5) % 6, act_left, c, x, y, m);
-            store(x, y, (sm + 1) % 6, act_right, c, x, y, m);
+            store(here, x, y, (sm + 5) % 6, act_left, c, m);
+            store(here, x, y, (sm + 1) % 6, act_right, c, m);
         }
     }
-    if (special) store(x, y, sm, act_change_tracks, 30, x, y, 3 - m);
+    if (special) store(here, x, y, sm, act_change_tracks, 30, 3 - m);
     return true;
 }
 
@@ -364,94 +450,42 @@ void goal7_all(tsearch& s, int32_t x, int32_t y, int32_t value, bool outright) {
 
 void uloz1(tsearch& s, int32_t x, int32_t y, int32_t start, int32_t nstart, int32_t hodn,
            bool platne) {
-    start = extend_code(start, nstart, plan_limit(), false);
-    int16_t& cost = s.map1(x, y);
-    if (cost <= hodn) return;
-    const int32_t g = s.goal1(x, y);
-    if (g < search_no_goal) {
-        const int32_t total = hodn + const5 * g;
-        if (total < s.bestres) {
-            s.bestres = total;
-            s.beststart = start;
-        }
-        if (g == 0) return;
-    }
-    if (!queue(s, {static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0, start, hodn}, platne))
-        return;
-    cost = static_cast<int16_t>(hodn);
-    s.touch(x, y);
+    store1(s, s.hexes1[tsearch::hex_index(x, y)], x, y, start, nstart, hodn, platne, plan_limit());
 }
 
 void uloz7(tsearch& s, int32_t x, int32_t y, int32_t sm, int32_t start, int32_t nstart,
            int32_t hodn, bool platne, bool full) {
-    start = extend_code(start, nstart, full ? plan_limit() : maxstep_normal, !full);
-    int16_t& cost = s.map7(x, y, sm);
-    if (cost <= hodn) return;
-    const int32_t g = s.goal7(x, y, sm);
-    if (g < search_no_goal) {
-        const int32_t total = hodn + const5 * g;
-        if (total < s.bestres) {
-            s.bestres = total;
-            s.beststart = start;
-        }
-        if (g == 0) return;
-    }
-    if (!queue(s,
-               {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(sm), 0,
-                start, hodn},
-               platne))
-        return;
-    cost = static_cast<int16_t>(hodn);
-    if (!full) s.map7(x, y, 6) = static_cast<int16_t>(hodn);
-    s.touch(x, y);
+    store_vehicle<false>(s, tsearch::hex_index(x, y), x, y, sm, 0, start, nstart, hodn, platne,
+                         full, full ? plan_limit() : maxstep_normal);
 }
 
 void ulozSpec(tsearch& s, int32_t x, int32_t y, int32_t sm, int32_t podv, int32_t start,
               int32_t nstart, int32_t hodn, bool platne, bool full) {
-    if (podv < 1 || podv > 2) AssertionFailure("MSearch: Bad chassis", __FILE__, __LINE__);
-    start = extend_code(start, nstart, full ? plan_limit() : maxstep_normal, !full);
-    int16_t& cost = s.mapspec(x, y, sm, podv);
-    if (cost <= hodn) return;
-    const int32_t g = s.goal7(x, y, sm);
-    if (g < search_no_goal) {
-        const int32_t total = hodn + const5 * g;
-        if (total < s.bestres) {
-            s.bestres = total;
-            s.beststart = start;
-        }
-        if (g == 0) return;
-    }
-    if (!queue(s,
-               {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(sm),
-                static_cast<uint8_t>(podv), start, hodn},
-               platne))
-        return;
-    cost = static_cast<int16_t>(hodn);
-    if (!full) {
-        s.mapspec(x, y, 6, 1) = static_cast<int16_t>(hodn);
-        s.mapspec(x, y, 6, 2) = static_cast<int16_t>(hodn);
-    }
-    s.touch(x, y);
+    store_vehicle<true>(s, tsearch::hex_index(x, y), x, y, sm, podv, start, nstart, hodn, platne,
+                        full, full ? plan_limit() : maxstep_normal);
 }
 
 void zkousej1(tsearch& s, TQVUnit& obj, int32_t max, bool cilene) {
     ++s.testpokusy;
     s.testmax = max;
-    while (krok1(s, obj, max, cilene)) {
+    const TTurnOrder order = turn_order(s);
+    while (krok1(s, obj, max, cilene, order)) {
     }
 }
 
 void zkousej7(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full) {
     ++s.testpokusy;
     s.testmax = max;
-    while (krok_vehicle(s, obj, max, cilene, full, false)) {
+    const TTurnOrder order = turn_order(s);
+    while (krok_vehicle<false>(s, obj, max, cilene, full, order)) {
     }
 }
 
 void zkousejSpec(tsearch& s, TQVUnit& obj, int32_t max, bool cilene, bool full) {
     ++s.testpokusy;
     s.testmax = max;
-    while (krok_vehicle(s, obj, max, cilene, full, true)) {
+    const TTurnOrder order = turn_order(s);
+    while (krok_vehicle<true>(s, obj, max, cilene, full, order)) {
     }
 }
 

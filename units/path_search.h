@@ -15,6 +15,7 @@
 #include "map/hex_map.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kelm {
@@ -59,11 +60,12 @@ struct tsearch {
     int32_t testkroky = 0, testpokusy = 0, testmem = 0, testmax = 0;
     int32_t maxstep = maxstep_normal;
 
-    // The goal and cost maps of the class in `layout`, one record per hex (laid out as
-    // hex_index says), so that a step reads one record for a neighbour rather than one entry in
-    // each of several tables. A 1-hex record holds the hex's cost and goal; a 7-hex record the
-    // costs and goals by facing (0..6); a special-chassis record the costs by facing and chassis
-    // mode (1..2) and the goals by facing.
+    // The goal and cost maps of the class in `layout`, one record per hex, so that a step reads
+    // one record for a neighbour rather than one entry in each of several tables. The records lie
+    // column by column (hex_index), so a neighbour's record lies a fixed step away (hex_step). A
+    // 1-hex record holds the hex's cost and goal; a 7-hex record the costs and goals by facing
+    // (0..6); a special-chassis record the costs by facing and chassis mode (1..2) and the goals
+    // by facing.
     //
     // The vehicle records also keep the cost of entering the hex with no facing (beyond the exact
     // moves) for one search: the map does not change during a search, and the sweeps enter the
@@ -93,8 +95,7 @@ struct tsearch {
             goals.fill(search_no_goal);
         }
     };
-    static constexpr size_t hex_count =
-        static_cast<size_t>((maxhexcols + 7) / 8) * ((maxhexrows + 7) / 8) * 64;
+    static constexpr size_t hex_count = static_cast<size_t>(maxhexcols) * maxhexrows;
     TSearchClass layout = TSearchClass::one;
     std::array<THex1, hex_count> hexes1;
     std::array<THex7, hex_count> hexes7;
@@ -108,19 +109,6 @@ struct tsearch {
                 h.generation = 0;
             cost_generation = 1;
         }
-    }
-    // The no-facing cost of entering (x, y) in a vehicle class, cost_of() asked once a search.
-    template <typename CostOf>
-    int32_t plain_cost(bool special, int32_t x, int32_t y, CostOf cost_of) {
-        auto fetch = [&](auto& h) {
-            if (h.generation != cost_generation) {
-                h.plain_cost = cost_of();
-                h.generation = cost_generation;
-            }
-            return h.plain_cost;
-        };
-        const size_t i = hex_index(x, y);
-        return special ? fetch(hexes_spec[i]) : fetch(hexes7[i]);
     }
     // The rectangle of hexes whose entries differ from the cleared values (empty: x1 > x2).
     int32_t touched_x1 = 0, touched_y1 = 0, touched_x2 = -1, touched_y2 = -1;
@@ -137,19 +125,20 @@ struct tsearch {
         if (y < touched_y1) touched_y1 = y;
         if (y > touched_y2) touched_y2 = y;
     }
-    // Records lie in tiles of 8 x 8 hexes, so that the neighbours of a hex are near it in memory
-    // whichever way a search spreads.
-    static constexpr int32_t tile_shift = 3;
-    static constexpr int32_t tile_rows = (maxhexrows + 7) >> tile_shift;
     static size_t hex_index(int32_t x, int32_t y) {
-        const auto tile = static_cast<size_t>((x >> tile_shift) * tile_rows + (y >> tile_shift));
-        return (tile << (2 * tile_shift)) + static_cast<size_t>(((x & 7) << tile_shift) | (y & 7));
+        return static_cast<size_t>(x) * maxhexrows + static_cast<size_t>(y);
     }
+    // How far hex_index moves for one step in each direction 0..5.
+    static constexpr std::array<ptrdiff_t, 6> hex_step{-1, maxhexrows,  maxhexrows + 1,
+                                                       1,  -maxhexrows, -maxhexrows - 1};
     uint8_t& goal1(int32_t x, int32_t y) { return hexes1[hex_index(x, y)].goal; }
     int16_t& map1(int32_t x, int32_t y) { return hexes1[hex_index(x, y)].cost; }
     // Both vehicle classes mark goals by facing.
     uint8_t& goal7(int32_t x, int32_t y, int32_t facing) {
-        const size_t i = hex_index(x, y), k = static_cast<size_t>(facing);
+        return goal7_at(hex_index(x, y), facing);
+    }
+    uint8_t& goal7_at(size_t i, int32_t facing) {
+        const auto k = static_cast<size_t>(facing);
         return layout == TSearchClass::special ? hexes_spec[i].goals[k] : hexes7[i].goals[k];
     }
     int16_t& map7(int32_t x, int32_t y, int32_t facing) {
