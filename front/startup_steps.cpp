@@ -18,6 +18,7 @@
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
+#include "front/profile_mod_lua.h"
 #include "front/profiles.h"
 #include "front/script_settings.h"
 #include "front/start_objects.h"
@@ -155,6 +156,7 @@ void FrontModuleInitialization() {
     BindMenuLuaFunctions();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
+    BindProfileModLua();
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.

@@ -1,0 +1,156 @@
+// The profile and mod functions of the interface scripts (see profile_mod_lua.h).
+#include "front/profile_mod_lua.h"
+
+#include "core/archive/active_folders.h"
+#include "core/diag/exception.h"
+#include "core/diag/serr.h"
+#include "core/text/wide_string.h"
+#include "front/game_sound.h"
+#include "front/main_window.h"
+#include "front/mods.h"
+#include "front/profiles.h"
+#include "lua/game_lua.h"
+#include "lua/lua_args.h"
+#include "lua/lua_register.h"
+
+#include <lua5.2/lua.h>
+
+namespace kelm {
+
+namespace {
+
+// Runs the body; an exception (a profile file that cannot be written, a refused name) is
+// reported under the function's name and the function returns `failed` results.
+template <class Body> int Guarded(lua_State* L, const char* Name, Body body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        SError(Name, e.what(), L);
+    }
+    return 0;
+}
+
+void RequestGuiRestart() {
+    KGUIRestartRequested = true;
+}
+
+int L_profile_init(lua_State* L) {
+    return Guarded(L, "QV_profile_init", [&] {
+        lua_pushinteger(L, ProfileForm ? ProfileForm->LoadProfiles() : 0);
+        return 1;
+    });
+}
+
+int L_profile_switch(lua_State* L) {
+    return Guarded(L, "QV_profile_switch", [&] {
+        if (ProfileForm) ProfileForm->SwitchProfile(Utf8ToUtf16(LuaText(L, 1)));
+        InicializaceSfx();
+        return 0;
+    });
+}
+
+int L_profile_new(lua_State* L) {
+    return Guarded(L, "QV_profile_new", [&] {
+        const std::string Folder = ProfileForm ? ProfileForm->New(Utf8ToUtf16(LuaText(L, 1))) : "";
+        lua_pushlstring(L, Folder.data(), Folder.size());
+        return 1;
+    });
+}
+
+int L_profile_rename(lua_State* L) {
+    Guarded(L, "QV_profile_rename", [&] {
+        if (ProfileForm) ProfileForm->UpdateName(LuaText(L, 1), LuaText(L, 2));
+        return 0;
+    });
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+int L_profile_delete(lua_State* L) {
+    bool Deleted = false;
+    Guarded(L, "QV_profile_delete", [&] {
+        Deleted = ProfileForm && ProfileForm->Delete(Utf8ToUtf16(LuaText(L, 1)));
+        return 0;
+    });
+    lua_pushboolean(L, Deleted);
+    return 1;
+}
+
+int L_profile_exists(lua_State* L) {
+    lua_pushboolean(L, ProfileForm && ProfileForm->Exists(Utf8ToUtf16(LuaText(L, 1))));
+    return 1;
+}
+
+int L_profile_setdata(lua_State* L) {
+    return Guarded(L, "QV_PROFILE_SETDATA", [&] {
+        if (ProfileForm)
+            ProfileForm->SetData(Utf16ToUtf8(RealProfile), LuaText(L, 1), LuaText(L, 2));
+        return 0;
+    });
+}
+
+int L_mods_getini(lua_State* L) {
+    return Guarded(L, "QV_MODS_GETINI", [&] {
+        const std::string Table = ModsForm ? ModsForm->GetModINIForLua(LuaText(L, 1)) : "{}";
+        RunInGameLua("FROMQV_MODS_GETINI(" + Table + ");");
+        return 0;
+    });
+}
+
+int L_mods_init(lua_State* L) {
+    const int32_t Id = LuaInt(L, 1);
+    TModsListBox* ListBox = FindModsListBoxHook ? FindModsListBoxHook(Id) : nullptr;
+    if (!ListBox) {
+        SError("Mods_Init", "Unable to find ListBox with ID <" + std::to_string(Id) + ">", L);
+        lua_pushinteger(L, Id);
+        return 1;
+    }
+    return Guarded(L, "QV_mods_init", [&] {
+        lua_pushinteger(L, ModsForm ? ModsForm->Init(ListBox) : 0);
+        return 1;
+    });
+}
+
+int L_mods_switch(lua_State* L) {
+    Guarded(L, "QV_mods_switch", [&] {
+        if (ModsForm) ModsForm->Switch();
+        return 0;
+    });
+    RequestGuiRestart();
+    return 0;
+}
+
+int L_mods_initex(lua_State* L) {
+    return Guarded(L, "QV_mods_initex", [&] {
+        lua_pushinteger(L, ModsForm ? ModsForm->InitEx() : 0);
+        return 1;
+    });
+}
+
+int L_mods_switchex(lua_State* L) {
+    Guarded(L, "QV_mods_switchex", [&] {
+        if (ModsForm) ModsForm->SwitchEx(LuaInt(L, 1));
+        return 0;
+    });
+    RequestGuiRestart();
+    return 0;
+}
+
+} // namespace
+
+void BindProfileModLua() {
+    SetLuaApiFunction("QV_profile_init", L_profile_init);
+    SetLuaApiFunction("QV_profile_switch", L_profile_switch);
+    SetLuaApiFunction("QV_profile_new", L_profile_new);
+    SetLuaApiFunction("QV_profile_rename", L_profile_rename);
+    SetLuaApiFunction("QV_profile_delete", L_profile_delete);
+    SetLuaApiFunction("QV_profile_exists", L_profile_exists);
+    SetLuaApiFunction("QV_PROFILE_SETDATA", L_profile_setdata);
+    SetLuaApiFunction("QV_MODS_GETINI", L_mods_getini);
+    SetLuaApiFunction("QV_mods_init", L_mods_init);
+    SetLuaApiFunction("QV_mods_switch", L_mods_switch);
+    SetLuaApiFunction("QV_mods_initex", L_mods_initex);
+    SetLuaApiFunction("QV_mods_switchex", L_mods_switchex);
+}
+
+} // namespace kelm
