@@ -9,6 +9,8 @@
 #include "front/main_window.h"
 #include "front/mods.h"
 #include "front/profiles.h"
+#include "kgui/kgui_listbox.h"
+#include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
@@ -28,6 +30,39 @@ template <class Body> int Guarded(lua_State* L, const char* Name, Body body) {
         SError(Name, e.what(), L);
     }
     return 0;
+}
+
+// The GUI's list box of an id, looked up again at every use: the element may be gone after a
+// GUI restart.
+class TKGUIModsListBox : public TModsListBox {
+public:
+    int32_t Id = 0;
+    void SetRows(const std::string& Text) override {
+        if (TKGUI_Listbox* Box = Get()) Box->SetText(Utf8ToUtf16(Text));
+    }
+    void SetSelectedRow(int32_t Row) override {
+        if (TKGUI_Listbox* Box = Get()) Box->SetIndex(Row);
+    }
+    int32_t SelectedRow() const override {
+        const TKGUI_Listbox* Box = Get();
+        return Box ? Box->FIndex : -1;
+    }
+    std::string RowText(int32_t Row) const override {
+        const TKGUI_Listbox* Box = Get();
+        return Box ? Utf16ToUtf8(Box->GetString(Row)) : std::string();
+    }
+
+private:
+    TKGUI_Listbox* Get() const {
+        return dynamic_cast<TKGUI_Listbox*>(KGUI_Registry.GetElement(Id));
+    }
+};
+
+TModsListBox* FindKGUIListBox(int32_t Id) {
+    static TKGUIModsListBox Adapter;
+    if (Id < 0 || !dynamic_cast<TKGUI_Listbox*>(KGUI_Registry.GetElement(Id))) return nullptr;
+    Adapter.Id = Id;
+    return &Adapter;
 }
 
 void RequestGuiRestart() {
@@ -139,6 +174,7 @@ int L_mods_switchex(lua_State* L) {
 } // namespace
 
 void BindProfileModLua() {
+    FindModsListBoxHook = FindKGUIListBox;
     SetLuaApiFunction("QV_profile_init", L_profile_init);
     SetLuaApiFunction("QV_profile_switch", L_profile_switch);
     SetLuaApiFunction("QV_profile_new", L_profile_new);

@@ -1,6 +1,7 @@
 // The front end's start-up bindings; see startup_steps.h.
 #include "front/startup_steps.h"
 
+#include "core/archive/file_loader.h"
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/exe_map.h"
@@ -22,6 +23,7 @@
 #include "front/profiles.h"
 #include "front/script_settings.h"
 #include "front/start_objects.h"
+#include "front/value_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_start.h"
@@ -31,6 +33,8 @@
 #include "net/steam.h"
 #include "pictures/screenshot.h"
 #include "render/hires_timer.h"
+#include "render/image_decoders.h"
+#include "render/kgui_textures.h"
 #include "session/control/game_engine.h"
 #include "session/game_clock.h"
 #include "sound/game_music.h"
@@ -143,6 +147,11 @@ void FrontModuleInitialization() {
     KGUI_LuaErrorDialog = LUAErrorDialog;
     InstallLUADebugConsole();
     KGUIDesktopExistsHook = [] { return KGUIDesktop != nullptr; };
+    // The GUI's pictures come through the archives (a mod's first), else the loose files of the
+    // game folder's interface\.
+    CustomTextureLoader = [](std::string& name) {
+        return QV_FileLoader(std::string(TextureDirectory) + name, false);
+    };
     KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
         if (OALSoundSystem) OALSoundSystem->Clear();
@@ -157,6 +166,7 @@ void FrontModuleInitialization() {
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();
+    BindValueLua();
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.

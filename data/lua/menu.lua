@@ -15,7 +15,7 @@ function MenuBuild()
   menu = Box(desktop, 0, 0, ScrWidth, ScrHeight, 22, 30, 52)
   -- The logo: the mark's picture (a mod may bring its own) and the name beside it.
   logo = Box(menu, l.logoX, l.logoY, 72, 72, 255, 255, 255)
-  kgui_set(logo, PROP_TEXTURE, "Interface\\menu_logo.png")
+  kgui_set(logo, PROP_TEXTURE, "menu_logo.png")
   Text(menu, l.logoX + 84, l.logoY, 260, 72, "KELMFRONT", UI_FONT_BIG)
   local y = l.buttonY
   playButton = Button(menu, l.buttonX, y, l.buttonW, l.buttonH, "Play", "MenuPlay()")
@@ -49,3 +49,5 @@ function FROMQV_SETSPEED(max, speed) end
 function FROMQV_REFRESHPOOLS(count, active, pools) end
 function FROMQV_SHOWFILMS(show) end
 function FROMQV_KGUI_RESTART() end
+-- The start's logo films: the demo has none.
+function FROMQV_DOLOGOS() end

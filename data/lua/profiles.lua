@@ -57,8 +57,8 @@ end
 
 function ProfilesBuild()
   local l = MenuLayout()
-  profileLabel = Text(menu, l.buttonX - 40, l.buttonY + 4 * l.buttonGap, l.buttonW + 80, 30,
-                      "Profile: " .. (CurrentProfile.NAME or ""))
+  profileLabel = Text(menu, l.buttonX - 40, l.buttonY + 4 * l.buttonGap, l.buttonW + 80, 30, "")
+  FROMQV_SWITCHPROFILE({DIR = getvalue(QVV_PROFILE), NAME = getvalue(QVV_PROFILENAME)})
   Button(menu, l.buttonX, l.buttonY + 4 * l.buttonGap + 40, l.buttonW, l.buttonH, "Profiles",
          "ProfilesShow()")
   Button(menu, l.buttonX, l.buttonY + 5 * l.buttonGap + 40, l.buttonW, l.buttonH, "Mods",
@@ -74,6 +74,8 @@ function ProfilesBuild()
 end
 
 function ProfilesShow()
+  -- A switch reaches FROMQV_SWITCHPROFILE only at the next tick: ask for the current one.
+  FROMQV_SWITCHPROFILE({DIR = getvalue(QVV_PROFILE), NAME = getvalue(QVV_PROFILENAME)})
   QV_profile_init()
   ShowRows(profileRows, ProfileList, function(p) return p.dir == CurrentProfile.DIR end)
   setVisible(menu, false)

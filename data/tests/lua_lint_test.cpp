@@ -16,6 +16,7 @@
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
 #include "front/start_objects.h"
+#include "front/value_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/profile_script.h"
@@ -71,6 +72,7 @@ TEST(InterfaceScripts, LoadRunAndNameOnlyWhatExists) {
     LUARegister_OAL();
     BindMenuLuaFunctions();
     BindProfileModLua();
+    BindValueLua();
     InstallProfileScripts();
     InitProfileForm();
     InitModsForm();
