@@ -21,6 +21,7 @@
 #include "front/mods.h"
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
+#include "front/script_files_lua.h"
 #include "front/script_settings.h"
 #include "front/start_objects.h"
 #include "front/value_lua.h"
@@ -167,6 +168,7 @@ void FrontModuleInitialization() {
     BindSpecialSettingsLua();
     BindProfileModLua();
     BindValueLua();
+    BindScriptFilesLua();
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.
