@@ -15,6 +15,7 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/game_sound.h"
+#include "front/local_texts.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -169,6 +170,7 @@ void FrontModuleInitialization() {
     BindProfileModLua();
     BindValueLua();
     BindScriptFilesLua();
+    InstallLocalTexts();
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.
