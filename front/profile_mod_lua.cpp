@@ -4,8 +4,10 @@
 #include "core/archive/active_folders.h"
 #include "core/diag/exception.h"
 #include "core/diag/serr.h"
+#include "core/text/ascii_text.h"
 #include "core/text/wide_string.h"
 #include "front/game_sound.h"
+#include "front/legacy_mod.h"
 #include "front/main_window.h"
 #include "front/mods.h"
 #include "front/profiles.h"
@@ -171,6 +173,36 @@ int L_mods_switchex(lua_State* L) {
     return 0;
 }
 
+void SetBool(lua_State* L, const char* Key, bool Value) {
+    lua_pushboolean(L, Value);
+    lua_setfield(L, -2, Key);
+}
+
+int L_islegacymod(lua_State* L) {
+    const TLegacyMod M = InspectActiveMod();
+    lua_newtable(L);
+    SetBool(L, "ISMOD", M.IsMod);
+    if (!M.IsMod) return 1;
+    SetBool(L, "HASLUA", M.HasLua);
+    SetBool(L, "HASMIREL", M.HasMirel);
+    SetBool(L, "HASMIRELMENUIMG", M.HasMirelMenuImg);
+    if (M.HasMirel) {
+        SetBool(L, "AMBUTTON", M.Buttons.Am);
+        SetBool(L, "ARBUTTON", M.Buttons.Ar);
+        SetBool(L, "RUBUTTON", M.Buttons.Ru);
+        SetBool(L, "MULTIBUTTON", M.Buttons.Multi);
+        SetBool(L, "CAMPBUTTON", M.Buttons.Camp);
+    }
+    SetBool(L, "HASSKIRMISH", M.HasSkirmish);
+    for (size_t k = 0; k < LegacyCampaignCodes.size(); ++k) {
+        std::string Key = std::string("HAS") + LegacyCampaignCodes[k];
+        // Every key is upper case but the fourth's "p".
+        if (k != 3) Key = AsciiUpper(Key);
+        SetBool(L, Key.c_str(), M.HasCampaign[k]);
+    }
+    return 1;
+}
+
 } // namespace
 
 void BindProfileModLua() {
@@ -187,6 +219,7 @@ void BindProfileModLua() {
     SetLuaApiFunction("QV_mods_switch", L_mods_switch);
     SetLuaApiFunction("QV_mods_initex", L_mods_initex);
     SetLuaApiFunction("QV_mods_switchex", L_mods_switchex);
+    SetLuaApiFunction("QV_ISLEGACYMOD", L_islegacymod);
 }
 
 } // namespace kelm

@@ -18,6 +18,7 @@
 #include "core/text/string_list.h"
 #include "core/text/text_ids.h"
 #include "front/custom_settings.h"
+#include "front/legacy_mod.h"
 #include "front/main_window.h"
 #include "front/mod_qvps.h"
 #include "front/mod_switch.h"
@@ -276,6 +277,50 @@ TEST_F(ModSwitchTest, NamesFromOutsideStayInTheModsFolder) {
     EXPECT_FALSE(UseMod);
     EXPECT_EQ(XichtBacks[0], "mine");
     XichtBacks[0] = "us-pozadi";
+}
+
+TEST_F(ModSwitchTest, TheModsContentsForOlderLayouts) {
+    EXPECT_EQ(Eval("tostring(QV_ISLEGACYMOD().ISMOD) .. tostring(QV_ISLEGACYMOD().HASLUA)"),
+              "falsenil");
+    const fs::path Root(folder.Str());
+    const std::string Dialog = "[Button amer]\r\n10 20\r\nnotvisible\r\n[end]\r\n"
+                               "[Button arab]\r\n0 600\r\nenabled\r\n"
+                               "[Button rus]\r\n801 5\r\nenabled\r\n"
+                               "[ButtonFlow campaign]\r\nenabled\r\nx\r\n";
+    test::WriteArchive(Root / "mods/legacy/mod.qvp", {{"interface\\UIDlgAlien.txt", Dialog},
+                                                      {"Missions\\__Ar\\one\\map.bin", "m"},
+                                                      {"Missions\\__X1\\", ""},
+                                                      {"Missions\\_Skirmish\\hill\\map.bin", "m"},
+                                                      {"campaigns\\Ru\\missions.dat", "d"}});
+    fs::create_directories(Root / "mods/legacy/lua");
+    test::WriteFile(Root / "mods/legacy.ini", "[Main]\r\nMod=Legacy\r\n");
+    ASSERT_TRUE(StartModN("legacy"));
+    LUAScript->ToLua("M = QV_ISLEGACYMOD()");
+    struct Case {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"ISMOD", "true"},        {"HASLUA", "true"},
+        {"HASMIREL", "true"},     {"HASMIRELMENUIMG", "false"},
+        {"AMBUTTON", "false"},    // "notvisible"
+        {"ARBUTTON", "true"},     // at the edge of the screen
+        {"RUBUTTON", "false"},    // a position off the screen
+        {"MULTIBUTTON", "false"}, // no header
+        {"CAMPBUTTON", "false"},  // "enabled" where the position belongs
+        {"HASSKIRMISH", "true"},  {"HASAR", "true"},
+        {"HASRU", "true"},        {"HASAM", "false"},
+        {"HASAp", "false"},       {"HASX1", "false"},
+        {"HASX2", "false"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(std::string("tostring(M.") + c.key + ")"), c.value) << c.key;
+
+    // The last line after a header needs no position; the file's end is "enabled".
+    EXPECT_TRUE(LegacyButtonState({"[Button rus]", "enabled"}, " rus"));
+    EXPECT_TRUE(LegacyButtonState({"[Button rus]", "5 5", "other"}, " rus"));
+    EXPECT_FALSE(LegacyButtonState({"[Button rus]", "5 5", "NotEnabled", "enabled"}, " rus"));
+    EXPECT_FALSE(LegacyButtonState({" [Button rus]", "enabled"}, " rus"));
+    EXPECT_FALSE(LegacyButtonState({"[Button rus]", "5  5", "enabled"}, " rus"));
 }
 
 } // namespace
