@@ -20,6 +20,7 @@
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
+#include "front/options_lua.h"
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
 #include "front/script_files_lua.h"
@@ -171,6 +172,7 @@ void FrontModuleInitialization() {
     BindValueLua();
     BindScriptFilesLua();
     InstallLocalTexts();
+    BindOptionsLua();
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.
