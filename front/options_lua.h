@@ -4,19 +4,10 @@
 // QV_skirmishcount and QV_MAPCOUNT.
 //
 // Credits lines and skirmish descriptions come from data files: their texts reach Lua as escaped
-// literals or as data, never as code.
+// literals or as data, never as code (lua/menu_data.h).
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace kelm {
-
-// The Lua statement of one credits line (empty for a line that sends nothing).
-std::string CreditsStatement(const std::string& Line);
-// The Lua table text describing skirmish map folder m from its "skirmishinfo.txt" lines (none:
-// the folder name as title).
-std::string SkirmishInfo(const std::string& Map, const std::vector<std::string>* Lines);
 
 void BindOptionsLua();
 

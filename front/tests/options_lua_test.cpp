@@ -11,6 +11,7 @@
 #include "front/options_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
+#include "lua/menu_data.h"
 #include "lua/tests/lua_test_support.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/unit_table.h"
