@@ -12,6 +12,7 @@
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
 #include "front/main_window.h"
+#include "front/vehicle_part_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
@@ -316,7 +317,7 @@ int L_comm_button_press(lua_State* L) {
 int L_vehicle_part_info(lua_State* L) {
     const int32_t Kind = LuaInt(L, 1), Number = LuaInt(L, 2);
     lua_newtable(L);
-    if (ScriptFilesHooks.VehiclePartInfo) ScriptFilesHooks.VehiclePartInfo(L, Kind, Number);
+    FillVehiclePartInfo(L, Kind, Number);
     return 1;
 }
 

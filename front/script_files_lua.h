@@ -1,9 +1,9 @@
 // The interface scripts' own files and small services: custom save files (QV_CUSTOMSAVE_*, in the
 // current profile's "CustomSaves" folder), text lists written as text files (QV_TXT_*), the
 // mineral name switch (QV_KELM2OSTR, QV_USE_OSTRITE), the community and update links
-// (QV_DISCORD_CLICKED, QV_SOS_CLICKED, QV_UPDATE_*), and the calls that reach subsystems above
-// the front end through ScriptFilesHooks (the character-cell video export, the command panel's
-// button press, vehicle parts' rules tables).
+// (QV_DISCORD_CLICKED, QV_SOS_CLICKED, QV_UPDATE_*), vehicle parts' rules tables, and the calls
+// that reach subsystems not in the front end through ScriptFilesHooks (the character-cell video
+// export, the command panel's button press, the updater's state).
 //
 // Names from the scripts are confined: a save name loses every "." and "\" and must then be one
 // plain file name; a text file's name loses every "." and each of its "\"- or "/"-separated parts
@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-
-struct lua_State;
 
 namespace kelm {
 
@@ -28,9 +26,6 @@ struct TScriptFilesHooks {
     std::function<bool(int32_t button, const std::string& command, const int32_t (&values)[6],
                        bool flag)>
         CommButtonPress;
-    // Fills the table on top of the stack with the rules data of a vehicle part (kind 0..3).
-    // Unset: the table stays empty.
-    std::function<void(lua_State* L, int32_t kind, int32_t number)> VehiclePartInfo;
     // Whether the installation is up to date, and the latest version's text. Unset: up to date.
     std::function<bool()> WeAreUpdated;
     std::function<std::string()> LatestVersion;

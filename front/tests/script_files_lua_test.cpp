@@ -12,6 +12,7 @@
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
 #include "platform/tests/support/temp_folder.h"
+#include "rules/vehicle_rules.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -182,7 +183,42 @@ TEST_F(ScriptFilesTest, CommandButtonsInMultiplayerOnlyFromTheirOwnRange) {
     ScriptFilesHooks = {};
     EXPECT_EQ(Eval("tostring(QV_COMM_BUTTON_PRESS(1, 'x'))"), "false");
     EXPECT_EQ(Eval("tostring(QV_ASCII_EXPORT('a.asc', 'out', false))"), "false");
-    EXPECT_EQ(Eval("next(QV_GET_VEHICLE_PART_INFO(0, 1))"), "nil");
+}
+
+TEST_F(ScriptFilesTest, VehiclePartsAsTablesWithArraysFromZero) {
+    const tdefweapon SavedWeapon = defvehicles.weapons[7];
+    tdefweapon& W = defvehicles.weapons[7];
+    W.name = "Cannon";
+    W.attack.damage = {0, 11, 12, 13};
+    W.attack.attackGround = true;
+    W.material = {0, 5, 6, 7};
+    W.candestroyenv = true;
+    const bool SavedFit = defvehicles.controls[2].chassis[100];
+    defvehicles.controls[2].chassis[100] = true;
+    struct Case {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"W.NAME", "Cannon"},
+        {"W.ATTACK.DAMAGE[0] .. W.ATTACK.DAMAGE[1] .. W.ATTACK.DAMAGE[2]", "111213"},
+        {"tostring(W.ATTACK.DAMAGE[3])", "nil"},
+        {"tostring(W.ATTACK.ATTACKGROUND)", "true"},
+        {"W.MATERIAL[0] .. W.MATERIAL[2]", "57"},
+        {"tostring(W.CANTARGETENV)", "true"},
+        {"tostring(C.CHASSIS[99]) .. tostring(C.CHASSIS[0]) .. tostring(C.CHASSIS[100])",
+         "truefalsenil"},
+        {"tostring(next(QV_GET_VEHICLE_PART_INFO(2, 6)))", "nil"},
+        {"tostring(next(QV_GET_VEHICLE_PART_INFO(0, 0)))", "nil"},
+        {"tostring(next(QV_GET_VEHICLE_PART_INFO(0, 201)))", "nil"},
+        {"tostring(next(QV_GET_VEHICLE_PART_INFO(4, 1)))", "nil"},
+        {"type(QV_GET_VEHICLE_PART_INFO(1, 100).WHEELS)", "table"},
+        {"type(QV_GET_VEHICLE_PART_INFO(3, 5).CHASSIS)", "table"},
+    };
+    LUAScript->ToLua("W = QV_GET_VEHICLE_PART_INFO(0, 7) C = QV_GET_VEHICLE_PART_INFO(2, 2)");
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(c.expression), c.value) << c.expression;
+    W = SavedWeapon;
+    defvehicles.controls[2].chassis[100] = SavedFit;
 }
 
 } // namespace
