@@ -8,6 +8,7 @@
 #include "core/archive/pak_listing.h"
 #include "core/archive/pak_stacks.h"
 #include "core/text/ascii_text.h"
+#include "core/text/string_list.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -19,22 +20,13 @@ const std::array<const char*, 6> LegacyCampaignCodes = {"Am", "Ar", "Ru", "Ap", 
 
 namespace {
 
-std::string Trim(const std::string& S) {
-    size_t B = 0, E = S.size();
-    while (B < E && static_cast<unsigned char>(S[B]) <= ' ')
-        ++B;
-    while (E > B && static_cast<unsigned char>(S[E - 1]) <= ' ')
-        --E;
-    return S.substr(B, E - B);
-}
-
 bool ReadInt(const std::string& S, int32_t& V) {
     const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), V);
     return Ec == std::errc() && End == S.data() + S.size();
 }
 
 bool IsPosition(const std::string& Line) {
-    const std::string T = Trim(Line);
+    const std::string T = TrimBlanks(Line);
     const size_t Blank = T.find(' ');
     int32_t X = 0, Y = 0;
     return Blank != std::string::npos && ReadInt(T.substr(0, Blank), X) &&
@@ -88,7 +80,7 @@ bool LegacyButtonState(const std::vector<std::string>& Lines, const std::string&
     const size_t H = size_t(Header - Lines.begin());
     if (H + 2 < Lines.size() && !IsPosition(Lines[H + 1])) return false;
     for (size_t i = H; i < Lines.size(); ++i) {
-        const std::string L = AsciiLower(Trim(Lines[i]));
+        const std::string L = AsciiLower(TrimBlanks(Lines[i]));
         if (L == "notenabled" || L == "notvisible") return false;
         if (L == "enabled" || L == "visible" || L == "[end]") return true;
     }
@@ -96,19 +88,11 @@ bool LegacyButtonState(const std::vector<std::string>& Lines, const std::string&
 }
 
 TLegacyButtons LegacyButtonStates(const std::string& FileBytes) {
+    TStringList List;
+    List.SetText(FileBytes);
     std::vector<std::string> Lines;
-    std::string Line;
-    for (size_t i = 0; i < FileBytes.size(); ++i) {
-        const char C = FileBytes[i];
-        if (C == '\r' || C == '\n') {
-            Lines.push_back(Line);
-            Line.clear();
-            if (C == '\r' && i + 1 < FileBytes.size() && FileBytes[i + 1] == '\n') ++i;
-        } else {
-            Line += C;
-        }
-    }
-    if (!Line.empty()) Lines.push_back(Line);
+    for (int32_t i = 0; i < List.Count(); ++i)
+        Lines.push_back(List[i]);
     TLegacyButtons B;
     B.Am = LegacyButtonState(Lines, " amer");
     B.Ar = LegacyButtonState(Lines, " arab");

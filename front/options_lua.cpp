@@ -12,6 +12,7 @@
 #include "core/startup/settings_files.h"
 #include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
+#include "core/text/string_list.h"
 #include "drawing/frame_prepare.h"
 #include "front/value_lua.h"
 #include "kgui/kgui_element.h"
@@ -41,20 +42,13 @@ namespace {
 
 constexpr int32_t kSettingCount = 12;
 
+// The lines of a file's bytes (split at CR LF, CR or LF).
 std::vector<std::string> Lines(const std::vector<uint8_t>& Bytes) {
+    TStringList List;
+    List.SetText(std::string(Bytes.begin(), Bytes.end()));
     std::vector<std::string> Out;
-    std::string Line;
-    for (size_t i = 0; i < Bytes.size(); ++i) {
-        const char C = static_cast<char>(Bytes[i]);
-        if (C == '\r' || C == '\n') {
-            Out.push_back(Line);
-            Line.clear();
-            if (C == '\r' && i + 1 < Bytes.size() && Bytes[i + 1] == '\n') ++i;
-        } else {
-            Line += C;
-        }
-    }
-    if (!Line.empty()) Out.push_back(Line);
+    for (int32_t i = 0; i < List.Count(); ++i)
+        Out.push_back(List[i]);
     return Out;
 }
 

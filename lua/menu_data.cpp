@@ -14,15 +14,6 @@ namespace kelm {
 
 namespace {
 
-std::string Trim(std::string_view S, bool Left = true, bool Right = true) {
-    size_t B = 0, E = S.size();
-    while (Left && B < E && static_cast<unsigned char>(S[B]) <= ' ')
-        ++B;
-    while (Right && E > B && static_cast<unsigned char>(S[E - 1]) <= ' ')
-        --E;
-    return std::string(S.substr(B, E - B));
-}
-
 int32_t IntOr(const std::string& S, int32_t Default) {
     int32_t V = 0;
     const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), V);
@@ -87,11 +78,12 @@ std::string SkirmishInfo(const std::string& Map, const std::vector<std::string>*
     if (!Lines) return "{title=" + Name + ",map=" + Name + ",options={},}";
     std::string Rest, Options;
     for (const std::string& Raw : *Lines) {
-        const std::string Line = Trim(Raw);
+        const std::string Line = TrimBlanks(Raw);
         const size_t Eq = Line.find('=');
         if (Eq == std::string::npos) continue;
-        const std::string Key = Trim(std::string_view(Line).substr(0, Eq), false, true);
-        const std::string Value = Trim(std::string_view(Line).substr(Eq + 1), true, false);
+        // The line is trimmed already: trimming the key trims its right end.
+        const std::string Key = TrimBlanks(Line.substr(0, Eq));
+        const std::string Value = platform::TrimBlanksLeft(Line.substr(Eq + 1));
         if (AsciiLower(Key) == "option") {
             Options += (Options.empty() ? "" : ",") + DataValue(Value);
         } else if (IsIdentifier(Key)) {
