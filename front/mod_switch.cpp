@@ -4,6 +4,8 @@
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
+#include "core/diag/error_system.h"
+#include "core/diag/serr.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/language_choice.h"
@@ -111,10 +113,21 @@ void StartModNJoin(const std::string& Folder) {
 
 void StartMod() {
     DrawBlackFrame();
-    // Every sound goes before the archives it reads from; the mod's sound stacks are made anew.
-    StartModSounds();
-    // The game stack of the new mod, its extra archives, checksum, flags and filter lists.
-    OpenModGameStack();
+    // The game stack of the new mod (its extra archives, checksum, flags and filter lists), then
+    // its sound stacks, every sound dropped first. A mod whose archive cannot be read leaves the
+    // game itself running, with the reason on the script error channel.
+    try {
+        TIgnoreErrorsScope HandledHere;
+        OpenModGameStack();
+        StartModSounds();
+    } catch (const std::exception& e) {
+        const std::string Refused = ModDir;
+        DebugLog(LOG_UsedFiles, "Mod refused (" + std::string(e.what()) + "): " + Refused);
+        SError("StartMod", "The mod \"" + Refused + "\" cannot be started: " + e.what(), nullptr);
+        ClearModState();
+        OpenModGameStack();
+        StartModSounds();
+    }
     Call(ModSwitchHooks.LeagueMapListStale);
     // Languages and texts (with the mineral's names), then the dialogs' answer lists.
     ReloadLanguage();

@@ -2,6 +2,7 @@
 #include "front/profile_mod_lua.h"
 
 #include "core/archive/active_folders.h"
+#include "core/diag/error_system.h"
 #include "core/diag/exception.h"
 #include "core/diag/serr.h"
 #include "core/text/ascii_text.h"
@@ -27,6 +28,7 @@ namespace {
 // reported under the function's name and the function returns `failed` results.
 template <class Body> int Guarded(lua_State* L, const char* Name, Body body) {
     try {
+        TIgnoreErrorsScope HandledHere;
         return body();
     } catch (const std::exception& e) {
         SError(Name, e.what(), L);

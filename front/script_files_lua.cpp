@@ -3,6 +3,7 @@
 
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
+#include "core/diag/error_system.h"
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
@@ -79,6 +80,7 @@ void SetupCustomSaves() {
 // Runs the body; a failure is reported under the function's name.
 template <class Body> int Guarded(lua_State* L, const char* Name, Body body) {
     try {
+        TIgnoreErrorsScope HandledHere;
         return body();
     } catch (const std::exception& e) {
         SError(Name, e.what(), L);

@@ -271,6 +271,19 @@ TEST_F(ModSwitchTest, NamesFromOutsideStayInTheModsFolder) {
     EXPECT_EQ(ModDir, "alpha");
     EXPECT_TRUE(KGUIRestartRequested);
     EXPECT_EQ(std::stoi(Eval("loaded")), Loaded + 1);
+    // A mod whose archive is damaged leaves the game itself running and says why.
+    test::WriteFile(fs::path(folder.Str()) / "mods/broken/mod.qvp", "not an archive at all");
+    test::WriteFile(fs::path(folder.Str()) / "mods/broken.ini", "[Main]\r\nMod=Broken\r\n");
+    Reported.clear();
+    EXPECT_TRUE(FindAndLoadMod("Broken"));
+    EXPECT_FALSE(UseMod);
+    EXPECT_EQ(ModDir, "");
+    EXPECT_EQ(ModCRC, 0);
+    EXPECT_FALSE(GamePak_Dir);
+    ASSERT_EQ(Reported.size(), 1u);
+    EXPECT_EQ(Reported[0].rfind("StartMod: The mod \"broken\" cannot be started: ", 0), 0u)
+        << Reported[0];
+    EXPECT_EQ(LangGetString(TID_profile_default), u"Commander");
     // Back by the empty folder name; the face backgrounds keep the mod's values.
     XichtBacks[0] = "mine";
     EXPECT_TRUE(StartModN(""));
