@@ -48,6 +48,18 @@ bool IsIdentifier(const std::string& S) {
     });
 }
 
+// A key of a description line as a field name: a name as it stands, a reserved word of Lua in
+// brackets (nil=... would not load).
+std::string FieldName(const std::string& Key) {
+    static const char* const Reserved[] = {"and",   "break", "do",       "else", "elseif", "end",
+                                           "false", "for",   "function", "goto", "if",     "in",
+                                           "local", "nil",   "not",      "or",   "repeat", "return",
+                                           "then",  "true",  "until",    "while"};
+    for (const char* Word : Reserved)
+        if (Key == Word) return "[" + SafeString_UTF8(Key) + "]";
+    return Key;
+}
+
 } // namespace
 
 std::string CreditsStatement(const std::string& Line) {
@@ -87,7 +99,7 @@ std::string SkirmishInfo(const std::string& Map, const std::vector<std::string>*
         if (AsciiLower(Key) == "option") {
             Options += (Options.empty() ? "" : ",") + DataValue(Value);
         } else if (IsIdentifier(Key)) {
-            Rest += (Rest.empty() ? "" : ",") + Key + "=" + DataValue(Value);
+            Rest += (Rest.empty() ? "" : ",") + FieldName(Key) + "=" + DataValue(Value);
         }
     }
     return "{" + Rest + (Rest.empty() ? "" : ",") + "map=" + Name + ",options={" + Options + "},}";

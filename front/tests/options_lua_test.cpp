@@ -123,10 +123,13 @@ TEST_F(OptionsLuaTest, CreditsLinesAndSkirmishDescriptionsAreData) {
                                            "x=os.exit()",
                                            "a b=1",
                                            "no equals",
-                                           "t={rawset(_G,'P',1)}"};
+                                           "t={rawset(_G,'P',1)}",
+                                           "end=1"};
     const std::string Table = SkirmishInfo("h'ill", &Info);
-    EXPECT_EQ(Table, "{title=\"Hill of \\\"Two\\\"\",players=4,x=\"os.exit()\","
-                     "t=\"{rawset(_G,'P',1)}\",map=\"h'ill\",options={{1, 2},\"os.exit()\"},}");
+    EXPECT_EQ(
+        Table,
+        "{title=\"Hill of \\\"Two\\\"\",players=4,x=\"os.exit()\","
+        "t=\"{rawset(_G,'P',1)}\",[\"end\"]=1,map=\"h'ill\",options={{1, 2},\"os.exit()\"},}");
     LUAScript->ToLua("T = " + Table);
     EXPECT_EQ(Eval("T.options[2] .. T.players .. T.map"), "os.exit()4h'ill");
 }
