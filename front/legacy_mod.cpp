@@ -88,11 +88,7 @@ bool LegacyButtonState(const std::vector<std::string>& Lines, const std::string&
 }
 
 TLegacyButtons LegacyButtonStates(const std::string& FileBytes) {
-    TStringList List;
-    List.SetText(FileBytes);
-    std::vector<std::string> Lines;
-    for (int32_t i = 0; i < List.Count(); ++i)
-        Lines.push_back(List[i]);
+    const std::vector<std::string> Lines = SplitTextLines(FileBytes);
     TLegacyButtons B;
     B.Am = LegacyButtonState(Lines, " amer");
     B.Ar = LegacyButtonState(Lines, " arab");

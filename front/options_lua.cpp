@@ -42,14 +42,8 @@ namespace {
 
 constexpr int32_t kSettingCount = 12;
 
-// The lines of a file's bytes (split at CR LF, CR or LF).
 std::vector<std::string> Lines(const std::vector<uint8_t>& Bytes) {
-    TStringList List;
-    List.SetText(std::string(Bytes.begin(), Bytes.end()));
-    std::vector<std::string> Out;
-    for (int32_t i = 0; i < List.Count(); ++i)
-        Out.push_back(List[i]);
-    return Out;
+    return SplitTextLines(std::string(Bytes.begin(), Bytes.end()));
 }
 
 void WriteEsetIni() {
