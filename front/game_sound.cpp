@@ -36,7 +36,7 @@ void InicializaceSfx() {
     }
 }
 
-void StartMod() {
+void StartModSounds() {
     // The archives below are read by the mixer's channels: they go first. A mixer that has died
     // or does not answer is not waited for without end.
     if (!nosound && Sound) Sound->ClearAllNow();

@@ -35,7 +35,7 @@ extern std::function<void(int32_t channel, float gain)> OALUpdateVolumeHook;
 void Inicializace(platform::Window* window);
 void InicializaceSfx();
 // The sound part of a mod switch: every sound dropped, then the mod's sound archives replaced.
-void StartMod();
+void StartModSounds();
 void sound_tick();
 
 } // namespace kelm

@@ -5,17 +5,21 @@
 #include "core/archive/pak_globals.h"
 #include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
+#include "front/custom_settings.h"
+#include "front/mod_switch.h"
 #include "lua/game_lua.h"
 #include "lua/ini_to_lua.h"
 #include "lua/lua_strings.h"
 #include "platform/file.h"
 #include "platform/path.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kelm {
 
 std::unique_ptr<TSMods> ModsForm;
+std::function<TModsListBox*(int32_t Id)> FindModsListBoxHook;
 
 namespace {
 
@@ -65,6 +69,44 @@ int32_t TSMods::InitEx() {
         FList.push_back(Mods[i].Name);
     }
     return static_cast<int32_t>(Mods.size());
+}
+
+int32_t TSMods::Init(TModsListBox* ListBox) {
+    FListBox = ListBox;
+    const std::vector<TModEntry> Mods = ListMods();
+    std::string Rows = "Default";
+    int32_t Selected = 0;
+    for (size_t i = 0; i < Mods.size(); ++i) {
+        // A row is one line: a name's own line breaks would split it.
+        std::string Name = Mods[i].Name;
+        std::replace_if(
+            Name.begin(), Name.end(), [](char C) { return C == '\r' || C == '\n'; }, ' ');
+        Rows += "\r" + Name;
+        if (Selected == 0 && UseMod && AsciiLower(Mods[i].Dir) == AsciiLower(ModDir))
+            Selected = static_cast<int32_t>(i) + 1;
+    }
+    if (FListBox) {
+        FListBox->SetRows(Rows);
+        FListBox->SetSelectedRow(Selected);
+    }
+    return static_cast<int32_t>(Mods.size());
+}
+
+void TSMods::Switch() {
+    if (!FListBox) return;
+    const int32_t Row = FListBox->SelectedRow();
+    if (Row < 0) return;
+    LoadMod(FListBox->RowText(Row));
+}
+
+void TSMods::SwitchEx(int32_t Index) {
+    if (Index >= static_cast<int32_t>(FList.size())) return;
+    LoadMod(Index < 0 ? std::string("Default") : FList[static_cast<size_t>(Index)]);
+}
+
+void TSMods::LoadMod(const std::string& Name) {
+    FindAndLoadMod(Name);
+    LoadCustomSettings(true);
 }
 
 std::string TSMods::GetModINIForLua(const std::string& Name) const {

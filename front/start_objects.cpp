@@ -40,6 +40,7 @@ void CommPanelFree() {
 
 void InstallFrontStartHooks() {
     AddModQVPsHook = AddModQVPs;
+    UnloadModQVPsHook = UnloadModQVPs;
     InitDialogsHook = InitDialogs;
     CommPanelInitHook = CommPanelInit;
     CustomParticleLuaHook = CreateCustomParticleLUA;

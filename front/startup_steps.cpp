@@ -1,6 +1,7 @@
 // The front end's start-up bindings; see startup_steps.h.
 #include "front/startup_steps.h"
 
+#include "core/archive/file_loader.h"
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/exe_map.h"
@@ -14,13 +15,18 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/game_sound.h"
+#include "front/local_texts.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
+#include "front/options_lua.h"
+#include "front/profile_mod_lua.h"
 #include "front/profiles.h"
+#include "front/script_files_lua.h"
 #include "front/script_settings.h"
 #include "front/start_objects.h"
+#include "front/value_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_start.h"
@@ -30,6 +36,8 @@
 #include "net/steam.h"
 #include "pictures/screenshot.h"
 #include "render/hires_timer.h"
+#include "render/image_decoders.h"
+#include "render/kgui_textures.h"
 #include "session/control/game_engine.h"
 #include "session/game_clock.h"
 #include "sound/game_music.h"
@@ -142,6 +150,11 @@ void FrontModuleInitialization() {
     KGUI_LuaErrorDialog = LUAErrorDialog;
     InstallLUADebugConsole();
     KGUIDesktopExistsHook = [] { return KGUIDesktop != nullptr; };
+    // The GUI's pictures come through the archives (a mod's first), else the loose files of the
+    // game folder's interface\.
+    CustomTextureLoader = [](std::string& name) {
+        return QV_FileLoader(std::string(TextureDirectory) + name, false);
+    };
     KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
         if (OALSoundSystem) OALSoundSystem->Clear();
@@ -155,6 +168,11 @@ void FrontModuleInitialization() {
     BindMenuLuaFunctions();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
+    BindProfileModLua();
+    BindValueLua();
+    BindScriptFilesLua();
+    InstallLocalTexts();
+    BindOptionsLua();
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.

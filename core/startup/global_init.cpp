@@ -42,6 +42,7 @@ int32_t OptBrightness = 0;
 SetLoadingPhaseProc SetLoadingPhase = nullptr;
 
 ModQVPsProc AddModQVPsHook = nullptr;
+PlainProc UnloadModQVPsHook = nullptr;
 PlainProc InitDialogsHook = nullptr;
 SoundInitProc PSndSysInitHook = nullptr;
 PlainProc PSndSysDoneHook = nullptr;
@@ -179,8 +180,10 @@ void LoadToStringList(const std::string& fileName, std::unique_ptr<TStringList>&
             lines = SplitLines(bytes);
         }
     } else {
+        // The mod's folder is searched only while a mod runs.
+        if (!UseMod || !SafeName(fileName)) return;
         std::string path = GamePath("mods\\" + ModDir + "\\" + fileName);
-        if (!SafeName(fileName) || !platform::FileExists(path)) return;
+        if (!platform::FileExists(path)) return;
         std::vector<uint8_t> bytes;
         if (ReadDiskFile(path, bytes)) lines = SplitLines(bytes);
     }
@@ -188,6 +191,42 @@ void LoadToStringList(const std::string& fileName, std::unique_ptr<TStringList>&
     list = std::make_unique<TStringList>();
     for (const auto& l : lines)
         list->Add(l);
+}
+
+void BuildModCRC() {
+    ModCRC = 0;
+    if (!UseMod) return;
+    const std::string modQvp = GamePath("mods\\" + ModDir + "\\mod.qvp");
+    uint32_t crc = 0;
+    if (platform::FileExists(modQvp) && FileCRC32(modQvp, crc)) ModCRC = int32_t(crc);
+}
+
+void LoadModFilterLists() {
+    LoadToStringList("allowlist.txt", AllowList);
+    LoadToStringList("disallowlist.txt", DisallowList);
+    LoadToStringList("allowlist_CB.txt", AllowList_CB);
+    LoadToStringList("disallowlist_CB.txt", DisallowList_CB);
+}
+
+void OpenModGameStack() {
+    if (GamePak_Dir) {
+        // The extra archives are linked into the stack that goes: unlink them first.
+        if (UnloadModQVPsHook) UnloadModQVPsHook();
+        GamePak_Dir.reset();
+    }
+    BuildModCRC();
+    OfficialMod = false;
+    ModCBMode = true;
+    if (UseMod) {
+        if (platform::FileExists(GamePath("mods\\" + ModDir + "\\mod.qvp")))
+            GamePak_Dir = std::make_unique<TPak>("GamePak", "", "\\mods\\" + ModDir + "\\mod");
+        else
+            GamePak_Dir = std::make_unique<TPak>("GamePak", "mods\\" + ModDir, "");
+        if (AddModQVPsHook) AddModQVPsHook(ModDir);
+        OfficialMod = GamePak_Dir->ReadOnly && GamePak_Dir->ExtraInfo.IsOfficial;
+        ModCBMode = CBTESTMODE || OfficialMod;
+    }
+    LoadModFilterLists();
 }
 
 void _NotFoundDialog(const std::string& name) {
@@ -253,26 +292,9 @@ void GlobalInitialization() {
     // The community maps, then the mod named on the command line and the checksums it resets.
     AddCommunityMaps(ExeDir + "CommunityMaps\\");
     SetModDir();
-    ModCRC = 0;
     PCRC = 0;
-    // The mod's own archive (or loose folder), its extra archives and its file lists.
-    if (UseMod) {
-        std::string modQvp = GamePath("mods\\" + ModDir + "\\mod.qvp");
-        if (platform::FileExists(modQvp)) {
-            uint32_t crc = 0;
-            if (FileCRC32(modQvp, crc)) ModCRC = int32_t(crc);
-            GamePak_Dir = std::make_unique<TPak>("GamePak", "", "\\mods\\" + ModDir + "\\mod");
-        } else {
-            GamePak_Dir = std::make_unique<TPak>("GamePak", "mods\\" + ModDir, "");
-        }
-        if (AddModQVPsHook) AddModQVPsHook(ModDir);
-        LoadToStringList("allowlist.txt", AllowList);
-        LoadToStringList("disallowlist.txt", DisallowList);
-        OfficialMod = GamePak_Dir->ReadOnly && GamePak_Dir->ExtraInfo.IsOfficial;
-    }
-    // The file lists that apply without a mod too.
-    LoadToStringList("allowlist_CB.txt", AllowList_CB);
-    LoadToStringList("disallowlist_CB.txt", DisallowList_CB);
+    // The mod's own archive (or loose folder), its extra archives and the file lists.
+    OpenModGameStack();
     // Languages and texts. "language.dat" is read here already, so that it counts from the
     // first start on and not only after a forced language.
     LoadForcedInstLang();

@@ -50,6 +50,7 @@ struct TSoundStartSettings {
 };
 using SoundInitProc = void (*)(const TSoundStartSettings& settings);
 extern ModQVPsProc AddModQVPsHook;      // the mod's extra archives into GamePak_Dir
+extern PlainProc UnloadModQVPsHook;     // and out of it again
 extern PlainProc InitDialogsHook;       // the dialogs' standard answer lists
 extern SoundInitProc PSndSysInitHook;   // the sound system's start
 extern PlainProc PSndSysDoneHook;       // the sound unit's end, first in CoreModuleFinalization
@@ -78,6 +79,15 @@ void AddCommunityMaps(const std::string& folder);
 std::vector<std::string> GetCommunityMapQVPs(const std::string& folder);
 // The lines of a text file of the stacks (else of the mod's folder), or no list.
 void LoadToStringList(const std::string& fileName, std::unique_ptr<TStringList>& list);
+// ModCRC: the CRC-32 of "mods\<ModDir>\mod.qvp" while a mod runs and has one, else 0.
+void BuildModCRC();
+// The four map filter lists (allowlist.txt, disallowlist.txt, allowlist_CB.txt,
+// disallowlist_CB.txt) from the stacks, else (while a mod runs) the mod's folder.
+void LoadModFilterLists();
+// The current mod's game stack made afresh (GamePak_Dir: "mods\<ModDir>\mod.qvp", else the
+// folder; none without a mod), with its extra archives, ModCRC, OfficialMod, ModCBMode and the
+// filter lists. The previous stack's extra archives are unlinked and the stack freed first.
+void OpenModGameStack();
 // ValidOfficialQVP: the file exists and carries the official mark.
 bool ValidOfficialQVP(const std::string& fileName);
 

@@ -25,7 +25,7 @@ int32_t NumberOf(std::string_view Key) {
 
 } // namespace
 
-LangSource ParseLangSource(std::string_view Source) {
+LangSource ParseLangSource(std::string_view Source, bool Complete) {
     LangSource Out;
     Out.Texts.resize(TextIdHighest);
     std::vector<bool> Given(TextIdHighest + 1, false);
@@ -60,9 +60,10 @@ LangSource ParseLangSource(std::string_view Source) {
             continue;
         }
         Given[ID] = true;
+        Out.GivenIds.push_back(ID);
         Out.Texts[ID - 1] = Utf8ToUtf16(std::string(Line.substr(Eq + 1)));
     }
-    for (int32_t ID = 1; ID <= TextIdHighest; ++ID) {
+    for (int32_t ID = 1; Complete && ID <= TextIdHighest; ++ID) {
         if (!Given[ID] && !TextIdName(ID).empty())
             Out.Errors.push_back("missing text for " + std::string(TextIdName(ID)));
     }

@@ -3,6 +3,7 @@
 // The texts.bin builder turns it into the table file of core/text/lang_texts.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,15 @@ namespace kelm {
 struct LangSource {
     // Texts[0] is text 1; numbers without a text stay empty.
     std::vector<std::u16string> Texts;
+    // The numbers given a text, in source order.
+    std::vector<int32_t> GivenIds;
     // One message per fault: "<line>: <what>".
     std::vector<std::string> Errors;
 };
 
 // Reads a source. Unknown names, numbers out of range, a text given twice and a named
 // identifier without a text are errors; the table always reaches the highest named number.
-LangSource ParseLangSource(std::string_view Source);
+// A source that is not Complete (the replacements a mod makes) may leave identifiers out.
+LangSource ParseLangSource(std::string_view Source, bool Complete = true);
 
 } // namespace kelm

@@ -385,4 +385,14 @@ void TStringList::SaveToFile(const std::string& fileName) const {
     }
 }
 
+std::vector<std::string> SplitTextLines(const std::string& text) {
+    TStringList list;
+    list.SetText(text);
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(list.Count()));
+    for (int32_t i = 0; i < list.Count(); ++i)
+        lines.push_back(list[i]);
+    return lines;
+}
+
 } // namespace kelm

@@ -117,4 +117,7 @@ private:
     TDuplicates duplicates_ = TDuplicates::dupIgnore;
 };
 
+// The lines of a text as TStringList::SetText splits them (at CR LF, CR or LF).
+std::vector<std::string> SplitTextLines(const std::string& text);
+
 } // namespace kelm

@@ -35,3 +35,14 @@ foreach(item "sipka2;arrow" "sipka_hodiny;wait" "sipka_dead;dead")
     VERBATIM)
   list(APPEND KELM_SAVE_TEMPLATES Interface/${name}.png ${out})
 endforeach()
+
+# The main menu's logo mark (in the base archive as "Interface\menu_logo.png"); the demo mod
+# draws its own in another colour.
+set(KELM_MENU_LOGO ${CMAKE_CURRENT_BINARY_DIR}/interface/menu_logo.png)
+add_custom_command(
+  OUTPUT ${KELM_MENU_LOGO}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_logo.py 232 140 32 ${KELM_MENU_LOGO}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_logo.py
+  COMMENT "Making the menu logo menu_logo.png"
+  VERBATIM)
+list(APPEND KELM_SAVE_TEMPLATES Interface/menu_logo.png ${KELM_MENU_LOGO})

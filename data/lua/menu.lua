@@ -13,10 +13,9 @@ end
 function MenuBuild()
   local l = MenuLayout()
   menu = Box(desktop, 0, 0, ScrWidth, ScrHeight, 22, 30, 52)
-  -- The logo: an orange hexagon-like mark and the name beside it.
-  Box(menu, l.logoX, l.logoY, 72, 72, 232, 140, 32)
-  Box(menu, l.logoX + 16, l.logoY + 16, 40, 40, 22, 30, 52)
-  Box(menu, l.logoX + 28, l.logoY + 4, 16, 64, 232, 140, 32)
+  -- The logo: the mark's picture (a mod may bring its own) and the name beside it.
+  logo = Box(menu, l.logoX, l.logoY, 72, 72, 255, 255, 255)
+  kgui_set(logo, PROP_TEXTURE, "menu_logo.png")
   Text(menu, l.logoX + 84, l.logoY, 260, 72, "KELMFRONT", UI_FONT_BIG)
   local y = l.buttonY
   playButton = Button(menu, l.buttonX, y, l.buttonW, l.buttonH, "Play", "MenuPlay()")
@@ -50,3 +49,5 @@ function FROMQV_SETSPEED(max, speed) end
 function FROMQV_REFRESHPOOLS(count, active, pools) end
 function FROMQV_SHOWFILMS(show) end
 function FROMQV_KGUI_RESTART() end
+-- The start's logo films: the demo has none.
+function FROMQV_DOLOGOS() end

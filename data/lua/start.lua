@@ -2,5 +2,7 @@
 include("common")
 include("menu")
 include("options")
+include("profiles")
 MenuBuild()
 OptionsBuild()
+ProfilesBuild()

@@ -1,9 +1,27 @@
 // The lint of the interface scripts under data/lua.
+#include "core/archive/active_folders.h"
+#include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/startup/game_folders.h"
+#include "core/startup/global_init.h"
+#include "core/startup/globals.h"
+#include "core/startup/reg_tree.h"
+#include "core/text/lang_texts.h"
+#include "core/text/text_ids.h"
+#include "front/custom_settings.h"
 #include "front/fps_limiter.h"
 #include "front/menu_lua.h"
+#include "front/mods.h"
+#include "front/profile_mod_lua.h"
+#include "front/profiles.h"
+#include "front/start_objects.h"
+#include "front/value_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
+#include "lua/profile_script.h"
+#include "lua/tests/lua_test_support.h"
+#include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
 #include "sound/oal_lua.h"
 
@@ -44,11 +62,20 @@ TEST(InterfaceScripts, LoadRunAndNameOnlyWhatExists) {
     for (const fs::path& script : Scripts())
         fs::copy_file(script, folder.Path() / "lua" / script.filename());
     ExeDir = folder.Str();
+    WritableFolder = folder.Str();
+    platform::SetRegistryFile(folder.Str() + "registry.ini");
+    InitCommonOpt();
+    InitCustomSettings();
 
     InstallGameLuaApi();
     LUARegister_FPSLIMIT();
     LUARegister_OAL();
     BindMenuLuaFunctions();
+    BindProfileModLua();
+    BindValueLua();
+    InstallProfileScripts();
+    InitProfileForm();
+    InitModsForm();
     std::vector<std::string> errors;
     LUAScript = std::make_unique<TLUA>();
     LUAScript->FErrorCallback = [&](const std::string& m) { errors.push_back(m); };
@@ -92,7 +119,79 @@ TEST(InterfaceScripts, LoadRunAndNameOnlyWhatExists) {
                      "OptionsBack()");
     EXPECT_TRUE(errors.empty()) << errors[0];
     EXPECT_EQ(GetVolume(0), std::max(-5000, music - 500));
+    // The profile choice and the mod list.
+    LUAScript->ToLua("ProfilesShow(); ProfilesNew(); ProfilesPick(1); ProfilesBack(); "
+                     "ModsShow(); ModsBack()");
+    LUAScript->DoTick(30, 30, 1.0 / 30); // the switch reaches the scripts at the next tick
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_EQ(test::LuaEvalText(*LUAScript, "#ProfileList .. ModList[1].name"), "1Default");
+    EXPECT_EQ(test::LuaEvalText(*LUAScript, "CurrentProfile.NAME"), "Player 1");
     LUAScript.reset();
+    DoneModsForm();
+    DoneProfileForm();
+    DoneCustomSettings();
+    DoneRegTrees();
+    ExeDir.clear();
+    WritableFolder.clear();
+}
+
+std::string ArchiveFile(const std::string& Name) {
+    int32_t Size = 0;
+    const auto Bytes = GamePakGetMemAndReadFile_RS(Name, Size);
+    return Bytes ? std::string(Bytes->begin(), Bytes->end()) : std::string();
+}
+
+// The demo mod as the game mounts it: its description lists it, its archive holds a text table
+// and a picture that the game's archives hold too, and over the game's archives the replaced
+// text and picture are the mod's.
+TEST(DemoMod, ReplacesATextAndAPictureOfTheGame) {
+    ExeDir = KELM_GAME_DIR;
+    const std::vector<TModEntry> Mods = ListMods();
+    ASSERT_EQ(Mods.size(), 1u);
+    EXPECT_EQ(Mods[0].Dir, "demo");
+    EXPECT_EQ(Mods[0].Name, "Demo Mod");
+
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    GamePak->AddPakFile("data5", false, TAddRule::All);
+    TPak Mod("GamePak", "", "\\mods\\demo\\mod");
+    ASSERT_TRUE(Mod.ReadOnly);
+    const std::string Text = "Texts\\texts.bin", Picture = "Interface\\menu_logo.png";
+    const std::string BaseText = ArchiveFile(Text), BasePicture = ArchiveFile(Picture);
+    ASSERT_FALSE(BaseText.empty());
+    ASSERT_FALSE(BasePicture.empty());
+    for (const std::string& Name : {Text, Picture}) {
+        TPakItem* Item = Mod.FindFile(Name);
+        EXPECT_TRUE(Item) << Name;
+        if (Item) Mod.UnFindFile(Item);
+    }
+
+    UseMod = true;
+    ModDir = "demo";
+    OpenModGameStack();
+    ASSERT_TRUE(GamePak_Dir);
+    EXPECT_NE(ModCRC, 0);
+    const std::string ModText = ArchiveFile(Text), ModPicture = ArchiveFile(Picture);
+    EXPECT_NE(ModPicture, BasePicture);
+    EXPECT_EQ(ModPicture.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // The tables differ in the one replaced text.
+    ASSERT_TRUE(LangSetTable(BaseText));
+    std::vector<std::u16string> Base;
+    for (int32_t Id = 1; Id <= TextIdHighest; ++Id)
+        Base.push_back(LangGetString(Id));
+    ASSERT_TRUE(LangSetTable(ModText));
+    for (int32_t Id = 1; Id <= TextIdHighest; ++Id) {
+        if (Id == TID_profile_default)
+            EXPECT_EQ(LangGetString(Id), u"Modder");
+        else
+            EXPECT_EQ(LangGetString(Id), Base[size_t(Id - 1)]) << Id;
+    }
+    EXPECT_EQ(Base[TID_profile_default - 1], u"Player");
+
+    LangSetTable({});
+    UseMod = false;
+    ModDir.clear();
+    OpenModGameStack();
+    GamePak.reset();
     ExeDir.clear();
 }
 

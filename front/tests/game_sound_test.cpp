@@ -60,7 +60,7 @@ TEST_F(GameSoundTest, NosoundKeepsTheDeviceClosedInAnyCase) {
     EXPECT_FALSE(Sound->IDS);
     InicializaceSfx();
     EXPECT_FALSE(Sound->SThr) << "no device, no thread";
-    StartMod(); // nothing to wait for
+    StartModSounds(); // nothing to wait for
 }
 
 TEST_F(GameSoundTest, TheEffectsStartAndTheStoredVolumesReachTheMusicSystem) {
@@ -106,13 +106,13 @@ TEST_F(GameSoundTest, AModSwitchDoesNotWaitForAMixerThatCannotAnswer) {
     // A device but no effects thread: nobody would clear the request.
     Inicializace(nullptr);
     const auto start = std::chrono::steady_clock::now();
-    StartMod();
+    StartModSounds();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_FALSE(Sound->ClearSoundNow);
     EXPECT_TRUE(SoundPak_Dir && SoundPak_Dir2) << "replaced";
     // A running thread answers.
     InicializaceSfx();
-    StartMod();
+    StartModSounds();
     EXPECT_FALSE(Sound->ClearSoundNow);
     EXPECT_FALSE(Sound->ThreadDied());
 }

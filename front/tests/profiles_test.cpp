@@ -10,6 +10,7 @@
 #include "core/text/text_ids.h"
 #include "core/text/wide_string.h"
 #include "front/custom_settings.h"
+#include "front/profile_mod_lua.h"
 #include "front/profiles.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
@@ -49,6 +50,7 @@ protected:
         InitCustomSettings();
         InstallGameLuaApi();
         LUA_Register_CustomSettingsAPI();
+        BindProfileModLua();
         LUAScript = std::make_unique<TLUA>();
         LUAScript->FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
         LUAScript->Open();
@@ -244,6 +246,40 @@ TEST_F(ProfilesTest, DamagedProfileDataLosesNothing) {
     const std::string After = test::ReadFile(Group() / "00002/profile.dat");
     EXPECT_NE(After.find(std::string("\x00\xFF=\x01", 4)), std::string::npos);
     EXPECT_EQ(After.substr(After.size() - 10), "AVATAR=1\r\n");
+}
+
+TEST_F(ProfilesTest, ScriptsMakeListSwitchRenameAndDeleteProfiles) {
+    LUAScript->ToLua("A = QV_profile_new('Anna') B = QV_profile_new('\xC5\xBD"
+                     "ofie')");
+    const std::string Anna = Eval("A"), Zofie = Eval("B");
+    EXPECT_TRUE(std::regex_match(Anna, std::regex("0[0-9]{4}"))) << Anna;
+    EXPECT_EQ(Eval("QV_profile_new('   ')"), "");
+    EXPECT_EQ(Eval("QV_profile_init()"), "2");
+    EXPECT_EQ(Eval("tostring(QV_profile_exists('\xC5\xBD"
+                   "ofie'))"),
+              "true");
+    EXPECT_EQ(Eval("tostring(QV_profile_exists('Nobody'))"), "false");
+
+    LUAScript->ToLua("QV_profile_switch(A)");
+    EXPECT_EQ(RealProfile, Utf8ToUtf16(Anna));
+    EXPECT_EQ(Eval("loaded"), "1");
+    LUAScript->ToLua("QV_PROFILE_SETDATA('avatar', '3')");
+    EXPECT_EQ(test::ReadFile(Group() / Anna / "profile.dat"), "NAME=Anna\r\nAVATAR=3\r\n");
+
+    EXPECT_EQ(Eval("tostring(QV_profile_rename(B, 'Zofie B'))"), "true");
+    EXPECT_EQ(test::ReadFile(Group() / Zofie / "profile.dat"), "NAME=Zofie B\r\n");
+    // Folder names that leave the group are refused and reported; the answer stays true.
+    EXPECT_EQ(Eval("tostring(QV_profile_rename('../x', 'y'))"), "true");
+    EXPECT_FALSE(fs::exists(Root() / "UserProfiles/x"));
+
+    Answer = 0;
+    EXPECT_EQ(Eval("tostring(QV_profile_delete(B))"), "true");
+    EXPECT_FALSE(fs::exists(Group() / Zofie));
+    EXPECT_TRUE(fs::is_directory(Group() / Anna));
+    EXPECT_EQ(Eval("tostring(QV_profile_delete('..'))"), "false");
+    EXPECT_EQ(Eval("tostring(QV_profile_delete('/'))"), "false");
+    EXPECT_TRUE(fs::is_directory(Group() / Anna));
+    EXPECT_EQ(RealProfileName, u"Commander");
 }
 
 } // namespace

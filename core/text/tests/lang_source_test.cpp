@@ -45,6 +45,13 @@ TEST(LangSourceTest, Faults) {
     // Every other named text is missing.
     EXPECT_EQ(S.Errors.size(), 5u + TextIdCount - 1);
     EXPECT_EQ(S.Errors[5], "missing text for TID_ui_comm_bt_hint_Move");
+
+    // A mod's replacements name only the texts they change; the other faults still count.
+    const LangSource R = ParseLangSource("TID_profile_default=Guest\n996=Ore\nbad\n", false);
+    EXPECT_EQ(R.Errors, std::vector<std::string>{"3: no \"=\" in the line"});
+    EXPECT_EQ(R.GivenIds, (std::vector<int32_t>{TID_profile_default, 996}));
+    EXPECT_EQ(R.Texts[TID_profile_default - 1], u"Guest");
+    EXPECT_EQ(R.Texts[995], u"Ore");
 }
 
 TEST(LangSourceTest, TheEnglishTableOfTheDemoData) {

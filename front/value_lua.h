@@ -1,0 +1,20 @@
+// The interface scripts' questions about the game's state: gettext (the version and the
+// profile's folder) and getvalue (the QVV_ numbers: version, profile, the mod, modes, the
+// multiplayer membership, the language, the side, pauses). What lies in areas the front end
+// does not see is asked through ValueLuaHooks.
+#pragma once
+
+#include <functional>
+
+namespace kelm {
+
+struct TValueLuaHooks {
+    // TMulti's membership: the server's own client, and the player who leads a dedicated game.
+    std::function<bool()> IAMServer;
+    std::function<bool()> IAMHost;
+};
+extern TValueLuaHooks ValueLuaHooks;
+
+void BindValueLua();
+
+} // namespace kelm
