@@ -2,7 +2,6 @@
 // the seeded exclamation stream, redirects to other kinds, enemies, and speech without a
 // recording, on the mixer over the recording null device.
 #include "core/archive/pak_globals.h"
-#include "core/sound/tests/sound_fixture.h"
 #include "core/startup/language_choice.h"
 #include "rules/game_data.h"
 #include "rules/media_rules.h"
@@ -15,6 +14,7 @@
 #include "session/tick/game_tick.h"
 #include "sound/exclamations.h"
 #include "sound/game_sounds.h"
+#include "sound/tests/game_sound_fixture.h"
 #include "units/unit_sim_hooks.h"
 
 namespace kelm {
@@ -28,14 +28,10 @@ constexpr int32_t kOthers = at_others;
 constexpr int32_t kIdle = ex_idle;
 constexpr int32_t kForce = ex_force;
 
-class ExclamationsTest : public test::SoundTest {
+class ExclamationsTest : public test::GameSoundTest {
 protected:
     void SetUp() override {
-        SoundTest::SetUp();
-        Start();
-        SoundPak_Dir = std::make_unique<TPak>("SoundPak", "nomod\\", "");
-        LangDirExt = "\\";
-        LangDirExt2 = "\\";
+        GameSoundTest::SetUp();
         reset_media_rules();
         defvoices[1] = {1, "Joe"};
         defVoicesCount = 1;
@@ -71,8 +67,7 @@ protected:
     }
     void TearDown() override {
         reset_media_rules();
-        SoundPak_Dir.reset();
-        SoundTest::TearDown();
+        GameSoundTest::TearDown();
     }
     // Whether the unit said something (its speech channel was taken), then silence again.
     bool Said(TQVUnit& u = human_ref()) {

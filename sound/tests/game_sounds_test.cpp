@@ -1,13 +1,13 @@
 // The game's sounds besides music: subtitle cleaning, the environment table, the unit channels,
 // speech with and without a recording, and the look-up of dialogue files.
 #include "core/archive/pak_globals.h"
-#include "core/sound/tests/sound_fixture.h"
 #include "core/startup/language_choice.h"
 #include "core/text/stream.h"
 #include "platform/clock.h"
 #include "rules/unit_classes.h"
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
+#include "sound/tests/game_sound_fixture.h"
 
 namespace kelm {
 namespace {
@@ -59,21 +59,14 @@ TEST(EnvironmentTable, TheMapsSectionIsReadWithAtMostTwentyEntriesAKind) {
     EXPECT_EQ(check_sound(3), "");
 }
 
-class GameSoundsTest : public test::SoundTest {
+class GameSoundsTest : public test::GameSoundTest {
 protected:
     void SetUp() override {
-        SoundTest::SetUp();
-        Start();
-        SoundPak_Dir = std::make_unique<TPak>("SoundPak", "nomod\\", "");
-        LangDirExt = "\\";
-        LangDirExt2 = "\\";
+        GameSoundTest::SetUp();
         stop_talking = false;
         last_title_ident = -1;
     }
-    void TearDown() override {
-        SoundPak_Dir.reset();
-        SoundTest::TearDown();
-    }
+    void TearDown() override { GameSoundTest::TearDown(); }
 };
 
 TEST_F(GameSoundsTest, AUnitsChannelsPlayAtItsPositionAndAreAllEndedWithIt) {

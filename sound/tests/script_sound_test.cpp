@@ -2,13 +2,13 @@
 // the map play without position, a looped one gives the id StopSound ends, the music query, and
 // the old music commands' run-time errors.
 #include "core/archive/pak_globals.h"
-#include "core/sound/tests/sound_fixture.h"
 #include "core/startup/language_choice.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sound/game_music.h"
 #include "sound/script_sound.h"
+#include "sound/tests/game_sound_fixture.h"
 
 #include <string>
 #include <vector>
@@ -18,14 +18,10 @@ namespace {
 
 using test::FlatWav;
 
-class ScriptSoundTest : public test::SoundTest {
+class ScriptSoundTest : public test::GameSoundTest {
 protected:
     void SetUp() override {
-        SoundTest::SetUp();
-        Start();
-        SoundPak_Dir = std::make_unique<TPak>("SoundPak", "nomod\\", "");
-        LangDirExt = "\\";
-        LangDirExt2 = "\\";
+        GameSoundTest::SetUp();
         CloseSAIL();
         SailRuntimeErrorHook = [this](const std::string& text) { errors.push_back(text); };
         register_sound_sail_functions();
@@ -35,8 +31,7 @@ protected:
         CloseSAIL();
         SailRuntimeErrorHook = nullptr;
         LastTrack.clear();
-        SoundPak_Dir.reset();
-        SoundTest::TearDown();
+        GameSoundTest::TearDown();
     }
     // Calls built-in n with integer and text arguments in order.
     tvalue Call(int32_t n, const std::vector<int32_t>& ints, const std::string& text = {},

@@ -2,7 +2,6 @@
 // recording's name, the flags of each member of the Say family, the wait of a synchronous
 // thread, the refusals, a skipped dialogue and the dialogue log.
 #include "core/archive/pak_globals.h"
-#include "core/sound/tests/sound_fixture.h"
 #include "core/startup/language_choice.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
@@ -15,6 +14,7 @@
 #include "session/tick/game_tick_hooks.h"
 #include "sound/game_sounds.h"
 #include "sound/script_speech.h"
+#include "sound/tests/game_sound_fixture.h"
 
 #include <string>
 #include <vector>
@@ -31,14 +31,10 @@ struct TLogged {
     bool operator==(const TLogged&) const = default;
 };
 
-class ScriptSpeechTest : public test::SoundTest {
+class ScriptSpeechTest : public test::GameSoundTest {
 protected:
     void SetUp() override {
-        SoundTest::SetUp();
-        Start();
-        SoundPak_Dir = std::make_unique<TPak>("SoundPak", "nomod\\", "");
-        LangDirExt = "\\";
-        LangDirExt2 = "\\";
+        GameSoundTest::SetUp();
         CloseSAIL();
         register_speech_sail_functions();
         thread = new_thread();
@@ -69,8 +65,7 @@ protected:
         UnitStateHooks.DialogLog = nullptr;
         mission_campaign = 0;
         mission_number = 0;
-        SoundPak_Dir.reset();
-        SoundTest::TearDown();
+        GameSoundTest::TearDown();
     }
     // Calls built-in n with the unit (when given), the identifier and any further flags.
     bool Call(int32_t n, const std::vector<int32_t>& before, const std::string& ident,

@@ -2,7 +2,6 @@
 // whether it loops; the engine's nation fallback, the weapon fire's loop rule, a building's work
 // by activity, the selection sounds, and units that never had a sound.
 #include "core/archive/pak_globals.h"
-#include "core/sound/tests/sound_fixture.h"
 #include "core/startup/language_choice.h"
 #include "map/power.h"
 #include "rules/building_rules.h"
@@ -16,6 +15,7 @@
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "sound/game_sounds.h"
+#include "sound/tests/game_sound_fixture.h"
 #include "sound/unit_sounds.h"
 #include "units/activity_codes.h"
 
@@ -35,14 +35,10 @@ struct TPlayed {
     int32_t id = 0;
 };
 
-class UnitSoundsTest : public test::SoundTest {
+class UnitSoundsTest : public test::GameSoundTest {
 protected:
     void SetUp() override {
-        SoundTest::SetUp();
-        Start();
-        SoundPak_Dir = std::make_unique<TPak>("SoundPak", "nomod\\", "");
-        LangDirExt = "\\";
-        LangDirExt2 = "\\";
+        GameSoundTest::SetUp();
         reset_vehicle_rules();
         reset_people_rules();
         reset_building_rules();
@@ -75,8 +71,7 @@ protected:
         reset_building_rules();
         reset_tech_rules();
         UnitSoundHooks = {};
-        SoundPak_Dir.reset();
-        SoundTest::TearDown();
+        GameSoundTest::TearDown();
     }
     static void Type(int n, const char* ident, int32_t kind, uint8_t nation) {
         tdefbuilding& d = defbuildings.buildings[size_t(n)];
