@@ -6,6 +6,7 @@
 #include "core/startup/game_folders.h"
 #include "core/text/ini_file.h"
 #include "front/custom_settings.h"
+#include "front/tests/test_game_folder.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
@@ -20,9 +21,6 @@ namespace {
 class CustomSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = {ExeDir, WritableFolder, RealProfile};
-        ExeDir = folder.Str();
-        WritableFolder = folder.Str();
         RealProfile = u"00001";
         DoneCustomSettings();
         InitCustomSettings();
@@ -37,15 +35,13 @@ protected:
         LUAScript.reset();
         LUA_CustomRegister = nullptr;
         DoneCustomSettings();
-        std::tie(ExeDir, WritableFolder, RealProfile) = saved;
         EXPECT_TRUE(errors.empty()) << errors[0];
     }
     void Run(const std::string& chunk) { LUAScript->ToLua(chunk); }
     std::string Eval(const std::string& e) { return test::LuaEvalText(*LUAScript, e); }
     std::string Profile1File() { return folder / "UserProfiles/normal/00001/customsettings.ini"; }
 
-    test::TempFolder folder;
-    std::tuple<std::string, std::string, std::u16string> saved;
+    test::TestGameFolder folder;
     std::vector<std::string> errors;
 };
 

@@ -26,6 +26,7 @@
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
 #include "front/start_objects.h"
+#include "front/tests/test_game_folder.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
@@ -89,10 +90,6 @@ FakeListBox* TheListBox = nullptr;
 class ModSwitchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = {ExeDir, WritableFolder, RealProfile};
-        ExeDir = folder.Str();
-        WritableFolder = folder.Str();
-        RealProfile.clear();
         UseMod = false;
         ModDir.clear();
         platform::SetRegistryFile(folder.Str() + "registry.ini");
@@ -156,13 +153,11 @@ protected:
         DoneRegTrees();
         LangSetTable({});
         KGUIRestartRequested = false;
-        std::tie(ExeDir, WritableFolder, RealProfile) = saved;
         EXPECT_TRUE(errors.empty()) << errors[0];
     }
     std::string Eval(const std::string& e) { return test::LuaEvalText(*LUAScript, e); }
 
-    test::TempFolder folder;
-    std::tuple<std::string, std::string, std::u16string> saved;
+    test::TestGameFolder folder;
     std::vector<std::string> errors;
     std::string modQvp;
     FakeListBox listBox;

@@ -12,6 +12,7 @@
 #include "front/custom_settings.h"
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
+#include "front/tests/test_game_folder.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
@@ -32,10 +33,6 @@ std::vector<std::u16string> Switches;
 class ProfilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = {ExeDir, WritableFolder, RealProfile};
-        ExeDir = folder.Str();
-        WritableFolder = folder.Str();
-        RealProfile.clear();
         UseMod = false;
         ModDir.clear();
         platform::SetRegistryFile(folder.Str() + "registry.ini");
@@ -79,7 +76,6 @@ protected:
         LangSetTable({});
         UseMod = false;
         ModDir.clear();
-        std::tie(ExeDir, WritableFolder, RealProfile) = saved;
         EXPECT_TRUE(errors.empty()) << errors[0];
     }
     std::string Eval(const std::string& e) { return test::LuaEvalText(*LUAScript, e); }
@@ -87,8 +83,7 @@ protected:
     fs::path Group() { return Root() / "UserProfiles/normal"; }
     TSProfile& P() { return *ProfileForm; }
 
-    test::TempFolder folder;
-    std::tuple<std::string, std::string, std::u16string> saved;
+    test::TestGameFolder folder;
     std::vector<std::string> errors;
     std::vector<std::u16string> Asked;
     int32_t Answer = 0;

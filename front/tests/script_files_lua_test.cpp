@@ -8,6 +8,7 @@
 #include "core/startup/global_init.h"
 #include "core/text/custom_save.h"
 #include "front/script_files_lua.h"
+#include "front/tests/test_game_folder.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
@@ -27,9 +28,6 @@ std::vector<std::string> Reported;
 class ScriptFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = {ExeDir, WritableFolder, RealProfile};
-        ExeDir = folder.Str();
-        WritableFolder = folder.Str();
         RealProfile = u"00007";
         UseMod = false;
         InstallGameLuaApi();
@@ -49,14 +47,12 @@ protected:
         ScriptFilesHooks = {};
         LUAScript.reset();
         LUA_CustomRegister = nullptr;
-        std::tie(ExeDir, WritableFolder, RealProfile) = saved;
         EXPECT_TRUE(errors.empty()) << errors[0];
     }
     std::string Eval(const std::string& e) { return test::LuaEvalText(*LUAScript, e); }
     fs::path Saves() { return fs::path(folder.Str()) / "UserProfiles/normal/00007/CustomSaves"; }
 
-    test::TempFolder folder;
-    std::tuple<std::string, std::string, std::u16string> saved;
+    test::TestGameFolder folder;
     std::vector<std::string> errors;
 };
 
