@@ -1,6 +1,7 @@
 // Fuzzes an ini file's text into a Lua table constructor: any bytes give text that loads as one
 // table constructor and, run in a state without libraries under a small instruction budget,
 // builds a table without calling anything or reading a variable.
+#include "lua/fuzz/trap_globals.h"
 #include "lua/ini_to_lua.h"
 
 #include <cstddef>
@@ -14,15 +15,8 @@ namespace {
 lua_State* BareState() {
     static lua_State* L = [] {
         lua_State* S = luaL_newstate();
-        // Any read or write of a global traps: data alone never touches one.
-        lua_pushglobaltable(S);
-        lua_newtable(S);
-        lua_pushcfunction(S, [](lua_State*) -> int { __builtin_trap(); });
-        lua_setfield(S, -2, "__index");
-        lua_pushcfunction(S, [](lua_State*) -> int { __builtin_trap(); });
-        lua_setfield(S, -2, "__newindex");
-        lua_setmetatable(S, -2);
-        lua_pop(S, 1);
+        // Data alone never touches a global.
+        kelm::fuzz::TrapGlobalAccess(S);
         return S;
     }();
     return L;

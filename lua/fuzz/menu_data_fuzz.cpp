@@ -2,6 +2,7 @@
 // skirmish description. Every credits statement loads and runs calling only the credits
 // functions; the description loads as one table constructor and builds a table; neither reads
 // or writes any other variable.
+#include "lua/fuzz/trap_globals.h"
 #include "lua/menu_data.h"
 
 #include <cstddef>
@@ -22,14 +23,8 @@ lua_State* BareState() {
             lua_pushcfunction(S, [](lua_State*) -> int { return 0; });
             lua_setfield(S, -2, Name);
         }
-        // Any other read or write of a global traps.
-        lua_newtable(S);
-        lua_pushcfunction(S, [](lua_State*) -> int { __builtin_trap(); });
-        lua_setfield(S, -2, "__index");
-        lua_pushcfunction(S, [](lua_State*) -> int { __builtin_trap(); });
-        lua_setfield(S, -2, "__newindex");
-        lua_setmetatable(S, -2);
         lua_pop(S, 1);
+        kelm::fuzz::TrapGlobalAccess(S);
         return S;
     }();
     return L;
