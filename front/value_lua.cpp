@@ -110,6 +110,8 @@ int L_getvalue(lua_State* L) {
 } // namespace
 
 void BindValueLua() {
+    ValueLuaHooks.IAMServer = [] { return Multi && Multi->IAMServer(); };
+    ValueLuaHooks.IAMHost = [] { return Multi && Multi->IAMHost(); };
     SetLuaApiFunction("gettext", L_gettext);
     SetLuaApiFunction("getvalue", L_getvalue);
 }

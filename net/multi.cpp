@@ -1285,6 +1285,18 @@ int32_t TMulti::MyPosition() const {
     return MyPos;
 }
 
+bool TMulti::IAMServer() const {
+    Guard g(StateMutex);
+    return FJoined && _IAMServer;
+}
+
+bool TMulti::IAMHost() const {
+    if (IAMServer()) return true;
+    if (!Joined()) return false;
+    Guard g(PlayersMutex);
+    return MyPos >= 0 && MyPos < PlayerCount_ && PlayerTab[size_t(MyPos)].IsDediHost;
+}
+
 std::vector<TChatMsg> TMulti::RoomMessages() const {
     Guard g(MsgsMutex);
     return MsgsFromServer;

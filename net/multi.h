@@ -211,6 +211,10 @@ public:
     bool PausedByHost() const;
     std::vector<TMultiPlayer> Players() const;
     int32_t MyPosition() const;
+    // The hosting player's own client, joined to its host.
+    bool IAMServer() const;
+    // The hosting player, or the player the dedicated server chose to lead its room.
+    bool IAMHost() const;
     std::vector<TChatMsg> RoomMessages() const;
     TReplyMapParams MapParams() const;
     int32_t TickLength() const;

@@ -303,6 +303,11 @@ TEST(HostRoom, TheClientHostIsMarkedForAllAndEveryNewClientIsReported) {
         return out;
     };
     EXPECT_EQ(net.host->DediHost(), -1);
+    // Only the hosting player's own client is the server; before a choice it alone leads.
+    for (size_t i = 0; i < net.clients.size(); ++i) {
+        EXPECT_EQ(net.clients[i]->IAMServer(), i == 0) << i;
+        EXPECT_EQ(net.clients[i]->IAMHost(), i == 0) << i;
+    }
     // A choice reaches every client as a change of the player list; a client that does not
     // exist is no choice.
     const struct {
@@ -318,6 +323,13 @@ TEST(HostRoom, TheClientHostIsMarkedForAllAndEveryNewClientIsReported) {
         EXPECT_EQ(net.host->DediHost(), c.held) << c.chosen;
         for (const auto& client : net.clients)
             EXPECT_EQ(marks(*client), c.marks) << c.chosen;
+        // The chosen player leads beside the server, which still does.
+        for (size_t i = 0; i < net.clients.size(); ++i) {
+            const int32_t at = net.clients[i]->MyPosition();
+            ASSERT_TRUE(at >= 0 && size_t(at) < c.marks.size()) << i;
+            EXPECT_EQ(net.clients[i]->IAMHost(), i == 0 || c.marks[size_t(at)]) << c.chosen << i;
+            EXPECT_EQ(net.clients[i]->IAMServer(), i == 0) << c.chosen << i;
+        }
     }
 }
 
