@@ -91,10 +91,12 @@ void decode_xicht_picture(const std::vector<uint8_t>& bytes, const std::string& 
         xicht_error("Picture of " + std::to_string(bits) + " bits: " + path);
     const uint16_t dx = u16_at(bytes, 1);
     const uint16_t dy = u16_at(bytes, 3);
-    const int32_t count = int32_t{dx} * dy;
-    if (count > C_MaxPicPixels)
+    // Both sides may be 65,535: the product is taken in 64 bits before the limit cuts it.
+    const int64_t pixels = int64_t{dx} * int64_t{dy};
+    if (pixels > C_MaxPicPixels)
         throw EXichtError("Picture 4x bigger than size of the window: " + path + " " +
-                          std::to_string(count));
+                          std::to_string(pixels));
+    const auto count = static_cast<int32_t>(pixels);
     const size_t need = 5 + static_cast<size_t>(count) * (bits / 8);
     if (bytes.size() < need) xicht_error("Picture too short: " + path);
     if (bits == 8) {

@@ -243,6 +243,7 @@ TEST(FaceDefinitions, PartPictures) {
         {picture(24, 1, 1, 3), "Xicht ERROR: Picture of 24 bits: p"},
         {picture(8, 2, 2, 3), "Xicht ERROR: Picture too short: p"},
         {picture(8, 400, 321, 0), "Picture 4x bigger than size of the window: p 128400"},
+        {picture(16, 65535, 65535, 0), "Picture 4x bigger than size of the window: p 4294836225"},
         {picture(8, 2, 3, 6), ""},
         {picture(16, 2, 1, 4), ""},
     };
