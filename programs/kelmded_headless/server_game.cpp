@@ -43,7 +43,7 @@ void LoadServerGame() {
 
 int32_t StepServerGame(int32_t limit) {
     int32_t ran = 0;
-    // Only ticks already there: the wait for a tick that has not arrived would stop the loop.
+    // Runs only the ticks whose commands have arrived, so a missing tick never blocks the loop.
     while (Loaded && ran < limit && Multi && Multi->QueuedTicks() > 0 && MultiWaitForTickHook()) {
         DoGameTick();
         ++ran;
