@@ -466,8 +466,9 @@ inline int32_t int_op(int32_t op, int32_t l, int32_t r) {
 // (The right operand is a list of rightCount elements and rightBytes bytes.)
 inline void release_stored_over(tmythread& t, const tvalue& left, int64_t rightCount,
                                 int64_t rightBytes, const tinst& next) {
-    if (next.op != ST_TO_ADDR || left.typ != value_list || !left.listval ||
-        left.listval->refs != 2 || t.esp < 1 || int64_t{left.intval} + rightCount > kMaxListCount ||
+    if (next.op != ST_TO_ADDR || left.typ != value_list || !left.payload.listval ||
+        left.payload.listval->refs != 2 || t.esp < 1 ||
+        int64_t{left.intval} + rightCount > kMaxListCount ||
         int64_t{left.listbytes} + rightBytes > kMaxListBytes)
         return;
     const tvalue& a = t.estack[static_cast<size_t>(t.esp - 1)];
@@ -488,7 +489,7 @@ inline void release_stored_over(tmythread& t, const tvalue& left, int64_t rightC
         var = address_or_null(t, a);
         break;
     }
-    if (var && var->typ == value_list && var->listval.get() == left.listval.get())
+    if (var && var->typ == value_list && var->payload.listval == left.payload.listval)
         finalize_var(*var);
 }
 

@@ -39,12 +39,33 @@ void grow_list(tvalue& list, int64_t count, int64_t addedBytes) {
     SailWork += count - list.intval;
 }
 
+// Lets go of the value's count in its string or list storage (the last holder frees it).
+inline void drop_storage(tvalue& v) {
+    if (v.typ == value_string) {
+        const tmystring* s = v.payload.stringval;
+        if (--s->refs == 0) delete s;
+    } else if (v.typ == value_list) {
+        tlistdata* list = v.payload.listval;
+        if (list && --list->refs == 0) delete list;
+    }
+}
+
 inline void release(tvalue& v) {
-    if (v.typ == value_string)
-        v.stringval.reset();
-    else if (v.typ == value_list)
-        v.listval.reset();
+    drop_storage(v);
     clear_plain(v);
+}
+
+// Makes fresh (unshared, counted once) storage the list value's storage.
+void take_list_storage(tvalue& v, std::unique_ptr<tlistdata> fresh) {
+    tlistdata* old = v.payload.listval;
+    v.payload.listval = fresh.release();
+    if (old && --old->refs == 0) delete old;
+}
+
+// Makes s a string value's storage: the value counts itself in it.
+void take_string(tvalue& v, std::unique_ptr<tmystring> s) {
+    s->refs = 1;
+    v.payload.stringval = s.release();
 }
 
 // Deep copy into a target that owns nothing.
@@ -55,7 +76,7 @@ void copy_into(tvalue& target, const tvalue& source) {
         target.intval = source.intval;
         break;
     case value_real:
-        target.realval = source.realval;
+        target.payload.realval = source.payload.realval;
         break;
     case value_addr:
         target.addrtype = source.addrtype;
@@ -63,7 +84,8 @@ void copy_into(tvalue& target, const tvalue& source) {
         target.addrbase = source.addrbase;
         break;
     case value_string:
-        target.stringval = source.stringval;
+        ++source.payload.stringval->refs;
+        target.payload.stringval = source.payload.stringval;
         break;
     case value_list:
         // The copy shares the elements; whichever holder changes them first copies them.
@@ -71,7 +93,8 @@ void copy_into(tvalue& target, const tvalue& source) {
         target.listdepth = source.listdepth;
         target.listbytes = source.listbytes;
         target.listfirst = source.listfirst;
-        target.listval = source.listval;
+        if (source.payload.listval) ++source.payload.listval->refs;
+        target.payload.listval = source.payload.listval;
         break;
     case value_undef:
         break;
@@ -95,7 +118,7 @@ void append_text(const tvalue& v, std::string& out, ValueText style) {
         out += std::to_string(v.intval);
         break;
     case value_real:
-        out += real_text(v.realval);
+        out += real_text(v.payload.realval);
         break;
     case value_addr:
         out += address_label(v.addrtype);
@@ -104,7 +127,7 @@ void append_text(const tvalue& v, std::string& out, ValueText style) {
         break;
     case value_string:
         if (style == ValueText::debug) out += '"';
-        out += v.stringval->chars;
+        out += v.text().chars;
         if (style == ValueText::debug) out += '"';
         break;
     case value_list: {
@@ -122,8 +145,6 @@ void append_text(const tvalue& v, std::string& out, ValueText style) {
 }
 
 } // namespace
-
-tvalue::~tvalue() = default;
 
 ListItems::~ListItems() {
     for (size_t i = 0; i < size_; ++i)
@@ -200,7 +221,7 @@ void copy_string(std::unique_ptr<tmystring>& target, const tmystring& source) {
 }
 
 int64_t value_bytes(const tvalue& v) {
-    if (v.typ == value_string) return static_cast<int64_t>(v.stringval->chars.size());
+    if (v.typ == value_string) return static_cast<int64_t>(v.text().chars.size());
     if (v.typ == value_list) return v.listbytes;
     return 0;
 }
@@ -238,9 +259,7 @@ void destroy_string(std::unique_ptr<tmystring>& s) {
 
 void SetupEmpty_var(tvalue& v) {
     // The holder owns nothing yet; whatever it pointed to belongs to someone else.
-    ::new (&v.stringval) std::shared_ptr<const tmystring>();
-    ::new (&v.listval) ListStore();
-    release(v);
+    clear_plain(v);
 }
 
 void finalize_owned(tvalue& v) {
@@ -254,7 +273,7 @@ void copy_value_owned(tvalue& target, const tvalue& source) {
         release(target);
         target.typ = source.typ;
         target.intval = source.intval;
-        target.realval = source.realval;
+        target.payload = source.payload;
         return;
     }
     tvalue copy;
@@ -280,14 +299,15 @@ void set_bool(tvalue& v, bool value) {
 void set_real(tvalue& v, double value) {
     release(v);
     v.typ = value_real;
-    v.realval = value;
+    v.payload.realval = value;
 }
 
 void set_string(tvalue& v, std::unique_ptr<tmystring> s) {
     if (s) check_string_size(s->chars.size());
+    if (!s) s = empty_string();
     release(v);
     v.typ = value_string;
-    v.stringval = s ? std::move(s) : empty_string();
+    take_string(v, std::move(s));
 }
 
 void set_string(tvalue& v, const std::string& text) {
@@ -327,9 +347,9 @@ int32_t to_int_slow(const tvalue& v) {
     case value_list:
         return v.intval;
     case value_real:
-        return round_real(v.realval);
+        return round_real(v.payload.realval);
     case value_string:
-        return v.stringval->length();
+        return v.text().length();
     case value_undef:
         break;
     }
@@ -337,12 +357,12 @@ int32_t to_int_slow(const tvalue& v) {
 }
 
 bool to_bool(const tvalue& v) {
-    if (v.typ == value_real) return v.realval != 0.0;
+    if (v.typ == value_real) return v.payload.realval != 0.0;
     return to_int(v) != 0;
 }
 
 double to_real(const tvalue& v) {
-    if (v.typ == value_real) return v.realval;
+    if (v.typ == value_real) return v.payload.realval;
     return to_int(v);
 }
 
@@ -396,8 +416,9 @@ void force_list(tvalue& v) {
     list.listdepth = deeper(0, v);
     list.intval = 1;
     grow_list(list, 1, kListElementBytes + value_bytes(v));
-    list.listval = ListStore(new tlistdata);
-    list.listval->items.push_back(std::move(v));
+    auto store = std::make_unique<tlistdata>();
+    store->items.push_back(std::move(v));
+    take_list_storage(list, std::move(store));
     v = std::move(list);
 }
 
@@ -406,24 +427,25 @@ void empty_list(tvalue& v) {
     v.typ = value_list;
     v.listdepth = 1;
     v.listfirst = 0;
+    v.payload.listval = nullptr;
 }
 
 ListItems& own_list_items(tvalue& v) {
     to_list(v);
-    if (v.listval.unique() && v.listfirst == 0 &&
-        v.listval->items.size() == static_cast<size_t>(v.intval))
-        return v.listval->items;
+    if (owns_list_storage(v) && v.listfirst == 0 &&
+        v.payload.listval->items.size() == static_cast<size_t>(v.intval))
+        return v.payload.listval->items;
     // (The copy is not charged as work: whether storage is shared depends on what happened to
     // hold it, and the budget must come out the same however a script is run. The operations
     // that change lists charge the elements they add.)
-    ListStore store(new tlistdata);
+    auto store = std::make_unique<tlistdata>();
     const std::span<const tvalue> items = list_items(v);
     store->items.reserve(items.size());
     for (const tvalue& e : items)
         copy_into(store->items.emplace_back(), e);
-    v.listval = std::move(store);
+    take_list_storage(v, std::move(store));
     v.listfirst = 0;
-    return v.listval->items;
+    return v.payload.listval->items;
 }
 
 void add_int_at_begin(tvalue& v, int32_t value) {
@@ -483,8 +505,8 @@ namespace {
 
 // Whether the list's storage holds just its elements and no other value shares it.
 bool owns_whole(const tvalue& v) {
-    return v.listval.unique() && v.listfirst == 0 &&
-           v.listval->items.size() == static_cast<size_t>(v.intval);
+    return owns_list_storage(v) && v.listfirst == 0 &&
+           v.payload.listval->items.size() == static_cast<size_t>(v.intval);
 }
 
 // Appends copies of the elements (moves, when nothing else holds them) to items.
@@ -517,14 +539,17 @@ void join_lists(tvalue& target, tvalue& donor) {
     } else if (donor.intval > 0) {
         if (owns_whole(donor)) {
             // Appends the target's elements to the donor's storage, which nothing else holds.
-            append_elements(donor.listval->items, target);
-            target.listval = std::move(donor.listval);
+            // (The target's storage stays counted until its elements are copied out of it.)
+            append_elements(donor.payload.listval->items, target);
+            tlistdata* taken = donor.payload.listval;
+            donor.payload.listval = nullptr;
+            take_list_storage(target, std::unique_ptr<tlistdata>(taken));
         } else {
-            ListStore store(new tlistdata);
+            auto store = std::make_unique<tlistdata>();
             store->items.reserve(static_cast<size_t>(count));
             append_elements(store->items, donor);
             append_elements(store->items, target);
-            target.listval = std::move(store);
+            take_list_storage(target, std::move(store));
         }
         target.listfirst = 0;
     }
@@ -590,13 +615,13 @@ int32_t less_equal_greater(const tvalue& first, const tvalue& second) {
         if (second.typ == value_int) return compare3(first.intval, second.intval);
         return sign_of(static_cast<double>(first.intval) - to_real(second));
     case value_real:
-        return compare3(first.realval, to_real(second));
+        return compare3(first.payload.realval, to_real(second));
     case value_addr:
         if (first.addrtype != second.addrtype) return compare3(first.addrtype, second.addrtype);
         return compare3(first.intval, second.intval);
     case value_string: {
-        const std::string& a = first.stringval->chars;
-        const std::string b = second.typ == value_string ? second.stringval->chars : std::string();
+        const std::string& a = first.text().chars;
+        const std::string b = second.typ == value_string ? second.text().chars : std::string();
         const int c = a.compare(b); // std::string compares bytes as unsigned
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
@@ -621,11 +646,11 @@ bool is_the_same(const tvalue& first, const tvalue& second) {
     case value_int:
         return first.intval == second.intval;
     case value_real:
-        return first.realval == second.realval;
+        return first.payload.realval == second.payload.realval;
     case value_addr:
         return first.addrtype == second.addrtype && first.intval == second.intval;
     case value_string:
-        return same_strings(*first.stringval, *second.stringval);
+        return same_strings(first.text(), second.text());
     case value_list: {
         if (first.intval != second.intval) return false;
         const std::span<const tvalue> a = list_items(first), b = list_items(second);

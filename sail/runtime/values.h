@@ -17,6 +17,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kelm {
@@ -69,35 +70,42 @@ public:
     using Exception::Exception;
 };
 
+// A string value's bytes. Every value holding the string shares it and counts itself in refs
+// (0 while the string is still being made, before a value takes it). A copy of the string is a
+// new, unshared string.
 struct tmystring {
     std::string chars; // the bytes, no terminator, no character-set conversion
+    // The values holding this string. (Not atomic: script values live on the one thread that
+    // runs the scripts.)
+    mutable int32_t refs = 0;
+
+    tmystring() = default;
+    tmystring(const tmystring& other) : chars(other.chars) {}
+    tmystring& operator=(const tmystring& other) {
+        chars = other.chars;
+        return *this;
+    }
+    ~tmystring() = default;
     int32_t length() const { return static_cast<int32_t>(chars.size()); }
 };
 
 struct tlistdata;
 
-// A counted reference to list storage. The count is not atomic: script values live on the one
-// thread that runs the scripts.
-class ListStore {
-public:
-    ListStore() = default;
-    explicit ListStore(tlistdata* data) : data_(data) {}
-    ListStore(const ListStore& other) noexcept;
-    ListStore(ListStore&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
-    ListStore& operator=(const ListStore& other) noexcept;
-    ListStore& operator=(ListStore&& other) noexcept;
-    ~ListStore() { reset(); }
-    void reset() noexcept;
-    tlistdata* get() const { return data_; }
-    tlistdata* operator->() const { return data_; }
-    explicit operator bool() const { return data_ != nullptr; }
-    // True when no other value shares the storage.
-    bool unique() const;
-
-private:
-    tlistdata* data_ = nullptr;
+// The one word a value keeps beside its integer fields: the real, or the string or list storage
+// it holds a count in; the value's kind says which member is the live one (an integer, an
+// address and an undefined value keep the real 0 here). Only plain members, so the payload is
+// copied whole by its bytes whichever member is live.
+union tpayload {
+    double realval;
+    const tmystring* stringval;
+    tlistdata* listval;
 };
+static_assert(std::is_trivially_copyable_v<tpayload>);
 
+// A value is relocatable by its bytes: it holds plain fields and pointers to counted storage
+// elsewhere, never a pointer into itself, and the counts live in that storage, not in the value.
+// Moving a value's bytes to new memory (ListItems grows with realloc) and no longer using the
+// old bytes moves the value: nothing else needs to learn of the move.
 struct tvalue {
     ValueKind typ = value_undef;
     int8_t addrtype = 0;
@@ -116,13 +124,11 @@ struct tvalue {
     };
     // The bytes a list value holds, as its size bound counts them.
     uint32_t listbytes = 0;
-    double realval = 0;
     // A string's bytes never change once made, so copies of a string value share them: copying
     // costs nothing whatever the length, and the value semantics hold as if each had its own.
-    std::shared_ptr<const tmystring> stringval;
-    // The list's elements are listval->items[listfirst .. listfirst + intval - 1]; an empty
-    // list may have no storage.
-    ListStore listval;
+    // The list's elements are payload.listval->items[listfirst .. listfirst + intval - 1]; an
+    // empty list may have no storage (a null listval).
+    tpayload payload{0.0};
 
     tvalue() = default;
     tvalue(const tvalue&) = delete;
@@ -134,14 +140,20 @@ struct tvalue {
 
     int32_t addrval() const { return intval; }
     int32_t listcount() const { return intval; }
+    // The live member of the payload, for a value of the matching kind.
+    double realval() const { return payload.realval; }
+    const tmystring& text() const { return *payload.stringval; }
+    tlistdata* list_storage() const { return payload.listval; }
 };
+// The stacks and long lists touch every value: the value stays three words.
+static_assert(sizeof(tvalue) <= 24);
 
 // The elements in a list's storage. The block grows by doubling with realloc, the way a long
 // list grows without touching fresh memory for every element it already has: the allocator moves
 // a large block's pages (or extends the block in place) instead of copying the elements into a
-// new block, whose first touch the system would make the script pay for page by page. A value
-// holds plain fields and counted pointers, none of them pointing into the value itself, so
-// moving its bytes moves the value (the elements' destructors run only where they end).
+// new block, whose first touch the system would make the script pay for page by page. Values are
+// relocatable by their bytes (see tvalue), so moving the block moves the elements; their
+// destructors run only where they end.
 class ListItems {
 public:
     ListItems() = default;
@@ -173,43 +185,22 @@ private:
     size_t capacity_ = 0;
 };
 
-// The storage of list elements and the number of list values that share it.
+// The storage of list elements and the number of list values that share it (not atomic, as a
+// string's count).
 struct tlistdata {
     ListItems items;
     int32_t refs = 1;
 };
 
-inline ListStore::ListStore(const ListStore& other) noexcept : data_(other.data_) {
-    if (data_) ++data_->refs;
-}
-inline ListStore& ListStore::operator=(const ListStore& other) noexcept {
-    if (this == &other) return *this;
-    if (other.data_) ++other.data_->refs;
-    reset();
-    data_ = other.data_;
-    return *this;
-}
-inline ListStore& ListStore::operator=(ListStore&& other) noexcept {
-    if (this != &other) {
-        reset();
-        data_ = other.data_;
-        other.data_ = nullptr;
-    }
-    return *this;
-}
-inline void ListStore::reset() noexcept {
-    tlistdata* data = data_;
-    data_ = nullptr;
-    if (data && --data->refs == 0) delete data;
-}
-inline bool ListStore::unique() const {
-    return data_ && data_->refs == 1;
+// Whether no other value shares the list storage of the list value v.
+inline bool owns_list_storage(const tvalue& v) {
+    return v.payload.listval && v.payload.listval->refs == 1;
 }
 
 // The elements of a list value (none for any other value).
 inline std::span<const tvalue> list_items(const tvalue& v) {
-    if (v.typ != value_list || !v.listval || v.intval <= 0) return {};
-    return {v.listval->items.data() + v.listfirst, static_cast<size_t>(v.intval)};
+    if (v.typ != value_list || !v.payload.listval || v.intval <= 0) return {};
+    return {v.payload.listval->items.data() + v.listfirst, static_cast<size_t>(v.intval)};
 }
 
 // Undefined values, numbers and addresses own nothing: they are copied field by field.
@@ -222,7 +213,7 @@ inline bool owns_nothing(const tvalue& v) {
 inline void copy_plain(tvalue& target, const tvalue& source) {
     target.typ = source.typ;
     target.intval = source.intval;
-    target.realval = source.realval;
+    target.payload = source.payload;
     if (source.typ == value_addr) {
         target.addrtype = source.addrtype;
         target.addrbase = source.addrbase;
@@ -264,7 +255,7 @@ inline void clear_plain(tvalue& v) {
     v.intval = 0;
     v.addrbase = -1;
     v.listbytes = 0;
-    v.realval = 0;
+    v.payload.realval = 0;
 }
 // Releases what the value owns and leaves it undefined. (Numbers and addresses, which own
 // nothing, are the interpreter's everyday values: they are cleared in place without a call.)
@@ -280,7 +271,7 @@ inline void copy_value(tvalue& target, const tvalue& source) {
         clear_plain(target);
         target.typ = source.typ;
         target.intval = source.intval;
-        target.realval = source.realval;
+        target.payload = source.payload;
         return;
     }
     copy_value_owned(target, source);
@@ -290,11 +281,8 @@ void copy_value_without_finalizing(tvalue& target, const tvalue& source);
 // without touching the storage pointers of values that own nothing.)
 inline tvalue::tvalue(tvalue&& other) noexcept
     : typ(other.typ), addrtype(other.addrtype), listdepth(other.listdepth), intval(other.intval),
-      addrbase(other.addrbase), listbytes(other.listbytes), realval(other.realval) {
-    if (!owns_nothing(other)) {
-        stringval = std::move(other.stringval);
-        listval = std::move(other.listval);
-    }
+      addrbase(other.addrbase), listbytes(other.listbytes), payload(other.payload) {
+    // The count the source held passes to this value.
     other.typ = value_undef;
 }
 inline tvalue& tvalue::operator=(tvalue&& other) noexcept {
@@ -306,14 +294,13 @@ inline tvalue& tvalue::operator=(tvalue&& other) noexcept {
         intval = other.intval;
         addrbase = other.addrbase;
         listbytes = other.listbytes;
-        realval = other.realval;
-        if (!owns_nothing(other)) {
-            stringval = std::move(other.stringval);
-            listval = std::move(other.listval);
-        }
+        payload = other.payload;
         other.typ = value_undef;
     }
     return *this;
+}
+inline tvalue::~tvalue() {
+    if (!owns_nothing(*this)) finalize_owned(*this);
 }
 void set_int(tvalue& v, int32_t value);
 void set_bool(tvalue& v, bool value);

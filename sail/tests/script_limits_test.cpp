@@ -182,6 +182,12 @@ TEST_F(ScriptLimitsTest, SharedListsKeepValueSemantics) {
         {"a := [2, 3]; b := a; a := [1] ^ a; b := [0] ^ b; c := [a, b]; DebugLog(a); "
          "DebugLog(b); DebugLog(c);",
          {"[1,2,3]", "[0,2,3]", "[[1,2,3],[0,2,3]]"}},
+        // One variable takes string, list, real and integer in turn while others share what
+        // it held before; an element changes kind inside a shared list.
+        {"a := 'abc'; b := a; a := [a, 1]; c := a; a := 2.5; DebugLog(a); DebugLog(b); "
+         "DebugLog(c); a := c[1]; c := Replace(c, 1, 7); x := c; c := 'z' & a; DebugLog(a); "
+         "DebugLog(x); DebugLog(c); a := x; x := 0; DebugLog(a); DebugLog(x);",
+         {"2.5", "\"abc\"", "[\"abc\",1]", "\"abc\"", "[7,1]", "\"zabc\"", "[7,1]", "0"}},
     };
     for (const Case& c : cases) {
         Fresh();

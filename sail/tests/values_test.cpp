@@ -177,7 +177,7 @@ TEST(ValuesSharing, StringCopiesKeepValueSemantics) {
     set_string(a, std::string(1000, 'a'));
     tvalue b;
     copy_value(b, a);
-    EXPECT_EQ(a.stringval.get(), b.stringval.get()); // shared, not copied
+    EXPECT_EQ(a.payload.stringval, b.payload.stringval); // shared, not copied
     set_string(a, "other");
     EXPECT_EQ(to_string(b), std::string(1000, 'a'));
     // In a list, copied with the list, and taken back out.
@@ -201,6 +201,82 @@ TEST(ValuesSharing, StringCopiesKeepValueSemantics) {
     set_string(left, join_strings(strtomystr(to_string(left)), strtomystr("!")));
     EXPECT_EQ(to_string(left), "other!");
     EXPECT_EQ(to_string(moved), "other");
+}
+
+// A value keeps its number or its string or list storage in one shared word: a holder that
+// takes each kind after each other kind, while a second holder shares what it held, leaves the
+// second holder its value and reads back exactly what it was given, whether it was given a copy
+// or had the value moved in.
+TEST(ValuesSharing, HolderChangesKindWhileShared) {
+    struct Kind {
+        tvalue (*make)();
+        const char* text;
+        double real;
+    };
+    const std::vector<Kind> kinds = {
+        {[] { return tvalue{}; }, "", 0.0},
+        {[] { return I(-7); }, "-7", -7.0},
+        {[] { return R(2.5); }, "2.5", 2.5},
+        {[] {
+             tvalue v;
+             set_address(v, addr_global, 3);
+             return v;
+         },
+         "GLOBAL: 3", 3.0},
+        {[] { return S("abc"); }, "abc", 3.0},
+        {[] { return List(I(1), S("x")); }, "[1,x]", 2.0},
+    };
+    for (const Kind& from : kinds)
+        for (const Kind& to : kinds)
+            for (const bool moved : {false, true}) {
+                tvalue holder = from.make();
+                tvalue witness;
+                copy_value(witness, holder);
+                tvalue given = to.make();
+                if (moved) {
+                    holder = std::move(given);
+                } else {
+                    copy_value(holder, given);
+                    finalize_var(given);
+                }
+                const std::string where = std::string(from.text) + " -> " + to.text;
+                EXPECT_EQ(to_string(holder), to.text) << where;
+                EXPECT_EQ(to_real(holder), to.real) << where;
+                EXPECT_EQ(to_string(witness), from.text) << where;
+                EXPECT_EQ(to_real(witness), from.real) << where;
+                // And the witness, last holder of the first value, lets it go.
+                finalize_var(witness);
+                EXPECT_EQ(to_string(holder), to.text) << where;
+            }
+}
+
+// A string held by many values lives until the last of them lets go, in any order, and a
+// copy of its text is a new string of its own.
+TEST(ValuesSharing, StringSharedByValuesInListsAndVariables) {
+    for (int32_t last = 0; last < 3; ++last) {
+        tvalue holders[3];
+        set_string(holders[0], std::string(100, 'q'));
+        copy_value(holders[1], holders[0]);
+        empty_list(holders[2]);
+        add_item_at_end(holders[2], holders[0]);
+        add_item_at_end(holders[2], holders[1]);
+        for (int32_t k = 0; k < 3; ++k)
+            if (k != last) finalize_var(holders[k]);
+        const std::string expected =
+            last == 2 ? "[" + std::string(100, 'q') + "," + std::string(100, 'q') + "]"
+                      : std::string(100, 'q');
+        EXPECT_EQ(to_string(holders[last]), expected) << last;
+    }
+    tvalue a;
+    set_string(a, "shared");
+    tvalue b;
+    copy_value(b, a);
+    std::unique_ptr<tmystring> own;
+    copy_string(own, a.text());
+    own->chars += "!";
+    set_string(a, std::move(own));
+    EXPECT_EQ(to_string(a), "shared!");
+    EXPECT_EQ(to_string(b), "shared");
 }
 
 } // namespace
