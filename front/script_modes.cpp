@@ -20,6 +20,9 @@ void InstallScriptModeHooks() {
     SailModeHooks.SetInterfaceHidden = [](bool hidden) {
         if (GameScreen) GameScreen->SetHudVisible(!hidden);
     };
+    SailModeHooks.InGameVideo = [] { return ingame_video; };
+    // The interface is the game screen's heads-up display, which the player can toggle too.
+    SailModeHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };
 }
 
 } // namespace kelm

@@ -71,5 +71,29 @@ TEST_F(ScriptModesInTheGame, DialogueAndInGameSequenceChangeTheGame) {
     EXPECT_EQ(dialogLog, std::vector<std::u16string>(4, kDialogSeparator));
 }
 
+// The script variables of the sequence flag and the interface read the game's own state, changed
+// by the player or the game between the script's changes, and writing them changes the game.
+TEST_F(ScriptModesInTheGame, SequenceAndInterfaceVariablesReadAndWriteTheGame) {
+    ASSERT_TRUE(Compile({{"+m", "function show; begin DebugLog([ingame_video, interface_hidden]);"
+                                " end;\nstarting\nbegin\n  InGameOn;\n  show;\n  Wait(1);\n"
+                                "  show;\n  InGameOff;\n  Wait(1);\n  show;\n"
+                                "  interface_hidden := 1;\n  ingame_video := 0;\nend;\n"}}));
+    tick = 0;
+    SAIL_tick();
+    // The player shows the interface during the sequence.
+    GameScreen->ToggleHud();
+    tick = 1;
+    SAIL_tick();
+    // The game runs a sequence of its own.
+    EXPECT_TRUE(GameScreen->HudVisible());
+    ingame_video = true;
+    tick = 2;
+    SAIL_tick();
+    EXPECT_EQ(log, (Log{"[1,1]", "[1,0]", "[1,0]"}));
+    EXPECT_FALSE(ingame_video);
+    EXPECT_FALSE(GameScreen->HudVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
 } // namespace kelm::test

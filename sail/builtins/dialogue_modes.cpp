@@ -1,4 +1,5 @@
-// The dialogue and in-game sequence built-ins (6..9), their script variables and their reset.
+// The dialogue and in-game sequence built-ins (6..9), their script variables (52..55, 58) and
+// their reset.
 #include "sail/builtins/dialogue_modes.h"
 
 #include "rules/unit_state_hooks.h"
@@ -26,6 +27,21 @@ constexpr int32_t la_Separator = 4;
 template <typename... A, typename... V>
 void call(const std::function<void(A...)>& hook, V... values) {
     if (hook) hook(values...);
+}
+
+// What the library last set the in-game sequence flag and the interface to: what the script
+// variables read when the game gives no hook to read the state it shows.
+bool videoSet = false;
+bool hiddenSet = false;
+
+void set_video(bool on) {
+    videoSet = on;
+    call(SailModeHooks.SetInGameVideo, on);
+}
+
+void set_interface_hidden(bool hidden) {
+    hiddenSet = hidden;
+    call(SailModeHooks.SetInterfaceHidden, hidden);
 }
 
 void log_separator() {
@@ -64,9 +80,9 @@ void impl_DialogueOff(tvalue&, tmythread&, TSailArg*) {
 void impl_InGameOn(tvalue&, tmythread& thread, TSailArg*) {
     log_separator();
     stored_tick = script_tick();
-    call(SailModeHooks.SetInGameVideo, true);
+    set_video(true);
     exclusive_thread = &thread;
-    if (HideInterfaceAutomaticaly) call(SailModeHooks.SetInterfaceHidden, true);
+    if (HideInterfaceAutomaticaly) set_interface_hidden(true);
     call(SailModeHooks.LockGameSpeed, 2);
 }
 
@@ -74,12 +90,24 @@ void impl_InGameOff(tvalue&, tmythread&, TSailArg*) {
     log_separator();
     // The game ran on during the sequence; the script tick does not count it.
     restore_script_tick();
-    call(SailModeHooks.SetInGameVideo, false);
+    set_video(false);
     exclusive_thread = nullptr;
-    if (HideInterfaceAutomaticaly) call(SailModeHooks.SetInterfaceHidden, false);
+    if (HideInterfaceAutomaticaly) set_interface_hidden(false);
     call(SailModeHooks.UnlockGameSpeed, 2);
 }
 
+void read_video(tvalue& out) {
+    set_bool(out, SailModeHooks.InGameVideo ? SailModeHooks.InGameVideo() : videoSet);
+}
+void write_video(const tvalue& v) {
+    set_video(to_bool(v));
+}
+void read_interface_hidden(tvalue& out) {
+    set_bool(out, SailModeHooks.InterfaceHidden ? SailModeHooks.InterfaceHidden() : hiddenSet);
+}
+void write_interface_hidden(const tvalue& v) {
+    set_interface_hidden(to_bool(v));
+}
 void read_hide_interface(tvalue& out) {
     set_bool(out, HideInterfaceAutomaticaly);
 }
@@ -102,8 +130,8 @@ void write_stored_tick(const tvalue& v) {
 // A mission starts with the world moving, no sequence running and the interface shown.
 void reset_modes() {
     stop_action = false;
-    call(SailModeHooks.SetInGameVideo, false);
-    call(SailModeHooks.SetInterfaceHidden, false);
+    set_video(false);
+    set_interface_hidden(false);
     HideInterfaceAutomaticaly = true;
 }
 
@@ -114,7 +142,9 @@ void register_dialogue_modes() {
     register_sail_fce(7, impl_DialogueOff);
     register_sail_fce(8, impl_InGameOn);
     register_sail_fce(9, impl_InGameOff);
+    register_sail_variable(52, read_video, write_video);
     register_sail_variable(53, read_hide_interface, write_hide_interface);
+    register_sail_variable(54, read_interface_hidden, write_interface_hidden);
     register_sail_variable(55, read_stop_action, write_stop_action);
     register_sail_variable(58, read_stored_tick, write_stored_tick);
     // (Registering again replaces the built-ins; the reset is added once.)

@@ -3,7 +3,8 @@
 // thread that began it runs alone; during an in-game sequence the game runs on but the script
 // tick does not count it. What these change outside the script library (the desktop, the game
 // speed, the in-game sequence flag of the screen, the interface) goes through SailModeHooks,
-// which the game sets; the dialogue log line goes through UnitStateHooks.DialogLog.
+// which the game sets; the dialogue log line goes through UnitStateHooks.DialogLog. The script
+// variables ingame_video and interface_hidden read and write the same state through the hooks.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,11 @@ struct TSailModeHooks {
     std::function<void(bool on)> SetInGameVideo;
     // Hides or shows the game's interface.
     std::function<void(bool hidden)> SetInterfaceHidden;
+    // What the game shows now: the in-game sequence flag, and whether the interface is hidden
+    // (the player may show or hide it between the script's own changes). Unset, the script
+    // variables read what the script library itself set last.
+    std::function<bool()> InGameVideo;
+    std::function<bool()> InterfaceHidden;
 };
 extern TSailModeHooks SailModeHooks;
 

@@ -86,5 +86,60 @@ TEST_F(DialogueModesTest, DialogueAndInGameSequence) {
     EXPECT_FALSE(stop_action);
 }
 
+// The sequence flag and the hidden interface as script variables: they read what the game shows
+// (which the game or the player may change between the script's own changes), a write reaches
+// the game as the built-ins' changes do, and InGameOn hides the interface only while
+// hide_interface_automaticaly is on.
+TEST_F(DialogueModesTest, SequenceAndInterfaceVariables) {
+    bool video = false;
+    bool hidden = false;
+    SailModeHooks.SetInGameVideo = [&video](bool on) { video = on; };
+    SailModeHooks.SetInterfaceHidden = [&hidden](bool h) { hidden = h; };
+    SailModeHooks.InGameVideo = [&video] { return video; };
+    SailModeHooks.InterfaceHidden = [&hidden] { return hidden; };
+    SailModeHooks.LockGameSpeed = nullptr;
+    SailModeHooks.UnlockGameSpeed = nullptr;
+    UnitStateHooks.DialogLog = nullptr;
+    ASSERT_TRUE(Compile({{"+m", "function show; begin DebugLog([ingame_video, interface_hidden]);"
+                                " end;\nstarting\nbegin\n  show;\n  InGameOn;\n  show;\n"
+                                "  Wait(1);\n  show;\n  InGameOff;\n  show;\n"
+                                "  hide_interface_automaticaly := false;\n  InGameOn;\n  show;\n"
+                                "  interface_hidden := 5;\n  ingame_video := 0;\n  show;\n"
+                                "  Wait(1);\n  show;\n  InGameOff;\n  show;\nend;\n"}}));
+    tick = 0;
+    SAIL_tick();
+    EXPECT_EQ(log, (Log{"[0,0]", "[1,1]"}));
+    EXPECT_TRUE(video && hidden);
+    // The player shows the interface during the sequence.
+    hidden = false;
+    tick = 1;
+    SAIL_tick();
+    EXPECT_EQ(log, (Log{"[0,0]", "[1,1]", "[1,0]", "[0,0]", "[1,0]", "[0,1]"}));
+    EXPECT_FALSE(video);
+    EXPECT_TRUE(hidden);
+    // The game starts a sequence of its own; the script's InGameOff ends it and leaves the
+    // interface alone.
+    video = true;
+    tick = 2;
+    SAIL_tick();
+    EXPECT_EQ(log, (Log{"[0,0]", "[1,1]", "[1,0]", "[0,0]", "[1,0]", "[0,1]", "[1,1]", "[0,1]"}));
+    EXPECT_FALSE(video);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Where the game gives no way to read its state (the script tool), the variables read back
+// what the script library set last.
+TEST_F(DialogueModesTest, SequenceAndInterfaceVariablesWithoutTheGame) {
+    SailModeHooks = {};
+    UnitStateHooks.DialogLog = nullptr;
+    const Log out = RunText("starting\nbegin\n  InGameOn;\n  DebugLog([ingame_video, "
+                            "interface_hidden]);\n  interface_hidden := false;\n"
+                            "  DebugLog(interface_hidden);\n  InGameOff;\n"
+                            "  DebugLog([ingame_video, interface_hidden]);\n"
+                            "  ingame_video := 'x';\n  DebugLog(ingame_video);\nend;\n");
+    EXPECT_EQ(out, (Log{"[1,1]", "0", "[0,0]", "1"}));
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
 } // namespace kelm::test
