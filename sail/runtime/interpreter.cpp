@@ -114,9 +114,17 @@ inline int32_t cpop(tmythread& t) {
     return t.cstack[static_cast<size_t>(--t.csp)];
 }
 
+// (Every return takes down its frame here. An entry above the top is written before anything
+// reads it again, except by code that reads a frame variable it never set, which must find it
+// undefined: a number or an address is left undefined by its kind alone.)
 inline void ppop(tmythread& t, int32_t n) {
-    for (int32_t i = 0; i < n && t.psp > 0; ++i)
-        finalize_var(t.pstack[static_cast<size_t>(--t.psp)]);
+    for (int32_t i = 0; i < n && t.psp > 0; ++i) {
+        tvalue& v = t.pstack[static_cast<size_t>(--t.psp)];
+        if (owns_nothing(v))
+            v.typ = value_undef;
+        else
+            finalize_owned(v);
+    }
 }
 
 // The frame base of static level d counted outwards from the current frame.
@@ -495,9 +503,8 @@ inline void release_stored_over(tmythread& t, const tvalue& left, int64_t rightC
 
 // The record where the thread's counter points; a counter outside the code faults as reading
 // the opcode there would.
-inline const tinst* record_at(const tinst* code, const tmythread& t) {
-    if (t.counter >= 0 && t.counter < std::clamp(addrp, 0, static_cast<int32_t>(prg.size())))
-        return code + t.counter;
+inline const tinst* record_at(const tinst* code, int32_t size, const tmythread& t) {
+    if (static_cast<uint32_t>(t.counter) < static_cast<uint32_t>(size)) return code + t.counter;
     outside_code(t.counter);
 }
 
@@ -657,6 +664,8 @@ template <bool single, bool limited> void execute(tmythread& t) {
     } keep{budget};
     tvalue& A = t.A;
     const tinst* code = nullptr;
+    // The positions of the code (a return address outside them faults).
+    int32_t codeSize = 0;
     const tinst* ip;
     tinst one;
     this_thread = &t;
@@ -667,7 +676,8 @@ template <bool single, bool limited> void execute(tmythread& t) {
         ip = &one;
     } else {
         code = decoded_code();
-        ip = record_at(code, t);
+        codeSize = std::clamp(addrp, 0, static_cast<int32_t>(prg.size()));
+        ip = record_at(code, codeSize, t);
     }
 // Every handler of a single instruction starts here: the counter is past its operands, the
 // last opcode read is its own.
@@ -712,7 +722,8 @@ template <bool single, bool limited> void execute(tmythread& t) {
         this_thread = &t;                                                                          \
         if (single || !t.running || t.waiting.typ != no_event) return;                             \
         code = decoded_code();                                                                     \
-        ip = record_at(code, t);                                                                   \
+        codeSize = std::clamp(addrp, 0, static_cast<int32_t>(prg.size()));                         \
+        ip = record_at(code, codeSize, t);                                                         \
         goto* dispatch[ip->handler];                                                               \
     } while (false)
 // Goes on at a record after a jump or a call: a runaway loop or recursion passes here.
@@ -1137,7 +1148,7 @@ L_RET:
     ENTER;
     ret(t);
     if constexpr (single) return;
-    ip = record_at(code, t);
+    ip = record_at(code, codeSize, t);
     goto* dispatch[ip->handler];
 L_END:
     ENTER;
@@ -1367,7 +1378,7 @@ L_var_ret : {
     t.counter = ip->fnext;
     lastSail = ip->flast;
     ret(t);
-    ip = record_at(code, t);
+    ip = record_at(code, codeSize, t);
     goto* dispatch[ip->handler];
 }
 // LD_VAR d n; PUSH; LD_INT k; comparison; IFFALSE t with an integer variable.
