@@ -261,6 +261,11 @@ void compare(tmythread& t, int32_t op) {
     finalize_var(L);
 }
 
+// Reads the base of the innermost frame again after the control stack changed (threads.h).
+inline void frame_changed(tmythread& t) {
+    t.fbase = t.csp == 0 ? 0 : t.csp >= 2 ? t.cstack[static_cast<size_t>(t.csp - 2)] : -1;
+}
+
 // Pushes a call frame for a callee at static level `level` with n parameters on the parameter
 // stack; the return address is the thread's counter.
 [[gnu::noinline]] void call_nested(tmythread& t, int32_t level, int32_t n) {
@@ -284,6 +289,7 @@ void compare(tmythread& t, int32_t op) {
     }
     cpush(t, t.psp - n);
     cpush(t, level);
+    frame_changed(t);
 }
 
 // A callee at the outermost level has no display: its frame is the return address, the frame
@@ -295,6 +301,7 @@ void compare(tmythread& t, int32_t op) {
         frame[1] = t.psp - n;
         frame[2] = 0;
         t.csp += 3;
+        t.fbase = t.psp - n;
         return;
     }
     call_nested(t, level, n);
@@ -308,6 +315,7 @@ void compare(tmythread& t, int32_t op) {
     if (level < 0 || level > t.csp) fault("bad call level " + std::to_string(level));
     t.csp -= level;
     t.counter = cpop(t);
+    frame_changed(t);
 }
 
 // The usual frame, of a callee at the outermost level (the return address, the frame base and
@@ -320,6 +328,7 @@ void compare(tmythread& t, int32_t op) {
             ppop(t, t.psp - base);
             t.counter = frame[0];
             t.csp -= 3;
+            frame_changed(t);
             return;
         }
     }
@@ -346,7 +355,10 @@ void call_qv(tmythread& t, int32_t n) {
 // (the single instruction then makes it).
 inline tvalue* frame_var_or_null(tmythread& t, int32_t d, int32_t n) {
     int32_t base = 0;
-    if (t.csp != 0) {
+    if (d == 0) [[likely]] {
+        base = t.fbase;
+        if (base < 0) return nullptr;
+    } else if (t.csp != 0) {
         const int32_t pos = t.csp - d - 2;
         if (d < 0 || pos < 0) return nullptr;
         base = t.cstack[static_cast<size_t>(pos)];
@@ -384,7 +396,10 @@ inline tvalue* frame_var_or_null(tmythread& t, int32_t d, int32_t n) {
     if (r.area == var_frame) [[likely]] {
         kind = static_cast<int8_t>(r.a);
         base = 0;
-        if (t.csp != 0) {
+        if (r.a == 0) [[likely]] {
+            base = t.fbase;
+            if (base < 0) return false;
+        } else if (t.csp != 0) {
             const int32_t pos = t.csp - r.a - 2;
             if (pos < 0) return false;
             base = t.cstack[static_cast<size_t>(pos)];

@@ -93,7 +93,7 @@ tmythread* new_thread() {
 }
 
 void init_thread(tmythread& t) {
-    t.esp = t.psp = t.csp = 0;
+    t.esp = t.psp = t.csp = t.fbase = 0;
     t.counter = 0;
     t.waiting = tevent{};
     finalize_var(t.A);

@@ -47,6 +47,11 @@ struct tmythread {
     tevent waiting;
     tvalue A;
     int32_t esp = 0, psp = 0, csp = 0;
+    // The base of the innermost call frame as the control stack holds it (entry csp - 2; 0
+    // outside any function, -1 when the stack holds a single entry): the interpreter keeps it in
+    // step with every call and return, so a variable of the running function is found without
+    // reading the control stack first.
+    int32_t fbase = 0;
     ttrigger* trigger = nullptr;
     bool sync = true;
     // Each holds up to kSailStackSize entries, made as the stack rises (thread_stack.h).

@@ -111,6 +111,36 @@ protected:
     }
 };
 
+// A function of the outermost level calls one nested in it, which changes the caller's
+// variable through the display; back in the caller (a return that takes down a nested frame),
+// the combined records find the caller's own variables again, as the single instructions do.
+TEST_F(DecodedCodeTest, FrameVariablesAfterANestedCallReturns) {
+    // f(n): r := 0; g(n); r := r + n; result r.  g(m), nested in f: f's r := m * 10 + f's n.
+    Asm a;
+    a.op(LD_INT, 5).op(PPUSH);
+    const size_t fCall = a.w.size() + 1;
+    a.call(-1, 0, 1).log().op(END);
+    const int32_t f = a.here();
+    a.op(LD_INT, 0).op(PPUSH);
+    a.frame(LD_VAR, 0, 1).op(PPUSH);
+    const size_t gCall = a.w.size() + 1;
+    a.call(-1, 1, 1);
+    a.frame(LD_ADDR_VAR, 0, 2).op(PUSH).frame(LD_VAR, 0, 2).op(PUSH).frame(LD_VAR, 0, 1);
+    a.op(PLUS).op(ST_TO_ADDR);
+    a.frame(LD_VAR, 0, 2).op(RET);
+    const int32_t g = a.here();
+    a.frame(LD_ADDR_VAR, 1, 2).op(PUSH).frame(LD_VAR, 0, 1).op(PUSH).op(LD_INT, 10).op(MUL);
+    a.op(PUSH).frame(LD_VAR, 1, 1).op(PLUS).op(ST_TO_ADDR);
+    a.frame(LD_VAR, 0, 1).op(RET);
+    a.w[fCall] = f;
+    a.w[gCall] = g;
+    // g leaves r = 5 * 10 + 5; f adds n.
+    EXPECT_EQ(ExpectSame("nested", a).log, Log{"60"});
+    // Runs cut by the budget at each of the calls and returns.
+    for (int32_t limit : {1, 2, 3, 4})
+        ExpectSame("nested, cut", a, limit);
+}
+
 TEST_F(DecodedCodeTest, CombinedInstructionsActAsTheSingleOnes) {
     const Asm i = Asm().frame(LD_VAR, 0, 1);
     const Asm sum = Asm().frame(LD_VAR, 0, 2);
