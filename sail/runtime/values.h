@@ -266,9 +266,10 @@ inline void finalize_var(tvalue& v) {
         finalize_owned(v);
 }
 // Makes target a copy of source (lists and strings share their storage, copied on write).
+// (An undefined value, an integer or a real is its kind, its integer and its payload word: the
+// other fields mean something only to addresses and lists, which set them all when made.)
 inline void copy_value(tvalue& target, const tvalue& source) {
-    if (source.typ <= value_real && owns_nothing(target) && &target != &source) {
-        clear_plain(target);
+    if (source.typ <= value_real && owns_nothing(target)) {
         target.typ = source.typ;
         target.intval = source.intval;
         target.payload = source.payload;
