@@ -1106,7 +1106,7 @@ L_ST_TO_ADDR : {
         if (var && owns_nothing(*var) && owns_nothing(A))
             copy_plain(*var, A);
         else if (var && (ip->flags & inst_a_dead))
-            *var = std::move(A); // the next instruction overwrites A: no copy needed
+            move_value(*var, A); // the next instruction overwrites A: no copy needed
         else
             set_to_address(t, a, A);
     } else {

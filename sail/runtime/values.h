@@ -278,6 +278,10 @@ inline void copy_value(tvalue& target, const tvalue& source) {
     copy_value_owned(target, source);
 }
 void copy_value_without_finalizing(tvalue& target, const tvalue& source);
+// Moves the value of source into target; source is left undefined, ready to be written again.
+inline void move_value(tvalue& target, tvalue& source) {
+    target = std::move(source);
+}
 // (Moves are the interpreter's everyday traffic between its stacks and variables: inline, and
 // without touching the storage pointers of values that own nothing.)
 inline tvalue::tvalue(tvalue&& other) noexcept

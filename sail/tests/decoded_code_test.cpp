@@ -288,7 +288,7 @@ Asm Recursion(const Asm& arg, int32_t op) {
     a.op(PLUS).op(ST_TO_ADDR);
     a.w[static_cast<size_t>(endJump)] = a.here();
     a.frame(LD_VAR, 0, 2).op(RET);
-    a.w[static_cast<size_t>(firstCall + 1)] = fib;
+    a.w[static_cast<size_t>(firstCall) + 1] = fib;
     return a;
 }
 

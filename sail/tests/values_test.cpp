@@ -21,7 +21,7 @@ tvalue S(const std::string& s) {
     set_string(v, s);
     return v;
 }
-tvalue L(std::vector<tvalue> items) {
+tvalue L(const std::vector<tvalue>& items) {
     tvalue v;
     empty_list(v);
     for (auto& i : items)
@@ -31,7 +31,7 @@ tvalue L(std::vector<tvalue> items) {
 template <typename... T> tvalue List(T&&... items) {
     std::vector<tvalue> v;
     (v.push_back(std::move(items)), ...);
-    return L(std::move(v));
+    return L(v);
 }
 
 TEST(ScriptValues, Conversions) {
@@ -193,7 +193,7 @@ TEST(ValuesSharing, StringCopiesKeepValueSemantics) {
     copy_value(a, a);
     EXPECT_EQ(to_string(a), "other");
     tvalue moved = std::move(a);
-    EXPECT_EQ(a.typ, value_undef);
+    EXPECT_EQ(a.typ, value_undef); // NOLINT(bugprone-use-after-move): a moved value is undefined
     EXPECT_EQ(to_string(moved), "other");
     // A joined string is a new one; the parts stay as they were.
     tvalue left;
