@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,11 @@ class TFOpenMission;
 class TFSaveAs;
 class TFrmWizard;
 class TExportCommands;
+class TFHEdit;
 class TRefreshTimers;
+
+// The test play's mode switch ("Gam&e Mode"), set by the game loop.
+extern std::function<void()> game_mode_proc;
 
 // The image control of the map view: shows the view bitmap as it is.
 class TMapView : public QWidget {
@@ -164,6 +169,26 @@ public:
     QAction* ILeft = nullptr;
     QAction* IEscape = nullptr;
 
+    // The SAIL editor window with the main window's module and command menus it copies, the
+    // SAIL menu, the mode and tool menus, the ground switch and the help menu (editor_windows.cpp,
+    // main_menus.cpp).
+    TEditorPrompts& prompts() { return prompts_; }
+    void IWinSailClick();
+    void About1Click();
+    TFHEdit* HEdit = nullptr;
+    QMenu* HEditMenuCommands = nullptr;
+    QMenu* HEditMenuFile = nullptr;
+    QMenu* MenuSail = nullptr;
+    QAction* IWinSail = nullptr;
+    QToolButton* OpenSAILButton = nullptr;
+    QMenu* MenuMode = nullptr;
+    QAction* IGameMode = nullptr;
+    QMenu* MenuTools = nullptr;
+    std::array<QAction*, 7> tool_items{}; // by tool 1..6
+    QAction* IDummyGroundMode = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QAction* IChatInvitation = nullptr;
+
     std::unique_ptr<TExportCommands> export_commands;
     std::unique_ptr<TRefreshTimers> refresh_timers;
 
@@ -179,6 +204,7 @@ protected:
 
 private:
     void build_menus();
+    void build_mode_menus();
     void build_mission_file_items();
     void build_help_links(QMenu* help);
     void wizard_finish(TNewMissionKind kind, TWizardCampaign campaign, const std::string& name,
