@@ -1,6 +1,7 @@
 // The about box and the texts dialog.
 #include "programs/kelmed/about_texts.h"
 
+#include "core/diag/exe_map.h"
 #include "core/startup/globals.h"
 #include "programs/kelmed/prompts.h"
 
@@ -45,9 +46,8 @@ TFrmAbout::TFrmAbout(TEditorPrompts& prompts, QWidget* parent)
     column->addWidget(new QLabel("Kelmfront Ed", this));
     Label7 = new QLabel(QString::fromStdString("Version: " + QV_VER), this);
     column->addWidget(Label7);
-    // The test build's mark, shown by test builds only.
-    TestBuildLabel = new QLabel(this);
-    TestBuildLabel->hide();
+    // The build's stamp ("DEV BUILD" for a program without one).
+    TestBuildLabel = new QLabel(QString::fromStdString(TESTBUILD_STRING()), this);
     column->addWidget(TestBuildLabel);
     for (size_t i = 0; i < WebLabels.size(); ++i) {
         QLabel* label =

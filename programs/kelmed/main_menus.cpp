@@ -32,8 +32,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Shortcut || !shortcuts_blocked) return false;
-        for (QObject* o = watched; o; o = o->parent())
-            if (o == window_) return true;
+        // The window the item belongs to (its menus are windows of their own).
+        for (QObject* o = watched; o; o = o->parent()) {
+            const auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->isWindow() && !qobject_cast<const QMenu*>(w)) return w == window_;
+        }
         return false;
     }
 
