@@ -117,6 +117,12 @@ void create_editor_windows(TFEdMain& main) {
         if (editor_procs.resume_game) editor_procs.resume_game();
         main.menuBar()->setEnabled(true);
     };
+    edit.on_page_right_click = [](int page, const QPoint& at) {
+        if (sail_command_hooks.page_right_click) sail_command_hooks.page_right_click(page, at);
+    };
+    edit.on_breakpoint_changed = [] {
+        if (sail_command_hooks.breakpoint_changed) sail_command_hooks.breakpoint_changed();
+    };
 
     build_sail_menus(main);
     // The window's own first menu gives way to the main window's: "File" in front, "Commands"

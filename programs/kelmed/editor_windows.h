@@ -7,6 +7,7 @@
 #include <functional>
 
 class QMenu;
+class QPoint;
 
 namespace kelm {
 
@@ -17,6 +18,10 @@ class TFEdMain;
 struct TSailCommandHooks {
     std::function<void()> run, compile, trace, program_reset, focus_hex;
     std::function<void()> new_module, rename_module, save_all, remove_module;
+    // The SAIL editor's events: a right click on a page's tab (page, screen point) and a
+    // breakpoint set or removed.
+    std::function<void(int page, const QPoint& at)> page_right_click;
+    std::function<void()> breakpoint_changed;
 };
 extern TSailCommandHooks sail_command_hooks;
 

@@ -57,6 +57,9 @@ const char* const tool_captions[7] = {"",
 void TFEdMain::build_mode_menus() {
     qApp->installEventFilter(new TShortcutGate(this));
 
+    // An item the editor does not offer: out of the menu, its shortcut gone.
+    MenuEdit->removeAction(IUndoInLayer);
+
     // "&Mode" keeps no item and stays hidden.
     MenuMode = new QMenu("&Mode", this);
     menuBar()->insertMenu(MenuEdit->menuAction(), MenuMode);

@@ -1,12 +1,13 @@
 // The main window's panel controls: the top tool bar's panel and grid buttons, "Right" and
-// "Left" of "Visible Panels", the hidden menu's "Escape", and the scroll events that ask for the
-// overlay's redraw.
+// "Left" of "Visible Panels", the hidden menu's "Escape", the scroll events that ask for the
+// overlay's redraw, and the scroll bars brought up to date when the window is made active.
 #include "editor/background_refresh.h"
 #include "editor/editor_state.h"
 #include "programs/kelmed/main_window.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolBar>
@@ -72,6 +73,11 @@ void TFEdMain::Right1Click() {
     if (restored > 0) resizeDocks({Panel1}, {restored}, Qt::Horizontal);
     IRight->setChecked(restored > 0);
     RightPanelButton->setChecked(restored > 0);
+}
+
+void TFEdMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) UpdateScrollBars();
+    QMainWindow::changeEvent(event);
 }
 
 void TFEdMain::IEscapeClick() {

@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QShortcutEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
@@ -255,6 +256,13 @@ TEST_F(EditorWindows, SailEditorPages) {
     // Found by tab name without regard to case; renamed after a file name without the extension.
     EXPECT_EQ(edit.FindEditorByName("SCRIPT"), edit.GetEditor(0));
     EXPECT_EQ(edit.FindEditorByName("Missing"), nullptr);
+    // A right click on a tab goes to the SAIL commands with the page.
+    int clicked = -1;
+    sail_command_hooks.page_right_click = [&](int page, const QPoint&) { clicked = page; };
+    edit.show();
+    QTabBar* tabs = edit.Pages->tabBar();
+    emit tabs->customContextMenuRequested(tabs->tabRect(2).center());
+    EXPECT_EQ(clicked, 2);
     edit.SetActivePageName("Missions/Renamed.src");
     EXPECT_EQ(edit.GetActivePageName(), "Renamed");
 
@@ -339,6 +347,7 @@ TEST_F(EditorWindows, MenuStatesWithAndWithoutAMap) {
     EXPECT_FALSE(window().MenuTools->menuAction()->isVisible());
     EXPECT_FALSE(window().MenuEdit->menuAction()->isVisible());
     EXPECT_TRUE(window().MenuFiles->menuAction()->isVisible());
+    EXPECT_FALSE(window().MenuEdit->actions().contains(window().IUndoInLayer));
 
     // Without a map "All" and "None" are both off.
     tmap* const open_map = map;
