@@ -675,7 +675,7 @@ void TFEdMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFEdMain::resizeEvent(QResizeEvent* event) {
-    if (resize_count < 3) ++resize_count;
+    FormResize();
     QMainWindow::resizeEvent(event);
 }
 

@@ -99,6 +99,10 @@ public:
     void Right1Click();
     // The hidden menu's "Escape": the keyboard focus to the main window.
     void IEscapeClick();
+    // Counts the resizes (up to 3) and sets the scroll bars' large change to a quarter of the
+    // view panel's height (vertical) and width (horizontal).
+    void FormResize();
+    int32_t large_change_h = 0, large_change_v = 0;
     void setup_layer_boxes();
     void update_layer_boxes();
     void set_zoom(int32_t z);

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QShortcutEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -402,6 +403,34 @@ TEST_F(EditorWindows, MenuStatesWithAndWithoutAMap) {
     window().update_menu_state();
     EXPECT_EQ(window().IUndo->text(), "&Undo A step with a long n");
     EXPECT_TRUE(window().IUndo->isEnabled());
+}
+
+TEST_F(EditorWindows, APageStepOfTheScrollBarsIsAQuarterOfTheView) {
+    editor_new_empty_map(200, 200);
+    window().resize(1100, 800);
+    QApplication::processEvents();
+    window().resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_GE(resize_count, 2);
+    const QSize panel = window().ScreenPanel->size();
+    const struct {
+        QScrollBar* bar;
+        int large_change;
+        int page;
+    } bars[] = {
+        {window().ScreenScroll_V, panel.height() / 4, window().GameImage->height()},
+        {window().ScreenScroll_H, panel.width() / 4, window().GameImage->width()},
+    };
+    for (const auto& b : bars) {
+        EXPECT_EQ(b.bar->pageStep(), b.page);
+        b.bar->setValue(b.bar->minimum() + 400);
+        const int start = b.bar->value();
+        b.bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(b.bar->value(), start + b.large_change);
+        b.bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        b.bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_EQ(b.bar->value(), start - b.large_change);
+    }
 }
 
 TEST_F(EditorWindows, DummyGroundModeSwitchesOnlyWhenTheGroundImageCanDraw) {
