@@ -23,6 +23,7 @@
 #include "pictures/colour_formats.h"
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/export_commands.h"
+#include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/sail_editor.h"
@@ -150,6 +151,9 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     refresh_timers = std::make_unique<TRefreshTimers>(this);
     EdOpenGame = [this] {
         areas_panel->refresh_areas_grid();
+        if (HEdit)
+            load_mission_sources(*HEdit,
+                                 [this](const QString& text) { prompts_.message("Error", text); });
         UpdateCaption();
         last_autosave_tick = tick;
     };

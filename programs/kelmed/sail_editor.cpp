@@ -164,12 +164,15 @@ bool TFHEdit::NewFile(const QString& name, int position) {
 bool TFHEdit::LoadFile(const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    const QString text = QString::fromLocal8Bit(in.readAll());
-    TMyEdit* edit = add_page(path, 0);
+    AddPage(path, QString::fromLocal8Bit(in.readAll()));
+    return true;
+}
+
+void TFHEdit::AddPage(const QString& file_name, const QString& text) {
+    TMyEdit* edit = add_page(file_name, 0);
     edit->setPlainText(text);
     edit->document()->setModified(false);
     UpdateStatusBar();
-    return true;
 }
 
 bool TFHEdit::save_page(int page) {

@@ -47,6 +47,8 @@ public:
     bool NewFile(const QString& name, int position);
     // Opens the file in a new page and makes it active; false when it cannot be read.
     bool LoadFile(const QString& path);
+    // A new active page holding the text (unmodified) under the file name.
+    void AddPage(const QString& file_name, const QString& text);
     // Closes the page after asking about unsaved changes; false when the user kept it.
     bool CloseFile(int page);
     // Closes every page (asking about each unsaved one); false when one was kept.

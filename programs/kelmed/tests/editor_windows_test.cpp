@@ -2,6 +2,7 @@
 // with and without a map, the shortcuts refused while the SAIL editor is active, the ground
 // switch, the about box and the help menu, on Qt's offscreen platform.
 #include "core/archive/active_folders.h"
+#include "core/archive/pak_stacks.h"
 #include "core/startup/globals.h"
 #include "core/startup/reg_tree.h"
 #include "editor/area_editing.h"
@@ -18,12 +19,14 @@
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/editor_windows.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/unit_create.h"
+#include "sail/compiler/lexer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -338,6 +341,50 @@ TEST_F(EditorWindows, ClosingAGameOrTheWindowClosesTheModulePages) {
     EXPECT_EQ(tree.ReadString("last_map", "x"), "");
     EXPECT_EQ(tree.ReadString("game_difficulty", ""), "3");
     EXPECT_EQ(tree.ReadString("akt_camp", ""), "RU");
+}
+
+TEST_F(EditorWindows, OpeningAMissionOpensItsModulesAndLibraries) {
+    // The demo's modules come from the archives, named after their entries, the first active.
+    editor_open_mission("demo");
+    ASSERT_FALSE(mission_source_codes.empty());
+    ASSERT_EQ(sail().GetFileCount(),
+              int(mission_source_codes.size() + mission_libary_source_codes.size()));
+    for (size_t i = 0; i < mission_source_codes.size(); ++i)
+        EXPECT_EQ(sail().Pages->tabText(int(i)).toStdString(), mission_source_codes[i]);
+    EXPECT_EQ(sail().GetActivePageIndex(), 0);
+    const std::string first = mission_source_codes[0].substr(1);
+    const auto bytes = GamePakGetMemAndReadFile("Missions\\demo\\" + first + ".src");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(sail().GetEditor(0)->toPlainText().toStdString(),
+              std::string(bytes->begin(), bytes->end()));
+    EXPECT_FALSE(sail().GetEditor(0)->GetModified());
+    EXPECT_TRUE(prompts_.messages.empty());
+
+    // A mission of the mod: a module on disk, a missing one, a name that would leave the folder,
+    // a library of the mod and a missing library. Each missing file says so; the rest open.
+    new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Src", 20, 20);
+    const std::string folder = folder_ / "mods/Solo/Missions/_Skirmish/Src/";
+    std::ofstream(folder + "Main.src") << "on disk";
+    std::filesystem::create_directories(folder_ / "mods/Solo/Libraries");
+    std::ofstream(folder_ / "mods/Solo/Libraries/Lib1.src") << "library";
+    mission_source_codes = {"-Main", "+Gone", "+../Evil"};
+    mission_libary_source_codes = {"Lib1", "NoLib"};
+    sail().CloseAll();
+    std::vector<std::string> errors;
+    load_mission_sources(sail(),
+                         [&](const QString& text) { errors.push_back(text.toStdString()); });
+    ASSERT_EQ(sail().GetFileCount(), 2);
+    EXPECT_EQ(sail().Pages->tabText(0), "-Main");
+    EXPECT_EQ(sail().GetEditor(0)->toPlainText(), "on disk");
+    EXPECT_EQ(sail().Pages->tabText(1), "*Lib1*");
+    EXPECT_EQ(sail().GetEditor(1)->toPlainText(), "library");
+    EXPECT_EQ(sail().GetActivePageIndex(), 0);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "Mission source code '" + folder + "Gone.src' not found");
+    EXPECT_EQ(errors[1].rfind("Mission source code '", 0), 0u);
+    EXPECT_NE(errors[1].find("Evil.src' not found"), std::string::npos);
+    EXPECT_EQ(errors[2].rfind("Library source code '", 0), 0u);
+    EXPECT_NE(errors[2].find("NoLib.src' not found"), std::string::npos);
 }
 
 TEST_F(EditorWindows, MenuStatesWithAndWithoutAMap) {
