@@ -30,6 +30,7 @@
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
 #include "session/game_clock.h"
 
 #include <QActionGroup>
@@ -503,6 +504,8 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
     // The ground's textures in the screen's pixel format.
     dummy_textures_load();
     UpdateMenus();
+    mission_source_codes.clear();
+    mission_libary_source_codes.clear();
     editor_new_empty_map(60, 60);
     ensure_face_seed(); // silently at start
     draw_repaint();

@@ -23,6 +23,8 @@ QString q(const std::string& text) {
 } // namespace
 
 void load_mission_sources(TFHEdit& edit, const std::function<void(const QString& text)>& error) {
+    // The new empty map, or what a failed load left: no mission, no sources.
+    if (mission_name.empty()) return;
     // Modules in the mission's disk folder; libraries in the mod's folder first.
     const std::string folder = mission_folder(mission_name);
     TSailCompileSetup setup = game_compile_setup();

@@ -12,7 +12,8 @@ class TFHEdit;
 // library (a page named "*<library>*"), the first module's page active. A module is read from
 // the mission's folder on disk, or from the archives when the disk has no copy (the page then
 // saves into the folder); a library from the mod's library folder, else the program's. Each file
-// that cannot be read is reported through `error` and the others are still opened.
+// that cannot be read is reported through `error` and the others are still opened. Without an
+// open mission nothing is opened.
 void load_mission_sources(TFHEdit& edit, const std::function<void(const QString& text)>& error);
 
 } // namespace kelm

@@ -151,10 +151,8 @@ bool TFHEdit::NewFile(const QString& name, int position) {
     // File-safe: no characters the file system or the module list cannot take.
     static const QRegularExpression unsafe("[<>:\"|?*\\x00-\\x1f]");
     file.remove(unsafe);
-    if (QFileInfo(file).path() == "." && !file.contains('/')) {
-        if (!default_dir_.isEmpty())
-            file = default_dir_ + (default_dir_.endsWith('/') ? "" : "/") + file;
-    }
+    if (!file.contains('/') && !default_dir_.isEmpty())
+        file = default_dir_ + (default_dir_.endsWith('/') ? "" : "/") + file;
     if (QFileInfo(file).suffix().isEmpty()) file += default_ext_;
     add_page(file, position);
     UpdateStatusBar();
