@@ -12,6 +12,13 @@ namespace kelm {
 
 TRefreshTimerProcs refresh_timer_procs;
 TGroundImageHooks ground_image_hooks;
+bool ground_image_mode = false;
+
+void ground_set_image_mode(bool image_mode) {
+    if (image_mode && !ground_image_hooks.set_image_mode) image_mode = false;
+    if (ground_image_hooks.set_image_mode) ground_image_hooks.set_image_mode(image_mode);
+    ground_image_mode = image_mode;
+}
 bool update_ground_when_changed = true;
 
 namespace {

@@ -24,13 +24,21 @@ struct TRefreshTimerProcs {
 };
 extern TRefreshTimerProcs refresh_timer_procs;
 
-// The 256-colour ground image, rebuilt wholly or for the listed hexes (set by the ground image's
-// owner; without them the image is left alone).
+// The 256-colour ground image, rebuilt wholly or for the listed hexes, and the ground drawn from
+// it (image mode on) or by the dummy ground renderer (set by the ground image's owner; without
+// them the image is left alone and the dummy ground draws).
 struct TGroundImageHooks {
     std::function<void()> create_image256;
     std::function<void(const std::vector<THexCoord>& hexes)> update_image256;
+    std::function<void(bool image_mode)> set_image_mode;
 };
 extern TGroundImageHooks ground_image_hooks;
+
+// The ground is drawn from the ground image (true) or by the dummy ground renderer (false, the
+// "Dummy Ground Mode" of the view menu).
+extern bool ground_image_mode;
+// Switches the mode; image mode needs the ground image's owner and stays off without it.
+void ground_set_image_mode(bool image_mode);
 
 // "Update Ground When Changed" (checked at start).
 extern bool update_ground_when_changed;

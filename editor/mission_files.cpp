@@ -15,7 +15,9 @@
 #include "session/mission/mission_load.h"
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <random>
 
 namespace kelm {
 
@@ -63,6 +65,22 @@ void save_to(const std::string& target) {
 }
 
 } // namespace
+
+int32_t editor_face_seed() {
+    return face_seed;
+}
+
+std::string ensure_face_seed() {
+    if (face_seed != 0) return {};
+    // A generator of its own: the game's streams keep their seeds.
+    std::mt19937 clock_seeded(
+        uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const int32_t n = std::uniform_int_distribution<int32_t>(0, 2147483646)(clock_seeded);
+    randomseed(TRandStream::xichty) = n;
+    face_seed = n;
+    return "Randomseed for faces changed from 0 to " + std::to_string(n) +
+           ", please save your map.\r\nThis ensures that faces will be unique in all missions.";
+}
 
 void remember_mission_state() {
     face_seed = randomseed(TRandStream::xichty);

@@ -14,6 +14,8 @@
 #include "editor/editor_state.h"
 #include "editor/mods.h"
 #include "platform/path.h"
+#include "programs/kelmed/about_texts.h"
+#include "programs/kelmed/editor_windows.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
@@ -30,6 +32,7 @@ TEditorApp::TEditorApp(std::string game_folder, TEditorPrompts& prompts)
 
 TEditorApp::~TEditorApp() {
     main_.reset();
+    texts_.reset();
     splash_.reset();
     create_.reset();
     engine_.reset();
@@ -75,11 +78,13 @@ bool TEditorApp::start(const std::vector<std::string>& words) {
     reset_draw_switches();
     QApplication::setApplicationName("Kelmfront Ed");
     engine_ = std::make_unique<TEditorEngine>(game_folder_);
+    texts_ = std::make_unique<TFrmTexts>();
     if (!choose_mod()) return false;
     splash_ = std::make_unique<TFrmSplash>(game_folder_);
     splash_->show();
     QApplication::processEvents();
     main_ = std::make_unique<TFEdMain>(prompts_);
+    create_editor_windows(*main_);
     if (!main_->StartUp(words)) return false;
     main_->showMaximized();
     splash_->hide();

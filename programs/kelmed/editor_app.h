@@ -13,6 +13,7 @@ class TEditorPrompts;
 class TFEdMain;
 class TFrmCreateMod;
 class TFrmSplash;
+class TFrmTexts;
 
 class TEditorApp {
 public:
@@ -27,6 +28,7 @@ public:
     bool start(const std::vector<std::string>& words);
     TFEdMain* main_window() { return main_.get(); }
     TFrmSplash* splash() { return splash_.get(); }
+    TFrmTexts* texts() { return texts_.get(); }
 
 private:
     // The mod dialogs; false when the user closed the editor.
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<TEditorEngine> engine_;
     std::unique_ptr<TFrmCreateMod> create_;
     std::unique_ptr<TFrmSplash> splash_;
+    std::unique_ptr<TFrmTexts> texts_;
     std::unique_ptr<TFEdMain> main_;
 };
 

@@ -88,6 +88,8 @@ void TFEdMain::build_help_links(QMenu* help) {
 }
 
 void TFEdMain::mission_changed() {
+    const std::string warning = ensure_face_seed();
+    if (!warning.empty()) prompts_.message("Warning", QString::fromStdString(warning));
     areas_panel->refresh_areas_grid();
     draw_repaint();
     ScreenPanelResize(true);

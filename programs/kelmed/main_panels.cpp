@@ -1,12 +1,14 @@
 // The main window's panel controls: the top tool bar's panel and grid buttons, "Right" and
-// "Left" of "Visible Panels", the hidden menu's "Escape", and the scroll events that ask for the
-// overlay's redraw.
+// "Left" of "Visible Panels", the hidden menu's "Escape", the scroll events that ask for the
+// overlay's redraw with the page step of the scroll bars, the resize count, and the scroll bars
+// brought up to date when the window is made active.
 #include "editor/background_refresh.h"
 #include "editor/editor_state.h"
 #include "programs/kelmed/main_window.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolBar>
@@ -59,8 +61,16 @@ void TFEdMain::build_panel_controls() {
     addAction(IEscape);
     connect(IEscape, &QAction::triggered, this, [this] { IEscapeClick(); });
 
+    // A page step moves by the large change, while the page (the thumb) is the image's size.
     for (QScrollBar* bar : {ScreenScroll_H, ScreenScroll_V})
-        connect(bar, &QScrollBar::actionTriggered, this, [] { request_info_layer_change(); });
+        connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) {
+            request_info_layer_change();
+            const int step = bar == ScreenScroll_H ? large_change_h : large_change_v;
+            if (action == QAbstractSlider::SliderPageStepAdd)
+                bar->setSliderPosition(bar->value() + step);
+            else if (action == QAbstractSlider::SliderPageStepSub)
+                bar->setSliderPosition(bar->value() - step);
+        });
 }
 
 void TFEdMain::Right1Click() {
@@ -72,6 +82,17 @@ void TFEdMain::Right1Click() {
     if (restored > 0) resizeDocks({Panel1}, {restored}, Qt::Horizontal);
     IRight->setChecked(restored > 0);
     RightPanelButton->setChecked(restored > 0);
+}
+
+void TFEdMain::FormResize() {
+    if (resize_count < 3) ++resize_count;
+    large_change_v = ScreenPanel->height() / 4;
+    large_change_h = ScreenPanel->width() / 4;
+}
+
+void TFEdMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) UpdateScrollBars();
+    QMainWindow::changeEvent(event);
 }
 
 void TFEdMain::IEscapeClick() {

@@ -8,6 +8,7 @@
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
 #include "editor/area_editing.h"
+#include "editor/background_refresh.h"
 #include "editor/draw_switches.h"
 #include "editor/dummy_ground.h"
 #include "editor/editor_drawing.h"
@@ -22,11 +23,14 @@
 #include "pictures/colour_formats.h"
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/export_commands.h"
+#include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
+#include "programs/kelmed/sail_editor.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
 #include "session/game_clock.h"
 
 #include <QActionGroup>
@@ -140,7 +144,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     };
     editor_procs.undo_refresh_proc = [this] { update_menu_state(); };
     editor_procs.edit_refresh_proc = [this] { update_menu_state(); };
-    editor_procs.dialog_open_proc = [] {};
+    editor_procs.dialog_open_proc = [this] { MenuTools->setEnabled(false); };
     editor_procs.dialog_close_proc = [this] { UpdateMenus(); };
     mission_writer_warning = [this](const std::string& text) {
         prompts_.message("Warning", QString::fromStdString(text));
@@ -148,6 +152,9 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     refresh_timers = std::make_unique<TRefreshTimers>(this);
     EdOpenGame = [this] {
         areas_panel->refresh_areas_grid();
+        if (HEdit)
+            load_mission_sources(*HEdit,
+                                 [this](const QString& text) { prompts_.message("Error", text); });
         UpdateCaption();
         last_autosave_tick = tick;
     };
@@ -158,6 +165,7 @@ TFEdMain::~TFEdMain() {
     editor_procs = {};
     mission_writer_warning = nullptr;
     EdOpenGame = nullptr;
+    EdCloseGame = nullptr;
     free_bitmap_win(view_win);
 }
 
@@ -284,12 +292,10 @@ void TFEdMain::build_menus() {
         update_layer_boxes();
     });
 
-    QMenu* help = menuBar()->addMenu("Help");
-    build_help_links(help);
-    IAbout = help->addAction("About");
-    connect(IAbout, &QAction::triggered, this, [this] {
-        prompts_.message("About", QString::fromStdString("Kelmfront Ed\nVersion: " + QV_VER));
-    });
+    MenuHelp = menuBar()->addMenu("Help");
+    build_help_links(MenuHelp);
+    IAbout = MenuHelp->addAction("About");
+    build_mode_menus();
 }
 
 void TFEdMain::build_edit_menus() {
@@ -498,7 +504,10 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
     // The ground's textures in the screen's pixel format.
     dummy_textures_load();
     UpdateMenus();
+    mission_source_codes.clear();
+    mission_libary_source_codes.clear();
     editor_new_empty_map(60, 60);
+    ensure_face_seed(); // silently at start
     draw_repaint();
     if (editor_procs.run_game) editor_procs.run_game();
     // The first step of the loop switches to editing and shows the window maximised.
@@ -529,16 +538,23 @@ void TFEdMain::UpdateMenus() {
     IOpenMission->setEnabled(true);
     for (QAction* a : {ISaveMap, SaveandBackup1, ISaveAMapCopy, ICreateBackup, IRestartMission})
         a->setEnabled(open);
-    for (QMenu* m : {MenuEdit, MenuSelection, MenuAreas, MenuLayers}) {
+    for (QMenu* m : {MenuEdit, MenuTools, MenuSelection, MenuAreas, MenuLayers}) {
         m->menuAction()->setVisible(edit_mode && open);
         m->setEnabled(edit_mode && open);
     }
+    MenuMode->menuAction()->setVisible(false);
+    IGameMode->setEnabled(open && game_mode_proc);
+    IGameMode->setText(edit_mode ? "Go to Gam&e Mode" : "Go to &Edit Mode");
 }
 
 void TFEdMain::update_menu_state() {
     if (!isVisible()) return;
     IGridVisible->setChecked(!vypnout_sit);
     IZBufferView->setChecked(show_objlayer_zbuffer);
+    IDummyGroundMode->setChecked(!ground_image_mode);
+    for (int32_t n = 1; n <= 6; ++n)
+        tool_items[size_t(n)]->setChecked(current_tool == n);
+    if (IWinSail) IWinSail->setChecked(HEdit->isVisible());
     for (int32_t n = 1; n <= 6; ++n)
         layer_items[size_t(n)]->setChecked(active_layer == n);
     for (int32_t n = 1; n <= 7; ++n)
@@ -658,6 +674,7 @@ void TFEdMain::ErrorTimerTimer() {
 void TFEdMain::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closed_ = true;
+        if (HEdit) HEdit->CloseAll();
         write_editor_settings(mission_name, GetProfileName());
         GameTimer->stop();
     }
@@ -665,7 +682,7 @@ void TFEdMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFEdMain::resizeEvent(QResizeEvent* event) {
-    if (resize_count < 3) ++resize_count;
+    FormResize();
     QMainWindow::resizeEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,11 @@ class TFOpenMission;
 class TFSaveAs;
 class TFrmWizard;
 class TExportCommands;
+class TFHEdit;
 class TRefreshTimers;
+
+// The test play's mode switch ("Gam&e Mode"), set by the game loop.
+extern std::function<void()> game_mode_proc;
 
 // The image control of the map view: shows the view bitmap as it is.
 class TMapView : public QWidget {
@@ -94,6 +99,10 @@ public:
     void Right1Click();
     // The hidden menu's "Escape": the keyboard focus to the main window.
     void IEscapeClick();
+    // Counts the resizes (up to 3) and sets the scroll bars' large change to a quarter of the
+    // view panel's height (vertical) and width (horizontal).
+    void FormResize();
+    int32_t large_change_h = 0, large_change_v = 0;
     void setup_layer_boxes();
     void update_layer_boxes();
     void set_zoom(int32_t z);
@@ -164,6 +173,26 @@ public:
     QAction* ILeft = nullptr;
     QAction* IEscape = nullptr;
 
+    // The SAIL editor window with the main window's module and command menus it copies, the
+    // SAIL menu, the mode and tool menus, the ground switch and the help menu (editor_windows.cpp,
+    // main_menus.cpp).
+    TEditorPrompts& prompts() { return prompts_; }
+    void IWinSailClick();
+    void About1Click();
+    TFHEdit* HEdit = nullptr;
+    QMenu* HEditMenuCommands = nullptr;
+    QMenu* HEditMenuFile = nullptr;
+    QMenu* MenuSail = nullptr;
+    QAction* IWinSail = nullptr;
+    QToolButton* OpenSAILButton = nullptr;
+    QMenu* MenuMode = nullptr;
+    QAction* IGameMode = nullptr;
+    QMenu* MenuTools = nullptr;
+    std::array<QAction*, 7> tool_items{}; // by tool 1..6
+    QAction* IDummyGroundMode = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QAction* IChatInvitation = nullptr;
+
     std::unique_ptr<TExportCommands> export_commands;
     std::unique_ptr<TRefreshTimers> refresh_timers;
 
@@ -175,10 +204,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The window made active: the scroll bars brought up to date with the map.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_menus();
+    void build_mode_menus();
     void build_mission_file_items();
     void build_help_links(QMenu* help);
     void wizard_finish(TNewMissionKind kind, TWizardCampaign campaign, const std::string& name,

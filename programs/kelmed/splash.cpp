@@ -27,11 +27,15 @@ TFrmSplash::TFrmSplash(const std::string& program_folder) : program_folder_(prog
     VerLabel->setStyleSheet("color: white; background: transparent;");
     VerLabel->move(20, 570);
     VerLabel2->move(VerLabel->x() - 1, VerLabel->y() + 1);
-    load_splash_images();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
     }
+}
+
+void TFrmSplash::showEvent(QShowEvent* event) {
+    load_splash_images();
+    QWidget::showEvent(event);
 }
 
 void TFrmSplash::load_splash_images() {

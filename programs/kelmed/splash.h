@@ -24,6 +24,10 @@ public:
     QLabel* VerLabel2;
     std::string error; // why the pictures file could not be read whole
 
+protected:
+    // Each showing reads the pictures again and picks one.
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::string program_folder_;
 };

@@ -61,13 +61,6 @@ void write_file(const std::string& path, const std::string& bytes,
     }
 }
 
-std::string library_path(const TSailCompileSetup& setup, const std::string& name) {
-    const std::string file = name + ".src";
-    if (!setup.libraryFolder.empty() && platform::FileExists(join(setup.libraryFolder, file)))
-        return join(setup.libraryFolder, file);
-    return join(setup.fallbackLibraryFolder, file);
-}
-
 std::string source_path(const TSailCompileSetup& setup, const std::string& name) {
     return join(setup.missionFolder, name + ".src");
 }
@@ -134,6 +127,13 @@ void save_line_map(const std::string& path) {
 }
 
 } // namespace
+
+std::string library_path(const TSailCompileSetup& setup, const std::string& name) {
+    const std::string file = name + ".src";
+    if (!setup.libraryFolder.empty() && platform::FileExists(join(setup.libraryFolder, file)))
+        return join(setup.libraryFolder, file);
+    return join(setup.fallbackLibraryFolder, file);
+}
 
 TSailCompileSetup game_compile_setup() {
     TSailCompileSetup s;

@@ -43,6 +43,8 @@ struct TSailCompileSetup {
 
 // The setup of the current mission (mission_name) from the archives.
 TSailCompileSetup game_compile_setup();
+// The file of a library: in the library folder when it has it, else in the fall-back folder.
+std::string library_path(const TSailCompileSetup& setup, const std::string& name);
 
 // The engine start: no script, no state.
 void InitSAIL();

@@ -1,0 +1,71 @@
+// The open mission's sources in the SAIL editor.
+#include "programs/kelmed/mission_sources.h"
+
+#include "core/archive/active_folders.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "editor/mission_writer.h"
+#include "platform/path.h"
+#include "programs/kelmed/sail_editor.h"
+#include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
+
+#include <QFile>
+
+namespace kelm {
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+void load_mission_sources(TFHEdit& edit, const std::function<void(const QString& text)>& error) {
+    // The new empty map, or what a failed load left: no mission, no sources.
+    if (mission_name.empty()) return;
+    // Modules in the mission's disk folder; libraries in the mod's folder first.
+    const std::string folder = mission_folder(mission_name);
+    TSailCompileSetup setup = game_compile_setup();
+    if (setup.libraryFolder.empty() && UseMod && !ModDir.empty())
+        setup.libraryFolder = ExeDir + "mods/" + ModDir + "/Libraries";
+    edit.SetDefaultExt(".src");
+    edit.SetDefaultDir(q(folder));
+    const int first = edit.GetFileCount();
+    bool modules = false;
+    for (const std::string& entry : mission_source_codes) {
+        // An entry is a mark ("+" or "-") and a plain module name.
+        const std::string module = entry.size() > 1 ? entry.substr(1) : std::string();
+        const std::string path = folder + module + ".src";
+        bool opened = false;
+        if (plain_source_name(module)) {
+            if (platform::FileExists(path)) {
+                opened = edit.LoadFile(q(path));
+            } else if (const auto bytes = GamePakGetMemAndReadFile("Missions\\" + mission_name +
+                                                                   "\\" + module + ".src")) {
+                edit.AddPage(q(path),
+                             QString::fromLocal8Bit(reinterpret_cast<const char*>(bytes->data()),
+                                                    qsizetype(bytes->size())));
+                opened = true;
+            }
+        }
+        if (!opened) {
+            error("Mission source code '" + q(path) + "' not found");
+            continue;
+        }
+        edit.SetActivePageName(q(entry));
+        modules = true;
+    }
+    for (const std::string& library : mission_libary_source_codes) {
+        const std::string path = library_path(setup, library);
+        if (!plain_source_name(library) || !edit.LoadFile(q(path))) {
+            error("Library source code '" + q(path) + "' not found");
+            continue;
+        }
+        edit.SetActivePageName(q("*" + library + "*"));
+    }
+    if (modules) edit.SetActivePage(first);
+}
+
+} // namespace kelm
