@@ -132,8 +132,10 @@ public:
     // A host that runs another mod the player has makes the program switch to it and join again.
     bool JoinServer(const TNetAddr& Server, bool IAMSERVER, int32_t Sends,
                     const std::function<void(uint32_t ms)>& Idle);
-    // Leaves the host: the leave request up to 10 times, 100 ms apart, until the host's refusal
-    // ends the membership; else the next period leaves.
+    // Leaves the host: the leave request up to 10 times, 100 ms apart, returning as soon as the
+    // host's refusal ends the membership; else the next period leaves. A program that hosts stops
+    // its host (which says goodbye to the room) and leaves at once, as does a second call after
+    // a host that never answered.
     void LeaveServer(const std::function<void(uint32_t ms)>& Idle);
     void StartGame(bool PseudoGame);
     // Queues one order text; false for an empty text or one the order codec refuses.
