@@ -1,9 +1,12 @@
-// The main window's screenshot key.
+// The main window's screenshot key, and the game's screenshots on the desktop's clipboard.
 #include "core/startup/game_folders.h"
 #include "front/main_window.h"
+#include "front/start_objects.h"
 #include "pictures/screenshot.h"
+#include "platform/qt/clipboard_image.h"
 #include "platform/tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -29,6 +32,34 @@ TEST(ScreenshotKey, F12TakesANumberedBitmapOfTheFrame) {
     WritableFolder = saved;
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "Screenshots/ScreenShot001.bmp"));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "Screenshots/ScreenShot002.bmp"));
+}
+
+TEST(ScreenshotKey, TheGamesScreenshotIsOnTheClipboardTopRowFirst) {
+    const test::TempFolder folder;
+    const std::string saved = WritableFolder;
+    WritableFolder = folder.Str();
+    // Two by two, bottom row first: the bottom row black, the top row white.
+    ScreenshotFrameReader = [](int32_t& w, int32_t& h, std::vector<uint8_t>& px, int32_t bpp) {
+        w = 2;
+        h = 2;
+        px.assign(size_t(w) * h * bpp, 0);
+        std::fill(px.begin() + 2 * bpp, px.end(), uint8_t(255));
+        return true;
+    };
+    InstallScreenshotClipboard();
+    const std::string name = DoPrintScreen2();
+    ScreenshotFrameReader = nullptr;
+    ScreenshotToClipboard = nullptr;
+    WritableFolder = saved;
+    EXPECT_FALSE(name.empty());
+    platform::ClipboardImage picture;
+    ASSERT_TRUE(platform::GetClipboardImage(picture));
+    EXPECT_EQ(picture.Width, 2);
+    EXPECT_EQ(picture.Height, 2);
+    const std::vector<uint8_t> white(8, 255), blackOpaque = {0, 0, 0, 255, 0, 0, 0, 255};
+    ASSERT_EQ(picture.Pixels.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(picture.Pixels.begin(), picture.Pixels.begin() + 8), white);
+    EXPECT_EQ(std::vector<uint8_t>(picture.Pixels.begin() + 8, picture.Pixels.end()), blackOpaque);
 }
 
 } // namespace
