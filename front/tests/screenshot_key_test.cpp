@@ -13,45 +13,43 @@
 namespace kelm {
 namespace {
 
-TEST(ScreenshotKey, F12TakesANumberedBitmapOfTheFrame) {
+// A frame of two by two, bottom row first: the bottom row black, the top row white; the
+// screenshots go to a folder of their own.
+class ScreenshotKey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = WritableFolder;
+        WritableFolder = folder.Str();
+        ScreenshotFrameReader = [](int32_t& w, int32_t& h, std::vector<uint8_t>& px, int32_t bpp) {
+            w = 2;
+            h = 2;
+            px.assign(size_t(w) * h * bpp, 0);
+            std::fill(px.begin() + 2 * bpp, px.end(), uint8_t(255));
+            return true;
+        };
+    }
+    void TearDown() override {
+        ScreenshotFrameReader = nullptr;
+        ScreenshotToClipboard = nullptr;
+        WritableFolder = saved;
+    }
     const test::TempFolder folder;
-    const std::string saved = WritableFolder;
-    WritableFolder = folder.Str();
-    ScreenshotFrameReader = [](int32_t& w, int32_t& h, std::vector<uint8_t>& px, int32_t bpp) {
-        w = 2;
-        h = 2;
-        px.assign(size_t(w) * h * bpp, 128);
-        return true;
-    };
+    std::string saved;
+};
+
+TEST_F(ScreenshotKey, F12TakesANumberedBitmapOfTheFrame) {
     platform::Message key;
     key.message = platform::WM_KEYDOWN;
     key.wParam = 0x7B; // VK_F12
     MainWndProc(key);
     MainWndProc(key);
-    ScreenshotFrameReader = nullptr;
-    WritableFolder = saved;
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "Screenshots/ScreenShot001.bmp"));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "Screenshots/ScreenShot002.bmp"));
 }
 
-TEST(ScreenshotKey, TheGamesScreenshotIsOnTheClipboardTopRowFirst) {
-    const test::TempFolder folder;
-    const std::string saved = WritableFolder;
-    WritableFolder = folder.Str();
-    // Two by two, bottom row first: the bottom row black, the top row white.
-    ScreenshotFrameReader = [](int32_t& w, int32_t& h, std::vector<uint8_t>& px, int32_t bpp) {
-        w = 2;
-        h = 2;
-        px.assign(size_t(w) * h * bpp, 0);
-        std::fill(px.begin() + 2 * bpp, px.end(), uint8_t(255));
-        return true;
-    };
+TEST_F(ScreenshotKey, TheGamesScreenshotIsOnTheClipboardTopRowFirst) {
     InstallScreenshotClipboard();
-    const std::string name = DoPrintScreen2();
-    ScreenshotFrameReader = nullptr;
-    ScreenshotToClipboard = nullptr;
-    WritableFolder = saved;
-    EXPECT_FALSE(name.empty());
+    EXPECT_FALSE(DoPrintScreen2().empty());
     platform::ClipboardImage picture;
     ASSERT_TRUE(platform::GetClipboardImage(picture));
     EXPECT_EQ(picture.Width, 2);
