@@ -13,6 +13,8 @@
 #include "front/dialogs_init.h"
 #include "front/mod_qvps.h"
 #include "front/particle_lua.h"
+#include "pictures/screenshot.h"
+#include "platform/qt/clipboard_image.h"
 #include "render/image_decoders.h"
 
 namespace kelm {
@@ -55,6 +57,13 @@ void InstallFrontStartHooks() {
     InstallGroundImageDecoder();
     // The unit model frees a unit's interface portrait through this.
     InstallUnitFaceHooks();
+    InstallScreenshotClipboard();
+}
+
+void InstallScreenshotClipboard() {
+    ScreenshotToClipboard = [](int32_t width, int32_t height, const std::vector<uint8_t>& bgra) {
+        platform::SetClipboardImage({width, height, bgra});
+    };
 }
 
 void FreeStartObjects() {

@@ -31,6 +31,8 @@ void CommPanelFree();
 
 // Points the global initialisation's hooks at the front end's start objects.
 void InstallFrontStartHooks();
+// Screenshots go to the desktop's clipboard as well (part of InstallFrontStartHooks).
+void InstallScreenshotClipboard();
 // The end of the run: the particle state, the command panel, the answer lists, the mod's links.
 void FreeStartObjects();
 

@@ -181,4 +181,10 @@ void FrontModuleInitialization() {
     InstallFrontStartHooks();
 }
 
+void FrontModuleFinalization() {
+    DoneModsForm();
+    DoneProfileForm();
+    DoneCustomSettings();
+}
+
 } // namespace kelm

@@ -1,6 +1,6 @@
 // What the front end adds to the start-up: it binds the steps of the display, GUI, game screen,
 // Lua and message loop into the start-up's table and installs the frame procedure. The main
-// block calls FrontModuleInitialization before KelmInit.
+// block calls FrontModuleInitialization before KelmInit and FrontModuleFinalization after it.
 #pragma once
 
 #include "core/startup/kelm_init.h"
@@ -14,6 +14,9 @@ void BindFrontEndSteps(TKelmInitSteps& steps);
 // and binds its own steps into KelmInitSteps(). The multiplayer layer, which comes
 // after the front end, binds its steps itself (NetModuleInitialization).
 void FrontModuleInitialization();
+// The front end's end, once the game's life (KelmInit) is over: the mods' and the profiles'
+// screen objects go, and the interface scripts' settings files are closed.
+void FrontModuleFinalization();
 // The frame procedure: ticks the Lua instances; false while nothing is drawn, so the loop waits
 // for messages instead of spinning.
 bool UIDrawTick();

@@ -31,6 +31,10 @@ using Guard = std::lock_guard<std::mutex>;
 constexpr int32_t EarlyTickWindow = 255;
 // Games kept on the LAN list at most.
 constexpr size_t MaxLanServers = 256;
+// Leaving: the requests sent at most, their spacing, and the step of the wait for the answer.
+constexpr int LeaveRequests = 10;
+constexpr uint32_t LeaveRequestSpacingMs = 100;
+constexpr uint32_t LeaveWaitSliceMs = 1;
 
 } // namespace
 
@@ -264,20 +268,32 @@ bool TMulti::JoinServer(const TNetAddr& Server, bool IAMSERVER, int32_t Sends,
 }
 
 void TMulti::LeaveServer(const std::function<void(uint32_t ms)>& Idle) {
-    bool own;
+    bool own, givenUp;
     {
         Guard g(StateMutex);
         _IAMServer = false;
         own = OwnsServer;
         OwnsServer = false;
+        givenUp = FJoined && ForceDisJoin;
     }
     if (own && ServerThread) {
+        // Stopping says goodbye to the room; the membership was in that host, and no one is left
+        // to answer a leave request.
         ServerStop();
-        Idle(100);
+        givenUp = Joined();
     }
-    for (int i = 0; i < 10 && Joined(); ++i) {
+    // An earlier leave already asked a host that never answered.
+    if (givenUp) {
+        LeaveJoined();
+        return;
+    }
+    // The host's refusal ends the membership: it is awaited in short slices, so that leaving
+    // ends as soon as it comes, while the requests keep their spacing.
+    for (int i = 0; i < LeaveRequests && Joined(); ++i) {
         Send(TMessage(TMsgKind::AskLeave));
-        Idle(100);
+        for (uint32_t waited = 0; waited < LeaveRequestSpacingMs && Joined();
+             waited += LeaveWaitSliceMs)
+            Idle(LeaveWaitSliceMs);
     }
     if (Joined()) {
         Guard g(StateMutex);

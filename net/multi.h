@@ -5,9 +5,11 @@
 //
 // Two threads use it: the socket thread runs OnPacket and OnTimeout (every 100 ms); the main
 // thread calls the rest. Each mutex guards its own data and they are taken one at a time, except
-// that entering the joined state takes the messages, commands and parameters mutexes in that
-// order. No hook (Lua queue, the room's player array) is ever called with a mutex held, so a hook
-// that takes the players' lock itself cannot deadlock.
+// that entering the joined state takes the messages, commands and parameters mutexes together,
+// and the tick intake, holding the commands mutex, takes the players mutex (each order's sender)
+// and the state mutex (the lost-packet count). Nothing takes the commands mutex while holding
+// another, so these orders cannot cross. No hook (Lua queue, the room's player array) is ever
+// called with a mutex held, so a hook that takes the players' lock itself cannot deadlock.
 //
 // The host is a stranger too: datagrams from any other address are ignored while joined, every
 // datagram is decoded strictly, and positions, counts and order prefixes are range-checked.
@@ -132,8 +134,10 @@ public:
     // A host that runs another mod the player has makes the program switch to it and join again.
     bool JoinServer(const TNetAddr& Server, bool IAMSERVER, int32_t Sends,
                     const std::function<void(uint32_t ms)>& Idle);
-    // Leaves the host: the leave request up to 10 times, 100 ms apart, until the host's refusal
-    // ends the membership; else the next period leaves.
+    // Leaves the host: the leave request up to 10 times, 100 ms apart, returning as soon as the
+    // host's refusal ends the membership; else the next period leaves. A program that hosts stops
+    // its host (which says goodbye to the room) and leaves at once, as does a second call after
+    // a host that never answered.
     void LeaveServer(const std::function<void(uint32_t ms)>& Idle);
     void StartGame(bool PseudoGame);
     // Queues one order text; false for an empty text or one the order codec refuses.

@@ -10,7 +10,6 @@
 #include "pictures/shrink.h"
 #include "platform/atomic_file.h"
 #include "platform/path.h"
-#include "platform/qt/clipboard_image.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,7 @@ namespace kelm {
 
 TFrameReader ScreenshotFrameReader;
 std::function<bool()> ScreenshotSteamRunning;
+TClipboardPictureProc ScreenshotToClipboard;
 
 std::unique_ptr<twin> create_memwin(int32_t dx, int32_t dy) {
     auto w = std::make_unique<twin>();
@@ -199,12 +199,10 @@ std::string DoPrintScreen2() {
     platform::CreateDirectories(folder);
     const std::string name = NextFreeName(folder, ".bmp");
     if (!WriteWhole(name, bmp)) return {};
+    if (!ScreenshotToClipboard) return name;
     // The clipboard holds pictures top row first; the frame came bottom row first.
-    platform::ClipboardImage picture;
-    picture.Width = w;
-    picture.Height = h;
-    picture.Pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    uint8_t* out = picture.Pixels.data();
+    std::vector<uint8_t> picture(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    uint8_t* out = picture.data();
     for (int32_t y = h - 1; y >= 0; --y) {
         const uint8_t* in = frame.data() + static_cast<size_t>(w) * 3 * static_cast<size_t>(y);
         for (int32_t x = 0; x < w; ++x, in += 3, out += 4) {
@@ -214,7 +212,7 @@ std::string DoPrintScreen2() {
             out[3] = 255;
         }
     }
-    platform::SetClipboardImage(picture);
+    ScreenshotToClipboard(w, h, picture);
     return name;
 }
 

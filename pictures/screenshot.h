@@ -53,11 +53,18 @@ using TFrameReader = std::function<bool(int32_t& width, int32_t& height,
 extern TFrameReader ScreenshotFrameReader;
 // Whether the Steam layer is running (it takes the screenshots itself); set by the Steam binding.
 extern std::function<bool()> ScreenshotSteamRunning;
+// Puts a screenshot on the clipboard: width x height pixels, top row first, four bytes each in the
+// order blue, green, red, alpha. The game sets it (the clipboard's pictures need the desktop's
+// toolkit, which programs without a display do not load); unset, screenshots go to their files
+// only.
+using TClipboardPictureProc =
+    std::function<void(int32_t width, int32_t height, const std::vector<uint8_t>& bgra)>;
+extern TClipboardPictureProc ScreenshotToClipboard;
 
 // The number of the next "ScreenShot<number><ext>" in the folder.
 int32_t NextScreenshotNumber(const std::string& folder, const std::string& ext);
 // A 24-bit bitmap screenshot in the "Screenshots" folder of the writable game folder, put on the
-// clipboard as well; the file name, or empty when none was written.
+// clipboard as well (ScreenshotToClipboard); the file name, or empty when none was written.
 std::string DoPrintScreen2();
 // A 16-bit TGA screenshot on the save-game template ("Interface\SaveTemplate.tga" with gameSave,
 // else "Interface\SaveTemplate1024.tga"), in the writable game folder; empty when none.

@@ -1,11 +1,14 @@
 // The scripts' settings files through their Lua functions: what each type is stored as and
-// reads back as, reads and writes before a profile is loaded, profile switches and the global
-// file.
+// reads back as, reads and writes before a profile is loaded, profile switches, the global file,
+// and the end of the front end, which closes both.
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
 #include "core/startup/game_folders.h"
 #include "core/text/ini_file.h"
 #include "front/custom_settings.h"
+#include "front/mods.h"
+#include "front/profiles.h"
+#include "front/startup_steps.h"
 #include "front/tests/test_game_folder.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
@@ -109,6 +112,25 @@ TEST_F(CustomSettingsTest, ProfilesHaveTheirOwnFileAndTheGlobalOneStays) {
     EXPECT_EQ(TIniFile(folder / "UserProfiles/normal/00002/customsettings.ini")
                   .ReadString("OPTIONS", "AVATAR", ""),
               "5");
+}
+
+TEST_F(CustomSettingsTest, TheFrontEndsEndClosesBothFilesAndFreesItsScreenObjects) {
+    LoadCustomSettings(false);
+    InitProfileForm();
+    InitModsForm();
+    Run("QV_GSETTING_WRITE('G', 'kept', 1) QV_SETTING_WRITE('P', 'kept', 2)");
+
+    FrontModuleFinalization();
+    EXPECT_EQ(ProfileForm, nullptr);
+    EXPECT_EQ(ModsForm, nullptr);
+    EXPECT_EQ(CustomSettingsPath(TCustomSettingsFile::Global), "");
+    EXPECT_EQ(CustomSettingsPath(TCustomSettingsFile::Profile), "");
+    // What was written stays on the disk; nothing is read or written once they are closed.
+    EXPECT_EQ(TIniFile(folder / "gs.ini").ReadString("G", "kept", ""), "1");
+    EXPECT_EQ(TIniFile(Profile1File()).ReadString("P", "kept", ""), "2");
+    Run("QV_GSETTING_WRITE('G', 'late', 1)");
+    EXPECT_EQ(Eval("QV_GSETTING_READ_STRING('G', 'kept', 'd')"), "d");
+    EXPECT_EQ(TIniFile(folder / "gs.ini").ReadString("G", "late", "<none>"), "<none>");
 }
 
 } // namespace

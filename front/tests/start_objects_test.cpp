@@ -12,6 +12,7 @@
 #include "front/mod_qvps.h"
 #include "front/particle_lua.h"
 #include "front/start_objects.h"
+#include "pictures/screenshot.h"
 #include "platform/dialog.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/gameinit.h"
@@ -150,6 +151,8 @@ TEST_F(StartObjectsTest, FontCommandPanelAndHooks) {
     EXPECT_EQ(CustomParticleLuaHook, &CreateCustomParticleLUA);
     EXPECT_EQ(TextoutLoadFntHook, &textout_loadfnt);
     EXPECT_TRUE(LoadCustomAnimationsHook && ClearParticleImagesHook && AddParticleImageHook);
+    EXPECT_TRUE(ScreenshotToClipboard) << "the game's screenshots go to the clipboard";
+    ScreenshotToClipboard = nullptr;
     LoadCustomAnimationsHook = nullptr;
     ClearParticleImagesHook = nullptr;
     AddParticleImageHook = nullptr;

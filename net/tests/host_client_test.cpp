@@ -606,6 +606,55 @@ TEST(HostLeaving, ALeavingPlayerIsMarkedGoneAndTheHostsQuitIsAgreed) {
     EXPECT_TRUE(net.host->ClientsCopy()[1].OkToServerQuit);
 }
 
+TEST(HostLeaving, LeavingEndsWhenTheHostLetsGoAndASilentHostIsAskedOnlyOnce) {
+    TSimNet net(HostSetup());
+    for (const char* name : {"Host", "Guest"})
+        net.AddClient(name).JoinSetup = Matching();
+    ASSERT_TRUE(net.Join(0));
+    ASSERT_TRUE(net.Join(1));
+    Settle(net);
+    int32_t requests = 0;
+    const auto countRequest = [&](const std::vector<uint8_t>& b) {
+        TMessage m;
+        if (DecodeDatagram(b.data(), b.size(), TPeerRole::Host, m) == TDecodeError::None &&
+            m.Kind == TMsgKind::AskLeave)
+            ++requests;
+    };
+    net.Watch = [&](const TNetAddr&, const TNetAddr& to, const std::vector<uint8_t>& b) {
+        if (to == net.hostAddr) countRequest(b);
+    };
+    uint32_t idled = 0;
+    const auto idle = [&](uint32_t ms) {
+        idled += ms;
+        net.Run(ms);
+    };
+
+    // A host that answers: one request, and the leave ends with the refusal, long before a
+    // second request would be due (100 ms).
+    net.clients[1]->LeaveServer(idle);
+    EXPECT_FALSE(net.clients[1]->Joined());
+    EXPECT_EQ(requests, 1);
+    EXPECT_LT(idled, 100u);
+
+    // A host that never answers: ten requests 100 ms apart, then the membership is given up; a
+    // second leave (as the end of multiplayer runs it) asks no more and leaves at once.
+    TMulti& host = *net.clients[0];
+    host.Wire = [&](const TNetAddr&, const uint8_t* b, size_t n) {
+        countRequest(std::vector<uint8_t>(b, b + n));
+    };
+    requests = 0;
+    idled = 0;
+    host.LeaveServer(idle);
+    EXPECT_EQ(requests, 10);
+    EXPECT_GE(idled, 1000u);
+    EXPECT_TRUE(host.Joined()) << "the next period leaves";
+    idled = 0;
+    host.LeaveServer(idle);
+    EXPECT_FALSE(host.Joined());
+    EXPECT_EQ(idled, 0u);
+    net.Watch = nullptr;
+}
+
 TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks) {
     TSimNet net(HostSetup());
     TMulti& c = net.AddClient("Host");

@@ -80,8 +80,15 @@ TEST(LoopbackGame, TwoProgramsJoinChatStartPlayInStepAndLeave) {
 
     guest.LeaveServer(idle);
     EXPECT_FALSE(guest.Joined());
-    host.LeaveServer(idle);
+    // The hosting program's membership ends with its host: it asks no one and waits for nothing.
+    uint32_t idled = 0;
+    host.LeaveServer([&](uint32_t ms) {
+        idled += ms;
+        idle(ms);
+    });
     EXPECT_EQ(ServerThread, nullptr) << "leaving stops the own host";
+    EXPECT_FALSE(host.Joined());
+    EXPECT_EQ(idled, 0u);
     guest.DoneMulti();
     host.DoneMulti();
 }

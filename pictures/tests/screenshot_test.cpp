@@ -6,7 +6,6 @@
 #include "pictures/colour_formats.h"
 #include "pictures/screenshot.h"
 #include "pictures/tests/pictures_test_util.h"
-#include "platform/qt/clipboard_image.h"
 
 #include <array>
 #include <cstring>
@@ -86,7 +85,14 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-std::array<uint8_t, 4> Pixel(const platform::ClipboardImage& image, int32_t x, int32_t y) {
+// A picture as the clipboard hook receives it.
+struct TClipboardPicture {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<uint8_t> Pixels;
+};
+
+std::array<uint8_t, 4> Pixel(const TClipboardPicture& image, int32_t x, int32_t y) {
     const uint8_t* p = image.Pixels.data() + 4 * size_t(y * image.Width + x);
     return {p[0], p[1], p[2], p[3]};
 }
@@ -108,15 +114,20 @@ protected:
             }
             return true;
         };
+        ScreenshotToClipboard = [this](int32_t w, int32_t h, const std::vector<uint8_t>& bgra) {
+            clipboard = {w, h, bgra};
+        };
     }
     void TearDown() override {
         ScreenshotFrameReader = nullptr;
+        ScreenshotToClipboard = nullptr;
         ScreenshotSteamRunning = nullptr;
         WritableFolder = savedFolder;
     }
     test::TempFolder temp;
     fs::path dir = temp.Path();
     std::string savedFolder;
+    TClipboardPicture clipboard;
 };
 
 TEST_F(ScreenshotTest, BitmapsAreNumberedAfterTheLargestAndNeverOverwrite) {
@@ -139,9 +150,8 @@ TEST_F(ScreenshotTest, BitmapsAreNumberedAfterTheLargestAndNeverOverwrite) {
               (std::vector<uint8_t>{0, 0, 255}));
     EXPECT_EQ(std::vector<uint8_t>(bmp.begin() + 66, bmp.begin() + 69),
               (std::vector<uint8_t>{255, 0, 0}));
-    // The clipboard has the same picture, top row first, opaque.
-    platform::ClipboardImage picture;
-    ASSERT_TRUE(platform::GetClipboardImage(picture));
+    // The clipboard gets the same picture, top row first, opaque.
+    const TClipboardPicture picture = clipboard;
     ASSERT_EQ(picture.Width, 4);
     ASSERT_EQ(picture.Height, 2);
     for (int32_t x = 0; x < 4; ++x) {
@@ -162,6 +172,9 @@ TEST_F(ScreenshotTest, BitmapsAreNumberedAfterTheLargestAndNeverOverwrite) {
 
 TEST_F(ScreenshotTest, EmptyFolderStartsAtOneAndNoFrameWritesNothing) {
     EXPECT_EQ(fs::path(DoPrintScreen2()).filename(), "ScreenShot001.bmp");
+    // A program without a clipboard still writes the file.
+    ScreenshotToClipboard = nullptr;
+    EXPECT_EQ(fs::path(DoPrintScreen2()).filename(), "ScreenShot002.bmp");
     ScreenshotFrameReader = nullptr;
     EXPECT_EQ(DoPrintScreen2(), "");
     // Without its template the TGA screenshot writes nothing.

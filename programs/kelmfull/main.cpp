@@ -1,6 +1,7 @@
 // The game's main block, shared by the release build (kelmfull) and the debug build (kelm_debug,
 // KELM_DEBUG_BUILD): the modules start in their order, the decimal separator is fixed, the
-// program waits two seconds, then KelmInit runs the game's whole life.
+// program waits two seconds, then KelmInit runs the game's whole life; the modules end in the
+// reverse order.
 #include "core/sound/sound_paks.h"
 #include "core/startup/command_line.h"
 #include "core/startup/helpers.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         kelm::CauseWait(100);
 #endif
     kelm::KelmInit();
+    kelm::FrontModuleFinalization();
     kelm::OALFinalization();
     kelm::CoreModuleFinalization();
     return kelm::platform::kExitNormal;

@@ -3,7 +3,6 @@
 #include "core/text/little_endian.h"
 #include "gl_fixture.h"
 #include "pictures/screenshot.h"
-#include "platform/qt/clipboard_image.h"
 #include "platform/tests/support/temp_folder.h"
 
 #include <epoxy/gl.h>
@@ -71,8 +70,16 @@ TEST_F(ScreenshotReaderTest, TheBitmapScreenshotHoldsTheFrameOnDiskAndOnTheClipb
     const std::string savedFolder = WritableFolder;
     WritableFolder = folder.Str();
     PaintFrame(kWidth, kHeight);
+    int32_t clipWidth = 0, clipHeight = 0;
+    std::vector<uint8_t> clipPixels;
+    ScreenshotToClipboard = [&](int32_t w, int32_t h, const std::vector<uint8_t>& bgra) {
+        clipWidth = w;
+        clipHeight = h;
+        clipPixels = bgra;
+    };
 
     const std::string name = DoPrintScreen2();
+    ScreenshotToClipboard = nullptr;
     WritableFolder = savedFolder;
     EXPECT_EQ(std::filesystem::path(name), folder.Path() / "Screenshots" / "ScreenShot001.bmp");
     const std::string bmp = ReadFile(name);
@@ -86,17 +93,16 @@ TEST_F(ScreenshotReaderTest, TheBitmapScreenshotHoldsTheFrameOnDiskAndOnTheClipb
     EXPECT_EQ(At(pixels, row * (kHeight - 1) + 3 * (kWidth - 1)), kGreen);
 
     // Top row first on the clipboard: green at the top right, red at the bottom left.
-    platform::ClipboardImage picture;
-    ASSERT_TRUE(platform::GetClipboardImage(picture));
-    ASSERT_EQ(picture.Width, kWidth);
-    ASSERT_EQ(picture.Height, kHeight);
+    ASSERT_EQ(clipWidth, kWidth);
+    ASSERT_EQ(clipHeight, kHeight);
+    ASSERT_EQ(clipPixels.size(), size_t(kWidth) * kHeight * 4);
     const auto pixel = [&](int32_t x, int32_t y) {
-        return At(picture.Pixels, 4 * size_t(y * kWidth + x));
+        return At(clipPixels, 4 * size_t(y * kWidth + x));
     };
     EXPECT_EQ(pixel(kWidth - 1, 0), kGreen);
     EXPECT_EQ(pixel(0, kHeight - 1), kRed);
     EXPECT_EQ(pixel(0, 0), kBlue);
-    EXPECT_EQ(picture.Pixels[3], 255);
+    EXPECT_EQ(clipPixels[3], 255);
 }
 
 } // namespace
