@@ -8,6 +8,8 @@
 // the game screen hands the session (game_view.cpp).
 #pragma once
 
+#include "sail/campaign/camp_save.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,9 +23,9 @@ struct thumancreate;
 
 // Global-data files read when the game starts and written when it is won; empty when none.
 extern std::string current_input, current_output;
-// The answer (1..4) that chose the current campaign mission, and the loaded campaign's code.
+// The answer (1..4) that chose the current campaign mission (the loaded campaign's code is
+// akt_camp of sail/campaign/camp_save.h).
 extern int32_t current_answer;
-extern std::string akt_camp;
 extern int32_t mission_subcampaign;
 // The file name (no extension) of the campaign save the current mission continues; empty outside
 // a campaign.
