@@ -225,6 +225,14 @@ void StartSingleGame(const std::string& mission) {
     LoadGame(mission);
 }
 
+void StartCampaignGame(const std::string& file, int32_t answer) {
+    close_session();
+    Multiplayer = false;
+    RestartGameEngine();
+    prepare_session(static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff));
+    LoadSavedCampaign(file, answer, false);
+}
+
 void RunGameTick() {
     DoGameTick();
 }

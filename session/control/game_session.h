@@ -8,8 +8,6 @@
 // the game screen hands the session (game_view.cpp).
 #pragma once
 
-#include "sail/campaign/camp_save.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,9 +21,10 @@ struct thumancreate;
 
 // Global-data files read when the game starts and written when it is won; empty when none.
 extern std::string current_input, current_output;
-// The answer (1..4) that chose the current campaign mission (the loaded campaign's code is
-// akt_camp of sail/campaign/camp_save.h).
+// The answer (1..4) that chose the current campaign mission, and the loaded campaign's code
+// (kept with the campaign services, sail/campaign/camp_save.h).
 extern int32_t current_answer;
+extern std::string akt_camp;
 extern int32_t mission_subcampaign;
 // The file name (no extension) of the campaign save the current mission continues; empty outside
 // a campaign.
@@ -110,6 +109,9 @@ void LoadGame(const std::string& mission);
 // single-play rules, the session starts with a seed from the clock, then LoadGame. Raises the
 // loaders' errors.
 void StartSingleGame(const std::string& mission);
+// The same for a campaign: the mission that follows a campaign save (file name with ".txt") for
+// the answer (LoadSavedCampaign).
+void StartCampaignGame(const std::string& file, int32_t answer);
 // One tick of the running session, and the frame work between ticks, as the game screen's loop
 // asks for them.
 void RunGameTick();
