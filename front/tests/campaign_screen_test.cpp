@@ -4,7 +4,6 @@
 #include "core/archive/active_folders.h"
 #include "core/diag/serr.h"
 #include "core/startup/global_init.h"
-#include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "front/campaign_screen.h"
@@ -20,6 +19,7 @@
 #include "lua/tests/lua_test_support.h"
 #include "platform/utf.h"
 #include "sail/campaign/camp_save.h"
+#include "sail/tests/campaign_test_support.h"
 #include "session/orders/global_orders.h"
 
 #include <filesystem>
@@ -29,15 +29,6 @@ namespace kelm {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> Utf16File(const std::string& text) {
-    std::vector<uint8_t> bytes = {0xff, 0xfe};
-    for (char16_t c : platform::Utf8ToUtf16(text)) {
-        bytes.push_back(static_cast<uint8_t>(c & 0xff));
-        bytes.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return bytes;
-}
 
 std::vector<std::string> Reported;
 
@@ -52,18 +43,11 @@ const char* const kCampaign = "CAMPAIGN Demo CAMPSIDE 1 CAMPMUSIC 4\n"
 class CampaignScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedHooks = GameFileHooks;
         savedProfiles = ProfilesPath;
         ProfilesPath = folder.Str() + "UserProfiles\\";
         RealProfile = u"00003";
         UseMod = false;
-        files["Campaigns\\Dm\\missions.dat"] = Utf16File(kCampaign);
-        GameFileHooks.ReadFile = [this](const std::string& name, bool, std::vector<uint8_t>& out) {
-            const auto it = files.find(name);
-            if (it == files.end()) return false;
-            out = it->second;
-            return true;
-        };
+        files["Campaigns\\Dm\\missions.dat"] = test::Utf16File(kCampaign);
         InstallGameLuaApi();
         CampaignHooks = {};
         CampaignHooks.GameDialog = [this](const std::u16string& q,
@@ -118,7 +102,6 @@ protected:
         GameLoopHooks.LeaveGameHook = nullptr;
         LUAScript.reset();
         LUA_CustomRegister = nullptr;
-        GameFileHooks = savedHooks;
         ProfilesPath = savedProfiles;
         EXPECT_TRUE(errors.empty()) << errors[0];
     }
@@ -145,8 +128,8 @@ protected:
     }
 
     test::TestGameFolder folder;
-    std::map<std::string, std::vector<uint8_t>> files;
-    TGameFileHooks savedHooks;
+    test::CampaignFiles campaignFiles;
+    std::map<std::string, std::vector<uint8_t>>& files = campaignFiles.files;
     std::string savedProfiles;
     std::vector<std::string> errors, started;
     std::vector<std::u16string> questions;

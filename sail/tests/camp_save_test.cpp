@@ -3,10 +3,10 @@
 #include "core/archive/active_folders.h"
 #include "core/startup/global_init.h"
 #include "core/text/errors.h"
-#include "core/text/file_hooks.h"
 #include "platform/tests/support/temp_folder.h"
 #include "platform/utf.h"
 #include "sail/campaign/camp_save.h"
+#include "sail/tests/campaign_test_support.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,16 +16,6 @@ namespace kelm {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A missions file as the game stores it: UTF-16 little-endian after a byte-order mark.
-std::vector<uint8_t> Utf16File(const std::string& text) {
-    std::vector<uint8_t> bytes = {0xff, 0xfe};
-    for (char16_t c : platform::Utf8ToUtf16(text)) {
-        bytes.push_back(static_cast<uint8_t>(c & 0xff));
-        bytes.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return bytes;
-}
 
 const char* const kDefinition = "{ a demo campaign } CAMPAIGN \"Demo Front\" CAMPSIDE 2\n"
                                 "MISSION 1 NAME \"First Step\" MAP 01 SEQNAME intro1 NEXT 2\n"
@@ -39,23 +29,15 @@ const char* const kDefinition = "{ a demo campaign } CAMPAIGN \"Demo Front\" CAM
 class CampSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedHooks = GameFileHooks;
         savedProfiles = ProfilesPath;
         savedProfile = RealProfile;
         ProfilesPath = folder.Str();
         RealProfile = u"00001";
-        files["Campaigns\\Dm\\missions.dat"] = Utf16File(kDefinition);
-        GameFileHooks.ReadFile = [this](const std::string& name, bool, std::vector<uint8_t>& out) {
-            const auto it = files.find(name);
-            if (it == files.end()) return false;
-            out = it->second;
-            return true;
-        };
+        files["Campaigns\\Dm\\missions.dat"] = test::Utf16File(kDefinition);
     }
     void TearDown() override {
         Close_save_tree();
         akt_camp.clear();
-        GameFileHooks = savedHooks;
         ProfilesPath = savedProfiles;
         RealProfile = savedProfile;
     }
@@ -67,8 +49,8 @@ protected:
     }
 
     test::TempFolder folder;
-    std::map<std::string, std::vector<uint8_t>> files;
-    TGameFileHooks savedHooks;
+    test::CampaignFiles campaignFiles;
+    std::map<std::string, std::vector<uint8_t>>& files = campaignFiles.files;
     std::string savedProfiles;
     std::u16string savedProfile;
 };
@@ -123,12 +105,12 @@ TEST_F(CampSaveTest, TheDefinitionGivesEachMissionItsFieldsAndSuccessors) {
 
 TEST_F(CampSaveTest, TheLocalisedFileKeepsWhatTheFirstPassSet) {
     files["Campaigns\\Dm\\missions.dat"] =
-        Utf16File("CAMPAIGN Demo MISSION 1 MAP 01 SEQNAME s1 NEXT 2 END_OF_CAMPAIGN");
+        test::Utf16File("CAMPAIGN Demo MISSION 1 MAP 01 SEQNAME s1 NEXT 2 END_OF_CAMPAIGN");
     tcampaign c;
     read_campaign_bytes(c, files["Campaigns\\Dm\\missions.dat"].data(),
                         files["Campaigns\\Dm\\missions.dat"].size(), false);
     const std::vector<uint8_t> local =
-        Utf16File("CAMPAIGN Ukázka MISSION 1 NAME \"První krok\" END_OF_CAMPAIGN");
+        test::Utf16File("CAMPAIGN Ukázka MISSION 1 NAME \"První krok\" END_OF_CAMPAIGN");
     read_campaign_bytes(c, local.data(), local.size(), true);
     EXPECT_EQ(c.name, u"Ukázka");
     EXPECT_EQ(c.missions[1].name, u"První krok");
@@ -153,7 +135,7 @@ TEST_F(CampSaveTest, BadDefinitionsAreRefusedWithTheReason) {
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);
-        files["Campaigns\\Dm\\missions.dat"] = Utf16File(text);
+        files["Campaigns\\Dm\\missions.dat"] = test::Utf16File(text);
         tcampaign c;
         try {
             reada_campaign(c, "Dm");
