@@ -273,8 +273,8 @@ void read_campaign_bytes(tcampaign& c, const uint8_t* data, size_t size, bool se
             }
         } else if (key == u"NEXTM") {
             const int32_t count = in.Count("NEXTM");
-            for (int32_t k = 0; k < count; ++k)
-                ms.nextm[static_cast<size_t>(k + 2)] = in.Mission();
+            for (size_t k = 2; k < static_cast<size_t>(count) + 2; ++k)
+                ms.nextm[k] = in.Mission();
             ms.nextm[1] = ms.nextm[2];
             ms.nnext = 1;
         } else {
