@@ -3,9 +3,7 @@
 
 #include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
-#include "core/archive/pak_globals.h"
 #include "core/diag/debug_log.h"
-#include "core/diag/exception.h"
 #include "core/startup/global_init.h"
 #include "core/text/ascii_text.h"
 #include "core/text/lang_texts.h"
@@ -14,11 +12,9 @@
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_strings.h"
-#include "platform/dialog.h"
 #include "platform/path.h"
 #include "platform/utf.h"
 #include "sail/campaign/camp_save.h"
-#include "session/control/game_session.h"
 #include "session/orders/global_orders.h"
 #include "session/tick/game_tick.h"
 #include "sound/game_music.h"
@@ -27,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace kelm {
