@@ -2,6 +2,7 @@
 // drawn into an element with its row texts, clicks on saves handled by the next frame, the
 // difficulty, running from a save and deleting a branch with the saved games belonging to it.
 #include "core/archive/active_folders.h"
+#include "core/archive/testing/hand_built_archive.h"
 #include "core/diag/serr.h"
 #include "core/startup/global_init.h"
 #include "core/text/lang_texts.h"
@@ -367,6 +368,16 @@ TEST(CampaignDescription, TheSaveNameIsTheSecondWordAfterCampaign) {
     };
     for (const auto& [text, name] : cases)
         EXPECT_EQ(CampaignOfDescription(text), name) << text;
+
+    // From disk: an archive save, a folder save, a damaged archive, nothing.
+    const test::TempFolder folder;
+    test::WriteArchive(folder / "one.qvp", {{"description.txt", "CAMPAIGN Dm Dm01-0$A\r\n"}});
+    folder.Put("two.qvp/description.txt", "CAMPAIGN Dm Dm02-0$0$B\r\n");
+    folder.Put("bad.qvp", "not an archive");
+    EXPECT_EQ(GameSaveCampaignName(folder / "one.qvp"), "Dm01-0$A");
+    EXPECT_EQ(GameSaveCampaignName(folder / "two.qvp"), "Dm02-0$0$B");
+    EXPECT_EQ(GameSaveCampaignName(folder / "bad.qvp"), "CHYBA");
+    EXPECT_EQ(GameSaveCampaignName(folder / "none.qvp"), "CHYBA");
 }
 
 } // namespace
