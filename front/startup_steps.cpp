@@ -7,6 +7,7 @@
 #include "core/diag/exe_map.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
+#include "front/campaign_screen.h"
 #include "front/custom_settings.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
@@ -173,6 +174,7 @@ void FrontModuleInitialization() {
     BindScriptFilesLua();
     InstallLocalTexts();
     BindOptionsLua();
+    InstallCampaignScreen();
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.

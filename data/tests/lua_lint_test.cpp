@@ -3,12 +3,15 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/reg_tree.h"
+#include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
+#include "front/campaign_screen.h"
 #include "front/custom_settings.h"
 #include "front/fps_limiter.h"
 #include "front/menu_lua.h"
@@ -17,12 +20,18 @@
 #include "front/profiles.h"
 #include "front/start_objects.h"
 #include "front/value_lua.h"
+#include "kgui/kgui_desktop.h"
+#include "kgui/kgui_element.h"
+#include "kgui/kgui_label.h"
+#include "kgui/kgui_lua.h"
+#include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/profile_script.h"
 #include "lua/tests/lua_test_support.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
+#include "sail/campaign/camp_save.h"
 #include "sound/oal_lua.h"
 
 #include <filesystem>
@@ -192,6 +201,117 @@ TEST(DemoMod, ReplacesATextAndAPictureOfTheGame) {
     ModDir.clear();
     OpenModGameStack();
     GamePak.reset();
+    ExeDir.clear();
+}
+
+std::vector<std::string> Reported;
+
+// The menu's campaign screen over the built archives and a real GUI: the demo campaign's names
+// all lead somewhere, the screen opens its tree without an error, and a click on the mission
+// offered first starts the campaign's first mission.
+TEST(DemoCampaign, TheMenusCampaignScreenOpensTheTreeAndStartsTheFirstMission) {
+    ExeDir = KELM_GAME_DIR;
+    const test::TempFolder profiles;
+    ProfilesPath = profiles.Str();
+    RealProfile = u"00001";
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    GamePak->AddPakFile("data5", false, TAddRule::All);
+    const TGameFileHooks savedFileHooks = GameFileHooks;
+    InstallGameFileHooks();
+
+    // Every map the campaign names is a mission of the archives, every tree piece a picture.
+    tcampaign demo;
+    reada_campaign(demo, "Dm");
+    EXPECT_EQ(demo.name, u"Demo Campaign");
+    for (const tcampmission& m : demo.missions) {
+        if (m.map.empty()) continue;
+        EXPECT_TRUE(DoesGamePakFileExist("Missions\\__Dm\\" + m.map + "\\description.txt"))
+            << m.map;
+    }
+    for (const char* piece : {"First", "Green", "Yellow", "Red",  "Empty", "Act",      "Shadow",
+                              "M1",    "M2",    "M3",     "Star", "V2",    "H2",       "T",
+                              "Ts",    "LT",    "LTs",    "RT",   "RTs",   "question", "camera"})
+        EXPECT_TRUE(
+            DoesGamePakFileExist(std::string("Interface\\camp\\Dm\\tree\\") + piece + ".png"))
+            << piece;
+
+    platform::SetRegistryFile(profiles.Str() + "registry.ini");
+    InitCommonOpt();
+    InitCustomSettings();
+    InstallGameLuaApi();
+    LUARegister_FPSLIMIT();
+    LUARegister_OAL();
+    BindMenuLuaFunctions();
+    BindProfileModLua();
+    BindValueLua();
+    InstallCampaignScreen();
+    std::vector<std::string> started;
+    CampaignHooks.StartSavedCampaign = [&](const std::string& file, int32_t answer) {
+        started.push_back(file + " " + std::to_string(answer));
+        return true;
+    };
+    InstallProfileScripts();
+    InitProfileForm();
+    InitModsForm();
+    SError_Allowed = true;
+    SError_Callback = [](const std::string& type, const std::string& message, void*) {
+        Reported.push_back(type + ": " + message);
+    };
+    KGUILuaRegisterHook = KGUI_RegisterLuaApi;
+    std::vector<std::string> errors;
+    LUAScript = std::make_unique<TLUA>();
+    LUAScript->FErrorCallback = [&](const std::string& m) { errors.push_back(m); };
+    LUAScript->Open();
+    KGUI_LuaRun = [](const std::string& chunk) { LUAScript->ToLua(chunk); };
+    KGUI_MakeDesktop(1024, 768);
+    lua_State* L = LUAScript->Lua();
+    lua_pushinteger(L, 1024);
+    lua_setglobal(L, "ScrWidth");
+    lua_pushinteger(L, 768);
+    lua_setglobal(L, "ScrHeight");
+    EXPECT_TRUE(LUA_Include("start"));
+    LUAScript->ToLua("CampaignShow()");
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_TRUE(Reported.empty()) << Reported[0];
+
+    auto element = [&](const char* global) {
+        return KGUI_Registry.GetElement(std::stoi(test::LuaEvalText(*LUAScript, global)));
+    };
+    ASSERT_NE(element("campaignTree"), nullptr);
+    // The start and the first mission offered after it, with the line between them.
+    EXPECT_EQ(element("campaignTree")->Children().size(), 4u);
+    // The rows' names beside the tree.
+    ASSERT_EQ(element("campaignTexts")->Children().size(), 2u);
+    EXPECT_EQ(static_cast<TKGUI_Label*>(element("campaignTexts")->Children()[1].get())->GetText(),
+              u"First Landing");
+    EXPECT_EQ(static_cast<TKGUI_Label*>(element("campaignTitle"))->GetText(), u"Demo Campaign");
+    EXPECT_EQ(static_cast<TKGUI_Label*>(element("campaignRun"))->GetText(),
+              u"Play the next mission");
+    EXPECT_TRUE(element("campaignRun")->FVisible);
+
+    // A click on the offered mission, then the frame: the campaign starts from its start.
+    ASSERT_NE(new_save, nullptr);
+    element("campaignTree")->Children()[3]->RunCallbackId(CALLBACK_MOUSECLICK);
+    CampaignCheck();
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_EQ(started, (std::vector<std::string>{"Dm.txt 1"}));
+    EXPECT_FALSE(element("menu")->FVisible);
+    EXPECT_EQ(campaign.missions[static_cast<size_t>(GetNextMissionNum(*savetree, 1))].map, "01");
+
+    SError_Callback = nullptr;
+    KGUI_FreeTree();
+    KGUI_LuaRun = nullptr;
+    KGUILuaRegisterHook = nullptr;
+    CampaignHooks = {};
+    LUAScript.reset();
+    Close_save_tree();
+    DoneModsForm();
+    DoneProfileForm();
+    DoneCustomSettings();
+    DoneRegTrees();
+    GameFileHooks = savedFileHooks;
+    GamePak.reset();
+    RealProfile.clear();
     ExeDir.clear();
 }
 

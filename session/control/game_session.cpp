@@ -26,6 +26,7 @@
 #include "rules/unit_create.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
 #include "session/control/game_engine.h"
 #include "session/game_clock.h"
@@ -46,7 +47,6 @@ namespace kelm {
 
 std::string current_input, current_output;
 int32_t current_answer = 0;
-std::string akt_camp;
 int32_t mission_subcampaign = 0;
 std::string current_camp_save;
 
@@ -106,6 +106,21 @@ void InstallSessionHooks() {
     GameTickHooks.SetGameOptions = SetGameOptions;
     GameTickHooks.CenterViewScrolling = [] { CenterOnTarget(); };
     GameTickHooks.in_campaign = [] { return !current_camp_save.empty(); };
+    // The campaign services: the definition and save tree, a save by file name, its successor.
+    SessionHooks.read_campaign = read_campaign;
+    SessionHooks.camp_save = [](const std::string& file) -> std::optional<TCampSaveView> {
+        const tcampsave* save = get_camp_save_by_fname(file);
+        if (!save) return std::nullopt;
+        return TCampSaveView{save->fname, save->prev == nullptr,
+                             campaign.missions[static_cast<size_t>(save->mission)].nnext};
+    };
+    SessionHooks.next_mission = [](const std::string& file, int32_t answer) {
+        const tcampsave* save = get_camp_save_by_fname(file);
+        const int32_t next = save ? GetNextMissionNum(*save, answer) : -1;
+        if (next < 0) return TCampMissionView{};
+        const tcampmission& m = campaign.missions[static_cast<size_t>(next)];
+        return TCampMissionView{m.map, m.subcamp};
+    };
 }
 
 void InitSessionView() {
@@ -208,6 +223,14 @@ void StartSingleGame(const std::string& mission) {
     RestartGameEngine();
     prepare_session(static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff));
     LoadGame(mission);
+}
+
+void StartCampaignGame(const std::string& file, int32_t answer) {
+    close_session();
+    Multiplayer = false;
+    RestartGameEngine();
+    prepare_session(static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff));
+    LoadSavedCampaign(file, answer, false);
 }
 
 void RunGameTick() {

@@ -21,7 +21,8 @@ struct thumancreate;
 
 // Global-data files read when the game starts and written when it is won; empty when none.
 extern std::string current_input, current_output;
-// The answer (1..4) that chose the current campaign mission, and the loaded campaign's code.
+// The answer (1..4) that chose the current campaign mission, and the loaded campaign's code
+// (kept with the campaign services, sail/campaign/camp_save.h).
 extern int32_t current_answer;
 extern std::string akt_camp;
 extern int32_t mission_subcampaign;
@@ -108,6 +109,9 @@ void LoadGame(const std::string& mission);
 // single-play rules, the session starts with a seed from the clock, then LoadGame. Raises the
 // loaders' errors.
 void StartSingleGame(const std::string& mission);
+// The same for a campaign: the mission that follows a campaign save (file name with ".txt") for
+// the answer (LoadSavedCampaign).
+void StartCampaignGame(const std::string& file, int32_t answer);
 // One tick of the running session, and the frame work between ticks, as the game screen's loop
 // asks for them.
 void RunGameTick();
