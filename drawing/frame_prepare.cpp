@@ -158,6 +158,9 @@ void draw_initmap() {
     last_time_tick = -1;
 }
 
+// The editor's builds of the frame preparation and the repaint request are its own (the
+// editor's zoom, layers and overlay).
+#ifndef KELM_EDITOR_BUILD
 void draw_prepare() {
     const bool paused = FrameHooks.game_paused && FrameHooks.game_paused();
     if (!paused && !stop_action) ++DrawTick;
@@ -222,16 +225,19 @@ void draw_prepare() {
     last_dy = mvr.idy;
     if (FrameHooks.draw_minimap32) FrameHooks.draw_minimap32(false);
 }
+#endif
 
 void draw_newtick() {
     call(FrameHooks.obj_tick);
     call(FrameHooks.anim_tick);
 }
 
+#ifndef KELM_EDITOR_BUILD
 void draw_repaint() {
     draw_full_repaint = true;
     call(FrameHooks.info_changed);
 }
+#endif
 
 void draw_closemap() {
     call(FrameHooks.ground_closemap);
