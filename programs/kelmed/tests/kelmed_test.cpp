@@ -1141,7 +1141,7 @@ TEST_F(Kelmed, PreviewProfileResetAndHelpLinks) {
         ++draws;
         width = 300;
         height = 150;
-        pixels.assign(size_t(width * height), colour);
+        pixels.assign(size_t(width) * size_t(height), colour);
         pixels[0] = 0x00FF00;
         pixels[size_t(width - 1)] = 0x0000FF; // beyond the picture's 256 columns
         return true;
