@@ -6,6 +6,8 @@
 // procedures on first use; tests replace steps with recorders to see the order.
 #pragma once
 
+#include "front/loading_screen.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,13 +25,6 @@ void read_editor_switches(const std::vector<std::string>& words);
 // The game's front end initialised once per process (its hooks, including those a mod choice runs,
 // and its start-up steps), as the game's program does before its start.
 void init_editor_game_modules();
-
-// The game's loading screen: its form sets these while it exists; the editor shows it while the
-// engine starts and hides it when the start-up is done.
-struct TLoadingScreenHooks {
-    std::function<void()> show, hide;
-};
-inline TLoadingScreenHooks LoadingScreenHooks;
 
 struct TEditorGameSteps {
     // The game's window and renderer, made with ScrWidth x ScrHeight.
