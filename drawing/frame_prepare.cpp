@@ -47,6 +47,17 @@ void call(const std::function<void()>& f) {
     if (f) f();
 }
 
+// The scaled view sizes, which must fit 16 bits.
+void scale_view() {
+    const int64_t idx = int64_t(mvr.dx) * mvr.zoom, idy = int64_t(mvr.dy) * mvr.zoom;
+    if (idx > 0xFFFF || idy > 0xFFFF) throw ERangeError("Range check error");
+    mvr.idx = uint16_t(idx);
+    mvr.idy = uint16_t(idy);
+    totaldrawsize = int32_t(idx * idy);
+}
+
+#ifndef KELM_EDITOR_BUILD
+// The game's frame preparation's own helpers.
 bool same_options(const TEngineOptions& a, const TEngineOptions& b) {
     const bool x[10] = {
         a.GroundAnimations, a.WaterAnimations,  a.Shadows,   a.Birds,      a.Flyes,
@@ -57,18 +68,10 @@ bool same_options(const TEngineOptions& a, const TEngineOptions& b) {
     return std::equal(x, x + 10, y);
 }
 
-// The scaled view sizes, which must fit 16 bits.
-void scale_view() {
-    const int64_t idx = int64_t(mvr.dx) * mvr.zoom, idy = int64_t(mvr.dy) * mvr.zoom;
-    if (idx > 0xFFFF || idy > 0xFFFF) throw ERangeError("Range check error");
-    mvr.idx = uint16_t(idx);
-    mvr.idy = uint16_t(idy);
-    totaldrawsize = int32_t(idx * idy);
-}
-
 TRect view_rect() {
     return Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy);
 }
+#endif
 
 } // namespace
 
@@ -158,6 +161,9 @@ void draw_initmap() {
     last_time_tick = -1;
 }
 
+// The editor's builds of the frame preparation and the repaint request are its own (the
+// editor's zoom, layers and overlay).
+#ifndef KELM_EDITOR_BUILD
 void draw_prepare() {
     const bool paused = FrameHooks.game_paused && FrameHooks.game_paused();
     if (!paused && !stop_action) ++DrawTick;
@@ -222,16 +228,19 @@ void draw_prepare() {
     last_dy = mvr.idy;
     if (FrameHooks.draw_minimap32) FrameHooks.draw_minimap32(false);
 }
+#endif
 
 void draw_newtick() {
     call(FrameHooks.obj_tick);
     call(FrameHooks.anim_tick);
 }
 
+#ifndef KELM_EDITOR_BUILD
 void draw_repaint() {
     draw_full_repaint = true;
     call(FrameHooks.info_changed);
 }
+#endif
 
 void draw_closemap() {
     call(FrameHooks.ground_closemap);

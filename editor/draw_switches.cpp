@@ -5,19 +5,8 @@
 
 namespace kelm {
 
-bool vypnout_teren = false;
-bool vypnout_miniobj = false;
-bool vypnout_prekazky = false;
-bool vypnout_jednotky = false;
-bool vypnout_info = false;
-bool vypnout_water_info = true;
-bool vypnout_sit = false;
-bool vypnout_hexy = false;
-int32_t infomode = -1;
-bool show_objlayer_zbuffer = false;
 bool selection_shown = true;
 bool info_changed = false;
-bool draw_full_repaint = false;
 
 void reset_draw_switches() {
     vypnout_vysky = false;

@@ -22,7 +22,6 @@ namespace {
 
 PLayer own_final;
 int32_t last_idx = -1, last_idy = -1;
-int32_t last_x = 0, last_y = 0;
 bool table_ready = false;
 
 // The depth view's colours, grey by the depth byte, filled on its first use.

@@ -24,8 +24,6 @@
 
 namespace kelm {
 
-std::function<void()> EdCloseGame, EdOpenGame;
-
 TEditorEngine::TEditorEngine(const std::string& game_folder)
     : game_(std::make_unique<THeadlessGame>(game_folder)) {
     InstallMissionHooks();
@@ -90,6 +88,7 @@ void editor_new_empty_map(int32_t dx, int32_t dy) {
     uprav_mapu_bez_zmeny_vysek_ed();
     mission_name.clear();
     view_on_map();
+    InitGame();
     open_game();
 }
 

@@ -3,6 +3,8 @@
 // them onto the map view.
 #pragma once
 
+#include "session/control/game_session.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,12 +27,14 @@ private:
     std::unique_ptr<THeadlessGame> game_;
 };
 
-// The game-session hooks of the editor: EdCloseGame runs before an open map is replaced,
+// The game session's hooks for the editor: EdCloseGame runs before an open map is replaced,
 // EdOpenGame after a mission or the new empty map has been opened (set by the main window).
-extern std::function<void()> EdCloseGame, EdOpenGame;
+inline std::function<void()>& EdCloseGame = SessionHooks.EdCloseGame;
+inline std::function<void()>& EdOpenGame = SessionHooks.EdOpenGame;
 
 // A fresh session on an empty map of dx by dy hexes, all visible (fog type 2), tick 0, no
-// mission name; the view rectangle is put on the map.
+// mission name; the view rectangle is put on the map, the game is initialised for it (InitGame),
+// then EdOpenGame runs.
 void editor_new_empty_map(int32_t dx, int32_t dy);
 // The missions the archives hold below "Missions\" (those with a map file), as the names the
 // loader takes ("demo", "_Skirmish\\name"), sorted without regard to case.

@@ -26,7 +26,6 @@ std::array<bool, 8> layer_visible{false, true, true, true, true, true, true, fal
 bool measure_hidden = true;
 bool show_measure_editor = false, show_measure_game = false;
 int32_t autosave_seconds = 0;
-int32_t game_difficulty = 2;
 std::string test_campaign;
 bool windowed = true;
 bool view_only_refresh = false;
@@ -185,7 +184,7 @@ TWindowMarks read_editor_settings() {
     show_measure_editor = t.ReadBool("show_measure_editor", false);
     show_measure_game = t.ReadBool("show_measure_game", false);
     autosave_seconds = t.ReadInt("autosavetime", 0);
-    game_difficulty = t.ReadInt("game_difficulty", game_difficulty);
+    game_difficulty = uint8_t(std::clamp(t.ReadInt("game_difficulty", game_difficulty), 0, 255));
     test_campaign = t.ReadString("akt_camp", test_campaign);
     return m;
 }

@@ -4,6 +4,9 @@
 // kept in the editor's registry tree.
 #pragma once
 
+// game_difficulty, the difficulty of test play: 1 easy, 2 medium, 3 hard.
+#include "session/orders/global_orders.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,7 +27,6 @@ extern std::array<bool, 8> layer_visible; // 1..7
 extern bool measure_hidden;
 extern bool show_measure_editor, show_measure_game;
 extern int32_t autosave_seconds;
-extern int32_t game_difficulty; // 1 easy, 2 medium, 3 hard
 extern std::string test_campaign;
 extern bool windowed;
 extern bool view_only_refresh;

@@ -465,7 +465,4 @@ uint8_t grsec_get_water_xy(int32_t x, int32_t y) {
     return s->block[size_t(at)];
 }
 
-void draw_dummy_setlayer(tlayer*) {}
-void draw_dummy_rect(const TRect&) {}
-
 } // namespace kelm

@@ -92,8 +92,4 @@ void getGr16Rect(const TRect& local, int32_t sx, int32_t sy, TRect& r);
 // Reads name + ".png" from the archives into a new true-colour layer, when present and decodable.
 void Load16BitOverride(const std::string& name);
 
-// The ground layer's stand-in drawing: does nothing.
-void draw_dummy_setlayer(tlayer* layer);
-void draw_dummy_rect(const TRect& rect);
-
 } // namespace kelm

@@ -293,7 +293,7 @@ bool Window::Recreate(uint32_t extraSdlFlags) {
     if (sdl_) SDL_DestroyWindow(sdl_);
     sdl_ = nullptr;
     sdlId_ = 0;
-    Uint32 flags = SDL_WINDOW_SHOWN | extraSdlFlags;
+    Uint32 flags = (visible_ ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) | extraSdlFlags;
     if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!options_.border) flags |= SDL_WINDOW_BORDERLESS;
     int pos = options_.centered ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
@@ -445,6 +445,15 @@ Point Window::CursorPos() const {
 
 void Window::ShowCursor(bool show) {
     if (sdl_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::SetVisible(bool visible) {
+    visible_ = visible;
+    if (!sdl_) return;
+    if (visible)
+        SDL_ShowWindow(sdl_);
+    else
+        SDL_HideWindow(sdl_);
 }
 
 void Window::SetTitle(const std::string& title) {

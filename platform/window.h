@@ -98,6 +98,10 @@ public:
     Point CursorPos() const;
     void ShowCursor(bool show);
     void SetTitle(const std::string& title);
+    // Shows or hides the window (a program that hosts the game's window hides it until it plays);
+    // its messages still come and go while it is hidden.
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
 
     // The window's outer position on the desktop; (0, 0) for a headless window.
     Point Position() const;
@@ -139,6 +143,7 @@ private:
     std::condition_variable posted_;
     std::deque<Message> queue_;
     Point lastMouse_;
+    bool visible_ = true;
 };
 
 // Whether a display can be opened (initialises SDL video on first use).

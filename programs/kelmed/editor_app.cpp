@@ -16,6 +16,7 @@
 #include "platform/path.h"
 #include "programs/kelmed/about_texts.h"
 #include "programs/kelmed/editor_windows.h"
+#include "programs/kelmed/game_start.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
@@ -74,6 +75,7 @@ void TEditorApp::start_mod() {
 }
 
 bool TEditorApp::start(const std::vector<std::string>& words) {
+    init_editor_game_modules();
     QLocale::setDefault(QLocale::c());
     reset_draw_switches();
     QApplication::setApplicationName("Kelmfront Ed");

@@ -23,6 +23,7 @@
 #include "pictures/colour_formats.h"
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/export_commands.h"
+#include "programs/kelmed/game_start.h"
 #include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
@@ -150,6 +151,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
         prompts_.message("Warning", QString::fromStdString(text));
     };
     refresh_timers = std::make_unique<TRefreshTimers>(this);
+    game = std::make_unique<TEditorGame>();
     EdOpenGame = [this] {
         areas_panel->refresh_areas_grid();
         if (HEdit)
@@ -166,6 +168,8 @@ TFEdMain::~TFEdMain() {
     mission_writer_warning = nullptr;
     EdOpenGame = nullptr;
     EdCloseGame = nullptr;
+    game->form_destroy();
+    game.reset();
     free_bitmap_win(view_win);
 }
 
@@ -427,6 +431,15 @@ void TFEdMain::build_panels() {
     GameTimer = new QTimer(this);
     GameTimer->setInterval(33); // at most 30 frames a second while editing
     connect(GameTimer, &QTimer::timeout, this, [this] { draw_frame(); });
+    InitTimer = new QTimer(this);
+    InitTimer->setInterval(10);
+    connect(InitTimer, &QTimer::timeout, this, [this] { InitTimerTimer(); });
+}
+
+void TFEdMain::InitTimerTimer() {
+    if (refill_status_terrain) refill_status_terrain();
+    InitTimer->stop();
+    if (prepare_face_gallery) prepare_face_gallery();
 }
 
 void TFEdMain::setup_layer_boxes() {
@@ -482,24 +495,9 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
                          "This program requires display resolution 1024x768 or higher");
         return false;
     }
-    for (const std::string& w : words) {
-        if (w.size() > 1 && w[0] == '-') {
-            for (char c : w.substr(1)) {
-                if (c == '1') {
-                    ScrWidth = 800;
-                    ScrHeight = 600;
-                } else if (c == '2') {
-                    ScrWidth = 1024;
-                    ScrHeight = 768;
-                } else if (c == 'F' || c == 'f') {
-                    windowed = false;
-                } else if (c == 'W' || c == 'w') {
-                    windowed = true;
-                }
-            }
-        }
-    }
+    read_editor_switches(words);
     if (ScrWidth == 800) InterfSide = 4;
+    game->start();
     PixForm565 = true;
     // The ground's textures in the screen's pixel format.
     dummy_textures_load();
@@ -510,6 +508,7 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
     ensure_face_seed(); // silently at start
     draw_repaint();
     if (editor_procs.run_game) editor_procs.run_game();
+    game->start_done();
     // The first step of the loop switches to editing and shows the window maximised.
     edit_mode = true;
     want_edit = true;
@@ -517,6 +516,7 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
     UpdateCaption();
     UpdateMenus();
     update_menu_state();
+    InitTimer->start();
     WizardTimer->start();
     return true;
 }
@@ -677,6 +677,7 @@ void TFEdMain::closeEvent(QCloseEvent* event) {
         if (HEdit) HEdit->CloseAll();
         write_editor_settings(mission_name, GetProfileName());
         GameTimer->stop();
+        game->form_close();
     }
     QMainWindow::closeEvent(event);
 }

@@ -32,6 +32,7 @@ class TEditorPrompts;
 class TFOpenMission;
 class TFSaveAs;
 class TFrmWizard;
+class TEditorGame;
 class TExportCommands;
 class TFHEdit;
 class TRefreshTimers;
@@ -192,6 +193,14 @@ public:
     QAction* IDummyGroundMode = nullptr;
     QMenu* MenuHelp = nullptr;
     QAction* IChatInvitation = nullptr;
+
+    // The game inside the editor (its window, GUI, screen and engine) and the first timer after
+    // the start-up: it refills the hex status line's terrain choice and prepares the face
+    // gallery, through these hooks, which the status line and the gallery set.
+    std::unique_ptr<TEditorGame> game;
+    QTimer* InitTimer = nullptr;
+    void InitTimerTimer();
+    std::function<void()> refill_status_terrain, prepare_face_gallery;
 
     std::unique_ptr<TExportCommands> export_commands;
     std::unique_ptr<TRefreshTimers> refresh_timers;

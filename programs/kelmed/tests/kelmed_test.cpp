@@ -4,6 +4,8 @@
 // caption, the error bar and the saved settings behave as the window promises.
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_stacks.h"
+#include "core/startup/app_exit.h"
+#include "core/startup/kelm_init.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
 #include "editor/area_editing.h"
@@ -17,6 +19,8 @@
 #include "editor/selection_ops.h"
 #include "editor/terraform.h"
 #include "editor/undo_store.h"
+#include "front/game_screen.h"
+#include "front/game_sound.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_areas.h"
@@ -26,8 +30,10 @@
 #include "platform/path.h"
 #include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/window.h"
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/editor_app.h"
+#include "programs/kelmed/game_start.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mission_dialogs.h"
 #include "programs/kelmed/mod_dialogs.h"
@@ -38,6 +44,8 @@
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
+#include "session/control/game_engine.h"
+#include "session/game_clock.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
 
@@ -375,6 +383,140 @@ TEST_F(Kelmed, ScreensNarrowerThan1024EndTheStart) {
                       "Kelmfront Ed: This program requires display resolution 1024x768 or higher");
         }
         editor_.reset();
+    }
+}
+
+TEST_F(Kelmed, TheEditorStartsWithTheGameEngineUpAndItsWindowHidden) {
+    std::vector<std::string> loading;
+    LoadingScreenHooks.show = [&] { loading.push_back("show"); };
+    LoadingScreenHooks.hide = [&] { loading.push_back("hide"); };
+    start_with_new_mod();
+    LoadingScreenHooks = {};
+    // The engine runs, on the game's own window, which waits hidden for test play.
+    EXPECT_TRUE(WasGameInit);
+    ASSERT_NE(HlavniOknoHW, nullptr);
+    EXPECT_FALSE(HlavniOknoHW->Visible());
+    EXPECT_EQ(HlavniOknoHW->Width(), 1280);
+    EXPECT_NE(GameScreen, nullptr);
+    // The loading screen was shown around the engine's start and is hidden again.
+    EXPECT_EQ(loading, (std::vector<std::string>{"show", "hide"}));
+    EXPECT_FALSE(window().game->loading_screen_shown());
+    // The new empty map went through the game's start.
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->hmaxy, 59);
+    EXPECT_TRUE(GameRunning);
+    EXPECT_NE(window().windowTitle().toStdString().find("No Map Loaded"), std::string::npos);
+    // The first timer after the start-up: 10 ms, once.
+    ASSERT_TRUE(window().InitTimer->isActive());
+    EXPECT_EQ(window().InitTimer->interval(), 10);
+    std::vector<std::string> ran;
+    window().refill_status_terrain = [&] { ran.push_back("terrain"); };
+    window().prepare_face_gallery = [&] { ran.push_back("gallery"); };
+    window().InitTimerTimer();
+    EXPECT_EQ(ran, (std::vector<std::string>{"terrain", "gallery"}));
+    EXPECT_FALSE(window().InitTimer->isActive());
+}
+
+TEST(KelmedSwitches, TheCommandLineSetsTheGameScreenWindowSoundAndFrameCounter) {
+    struct Case {
+        std::vector<std::string> words;
+        int32_t width, height;
+        bool windowed, nosound, fps_counter;
+    };
+    const Case cases[] = {
+        {{}, 1280, 1024, true, false, false},
+        {{"-1"}, 800, 600, true, false, false},
+        // Each character in turn: the last size wins.
+        {{"-12"}, 1024, 768, true, false, false},
+        {{"-21"}, 800, 600, true, false, false},
+        {{"-S"}, 1280, 1024, true, true, false},
+        {{"-s"}, 1280, 1024, true, true, false},
+        {{"-F"}, 1280, 1024, false, false, false},
+        {{"-fw"}, 1280, 1024, true, false, false},
+        {{"-Wf"}, 1280, 1024, false, false, false},
+        {{"-1", "-S"}, 800, 600, true, true, false},
+        {{"enablefpscounter"}, 1280, 1024, true, false, true},
+        // Only the exact lower-case word, and switches only after "-".
+        {{"EnableFpsCounter", "12", "mod", "S"}, 1280, 1024, true, false, false},
+        {{"-x2"}, 1024, 768, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ScrWidth = 1280;
+        ScrHeight = 1024;
+        windowed = true;
+        nosound = false;
+        DisableFpsCounter = true;
+        read_editor_switches(c.words);
+        const std::string name = c.words.empty() ? "(none)" : c.words[0];
+        EXPECT_EQ(ScrWidth, c.width) << name;
+        EXPECT_EQ(ScrHeight, c.height) << name;
+        EXPECT_EQ(windowed, c.windowed) << name;
+        EXPECT_EQ(nosound, c.nosound) << name;
+        EXPECT_EQ(!DisableFpsCounter, c.fps_counter) << name;
+    }
+    ScrWidth = 1280;
+    ScrHeight = 1024;
+    windowed = true;
+    nosound = false;
+    DisableFpsCounter = true;
+}
+
+TEST_F(Kelmed, TheSwitchesShapeTheGameWindowAndTheInterfaceSide) {
+    struct Case {
+        std::string word;
+        int32_t width;
+        int32_t side; // InterfSide after the start, from 1
+    };
+    for (const Case& c : {Case{"-1", 800, 4}, Case{"-12", 1024, 1}}) {
+        InterfSide = 1;
+        std::filesystem::create_directories(folder_.Path() / "mods/A");
+        folder_.Put("mods/A.ini", "[Main]\r\nMod=A\r\n");
+        prompts_.on_select = [](TFrmSelectMod& d) { d.LaunchButtonClick(); };
+        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+        ASSERT_TRUE(editor_->start({c.word}));
+        EXPECT_EQ(ScrWidth, c.width) << c.word;
+        ASSERT_NE(HlavniOknoHW, nullptr);
+        EXPECT_EQ(HlavniOknoHW->Width(), c.width) << c.word;
+        EXPECT_EQ(InterfSide, c.side) << c.word;
+        editor_.reset();
+    }
+    InterfSide = 1;
+}
+
+TEST_F(Kelmed, ClosingRunsTheGameCloseStepsOnce) {
+    for (const bool close_first : {true, false}) {
+        start_with_new_mod();
+        TEditorGameSteps& steps = EditorGameSteps();
+        const TEditorGameSteps saved = steps;
+        std::vector<std::string> log;
+        steps.CloseGame = [&] {
+            log.push_back("CloseGame");
+            saved.CloseGame();
+        };
+        steps.PostCloseToGameWindow = [&] { log.push_back("close message"); };
+        steps.Uklid = [&](bool normal) {
+            log.push_back(normal ? "Uklid" : "Uklid abnormal");
+            saved.Uklid(normal);
+        };
+        steps.SetBPPEnd = [&] { log.push_back("SetBPPEnd"); };
+        steps.KillWindow = [&] {
+            log.push_back("KillWindow");
+            saved.KillWindow();
+        };
+        if (close_first) {
+            window().close();
+            EXPECT_EQ(map, nullptr); // the game's session closed
+            EXPECT_TRUE(window().game->close_ran());
+        }
+        editor_.reset();
+        steps = saved;
+        const std::vector<std::string> expected =
+            close_first ? std::vector<std::string>{"CloseGame", "close message", "Uklid",
+                                                   "SetBPPEnd", "KillWindow"}
+                        : std::vector<std::string>{"Uklid", "KillWindow"};
+        EXPECT_EQ(log, expected) << close_first;
+        EXPECT_EQ(HlavniOknoHW, nullptr);
+        EXPECT_FALSE(WasGameInit);
     }
 }
 
@@ -999,7 +1141,7 @@ TEST_F(Kelmed, PreviewProfileResetAndHelpLinks) {
         ++draws;
         width = 300;
         height = 150;
-        pixels.assign(size_t(width * height), colour);
+        pixels.assign(size_t(width) * size_t(height), colour);
         pixels[0] = 0x00FF00;
         pixels[size_t(width - 1)] = 0x0000FF; // beyond the picture's 256 columns
         return true;
