@@ -2,9 +2,11 @@
 #include "editor/editor_session.h"
 
 #include "core/archive/active_folders.h"
+#include "core/archive/file_loader.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/text/file_hooks.h"
 #include "editor/draw_switches.h"
 #include "editor/ground_view.h"
 #include "editor/mission_files.h"
@@ -26,12 +28,16 @@ namespace kelm {
 
 TEditorEngine::TEditorEngine(const std::string& game_folder)
     : game_(std::make_unique<THeadlessGame>(game_folder)) {
+    // The game inside the editor (its GUI, shaders and scripts) reads through the archives too.
+    InstallFileLoader();
     InstallMissionHooks();
     editor_ground_start();
 }
 
 TEditorEngine::~TEditorEngine() {
     editor_ground_done();
+    CustomFileLoader = FileLoader;
+    CustomSystemFileExists = SystemFileExists;
 }
 
 namespace {

@@ -27,6 +27,7 @@
 #include "map/view_rect.h"
 #include "pictures/color_profile.h"
 #include "pictures/colour_formats.h"
+#include "platform/dialog.h"
 #include "platform/path.h"
 #include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
@@ -390,8 +391,12 @@ TEST_F(Kelmed, TheEditorStartsWithTheGameEngineUpAndItsWindowHidden) {
     std::vector<std::string> loading;
     LoadingScreenHooks.show = [&] { loading.push_back("show"); };
     LoadingScreenHooks.hide = [&] { loading.push_back("hide"); };
+    platform::ScopedDialogScript boxes;
     start_with_new_mod();
     LoadingScreenHooks = {};
+    // The game's own files (its shaders among them) come from the archives: no error box.
+    for (const platform::RecordedDialog& box : boxes.Boxes())
+        ADD_FAILURE() << box.caption << ": " << box.text;
     // The engine runs, on the game's own window, which waits hidden for test play.
     EXPECT_TRUE(WasGameInit);
     ASSERT_NE(HlavniOknoHW, nullptr);
