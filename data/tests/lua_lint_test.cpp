@@ -63,6 +63,18 @@ std::vector<fs::path> Scripts() {
     return list;
 }
 
+// The settings and the menu's Lua functions, as the game binds them before its scripts run.
+void BindMenuApis() {
+    InitCommonOpt();
+    InitCustomSettings();
+    InstallGameLuaApi();
+    LUARegister_FPSLIMIT();
+    LUARegister_OAL();
+    BindMenuLuaFunctions();
+    BindProfileModLua();
+    BindValueLua();
+}
+
 TEST(InterfaceScripts, LoadRunAndNameOnlyWhatExists) {
     ASSERT_FALSE(Scripts().empty());
     // The game folder as the game sees it: the scripts under lua/.
@@ -73,15 +85,7 @@ TEST(InterfaceScripts, LoadRunAndNameOnlyWhatExists) {
     ExeDir = folder.Str();
     WritableFolder = folder.Str();
     platform::SetRegistryFile(folder.Str() + "registry.ini");
-    InitCommonOpt();
-    InitCustomSettings();
-
-    InstallGameLuaApi();
-    LUARegister_FPSLIMIT();
-    LUARegister_OAL();
-    BindMenuLuaFunctions();
-    BindProfileModLua();
-    BindValueLua();
+    BindMenuApis();
     InstallProfileScripts();
     InitProfileForm();
     InitModsForm();
@@ -236,14 +240,7 @@ TEST(DemoCampaign, TheMenusCampaignScreenOpensTheTreeAndStartsTheFirstMission) {
             << piece;
 
     platform::SetRegistryFile(profiles.Str() + "registry.ini");
-    InitCommonOpt();
-    InitCustomSettings();
-    InstallGameLuaApi();
-    LUARegister_FPSLIMIT();
-    LUARegister_OAL();
-    BindMenuLuaFunctions();
-    BindProfileModLua();
-    BindValueLua();
+    BindMenuApis();
     InstallCampaignScreen();
     std::vector<std::string> started;
     CampaignHooks.StartSavedCampaign = [&](const std::string& file, int32_t answer) {
