@@ -71,8 +71,12 @@ function(kelm_area_tests target dir)
   # The environment is a list, which the discovery step's PROPERTIES would split into property
   # names; a file that CTest reads after the discovered tests sets it on all of them instead.
   # The sanitizers split their options at blanks unless a value is quoted, and the checkout may
-  # lie in a folder whose path holds one.
+  # lie in a folder whose path holds one. The address sanitizer is told not to track the dynamic
+  # thread-local blocks of libraries loaded at run time: after the game's window came and went,
+  # the OpenGL driver's left it a block with a bogus range, which crashed the leak check at exit
+  # now and then. Our own thread-local data is static and is still scanned.
   set(environment
+    "ASAN_OPTIONS=intercept_tls_get_addr=0"
     "LSAN_OPTIONS=suppressions=\"${CMAKE_SOURCE_DIR}/cmake/lsan_system_libraries.supp\""
     "SDL_VIDEODRIVER=${KELM_TEST_VIDEODRIVER}" "SDL_AUDIODRIVER=dummy" "ALSOFT_DRIVERS=null"
     "QT_QPA_PLATFORM=offscreen" "KELM_NO_DIALOGS=1")
