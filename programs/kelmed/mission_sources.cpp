@@ -27,9 +27,7 @@ void load_mission_sources(TFHEdit& edit, const std::function<void(const QString&
     if (mission_name.empty()) return;
     // Modules in the mission's disk folder; libraries in the mod's folder first.
     const std::string folder = mission_folder(mission_name);
-    TSailCompileSetup setup = game_compile_setup();
-    if (setup.libraryFolder.empty() && UseMod && !ModDir.empty())
-        setup.libraryFolder = ExeDir + "mods/" + ModDir + "/Libraries";
+    const TSailCompileSetup setup = game_compile_setup();
     edit.SetDefaultExt(".src");
     edit.SetDefaultDir(q(folder));
     const int first = edit.GetFileCount();

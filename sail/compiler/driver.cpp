@@ -66,7 +66,7 @@ std::string source_path(const TSailCompileSetup& setup, const std::string& name)
 }
 
 void check_readable(const std::string& name, const std::string& path) {
-    if (!plain_source_name(name) || !platform::FileExists(path))
+    if (!plain_source_name(name) || (!platform::FileExists(path) && !DoesGamePakFileExist(path)))
         throw ESailCompileError("Error Loading <" + path + ">");
 }
 
@@ -130,6 +130,13 @@ void save_line_map(const std::string& path) {
 
 std::string library_path(const TSailCompileSetup& setup, const std::string& name) {
     const std::string file = name + ".src";
+    if (setup.librariesFromArchives) {
+        // The mod's or community maps' own library (its disk path for a folder archive, its
+        // entry name for a packed one, which the source reader finds in the archives).
+        const std::string entry = "Libraries\\" + file;
+        if (DoesGamePakFileExist(entry, true))
+            return platform::ToNativeSeparators(GamePakGetAbsoluteName(entry));
+    }
     if (!setup.libraryFolder.empty() && platform::FileExists(join(setup.libraryFolder, file)))
         return join(setup.libraryFolder, file);
     return join(setup.fallbackLibraryFolder, file);
@@ -139,8 +146,7 @@ TSailCompileSetup game_compile_setup() {
     TSailCompileSetup s;
     s.missionFolder =
         platform::ToNativeSeparators(GamePakGetAbsoluteName("Missions\\" + mission_name));
-    if (DoesGamePakFileExist("Libraries", true))
-        s.libraryFolder = platform::ToNativeSeparators(GamePakGetAbsoluteName("Libraries"));
+    s.librariesFromArchives = true;
     s.fallbackLibraryFolder = platform::ExecutableDir() + "SAIL/Libraries";
     return s;
 }

@@ -32,7 +32,10 @@ struct TSailCompileSetup {
     // The mission's folder on disk: it holds the sources ("<name>.src") and receives the
     // written files.
     std::string missionFolder;
-    // The mod's or community maps' "Libraries" folder on disk ("" when none).
+    // A library is looked up first as "Libraries\<name>.src" in the mod's and community maps'
+    // archives (the game's setup).
+    bool librariesFromArchives = false;
+    // Then in this folder on disk ("" when none).
     std::string libraryFolder;
     // The fall-back: the program's folder + "SAIL/Libraries".
     std::string fallbackLibraryFolder;
@@ -43,7 +46,8 @@ struct TSailCompileSetup {
 
 // The setup of the current mission (mission_name) from the archives.
 TSailCompileSetup game_compile_setup();
-// The file of a library: in the library folder when it has it, else in the fall-back folder.
+// The file of a library: in the mod's or community maps' archives (when the setup asks), else in
+// the library folder when it has it, else in the fall-back folder.
 std::string library_path(const TSailCompileSetup& setup, const std::string& name);
 
 // The engine start: no script, no state.

@@ -1,4 +1,9 @@
 #include "compiler_fixture.h"
+#include "core/archive/active_folders.h"
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "platform/path.h"
 #include "sail/compiler/idents.h"
 #include "sail/compiler/output.h"
 
@@ -159,6 +164,33 @@ TEST_F(CompilerTest, ModulesLibrariesAndTheirNames) {
     } catch (const ESailCompileError& e) {
         EXPECT_EQ(e.Message(), "Compiling error at b line 1: identifier redefined 'e'!");
     }
+}
+
+TEST_F(CompilerTest, TheGamesSetupTakesAModsOwnLibraryBeforeTheProgramsOne) {
+    // The mod: a folder archive whose "Libraries" holds one of the mission's two libraries; the
+    // program's library folder holds both, with other values.
+    std::filesystem::create_directories(dir / "mod" / "Libraries");
+    WriteFile(dir / "mod" / "Libraries" / "own.src",
+              "export function ownval; begin result := 7; end;");
+    const bool savedUseMod = UseMod;
+    GamePak_Dir = std::make_unique<TPak>("GamePak", (dir / "mod").string(), "");
+    UseMod = true;
+    EXPECT_TRUE(game_compile_setup().librariesFromArchives);
+    TSailCompileSetup s = CompileSetup();
+    s.librariesFromArchives = true;
+    EXPECT_EQ(platform::ResolvePath(library_path(s, "own")),
+              platform::ResolvePath((dir / "mod" / "Libraries" / "own.src").string()));
+    mission_source_codes = {"+m"};
+    WriteFile(dir / "m.src", "starting begin DebugLog(ownval); DebugLog(baseval); end;");
+    mission_libary_source_codes = {"own", "base"};
+    WriteFile(dir / "libs" / "own.src", "export function ownval; begin result := 1; end;");
+    WriteFile(dir / "libs" / "base.src", "export function baseval; begin result := 2; end;");
+    const bool compiled = compile_and_link_mission(s);
+    GamePak_Dir.reset();
+    UseMod = savedUseMod;
+    ASSERT_TRUE(compiled);
+    RunTicks(0);
+    EXPECT_EQ(log, (Log{"7", "2"}));
 }
 
 TEST_F(CompilerTest, ErrorsNameTheirModule) {
