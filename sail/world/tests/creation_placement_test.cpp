@@ -1,6 +1,7 @@
 // Creation records, creation, placement and removal as a mission script uses them.
 #include "map/hex_map.h"
 #include "map/map_areas.h"
+#include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/unit_create.h"
@@ -112,6 +113,31 @@ TEST_F(CreationTest, RemoveKillAndDestroy) {
                           "IsPlaced(" + n + ")", "RemoveUnit(" + n + ")", "DestroyUnit(" + n + ")",
                           "DestroyUnit(" + n + ")", "KillUnit(" + n + ")"});
     EXPECT_EQ(out, (Log{"1000", "0", "1", "0", "0", "1", "0", "0"}));
+}
+
+TEST_F(CreationTest, AHumanGoesIntoAVehicleAndCountsAtItsHex) {
+    const std::string x = X(), y = Y();
+    const Log out = Eval({"v > 0", "PlaceUnitXY(v, " + x + ", " + y + ", false)",
+                          "PlaceHumanInUnit(h, v)", "[IsInUnit(h), IsDrivenBy(v)] = [v, h]",
+                          "UnitsInside(v) = [h]", "[GetX(h), GetY(h)] = [" + x + ", " + y + "]",
+                          "IsPlaced(h)", "PlaceHumanInUnit(h, v)"},
+                         "  InitUc;\n  InitHc;\n  InitVc;\n  vc_control := control_manual;\n"
+                         "  v := CreateVehicle;\n  h := CreateHuman;\n");
+    EXPECT_EQ(out, (Log{"1", "1", "1", "1", "1", "1", "1", "0"}));
+}
+
+TEST_F(CreationTest, APredictedHumanArrivesLater) {
+    // With human prediction on, a materialising human is announced, not put on the map.
+    const Log out = Eval({"PlaceUnitXY(h, " + X() + ", " + Y() + ", true)", "IsPlaced(h)"},
+                         "  enable_human_prediction := true;\n  InitUc;\n  InitHc;\n"
+                         "  h := CreateHuman;\n");
+    EXPECT_EQ(out, (Log{"1", "0"}));
+    const TQVUnit* h = nullptr;
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (jednotky[i]) h = jednotky[i];
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->Expire, tick + Prediction_Duration);
+    HumanPrediction = false;
 }
 
 } // namespace
