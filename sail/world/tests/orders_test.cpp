@@ -1,4 +1,6 @@
 // The order texts the order built-ins write, as a mission script gives them.
+#include "rules/building_rules.h"
+#include "rules/unit_table.h"
 #include "session/orders/order_format.h"
 #include "world_fixture.h"
 
@@ -95,6 +97,36 @@ TEST_F(OrderBuiltinsTest, EnterAttackAndBuildLookAtTheUnits) {
         RunAt("starting\nbegin\n  DebugLog(ComBuild([9999], 0, 10, 20, 0));\nend;\n", 4);
     EXPECT_EQ(out, (Log{"0"}));
     EXPECT_TRUE(Orders().empty());
+}
+
+TEST_F(OrderBuiltinsTest, AGarrisonIsAttackedThroughItsOccupants) {
+    // A factory made by the script stands in for a barracks: its type's kind is made 5 while
+    // the order is written.
+    const std::string x = std::to_string(world->cx()), y = std::to_string(world->cy());
+    const Log made = RunAt("var b, h1, h2, h3;\nstarting\nbegin\n  InitUc;\n  InitBc;\n"
+                           "  bc_type := b_factory;\n  b := CreateAndPlaceBuildingXYD(" +
+                               x + ", " + y +
+                               ", 0);\n  InitHc;\n  h1 := CreateHuman;\n  h2 := CreateHuman;\n"
+                               "  h3 := CreateHuman;\n  DebugLog([b, PlaceHumanInUnit(h1, b), "
+                               "PlaceHumanInUnit(h2, b), PlaceHumanInUnit(h3, b)]);\n"
+                               "  DebugLog([h1, h2, h3]);\nend;\n",
+                           2);
+    ASSERT_EQ(made.size(), 2u);
+    ASSERT_EQ(made[0].substr(made[0].find(',')), ",1,1,1]") << made[0];
+    const std::string b = made[0].substr(1, made[0].find(',') - 1);
+    TQVBuilding* building = as_building(unit_by_number(std::stoi(b)));
+    ASSERT_NE(building, nullptr);
+    auto& kind = defbuildings.buildings[building->druh].kind;
+    const auto kept = kind;
+    kind = 5;
+    const std::vector<int32_t> h = {building->uvnitr[1]->cislo, building->uvnitr[2]->cislo,
+                                    building->uvnitr[3]->cislo};
+    RunAt("starting\nbegin\n  ComAttackUnit([" + b + ", " + std::to_string(h[0]) + "], 9);\nend;\n",
+          7);
+    const Texts texts = Orders();
+    kind = kept;
+    EXPECT_EQ(texts, (Texts{"000007>A0003:" + w2s(h[1]) + "," + w2s(h[2]) + "," + w2s(h[0]) +
+                            " unit:0009 "}));
 }
 
 } // namespace
