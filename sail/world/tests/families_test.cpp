@@ -103,6 +103,45 @@ TEST_F(FamiliesTest, EnvironmentAndItsErrors) {
     EXPECT_NE(errors[0].find("PlaceEnvironmentList: list format error."), std::string::npos);
 }
 
+TEST_F(FamiliesTest, TaskListsFromScriptLists) {
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    const auto tasks = [](std::initializer_list<std::vector<std::string>> items) {
+        tvalue list;
+        empty_list(list);
+        for (const auto& i : items) {
+            tvalue item;
+            empty_list(item);
+            for (size_t k = 0; k < i.size(); ++k) {
+                tvalue e;
+                if (k == 0)
+                    set_string(e, i[k]);
+                else
+                    set_int(e, std::stoi(i[k]));
+                add_item_at_end(item, e);
+            }
+            add_item_at_end(list, item);
+        }
+        return list;
+    };
+    const tvalue full =
+        tasks({{"M", "5", "6", "0", "1", "2", "1"}, {"s", "0", "0", "0", "40", "0", "0"}});
+    EXPECT_TRUE(add_tasks(h->cislo, &full));
+    ASSERT_TRUE(h->ukol);
+    EXPECT_EQ(h->ukol->druh, 'M');
+    EXPECT_EQ(h->ukol->cilxs, 5);
+    EXPECT_EQ(h->ukol->cilys, 6);
+    EXPECT_EQ(h->ukol->param2, 2);
+    EXPECT_TRUE(h->ukol->patrol);
+    ASSERT_TRUE(h->ukol->dalsi);
+    EXPECT_EQ(h->ukol->dalsi->param1, 40);
+    // A kind of two letters, or a task cut short, ends the list with false.
+    const tvalue wide = tasks({{"MM", "1", "1"}});
+    EXPECT_FALSE(add_tasks(h->cislo, &wide));
+    const tvalue cut = tasks({{"M", "1"}});
+    EXPECT_FALSE(add_tasks(h->cislo, &cut));
+    EXPECT_FALSE(add_tasks(19999, &full));
+}
+
 TEST_F(FamiliesTest, BattleFlagOptions) {
     akt_thread = nullptr;
     const auto options = [](std::initializer_list<std::vector<int32_t>> items) {
