@@ -126,6 +126,17 @@ TEST_F(CreationTest, AHumanGoesIntoAVehicleAndCountsAtItsHex) {
     EXPECT_EQ(out, (Log{"1", "1", "1", "1", "1", "1", "1", "0"}));
 }
 
+TEST_F(CreationTest, ALaboratoryPartWithoutATypeBecomesTheBasicOne) {
+    // Kind 7 is a laboratory; kind 99 has no building type for any nation.
+    const Log out =
+        Eval({"b > 0", "[GetBType(b), GetLabKind(b, 1), GetLabKind(b, 2)]",
+              "[bc_type, bc_kind1, bc_kind2]", "CanCreateBuildingXYD(" + X() + ", " + Y() + ", 0)"},
+             "  InitUc;\n  InitBc;\n  bc_type := 7;\n  bc_kind1 := 99;\n"
+             "  bc_kind2 := 99;\n  b := CreateAndPlaceBuildingXYD(" +
+                 X() + ", " + Y() + ", 0);\n");
+    EXPECT_EQ(out, (Log{"1", "[7,9,9]", "[7,99,99]", "0"}));
+}
+
 TEST_F(CreationTest, APredictedHumanArrivesLater) {
     // With human prediction on, a materialising human is announced, not put on the map.
     const Log out = Eval({"PlaceUnitXY(h, " + X() + ", " + Y() + ", true)", "IsPlaced(h)"},
