@@ -1,4 +1,5 @@
 // Creation records, creation, placement and removal as a mission script uses them.
+#include "core/startup/global_init.h"
 #include "map/hex_map.h"
 #include "map/map_areas.h"
 #include "rules/game_constants.h"
@@ -135,6 +136,15 @@ TEST_F(CreationTest, ALaboratoryPartWithoutATypeBecomesTheBasicOne) {
              "  bc_kind2 := 99;\n  b := CreateAndPlaceBuildingXYD(" +
                  X() + ", " + Y() + ", 0);\n");
     EXPECT_EQ(out, (Log{"1", "[7,9,9]", "[7,99,99]", "0"}));
+}
+
+TEST_F(CreationTest, InMultiplayerOnlyAnimalsAreMadeForSideZero) {
+    Multiplayer = true;
+    const Log out = Eval({"[a > 0, b]"}, "  InitUc;\n  InitHc;\n  uc_side := 0;\n"
+                                         "  hc_class := 14;\n  a := CreateHuman;\n"
+                                         "  hc_class := class_soldier;\n  b := CreateHuman;\n");
+    Multiplayer = false;
+    EXPECT_EQ(out, (Log{"[1,0]"}));
 }
 
 TEST_F(CreationTest, APredictedHumanArrivesLater) {
