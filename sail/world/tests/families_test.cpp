@@ -41,6 +41,27 @@ TEST_F(FamiliesTest, AttributesReadAndChangeUnits) {
     EXPECT_EQ(turned, (Log{"1", "5", "1", "1"}));
 }
 
+TEST_F(FamiliesTest, SetLivesRevivesADyingVehicleOnce) {
+    const std::string x = std::to_string(world->cx()), y = std::to_string(world->cy());
+    RunAt("var v;\nstarting\nbegin\n  InitUc;\n  InitVc;\n  uc_x := " + x + ";\n  uc_y := " + y +
+              ";\n  uc_placed := true;\n  v := CreateVehicle;\n  DebugLog(v);\nend;\n",
+          0);
+    ASSERT_EQ(log.size(), 1u);
+    TQVVehicle* v = as_vehicle(unit_by_number(std::stoi(log[0])));
+    ASSERT_NE(v, nullptr);
+    v->umira = 5;
+    v->health = 100;
+    const std::string n = std::to_string(v->cislo);
+    RunAt("starting\nbegin\n  SetLives([" + n + "], 200);\n  DebugLog(0);\n  SetLives([" + n +
+              "], 600);\n  SetLives([" + n +
+              "], 700);\nend;\n"
+              "on UnitGoesFromRed(un) do\n  DebugLog(un);\n",
+          1);
+    EXPECT_EQ(log, (Log{"0", n}));
+    EXPECT_EQ(v->umira, 0);
+    EXPECT_EQ(v->health, 700);
+}
+
 TEST_F(FamiliesTest, DistancesAndStates) {
     const TQVHuman* h = world->AddHuman(world->cx(), world->cy());
     const std::string n = N(h);
