@@ -27,8 +27,6 @@ bool Loaded = false;
 void StartServerEngine() {
     Multiplayer = true;
     InitGameEngine();
-    // The session installs the single-play order intake; the server's orders come from the host.
-    InstallLockstepHooks();
 }
 
 void LoadServerGame() {
