@@ -135,7 +135,7 @@ TEST(InterfaceScripts, LoadRunAndNameOnlyWhatExists) {
     // The profile choice and the mod list.
     LUAScript->ToLua("ProfilesShow(); ProfilesNew(); ProfilesPick(1); ProfilesBack(); "
                      "ModsShow(); ModsBack()");
-    LUAScript->DoTick(30, 30, 1.0 / 30); // the switch reaches the scripts at the next tick
+    LUAScript->DoTick(30, 30, 1.0 / 30);
     EXPECT_TRUE(errors.empty()) << errors[0];
     EXPECT_EQ(test::LuaEvalText(*LUAScript, "#ProfileList .. ModList[1].name"), "1Default");
     EXPECT_EQ(test::LuaEvalText(*LUAScript, "CurrentProfile.NAME"), "Player 1");
