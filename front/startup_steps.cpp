@@ -9,6 +9,7 @@
 #include "core/startup/globals.h"
 #include "front/campaign_screen.h"
 #include "front/custom_settings.h"
+#include "front/dialogs_init.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
@@ -175,6 +176,9 @@ void FrontModuleInitialization() {
     InstallLocalTexts();
     BindOptionsLua();
     InstallCampaignScreen();
+    // The game's questions to the player: the profile screen's, like the campaign screen's, as a
+    // yes-or-no box.
+    ProfileQuestion = YesNoDialog;
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.
