@@ -163,6 +163,10 @@ void FrontModuleInitialization() {
         KGUIClose();
         KGUIStart(ScrWidth, ScrHeight, JapMode);
     };
+    // The GUI restart's steps around it: music, settings, texts and sounds, then the profile.
+    GuiRestartSteps.GuiRestartStopMusic = GuiRestartStopMusic;
+    GuiRestartSteps.GuiRestartReload = GuiRestartReload;
+    GuiRestartSteps.GuiRestartSwitchProfile = GuiRestartSwitchProfile;
     SetLuaApiFunction("exit", [](lua_State*) {
         KGUI_Do_Quit = true;
         return 0;

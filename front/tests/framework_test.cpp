@@ -394,18 +394,24 @@ TEST_F(GameLoopTest, AGuiRestartEndsTheRunningGameFirst) {
         calls.push_back(std::string("left") + (KGUI_IS_RESTARTING ? " restarting" : ""));
     };
     KGUIRestartHook = [&] { calls.push_back("restart"); };
+    GuiRestartSteps.GuiRestartStopMusic = [&] { calls.push_back("music stopped"); };
+    GuiRestartSteps.GuiRestartReload = [&] { calls.push_back("settings and texts"); };
+    GuiRestartSteps.GuiRestartSwitchProfile = [&] { calls.push_back("profile"); };
     PastTheFirstTicks();
     KGUIRestartRequested = true;
     EXPECT_TRUE(UIDrawTick());
-    EXPECT_EQ(calls, (std::vector<std::string>{"left restarting", "restart"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"left restarting", "music stopped",
+                                               "settings and texts", "restart", "profile"}));
     EXPECT_FALSE(GameRunning);
     EXPECT_FALSE(KGUI_IS_RESTARTING);
     // Without a game the next restart only makes the GUI again.
     calls.clear();
     KGUIRestartRequested = true;
     UIDrawTick();
-    EXPECT_EQ(calls, std::vector<std::string>{"restart"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"music stopped", "settings and texts", "restart",
+                                               "profile"}));
     KGUIRestartHook = nullptr;
+    GuiRestartSteps = {};
     end_of_mission = 0;
 }
 
