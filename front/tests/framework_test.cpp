@@ -497,5 +497,42 @@ TEST_F(GameLoopTest, ScreenCommandsAskWhereTheyMustAndReachTheirServices) {
     GameScreenCommandHooks = {};
 }
 
+// Save and quit quits only once the game is saved; a game that cannot be saved is not quit.
+TEST_F(GameLoopTest, SaveAndQuitQuitsOnlyAfterTheSave) {
+    std::vector<std::string> calls;
+    TGameScreenCommandHooks& h = GameScreenCommandHooks;
+    bool answer = true, saved = true;
+    h.Ask = [&](int32_t text) {
+        calls.push_back("ask " + std::to_string(text));
+        return answer;
+    };
+    struct Row {
+        bool canSave, yes, saves;
+        std::vector<std::string> expected;
+        bool quits;
+    } rows[] = {
+        {false, true, true, {}, false},
+        {true, false, true, {"ask 604"}, false},
+        {true, true, false, {"ask 604", "save ___interrupt"}, false},
+        {true, true, true, {"ask 604", "save ___interrupt"}, true},
+    };
+    for (const Row& row : rows) {
+        calls.clear();
+        answer = row.yes;
+        saved = row.saves;
+        h.SaveGame = nullptr;
+        if (row.canSave)
+            h.SaveGame = [&](const std::string& name) {
+                calls.push_back("save " + name);
+                return saved;
+            };
+        GameScreen->FormCommand(594);
+        EXPECT_EQ(calls, row.expected);
+        EXPECT_EQ(AutoShutdownRunning(), row.quits) << row.canSave << row.yes << row.saves;
+        AbortAutoShutdown();
+    }
+    GameScreenCommandHooks = {};
+}
+
 } // namespace
 } // namespace kelm
