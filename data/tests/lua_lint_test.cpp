@@ -267,6 +267,9 @@ TEST(DemoCampaign, TheMenusCampaignScreenOpensTheTreeAndStartsTheFirstMission) {
     lua_pushinteger(L, 768);
     lua_setglobal(L, "ScrHeight");
     EXPECT_TRUE(LUA_Include("start"));
+    // The desktop hides nothing of the game screen below it.
+    ASSERT_TRUE(KGUIDesktop);
+    EXPECT_EQ(KGUIDesktop->FColour.A, 0.0f);
     LUAScript->ToLua("CampaignShow()");
     EXPECT_TRUE(errors.empty()) << errors[0];
     EXPECT_TRUE(Reported.empty()) << Reported[0];
