@@ -52,7 +52,7 @@ extern std::array<PPicSet, MaxDefExplosions + 1> pg_exploze;
 extern std::array<PPicSet, 30> pg_sib_new;
 
 // Missiles: the eleven sets with palettes in the order of `missile_sets` (the last five keep
-// their palettes in the side tables of kind_palettes.h), the siberite rocket's start and end, the
+// their palettes in the side tables of kind_palettes.h), the kelmite rocket's start and end, the
 // missile end, the clouds and the flame thrower.
 constexpr std::array<const char*, 11> missile_sets = {
     "projektil_bazooka_us", "projektil_us",         "projektil_ar",        "projektil_ru",

@@ -32,22 +32,28 @@ template <typename F> void for_mask_hexes(const tselection& s, F f) {
         }
 }
 
-// A heights or terrain snapshot: the map's bounding box from hex (0, 0), 255 off the map.
+// A heights or terrain snapshot: the map's bounding box from hex (0, 0), with the positions of
+// the map's hexes marked as held (a height of 255 is a height like any other).
 template <typename Field> PSelection layer_snapshot(Field field) {
     auto s = std::make_unique<tselection>();
     if (!map) return s;
     s->dy = map->hmaxy + 1;
     s->dx = map->hmaxx[map->hmaxy] + 1;
-    s->data.assign(size_t(s->dx) * size_t(s->dy), 255);
+    s->data.assign(size_t(s->dx) * size_t(s->dy), 0);
+    s->held.assign(s->data.size(), false);
     for_map_hexes([&](int32_t x, int32_t y) {
-        if (x < s->dx) s->data[size_t(y) * size_t(s->dx) + size_t(x)] = field(hexes[y][x]);
+        if (x >= s->dx) return;
+        const size_t at = size_t(y) * size_t(s->dx) + size_t(x);
+        s->data[at] = field(hexes[y][x]);
+        s->held[at] = true;
     });
     return s;
 }
 
 template <typename Field> void layer_restore(const tselection& s, Field field) {
     for_mask_hexes(s, [&](int32_t x, int32_t y, uint8_t v) {
-        if (v != 255) field(hexes[y][x]) = v;
+        const size_t at = size_t(y - s.y0) * size_t(s.dx) + size_t(x - s.x0);
+        if (s.held.empty() || (at < s.held.size() && s.held[at])) field(hexes[y][x]) = v;
     });
 }
 

@@ -36,11 +36,12 @@ void selection_set_hex(int32_t x, int32_t y, uint8_t mode);
 int64_t areas_memory();
 
 // Layer snapshots (the caller owns them): heights and terrain one byte per position of the map's
-// bounding box from hex (0, 0), 255 where no hex of the map lies; grass three bytes per node.
+// bounding box from hex (0, 0), marked held where a hex of the map lies; grass three bytes per
+// node.
 PSelection heights_snapshot();
 PSelection terrain_snapshot();
 PSelection grass_snapshot();
-// Put back what a snapshot holds; positions recorded as 255 or off the present map are left
+// Put back what a snapshot holds; positions it does not hold or off the present map are left
 // alone, and a grass snapshot writes only the nodes the present map has.
 void heights_restore(const tselection& s);
 void terrain_restore(const tselection& s);

@@ -208,10 +208,12 @@ void move_staged_files(const std::string& stage, const std::string& folder) {
 } // namespace
 
 std::string missions_folder() {
+    // A mod's missions go into the mod, where the game finds them with the mod, even when the
+    // mod has none yet (an archive mod has no missions folder of its own).
     if (UseMod && !ModDir.empty()) {
         const std::string mod = ExeDir + "mods/" + ModDir + "/";
         const std::string found = find_subfolder(mod, "Missions");
-        if (!found.empty()) return mod + found + "/";
+        return mod + (found.empty() ? std::string("Missions") : found) + "/";
     }
     const std::string found = find_subfolder(ExeDir, "Missions");
     return ExeDir + (found.empty() ? std::string("Missions") : found) + "/";

@@ -3,6 +3,7 @@
 #include "core/diag/debug_log.h"
 #include "core/diag/serr.h"
 #include "front/campaign_screen.h"
+#include "front/dialogs_init.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
 #include "kgui/kgui_element.h"
@@ -161,14 +162,6 @@ bool StartCampaignOnGameScreen(const std::string& file, int32_t answer) {
     }
     StartGameScreen();
     return true;
-}
-
-// A question of two answers as a yes-or-no box.
-int32_t YesNoDialog(const std::u16string& question, const std::vector<std::u16string>&) {
-    return platform::MessageBox(platform::Utf16ToUtf8(question), "Kelmfront", platform::MB_YESNO) ==
-                   platform::IDYES
-               ? 0
-               : 1;
 }
 
 } // namespace

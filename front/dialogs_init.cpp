@@ -2,6 +2,8 @@
 #include "front/dialogs_init.h"
 
 #include "core/text/lang_texts.h"
+#include "platform/dialog.h"
+#include "platform/utf.h"
 
 #include <initializer_list>
 
@@ -39,6 +41,13 @@ void FreeDialogs() {
     AnswerOkGo.reset();
     AnswerCancel.reset();
     AnswerOkCancel.reset();
+}
+
+int32_t YesNoDialog(const std::u16string& question, const std::vector<std::u16string>&) {
+    return platform::MessageBox(platform::Utf16ToUtf8(question), "Kelmfront", platform::MB_YESNO) ==
+                   platform::IDYES
+               ? 0
+               : 1;
 }
 
 } // namespace kelm

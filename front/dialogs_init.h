@@ -4,7 +4,10 @@
 
 #include "core/text/unicode_string_list.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -16,5 +19,8 @@ extern std::unique_ptr<TUnicodeStringList> AnswerOkCancel; // texts 485, 486
 
 void InitDialogs();
 void FreeDialogs();
+
+// A question of two answers as a yes-or-no box: 0 for yes, 1 for no.
+int32_t YesNoDialog(const std::u16string& question, const std::vector<std::u16string>& answers);
 
 } // namespace kelm

@@ -253,8 +253,17 @@ void TGameScreen::FormCommand(int32_t command) {
         SignalAppExit();
         break;
     case 594: // save the game to go on later, and quit
+        // Quitting is what the save makes safe: without a save there is no quit, and a game that
+        // cannot be saved is not offered one.
+        if (!h.SaveGame) {
+            DebugLog(LOG_DX, "Save and quit refused: this game cannot be saved");
+            break;
+        }
         if (!Ask(kAskSaveAndQuit)) break;
-        if (h.SaveGame) h.SaveGame("___interrupt");
+        if (!h.SaveGame("___interrupt")) {
+            DebugLog(LOG_DX, "Save and quit refused: the game was not saved");
+            break;
+        }
         SignalAppExit();
         break;
     case 595: // quick restart

@@ -2,11 +2,17 @@
 #include "front/main_window.h"
 
 #include "core/diag/debug_log.h"
+#include "core/sound/sound_system.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
+#include "core/startup/lang_load.h"
+#include "core/startup/profile.h"
+#include "core/text/custom_save.h"
+#include "front/custom_settings.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
+#include "front/game_sound.h"
 #include "front/mouse_limit.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_start.h"
@@ -18,6 +24,7 @@
 #include "platform/process.h"
 #include "render/ogl.h"
 #include "session/game_clock.h"
+#include "sound/game_music.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -253,6 +260,27 @@ void MainWndProc(const platform::Message& msg) {
     }
 }
 
+TGuiRestartSteps GuiRestartSteps;
+
+void GuiRestartStopMusic() {
+    DisableMenuMusic = true;
+    if (Sound) Sound->StopAll();
+    MusicTick(true);
+    DisableMenuMusic = false;
+    KGUI_HideMouse = false;
+}
+
+void GuiRestartReload() {
+    LoadCustomSettings(false);
+    InitLang();
+    InicializaceSfx();
+    CustomSaveManager().Clear();
+}
+
+void GuiRestartSwitchProfile() {
+    SwitchProfile(Profile2(), u"");
+}
+
 bool UIDrawTick() {
     if (KGUI_Do_Quit) {
         KGUI_Do_Quit = false;
@@ -286,11 +314,14 @@ bool UIDrawTick() {
             OGL->EndFrame();
         }
         KGUI_HideMouse = false;
+        if (GuiRestartSteps.GuiRestartStopMusic) GuiRestartSteps.GuiRestartStopMusic();
+        if (GuiRestartSteps.GuiRestartReload) GuiRestartSteps.GuiRestartReload();
         if (KGUIRestartHook) KGUIRestartHook();
         if (FPSTimer) {
             FPSTimer->Refresh();
             FPSTimer->Refresh();
         }
+        if (GuiRestartSteps.GuiRestartSwitchProfile) GuiRestartSteps.GuiRestartSwitchProfile();
         return true;
     }
     const bool drawing = OGL && OGL->IsCreated();

@@ -63,6 +63,27 @@ extern std::function<bool(uint32_t key)> CommandPanelShortcutHook;
 extern std::vector<std::function<void(double frameTime)>> FrameServiceHooks;
 // The GUI restart: closes the GUI and starts it again with the screen size.
 extern std::function<void()> KGUIRestartHook;
+// The GUI restart's other steps around KGUIRestartHook, each skipped when unset: before it the
+// music stops and the settings, language texts and sounds are read again with the custom save
+// files closed (so a changed language shows at once); after it the current profile is switched
+// to again. The game binds them to the procedures below.
+struct TGuiRestartSteps {
+    std::function<void()> GuiRestartStopMusic;
+    std::function<void()> GuiRestartReload;
+    std::function<void()> GuiRestartSwitchProfile;
+};
+extern TGuiRestartSteps GuiRestartSteps;
+#define KELM_GUI_RESTART_STEPS_FIELDS(X)                                                           \
+    X(TGuiRestartSteps, GuiRestartStopMusic)                                                       \
+    X(TGuiRestartSteps, GuiRestartReload)                                                          \
+    X(TGuiRestartSteps, GuiRestartSwitchProfile)
+// Stops every sound and the music (the menu music held off meanwhile) and shows the mouse.
+void GuiRestartStopMusic();
+// The custom settings (without telling the scripts, whose GUI is about to go), the language
+// texts and the sound effects read again; the scripts' custom save files closed.
+void GuiRestartReload();
+// The current profile switched to again, which tells the new GUI's scripts.
+void GuiRestartSwitchProfile();
 
 // The window procedure and the frame procedure.
 void MainWndProc(const platform::Message& msg);

@@ -88,7 +88,7 @@ bool FindAndLoadMod(const std::string& Name) {
 
 bool StartModN(const std::string& Folder) {
     if (!Folder.empty()) {
-        if (!IsPlainFileName(Folder) ||
+        if (Folder.size() > kMaxModNameLength || !IsPlainFileName(Folder) ||
             !platform::DirectoryExists(platform::ResolvePath(ExeDir + "mods\\" + Folder))) {
             DebugLog(LOG_UsedFiles, "Mod refused (no such mod folder): " + Folder);
             return false;

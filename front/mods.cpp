@@ -3,6 +3,7 @@
 
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
+#include "core/startup/global_init.h"
 #include "core/text/ascii_text.h"
 #include "core/text/ini_file.h"
 #include "front/custom_settings.h"
@@ -44,8 +45,9 @@ std::vector<TModEntry> ListMods() {
         if (E.IsDirectory || E.Name.size() <= 4) continue;
         if (AsciiLower(E.Name.substr(E.Name.size() - 4)) != ".ini") continue;
         std::string Dir = E.Name.substr(0, E.Name.size() - 4);
-        if (Dir == "." || Dir == ".." || !platform::IsContainedRelativeName(Dir) ||
-            Dir.find('\\') != std::string::npos)
+        // Only names the command line's "mod" accepts too: a mod chosen here must start again.
+        if (Dir == "." || Dir == ".." || Dir.size() > kMaxModNameLength ||
+            !platform::IsContainedRelativeName(Dir) || Dir.find('\\') != std::string::npos)
             continue;
         const std::string Name =
             TIniFile(Folder + "/" + E.Name).ReadString("Main", "Mod", "Unknown Name");

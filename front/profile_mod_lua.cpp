@@ -17,6 +17,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
+#include "platform/dialog.h"
 
 #include <lua5.2/lua.h>
 
@@ -89,11 +90,18 @@ int L_profile_switch(lua_State* L) {
 }
 
 int L_profile_new(lua_State* L) {
-    return Guarded(L, "QV_profile_new", [&] {
-        const std::string Folder = ProfileForm ? ProfileForm->New(Utf8ToUtf16(LuaText(L, 1))) : "";
-        lua_pushlstring(L, Folder.data(), Folder.size());
-        return 1;
-    });
+    std::string Folder;
+    try {
+        TIgnoreErrorsScope HandledHere;
+        if (ProfileForm) Folder = ProfileForm->New(Utf8ToUtf16(LuaText(L, 1)));
+    } catch (const std::exception& e) {
+        // The error channel is off in the running game: the player who asked is told why no
+        // profile appears.
+        SError("QV_profile_new", e.what(), L);
+        platform::MessageBox(e.what(), "Kelmfront", platform::MB_OK | platform::MB_ICONERROR);
+    }
+    lua_pushlstring(L, Folder.data(), Folder.size());
+    return 1;
 }
 
 int L_profile_rename(lua_State* L) {

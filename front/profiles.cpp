@@ -75,7 +75,13 @@ std::string TSProfile::New(const std::u16string& Name) {
     const std::string Path = ProfileGroupFolder() + Utf16ToUtf8(Folder);
     std::filesystem::create_directories(Path, Ec);
     if (Ec) throw EInOutError("Cannot create folder \"" + Path + "\"");
-    WriteProfileData(Folder, {{"NAME", Utf16ToUtf8(Name)}});
+    try {
+        WriteProfileData(Folder, {{"NAME", Utf16ToUtf8(Name)}});
+    } catch (...) {
+        // No nameless folder is left behind to be listed as a profile.
+        std::filesystem::remove_all(Path, Ec);
+        throw;
+    }
     return Utf16ToUtf8(Folder);
 }
 

@@ -9,6 +9,7 @@
 #include "core/startup/globals.h"
 #include "front/campaign_screen.h"
 #include "front/custom_settings.h"
+#include "front/dialogs_init.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
@@ -162,6 +163,10 @@ void FrontModuleInitialization() {
         KGUIClose();
         KGUIStart(ScrWidth, ScrHeight, JapMode);
     };
+    // The GUI restart's steps around it: music, settings, texts and sounds, then the profile.
+    GuiRestartSteps.GuiRestartStopMusic = GuiRestartStopMusic;
+    GuiRestartSteps.GuiRestartReload = GuiRestartReload;
+    GuiRestartSteps.GuiRestartSwitchProfile = GuiRestartSwitchProfile;
     SetLuaApiFunction("exit", [](lua_State*) {
         KGUI_Do_Quit = true;
         return 0;
@@ -175,6 +180,9 @@ void FrontModuleInitialization() {
     InstallLocalTexts();
     BindOptionsLua();
     InstallCampaignScreen();
+    // The game's questions to the player: the profile screen's, like the campaign screen's, as a
+    // yes-or-no box.
+    ProfileQuestion = YesNoDialog;
     LUA_Register_CustomSettingsAPI();
     SetBPPEndProc = SetBPPEnd;
     // While Steam runs it takes the screenshots itself.

@@ -2,6 +2,7 @@
 #include "kgui/kgui_start.h"
 
 #include "core/archive/pak_listing.h"
+#include "core/archive/pak_stacks.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/serr.h"
 #include "core/text/file_hooks.h"
@@ -53,16 +54,6 @@ namespace {
 bool restartFlag = false;
 std::vector<std::string> fontNames;
 
-std::vector<std::string> DiskFontFiles() {
-    std::unique_ptr<TFileList> list;
-    MakeDirList(EXEDir + "fonts", "*", "", list, true, nullptr, nullptr);
-    std::vector<std::string> out;
-    if (list)
-        for (const TFileInfo& f : list->Items)
-            out.push_back("fonts\\" + f.Name);
-    return out;
-}
-
 // A frame of black with, when asked, the fonts' progress bar (done of total).
 void BlackFrame(bool bar, double done) {
     if (!OGL || !OGL->IsCreated() || !OGLContextCurrent()) return;
@@ -89,7 +80,18 @@ bool HasExtension(const std::string& name) {
 
 } // namespace
 
-std::function<std::vector<std::string>()> KGUI_FontFiles = DiskFontFiles;
+std::vector<std::string> ArchiveFontFiles() {
+    // The fonts ship in the archives (a mod's replace the game's), not in a disk folder.
+    std::unique_ptr<TFileList> list;
+    GamePakMakeDirList("fonts\\", "*", "", nullptr, nullptr, list);
+    std::vector<std::string> out;
+    if (list)
+        for (const TFileInfo& f : list->Items)
+            out.push_back("fonts\\" + f.Name);
+    return out;
+}
+
+std::function<std::vector<std::string>()> KGUI_FontFiles = ArchiveFontFiles;
 
 const std::vector<std::string>& FontNames() {
     return fontNames;

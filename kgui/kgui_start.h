@@ -30,8 +30,10 @@ extern std::function<void()> MakeLUADebug;
 extern std::function<void()> KGUI_IncludeStartScript;
 // Shows a Lua error to the user (the Lua error panel); without it errors go to the log.
 extern std::function<void(const std::u16string& message)> KGUI_LuaErrorDialog;
-// The font files to load, as "fonts\<name>"; the default lists the game folder's fonts folder.
+// The font files to load, as "fonts\<name>"; the default is ArchiveFontFiles.
 extern std::function<std::vector<std::string>()> KGUI_FontFiles;
+// Every file in the archives' folder "fonts\", each as "fonts\<name>".
+std::vector<std::string> ArchiveFontFiles();
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
 #define KELM_KGUI_KGUI_START_SINGLE_HOOKS(X)                                                       \
     X(kelm, CustomKGUIReset)                                                                       \

@@ -91,10 +91,11 @@ private:
     }
     bool String() {
         Blanks();
-        if (P >= T.size() || T[P] != '"') return false;
+        if (P >= T.size() || (T[P] != '"' && T[P] != '\'')) return false;
+        const char Quote = T[P];
         for (++P; P < T.size(); ++P) {
             const auto C = static_cast<unsigned char>(T[P]);
-            if (C == '"') {
+            if (C == static_cast<unsigned char>(Quote)) {
                 ++P;
                 return true;
             }
@@ -115,7 +116,7 @@ private:
         Blanks();
         if (P >= T.size()) return false;
         if (T[P] == '{') return Table(Depth + 1);
-        if (T[P] == '"') return String();
+        if (T[P] == '"' || T[P] == '\'') return String();
         if (T[P] == '-') {
             ++P;
             return Number();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 namespace kelm {
@@ -31,10 +32,25 @@ std::vector<std::string> Split(const std::string& S, char Sep) {
     return Out;
 }
 
-// A value of a data file as Lua: a literal or a table of plain data as it stands, anything else
-// as a text.
+// A plain string literal in single or double quotes (no escapes, no control characters): the
+// text between the quotes.
+std::optional<std::string> PlainStringLiteral(const std::string& Value) {
+    if (Value.size() < 2 || (Value.front() != '\'' && Value.front() != '"') ||
+        Value.back() != Value.front())
+        return std::nullopt;
+    const std::string Inner = Value.substr(1, Value.size() - 2);
+    for (const char C : Inner) {
+        const auto U = static_cast<unsigned char>(C);
+        if (C == Value.front() || C == '\\' || U < ' ' || U == 127) return std::nullopt;
+    }
+    return Inner;
+}
+
+// A value of a data file as Lua: a literal or a table of plain data as it stands (a string
+// literal as the text it stands for), anything else as a text.
 std::string DataValue(const std::string& Value) {
     if (Value == "true" || Value == "false" || IsPlainLuaTable(Value)) return Value;
+    if (const auto Text = PlainStringLiteral(Value)) return SafeString_UTF8(*Text);
     double Number = 0;
     const auto [End, Ec] = std::from_chars(Value.data(), Value.data() + Value.size(), Number);
     if (Ec == std::errc() && End == Value.data() + Value.size() && !Value.empty()) return Value;

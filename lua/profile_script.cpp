@@ -22,7 +22,8 @@ std::string SwitchProfileStatement(const std::u16string& Dir, const std::u16stri
 
 void SendProfileToScripts(const std::u16string& Dir, const std::u16string& Name) {
     if (!LUAScript) return;
-    LUAScript->ToLuaQueue(SwitchProfileStatement(Dir, Name), "SwitchProfile");
+    // At once: the scripts know the new profile before anything the switch goes on to load.
+    LUAScript->ToLua(SwitchProfileStatement(Dir, Name), "SwitchProfile");
 }
 
 void InstallProfileScripts() {

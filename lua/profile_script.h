@@ -11,7 +11,7 @@ namespace kelm {
 std::string LoadProfileData(const std::u16string& Folder);
 // The statement that tells the scripts about a switch.
 std::string SwitchProfileStatement(const std::u16string& Dir, const std::u16string& Name);
-// Queues the statement on the main Lua state LUAScript; nothing when it does not exist yet.
+// Runs the statement in the main Lua state LUAScript at once; nothing when it does not exist yet.
 void SendProfileToScripts(const std::u16string& Dir, const std::u16string& Name);
 // Binds the profile switch to SendProfileToScripts; the program calls it once at start.
 void InstallProfileScripts();

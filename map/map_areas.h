@@ -24,6 +24,9 @@ struct tselection {
     int32_t x0 = 0, y0 = 0;
     int32_t dx = 0, dy = 0;
     std::vector<uint8_t> data;
+    // The positions of data that hold a value (a layer snapshot's hexes of the map), beside the
+    // data because every byte value is a legal value; empty: every position holds one.
+    std::vector<bool> held;
 };
 
 struct tarea {

@@ -738,8 +738,6 @@ void TMulti::OnReplyJoin(const TNetAddr& From, const TReplyJoin& M) {
         if (!JoinEnabled) return;
         // Only the host asked: another program's answer is no answer.
         if (!(From == JoinThisServer)) return;
-        JoinRes = M.rResult;
-        JoinServerMod = M.ServerMod;
         enter = M.rResult == TMultiJoinRes::JoinOk;
     }
     if (enter) {
@@ -763,6 +761,12 @@ void TMulti::OnReplyJoin(const TNetAddr& From, const TReplyJoin& M) {
         Guard g(PlayersMutex);
         MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
     }
+    // The result last: the joining thread ends its wait on it, and an accepted join must then
+    // find the membership in place (on a loaded machine this thread may pause in between, and
+    // the join was taken for refused).
+    Guard g(JoinMutex);
+    JoinRes = M.rResult;
+    JoinServerMod = M.ServerMod;
 }
 
 void TMulti::OnConnStatus(const TReplyConnStatus& M) {

@@ -37,8 +37,8 @@ struct tshortpoint {
     int16_t y = 0;
 };
 
-// A list of hex offsets. `points` holds `count` points when count is above 0 (points[0] is
-// the Part's point 1).
+// A list of hex offsets. `points` holds `count` points when count is above 0; the rules number
+// them from 1, so the rules' point 1 is points[0].
 struct thexshape {
     int32_t count = 0;
     std::vector<tshortpoint> points;

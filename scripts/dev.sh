@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build and the two everyday jobs of the project:
-#   scripts/dev.sh run    installs what is missing, builds, and starts the game on the demo data
+#   scripts/dev.sh run    installs what is missing, builds the programs and the demo data (not
+#                         the tests nor the benchmarks), and starts the game on the demo data
 #   scripts/dev.sh editor installs what is missing, builds, and starts the editor on the demo data
 #   scripts/dev.sh pakbrowse  installs what is missing, builds, and starts the archive browser
 #                         on the demo data's base archive (or on the archive given)
@@ -42,6 +43,18 @@ build() {
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
+}
+
+# The programs a player and a modder use and the demo data they run on; the test programs and
+# the benchmarks are left to the test job, which builds everything.
+game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
+              qvppak qvpdll_host kelm_sail_tool kelm_data)
+
+build_game() {
+    local dir=$1
+    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
+    cmake -S "$root" -B "$dir" -G Ninja >/dev/null
+    cmake --build "$dir" -j "$jobs" --target "${game_targets[@]}"
 }
 
 # The build must not depend on where the checkout lies: configure a copy of the tree placed
@@ -162,20 +175,20 @@ tidy_changed() {
 install_missing
 case "$job" in
     run)
-        build "$root/build"
+        build_game "$root/build"
         # The game runs on the archives the build packed into build/game.
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmfull/kelmfull" "${@:2}"
         ;;
     editor)
-        build "$root/build"
+        build_game "$root/build"
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmed/kelmed" "${@:2}"
         ;;
     pakbrowse)
-        build "$root/build"
+        build_game "$root/build"
         exec "$root/build/programs/pakbrowse/pakbrowse" "${2:-$root/build/game/Data1.qvp}"
         ;;
     server)
-        build "$root/build"
+        build_game "$root/build"
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmded_headless/kelmded_headless" "${@:2}"
         ;;
     test)

@@ -5,7 +5,6 @@
 #include "core/text/little_endian.h"
 #include "lua/lua_instance.h"
 #include "platform/clock.h"
-#include "platform/dialog.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -566,9 +565,10 @@ void OALInitialization() {
     if (OALSoundSystem) return;
     ALCdevice* device = OALOpenDevice ? OALOpenDevice() : alcOpenDevice(nullptr);
     if (!device) {
+        // The library is there (it is linked), only no device opens, as on a machine without a
+        // sound card: the game starts silent instead of stopping on a box that blames the
+        // library.
         DebugLog(LOG_DX, "OpenAL: no output device; the game runs without its music and sounds");
-        platform::MessageBox("OpenAL is not Installed. Please Install It.", "Error",
-                             platform::MB_OK);
         return;
     }
     platform::Sleep(100);

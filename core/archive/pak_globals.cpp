@@ -33,14 +33,22 @@ NotFoundDialogHook NotFoundDialog = nullptr;
 
 namespace {
 
-std::mutex& OpenPAKsMutex() {
-    static std::mutex m;
-    return m;
+// The open archives. The stacks are program-wide objects too, and one left open (a start that
+// failed half-way) is destroyed at exit after this list, whose end the flag records: a trivially
+// destroyed bool stays readable, so such an archive unregisters from nothing.
+struct TOpenPaks {
+    std::mutex m;
+    std::vector<std::pair<std::string, TPak*>> list;
+    ~TOpenPaks();
+};
+bool OpenPaksGone = false;
+TOpenPaks::~TOpenPaks() {
+    OpenPaksGone = true;
 }
 
-std::vector<std::pair<std::string, TPak*>>& OpenPAKs() {
-    static std::vector<std::pair<std::string, TPak*>> list;
-    return list;
+TOpenPaks& OpenPaks() {
+    static TOpenPaks paks;
+    return paks;
 }
 
 } // namespace
@@ -173,21 +181,24 @@ void PakDone() {
 }
 
 std::vector<std::string> OpenPakLines() {
-    std::lock_guard<std::mutex> lock(OpenPAKsMutex());
     std::vector<std::string> lines;
-    for (const auto& entry : OpenPAKs())
+    if (OpenPaksGone) return lines;
+    std::lock_guard<std::mutex> lock(OpenPaks().m);
+    for (const auto& entry : OpenPaks().list)
         lines.push_back(entry.first);
     return lines;
 }
 
 void RegisterOpenPak(const std::string& line, TPak* pak) {
-    std::lock_guard<std::mutex> lock(OpenPAKsMutex());
-    OpenPAKs().emplace_back(line, pak);
+    if (OpenPaksGone) return;
+    std::lock_guard<std::mutex> lock(OpenPaks().m);
+    OpenPaks().list.emplace_back(line, pak);
 }
 
 void UnregisterOpenPak(TPak* pak) {
-    std::lock_guard<std::mutex> lock(OpenPAKsMutex());
-    auto& list = OpenPAKs();
+    if (OpenPaksGone) return;
+    std::lock_guard<std::mutex> lock(OpenPaks().m);
+    auto& list = OpenPaks().list;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->second == pak) {
             list.erase(it);

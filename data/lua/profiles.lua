@@ -74,8 +74,6 @@ function ProfilesBuild()
 end
 
 function ProfilesShow()
-  -- A switch reaches FROMQV_SWITCHPROFILE only at the next tick: ask for the current one.
-  FROMQV_SWITCHPROFILE({DIR = getvalue(QVV_PROFILE), NAME = getvalue(QVV_PROFILENAME)})
   QV_profile_init()
   ShowRows(profileRows, ProfileList, function(p) return p.dir == CurrentProfile.DIR end)
   setVisible(menu, false)

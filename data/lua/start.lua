@@ -4,6 +4,9 @@ include("menu")
 include("options")
 include("profiles")
 include("campaign")
+-- The desktop lies over the game screen: clear, so that the world shows through where no screen
+-- of ours is shown (each screen draws its own background).
+kgui_set(desktop, PROP_COL1, 0, 0, 0, 0)
 MenuBuild()
 OptionsBuild()
 ProfilesBuild()

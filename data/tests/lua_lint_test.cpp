@@ -135,7 +135,7 @@ TEST(InterfaceScripts, LoadRunAndNameOnlyWhatExists) {
     // The profile choice and the mod list.
     LUAScript->ToLua("ProfilesShow(); ProfilesNew(); ProfilesPick(1); ProfilesBack(); "
                      "ModsShow(); ModsBack()");
-    LUAScript->DoTick(30, 30, 1.0 / 30); // the switch reaches the scripts at the next tick
+    LUAScript->DoTick(30, 30, 1.0 / 30);
     EXPECT_TRUE(errors.empty()) << errors[0];
     EXPECT_EQ(test::LuaEvalText(*LUAScript, "#ProfileList .. ModList[1].name"), "1Default");
     EXPECT_EQ(test::LuaEvalText(*LUAScript, "CurrentProfile.NAME"), "Player 1");
@@ -267,6 +267,9 @@ TEST(DemoCampaign, TheMenusCampaignScreenOpensTheTreeAndStartsTheFirstMission) {
     lua_pushinteger(L, 768);
     lua_setglobal(L, "ScrHeight");
     EXPECT_TRUE(LUA_Include("start"));
+    // The desktop hides nothing of the game screen below it.
+    ASSERT_TRUE(KGUIDesktop);
+    EXPECT_EQ(KGUIDesktop->FColour.A, 0.0f);
     LUAScript->ToLua("CampaignShow()");
     EXPECT_TRUE(errors.empty()) << errors[0];
     EXPECT_TRUE(Reported.empty()) << Reported[0];

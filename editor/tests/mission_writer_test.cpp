@@ -155,6 +155,22 @@ TEST_F(MissionWriter, BackupsGoToBackupOrTheNextVersion) {
     EXPECT_FALSE(exists(tree + "BACKUP/sub"));
 }
 
+// With a mod chosen the missions are the mod's, also when the mod brings none of its own yet.
+TEST_F(MissionWriter, AModsMissionsGoIntoTheMod) {
+    folder_.Put("Missions/_Skirmish/Game/map.txt", "map");
+    folder_.Put("mods/demo/demo.qvp", "");
+    UseMod = true;
+    ModDir = "demo";
+    EXPECT_EQ(missions_folder(), folder_.Str() + "mods/demo/Missions/");
+    EXPECT_EQ(mission_folder("_Skirmish\\Mine"),
+              folder_.Str() + "mods/demo/Missions/_Skirmish/Mine/");
+    folder_.Put("mods/demo/MISSIONS/x", "");
+    EXPECT_EQ(missions_folder(), folder_.Str() + "mods/demo/MISSIONS/");
+    UseMod = false;
+    ModDir.clear();
+    EXPECT_EQ(missions_folder(), folder_.Str() + "Missions/");
+}
+
 TEST_F(MissionWriter, RemovingCopyingAndFindingMissions) {
     folder_.Put("Missions/_Skirmish/Two/map.txt", "map");
     folder_.Put("Missions/_Skirmish/Two/main.src", "src");

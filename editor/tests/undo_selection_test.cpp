@@ -162,12 +162,14 @@ TEST_F(UndoSelection, TerrainGrassAndSelectionComeBackAsTheyWere) {
     EXPECT_EQ(nodes[ny + 1][nx + 1].selected, 1);
 }
 
-TEST_F(UndoSelection, HeightSnapshotsCoverTallAndWideMapsAndSkip255) {
+TEST_F(UndoSelection, HeightSnapshotsCoverTallAndWideMapsAndRestore255) {
     for (const auto& [dx, dy] : {std::pair{3, 9}, std::pair{9, 3}}) {
         make_map(dx, dy);
         int32_t v = 0;
         for (const auto& [x, y] : all_hexes())
             hexes[y][x].vyska2 = uint8_t(++v % 200);
+        // The highest height is a height too.
+        hexes[at(0, 0).second][at(0, 0).first].vyska2 = 255;
         const std::vector<uint8_t> before = heights();
         PSelection s = heights_snapshot();
         ASSERT_EQ(s->dy, dy);
@@ -176,9 +178,9 @@ TEST_F(UndoSelection, HeightSnapshotsCoverTallAndWideMapsAndSkip255) {
             hexes[y][x].vyska2 = 0;
         heights_restore(*s);
         EXPECT_EQ(heights(), before) << dx << " x " << dy;
-        // A position recorded as 255 is left alone.
+        // A position the snapshot does not hold is left alone, whatever its byte.
         const auto [x, y] = at(1, 1);
-        s->data[size_t(y) * size_t(s->dx) + size_t(x)] = 255;
+        s->held[size_t(y) * size_t(s->dx) + size_t(x)] = false;
         hexes[y][x].vyska2 = 77;
         heights_restore(*s);
         EXPECT_EQ(hexes[y][x].vyska2, 77);

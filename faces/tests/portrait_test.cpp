@@ -6,6 +6,7 @@
 #include "faces/face_portrait.h"
 #include "faces/tests/demo_faces.h"
 #include "faces/tests/face_files.h"
+#include "platform/tests/support/temp_folder.h"
 #include "rules/people_rules.h"
 
 #include <cmath>
@@ -347,8 +348,8 @@ TEST_F(DemoFaces, PortraitBlockRoundTrip) {
     p->Posun[C_Oci] = {1, -2};
     p->Rozesun[C_Oci] = {3, 0};
     p->GenerujPortret();
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "kelm_faces_portrait.txt").string();
+    const TempFolder folder;
+    const std::string path = folder / "portrait.txt";
     {
         MemoryFaceFiles files;
         tsoubor out;
@@ -358,7 +359,6 @@ TEST_F(DemoFaces, PortraitBlockRoundTrip) {
     }
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
     EXPECT_EQ(text.rfind("PORTRET\r\n  PAK male\r\n  VOICE 7\r\n  PORT_COMPONENTS\r\n", 0), 0u)
         << text;
 

@@ -394,18 +394,24 @@ TEST_F(GameLoopTest, AGuiRestartEndsTheRunningGameFirst) {
         calls.push_back(std::string("left") + (KGUI_IS_RESTARTING ? " restarting" : ""));
     };
     KGUIRestartHook = [&] { calls.push_back("restart"); };
+    GuiRestartSteps.GuiRestartStopMusic = [&] { calls.push_back("music stopped"); };
+    GuiRestartSteps.GuiRestartReload = [&] { calls.push_back("settings and texts"); };
+    GuiRestartSteps.GuiRestartSwitchProfile = [&] { calls.push_back("profile"); };
     PastTheFirstTicks();
     KGUIRestartRequested = true;
     EXPECT_TRUE(UIDrawTick());
-    EXPECT_EQ(calls, (std::vector<std::string>{"left restarting", "restart"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"left restarting", "music stopped",
+                                               "settings and texts", "restart", "profile"}));
     EXPECT_FALSE(GameRunning);
     EXPECT_FALSE(KGUI_IS_RESTARTING);
     // Without a game the next restart only makes the GUI again.
     calls.clear();
     KGUIRestartRequested = true;
     UIDrawTick();
-    EXPECT_EQ(calls, std::vector<std::string>{"restart"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"music stopped", "settings and texts", "restart",
+                                               "profile"}));
     KGUIRestartHook = nullptr;
+    GuiRestartSteps = {};
     end_of_mission = 0;
 }
 
@@ -488,6 +494,43 @@ TEST_F(GameLoopTest, ScreenCommandsAskWhereTheyMustAndReachTheirServices) {
     GameScreen->FormCommand(1020);
     EXPECT_TRUE(to_edit_mode);
     to_edit_mode = false;
+    GameScreenCommandHooks = {};
+}
+
+// Save and quit quits only once the game is saved; a game that cannot be saved is not quit.
+TEST_F(GameLoopTest, SaveAndQuitQuitsOnlyAfterTheSave) {
+    std::vector<std::string> calls;
+    TGameScreenCommandHooks& h = GameScreenCommandHooks;
+    bool answer = true, saved = true;
+    h.Ask = [&](int32_t text) {
+        calls.push_back("ask " + std::to_string(text));
+        return answer;
+    };
+    struct Row {
+        bool canSave, yes, saves;
+        std::vector<std::string> expected;
+        bool quits;
+    } rows[] = {
+        {false, true, true, {}, false},
+        {true, false, true, {"ask 604"}, false},
+        {true, true, false, {"ask 604", "save ___interrupt"}, false},
+        {true, true, true, {"ask 604", "save ___interrupt"}, true},
+    };
+    for (const Row& row : rows) {
+        calls.clear();
+        answer = row.yes;
+        saved = row.saves;
+        h.SaveGame = nullptr;
+        if (row.canSave)
+            h.SaveGame = [&](const std::string& name) {
+                calls.push_back("save " + name);
+                return saved;
+            };
+        GameScreen->FormCommand(594);
+        EXPECT_EQ(calls, row.expected);
+        EXPECT_EQ(AutoShutdownRunning(), row.quits) << row.canSave << row.yes << row.saves;
+        AbortAutoShutdown();
+    }
     GameScreenCommandHooks = {};
 }
 

@@ -9,8 +9,10 @@
 #include "front/dx_controls.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
+#include "front/profiles.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
+#include "platform/dialog.h"
 #include "platform/tests/support/temp_folder.h"
 #include "render/ogl.h"
 
@@ -126,6 +128,24 @@ TEST_F(FrontTest, WholeLifeStartsHeadlessOrOnTheDummyDisplayAndEndsOnSigterm) {
     EXPECT_FALSE(LUAScript->IsOpen());
     EXPECT_TRUE(StrictErrorSystem);
     UIDrawTickProc = nullptr;
+}
+
+// The profile screen's delete asks the player; without an answer it would never delete.
+TEST_F(FrontTest, TheProfileQuestionAndTheGuiRestartAreBound) {
+    ProfileQuestion = nullptr;
+    FrontModuleInitialization();
+    ASSERT_TRUE(ProfileQuestion);
+    // The GUI restart's steps are all bound too.
+    EXPECT_TRUE(GuiRestartSteps.GuiRestartStopMusic);
+    EXPECT_TRUE(GuiRestartSteps.GuiRestartReload);
+    EXPECT_TRUE(GuiRestartSteps.GuiRestartSwitchProfile);
+    platform::ScopedDialogScript script({platform::IDYES, platform::IDNO});
+    const std::vector<std::u16string> answers{u"Yes", u"No"};
+    EXPECT_EQ(ProfileQuestion(u"Erase the profile?", answers), 0);
+    EXPECT_EQ(ProfileQuestion(u"Erase the profile?", answers), 1);
+    ASSERT_EQ(script.Boxes().size(), 2u);
+    EXPECT_EQ(script.Boxes()[0].text, "Erase the profile?");
+    EXPECT_EQ(script.Boxes()[0].flags & platform::MB_YESNO, platform::MB_YESNO);
 }
 
 TEST_F(FrontTest, WholeLifeEndsWhenTheWindowIsClosed) {

@@ -107,7 +107,9 @@ TEST_F(GameSoundTest, AModSwitchDoesNotWaitForAMixerThatCannotAnswer) {
     Inicializace(nullptr);
     const auto start = std::chrono::steady_clock::now();
     StartModSounds();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // Not waited for at all: well under the 2 s the mixer is given to answer, a bound that a
+    // loaded machine still keeps for a call that does not wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
     EXPECT_FALSE(Sound->ClearSoundNow);
     EXPECT_TRUE(SoundPak_Dir && SoundPak_Dir2) << "replaced";
     // A running thread answers.

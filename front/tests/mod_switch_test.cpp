@@ -14,6 +14,7 @@
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
 #include "core/startup/settings_files.h"
+#include "core/text/custom_save.h"
 #include "core/text/lang_texts.h"
 #include "core/text/string_list.h"
 #include "core/text/text_ids.h"
@@ -228,6 +229,28 @@ TEST_F(ModSwitchTest, ScriptsSwitchBetweenModsAndBackToTheGame) {
     EXPECT_FALSE(DisallowList);
     EXPECT_EQ(ProfileModDir(), u"normal\\");
     EXPECT_TRUE(Reported.empty()) << Reported[0];
+}
+
+// The GUI restart reads the texts again (a language chosen meanwhile shows at once), closes the
+// scripts' custom save files and hands the scripts the current profile again.
+TEST_F(ModSwitchTest, TheGuiRestartReloadsTheTextsClosesTheSavesAndSwitchesTheProfile) {
+    LangSetTable({});
+    ASSERT_NE(LangGetString(TID_profile_default), u"Commander");
+    CustomSaveManager().LoadSave(folder.Str() + "script.sav");
+    ASSERT_EQ(CustomSaveManager().Count(), 1u);
+    GuiRestartStopMusic();
+    GuiRestartReload();
+    EXPECT_EQ(LangGetString(TID_profile_default), u"Commander");
+    EXPECT_EQ(CustomSaveManager().Count(), 0u);
+    static std::vector<std::u16string> switched;
+    switched.clear();
+    ProfileSwitchedHook = [](const std::u16string& Dir, const std::u16string&) {
+        switched.push_back(Dir);
+    };
+    const std::u16string current = Profile2();
+    GuiRestartSwitchProfile();
+    ProfileSwitchedHook = nullptr;
+    EXPECT_EQ(switched, std::vector<std::u16string>{current});
 }
 
 TEST_F(ModSwitchTest, TheListBoxShowsTheModsAndSwitchesToTheSelectedOne) {

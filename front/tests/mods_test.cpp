@@ -2,6 +2,8 @@
 // description as a Lua table of data only, the list of mods and the selected one.
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
+#include "core/startup/global_init.h"
+#include "front/mod_switch.h"
 #include "front/mods.h"
 #include "lua/game_lua.h"
 #include "lua/ini_to_lua.h"
@@ -118,6 +120,19 @@ TEST_F(ModsTest, ModsAreListedWithTheCurrentOneSelected) {
     EXPECT_EQ(ModsForm->GetModINIForLua("..\\zeta"), "{Mod=\"Zeta Wars\",Mod_Ver=\"2\"}");
     EXPECT_EQ(ModsForm->GetModINIForLua("missing"), "{}");
     EXPECT_EQ(ModsForm->GetModINIForLua(".."), "{}");
+}
+
+// The list offers only names the command line takes: no longer than kMaxModNameLength.
+TEST_F(ModsTest, ModNamesLongerThanTheCommandLineTakesAreNotListed) {
+    const std::string Longest(kMaxModNameLength, 'l'), TooLong(kMaxModNameLength + 1, 't');
+    Write(Longest + ".ini", "[Main]\r\nMod=Longest\r\n");
+    Write(TooLong + ".ini", "[Main]\r\nMod=Too long\r\n");
+    Write(std::string(251, 'x') + ".ini", "[Main]\r\nMod=Longer still\r\n");
+    ASSERT_EQ(ModsForm->InitEx(), 1);
+    EXPECT_EQ(ModsForm->List(), (std::vector<std::string>{"Longest"}));
+    fs::create_directories(fs::path(folder.Str()) / "mods" / TooLong);
+    EXPECT_FALSE(StartModN(TooLong));
+    EXPECT_NE(ModDir, TooLong);
 }
 
 } // namespace

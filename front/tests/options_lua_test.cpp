@@ -132,6 +132,19 @@ TEST_F(OptionsLuaTest, CreditsLinesAndSkirmishDescriptionsAreData) {
         "t=\"{rawset(_G,'P',1)}\",[\"end\"]=1,map=\"h'ill\",options={{1, 2},\"os.exit()\"},}");
     LUAScript->ToLua("T = " + Table);
     EXPECT_EQ(Eval("T.options[2] .. T.players .. T.map"), "os.exit()4h'ill");
+
+    // Plain string literals in either quotes are data: their text, without the quotes.
+    const std::vector<std::string> Quoted = {"title='Alpha Map'", "sub=\"Beta\"",    "option='one'",
+                                             "mixed='it\"s'",     "escaped='a\\'b'", "open='x",
+                                             "list={'a', \"b\"}"};
+    const std::string Literals = SkirmishInfo("m", &Quoted);
+    EXPECT_EQ(Literals, "{title=\"Alpha Map\",sub=\"Beta\",mixed=\"it\\\"s\","
+                        "escaped=\"'a\\\\'b'\",open=\"'x\",list={'a', \"b\"},map=\"m\","
+                        "options={\"one\"},}");
+    LUAScript->ToLua("T = " + Literals);
+    EXPECT_EQ(Eval("T.title .. '|' .. T.sub .. '|' .. T.options[1] .. '|' .. T.list[1] .. "
+                   "T.list[2] .. '|' .. T.open"),
+              "Alpha Map|Beta|one|ab|'x");
 }
 
 TEST_F(OptionsLuaTest, TheSkirmishListComesFromTheArchives) {

@@ -16,6 +16,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "platform/dialog.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
 
@@ -241,6 +242,19 @@ TEST_F(ProfilesTest, DamagedProfileDataLosesNothing) {
     const std::string After = test::ReadFile(Group() / "00002/profile.dat");
     EXPECT_NE(After.find(std::string("\x00\xFF=\x01", 4)), std::string::npos);
     EXPECT_EQ(After.substr(After.size() - 10), "AVATAR=1\r\n");
+}
+
+// Where the profiles' folder cannot be made, "New profile" makes nothing and tells the player why.
+TEST_F(ProfilesTest, AProfileThatCannotBeMadeIsExplained) {
+    fs::create_directories(Root() / "UserProfiles");
+    test::WriteFile(Group(), "a file where the folder should be");
+    platform::ScopedDialogScript boxes;
+    EXPECT_EQ(Eval("QV_profile_new('Anna')"), "");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("Cannot create folder"), std::string::npos)
+        << boxes.Boxes()[0].text;
+    EXPECT_TRUE(fs::is_regular_file(Group()));
+    errors.clear(); // the error channel has it too
 }
 
 TEST_F(ProfilesTest, ScriptsMakeListSwitchRenameAndDeleteProfiles) {

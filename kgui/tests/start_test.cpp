@@ -1,6 +1,10 @@
 // Starting, closing and restarting the GUI: what each start runs and in which order, fresh ids
 // after every start, a restart asked inside a callback carried out only when checked, deleted
 // ids of a closed GUI never reported, the fonts listed for the scripts.
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/archive/tests/pak_test_util.h"
+#include "core/text/file_hooks.h"
 #include "gl_fixture.h"
 #include "kgui/kgui_start.h"
 #include "kgui_fixture.h"
@@ -116,6 +120,22 @@ TEST_F(StartTest, TheLoadedFontsAreListedForTheScripts) {
     EXPECT_EQ(std::vector<std::string>(list, ran.end()),
               (std::vector<std::string>{"FontList = {};", "FontListCount = 2;",
                                         "FontList[1] = \"Sans.dff\";", "FontListCount = 1;"}));
+}
+
+// The start lists the archives' folder "fonts\\", not a folder of that name on the disk.
+TEST_F(StartTest, TheFontFilesAreListedFromTheArchives) {
+    const std::string dir = FreshFolder().string() + "/", exeDir = EXEDir;
+    SetExeDir(dir);
+    FreeGamePaks();
+    WriteFile(dir + "fonts/Disk.dff", "not listed");
+    ArchiveComposer game;
+    game.Add("fonts\\Sans.dff", "a").Add("Fonts\\Mono.dff", "b").Add("other\\x.dff", "c");
+    const std::vector<uint8_t> bytes = game.Build();
+    WriteFile(dir + "game.QVP", {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    GamePak = std::make_unique<TPak>("game", "", "game");
+    EXPECT_EQ(ArchiveFontFiles(), (std::vector<std::string>{"fonts\\Mono.dff", "fonts\\Sans.dff"}));
+    FreeGamePaks();
+    SetExeDir(exeDir);
 }
 
 TEST_F(StartTest, LuaErrorsGoToTheErrorDialog) {

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(ProfileScriptTest, FirstStartHandsTheScriptsTheProfile) {
     SwitchToStoredProfile();
-    EXPECT_EQ(Global("SWITCHES"), "0"); // queued, not run at once
+    EXPECT_EQ(Global("SWITCHES"), "1"); // at once, not at the next tick
     Tick();
     EXPECT_EQ(Global("SWITCHES"), "1");
     EXPECT_EQ(Global("GOT.DIR"), Utf16ToUtf8(Profile2()));

@@ -182,6 +182,34 @@ TEST(HostJoin, TheClientShowsTheRefusalsTextAndAHostThatNeverAnswersAfterItsSend
     EXPECT_FALSE(d.Joined());
 }
 
+// The joining thread ends its wait on the join's result: an accepted join is published only
+// once the membership is in place, so a reply handled on a loaded machine (its thread paused
+// half-way) is never read as accepted-but-not-joined, which failed a host's own join. The clock
+// is read while the reply is taken in; the result must not read accepted before the end.
+TEST(HostJoin, AnAcceptedJoinIsPublishedAfterTheMembership) {
+    TSimNet dead(HostSetup());
+    TMulti& d = dead.AddClient("D");
+    const TNetAddr host = MakeNetAddr(10, 9, 9, 9, 27963);
+    ASSERT_TRUE(d.BeginJoin(host, false, JoinSendsNormal));
+    std::vector<TMultiJoinRes> seen;
+    bool taking = false;
+    d.Now = [&] {
+        if (taking) seen.push_back(d.JoinResult());
+        return dead.now;
+    };
+    taking = true;
+    dead.Inject(host, dead.clientAddrs[0],
+                FrameMessage(TMessage(TReplyJoin{TMultiJoinRes::JoinOk, ""})));
+    taking = false;
+    ASSERT_FALSE(seen.empty());
+    for (const TMultiJoinRes r : seen)
+        EXPECT_EQ(r, TMultiJoinRes::JoinNoResponse);
+    EXPECT_EQ(d.JoinResult(), TMultiJoinRes::JoinOk);
+    EXPECT_TRUE(d.Joined());
+    EXPECT_TRUE(d.JoinStep());
+    EXPECT_TRUE(d.FinishJoin());
+}
+
 TEST(HostRoom, ListsParametersChatAndTheStart) {
     TSimNet net(HostSetup());
     for (const char* name : {"Host", "Anna", "Boris"})

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/net.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -35,6 +36,10 @@ public:
         std::lock_guard lock(m);
         return senders;
     }
+    std::vector<uint32_t> PacketTicks() {
+        std::lock_guard lock(m);
+        return packetTicks;
+    }
     std::vector<uint32_t> Timeouts() {
         std::lock_guard lock(m);
         return timeouts;
@@ -49,6 +54,7 @@ protected:
         std::lock_guard lock(m);
         packets.emplace_back(p.Raw.begin(), p.Raw.begin() + len);
         senders.push_back(from);
+        packetTicks.push_back(GetTickCount());
     }
     void OnTimeout() override {
         std::lock_guard lock(m);
@@ -59,6 +65,7 @@ private:
     std::mutex m;
     std::vector<std::vector<uint8_t>> packets;
     std::vector<TNetAddr> senders;
+    std::vector<uint32_t> packetTicks;
     std::vector<uint32_t> timeouts;
 };
 
@@ -174,42 +181,58 @@ TEST(SockThread, DatagramsThatAreNotWholePacketsAreDroppedAndCounted) {
     EXPECT_EQ(r.Packets().size(), 1u);
 }
 
+// The bounds below hold however slowly a loaded machine runs the threads: they compare what the
+// thread did with what it would have done under the wrong rule, with room of a period or more.
 TEST(SockThread, TheTimeoutKeepsItsPeriodUnderASteadyStream) {
+    const uint32_t start = GetTickCount();
     Recorder r(40);
     auto sender = platform::UdpSocket::Open();
     ASSERT_TRUE(sender && sender->Bind({}));
     const auto wire = Wire(Packet(0, {}));
-    const uint32_t t0 = GetTickCount();
-    while (GetTickCount() - t0 < 400) {
+    // A datagram every 2 ms: were a datagram to restart the period, no time-out would come.
+    while (r.Timeouts().size() < 5 && GetTickCount() - start < 20000) {
         sender->SendTo({{127, 0, 0, 1}, r.FinalPortUDP}, wire.data(), wire.size());
         Sleep(2);
     }
+    const uint32_t elapsed = GetTickCount() - start;
     const auto timeouts = r.Timeouts();
-    EXPECT_GT(r.Packets().size(), 20u);
-    // 400 ms at a 40 ms period: ten time-outs on a quiet machine; a busy one may lose a few.
-    EXPECT_GE(timeouts.size(), 6u);
-    EXPECT_LE(timeouts.size(), 11u);
+    const auto packets = r.PacketTicks();
+    ASSERT_GE(timeouts.size(), 5u);
+    // The stream went on between the time-outs.
+    for (size_t i = 0; i + 1 < 5; ++i)
+        EXPECT_TRUE(std::any_of(packets.begin(), packets.end(),
+                                [&](uint32_t t) {
+                                    return int32_t(t - timeouts[i]) >= 0 &&
+                                           int32_t(timeouts[i + 1] - t) >= 0;
+                                }))
+            << "no datagram between time-outs " << i << " and " << i + 1;
+    // Nor do datagrams bring time-outs on early: at most one a period.
+    EXPECT_LE(timeouts.size(), elapsed / 40 + 1);
 }
 
 TEST(SockThread, AForcedTimeoutRunsAtOnceAndStartsANewPeriod) {
-    Recorder r(300);
-    Sleep(50);
+    const uint32_t start = GetTickCount();
+    Recorder r(1000);
+    Sleep(400);
     r.ForceTimeout();
-    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() == 1; }, 200));
+    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() == 1; }, 5000));
     const uint32_t forced = r.Timeouts()[0];
-    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() == 2; }, 1000));
-    const uint32_t next = r.Timeouts()[1] - forced;
-    EXPECT_GE(next, 290u);
-    EXPECT_LE(next, 450u);
+    // Before the first period ended, so it was the forced one.
+    EXPECT_LT(forced - start, 1000u);
+    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() == 2; }, 5000));
+    // A new period from the forced time-out (1000 ms); the old one would have ended within
+    // 600 ms of it.
+    EXPECT_GE(r.Timeouts()[1] - forced, 800u);
 }
 
 TEST(SockThread, AShorterPeriodTakesEffectAtTheNextWait) {
-    Recorder r(150);
-    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() == 1; }, 1000));
+    Recorder r(500);
+    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() == 1; }, 5000));
     r.NextTimeout = 20;
-    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() >= 6; }, 1000));
+    ASSERT_TRUE(WaitUntil([&] { return r.Timeouts().size() >= 6; }, 10000));
     const auto t = r.Timeouts();
-    EXPECT_LT(t[5] - t[2], 150u) << "three periods of 20 ms";
+    // Three periods of 20 ms take less than one of the old period.
+    EXPECT_LT(t[5] - t[2], 500u) << "three periods of 20 ms";
 }
 
 TEST(SockThread, ATakenFixedPortFailsWithoutStartingTheLoop) {

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         kelm::Multiplayer = multiplayer;
         if (!mod.empty()) {
             // A mod's name stays one folder below "mods/".
-            if (mod.size() > 64 || mod == "." || mod == ".." ||
+            if (mod.size() > kelm::kMaxModNameLength || mod == "." || mod == ".." ||
                 mod.find_first_of("/\\:") != std::string::npos ||
                 !std::filesystem::is_directory(game + "mods/" + mod))
                 fail("no mod folder mods/" + mod);

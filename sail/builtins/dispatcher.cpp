@@ -36,7 +36,7 @@ void ensure_registered() {
     register_core_sail_functions();
 }
 
-// Built-ins whose own code comes with a later subsystem answer with this until then.
+// A built-in that no linked area registered answers with this run-time error, which names it.
 void not_available(int32_t n, tmythread& thread) {
     runtime_error(&thread, std::string(sail_function(n).name) + ": SAIL function not available");
 }
@@ -133,8 +133,8 @@ std::vector<std::function<void()>>& SailLibraryResets() {
 
 void InitSailFunctions() {
     ensure_registered();
-    // The hints, the session state and the creation records belong to later subsystems,
-    // which add their resets here.
+    // The areas that own the hints, the session state and the creation records register their
+    // resets here; they run before this library's own state is reset.
     for (auto& reset : SailLibraryResets())
         reset();
     dialogue_skipped = false;

@@ -66,14 +66,14 @@ void call_sail_fce(int32_t n, tvalue& result, tmythread& thread);
 // Resets the built-in library's game state before a mission script first runs.
 void InitSailFunctions();
 
-// Registers the implementation of built-in n; every later subsystem registers its own. A
+// Registers the implementation of built-in n; each area registers the built-ins it implements. A
 // built-in without one answers with a run-time error that names it.
 void register_sail_fce(int32_t n, TSailImpl impl);
 // Registers the built-ins of this library (done once, on first use of the dispatcher).
 void register_core_sail_functions();
 void register_do_nothing_sail_functions();
-// Resets of the library state that later subsystems own (hints, session flags, creation
-// records); InitSailFunctions runs them first.
+// Resets of the library state that other areas own (hints, session flags, creation records),
+// registered by those areas; InitSailFunctions runs them first.
 std::vector<std::function<void()>>& SailLibraryResets();
 
 } // namespace kelm

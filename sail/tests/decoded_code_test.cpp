@@ -557,6 +557,7 @@ TEST_F(DecodedCodeTest, ForgedCodeFaultsAsTheWordsSay) {
         a.w = c.words;
         const Outcome o = ExpectSame(c.what, a);
         if (c.error.empty()) {
+            EXPECT_TRUE(o.errors.empty()) << c.what;
         } else {
             ASSERT_FALSE(o.errors.empty()) << c.what;
             EXPECT_NE(o.errors.back().find(c.error), std::string::npos)

@@ -102,12 +102,20 @@ std::string digest_line() {
 
 THeadlessGame::THeadlessGame(const std::string& game_folder, bool with_data5) {
     SetExeDir(game_folder);
-    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    if (with_data5) GamePak->AddPakFile("data5", false, -1);
-    InstallGameFileHooks();
-    Multiplayer = false;
-    skirmish = false;
-    read_gameinit();
+    try {
+        GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+        if (with_data5) GamePak->AddPakFile("data5", false, -1);
+        InstallGameFileHooks();
+        Multiplayer = false;
+        skirmish = false;
+        read_gameinit();
+    } catch (...) {
+        // A damaged archive ends the start: what was opened closes now, not at the program's
+        // exit.
+        FreeGamePaks();
+        ResetGameFileHooks();
+        throw;
+    }
 }
 
 THeadlessGame::~THeadlessGame() {

@@ -114,13 +114,18 @@ TEST_F(GameSoundsTest, SpeechPlaysItsRecordingOrKeepsTheSpeakerBusyForItsLength)
     Cycle();
     EXPECT_TRUE(Channel(id)) << "Dialogs\\M01\\hello.wav was found and plays";
 
-    // Without a recording the speech is silent for 70 ms a character plus a second.
+    // Without a recording the speech is silent for 70 ms a character plus a second, counted from
+    // a moment between the two readings of the clock (however long the call takes on a loaded
+    // machine).
+    const uint32_t before = platform::GetTickCount();
     const int32_t silent = rekni(speaker, "M01\\missing", u"abcdefghij", false, false, false);
+    const uint32_t after = platform::GetTickCount();
     EXPECT_TRUE(Sound->Playing(silent));
     EXPECT_FALSE(Channel(silent));
     ASSERT_FALSE(SimulovaneTime.empty());
     EXPECT_EQ(SimulovaneID.back(), silent);
-    EXPECT_NEAR(double(int32_t(SimulovaneTime.back() - platform::GetTickCount())), 1700.0, 50.0);
+    EXPECT_GE(int32_t(SimulovaneTime.back() - before), 1700);
+    EXPECT_LE(int32_t(SimulovaneTime.back() - after), 1700);
 
     std::string name = "M01\\hello";
     EXPECT_TRUE(GetSndExists2(name));

@@ -271,14 +271,13 @@ TEST(OALStart, TheDefaultDeviceOpensOnTheNullOutputAndPlays) {
     EXPECT_FALSE(OALSoundSystem);
 }
 
-TEST(OALStart, WithoutADeviceTheMessageIsShownAndEverySoundIsSilent) {
+// A library that opens no device starts the game silent: no box waits for the player.
+TEST(OALStart, WithoutADeviceTheStartGoesOnSilently) {
     platform::ScopedDialogScript dialogs;
     OALOpenDevice = [] { return static_cast<ALCdevice*>(nullptr); };
     OALInitialization();
     OALOpenDevice = nullptr;
-    ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_EQ(dialogs.Boxes()[0].text, "OpenAL is not Installed. Please Install It.");
-    EXPECT_EQ(dialogs.Boxes()[0].caption, "Error");
+    EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_FALSE(OALSoundSystem);
     OALFinalization();
 }
