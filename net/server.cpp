@@ -450,6 +450,13 @@ void TServer::NewParam(const TMyNewParam& M) {
     }
     const int32_t P1 = M.myParam1, P2 = M.myParam2, P3 = M.myParam3, P4 = M.myParam4;
     const std::string& S = M.myParamStr;
+    // The room's set-up (teams, restrictions, other players' slots) belongs to the hosting
+    // player and to the player a dedicated server chose to lead; a member changes only himself.
+    const bool leads = PCIIndex == 0 || PCIIndex == DediServerHostID;
+    if (!leads &&
+        (M.myParamType == TCPParam::CpTeams || M.myParamType == TCPParam::CpBuildingRestrictions ||
+         M.myParamType == TCPParam::CpTechRestrictions))
+        return;
     TClientInfo* target = &sender;
     if (type >= 24 && type <= 27) {
         target = nullptr;
@@ -482,9 +489,11 @@ void TServer::NewParam(const TMyNewParam& M) {
             target = nullptr;
             for (auto& c : Clients)
                 if (c.PLID == P3) target = &c;
-            if (!target) return;
+            if (!target || (target != &sender && !leads)) return;
         }
-        if (P1 < 0 || P1 > maxsides || P2 < -1 || P2 >= MaxPlayers) return;
+        // A position outside the team's slots is kept as given: the dedicated server parks
+        // its own spectator entry at 99, where no player's slot can share it.
+        if (P1 < 0 || P1 > maxsides || P2 < -1 || P2 > INT8_MAX) return;
         const int8_t pos = P2 == -1 ? FindFreeTeamPos(P1) : int8_t(P2);
         if (target->Team != P1 || target->TeamPos != pos) {
             target->Team = int8_t(P1);
