@@ -129,6 +129,23 @@ void TServer::RefuseStranger(const TNetAddr& To) {
     Refuse(To);
 }
 
+bool TServer::StatusBudget(const TNetAddr& To) {
+    const uint32_t now = Now();
+    if (now - StatusSecond >= 1000) {
+        StatusSecond = now;
+        StatusAnswers = 0;
+        StatusAsked.clear();
+    }
+    if (StatusAnswers >= MaxStatusAnswersPerSecond) return false;
+    auto it = std::find_if(StatusAsked.begin(), StatusAsked.end(),
+                           [&](const auto& e) { return e.first == To; });
+    if (it == StatusAsked.end()) it = StatusAsked.insert(StatusAsked.end(), {To, 0});
+    if (it->second >= MaxStatusAnswersPerAddressPerSecond) return false;
+    ++it->second;
+    ++StatusAnswers;
+    return true;
+}
+
 // ---- Datagrams ----
 
 void TServer::Handle(const TNetAddr& From, const TPacket& P, int32_t Len) {
@@ -137,6 +154,15 @@ void TServer::Handle(const TNetAddr& From, const TPacket& P, int32_t Len) {
     if (DecodePacket(P, size_t(Len), TPeerRole::Host, m) != TDecodeError::None) return;
     PCI = nullptr;
     PCIIndex = -1;
+    switch (m.Kind) {
+    case TMsgKind::AskGenericStatus:
+    case TMsgKind::AskGenericStatusMS:
+    case TMsgKind::AskServerInfo:
+        if (!StatusBudget(From)) return;
+        break;
+    default:
+        break;
+    }
     switch (m.Kind) {
     case TMsgKind::AskGenericStatus:
         return AnswerStatus(From, false, 0);
