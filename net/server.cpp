@@ -56,7 +56,9 @@ void TServer::CustomInit() {
     Computers.clear();
     Ticks = std::make_unique<TSTickList>(History);
     LastTick = 0;
-    MapRandSeed = int32_t(uint32_t(platform::QueryPerformanceCounter()) & 0x7FFFFFFF);
+    MapRandSeed = Setup.RandSeed >= 0
+                      ? Setup.RandSeed
+                      : int32_t(uint32_t(platform::QueryPerformanceCounter()) & 0x7FFFFFFF);
     MapVersion = 1;
     MapGameType = 1;
     GameState = TGameState::ChatRoom;

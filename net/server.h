@@ -81,6 +81,9 @@ struct TServerSetup {
     int32_t Port = -1; // the ServerPort setting; -1 for the default
     int32_t AskTicksLimit = 40;
     bool ClanbaseUsed = false;
+    // The game's random seed (MapRandSeed); negative: drawn from the clock at start. A runner
+    // that hosts gives its own, so a game can be played again.
+    int32_t RandSeed = -1;
 };
 
 class TServer : public TPacketThread {

@@ -3,12 +3,12 @@
 //               [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE]
 // Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
 // else the program's folder), searching the mod's loose folder "mods/NAME/" first (--mod) into a
-// fresh session seeded with S (default 1), runs N ticks (default 100) and prints one line per tick:
-// the tick, the path-search credit pool, the number of units and the state digest. An order file
-// holds lines "<tick> <order message>", in tick order; each order is handed to the order queue
-// before its tick runs and written to the order log (--log). --replay reads such a log as the order
-// file, so a run replays its own log and prints the same lines. Exit code 0, or 2 with the error on
-// standard error.
+// fresh session seeded with S (default 1; in a multiplayer game the host's), runs N ticks (default
+// 100) and prints one line per tick: the tick, the path-search credit pool, the number of units and
+// the state digest. An order file holds lines "<tick> <order message>", in tick order; each order
+// is handed to the order queue before its tick runs and written to the order log (--log). --replay
+// reads such a log as the order file, so a run replays its own log and prints the same lines. Exit
+// code 0, or 2 with the error on standard error.
 //
 // Multiplayer: --host PLAYERS hosts a game for that many runners (this one included) on port P
 // (any free one when not given, written to the port file), --join ADDRESS joins one at
@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     try {
         std::string mission, game, mod, orders_file, log_file;
         int32_t ticks = 100, seed = 1;
+        bool seedGiven = false;
         kelm::headless::TMultiOptions multi;
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
@@ -100,9 +101,10 @@ int main(int argc, char** argv) {
                 mod = value();
             else if (a == "--ticks")
                 ticks = number(value(), "--ticks");
-            else if (a == "--seed")
+            else if (a == "--seed") {
                 seed = number(value(), "--seed");
-            else if (a == "--orders" || a == "--replay")
+                seedGiven = true;
+            } else if (a == "--orders" || a == "--replay")
                 orders_file = value();
             else if (a == "--log")
                 log_file = value();
@@ -123,6 +125,9 @@ int main(int argc, char** argv) {
         const bool multiplayer = multi.host_players > 0 || !multi.join.empty();
         if (multi.host_players > 0 && !multi.join.empty())
             fail("--host and --join exclude each other");
+        if (seedGiven && !multi.join.empty())
+            fail("--seed and --join exclude each other: a joined game plays the host's seed");
+        multi.seed = seed;
         if (multi.host_players > kelm::MaxPlayers) fail("--host takes at most 12 players");
         if (multiplayer && multi.port > 65535) fail("bad --port: " + std::to_string(multi.port));
         if (game.empty()) game = std::getenv("KELM_HOME") ? std::getenv("KELM_HOME") : "";
@@ -142,7 +147,11 @@ int main(int argc, char** argv) {
         kelm::SimulationHooks.tick = [] { kelm::DoGameTick(); };
         kelm::SimulationHooks.credit_pool = [] { return kelm::kreditu_k_dispozici; };
         kelm::SimulationHooks.add_order = [](const std::string& m) { kelm::msg_add(m, false); };
-        if (multiplayer) kelm::headless::enter_game(multi);
+        if (multiplayer) {
+            kelm::headless::enter_game(multi);
+            // Every runner of a game plays the host's seed.
+            seed = kelm::headless::game_seed();
+        }
         kelm::THeadlessGame session_game(game);
         // The mission's own rules (single play) are read; the game itself is a multiplayer one.
         kelm::Multiplayer = multiplayer;
