@@ -238,7 +238,15 @@ void TLuaInstance::RunChunk(int loadStatus, const std::string& task, int nargs) 
         lua_sethook(FLua, CountHook, LUA_MASKCOUNT, kInstructionBatch);
     }
     CFE(FLua, loadStatus, task, nargs, FErrorCallback);
-    --FCallDepth;
+    if (--FCallDepth == 0)
+        FLastHitLimit = FInstructions > FInstructionLimit && !QuitSignalPending();
+}
+
+void TLuaInstance::ReportError(const std::string& message) {
+    if (FErrorCallback)
+        FErrorCallback(message);
+    else
+        SError("CFE", message, FLua);
 }
 
 void TLuaInstance::Open() {
