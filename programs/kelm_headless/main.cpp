@@ -18,6 +18,7 @@
 // same lines and writes the same log.
 #include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
+#include "core/archive/pak_format.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
@@ -161,7 +162,18 @@ int main(int argc, char** argv) {
                 mod.find_first_of("/\\:") != std::string::npos ||
                 !std::filesystem::is_directory(game + "mods/" + mod))
                 fail("no mod folder mods/" + mod);
-            kelm::GamePak_Dir = std::make_unique<kelm::TPak>("GamePak", "mods/" + mod, "");
+            // The mod's own archive when it has one, else its loose folder, as the game opens
+            // it; a damaged archive refuses the mod with the reason.
+            if (std::filesystem::is_regular_file(game + "mods/" + mod + "/mod.qvp")) {
+                try {
+                    kelm::GamePak_Dir =
+                        std::make_unique<kelm::TPak>("GamePak", "", "\\mods\\" + mod + "\\mod");
+                } catch (const kelm::EPakException& e) {
+                    fail("Mod refused (" + e.Message() + "): " + mod);
+                }
+            } else {
+                kelm::GamePak_Dir = std::make_unique<kelm::TPak>("GamePak", "mods/" + mod, "");
+            }
             kelm::UseMod = true;
             kelm::ModDir = mod;
         }
