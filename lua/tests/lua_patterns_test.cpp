@@ -141,6 +141,8 @@ TEST_F(LuaPatternLimits, AQuitSignalEndsALongRun) {
     ASSERT_TRUE(QuitSignalPending());
     lua.ToLua("x = 0 while true do x = x + 1 end", "Long");
     ASSERT_EQ(errors.size(), 1u);
+    // Ended within the first instruction batch, not at the end of the budget.
+    EXPECT_LT(std::stoll(Global("x")), 10000) << "the run went on after the signal";
     EXPECT_TRUE(TakeQuitSignal()) << "the signal is still there for the message loop";
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
