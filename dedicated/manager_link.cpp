@@ -151,8 +151,20 @@ TManagerLink::~TManagerLink() = default;
 
 void TManagerLink::Send(TDediReport code, const std::vector<uint8_t>& data) {
     if (!window_ || window_->Closed()) return;
-    // The result is the manager's business; a manager that is gone answers at once.
-    window_->Send(manager_, uint32_t(code), data.data(), data.size());
+    // The result is the manager's business: a report never waits for it, so a manager that
+    // stops answering cannot hold up the room or the game. Reports its queue cannot take yet
+    // wait here, in order, up to a bound; beyond it the newest are lost.
+    std::lock_guard lock(pendingLock_);
+    if (pending_.size() < MaxPendingReports) pending_.emplace_back(uint32_t(code), data);
+    FlushLocked();
+}
+
+void TManagerLink::FlushLocked() {
+    while (!pending_.empty() && !window_->Closed()) {
+        const auto& [code, data] = pending_.front();
+        if (!window_->Post(manager_, code, data.data(), data.size())) break;
+        pending_.pop_front();
+    }
 }
 
 void TManagerLink::SendText(TDediReport code, const std::string& text) {
@@ -193,7 +205,10 @@ void TManagerLink::Update(uint32_t nowMs) {
 }
 
 void TManagerLink::Poll() {
-    if (window_) window_->Dispatch();
+    if (!window_) return;
+    window_->Dispatch();
+    std::lock_guard lock(pendingLock_);
+    FlushLocked();
 }
 
 int32_t TManagerLink::HandleCommand(int64_t sender, uint32_t code,

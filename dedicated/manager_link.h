@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,8 +112,17 @@ public:
     // What the window does when the manager closes it.
     void OnClose();
 
+    // Reports that wait for room in the manager's queue, at most.
+    static constexpr size_t MaxPendingReports = 256;
+    size_t PendingReports() const {
+        std::lock_guard lock(pendingLock_);
+        return pending_.size();
+    }
+
 private:
     void Send(TDediReport code, const std::vector<uint8_t>& data);
+    // Hands the waiting reports over while the manager's queue takes them.
+    void FlushLocked();
 
     TDedicatedServer& server_;
     int64_t manager_;
@@ -120,6 +131,8 @@ private:
     uint32_t lastFull_ = 0;
     int32_t lastState_ = -1;
     std::string lastStatus_;
+    mutable std::mutex pendingLock_;
+    std::deque<std::pair<uint32_t, std::vector<uint8_t>>> pending_;
 };
 
 } // namespace kelm

@@ -696,6 +696,9 @@ void TDedicatedServer::HandleSessionMessage(const TChatMsg& message) {
 
 void TDedicatedServer::LogSessionMessage(const TChatMsg& message, const std::string& text) {
     if (AsciiLower(text) == "server") return;
+    // A mistyped command can still carry the admin password; such a line never reaches the log.
+    if (!settings_.AdminPassword.empty() && text.find(settings_.AdminPassword) != std::string::npos)
+        return;
     std::string line;
     auto event = [&](int32_t id, const char* english) {
         std::string t = Hooks.LangText ? Hooks.LangText(id) : "";
@@ -729,13 +732,25 @@ void TDedicatedServer::LogSessionMessage(const TChatMsg& message, const std::str
     if (!text.empty() && !(text[0] >= '1' && text[0] <= '5')) AddConsoleLine(line);
 }
 
+size_t AdminCommandStart(const std::string& text) {
+    // The game's own chat writes "[name#0]" and two blanks before the message, other clients
+    // one blank: any run of blanks between the bracket and the "+" will do.
+    for (size_t at = text.find(']'); at != std::string::npos; at = text.find(']', at + 1)) {
+        size_t i = at + 1;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i > at + 1 && i < text.size() && text[i] == '+') return i + 1;
+    }
+    return std::string::npos;
+}
+
 bool TDedicatedServer::HandleAdminCommand(const TChatMsg& message, const std::string& text) {
-    const size_t at = text.find("] +");
+    const size_t at = AdminCommandStart(text);
     if (at == std::string::npos) return false;
     const int32_t sender = message.cParam1;
     if (sender < 0 || sender >= DediSlots) return false;
     const std::vector<TDediPlayer> players = net_->Players();
-    const std::string command = text.substr(at + 3);
+    const std::string command = text.substr(at);
     std::string argument;
     auto word = [&](const std::string& w) {
         if (AsciiLower(command.substr(0, w.size())) != w) return false;

@@ -62,6 +62,9 @@ std::string FileNamePart(const std::string& path);
 // Drops colour codes ("#" with the digits and "C<digit>" runs after it, and braces) from a text
 // holding a "#"; other texts are returned unchanged.
 std::string StripColourCodes(const std::string& text);
+// Where the command of an admin chat line starts: after the first "]" that blanks and a "+"
+// follow; npos for any other line.
+size_t AdminCommandStart(const std::string& text);
 // Every "<MAP>" and "<GAME>" (any case) replaced by the game's map and type; no game: unchanged.
 std::string DisplayName(const std::string& nameTemplate, const TQVGame* game);
 // A console line cut into the pieces the scroll area shows: 49 characters while at least 50

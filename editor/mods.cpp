@@ -152,8 +152,13 @@ int32_t extract_mod_files(const std::string& dest, TPak& archive, const TModCrea
     archive.SetNewOwnerThread();
     int32_t written = 0;
     std::vector<std::string> names;
-    for (const auto& entry : archive.Files)
-        if (mod_entry_taken(entry.Name(), creation)) names.push_back(entry.Name());
+    // Of equal names (letter case, separators) only the first, the one the game reads, is
+    // written: the others would land on the same file.
+    for (size_t i = 0; i < archive.Files.Count(); ++i) {
+        const std::string name = archive.Files[i].Name();
+        if (i > 0 && TPakFileList::CompareNames(archive.Files[i - 1].Name(), name) == 0) continue;
+        if (mod_entry_taken(name, creation)) names.push_back(name);
+    }
     for (const std::string& stored : names) {
         std::string relative = stored;
         std::replace(relative.begin(), relative.end(), '\\', '/');

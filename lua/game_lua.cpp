@@ -353,9 +353,20 @@ void TLUA::CustomOpen() {
 void TLUA::CustomTick(int32_t fps, int32_t averageFps, double frameTime) {
     ToLua("FROMAPP_FPS(" + std::to_string(fps) + "," + std::to_string(averageFps) + ");");
     const std::string value = FrameTimeText(frameTime);
-    // A callback may register another; the list is walked by index.
-    for (size_t i = 0; i < FTickList.size(); ++i)
-        ToLua(ReplaceFrameTime(FTickList[i], value));
+    // A callback may register another; the list is walked by index. One that ran out of its
+    // instruction budget would do so every frame, costing the whole budget each time: it is
+    // called no more, and said so.
+    for (size_t i = 0; i < FTickList.size();) {
+        const std::string callback = FTickList[i];
+        ToLua(ReplaceFrameTime(callback, value));
+        if (!LastCallHitLimit() || i >= FTickList.size() || FTickList[i] != callback) {
+            ++i;
+            continue;
+        }
+        FTickList.erase(FTickList.begin() + std::ptrdiff_t(i));
+        ReportError("LUAError: the tick callback <" + callback.substr(0, 100) +
+                    "> ran out of its instruction budget and is called no more");
+    }
 }
 
 bool LUA_Include(const std::string& rawName) {

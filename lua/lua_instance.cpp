@@ -2,7 +2,9 @@
 #include "lua/lua_instance.h"
 
 #include "core/diag/serr.h"
+#include "core/startup/app_exit.h"
 #include "core/startup/game_folders.h"
+#include "lua/lua_patterns.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -136,6 +138,7 @@ void OpenKeptLibraries(lua_State* L) {
         lua_setfield(L, -2, name);
     }
     lua_pop(L, 1);
+    BoundPatternMatching(L);
 }
 
 int Panic(lua_State* L) {
@@ -218,6 +221,9 @@ void TLuaInstance::CountHook(lua_State* L, lua_Debug* /*ar*/) {
     lua_getallocf(L, &ud);
     auto* self = static_cast<TLuaInstance*>(ud);
     self->FInstructions += static_cast<uint64_t>(lua_gethookcount(L));
+    // A quit signal ends the script's run as an exhausted budget does: the message loop can
+    // take the signal only once the call is back.
+    if (QuitSignalPending()) self->FInstructions = self->FInstructionLimit + 1;
     if (self->FInstructions > self->FInstructionLimit) {
         // From now on every instruction fails, so a script that catches the error with pcall
         // fails again at its next instruction outside the protected call, up to the game's.
@@ -232,7 +238,15 @@ void TLuaInstance::RunChunk(int loadStatus, const std::string& task, int nargs) 
         lua_sethook(FLua, CountHook, LUA_MASKCOUNT, kInstructionBatch);
     }
     CFE(FLua, loadStatus, task, nargs, FErrorCallback);
-    --FCallDepth;
+    if (--FCallDepth == 0)
+        FLastHitLimit = FInstructions > FInstructionLimit && !QuitSignalPending();
+}
+
+void TLuaInstance::ReportError(const std::string& message) {
+    if (FErrorCallback)
+        FErrorCallback(message);
+    else
+        SError("CFE", message, FLua);
 }
 
 void TLuaInstance::Open() {

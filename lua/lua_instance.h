@@ -78,6 +78,10 @@ public:
     // the game (the budget starts afresh unless a call is already running); errors go to the
     // callback. For the game's own routines that call into the state.
     void RunChunk(int loadStatus, const std::string& task, int nargs = 0);
+    // Whether the last call from the game ended because it ran out of its instruction budget.
+    bool LastCallHitLimit() const { return FLastHitLimit; }
+    // Hands a message to the error callback (none: SError as "CFE"), as a failed chunk's is.
+    void ReportError(const std::string& message);
 
 protected:
     // The subclass's registrations and prelude, run between the base definitions and the closing
@@ -93,6 +97,7 @@ private:
     size_t FBytes = 0;
     uint64_t FInstructions = 0;
     int FCallDepth = 0;
+    bool FLastHitLimit = false;
     lua_State* FLua = nullptr;
     bool FOpen = false;
     std::recursive_mutex FMutex;

@@ -56,7 +56,9 @@ void TServer::CustomInit() {
     Computers.clear();
     Ticks = std::make_unique<TSTickList>(History);
     LastTick = 0;
-    MapRandSeed = int32_t(uint32_t(platform::QueryPerformanceCounter()) & 0x7FFFFFFF);
+    MapRandSeed = Setup.RandSeed >= 0
+                      ? Setup.RandSeed
+                      : int32_t(uint32_t(platform::QueryPerformanceCounter()) & 0x7FFFFFFF);
     MapVersion = 1;
     MapGameType = 1;
     GameState = TGameState::ChatRoom;
@@ -129,6 +131,23 @@ void TServer::RefuseStranger(const TNetAddr& To) {
     Refuse(To);
 }
 
+bool TServer::StatusBudget(const TNetAddr& To) {
+    const uint32_t now = Now();
+    if (now - StatusSecond >= 1000) {
+        StatusSecond = now;
+        StatusAnswers = 0;
+        StatusAsked.clear();
+    }
+    if (StatusAnswers >= MaxStatusAnswersPerSecond) return false;
+    auto it = std::find_if(StatusAsked.begin(), StatusAsked.end(),
+                           [&](const auto& e) { return e.first == To; });
+    if (it == StatusAsked.end()) it = StatusAsked.insert(StatusAsked.end(), {To, 0});
+    if (it->second >= MaxStatusAnswersPerAddressPerSecond) return false;
+    ++it->second;
+    ++StatusAnswers;
+    return true;
+}
+
 // ---- Datagrams ----
 
 void TServer::Handle(const TNetAddr& From, const TPacket& P, int32_t Len) {
@@ -137,6 +156,15 @@ void TServer::Handle(const TNetAddr& From, const TPacket& P, int32_t Len) {
     if (DecodePacket(P, size_t(Len), TPeerRole::Host, m) != TDecodeError::None) return;
     PCI = nullptr;
     PCIIndex = -1;
+    switch (m.Kind) {
+    case TMsgKind::AskGenericStatus:
+    case TMsgKind::AskGenericStatusMS:
+    case TMsgKind::AskServerInfo:
+        if (!StatusBudget(From)) return;
+        break;
+    default:
+        break;
+    }
     switch (m.Kind) {
     case TMsgKind::AskGenericStatus:
         return AnswerStatus(From, false, 0);
@@ -450,6 +478,13 @@ void TServer::NewParam(const TMyNewParam& M) {
     }
     const int32_t P1 = M.myParam1, P2 = M.myParam2, P3 = M.myParam3, P4 = M.myParam4;
     const std::string& S = M.myParamStr;
+    // The room's set-up (teams, restrictions, other players' slots) belongs to the hosting
+    // player and to the player a dedicated server chose to lead; a member changes only himself.
+    const bool leads = PCIIndex == 0 || PCIIndex == DediServerHostID;
+    if (!leads &&
+        (M.myParamType == TCPParam::CpTeams || M.myParamType == TCPParam::CpBuildingRestrictions ||
+         M.myParamType == TCPParam::CpTechRestrictions))
+        return;
     TClientInfo* target = &sender;
     if (type >= 24 && type <= 27) {
         target = nullptr;
@@ -482,9 +517,11 @@ void TServer::NewParam(const TMyNewParam& M) {
             target = nullptr;
             for (auto& c : Clients)
                 if (c.PLID == P3) target = &c;
-            if (!target) return;
+            if (!target || (target != &sender && !leads)) return;
         }
-        if (P1 < 0 || P1 > maxsides || P2 < -1 || P2 >= MaxPlayers) return;
+        // A position outside the team's slots is kept as given: the dedicated server parks
+        // its own spectator entry at 99, where no player's slot can share it.
+        if (P1 < 0 || P1 > maxsides || P2 < -1 || P2 > INT8_MAX) return;
         const int8_t pos = P2 == -1 ? FindFreeTeamPos(P1) : int8_t(P2);
         if (target->Team != P1 || target->TeamPos != pos) {
             target->Team = int8_t(P1);

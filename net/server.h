@@ -31,6 +31,10 @@ constexpr int32_t InitialServerDelay = 150; // ms period before the first speed 
 constexpr int32_t ServerTickHistory = 10000;
 // Refusals sent to non-members in one second; more are dropped unanswered.
 constexpr int32_t MaxStrangerRefusalsPerSecond = 20;
+// Status answers (kinds 0, 6 and 38) to one address in one second, and to all addresses
+// together; more are dropped unanswered. A game list asks each game about once a second.
+constexpr int32_t MaxStatusAnswersPerAddressPerSecond = 4;
+constexpr int32_t MaxStatusAnswersPerSecond = 100;
 
 // One joined client or computer player (computer entries use only the player fields).
 struct TClientInfo {
@@ -77,6 +81,9 @@ struct TServerSetup {
     int32_t Port = -1; // the ServerPort setting; -1 for the default
     int32_t AskTicksLimit = 40;
     bool ClanbaseUsed = false;
+    // The game's random seed (MapRandSeed); negative: drawn from the clock at start. A runner
+    // that hosts gives its own, so a game can be played again.
+    int32_t RandSeed = -1;
 };
 
 class TServer : public TPacketThread {
@@ -140,6 +147,7 @@ private:
     void ConnStatus(const TAskConnStatus& M);
     void Refuse(const TNetAddr& To);
     void RefuseStranger(const TNetAddr& To);
+    bool StatusBudget(const TNetAddr& To);
     void SendPlayerList();
     void SendPlayerListUID();
     void SendPlayerListAvatar();
@@ -206,6 +214,12 @@ private:
     // must not turn the host into an amplifier aimed at somebody else.
     uint32_t StrangerSecond = 0;
     int32_t StrangerRefusals = 0;
+    // Status answers of the running second, per address (at most MaxStatusAnswersPerSecond
+    // addresses, since only answered ones are kept): the answers are many times the size of the
+    // question, so they are budgeted like the refusals.
+    uint32_t StatusSecond = 0;
+    int32_t StatusAnswers = 0;
+    std::vector<std::pair<TNetAddr, int32_t>> StatusAsked;
     bool PingStarted = false;
     bool Initialised = false;
     int32_t History = ServerTickHistory;

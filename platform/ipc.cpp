@@ -152,6 +152,16 @@ int32_t TIpcWindow::Send(int64_t to, uint32_t code, const uint8_t* data, size_t 
     }
 }
 
+bool TIpcWindow::Post(int64_t to, uint32_t code, const uint8_t* data, size_t size) {
+    if (size > kIpcMaxData) return false;
+    TIpcFrame f;
+    f.Serial = ++serial_;
+    f.Sender = number_;
+    f.Code = code;
+    if (data) f.Data.assign(data, data + size);
+    return SendFrame(to, f);
+}
+
 void TIpcWindow::PostClose(int64_t to) {
     TIpcFrame f;
     f.Kind = TIpcFrameKind::Close;

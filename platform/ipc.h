@@ -59,6 +59,9 @@ public:
     // Sends one message and waits for its result.
     int32_t Send(int64_t to, uint32_t code, const uint8_t* data, size_t size,
                  uint32_t timeoutMs = 2000);
+    // Sends one message without waiting for its result (the result, when it comes, is dropped by
+    // Dispatch); false when it could not be handed over now (no such window, its queue full).
+    bool Post(int64_t to, uint32_t code, const uint8_t* data, size_t size);
     // Asks the window `to` to close; does not wait.
     void PostClose(int64_t to);
     // Answers every message waiting now; the count handled.

@@ -264,11 +264,10 @@ void TPak::MountPakFile(bool updating) {
         });
         if (begun)
             progress(TPakMountStep::End, PakName, int32_t(records.size()), int32_t(dir.Count));
+        // Names that differ only in letter case (or separator) are one file to the game: the
+        // entry given last answers, as a later linked archive would. Only the extracting tools,
+        // which would write both onto one file, refuse the second.
         Files.AddMany(std::move(records));
-        // One archive names each entry once: a second entry of a name could never be found.
-        if (const TPakItem* twice = Files.FirstDuplicate())
-            throw EPakException("File " + PakName + " has two entries named " + twice->FileName +
-                                ".");
     } catch (...) {
         if (begun) progress(TPakMountStep::End, PakName, 0, 0);
         Files.Clear();
@@ -553,7 +552,13 @@ bool TPak::AddPakFile(const std::string& name, bool useMod, TAddRule AddRule, bo
     // taken from it is the one just before.
     std::vector<std::unique_ptr<TPakItem>> taken;
     const std::string* lastTaken = nullptr;
+    const std::string* previous = nullptr;
     for (const auto& entry : pak->Files) {
+        // Equal names in the linked archive are one file: the first, which its own lookups
+        // answer (and read), stands for them all.
+        const bool repeated = previous && TPakFileList::CompareNames(*previous, entry.Name()) == 0;
+        previous = &entry.Name();
+        if (repeated) continue;
         const bool held =
             (lastTaken && TPakFileList::CompareNames(*lastTaken, entry.Name()) == 0) ||
             Files.IndexOf(entry.Name()) >= 0;

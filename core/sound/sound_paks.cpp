@@ -7,6 +7,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/archive/pak_writer.h"
 #include "core/diag/debug_log.h"
+#include "core/diag/error_system.h"
 #include "core/sound/sfx_thread.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/global_init.h"
@@ -49,8 +50,16 @@ namespace sound {
 
 void AddCommunityMaps(const std::string& Directory) {
     platform::CreateDirectories(platform::ResolvePath(Directory));
-    for (const std::string& name : GetCommunityMapQVPs(Directory))
-        LinkIntoBoth(name, TAddRule::NewSounds);
+    // A damaged map archive was reported when the game stack passed it over; here it is
+    // passed over too.
+    for (const std::string& name : GetCommunityMapQVPs(Directory)) {
+        try {
+            TIgnoreErrorsScope handledHere;
+            LinkIntoBoth(name, TAddRule::NewSounds);
+        } catch (const EPakException& e) {
+            DebugLog(LOG_UsedFiles, "Community map skipped (" + e.Message() + "): " + name);
+        }
+    }
 }
 
 void AddPatchQVP(const std::string& Name) {

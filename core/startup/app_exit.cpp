@@ -122,6 +122,10 @@ void InstallQuitSignals() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
+bool QuitSignalPending() {
+    return quitSignal != 0;
+}
+
 bool TakeQuitSignal() {
     if (!quitSignal) return false;
     quitSignal = 0;

@@ -59,5 +59,8 @@ void UpdateStaticScreen();
 void InstallQuitSignals();
 // True once after a quit signal arrived.
 bool TakeQuitSignal();
+// Whether a quit signal waits for the message loop (it stays waiting): long work on the main
+// thread, a script's run among it, ends early so the loop can take it.
+bool QuitSignalPending();
 
 } // namespace kelm

@@ -121,11 +121,18 @@ void AddCommunityMaps(const std::string& folder) {
     std::string dir = platform::ResolvePath(folder);
     if (!platform::DirectoryExists(dir)) platform::CreateDirectories(dir);
     std::vector<std::string> maps = GetCommunityMapQVPs(dir);
-    for (size_t i = 0; i < maps.size(); ++i) {
-        if (i == 0) {
-            CommunityMapPak = std::make_unique<TPak>("CommunityMapPak", "", "|" + ExeDir + maps[0]);
-        } else {
-            CommunityMapPak->AddPakFile(maps[i], false, TAddRule::NewMissionsAndGrounds);
+    for (const std::string& map : maps) {
+        // A damaged map archive is a stranger's file: the game starts without it and says so.
+        try {
+            TIgnoreErrorsScope handledHere;
+            if (!CommunityMapPak)
+                CommunityMapPak = std::make_unique<TPak>("CommunityMapPak", "", "|" + ExeDir + map);
+            else
+                CommunityMapPak->AddPakFile(map, false, TAddRule::NewMissionsAndGrounds);
+        } catch (const EPakException& e) {
+            const std::string line = "Community map skipped (" + e.Message() + "): " + map;
+            DebugLog(LOG_UsedFiles, line);
+            std::fprintf(stderr, "%s\n", line.c_str());
         }
     }
 }
@@ -285,7 +292,13 @@ void GlobalInitialization() {
     FacePak = OpenBaseArchive("FacePak", "Data3");
     GamePak = OpenBaseArchive("GamePak", "Data1");
     // The extra data and the official patches. Later links hide earlier entries of the same name.
-    GamePak->AddPakFile("data5", false, TAddRule::All);
+    // A damaged "data5" ends the start with its reason, as a missing base archive does.
+    try {
+        TIgnoreErrorsScope handledHere;
+        GamePak->AddPakFile("data5", false, TAddRule::All);
+    } catch (const EPakException& e) {
+        platform::FatalAppExit(e.Message());
+    }
     AddPatchQVP("patch");
     for (int i = 1; i <= 9; ++i)
         AddPatchQVP("patch" + std::to_string(i));
@@ -293,8 +306,15 @@ void GlobalInitialization() {
     AddCommunityMaps(ExeDir + "CommunityMaps\\");
     SetModDir();
     PCRC = 0;
-    // The mod's own archive (or loose folder), its extra archives and the file lists.
-    OpenModGameStack();
+    // The mod's own archive (or loose folder), its extra archives and the file lists. A mod
+    // whose archive cannot be read is refused with the reason, as a mod without its folder is.
+    try {
+        TIgnoreErrorsScope handledHere;
+        OpenModGameStack();
+    } catch (const EPakException& e) {
+        DebugLog(LOG_UsedFiles, "Mod refused (" + e.Message() + "): " + ModDir);
+        BadStartupValue("Mod refused (" + e.Message() + "): " + ModDir);
+    }
     // Languages and texts. "language.dat" is read here already, so that it counts from the
     // first start on and not only after a forced language.
     LoadForcedInstLang();

@@ -84,7 +84,8 @@ void SetModDir();
 std::unique_ptr<TPak> OpenBaseArchive(const std::string& varName, const std::string& file);
 // Links an official patch archive (ExeDir + name + ".qvp") into GamePak and FacePak.
 void AddPatchQVP(const std::string& name);
-// Builds CommunityMapPak from the folder's "*.qvp" files.
+// Builds CommunityMapPak from the folder's "*.qvp" files; a damaged one is skipped with a line
+// on standard error and in the used-files log.
 void AddCommunityMaps(const std::string& folder);
 // "CommunityMaps\" + each "*.qvp" name of the folder without its extension, sorted.
 std::vector<std::string> GetCommunityMapQVPs(const std::string& folder);

@@ -55,7 +55,17 @@ public:
         stop = true;
         thread.join();
     }
+    // The reports that arrived, once no more has come for a while (reports are posted).
     std::vector<TManagerMessage> Take() {
+        size_t seen = size_t(-1);
+        for (int quiet = 0, waited = 0; quiet < 30 && waited < 5000; ++waited) {
+            {
+                std::lock_guard lock(mutex);
+                quiet = reports.size() == seen ? quiet + 1 : 0;
+                seen = reports.size();
+            }
+            platform::Sleep(1);
+        }
         std::lock_guard lock(mutex);
         std::vector<TManagerMessage> r;
         r.swap(reports);
@@ -177,9 +187,9 @@ TEST_F(ManagerLink, BindsItsSlotAndReportsFullThenChanges) {
     TestManager manager;
     TManagerLink link(*server, manager.window->Number(), 3);
     ASSERT_TRUE(link.Active());
+    auto r = manager.Take();
     EXPECT_EQ(manager.boundSlot, 3);
     EXPECT_EQ(manager.serverWindow, link.WindowNumber());
-    auto r = manager.Take();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].Text, "3");
 
@@ -230,9 +240,44 @@ TEST_F(ManagerLink, BindsItsSlotAndReportsFullThenChanges) {
     EXPECT_EQ(r[2].Text.size(), 8u);
 }
 
+TEST_F(ManagerLink, AManagerThatStopsAnsweringHoldsNothingUp) {
+    // A window that never takes its messages: a report that waited for each answer would
+    // spend 2 s on every one of them.
+    auto silent = platform::TIpcWindow::Create();
+    ASSERT_TRUE(silent);
+    TManagerLink link(*server, silent->Number(), 1);
+    server->StartServer();
+    room.Room(2);
+    server->Hooks.LogLine = [&](const std::string& piece) { link.SendLine(piece); };
+    const uint32_t start = platform::GetTickCount();
+    for (int i = 0; i < 4; ++i) {
+        link.Update(10000 + uint32_t(i) * 4000); // a full report each time
+        server->AddConsoleLine("line " + std::to_string(i));
+    }
+    EXPECT_LT(platform::GetTickCount() - start, 5000u) << "33 reports, none waited for";
+    // Once the manager reads again, every report arrives, in order.
+    std::vector<uint32_t> codes;
+    silent->SetHandler([&](int64_t, uint32_t code, const std::vector<uint8_t>&) {
+        codes.push_back(code);
+        return 1;
+    });
+    for (int i = 0; i < 1000 && (link.PendingReports() > 0 || codes.size() < 33); ++i) {
+        silent->Dispatch();
+        link.Poll(); // hands the waiting ones over and drops the answers
+        platform::Sleep(1);
+    }
+    ASSERT_EQ(codes.size(), 33u);
+    using R = TDediReport;
+    EXPECT_EQ(codes[0], uint32_t(R::drServerID));
+    EXPECT_EQ(codes[1], uint32_t(R::drAlive));
+    EXPECT_EQ(codes[8], uint32_t(R::drLogLine));
+    EXPECT_EQ(codes[32], uint32_t(R::drLogLine));
+}
+
 TEST_F(ManagerLink, ASlotOutsideTheManagersRangeIsRefused) {
     TestManager manager;
     TManagerLink link(*server, manager.window->Number(), 300);
+    manager.Take();
     EXPECT_EQ(manager.boundSlot, -1);
     link.Update(0);
     EXPECT_TRUE(manager.Take().empty()) << "an unbound window's reports are not taken";
@@ -241,6 +286,7 @@ TEST_F(ManagerLink, ASlotOutsideTheManagersRangeIsRefused) {
 TEST_F(ManagerLink, CommandsAndTheirAnswers) {
     TestManager manager;
     TManagerLink link(*server, manager.window->Number(), 0);
+    manager.Take(); // the manager knows the window once the server id has come
     server->StartServer();
     room.Room(2);
     TManagerMessage kick;

@@ -268,6 +268,12 @@ TEST_F(DediCore, AdministrationCommands) {
          {"Logged In", "Game List:", "1. Game 0", "2. Game 1"}},
         {"sec", {"[Eve] +login  sec ", "[Eve] +game 2"}, {"Logged In"}},
         {"sec", {"[Eve] +Login Sec"}, {"Incorrect Password"}},
+        // The game's own chat: "[" name "#0]" and two blanks before the message.
+        {"sec",
+         {"[Eve#0]  +login sec", "[Eve#0]  +gamelist"},
+         {"Logged In", "Game List:", "1. Game 0", "2. Game 1"}},
+        {"sec", {"[Eve#0]  +login wrong"}, {"Incorrect Password"}},
+        {"sec", {"[Eve]   +gamelist"}, {"You need to login to be able to administrate the server"}},
     };
     for (const auto& c : cases) {
         room = {};
@@ -288,6 +294,31 @@ TEST_F(DediCore, AdministrationCommands) {
         EXPECT_EQ(log.find('+'), std::string::npos) << "commands are not logged: " << log;
         EXPECT_EQ(log.find(c.admin[0] ? c.admin : "x"), std::string::npos);
     }
+}
+
+TEST_F(DediCore, ChatThatIsNoCommandIsLoggedButNeverItsPassword) {
+    settings.AdminPassword = "hunter2";
+    Started();
+    room.Room(1);
+    room.Incoming = {Msg(TMultiMsgType::MMT_UserMsg, 1, "[Eve#0]  + login hunter2"),
+                     Msg(TMultiMsgType::MMT_UserMsg, 1, "[Eve#0]  my pass is hunter2"),
+                     Msg(TMultiMsgType::MMT_UserMsg, 1, "[Eve#0]  a+b"),
+                     Msg(TMultiMsgType::MMT_UserMsg, 1, "[Eve#0]+login hunter2")};
+    Run(0.3);
+    EXPECT_TRUE(room.ToOne.empty()) << "none of these is a command";
+    const std::string log = Log();
+    EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Eve]  a+b"), std::string::npos) << log;
+
+    const std::pair<std::string, size_t> starts[] = {{"[A] +x", 5},
+                                                     {"[A]  +x", 6},
+                                                     {"[A]+x", std::string::npos},
+                                                     {"[A] x", std::string::npos},
+                                                     {"[A] x] +y", 8},
+                                                     {"[A]  ", std::string::npos},
+                                                     {"", std::string::npos}};
+    for (const auto& [text, at] : starts)
+        EXPECT_EQ(AdminCommandStart(text), at) << text;
 }
 
 TEST_F(DediCore, ConsoleLinesScrollInPiecesAndReachTheManager) {

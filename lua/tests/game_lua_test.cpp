@@ -160,6 +160,25 @@ TEST_F(GameLuaTest, TickCallbacksGetTheFrameTimeInAnyCase) {
     EXPECT_TRUE(game->FTickList.empty());
 }
 
+TEST_F(GameLuaTest, ATickCallbackThatRunsOutOfItsBudgetIsCalledNoMore) {
+    game->FInstructionLimit = 2'000'000;
+    game->ToLua("n = 0; m = 0; KGUI_register_tick_callback('n = n + 1 while true do end'); "
+                "KGUI_register_tick_callback('m = m + 1'); "
+                "KGUI_register_tick_callback('error(\"once a frame\")')");
+    for (int frame = 0; frame < 3; ++frame)
+        game->DoTick(60, 60, 0.25);
+    EXPECT_EQ(Eval("n"), "1") << "called in the first frame only";
+    EXPECT_EQ(Eval("m"), "3") << "the others go on";
+    ASSERT_EQ(game->FTickList.size(), 2u);
+    EXPECT_EQ(game->FTickList[0], "m = m + 1");
+    // The budget's error, the report that the callback stops, and the failing one each frame.
+    ASSERT_EQ(errors.size(), 5u);
+    EXPECT_NE(errors[0].find(TLuaInstance::kInstructionLimitMessage), std::string::npos);
+    EXPECT_NE(errors[1].find("called no more"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("n = n + 1 while true do end"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[4].find("once a frame"), std::string::npos) << errors[4];
+}
+
 TEST_F(GameLuaTest, SortHandShakeReturnsTheNewOrder) {
     game->ToLua("function ByName(a, b) return a.NAME < b.NAME end");
     game->ToLua("KGUI_SORTTABLE({{SORTINDEX=0,NAME='c'},{SORTINDEX=1,NAME='a'},"

@@ -66,6 +66,54 @@ TEST(GameLists, LanGamesAnswerTheStatusQueryAndLeaveTheListWhenTheyStopAnswering
     EXPECT_EQ(lan[0].Host, "");
 }
 
+TEST(GameLists, StatusQuestionsAreAnsweredWithinABudgetPerAddressAndPerSecond) {
+    const TMsgKind kinds[] = {TMsgKind::AskGenericStatus, TMsgKind::AskGenericStatusMS,
+                              TMsgKind::AskServerInfo};
+    for (const TMsgKind kind : kinds) {
+        TSimNet net(Listed());
+        net.AddClient("Host").JoinSetup = {"", 0, 0, 0, "pw"};
+        ASSERT_TRUE(net.Join(0));
+        std::vector<TNetAddr> answered;
+        size_t bytes = 0;
+        net.Watch = [&](const TNetAddr& from, const TNetAddr& to, const std::vector<uint8_t>& b) {
+            if (from == net.hostAddr && to.Port() == 4000) {
+                answered.push_back(to);
+                bytes += b.size();
+            }
+        };
+        const auto ask = [&](const TNetAddr& from, int times) {
+            const std::vector<uint8_t> question =
+                kind == TMsgKind::AskGenericStatusMS
+                    ? FrameMessage(TMessage(TAskGenericStatusMS{7}))
+                    : FrameMessage(TMessage(kind));
+            for (int i = 0; i < times; ++i)
+                net.Inject(from, net.hostAddr, question);
+        };
+        // One forged victim asking a flood: a few answers, not one per question.
+        const TNetAddr victim = MakeNetAddr(10, 0, 9, 1, 4000);
+        ask(victim, 500);
+        net.Run(5);
+        EXPECT_EQ(answered.size(), size_t(MaxStatusAnswersPerAddressPerSecond)) << int(kind);
+        // Another looker is still answered in the same second.
+        answered.clear();
+        ask(MakeNetAddr(10, 0, 9, 2, 4000), 1);
+        net.Run(5);
+        EXPECT_EQ(answered.size(), 1u) << int(kind);
+        // Many forged addresses: all answers of one second together stay bounded.
+        answered.clear();
+        for (uint8_t a = 0; a < 250; ++a)
+            ask(MakeNetAddr(10, 0, 8, a, 4000), 2);
+        net.Run(5);
+        EXPECT_LE(answered.size(), size_t(MaxStatusAnswersPerSecond)) << int(kind);
+        // The next second the victim's game list works again.
+        net.Run(1000);
+        answered.clear();
+        ask(victim, 1);
+        net.Run(5);
+        EXPECT_EQ(answered, std::vector<TNetAddr>{victim}) << int(kind);
+    }
+}
+
 TEST(GameLists, ThePlayerNamesOfAGameAreAskedAndTakenOnce) {
     TSimNet net(Listed());
     net.AddClient("Host").JoinSetup = {"", 0, 0, 0, "pw"};

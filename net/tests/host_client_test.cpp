@@ -260,6 +260,74 @@ TEST(HostRoom, ListsParametersChatAndTheStart) {
     ASSERT_TRUE(net.RunUntil([&] { return net.host->State() == TGameState::Game; }, 3000));
 }
 
+TEST(HostRoom, OnlyTheLeaderMovesOthersAndRewritesTheSetUp) {
+    struct Case {
+        const char* what;
+        size_t from;      // the sending client
+        int32_t dediHost; // the member a dedicated server chose to lead, or -1
+        TCPParam type;
+        int32_t p1, p2, p3;
+        const char* text;
+        bool taken;
+    };
+    // PLIDs: Host 1, Anna 2, Boris 3.
+    const Case cases[] = {
+        {"a member moves another", 1, -1, TCPParam::CpMyTeamAndPos, 2, 5, 3, "", false},
+        {"a member moves himself by PLID", 1, -1, TCPParam::CpMyTeamAndPos, 2, 5, 2, "", true},
+        {"a member moves himself", 1, -1, TCPParam::CpMyTeamAndPos, 2, 5, 0, "", true},
+        {"the host moves a member", 0, -1, TCPParam::CpMyTeamAndPos, 2, 5, 3, "", true},
+        {"the chosen leader moves a member", 1, 1, TCPParam::CpMyTeamAndPos, 2, 5, 3, "", true},
+        {"the spectator's position 99", 0, -1, TCPParam::CpMyTeamAndPos, 1, 99, 0, "", true},
+        {"a member sets team positions", 1, -1, TCPParam::CpTeams, 2, 4, 0, "", false},
+        {"the host sets team positions", 0, -1, TCPParam::CpTeams, 2, 4, 0, "", true},
+        {"a member restricts buildings", 1, -1, TCPParam::CpBuildingRestrictions, 0, 0, 0, "xx",
+         false},
+        {"a member restricts techs", 1, -1, TCPParam::CpTechRestrictions, 0, 0, 0, "yy", false},
+        {"the chosen leader restricts", 1, 1, TCPParam::CpTechRestrictions, 0, 0, 0, "yy", true},
+        {"the host restricts", 0, -1, TCPParam::CpBuildingRestrictions, 0, 0, 0, "xx", true},
+    };
+    for (const Case& c : cases) {
+        TSimNet net(HostSetup());
+        for (const char* name : {"Host", "Anna", "Boris"})
+            net.AddClient(name).JoinSetup = Matching();
+        for (size_t i = 0; i < 3; ++i)
+            ASSERT_TRUE(net.Join(i)) << c.what;
+        net.Run(1500);
+        if (c.dediHost >= 0) net.host->SetDediHost(c.dediHost);
+        const auto before = net.host->ClientsCopy();
+        const TReplyMapParams mapBefore = net.clients[2]->MapParams();
+        net.clients[c.from]->ChangeParam(c.type, c.p1, c.p2, c.p3, 0, c.text);
+        net.Run(2500);
+        const auto after = net.host->ClientsCopy();
+        const TReplyMapParams map = net.clients[2]->MapParams();
+        bool changed = false;
+        switch (c.type) {
+        case TCPParam::CpMyTeamAndPos: {
+            const uint16_t plid = c.p3 > 0 ? uint16_t(c.p3) : after[c.from].PLID;
+            for (size_t i = 0; i < after.size(); ++i)
+                if (after[i].PLID == plid) {
+                    changed = after[i].Team == c.p1 && after[i].TeamPos == c.p2;
+                    EXPECT_EQ(net.clients[2]->Players()[i].TeamPos,
+                              changed ? c.p2 : before[i].TeamPos)
+                        << c.what;
+                }
+            break;
+        }
+        case TCPParam::CpTeams:
+            changed = map.rTeamPositions[size_t(c.p1)] == c.p2;
+            EXPECT_NE(mapBefore.rTeamPositions[size_t(c.p1)], c.p2);
+            break;
+        case TCPParam::CpBuildingRestrictions:
+            changed = map.rBudRestrictions == c.text;
+            break;
+        default:
+            changed = map.rTechRestrictions == c.text;
+            break;
+        }
+        EXPECT_EQ(changed, c.taken) << c.what;
+    }
+}
+
 // The orders a client's game loop took, tick by tick.
 using TStream = std::vector<std::vector<std::string>>;
 

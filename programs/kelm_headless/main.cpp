@@ -3,12 +3,12 @@
 //               [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE]
 // Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
 // else the program's folder), searching the mod's loose folder "mods/NAME/" first (--mod) into a
-// fresh session seeded with S (default 1), runs N ticks (default 100) and prints one line per tick:
-// the tick, the path-search credit pool, the number of units and the state digest. An order file
-// holds lines "<tick> <order message>", in tick order; each order is handed to the order queue
-// before its tick runs and written to the order log (--log). --replay reads such a log as the order
-// file, so a run replays its own log and prints the same lines. Exit code 0, or 2 with the error on
-// standard error.
+// fresh session seeded with S (default 1; in a multiplayer game the host's), runs N ticks (default
+// 100) and prints one line per tick: the tick, the path-search credit pool, the number of units and
+// the state digest. An order file holds lines "<tick> <order message>", in tick order; each order
+// is handed to the order queue before its tick runs and written to the order log (--log). --replay
+// reads such a log as the order file, so a run replays its own log and prints the same lines. Exit
+// code 0, or 2 with the error on standard error.
 //
 // Multiplayer: --host PLAYERS hosts a game for that many runners (this one included) on port P
 // (any free one when not given, written to the port file), --join ADDRESS joins one at
@@ -18,6 +18,7 @@
 // same lines and writes the same log.
 #include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
+#include "core/archive/pak_format.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     try {
         std::string mission, game, mod, orders_file, log_file;
         int32_t ticks = 100, seed = 1;
+        bool seedGiven = false;
         kelm::headless::TMultiOptions multi;
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
@@ -101,9 +103,10 @@ int main(int argc, char** argv) {
                 mod = value();
             else if (a == "--ticks")
                 ticks = number(value(), "--ticks");
-            else if (a == "--seed")
+            else if (a == "--seed") {
                 seed = number(value(), "--seed");
-            else if (a == "--orders" || a == "--replay")
+                seedGiven = true;
+            } else if (a == "--orders" || a == "--replay")
                 orders_file = value();
             else if (a == "--log")
                 log_file = value();
@@ -124,6 +127,9 @@ int main(int argc, char** argv) {
         const bool multiplayer = multi.host_players > 0 || !multi.join.empty();
         if (multi.host_players > 0 && !multi.join.empty())
             fail("--host and --join exclude each other");
+        if (seedGiven && !multi.join.empty())
+            fail("--seed and --join exclude each other: a joined game plays the host's seed");
+        multi.seed = seed;
         if (multi.host_players > kelm::MaxPlayers) fail("--host takes at most 12 players");
         if (multiplayer && multi.port > 65535) fail("bad --port: " + std::to_string(multi.port));
         if (game.empty()) game = std::getenv("KELM_HOME") ? std::getenv("KELM_HOME") : "";
@@ -139,7 +145,11 @@ int main(int argc, char** argv) {
 
         // Every hook the runner uses, set in one place (programs/kelm_headless/wiring.cpp).
         kelm::headless::WireKelmHeadless({multiplayer, log_file.empty() ? nullptr : &log});
-        if (multiplayer) kelm::headless::enter_game(multi);
+        if (multiplayer) {
+            kelm::headless::enter_game(multi);
+            // Every runner of a game plays the host's seed.
+            seed = kelm::headless::game_seed();
+        }
         kelm::THeadlessGame session_game(game);
         // The mission's own rules (single play) are read; the game itself is a multiplayer one.
         kelm::Multiplayer = multiplayer;
@@ -149,7 +159,18 @@ int main(int argc, char** argv) {
                 mod.find_first_of("/\\:") != std::string::npos ||
                 !std::filesystem::is_directory(game + "mods/" + mod))
                 fail("no mod folder mods/" + mod);
-            kelm::GamePak_Dir = std::make_unique<kelm::TPak>("GamePak", "mods/" + mod, "");
+            // The mod's own archive when it has one, else its loose folder, as the game opens
+            // it; a damaged archive refuses the mod with the reason.
+            if (std::filesystem::is_regular_file(game + "mods/" + mod + "/mod.qvp")) {
+                try {
+                    kelm::GamePak_Dir =
+                        std::make_unique<kelm::TPak>("GamePak", "", "\\mods\\" + mod + "\\mod");
+                } catch (const kelm::EPakException& e) {
+                    fail("Mod refused (" + e.Message() + "): " + mod);
+                }
+            } else {
+                kelm::GamePak_Dir = std::make_unique<kelm::TPak>("GamePak", "mods/" + mod, "");
+            }
             kelm::UseMod = true;
             kelm::ModDir = mod;
         }

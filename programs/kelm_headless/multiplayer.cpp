@@ -101,7 +101,9 @@ void enter_game(const TMultiOptions& o) {
     ResetLockstep();
     if (!m.InitMulti()) fail("cannot open a UDP socket");
     if (o.host_players > 0) {
-        if (!m.CreateServer(TServerSetup{}, o.port, idle)) fail("cannot host: " + m.StatusText());
+        TServerSetup setup;
+        setup.RandSeed = o.seed;
+        if (!m.CreateServer(setup, o.port, idle)) fail("cannot host: " + m.StatusText());
         if (!o.port_file.empty()) write_port(o.port_file, _ServerAddr.Port());
         if (!wait_until([&] { return int32_t(m.Players().size()) >= o.host_players; },
                         kJoinLimitMs))
@@ -126,6 +128,10 @@ void enter_game(const TMultiOptions& o) {
         },
         kStartLimitMs);
     if (!started || !m.Joined()) fail("the host did not start the game");
+}
+
+int32_t game_seed() {
+    return client().MapParams().rRndSeed;
 }
 
 void load_and_wait(const std::function<void()>& load) {

@@ -15,11 +15,14 @@ struct TMultiOptions {
     int32_t port = 0;         // the host's port; 0 for any free one
     std::string port_file;    // the host writes its port here; a joiner without one reads it
     int32_t speed = 127;      // ticks per second the host asks for (10..127)
+    int32_t seed = 1;         // the game's random seed when hosting
 };
 
 // Hosts or joins and waits until the host starts the game. Raises an error when no game comes about
 // within the time limits.
 void enter_game(const TMultiOptions& options);
+// The random seed of the game entered: the host's, which every runner of the game plays.
+int32_t game_seed();
 // Loads the mission with load, runs the start tick, tells the host the map is loaded and waits
 // until every player has loaded it.
 void load_and_wait(const std::function<void()>& load);

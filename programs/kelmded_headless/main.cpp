@@ -21,6 +21,7 @@
 #include "dedicated/server_core.h"
 #include "dedicated/status_screen.h"
 #include "platform/clock.h"
+#include "platform/net.h"
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/kelmded_headless/wiring.h"
 
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -185,14 +187,26 @@ int Serve(kelm::TDedicatedServer& server, kelm::TManagerLink& manager,
     return 0;
 }
 
+// Whether the room's UDP port can be bound now (port 0: any free one, always).
+bool PortFree(int32_t port) {
+    if (port <= 0) return true;
+    const auto socket = kelm::platform::UdpSocket::Open();
+    return socket && socket->Bind({{0, 0, 0, 0}, uint16_t(port)});
+}
+
 int Run(int argc, char** argv) {
     const TSwitches sw = ReadSwitches(argc, argv);
     const std::string game = kelm::GameDir();
+    const kelm::TDediSettings settings =
+        kelm::LoadServerSettings(kelm::SettingsPath(game, sw.CustomIni));
+    // A second server on a port in use would run without its room and start the first one's
+    // console log afresh: it stops before it writes anything.
+    if (!PortFree(settings.Port))
+        throw std::runtime_error("Unable to create server on port " +
+                                 std::to_string(settings.Port) + ": the port is in use");
     kelm::ChooseWritableFolder();
     const std::string writable = kelm::WritableFolder.empty() ? game : kelm::WritableFolder;
 
-    const kelm::TDediSettings settings =
-        kelm::LoadServerSettings(kelm::SettingsPath(game, sw.CustomIni));
     const std::string logPath = kelm::ConsoleLogPath(writable, sw.CustomIni);
     kelm::TDedicatedServer server(kelm::MakeMultiDediNet(), settings, logPath, sw.MasterWindow > 0,
                                   sw.Listing);

@@ -144,8 +144,15 @@ std::string library_path(const TSailCompileSetup& setup, const std::string& name
 
 TSailCompileSetup game_compile_setup() {
     TSailCompileSetup s;
-    s.missionFolder =
-        platform::ToNativeSeparators(GamePakGetAbsoluteName("Missions\\" + mission_name));
+    // The stacks hold files, not folders: the mission's folder is where the stack that holds
+    // its description has it (a mod's folder, wherever the program was started from).
+    const std::string folder = "Missions\\" + mission_name;
+    const std::string description = folder + "\\description.txt";
+    const std::string found = GamePakGetAbsoluteName(description);
+    s.missionFolder = platform::ToNativeSeparators(
+        found != description
+            ? found.substr(0, found.size() - std::string("\\description.txt").size())
+            : GamePakGetAbsoluteName(folder));
     s.librariesFromArchives = true;
     s.fallbackLibraryFolder = platform::ExecutableDir() + "SAIL/Libraries";
     return s;

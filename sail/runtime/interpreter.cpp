@@ -55,8 +55,16 @@ void forget_reported_errors() {
 
 namespace {
 
+// A fault of the interpreter's own ends the thread's step with this marker rather than an
+// Exception: the step catches it and reports it at once, so no stack is walked and the error
+// system is not woken, however many handlers a stranger's code makes fault in one tick. It never
+// leaves the step.
+struct TThreadFault {
+    std::string text;
+};
+
 [[noreturn]] void fault(const std::string& text) {
-    throw ESailThreadError(text);
+    throw TThreadFault{text};
 }
 
 [[noreturn, gnu::noinline, gnu::cold]] void outside_code(int32_t counter) {
@@ -1524,6 +1532,9 @@ void one_step(tmythread& t) {
     const Stepping mark;
     try {
         execute<true, false>(t);
+    } catch (const TThreadFault& f) {
+        runtime_error(&t, f.text);
+        t.running = false;
     } catch (const ESailThreadError& e) {
         runtime_error(&t, e.Message());
         t.running = false;
@@ -1539,6 +1550,9 @@ void run_steps(tmythread& t) {
             else
                 execute<false, false>(t);
         }
+    } catch (const TThreadFault& f) {
+        runtime_error(&t, f.text);
+        t.running = false;
     } catch (const ESailThreadError& e) {
         runtime_error(&t, e.Message());
         t.running = false;

@@ -2,6 +2,7 @@
 // load); one_step reads the code words one instruction at a time. Both must give the same
 // script log, run-time errors, counters and stacks for every program, including code that
 // jumps into operand words, runs off its end or ends inside an instruction.
+#include "core/diag/exception.h"
 #include "sail/runtime/decoded_code.h"
 #include "sail_fixture.h"
 
@@ -564,6 +565,25 @@ TEST_F(DecodedCodeTest, ForgedCodeFaultsAsTheWordsSay) {
                 << c.what << ": " << o.errors.back();
         }
     }
+}
+
+// A forged code file can make each of thousands of handlers fault every tick: a fault is
+// reported without raising an Exception, so no stack is walked and the error system sleeps.
+TEST_F(DecodedCodeTest, AFaultIsReportedWithoutRaisingAnException) {
+    static int raised = 0;
+    raised = 0;
+    const ExceptionRaisedHook saved = OnExceptionRaised;
+    OnExceptionRaised = [](const Exception&) { ++raised; };
+    const std::vector<std::vector<int32_t>> faulting = {
+        {RET}, {LD_INT, 1}, {CALL, 1 << 30, 0, 0}, {LD_VAR, 0, 1}};
+    for (const auto& words : faulting) {
+        Asm a;
+        a.w = words;
+        const Outcome o = ExpectSame("fault", a);
+        EXPECT_FALSE(o.errors.empty()) << words.front();
+    }
+    OnExceptionRaised = saved;
+    EXPECT_EQ(raised, 0);
 }
 
 TEST_F(DecodedCodeTest, NewCodeOfTheSameSizeRunsAsWritten) {

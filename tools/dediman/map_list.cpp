@@ -47,18 +47,37 @@ bool ContainsName(const std::vector<std::string>& names, const std::string& name
 }
 
 // An allow or deny list: from the mod folder when the file is there, else from the archives; a
-// list without lines counts as missing.
+// list without lines counts as missing. A list names map folders: one bigger than
+// MaxNameListBytes or longer than MaxNameListLines is refused before it is read or split.
 std::unique_ptr<TStringList> ReadNameList(TPak& gamePak, const std::string& modFolder,
                                           const std::string& name) {
+    const auto tooBig = [&] {
+        return EMapListError(name + " is larger than " + std::to_string(MaxNameListBytes) +
+                             " bytes");
+    };
     std::vector<std::string> lines;
+    const auto split = [&](std::string_view bytes) {
+        size_t breaks = 0;
+        for (size_t at = 0; at < bytes.size(); ++at)
+            if (bytes[at] == '\n' ||
+                (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n')))
+                ++breaks;
+        if (breaks > MaxNameListLines)
+            throw EMapListError(name + " has more than " + std::to_string(MaxNameListLines) +
+                                " lines");
+        lines = ReadTextLines(bytes);
+    };
     if (!modFolder.empty() && platform::FileExists(modFolder + name)) {
+        if (platform::GetFileSize(modFolder + name) > int64_t(MaxNameListBytes)) throw tooBig();
         const auto bytes = platform::ReadWholeFile(modFolder + name);
-        if (bytes) lines = ReadTextLines(*bytes);
-    } else if (HoldsEntry(gamePak, name)) {
+        if (bytes) split(*bytes);
+    } else if (TPakItem* item = gamePak.FindFile(name)) {
+        const int64_t size = item->OrigSize;
+        gamePak.UnFindFile(item);
+        if (size < 0 || size > int64_t(MaxNameListBytes)) throw tooBig();
         const auto bytes = gamePak.GetMemAndReadFile(name);
         if (bytes)
-            lines = ReadTextLines(
-                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+            split(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
     if (lines.empty()) return nullptr;
     auto list = std::make_unique<TStringList>();

@@ -63,6 +63,11 @@ private:
 // Whether an archive or folder name can be used as one part of an output path.
 bool PlainName(const std::string& name);
 
+// The biggest allow or deny list taken, in bytes and in lines; a bigger one raises
+// "<list> is larger than <n> bytes" or "<list> has more than <n> lines".
+constexpr size_t MaxNameListBytes = size_t{1} << 20;
+constexpr size_t MaxNameListLines = 10000;
+
 // One load of the library: the allow and deny lists are read once and kept.
 class TMapListSession {
 public:

@@ -118,6 +118,13 @@ bool ExtractEntry(TPak& pak, uint32_t index, const std::string& target, std::str
         problem = "Skipped unsafe entry name: " + name;
         return false;
     }
+    // Equal names sit together, the one the game reads first: a second one would be written
+    // onto the same file.
+    if (index > 0 && TPakFileList::CompareNames(pak.Files[index - 1].Name(), name) == 0) {
+        problem = "Skipped entry " + name + ": the archive holds " + pak.Files[index - 1].Name() +
+                  " before it, which the game reads as the same file";
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     try {

@@ -27,7 +27,8 @@ TEST(MountProgressHook, CountEntriesAndEnd) {
     SetExeDir(dir);
     test::WriteFile(dir + "three.QVP",
                     test::ArchiveComposer().Add("a", "1").Add("b", "2").Add("c", "3").Build());
-    test::WriteFile(dir + "twice.QVP", test::ArchiveComposer().Add("a", "1").Add("A", "2").Build());
+    // The second entry has no name: the mount fails there, and the bar still ends.
+    test::WriteFile(dir + "twice.QVP", test::ArchiveComposer().Add("a", "1").Add("", "2").Build());
     Steps.clear();
     PakMountProgress = Record;
     { TPak pak("p", "", "three"); }
@@ -37,8 +38,7 @@ TEST(MountProgressHook, CountEntriesAndEnd) {
     EXPECT_EQ(Steps, (std::vector<std::string>{"begin three.QVP 0/3", "entry three.QVP 0/3",
                                                "entry three.QVP 1/3", "entry three.QVP 2/3",
                                                "end three.QVP 3/3", "begin twice.QVP 0/2",
-                                               "entry twice.QVP 0/2", "entry twice.QVP 1/2",
-                                               "end twice.QVP 2/2", "end twice.QVP 0/0"}));
+                                               "entry twice.QVP 0/2", "end twice.QVP 0/0"}));
 }
 
 } // namespace

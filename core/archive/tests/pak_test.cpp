@@ -131,17 +131,43 @@ TEST_F(PakTest, OfEqualNamesTheLaterLinkedAnswers) {
     EXPECT_EQ(Text(pak.GetMemAndReadFile("dup.txt")), "first");
 }
 
-// One archive names each entry once: a second entry of a name (compared as lookups compare
-// them) could never be found, and an entry without a name cannot be asked for. Such an archive
-// is refused whole, whether opened or linked.
-TEST_F(PakTest, AnArchiveNamingAnEntryTwiceOrNotAtAllIsRefused) {
+// Names that differ only in letter case or separator are one name to the game: such an archive
+// mounts, opened or linked, and of the equal names the one given last answers.
+TEST_F(PakTest, AnArchiveNamingAnEntryTwiceMountsAndTheLastOneAnswers) {
+    struct Case {
+        std::vector<std::string> names;
+        std::string asked, answer;
+        size_t distinct;
+    };
+    const Case cases[] = {
+        {{"dup.txt", "other", "DUP.TXT"}, "Dup.Txt", "body of DUP.TXT", 2},
+        {{"maps\\a.map", "maps/a.map"}, "MAPS\\A.MAP", "body of maps/a.map", 1},
+        {{"x", "X", "x"}, "x", "body of x", 1},
+    };
+    for (const Case& c : cases) {
+        ArchiveComposer a;
+        for (size_t i = 0; i < c.names.size(); ++i)
+            a.Add(c.names[i], "body of " + c.names[i] + (i + 1 < c.names.size() ? " early" : ""));
+        Write("twice", a);
+        TPak pak("GamePak", "", "twice");
+        EXPECT_EQ(pak.Files.Count(), c.names.size()) << c.asked;
+        EXPECT_EQ(Text(pak.GetMemAndReadFile(c.asked)), c.answer);
+        Write("base", ArchiveComposer().Add("kept", "k"));
+        TPak base("GamePak", "", "base");
+        ASSERT_TRUE(base.AddPakFile("twice", false)) << c.asked;
+        EXPECT_EQ(Text(base.GetMemAndReadFile(c.asked)), c.answer);
+        EXPECT_EQ(base.Files.Count(), 1 + c.distinct) << "a link takes one of equal names";
+    }
+}
+
+// An entry without a name cannot be asked for: such an archive is refused whole, whether opened
+// or linked.
+TEST_F(PakTest, AnArchiveWithAnEntryWithoutANameIsRefused) {
     struct Case {
         std::vector<std::string> names;
         const char* error;
     };
     const Case cases[] = {
-        {{"dup.txt", "other", "DUP.TXT"}, "File <path> has two entries named DUP.TXT."},
-        {{"maps\\a.map", "maps/a.map"}, "File <path> has two entries named maps/a.map."},
         {{"a", "", "b"}, "File <path> has an entry without a name."},
     };
     for (const Case& c : cases) {

@@ -160,6 +160,23 @@ TEST_F(GlobalInitTest, CommunityMapsTakeTheFirstByNameAndLinkOnlyMapEntries) {
               (std::vector<std::string>{"CommunityMaps\\A", "CommunityMaps\\b"}));
 }
 
+TEST_F(GlobalInitTest, DamagedCommunityMapsAreSkippedWithAMessage) {
+    MakeBase();
+    MakeArchive("CommunityMaps/b", {{"missions\\m\\map.txt", "from b"}});
+    MakeArchive("CommunityMaps/d", {{"missions\\d.txt", "from d"}});
+    WriteFile("CommunityMaps/a.qvp", "");                    // empty, and first by name
+    WriteFile("CommunityMaps/c.qvp", std::string(300, 'x')); // no archive at all
+    testing::internal::CaptureStderr();
+    GlobalInitialization();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(CommunityMapPak);
+    EXPECT_EQ(Read("missions\\m\\map.txt"), "from b");
+    EXPECT_EQ(Read("missions\\d.txt"), "from d");
+    EXPECT_NE(said.find("Community map skipped ("), std::string::npos) << said;
+    EXPECT_NE(said.find("): CommunityMaps\\a"), std::string::npos) << said;
+    EXPECT_NE(said.find("): CommunityMaps\\c"), std::string::npos) << said;
+}
+
 TEST_F(GlobalInitTest, TheCommunityMapFolderIsMadeAndNamesLeavingItAreRefused) {
     MakeBase();
     GlobalInitialization();
@@ -396,6 +413,34 @@ TEST_F(GlobalInitDeathTest, ARefusedModEndsTheStartWithTheReason) {
             << c.name;
     }
     EXPECT_FALSE(fs::exists(fs::path(game_) / "UserProfiles" / "Missing"));
+}
+
+// A damaged archive the start cannot do without ends it with code 2 and the archive's reason,
+// never a crash report: the mod's own archive (empty, or not an archive) and "data5".
+TEST_F(GlobalInitDeathTest, ADamagedModOrData5EndsTheStartWithTheReason) {
+    MakeBase();
+    for (const std::string body : {std::string(), std::string(200, 'q')}) {
+        WriteFile("mods/Bad/mod.qvp", body);
+        SetParams(std::vector<std::string>{"kelmfull", "mod", "Bad"});
+        EXPECT_EXIT(
+            {
+                ErrorSystemInit({"kelm"});
+                StrictErrorSystem = true;
+                GlobalInitialization();
+            },
+            testing::ExitedWithCode(2),
+            testing::ContainsRegex("Bad start-up value: Mod refused \\(.+\\): Bad"))
+            << body.size();
+    }
+    SetParams(std::vector<std::string>{"kelmfull"});
+    WriteFile("data5.qvp", "");
+    EXPECT_EXIT(
+        {
+            ErrorSystemInit({"kelm"});
+            StrictErrorSystem = true;
+            GlobalInitialization();
+        },
+        testing::ExitedWithCode(2), testing::HasSubstr("data5"));
 }
 
 TEST_F(GlobalInitDeathTest, AMissingBaseArchiveIsFatal) {

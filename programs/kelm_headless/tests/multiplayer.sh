@@ -2,13 +2,14 @@
 # Two runners play the demo mission as one multiplayer game over loopback: the first hosts on a
 # free port, the second joins it, each gives its own orders. Run by CTest:
 #   multiplayer.sh RUNNER GAME TICKS HOST_ORDERS GUEST_ORDERS WORK
-# Both must print the same digest lines, tick for tick, and carry out every order of both
+# The host gives the game's seed, which the joining runner plays too. Both must print the same
+# digest lines, tick for tick, and carry out every order of both
 # players at the same tick (their order logs are equal and hold each order once).
 set -u
 runner=$1 game=$2 ticks=$3 host_orders=$4 guest_orders=$5 work=$6
 rm -rf "$work"
 mkdir -p "$work"
-"$runner" demo --game "$game" --ticks "$ticks" --host 2 --port-file "$work/port" \
+"$runner" demo --game "$game" --ticks "$ticks" --seed 7 --host 2 --port-file "$work/port" \
     --orders "$host_orders" --log "$work/host.log" >"$work/host.txt" 2>"$work/host.err" &
 host=$!
 "$runner" demo --game "$game" --ticks "$ticks" --join 127.0.0.1 --port-file "$work/port" \

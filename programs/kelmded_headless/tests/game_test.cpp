@@ -100,6 +100,8 @@ pid_t SpawnServer(const test::TempFolder& dir, const std::string& out) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string err = out + ".err";
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     if (posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = 0;
     posix_spawn_file_actions_destroy(&actions);
@@ -245,6 +247,51 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     if (getenv("KELMDED_SHOW_LOG")) std::printf("%s", log.c_str());
     EXPECT_NE(test::ReadFile(out).find("port " + std::to_string(port) + ", 1 games"),
               std::string::npos);
+}
+
+TEST(KelmdedHeadless, ASecondServerOnAPortInUseRefusesAndTouchesNothing) {
+    ASSERT_FALSE(Program.empty());
+    test::TempFolder dir;
+    for (const char* archive : {"Data1.qvp", "data5.qvp"})
+        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
+                                        dir / archive);
+    // The first server's port, held here, and its console log.
+    const int first = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(bind(first, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    getsockname(first, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    dir.Put("test.ini", "[Main]\nPort=" + std::to_string(port) + "\n");
+    const std::string firstLog = "09:00 Running Server (Game 0)\n";
+    dir.Put("consolelogtest.ini.txt", firstLog);
+    const auto before = std::filesystem::last_write_time(dir / "consolelogtest.ini.txt");
+
+    const std::string out = dir / "stdout.txt";
+    const pid_t pid = SpawnServer(dir, out);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    close(first);
+    ASSERT_TRUE(ended) << "the second server kept running";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(test::ReadFile(out + ".err")
+                  .find("Unable to create server on port " + std::to_string(port)),
+              std::string::npos)
+        << test::ReadFile(out + ".err");
+    EXPECT_EQ(test::ReadFile(out).find("games"), std::string::npos) << "no banner";
+    EXPECT_EQ(test::ReadFile(dir / "consolelogtest.ini.txt"), firstLog);
+    EXPECT_EQ(std::filesystem::last_write_time(dir / "consolelogtest.ini.txt"), before);
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().rfind("DEDI_", 0), std::string::npos)
+            << "no crash report: " << e.path();
 }
 
 // A fatal error (here: the game's archives are missing) ends the server with code 2 after it has

@@ -132,6 +132,33 @@ TEST(MapList, AllowAndDenyListsHideMaps) {
     EXPECT_EQ(game.Out("maplist.txt"), "alpha\r\npatched\r\n");
 }
 
+TEST(MapList, OversizedAllowAndDenyListsAreRefusedBeforeTheyAreRead) {
+    struct Case {
+        const char* list;
+        std::string body;
+        const char* error; // empty: taken
+    };
+    const Case cases[] = {
+        {"allowlist.txt", std::string(MaxNameListBytes + 1, '\n'),
+         "allowlist.txt is larger than 1048576 bytes"},
+        {"disallowlist.txt", std::string(MaxNameListLines + 1, '\n'),
+         "disallowlist.txt has more than 10000 lines"},
+        {"allowlist.txt", std::string(MaxNameListLines, '\r') + "x", ""},
+        {"disallowlist.txt", std::string(MaxNameListLines - 1, '\n') + "duel\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        TGame game;
+        WriteBytes(game.dir.Path() / "mods/mymod" / c.list, c.body);
+        TMapListSession session;
+        try {
+            session.GetMultiMapList(game.dir.Str(), "mymod");
+            EXPECT_STREQ(c.error, "") << c.list << " " << c.body.size();
+        } catch (const EMapListError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
 TEST(MapList, ErrorsAreTheLibrarysOwnWords) {
     {
         TempFolder empty;

@@ -201,6 +201,26 @@ TEST(PakBrowser, ExtractionOfAllOfAFolderAndOfFiles) {
     EXPECT_EQ(ExtractTo(*browser.Pak(), {}, dir / "none", stop, progress).Written, 0);
 }
 
+TEST(PakBrowser, NamesThatDifferOnlyInCaseOpenButAreExtractedOnce) {
+    TempFolder dir;
+    WriteArchive(
+        dir.Path() / "x.qvp",
+        {{"Map.txt", "first"}, {"a/one.txt", "1"}, {"MAP.TXT", "second"}, {"A\\ONE.TXT", "one"}});
+    TPakBrowser browser;
+    ASSERT_EQ(browser.OpenPak(dir / "x.qvp"), "");
+    EXPECT_EQ(browser.Pak()->Files.Count(), 4u);
+    std::atomic<bool> stop{false};
+    const TExtractResult all = ExtractTo(*browser.Pak(), {}, dir / "all", stop, {});
+    EXPECT_EQ(all.Written, 2);
+    ASSERT_EQ(all.Problems.size(), 2u);
+    EXPECT_NE(all.Problems[0].find("which the game reads as the same file"), std::string::npos);
+    const std::vector<std::string> files = FilesUnder(dir.Path() / "all");
+    ASSERT_EQ(files.size(), 2u);
+    // The one written is the one the game reads.
+    EXPECT_EQ(ReadAll(dir.Path() / "all" / files[1]), "second") << files[1];
+    EXPECT_EQ(ReadAll(dir.Path() / "all" / files[0]), "one") << files[0];
+}
+
 TEST(PakBrowser, CompactionDropsStaleBytesAndKeepsTrailer) {
     TempFolder dir;
     const fs::path path = dir.Path() / "stale.qvp";
