@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -30,6 +31,12 @@ void register_unit_state_sail_functions();
 void register_environment_sail_functions();
 void register_human_preparation_sail_functions();
 void register_world_control_sail_functions();
+void register_resource_sail_functions();
+void register_sight_sail_functions();
+void register_map_area_sail_functions();
+void register_building_sail_functions();
+void register_area_matrix_sail_functions();
+void register_unit_task_sail_functions();
 
 // Append mode of the script orders (the built-in variable com_queue): ">" replaces the units'
 // tasks, "+" appends.
@@ -52,6 +59,11 @@ bool filter_match(const TQVUnit& obj, const tvalue* filter);
 bool is_in_area(int32_t un, int32_t area);
 // Whether the hex lies in the area's mask (bit 0 of its byte).
 bool hex_in_area(int32_t x, int32_t y, int32_t area);
+// The hexes of an area in visiting order (row by row from the mask's top left): valid map hexes
+// whose mask byte has bit 0 set. None for an area outside 1..nareas or one without a mask.
+std::vector<std::pair<int32_t, int32_t>> area_walk(int32_t area);
+// Whether the area number lies in 1..nareas and the area has a hex mask.
+bool area_with_hexes(int32_t area);
 
 // The creation records the scripts fill (uc_, hc_, vc_, bc_ variables) and the crate prediction.
 extern thumancreate SAILhc;
