@@ -77,6 +77,16 @@ void InitUc();
 void InitHc();
 void InitVc();
 void InitBc();
+// CreateAndPlaceBuildingXYD: the building of the creation record at the hex and direction; its
+// number, 0 when none was made.
+int32_t create_and_place_building_xyd(int32_t x, int32_t y, int32_t dir);
+
+// The multiplayer restriction data the host sends with the map parameters (buildings and
+// technologies): a 16-bit little-endian count n, then bit fields, at most 52 bytes. Set by the
+// session that receives them; empty data reads false for every id.
+extern std::string SailBuildingRestrictions, SailTechRestrictions;
+// Bit id of the data: for 0 <= id < n bit (id mod 8) of byte 2 + id div 8; false otherwise.
+bool restriction_bit(const std::string& data, int32_t id);
 
 // Random hexes: stream 12 draws. In an area: (-1, -1) for a bad area or none found in 10000
 // draws.
