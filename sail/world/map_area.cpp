@@ -370,9 +370,10 @@ thexshape enlarge(const thexshape& old) {
 
 // The type's shape enlarged the passes (none: as it is) and turned for the direction; none
 // for a direction outside 0..5.
-std::unique_ptr<thexshape> building_shape(int32_t type, int32_t direction, int32_t passes) {
+std::unique_ptr<thexshape> building_shape(int32_t type, int32_t direction, int32_t passes,
+                                          const char* who) {
     if (direction < 0 || direction > 5) {
-        runtime_error(akt_thread, "building shape: direction out of range");
+        runtime_error(akt_thread, std::string(who) + ": direction out of range");
         return nullptr;
     }
     thexshape s = defbuildings.buildings[static_cast<size_t>(type)].shape;
@@ -390,17 +391,18 @@ void shape_list(tvalue& r, const thexshape& s) {
 
 void impl_GetBuildingShape(tvalue& r, tmythread&, TSailArg* a) {
     if (!building_type_ok(a[0].i)) return;
-    if (auto s = building_shape(a[0].i, a[1].i, 0)) shape_list(r, *s);
+    if (auto s = building_shape(a[0].i, a[1].i, 0, "GetBuildingShape")) shape_list(r, *s);
 }
 void impl_GetBuildingShape_Enlarge(tvalue& r, tmythread&, TSailArg* a) {
     if (!building_type_ok(a[0].i)) return;
-    if (auto s = building_shape(a[0].i, a[1].i, std::max(a[2].i, 1))) shape_list(r, *s);
+    if (auto s = building_shape(a[0].i, a[1].i, std::max(a[2].i, 1), "GetBuildingShape_Enlarge"))
+        shape_list(r, *s);
 }
 
 void impl_RemoveBuildingShapeFromArea(tvalue&, tmythread&, TSailArg* a) {
     const int32_t area = a[5].i;
     if (!area_with_hexes(area) || !building_type_ok(a[0].i)) return;
-    auto s = building_shape(a[0].i, a[1].i, std::max(a[2].i, 0));
+    auto s = building_shape(a[0].i, a[1].i, std::max(a[2].i, 0), "RemoveBuildingShapeFromArea");
     if (!s) return;
     tselection& sel = *areas[static_cast<size_t>(area)]->sel;
     for (int32_t i = 0; i < s->count && static_cast<size_t>(i) < s->points.size(); ++i) {
