@@ -28,6 +28,7 @@ void register_world_sail_functions() {
     register_map_area_sail_functions();
     register_building_sail_functions();
     register_area_matrix_sail_functions();
+    register_unit_task_sail_functions();
 }
 
 } // namespace kelm
