@@ -13,10 +13,12 @@
 #include "rules/hex_math.h"
 #include "rules/hex_shapes.h"
 #include "rules/unit_create.h"
+#include "rules/unit_sound_hooks.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/world/world_builtins.h"
 #include "session/game_clock.h"
+#include "session/orders/task_list_ops.h"
 
 #include <algorithm>
 #include <memory>
@@ -244,21 +246,6 @@ bool mine_in(const tspec& s, int32_t x, int32_t y) {
     return s.hx == x && s.hy == y && s.typ < 0;
 }
 
-void impl_LaunchMineAtPos(tvalue& r, tmythread&, TSailArg* a) {
-    const int32_t x = a[0].i, y = a[1].i;
-    if (invalid_hex(x, y) || !side_ok(a[2].i)) return set_int(r, 0);
-    const size_t g = group_of(a[2].i);
-    int32_t fired = 0;
-    for (int32_t i = 1; i <= nspecs; ++i) {
-        tspec& s = specs[static_cast<size_t>(i)];
-        if (mine_in(s, x, y) && s.videt[g]) {
-            s.typ = 0;
-            fired = 1;
-        }
-    }
-    set_int(r, fired);
-}
-
 void impl_ViewMineAtPos(tvalue& r, tmythread&, TSailArg* a) {
     const int32_t x = a[0].i, y = a[1].i;
     if (invalid_hex(x, y) || !side_ok(a[2].i)) return set_int(r, 0);
@@ -279,6 +266,12 @@ bool mine_at(int32_t x, int32_t y) {
     for (int32_t i = 1; i <= nspecs; ++i)
         if (mine_in(specs[static_cast<size_t>(i)], x, y)) return true;
     return false;
+}
+
+bool fire_seen_mines(int32_t x, int32_t y, int32_t side);
+
+void impl_LaunchMineAtPos(tvalue& r, tmythread&, TSailArg* a) {
+    set_int(r, fire_seen_mines(a[0].i, a[1].i, a[2].i) ? 1 : 0);
 }
 
 void impl_MineAtPos(tvalue& r, tmythread&, TSailArg* a) {
@@ -339,6 +332,75 @@ void impl_PlaceMinesToArea(tvalue& r, tmythread&, TSailArg* a) {
         ++laid;
     }
     set_int(r, laid);
+}
+
+// The units of FilterUnitsInArea (area, filter) that stand on the map, not inside anything.
+std::vector<TQVUnit*> standing_units_in_area(int32_t area, const tvalue* filter) {
+    std::vector<TQVUnit*> out;
+    for (const auto& [x, y] : area_walk(area)) {
+        TQVUnit* u = hexes[y][x].jedn;
+        if (!u || u->xs != x || u->ys != y || !u->placed || !filter_match(*u, filter)) continue;
+        const TQVHuman* h = as_human(u);
+        if (!(h && h->jeuvnitr)) out.push_back(u);
+    }
+    return out;
+}
+
+// Fires the mines at a hex that the side's fog group sees; whether one fired.
+bool fire_seen_mines(int32_t x, int32_t y, int32_t side) {
+    if (invalid_hex(x, y) || !side_ok(side)) return false;
+    const size_t g = group_of(side);
+    bool fired = false;
+    for (int32_t i = 1; i <= nspecs; ++i) {
+        tspec& s = specs[static_cast<size_t>(i)];
+        if (mine_in(s, x, y) && s.videt[g]) {
+            s.typ = 0;
+            fired = true;
+        }
+    }
+    return fired;
+}
+
+void impl_CheckMinesInArea(tvalue& r, tmythread&, TSailArg* a) {
+    for (const TQVUnit* u : standing_units_in_area(a[0].i, a[1].l)) {
+        const int32_t x = u->xs, y = u->ys;
+        for (int32_t i = 1; i <= nspecs; ++i) {
+            const tspec& s = specs[static_cast<size_t>(i)];
+            if (mine_in(s, x, y) && s.miner != u->strana) {
+                fire_seen_mines(x, y, s.miner);
+                break;
+            }
+        }
+    }
+    set_int(r, 1);
+}
+
+void impl_CheckBuildUpArea(tvalue& r, tmythread&, TSailArg* a) {
+    const int32_t exit_area = a[1].i;
+    set_bool(r, false);
+    if (!area_with_hexes(exit_area)) return;
+    for (TQVUnit* u : standing_units_in_area(a[0].i, a[2].l)) {
+        // An exit area without a free valid hex would be drawn from for ever; after this many
+        // draws the unit stays where it is.
+        constexpr int32_t kMaxDraws = 1000;
+        for (int32_t d = 0; d < kMaxDraws; ++d) {
+            int32_t x = -1, y = -1;
+            select_random_hex_in_area(exit_area, x, y);
+            if (invalid_hex(x, y) || hexes[y][x].jedn) continue;
+            const TQVHuman* h = as_human(u);
+            if ((as_vehicle(u) || (h && !h->jeuvnitr)) && Teleport_unit(u, x, y, 10) &&
+                UnitSoundHooks.Zapni_jednotce_spec_zvuk)
+                UnitSoundHooks.Zapni_jednotce_spec_zvuk(*u, TUnitSpecZvuk::Teleportation);
+            break;
+        }
+    }
+}
+
+void impl_EffectTeleport(tvalue& r, tmythread&, TSailArg* a) {
+    if (invalid_hex(a[0].i, a[1].i)) return set_bool(r, false);
+    // The arrival picture of a teleport.
+    if (vybuch_warp) vybuch_warp(a[0].i, a[1].i, 2);
+    set_bool(r, true);
 }
 
 bool building_type_ok(int32_t t) {
@@ -439,6 +501,9 @@ void register_map_area_sail_functions() {
     register_sail_fce(459, impl_MineOfUnit);
     register_sail_fce(460, impl_RemoveMineOfUnit);
     register_sail_fce(511, impl_PlaceMinesToArea);
+    register_sail_fce(512, impl_CheckMinesInArea);
+    register_sail_fce(513, impl_CheckBuildUpArea);
+    register_sail_fce(494, impl_EffectTeleport);
     register_sail_fce(533, impl_GetBuildingShape);
     register_sail_fce(534, impl_GetBuildingShape_Enlarge);
     register_sail_fce(535, impl_RemoveBuildingShapeFromArea);

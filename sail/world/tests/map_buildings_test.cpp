@@ -103,6 +103,23 @@ TEST_F(MapBuildingsTest, MinesAreLaidSeenAndFired) {
     EXPECT_NE(errors[0].find("PlaceMine: hex or side out of range!"), std::string::npos);
 }
 
+TEST_F(MapBuildingsTest, MinesUnderEnemiesInAnAreaFire) {
+    Area();
+    world->AddHuman(world->cx(), world->cy(), 1);
+    world->AddHuman(world->cx() + 2, world->cy(), 2);
+    nspecs = 2;
+    specs[1] = {world->cx(), world->cy(), -5, {}, 2};
+    specs[1].videt.fill(true);
+    specs[2] = {world->cx() + 2, world->cy(), -5, {}, 2};
+    specs[2].videt.fill(true);
+    // The side-2 human is sent to a free hex of the exit area; the result is always false.
+    const Log out = Eval({"CheckMinesInArea(1, [])", "CheckBuildUpArea(1, 1, [[f_side, 2]])",
+                          "[EffectTeleport(-1, -1), EffectTeleport(" + XY(0, 0) + ")]"});
+    EXPECT_EQ(out, (Log{"1", "0", "[0,1]"}));
+    EXPECT_EQ(specs[1].typ, 0);  // under side 1's human
+    EXPECT_EQ(specs[2].typ, -5); // under a human of its own side
+}
+
 TEST_F(MapBuildingsTest, ShapesAreEnlargedAtLeastOnce) {
     int32_t type = 0;
     for (int32_t t = 1; t <= nbuildings && type == 0; ++t)
