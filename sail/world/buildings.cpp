@@ -109,7 +109,7 @@ int32_t status_of(TQVBuilding& b) {
         if (can_work_plus(&b))
             return get_need(b) > 0 && zeropower(b.base) ? bs_need_power : bs_working;
         if (!can_work(&b)) return bs_need_people;
-        if (b.concontrol == 5 && b.faze < b.nfazi / 4 && !GetApemanFrombuilding(b))
+        if (b.concontrol == 5 && int64_t{b.faze} * 4 < b.nfazi && !GetApemanFrombuilding(b))
             return bs_need_ape;
         return bs_need_extension;
     case 24:

@@ -42,9 +42,10 @@ void impl_UnitsLinked(tvalue& r, tmythread&, TSailArg* a) {
 
 // The best (or worst) human of the list in a skill, ties broken by the sum of skills; the
 // earlier stays on full equality.
-int32_t pick_skill(const tvalue* list, int32_t skill, bool placed_only, bool highest) {
+int32_t pick_skill(const tvalue* list, int32_t skill, bool placed_only, bool highest,
+                   const char* who) {
     if (!skill_ok(skill)) {
-        runtime_error(akt_thread, "FindMaxSkill: skill out of range");
+        runtime_error(akt_thread, std::string(who) + ": skill out of range");
         return 0;
     }
     int32_t chosen = 0, level = 0, sum = 0;
@@ -65,13 +66,13 @@ int32_t pick_skill(const tvalue* list, int32_t skill, bool placed_only, bool hig
 }
 
 void impl_FindMaxSkill(tvalue& r, tmythread&, TSailArg* a) {
-    set_int(r, pick_skill(a[0].l, a[1].i, true, true));
+    set_int(r, pick_skill(a[0].l, a[1].i, true, true, "FindMaxSkill"));
 }
 void impl_FindMaxSkill2(tvalue& r, tmythread&, TSailArg* a) {
-    set_int(r, pick_skill(a[0].l, a[1].i, false, true));
+    set_int(r, pick_skill(a[0].l, a[1].i, false, true, "FindMaxSkill2"));
 }
 void impl_FindMinSkill(tvalue& r, tmythread&, TSailArg* a) {
-    set_int(r, pick_skill(a[0].l, a[1].i, true, false));
+    set_int(r, pick_skill(a[0].l, a[1].i, true, false, "FindMinSkill"));
 }
 
 void impl_GetUnitActivity(tvalue& r, tmythread&, TSailArg* a) {
