@@ -318,6 +318,32 @@ void impl_RegenerateUnits(tvalue&, tmythread&, TSailArg* a) {
     }
 }
 
+void impl_ForceExclamation(tvalue&, tmythread&, TSailArg* a) {
+    TQVHuman* h = human_of(a[0].i);
+    if (h && SailWorldHooks.exclamation)
+        SailWorldHooks.exclamation(*h, a[1].i, h->Voice == 101 || h->Voice == 201);
+}
+void set_disabled(bool disabled) {
+    if (SailWorldHooks.set_exclamations_disabled)
+        SailWorldHooks.set_exclamations_disabled(disabled);
+}
+void set_in_video(bool in_video) {
+    if (SailWorldHooks.set_exclamations_in_video)
+        SailWorldHooks.set_exclamations_in_video(in_video);
+}
+void impl_EnableExclamations(tvalue&, tmythread&, TSailArg*) {
+    set_disabled(false);
+}
+void impl_DisableExclamations(tvalue&, tmythread&, TSailArg*) {
+    set_disabled(true);
+}
+void impl_EnableVideoExclamations(tvalue&, tmythread&, TSailArg*) {
+    set_in_video(true);
+}
+void impl_DisableVideoExclamations(tvalue&, tmythread&, TSailArg*) {
+    set_in_video(false);
+}
+
 } // namespace
 
 void register_unit_task_sail_functions() {
@@ -356,6 +382,11 @@ void register_unit_task_sail_functions() {
     register_sail_fce(583, impl_UnitInBattle);
     register_sail_fce(528, impl_RegenerateArea);
     register_sail_fce(529, impl_RegenerateUnits);
+    register_sail_fce(582, impl_ForceExclamation);
+    register_sail_fce(473, impl_EnableExclamations);
+    register_sail_fce(474, impl_DisableExclamations);
+    register_sail_fce(498, impl_EnableVideoExclamations);
+    register_sail_fce(499, impl_DisableVideoExclamations);
 }
 
 } // namespace kelm

@@ -116,13 +116,23 @@ struct TSailWorldHooks {
     // The blast picture of KelmiteExplosion at a hex (size 6, picture 7, style 0, no delay,
     // always drawn); unset, nothing is shown.
     std::function<void(int32_t x, int32_t y)> vybuch_generuj;
+    // The voice switches of the sound: whether units keep quiet in normal play, and whether they
+    // speak during in-game videos; unset, scripts do not change them.
+    std::function<void(bool disabled)> set_exclamations_disabled;
+    std::function<void(bool in_video)> set_exclamations_in_video;
+    // A human speaks the voice exclamation of the type at once (as a commander or not); unset,
+    // nothing is heard.
+    std::function<void(TQVUnit& human, int32_t type, bool commander)> exclamation;
 };
 extern TSailWorldHooks SailWorldHooks;
 #define KELM_SAIL_WORLD_HOOKS_FIELDS(X)                                                            \
     X(TSailWorldHooks, center_on)                                                                  \
     X(TSailWorldHooks, save_for_quick_restart)                                                     \
     X(TSailWorldHooks, ubliz)                                                                      \
-    X(TSailWorldHooks, vybuch_generuj)
+    X(TSailWorldHooks, vybuch_generuj)                                                             \
+    X(TSailWorldHooks, set_exclamations_disabled)                                                  \
+    X(TSailWorldHooks, set_exclamations_in_video)                                                  \
+    X(TSailWorldHooks, exclamation)
 
 // Appends one task per element ([kind, x, y, unit, param1, param2, patrol]) to the unit's task
 // list as a player's tasks; false at the first element that is short or malformed.

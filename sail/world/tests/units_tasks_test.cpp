@@ -54,3 +54,33 @@ TEST_F(UnitsTasksTest, TaskListsNamesShootersAndHealth) {
 
 } // namespace
 } // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+TEST_F(UnitsTasksTest, VoiceSwitchesAndForcedExclamationsGoToTheSound) {
+    std::vector<std::string> heard;
+    SailWorldHooks.set_exclamations_disabled = [&](bool d) { heard.push_back(d ? "off" : "on"); };
+    SailWorldHooks.set_exclamations_in_video = [&](bool v) {
+        heard.push_back(v ? "video on" : "video off");
+    };
+    SailWorldHooks.exclamation = [&](TQVUnit& h, int32_t type, bool commander) {
+        heard.push_back(std::to_string(h.cislo) + ":" + std::to_string(type) +
+                        (commander ? " commander" : ""));
+    };
+    TQVHuman* a = world->AddHuman(world->cx(), world->cy());
+    TQVHuman* b = world->AddHuman(world->cx() + 1, world->cy());
+    b->Voice = 201;
+    Eval({"0"}, "  DisableExclamations;\n  EnableExclamations;\n  EnableVideoExclamations;\n"
+                "  DisableVideoExclamations;\n  ForceExclamation(" +
+                    N(a) + ", 7);\n  ForceExclamation(" + N(b) +
+                    ", 8);\n  ForceExclamation(0, 8);\n");
+    SailWorldHooks.set_exclamations_disabled = nullptr;
+    SailWorldHooks.set_exclamations_in_video = nullptr;
+    SailWorldHooks.exclamation = nullptr;
+    EXPECT_EQ(heard, (std::vector<std::string>{"off", "on", "video on", "video off", N(a) + ":7",
+                                               N(b) + ":8 commander"}));
+}
+
+} // namespace
+} // namespace kelm::test
