@@ -169,5 +169,19 @@ TEST_F(MapBuildingsTest, BuildingStatusAndTechnologyTree) {
     artifact_use[9][15] = {};
 }
 
+TEST_F(MapBuildingsTest, DepotsAreMadeWithANameAndStores) {
+    const Log out = Eval({"c", "GetResources(GetBase(c))"},
+                         "  InitUc;\n  InitBc;\n  uc_side := 1;\n  uc_nation := 1;\n"
+                         "  c := CreateDepot(" +
+                             XY(0, 0) + ", 0, 'A name of thirty characters..', 10, 20, 30);\n");
+    ASSERT_EQ(out.size(), 2u);
+    const TQVBuilding* b = as_building(unit_by_number(std::stoi(out[0])));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->bname, "A name of thirty cha");
+    EXPECT_EQ(out[1], "[10,20,30]");
+    EXPECT_EQ(Eval({"SetBName([c], 'Home')"}, "  c := " + out[0] + ";\n"), (Log{"1"}));
+    EXPECT_EQ(b->bname, "Home");
+}
+
 } // namespace
 } // namespace kelm::test
