@@ -100,6 +100,25 @@ TEST_F(EconomySightTest, BaseStocksAndIndexesAreChecked) {
     EXPECT_NE(errors[0].find(": GetResourceType: material out of range!"), std::string::npos);
 }
 
+TEST_F(EconomySightTest, CratesNotYetThereAreNotCounted) {
+    SquareArea();
+    const std::string a = std::to_string(world->cx() - 1) + ", " + std::to_string(world->cy() - 1);
+    const std::string b = std::to_string(world->cx() + 1) + ", " + std::to_string(world->cy() + 1);
+    Eval({"[CreateCratesXY(3, " + a + ", false), CreateCratesXY(4, " + b + ", false)]"});
+    ASSERT_EQ(log, (Log{"[1,1]"}));
+    TQVUnit* later = hexes[world->cy() + 1][world->cx() + 1].jedn;
+    ASSERT_NE(later, nullptr);
+    later->stav2 = 50; // appears at tick 50
+    const Log out =
+        Eval({"GetResourceArea(1, 1)", "GetListOfCratesInArea(1)", "GetResourceTypeXY(" + b + ")",
+              "[GetResourceArea(2, 1), "
+              "EraseResourceArea(1, 2)]",
+              "EraseResourceArea(1, 1)", "GetResourceAmountXY(" + a + ")"});
+    EXPECT_EQ(
+        out, (Log{"3", "[" + a.substr(0, a.find(',')) + "," + std::to_string(world->cy() - 1) + "]",
+                  "1", "[0,0]", "2", "---"}));
+}
+
 TEST_F(EconomySightTest, TechnologyStatesProgressAndRestrictions) {
     const int16_t time = deftechs[10].time;
     deftechs[10].time = 3; // full progress 150
