@@ -173,6 +173,16 @@ void InitGameSessionHooks() {
         center_on_y = y;
         center_counter = 0;
     };
+    // The scripts' voice switches and forced exclamations are the sound's.
+    SailWorldHooks.set_exclamations_disabled = [](bool disabled) {
+        SailDisableExclamations = disabled;
+    };
+    SailWorldHooks.set_exclamations_in_video = [](bool in_video) {
+        ExclamationsInVideo = in_video;
+    };
+    SailWorldHooks.exclamation = [](TQVUnit& human, int32_t type, bool commander) {
+        Exclamation(type, &human, commander);
+    };
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
         const TGameWindow& w = *GameScreen->GameWindow;

@@ -463,6 +463,10 @@ void register_record_variables() {
 
 } // namespace
 
+int32_t create_and_place_building_xyd(int32_t x, int32_t y, int32_t dir) {
+    return building_from_record(true, x, y, dir, false);
+}
+
 void register_creation_sail_functions() {
     register_sail_fce(18, impl_init<InitUc>);
     register_sail_fce(19, impl_init<InitHc>);

@@ -270,6 +270,24 @@ bool hex_in_area(int32_t x, int32_t y, int32_t area) {
     return i < s.data.size() && (s.data[i] & 1) != 0;
 }
 
+bool area_with_hexes(int32_t area) {
+    return area_ok(area);
+}
+
+std::vector<std::pair<int32_t, int32_t>> area_walk(int32_t area) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    if (!area_ok(area)) return out;
+    const tselection& s = *areas[static_cast<size_t>(area)]->sel;
+    for (int32_t k = 0; k < s.dy; ++k)
+        for (int32_t i = 0; i < s.dx; ++i) {
+            const size_t at =
+                static_cast<size_t>(k) * static_cast<size_t>(s.dx) + static_cast<size_t>(i);
+            if (at < s.data.size() && (s.data[at] & 1) != 0 && !invalid_hex(s.x0 + i, s.y0 + k))
+                out.emplace_back(s.x0 + i, s.y0 + k);
+        }
+    return out;
+}
+
 bool is_in_area(int32_t un, int32_t area) {
     if (!area_ok(area)) return false;
     const TQVUnit* u = unit_by_number(un);

@@ -193,7 +193,7 @@ std::string unit_tail(int32_t u) {
 // False, with the run-time error, for a hex outside the map.
 bool hex_checked(int32_t x, int32_t y) {
     if (!invalid_hex(x, y)) return true;
-    runtime_error(akt_thread, "Command to invalid hex!");
+    runtime_error(akt_thread, "Command to invalid hex");
     return false;
 }
 
@@ -229,7 +229,7 @@ int32_t build_checks(tvalue& result, const tvalue* units, TSailArg* a, TTail kin
     if (!hex_checked(a[2].i, a[3].i)) return 0;
     const std::vector<int32_t> list = list_ints(units);
     if (list.empty()) {
-        runtime_error(akt_thread, "Units is nil!");
+        runtime_error(akt_thread, "Units is nil");
         return 0;
     }
     TQVUnit* u = unit_by_number(list.front());

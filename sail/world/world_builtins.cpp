@@ -23,6 +23,12 @@ void register_world_sail_functions() {
     register_human_preparation_sail_functions();
     register_world_control_sail_functions();
     register_kelmite_rocket_sail_functions();
+    register_resource_sail_functions();
+    register_sight_sail_functions();
+    register_map_area_sail_functions();
+    register_building_sail_functions();
+    register_area_matrix_sail_functions();
+    register_unit_task_sail_functions();
 }
 
 } // namespace kelm

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -30,6 +31,12 @@ void register_unit_state_sail_functions();
 void register_environment_sail_functions();
 void register_human_preparation_sail_functions();
 void register_world_control_sail_functions();
+void register_resource_sail_functions();
+void register_sight_sail_functions();
+void register_map_area_sail_functions();
+void register_building_sail_functions();
+void register_area_matrix_sail_functions();
+void register_unit_task_sail_functions();
 
 // Append mode of the script orders (the built-in variable com_queue): ">" replaces the units'
 // tasks, "+" appends.
@@ -52,6 +59,11 @@ bool filter_match(const TQVUnit& obj, const tvalue* filter);
 bool is_in_area(int32_t un, int32_t area);
 // Whether the hex lies in the area's mask (bit 0 of its byte).
 bool hex_in_area(int32_t x, int32_t y, int32_t area);
+// The hexes of an area in visiting order (row by row from the mask's top left): valid map hexes
+// whose mask byte has bit 0 set. None for an area outside 1..nareas or one without a mask.
+std::vector<std::pair<int32_t, int32_t>> area_walk(int32_t area);
+// Whether the area number lies in 1..nareas and the area has a hex mask.
+bool area_with_hexes(int32_t area);
 
 // The creation records the scripts fill (uc_, hc_, vc_, bc_ variables) and the crate prediction.
 extern thumancreate SAILhc;
@@ -65,6 +77,16 @@ void InitUc();
 void InitHc();
 void InitVc();
 void InitBc();
+// CreateAndPlaceBuildingXYD: the building of the creation record at the hex and direction; its
+// number, 0 when none was made.
+int32_t create_and_place_building_xyd(int32_t x, int32_t y, int32_t dir);
+
+// The multiplayer restriction data the host sends with the map parameters (buildings and
+// technologies): a 16-bit little-endian count n, then bit fields, at most 52 bytes. Set by the
+// session that receives them; empty data reads false for every id.
+extern std::string SailBuildingRestrictions, SailTechRestrictions;
+// Bit id of the data: for 0 <= id < n bit (id mod 8) of byte 2 + id div 8; false otherwise.
+bool restriction_bit(const std::string& data, int32_t id);
 
 // Random hexes: stream 12 draws. In an area: (-1, -1) for a bad area or none found in 10000
 // draws.
@@ -94,13 +116,23 @@ struct TSailWorldHooks {
     // The blast picture of KelmiteExplosion at a hex (size 6, picture 7, style 0, no delay,
     // always drawn); unset, nothing is shown.
     std::function<void(int32_t x, int32_t y)> vybuch_generuj;
+    // The voice switches of the sound: whether units keep quiet in normal play, and whether they
+    // speak during in-game videos; unset, scripts do not change them.
+    std::function<void(bool disabled)> set_exclamations_disabled;
+    std::function<void(bool in_video)> set_exclamations_in_video;
+    // A human speaks the voice exclamation of the type at once (as a commander or not); unset,
+    // nothing is heard.
+    std::function<void(TQVUnit& human, int32_t type, bool commander)> exclamation;
 };
 extern TSailWorldHooks SailWorldHooks;
 #define KELM_SAIL_WORLD_HOOKS_FIELDS(X)                                                            \
     X(TSailWorldHooks, center_on)                                                                  \
     X(TSailWorldHooks, save_for_quick_restart)                                                     \
     X(TSailWorldHooks, ubliz)                                                                      \
-    X(TSailWorldHooks, vybuch_generuj)
+    X(TSailWorldHooks, vybuch_generuj)                                                             \
+    X(TSailWorldHooks, set_exclamations_disabled)                                                  \
+    X(TSailWorldHooks, set_exclamations_in_video)                                                  \
+    X(TSailWorldHooks, exclamation)
 
 // Appends one task per element ([kind, x, y, unit, param1, param2, patrol]) to the unit's task
 // list as a player's tasks; false at the first element that is short or malformed.

@@ -80,8 +80,12 @@ TEST_F(OrderBuiltinsTest, ErrorsAreReportedAndTheScriptGoesOn) {
     EXPECT_EQ(out, (Log{"0", "1"}));
     EXPECT_TRUE(Orders().empty());
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("Command to invalid hex!"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("Units is nil!"), std::string::npos) << errors[1];
+    // The whole text reads as the message is quoted: one "!" after ": text", added by the report.
+    const auto ends_with = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(ends_with(errors[0], ": Command to invalid hex!")) << errors[0];
+    EXPECT_TRUE(ends_with(errors[1], ": Units is nil!")) << errors[1];
 }
 
 TEST_F(OrderBuiltinsTest, EnterAttackAndBuildLookAtTheUnits) {
