@@ -17,6 +17,10 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 job=${1:-run}
 jobs=$(nproc)
+# One compiler cache for every build folder and checkout: paths inside the tree are hashed
+# relative to the build folder, so a fresh clone reuses what an earlier checkout compiled.
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev liblua5.2-dev libsdl2-dev xvfb xauth xdotool
@@ -40,7 +44,6 @@ install_missing() {
 
 build() {
     local dir=$1; shift
-    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
@@ -52,7 +55,6 @@ game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_
 
 build_game() {
     local dir=$1
-    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
     cmake -S "$root" -B "$dir" -G Ninja >/dev/null
     cmake --build "$dir" -j "$jobs" --target "${game_targets[@]}"
 }
@@ -68,7 +70,6 @@ check_checkout_location() {
     mkdir -p "$copy"
     git -C "$root" ls-files -z --cached --others --exclude-standard \
         | (cd "$root" && xargs -0 cp --parents -t "$copy")
-    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
     # The platform area's test programs: every test in its build folder.
     local tests=(platform_tests platform_qt_tests)
     if CC=clang CXX=clang++ cmake -S "$copy" -B "$copy/build" -G Ninja -DKELM_BENCH=OFF \
@@ -103,7 +104,6 @@ fuzz_and_test() {
 # programs that hold them are built, and they are run directly.
 release_tests() {
     local dir="$root/build-release"
-    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELM_BENCH=OFF "${werror[@]}" >/dev/null
     cmake --build "$dir" -j "$jobs" --target core_archive_tests tools_archive_tests
     local program
@@ -116,7 +116,6 @@ release_tests() {
 # the packer's workers and the archive browser's worker.
 thread_tests() {
     local dir="$root/build-tsan"
-    export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
         "${werror[@]}" >/dev/null
     local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests
