@@ -30,8 +30,12 @@
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/tick/game_tick.h"
+#include "units/attacks.h"
+#include "units/dying.h"
+#include "units/firing.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
+#include "units/weapons.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +163,17 @@ int main(int argc, char** argv) {
         kelm::ResetUnitSimState();
         kelm::ResetGameTickState();
         kelm::InstallOrderHooks();
+        // The fight: the weapons of every unit, the attack queue, the charges, dying and corpses.
+        kelm::UnitSimHooks.weapons_pass = kelm::weapons_tick;
+        kelm::UnitSimHooks.jednotka_v_dostrelu = kelm::jednotka_v_dostrelu_hook;
+        kelm::UnitSimHooks.vystreli_na_misto = kelm::vystreli_na_misto;
+        kelm::UnitSimHooks.register_contamination = kelm::register_contamination;
+        kelm::UnitSimHooks.kelmite_explosion_in_flight = kelm::kelmite_explosion_in_flight;
+        kelm::UnitStateHooks.attacks = kelm::time_slowdown_attacks;
+        kelm::GameTickHooks.zpracuj_miny = kelm::zpracuj_miny;
+        kelm::GameTickHooks.zpracuj_utoky = kelm::zpracuj_utoky;
+        kelm::GameTickHooks.zpracuj_umirani = kelm::zpracuj_umirani;
+        kelm::GameTickHooks.zpracuj_mrtvoly = kelm::zpracuj_mrtvoly;
         kelm::msg_init();
         const auto load = [&] {
             kelm::prepare_session(seed);
