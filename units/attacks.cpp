@@ -13,6 +13,7 @@
 #include "rules/random_streams.h"
 #include "rules/rule_lookups.h"
 #include "rules/task_lists.h"
+#include "rules/unit_create.h"
 #include "rules/unit_services.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
@@ -55,7 +56,7 @@ public:
                 return;
             }
         if (n_ >= kMaxHits) return;
-        hits_[static_cast<size_t>(n_++)] = {u, weight};
+        hits_[static_cast<size_t>(n_++)] = {u, weight, u->FTyp == jednbedny, u->cislo};
     }
     void add_hex(int32_t x, int32_t y, int32_t weight) {
         if (!invalid_hex(x, y)) add(hexes[y][x].jedn, weight);
@@ -65,7 +66,7 @@ public:
     void hurt(const tutok& r, double divisor, double expkoef) const {
         for (int32_t i = 0; i < n_; ++i) {
             const THit& h = hits_[static_cast<size_t>(i)];
-            if (!still_there(h.unit)) continue;
+            if (!still_there(h)) continue;
             vyhodnot_zraneni(r.sila, h.unit, r.odkoho_strana, h.weight / divisor, r.odkoho,
                              expkoef);
         }
@@ -73,20 +74,28 @@ public:
     void hurt_with(const tutok& r, double koef, double expkoef) const {
         for (int32_t i = 0; i < n_; ++i) {
             const THit& h = hits_[static_cast<size_t>(i)];
-            if (still_there(h.unit))
+            if (still_there(h))
                 vyhodnot_zraneni(r.sila, h.unit, r.odkoho_strana, koef, r.odkoho, expkoef);
         }
     }
 
 private:
-    static bool still_there(TQVUnit* u) {
-        if (u->FTyp == jednbedny) return u->placed;
-        return u->cislo >= 1 && u->cislo <= maxjednotky && jednotky[u->cislo] == u;
-    }
     struct THit {
         TQVUnit* unit = nullptr;
         int32_t weight = 0;
+        bool crate = false;
+        int32_t number = 0;
     };
+    // Whether a hit unit still exists, asked without reading it: a crate broken by an earlier hit
+    // of the list is freed.
+    static bool still_there(const THit& h) {
+        if (h.crate) {
+            for (const tjednabedna* b = seznam_beden; b; b = b->next)
+                if (b->obj == h.unit) return true;
+            return false;
+        }
+        return h.number >= 1 && h.number <= maxjednotky && jednotky[h.number] == h.unit;
+    }
     std::array<THit, kMaxHits> hits_{};
     int32_t n_ = 0;
 };

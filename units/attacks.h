@@ -81,8 +81,10 @@ void register_contamination(TQVUnit& unit, int32_t x, int32_t y, int32_t duratio
 // The queue emptied and the flame table restored (a new game, a load, tests).
 void ResetAttacks();
 
-// The hex one step from (x, y) in direction d (6: the hex itself).
+// The hex one step from (x, y) in direction d (6, or a direction out of 0..6 from a stored
+// record: the hex itself).
 inline void hex_step(int32_t& x, int32_t& y, int32_t d) {
+    if (d < 0 || d > 6) return;
     x += dxh[static_cast<size_t>(d)];
     y += dyh[static_cast<size_t>(d)];
 }

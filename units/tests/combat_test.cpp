@@ -1,10 +1,12 @@
 // The fight: wounds against armour, crawling, battle flags and the sleep dart; the burst rhythm
 // of hand weapons; charges; the order of attacks due on one tick; corpses; dying; and the faults
 // of the fight's own state reported without a crash.
+#include "map/unit_creators.h"
 #include "map/unit_destruction.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
+#include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "units/attacks.h"
@@ -226,6 +228,61 @@ TEST_F(TFight, ShellsWeighTheirHexes) {
     ++tick;
     zpracuj_utoky();
     EXPECT_EQ(1000 - centre->health, 100);
+    // A mine weighs its hex and its first ring fully, then 67 and 33, its damage scaled by the
+    // side's explosives upgrade.
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t n) { return n == 16 ? 50 : 100; };
+    std::vector<TQVHuman*> around;
+    for (int32_t d = 0; d <= 3; ++d)
+        around.push_back(fresh(w, w.cx() + 6 + d, w.cy() + 6, 1, 1));
+    registruj_utok(1, typutoku_mina, nullptr, tdamage{0, 60, 0, 0}, w.cx() + 6, w.cy() + 6, 6);
+    ++tick;
+    zpracuj_utoky();
+    const std::vector<int32_t> losses{300, 300, 201, 99};
+    for (size_t i = 0; i < around.size(); ++i)
+        EXPECT_EQ(1000 - around[i]->health, losses[i]) << i;
+    UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+}
+
+TQVUnit* crate(int32_t x, int32_t y, uint8_t type, int32_t items) {
+    tcratecreate r;
+    r.unitcr.ncislo = -1;
+    r.unitcr.nplaced = true;
+    r.unitcr.x = x;
+    r.unitcr.y = y;
+    r.unitcr.nhp = 100;
+    r.nkolik = items;
+    r.nCrateType = type;
+    TQVUnit* c = create_crates(r);
+    if (c) {
+        c->health = c->maxhealth = 100;
+        c->stav1 = items;
+        c->obrana = 1;
+        c->utok = {0, 400, 300, 300};
+    }
+    return c;
+}
+
+TEST_F(TFight, CratesBreakItemByItemAndOilExplodesFourTicksLater) {
+    TSimWorld w;
+    // A can crate of 3 items of 100 hit for 250 loses two items and 50 of the third.
+    TQVUnit* cans = crate(w.cx(), w.cy(), 1, 3);
+    ASSERT_NE(cans, nullptr);
+    vyhodnot_zraneni(tdamage{0, 0, 0, 25}, cans, -1, 1.0, nullptr, 1.0);
+    EXPECT_EQ(cans->stav1, 1);
+    EXPECT_EQ(cans->health, 50);
+    // An oil crate of 3 barrels goes off: its triple times the barrels, due in 4 ticks at its hex.
+    TQVUnit* oil = crate(w.cx() + 3, w.cy(), 2, 3);
+    ASSERT_NE(oil, nullptr);
+    vyhodnot_zraneni(tdamage{0, 0, 0, 25}, oil, -1, 1.0, nullptr, 1.0);
+    ASSERT_EQ(utoky.size(), 1u);
+    const tutok& r = utoky.front();
+    EXPECT_EQ(r.typ, typutoku_OilBarrel);
+    EXPECT_EQ(r.cas, tick + 4);
+    EXPECT_EQ(r.sila, (tdamage{0, 1200, 900, 900}));
+    EXPECT_EQ(oil->umira, -1);
+    // A crate already going off takes no more.
+    vyhodnot_zraneni(tdamage{0, 0, 0, 25}, oil, -1, 1.0, nullptr, 1.0);
+    EXPECT_EQ(utoky.size(), 1u);
 }
 
 TEST_F(TFight, CorpsesAreRemovedAtTheirAgeOfElevenThousandOneATick) {
