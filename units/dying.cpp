@@ -88,8 +88,10 @@ bool tau_spares(const TQVHuman& h, int32_t n) {
     return m != 0 && n % m != 0;
 }
 
+// Every take-off and put-back here carries the unit's sight with it, so the hexes' viewer counts
+// stay balanced when the parameters (and with them the sight range) change in between.
 void get_up(TQVHuman& h, bool free_tasks, bool event) {
-    remove_unit(&h, false);
+    remove_unit(&h, true);
     h.umira = 0;
     h.novacinnost = true;
     h.faze = 1;
@@ -217,9 +219,9 @@ void vehicle_dying(TQVVehicle& v) {
     destroy_unit_tasks(&v);
     drop_tasks_on(v, ukolHack);
     zrus_podane_i_plnene_zadosti(&v);
-    remove_unit(&v, false);
+    remove_unit(&v, true);
     sim::update_parameters(v);
-    place_unit(&v, false);
+    place_unit(&v, true);
     if (CreationHooks.Unlink_DoubleLaser) CreationHooks.Unlink_DoubleLaser(v);
     if (CreationHooks.Unplace_TimeLapser) CreationHooks.Unplace_TimeLapser(v);
     if (unit_can_be_leaved(&v))
@@ -240,9 +242,9 @@ void building_effects(TQVBuilding& b) {
 }
 
 void refresh_on_map(TQVBuilding& b) {
-    remove_unit(&b, false);
+    remove_unit(&b, true);
     update_building_parameters(b);
-    place_unit(&b, false);
+    place_unit(&b, true);
 }
 
 void building_dying(TQVBuilding& b) {

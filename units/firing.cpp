@@ -226,7 +226,7 @@ void spocti_cile_balisty(int32_t xs, int32_t ys, int32_t xc, int32_t yc) {
 }
 
 void upadni_s_mastodontem(TQVVehicle& vehicle) {
-    remove_unit(&vehicle, false);
+    remove_unit(&vehicle, true);
     const int32_t dir = (vehicle.smer + 4) % 6;
     vehicle.smerpoh = static_cast<uint8_t>(dir);
     int32_t x = vehicle.xs, y = vehicle.ys;
@@ -237,7 +237,7 @@ void upadni_s_mastodontem(TQVVehicle& vehicle) {
     } else {
         vehicle.smerpoh = 6;
     }
-    place_unit(&vehicle, false);
+    place_unit(&vehicle, true);
 }
 
 } // namespace kelm

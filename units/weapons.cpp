@@ -603,7 +603,8 @@ bool target_from_task(TQVUnit& u) {
         return false;
     case ukolDismantle:
         if (v_dosahu_utoku_zblizka(u, t->cilxs, t->cilys)) {
-            ChangeActiveAttack(u, 2);
+            // Only people have a second attack to switch to.
+            if (h) ChangeActiveAttack(u, 2);
             u.AttackTarget = u.cilcinnosti;
             return true;
         }
@@ -768,7 +769,7 @@ void zpracuj_cinnost_zbrane(TQVVehicle& v) {
     else if (!unit_ready_for_fire(&v)) {
         v.faze_strelby = 0;
         v.strileni = 0;
-        if ((tick + v.cislo) % 12 == 1) vehicle_idle(v);
+        if ((tick + v.cislo) % 12 == 1 || v.typ_utoku == typutoku_crane) vehicle_idle(v);
         return;
     }
     TQVUnit* target = v.AttackTarget;
