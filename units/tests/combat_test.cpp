@@ -1,6 +1,7 @@
 // The fight: wounds against armour, crawling, battle flags and the sleep dart; the burst rhythm
 // of hand weapons; charges; the order of attacks due on one tick; corpses; dying; and the faults
 // of the fight's own state reported without a crash.
+#include "map/fog_state.h"
 #include "map/unit_creators.h"
 #include "map/unit_destruction.h"
 #include "rules/building_rules.h"
@@ -169,6 +170,46 @@ TEST_F(TFight, HandWeaponsFireOnTheirTypesRhythm) {
     EXPECT_TRUE(hit_ticks(w, typutoku_puska, 30, 40).empty());
     // Type 5 (pistol), a burst of 15: the fifth tick.
     EXPECT_EQ(hit_ticks(w, typutoku_pistole, 15, 15), (std::vector<int32_t>{5}));
+}
+
+TEST_F(TFight, AUnitWithoutATargetSearchesOneTickInEightStaggeredByItsNumber) {
+    TSimWorld w;
+    init_side_fog();
+    TQVHuman* shooter = fresh(w, w.cx(), w.cy(), 1, 10);
+    TQVHuman* enemy = fresh(w, w.cx() + 3, w.cy(), 2, 10);
+    shooter->smer = 1;
+    shooter->max_dosah_utoku = 6;
+    shooter->typ_utoku = typutoku_kulomet;
+    enemy->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+    const int32_t saved_tick = tick;
+    int32_t found = -1;
+    for (int32_t t = 1000; t < 1016 && found < 0; ++t) {
+        tick = t;
+        vyber_cil_utoku(*shooter, false);
+        if (shooter->AttackTarget) found = t;
+    }
+    EXPECT_EQ((shooter->cislo + found) % 8, 0);
+    EXPECT_EQ(shooter->AttackTargetID, enemy->cislo);
+    // The target stays on the ticks between searches while it stays in range and in sight.
+    for (int32_t t = found + 1; t < found + 12; ++t) {
+        tick = t;
+        vyber_cil_utoku(*shooter, false);
+        EXPECT_EQ(shooter->AttackTarget, enemy) << t;
+    }
+    // Out of sight it is dropped, and a forced choice searches at once.
+    enemy->kdokolikvidi.fill(0);
+    const uint8_t saved_fog = druh_fogu;
+    const int32_t saved_player = ktery_hrac;
+    druh_fogu = 0;
+    ktery_hrac = 1;
+    vyber_cil_utoku(*shooter, true);
+    EXPECT_EQ(shooter->AttackTarget, nullptr);
+    enemy->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+    vyber_cil_utoku(*shooter, true);
+    EXPECT_EQ(shooter->AttackTarget, enemy);
+    tick = saved_tick;
+    druh_fogu = saved_fog;
+    ktery_hrac = saved_player;
 }
 
 TEST_F(TFight, ChargesWaitCountAndExplodeAsMinesTheNextTick) {
