@@ -516,6 +516,9 @@ void zpracuj_utoky() {
     for (auto it = utoky.begin(); it != utoky.end(); ++it) {
         tutok& r = *it;
         const bool special = is_special_attack(r.typ);
+        // An ordinary record whose tick has passed unresolved (a damaged save) can never come
+        // due: it leaves the queue rather than stay in it for ever.
+        if (!special && r.cas < tick) r.deleted = true;
         if (!special && r.cas != tick) continue;
         zpracuj_utok(r);
         if ((!special && r.cas == tick) || (special && r.cas <= 0 && !r.deleted)) r.deleted = true;

@@ -251,6 +251,12 @@ TEST_F(TFight, AttacksDueOnOneTickResolveNewestFirst) {
     zpracuj_utoky();
     EXPECT_EQ(order, (std::vector<int32_t>{w.cx() + 3, w.cx()}));
     EXPECT_TRUE(utoky.empty());
+    // A record whose tick has passed unresolved leaves the queue unresolved.
+    AddAttack(tick - 5, typutoku_delo, nullptr, tdamage{}, w.cx(), w.cy(), 0, -1, -1);
+    order.clear();
+    zpracuj_utoky();
+    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(utoky.empty());
 }
 
 TEST_F(TFight, ShellsWeighTheirHexes) {
