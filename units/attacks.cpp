@@ -310,7 +310,7 @@ bool living(const TQVUnit& u) {
 }
 
 void exclamations_off(bool off) {
-    if (CombatHooks.DisableExclamations) CombatHooks.DisableExclamations(off);
+    DisableExclamations = off;
 }
 
 void contaminate_units(tutok& r, int32_t range, int32_t period, double extra_divisor) {

@@ -96,8 +96,6 @@ struct TCombatHooks {
     std::function<void(int32_t x, int32_t y)> centre_view_on;
     // The in-game film of the kelmite blast starts (speed remembered and set to 0) or ends.
     std::function<void(bool on)> kelmite_film;
-    // Remarks of units switched off while a field hurts them, and on again.
-    std::function<void(bool off)> DisableExclamations;
     // A forced remark allowed (around the remark of a unit that just went down), and back.
     std::function<void(bool on)> SpecEnableExclamations;
 
@@ -138,7 +136,6 @@ inline TCombatHooks CombatHooks;
     X(TCombatHooks, find_hex_and_node)                                                             \
     X(TCombatHooks, centre_view_on)                                                                \
     X(TCombatHooks, kelmite_film)                                                                  \
-    X(TCombatHooks, DisableExclamations)                                                           \
     X(TCombatHooks, SpecEnableExclamations)                                                        \
     X(TCombatHooks, ShiftUnit)                                                                     \
     X(TCombatHooks, zarad_agresivne_budovy)                                                        \

@@ -30,8 +30,10 @@
 #include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "units/attacks.h"
+#include "units/combat_hooks.h"
 #include "units/dying.h"
 #include "units/firing.h"
 #include "units/unit_sim_hooks.h"
@@ -177,6 +179,9 @@ int main(int argc, char** argv) {
         kelm::GameTickHooks.zpracuj_utoky = kelm::zpracuj_utoky;
         kelm::GameTickHooks.zpracuj_umirani = kelm::zpracuj_umirani;
         kelm::GameTickHooks.zpracuj_mrtvoly = kelm::zpracuj_mrtvoly;
+        kelm::CombatHooks.ShiftUnit = [](kelm::TQVUnit& u, int32_t dir, int32_t n) {
+            kelm::ShiftUnit(&u, n, dir);
+        };
         kelm::msg_init();
         const auto load = [&] {
             kelm::prepare_session(seed);

@@ -37,8 +37,10 @@
 #include "session/multi_def.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "units/attacks.h"
+#include "units/combat_hooks.h"
 #include "units/dying.h"
 #include "units/firing.h"
 #include "units/unit_sim_state.h"
@@ -106,6 +108,7 @@ void InstallSessionHooks() {
     GameTickHooks.zpracuj_utoky = zpracuj_utoky;
     GameTickHooks.zpracuj_umirani = zpracuj_umirani;
     GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
+    CombatHooks.ShiftUnit = [](TQVUnit& u, int32_t dir, int32_t n) { ShiftUnit(&u, n, dir); };
     // The map's painted ground and its ground animations.
     MapFinishHooks.load_ground_image = [](const std::string& file) {
         grsec_load("groundbi\\" + file);
