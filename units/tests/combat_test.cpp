@@ -10,6 +10,7 @@
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
+#include "units/activity_codes.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
@@ -375,6 +376,39 @@ TEST_F(TFight, AHumanLyingWithoutHealthDiesAfterTheThirtySixthTick) {
     for (int32_t t = 1; t <= 30; ++t)
         zpracuj_umirani();
     EXPECT_EQ(g->health, 94);
+}
+
+TEST_F(TFight, ABurningBuildingLosesFourEverySixthTickAtArmourTenUntilRepaired) {
+    TSimWorld w;
+    tbuildingcreate r;
+    r.unitcr.nplaced = true;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.ntyp = 6; // a laboratory of the demo rules
+    r.nlevel = 1;
+    TQVBuilding* b = create_building(r);
+    ASSERT_NE(b, nullptr);
+    b->obrana = 10;
+    b->health = 200;
+    zpracuj_umirani();
+    EXPECT_EQ(b->umira, 2); // it starts burning and counts its first tick at once
+    EXPECT_EQ(b->FActivity, act_suspended);
+    int32_t losses = 0, last = b->health;
+    for (int32_t t = 0; t < 60; ++t) {
+        zpracuj_umirani();
+        losses += last != b->health;
+        last = b->health;
+    }
+    EXPECT_EQ(losses, 10); // every sixth tick of burning
+    EXPECT_EQ(b->health, 200 - 4 * losses);
+    // Repaired above 250 it is fit again and returns to its saved activity.
+    b->health = 600;
+    zpracuj_umirani();
+    EXPECT_EQ(b->umira, 0);
+    EXPECT_NE(b->FActivity, act_suspended);
 }
 
 TEST_F(TFight, FaultsOfTheFightAreReportedNotCrashed) {
