@@ -39,12 +39,7 @@
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
-#include "units/attacks.h"
-#include "units/combat_hooks.h"
-#include "units/dying.h"
-#include "units/firing.h"
 #include "units/unit_sim_state.h"
-#include "units/weapons.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,18 +92,6 @@ void start_loaded_mission() {
 
 void InstallSessionHooks() {
     InstallOrderHooks();
-    // The fight: the weapons of every unit, the attack queue, the charges, dying and corpses.
-    UnitSimHooks.weapons_pass = weapons_tick;
-    UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
-    UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
-    UnitSimHooks.register_contamination = register_contamination;
-    UnitSimHooks.kelmite_explosion_in_flight = kelmite_explosion_in_flight;
-    UnitStateHooks.attacks = time_slowdown_attacks;
-    GameTickHooks.zpracuj_miny = zpracuj_miny;
-    GameTickHooks.zpracuj_utoky = zpracuj_utoky;
-    GameTickHooks.zpracuj_umirani = zpracuj_umirani;
-    GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
-    CombatHooks.ShiftUnit = [](TQVUnit& u, int32_t dir, int32_t n) { ShiftUnit(&u, n, dir); };
     // The map's painted ground and its ground animations.
     MapFinishHooks.load_ground_image = [](const std::string& file) {
         grsec_load("groundbi\\" + file);

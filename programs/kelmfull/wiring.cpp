@@ -1,0 +1,57 @@
+// What the game connects, grouped by area in start-up order: the only place in kelmfull and
+// kelm_debug that sets hooks or calls the areas' installers. Its census test
+// (tests/wiring_census_test.cpp) requires every hook of the libraries the game links to be set
+// here or listed there as deliberately absent.
+#include "programs/kelmfull/wiring.h"
+
+#include "core/sound/sound_paks.h"
+#include "front/startup_steps.h"
+#include "map/map_hooks.h"
+#include "net/startup_net.h"
+#include "rules/unit_state_hooks.h"
+#include "session/control/game_session.h"
+#include "session/orders/task_list_ops.h"
+#include "session/tick/game_tick_hooks.h"
+#include "units/attacks.h"
+#include "units/combat_hooks.h"
+#include "units/dying.h"
+#include "units/firing.h"
+#include "units/path_search.h"
+#include "units/unit_sim_hooks.h"
+#include "units/weapons.h"
+
+namespace kelm {
+
+void WireKelmfull() {
+    // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
+    InstallMapStateHooks();
+    // units: the path search.
+    InstallPathSearchHooks();
+    // session/control: the sessions' ground, campaign and tick services, with the order executor
+    // and the task-list operations.
+    InstallSessionHooks();
+    // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
+    // corpses, and the limited teleport's push.
+    UnitSimHooks.weapons_pass = weapons_tick;
+    UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
+    UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
+    UnitSimHooks.register_contamination = register_contamination;
+    UnitSimHooks.kelmite_explosion_in_flight = kelmite_explosion_in_flight;
+    UnitStateHooks.attacks = time_slowdown_attacks;
+    GameTickHooks.zpracuj_miny = zpracuj_miny;
+    GameTickHooks.zpracuj_utoky = zpracuj_utoky;
+    GameTickHooks.zpracuj_umirani = zpracuj_umirani;
+    GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
+    CombatHooks.ShiftUnit = [](TQVUnit& u, int32_t dir, int32_t n) { ShiftUnit(&u, n, dir); };
+    // core/sound: the global start's sound system and the core's end of it.
+    SoundModuleInitialization();
+    // front: the interface's Lua, the GUI library, the window's procedures, the game screen's
+    // session hooks (mission load, game loop, input, orders, sounds, script modes), the start
+    // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
+    // screenshots) and the front end's start-up steps.
+    FrontModuleInitialization();
+    // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
+    NetModuleInitialization();
+}
+
+} // namespace kelm
