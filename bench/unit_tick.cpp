@@ -3,11 +3,17 @@
 // between two hexes (path searches, steps, requests), the others idle in free mode (work search,
 // strolls, turns). The reference is one pass over the same unit table reading each unit, so the
 // ratio says what the tick costs beyond touching every unit once. Goal: 20,000 units in under
-// 10 ms per tick.
+// 10 ms per tick. A battle of 2,000 armed humans, two sides in pairs two hexes apart, each
+// ordered to attack its neighbour, runs the weapons, the attack queue and the dying as well.
 #include "map/hex_map.h"
 #include "rules/unit_table.h"
 #include "session/tick/game_tick.h"
+#include "session/tick/game_tick_hooks.h"
 #include "session/tick/testing/game_world.h"
+#include "units/attacks.h"
+#include "units/dying.h"
+#include "units/firing.h"
+#include "units/weapons.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -50,6 +56,60 @@ void BM_GameTick(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GameTick)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<test::TGameWorld> make_battle(int32_t units) {
+    auto w = std::make_unique<test::TGameWorld>(kCols, kRows, 4242);
+    UnitSimHooks.weapons_pass = weapons_tick;
+    UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
+    UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
+    GameTickHooks.zpracuj_miny = zpracuj_miny;
+    GameTickHooks.zpracuj_utoky = zpracuj_utoky;
+    GameTickHooks.zpracuj_umirani = zpracuj_umirani;
+    GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
+    int32_t placed = 0;
+    for (int32_t y = map->hminy + 2; y <= map->hmaxy - 2 && placed < units; y += 2)
+        for (int32_t x = map->hminx[y] + 2; x + 2 <= map->hmaxx[y] - 2 && placed < units; x += 4) {
+            TQVHuman* a = w->AddHuman(x, y, 1, 1, 1);
+            TQVHuman* b = w->AddHuman(x + 2, y, 2, 1, 4);
+            if (!a || !b) continue;
+            for (TQVHuman* h : {a, b}) {
+                h->max_dosah_utoku = 6;
+                h->typ_utoku = typutoku_kulomet;
+                h->utok = {0, 20, 5, 2};
+                h->obrana = 10;
+            }
+            test::TGameWorld::Order(a, ukolutok, b->xs, b->ys, b);
+            test::TGameWorld::Order(b, ukolutok, a->xs, a->ys, a);
+            placed += 2;
+        }
+    w->calls.reserve(1 << 20);
+    w->Run(20);
+    return w;
+}
+
+void BM_GameTickBattle(benchmark::State& state) {
+    const auto units = static_cast<int32_t>(state.range(0));
+    std::unique_ptr<test::TGameWorld> w = make_battle(units);
+    for (auto _ : state) {
+        DoGameTick();
+        w->calls.clear();
+    }
+    state.counters["units"] = static_cast<double>(units);
+    int64_t health = 0;
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (jednotky[i] && jednotky[i]->placed) health += jednotky[i]->health;
+    state.counters["mean_health"] = static_cast<double>(health) / units;
+    state.counters["per_unit"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * units,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The other benchmarks' worlds fight not.
+    UnitSimHooks.weapons_pass = nullptr;
+    UnitSimHooks.jednotka_v_dostrelu = nullptr;
+    UnitSimHooks.vystreli_na_misto = nullptr;
+    GameTickHooks.zpracuj_miny = GameTickHooks.zpracuj_utoky = nullptr;
+    GameTickHooks.zpracuj_umirani = GameTickHooks.zpracuj_mrtvoly = nullptr;
+}
+BENCHMARK(BM_GameTickBattle)->Arg(2000)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_TableWalkReference(benchmark::State& state) {
     const auto units = static_cast<int32_t>(state.range(0));

@@ -36,6 +36,7 @@
 #include "sound/script_sound.h"
 #include "sound/script_speech.h"
 #include "sound/unit_sounds.h"
+#include "units/combat_hooks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -93,6 +94,8 @@ void InstallGameSoundHooks() {
         return OALSoundSystem && OALSoundSystem->SoundPlaying(id);
     };
     InstallExclamations();
+    // A unit's forced remark as it goes down, through the fight's hook.
+    CombatHooks.SpecEnableExclamations = [](bool on) { SpecEnableExclamations = on; };
     GameTickHooks.MusicTick = MusicTick;
     GameTickHooks.do_env_sounds = do_env_sounds;
     UnitStateHooks.zrus_zvuky_jednotky = zrus_zvuky_jednotky;

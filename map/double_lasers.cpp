@@ -282,7 +282,7 @@ bool Unit_can_process_tick(TQVUnit* obj, bool NewTick) {
         if (h && !side_has_tech(side, tech_TauRad) && h->TimeShiftingCount > 0 &&
             UnitStateHooks.attacks)
             for (const TQueuedAttack& a : UnitStateHooks.attacks()) {
-                if (a.typ != typutoku_TimeShifting) continue;
+                if (a.typ != typutoku_TimeSlowDown) continue;
                 const int32_t d = vzdalenost(px, py, a.xh, a.yh);
                 if (d > TimeShifting_Range) continue;
                 const int64_t u = get_upgrade_value(upgr_TauRad, a.odkoho_strana);

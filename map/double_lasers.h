@@ -14,7 +14,8 @@ namespace kelm {
 
 class TQVUnit;
 
-constexpr int32_t typutoku_TimeShifting = 21;
+// The time slow-down field of the attack queue.
+constexpr uint8_t typutoku_TimeSlowDown = 21;
 
 struct TFindLaserPath {
     TQVUnit* obj1 = nullptr;

@@ -6,6 +6,8 @@
 // the speaker's face. A missing recording keeps the speaker silent for the text's length.
 #pragma once
 
+#include "units/combat_hooks.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,15 +21,14 @@ class TQVHuman;
 // rules/unit_table.h, map/experience.h, map/fog_of_war.h); these are the others.
 constexpr int32_t at_SelectUnit = 0;
 constexpr int32_t at_Order_move_in_group = 3;
-constexpr int32_t at_under_attack = 7;
+// The fight's (at_under_attack, ex_hit, ex_hit75, ex_hit50, ex_deposit_destroyed,
+// ex_deposit_contaminated) live with it (units/combat_hooks.h).
 constexpr int32_t ex_none = 0, ex_other = 1, ex_ApemanTamed = 4, ex_TigerTamed = 5,
                   ex_MastodontTamed = 6, ex_Select = 7, ex_BuildingCaptured = 8,
                   ex_VehicleCaptured = 9, ex_BuildingComplete = 10, ex_UpgradeComplete = 11,
                   ex_ResearchComplete = 12, ex_VehicleConstructed = 13, ex_HealingComplete = 14,
-                  ex_EnteringVehicle = 15, ex_hit = 17, ex_hit75 = 18, ex_hit50 = 19,
-                  ex_combat = 20, ex_engineering = 21, ex_mechanical = 22, ex_scientistical = 23,
-                  ex_cannot_exit_building = 29, ex_deposit_destroyed = 30,
-                  ex_deposit_contaminated = 31, ex_upon_arrival = 35;
+                  ex_EnteringVehicle = 15, ex_combat = 20, ex_engineering = 21, ex_mechanical = 22,
+                  ex_scientistical = 23, ex_cannot_exit_building = 29, ex_upon_arrival = 35;
 
 constexpr int32_t ex_time_idle = 525, ex_prob_idle = 2;
 constexpr int32_t ex_time_cannot_exit = 35, ex_prob_cannot_exit = 10;

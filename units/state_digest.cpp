@@ -2,10 +2,12 @@
 #include "units/state_digest.h"
 
 #include "map/hex_map.h"
+#include "map/unit_destruction.h"
 #include "rules/random_streams.h"
 #include "rules/task_lists.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
+#include "units/attacks.h"
 #include "units/unit_sim_state.h"
 
 namespace kelm {
@@ -40,6 +42,12 @@ void add_unit_fields(TDigest& d, const TQVUnit& u) {
           int64_t{u.umira},    int64_t{u.trvaninapadu}, int64_t{u.cincilx},  int64_t{u.cincily},
           int64_t{u.cinparam}, int64_t{u.Sleep}})
         d.add(v);
+    for (int64_t v : {int64_t{u.strileni}, int64_t{u.nabijeni}, int64_t{u.faze_strelby},
+                      int64_t{u.zbran_smer}, int64_t{u.kdystrilel}, int64_t{u.kdo_postrelil},
+                      int64_t{u.kdy_postrelil}, int64_t{u.dluh}, int64_t{u.AttackTargetID},
+                      int64_t{u.MistoUtokuX}, int64_t{u.MistoUtokuY}})
+        d.add(v);
+    if (const TQVHuman* h = as_human(&u)) d.add(h->Slept);
     d.add_unit(u.AttackTarget);
     d.add_unit(u.cilcinnosti);
     d.add(u.plnena_zadost != nullptr);
@@ -70,6 +78,23 @@ uint64_t SimulationDigest() {
         d.add(u != nullptr);
         if (u) add_unit_fields(d, *u);
     }
+    // The attacks in flight and the corpses on the ground.
+    int32_t attacks = 0;
+    for (const tutok& r : utoky) {
+        for (int64_t v : {int64_t{r.cas}, int64_t{r.typ}, int64_t{r.xh}, int64_t{r.yh},
+                          int64_t{r.sm}, int64_t{r.sila[1]}, int64_t{r.sila[2]}, int64_t{r.sila[3]},
+                          int64_t{r.odkoho_cislo}, int64_t{r.odkoho_strana}})
+            d.add(v);
+        ++attacks;
+    }
+    d.add(attacks);
+    int32_t corpses = 0;
+    for (const tmrtvoly* c = seznam_mrtvol; c; c = c->next)
+        if (c->meat) {
+            d.add(c->meat->stari);
+            ++corpses;
+        }
+    d.add(corpses);
     if (map) {
         for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
             for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {

@@ -1,6 +1,7 @@
 // The unit simulation's state between ticks.
 #include "units/unit_sim_state.h"
 
+#include "units/attacks.h"
 #include "units/path_search.h"
 
 namespace kelm {
@@ -14,6 +15,7 @@ TQVUnit* nejlepsi_cil = nullptr;
 void init_mikro() {
     kreditu_k_dispozici = 0;
     first_unit = 1;
+    ResetAttacks();
 }
 
 void ResetUnitSimState() {

@@ -22,7 +22,7 @@ extern int32_t kreditu_k_dispozici;
 extern ttaskkind nejlepsi_ukol;
 extern TQVUnit* nejlepsi_cil;
 
-// A new game: credit 0, the pass starts at unit 1.
+// A new game: credit 0, the pass starts at unit 1, no attack in flight.
 void init_mikro();
 // Everything above to its start values (program start and tests).
 void ResetUnitSimState();

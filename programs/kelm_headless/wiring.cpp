@@ -10,10 +10,16 @@
 #include "session/mission/headless.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
+#include "units/attacks.h"
+#include "units/combat_hooks.h"
+#include "units/dying.h"
+#include "units/firing.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
+#include "units/weapons.h"
 
 #include <string>
 
@@ -34,6 +40,19 @@ void WireKelmHeadless(const TWiring& wiring) {
     SimulationHooks.tick = [] { DoGameTick(); };
     SimulationHooks.credit_pool = [] { return kreditu_k_dispozici; };
     SimulationHooks.add_order = [](const std::string& m) { msg_add(m, false); };
+    // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
+    // corpses, and the limited teleport's push.
+    UnitSimHooks.weapons_pass = weapons_tick;
+    UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
+    UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
+    UnitSimHooks.register_contamination = register_contamination;
+    UnitSimHooks.kelmite_explosion_in_flight = kelmite_explosion_in_flight;
+    UnitStateHooks.attacks = time_slowdown_attacks;
+    GameTickHooks.zpracuj_miny = zpracuj_miny;
+    GameTickHooks.zpracuj_utoky = zpracuj_utoky;
+    GameTickHooks.zpracuj_umirani = zpracuj_umirani;
+    GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
+    CombatHooks.ShiftUnit = [](TQVUnit& u, int32_t dir, int32_t n) { ShiftUnit(&u, n, dir); };
     // sail/world: the mission script acts on the world through the world built-ins.
     register_world_sail_functions();
     if (!wiring.multiplayer) return;

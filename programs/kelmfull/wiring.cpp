@@ -8,8 +8,17 @@
 #include "front/startup_steps.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
+#include "rules/unit_state_hooks.h"
 #include "session/control/game_session.h"
+#include "session/orders/task_list_ops.h"
+#include "session/tick/game_tick_hooks.h"
+#include "units/attacks.h"
+#include "units/combat_hooks.h"
+#include "units/dying.h"
+#include "units/firing.h"
 #include "units/path_search.h"
+#include "units/unit_sim_hooks.h"
+#include "units/weapons.h"
 
 namespace kelm {
 
@@ -21,6 +30,19 @@ void WireKelmfull() {
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
+    // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
+    // corpses, and the limited teleport's push.
+    UnitSimHooks.weapons_pass = weapons_tick;
+    UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
+    UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
+    UnitSimHooks.register_contamination = register_contamination;
+    UnitSimHooks.kelmite_explosion_in_flight = kelmite_explosion_in_flight;
+    UnitStateHooks.attacks = time_slowdown_attacks;
+    GameTickHooks.zpracuj_miny = zpracuj_miny;
+    GameTickHooks.zpracuj_utoky = zpracuj_utoky;
+    GameTickHooks.zpracuj_umirani = zpracuj_umirani;
+    GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
+    CombatHooks.ShiftUnit = [](TQVUnit& u, int32_t dir, int32_t n) { ShiftUnit(&u, n, dir); };
     // core/sound: the global start's sound system and the core's end of it.
     SoundModuleInitialization();
     // front: the interface's Lua, the GUI library, the window's procedures, the game screen's

@@ -37,6 +37,7 @@
 #include "session/multi_def.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "units/unit_sim_state.h"
 

@@ -582,6 +582,7 @@ struct TargetSearchFixture : PathFixture {
         PathFixture::SetUp();
         init_attitudes();
         init_side_fog();
+        saved_types = {defhumans.classes[1].class_type, defhumans.classes[4].class_type};
         defhumans.classes[1].class_type = clt_soldier;
         defhumans.classes[4].class_type = clt_scientist;
     }
@@ -589,13 +590,15 @@ struct TargetSearchFixture : PathFixture {
         for (int32_t i = 1; i <= njednotek; ++i)
             jednotky[i] = nullptr;
         njednotek = 0;
-        defhumans.classes[1].class_type = {};
-        defhumans.classes[4].class_type = {};
+        // The demo rules may be loaded for the whole process: their class types stay.
+        defhumans.classes[1].class_type = saved_types.first;
+        defhumans.classes[4].class_type = saved_types.second;
         RunAwayWoundedMode.fill(0);
         nejlepsi_ukol = ukolnic;
         nejlepsi_cil = nullptr;
         PathFixture::TearDown();
     }
+    std::pair<TClassType, TClassType> saved_types;
     TQVHuman* member(int32_t x, int32_t y, int32_t side, uint8_t cls, uint8_t reach) {
         TQVHuman* h = person(x, y);
         h->FTyp = jednclovek;
@@ -703,6 +706,7 @@ TEST_F(TargetSearchFixture, ADodgeStepsOffTheRequestersWay) {
 }
 
 TEST_F(TargetSearchFixture, CratesForAPlayersOrderByDistanceAndStraightRoutes) {
+    const TClassType saved_engineer = defhumans.classes[2].class_type;
     defhumans.classes[2].class_type = clt_engineer;
     TQVHuman* engineer = member(12, 12, 1, 2, 0);
     engineer->odhrace = true;
@@ -757,7 +761,7 @@ TEST_F(TargetSearchFixture, CratesForAPlayersOrderByDistanceAndStraightRoutes) {
     for (const auto& c : crates)
         hexes[c->ys][c->xs].jedn = nullptr;
     seznam_beden = nullptr;
-    defhumans.classes[2].class_type = {};
+    defhumans.classes[2].class_type = saved_engineer;
 }
 
 } // namespace

@@ -181,7 +181,7 @@ TEST(UnitScenarios, TheDigestIsTheSameOnEveryTickOfEveryRun) {
     EXPECT_NE(a[0], a[399]);
     // Reached by the g++ and the clang build alike; it moves only when the simulation's rules or
     // the demo rules change, and then on every compiler at once.
-    EXPECT_EQ(a.back(), 0x47d61af3061f7ef4ull);
+    EXPECT_EQ(a.back(), 0x030a7fcb30e657b4ull);
 }
 
 } // namespace

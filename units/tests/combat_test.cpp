@@ -1,0 +1,440 @@
+// The fight: wounds against armour, crawling, battle flags and the sleep dart; the burst rhythm
+// of hand weapons; charges; the order of attacks due on one tick; corpses; dying; and the faults
+// of the fight's own state reported without a crash.
+#include "map/fog_state.h"
+#include "map/unit_creators.h"
+#include "map/unit_destruction.h"
+#include "rules/building_rules.h"
+#include "rules/game_data.h"
+#include "rules/people_rules.h"
+#include "rules/unit_create.h"
+#include "rules/unit_table.h"
+#include "session/game_clock.h"
+#include "units/activity_codes.h"
+#include "units/attacks.h"
+#include "units/combat_hooks.h"
+#include "units/dying.h"
+#include "units/firing.h"
+#include "units/testing/sim_world.h"
+#include "units/unit_sim_calls.h"
+#include "units/unit_sim_hooks.h"
+#include "units/weapons.h"
+#include "units/wounds.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace kelm {
+namespace {
+
+using test::TSimWorld;
+
+// Collects the fight's assertion reports instead of the log.
+class TFight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAttacks();
+        CombatHooks = {};
+        CombatHooks.assertion_report = [this](const std::string& m) { reports.push_back(m); };
+    }
+    void TearDown() override {
+        ResetAttacks();
+        CombatHooks = {};
+    }
+    bool reported(const std::string& text) const {
+        for (const std::string& r : reports)
+            if (r.rfind(text + " (", 0) == 0) return true;
+        return false;
+    }
+    std::vector<std::string> reports;
+};
+
+TQVHuman* fresh(TSimWorld& w, int32_t x, int32_t y, int32_t side, int32_t armour) {
+    TQVHuman* h = w.AddHuman(x, y, side, 1, 1);
+    h->health = 1000;
+    h->obrana = armour;
+    return h;
+}
+
+TEST_F(TFight, DamageIsTheRawHitTimesTenOverTheArmour) {
+    TSimWorld w;
+    struct TCase {
+        int32_t raw;
+        double koef;
+        int32_t armour;
+        bool crawling;
+        int32_t loss;
+    };
+    // A laser's third of 30 against armour 10; a crawling human takes 1.5 times the armour; a
+    // scratch is at least one point.
+    for (const TCase& c : {TCase{30, 1.0 / 3.0, 10, false, 10}, TCase{30, 1.0, 10, true, 20},
+                           TCase{30, 1.0, 10, false, 30}, TCase{1, 0.01, 10, false, 1},
+                           TCase{45, 1.0, 20, false, 22}}) {
+        TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, c.armour);
+        h->plizi = c.crawling;
+        vyhodnot_zraneni(tdamage{0, c.raw, 99, 99}, h, -1, c.koef, nullptr, 1.0);
+        EXPECT_EQ(1000 - h->health, c.loss) << c.raw << " " << c.koef << " " << c.armour;
+        EXPECT_EQ(h->stav1, 250);
+        sim::destroy(*h);
+    }
+}
+
+TEST_F(TFight, ABattleFlagShieldsItsSide) {
+    TSimWorld w;
+    const int32_t saved = nbflags;
+    nbflags = 1;
+    bflags[1] = tBflag{};
+    bflags[1].x = w.cx();
+    bflags[1].y = w.cy();
+    bflags[1].side = 1;
+    bflags[1].prot = {0, 50, 100, 100};
+    bflags[1].range = 4;
+    // Raw 10 is 100 points: half inside the range, 75 % at 1.5 times the range, all beyond twice.
+    for (const auto& [dx, loss] : {std::pair{3, 50}, std::pair{6, 75}, std::pair{9, 100}}) {
+        TQVHuman* h = fresh(w, w.cx() + dx, w.cy(), 1, 1);
+        vyhodnot_zraneni(tdamage{0, 10, 0, 0}, h, -1, 1.0, nullptr, 1.0);
+        EXPECT_EQ(1000 - h->health, loss) << dx;
+        sim::destroy(*h);
+    }
+    // Another side's unit beside the flag is not shielded.
+    TQVHuman* other = fresh(w, w.cx() + 1, w.cy(), 2, 1);
+    vyhodnot_zraneni(tdamage{0, 10, 0, 0}, other, -1, 1.0, nullptr, 1.0);
+    EXPECT_EQ(other->health, 900);
+    nbflags = saved;
+}
+
+TEST_F(TFight, ASleepDartPutsToSleepByItsShareOfTheRemainingHealth) {
+    // Health 1000 less the threshold 250 leaves 750: a dart of 375 puts to sleep when
+    // 1 - (1 - 375/750)^2 = 0.75 of 1000 is at least the draw, 751 draws of 0..999.
+    int32_t asleep = 0;
+    for (int32_t r = 0; r < 1000; ++r)
+        asleep += sleep_dart_sleeps(1000, 375, 250, r);
+    EXPECT_EQ(asleep, 751);
+    // A dart of at least the remaining health always does, whatever the draw.
+    EXPECT_TRUE(sleep_dart_sleeps(1000, 750, 250, 999));
+    EXPECT_TRUE(sleep_dart_sleeps(200, 0, 250, 999));
+
+    TSimWorld w;
+    // Asleep for upgrade 47 of the shooter's side x 35 ticks, and no health taken.
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t n) { return n == 47 ? 100 : 0; };
+    TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, 1);
+    ubliz(*h, 750, 2, true);
+    EXPECT_EQ(h->health, 1000);
+    EXPECT_EQ(h->Slept, 3500);
+    UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+}
+
+TEST_F(TFight, ArmourBelowOneIsReportedAndHurtsNobody) {
+    TSimWorld w;
+    TQVHuman* attacker = fresh(w, w.cx() + 1, w.cy(), 2, 10);
+    TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, 0);
+    vyhodnot_zraneni(tdamage{0, 50, 50, 50}, h, 2, 1.0, attacker, 1.0);
+    EXPECT_EQ(h->health, 1000);
+    EXPECT_EQ(h->kdo_postrelil, attacker->cislo); // the last attacker is still noted
+    EXPECT_TRUE(reported("vyhodnot_zraneni"));
+}
+
+// The ticks of a burst on which the shooter's target is hit.
+std::vector<int32_t> hit_ticks(TSimWorld& w, uint8_t type, int32_t firing_time, int32_t ticks) {
+    TQVHuman* shooter = fresh(w, w.cx(), w.cy(), 1, 10);
+    TQVHuman* target = fresh(w, w.cx() + 2, w.cy(), 2, 1);
+    tdefattack& a = defhumans.classes[shooter->povolani].attack[1];
+    const tdefattack saved = a;
+    a.firing_time = firing_time;
+    a.aiming_time = 100;
+    shooter->AktivniUtok = 1;
+    shooter->typ_utoku = type;
+    shooter->max_dosah_utoku = 8;
+    shooter->utok = {0, 1, 1, 1};
+    shooter->smer =
+        static_cast<uint8_t>(urci_smer(shooter->xs, shooter->ys, target->xs, target->ys));
+    std::vector<int32_t> hits;
+    for (int32_t t = 1; t <= ticks; ++t) {
+        const int32_t before = target->health;
+        shooter->AttackTarget = target;
+        zpracuj_cinnost_pistole(*shooter);
+        if (target->health != before) hits.push_back(t);
+    }
+    a = saved;
+    sim::destroy(*shooter);
+    sim::destroy(*target);
+    return hits;
+}
+
+TEST_F(TFight, HandWeaponsFireOnTheirTypesRhythm) {
+    TSimWorld w;
+    // Type 1, a burst of 8: burst ticks 1 and 5.
+    EXPECT_EQ(hit_ticks(w, typutoku_kulomet, 8, 8), (std::vector<int32_t>{1, 5}));
+    // Type 3, a burst of 40: the tenth tick only; a burst of 30 or less never fires.
+    EXPECT_EQ(hit_ticks(w, typutoku_puska, 40, 40), (std::vector<int32_t>{10}));
+    EXPECT_TRUE(hit_ticks(w, typutoku_puska, 30, 40).empty());
+    // Type 5 (pistol), a burst of 15: the fifth tick.
+    EXPECT_EQ(hit_ticks(w, typutoku_pistole, 15, 15), (std::vector<int32_t>{5}));
+}
+
+TEST_F(TFight, AUnitWithoutATargetSearchesOneTickInEightStaggeredByItsNumber) {
+    TSimWorld w;
+    init_side_fog();
+    TQVHuman* shooter = fresh(w, w.cx(), w.cy(), 1, 10);
+    TQVHuman* enemy = fresh(w, w.cx() + 3, w.cy(), 2, 10);
+    shooter->smer = 1;
+    shooter->max_dosah_utoku = 6;
+    shooter->typ_utoku = typutoku_kulomet;
+    enemy->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+    const int32_t saved_tick = tick;
+    int32_t found = -1;
+    for (int32_t t = 1000; t < 1016 && found < 0; ++t) {
+        tick = t;
+        vyber_cil_utoku(*shooter, false);
+        if (shooter->AttackTarget) found = t;
+    }
+    EXPECT_EQ((shooter->cislo + found) % 8, 0);
+    EXPECT_EQ(shooter->AttackTargetID, enemy->cislo);
+    // The target stays on the ticks between searches while it stays in range and in sight.
+    for (int32_t t = found + 1; t < found + 12; ++t) {
+        tick = t;
+        vyber_cil_utoku(*shooter, false);
+        EXPECT_EQ(shooter->AttackTarget, enemy) << t;
+    }
+    // Out of sight it is dropped, and a forced choice searches at once.
+    enemy->kdokolikvidi.fill(0);
+    const uint8_t saved_fog = druh_fogu;
+    const int32_t saved_player = ktery_hrac;
+    druh_fogu = 0;
+    ktery_hrac = 1;
+    vyber_cil_utoku(*shooter, true);
+    EXPECT_EQ(shooter->AttackTarget, nullptr);
+    enemy->kdokolikvidi[static_cast<size_t>(side_fog[1] % 10)] = 1;
+    vyber_cil_utoku(*shooter, true);
+    EXPECT_EQ(shooter->AttackTarget, enemy);
+    tick = saved_tick;
+    druh_fogu = saved_fog;
+    ktery_hrac = saved_player;
+}
+
+TEST_F(TFight, ChargesWaitCountAndExplodeAsMinesTheNextTick) {
+    TSimWorld w;
+    nspecs = 3;
+    specs[1] = tspec{w.cx(), w.cy(), static_cast<int8_t>(155), {}, 0};
+    specs[2] = tspec{w.cx() + 2, w.cy(), static_cast<int8_t>(200), {}, 0};
+    specs[3] = tspec{w.cx() + 4, w.cy(), static_cast<int8_t>(255), {}, 0};
+    zpracuj_miny();
+    EXPECT_EQ(static_cast<uint8_t>(specs[1].typ), 155);
+    EXPECT_EQ(static_cast<uint8_t>(specs[2].typ), 201);
+    EXPECT_EQ(specs[3].typ, 0);
+    EXPECT_TRUE(utoky.empty());
+    const int32_t now = tick;
+    zpracuj_miny();
+    ASSERT_EQ(nspecs, 2);
+    ASSERT_EQ(utoky.size(), 1u);
+    EXPECT_EQ(utoky.front().typ, typutoku_mina);
+    EXPECT_EQ(utoky.front().cas, now + 1);
+    EXPECT_EQ(utoky.front().xh, w.cx() + 4);
+    EXPECT_EQ(utoky.front().sm, 6);
+    // A charge state outside 0 and 155..255 is a fault: reported, nothing explodes.
+    specs[1].typ = static_cast<int8_t>(130);
+    zpracuj_miny();
+    EXPECT_TRUE(reported("Charge: error."));
+    EXPECT_EQ(utoky.size(), 1u);
+    nspecs = 0;
+}
+
+TEST_F(TFight, AttacksDueOnOneTickResolveNewestFirst) {
+    TSimWorld w;
+    std::vector<int32_t> order;
+    CombatHooks.vybuch_generuj = [&](int32_t x, int32_t, int32_t, int32_t kind, int32_t, bool) {
+        if (kind == 2) order.push_back(x);
+    };
+    registruj_utok(1, typutoku_delo, nullptr, tdamage{}, w.cx(), w.cy(), 0);
+    registruj_utok(1, typutoku_delo, nullptr, tdamage{}, w.cx() + 3, w.cy(), 0);
+    ++tick;
+    zpracuj_utoky();
+    EXPECT_EQ(order, (std::vector<int32_t>{w.cx() + 3, w.cx()}));
+    EXPECT_TRUE(utoky.empty());
+    // A record whose tick has passed unresolved leaves the queue unresolved.
+    AddAttack(tick - 5, typutoku_delo, nullptr, tdamage{}, w.cx(), w.cy(), 0, -1, -1);
+    order.clear();
+    zpracuj_utoky();
+    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(utoky.empty());
+}
+
+TEST_F(TFight, ShellsWeighTheirHexes) {
+    TSimWorld w;
+    // A rocket on an empty hex still hurts its rings, 67 and 33 per cent of the hit.
+    TQVHuman* ring1 = fresh(w, w.cx() + 1, w.cy(), 1, 1);
+    TQVHuman* ring2 = fresh(w, w.cx() + 2, w.cy(), 1, 1);
+    registruj_utok(1, typutoku_raketomet, nullptr, tdamage{0, 30, 0, 0}, w.cx(), w.cy(), 0);
+    ++tick;
+    zpracuj_utoky();
+    EXPECT_EQ(1000 - ring1->health, 201); // round(300 x 0.67)
+    EXPECT_EQ(1000 - ring2->health, 99);  // round(300 x 0.33)
+    // A mortar shell's centre: a human on one of its seven hexes takes a sixth.
+    TQVHuman* centre = fresh(w, w.cx() - 5, w.cy() - 5, 1, 1);
+    registruj_utok(1, typutoku_minomet, nullptr, tdamage{0, 60, 0, 0}, centre->xs, centre->ys, 6);
+    ++tick;
+    zpracuj_utoky();
+    EXPECT_EQ(1000 - centre->health, 100);
+    // A mine weighs its hex and its first ring fully, then 67 and 33, its damage scaled by the
+    // side's explosives upgrade.
+    UnitSimHooks.get_upgrade_value = [](int32_t, int32_t n) { return n == 16 ? 50 : 100; };
+    std::vector<TQVHuman*> around;
+    for (int32_t d = 0; d <= 3; ++d)
+        around.push_back(fresh(w, w.cx() + 6 + d, w.cy() + 6, 1, 1));
+    registruj_utok(1, typutoku_mina, nullptr, tdamage{0, 60, 0, 0}, w.cx() + 6, w.cy() + 6, 6);
+    ++tick;
+    zpracuj_utoky();
+    const std::vector<int32_t> losses{300, 300, 201, 99};
+    for (size_t i = 0; i < around.size(); ++i)
+        EXPECT_EQ(1000 - around[i]->health, losses[i]) << i;
+    UnitSimHooks.get_upgrade_value = unit_sim_default::get_upgrade_value;
+}
+
+TQVUnit* crate(int32_t x, int32_t y, uint8_t type, int32_t items) {
+    tcratecreate r;
+    r.unitcr.ncislo = -1;
+    r.unitcr.nplaced = true;
+    r.unitcr.x = x;
+    r.unitcr.y = y;
+    r.unitcr.nhp = 100;
+    r.nkolik = items;
+    r.nCrateType = type;
+    TQVUnit* c = create_crates(r);
+    if (c) {
+        c->health = c->maxhealth = 100;
+        c->stav1 = items;
+        c->obrana = 1;
+        c->utok = {0, 400, 300, 300};
+    }
+    return c;
+}
+
+TEST_F(TFight, CratesBreakItemByItemAndOilExplodesFourTicksLater) {
+    TSimWorld w;
+    // A can crate of 3 items of 100 hit for 250 loses two items and 50 of the third.
+    TQVUnit* cans = crate(w.cx(), w.cy(), 1, 3);
+    ASSERT_NE(cans, nullptr);
+    vyhodnot_zraneni(tdamage{0, 0, 0, 25}, cans, -1, 1.0, nullptr, 1.0);
+    EXPECT_EQ(cans->stav1, 1);
+    EXPECT_EQ(cans->health, 50);
+    // An oil crate of 3 barrels goes off: its triple times the barrels, due in 4 ticks at its hex.
+    TQVUnit* oil = crate(w.cx() + 3, w.cy(), 2, 3);
+    ASSERT_NE(oil, nullptr);
+    vyhodnot_zraneni(tdamage{0, 0, 0, 25}, oil, -1, 1.0, nullptr, 1.0);
+    ASSERT_EQ(utoky.size(), 1u);
+    const tutok& r = utoky.front();
+    EXPECT_EQ(r.typ, typutoku_OilBarrel);
+    EXPECT_EQ(r.cas, tick + 4);
+    EXPECT_EQ(r.sila, (tdamage{0, 1200, 900, 900}));
+    EXPECT_EQ(oil->umira, -1);
+    // A crate already going off takes no more.
+    vyhodnot_zraneni(tdamage{0, 0, 0, 25}, oil, -1, 1.0, nullptr, 1.0);
+    EXPECT_EQ(utoky.size(), 1u);
+}
+
+TEST_F(TFight, CorpsesAreRemovedAtTheirAgeOfElevenThousandOneATick) {
+    TSimWorld w;
+    TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, 1);
+    create_coldmeat_human(*h);
+    create_coldmeat_human(*h);
+    const auto count = [] {
+        int32_t n = 0;
+        for (const tmrtvoly* c = seznam_mrtvol; c; c = c->next)
+            n += c->meat != nullptr;
+        return n;
+    };
+    for (tmrtvoly* c = seznam_mrtvol; c; c = c->next)
+        c->meat->stari = kCorpseLifetime - 2;
+    zpracuj_mrtvoly();
+    EXPECT_EQ(count(), 2);
+    zpracuj_mrtvoly(); // the first reaches 11000 and goes; the second does not age this tick
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(seznam_mrtvol->meat->stari, kCorpseLifetime - 1);
+    zpracuj_mrtvoly();
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(TFight, AHumanLyingWithoutHealthDiesAfterTheThirtySixthTick) {
+    TSimWorld w;
+    TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, 1);
+    h->attr[1] = 5; // every tenth tick of lying counts
+    h->health = 100;
+    zpracuj_umirani();
+    EXPECT_EQ(h->umira, 1);
+    h->health = 0;
+    int32_t died = 0;
+    for (int32_t t = 2; t <= 60 && !died; ++t) {
+        zpracuj_umirani();
+        if (h->umira == -1) died = t;
+    }
+    EXPECT_EQ(died, 40);
+    // The game tick removes the dead; a lying human at 100 loses 2 every 10 ticks.
+    TQVHuman* g = fresh(w, w.cx() + 3, w.cy(), 1, 1);
+    g->attr[1] = 5;
+    g->health = 100;
+    for (int32_t t = 1; t <= 30; ++t)
+        zpracuj_umirani();
+    EXPECT_EQ(g->health, 94);
+}
+
+TEST_F(TFight, ABurningBuildingLosesFourEverySixthTickAtArmourTenUntilRepaired) {
+    TSimWorld w;
+    tbuildingcreate r;
+    r.unitcr.nplaced = true;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.ntyp = 6; // a laboratory of the demo rules
+    r.nlevel = 1;
+    TQVBuilding* b = create_building(r);
+    ASSERT_NE(b, nullptr);
+    b->obrana = 10;
+    b->health = 200;
+    zpracuj_umirani();
+    EXPECT_EQ(b->umira, 2); // it starts burning and counts its first tick at once
+    EXPECT_EQ(b->FActivity, act_suspended);
+    int32_t losses = 0, last = b->health;
+    for (int32_t t = 0; t < 60; ++t) {
+        zpracuj_umirani();
+        losses += last != b->health;
+        last = b->health;
+    }
+    EXPECT_EQ(losses, 10); // every sixth tick of burning
+    EXPECT_EQ(b->health, 200 - 4 * losses);
+    // Repaired above 250 it is fit again and returns to its saved activity.
+    b->health = 600;
+    zpracuj_umirani();
+    EXPECT_EQ(b->umira, 0);
+    EXPECT_NE(b->FActivity, act_suspended);
+}
+
+TEST_F(TFight, FaultsOfTheFightAreReportedNotCrashed) {
+    TSimWorld w;
+    TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, 10);
+    vystreli(*h, nullptr, w.cx() + 1, w.cy(), false, typutoku_crane);
+    EXPECT_TRUE(reported("Unknown typutoku"));
+    EXPECT_TRUE(utoky.empty());
+    // Buildings other than bunkers and turrets have no weapons of their own.
+    TQVBuilding b;
+    b.druh = 1;
+    const int32_t saved = defbuildings.buildings[1].kind;
+    for (const auto& [kind, text] : {std::pair{int32_t{bud_armoury}, "Rampart obsolete error!"},
+                                     std::pair{int32_t{bud_fort}, "Rampart obsolete error!"},
+                                     std::pair{int32_t{bud_lab}, "Fort is not supported!"}}) {
+        defbuildings.buildings[1].kind = kind;
+        reports.clear();
+        b.max_dosah_utoku = 0;
+        zpracuj_cinnost_vnitrnich_zbrani(b); // no weapon range: nothing to say
+        EXPECT_TRUE(reports.empty());
+        b.max_dosah_utoku = 5;
+        zpracuj_cinnost_vnitrnich_zbrani(b);
+        EXPECT_TRUE(reported(text)) << kind;
+    }
+    defbuildings.buildings[1].kind = saved;
+}
+
+} // namespace
+} // namespace kelm
