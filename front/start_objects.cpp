@@ -14,6 +14,7 @@
 #include "front/mod_qvps.h"
 #include "front/particle_lua.h"
 #include "pictures/screenshot.h"
+#include "pictures/textout.h"
 #include "platform/qt/clipboard_image.h"
 #include "render/image_decoders.h"
 
@@ -23,8 +24,9 @@ std::string TextLayerFontName;
 std::unique_ptr<TCommButtonMenu> ButtonMenu;
 std::string CommPanelInterfaceDir;
 
-void textout_loadfnt() {
+void textlayer_loadfnt() {
     TextLayerFontName = JapMode ? "fonts\\Arial Unicode MS 12,0" : "fonts\\ADMUI3Lg10x10";
+    textout_loadfnt();
 }
 
 void CommPanelInit() {
@@ -46,7 +48,7 @@ void InstallFrontStartHooks() {
     InitDialogsHook = InitDialogs;
     CommPanelInitHook = CommPanelInit;
     CustomParticleLuaHook = CreateCustomParticleLUA;
-    TextoutLoadFntHook = textout_loadfnt;
+    TextoutLoadFntHook = textlayer_loadfnt;
     FreeStartObjectsHook = FreeStartObjects;
     // The rules load reaches the custom animations and the particle images through these.
     InstallCustomAnimationHook();

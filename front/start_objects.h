@@ -14,7 +14,8 @@ namespace kelm {
 // The text layer's font: "fonts\Arial Unicode MS 12,0" in Japanese mode, else
 // "fonts\ADMUI3Lg10x10".
 extern std::string TextLayerFontName;
-void textout_loadfnt();
+// The text layer's font name for the language, then the picture area's text font loaded.
+void textlayer_loadfnt();
 
 // The command panel's button menu as read from "interface\CommButtons.dat" (the bytes, empty when
 // the file is missing or empty); the panel's model reads them.
