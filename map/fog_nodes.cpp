@@ -191,9 +191,19 @@ uint8_t class_of_centre(int32_t nx, int32_t ny) {
     if (!valid_node(nx, ny) || nodes[ny][nx].nodetype != cnodetype_X) return 2;
     int32_t hx = 0, hy = 0;
     middle_node_to_hex(nx, ny, hx, hy);
-    const int32_t c = sectors_get_zobrfog_old(hx, hy);
-    // The special and border display classes (3, 4) are drawn as never seen.
-    return c >= 0 && c <= 2 ? uint8_t(c) : uint8_t(2);
+    if (invalid_hex(hx, hy)) return 2;
+    // The display code without its change mark, as the sectors' fog status reads it: a fresh
+    // map's hexes (code 130) are explored there, and must be here too, or a rectangle would come
+    // out grey when copied whole and black when copied through the mask. The special and border
+    // codes are drawn as never seen.
+    switch (hexes[hy][hx].draw_fog & ~cfs_change) {
+    case cfs_free:
+        return 0;
+    case cfs_gray:
+        return 1;
+    default:
+        return 2;
+    }
 }
 
 } // namespace

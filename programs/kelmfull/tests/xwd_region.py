@@ -1,6 +1,9 @@
 # Reads a rectangle of an XWD screenshot: xwd_region.py FILE X Y W H [ppm FILE | colours]
 # "colours" prints the number of distinct colours; "ppm" writes the rectangle as a PPM picture;
-# "black X Y W H" (relative to the rectangle) prints the share of black pixels in per cent.
+# "black X Y W H" (relative to the rectangle) prints the share of black pixels in per cent;
+# "shift OTHER Y H" prints every even leftward shift by which the rows Y..Y+H of the rectangle
+# could have moved into the screenshot OTHER (99 % of the pixels agree). The ground's texture
+# repeats every 56 pixels, so a shift d also shows as d - 56, d + 56 and so on.
 import struct
 import sys
 
@@ -40,3 +43,16 @@ if __name__ == "__main__":
         bx, by, bw, bh = map(int, sys.argv[7:11])
         n = sum(1 for r in rows[by:by + bh] for p in r[bx:bx + bw] if p == (0, 0, 0))
         print(n * 100 // (bw * bh))
+    elif what == "shift":
+        other = read(sys.argv[7], x, y, w, h)
+        by, bh = int(sys.argv[8]), int(sys.argv[9])
+        found = []
+        for dx in range(2, w - 64, 2):
+            total = same = 0
+            for r in range(by, by + bh, 3):
+                for c in range(0, w - dx, 3):
+                    total += 1
+                    same += other[r][c] == rows[r][c + dx]
+            if total and same * 100 >= 99 * total:
+                found.append(dx)
+        print(" ".join(map(str, found)))
