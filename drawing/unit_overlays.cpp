@@ -40,6 +40,9 @@ enum TSelSet : size_t {
     sel_partner = 5
 };
 
+// The detectors' marks among the markers: "logo_biodetect" and "logo_sibdetect".
+constexpr size_t kMarkBiodetect = 23, kMarkSibdetect = 24;
+
 const TPicSet* set(TSelSet s) {
     return pg_selekce[s].get();
 }
@@ -201,8 +204,8 @@ void anim_draw_budova_sel(TQVBuilding& b) {
 
 void anim_draw_detect(TQVUnit& u) {
     if (unit_visible_to_player(u)) return;
-    const TPicSet* s = u.UnitDetected == 1   ? pg_znacky[23].get()
-                       : u.UnitDetected == 2 ? pg_znacky[24].get()
+    const TPicSet* s = u.UnitDetected == 1   ? pg_znacky[kMarkBiodetect].get()
+                       : u.UnitDetected == 2 ? pg_znacky[kMarkSibdetect].get()
                                              : nullptr;
     if (!s) return;
     update_draw_xyz(u);
