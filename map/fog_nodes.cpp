@@ -296,28 +296,30 @@ void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
     if (!valid_node(nx, ny)) return;
     const int32_t id = nodes[ny][nx].nodeset;
     if (id < 0 || id >= nregnodes) return;
+    const tnodetri& s = regnodes[size_t(id)];
     const int32_t bx = node_to_draw_x(nx, ny), by = node_to_draw_y(nx, ny);
     TRect placed;
-    translate_topoint(regnodes[size_t(id)].rect, bx, by, placed);
+    translate_topoint(s.rect, bx, by, placed);
     if (!rect_over_rect(placed, r)) return;
     uint8_t f0 = 2, f1 = 2, f2 = 2;
     fn_get_fog_for_node(nx, ny, f0, f1, f2);
-    tnodemask m;
-    fn_get_node(id, f0, f1, f2, m);
-    const int32_t w = r.Right - r.Left;
-    const bool inside = rect_in_rect(placed, r);
-    for (int32_t row = 0; row < m.dy; ++row) {
-        const int32_t y = placed.Top + row;
-        if (!inside && (y < r.Top || y >= r.Bottom)) continue;
-        uint8_t* line = mask.data.data() + size_t(y - r.Top) * size_t(w);
-        if (inside) {
-            std::copy_n(m.data[size_t(row)].begin(), m.dx, line + (placed.Left - r.Left));
+    const bool uniform = f0 == f1 && f1 == f2;
+    const tnoderender* render = uniform ? nullptr : s.render[f0][f1][f2].get();
+    KELM_ASSERT(uniform || render != nullptr);
+    // Only the part inside r is written (all of it when the region lies inside), straight from
+    // the prerendered bitmap: a mask is painted with thousands of nodes a frame.
+    const int32_t x0 = std::max(placed.Left, r.Left), x1 = std::min(placed.Right, r.Right);
+    const int32_t y0 = std::max(placed.Top, r.Top), y1 = std::min(placed.Bottom, r.Bottom);
+    const size_t w = size_t(r.Right - r.Left);
+    for (int32_t y = y0; y < y1; ++y) {
+        uint8_t* line = mask.data.data() + size_t(y - r.Top) * w;
+        if (uniform) {
+            std::fill(line + (x0 - r.Left), line + (x1 - r.Left), f0);
             continue;
         }
-        for (int32_t col = 0; col < m.dx; ++col) {
-            const int32_t x = placed.Left + col;
-            if (x >= r.Left && x < r.Right) line[x - r.Left] = m.data[size_t(row)][size_t(col)];
-        }
+        const size_t row = size_t(y - by + kHalfHeight);
+        for (int32_t x = x0; x < x1; ++x)
+            line[x - r.Left] = render->data[size_t(x - bx + kHalfWidth)][row];
     }
 }
 
