@@ -307,7 +307,7 @@ void ground_create_image256() {
     for (int32_t y = 0; y < image->dy; ++y)
         std::fill_n(image->row(y), image->dx, uint8_t(0));
     for (int32_t t = 0; t < 16; ++t) {
-        const uint32_t c = defgrounds.grounds[size_t(t + 1)].dummy_color;
+        const uint32_t c = defgrounds.grounds[size_t(t) + 1].dummy_color;
         for (int32_t s = 0; s < 16; ++s) {
             auto ch = [&](uint32_t v) {
                 return uint8_t(std::min<uint32_t>(v * uint32_t(s) / 10, 255));

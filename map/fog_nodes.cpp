@@ -182,7 +182,7 @@ std::unique_ptr<tnoderender> render_onetype(const tnodetri& s, uint8_t f0, uint8
     auto r = std::make_unique<tnoderender>();
     for (int32_t x = s.rect.Left; x < s.rect.Right; ++x)
         for (int32_t y = s.rect.Top; y < s.rect.Bottom; ++y)
-            r->data[size_t(x + kHalfWidth)][size_t(y + kHalfHeight)] =
+            r->data[size_t(int64_t(x) + kHalfWidth)][size_t(int64_t(y) + kHalfHeight)] =
                 t.bitmap[size_t(x - s.rect.Left) * TriBitmapLine + size_t(y - s.rect.Top)];
     return r;
 }
@@ -288,8 +288,8 @@ void fn_get_node(int32_t id, uint8_t f0, uint8_t f1, uint8_t f2, tnodemask& mask
         for (int32_t col = 0; col < mask.dx; ++col)
             mask.data[size_t(row)][size_t(col)] =
                 uniform ? f0
-                        : r->data[size_t(s.rect.Left + col + kHalfWidth)]
-                                 [size_t(s.rect.Top + row + kHalfHeight)];
+                        : r->data[size_t(int64_t(s.rect.Left) + col + kHalfWidth)]
+                                 [size_t(int64_t(s.rect.Top) + row + kHalfHeight)];
 }
 
 void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
@@ -317,9 +317,9 @@ void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
             std::fill(line + (x0 - r.Left), line + (x1 - r.Left), f0);
             continue;
         }
-        const size_t row = size_t(y - by + kHalfHeight);
+        const size_t row = size_t(int64_t(y) - by + kHalfHeight);
         for (int32_t x = x0; x < x1; ++x)
-            line[x - r.Left] = render->data[size_t(x - bx + kHalfWidth)][row];
+            line[x - r.Left] = render->data[size_t(int64_t(x) - bx + kHalfWidth)][row];
     }
 }
 
