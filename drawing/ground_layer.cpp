@@ -349,6 +349,8 @@ void ground_create_image256() {
     ground_image_mode = true;
 }
 
+// The editor's build switches the image mode its own way (its ground view's hooks).
+#ifndef KELM_EDITOR_BUILD
 void ground_set_image_mode(bool mode) {
     if (mode) {
         if (!image256) {
@@ -366,6 +368,7 @@ void ground_set_image_mode(bool mode) {
         ground_repaint();
     }
 }
+#endif
 
 void ground_repaint() {
     rectman_addground(view_rect());

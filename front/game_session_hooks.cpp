@@ -137,6 +137,7 @@ void InstallGameSoundHooks() {
     };
 }
 
+#ifndef KELM_EDITOR_BUILD
 // The map view's drawing: the frame preparation's layers (ground, objects, animations), started
 // with the engine and prepared with each map; the session's draw tick runs the frame.
 void InstallMapViewDrawing() {
@@ -182,6 +183,7 @@ void InstallMapViewDrawing() {
     SessionHooks.draw_initmap = draw_initmap;
     Chain(SessionHooks.free_game, draw_closemap);
 }
+#endif
 
 } // namespace
 
@@ -199,7 +201,10 @@ void InitGameSessionHooks() {
     };
     // The game's shared sprite sets load with the engine and are freed with it.
     EngineHooks.graphics = {init_gr, close_gr};
+#ifndef KELM_EDITOR_BUILD
+    // The editor draws the map in its own views.
     InstallMapViewDrawing();
+#endif
     GameLoopHooks.DoGameTick = RunGameTick;
     GameLoopHooks.DoDrawTick = RunDrawTick;
     GameLoopHooks.DoScrollTick = DoScrollTick;
