@@ -14,7 +14,6 @@
 #include "front/mod_qvps.h"
 #include "front/particle_lua.h"
 #include "pictures/screenshot.h"
-#include "pictures/textout.h"
 #include "platform/qt/clipboard_image.h"
 #include "render/image_decoders.h"
 
@@ -24,9 +23,8 @@ std::string TextLayerFontName;
 std::unique_ptr<TCommButtonMenu> ButtonMenu;
 std::string CommPanelInterfaceDir;
 
-void textlayer_loadfnt() {
+void ChooseTextLayerFont() {
     TextLayerFontName = JapMode ? "fonts\\Arial Unicode MS 12,0" : "fonts\\ADMUI3Lg10x10";
-    textout_loadfnt();
 }
 
 void CommPanelInit() {
@@ -48,7 +46,7 @@ void InstallFrontStartHooks() {
     InitDialogsHook = InitDialogs;
     CommPanelInitHook = CommPanelInit;
     CustomParticleLuaHook = CreateCustomParticleLUA;
-    TextoutLoadFntHook = textlayer_loadfnt;
+    TextoutLoadFntHook = ChooseTextLayerFont;
     FreeStartObjectsHook = FreeStartObjects;
     // The rules load reaches the custom animations and the particle images through these.
     InstallCustomAnimationHook();
