@@ -99,6 +99,7 @@ inline TSessionHooks SessionHooks;
     X(TSessionHooks, read_campaign)                                                                \
     X(TSessionHooks, camp_save)                                                                    \
     X(TSessionHooks, next_mission)                                                                 \
+    X(TSessionHooks, draw_initmap)                                                                 \
     X(TSessionHooks, clear_global_data)                                                            \
     X(TSessionHooks, load_global_data)                                                             \
     X(TSessionHooks, reset_for_load)                                                               \
