@@ -4,13 +4,26 @@
 // compared with the previous frame) and drawn with their shadows through the depth buffer. The
 // reference is a plain copy of one 1920 x 1080 layer into another in the same process; the Time
 // column of the frame is the time to prepare and draw one frame (the goal is under 4 ms).
+//
+// BM_MapViewFrame draws the game's own frame: the frame preparation with the ground, object and
+// animation layers over a map with heights of its own, the 2,000 trees registered as the map's
+// obstacles, and the fog of war mixed over the view (seen, explored and never-seen hexes), so
+// that the ground is copied both whole and through the node fog mask. Every frame is redrawn in
+// full, the most a frame can cost.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "drawing/anim_layer.h"
+#include "drawing/frame_prepare.h"
+#include "drawing/ground_layer.h"
 #include "drawing/object_frame.h"
+#include "drawing/object_layer.h"
 #include "drawing/obstacles.h"
 #include "drawing/sprite_tables.h"
+#include "map/hex_map.h"
+#include "map/sectors.h"
 #include "map/unit_placement.h"
+#include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "pictures/draw_data.h"
 #include "pictures/ground_sectors.h"
@@ -18,8 +31,10 @@
 #include "pictures/palette_registry.h"
 #include "pictures/view_geometry.h"
 #include "rules/env_rules.h"
+#include "rules/unit_table.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -150,5 +165,99 @@ void BM_PrepareAndDrawFrame(benchmark::State& state) {
     state.counters["objects"] = double(w.trees.size());
 }
 BENCHMARK(BM_PrepareAndDrawFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MapViewFrame(benchmark::State& state) {
+    PixForm565 = true;
+    palette_registry_init();
+    SetExeDir(KELM_BUILT_GAME_DIR);
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    map_create(120, 90);
+    // Gentle hills: the node fog shapes vary.
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx)
+            nodes[ny][nx].vyska = uint8_t((nx * 7 + ny * 3) % 5);
+    sectors_update();
+    auto ground = GroundFile(70, 40);
+    grsec_load_image("bench", ground.data(), ground.size());
+    defenviroments.enviroment_symbol = "env";
+    tdefenviroment& pine = defenviroments.enviroments[1];
+    pine.name = "Pine";
+    pine.envtype = env_single_tree;
+    pine.anim_count = 4;
+    pine.count = 2;
+    vypnout_animace_stromu = false;
+    std::vector<tprekazka> trees(2000);
+    for (int32_t i = 0; i < 2000; ++i) {
+        tprekazka& t = trees[size_t(i)];
+        t.cislo = i + 1;
+        t.sada = 1;
+        t.typ = env_single_tree;
+        t.cislo_v_sade = uint8_t(1 + i % 2);
+        t.ys = 25 + i / 50;
+        t.xs = 25 + (i % 50) + t.ys / 2;
+        prekazky[size_t(i + 1)] = &t;
+    }
+    nprekazek = 2000;
+    priprav_obrazky_prekazky(trees[0]);
+    ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
+    if (!pg_prostredi[1]) {
+        state.SkipWithError("enviroment\\env-Pine is not in the built archives");
+        return;
+    }
+    // Seen in the middle, explored around it, never seen at the edges.
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x) {
+            const int32_t d = std::abs(x - y / 2 - 50) + std::abs(y - 45);
+            sectors_set_zobrfog(x, y,
+                                uint8_t(cfs_change | (d < 18   ? cfs_free
+                                                      : d < 30 ? cfs_gray
+                                                               : cfs_black)));
+        }
+    FrameHooks.ground_init = ground_init;
+    FrameHooks.obj_init = objdraw_init;
+    FrameHooks.anim_init = anim_init;
+    FrameHooks.ground_initmap = ground_initmap;
+    FrameHooks.ground_close = ground_close;
+    FrameHooks.obj_close = objdraw_close;
+    FrameHooks.anim_close = anim_close;
+    FrameHooks.ground_resize = ground_resize;
+    FrameHooks.obj_resize = objdraw_resize;
+    FrameHooks.anim_resize = anim_resize;
+    FrameHooks.anim_undo = anim_undo;
+    FrameHooks.ground_prepare = ground_prepare;
+    FrameHooks.obj_prepare = objdraw_prepare;
+    FrameHooks.anim_prepare = anim_prepare;
+    mvr.x = 560;
+    mvr.y = 400;
+    mvr.dx = W;
+    mvr.dy = H;
+    mvr.zoom = 1;
+    mvr_publish();
+    draw_init();
+    U_ground::grsec_try_to_load = true;
+    draw_initmap();
+    int32_t tick_now = 0;
+    for (auto _ : state) {
+        DrawTick = ++tick_now;
+        draw_repaint();
+        draw_prepare();
+        benchmark::ClobberMemory();
+    }
+    state.counters["objects"] = double(U_objdraw::nregobj2);
+    draw_close();
+    FrameHooks = {};
+    nprekazek = 0;
+    for (int32_t i = 1; i <= 2000; ++i)
+        prekazky[size_t(i)] = nullptr;
+    close_nacteni_prekazek();
+    free_registrations();
+    sectors_close();
+    grsec_close();
+    map_kill(map);
+    map = nullptr;
+    FreeGamePaks();
+    DrawWorld = TDrawWorldHooks();
+}
+BENCHMARK(BM_MapViewFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,6 +81,13 @@ void finish(TQVUnit* u, TRegPic& now, TRegPic& before) {
 TRegPic* new_registration(const std::string& name) {
     g_registrations.push_back(std::make_unique<TRegPic>(name));
     return g_registrations.back().get();
+}
+
+void free_registration(TRegPic* rp) {
+    if (!rp) return;
+    const auto at = std::find_if(g_registrations.begin(), g_registrations.end(),
+                                 [rp](const std::unique_ptr<TRegPic>& p) { return p.get() == rp; });
+    if (at != g_registrations.end()) g_registrations.erase(at);
 }
 
 void free_registrations() {

@@ -63,6 +63,8 @@ extern TObjectDrawingHooks ObjectDrawingHooks;
 // A new registration that lives until free_registrations (the engine's close); the unit model's
 // TRegPic_create hook hands these out.
 TRegPic* new_registration(const std::string& name);
+// One registration freed before the engine's close (an object left the map); nothing for null.
+void free_registration(TRegPic* rp);
 void free_registrations();
 // Points the unit model's registration and sprite loader hooks at this area, the obstacles'
 // picture choice at predraw_prekazka_, and computes the recoil table.

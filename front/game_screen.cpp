@@ -4,15 +4,24 @@
 #include "core/diag/debug_log.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/kelm_init.h"
+#include "drawing/frame_prepare.h"
+#include "drawing/object_layer.h"
 #include "front/main_window.h"
 #include "lua/game_lua.h"
+#include "map/view_rect.h"
 #include "net/online_services.h"
+#include "pictures/change_list.h"
+#include "pictures/colour_formats.h"
 #include "pictures/screenshot.h"
 #include "platform/clock.h"
 #include "render/hires_timer.h"
+#include "render/ogl.h"
+#include "render/ogl_texture.h"
 #include "session/game_clock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <epoxy/gl.h>
 #include <filesystem>
 
 namespace kelm {
@@ -54,6 +63,69 @@ bool TGameWindow::HandleEvent(TDXEvent& event) {
         MouseY = event.Y;
     }
     return event.IsMouseEv;
+}
+
+TGameWindow::~TGameWindow() = default;
+
+void SyncViewSize(int32_t width, int32_t height) {
+    const uint16_t w = uint16_t(std::clamp(width, 2, 0xFFFF) & ~1),
+                   h = uint16_t(std::clamp(height, 2, 0xFFFF) & ~1);
+    if (mvr.dx == w && mvr.dy == h) return;
+    mvr.dx = w;
+    mvr.dy = h;
+    chlist_init(w, h);
+    NormalizeMvrXY();
+}
+
+void TGameWindow::DoOGLPaint() {
+    if (!GameRunning || !GameScreen || !GameScreen->CanDraw) return;
+    if (GameScreen->FirstDrawTick) {
+        GameScreen->FirstDrawTick = false;
+        return;
+    }
+    tlayer* layer = get_final_layer();
+    TOGLLayer* ogl = get_it_obj_OGL();
+    if (!layer || !ogl || !Renderer || !OGLContextCurrent()) return;
+    const int32_t w = std::min<int32_t>(layer->dx, mvr.idx),
+                  h = std::min<int32_t>(layer->dy, mvr.idy);
+    if (w <= 0 || h <= 0) return;
+    // 16-bit pixels in the layer's own packing; 5-5-5 has no alpha bit to spare, so the quad is
+    // drawn without blending.
+    const uint32_t format = PixForm565 ? GL_RGB : GL_BGRA;
+    const uint32_t type = PixForm565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_1_5_5_5_REV;
+    chlist_opt();
+    bool whole = false;
+    if (!OGLTEX) OGLTEX = std::make_unique<TOGL_Texture>();
+    if (OGLTEX->W() != layer->dx || OGLTEX->H() != layer->dy) {
+        OGLTEX->MakeTexture(nullptr, layer->dx, layer->dy, format, type);
+        whole = true;
+    }
+    int32_t sx = 0, sy = 0;
+    if (chlist_getscroll(sx, sy) || FullDrawCount > 0) whole = true;
+    if (FullDrawCount > 0) --FullDrawCount;
+    if (QVOGLMainDraw) {
+        auto upload = [&](const TRect& r) {
+            const TRect c = Rect(std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w),
+                                 std::min(r.Bottom, h));
+            if (c.Right <= c.Left || c.Bottom <= c.Top) return;
+            update_ogllayer_rect16(layer, ogl, Rect(c.Left, c.Top, c.Right - 1, c.Bottom - 1));
+            OGLTEX->UpdatePart(ogl->Data.get(), layer->dx, layer->dy, c.Left, c.Top,
+                               c.Right - c.Left, c.Bottom - c.Top, format, type, false);
+        };
+        TRect r;
+        if (whole) upload(Rect(0, 0, w, h));
+        while (chlist_get(r))
+            if (!whole && !DebugFillMode) upload(r);
+        chlist_end();
+        QVOGLMainDraw = false;
+    }
+    const float th = float(h) / float(OGLTEX->AH()), tw = float(w) / float(OGLTEX->AW());
+    glDisable(GL_BLEND);
+    MainShaderUse();
+    glBindTexture(GL_TEXTURE_2D, OGLTEX->TextureID());
+    Renderer->QuadRender(float(Left), float(Renderer->GetHeight() - Top - h), float(w), float(h), 0,
+                         0, tw, th, false, true);
+    glEnable(GL_BLEND);
 }
 
 void TGameScreen::FormCreate() {
@@ -176,6 +248,7 @@ void TGameScreen::Idle() {
         if (GameLoopHooks.DoScrollTick) GameLoopHooks.DoScrollTick(ScrollSpeed + ScrollSpeed / 2);
         ScrollTickTime -= ScrollSpeed;
     }
+    if (GameWindow) SyncViewSize(GameWindow->Width, GameWindow->Height);
     if (FVisible && (ran > 0 || GamePaused) && GameLoopHooks.DoDrawTick) GameLoopHooks.DoDrawTick();
     const uint32_t now = GameLoopClock();
     if (now - PoslST > 300) {

@@ -17,6 +17,8 @@
 
 namespace kelm {
 
+class TOGL_Texture;
+
 // The map view, a child of the game screen; it receives the mouse of the GUI's game-view
 // element.
 class TGameWindow : public TDXControl {
@@ -24,8 +26,17 @@ public:
     int32_t FullDrawCount = 0;
     int32_t MouseX = 0;
     int32_t MouseY = 0;
+    // Changed rectangles are not uploaded (a diagnostic mode).
+    bool DebugFillMode = false;
+    // The view's texture: the object layer's picture, uploaded where it changed.
+    std::unique_ptr<TOGL_Texture> OGLTEX;
     bool HandleEvent(TDXEvent& event) override;
+    // Uploads the changed rectangles of the map view's picture and shows it.
+    void DoOGLPaint() override;
+    ~TGameWindow() override;
 };
+// The map view takes the game window's size (even, as the view must be).
+void SyncViewSize(int32_t width, int32_t height);
 
 // The game's state the loop reads and the hooks it calls. The session sets the hooks; without
 // them a game screen shows an empty map and runs no ticks.

@@ -4,7 +4,11 @@
 #include "core/diag/debug_log.h"
 #include "core/startup/global_init.h"
 #include "core/text/wide_string.h"
+#include "drawing/anim_layer.h"
+#include "drawing/frame_prepare.h"
+#include "drawing/ground_layer.h"
 #include "drawing/object_frame.h"
+#include "drawing/object_layer.h"
 #include "drawing/sprite_tables.h"
 #include "front/dx_controls.h"
 #include "front/game_screen.h"
@@ -15,6 +19,9 @@
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
 #include "lua/lua_strings.h"
+#include "map/fog_objects.h"
+#include "map/fog_of_war.h"
+#include "map/sectors.h"
 #include "map/view_rect.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
@@ -26,8 +33,10 @@
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
+#include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
+#include "session/tick/game_tick.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
 #include "sound/game_music.h"
@@ -131,6 +140,54 @@ void InstallGameSoundHooks() {
     };
 }
 
+#ifndef KELM_EDITOR_BUILD
+// The map view's drawing: the frame preparation's layers (ground, objects, animations), started
+// with the engine and prepared with each map; the session's draw tick runs the frame.
+void InstallMapViewDrawing() {
+    FrameHooks.fogobj_init = fogobj_init;
+    FrameHooks.ground_init = ground_init;
+    FrameHooks.obj_init = objdraw_init;
+    FrameHooks.anim_init = anim_init;
+    FrameHooks.ground_initbefore = ground_initbefore;
+    FrameHooks.anim_initbefore = anim_initbefore;
+    FrameHooks.ground_initmap = ground_initmap;
+    FrameHooks.anim_initmap = anim_initmap;
+    FrameHooks.ground_closemap = ground_closemap;
+    FrameHooks.anim_closemap = anim_closemap;
+    FrameHooks.sectors_close = sectors_close;
+    FrameHooks.ground_close = ground_close;
+    FrameHooks.obj_close = objdraw_close;
+    FrameHooks.anim_close = anim_close;
+    FrameHooks.ground_resize = ground_resize;
+    FrameHooks.obj_resize = objdraw_resize;
+    FrameHooks.anim_resize = anim_resize;
+    FrameHooks.anim_undo = anim_undo;
+    FrameHooks.ground_prepare = ground_prepare;
+    FrameHooks.obj_prepare = objdraw_prepare;
+    FrameHooks.anim_prepare = anim_prepare;
+    FrameHooks.obj_tick = objdraw_tick;
+    FrameHooks.anim_tick = anim_tick;
+    FrameHooks.game_paused = [] { return GamePaused; };
+    FrameHooks.time_tick = [] { return time_tick; };
+    FrameHooks.final_layer = get_it_obj;
+    FogHooks.ground_grass_change = ground_grass_change;
+    GameTickHooks.draw_prepare = draw_prepare;
+    GameTickHooks.draw_newtick = draw_newtick;
+    // The session's own reader of the map's ground file is replaced by the ground layer's, which
+    // remembers that the map named one (and reads the same file only once in a row).
+    EngineHooks.drawing = {[] {
+                               MapFinishHooks.load_ground_image = [](const std::string& file) {
+                                   ground_gbi_load("groundbi\\" + file);
+                               };
+                               draw_init();
+                           },
+                           draw_close};
+    Chain(SessionHooks.reset_for_load, draw_initbefore);
+    SessionHooks.draw_initmap = draw_initmap;
+    Chain(SessionHooks.free_game, draw_closemap);
+}
+#endif
+
 } // namespace
 
 void InitGameSessionHooks() {
@@ -147,6 +204,10 @@ void InitGameSessionHooks() {
     };
     // The game's shared sprite sets load with the engine and are freed with it.
     EngineHooks.graphics = {init_gr, close_gr};
+#ifndef KELM_EDITOR_BUILD
+    // The editor draws the map in its own views.
+    InstallMapViewDrawing();
+#endif
     GameLoopHooks.DoGameTick = RunGameTick;
     GameLoopHooks.DoDrawTick = RunDrawTick;
     GameLoopHooks.DoScrollTick = DoScrollTick;

@@ -2,6 +2,7 @@
 #include "map/sectors.h"
 
 #include "core/diag/assertion.h"
+#include "map/fog_nodes.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
@@ -244,7 +245,7 @@ bool sectors_find_hex(int32_t px, int32_t py, uint16_t& hx, uint16_t& hy) {
 void sectors_bin_save(const std::string&) {}
 void sectors_bin_load(const std::string&) {}
 
-TDrawMaskNodeProc sectors_drawmasknode = nullptr;
+TDrawMaskNodeProc sectors_drawmasknode = fn_drawmasknode;
 
 void sectors_createrectmask(const TRect& r, tfogmask& mask) {
     KELM_ASSERT(!is_nilrect(r) && r.Right > r.Left && r.Bottom > r.Top);

@@ -79,8 +79,8 @@ struct tfogmask {
     std::vector<uint8_t> data;
     int32_t data_size = 0;
 };
-// Paints one node's fog shape into the mask of rectangle r (the map drawing sets it); without it
-// every pixel stays never seen.
+// Paints one node's fog shape into the mask of rectangle r: fn_drawmasknode; tests put a
+// recorder here. Without it every pixel stays never seen.
 using TDrawMaskNodeProc = void (*)(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny);
 extern TDrawMaskNodeProc sectors_drawmasknode;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.

@@ -28,6 +28,9 @@ function MenuBuild()
 end
 
 function MenuPlay()
+  -- The map view is drawn under the interface: the desktop lets it through while a game runs.
+  menuDesktopColour = kgui_get(0, PROP_COL1)
+  kgui_set(0, PROP_COL1, 0, 0, 0, 0)
   QV_runmap_single("demo")
 end
 
@@ -42,6 +45,11 @@ end
 
 -- Back from a game.
 function FROMQV_BACKTOMENU()
+  local c = menuDesktopColour
+  if c then
+    kgui_set(0, PROP_COL1, math.floor(c.red * 255 + 0.5), math.floor(c.green * 255 + 0.5),
+             math.floor(c.blue * 255 + 0.5), math.floor(c.alpha * 255 + 0.5))
+  end
   setVisible(menu, true)
 end
 

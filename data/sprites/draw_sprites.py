@@ -349,7 +349,85 @@ def cursor():
     sheet.save("cursors/default.png")
 
 
+def bar_sheet(name, width, ramps):
+    """Bars of a width: for each ramp (a colour) width + 1 pictures, 0 to width pixels full."""
+    sheet = Sheet(width + 1, len(ramps), width + 4, 6)
+    i = 0
+    for colour in ramps:
+        for full in range(width + 1):
+            c = sheet.cell(i)
+            i += 1
+            for x in range(width + 2):
+                for y in range(4):
+                    edge = x in (0, width + 1) or y in (0, 3)
+                    inside = not edge and x - 1 < full
+                    c.plot(x + 1, y + 1, DARK if edge else colour if inside else (70, 70, 70, 255))
+    sheet.save("misc/selekce/" + name + ".png")
+
+
+def selection_frames():
+    """The selection frames: human, vehicle (plain, cargo, fuel, driver), small building idle and
+    working, large building idle and working; odd pictures for the active unit; the second half
+    for hostile units."""
+    sizes = [(14, 18)] + [(34, 24)] * 8 + [(40, 30)] * 4 + [(40, 30)] * 4 + [(64, 44)] * 4
+    sheet = Sheet(11, 4, 68, 48)
+    for hostile in (0, 1):
+        for k in range(22):
+            w, h = sizes[min(k // 2, len(sizes) - 1)] if k > 1 else sizes[0]
+            active = k % 2 == 0
+            colour = ((250, 80, 60, 255) if active else (170, 60, 50, 255)) if hostile else \
+                ((120, 250, 120, 255) if active else (80, 170, 80, 255))
+            c = sheet.cell(hostile * 22 + k)
+            x0, y0 = 34 - w // 2, 24 - h // 2
+            for t in range(6):
+                for (x, y) in ((x0 + t, y0), (x0, y0 + t), (x0 + w - t, y0), (x0 + w, y0 + t),
+                               (x0 + t, y0 + h), (x0, y0 + h - t), (x0 + w - t, y0 + h),
+                               (x0 + w, y0 + h - t)):
+                    c.plot(x, y, colour)
+    sheet.save("misc/selekce/ramecky.png")
+
+
+def cargo_and_partner():
+    sheet = Sheet(4, 1, 4, 4)
+    for i, colour in enumerate(((230, 200, 60, 255), (120, 200, 240, 255), (200, 120, 240, 255),
+                                (240, 150, 80, 255))):
+        c = sheet.cell(i)
+        for x in range(3):
+            for y in range(3):
+                c.plot(x, y, colour)
+    sheet.save("misc/selekce/naklad.png")
+    sheet = Sheet(1, 1, 12, 12)
+    c = sheet.cell(0)
+    for t in range(12):
+        c.plot(t, t, (250, 220, 60, 255))
+        c.plot(11 - t, t, (250, 220, 60, 255))
+    sheet.save("misc/selekce/partner.png")
+
+
+def crates(name, wood):
+    """A stack of crates in six facings, five pictures each: five crates down to one."""
+    sheet = Sheet(5, 6, 32, 28)
+    for facing in range(6):
+        for k in range(5):
+            c = sheet.cell(facing * 5 + k)
+            count = 5 - k
+            for n in range(count):
+                bx, by = [(-8, 4), (4, 4), (-2, -2), (-8, -8), (4, -8)][n]
+                face = rotate(rect(-5, -4, 5, 4), facing, bx, by, 0.6)
+                c.polygon(face, wood)
+                c.polygon(rotate(rect(-5, -4, 5, -3), facing, bx, by, 0.6), DARK)
+    sheet.save("misc/" + name + ".png")
+
+
 if __name__ == "__main__":
+    selection_frames()
+    bar_sheet("hp_lidi", 20, [(90, 220, 90, 255), (90, 140, 230, 255)])
+    bar_sheet("hp_auta", 40, [(90, 220, 90, 255), (230, 200, 60, 255), (80, 200, 230, 255)])
+    bar_sheet("hp_budovy", 80, [(90, 220, 90, 255), (230, 200, 60, 255)])
+    cargo_and_partner()
+    crates("box1", (170, 120, 60, 255))
+    crates("box2", (120, 130, 150, 255))
+    crates("box3", (150, 160, 90, 255))
     person("u-m-sol", rifle)
     person("u-m-eng", toolbox)
     person("u-m-mec", wrench)

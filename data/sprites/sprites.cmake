@@ -91,6 +91,19 @@ kelm_sprite_set(efects/spark.gma efects/spark.png 16 16)
 kelm_sprite_set(efects/smoke.gma efects/smoke.png 16 16)
 # The default mouse cursor.
 kelm_sprite_set(cursors/default.gmx cursors/default.png 24 24)
+# The selection overlays: frames (22 for friends, 22 for enemies), the bars of people (20 pixels:
+# health awake and asleep), vehicles (40: health, progress or oil, other fuel) and buildings (80:
+# health, production), cargo boxes and another player's selection cross.
+kelm_sprite_set(misc/selekce/ramecky.gmx misc/selekce/ramecky.png 68 48)
+kelm_sprite_set(misc/selekce/hp_lidi.gmx misc/selekce/hp_lidi.png 24 6)
+kelm_sprite_set(misc/selekce/hp_auta.gmx misc/selekce/hp_auta.png 44 6)
+kelm_sprite_set(misc/selekce/hp_budovy.gmx misc/selekce/hp_budovy.png 84 6)
+kelm_sprite_set(misc/selekce/naklad.gmx misc/selekce/naklad.png 4 4)
+kelm_sprite_set(misc/selekce/partner.gmx misc/selekce/partner.png 12 12)
+# The crates of the three kinds: six facings of five pictures, five crates down to one.
+foreach(kind 1 2 3)
+  kelm_sprite_set(misc/box${kind}.gmz misc/box${kind}.png 32 28)
+endforeach()
 
 add_custom_target(kelm_sprites DEPENDS ${KELM_SPRITES_BUILT})
 if(KELM_TESTS)

@@ -5,13 +5,23 @@
 // the ground, the fire, the obstacles by the bottom edge of their pictures and a muzzle flash; the
 // layer's colours and depths must come out the same on every run and match the checksums
 // recorded here.
+#include "drawing/anim_layer.h"
+#include "drawing/frame_prepare.h"
+#include "drawing/ground_layer.h"
 #include "drawing/object_frame.h"
+#include "drawing/object_layer.h"
 #include "drawing/picture_tables.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/tests/obstacle_order.h"
 #include "drawing/unit_sprites.h"
 #include "drawing/weapons.h"
+#include "map/fog_nodes.h"
 #include "map/fog_objects.h"
+#include "map/fog_of_war.h"
+#include "map/fog_state.h"
+#include "map/hex_map.h"
+#include "map/sectors.h"
+#include "map/sight.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "map/view_rect.h"
@@ -24,6 +34,7 @@
 #include "pictures/view_geometry.h"
 #include "render/image_decoders.h"
 #include "rules/building_rules.h"
+#include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
@@ -36,6 +47,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 namespace kelm {
 namespace {
@@ -155,9 +167,9 @@ TEST_F(DemoMapGolden, ThreeScrollPositionsDrawTheSameLayerEveryRun) {
         uint64_t colours, depths;
     };
     const Case cases[] = {
-        {100, 0, 3015694382341914123ull, 11903879406098940803ull},
-        {900, 300, 4174011857233411026ull, 11903879406098940803ull},
-        {1800, 600, 3730457515672052828ull, 11903879406098940803ull},
+        {100, 0, 7016128055397966995ull, 11903879406098940803ull},
+        {900, 300, 5034041840299018261ull, 11903879406098940803ull},
+        {1800, 600, 3221625213789558098ull, 11903879406098940803ull},
     };
     for (const Case& c : cases) {
         const auto first = Draw(c.x, c.y);
@@ -170,6 +182,183 @@ TEST_F(DemoMapGolden, ThreeScrollPositionsDrawTheSameLayerEveryRun) {
     Draw(100, 0);
     const tlayer& frame = *animground[0]->items[0].src_image;
     EXPECT_EQ(last_->row(190 + 12)[400 - 100 + 16], frame.row(12)[16]);
+}
+
+// The map view's frame pipeline as the game wires it: ground, object and animation layers.
+class DemoMapView : public DemoMapGolden {
+protected:
+    // The game's hooks as the suite's start set them: each test's end clears them.
+    static void SetUpTestSuite() {
+        DemoMapGolden::SetUpTestSuite();
+        saved_ = std::make_unique<Saved>(Saved{MapFinishHooks, UnitPictureHooks,
+                                               FreeUnitPicturesHook, FogObjectHooks,
+                                               UpdatePictureArraysHook, ObjectDrawingHooks});
+    }
+    static void TearDownTestSuite() {
+        saved_.reset();
+        DemoMapGolden::TearDownTestSuite();
+    }
+    void SetUp() override {
+        MapFinishHooks = saved_->map_finish;
+        UnitPictureHooks = saved_->unit_pictures;
+        FreeUnitPicturesHook = saved_->free_unit_pictures;
+        FogObjectHooks = saved_->fog_objects;
+        UpdatePictureArraysHook = saved_->update_picture_arrays;
+        ObjectDrawingHooks = saved_->object_drawing;
+        DemoMapGolden::SetUp();
+        FrameHooks.fogobj_init = fogobj_init;
+        FrameHooks.ground_init = ground_init;
+        FrameHooks.obj_init = objdraw_init;
+        FrameHooks.anim_init = anim_init;
+        FrameHooks.ground_initmap = ground_initmap;
+        FrameHooks.ground_close = ground_close;
+        FrameHooks.obj_close = objdraw_close;
+        FrameHooks.anim_close = anim_close;
+        FrameHooks.ground_resize = ground_resize;
+        FrameHooks.obj_resize = objdraw_resize;
+        FrameHooks.anim_resize = anim_resize;
+        FrameHooks.anim_undo = anim_undo;
+        FrameHooks.ground_prepare = ground_prepare;
+        FrameHooks.obj_prepare = objdraw_prepare;
+        FrameHooks.anim_prepare = anim_prepare;
+        FrameHooks.final_layer = get_it_obj;
+        // The drawing starts with the engine, before a map: the ground sector store it resets is
+        // given the map's file again, as the map reader does through the ground layer.
+        mvr.x = mvr.y = 0;
+        draw_init();
+        ground_gbi_load("groundbi\\demo.gbi");
+        draw_initmap();
+        // The viewer's display codes, laid out here so that the pictures depend on the drawing
+        // alone: seen around the first base, explored in a ring, never seen beyond.
+        int32_t bx = 0, by = 0;
+        hex_coordinates(23, 14, bx, by);
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x) {
+                int32_t px = 0, py = 0;
+                hex_coordinates(x, y, px, py);
+                const int64_t d2 = int64_t(px - bx) * (px - bx) + int64_t(py - by) * (py - by);
+                set_zobrfog(x, y,
+                            uint8_t(cfs_change | (d2 < 250 * 250   ? cfs_free
+                                                  : d2 < 400 * 400 ? cfs_gray
+                                                                   : cfs_black)));
+            }
+    }
+    void TearDown() override {
+        draw_close();
+        FrameHooks = {};
+        DemoMapGolden::TearDown();
+    }
+    struct Saved {
+        TMapFinishHooks map_finish;
+        decltype(UnitPictureHooks) unit_pictures;
+        decltype(FreeUnitPicturesHook) free_unit_pictures;
+        TFogObjectHooks fog_objects;
+        decltype(UpdatePictureArraysHook) update_picture_arrays;
+        TObjectDrawingHooks object_drawing;
+    };
+    static inline std::unique_ptr<Saved> saved_;
+
+    std::pair<uint64_t, uint64_t> Frame(int32_t x, int32_t y) {
+        mvr.x = x;
+        mvr.y = y;
+        draw_prepare();
+        return {test::LayerChecksum(*get_it_obj()), test::LayerChecksum(*get_it_obj(), true)};
+    }
+};
+
+TEST_F(DemoMapView, ThreeScrollPositionsDrawTheSameFrameEveryRun) {
+    ASSERT_EQ(druh_fogu, 0) << "the demo shows its fog";
+    ASSERT_GT(nregnodes, 0);
+    int32_t seen = 0;
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+            seen += hexes[y][x].draw_fog == cfs_free;
+    EXPECT_GT(seen, 0) << "ktery_hrac " << ktery_hrac << " tick " << tick;
+    struct Case {
+        int32_t x, y;
+        uint64_t colours, depths;
+    };
+    const Case cases[] = {
+        {100, 0, 5410065236673653680ull, 11903879406098940803ull},
+        {300, 60, 8891039342879572363ull, 11903879406098940803ull},
+        {200, 200, 1020519050166396368ull, 11903879406098940803ull},
+    };
+    for (const Case& c : cases) {
+        draw_repaint();
+        const auto first = Frame(c.x, c.y);
+        draw_repaint();
+        const auto again = Frame(c.x, c.y);
+        EXPECT_EQ(first, again) << c.x << "," << c.y;
+        EXPECT_EQ(first.first, c.colours) << c.x << "," << c.y;
+        EXPECT_EQ(first.second, c.depths) << c.x << "," << c.y;
+        // The first base's surroundings: textured ground, seen, explored and black.
+        std::set<uint16_t> colours;
+        const tlayer& l = *get_it_obj();
+        for (int32_t y = 0; y < l.dy; ++y)
+            colours.insert(l.row(y), l.row(y) + l.dx);
+        EXPECT_GE(colours.size(), 32u) << c.x << "," << c.y;
+        EXPECT_TRUE(colours.count(0)) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(DemoMapView, AScrolledFrameEqualsAFreshOne) {
+    // Small steps move the old picture and redraw the uncovered strips; the result must be the
+    // picture drawn from scratch at the new place.
+    Frame(100, 0);
+    for (int32_t step = 1; step <= 5; ++step)
+        Frame(100 + 24 * step, 6 * step);
+    const auto scrolled = Frame(220, 30);
+    const uint64_t ground_scrolled = test::LayerChecksum(*U_ground::layer);
+    std::vector<uint16_t> before;
+    for (int32_t y = 0; y < get_it_obj()->dy; ++y)
+        before.insert(before.end(), get_it_obj()->row(y), get_it_obj()->row(y) + get_it_obj()->dx);
+    draw_repaint();
+    const auto fresh = Frame(220, 30);
+    EXPECT_EQ(scrolled, fresh);
+    EXPECT_EQ(ground_scrolled, test::LayerChecksum(*U_ground::layer));
+    int32_t l = 9999, t = 9999, r = -1, b = -1, n = 0;
+    for (int32_t y = 0; y < get_it_obj()->dy; ++y)
+        for (int32_t x = 0; x < get_it_obj()->dx; ++x)
+            if (before[size_t(y * get_it_obj()->dx + x)] != get_it_obj()->row(y)[x]) {
+                l = std::min(l, x);
+                t = std::min(t, y);
+                r = std::max(r, x);
+                b = std::max(b, y);
+                ++n;
+            }
+    EXPECT_EQ(n, 0) << l << "," << t << " - " << r << "," << b;
+}
+
+TEST_F(DemoMapView, TheRememberedImagesAreWalkedFromTheFirstEntry) {
+    // One remembered crate: the store holds it at index 0 and nfogobj is 1.
+    fogobj_reset_all();
+    auto crate = std::make_unique<tfogobj>();
+    crate->typ = fogobj_crate;
+    crate->x = 30;
+    crate->y = 20;
+    crate->Cratetype = 1;
+    crate->stav1 = 2;
+    fogobjs[0] = std::move(crate);
+    nfogobj = 1;
+    Frame(300, 60);
+    // Drawing it gave the entry its two picture registrations back through the adapter.
+    EXPECT_NE(fogobjs[0]->fb_draw_rp, nullptr);
+    EXPECT_NE(fogobjs[0]->fb_draw_old_rp, nullptr);
+    fogobjs[0].reset();
+    nfogobj = 0;
+}
+
+TEST_F(DemoMapView, NeverSeenGroundIsBlackAndKeepsItsDepth) {
+    // Nothing of the map's lower left corner has been seen at the start.
+    Frame(0, 660);
+    const tlayer& l = *get_it_obj();
+    int64_t black = 0;
+    for (int32_t y = 0; y < l.dy; ++y)
+        for (int32_t x = 0; x < l.dx; ++x)
+            black += l.row(y)[x] == 0;
+    // All but the odd pixel of an obstacle's shadow.
+    EXPECT_GE(black * 100, int64_t(l.dx) * l.dy * 99);
+    EXPECT_NE(l.zrow(240)[320], 0) << "the ground's depth stays under the fog";
 }
 
 } // namespace

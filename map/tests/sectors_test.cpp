@@ -54,6 +54,7 @@ TEST_F(Sectors, RectangleMaskWalksTheValidNodesInOrder) {
 
     // The buffer is reused when large enough and refilled; a larger rectangle grows it.
     painted.clear();
+    const TDrawMaskNodeProc saved = sectors_drawmasknode;
     sectors_drawmasknode = nullptr;
     sectors_createrectmask(TRect{0, 0, 10, 10}, mask);
     EXPECT_EQ(mask.data_size, 70 * 40);
@@ -61,6 +62,7 @@ TEST_F(Sectors, RectangleMaskWalksTheValidNodesInOrder) {
     sectors_createrectmask(TRect{0, 0, 100, 100}, mask);
     EXPECT_EQ(mask.data_size, 100 * 100);
     EXPECT_TRUE(std::all_of(mask.data.begin(), mask.data.end(), [](uint8_t b) { return b == 2; }));
+    sectors_drawmasknode = saved;
 }
 
 TEST_F(Sectors, GridSizes) {

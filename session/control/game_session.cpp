@@ -172,6 +172,7 @@ void TickClearedAfterLoad() {
 
 void InitGame() {
     if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Initializing_Game);
+    call(SessionHooks.draw_initmap);
     NormalizeMvrXY();
     msg_init();
     end_of_mission = 0;

@@ -66,6 +66,9 @@ struct TSessionHooks {
     // one read from a global-data file.
     std::function<void()> clear_global_data;
     std::function<void(int32_t set, const std::string& file)> load_global_data;
+    // The map view's drawing prepared for the loaded map (ground sectors, fog shapes); a map
+    // the drawing refuses raises its error here and the load fails.
+    std::function<void()> draw_initmap;
     // The parts every load resets beyond the session: remembered fog images, drawing state,
     // objectives, attacks, sounds and music, macros, debriefing and dialogue log, the script.
     std::function<void()> reset_for_load;
@@ -96,6 +99,7 @@ inline TSessionHooks SessionHooks;
     X(TSessionHooks, read_campaign)                                                                \
     X(TSessionHooks, camp_save)                                                                    \
     X(TSessionHooks, next_mission)                                                                 \
+    X(TSessionHooks, draw_initmap)                                                                 \
     X(TSessionHooks, clear_global_data)                                                            \
     X(TSessionHooks, load_global_data)                                                             \
     X(TSessionHooks, reset_for_load)                                                               \

@@ -53,8 +53,9 @@ def read_terrain():
 
 
 def shade(lx, ly):
-    """A small pattern that repeats with every sector: four shades."""
-    return ((lx // 4 + ly // 3) * 7 + (lx * ly) // 11) % 4
+    """A small pattern that repeats with every sector: sixteen shades, so that the ground shows
+    its texture (and the explored ground its grey) in many colours."""
+    return ((lx // 4 + ly // 3) * 7 + (lx * ly) // 11 + (lx * 5 + ly * 3) // 9) % 16
 
 
 def save_png(path, w, h, rows):
@@ -82,7 +83,7 @@ def ground():
             kind = kinds.get((hx, hy))
             base = TERRAIN.get(kind, OUTSIDE) if kind else OUTSIDE
             k = shade(sx % SW, sy % SH)
-            row += bytes(max(0, min(255, c - 6 + 4 * k)) for c in base)
+            row += bytes(max(0, min(255, c - 30 + 4 * k)) for c in base)
         rows.append(row)
     save_png(os.path.join(HERE, "ground.png"), w, h, rows)
 

@@ -1,0 +1,496 @@
+// The ground layer (see ground_layer.h).
+#include "drawing/ground_layer.h"
+
+#include "core/diag/assertion.h"
+#include "core/startup/settings_files.h"
+#include "core/text/errors.h"
+#include "drawing/kind_palettes.h"
+#include "drawing/shared_sprites.h"
+#include "drawing/unit_palettes.h"
+#include "map/fog_nodes.h"
+#include "map/fog_state.h"
+#include "map/hex_map.h"
+#include "map/view_rect.h"
+#include "pictures/colour_formats.h"
+#include "pictures/ground_anims.h"
+#include "pictures/ground_sectors.h"
+#include "pictures/palette_registry.h"
+#include "pictures/picset.h"
+#include "pictures/rect_manager.h"
+#include "pictures/view_geometry.h"
+#include "rules/game_data.h"
+#include "rules/random_streams.h"
+#include "rules/world_rules.h"
+#include "session/game_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelm {
+
+namespace U_ground {
+PLayer layer;
+PLayer256 image256;
+bool ground_image_mode = false;
+bool ground_layer_dummy_bitmap = false;
+tfogmask fogmask;
+std::string grsec_loaded_name;
+bool grsec_try_to_load = false;
+uint16_t image_palette[512] = {};
+} // namespace U_ground
+
+using namespace U_ground;
+
+namespace {
+
+constexpr uint16_t kGroundDepth = 32;
+// The generated image's pixel (0, 0) lies at this map pixel.
+constexpr int32_t kImageOriginX = -56, kImageOriginY = -96;
+
+constexpr TGrassFrame row_of(int u, int amount) {
+    if (amount <= 8) return {uint8_t(u >= 2 ? 1 : 2), uint8_t(amount)};
+    constexpr uint8_t upright[7] = {9, 10, 11, 12, 13, 14, 15};
+    constexpr uint8_t half[7] = {9, 9, 9, 10, 10, 11, 11};
+    constexpr uint8_t bent[7] = {8, 9, 9, 9, 9, 9, 9};
+    const int i = amount - 9;
+    switch (u) {
+    case 3:
+        return {1, upright[i]};
+    case 2:
+        return {2, half[i]};
+    case 1:
+        return {2, bent[i]};
+    default:
+        return {2, 8};
+    }
+}
+
+constexpr auto make_table() {
+    std::array<std::array<TGrassFrame, 16>, 4> t{};
+    for (int row = 0; row < 4; ++row)
+        for (int amount = 1; amount <= 15; ++amount)
+            t[size_t(row)][size_t(amount)] = row_of(3 - row, amount);
+    return t;
+}
+
+TRect view_rect() {
+    return Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy);
+}
+
+void create_ground_layer() {
+    layer = create_zlayer(std::max<int32_t>(mvr.idx, 1), std::max<int32_t>(mvr.idy, 1), "ground");
+    clear_layer_zbuffer(layer.get(), kGroundDepth);
+}
+
+// Every node's grass steps must index the palettes: checked once per map, before drawing.
+void check_grass_steps() {
+    if (!map || !nodes) return;
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx) {
+            const tnode& n = nodes[ny][nx];
+            if (n.odstin < -3 || n.odstin > 3 || n.svetlost < -3 || n.svetlost > 3)
+                throw ERangeError("Range check error");
+        }
+}
+
+void ground_rect_prepare(TRect r) {
+    KELM_ASSERT(!crazyrect(r));
+    croptomvr(r);
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    TRect v;
+    translate_tomvr(r, v);
+    set_new_cliper_r(layer.get(), v);
+    if (ground_image_mode && image256)
+        paste_layer2562layer_clipxy(-(mvr.x - kImageOriginX), -(mvr.y - kImageOriginY),
+                                    image256.get(), image_palette, layer.get());
+    else
+        clear_layer_rect(v, layer.get(), 0);
+    for (int32_t y = v.Top; y < v.Bottom; ++y)
+        std::fill_n(layer_getzline(layer.get(), y) + v.Left, v.Right - v.Left, kGroundDepth);
+    draw_miniobj(r);
+    layer_kill_old_cliper(layer.get());
+}
+
+void ground_rect_prepare2(TRect r) {
+    KELM_ASSERT(!crazyrect(r) && is_evenrect(r) && rect_in_mvr(r));
+    TRect v;
+    translate_tomvr(r, v);
+    grsec_draw_rect2(layer.get(), v);
+    set_new_cliper_r(layer.get(), v);
+    draw_miniobj(r);
+    layer_kill_old_cliper(layer.get());
+}
+
+void ground_animprepare(int32_t j) {
+    tanimground* a = animground[size_t(j)].get();
+    if (!a || a->frames <= 0) return;
+    a->frame = int32_t(std::trunc(tick / a->ticksperframe)) % a->frames;
+    TRect p = Rect(a->base_x, a->base_y, a->base_x + a->base_dx, a->base_y + a->base_dy);
+    if (!rect_over_rect(p, view_rect()) || !grsec_ready()) return;
+    croptomvr(p);
+    TRect v;
+    translate_tomvr(p, v);
+    set_new_cliper_r(layer.get(), v);
+    const tanimgrounditem& item = a->items[size_t(a->frame)];
+    const int32_t x = a->base_x - mvr.x, y = a->base_y - mvr.y;
+    if (item.src_image)
+        paste_layer2layer_clipxy(x, y, item.src_image.get(), layer.get());
+    else if (item.src_image256 && grsec_get_pal())
+        paste_layer2562layer_clipxy(x, y, item.src_image256.get(), grsec_get_pal()->data(),
+                                    layer.get());
+    draw_miniobj(p);
+    rectman_addobj(p);
+    layer_kill_old_cliper(layer.get());
+}
+
+void ground_prepare2() {
+    int32_t sx = 0, sy = 0;
+    if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
+    if (rectman_getscroll(sx, sy)) {
+        KELM_ASSERT(sx % 2 == 0 && sy % 2 == 0);
+        layer_scroll(layer.get(), sx, sy);
+    }
+    const TRect view = view_rect();
+    KELM_ASSERT(is_evenrect(view));
+    rectman_optground(view);
+    TRect r;
+    while (rectman_getground(r)) {
+        wrap2even(r);
+        if (!rect_over_rect(r, view)) continue;
+        croptomvr(r);
+        ground_rect_prepare2(r);
+        rectman_addobj(r);
+    }
+    if (EngineOptions.GroundAnimations)
+        for (int32_t j = 0; j < MaxGroundAnims; ++j)
+            ground_animprepare(j);
+}
+
+// One piece of the fog copy: t the fog type without the change mark.
+void copy_piece(const TRect& r, int32_t t, tlayer* dest) {
+    TRect v;
+    translate_tomvr(r, v);
+    t &= ~int32_t(cfs_change);
+    switch (t) {
+    case cfs_free:
+        paste_layer2layer_rect2(v, layer.get(), v, nullptr, 0, PASTE_COPY | PASTE_DEPTH, dest);
+        break;
+    case cfs_gray:
+        paste_layer2layer_rect2(v, layer.get(), v, nullptr, 0, PASTE_GREY | PASTE_DEPTH, dest);
+        break;
+    case cfs_black:
+        clear_layer_rect(v, dest, 0);
+        paste_layer2layer_rect2(v, layer.get(), v, nullptr, 0, PASTE_DEPTH, dest);
+        break;
+    default:
+        sectors_createrectmask(r, fogmask);
+        paste_layer2layer_rect2(v, layer.get(), v, fogmask.data.data(), 0, PASTE_MASK | PASTE_DEPTH,
+                                dest);
+        break;
+    }
+}
+
+int32_t fog_type_of(const TRect& r) {
+    if (druh_fogu != 0 || ktery_hrac == 9 || !sectors_ready()) return cfs_free;
+    return sectors_get_rect_type(r);
+}
+
+} // namespace
+
+const std::array<std::array<TGrassFrame, 16>, 4> tabseslaputravy = make_table();
+
+void ground_init() {
+    grsec_loaded_name.clear();
+    grsec_init();
+    fn_init();
+    KELM_ASSERT(!layer);
+    create_ground_layer();
+    fogmask = tfogmask{};
+}
+
+void ground_resize() {
+    layer.reset();
+    create_ground_layer();
+}
+
+void ground_initbefore() {
+    animground_kill_all();
+    grsec_try_to_load = false;
+}
+
+void ground_gbi_load(const std::string& name) {
+    grsec_try_to_load = true;
+    if (name == grsec_loaded_name) return;
+    grsec_close();
+    grsec_load(name);
+    grsec_loaded_name = name;
+}
+
+void ground_initmap() {
+    if (!grsec_try_to_load) {
+        grsec_close();
+        grsec_loaded_name.clear();
+    }
+    check_grass_steps();
+    fn_countit();
+    if (layer) {
+        clear_layer(layer.get(), 0);
+        clear_layer_zbuffer(layer.get(), kGroundDepth);
+    }
+}
+
+bool ground_need_render() {
+    return !grsec_ready();
+}
+
+void fill_triangle(tlayer256* image, int32_t g, const int32_t xs[3], const int32_t ys[3],
+                   const int32_t svs[3]) {
+    int32_t x[3] = {xs[0], xs[1], xs[2]}, y[3] = {ys[0], ys[1], ys[2]},
+            sv[3] = {svs[0], svs[1], svs[2]};
+    auto order = [&](int i, int j) {
+        if (y[j] < y[i]) {
+            std::swap(x[i], x[j]);
+            std::swap(y[i], y[j]);
+            std::swap(sv[i], sv[j]);
+        }
+    };
+    order(0, 1);
+    order(1, 2);
+    order(0, 1);
+    auto rnd = [](double q) { return int64_t(std::nearbyint(q)); };
+    auto along = [&](int i, int j, int32_t yy, int64_t& xo, double& so) {
+        if (y[j] == y[i]) {
+            xo = x[i];
+            so = sv[i];
+            return;
+        }
+        xo = rnd(double(int64_t(x[j] - x[i]) * (yy - y[i])) / (y[j] - y[i]) + x[i]);
+        so = double(int64_t(sv[j] - sv[i]) * (yy - y[i])) / (y[j] - y[i]) + sv[i];
+    };
+    for (int32_t yy = y[0]; yy <= y[2]; ++yy) {
+        if (yy < 0 || yy >= image->dy) continue;
+        int64_t xa = 0, xb = 0;
+        double sa = 0, sb = 0;
+        along(0, 2, yy, xa, sa);
+        if (yy < y[1])
+            along(0, 1, yy, xb, sb);
+        else if (yy > y[1])
+            along(1, 2, yy, xb, sb);
+        else {
+            xb = x[1];
+            sb = sv[1];
+        }
+        if (xa > xb) {
+            std::swap(xa, xb);
+            std::swap(sa, sb);
+        }
+        // A ground type outside 1..16 has no palette entries: the row is left as it is.
+        if (g < 1 || g > 16) continue;
+        uint8_t* row = image->row(yy);
+        for (int64_t xx = xa; xx <= xb; ++xx) {
+            if (xx < 0 || xx >= image->dx) continue;
+            const double s = xa == xb ? sa : (sb - sa) * double(xx - xa) / double(xb - xa) + sa;
+            const int32_t r1 = rand_edit(600);
+            const int32_t r2 = rand_edit(600);
+            const int64_t v =
+                std::clamp<int64_t>(rnd((s + r1 / 100.0 - r2 / 100.0) / 6) + 8, 0, 15);
+            row[xx] = uint8_t((g - 1) * 16 + v);
+        }
+    }
+}
+
+void ground_create_image256() {
+    image256.reset();
+    if (!map) return;
+    const TRect& m = map->maprect;
+    PLayer256 image = create_layer256(m.Right - m.Left, m.Bottom - m.Top, "ground create image256");
+    for (int32_t y = 0; y < image->dy; ++y)
+        std::fill_n(image->row(y), image->dx, uint8_t(0));
+    for (int32_t t = 0; t < 16; ++t) {
+        const uint32_t c = defgrounds.grounds[size_t(t) + 1].dummy_color;
+        for (int32_t s = 0; s < 16; ++s) {
+            auto ch = [&](uint32_t v) {
+                return uint8_t(std::min<uint32_t>(v * uint32_t(s) / 10, 255));
+            };
+            image_palette[16 * t + s] =
+                rgb_to_hicolor(ch(c & 0xFF), ch((c >> 8) & 0xFF), ch((c >> 16) & 0xFF));
+        }
+    }
+    static constexpr int32_t steps[7][2] = {{0, -1}, {1, 0},   {1, 1}, {0, 1},
+                                            {-1, 0}, {-1, -1}, {0, 0}};
+    for (int32_t hy = map->hminy; hy <= map->hmaxy; ++hy)
+        for (int32_t hx = map->hminx[size_t(hy)]; hx <= map->hmaxx[size_t(hy)]; ++hx) {
+            int32_t cx = 0, cy = 0;
+            hex_to_node(hx, hy, cx, cy);
+            int32_t px[7], py[7], sv[7];
+            bool ok = true;
+            for (int k = 0; k < 7 && ok; ++k) {
+                const int32_t nx = cx + steps[k][0], ny = cy + steps[k][1];
+                if (!valid_node(nx, ny)) {
+                    ok = false;
+                    break;
+                }
+                node_coordinates(nx, ny, px[k], py[k]);
+                px[k] -= m.Left;
+                py[k] -= m.Top;
+                sv[k] = nodes[ny][nx].svetlost2;
+            }
+            if (!ok) continue;
+            for (int i = 0; i < 6; ++i) {
+                const int j = (i + 1) % 6;
+                const int32_t tx[3] = {px[i], px[j], px[6]}, ty[3] = {py[i], py[j], py[6]},
+                              ts[3] = {sv[i], sv[j], sv[6]};
+                fill_triangle(image.get(), hexes[hy][hx].teren, tx, ty, ts);
+            }
+        }
+    for (int32_t i = 0; i < 256; ++i)
+        image_palette[256 + i] = prepare_fogpal_tofog(image_palette[i]);
+    image256 = std::move(image);
+    ground_image_mode = true;
+}
+
+// The editor's build switches the image mode its own way (its ground view's hooks).
+#ifndef KELM_EDITOR_BUILD
+void ground_set_image_mode(bool mode) {
+    if (mode) {
+        if (!image256) {
+            ground_layer_dummy_bitmap = true;
+            ground_create_image256();
+            ground_repaint();
+        } else if (ground_layer_dummy_bitmap) {
+            image256.reset();
+            ground_create_image256();
+            ground_repaint();
+        }
+    }
+    if (mode != ground_image_mode) {
+        ground_image_mode = mode;
+        ground_repaint();
+    }
+}
+#endif
+
+void ground_repaint() {
+    rectman_addground(view_rect());
+}
+
+void ground_prepare() {
+    if (!layer) return;
+    if (grsec_ready()) {
+        ground_prepare2();
+        return;
+    }
+    if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
+    int32_t sx = 0, sy = 0;
+    if (rectman_getscroll(sx, sy)) layer_scroll(layer.get(), sx, sy);
+    const TRect view = view_rect();
+    rectman_optground(view);
+    TRect r;
+    while (rectman_getground(r)) {
+        if (!rect_over_rect(r, view)) continue;
+        ground_rect_prepare(r);
+        rectman_addobj(r);
+    }
+}
+
+void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin,
+                int8_t svetlost, const TRect& clip) {
+    const int32_t amount = ftrava1 & 15;
+    if (amount == 0) return;
+    const int32_t v = (ftrava1 >> 4) + 1;
+    const int32_t hue = odstin + 4;
+    const int32_t brightness = std::max(svetlost + 4 - (u < 2 ? 1 : 0), 1);
+    if (hue < 1 || hue > 7 || brightness < 1 || brightness > 7)
+        throw ERangeError("Range check error");
+    int32_t type = fobjektek >> 1;
+    if (type == 0 || type > ngrasstypes || type > maxgrasstypes) type = 1;
+    const TGrassFrame f = tabseslaputravy[size_t(3 - std::min<int32_t>(u, 3))][size_t(amount)];
+    if (f.kind != 1 && f.kind != 2) throw ERangeError("Range check error");
+    const int32_t count = defgrass.types[size_t(type)].count[f.kind];
+    if (count <= 0) return;
+    const int32_t variant = (v - 1) % std::min(count, maxgrasssymbols);
+    const TPicSet* set = pg_grass[size_t(type)][f.kind][size_t(variant)].get();
+    if (!set) return;
+    const TPic* pic = set->GetPic(f.frame);
+    if (!pic) return;
+    if (!rect_over_rect(pic->get_rect(x, y), clip)) return;
+    const TGrassPalettes& grid = pp_grass[size_t(type)][f.kind][size_t(variant)];
+    const tpal* pal = grid.cells[size_t(hue)][size_t(brightness)].get();
+    if (!pal) pal = grid.centre;
+    if (!pal) return;
+    pic->draw_picz_fastgrass(layer.get(), x, y, pal->data(), kGroundDepth);
+}
+
+void draw_miniobj(const TRect& r) {
+    if (!map || !layer) return;
+    TRect g = Rect(r.Left - 10, r.Top - 50, r.Right + 10, r.Bottom);
+    TRect n;
+    rect2noderect(g, n);
+    TRect clip;
+    translate_tomvr(r, clip);
+    for (int32_t tx = n.Left; tx < n.Right; ++tx) {
+        const int32_t kor = (tx - n.Left) / 2;
+        for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
+            if (!valid_node(tx, ty)) continue;
+            const tnode& node = nodes[ty][tx];
+            if ((node.ftrava1 & 15) == 0) continue;
+            TRect pr;
+            node2rect_fast(tx, ty, pr);
+            if (!rect_over_rect(pr, r)) continue;
+            int32_t dx = 0, dy = 0;
+            node2draw_xy(tx, ty, dx, dy);
+            draw_trava(dx - mvr.x, dy - mvr.y, node.ftrava1, uint8_t(node.ftrava2 >> 6),
+                       node.fobjektek, node.odstin, node.svetlost, clip);
+        }
+    }
+}
+
+void ground_grass_change(int32_t nx, int32_t ny) {
+    KELM_ASSERT(valid_node(nx, ny));
+    int32_t dx = 0, dy = 0;
+    node2draw_xy(nx, ny, dx, dy);
+    const TRect r = Rect(dx - 15, dy - 30, dx + 15, dy + 10);
+    if (rect_over_rect(r, view_rect())) rectman_addground(r);
+}
+
+void ground_draw_rect(const TRect& rect, tlayer* dest) {
+    if (!layer || !dest) return;
+    TRect r = rect;
+    croptomvr(r);
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    const int32_t t = fog_type_of(r) & ~int32_t(cfs_change);
+    if (t == cfs_free || t == cfs_gray || t == cfs_black) {
+        copy_piece(r, t, dest);
+        return;
+    }
+    if (r.Right - r.Left > 150 && r.Bottom - r.Top > 150) {
+        for (int32_t w = 0; w < 4; ++w) {
+            TRect q;
+            split_rect4(r, w, q);
+            if (q.Right <= q.Left || q.Bottom <= q.Top) continue;
+            copy_piece(q, fog_type_of(q), dest);
+        }
+        return;
+    }
+    copy_piece(r, t, dest);
+}
+
+uint8_t ground_get_water_xy(int32_t x, int32_t y) {
+    return grsec_ready() ? grsec_get_water_xy(x, y) : 0;
+}
+
+void ground_closemap() {
+    image256.reset();
+    ground_layer_dummy_bitmap = false;
+    fn_close();
+    animground_kill_all();
+}
+
+void ground_close() {
+    image256.reset();
+    layer.reset();
+    grsec_close();
+    fogmask = tfogmask{};
+}
+
+} // namespace kelm

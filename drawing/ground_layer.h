@@ -1,0 +1,71 @@
+// The ground layer of the map view: a 16-bit layer with depth values, as large as the view, that
+// holds the terrain with its grass and animated ground patches. It persists between frames: a
+// scroll moves its pixels, and only the rectangles that changed are drawn again. The terrain
+// comes from the map's ground sector file, or, when the map names none that could be read, from
+// an image of the whole map generated from the terrain types and the relief brightness.
+//
+// The object layer copies the ground under each changed rectangle into the frame layer through
+// ground_draw_rect, which applies the fog of war per pixel: seen ground plain, explored ground
+// grey, never-seen ground black (its depth values kept), and where classes meet, the fog mask of
+// the nodes' regions.
+//
+// A map is checked when it is prepared (ground_initmap): a node whose hue or brightness step lies
+// outside -3..3 (1..7 once shifted) is refused with "Range check error" before anything is drawn.
+#pragma once
+
+#include "map/sectors.h"
+#include "pictures/layer.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kelm {
+
+// Trampling table [3 - upright state][amount 1..15]: the grass kind (1 upright, 2 trampled) and
+// the picture number.
+struct TGrassFrame {
+    uint8_t kind, frame;
+};
+extern const std::array<std::array<TGrassFrame, 16>, 4> tabseslaputravy;
+
+namespace U_ground {
+extern PLayer layer;
+extern PLayer256 image256;
+extern bool ground_image_mode;
+extern bool ground_layer_dummy_bitmap;
+extern tfogmask fogmask;
+extern std::string grsec_loaded_name;
+extern bool grsec_try_to_load;
+// The generated image's 512 colours: 256 terrain shades, then their fogged versions.
+extern uint16_t image_palette[512];
+} // namespace U_ground
+
+void ground_init();
+void ground_resize();
+void ground_initbefore();
+void ground_gbi_load(const std::string& name);
+// After a map is loaded: the node fog shapes and the checks of the map's drawing data.
+void ground_initmap();
+bool ground_need_render();
+void ground_create_image256();
+void ground_set_image_mode(bool mode);
+void ground_repaint();
+void ground_prepare();
+void ground_grass_change(int32_t nx, int32_t ny);
+// The ground under r (map pixels) copied into the same view rectangle of dest, through the fog.
+void ground_draw_rect(const TRect& r, tlayer* dest);
+uint8_t ground_get_water_xy(int32_t x, int32_t y);
+void ground_closemap();
+void ground_close();
+
+// The grass of the nodes whose pictures reach into r (map pixels), into the ground layer.
+void draw_miniobj(const TRect& r);
+// One node's grass at its drawing point (view pixels) within clip (view pixels).
+void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin,
+                int8_t svetlost, const TRect& clip);
+// One triangle of the generated image filled with ground g and shaded between the points' values.
+void fill_triangle(tlayer256* image, int32_t g, const int32_t x[3], const int32_t y[3],
+                   const int32_t sv[3]);
+
+} // namespace kelm

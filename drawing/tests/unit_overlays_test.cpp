@@ -1,0 +1,81 @@
+// Unit overlays: the bar pictures of values, and the pictures a selected vehicle registers in the
+// animation layer's backup list (frame by kind and attitude, health, driver and fuel bars).
+#include "drawing/anim_layer.h"
+#include "drawing/shared_sprites.h"
+#include "drawing/unit_overlays.h"
+#include "map/view_rect.h"
+#include "pictures/sprite_file.h"
+#include "pictures/tests/pictures_test_util.h"
+#include "rules/game_data.h"
+#include "rules/unit_classes.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace kelm {
+namespace {
+
+PPicSet SetOf(int32_t n) {
+    std::vector<TSpritePicture> pics;
+    for (int32_t i = 0; i < n; ++i)
+        pics.push_back(test::Picture('X', test::Pixels(4, 1), 2, 2));
+    auto file = WriteSpriteFile('X', false, pics);
+    auto set = std::make_unique<TPicSet>("test", 1);
+    set->load_picfile_image("test", file.data(), file.size());
+    return set;
+}
+
+TEST(UnitOverlays, BarPictures) {
+    struct Case {
+        int32_t v, m, w, picture;
+    };
+    const Case cases[] = {
+        {0, 1000, 40, 1},    {1, 1000, 40, 2},  {1000, 1000, 40, 41}, {500, 1000, 40, 21},
+        {999, 1000, 20, 21}, {10, 1000, 20, 2}, {80, 80, 80, 81},     {0, 0, 20, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bar_picture(c.v, c.m, c.w), c.picture) << c.v << "/" << c.m << " of " << c.w;
+}
+
+TEST(UnitOverlays, ASelectedHostileVehicleWithDriverAndFuel) {
+    pg_selekce[0] = SetOf(44);
+    pg_selekce[1] = SetOf(42);
+    pg_selekce[2] = SetOf(123);
+    anim_init();
+    PLayer layer = create_zlayer(200, 200, "overlays");
+    U_anim::RegBackup->SetLayer(layer.get());
+    mvr.x = mvr.y = 0;
+    const int32_t saved_side = ktery_hrac;
+    ktery_hrac = 1;
+    attitudes[1][2] = 2;
+    TQVHuman driver;
+    driver.health = 500;
+    driver.maxhealth = 1000;
+    TQVVehicle v;
+    v.strana = 2;
+    v.health = 1;
+    v.maxhealth = 1000;
+    v.selected = 1;
+    v.SelectedCount = 1;
+    v.driver = &driver;
+    v.maxfuel = 100;
+    v.fuel = 50;
+    v.motor = 2;
+    v.draw_x = 100;
+    v.draw_y = 100;
+    anim_draw_vozidlo_sel(v);
+    std::vector<int32_t> pids;
+    for (const auto& item : U_anim::RegBackup->Fitem_list)
+        pids.push_back(item->pid);
+    // Frame 3 + fuel 4 + driver 8 + hostile 22 + not active 1; health 1 of 1000 is picture 2;
+    // the driver's half health; fuel 50 % of an engine other than oil: 20 + 83.
+    EXPECT_EQ(pids, (std::vector<int32_t>{38, 2, 11, 103}));
+    ktery_hrac = saved_side;
+    attitudes[1][2] = 0;
+    anim_close();
+    for (auto& s : pg_selekce)
+        s.reset();
+}
+
+} // namespace
+} // namespace kelm

@@ -1,0 +1,326 @@
+// Fog over nodes (see fog_nodes.h).
+#include "map/fog_nodes.h"
+
+#include "core/diag/assertion.h"
+#include "core/text/errors.h"
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "pictures/view_geometry.h"
+#include "rules/hex_math.h"
+
+#include <algorithm>
+
+namespace kelm {
+
+std::vector<tnodetri> regnodes;
+int32_t nregnodes = 0;
+
+namespace {
+
+// The bitmaps' reach around a node.
+constexpr int32_t kHalfWidth = 7, kHalfHeight = 20;
+
+int32_t node_y(int32_t nx, int32_t ny, int32_t fallback) {
+    return valid_node(nx, ny) ? node_to_draw_y(nx, ny) : fallback;
+}
+
+int32_t ymid(int32_t yp, int32_t yq) {
+    return yp + (yq - yp) / 2;
+}
+
+tnodetri make_shape(int32_t nx, int32_t ny) {
+    if (!valid_node(nx, ny)) AssertionFailure("Assertion failure", __FILE__, __LINE__);
+    const uint8_t kind = nodes[ny][nx].nodetype;
+    const bool border = is_border_node(nx, ny);
+    const bool ok =
+        ((kind == cnodetype_A || kind == cnodetype_Y || kind == cnodetype_X) && !border) ||
+        ((kind == cnodetype_AB || kind == cnodetype_YB) && border);
+    KELM_ASSERT(ok);
+    const int32_t bx = node_to_draw_x(nx, ny), by = node_to_draw_y(nx, ny);
+    auto y = [&](int32_t dx, int32_t dy) { return node_y(nx + dx, ny + dy, by); };
+    tnodetri t;
+    t.nx = nx;
+    t.ny = ny;
+    t.nodetype = kind;
+    t.b = {bx, by};
+    t.a.x = bx - 7;
+    t.c.x = bx + 7;
+    t.d.x = bx;
+    t.rect.Left = bx - 7;
+    t.rect.Right = bx + 7;
+    switch (kind) {
+    case cnodetype_A:
+        t.a.y = ymid(by, y(-1, 0));
+        t.c.y = ymid(by, y(1, 1));
+        t.d.y = ymid(y(0, -1), by);
+        t.rect.Top = t.d.y;
+        t.rect.Bottom = std::max({t.a.y, t.b.y, t.c.y});
+        break;
+    case cnodetype_AB:
+        t.a.y = t.c.y = by + 3;
+        t.d.y = by - 6;
+        t.rect.Top = t.d.y;
+        t.rect.Bottom = by + 3;
+        break;
+    case cnodetype_Y:
+        t.a.y = ymid(by, y(-1, -1));
+        t.c.y = ymid(by, y(1, 0));
+        t.d.y = ymid(by, y(0, 1));
+        t.rect.Top = std::min({t.a.y, t.b.y, t.c.y});
+        t.rect.Bottom = t.d.y;
+        break;
+    case cnodetype_YB:
+        t.a.y = t.c.y = by - 3;
+        t.d.y = by + 6;
+        t.rect.Top = by - 3;
+        t.rect.Bottom = by + 6;
+        break;
+    default: { // centre
+        const int32_t top = y(0, -1), bottom = y(0, 1);
+        t.rect.Bottom = std::min({ymid(bottom, y(-1, 0)), bottom, ymid(bottom, y(1, 1))});
+        t.rect.Top = std::max({ymid(top, y(-1, -1)), top, ymid(top, y(1, 0))});
+        t.a.y = t.b.y = t.rect.Top;
+        t.c.y = t.d.y = t.rect.Bottom;
+        break;
+    }
+    }
+    translate_topoint2(t.rect, -bx, -by);
+    for (TTriPoint* p : {&t.a, &t.b, &t.c, &t.d}) {
+        p->x -= bx;
+        p->y -= by;
+    }
+    // The bitmaps hold -7..7 by -20..20 around the node: taller regions (steep heights) cannot be
+    // drawn and are refused here, while the map loads.
+    if (t.rect.Top < -kHalfHeight || t.rect.Bottom > kHalfHeight + 1 || t.rect.Top > t.rect.Bottom)
+        throw ERangeError("Range check error");
+    return t;
+}
+
+bool same_point(const TTriPoint& p, const TTriPoint& q) {
+    return p.x == q.x && p.y == q.y;
+}
+
+bool same_shape(const tnodetri& s, const tnodetri& t) {
+    if (s.nodetype == cnodetype_X && t.nodetype == cnodetype_X) return s.rect == t.rect;
+    return s.nodetype == t.nodetype && s.rect == t.rect && same_point(s.a, t.a) &&
+           same_point(s.b, t.b) && same_point(s.c, t.c) && same_point(s.d, t.d);
+}
+
+int32_t register_new_node(tnodetri&& t) {
+    for (int32_t i = 0; i < nregnodes; ++i)
+        if (same_shape(regnodes[size_t(i)], t)) return i;
+    KELM_ASSERT(nregnodes < cmaxregnodes);
+    regnodes.push_back(std::move(t));
+    return nregnodes++;
+}
+
+// One triang_draw call of a class code: the part painted (-1 none), colour, back, fill.
+struct TRenderCall {
+    int8_t part;
+    uint8_t colour, back;
+    bool fill;
+};
+struct TRenderCode {
+    int16_t code;
+    TRenderCall calls[2];
+    int8_t count;
+};
+// The calls per code 100 f0 + 10 f1 + f2 of the mixed combinations.
+constexpr TRenderCode kRenderCodes[] = {
+    {1, {{2, 1, 0, true}}, 1},
+    {2, {{2, 2, 0, true}}, 1},
+    {10, {{1, 1, 0, true}}, 1},
+    {11, {{0, 0, 1, true}}, 1},
+    {12, {{0, 0, 1, true}, {2, 2, 1, false}}, 2},
+    {20, {{1, 2, 0, true}}, 1},
+    {21, {{0, 0, 1, true}, {1, 2, 1, false}}, 2},
+    {22, {{0, 0, 2, true}}, 1},
+    {100, {{0, 1, 0, true}}, 1},
+    {101, {{1, 0, 1, true}}, 1},
+    {102, {{1, 0, 1, true}, {2, 2, 1, false}}, 2},
+    {110, {{2, 0, 1, true}}, 1},
+    {112, {{2, 2, 1, true}}, 1},
+    {120, {{2, 0, 1, true}, {1, 2, 1, false}}, 2},
+    {121, {{1, 2, 1, true}}, 1},
+    {122, {{0, 1, 2, true}}, 1},
+    {200, {{0, 2, 0, true}}, 1},
+    {201, {{1, 0, 1, true}, {0, 2, 1, false}}, 2},
+    {202, {{1, 0, 2, true}}, 1},
+    // "No part, back 1": the whole region explored, whichever argument the fill writes.
+    {210, {{-1, 1, 1, true}}, 1},
+    {211, {{0, 2, 1, true}}, 1},
+    {212, {{1, 1, 2, true}}, 1},
+    {220, {{2, 0, 2, true}}, 1},
+    {221, {{2, 1, 2, true}}, 1},
+};
+
+std::unique_ptr<tnoderender> render_onetype(const tnodetri& s, uint8_t f0, uint8_t f1, uint8_t f2) {
+    KELM_ASSERT(s.nodetype != cnodetype_X);
+    const int32_t code = 100 * f0 + 10 * f1 + f2;
+    const TRenderCode* rc = nullptr;
+    for (const TRenderCode& c : kRenderCodes)
+        if (c.code == code) rc = &c;
+    KELM_ASSERT(rc != nullptr);
+    trendertri t;
+    t.nodetype = s.nodetype == cnodetype_AB   ? cnodetype_A
+                 : s.nodetype == cnodetype_YB ? cnodetype_Y
+                                              : s.nodetype;
+    t.rect = s.rect;
+    t.a = s.a;
+    t.b = s.b;
+    t.c = s.c;
+    t.d = s.d;
+    const int32_t w = s.rect.Right - s.rect.Left;
+    t.bitmap.assign(size_t(std::max(w, 0)) * TriBitmapLine, 0);
+    for (int8_t i = 0; i < rc->count; ++i) {
+        const TRenderCall& call = rc->calls[i];
+        t.t_a0 = call.part == 0;
+        t.t_a1 = call.part == 1;
+        t.t_a2 = call.part == 2;
+        triang_draw(t, call.colour, call.back, call.fill);
+    }
+    auto r = std::make_unique<tnoderender>();
+    for (int32_t x = s.rect.Left; x < s.rect.Right; ++x)
+        for (int32_t y = s.rect.Top; y < s.rect.Bottom; ++y)
+            r->data[size_t(int64_t(x) + kHalfWidth)][size_t(int64_t(y) + kHalfHeight)] =
+                t.bitmap[size_t(x - s.rect.Left) * TriBitmapLine + size_t(y - s.rect.Top)];
+    return r;
+}
+
+uint8_t class_of_centre(int32_t nx, int32_t ny) {
+    if (!valid_node(nx, ny) || nodes[ny][nx].nodetype != cnodetype_X) return 2;
+    int32_t hx = 0, hy = 0;
+    middle_node_to_hex(nx, ny, hx, hy);
+    if (invalid_hex(hx, hy)) return 2;
+    // The display code without its change mark, as the sectors' fog status reads it: a fresh
+    // map's hexes (code 130) are explored there, and must be here too, or a rectangle would come
+    // out grey when copied whole and black when copied through the mask. The special and border
+    // codes are drawn as never seen.
+    switch (hexes[hy][hx].draw_fog & ~cfs_change) {
+    case cfs_free:
+        return 0;
+    case cfs_gray:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+} // namespace
+
+void fn_init() {
+    regnodes.clear();
+    nregnodes = 0;
+}
+
+void fn_close() {
+    regnodes.clear();
+    nregnodes = 0;
+}
+
+int32_t fn_get_node_rect(int32_t nx, int32_t ny) {
+    return register_new_node(make_shape(nx, ny));
+}
+
+void fn_countit() {
+    fn_close();
+    if (!map) return;
+    static constexpr int32_t steps[7][2] = {{0, -1}, {1, 0},   {1, 1}, {0, 1},
+                                            {-1, 0}, {-1, -1}, {0, 0}};
+    for (int32_t hy = map->hminy; hy <= map->hmaxy; ++hy)
+        for (int32_t hx = map->hminx[size_t(hy)]; hx <= map->hmaxx[size_t(hy)]; ++hx) {
+            int32_t cx = 0, cy = 0;
+            hex_to_node(hx, hy, cx, cy);
+            for (const auto& s : steps) {
+                const int32_t nx = cx + s[0], ny = cy + s[1];
+                if (!valid_node(nx, ny)) continue;
+                nodes[ny][nx].nodeset = fn_get_node_rect(nx, ny);
+            }
+        }
+    for (tnodetri& s : regnodes) {
+        if (s.nodetype == cnodetype_X) continue;
+        for (uint8_t f0 = 0; f0 < 3; ++f0)
+            for (uint8_t f1 = 0; f1 < 3; ++f1)
+                for (uint8_t f2 = 0; f2 < 3; ++f2)
+                    if (!(f0 == f1 && f1 == f2))
+                        s.render[f0][f1][f2] = render_onetype(s, f0, f1, f2);
+    }
+}
+
+void fn_get_node_fog_rect(int32_t id, TRect& rect) {
+    KELM_ASSERT(id >= 0 && id < nregnodes);
+    rect = regnodes[size_t(id)].rect;
+}
+
+void fn_get_fog_for_node(int32_t nx, int32_t ny, uint8_t& f0, uint8_t& f1, uint8_t& f2) {
+    const uint8_t kind = valid_node(nx, ny) ? nodes[ny][nx].nodetype : 0;
+    switch (kind) {
+    case cnodetype_A:
+    case cnodetype_AB:
+        f0 = class_of_centre(nx, ny + 1);
+        f1 = class_of_centre(nx - 1, ny - 1);
+        f2 = class_of_centre(nx + 1, ny);
+        break;
+    case cnodetype_Y:
+    case cnodetype_YB:
+        f0 = class_of_centre(nx, ny - 1);
+        f1 = class_of_centre(nx + 1, ny + 1);
+        f2 = class_of_centre(nx - 1, ny);
+        break;
+    default:
+        f0 = f1 = f2 = class_of_centre(nx, ny);
+        break;
+    }
+}
+
+void fn_get_node(int32_t id, uint8_t f0, uint8_t f1, uint8_t f2, tnodemask& mask) {
+    KELM_ASSERT(id >= 0 && id < nregnodes && f0 < 3 && f1 < 3 && f2 < 3);
+    const tnodetri& s = regnodes[size_t(id)];
+    mask.rect = s.rect;
+    mask.dx = s.rect.Right - s.rect.Left;
+    mask.dy = s.rect.Bottom - s.rect.Top;
+    if (mask.dx > 15 || mask.dy > 41 || s.rect.Left < -kHalfWidth || s.rect.Top < -kHalfHeight)
+        throw ERangeError("Range check error");
+    const bool uniform = f0 == f1 && f1 == f2;
+    const tnoderender* r = uniform ? nullptr : s.render[f0][f1][f2].get();
+    KELM_ASSERT(uniform || r != nullptr);
+    for (int32_t row = 0; row < mask.dy; ++row)
+        for (int32_t col = 0; col < mask.dx; ++col)
+            mask.data[size_t(row)][size_t(col)] =
+                uniform ? f0
+                        : r->data[size_t(int64_t(s.rect.Left) + col + kHalfWidth)]
+                                 [size_t(int64_t(s.rect.Top) + row + kHalfHeight)];
+}
+
+void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
+    if (!valid_node(nx, ny)) return;
+    const int32_t id = nodes[ny][nx].nodeset;
+    if (id < 0 || id >= nregnodes) return;
+    const tnodetri& s = regnodes[size_t(id)];
+    const int32_t bx = node_to_draw_x(nx, ny), by = node_to_draw_y(nx, ny);
+    TRect placed;
+    translate_topoint(s.rect, bx, by, placed);
+    if (!rect_over_rect(placed, r)) return;
+    uint8_t f0 = 2, f1 = 2, f2 = 2;
+    fn_get_fog_for_node(nx, ny, f0, f1, f2);
+    const bool uniform = f0 == f1 && f1 == f2;
+    const tnoderender* render = uniform ? nullptr : s.render[f0][f1][f2].get();
+    KELM_ASSERT(uniform || render != nullptr);
+    // Only the part inside r is written (all of it when the region lies inside), straight from
+    // the prerendered bitmap: a mask is painted with thousands of nodes a frame.
+    const int32_t x0 = std::max(placed.Left, r.Left), x1 = std::min(placed.Right, r.Right);
+    const int32_t y0 = std::max(placed.Top, r.Top), y1 = std::min(placed.Bottom, r.Bottom);
+    const size_t w = size_t(r.Right - r.Left);
+    for (int32_t y = y0; y < y1; ++y) {
+        uint8_t* line = mask.data.data() + size_t(y - r.Top) * w;
+        if (uniform) {
+            std::fill(line + (x0 - r.Left), line + (x1 - r.Left), f0);
+            continue;
+        }
+        const size_t row = size_t(int64_t(y) - by + kHalfHeight);
+        for (int32_t x = x0; x < x1; ++x)
+            line[x - r.Left] = render->data[size_t(int64_t(x) - bx + kHalfWidth)][row];
+    }
+}
+
+} // namespace kelm

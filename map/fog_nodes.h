@@ -1,0 +1,64 @@
+// Fog over nodes: where seen, explored and never-seen hexes meet, the ground is not cut along hex
+// edges. Each map node owns a small region of the screen around it; a corner node's region (three
+// hexes meet there) is split by curved boundaries into three parts, each taking the fog class of
+// one of its hexes. The regions are computed once per map, identical ones kept once (at most
+// 1000 shapes), and for every shape the bitmaps of all mixed class combinations are prerendered,
+// so painting a node into a fog mask is a copy of at most 15 x 41 bytes.
+//
+// Fog classes: 0 seen, 1 explored, 2 never seen. A region must fit 15 columns (-7..7) and 41 rows
+// (-20..20) around its node; a map whose heights give a taller region is refused with "Range
+// check error" when its shapes are computed, before any drawing.
+#pragma once
+
+#include "map/sectors.h"
+#include "pictures/rect.h"
+#include "pictures/tri_draw.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kelm {
+
+constexpr int32_t cmaxregnodes = 1000;
+
+// One node's pixels for a class combination, indexed [x + 7][y + 20] from the node's pixel.
+struct tnoderender {
+    std::array<std::array<uint8_t, 41>, 15> data{};
+};
+
+struct tnodetri {
+    int32_t nx = 0, ny = 0;
+    uint8_t nodetype = 0;
+    TRect rect; // relative to the node's pixel; right and bottom exclusive
+    TTriPoint a, b, c, d;
+    // [f0][f1][f2]; none for the uniform combinations and for centre shapes.
+    std::array<std::array<std::array<std::unique_ptr<tnoderender>, 3>, 3>, 3> render;
+};
+
+// A node's pixels for one combination: rows of dx pixels, [row][column].
+struct tnodemask {
+    TRect rect;
+    int32_t dx = 0, dy = 0;
+    std::array<std::array<uint8_t, 15>, 41> data{};
+};
+
+extern std::vector<tnodetri> regnodes;
+extern int32_t nregnodes;
+
+void fn_init();
+// Frees the old shapes, registers the shape of every node of the map and prerenders the mixed
+// combinations. "Assertion failure" beyond 1000 shapes or for a node whose kind does not match
+// its border state; "Range check error" for a region beyond the bitmaps.
+void fn_countit();
+void fn_close();
+int32_t fn_get_node_rect(int32_t nx, int32_t ny);
+void fn_get_node_fog_rect(int32_t id, TRect& rect);
+// The classes of the node's three hexes (a hex off the map, or of a display code other than seen
+// or explored, counts as never seen).
+void fn_get_fog_for_node(int32_t nx, int32_t ny, uint8_t& f0, uint8_t& f1, uint8_t& f2);
+void fn_get_node(int32_t id, uint8_t f0, uint8_t f1, uint8_t f2, tnodemask& mask);
+void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny);
+
+} // namespace kelm

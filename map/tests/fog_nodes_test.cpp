@@ -1,0 +1,186 @@
+// Fog over nodes: the shapes of a flat map, their tiling, the prerendered class combinations, the
+// mask painting of a node cut by the rectangle, and the maps refused while their shapes are made.
+#include "core/diag/assertion.h"
+#include "core/text/errors.h"
+#include "map/fog_nodes.h"
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/sectors.h"
+#include "pictures/view_geometry.h"
+#include "rules/hex_math.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace kelm {
+namespace {
+
+struct FogNodes : ::testing::Test {
+    void make(uint16_t dx, uint16_t dy) {
+        map_create(dx, dy);
+        sectors_update();
+    }
+    void TearDown() override {
+        fn_close();
+        sectors_close();
+        map_kill(map);
+        map = nullptr;
+    }
+    // A centre node of the map away from its border, with its hex.
+    static void inner_centre(int32_t hx, int32_t hy, int32_t& nx, int32_t& ny) {
+        hex_to_node(hx, hy, nx, ny);
+        ASSERT_EQ(nodes[ny][nx].nodetype, cnodetype_X);
+    }
+    static void set_all_fog(uint8_t code) {
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+                hexes[y][x].draw_fog = code;
+    }
+};
+
+TEST_F(FogNodes, AFlatMapRegistersFiveShapesThatTileTheNodeColumns) {
+    make(12, 10);
+    fn_countit();
+    ASSERT_EQ(nregnodes, 5);
+    std::set<uint8_t> kinds;
+    for (const tnodetri& s : regnodes) {
+        kinds.insert(s.nodetype);
+        switch (s.nodetype) {
+        case cnodetype_A:
+            EXPECT_EQ(s.rect, Rect(-7, -6, 7, 3));
+            EXPECT_EQ(s.a.x, -7);
+            EXPECT_EQ(s.a.y, 3);
+            EXPECT_EQ(s.c.x, 7);
+            EXPECT_EQ(s.c.y, 3);
+            EXPECT_EQ(s.d.x, 0);
+            EXPECT_EQ(s.d.y, -6);
+            break;
+        case cnodetype_Y:
+            EXPECT_EQ(s.rect, Rect(-7, -3, 7, 6));
+            EXPECT_EQ(s.a.y, -3);
+            EXPECT_EQ(s.c.y, -3);
+            EXPECT_EQ(s.d.y, 6);
+            break;
+        case cnodetype_X:
+            EXPECT_EQ(s.rect, Rect(-7, -9, 7, 9));
+            break;
+        default:
+            break;
+        }
+        // Centres and the three uniform combinations have no bitmap; the 24 others have.
+        int32_t bitmaps = 0;
+        for (auto& a : s.render)
+            for (auto& b : a)
+                for (auto& c : b)
+                    bitmaps += c != nullptr;
+        EXPECT_EQ(bitmaps, s.nodetype == cnodetype_X ? 0 : 24);
+    }
+    EXPECT_EQ(kinds, (std::set<uint8_t>{1, 2, 4, 8, 16}));
+    // Along one node column a centre, a Y and an A node cover 36 rows without a gap or overlap.
+    int32_t cx = 0, cy = 0;
+    inner_centre(5, 4, cx, cy);
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    for (int32_t ny = cy; ny < cy + 3; ++ny) {
+        TRect r;
+        fn_get_node_fog_rect(nodes[ny][cx].nodeset, r);
+        spans.emplace_back(node_to_draw_y(cx, ny) + r.Top, node_to_draw_y(cx, ny) + r.Bottom);
+    }
+    EXPECT_EQ(spans[0].second, spans[1].first);
+    EXPECT_EQ(spans[1].second, spans[2].first);
+    EXPECT_EQ(spans[2].second - spans[0].first, 36);
+}
+
+TEST_F(FogNodes, ClassCombinationsPaintTheRegion) {
+    make(12, 10);
+    fn_countit();
+    int32_t id_a = -1;
+    for (int32_t i = 0; i < nregnodes; ++i)
+        if (regnodes[size_t(i)].nodetype == cnodetype_A) id_a = i;
+    ASSERT_GE(id_a, 0);
+    tnodemask m;
+    // Uniform classes need no bitmap and fill the whole region.
+    for (uint8_t f = 0; f < 3; ++f) {
+        fn_get_node(id_a, f, f, f, m);
+        EXPECT_EQ(m.dx, 14);
+        EXPECT_EQ(m.dy, 9);
+        for (int32_t y = 0; y < m.dy; ++y)
+            for (int32_t x = 0; x < m.dx; ++x)
+                ASSERT_EQ(m.data[size_t(y)][size_t(x)], f);
+    }
+    // 210 paints the whole region explored; its permutations paint parts of several classes.
+    fn_get_node(id_a, 2, 1, 0, m);
+    for (int32_t y = 0; y < m.dy; ++y)
+        for (int32_t x = 0; x < m.dx; ++x)
+            ASSERT_EQ(m.data[size_t(y)][size_t(x)], 1);
+    for (const auto& c :
+         {std::array<uint8_t, 3>{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}}) {
+        fn_get_node(id_a, c[0], c[1], c[2], m);
+        std::set<uint8_t> seen;
+        for (int32_t y = 0; y < m.dy; ++y)
+            for (int32_t x = 0; x < m.dx; ++x)
+                seen.insert(m.data[size_t(y)][size_t(x)]);
+        EXPECT_GE(seen.size(), 2u) << int(c[0]) << int(c[1]) << int(c[2]);
+        for (uint8_t v : seen)
+            EXPECT_LE(v, 2);
+    }
+    EXPECT_THROW(fn_get_node_fog_rect(nregnodes, m.rect), EAssertionFailed);
+}
+
+TEST_F(FogNodes, TheMaskTakesTheClassesOfTheHexesAndOnlyPixelsInsideTheRectangle) {
+    make(12, 10);
+    fn_countit();
+    set_all_fog(4); // never seen
+    int32_t cx = 0, cy = 0;
+    inner_centre(5, 4, cx, cy);
+    hexes[4][5].draw_fog = 1; // seen
+    const int32_t px = node_to_draw_x(cx, cy), py = node_to_draw_y(cx, cy);
+    // A rectangle around the hex's centre node: seen in the middle.
+    tfogmask mask;
+    const TRect r = Rect(px - 20, py - 30, px + 20, py + 30);
+    sectors_createrectmask(r, mask);
+    const int32_t w = r.Right - r.Left;
+    EXPECT_EQ(mask.data[size_t(30 * w + 20)], 0);
+    EXPECT_EQ(mask.data[0], 2);
+    // A rectangle cutting through the node's region gets only its own pixels, and the right ones.
+    tfogmask part;
+    const TRect cut = Rect(px - 3, py - 2, px + 3, py + 2);
+    sectors_createrectmask(cut, part);
+    for (uint8_t b : std::vector<uint8_t>(part.data.begin(), part.data.begin() + 24))
+        EXPECT_EQ(b, 0);
+    // All hexes seen: every pixel of a rectangle inside the map is seen.
+    set_all_fog(1);
+    sectors_createrectmask(r, mask);
+    for (int32_t i = 0; i < w * 60; ++i)
+        ASSERT_EQ(mask.data[size_t(i)], 0) << i;
+}
+
+TEST_F(FogNodes, MapsWhoseShapesCannotBeDrawnAreRefused) {
+    // A node lifted far above its neighbours makes a region taller than the bitmaps.
+    make(12, 10);
+    int32_t cx = 0, cy = 0;
+    inner_centre(5, 4, cx, cy);
+    nodes[cy - 1][cx].vyska = 200;
+    try {
+        fn_countit();
+        FAIL() << "no refusal";
+    } catch (const ERangeError& e) {
+        EXPECT_STREQ(e.what(), "Range check error");
+    }
+    fn_close();
+    sectors_close();
+    map_kill(map);
+    // Heights varying everywhere (within the bitmaps) make more than 1000 distinct shapes.
+    make(60, 60);
+    uint32_t seed = 12345;
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx) {
+            seed = seed * 1103515245u + 12345u;
+            nodes[ny][nx].vyska = uint8_t((seed >> 16) % 13);
+        }
+    sectors_close();
+    sectors_update();
+    EXPECT_THROW(fn_countit(), EAssertionFailed) << nregnodes;
+}
+
+} // namespace
+} // namespace kelm

@@ -1,0 +1,58 @@
+# Reads a rectangle of an XWD screenshot: xwd_region.py FILE X Y W H [ppm FILE | colours]
+# "colours" prints the number of distinct colours; "ppm" writes the rectangle as a PPM picture;
+# "black X Y W H" (relative to the rectangle) prints the share of black pixels in per cent;
+# "shift OTHER Y H" prints every even leftward shift by which the rows Y..Y+H of the rectangle
+# could have moved into the screenshot OTHER (99 % of the pixels agree). The ground's texture
+# repeats every 56 pixels, so a shift d also shows as d - 56, d + 56 and so on.
+import struct
+import sys
+
+
+def read(path, x0, y0, w, h):
+    data = open(path, "rb").read()
+    header = struct.unpack(">25I", data[:100])
+    header_size = header[0]
+    bits_per_pixel, bytes_per_line, ncolors = header[11], header[12], header[19]
+    msb = header[7] == 1
+    rows = []
+    for y in range(y0, y0 + h):
+        row = []
+        for x in range(x0, x0 + w):
+            o = header_size + ncolors * 12 + y * bytes_per_line + x * (bits_per_pixel // 8)
+            if msb:
+                row.append((data[o + 1], data[o + 2], data[o + 3]))
+            else:
+                row.append((data[o + 2], data[o + 1], data[o]))
+        rows.append(row)
+    return rows
+
+
+if __name__ == "__main__":
+    path, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:6])
+    rows = read(path, x, y, w, h)
+    what = sys.argv[6] if len(sys.argv) > 6 else "colours"
+    if what == "colours":
+        print(len({p for r in rows for p in r}))
+    elif what == "ppm":
+        with open(sys.argv[7], "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (w, h))
+            for r in rows:
+                for p in r:
+                    f.write(bytes(p))
+    elif what == "black":
+        bx, by, bw, bh = map(int, sys.argv[7:11])
+        n = sum(1 for r in rows[by:by + bh] for p in r[bx:bx + bw] if p == (0, 0, 0))
+        print(n * 100 // (bw * bh))
+    elif what == "shift":
+        other = read(sys.argv[7], x, y, w, h)
+        by, bh = int(sys.argv[8]), int(sys.argv[9])
+        found = []
+        for dx in range(2, w - 64, 2):
+            total = same = 0
+            for r in range(by, by + bh, 3):
+                for c in range(0, w - dx, 3):
+                    total += 1
+                    same += other[r][c] == rows[r][c + dx]
+            if total and same * 100 >= 99 * total:
+                found.append(dx)
+        print(" ".join(map(str, found)))
