@@ -5,6 +5,7 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/kelm_init.h"
 #include "front/main_window.h"
+#include "kgui/kgui_desktop.h"
 #include "lua/game_lua.h"
 #include "net/online_services.h"
 #include "pictures/screenshot.h"
@@ -48,14 +49,6 @@ int32_t TickTimeOfSpeed(int32_t speed) {
     return static_cast<int32_t>(std::lround(1000.0 / game_speeds[speed]));
 }
 
-bool TGameWindow::HandleEvent(TDXEvent& event) {
-    if (event.IsMouseEv) {
-        MouseX = event.X;
-        MouseY = event.Y;
-    }
-    return event.IsMouseEv;
-}
-
 void TGameScreen::FormCreate() {
     TDXForm::FormCreate();
     Enabled = true;
@@ -69,6 +62,8 @@ void TGameScreen::Done() {
 
 void TGameScreen::FormShow() {
     CanDraw = true;
+    // A click on the map, where no element of the interface lies, is the map view's.
+    if (KGUIDesktop) KGUIDesktop->FNoMouseEventOnlyThis = true;
     if (GameWindow) {
         GameWindow->Height = Height;
         GameWindow->FullDrawCount = 2;
@@ -77,6 +72,7 @@ void TGameScreen::FormShow() {
 
 void TGameScreen::FormHide() {
     CanDraw = false;
+    if (KGUIDesktop) KGUIDesktop->FNoMouseEventOnlyThis = false;
 }
 
 void TGameScreen::ToggleHud() {
