@@ -1,0 +1,244 @@
+// Selection, active unit, history, groups, formation and the map's mouse and keys.
+#include "command_fixture.h"
+#include "map/view_rect.h"
+
+namespace kelm::test {
+namespace {
+
+TEST_F(CommandTest, SelectedUnitStandsForASinglePick) {
+    TQVHuman* a = human(10, 10);
+    TQVHuman* b = human(12, 10);
+    SetSelected(a, 1);
+    EXPECT_EQ(SelectedUnit, a);
+    SetSelected(b, 1);
+    EXPECT_EQ(SelectedUnit, nullptr);
+    EXPECT_EQ(SelectedCount, 2);
+    const int32_t before = SelBufActIndex;
+    AddNewSelection();
+    EXPECT_EQ(SelBufActIndex, before); // nothing stored without a single pick
+}
+
+TEST_F(CommandTest, HistoryKeepsAHundredAndCutsTheRedoTail) {
+    std::vector<TQVHuman*> units;
+    for (int32_t i = 0; i < 6; ++i)
+        units.push_back(human(4 + 2 * i, 10));
+    for (int32_t n = 0; n < 101; ++n) {
+        SelectUnit(units[size_t(n % 6)], 0, false);
+        AddNewSelection();
+    }
+    EXPECT_EQ(SelBufActIndex, 100);
+    // The first entry (unit 0) was dropped: entry 1 now holds the second click's unit.
+    EXPECT_EQ(SelBuf[1].ActiveObj, units[1]);
+    for (int32_t n = 0; n < 99; ++n)
+        UndoSelection();
+    EXPECT_EQ(SelBufActIndex, 1);
+    EXPECT_EQ(ActiveUnit, units[1]);
+
+    // Two undos, then a new selection: redo cannot go past it.
+    SelBufActIndex = SelBufTopIndex = 0;
+    for (int32_t n = 0; n < 5; ++n) {
+        SelectUnit(units[size_t(n)], 0, false);
+        AddNewSelection();
+    }
+    UndoSelection();
+    UndoSelection();
+    EXPECT_EQ(SelBufActIndex, 3);
+    EXPECT_EQ(ActiveUnit, units[2]);
+    SelectUnit(units[5], 0, false);
+    AddNewSelection();
+    EXPECT_EQ(SelBufActIndex, 4);
+    EXPECT_EQ(SelBufTopIndex, 4);
+    RedoSelection();
+    EXPECT_EQ(SelBufActIndex, 4);
+    EXPECT_EQ(ActiveUnit, units[5]);
+}
+
+TEST_F(CommandTest, ShiftClickTogglesAndCtrlClickOnlyActivates) {
+    TQVHuman* a = human(10, 10);
+    TQVHuman* b = human(12, 10);
+    SelectUnit(a, 0, false);
+    SelectUnit(b, sh_Shift, false);
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(b->selected, 1);
+    ASSERT_EQ(ActiveUnit, a);
+    // Shift on the active unit deselects it; the other becomes active.
+    SelectUnit(a, sh_Shift, false);
+    EXPECT_EQ(a->selected, 0);
+    EXPECT_EQ(ActiveUnit, b);
+    // Ctrl on an unselected unit does nothing; on a selected one it makes it active.
+    SelectUnit(a, sh_Ctrl, false);
+    EXPECT_EQ(a->selected, 0);
+    EXPECT_EQ(ActiveUnit, b);
+    SelectUnit(a, sh_Shift, false);
+    SelectUnit(a, sh_Ctrl, false);
+    EXPECT_EQ(ActiveUnit, a);
+    EXPECT_EQ(b->selected, 1);
+}
+
+TEST_F(CommandTest, TheActiveUnitIsTheMoreImportantOrTheMoreRecentlyActive) {
+    TQVHuman* a = human(10, 10);
+    TQVHuman* b = human(12, 10);
+    a->dulezitost = 10;
+    a->activatetime = 5;
+    b->dulezitost = 1;
+    b->activatetime = 9;
+    select({a, b});
+    find_and_set_active_unit();
+    EXPECT_EQ(ActiveUnit, b); // not more important, but active more recently
+    EXPECT_EQ(b->activatetime, tick);
+    a->activatetime = 50;
+    b->activatetime = 5;
+    b->dulezitost = 20;
+    find_and_set_active_unit();
+    EXPECT_EQ(ActiveUnit, b); // more important, whatever the time
+}
+
+TEST_F(CommandTest, GroupsAreMadeSelectedAndCentredOnTheSecondTapWithinHalfASecond) {
+    TQVHuman* a = human(10, 10);
+    TQVHuman* b = human(14, 12);
+    TQVHuman* c = human(20, 20);
+    SelectUnit(b, 0, false);
+    SelectUnit(a, sh_Shift, false);
+    ASSERT_EQ(ActiveUnit, b);
+    EXPECT_TRUE(game_key_down('3', sh_Ctrl));
+    ASSERT_EQ(numberedgroup[3].nmembers, 2);
+    EXPECT_EQ(numberedgroup[3].members[0], b->cislo); // the active unit leads
+    SelectUnit(c, 0, false);
+    ASSERT_EQ(a->selected, 0);
+    mvr.dx = 200;
+    mvr.dy = 100;
+    mvr.x = mvr.y = 0;
+    EXPECT_TRUE(game_key_down('3', 0));
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(b->selected, 1);
+    EXPECT_EQ(c->selected, 0);
+    EXPECT_EQ(mvr.x, 0); // one tap: no centring
+    clock_ms += 499;
+    EXPECT_TRUE(game_key_down('3', 0));
+    int32_t px = 0, py = 0;
+    hex_coordinates(12, 11, px, py);
+    EXPECT_NE(mvr.x, 0) << "the second tap within 500 ms centres the view";
+    const int32_t centred = mvr.x;
+    mvr.x = 0;
+    clock_ms += 500;
+    EXPECT_TRUE(game_key_down('3', 0));
+    EXPECT_EQ(mvr.x, 0) << "500 ms later the tap only reselects";
+    (void)centred;
+    // Shift and the digit of a selected group deselects it; Shift+Ctrl adds the selection.
+    EXPECT_TRUE(game_key_down('3', sh_Shift));
+    EXPECT_EQ(a->selected, 0);
+    SelectUnit(c, 0, false);
+    EXPECT_TRUE(game_key_down('3', sh_Shift | sh_Ctrl));
+    EXPECT_EQ(numberedgroup[3].nmembers, 3);
+}
+
+TEST_F(CommandTest, ADragAboveTenPixelsSelectsTheUnitsInTheBox) {
+    TQVHuman* a = human(10, 10, 100, 100);
+    TQVHuman* b = human(12, 10, 140, 120);
+    TQVHuman* far = human(20, 20, 400, 400);
+    // Ten pixels (Manhattan) is still a click.
+    MouseChange(90, 90, 0);
+    MouseChange(90, 90, sh_Left);
+    MouseChange(95, 95, sh_Left);
+    EXPECT_FALSE(DRAWING);
+    MouseChange(96, 95, sh_Left);
+    EXPECT_TRUE(DRAWING);
+    MouseChange(200, 200, sh_Left);
+    MouseChange(200, 200, 0);
+    EXPECT_FALSE(DRAWING);
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(b->selected, 1);
+    EXPECT_EQ(far->selected, 0);
+    EXPECT_NE(ActiveUnit, nullptr);
+    // A new box without Shift replaces the selection; with Shift it toggles units in and out.
+    MouseChange(130, 110, 0);
+    MouseChange(130, 110, sh_Left);
+    MouseChange(150, 130, sh_Left);
+    MouseChange(150, 130, 0);
+    EXPECT_EQ(a->selected, 0);
+    EXPECT_EQ(b->selected, 1);
+    MouseChange(90, 90, sh_Shift);
+    MouseChange(90, 90, sh_Shift | sh_Left);
+    MouseChange(200, 200, sh_Shift | sh_Left);
+    MouseChange(200, 200, sh_Shift);
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(b->selected, 0);
+}
+
+TEST_F(CommandTest, AClickSelectsTheUnitUnderThePoint) {
+    TQVHuman* a = human(10, 10, 100, 100);
+    TQVHuman* b = human(12, 10, 140, 100);
+    MouseChange(101, 95, 0);
+    MouseChange(101, 95, sh_Left);
+    MouseChange(101, 95, 0);
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(ActiveUnit, a);
+    EXPECT_EQ(b->selected, 0);
+}
+
+TEST_F(CommandTest, RightClickTurnsTheBuildPreviewAndSendsOtherWaitingCommands) {
+    TQVHuman* a = human(10, 10);
+    SelectUnit(a, 0, false);
+    pzednik = a;
+    arm_command(com_build);
+    ghost_dir = 5;
+    int32_t px = 0, py = 0;
+    hex_coordinates(15, 15, px, py);
+    MouseChange(px, py, 0);
+    MouseChange(px, py, sh_Right);
+    MouseChange(px, py, 0);
+    EXPECT_EQ(ghost_dir, 0);
+    EXPECT_EQ(GetCursorState(), CursorState_WaitForTarget);
+    EXPECT_TRUE(orders().empty());
+
+    arm_command(com_attack);
+    MouseChange(px, py, sh_Right);
+    MouseChange(px, py, 0);
+    EXPECT_EQ(GetCursorState(), CursorState_Normal);
+    const std::vector<std::string> texts = orders();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "000100>a0001:" + w2s(a->cislo) + " to:0015,0015 ");
+    pzednik = nullptr;
+}
+
+TEST_F(CommandTest, KeysWithoutABindingDoNothing) {
+    TQVHuman* a = human(10, 10);
+    SelectUnit(a, 0, false);
+    EXPECT_FALSE(game_key_down('Q', 0));
+    EXPECT_FALSE(game_key_down(0x7B, sh_Alt)); // Alt+F12
+    EXPECT_TRUE(game_key_down('X', 0));        // X is taken and does nothing
+    EXPECT_TRUE(orders().empty());
+    EXPECT_EQ(ActiveUnit, a);
+    EXPECT_FALSE(game_key_up(37, 0));
+    // Escape cancels a waiting command.
+    arm_command(com_attack);
+    EXPECT_TRUE(game_key_down(27, 0));
+    EXPECT_EQ(GetCursorState(), CursorState_Normal);
+}
+
+TEST_F(CommandTest, AltEntersTheFormationAndSixTurnsComeBack) {
+    TQVHuman* a = human(10, 10);
+    TQVHuman* b = human(12, 11);
+    TQVHuman* c = human(9, 13);
+    SelectUnit(a, 0, false);
+    SelectUnit(b, sh_Shift, false);
+    SelectUnit(c, sh_Shift, false);
+    EXPECT_TRUE(game_key_down(18, sh_Alt));
+    EXPECT_EQ(GetCursorState(), CursorState_MoveInFormation);
+    const TFormation start = akt_formation;
+    ASSERT_EQ(start.size(), 3u);
+    rotate_formation(akt_formation, 1);
+    EXPECT_NE(akt_formation[1].dx * 100 + akt_formation[1].dy, start[1].dx * 100 + start[1].dy);
+    for (int32_t i = 0; i < 5; ++i)
+        rotate_formation(akt_formation, 1);
+    for (size_t i = 0; i < start.size(); ++i) {
+        EXPECT_EQ(akt_formation[i].dx, start[i].dx);
+        EXPECT_EQ(akt_formation[i].dy, start[i].dy);
+    }
+    rotate_formation(akt_formation, 1);
+    rotate_formation(akt_formation, -1);
+    EXPECT_EQ(akt_formation[2].dx, start[2].dx);
+}
+
+} // namespace
+} // namespace kelm::test
