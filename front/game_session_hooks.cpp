@@ -152,6 +152,12 @@ void InstallCommandHooks() {
         constexpr int32_t at_SelectUnit = 0, ex_Select = 7;
         if (ProcessExclamationHook) ProcessExclamationHook(at_SelectUnit, &unit, ex_Select);
     };
+    MouseInputHooks.SwitchEditModeRequest = [] { to_edit_mode = !(edit_mode || to_edit_mode); };
+    // The screen's icon commands (selection undo and redo) reach the game's key handler.
+    GameScreenCommandHooks.GameKeyDown = [](uint32_t key) {
+        uint32_t k = key;
+        GameKeyDown(k, 0);
+    };
     GameTickHooks.ProcessCursor = ProcessCursor;
     UnitStateHooks.deselect_all = deselect_all;
     UnitStateHooks.SelectUnit = [](TQVUnit& unit) { SelectUnit(&unit, 0, false); };

@@ -17,6 +17,7 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
+#include "session/command/icon_commands.h"
 #include "session/command/interface_orders.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
@@ -39,9 +40,7 @@ namespace {
 
 TCursorState cursor_state = CursorState_Normal;
 
-// The icon types of the two stop buttons, which also cancel a waiting command.
-constexpr uint32_t kIconActionKey = 0xBB00;
-constexpr uint32_t IT_Stop = 3, IT_FortStop = 4;
+constexpr uint32_t kIconActionKey = kIconActionBase;
 // Virtual keys.
 constexpr uint32_t VK_ESCAPE = 27, VK_MENU = 18, VK_X = 88;
 
@@ -230,6 +229,8 @@ bool key_table(int32_t code) {
         add_group_number(code - 1584);
     } else if (code == 190) {
         next_idle_unit();
+    } else if (code == 581) {
+        if (MouseInputHooks.SwitchEditModeRequest) MouseInputHooks.SwitchEditModeRequest();
     } else {
         return false;
     }
@@ -367,7 +368,9 @@ bool game_key_down(uint32_t key, uint8_t shift) {
         if (key == VK_X) return true;
         if (button) {
             set_modifiers(shift);
-            return MouseInputHooks.CommandButton && MouseInputHooks.CommandButton(key, shift);
+            // The key's modifiers are the order's (Shift appends, Ctrl: the active unit).
+            return MouseInputHooks.CommandButton ? MouseInputHooks.CommandButton(key, shift)
+                                                 : command_button(key, shift);
         }
         return key_table(code);
     case CursorState_WaitForTarget:

@@ -60,8 +60,11 @@ struct TMouseInputHooks {
     std::function<void(int32_t set, int32_t color, int32_t frame)> SetMouseCursor;
     // A unit's selection remark when it was selected by a click.
     std::function<void(TQVUnit&)> SelectRemark;
-    // The command button table of the command panel (key 0xBB00 + icon type); handled or not.
+    // The command button table (key 0xBB00 + icon type); handled or not; [command_button].
     std::function<bool(uint32_t key, uint8_t shift)> CommandButton;
+    // Ctrl+E: the request to switch the running game to editing turned off when editing or the
+    // request is on, else on (the editor's build).
+    std::function<void()> SwitchEditModeRequest;
     // The cursor's default command for a target: [GetDefaultCommand of the unit model].
     std::function<uint8_t(TQVUnit* actor, TQVUnit* target, int32_t hx, int32_t hy)> DefaultCommand;
 };
@@ -72,6 +75,7 @@ struct TMouseInputHooks {
     X(TMouseInputHooks, SetMouseCursor)                                                            \
     X(TMouseInputHooks, SelectRemark)                                                              \
     X(TMouseInputHooks, CommandButton)                                                             \
+    X(TMouseInputHooks, SwitchEditModeRequest)                                                     \
     X(TMouseInputHooks, DefaultCommand)
 inline TMouseInputHooks MouseInputHooks;
 

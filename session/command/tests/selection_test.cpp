@@ -1,6 +1,8 @@
 // Selection, active unit, history, groups, formation and the map's mouse and keys.
 #include "command_fixture.h"
+#include "core/input/key_codes.h"
 #include "map/view_rect.h"
+#include "session/command/icon_commands.h"
 
 namespace kelm::test {
 namespace {
@@ -238,6 +240,51 @@ TEST_F(CommandTest, AltEntersTheFormationAndSixTurnsComeBack) {
     rotate_formation(akt_formation, 1);
     rotate_formation(akt_formation, -1);
     EXPECT_EQ(akt_formation[2].dx, start[2].dx);
+}
+
+} // namespace
+} // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+TEST_F(CommandTest, CommandButtonsArmOrOrderAndStopCancels) {
+    TQVHuman* a = human(10, 10);
+    TQVHuman* b = human(12, 10);
+    SelectUnit(a, 0, false);
+    SelectUnit(b, sh_Shift, false);
+    EXPECT_TRUE(game_key_down(EncodeIconAction(IT_Stop), 0));
+    EXPECT_EQ(orders(),
+              std::vector<std::string>{"000100>S0002:" + w2s(a->cislo) + "," + w2s(b->cislo)});
+    EXPECT_TRUE(game_key_down(EncodeIconAction(IT_Stop), sh_Ctrl));
+    EXPECT_EQ(orders(), std::vector<std::string>{"000100>S0001:" + w2s(a->cislo)});
+    EXPECT_TRUE(game_key_down(EncodeIconAction(IT_Attack), 0));
+    EXPECT_EQ(GetCursorState(), CursorState_WaitForTarget);
+    EXPECT_EQ(akt_command, com_attack);
+    // While a target is awaited a button is taken; only the stop buttons cancel.
+    EXPECT_TRUE(game_key_down(EncodeIconAction(IT_Move), 0));
+    EXPECT_EQ(akt_command, com_attack);
+    EXPECT_TRUE(game_key_down(EncodeIconAction(IT_FortStop), 0));
+    EXPECT_EQ(GetCursorState(), CursorState_Normal);
+    EXPECT_TRUE(orders().empty());
+    EXPECT_EQ(DecodeIconAction(0x4434), 248); // 0x44 shares no bit with 0xBB
+    EXPECT_EQ(DecodeIconAction(0x1234), 0x34);
+    EXPECT_EQ(DecodeIconAction(EncodeIconAction(55)), 55);
+}
+
+TEST_F(CommandTest, CapsLockChangesOnlyLettersWithoutCtrlOrAlt) {
+    int switched = 0;
+    MouseInputHooks.SwitchEditModeRequest = [&] { ++switched; };
+    const CapsLockStateHook saved = CapsLockState;
+    for (uint8_t caps : {uint8_t(0), uint8_t(1)}) {
+        static uint8_t state;
+        state = caps;
+        CapsLockState = [] { return state; };
+        EXPECT_TRUE(game_key_down('E', sh_Ctrl));
+        EXPECT_FALSE(game_key_down('E', 0));
+    }
+    CapsLockState = saved;
+    EXPECT_EQ(switched, 2);
 }
 
 } // namespace
