@@ -289,3 +289,86 @@ TEST_F(CommandTest, CapsLockChangesOnlyLettersWithoutCtrlOrAlt) {
 
 } // namespace
 } // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+TEST_F(CommandTest, TheCursorShowsWhatARightClickWouldDo) {
+    TQVHuman* a = human(10, 10);
+    TQVHuman* b = human(14, 10);
+    SelectUnit(a, 0, false);
+    std::vector<std::array<int32_t, 3>> shown;
+    MouseInputHooks.SetMouseCursor = [&](int32_t set, int32_t color, int32_t frame) {
+        shown.push_back({set, color, frame});
+    };
+    MouseInputHooks.InterfaceHidden = [] { return false; };
+    struct Row {
+        uint8_t command;
+        int32_t set;
+    } rows[] = {
+        {com_move, 53},  {com_attack, 52}, {com_heal, 54},   {com_repair, 55},
+        {com_enter, 62}, {com_take, 68},   {com_unload, 82}, {com_none, 1},
+    };
+    for (const Row& r : rows) {
+        MouseInputHooks.DefaultCommand = [&](TQVUnit*, TQVUnit*, int32_t, int32_t) {
+            return r.command;
+        };
+        int32_t px = 0, py = 0;
+        hex_coordinates(20, 20, px, py);
+        MouseChange(px, py, 0);
+        ProcessCursor();
+        EXPECT_EQ(cur_set, r.set) << int(r.command);
+        EXPECT_EQ(Akt_default_command, r.command);
+    }
+    // A move onto another ready unit follows it.
+    MouseInputHooks.DefaultCommand = [](TQVUnit*, TQVUnit*, int32_t, int32_t) {
+        return uint8_t(com_move);
+    };
+    b->draw_x = 500;
+    b->draw_y = 500;
+    b->kdokolikvidi.fill(1);
+    MouseChange(500, 498, 0);
+    ProcessCursor();
+    EXPECT_EQ(cur_set, curset_default_FollowUnit);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back()[0], curset_default_FollowUnit);
+    // While a move waits for its target the cursor is the move set.
+    arm_command(com_move);
+    MouseChange(10, 10, 0);
+    ProcessCursor();
+    EXPECT_EQ(cur_set, curset_Move);
+}
+
+TEST_F(CommandTest, CursorColoursFollowTheAttitudes) {
+    TQVHuman* own = human(10, 10);
+    TQVHuman* other = human(14, 10, 0, 0, 2);
+    EXPECT_EQ(GetCursorColor(own, nullptr), 1);
+    attitudes[1][2] = att_enemy;
+    EXPECT_EQ(GetCursorColor(own, other), 3);
+    attitudes[1][2] = att_friend;
+    EXPECT_EQ(GetCursorColor(own, other), 2);
+    attitudes[1][2] = att_neutral;
+    EXPECT_EQ(GetCursorColor(own, other), 4);
+    other->strana = 0;
+    EXPECT_EQ(GetCursorColor(own, other), 4); // side 0 is always neutral
+    init_attitudes();
+}
+
+TEST_F(CommandTest, FullStopCyclesThroughIdleOwnUnits) {
+    TQVHuman* a = human(10, 10);
+    human(12, 10, 0, 0, 2);
+    TQVHuman* c = human(14, 10);
+    for (TQVUnit* u : {static_cast<TQVUnit*>(a), static_cast<TQVUnit*>(c)})
+        u->IdleTime = 100;
+    mvr.dx = 100;
+    mvr.dy = 100;
+    EXPECT_TRUE(game_key_down(190, 0));
+    EXPECT_EQ(ActiveUnit, a);
+    EXPECT_TRUE(game_key_down(190, 0));
+    EXPECT_EQ(ActiveUnit, c);
+    EXPECT_TRUE(game_key_down(190, 0));
+    EXPECT_EQ(ActiveUnit, a);
+}
+
+} // namespace
+} // namespace kelm::test
