@@ -7,6 +7,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/sprite_tables.h"
 #include "front/dx_controls.h"
+#include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "front/main_window.h"
@@ -18,6 +19,7 @@
 #include "map/view_rect.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
@@ -159,6 +161,8 @@ void InstallCommandHooks() {
         GameKeyDown(k, 0);
     };
     GameTickHooks.ProcessCursor = ProcessCursor;
+    // The unit lists' faces follow the units on every pass of the game loop.
+    GameLoopHooks.RefreshInterface = [] { RefreshFaces(platform::GetTickCount()); };
     UnitStateHooks.deselect_all = deselect_all;
     UnitStateHooks.SelectUnit = [](TQVUnit& unit) { SelectUnit(&unit, 0, false); };
     UnitStateHooks.selection_lost = unit_will_be_destroyed;
