@@ -136,6 +136,9 @@ void _SIHProc(const std::u16string& text, int32_t DispTime, bool AddToConsole);
 // One chat message: each of its lines to the interface's chat (quoted), the whole text to the
 // dialogue log and the console.
 void AddToChatLog(const std::u16string& text, int32_t Typ);
+// The interface's share of closing a game: pauses off, the selection and the faces cleared, and
+// a check that no unit or portrait of the closed game is left.
+void _UICloseGame();
 // The right-hand text lines' tops from OverH + 10 down in steps of 15.
 extern int32_t LastRTextTop;
 void AdjustRTexts(int32_t OverH);

@@ -1,8 +1,11 @@
 // The game screen's keys, the map view's mouse, the interface hint line, the chat lines and the
 // right-hand text lines. Texts that may come from players, scripts or peers reach the interface
 // scripts only as quoted Lua strings (SafeString_UTF8), never as Lua code.
+#include "core/diag/exception.h"
 #include "core/startup/global_routines.h"
 #include "core/text/wide_string.h"
+#include "faces/interface/unit_faces.h"
+#include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
 #include "lua/game_lua.h"
@@ -190,6 +193,25 @@ void AddToChatLog(const std::u16string& text, int32_t Typ) {
     constexpr int32_t lt_Dialog = 0, la_None = 0;
     if (UnitStateHooks.DialogLog) UnitStateHooks.DialogLog(nullptr, text, lt_Dialog, la_None);
     ConsoleAddLine(Utf16ToUtf8(text));
+}
+
+void _UICloseGame() {
+    GamePaused = false;
+    GamePausedByUser = false;
+    MultiPaused = false;
+    MultiPausedTicks = 0;
+    jednotky_zmeneny = true;
+    info_zmeneno = true;
+    ActiveUnit = nullptr;
+    ClearFaceBoxes();
+    // Everything of the closed game must be gone by now.
+    for (int32_t n = 1; n <= maxjednotky; ++n) {
+        const TFaceList& face = UnitFaces[size_t(n)];
+        if (jednotky[n] || !face.BigFace.empty() || !face.BigFace32.empty() || face.BigFaceW != 0 ||
+            face.BigFaceH != 0)
+            throw Exception("CloseGame:   Unit no." + std::to_string(n) + " not fully dealocated");
+    }
+    if (ResetCursorHook) ResetCursorHook();
 }
 
 void AdjustRTexts(int32_t OverH) {

@@ -175,6 +175,7 @@ void InstallCommandHooks() {
         mouse_prepare();
     });
     Chain(SessionHooks.free_game, mouse_destroy_all_structures);
+    SessionHooks.UICloseGame = _UICloseGame;
 }
 
 } // namespace

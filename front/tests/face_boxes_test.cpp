@@ -83,3 +83,26 @@ TEST_F(FaceBoxesTest, AHurtFaceBlinksForASecond) {
 
 } // namespace
 } // namespace kelm
+
+#include "front/game_screen.h"
+
+namespace kelm {
+namespace {
+
+TEST_F(FaceBoxesTest, ClosingAGameChecksThatNothingOfItIsLeft) {
+    human(1, 0, 0);
+    jednotky_zmeneny = true;
+    RefreshFaces(1000);
+    try {
+        _UICloseGame();
+        FAIL() << "a unit left in the table passed";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "CloseGame:   Unit no.1 not fully dealocated");
+    }
+    EXPECT_TRUE(MyFaces.empty());
+    jednotky[1] = nullptr;
+    EXPECT_NO_THROW(_UICloseGame());
+}
+
+} // namespace
+} // namespace kelm
