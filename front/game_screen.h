@@ -102,6 +102,9 @@ public:
     // Tab: the next controllable human (Shift: of the active unit's class); Ctrl+Tab: the next
     // selected controllable unit becomes active.
     void GameKeyTab(uint32_t Shift);
+    // The interface side switch: the nation's and resolution's interface folders, the faces made
+    // again, the map view's size, and the scripts told the nation.
+    void SetSide(int32_t NewSide);
 
     // The tick schedule of one pass; returns the number of ticks run.
     int32_t TickSchedule();
@@ -136,6 +139,9 @@ void _SIHProc(const std::u16string& text, int32_t DispTime, bool AddToConsole);
 // One chat message: each of its lines to the interface's chat (quoted), the whole text to the
 // dialogue log and the console.
 void AddToChatLog(const std::u16string& text, int32_t Typ);
+// The interface folders of the side (relative to the interface archive folder, ending in "\\").
+extern std::string InterfPath, InterfPath2, InterfPathGameScreen;
+extern int32_t LastInterfSide;
 // The interface's share of closing a game: pauses off, the selection and the faces cleared, and
 // a check that no unit or portrait of the closed game is left.
 void _UICloseGame();

@@ -3,13 +3,18 @@
 // scripts only as quoted Lua strings (SafeString_UTF8), never as Lua code.
 #include "core/diag/exception.h"
 #include "core/startup/global_routines.h"
+#include "core/startup/kelm_init.h"
 #include "core/text/wide_string.h"
 #include "faces/interface/unit_faces.h"
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
 #include "lua/game_lua.h"
+#include "map/face_portrait.h"
+#include "map/unit_creators.h"
+#include "map/view_rect.h"
 #include "net/multi.h"
+#include "pictures/change_list.h"
 #include "platform/clock.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
@@ -21,8 +26,10 @@
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
+#include "session/multi_def.h"
 #include "session/tick/game_tick.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kelm {
@@ -193,6 +200,71 @@ void AddToChatLog(const std::u16string& text, int32_t Typ) {
     constexpr int32_t lt_Dialog = 0, la_None = 0;
     if (UnitStateHooks.DialogLog) UnitStateHooks.DialogLog(nullptr, text, lt_Dialog, la_None);
     ConsoleAddLine(Utf16ToUtf8(text));
+}
+
+std::string InterfPath, InterfPath2, InterfPathGameScreen;
+int32_t LastInterfSide = 0;
+
+int32_t NationToInterfaceSide(int32_t nation) {
+    return nation == 0 ? 4 : nation == 2 ? 3 : nation == 3 ? 2 : nation;
+}
+
+int32_t GetSideID() {
+    if (InterfSide == 0) return 0;
+    if (InterfSide == 2 || InterfSide == 5 || InterfSide == 8) return 2;
+    if (InterfSide == 3 || InterfSide == 6 || InterfSide == 9) return 3;
+    return 1;
+}
+
+void TGameScreen::SetSide(int32_t NewSide) {
+    Width = ScrWidth;
+    Height = ScrHeight;
+    InterfSide = NewSide;
+    LastInterfSide = NewSide;
+    static const char* const kNations[] = {"Amer\\", "Rus\\", "Arab\\"};
+    static const char* const kResolutions[] = {"1024\\", "800\\", "640\\"};
+    if (NewSide == 0) {
+        InterfPath = "Alien\\";
+        return;
+    }
+    if (NewSide >= 1 && NewSide <= 9) {
+        InterfPath = kNations[(NewSide - 1) % 3];
+        InterfPath2 = InterfPath + kResolutions[(NewSide - 1) / 3];
+    }
+    InterfPathGameScreen = InterfPath2 + "GameScreen\\";
+    jednotky_zmeneny = true;
+    for (int32_t n = 1; n <= njednotek; ++n) {
+        TQVUnit* u = jednotky[n];
+        if (!u) continue;
+        if (TQVHuman* h = as_human(u)) change_human_face_background(*h);
+        if (DestroyFaceList_hook) DestroyFaceList_hook(n);
+    }
+    if (GameWindow) {
+        GameWindow->Top = 0;
+        GameWindow->Width = ScrWidth;
+        GameWindow->Height = ScrHeight;
+    }
+    to_lua("FROMQV_SETGAMEWINDOW(" + std::to_string(ScrWidth) + "," + std::to_string(ScrHeight) +
+           ",0);");
+    if (!edit_mode && GameWindow && (mvr.dx != GameWindow->Width || mvr.dy != GameWindow->Height)) {
+        mvr.dx = uint16_t(GameWindow->Width);
+        mvr.dy = uint16_t(GameWindow->Height);
+        chlist_init(mvr.dx, mvr.dy);
+    }
+    if (Desktop) Desktop->Invalidate();
+    AdjustRTexts(0);
+    if (in_multiplayer()) {
+        try {
+            const int32_t side = std::clamp(MultiDef.YourColor, 0, 9);
+            to_lua("FROMQV_CHANGEINTERFACE(" +
+                   std::to_string(NationToInterfaceSide(MultiDef.Colors[size_t(side)].Nation)) +
+                   ")");
+        } catch (...) {
+            // The scripts' answer to the nation is not the switch's concern; it has happened.
+        }
+    } else {
+        to_lua("FROMQV_CHANGEINTERFACE(" + std::to_string(GetSideID()) + ")");
+    }
 }
 
 void _UICloseGame() {

@@ -176,6 +176,9 @@ void InstallCommandHooks() {
     });
     Chain(SessionHooks.free_game, mouse_destroy_all_structures);
     SessionHooks.UICloseGame = _UICloseGame;
+    GameScreenCommandHooks.SetSide = [](int32_t side) {
+        if (GameScreen) GameScreen->SetSide(side);
+    };
 }
 
 } // namespace

@@ -175,3 +175,29 @@ TEST_F(GameScreenKeysTest, TheHintLineAndItsTime) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
+    LUAScript->ToLua("function FROMQV_CHANGEINTERFACE(n) seen[#seen + 1] = 'nation ' .. n end "
+                     "function FROMQV_SETGAMEWINDOW() end "
+                     "function FROMQV_DISPLAY_STRINGS_ADJUST_TOP() end");
+    InterfPath = InterfPath2 = "old\\";
+    GameScreen->SetSide(0);
+    EXPECT_EQ(InterfPath, "Alien\\");
+    EXPECT_EQ(InterfPath2, "old\\");
+    EXPECT_EQ(LastInterfSide, 0);
+    EXPECT_TRUE(seen().empty());
+    GameScreen->SetSide(5);
+    EXPECT_EQ(InterfPath, "Rus\\");
+    EXPECT_EQ(InterfPath2, "Rus\\800\\");
+    EXPECT_EQ(InterfPathGameScreen, "Rus\\800\\GameScreen\\");
+    EXPECT_EQ(seen(), std::vector<std::string>{"nation 2"});
+    GameScreen->SetSide(7);
+    EXPECT_EQ(InterfPath2, "Amer\\640\\");
+    EXPECT_EQ(seen(), std::vector<std::string>{"nation 1"});
+}
+
+} // namespace
+} // namespace kelm
