@@ -77,7 +77,7 @@ uint8_t default_command(TQVUnit* actor, TQVUnit* target, int32_t hx, int32_t hy)
 // The visible unit under the mouse, and the hex; false when the point is over no hex.
 bool target_under_mouse(TQVUnit*& unit, int32_t& hx, int32_t& hy) {
     unit = nullptr;
-    if (!find_hex(MouseX, MouseY, hx, hy)) return false;
+    if (!mouse::find_hex(MouseX, MouseY, hx, hy)) return false;
     unit = FindUnitExtra(MouseX, MouseY, hx, hy);
     if (unit && !Unit_is_visible(unit)) unit = nullptr;
     return true;
@@ -122,7 +122,7 @@ void MouseDown(uint8_t buttons_down) {
             return;
         }
         int32_t hx = 0, hy = 0;
-        if (ingame_video || !find_hex(MouseX, MouseY, hx, hy)) return;
+        if (ingame_video || !mouse::find_hex(MouseX, MouseY, hx, hy)) return;
         gen_msg_move_formation(hx, hy, akt_formation);
         if (InterfaceOrderHooks.animsel_add)
             for (size_t i = 0; i < akt_formation.size() && i < 100; ++i)

@@ -131,8 +131,11 @@ TQVUnit* FindUnit(int32_t X, int32_t Y);
 TQVUnit* FindUnitExtra(int32_t X, int32_t Y, int32_t& hx, int32_t& hy);
 TQVUnit* GetUnitFromHex(int32_t hx, int32_t hy);
 bool isinrect(int32_t x, int32_t y, int32_t bx, int32_t by, int32_t ex, int32_t ey);
-// The hex under a map point; false with hx 0 and hy one past the last row when there is none.
+// The hex under a map point by the screen sectors; false with hx 0 and hy one past the last row
+// when there is none. (The editor has a search of its own by the same name.)
+namespace mouse {
 bool find_hex(int32_t X, int32_t Y, int32_t& hx, int32_t& hy);
+} // namespace mouse
 
 // The formation: the leader first with offsets 0, 0.
 struct TFormationMember {

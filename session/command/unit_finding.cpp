@@ -114,7 +114,7 @@ bool isinrect(int32_t x, int32_t y, int32_t bx, int32_t by, int32_t ex, int32_t 
            y < std::max(by, ey);
 }
 
-bool find_hex(int32_t X, int32_t Y, int32_t& hx, int32_t& hy) {
+bool mouse::find_hex(int32_t X, int32_t Y, int32_t& hx, int32_t& hy) {
     if (!map) return false;
     uint16_t x = 0, y = 0;
     if (sectors_find_hex(X, Y, x, y)) {
