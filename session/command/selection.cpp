@@ -11,7 +11,9 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
+#include "rules/unit_sound_hooks.h"
 #include "session/command/interface_orders.h"
+#include "session/command/mouse_input.h"
 #include "session/game_clock.h"
 
 #include <algorithm>
@@ -75,14 +77,14 @@ void SetSelected(TQVUnit* unit, uint8_t state) {
     } else {
         SelectedUnit = nullptr;
         --SelectedCount;
-        if (TQVBuilding* b = as_building(unit)) call(SelectionHooks.vypni_praci_budove, *b);
+        if (TQVBuilding* b = as_building(unit)) call(UnitSoundHooks.vypni_praci_budove, *b);
         if (unit->SelectedCount == 1) unit->SelectedCount = 0;
     }
     if (SELECTMSG) gen_msg_selection_report(*unit, state > 0);
 }
 
 void deselect_all() {
-    call(SelectionHooks.reset_cursor_state);
+    reset_state_zobr();
     for (int32_t n = 1; n <= njednotek; ++n) {
         TQVUnit* u = jednotky[n];
         if (!u || !(u->placed || u->DeadUnit)) continue;
@@ -272,9 +274,9 @@ void SelectUnit(TQVUnit* unit, uint8_t shift, bool FromInterface) {
         }
     } else if (!Shift && !Ctrl) {
         if (Unit_is_tiger(unit))
-            call(SelectionHooks.Zapni_jednotce_spec_zvuk, *unit, "TigerSelect");
+            call(UnitSoundHooks.Zapni_jednotce_spec_zvuk, *unit, TUnitSpecZvuk::TigerSelect);
         else if (Unit_is_Vakomys(unit))
-            call(SelectionHooks.Zapni_jednotce_spec_zvuk, *unit, "VakomysSelect");
+            call(UnitSoundHooks.Zapni_jednotce_spec_zvuk, *unit, TUnitSpecZvuk::VakomysSelect);
         SetSelected(unit, 1);
     }
     if (unit_is_friend2(unit) && unit->strana == ktery_hrac) {
@@ -355,9 +357,9 @@ void do_select_command() {
     if (active != was_active) {
         was_active = active;
         if (TQVVehicle* v = as_vehicle(ActiveUnit)) {
-            call(SelectionHooks.Zvuk_selekce_vozidla, *v);
+            call(UnitSoundHooks.Zvuk_selekce_vozidla, *v);
         } else if (TQVBuilding* b = as_building(ActiveUnit)) {
-            call(SelectionHooks.zapni_praci_budove, *b);
+            call(UnitSoundHooks.zapni_praci_budove, *b);
         } else if (TQVHuman* h = as_human(ActiveUnit)) {
             if (get_class_type(*h) != clt_tiger && rand_hlasky(100) < 80) remark(h, ex_none);
         }
@@ -365,8 +367,8 @@ void do_select_command() {
     if (was_active != 0) {
         TQVUnit* old = unit_by_number(was_active);
         if (old && old != ActiveUnit) {
-            if (TQVBuilding* b = as_building(old)) call(SelectionHooks.vypni_praci_budove, *b);
-            if (old->FTyp == jednvozidlo) call(SelectionHooks.vypni_zvuk_selekce, *old);
+            if (TQVBuilding* b = as_building(old)) call(UnitSoundHooks.vypni_praci_budove, *b);
+            if (TQVVehicle* v = as_vehicle(old)) call(UnitSoundHooks.Vypni_zvuk_selekce_vozidla, *v);
             was_active = 0;
         }
     }

@@ -34,31 +34,13 @@ extern bool K_SHIFT, K_ALT, K_CTRL;
 // Selection changes since the last deselect_all (selections minus deselections).
 extern int32_t SelectedCount;
 
-// What the selection asks of the interface, sound and script layers; each hook only notifies and
-// is skipped when unset.
+// What the selection asks of the interface: the factory part lists shown for a unit (none: the
+// lists go). Only notifies; skipped when unset. Sounds go through the unit sound hooks, and the
+// change of the active unit reaches the scripts as their event 31.
 struct TSelectionHooks {
-    // A building's work sound on (selected as active) or off (deselected).
-    std::function<void(TQVBuilding&)> zapni_praci_budove, vypni_praci_budove;
-    // A vehicle's selection sound started or stopped.
-    std::function<void(TQVUnit&)> Zvuk_selekce_vozidla, vypni_zvuk_selekce;
-    // A unit's special sound by name ("TigerSelect", "VakomysSelect").
-    std::function<void(TQVUnit&, const char* name)> Zapni_jednotce_spec_zvuk;
-    // The factory part lists shown for a unit (none: the lists go).
     std::function<void(TQVUnit*)> obnov_seznamy;
-    // Script event 31 ActiveUnitChanged with the unit number.
-    std::function<void(int32_t event, int32_t param)> SAIL_event1;
-    // The cursor back to its normal state (deselect_all).
-    std::function<void()> reset_cursor_state;
 };
-#define KELM_SELECTIONHOOKS_FIELDS(X)                                                              \
-    X(TSelectionHooks, zapni_praci_budove)                                                         \
-    X(TSelectionHooks, vypni_praci_budove)                                                         \
-    X(TSelectionHooks, Zvuk_selekce_vozidla)                                                       \
-    X(TSelectionHooks, vypni_zvuk_selekce)                                                         \
-    X(TSelectionHooks, Zapni_jednotce_spec_zvuk)                                                   \
-    X(TSelectionHooks, obnov_seznamy)                                                              \
-    X(TSelectionHooks, SAIL_event1)                                                                \
-    X(TSelectionHooks, reset_cursor_state)
+#define KELM_SELECTIONHOOKS_FIELDS(X) X(TSelectionHooks, obnov_seznamy)
 inline TSelectionHooks SelectionHooks;
 
 // One unit's selection, 0 or 1; reports it as an order when SELECTMSG is on.

@@ -9,6 +9,7 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_table.h"
+#include "sail/runtime/threads.h"
 #include "session/command/selection.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ void AddNewSelection() {
     SelBufTopIndex = SelBufActIndex;
     if (item.ActiveUnit != last_reported_active) {
         last_reported_active = item.ActiveUnit;
-        if (SelectionHooks.SAIL_event1) SelectionHooks.SAIL_event1(31, item.ActiveUnit);
+        SAIL_event1(31, item.ActiveUnit); // ActiveUnitChanged
     }
 }
 
