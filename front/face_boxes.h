@@ -56,7 +56,7 @@ struct TFaceHooks {
     // The scripts' order of a list (KGUI_FACESORTCALLBACK): the new order of the positions.
     std::function<std::vector<int32_t>(const std::vector<int32_t>& faces)> SortFaceList;
 };
-#define KELM_FACEHOOKS_FIELDS(X)                                                                   \
+#define KELM_FACE_HOOKS_FIELDS(X)                                                                  \
     X(TFaceHooks, listed_by_tech_type)                                                             \
     X(TFaceHooks, GenUnitFace)                                                                     \
     X(TFaceHooks, SortFaceList)

@@ -136,6 +136,8 @@ void InstallGameSoundHooks() {
     };
 }
 
+} // namespace
+
 // The player's commands in the game: the session hands the map view's mouse and the game's keys
 // to the input layer, the unit model and the order executor reach the selection, and the input
 // reaches the interface's hint line, the cursor and the units' remarks. All of the program's
@@ -181,8 +183,6 @@ void InstallCommandHooks() {
         if (GameScreen) GameScreen->SetSide(side);
     };
 }
-
-} // namespace
 
 void InitGameSessionHooks() {
     RunMapSingleHook = run_map_single;
@@ -231,7 +231,6 @@ void InitGameSessionHooks() {
         center_on_y = y;
         center_counter = 0;
     };
-    InstallCommandHooks();
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
         const TGameWindow& w = *GameScreen->GameWindow;

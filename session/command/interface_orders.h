@@ -34,7 +34,7 @@ struct TInterfaceOrderHooks {
                        TQVUnit* anchor)>
         animsel_add;
 };
-#define KELM_INTERFACEORDERHOOKS_FIELDS(X) X(TInterfaceOrderHooks, animsel_add)
+#define KELM_INTERFACE_ORDER_HOOKS_FIELDS(X) X(TInterfaceOrderHooks, animsel_add)
 inline TInterfaceOrderHooks InterfaceOrderHooks;
 
 // A unit the local player may order: present, placed, selected 1, of the local side (any side

@@ -68,7 +68,7 @@ struct TMouseInputHooks {
     // The cursor's default command for a target: [GetDefaultCommand of the unit model].
     std::function<uint8_t(TQVUnit* actor, TQVUnit* target, int32_t hx, int32_t hy)> DefaultCommand;
 };
-#define KELM_MOUSEINPUTHOOKS_FIELDS(X)                                                             \
+#define KELM_MOUSE_INPUT_HOOKS_FIELDS(X)                                                           \
     X(TMouseInputHooks, InterfaceHidden)                                                           \
     X(TMouseInputHooks, ViewOrigin)                                                                \
     X(TMouseInputHooks, TickCount)                                                                 \

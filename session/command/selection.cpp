@@ -10,8 +10,8 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
-#include "rules/unit_table.h"
 #include "rules/unit_sound_hooks.h"
+#include "rules/unit_table.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/game_clock.h"
@@ -368,7 +368,8 @@ void do_select_command() {
         TQVUnit* old = unit_by_number(was_active);
         if (old && old != ActiveUnit) {
             if (TQVBuilding* b = as_building(old)) call(UnitSoundHooks.vypni_praci_budove, *b);
-            if (TQVVehicle* v = as_vehicle(old)) call(UnitSoundHooks.Vypni_zvuk_selekce_vozidla, *v);
+            if (TQVVehicle* v = as_vehicle(old))
+                call(UnitSoundHooks.Vypni_zvuk_selekce_vozidla, *v);
             was_active = 0;
         }
     }

@@ -40,7 +40,7 @@ extern int32_t SelectedCount;
 struct TSelectionHooks {
     std::function<void(TQVUnit*)> obnov_seznamy;
 };
-#define KELM_SELECTIONHOOKS_FIELDS(X) X(TSelectionHooks, obnov_seznamy)
+#define KELM_SELECTION_HOOKS_FIELDS(X) X(TSelectionHooks, obnov_seznamy)
 inline TSelectionHooks SelectionHooks;
 
 // One unit's selection, 0 or 1; reports it as an order when SELECTMSG is on.
