@@ -7,6 +7,7 @@
 #include "drawing/frame_prepare.h"
 #include "drawing/object_layer.h"
 #include "front/main_window.h"
+#include "kgui/kgui_desktop.h"
 #include "lua/game_lua.h"
 #include "map/view_rect.h"
 #include "net/online_services.h"
@@ -55,14 +56,6 @@ bool InMultiplayer() {
 int32_t TickTimeOfSpeed(int32_t speed) {
     if (speed < 0 || speed > 7) speed = 4;
     return static_cast<int32_t>(std::lround(1000.0 / game_speeds[speed]));
-}
-
-bool TGameWindow::HandleEvent(TDXEvent& event) {
-    if (event.IsMouseEv) {
-        MouseX = event.X;
-        MouseY = event.Y;
-    }
-    return event.IsMouseEv;
 }
 
 TGameWindow::~TGameWindow() = default;
@@ -141,6 +134,8 @@ void TGameScreen::Done() {
 
 void TGameScreen::FormShow() {
     CanDraw = true;
+    // A click on the map, where no element of the interface lies, is the map view's.
+    if (KGUIDesktop) KGUIDesktop->FNoMouseEventOnlyThis = true;
     if (GameWindow) {
         GameWindow->Height = Height;
         GameWindow->FullDrawCount = 2;
@@ -149,6 +144,7 @@ void TGameScreen::FormShow() {
 
 void TGameScreen::FormHide() {
     CanDraw = false;
+    if (KGUIDesktop) KGUIDesktop->FNoMouseEventOnlyThis = false;
 }
 
 void TGameScreen::ToggleHud() {

@@ -30,6 +30,10 @@ public:
     bool DebugFillMode = false;
     // The view's texture: the object layer's picture, uploaded where it changed.
     std::unique_ptr<TOGL_Texture> OGLTEX;
+    // The millisecond tick at which the interface hint expires; 0 for none.
+    uint32_t InterfaceHintEndTime = 0;
+    // Mouse events of the view become the game's mouse (GameMouse) with the modifier and button
+    // set of the event.
     bool HandleEvent(TDXEvent& event) override;
     // Uploads the changed rectangles of the map view's picture and shows it.
     void DoOGLPaint() override;
@@ -126,6 +130,16 @@ public:
     void Idle() override;
     void FormCommand(int32_t command) override;
     void Done() override;
+    // The running game's keys: chat, speed, pause, save and restart, the in-game menu, unit
+    // cycling; the rest reaches the game's key handler (GameKeyDown) as the table says.
+    void FormKeyDown(uint32_t Key, uint32_t Shift) override;
+    void FormKeyUp(uint32_t Key, uint32_t Shift) override;
+    // Tab: the next controllable human (Shift: of the active unit's class); Ctrl+Tab: the next
+    // selected controllable unit becomes active.
+    void GameKeyTab(uint32_t Shift);
+    // The interface side switch: the nation's and resolution's interface folders, the faces made
+    // again, the map view's size, and the scripts told the nation.
+    void SetSide(int32_t NewSide);
 
     // The tick schedule of one pass; returns the number of ticks run.
     int32_t TickSchedule();
@@ -157,6 +171,22 @@ extern std::function<void(uint32_t ms)> GameLoopSleep;
 extern uint32_t next_tick;
 // Tells Lua a changed game speed: "FROMQV_SETSPEED(7,<speed>)".
 void KGUI_SpeedChange();
+// The interface hint line (an empty text clears it; DispTime 0: no time limit), and the form
+// the simulation's hints reach it in (SIH_Proc).
+void SetInterfaceHint(const std::u16string& text, int32_t DispTime);
+void _SIHProc(const std::u16string& text, int32_t DispTime, bool AddToConsole);
+// One chat message: each of its lines to the interface's chat (quoted), the whole text to the
+// dialogue log and the console.
+void AddToChatLog(const std::u16string& text, int32_t Typ);
+// The interface folders of the side (relative to the interface archive folder, ending in "\\").
+extern std::string InterfPath, InterfPath2, InterfPathGameScreen;
+extern int32_t LastInterfSide;
+// The interface's share of closing a game: pauses off, the selection and the faces cleared, and
+// a check that no unit or portrait of the closed game is left.
+void _UICloseGame();
+// The right-hand text lines' tops from OverH + 10 down in steps of 15.
+extern int32_t LastRTextTop;
+void AdjustRTexts(int32_t OverH);
 // Starts the game screen for a loaded game: shows it, no catch-up for the first ticks.
 void StartGameScreen();
 

@@ -11,6 +11,7 @@
 #include "drawing/object_layer.h"
 #include "drawing/sprite_tables.h"
 #include "front/dx_controls.h"
+#include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "front/main_window.h"
@@ -25,15 +26,22 @@
 #include "map/view_rect.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "rules/display_texts.h"
+#include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
 #include "sail/world/world_builtins.h"
+#include "session/command/interface_orders.h"
+#include "session/command/mouse_input.h"
+#include "session/command/selection.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/map_stream.h"
+#include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
 #include "session/tick/game_tick.h"
@@ -190,6 +198,52 @@ void InstallMapViewDrawing() {
 
 } // namespace
 
+// The player's commands in the game: the session hands the map view's mouse and the game's keys
+// to the input layer, the unit model and the order executor reach the selection, and the input
+// reaches the interface's hint line, the cursor and the units' remarks. All of the program's
+// hook assignments for the selection, the orders from the interface and the input are here.
+void InstallCommandHooks() {
+    InputHooks.MouseChange = [](uint32_t shift, int32_t x, int32_t y) {
+        MouseChange(x, y, static_cast<uint8_t>(shift));
+    };
+    InputHooks.game_key_down = [](uint32_t key, uint32_t shift) {
+        return game_key_down(key, static_cast<uint8_t>(shift));
+    };
+    InputHooks.game_key_up = [](uint32_t key, uint32_t shift) {
+        return game_key_up(key, static_cast<uint8_t>(shift));
+    };
+    MouseInputHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };
+    MouseInputHooks.SelectRemark = [](TQVUnit& unit) {
+        constexpr int32_t at_SelectUnit = 0, ex_Select = 7;
+        if (ProcessExclamationHook) ProcessExclamationHook(at_SelectUnit, &unit, ex_Select);
+    };
+    MouseInputHooks.SwitchEditModeRequest = [] { to_edit_mode = !(edit_mode || to_edit_mode); };
+    // The screen's icon commands (selection undo and redo) reach the game's key handler.
+    GameScreenCommandHooks.GameKeyDown = [](uint32_t key) {
+        uint32_t k = key;
+        GameKeyDown(k, 0);
+    };
+    GameTickHooks.ProcessCursor = ProcessCursor;
+    // The unit lists' faces follow the units on every pass of the game loop.
+    GameLoopHooks.RefreshInterface = [] { RefreshFaces(platform::GetTickCount()); };
+    UnitStateHooks.deselect_all = deselect_all;
+    UnitStateHooks.SelectUnit = [](TQVUnit& unit) { SelectUnit(&unit, 0, false); };
+    UnitStateHooks.selection_lost = unit_will_be_destroyed;
+    OrderHooks.Deselect = [](TQVUnit& unit) { Deselect_unit(&unit); };
+    OrderHooks.find_and_set_active_unit = find_and_set_active_unit;
+    SIH_Proc = _SIHProc;
+    // Each session starts with no selection, empty groups and the cursor at rest.
+    Chain(SessionHooks.reset_for_load, [] {
+        reset_selection();
+        mouse_prepare();
+    });
+    Chain(SessionHooks.free_game, mouse_destroy_all_structures);
+    SessionHooks.UICloseGame = _UICloseGame;
+    GameScreenCommandHooks.SetSide = [](int32_t side) {
+        if (GameScreen) GameScreen->SetSide(side);
+    };
+}
+
 void InitGameSessionHooks() {
     RunMapSingleHook = run_map_single;
     // The mission's statements and its text lines reach the interface's instance.
@@ -208,7 +262,11 @@ void InitGameSessionHooks() {
     // The editor draws the map in its own views.
     InstallMapViewDrawing();
 #endif
-    GameLoopHooks.DoGameTick = RunGameTick;
+    // A logging run writes each tick's state digest, as the headless runner prints it.
+    GameLoopHooks.DoGameTick = [] {
+        RunGameTick();
+        if (LogsEnabled && UseLogsInFinal) DebugLog(LOG_ENGINE, "Tick digest " + digest_line());
+    };
     GameLoopHooks.DoDrawTick = RunDrawTick;
     GameLoopHooks.DoScrollTick = DoScrollTick;
     // In multiplayer each tick waits for the host's commands, at the tick length the host set.

@@ -8,5 +8,9 @@ namespace kelm {
 // Sets the session's hooks on the front end: the menu's Play, the game screen's tick, frame and
 // scroll steps and the mouse it reads, and the orders' Lua.
 void InitGameSessionHooks();
+// The player's commands: the map view's mouse and the game's keys to the input layer, the unit
+// model and the order executor to the selection, the hint line, faces and side switch of the
+// game screen.
+void InstallCommandHooks();
 
 } // namespace kelm

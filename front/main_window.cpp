@@ -254,8 +254,9 @@ void MainWndProc(const platform::Message& msg) {
         LastMousePos = {static_cast<int32_t>(static_cast<uint32_t>(msg.lParam) & 0xFFFF),
                         static_cast<int32_t>((static_cast<uint32_t>(msg.lParam) >> 16) & 0xFFFF)};
         const bool gui = KGUIDesktop != nullptr;
-        KGUI_WindowMessage(msg);
-        if ((!gui || msg.message == platform::WM_MOUSEMOVE) && Desktop)
+        // A press or release over no element of the GUI reaches the forms (the game's map).
+        const bool taken = KGUI_WindowMessage(msg);
+        if ((!gui || !taken || msg.message == platform::WM_MOUSEMOVE) && Desktop)
             Desktop->HandleMsg(msg.message, msg.wParam, msg.lParam);
     }
 }

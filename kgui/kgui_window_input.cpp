@@ -30,7 +30,9 @@ bool KGUI_WindowMessage(const platform::Message& msg) {
     case WM_MOUSEMOVE:
         return desktop->MouseMove(x, y);
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
         return desktop->MouseDown(0, x, y);
+    case WM_RBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
         return desktop->MouseDown(1, x, y);
     case WM_MBUTTONDOWN:

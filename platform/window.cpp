@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -201,8 +202,29 @@ Point PrimaryScreenSize() {
     return {1024, 768};
 }
 
+uintptr_t MouseKeyFlags(uint32_t sdlButtons, uint16_t sdlModifiers) {
+    uintptr_t flags = 0;
+    if (sdlButtons & SDL_BUTTON(SDL_BUTTON_LEFT)) flags |= MK_LBUTTON;
+    if (sdlButtons & SDL_BUTTON(SDL_BUTTON_RIGHT)) flags |= MK_RBUTTON;
+    if (sdlButtons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) flags |= MK_MBUTTON;
+    if (sdlModifiers & KMOD_SHIFT) flags |= MK_SHIFT;
+    if (sdlModifiers & KMOD_CTRL) flags |= MK_CONTROL;
+    return flags;
+}
+
+namespace {
+// The modifier state of the last message taken from a window's queue; -1 before any.
+std::atomic<int32_t> g_messageKeyState{-1};
+
+int32_t ModifierBits(uint16_t sdlModifiers) {
+    return ((sdlModifiers & KMOD_SHIFT) ? 1 : 0) | ((sdlModifiers & KMOD_ALT) ? 2 : 0) |
+           ((sdlModifiers & KMOD_CTRL) ? 4 : 0);
+}
+} // namespace
+
 uint32_t ModifierKeys() {
     if (!DisplayAvailable()) return 0;
+    if (const int32_t synced = g_messageKeyState.load(); synced >= 0) return uint32_t(synced);
     const SDL_Keymod mod = SDL_GetModState();
     return ((mod & KMOD_SHIFT) ? 1u : 0u) | ((mod & KMOD_ALT) ? 2u : 0u) |
            ((mod & KMOD_CTRL) ? 4u : 0u);
@@ -345,6 +367,7 @@ void Window::PumpSystemEvents() {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            heldMods_ = e.key.keysym.mod;
             if (uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.mod))
                 m = {e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, vk,
                      (e.key.repeat ? 0x40000001 : 1) |
@@ -353,14 +376,19 @@ void Window::PumpSystemEvents() {
                 // The control character follows its key down, as a Windows window gets it.
                 if (char16_t ch = ControlCharFromSdl(e.key.keysym.sym, e.key.keysym.mod)) {
                     std::lock_guard lock(mutex_);
-                    if (m.message) queue_.push_back(m);
+                    if (m.message) {
+                        m.keyState = ModifierBits(heldMods_);
+                        queue_.push_back(m);
+                    }
                     m = {WM_CHAR, ch, 1};
                 }
             }
             break;
         case SDL_MOUSEMOTION:
             lastMouse_ = {e.motion.x, e.motion.y};
-            m = {WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y)};
+            heldButtons_ = e.motion.state;
+            m = {WM_MOUSEMOVE, MouseKeyFlags(heldButtons_, heldMods_),
+                 MakeLParam(e.motion.x, e.motion.y)};
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -376,25 +404,34 @@ void Window::PumpSystemEvents() {
             const uintptr_t xButton = e.button.button == SDL_BUTTON_X1   ? 1
                                       : e.button.button == SDL_BUTTON_X2 ? 2
                                                                          : 0;
-            if (kind) m = {kind, xButton << 16, MakeLParam(e.button.x, e.button.y)};
+            const uint32_t bit = SDL_BUTTON(e.button.button);
+            heldButtons_ = down ? (heldButtons_ | bit) : (heldButtons_ & ~bit);
+            // The second press of a double click is its own message.
+            if (down && e.button.clicks >= 2 && kind == WM_LBUTTONDOWN) kind = WM_LBUTTONDBLCLK;
+            if (down && e.button.clicks >= 2 && kind == WM_RBUTTONDOWN) kind = WM_RBUTTONDBLCLK;
+            if (kind)
+                m = {kind, (xButton << 16) | MouseKeyFlags(heldButtons_, heldMods_),
+                     MakeLParam(e.button.x, e.button.y)};
             break;
         }
         case SDL_TEXTINPUT: {
             // One WM_CHAR per UTF-16 unit of the typed text, as a Unicode window receives them.
             std::lock_guard lock(mutex_);
             for (char16_t unit : TypedTextToUtf16(e.text.text))
-                queue_.push_back({WM_CHAR, unit, 1});
+                queue_.push_back({WM_CHAR, unit, 1, ModifierBits(heldMods_)});
             break;
         }
         case SDL_MOUSEWHEEL:
             m = {WM_MOUSEWHEEL,
-                 static_cast<uintptr_t>(static_cast<uint32_t>(e.wheel.y * 120) << 16),
+                 (static_cast<uintptr_t>(static_cast<uint32_t>(e.wheel.y * 120) << 16)) |
+                     MouseKeyFlags(heldButtons_, heldMods_),
                  MakeLParam(lastMouse_.x, lastMouse_.y)};
             break;
         default:
             break;
         }
         if (m.message) {
+            m.keyState = ModifierBits(heldMods_);
             std::lock_guard lock(mutex_);
             queue_.push_back(m);
         }
@@ -407,6 +444,7 @@ bool Window::Peek(Message& msg) {
     if (queue_.empty()) return false;
     msg = queue_.front();
     queue_.pop_front();
+    if (msg.keyState >= 0) g_messageKeyState = msg.keyState;
     return true;
 }
 

@@ -39,6 +39,18 @@ constexpr uint32_t WM_XBUTTONDOWN = 0x020B;
 constexpr uint32_t WM_XBUTTONUP = 0x020C;
 // The mouse left the window's client area.
 constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
+// The second press of a double click comes as these instead of the button-down message.
+constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
+constexpr uint32_t WM_RBUTTONDBLCLK = 0x0206;
+// The mouse messages' wParam carries the buttons and keys held, as a Windows window gets them.
+constexpr uintptr_t MK_LBUTTON = 0x0001;
+constexpr uintptr_t MK_RBUTTON = 0x0002;
+constexpr uintptr_t MK_SHIFT = 0x0004;
+constexpr uintptr_t MK_CONTROL = 0x0008;
+constexpr uintptr_t MK_MBUTTON = 0x0010;
+// The wParam key-state flags of a mouse message: the SDL button mask held after the event and
+// the SDL modifier state.
+uintptr_t MouseKeyFlags(uint32_t sdlButtons, uint16_t sdlModifiers);
 
 // Bit of a key message's lParam: Alt was held (the context code of a Windows key message).
 constexpr intptr_t kAltHeldBit = intptr_t{1} << 29;
@@ -47,6 +59,10 @@ struct Message {
     uint32_t message = 0;
     uintptr_t wParam = 0;
     intptr_t lParam = 0;
+    // The modifier keys held when the event happened (as ModifierKeys), -1 for a posted message.
+    // Taking the message makes this the state ModifierKeys answers, as a Windows program's key
+    // state follows the messages it has read.
+    int32_t keyState = -1;
 };
 
 struct Point {
@@ -143,6 +159,8 @@ private:
     std::condition_variable posted_;
     std::deque<Message> queue_;
     Point lastMouse_;
+    uint32_t heldButtons_ = 0; // the SDL button mask after the last mouse event
+    uint16_t heldMods_ = 0;    // the SDL modifier state after the last key event
     bool visible_ = true;
 };
 
@@ -173,7 +191,9 @@ uint32_t VirtualKeyFromSdl(int32_t sdlKey);
 // The same for a key event with its SDL modifier state: without Num Lock the keypad gives the
 // navigation keys.
 uint32_t VirtualKeyFromSdl(int32_t sdlKey, uint16_t sdlModifiers);
-// The modifier keys held now: bit 0 Shift, bit 1 Alt, bit 2 Ctrl (0 without a keyboard).
+// The modifier keys held: bit 0 Shift, bit 1 Alt, bit 2 Ctrl (0 without a keyboard). Once a
+// window's message has been taken, the state when that message's event happened; so a key and
+// its modifiers read together even when the events come faster than the program takes them.
 uint32_t ModifierKeys();
 // Whether the key with the Windows virtual-key number is held now (false without a keyboard).
 bool KeyHeld(uint32_t virtualKey);

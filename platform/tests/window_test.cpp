@@ -163,3 +163,63 @@ TEST(Window, TypedTextBecomesOneWmCharPerUtf16Unit) {
 
 } // namespace
 } // namespace kelm::platform
+
+namespace kelm::platform {
+namespace {
+
+// Events that come faster than the program reads them: each message keeps the modifiers of its
+// own moment, and the mouse messages carry the buttons and keys held.
+TEST(Window, MessagesKeepTheKeyStateOfTheirMoment) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display driver";
+    auto w = Window::Create({"Kelmfront", 320, 240});
+    ASSERT_TRUE(w);
+    auto key = [](uint32_t type, SDL_Keycode sym, uint16_t mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+    key(SDL_KEYDOWN, SDLK_1, KMOD_LCTRL);
+    key(SDL_KEYUP, SDLK_1, KMOD_LCTRL);
+    key(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.clicks = 2;
+    b.button.x = 10;
+    b.button.y = 20;
+    SDL_PushEvent(&b);
+    std::vector<Message> got;
+    Message m;
+    while (w->Wait(m, 200)) {
+        got.push_back(m);
+        if (m.message == WM_KEYDOWN && m.wParam == 0x31) EXPECT_EQ(ModifierKeys(), 4u);
+        if (got.size() > 20) break;
+    }
+    bool saw_digit = false, saw_double = false;
+    for (const Message& msg : got) {
+        if (msg.message == WM_KEYDOWN && msg.wParam == 0x31) {
+            saw_digit = true;
+            EXPECT_EQ(msg.keyState, 4);
+        }
+        if (msg.message == WM_LBUTTONDBLCLK) {
+            saw_double = true;
+            EXPECT_EQ(msg.wParam & 0xFFFF, MK_LBUTTON);
+        }
+    }
+    EXPECT_TRUE(saw_digit);
+    EXPECT_TRUE(saw_double);
+    EXPECT_EQ(ModifierKeys(), 0u) << "the last message read was made with no modifier held";
+}
+
+TEST(Window, MouseKeyFlagsFollowTheButtonsAndModifiers) {
+    EXPECT_EQ(MouseKeyFlags(SDL_BUTTON_LMASK, KMOD_NONE), MK_LBUTTON);
+    EXPECT_EQ(MouseKeyFlags(SDL_BUTTON_RMASK | SDL_BUTTON_MMASK, KMOD_RSHIFT | KMOD_LCTRL),
+              MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL);
+    EXPECT_EQ(MouseKeyFlags(0, KMOD_ALT), 0u);
+}
+
+} // namespace
+} // namespace kelm::platform

@@ -5,6 +5,7 @@
 #include "programs/kelmfull/wiring.h"
 
 #include "core/sound/sound_paks.h"
+#include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
@@ -50,6 +51,9 @@ void WireKelmfull() {
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
     // screenshots) and the front end's start-up steps.
     FrontModuleInitialization();
+    // session/command and front: the selection, the orders from the interface, the map's mouse,
+    // keys and cursor, and the game screen's hints, chat, faces and side switch.
+    InstallCommandHooks();
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }

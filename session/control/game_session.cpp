@@ -223,7 +223,9 @@ void StartSingleGame(const std::string& mission) {
     close_session();
     Multiplayer = false;
     RestartGameEngine();
-    prepare_session(static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff));
+    const int32_t seed = static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff);
+    DebugLog(LOG_ENGINE, "Single game seed " + std::to_string(seed));
+    prepare_session(seed);
     LoadGame(mission);
 }
 

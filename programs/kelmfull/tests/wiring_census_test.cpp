@@ -27,6 +27,7 @@
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/dx_controls.h"
+#include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "front/loading_screen.h"
@@ -80,6 +81,9 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "session/command/interface_orders.h"
+#include "session/command/mouse_input.h"
+#include "session/command/selection.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
@@ -107,6 +111,18 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
+    {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
+    {"TInterfaceOrderHooks.animsel_add",
+     "the order markers belong to the world drawing's animation layer"},
+    {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
+    {"TMouseInputHooks.TickCount", "the platform's tick count answers"},
+    {"TMouseInputHooks.SetMouseCursor", "the cursor pictures are the world drawing's"},
+    {"TMouseInputHooks.CommandButton", "the commands' own button table answers"},
+    {"TMouseInputHooks.DefaultCommand", "the unit model's default command answers"},
+    {"TFaceHooks.listed_by_tech_type",
+     "the rules hold no technology types of units; every controllable unit is listed"},
+    {"TFaceHooks.GenUnitFace", "the unit lists' portraits are made by the faces' own drawing"},
+    {"TFaceHooks.SortFaceList", "the interface scripts name no face sort callback"},
     {"TOnlineServiceHooks.PostToMasterServer", "set by the online services' wiring"},
     {"TOnlineServiceHooks.ClanbaseResult", "set by the online services' wiring"},
     {"TOnlineServiceHooks.DebriefText", "set by the online services' wiring"},
@@ -235,13 +251,7 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.debriefing_event",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TUnitStateHooks.selection_lost",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TUnitStateHooks.selection_panel_changed",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TUnitStateHooks.deselect_all",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TUnitStateHooks.SelectUnit",
      "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TUnitStateHooks.Mc_capture", "set by the computer players' wiring (macros)"},
     {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
@@ -254,10 +264,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TOrderHooks.ConstructRefused", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.InfoChanged", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.prebarvi_jednotku", "set by the world drawing's wiring"},
-    {"TOrderHooks.Deselect", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TOrderHooks.base_side_changed", "set by the session's wiring of bases and side changes"},
-    {"TOrderHooks.find_and_set_active_unit",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TOrderHooks.RecomputeBases", "set by the session's wiring of bases and side changes"},
     {"TOrderHooks.BecomeSpectator", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.OrderDropped", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -271,8 +278,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.gained_medals", "set by the wiring of the mission's end"},
     {"TGameTickHooks.regeneruj_travu", "its default beside its declaration answers"},
     {"TGameTickHooks.do_wind", "set by the wiring of the wind section"},
-    {"TGameTickHooks.ProcessCursor",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TGameTickHooks.kontakt_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.see_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.DoMultiplayerLog", "set by the multiplayer log's wiring"},
@@ -391,7 +396,6 @@ const std::vector<TAbsence> kAbsent = {
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSessionHooks.clear_effects",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
-    {"TSessionHooks.UICloseGame", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TSessionHooks.EdCloseGame", "the editor's own"},
     {"TSessionHooks.EdOpenGame", "the editor's own"},
     {"TSessionHooks.SaveReplay", "set by the replay wiring"},
@@ -400,10 +404,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TSessionHooks.SetLocalModes", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TInputHooks.ViewMoved", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TInputHooks.StopSpeech", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TInputHooks.game_key_down",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TInputHooks.game_key_up", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TInputHooks.MouseChange", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TEngineHooks.minimap.init", "set by the world drawing's wiring"},
     {"TEngineHooks.minimap.close", "set by the world drawing's wiring"},
     {"TEngineHooks.sound.init", "set by the sound wiring (unit sounds, speech, ambience)"},
@@ -459,12 +459,8 @@ const std::vector<TAbsence> kAbsent = {
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TGameLoopHooks.ChangeMap",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"TGameLoopHooks.RefreshInterface",
-     "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameScreenCommandHooks.Ask",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
-    {"TGameScreenCommandHooks.GameKeyDown",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TGameScreenCommandHooks.ShowLoadSave",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.ShowInGameMenu",
@@ -476,8 +472,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameScreenCommandHooks.SaveGame",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.RestartMission",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
-    {"TGameScreenCommandHooks.SetSide",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TLoadingScreenHooks.show", "set by the loading screen's wiring"},
     {"TLoadingScreenHooks.hide", "set by the loading screen's wiring"},
@@ -522,7 +516,6 @@ const std::vector<TAbsence> kAbsent = {
     {"OGLRectViewSize", "set by the world drawing's wiring"},
     {"AIReassignEnemy", "set by the computer players' wiring (macros)"},
     {"CanPlayerControlHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"SIH_Proc", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"ukony_predchazejici_zruseni_jednotky",
@@ -620,6 +613,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::ValueLuaHooks);
     census.table(kelm::JoinHooks());
     census.table(kelm::GameFileHooks);
+    census.table(kelm::SelectionHooks);
+    census.table(kelm::InterfaceOrderHooks);
+    census.table(kelm::MouseInputHooks);
+    census.table(kelm::FaceHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
     kelm::PDebugInit({"kelmfull"});
@@ -660,6 +657,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_VALUE_LUA_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SELECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_INTERFACE_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_ELEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -1,0 +1,25 @@
+// The command buttons' orders: a button press reaches the game's key handler as the key 0xBB00
+// plus the button's icon type; this table turns it into an armed command (a target is awaited)
+// or an order for the selection.
+#pragma once
+
+#include <cstdint>
+
+namespace kelm {
+
+constexpr uint32_t kIconActionBase = 0xBB00;
+// Icon types the table names.
+constexpr uint32_t IT_Move = 2, IT_Stop = 3, IT_FortStop = 4, IT_Attack = 5, IT_AttackPrior = 7,
+                   IT_AttackNo = 8, IT_ExitVehicle = 9, IT_StandGround = 12,
+                   IT_SelfDestruction = 50, IT_CargoUnload = 51, IT_CargoUnload2 = 52,
+                   IT_SelectionUndo = 55, IT_SelectionRedo = 56, IT_ActionPause = 208,
+                   IT_ActionResume = 209, IT_Link = 211, IT_Unlink = 212, IT_CT_Link = 213,
+                   IT_CT_Unlink = 214;
+
+uint32_t EncodeIconAction(uint8_t icon);
+// The icon type of a key: its low byte when the high byte shares a bit with 0xBB, else 248.
+uint8_t DecodeIconAction(uint32_t key);
+// Runs the icon of the key; always handled.
+bool command_button(uint32_t key, uint8_t shift);
+
+} // namespace kelm
