@@ -227,7 +227,7 @@ TEST_F(Orders, RefusedMessagesChangeNothingAndTheTickGoesOn) {
         "000000>M0001:0002 to:0009,0009 ", // unit 2 is beyond the units present
         "000000>M0001:00x1 to:0009,0009 ", // not all digits
         "000000>M0003:0001 to:0009,0009 ", // a count the text does not hold
-        "000000&S9;",                      // a speed outside the table
+        "000000&S-3;",                     // a negative speed
         "000000&Sfast;",                   // not a number
         "000000&R1;x;",                    // a bad seed
         "000000>+0012 0001 0001 ",         // side 12
