@@ -104,9 +104,10 @@ TEST_F(Extensions, APartProducedNowhereNeedsNoExtension) {
     TQVBuilding* f = build(4, map->hminx[12] + 10, 12);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(defvehicles.chassis[1].produced_in, -1);
-    ASSERT_EQ(defvehicles.weapons[1].produced_in, -1);
+    ASSERT_EQ(defvehicles.weapons[2].produced_in, -1);
     EXPECT_TRUE(has_extension(f, -1));
-    EXPECT_TRUE(VehicleCanBeConstructed(f, 1, 1, 1, 1)) << "wheels, combustion, manual, weapon 1";
+    EXPECT_TRUE(VehicleCanBeConstructed(f, 1, 1, 1, 2))
+        << "wheels, combustion, manual, machine gun";
     TQVBuilding* d = build(1, map->hminx[12] + 4, 12);
     EXPECT_FALSE(has_extension(d, -1)) << "still only a workshop or factory";
 }

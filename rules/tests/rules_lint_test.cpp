@@ -21,7 +21,9 @@
 #include "rules/media_rules.h"
 #include "rules/name_tables.h"
 #include "rules/people_rules.h"
+#include "rules/rule_lookups.h"
 #include "rules/tech_rules.h"
+#include "rules/unit_predicates.h"
 #include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
 
@@ -379,6 +381,28 @@ TEST_F(RulesLint, EveryDivisorUpgradeIsDefinedAboveZero) {
                 EXPECT_GT(v, 0) << "upgrade " << n << " divides";
                 EXPECT_LE(v, divisor_upgrade_max(n)) << "upgrade " << n;
             }
+        }
+        free_gameinit();
+    }
+}
+
+// A weapon the rules give an attack fires: its base weapon is not one of those that never fire
+// (1, 11, 12, 13, 15, 30, 32, 49, 51, 52, 55), and neither is the weapon of a bunker or turret.
+TEST_F(RulesLint, EveryArmedWeaponCanFire) {
+    for (auto [multi, skirm] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        LoadIn(multi, skirm);
+        int armed = 0;
+        for (int32_t w = 1; w <= nweapons; ++w) {
+            if (!defvehicles.weapons[static_cast<size_t>(w)].canattack) continue;
+            ++armed;
+            EXPECT_FALSE(in_weap_no_attack(getBaseWeapon(w))) << "weapon " << w << " never fires";
+        }
+        EXPECT_GE(armed, 1);
+        for (int32_t b = 1; b <= nbuildings; ++b) {
+            const tdefbuilding& d = defbuildings.buildings[static_cast<size_t>(b)];
+            if (d.kind != bud_bunker && d.kind != bud_turret) continue;
+            EXPECT_GT(d.weapon, 1) << "building " << b << ": weapons 0 and 1 are none";
+            EXPECT_FALSE(in_weap_no_attack(d.weapon)) << "building " << b << " never fires";
         }
         free_gameinit();
     }
