@@ -25,6 +25,7 @@
 #include "net/lockstep.h"
 #include "net/multi.h"
 #include "programs/kelm_headless/multiplayer.h"
+#include "sail/world/world_builtins.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
         kelm::SimulationHooks.tick = [] { kelm::DoGameTick(); };
         kelm::SimulationHooks.credit_pool = [] { return kelm::kreditu_k_dispozici; };
         kelm::SimulationHooks.add_order = [](const std::string& m) { kelm::msg_add(m, false); };
+        // The mission script acts on the world through the world built-ins.
+        kelm::register_world_sail_functions();
         if (multiplayer) kelm::headless::enter_game(multi);
         kelm::THeadlessGame session_game(game);
         // The mission's own rules (single play) are read; the game itself is a multiplayer one.
