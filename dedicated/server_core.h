@@ -132,6 +132,22 @@ struct TDediHooks {
     std::function<void(uint32_t ms)> Sleep;
 };
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_DEDI_HOOKS_FIELDS(X)                                                                  \
+    X(TDediHooks, LocalTime)                                                                       \
+    X(TDediHooks, LangText)                                                                        \
+    X(TDediHooks, LogLine)                                                                         \
+    X(TDediHooks, StepReport)                                                                      \
+    X(TDediHooks, LoadGame)                                                                        \
+    X(TDediHooks, GameStep)                                                                        \
+    X(TDediHooks, CloseGame)                                                                       \
+    X(TDediHooks, MasterListing)                                                                   \
+    X(TDediHooks, GameResults)                                                                     \
+    X(TDediHooks, SyncOutResult)                                                                   \
+    X(TDediHooks, RestartInterface)                                                                \
+    X(TDediHooks, MapHasTeams)                                                                     \
+    X(TDediHooks, Sleep)
+
 class TDedicatedServer {
 public:
     // `net` is the multiplayer layer; `maps` the multiplayer maps of the archives; `logPath` the

@@ -35,6 +35,41 @@ struct TFrameHooks {
 };
 extern TFrameHooks FrameHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_FRAME_HOOKS_FIELDS(X)                                                                 \
+    X(TFrameHooks, fogobj_init)                                                                    \
+    X(TFrameHooks, ground_init)                                                                    \
+    X(TFrameHooks, obj_init)                                                                       \
+    X(TFrameHooks, anim_init)                                                                      \
+    X(TFrameHooks, explosions_clear)                                                               \
+    X(TFrameHooks, selanim_init)                                                                   \
+    X(TFrameHooks, ground_initbefore)                                                              \
+    X(TFrameHooks, anim_initbefore)                                                                \
+    X(TFrameHooks, ground_initmap)                                                                 \
+    X(TFrameHooks, anim_initmap)                                                                   \
+    X(TFrameHooks, ground_closemap)                                                                \
+    X(TFrameHooks, anim_closemap)                                                                  \
+    X(TFrameHooks, sectors_close)                                                                  \
+    X(TFrameHooks, ground_close)                                                                   \
+    X(TFrameHooks, obj_close)                                                                      \
+    X(TFrameHooks, anim_close)                                                                     \
+    X(TFrameHooks, selanim_close)                                                                  \
+    X(TFrameHooks, ground_resize)                                                                  \
+    X(TFrameHooks, obj_resize)                                                                     \
+    X(TFrameHooks, anim_resize)                                                                    \
+    X(TFrameHooks, anim_undo)                                                                      \
+    X(TFrameHooks, ground_prepare)                                                                 \
+    X(TFrameHooks, obj_prepare)                                                                    \
+    X(TFrameHooks, anim_prepare)                                                                   \
+    X(TFrameHooks, obj_tick)                                                                       \
+    X(TFrameHooks, anim_tick)                                                                      \
+    X(TFrameHooks, selanim_tick)                                                                   \
+    X(TFrameHooks, game_paused)                                                                    \
+    X(TFrameHooks, time_tick)                                                                      \
+    X(TFrameHooks, draw_minimap32)                                                                 \
+    X(TFrameHooks, final_layer)                                                                    \
+    X(TFrameHooks, info_changed)
+
 extern int32_t last_x, last_y, last_dx, last_dy;
 extern uint32_t lasttickcount;
 extern int32_t framescount;

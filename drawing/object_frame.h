@@ -42,6 +42,24 @@ struct TObjectDrawingHooks {
 };
 extern TObjectDrawingHooks ObjectDrawingHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_OBJECT_DRAWING_HOOKS_FIELDS(X)                                                        \
+    X(TObjectDrawingHooks, predraw_clovek_)                                                        \
+    X(TObjectDrawingHooks, predraw_dummy_clovek_)                                                  \
+    X(TObjectDrawingHooks, predraw_critter_)                                                       \
+    X(TObjectDrawingHooks, predraw_tiger_)                                                         \
+    X(TObjectDrawingHooks, predraw_phororhacos_)                                                   \
+    X(TObjectDrawingHooks, predraw_zaba_)                                                          \
+    X(TObjectDrawingHooks, predraw_ryba_)                                                          \
+    X(TObjectDrawingHooks, predraw_prakun_)                                                        \
+    X(TObjectDrawingHooks, predraw_auto_)                                                          \
+    X(TObjectDrawingHooks, predraw_behemoth_)                                                      \
+    X(TObjectDrawingHooks, predraw_zvire_mastodont_)                                               \
+    X(TObjectDrawingHooks, predraw_budova_)                                                        \
+    X(TObjectDrawingHooks, predraw_meat_)                                                          \
+    X(TObjectDrawingHooks, predraw_prekazka_)                                                      \
+    X(TObjectDrawingHooks, engine_sound)
+
 // A new registration that lives until free_registrations (the engine's close); the unit model's
 // TRegPic_create hook hands these out.
 TRegPic* new_registration(const std::string& name);

@@ -34,6 +34,12 @@ struct TGroundImageHooks {
 };
 extern TGroundImageHooks ground_image_hooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_GROUND_IMAGE_HOOKS_FIELDS(X)                                                          \
+    X(TGroundImageHooks, create_image256)                                                          \
+    X(TGroundImageHooks, update_image256)                                                          \
+    X(TGroundImageHooks, set_image_mode)
+
 // The ground is drawn from the ground image (true) or by the dummy ground renderer (false, the
 // "Dummy Ground Mode" of the view menu).
 extern bool ground_image_mode;

@@ -38,6 +38,20 @@ struct TEditorDrawHooks {
 };
 extern TEditorDrawHooks editor_draw_hooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_EDITOR_DRAW_HOOKS_FIELDS(X)                                                           \
+    X(TEditorDrawHooks, resize_layers)                                                             \
+    X(TEditorDrawHooks, scroll_layers)                                                             \
+    X(TEditorDrawHooks, prepare_layers)                                                            \
+    X(TEditorDrawHooks, final_layer)                                                               \
+    X(TEditorDrawHooks, update_minimap)                                                            \
+    X(TEditorDrawHooks, ground_resize)                                                             \
+    X(TEditorDrawHooks, ground_prepare)                                                            \
+    X(TEditorDrawHooks, objdraw_prepare)                                                           \
+    X(TEditorDrawHooks, save_terrain_bitmap)                                                       \
+    X(TEditorDrawHooks, save_objects_bitmap)                                                       \
+    X(TEditorDrawHooks, save_image256)
+
 // The zoom-out factor of the map view: 1, 2, 4 or 8.
 extern int32_t zoom;
 

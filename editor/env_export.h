@@ -22,6 +22,8 @@ struct TEnvPictures {
     const TPicSet* shadow = nullptr;
 };
 extern std::function<TEnvPictures(int32_t type)> editor_env_pictures;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_EDITOR_ENV_EXPORT_SINGLE_HOOKS(X) X(kelm, editor_env_pictures)
 // The archive sets loaded by the default `editor_env_pictures`, freed.
 void env_pictures_free();
 

@@ -19,6 +19,8 @@ namespace kelm {
 extern int32_t mission_fog_choice;
 // Shows the writer's warnings ("Warning! Saved with open fog!"); unset: none shown.
 extern std::function<void(const std::string& text)> mission_writer_warning;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_EDITOR_MISSION_WRITER_SINGLE_HOOKS(X) X(kelm, mission_writer_warning)
 
 // The disk folder of "Missions\": the mod's when a mod is chosen and it has one, else the game
 // folder's; with a separator at its end.

@@ -34,6 +34,8 @@ extern std::array<bool, 31> kresleno;
 extern int32_t VideoCurrentAnswer;
 // Run when the sequence being played closes (the sequence player calls it); null: nothing.
 extern std::function<void()> SeqOnFinish;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FRONT_CAMPAIGN_SCREEN_SINGLE_HOOKS(X) X(kelm, SeqOnFinish)
 
 constexpr int32_t dx_save_position = 40;
 constexpr int32_t dy_save_position = 35;
@@ -53,6 +55,12 @@ struct TCampaignHooks {
     std::function<std::string(const std::string& path)> GameSaveCampaign;
 };
 extern TCampaignHooks CampaignHooks;
+
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_CAMPAIGN_HOOKS_FIELDS(X)                                                              \
+    X(TCampaignHooks, GameDialog)                                                                  \
+    X(TCampaignHooks, StartSavedCampaign)                                                          \
+    X(TCampaignHooks, GameSaveCampaign)
 
 // The campaign save name in a saved game's description text: the second word after "CAMPAIGN "
 // on the first line holding "CAMPAIGN"; "CHYBA" when there is none.

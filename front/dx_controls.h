@@ -184,5 +184,14 @@ void MsgLoop(TDXForm* dlg = nullptr);
 extern std::function<void(const platform::Message& msg)> MainWndProcHook;
 // Whether credits are running (no extra sleep of UseAdditionalSleep then).
 extern std::function<bool()> TitlesRunningHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FRONT_DX_CONTROLS_SINGLE_HOOKS(X)                                                     \
+    X(kelm, NewShowModalHook)                                                                      \
+    X(kelm, IsMultiplayerHook)                                                                     \
+    X(kelm, StopEdgeScrollHook)                                                                    \
+    X(kelm, ResetCursorHook)                                                                       \
+    X(kelm, NewMainMenuHook)                                                                       \
+    X(kelm, MainWndProcHook)                                                                       \
+    X(kelm, TitlesRunningHook)
 
 } // namespace kelm

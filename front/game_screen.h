@@ -42,6 +42,18 @@ struct TGameLoopHooks {
 };
 extern TGameLoopHooks GameLoopHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_GAME_LOOP_HOOKS_FIELDS(X)                                                             \
+    X(TGameLoopHooks, DoGameTick)                                                                  \
+    X(TGameLoopHooks, DoDrawTick)                                                                  \
+    X(TGameLoopHooks, DoScrollTick)                                                                \
+    X(TGameLoopHooks, CloseGame)                                                                   \
+    X(TGameLoopHooks, LeaveGameHook)                                                               \
+    X(TGameLoopHooks, ChangeMap)                                                                   \
+    X(TGameLoopHooks, SoundTick)                                                                   \
+    X(TGameLoopHooks, RefreshInterface)                                                            \
+    X(TGameLoopHooks, MultiWaitForTick)
+
 // The services the screen's commands (FormCommand) reach, each set by its owner. A missing
 // question answers yes, so the command still does what was asked; any other missing service is
 // passed over.
@@ -64,6 +76,18 @@ struct TGameScreenCommandHooks {
     std::function<void(int32_t side)> SetSide;
 };
 extern TGameScreenCommandHooks GameScreenCommandHooks;
+
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_GAME_SCREEN_COMMAND_HOOKS_FIELDS(X)                                                   \
+    X(TGameScreenCommandHooks, Ask)                                                                \
+    X(TGameScreenCommandHooks, GameKeyDown)                                                        \
+    X(TGameScreenCommandHooks, ShowLoadSave)                                                       \
+    X(TGameScreenCommandHooks, ShowInGameMenu)                                                     \
+    X(TGameScreenCommandHooks, PlayMenuSound)                                                      \
+    X(TGameScreenCommandHooks, ShowMissionObjectives)                                              \
+    X(TGameScreenCommandHooks, SaveGame)                                                           \
+    X(TGameScreenCommandHooks, RestartMission)                                                     \
+    X(TGameScreenCommandHooks, SetSide)
 // The editor build's request to switch the running game to editing (command 1020).
 extern bool to_edit_mode;
 // The side switch ignores the mission's interface nation once the player chose a side.
@@ -114,6 +138,10 @@ int32_t TickTimeOfSpeed(int32_t speed);
 // The tick schedule's clock (milliseconds) and sleep; tests replace them.
 extern std::function<uint32_t()> GameLoopClock;
 extern std::function<void(uint32_t ms)> GameLoopSleep;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FRONT_GAME_SCREEN_SINGLE_HOOKS(X)                                                     \
+    X(kelm, GameLoopClock)                                                                         \
+    X(kelm, GameLoopSleep)
 // The next tick's due time of the schedule.
 extern uint32_t next_tick;
 // Tells Lua a changed game speed: "FROMQV_SETSPEED(7,<speed>)".

@@ -31,6 +31,10 @@ struct TSoundView {
 extern std::function<std::optional<TSoundView>()> SoundViewHook;
 // The music and 3D sound system takes each channel's gain (0 music, 1 effects, 2 speech).
 extern std::function<void(int32_t channel, float gain)> OALUpdateVolumeHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FRONT_GAME_SOUND_SINGLE_HOOKS(X)                                                      \
+    X(kelm, SoundViewHook)                                                                         \
+    X(kelm, OALUpdateVolumeHook)
 
 void Inicializace(platform::Window* window);
 void InicializaceSfx();

@@ -12,4 +12,9 @@ struct TLoadingScreenHooks {
 };
 inline TLoadingScreenHooks LoadingScreenHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_LOADING_SCREEN_HOOKS_FIELDS(X)                                                        \
+    X(TLoadingScreenHooks, show)                                                                   \
+    X(TLoadingScreenHooks, hide)
+
 } // namespace kelm

@@ -72,5 +72,12 @@ extern std::function<void()> ToggleHudHook;
 extern std::function<int32_t()> GameTickHook;
 // Logged once, at the first frame that showed the menu: milliseconds since the program started.
 extern std::function<void(uint32_t ms)> FirstFrameLogHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FRONT_MAIN_WINDOW_SINGLE_HOOKS(X)                                                     \
+    X(kelm, CommandPanelShortcutHook)                                                              \
+    X(kelm, KGUIRestartHook)                                                                       \
+    X(kelm, ToggleHudHook)                                                                         \
+    X(kelm, GameTickHook)                                                                          \
+    X(kelm, FirstFrameLogHook)
 
 } // namespace kelm

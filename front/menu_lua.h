@@ -12,6 +12,8 @@ namespace kelm {
 // when it cannot be loaded (the menu shows again). Without the hook the game screen starts on an
 // empty map.
 extern std::function<bool(const std::string& missionPath)> RunMapSingleHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FRONT_MENU_LUA_SINGLE_HOOKS(X) X(kelm, RunMapSingleHook)
 
 // Binds QV_runmap_single, QV_settings_setvolume and QV_settings_getvolume.
 void BindMenuLuaFunctions();

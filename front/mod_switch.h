@@ -25,6 +25,12 @@ struct TModSwitchHooks {
 };
 extern TModSwitchHooks ModSwitchHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_MOD_SWITCH_HOOKS_FIELDS(X)                                                            \
+    X(TModSwitchHooks, LeagueMapListStale)                                                         \
+    X(TModSwitchHooks, CommandIconsInit)                                                           \
+    X(TModSwitchHooks, JoinAfterRestart)
+
 // "Default" makes the game itself current; any other text the first mod (in listing order)
 // whose display name is exactly that text; a name that matches no mod changes nothing. False
 // when nothing changed.

@@ -40,6 +40,8 @@ public:
 };
 // The list box element of that id, or null when the id names none.
 extern std::function<TModsListBox*(int32_t Id)> FindModsListBoxHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FRONT_MODS_SINGLE_HOOKS(X) X(kelm, FindModsListBoxHook)
 
 class TSMods {
 public:

@@ -54,6 +54,8 @@ void DoneProfileForm();
 using ProfileQuestionProc = std::function<int32_t(const std::u16string& Question,
                                                   const std::vector<std::u16string>& Answers)>;
 extern ProfileQuestionProc ProfileQuestion;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FRONT_PROFILES_SINGLE_HOOKS(X) X(kelm, ProfileQuestion)
 
 // The statement that hands a listing to the scripts.
 std::string ProfilesStatement(const std::vector<std::u16string>& Folders,

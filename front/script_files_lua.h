@@ -34,6 +34,14 @@ struct TScriptFilesHooks {
 };
 extern TScriptFilesHooks ScriptFilesHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_SCRIPT_FILES_HOOKS_FIELDS(X)                                                          \
+    X(TScriptFilesHooks, AsciiExport)                                                              \
+    X(TScriptFilesHooks, CommButtonPress)                                                          \
+    X(TScriptFilesHooks, WeAreUpdated)                                                             \
+    X(TScriptFilesHooks, LatestVersion)                                                            \
+    X(TScriptFilesHooks, QuitForUpdater)
+
 // The addresses the links open.
 extern const char* const kCommunityChatAddress;
 extern const char* const kCommunitySiteAddress;

@@ -23,7 +23,7 @@ std::string TextLayerFontName;
 std::unique_ptr<TCommButtonMenu> ButtonMenu;
 std::string CommPanelInterfaceDir;
 
-void textout_loadfnt() {
+void ChooseTextLayerFont() {
     TextLayerFontName = JapMode ? "fonts\\Arial Unicode MS 12,0" : "fonts\\ADMUI3Lg10x10";
 }
 
@@ -46,7 +46,7 @@ void InstallFrontStartHooks() {
     InitDialogsHook = InitDialogs;
     CommPanelInitHook = CommPanelInit;
     CustomParticleLuaHook = CreateCustomParticleLUA;
-    TextoutLoadFntHook = textout_loadfnt;
+    TextoutLoadFntHook = ChooseTextLayerFont;
     FreeStartObjectsHook = FreeStartObjects;
     // The rules load reaches the custom animations and the particle images through these.
     InstallCustomAnimationHook();

@@ -14,7 +14,9 @@ namespace kelm {
 // The text layer's font: "fonts\Arial Unicode MS 12,0" in Japanese mode, else
 // "fonts\ADMUI3Lg10x10".
 extern std::string TextLayerFontName;
-void textout_loadfnt();
+// Chooses it for the language. Not textout_loadfnt, the text layer's loading of the pictures'
+// font (pictures/textout.h): a program that links both must find each by its own name.
+void ChooseTextLayerFont();
 
 // The command panel's button menu as read from "interface\CommButtons.dat" (the bytes, empty when
 // the file is missing or empty); the panel's model reads them.

@@ -15,6 +15,11 @@ struct TValueLuaHooks {
 };
 extern TValueLuaHooks ValueLuaHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_VALUE_LUA_HOOKS_FIELDS(X)                                                             \
+    X(TValueLuaHooks, IAMServer)                                                                   \
+    X(TValueLuaHooks, IAMHost)
+
 void BindValueLua();
 
 } // namespace kelm

@@ -76,5 +76,7 @@ void KGUI_FreeTree();
 // Places and shows or hides the cursor element before the special children are drawn; set by
 // the host.
 extern std::function<void()> KGUI_SetCursorPos;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(X) X(kelm, KGUI_SetCursorPos)
 
 } // namespace kelm

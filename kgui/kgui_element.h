@@ -292,6 +292,10 @@ extern bool KGUI_ClickTest;
 extern std::function<void(const std::string& chunk)> KGUI_LuaRun;
 // The millisecond tick count the click timing and the caret read (tests replace it).
 extern uint32_t (*KGUI_GetTickCount)();
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_KGUI_KGUI_ELEMENT_SINGLE_HOOKS(X)                                                     \
+    X(kelm, KGUI_LuaRun)                                                                           \
+    X(kelm, KGUI_GetTickCount)
 // Runs a chunk through KGUI_LuaRun.
 void KGUI_RunLua(const std::string& chunk);
 

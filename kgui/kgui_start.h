@@ -32,6 +32,15 @@ extern std::function<void()> KGUI_IncludeStartScript;
 extern std::function<void(const std::u16string& message)> KGUI_LuaErrorDialog;
 // The font files to load, as "fonts\<name>"; the default lists the game folder's fonts folder.
 extern std::function<std::vector<std::string>()> KGUI_FontFiles;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_KGUI_KGUI_START_SINGLE_HOOKS(X)                                                       \
+    X(kelm, CustomKGUIReset)                                                                       \
+    X(kelm, CustomKGUIInitEnd)                                                                     \
+    X(kelm, KGUI_LuaOpen)                                                                          \
+    X(kelm, MakeLUADebug)                                                                          \
+    X(kelm, KGUI_IncludeStartScript)                                                               \
+    X(kelm, KGUI_LuaErrorDialog)                                                                   \
+    X(kelm, KGUI_FontFiles)
 
 // The font files loaded by the last start, each as "\" + its path.
 const std::vector<std::string>& FontNames();

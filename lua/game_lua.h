@@ -65,6 +65,15 @@ extern std::function<bool()> KGUIDesktopExistsHook;
 // built, and the "LUA Error" message box shows it instead) and hides the console.
 extern std::function<bool(const std::u16string& text)> ShowLUADebugHook;
 extern std::function<void()> HideLUADebugHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_LUA_GAME_LUA_SINGLE_HOOKS(X)                                                          \
+    X(kelm, CustomInclude)                                                                         \
+    X(kelm, LUA_CustomRegister)                                                                    \
+    X(kelm, KGUILuaRegisterHook)                                                                   \
+    X(kelm, KGUIRestartRequestHook)                                                                \
+    X(kelm, KGUIDesktopExistsHook)                                                                 \
+    X(kelm, ShowLUADebugHook)                                                                      \
+    X(kelm, HideLUADebugHook)
 
 extern bool IgnoreAllLUAErrors;
 // Every error since program start (for the clipboard) and the text the console shows now.

@@ -451,15 +451,6 @@ void InstallBaseHooks() {
     h.remove_base = [](TQVBuilding& b) { remove_base(b); };
 }
 
-namespace {
-// Founding a base links this file in (the creation hooks start set to it); the unit state, a
-// lower area, reaches the pools through its hooks.
-[[maybe_unused]] const bool base_hooks_set = [] {
-    InstallBaseHooks();
-    return true;
-}();
-} // namespace
-
 void AddMaterialToBase(int32_t n, const tmaterial& m) {
     tpool* p = n > 0 ? pool_of_base(n) : nullptr;
     if (!p) return;

@@ -22,12 +22,6 @@ namespace {
 
 constexpr TRandStream face_stream = TRandStream::xichty;
 
-// Humans get their faces and names from the generators; tests may set hooks of their own.
-[[maybe_unused]] const bool face_hooks_set = [] {
-    InstallFaceHooks();
-    return true;
-}();
-
 uint32_t side_colour(int32_t side) {
     return side >= 0 && side <= maxsides ? defsides.sides[static_cast<size_t>(side)].color : 0;
 }

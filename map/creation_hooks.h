@@ -73,4 +73,27 @@ struct TCreationHooks {
 
 inline TCreationHooks CreationHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_CREATION_HOOKS_FIELDS(X)                                                              \
+    X(TCreationHooks, update_human_parameters)                                                     \
+    X(TCreationHooks, update_unit_parameters)                                                      \
+    X(TCreationHooks, update_skills)                                                               \
+    X(TCreationHooks, random_experiences)                                                          \
+    X(TCreationHooks, skip_mission)                                                                \
+    X(TCreationHooks, find_base)                                                                   \
+    X(TCreationHooks, find_ext_pos)                                                                \
+    X(TCreationHooks, find_oil_pos)                                                                \
+    X(TCreationHooks, find_sib_pos)                                                                \
+    X(TCreationHooks, update_extensions)                                                           \
+    X(TCreationHooks, zarad_volne_budovy)                                                          \
+    X(TCreationHooks, resolve_power)                                                               \
+    X(TCreationHooks, unit_ready)                                                                  \
+    X(TCreationHooks, destroy_unit)                                                                \
+    X(TCreationHooks, Unlink_DoubleLaser)                                                          \
+    X(TCreationHooks, Unplace_TimeLapser)                                                          \
+    X(TCreationHooks, zmena_zobr_fogu)                                                             \
+    X(TCreationHooks, slapni_na_travu)                                                             \
+    X(TCreationHooks, free_hex)                                                                    \
+    X(TCreationHooks, init_kour_vozidla)
+
 } // namespace kelm

@@ -42,6 +42,12 @@ inline std::function<void(TXichtPortret&, int32_t class_number, int32_t iface_si
 inline std::function<void(int32_t unit_number)> DestroyFaceList_hook;
 // A name from name table 1..4 for the sex (BioGetName with index 0: a random one).
 inline std::function<std::string(int32_t table, int32_t sex, int32_t& index)> BioGetName_hook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(X)                                                     \
+    X(kelm, random_face_hook)                                                                      \
+    X(kelm, face_from_gallery_hook)                                                                \
+    X(kelm, DestroyFaceList_hook)                                                                  \
+    X(kelm, BioGetName_hook)
 
 // Points the hooks above at the face and name generators. A face type whose files are missing
 // or broken leaves the human without a portrait; the reason goes to the debug log.

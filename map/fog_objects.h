@@ -61,6 +61,15 @@ struct TFogObjectHooks {
 };
 extern TFogObjectHooks FogObjectHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_FOG_OBJECT_HOOKS_FIELDS(X)                                                            \
+    X(TFogObjectHooks, copy_palette)                                                               \
+    X(TFogObjectHooks, FreePalette)                                                                \
+    X(TFogObjectHooks, obj_draw_necojineho_opustilo_mapu)                                          \
+    X(TFogObjectHooks, fleky_hex_je_nove_videt)                                                    \
+    X(TFogObjectHooks, fleky_hex_upadl_do_fogu)                                                    \
+    X(TFogObjectHooks, fleky_reset_fog)
+
 void fogobj_budova_upadla_do_fogu(TQVBuilding& b);
 void fogobj_bedna_upadla_do_fogu(TQVUnit& k);
 void fogobj_budova_je_nove_videt(TQVBuilding& b);

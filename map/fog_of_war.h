@@ -54,6 +54,15 @@ struct TFogHooks {
 };
 extern TFogHooks FogHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_FOG_HOOKS_FIELDS(X)                                                                   \
+    X(TFogHooks, ground_grass_change)                                                              \
+    X(TFogHooks, minimap_redraw_now)                                                               \
+    X(TFogHooks, dialog_log)                                                                       \
+    X(TFogHooks, hint_at)                                                                          \
+    X(TFogHooks, unit_is_enemy_of_side)                                                            \
+    X(TFogHooks, Get_nearest_human_in_sight)
+
 void zmen_fog(int32_t x, int32_t y, int32_t cfogu, int32_t h);
 void zmen_pocet_viditelnych_poli_objektu(int32_t cfogu, int32_t xh, int32_t yh, int32_t zmena,
                                          bool fog_obj);

@@ -501,13 +501,4 @@ void InstallPowerHooks() {
     };
 }
 
-namespace {
-// Resolving power links this file in (the creation hooks start set to it); the unit state, a
-// lower area, reaches power through its hooks.
-[[maybe_unused]] const bool power_hooks_set = [] {
-    InstallPowerHooks();
-    return true;
-}();
-} // namespace
-
 } // namespace kelm

@@ -44,6 +44,9 @@ struct TPowerHooks {
 };
 inline TPowerHooks PowerHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_POWER_HOOKS_FIELDS(X) X(TPowerHooks, Common_Hint)
+
 bool can_work(const TQVBuilding* b);
 bool can_work_plus(const TQVBuilding* b);
 bool can_work_plus_power(TQVBuilding* b);

@@ -83,6 +83,8 @@ struct tfogmask {
 // every pixel stays never seen.
 using TDrawMaskNodeProc = void (*)(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny);
 extern TDrawMaskNodeProc sectors_drawmasknode;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_MAP_SECTORS_SINGLE_HOOKS(X) X(kelm, sectors_drawmasknode)
 // The fog mask of a pixel rectangle (neither the null rectangle nor empty): every pixel never
 // seen, then each valid node of the rectangle painted over it, node columns from left to right
 // and each column from top to bottom.

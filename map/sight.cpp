@@ -363,13 +363,8 @@ void reset_LOS(const TQVUnit* not_placed) {
     zmena_zobr_fogu();
 }
 
-namespace {
-
-// The unit state (a lower area) reaches sight and the see areas through
-// its hooks. They are set here, where the sight's own globals are defined: this file is linked
-// into every program that places units (placing calls rozhledni_se), and UnitStateHooks, an
-// inline variable of a header included above, is initialised before this object.
-[[maybe_unused]] const bool unit_state_sight_hooks_set = [] {
+// The unit state (a lower area) reaches sight and the see areas through these.
+void InstallSightHooks() {
     TUnitStateHooks& h = UnitStateHooks;
     h.rozhledni_se_correctly = [](TQVUnit& u, bool add) { rozhledni_se_correctly(&u, add); };
     h.reset_LOS = [](TQVUnit* not_placed) { reset_LOS(not_placed); };
@@ -378,9 +373,6 @@ namespace {
     h.hidden_cameras_look = [](int32_t x, int32_t y, int32_t radius, bool add) {
         Seeing_HiddenCameras(x, y, radius, add);
     };
-    return true;
-}();
-
-} // namespace
+}
 
 } // namespace kelm

@@ -55,6 +55,8 @@ extern tmrtvoly* seznam_mrtvol;
 extern int32_t mvlajecek;
 // Called with every unit just before its destruction; set by another subsystem.
 extern std::function<void(TQVUnit&)> ukony_predchazejici_zruseni_jednotky;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_MAP_UNIT_DESTRUCTION_SINGLE_HOOKS(X) X(kelm, ukony_predchazejici_zruseni_jednotky)
 
 // Empties the reference unless the destruction is postponed.
 void destroy_unit(TQVUnit*& obj, bool dead_record);

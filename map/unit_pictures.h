@@ -36,4 +36,19 @@ struct TUnitPictureHooks {
 
 inline TUnitPictureHooks UnitPictureHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_UNIT_PICTURE_HOOKS_FIELDS(X)                                                          \
+    X(TUnitPictureHooks, priprav_obrazky_cloveka)                                                  \
+    X(TUnitPictureHooks, priprav_paletu_pro_cloveka)                                               \
+    X(TUnitPictureHooks, priprav_obrazky_vozidla)                                                  \
+    X(TUnitPictureHooks, priprav_paletu_pro_vozidlo)                                               \
+    X(TUnitPictureHooks, priprav_obrazky_budovy)                                                   \
+    X(TUnitPictureHooks, priprav_paletu_pro_budovu)                                                \
+    X(TUnitPictureHooks, priprav_obrazky_prekazky)                                                 \
+    X(TUnitPictureHooks, priprav_obrazky_zbrane)                                                   \
+    X(TUnitPictureHooks, priprav_paletu_pro_zbran_auta)                                            \
+    X(TUnitPictureHooks, priprav_paletu_pro_zbran_budovy)                                          \
+    X(TUnitPictureHooks, prebarvi_vozidlo)                                                         \
+    X(TUnitPictureHooks, TRegPic_create)
+
 } // namespace kelm

@@ -83,5 +83,13 @@ extern std::function<int32_t(const TQVUnit* unit, int32_t x, int32_t y)> zkus_je
 extern std::function<int32_t(const TQVUnit* unit, int32_t x, int32_t y)> zkus_jet19_hook;
 // Every unit that sees the hex (with extra sight) adds (true) or takes out (false) its sight.
 extern std::function<void(int32_t x, int32_t y, int32_t extra, bool add)> Look_units_in_sight_hook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_MAP_UNIT_PLACEMENT_SINGLE_HOOKS(X)                                                    \
+    X(kelm, rozhledni_se_hook)                                                                     \
+    X(kelm, Place_TimeLapser_hook)                                                                 \
+    X(kelm, zkus_jet1_hook)                                                                        \
+    X(kelm, zkus_jet7_hook)                                                                        \
+    X(kelm, zkus_jet19_hook)                                                                       \
+    X(kelm, Look_units_in_sight_hook)
 
 } // namespace kelm

@@ -553,14 +553,4 @@ void InstallUnitStatsHooks() {
     };
 }
 
-namespace {
-// The unit state (a lower area) refreshes units through its hooks; they are set where the
-// refreshes live. Creating a unit links this file in (the creation hooks start set to it), and
-// UnitStateHooks, an inline variable of a header included above, is initialised before it.
-[[maybe_unused]] const bool unit_stats_hooks_set = [] {
-    InstallUnitStatsHooks();
-    return true;
-}();
-} // namespace
-
 } // namespace kelm

@@ -31,6 +31,12 @@ struct TWeaponReachHooks {
 };
 extern TWeaponReachHooks WeaponReachHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_WEAPON_REACH_HOOKS_FIELDS(X)                                                          \
+    X(TWeaponReachHooks, Unit_is_tiger)                                                            \
+    X(TWeaponReachHooks, Unit_is_mastodont)                                                        \
+    X(TWeaponReachHooks, Unit_go_back)
+
 bool v_dosahu_neprime_strelby(const TQVUnit& obj, int32_t xcil, int32_t ycil, int32_t mindostrel,
                               int32_t maxdostrel);
 bool v_dosahu_prime_strelby(const TQVUnit& obj, const TQVUnit& cilobj, int32_t mindostrel,

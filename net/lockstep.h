@@ -47,6 +47,15 @@ struct TLockstepHooks {
 };
 extern TLockstepHooks LockstepHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_LOCKSTEP_HOOKS_FIELDS(X)                                                              \
+    X(TLockstepHooks, RunLua)                                                                      \
+    X(TLockstepHooks, QueueLua)                                                                    \
+    X(TLockstepHooks, Clock)                                                                       \
+    X(TLockstepHooks, Sleep)                                                                       \
+    X(TLockstepHooks, ShowDebrief)                                                                 \
+    X(TLockstepHooks, PendingError)
+
 // An order the local player gave: the due tick the order writer put at its front is dropped and
 // the rest goes to the host through the client.
 void MultiAddMsg(TMulti& client, const std::string& message);

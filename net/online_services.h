@@ -43,6 +43,15 @@ struct TOnlineServiceHooks {
 };
 extern TOnlineServiceHooks OnlineServiceHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_ONLINE_SERVICE_HOOKS_FIELDS(X)                                                        \
+    X(TOnlineServiceHooks, PostToMasterServer)                                                     \
+    X(TOnlineServiceHooks, ClanbaseResult)                                                         \
+    X(TOnlineServiceHooks, DebriefText)                                                            \
+    X(TOnlineServiceHooks, EventsText)                                                             \
+    X(TOnlineServiceHooks, LastErrorStack)                                                         \
+    X(TOnlineServiceHooks, LastSail)
+
 // Queues the request for the latest version; returns at once.
 void CheckForUpdates();
 // Sends the league result; true when the answer is "OK". ClanbaseStarted ends with it.

@@ -216,6 +216,8 @@ extern std::unique_ptr<TServer> ServerThread;
 // Called on the host's thread with the player ID of every client the host adds to its room (the
 // dedicated server takes that ID's administration rights back); set before a host starts.
 extern std::function<void(uint16_t PLID)> ServerClientAdded;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_NET_SERVER_SINGLE_HOOKS(X) X(kelm, ServerClientAdded)
 // The hosting program's own client joins here: 127.0.0.1 with the host's port.
 extern TNetAddr _ServerAddr;
 

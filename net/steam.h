@@ -43,6 +43,8 @@ void Steam_Init();
 void Steam_RunFrame(double frameTime);
 // The achievements manager's per-frame update (its batch of changes for Steam); set by it.
 extern std::function<void(double frameTime)> SteamAchievementsUpdateHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_NET_STEAM_SINGLE_HOOKS(X) X(kelm, SteamAchievementsUpdateHook)
 void Steam_Shutdown();
 // The overlay's web page when Steam is on and its overlay enabled, else the desktop's browser.
 void Steam_OpenURL(const std::string& url);

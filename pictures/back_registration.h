@@ -78,6 +78,8 @@ private:
 
 // The water animation draws wave number w on the layer.
 extern std::function<void(tlayer* layer, int32_t wave)> RegBackWavePainter;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(X) X(kelm, RegBackWavePainter)
 
 class TRegBack {
 public:

@@ -65,6 +65,8 @@ int32_t paltype_of_name(const std::string& name);
 PColorProc read_coldef(const std::string& fname);
 
 extern PColorProc colorproc_global;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_PICTURES_COLOR_PROFILE_SINGLE_HOOKS(X) X(kelm, colorproc_global)
 // The mission's profile: owned by the cache, or nil.
 extern tcolorproc* colorproc_local;
 extern std::vector<std::pair<std::string, PColorProc>> coldef_list;

@@ -65,6 +65,12 @@ struct TGroundSectorHooks {
 };
 extern TGroundSectorHooks GroundSectorHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_GROUND_SECTOR_HOOKS_FIELDS(X)                                                         \
+    X(TGroundSectorHooks, decode_png)                                                              \
+    X(TGroundSectorHooks, water_load)                                                              \
+    X(TGroundSectorHooks, water_close)
+
 void grsec_init();
 bool grsec_ready();
 tpal* grsec_get_pal();

@@ -60,6 +60,11 @@ extern std::function<bool()> ScreenshotSteamRunning;
 using TClipboardPictureProc =
     std::function<void(int32_t width, int32_t height, const std::vector<uint8_t>& bgra)>;
 extern TClipboardPictureProc ScreenshotToClipboard;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_PICTURES_SCREENSHOT_SINGLE_HOOKS(X)                                                   \
+    X(kelm, ScreenshotFrameReader)                                                                 \
+    X(kelm, ScreenshotSteamRunning)                                                                \
+    X(kelm, ScreenshotToClipboard)
 
 // The number of the next "ScreenShot<number><ext>" in the folder.
 int32_t NextScreenshotNumber(const std::string& folder, const std::string& ext);

@@ -59,6 +59,13 @@ struct TDrawWorldHooks {
 };
 extern TDrawWorldHooks DrawWorld;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_DRAW_WORLD_HOOKS_FIELDS(X)                                                            \
+    X(TDrawWorldHooks, map)                                                                        \
+    X(TDrawWorldHooks, mvr)                                                                        \
+    X(TDrawWorldHooks, fog)                                                                        \
+    X(TDrawWorldHooks, clear_unit_changes)
+
 // Heights switched off (every height reads 0), a debug switch of the map view.
 extern bool vypnout_vysky;
 

@@ -60,6 +60,8 @@ struct TKGUI_TextureMItem {
 // when it registers its Lua functions.
 using TCustomTextureLoader = std::function<std::unique_ptr<TStream>(std::string& fileName)>;
 extern TCustomTextureLoader CustomTextureLoader;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_RENDER_KGUI_TEXTURES_SINGLE_HOOKS(X) X(kelm, CustomTextureLoader)
 
 class TKGUI_TextureManager {
 public:

@@ -13,6 +13,8 @@ extern TRect OGLRect;
 extern bool validOGLRect;
 // The map view's size in pixels (the map's view rectangle); the map subsystem sets it.
 extern std::function<void(int32_t& width, int32_t& height)> OGLRectViewSize;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_RENDER_OGL_RECT_SINGLE_HOOKS(X) X(kelm, OGLRectViewSize)
 
 void AddOGLRect(const TRect& r);
 void ClearOGLRect();

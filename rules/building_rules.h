@@ -147,6 +147,8 @@ void UpdateArrays(bool FillAll);
 // Set by the pictures area: resize its per-type tables to `size` entries and clear the picture
 // references of types 1..size-1 (FillAll) or of the last entry only.
 extern std::function<void(int32_t size, bool FillAll)> UpdatePictureArraysHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_RULES_BUILDING_RULES_SINGLE_HOOKS(X) X(kelm, UpdatePictureArraysHook)
 
 void read_defbuildings();
 void read_defbuildings_efects();

@@ -43,6 +43,11 @@ struct TDisplayTextHooks {
 };
 inline TDisplayTextHooks DisplayTextHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_DISPLAY_TEXT_HOOKS_FIELDS(X)                                                          \
+    X(TDisplayTextHooks, AddHint)                                                                  \
+    X(TDisplayTextHooks, sound_playing)
+
 // Reads the shown hints from the profile's options (0 when missing).
 void LoadHintOptions();
 // Shows a common hint (1..15) or a weapon's hint (1..200) once per profile.

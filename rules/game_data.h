@@ -73,6 +73,8 @@ extern int32_t mission_number;
 
 // The interface's hint handler, set by the front end.
 extern std::function<void(const std::u16string& text, int32_t time, bool to_console)> SIH_Proc;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_RULES_GAME_DATA_SINGLE_HOOKS(X) X(kelm, SIH_Proc)
 
 // The fog group the viewing player sees with.
 int32_t viewing_fog_group();

@@ -10,6 +10,8 @@ namespace kelm {
 
 using TScriptEventHook = void (*)(int32_t event, const std::vector<int32_t>& params);
 extern TScriptEventHook ScriptEventHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_RULES_SCRIPT_EVENTS_SINGLE_HOOKS(X) X(kelm, ScriptEventHook)
 
 inline void raise_script_event(int32_t event, const std::vector<int32_t>& params) {
     if (ScriptEventHook) ScriptEventHook(event, params);

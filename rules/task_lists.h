@@ -85,5 +85,9 @@ extern std::function<void(int32_t side, TQVUnit* old_unit, TQVUnit* new_unit)> A
 void reassign_enemy(int32_t side, TQVUnit* old_unit, TQVUnit* new_unit);
 // Recolours a human to its side's colours (a tamed animal set free); set by the pictures.
 extern std::function<void(TQVHuman&)> RecolourToSideHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_RULES_TASK_LISTS_SINGLE_HOOKS(X)                                                      \
+    X(kelm, AIReassignEnemy)                                                                       \
+    X(kelm, RecolourToSideHook)
 
 } // namespace kelm

@@ -126,5 +126,7 @@ bool can_create_unit(const tunitcreate& record);
 // FreeUnitPicturesHook released what the pictures made for it (its palettes).
 void free_unit_object(TQVUnit* unit);
 extern std::function<void(TQVUnit&)> FreeUnitPicturesHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_RULES_UNIT_CREATE_SINGLE_HOOKS(X) X(kelm, FreeUnitPicturesHook)
 
 } // namespace kelm

@@ -50,4 +50,21 @@ struct TUnitSoundHooks {
 
 inline TUnitSoundHooks UnitSoundHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_UNIT_SOUND_HOOKS_FIELDS(X)                                                            \
+    X(TUnitSoundHooks, zapni_motor_vozidlu)                                                        \
+    X(TUnitSoundHooks, vypni_motor_vozidlu)                                                        \
+    X(TUnitSoundHooks, zapni_strelbu_vozidlu)                                                      \
+    X(TUnitSoundHooks, vypni_strelbu_vozidlu)                                                      \
+    X(TUnitSoundHooks, zapni_strelbu_cloveku)                                                      \
+    X(TUnitSoundHooks, zapni_strelbu_budove)                                                       \
+    X(TUnitSoundHooks, zapni_praci_budove)                                                         \
+    X(TUnitSoundHooks, vypni_praci_budove)                                                         \
+    X(TUnitSoundHooks, aktualizuj_zvuk_budovy)                                                     \
+    X(TUnitSoundHooks, Zvuk_selekce_vozidla)                                                       \
+    X(TUnitSoundHooks, Vypni_zvuk_selekce_vozidla)                                                 \
+    X(TUnitSoundHooks, Zapni_jednotce_spec_zvuk)                                                   \
+    X(TUnitSoundHooks, Zapni_spec_zvuk)                                                            \
+    X(TUnitSoundHooks, Zapni_spec_zvuk_xy)
+
 } // namespace kelm

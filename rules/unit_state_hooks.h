@@ -135,4 +135,55 @@ struct TUnitStateHooks {
 
 inline TUnitStateHooks UnitStateHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_UNIT_STATE_HOOKS_FIELDS(X)                                                            \
+    X(TUnitStateHooks, zeropower)                                                                  \
+    X(TUnitStateHooks, pool_prodmax)                                                               \
+    X(TUnitStateHooks, pool_material)                                                              \
+    X(TUnitStateHooks, UnitPowered)                                                                \
+    X(TUnitStateHooks, can_change_base)                                                            \
+    X(TUnitStateHooks, remove_base)                                                                \
+    X(TUnitStateHooks, resolve_power)                                                              \
+    X(TUnitStateHooks, Destroy_source)                                                             \
+    X(TUnitStateHooks, canChangeProfession)                                                        \
+    X(TUnitStateHooks, attacks)                                                                    \
+    X(TUnitStateHooks, update_unit_parameters)                                                     \
+    X(TUnitStateHooks, update_unit_parameters_simple)                                              \
+    X(TUnitStateHooks, UpdateRemoteCount)                                                          \
+    X(TUnitStateHooks, UpdateRemoteVehicles)                                                       \
+    X(TUnitStateHooks, update_jeuvnitrvidet)                                                       \
+    X(TUnitStateHooks, add_experience)                                                             \
+    X(TUnitStateHooks, DialogLog)                                                                  \
+    X(TUnitStateHooks, rozhledni_se_correctly)                                                     \
+    X(TUnitStateHooks, reset_LOS)                                                                  \
+    X(TUnitStateHooks, unreg_see_area)                                                             \
+    X(TUnitStateHooks, Update_HiddenCameras)                                                       \
+    X(TUnitStateHooks, hidden_cameras_look)                                                        \
+    X(TUnitStateHooks, nastav_blokovani_lokalne)                                                   \
+    X(TUnitStateHooks, narocnost_hexu_pro_auto)                                                    \
+    X(TUnitStateHooks, release_palettes)                                                           \
+    X(TUnitStateHooks, recolour)                                                                   \
+    X(TUnitStateHooks, DestroyFaceList)                                                            \
+    X(TUnitStateHooks, dead_portrait)                                                              \
+    X(TUnitStateHooks, TransferFace)                                                               \
+    X(TUnitStateHooks, obj_draw_jednotka_opustila_mapu)                                            \
+    X(TUnitStateHooks, obj_draw_mrtvola_chcipla)                                                   \
+    X(TUnitStateHooks, obj_draw_bflag_chcipla)                                                     \
+    X(TUnitStateHooks, obj_draw_prekazka_chcipla)                                                  \
+    X(TUnitStateHooks, prepare_corpse_pictures)                                                    \
+    X(TUnitStateHooks, prepare_bflag_pictures)                                                     \
+    X(TUnitStateHooks, DrawDoubleLaser_UpDate)                                                     \
+    X(TUnitStateHooks, DrawDoubleLaser_Delete)                                                     \
+    X(TUnitStateHooks, zrus_zvuky_jednotky)                                                        \
+    X(TUnitStateHooks, DialogLogDead)                                                              \
+    X(TUnitStateHooks, debriefing_event)                                                           \
+    X(TUnitStateHooks, selection_lost)                                                             \
+    X(TUnitStateHooks, selection_panel_changed)                                                    \
+    X(TUnitStateHooks, deselect_all)                                                               \
+    X(TUnitStateHooks, SelectUnit)                                                                 \
+    X(TUnitStateHooks, Mc_capture)                                                                 \
+    X(TUnitStateHooks, anim_nfazi)                                                                 \
+    X(TUnitStateHooks, priprav_cinnost)                                                            \
+    X(TUnitStateHooks, fleky_clear)
+
 } // namespace kelm

@@ -94,6 +94,10 @@ constexpr int32_t ex_order_completed_after_combat = 36;
 extern std::function<void(int32_t kind, TQVUnit* unit, int32_t exclamation)> ProcessExclamationHook;
 // Whether the viewing player may give the unit orders (the unit predicates set it).
 extern std::function<bool(const TQVUnit&)> CanPlayerControlHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_RULES_UNIT_TABLE_SINGLE_HOOKS(X)                                                      \
+    X(kelm, ProcessExclamationHook)                                                                \
+    X(kelm, CanPlayerControlHook)
 
 // Start-up of the unit model's tables, in the order the game relies on; also the reset tests call.
 void units_startup();

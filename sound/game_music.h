@@ -42,6 +42,10 @@ struct TDepotHex {
     int32_t x = 0, y = 0;
 };
 extern std::function<std::vector<TDepotHex>(int32_t side)> SideDepotsHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_SOUND_GAME_MUSIC_SINGLE_HOOKS(X)                                                      \
+    X(kelm, MusicClock)                                                                            \
+    X(kelm, SideDepotsHook)
 
 void MusicTick(bool force);
 // The class the situation wants: 1 battle, 2 home, 3 field, 0 no change.

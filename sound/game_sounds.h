@@ -68,6 +68,11 @@ struct TAmbientSound {
 extern std::vector<TAmbientSound> AmbientSounds;
 // The distance in hexes from the view's centre to a map area (GetAreaDist in the game).
 extern std::function<int32_t(int32_t area)> GetAreaDistHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_SOUND_GAME_SOUNDS_SINGLE_HOOKS(X)                                                     \
+    X(kelm, BuildingWorkSoundHook)                                                                 \
+    X(kelm, SpeechSubtitleHook)                                                                    \
+    X(kelm, GetAreaDistHook)
 void init_map_sound();
 void Close_Map_Sound();
 int32_t GetAreaDist(int32_t Area);

@@ -161,6 +161,10 @@ extern std::unique_ptr<TOALSoundSystem> OALSoundSystem;
 
 // Opens the output device of the start; by default OpenAL's default device (tests put their own).
 extern std::function<ALCdevice*()> OALOpenDevice;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_SOUND_OAL_SOUND_SYSTEM_SINGLE_HOOKS(X)                                                \
+    X(kelm, OALRunLua)                                                                             \
+    X(kelm, OALOpenDevice)
 
 // The start: opens the default device (a missing device shows "OpenAL is not Installed. Please
 // Install It." and leaves the system empty), makes the context, the listener and the system.

@@ -220,6 +220,81 @@ struct TUnitSimHooks {
 
 inline TUnitSimHooks UnitSimHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_UNIT_SIM_HOOKS_FIELDS(X)                                                              \
+    X(TUnitSimHooks, hledej_cestu)                                                                 \
+    X(TUnitSimHooks, hledej_cile)                                                                  \
+    X(TUnitSimHooks, zkousej_uhnout)                                                               \
+    X(TUnitSimHooks, bestres)                                                                      \
+    X(TUnitSimHooks, zkus_jet7)                                                                    \
+    X(TUnitSimHooks, zkus_jet10)                                                                   \
+    X(TUnitSimHooks, zkus_jet19)                                                                   \
+    X(TUnitSimHooks, unit_ready)                                                                   \
+    X(TUnitSimHooks, unit_ready_plus)                                                              \
+    X(TUnitSimHooks, Unit_can_process_tick)                                                        \
+    X(TUnitSimHooks, unit_can_be_active)                                                           \
+    X(TUnitSimHooks, unit_is_enemy)                                                                \
+    X(TUnitSimHooks, unit_is_stimulated)                                                           \
+    X(TUnitSimHooks, Unit_is_DoubleLaser)                                                          \
+    X(TUnitSimHooks, Unit_is_buldozer)                                                             \
+    X(TUnitSimHooks, unit_is_time_lapser)                                                          \
+    X(TUnitSimHooks, unit_can_capture_building)                                                    \
+    X(TUnitSimHooks, nahrad_ukoly_novym)                                                           \
+    X(TUnitSimHooks, pridej_okamzity_ukol)                                                         \
+    X(TUnitSimHooks, pridej_dalsi_ukol)                                                            \
+    X(TUnitSimHooks, Prenes_ukoly)                                                                 \
+    X(TUnitSimHooks, destroy_unit)                                                                 \
+    X(TUnitSimHooks, pln_ukol_v_budove)                                                            \
+    X(TUnitSimHooks, task_at_once)                                                                 \
+    X(TUnitSimHooks, task_near)                                                                    \
+    X(TUnitSimHooks, task_arrival)                                                                 \
+    X(TUnitSimHooks, complete_work_activity)                                                       \
+    X(TUnitSimHooks, work_phase_step)                                                              \
+    X(TUnitSimHooks, zkus_vyjet_z_budovy)                                                          \
+    X(TUnitSimHooks, work_result)                                                                  \
+    X(TUnitSimHooks, base_material)                                                                \
+    X(TUnitSimHooks, base_has_power)                                                               \
+    X(TUnitSimHooks, vystreli_na_misto)                                                            \
+    X(TUnitSimHooks, register_contamination)                                                       \
+    X(TUnitSimHooks, destroy_environment_under)                                                    \
+    X(TUnitSimHooks, GetUnitCanTame)                                                               \
+    X(TUnitSimHooks, runner_idle)                                                                  \
+    X(TUnitSimHooks, add_material_to_base)                                                         \
+    X(TUnitSimHooks, Update_cargo)                                                                 \
+    X(TUnitSimHooks, Vystup_z_vozidla)                                                             \
+    X(TUnitSimHooks, Utec_kdo_muze)                                                                \
+    X(TUnitSimHooks, animal_reaction)                                                              \
+    X(TUnitSimHooks, animal_idle)                                                                  \
+    X(TUnitSimHooks, zacni_utocit)                                                                 \
+    X(TUnitSimHooks, jednotka_v_dostrelu)                                                          \
+    X(TUnitSimHooks, weapons_pass)                                                                 \
+    X(TUnitSimHooks, get_upgrade_value)                                                            \
+    X(TUnitSimHooks, Mc_expire)                                                                    \
+    X(TUnitSimHooks, macro_kind)                                                                   \
+    X(TUnitSimHooks, macro_mczavazi)                                                               \
+    X(TUnitSimHooks, mc_move_reaguj_na_zavazeni)                                                   \
+    X(TUnitSimHooks, sail_event)                                                                   \
+    X(TUnitSimHooks, SetInterfaceHint)                                                             \
+    X(TUnitSimHooks, ProcessExclamation)                                                           \
+    X(TUnitSimHooks, DialogLog)                                                                    \
+    X(TUnitSimHooks, LangGetString)                                                                \
+    X(TUnitSimHooks, smoke)                                                                        \
+    X(TUnitSimHooks, Common_Hint)                                                                  \
+    X(TUnitSimHooks, Weapon_Hint)                                                                  \
+    X(TUnitSimHooks, LogDebriefing)                                                                \
+    X(TUnitSimHooks, find_and_set_active_unit)                                                     \
+    X(TUnitSimHooks, vybuch_materializace)                                                         \
+    X(TUnitSimHooks, slapni_na_travu)                                                              \
+    X(TUnitSimHooks, vozidlo_tlaceno)                                                              \
+    X(TUnitSimHooks, enter_vehicle)                                                                \
+    X(TUnitSimHooks, Process_DoubleLaser)                                                          \
+    X(TUnitSimHooks, Process_TimeLapser)                                                           \
+    X(TUnitSimHooks, kelmite_explosion_in_flight)                                                  \
+    X(TUnitSimHooks, crate_discovered)                                                             \
+    X(TUnitSimHooks, msg_get)                                                                      \
+    X(TUnitSimHooks, MultiGetMsg)                                                                  \
+    X(TUnitSimHooks, zpracuj_novy_prikaz)
+
 // Exclamation kinds and exclamations these procedures raise, numbered as the voices number them
 // (at_Order_completed and ex_order_completed_after_combat live with the unit table).
 constexpr int32_t at_Order = 1;

@@ -43,6 +43,10 @@ enum class TPakMountStep : uint8_t { Begin, Entry, End };
 using TPakMountProgressHook = void (*)(TPakMountStep step, const std::string& pakName,
                                        int32_t index, int32_t count);
 extern TPakMountProgressHook PakMountProgress;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_ARCHIVE_PAK_SINGLE_HOOKS(X)                                                      \
+    X(kelm, BitmapLoadFromStream)                                                                  \
+    X(kelm, PakMountProgress)
 class TWavFile;
 
 // A sorted, case-blind list of entries, keyed by their records' names ("/" and "\\" alike);

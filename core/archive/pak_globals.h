@@ -35,6 +35,8 @@ extern std::atomic<int64_t> Stat_BytesRead;
 // it the report is a message box.
 using NotFoundDialogHook = void (*)(const std::string& name);
 extern NotFoundDialogHook NotFoundDialog;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_ARCHIVE_PAK_GLOBALS_SINGLE_HOOKS(X) X(kelm, NotFoundDialog)
 
 // The 81 base names of the second-disc archives.
 const std::vector<std::string>& Disk2QVPs();

@@ -26,6 +26,8 @@ extern std::vector<std::string> ExplicitFiles2;
 // console or the log sets it. Unset, they go to the used-files debug log.
 using PakProgressProc = std::function<void(const std::string& text)>;
 extern PakProgressProc PakProgress;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_ARCHIVE_PAK_WRITER_SINGLE_HOOKS(X) X(kelm, PakProgress)
 
 // Raised when the archive file cannot be created and the user answers Abort: the program is to
 // end normally (exit code 0), as the user asked, without a crash report. Not a kelm::Exception,

@@ -85,6 +85,10 @@ struct TCrashStartupInfo {
 // objects are still being built. Unset, the fields keep their defaults.
 using TCrashStartupInfoHook = void (*)(TCrashStartupInfo&);
 extern TCrashStartupInfoHook CrashStartupInfoHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_DIAG_CRASH_REPORT_SINGLE_HOOKS(X)                                                \
+    X(kelm, CrashReportLogHook)                                                                    \
+    X(kelm, CrashStartupInfoHook)
 // In a multiplayer game the report's error goes to the online services (league and statistics):
 // (error type, error text). Failures there are the hook's own.
 extern std::function<void(const std::string& errorType, const std::string& errorText)>

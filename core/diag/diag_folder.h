@@ -12,6 +12,8 @@ namespace kelm {
 // static objects are still being built.
 using TDiagFolderHook = std::string (*)();
 extern TDiagFolderHook DiagFolderHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_DIAG_DIAG_FOLDER_SINGLE_HOOKS(X) X(kelm, DiagFolderHook)
 
 // The hook's folder; empty (the current folder) while no hook is set.
 std::string DiagFolder();

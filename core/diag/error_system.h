@@ -43,6 +43,8 @@ private:
 // The crash-report writer (message, show a box); set at start by the crash report.
 using TGenerateErrorLogProc = void (*)(const std::string& message, bool showMessage);
 extern TGenerateErrorLogProc DoGenerateErrorLog;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_DIAG_ERROR_SYSTEM_SINGLE_HOOKS(X) X(kelm, DoGenerateErrorLog)
 
 // 35 "-".
 extern const char* const SeparatorLine;

@@ -29,6 +29,8 @@ private:
 // it at start to record the stack and apply strict mode. Empty until then.
 using ExceptionRaisedHook = void (*)(const Exception&);
 extern ExceptionRaisedHook OnExceptionRaised;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_DIAG_EXCEPTION_SINGLE_HOOKS(X) X(kelm, OnExceptionRaised)
 
 constexpr int MAX_STACK_LENGTH = 16;
 

@@ -154,6 +154,8 @@ struct TTestBuildLabel {
     int32_t X = 0, Y = 0, Width = 0, Height = 0;
 };
 extern void (*ShowTestBuildLabel)(const TTestBuildLabel& label);
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_DIAG_EXE_MAP_SINGLE_HOOKS(X) X(kelm, ShowTestBuildLabel)
 void TESTBUILD_KGUI(int32_t desktopWidth, int32_t desktopHeight);
 
 // The running program's map and stamp, read once from its own file.

@@ -11,6 +11,8 @@ using TSError_Callback = void (*)(const std::string& type, const std::string& me
 
 extern bool SError_Allowed;
 extern TSError_Callback SError_Callback;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_DIAG_SERR_SINGLE_HOOKS(X) X(kelm, SError_Callback)
 
 void SError(const std::string& type, const std::string& message, void* L);
 

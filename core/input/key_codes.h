@@ -70,6 +70,8 @@ using TShiftState = uint8_t;
 // layer by default; tests set their own.
 using CapsLockStateHook = uint8_t (*)();
 extern CapsLockStateHook CapsLockState;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_INPUT_KEY_CODES_SINGLE_HOOKS(X) X(kelm, CapsLockState)
 
 // Turns a virtual-key code and the modifiers into the key code and the character the key types
 // on a US layout (0 when it types none). Caps Lock toggled on (and not held) swaps the Shift of

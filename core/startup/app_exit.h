@@ -23,6 +23,11 @@ extern std::function<bool()> UIDrawTickProc;
 extern std::function<void()> TimedemoFinalDumpProc;
 // Restores the desktop's display mode when the game changed it.
 extern std::function<void()> SetBPPEndProc;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_STARTUP_APP_EXIT_SINGLE_HOOKS(X)                                                 \
+    X(kelm, UIDrawTickProc)                                                                        \
+    X(kelm, TimedemoFinalDumpProc)                                                                 \
+    X(kelm, SetBPPEndProc)
 
 // Seconds the shutdown may take (5.0).
 extern double AutoShutdownSeconds;

@@ -59,6 +59,17 @@ extern PlainProc CustomParticleLuaHook; // the particle effects' Lua state, crea
 extern PlainProc FreeStartObjectsHook;  // the front end's start objects freed at the end
 
 void GlobalInitialization();
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_STARTUP_GLOBAL_INIT_SINGLE_HOOKS(X)                                              \
+    X(kelm, SetLoadingPhase)                                                                       \
+    X(kelm, AddModQVPsHook)                                                                        \
+    X(kelm, UnloadModQVPsHook)                                                                     \
+    X(kelm, InitDialogsHook)                                                                       \
+    X(kelm, PSndSysInitHook)                                                                       \
+    X(kelm, PSndSysDoneHook)                                                                       \
+    X(kelm, CommPanelInitHook)                                                                     \
+    X(kelm, CustomParticleLuaHook)                                                                 \
+    X(kelm, FreeStartObjectsHook)
 // The global module's end: frees the front end's start objects, the stacks, the memory-status
 // object and the editor's tree.
 void GlobalFinalization();

@@ -35,6 +35,10 @@ public:
 };
 using LuaMemoryProc = int64_t (*)();
 extern LuaMemoryProc MainLuaMemoryHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_STARTUP_GLOBAL_ROUTINES_SINGLE_HOOKS(X)                                          \
+    X(kelm, ConsoleAddLineHook)                                                                    \
+    X(kelm, MainLuaMemoryHook)
 extern std::unique_ptr<TMemoryStatus> TM;
 
 // Deletes every file of the folder, not its sub-folders.

@@ -24,4 +24,11 @@ struct TJoinHooks {
 
 TJoinHooks& JoinHooks();
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_JOIN_HOOKS_FIELDS(X)                                                                  \
+    X(TJoinHooks, ParseZoneIP)                                                                     \
+    X(TJoinHooks, SetMasterServerGameIds)                                                          \
+    X(TJoinHooks, MasterServerGameIds)                                                             \
+    X(TJoinHooks, ZoneHostJoinCode)
+
 } // namespace kelm

@@ -23,6 +23,8 @@ extern std::string VideosDir; // "Videos" + LangDirExt
 // The drawing side installs it; nothing until then.
 using TextoutLoadFntProc = void (*)();
 extern TextoutLoadFntProc TextoutLoadFntHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_STARTUP_LANGUAGE_CHOICE_SINGLE_HOOKS(X) X(kelm, TextoutLoadFntHook)
 
 void FindInstalledLang();
 void FindLang();

@@ -103,5 +103,9 @@ extern std::function<int32_t()> ProfileRandom;
 // them to the interface scripts.
 using ProfileSwitchedProc = void (*)(const std::u16string& Dir, const std::u16string& Name);
 extern ProfileSwitchedProc ProfileSwitchedHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_STARTUP_PROFILE_SINGLE_HOOKS(X)                                                  \
+    X(kelm, ProfileRandom)                                                                         \
+    X(kelm, ProfileSwitchedHook)
 
 } // namespace kelm

@@ -24,6 +24,8 @@ void SplitStringIntoStringList(std::string_view input, std::unique_ptr<TStringLi
 // make a disk fill up.
 using TRawWriteHook = ssize_t (*)(int fd, const void* buffer, size_t count);
 extern TRawWriteHook RawWriteHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_TEXT_FILE_HELPERS_SINGLE_HOOKS(X) X(kelm, RawWriteHook)
 
 // Writes the whole buffer and returns the count written. Fewer bytes than asked raise
 // EInOutError "Cannot write to file. Disk full ? <written><><size> (<errno>)".

@@ -32,6 +32,8 @@ bool SystemFileExists(std::string& name, bool localise);
 using TCustomFileLoader = std::unique_ptr<TStream> (*)(const std::string& name, bool localise);
 using TCustomSystemFileExists = bool (*)(std::string& name, bool localise);
 extern TCustomFileLoader CustomFileLoader;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_TEXT_FILE_HOOKS_SINGLE_HOOKS(X) X(kelm, CustomFileLoader)
 extern TCustomSystemFileExists CustomSystemFileExists;
 
 struct TGameFileHooks {
@@ -49,6 +51,14 @@ struct TGameFileHooks {
     std::function<std::string(const std::string& name)> AbsoluteName;
 };
 extern TGameFileHooks GameFileHooks;
+
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_GAME_FILE_HOOKS_FIELDS(X)                                                             \
+    X(TGameFileHooks, Exists)                                                                      \
+    X(TGameFileHooks, AssignTextFile)                                                              \
+    X(TGameFileHooks, FaceAssignTextFile)                                                          \
+    X(TGameFileHooks, ReadFile)                                                                    \
+    X(TGameFileHooks, AbsoluteName)
 
 // Puts the disk defaults back into GameFileHooks.
 void ResetGameFileHooks();

@@ -136,6 +136,8 @@ extern bool ForceKelm2Ostr;
 // The current mission's campaign number; bound by the unit model. Unset: not the third campaign.
 using GetMissCampProc = int32_t (*)();
 extern GetMissCampProc GetMissCamp;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_TEXT_LANG_TEXTS_SINGLE_HOOKS(X) X(kelm, GetMissCamp)
 // Texts TID_KelmitCap and TID_KelmitLow, read after each start of the table.
 extern std::u16string MultiLangSibCap, MultiLangSibLow;
 // Pairs of lines from "Texts\KelmOstr.wri" (to find, to put in its place); loaded by the engine.

@@ -43,6 +43,8 @@ extern std::string InterfaceFolder;
 // The technology name of a building for its picture ("" when it has none: no technology or a
 // factory extension). Set by the technology tables.
 extern std::function<std::string(const TQVUnit& building)> UnitTechName_hook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FACES_INTERFACE_UNIT_FACES_SINGLE_HOOKS(X) X(kelm, UnitTechName_hook)
 
 void FacesFitInRect(int32_t FaceCount, int32_t Width, int32_t Height, int32_t MaxW, int32_t MaxH,
                     int32_t FrameW, int32_t FrameH, int32_t& MaxFW, int32_t& MaxFH, int32_t& MaxD,

@@ -127,10 +127,10 @@ TEST_F(StartObjectsTest, AParticleScriptErrorAtStartIsShownInABox) {
 
 TEST_F(StartObjectsTest, FontCommandPanelAndHooks) {
     JapMode = true;
-    textout_loadfnt();
+    ChooseTextLayerFont();
     EXPECT_EQ(TextLayerFontName, "fonts\\Arial Unicode MS 12,0");
     JapMode = false;
-    textout_loadfnt();
+    ChooseTextLayerFont();
     EXPECT_EQ(TextLayerFontName, "fonts\\ADMUI3Lg10x10");
 
     MakeArchive("Data1", {{"interface\\CommButtons.dat", "buttons"}});
@@ -149,7 +149,7 @@ TEST_F(StartObjectsTest, FontCommandPanelAndHooks) {
     EXPECT_EQ(InitDialogsHook, &InitDialogs);
     EXPECT_EQ(CommPanelInitHook, &CommPanelInit);
     EXPECT_EQ(CustomParticleLuaHook, &CreateCustomParticleLUA);
-    EXPECT_EQ(TextoutLoadFntHook, &textout_loadfnt);
+    EXPECT_EQ(TextoutLoadFntHook, &ChooseTextLayerFont);
     EXPECT_TRUE(LoadCustomAnimationsHook && ClearParticleImagesHook && AddParticleImageHook);
     EXPECT_TRUE(ScreenshotToClipboard) << "the game's screenshots go to the clipboard";
     ScreenshotToClipboard = nullptr;

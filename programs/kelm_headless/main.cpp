@@ -25,7 +25,7 @@
 #include "net/lockstep.h"
 #include "net/multi.h"
 #include "programs/kelm_headless/multiplayer.h"
-#include "sail/world/world_builtins.h"
+#include "programs/kelm_headless/wiring.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
@@ -137,14 +137,8 @@ int main(int argc, char** argv) {
             if (!log) fail("cannot write " + log_file);
         }
 
-        // The simulation the runner drives: the game tick, its path-search credit pool, and the
-        // order intake: the orders handed over before a tick wait in the game's order queue
-        // until that tick's order step takes them and passes each to the order executor.
-        kelm::SimulationHooks.tick = [] { kelm::DoGameTick(); };
-        kelm::SimulationHooks.credit_pool = [] { return kelm::kreditu_k_dispozici; };
-        kelm::SimulationHooks.add_order = [](const std::string& m) { kelm::msg_add(m, false); };
-        // The mission script acts on the world through the world built-ins.
-        kelm::register_world_sail_functions();
+        // Every hook the runner uses, set in one place (programs/kelm_headless/wiring.cpp).
+        kelm::headless::WireKelmHeadless({multiplayer, log_file.empty() ? nullptr : &log});
         if (multiplayer) kelm::headless::enter_game(multi);
         kelm::THeadlessGame session_game(game);
         // The mission's own rules (single play) are read; the game itself is a multiplayer one.
@@ -161,7 +155,6 @@ int main(int argc, char** argv) {
         }
         kelm::ResetUnitSimState();
         kelm::ResetGameTickState();
-        kelm::InstallOrderHooks();
         kelm::msg_init();
         const auto load = [&] {
             kelm::prepare_session(seed);
@@ -186,12 +179,6 @@ int main(int argc, char** argv) {
         // log holds the orders as the ticks carried them out, without their "000000".
         kelm::headless::load_and_wait([&] {
             load();
-            kelm::UnitSimHooks.MultiGetMsg = [&log](std::string& message) {
-                const bool taken = kelm::MultiGetMsg(message);
-                if (taken && log && message.size() > 6)
-                    log << kelm::tick_now() << ' ' << message.substr(6) << '\n';
-                return taken;
-            };
             kelm::run_tick();
             std::cout << kelm::digest_line() << '\n';
         });

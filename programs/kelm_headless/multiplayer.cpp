@@ -98,7 +98,6 @@ void enter_game(const TMultiOptions& o) {
     TMulti& m = *Multi;
     m.UseErrorDialog = false;
     m.MyName = o.host_players > 0 ? "Host" : "Guest";
-    InstallLockstepHooks();
     ResetLockstep();
     if (!m.InitMulti()) fail("cannot open a UDP socket");
     if (o.host_players > 0) {

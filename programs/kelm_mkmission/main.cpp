@@ -5,6 +5,7 @@
 // OUT_FOLDER/code.bin. Exit code 0, or 2 with the error on standard error.
 #include "core/diag/exception.h"
 #include "core/text/file_hooks.h"
+#include "programs/kelm_mkmission/wiring.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
 #include "session/mission/headless.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
                      "usage: kelm_mkmission GAME_FOLDER SOURCE_FOLDER OUT_FOLDER SOURCES\n");
         return 2;
     }
+    // Every hook the maker uses, set in one place (programs/kelm_mkmission/wiring.cpp).
+    kelm::mkmission::TGroundAnims anims;
+    kelm::mkmission::WireKelmMkmission(anims);
     try {
         const fs::path game = fs::absolute(argv[1]), src = fs::absolute(argv[2]),
                        out = fs::absolute(argv[3]);
@@ -36,15 +40,6 @@ int main(int argc, char** argv) {
         kelm::prepare_session(1);
         // The sources lie outside the archives: read and write them as plain files.
         kelm::ResetGameFileHooks();
-        // The map's ground animations pass from the text to the binary form as they stand: the
-        // maker loads no pictures.
-        std::vector<std::tuple<int32_t, std::string, int32_t, int32_t>> anims;
-        kelm::MapFinishHooks.animground_clear = [&anims] { anims.clear(); };
-        kelm::MapFinishHooks.animground_add = [&anims](int32_t slot, const std::string& path,
-                                                       int32_t x, int32_t y) {
-            anims.emplace_back(slot, path, x, y);
-        };
-        kelm::MapFinishHooks.animground_list = [&anims](auto& list) { list = anims; };
         kelm::load_map_as(src.string() + "/", "map.txt", false);
         kelm::save_map_as(out.string() + "/", "map.bin2", true);
         kelm::mission_source_codes.clear();

@@ -22,6 +22,7 @@
 #include "dedicated/status_screen.h"
 #include "platform/clock.h"
 #include "programs/kelmded_headless/server_game.h"
+#include "programs/kelmded_headless/wiring.h"
 
 #include <atomic>
 #include <cctype>
@@ -153,14 +154,8 @@ int Serve(kelm::TDedicatedServer& server, kelm::TManagerLink& manager,
     kelm::GamePak->AddPakFile("data5", false, kelm::TAddRule::All);
     kelm::PakMountProgress = nullptr;
     MountBar = nullptr;
-    kelm::InstallGameFileHooks();
     // The room's games run here as on the clients, without drawing.
     kelm::dedi::StartServerEngine();
-#ifdef KELM_DEDI_CONSOLE
-    kelm::dedi::InstallServerGame(server, nullptr);
-#else
-    kelm::dedi::InstallServerGame(server, PrintGameLine);
-#endif
     // The status screen takes the screen over once the bars are done, so the two never draw
     // over each other.
     kelm::TConsoleThread status(console, server, kelm::ReadVersion(),
@@ -203,16 +198,15 @@ int Run(int argc, char** argv) {
                                   sw.Listing);
     // The manager's window, when one started this server: the server id goes out first.
     kelm::TManagerLink manager(server, sw.MasterWindow, sw.ServerID);
-    if (manager.Active()) {
-        server.Hooks.LogLine = [&manager](const std::string& piece) { manager.SendLine(piece); };
-        server.Hooks.StepReport = [&manager] { manager.Update(kelm::platform::GetTickCount()); };
-    }
-    server.Hooks.Sleep = [](uint32_t ms) { kelm::platform::Sleep(ms); };
-    server.Hooks.MapHasTeams = [](const kelm::TQVGame& g) { return kelm::MapHasTeams(g, false); };
+    // Every hook the server uses, set in one place (programs/kelmded_headless/wiring.cpp).
+#ifdef KELM_DEDI_CONSOLE
+    kelm::dedi::WireKelmded(server, manager, nullptr);
+#else
+    kelm::dedi::WireKelmded(server, manager, PrintGameLine);
+#endif
     // A fatal error is written as the server's crash report ("DEDI_"), whose error lines go to the
     // console log as well; then the program ends with the error.
     kelm::CrashReportPrefix = "DEDI_";
-    kelm::CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
     struct THookReset {
         ~THookReset() { kelm::CrashReportLogHook = nullptr; }
     } hookReset;

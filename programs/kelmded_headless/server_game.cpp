@@ -5,7 +5,6 @@
 #include "dedicated/server_core.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
-#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
@@ -28,10 +27,6 @@ bool Loaded = false;
 void StartServerEngine() {
     Multiplayer = true;
     InitGameEngine();
-    // The session installs the single-play order intake; the server's orders come from the host.
-    InstallLockstepHooks();
-    // The mission's scripts act on the server's world as on every player's.
-    register_world_sail_functions();
 }
 
 void LoadServerGame() {

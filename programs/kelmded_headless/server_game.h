@@ -15,8 +15,8 @@ class TDedicatedServer;
 
 namespace dedi {
 
-// Starts the game engine in its multiplayer form (the rules of the multiplayer folder) and points
-// the order step at the lockstep. The game's archives must be mounted.
+// Starts the game engine in its multiplayer form (the rules of the multiplayer folder); the order
+// step takes the lockstep's orders (the wiring sets it). The game's archives must be mounted.
 void StartServerEngine();
 // Loads the room's game and runs its start tick; the map is "_Multiplayer\" and the map folder of
 // the multiplayer definition. Raises the loaders' errors.

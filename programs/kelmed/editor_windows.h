@@ -25,6 +25,20 @@ struct TSailCommandHooks {
 };
 extern TSailCommandHooks sail_command_hooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_SAIL_COMMAND_HOOKS_FIELDS(X)                                                          \
+    X(TSailCommandHooks, run)                                                                      \
+    X(TSailCommandHooks, compile)                                                                  \
+    X(TSailCommandHooks, trace)                                                                    \
+    X(TSailCommandHooks, program_reset)                                                            \
+    X(TSailCommandHooks, focus_hex)                                                                \
+    X(TSailCommandHooks, new_module)                                                               \
+    X(TSailCommandHooks, rename_module)                                                            \
+    X(TSailCommandHooks, save_all)                                                                 \
+    X(TSailCommandHooks, remove_module)                                                            \
+    X(TSailCommandHooks, page_right_click)                                                         \
+    X(TSailCommandHooks, breakpoint_changed)
+
 // Creates the remaining windows of the editor and wires the SAIL editor window to the main
 // window. Run once, right after the main window exists.
 void create_editor_windows(TFEdMain& main);

@@ -8,6 +8,7 @@
 #include "front/game_sound.h"
 #include "front/startup_steps.h"
 #include "platform/window.h"
+#include "programs/kelmed/wiring.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 
@@ -58,11 +59,7 @@ void read_editor_switches(const std::vector<std::string>& words) {
 }
 
 void init_editor_game_modules() {
-    static const bool done = [] {
-        FrontModuleInitialization();
-        return true;
-    }();
-    (void)done;
+    WireKelmed();
 }
 
 TEditorGameSteps DefaultEditorGameSteps() {

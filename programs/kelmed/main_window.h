@@ -39,6 +39,8 @@ class TRefreshTimers;
 
 // The test play's mode switch ("Gam&e Mode"), set by the game loop.
 extern std::function<void()> game_mode_proc;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_PROGRAMS_KELMED_MAIN_WINDOW_SINGLE_HOOKS(X) X(kelm, game_mode_proc)
 
 // The image control of the map view: shows the view bitmap as it is.
 class TMapView : public QWidget {

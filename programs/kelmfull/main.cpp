@@ -1,26 +1,25 @@
 // The game's main block, shared by the release build (kelmfull) and the debug build (kelm_debug,
-// KELM_DEBUG_BUILD): the modules start in their order, the decimal separator is fixed, the
-// program waits two seconds, then KelmInit runs the game's whole life; the modules end in the
-// reverse order.
-#include "core/sound/sound_paks.h"
+// KELM_DEBUG_BUILD): the modules start in their order (the wiring among them), the decimal
+// separator is fixed, the program waits two seconds, then KelmInit runs the game's whole life; the
+// modules end in the reverse order.
 #include "core/startup/command_line.h"
 #include "core/startup/helpers.h"
 #include "core/startup/kelm_init.h"
 #include "core/startup/module_init.h"
 #include "core/text/number_words.h"
 #include "front/startup_steps.h"
-#include "net/startup_net.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "programs/kelmfull/wiring.h"
 #include "sound/oal_sound_system.h"
 
 int main(int argc, char** argv) {
     kelm::SetParams(argc, argv);
     kelm::CoreModuleInitialization();
-    kelm::SoundModuleInitialization();
     kelm::OALInitialization();
-    kelm::FrontModuleInitialization();
-    kelm::NetModuleInitialization();
+    // Every hook the game uses, set in one place (programs/kelmfull/wiring.cpp), with the sound,
+    // front-end and network modules' starts that bind them.
+    kelm::WireKelmfull();
     kelm::SetDotDecimalSeparator();
 #if defined(KELM_DEBUG_BUILD) && KELM_DEBUG_BUILD
     // The debug build watches the tick count itself, so a debugger's pause shows in the wait.

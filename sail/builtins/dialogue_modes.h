@@ -30,6 +30,16 @@ struct TSailModeHooks {
 };
 extern TSailModeHooks SailModeHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_SAIL_MODE_HOOKS_FIELDS(X)                                                             \
+    X(TSailModeHooks, ClearMouseDown)                                                              \
+    X(TSailModeHooks, LockGameSpeed)                                                               \
+    X(TSailModeHooks, UnlockGameSpeed)                                                             \
+    X(TSailModeHooks, SetInGameVideo)                                                              \
+    X(TSailModeHooks, SetInterfaceHidden)                                                          \
+    X(TSailModeHooks, InGameVideo)                                                                 \
+    X(TSailModeHooks, InterfaceHidden)
+
 // The script tick (game tick + SAILTickOffset) saved when a dialogue or an in-game sequence
 // began; one value for both modes.
 extern int32_t stored_tick;

@@ -19,5 +19,10 @@ extern std::function<void()> SailRecordRandoms;
 
 // Where DebugLog's lines go: the script log (LOG_SAIL) unless a tool redirects them.
 extern std::function<void(const std::string&)> SailLogLine;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_SAIL_BUILTINS_REGISTRY_SINGLE_HOOKS(X)                                                \
+    X(kelm, SailReplayPlaying)                                                                     \
+    X(kelm, SailRecordRandoms)                                                                     \
+    X(kelm, SailLogLine)
 
 } // namespace kelm

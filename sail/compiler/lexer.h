@@ -160,5 +160,9 @@ bool is_area_identifier(const std::string& s, int32_t& area);
 extern std::function<bool(const std::string&, int32_t&)> SailFindArea;
 // Told every 10 source lines while a file is lexed (the compile progress).
 extern std::function<void(int32_t)> SailLexerLineReached;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_SAIL_COMPILER_LEXER_SINGLE_HOOKS(X)                                                   \
+    X(kelm, SailFindArea)                                                                          \
+    X(kelm, SailLexerLineReached)
 
 } // namespace kelm

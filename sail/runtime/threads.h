@@ -87,6 +87,12 @@ extern std::function<bool(int32_t)> SailMacroExists;
 extern std::function<void()> SailHintTick;
 // Gets every run-time error text ("Runtime error at ...!"); the game drops them.
 extern std::function<void(const std::string&)> SailRuntimeErrorHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(X)                                                  \
+    X(kelm, SailSoundPlaying)                                                                      \
+    X(kelm, SailMacroExists)                                                                       \
+    X(kelm, SailHintTick)                                                                          \
+    X(kelm, SailRuntimeErrorHook)
 // The most jumps and calls the script's threads may make together in one game tick (straight
 // code between them is finite, so this bounds the tick): the thread that goes past it ends with
 // the run-time error "script ran too long without waiting", and so does any other that jumps

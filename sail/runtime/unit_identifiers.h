@@ -18,5 +18,7 @@ bool is_unit_identifier(const std::string& s, int32_t& unit);
 // Where the map's units come from: calls add_unit_identifier for each unit with a script name;
 // empty until the map subsystem sets it.
 extern std::function<void()> SailFillUnitIdentifiers;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(X) X(kelm, SailFillUnitIdentifiers)
 
 } // namespace kelm

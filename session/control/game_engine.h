@@ -28,6 +28,24 @@ struct TEngineHooks {
 };
 inline TEngineHooks EngineHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_ENGINE_HOOKS_FIELDS(X)                                                                \
+    X(TEngineHooks, minimap.init)                                                                  \
+    X(TEngineHooks, minimap.close)                                                                 \
+    X(TEngineHooks, sound.init)                                                                    \
+    X(TEngineHooks, sound.close)                                                                   \
+    X(TEngineHooks, graphics.init)                                                                 \
+    X(TEngineHooks, graphics.close)                                                                \
+    X(TEngineHooks, movement.init)                                                                 \
+    X(TEngineHooks, movement.close)                                                                \
+    X(TEngineHooks, mouse.init)                                                                    \
+    X(TEngineHooks, mouse.close)                                                                   \
+    X(TEngineHooks, drawing.init)                                                                  \
+    X(TEngineHooks, drawing.close)                                                                 \
+    X(TEngineHooks, explosions.init)                                                               \
+    X(TEngineHooks, explosions.close)                                                              \
+    X(TEngineHooks, free_multi_descriptions)
+
 // The rules are loaded: the engine has been started and not closed since.
 extern bool WasGameInit;
 

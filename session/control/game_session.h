@@ -89,6 +89,28 @@ struct TSessionHooks {
 };
 inline TSessionHooks SessionHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_SESSION_HOOKS_FIELDS(X)                                                               \
+    X(TSessionHooks, load_mission)                                                                 \
+    X(TSessionHooks, load_game)                                                                    \
+    X(TSessionHooks, read_campaign)                                                                \
+    X(TSessionHooks, camp_save)                                                                    \
+    X(TSessionHooks, next_mission)                                                                 \
+    X(TSessionHooks, clear_global_data)                                                            \
+    X(TSessionHooks, load_global_data)                                                             \
+    X(TSessionHooks, reset_for_load)                                                               \
+    X(TSessionHooks, PrepareToRun)                                                                 \
+    X(TSessionHooks, clear_effects)                                                                \
+    X(TSessionHooks, UICloseGame)                                                                  \
+    X(TSessionHooks, EdCloseGame)                                                                  \
+    X(TSessionHooks, EdOpenGame)                                                                   \
+    X(TSessionHooks, SaveReplay)                                                                   \
+    X(TSessionHooks, StopReplayPlaying)                                                            \
+    X(TSessionHooks, free_game)                                                                    \
+    X(TSessionHooks, start_game_sound)                                                             \
+    X(TSessionHooks, CommonHint)                                                                   \
+    X(TSessionHooks, SetLocalModes)
+
 // The session's hooks into the orders, the game tick and the view.
 void InstallSessionHooks();
 // The view rectangle at (0, 0), 100 x 100, zoom 1.
@@ -167,6 +189,16 @@ struct TInputHooks {
     std::function<void(uint32_t shift, int32_t x, int32_t y)> MouseChange;
 };
 inline TInputHooks InputHooks;
+
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_INPUT_HOOKS_FIELDS(X)                                                                 \
+    X(TInputHooks, MouseState)                                                                     \
+    X(TInputHooks, InterfaceHidden)                                                                \
+    X(TInputHooks, ViewMoved)                                                                      \
+    X(TInputHooks, StopSpeech)                                                                     \
+    X(TInputHooks, game_key_down)                                                                  \
+    X(TInputHooks, game_key_up)                                                                    \
+    X(TInputHooks, MouseChange)
 
 // One step of the view towards the map pixel point (the view's centre goes there), at the speed
 // of the game (of speed 4 in replay_mode); true, with the counter reset, when the view did not

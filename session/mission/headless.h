@@ -25,6 +25,12 @@ struct TSimulationHooks {
 };
 extern TSimulationHooks SimulationHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_SIMULATION_HOOKS_FIELDS(X)                                                            \
+    X(TSimulationHooks, tick)                                                                      \
+    X(TSimulationHooks, add_order)                                                                 \
+    X(TSimulationHooks, credit_pool)
+
 // One game tick through the hook, or the tick counter advanced when no simulation is connected.
 void run_tick();
 // The current tick.

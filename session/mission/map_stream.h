@@ -80,6 +80,37 @@ struct TStateSectionHooks {
 };
 extern TStateSectionHooks StateSectionHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_STATE_SECTION_HOOKS_FIELDS(X)                                                         \
+    X(TStateSectionHooks, mission_objectives.save)                                                 \
+    X(TStateSectionHooks, mission_objectives.load)                                                 \
+    X(TStateSectionHooks, bases.save)                                                              \
+    X(TStateSectionHooks, bases.load)                                                              \
+    X(TStateSectionHooks, see_area.save)                                                           \
+    X(TStateSectionHooks, see_area.load)                                                           \
+    X(TStateSectionHooks, attacks.save)                                                            \
+    X(TStateSectionHooks, attacks.load)                                                            \
+    X(TStateSectionHooks, coldmeat.save)                                                           \
+    X(TStateSectionHooks, coldmeat.load)                                                           \
+    X(TStateSectionHooks, fogobj.save)                                                             \
+    X(TStateSectionHooks, fogobj.load)                                                             \
+    X(TStateSectionHooks, missiles.save)                                                           \
+    X(TStateSectionHooks, missiles.load)                                                           \
+    X(TStateSectionHooks, explosions.save)                                                         \
+    X(TStateSectionHooks, explosions.load)                                                         \
+    X(TStateSectionHooks, craters.save)                                                            \
+    X(TStateSectionHooks, craters.load)                                                            \
+    X(TStateSectionHooks, lapser_efects.save)                                                      \
+    X(TStateSectionHooks, lapser_efects.load)                                                      \
+    X(TStateSectionHooks, laser_efects.save)                                                       \
+    X(TStateSectionHooks, laser_efects.load)                                                       \
+    X(TStateSectionHooks, user_interface.save)                                                     \
+    X(TStateSectionHooks, user_interface.load)                                                     \
+    X(TStateSectionHooks, macros.save)                                                             \
+    X(TStateSectionHooks, macros.load)                                                             \
+    X(TStateSectionHooks, debriefing.save)                                                         \
+    X(TStateSectionHooks, debriefing.load)
+
 // The simulation values the "RANDOMS" section carries beside the random streams: the path
 // search's credit pool and the unit tick's rotating start unit, and the wind's timing. Their
 // owners set the accessors; unset, the section writes zeros and drops what it reads.
@@ -93,6 +124,15 @@ struct TMicrologicHooks {
     std::function<void(double y1, double y, double y2, double rozptyl)> set_wind;
 };
 extern TMicrologicHooks MicrologicHooks;
+
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_MICROLOGIC_HOOKS_FIELDS(X)                                                            \
+    X(TMicrologicHooks, get)                                                                       \
+    X(TMicrologicHooks, set)                                                                       \
+    X(TMicrologicHooks, get_wind_time)                                                             \
+    X(TMicrologicHooks, set_wind_time)                                                             \
+    X(TMicrologicHooks, get_wind)                                                                  \
+    X(TMicrologicHooks, set_wind)
 
 // The finishing steps of load_map that need later parts of the game: the parameters of each
 // kind of unit, repainting a vehicle in its side's colours, the command lists of the active
@@ -114,6 +154,18 @@ struct TMapFinishHooks {
         animground_list;
 };
 extern TMapFinishHooks MapFinishHooks;
+
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_MAP_FINISH_HOOKS_FIELDS(X)                                                            \
+    X(TMapFinishHooks, update_human_parameters)                                                    \
+    X(TMapFinishHooks, update_vehicle_parameters)                                                  \
+    X(TMapFinishHooks, update_building_parameters)                                                 \
+    X(TMapFinishHooks, obnov_seznamy)                                                              \
+    X(TMapFinishHooks, update_all)                                                                 \
+    X(TMapFinishHooks, load_ground_image)                                                          \
+    X(TMapFinishHooks, animground_add)                                                             \
+    X(TMapFinishHooks, animground_clear)                                                           \
+    X(TMapFinishHooks, animground_list)
 
 // The general map data "MAIN_DEFINITIONS" keeps beside the map itself.
 extern bool textiky;

@@ -61,6 +61,16 @@ struct TMissionLoadHooks {
 };
 extern TMissionLoadHooks MissionLoadHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_MISSION_LOAD_HOOKS_FIELDS(X)                                                          \
+    X(TMissionLoadHooks, mount_campaign_archive)                                                   \
+    X(TMissionLoadHooks, send_mission_strings)                                                     \
+    X(TMissionLoadHooks, read_coldefs)                                                             \
+    X(TMissionLoadHooks, priprav_paletu_travy)                                                     \
+    X(TMissionLoadHooks, lua)                                                                      \
+    X(TMissionLoadHooks, local_texts_and_map_script)                                               \
+    X(TMissionLoadHooks, prepare_env_sounds)
+
 // Whether a name taken from a mission or a save stays below its folder: not absolute, no drive,
 // no "..". Empty names pass (they name nothing).
 bool safe_mission_path(const std::string& name);

@@ -32,5 +32,7 @@ std::unique_ptr<TQVBuilding> load_fogbuilding();
 
 // The hook through which a building's turret weapon gets its pictures and palette.
 extern std::function<void(TQVBuilding&)> PrepareTurretWeaponHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(X) X(kelm, PrepareTurretWeaponHook)
 
 } // namespace kelm

@@ -53,6 +53,25 @@ struct TOrderHooks {
 };
 inline TOrderHooks OrderHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_ORDER_HOOKS_FIELDS(X)                                                                 \
+    X(TOrderHooks, RunLua)                                                                         \
+    X(TOrderHooks, LuaTextCommand)                                                                 \
+    X(TOrderHooks, AddReplayMessage)                                                               \
+    X(TOrderHooks, DiplomacySetState)                                                              \
+    X(TOrderHooks, DiplomacyRequestState)                                                          \
+    X(TOrderHooks, PlayOrderAnswer)                                                                \
+    X(TOrderHooks, test_odecti_cenu_vozidla)                                                       \
+    X(TOrderHooks, ConstructRefused)                                                               \
+    X(TOrderHooks, InfoChanged)                                                                    \
+    X(TOrderHooks, prebarvi_jednotku)                                                              \
+    X(TOrderHooks, Deselect)                                                                       \
+    X(TOrderHooks, base_side_changed)                                                              \
+    X(TOrderHooks, find_and_set_active_unit)                                                       \
+    X(TOrderHooks, RecomputeBases)                                                                 \
+    X(TOrderHooks, BecomeSpectator)                                                                \
+    X(TOrderHooks, OrderDropped)
+
 // Executes one message.
 void zpracuj_novy_prikaz(const std::string& message);
 // The voice answer of a unit to an order; whether it answered (only humans answer).

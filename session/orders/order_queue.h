@@ -29,6 +29,11 @@ struct TOrderQueueHooks {
 };
 inline TOrderQueueHooks OrderQueueHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_ORDER_QUEUE_HOOKS_FIELDS(X)                                                           \
+    X(TOrderQueueHooks, ReplayPlaying)                                                             \
+    X(TOrderQueueHooks, MultiMsgAdd)
+
 // Queues a message: due now, or with UseMsgTick at the tick its leading digits name (0 when it
 // starts with a non-digit or is digits only).
 void msg_add(const std::string& message, bool UseMsgTick);

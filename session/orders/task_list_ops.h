@@ -48,6 +48,8 @@ bool Teleport_unit(TQVUnit* unit, int32_t x, int32_t y, int32_t range);
 void ShiftUnit(TQVUnit* unit, int32_t intensity, int32_t direction);
 // Warp effects (style 1 where a unit leaves, 2 where it arrives); set by the effects.
 extern std::function<void(int32_t x, int32_t y, int32_t style)> vybuch_warp;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_SESSION_ORDERS_TASK_LIST_OPS_SINGLE_HOOKS(X) X(kelm, vybuch_warp)
 // Script event 61 (driver, vehicle) when a dying vehicle's driver gets out.
 constexpr int32_t SE_EvacuateVehicle = 61;
 

@@ -123,4 +123,56 @@ struct TGameTickHooks {
 
 inline TGameTickHooks GameTickHooks;
 
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_GAME_TICK_HOOKS_FIELDS(X)                                                             \
+    X(TGameTickHooks, SetGameOptions)                                                              \
+    X(TGameTickHooks, sail_tick)                                                                   \
+    X(TGameTickHooks, Mc_tick)                                                                     \
+    X(TGameTickHooks, mission_result)                                                              \
+    X(TGameTickHooks, set_mission_result)                                                          \
+    X(TGameTickHooks, display_strings)                                                             \
+    X(TGameTickHooks, gained_medals)                                                               \
+    X(TGameTickHooks, MusicTick)                                                                   \
+    X(TGameTickHooks, regeneruj_travu)                                                             \
+    X(TGameTickHooks, do_wind)                                                                     \
+    X(TGameTickHooks, ProcessCursor)                                                               \
+    X(TGameTickHooks, zpracuj_miny)                                                                \
+    X(TGameTickHooks, zpracuj_utoky)                                                               \
+    X(TGameTickHooks, zpracuj_umirani)                                                             \
+    X(TGameTickHooks, zpracuj_mrtvoly)                                                             \
+    X(TGameTickHooks, draw_newtick)                                                                \
+    X(TGameTickHooks, kontakt_tick)                                                                \
+    X(TGameTickHooks, see_tick)                                                                    \
+    X(TGameTickHooks, do_env_sounds)                                                               \
+    X(TGameTickHooks, DoMultiplayerLog)                                                            \
+    X(TGameTickHooks, DebugLogsDump)                                                               \
+    X(TGameTickHooks, GamePaused)                                                                  \
+    X(TGameTickHooks, zpracuj_hlasky)                                                              \
+    X(TGameTickHooks, draw_prepare)                                                                \
+    X(TGameTickHooks, CenterViewScrolling)                                                         \
+    X(TGameTickHooks, mission_strings)                                                             \
+    X(TGameTickHooks, LangGetString)                                                               \
+    X(TGameTickHooks, GameDialog)                                                                  \
+    X(TGameTickHooks, in_campaign)                                                                 \
+    X(TGameTickHooks, campaign_won)                                                                \
+    X(TGameTickHooks, save_output)                                                                 \
+    X(TGameTickHooks, ShowMissionDebriefing)                                                       \
+    X(TGameTickHooks, FormCommand)                                                                 \
+    X(TGameTickHooks, HideGameScreen)                                                              \
+    X(TGameTickHooks, CloseGame)                                                                   \
+    X(TGameTickHooks, LeaveGameHook)                                                               \
+    X(TGameTickHooks, stop_game)                                                                   \
+    X(TGameTickHooks, run_game)                                                                    \
+    X(TGameTickHooks, CampGo)                                                                      \
+    X(TGameTickHooks, better_side_color)                                                           \
+    X(TGameTickHooks, player_name)                                                                 \
+    X(TGameTickHooks, create_corpse)                                                               \
+    X(TGameTickHooks, vybuch_generuj)                                                              \
+    X(TGameTickHooks, ExplosionEffect_on_hexes)                                                    \
+    X(TGameTickHooks, LogUnitKilled)                                                               \
+    X(TGameTickHooks, sail_event)                                                                  \
+    X(TGameTickHooks, building_material)                                                           \
+    X(TGameTickHooks, MaterialOut)                                                                 \
+    X(TGameTickHooks, SpawnUnit)
+
 } // namespace kelm

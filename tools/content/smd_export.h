@@ -32,6 +32,8 @@ void SaveAsGM(TSMD& doc, const std::string& fileName, bool UseSideCols, bool IsU
 
 // Set by the sprite editor: called when an export starts, to clear its unsaved-changes flag.
 extern std::function<void()> OnSpriteSetExport;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_TOOLS_CONTENT_SMD_EXPORT_SINGLE_HOOKS(X) X(kelm::content, OnSpriteSetExport)
 
 // The check boxes of the save-options dialog: "Has Side Colours", "Is Unit", "Unit Fall",
 // "Mammoth".

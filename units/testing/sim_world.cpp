@@ -12,6 +12,7 @@
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/map_hooks.h"
 #include "map/terrain_costs.h"
 #include "map/terrain_preparation.h"
 #include "map/unit_creators.h"
@@ -150,6 +151,8 @@ void TSimWorld::InstallHooks() {
     TUnitSimHooks& h = UnitSimHooks;
     h = {};
     InstallDriveTestHooks();
+    // The map's answers to the unit state, as every program's wiring sets them.
+    InstallMapStateHooks();
     h.hledej_cestu = [this](TQVUnit& u, int32_t limit) {
         calls.push_back({"hledej_cestu", u.cislo, kreditu_k_dispozici, 0});
         return hledej_cestu(u, limit);

@@ -1,0 +1,96 @@
+// The hook census: what a program connects, checked against the hook tables themselves.
+//
+// Every hook table declares beside itself an X(table, field) list of its fields, and every
+// header of single hooks an X(namespace, hook) list. A program's census test registers the
+// tables its libraries hold, clears every field, runs the program's wiring function and then
+// requires each field to be either set or named in the program's table of deliberate absences,
+// with the reason. An absence that names no field, or a field both set and listed absent, is a
+// fault too, so the absences stay true as the wiring grows.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace kelm::census {
+
+// One field a program deliberately leaves unset, and why.
+struct TAbsence {
+    const char* field;  // "TUnitSimHooks.zkus_jet10", or a single hook's name
+    const char* reason; // what sets it instead, or why the program does without it
+};
+
+class THookCensus {
+public:
+    // The object of a table type: a global table, or a program's own instance.
+    template <class T> void table(T& object) { objects_[std::type_index(typeid(T))] = &object; }
+
+    template <class T, class Get> void field(const char* name, Get get) {
+        auto it = objects_.find(std::type_index(typeid(T)));
+        if (it == objects_.end()) {
+            faults_.push_back(std::string(name) + ": its table is not registered with the census");
+            return;
+        }
+        T* object = static_cast<T*>(it->second);
+        entries_.push_back({name, [object, get] { return static_cast<bool>(get(*object)); },
+                            [object, get] { get(*object) = {}; }});
+    }
+
+    template <class H> void single(const char* name, H& hook) {
+        H* h = &hook;
+        entries_.push_back({name, [h] { return static_cast<bool>(*h); }, [h] { *h = {}; }});
+    }
+
+    // Clears every field, runs the wiring and returns the faults, one text each (none: the
+    // program accounts for every hook).
+    std::vector<std::string> run(const std::function<void()>& wire,
+                                 const std::vector<TAbsence>& absences) {
+        for (TEntry& e : entries_)
+            e.clear();
+        wire();
+        std::vector<std::string> faults = faults_;
+        std::map<std::string, const char*> absent;
+        for (const TAbsence& a : absences) {
+            if (!absent.emplace(a.field, a.reason).second)
+                faults.push_back(std::string(a.field) + ": listed absent twice");
+            if (!a.reason || !*a.reason)
+                faults.push_back(std::string(a.field) + ": listed absent without a reason");
+        }
+        std::set<std::string> known;
+        for (const TEntry& e : entries_) {
+            known.insert(e.name);
+            const bool set = e.is_set();
+            const bool listed = absent.count(e.name) > 0;
+            if (set && listed)
+                faults.push_back(e.name + ": set by the wiring but listed absent");
+            else if (!set && !listed)
+                faults.push_back(e.name + ": neither set by the wiring nor listed absent");
+        }
+        for (const auto& [name, reason] : absent)
+            if (!known.count(name)) faults.push_back(name + ": listed absent but no such hook");
+        return faults;
+    }
+
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct TEntry {
+        std::string name;
+        std::function<bool()> is_set;
+        std::function<void()> clear;
+    };
+    std::map<std::type_index, void*> objects_;
+    std::vector<TEntry> entries_;
+    std::vector<std::string> faults_;
+};
+
+} // namespace kelm::census
+
+// Expansions of the X lists for a census named `census` in scope.
+#define KELM_CENSUS_FIELD(T, f)                                                                    \
+    census.field<::kelm::T>(#T "." #f, [](::kelm::T& t) -> decltype(auto) { return (t.f); });
+#define KELM_CENSUS_SINGLE(ns, f) census.single(#f, ::ns::f);

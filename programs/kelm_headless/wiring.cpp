@@ -1,0 +1,52 @@
+// What kelm_headless connects, grouped by area in start-up order: the only place in the runner
+// that sets hooks. Its census test (tests/wiring_census_test.cpp) requires every hook of the
+// libraries the runner links to be set here or listed there as deliberately absent.
+#include "programs/kelm_headless/wiring.h"
+
+#include "core/archive/pak_stacks.h"
+#include "map/map_hooks.h"
+#include "net/lockstep.h"
+#include "sail/world/world_builtins.h"
+#include "session/mission/headless.h"
+#include "session/orders/order_executor.h"
+#include "session/orders/order_queue.h"
+#include "session/tick/game_tick.h"
+#include "units/path_search.h"
+#include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
+
+#include <string>
+
+namespace kelm::headless {
+
+void WireKelmHeadless(const TWiring& wiring) {
+    // core: the game's files come through the archive stacks.
+    InstallGameFileHooks();
+    // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
+    InstallMapStateHooks();
+    // units: the path search.
+    InstallPathSearchHooks();
+    // session/orders: the order executor and the task-list operations.
+    InstallOrderHooks();
+    // The simulation the runner drives: the game tick, its path-search credit pool, and the
+    // order intake: the orders handed over before a tick wait in the game's order queue until
+    // that tick's order step takes them and passes each to the order executor.
+    SimulationHooks.tick = [] { DoGameTick(); };
+    SimulationHooks.credit_pool = [] { return kreditu_k_dispozici; };
+    SimulationHooks.add_order = [](const std::string& m) { msg_add(m, false); };
+    // sail/world: the mission script acts on the world through the world built-ins.
+    register_world_sail_functions();
+    if (!wiring.multiplayer) return;
+    // net: in a multiplayer game the orders go to the host and each tick takes the host's; the
+    // log holds the orders as the ticks carried them out, without their "000000".
+    InstallLockstepHooks();
+    std::ostream* log = wiring.order_log;
+    UnitSimHooks.MultiGetMsg = [log](std::string& message) {
+        const bool taken = MultiGetMsg(message);
+        if (taken && log && message.size() > 6)
+            *log << tick_now() << ' ' << message.substr(6) << '\n';
+        return taken;
+    };
+}
+
+} // namespace kelm::headless

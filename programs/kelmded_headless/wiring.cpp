@@ -1,0 +1,49 @@
+// What the dedicated server connects, grouped by area in start-up order: the only place in
+// kelmded_headless and kelmded_console that sets hooks. Its census test
+// (tests/wiring_census_test.cpp) requires every hook of the libraries the server links to be set
+// here or listed there as deliberately absent.
+#include "programs/kelmded_headless/wiring.h"
+
+#include "core/archive/pak_stacks.h"
+#include "core/diag/crash_report.h"
+#include "dedicated/game_list.h"
+#include "dedicated/manager_link.h"
+#include "dedicated/server_core.h"
+#include "map/map_hooks.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "programs/kelmded_headless/server_game.h"
+#include "sail/world/world_builtins.h"
+#include "session/control/game_session.h"
+#include "units/path_search.h"
+
+namespace kelm::dedi {
+
+void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
+                 void (*report)(const std::string& line)) {
+    // core: the game's files come through the archive stacks; a fatal error's report lines go
+    // to the console log as well.
+    InstallGameFileHooks();
+    CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
+    // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
+    InstallMapStateHooks();
+    // units: the path search.
+    InstallPathSearchHooks();
+    // session/control: the sessions' ground, campaign and tick services, with the order executor.
+    InstallSessionHooks();
+    // net: the server's own client takes its orders from the host, as every client does.
+    InstallLockstepHooks();
+    // sail/world: the mission's scripts act on the server's world as on every player's.
+    register_world_sail_functions();
+    // dedicated: the manager's window, when one started this server, and the room's game.
+    if (manager.Active()) {
+        server.Hooks.LogLine = [&manager](const std::string& piece) { manager.SendLine(piece); };
+        server.Hooks.StepReport = [&manager] { manager.Update(platform::GetTickCount()); };
+    }
+    server.Hooks.Sleep = [](uint32_t ms) { platform::Sleep(ms); };
+    server.Hooks.MapHasTeams = [](const TQVGame& g) { return MapHasTeams(g, false); };
+    InstallServerGame(server, report);
+}
+
+} // namespace kelm::dedi

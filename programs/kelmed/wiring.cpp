@@ -1,0 +1,22 @@
+// What the editor connects, grouped by area in start-up order: the only place in kelmed that
+// calls the areas' installers. The windows' own procedures are bound where the windows live.
+#include "programs/kelmed/wiring.h"
+
+#include "front/startup_steps.h"
+#include "map/map_hooks.h"
+
+namespace kelm {
+
+void WireKelmed() {
+    static const bool wired = [] {
+        // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
+        InstallMapStateHooks();
+        // front: the game's own front end, whose display, GUI and game-screen steps the editor's
+        // game runs in its own order.
+        FrontModuleInitialization();
+        return true;
+    }();
+    (void)wired;
+}
+
+} // namespace kelm
