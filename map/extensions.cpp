@@ -148,7 +148,8 @@ bool has_extension(const TQVBuilding* b, int32_t kind) {
     if (!b) return false;
     const int32_t own = get_kind(b->druh);
     if (!makes_vehicles(own)) return false;
-    if (kind == own || kind == 0 || kind == bud_workshop) return true;
+    // A part made nowhere in particular (PRODUCED_IN -1, the rules' default) needs no extension.
+    if (kind == own || kind <= 0 || kind == bud_workshop) return true;
     for (int32_t j = 1; j <= maxext; ++j) {
         const TQVBuilding* e = b->exts[static_cast<size_t>(j)];
         if (e && get_kind(e->druh) == kind && e->FActivity != act_build) return true;

@@ -7,7 +7,9 @@
 #include "map/unit_placement.h"
 #include "rules/env_rules.h"
 #include "rules/unit_state_hooks.h"
+#include "rules/world_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelm {
@@ -51,8 +53,11 @@ int32_t zakl_tab_pro_udup_travu(int32_t m) {
     return 100 + 2 * m;
 }
 
+// The rules' multiplier of a terrain type; a modder's value outside 0..5 is taken as the nearest
+// bound, so neither the vehicle index nor the 16-bit foot cost can overflow.
 int32_t terrain_factor(uint8_t teren) {
-    return teren >= 1 && teren <= 20 ? nartab[teren] : 0;
+    if (teren < 1 || teren > maxgrounds) return 0;
+    return std::clamp(nartab[teren], 0, max_nartab);
 }
 
 // Grass amount and upright state of a node (none off the node grid).

@@ -28,9 +28,10 @@ constexpr int32_t bestmvpts_auta = 25;
 constexpr double koef_teren_lidi = 0.25;
 constexpr double koef_teren_aut = 0.25;
 
-// The cost multiplier of each terrain type 1..20 (0 unwalkable); index 0 is unused.
-constexpr std::array<int32_t, 21> nartab{0, 1, 1, 0, 0, 2, 0, 1, 3, 1, 1,
-                                         1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// The cost multiplier of each terrain type is the rules' `nartab` (built-in values, overwritten
+// by the GROUNDS section). The costs read it bounded to 0..5: a vehicle index holds a terrain
+// factor of at most 20 (four times the largest multiplier).
+constexpr int32_t max_nartab = 5;
 
 // Slope bytes hold steepness 0..6 and a direction 0..7: 56 possible values.
 constexpr int32_t svah_values = 56;

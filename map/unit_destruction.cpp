@@ -124,8 +124,14 @@ void drop_remaining_links(const TQVUnit* u) {
             if (l == u) l = nullptr;
 }
 
+// Multiplayer numbers dead-unit records from the top of the table on every machine alike; once
+// the last record number is taken, deaths make no record and use no number anywhere.
+bool record_numbers_left() {
+    return njednotek < maxjednotky - 1;
+}
+
 void use_up_number() {
-    if (njednotek >= maxjednotky) AssertionFailure("Unit numbers exhausted", __FILE__, __LINE__);
+    if (!record_numbers_left()) return;
     ++njednotek;
     jednotky[njednotek] = nullptr;
 }
@@ -450,8 +456,7 @@ void destroy_crates(TQVUnit*& crate) {
 TQVHuman* VytvorMrtvolku(const TQVHuman& h) {
     int32_t n = 0;
     if (Multiplayer) {
-        if (njednotek >= maxjednotky - 1)
-            AssertionFailure("Unit numbers exhausted", __FILE__, __LINE__);
+        if (!record_numbers_left()) return nullptr;
         n = njednotek + 1;
         njednotek = n;
     } else {

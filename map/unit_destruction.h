@@ -63,6 +63,7 @@ void destroy_unit(TQVUnit*& obj, bool dead_record);
 void destroy_unit_structure(TQVUnit*& obj);
 void remove_unit_from_map(TQVUnit* obj);
 void destroy_crates(TQVUnit*& crate);
+// The dead-unit record of a human; none (nullptr) in multiplayer once record numbers run out.
 TQVHuman* VytvorMrtvolku(const TQVHuman& human);
 
 tmrtvola* create_coldmeat(const tmeatcreate& record);

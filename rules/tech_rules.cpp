@@ -134,7 +134,8 @@ constexpr TRuleKeyword kUpgrades[] = {
          const int32_t l = StrToInt(word);
          check_range(word, l, 0, INT32_MAX);
          const int32_t v = read_int();
-         if (is_divisor_upgrade(g_upgrade)) check_range(std::to_string(v), v, 1, INT32_MAX);
+         if (is_divisor_upgrade(g_upgrade))
+             check_range(std::to_string(v), v, 1, divisor_upgrade_max(g_upgrade));
          for (int32_t i = l; i <= 3; ++i)
              u.values[i] = v;
      }},
@@ -182,6 +183,10 @@ bool is_divisor_upgrade(int32_t upgrade) {
     for (int32_t d : divisor_upgrades)
         if (d == upgrade) return true;
     return false;
+}
+
+int32_t divisor_upgrade_max(int32_t upgrade) {
+    return upgrade == upgr_TauField ? 100 : INT32_MAX;
 }
 
 void read_defupgrades() {

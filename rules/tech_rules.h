@@ -147,11 +147,18 @@ enum : int32_t {
     upgr_SolarPlantPower
 };
 
-// The upgrades the game divides by (the work cycles of mines and power plants): every level of
-// each must be above 0, and a full load of the rules needs all three.
-inline constexpr std::array<int32_t, 3> divisor_upgrades{
-    upgr_OilMiningSpeed, upgr_OilEngineConsumption, upgr_KelmiteMiningSpeed};
+// The upgrades the game divides by (the work cycles of mines and power plants, a vehicle's
+// construction time, a tau-field human's dying pace, the time shifting's duration): every level of
+// each must be above 0. The tau field divides 100 by its value, so it is at most 100.
+inline constexpr std::array<int32_t, 6> divisor_upgrades{upgr_OilMiningSpeed,
+                                                         upgr_OilEngineConsumption,
+                                                         upgr_VehicleConstructionSpeed,
+                                                         upgr_KelmiteMiningSpeed,
+                                                         upgr_TauField,
+                                                         upgr_TauRad};
 bool is_divisor_upgrade(int32_t upgrade);
+// The largest value a divisor upgrade may take.
+int32_t divisor_upgrade_max(int32_t upgrade);
 
 // Shape numbers the code refers to.
 constexpr int32_t shape_okoli10_1 = 1;

@@ -8,6 +8,9 @@ namespace kelm {
 
 // The current game tick.
 extern int32_t tick;
+// The latest tick a map or a save may start from: a game started there still has over four
+// months of play at the fastest speed (96 ticks a second) before the tick could overflow.
+constexpr int32_t max_start_tick = 1'000'000'000;
 // Index 0..7 into game_speeds; 4 (35 ticks per second) by default.
 extern int32_t current_speed;
 // Ticks per second of the speeds 0..7.

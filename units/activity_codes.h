@@ -71,8 +71,9 @@ constexpr int32_t act_wait_for_material = 60;
 static_assert(act_recycle == 52 && act_unplaced == 59 && act_animate_custom == 62);
 
 // Phases of the animations 1..27 of act_animate (entry 0 unused).
-constexpr std::array<int32_t, 28> anim_nfazi{0,  1,  20, 20, 40, 20, 40, 40, 65, 50, 20, 20, 20, 20,
-                                             20, 40, 30, 40, 30, 35, 35, 15, 15, 15, 15, 50, 60, 0};
+constexpr std::array<int32_t, 28> anim_nfazi{0,  1,  20, 20, 40, 20, 40, 40, 40, 65,
+                                             50, 20, 20, 20, 20, 20, 40, 30, 40, 30,
+                                             35, 35, 15, 15, 15, 15, 50, 60};
 
 inline bool is_step_activity(int32_t a) {
     return a >= act_forward_left && a <= act_back_left;

@@ -135,13 +135,13 @@ TEST_F(UnitSprites, VehiclePartsOfTheDemoMission) {
         v->podvozek = uint8_t(p);
         v->motor = 1;
         v->controler = 3;
-        v->zbran = 1;
+        v->zbran = 2; // the machine gun
         priprav_obrazky_vozidla(*v);
         SCOPED_TRACE(defvehicles.chassis[size_t(p)].symbol);
         EXPECT_TRUE(pg_motory[size_t(p) * 3 + 1] && pp_motory[size_t(p) * 3 + 1]);
         EXPECT_TRUE(pg_rizeni[size_t(p) * 5 + 3] && pp_rizeni[size_t(p) * 5 + 3]);
     }
-    EXPECT_TRUE(pg_zbrane[1] && pp_zbrane[1]);
+    EXPECT_TRUE(pg_zbrane[2] && pp_zbrane[2]);
 }
 
 // A second unit of the same kind loads nothing and registers nothing; chassis 0 is chassis 1; a

@@ -168,7 +168,7 @@ protected:
         v.chas = chassis;
         v.eng = 1;
         v.con = control;
-        v.weap = 1;
+        v.weap = 2;
         v.nfuel = 100;
         return v;
     }

@@ -5,6 +5,7 @@
 #include "map/power.h"
 #include "map/tests/creation_fixture.h"
 #include "rules/unit_lookups.h"
+#include "rules/vehicle_rules.h"
 
 #include <tuple>
 
@@ -96,6 +97,19 @@ TEST_F(Extensions, NearestPlaceLinkingAndTheTests) {
     EXPECT_EQ(Find_factory(d, 0), f);
     EXPECT_EQ(Find_factory(f, 0), f);
     EXPECT_FALSE(VehicleCanBeConstructed(d, 1, 1, 1, 1)) << "not a factory";
+}
+
+// The demo's parts give no PRODUCED_IN (-1, made nowhere in particular): a bare factory makes them.
+TEST_F(Extensions, APartProducedNowhereNeedsNoExtension) {
+    TQVBuilding* f = build(4, map->hminx[12] + 10, 12);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(defvehicles.chassis[1].produced_in, -1);
+    ASSERT_EQ(defvehicles.weapons[2].produced_in, -1);
+    EXPECT_TRUE(has_extension(f, -1));
+    EXPECT_TRUE(VehicleCanBeConstructed(f, 1, 1, 1, 2))
+        << "wheels, combustion, manual, machine gun";
+    TQVBuilding* d = build(1, map->hminx[12] + 4, 12);
+    EXPECT_FALSE(has_extension(d, -1)) << "still only a workshop or factory";
 }
 
 TEST_F(Extensions, MinesSnapToTheNearestKnownDeposit) {

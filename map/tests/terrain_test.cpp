@@ -7,6 +7,7 @@
 #include "map/unit_placement.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
+#include "rules/world_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,38 @@ TEST_F(TerrainFixture, TerrainTypesOnFootAndByVehicle) {
     // Terrain factor: the hex and its six neighbours of terrain 1 give 4, flat: 25 for wheels.
     EXPECT_EQ(at(cx - 3, cy).terenproauta[6], 4);
     EXPECT_EQ(narocnost_hexu_pro_auto(cx - 4, cy, 1, pohyb_kola), 25);
+}
+
+// The GROUNDS section's multipliers are the ones the costs use, as a mod's rules give them.
+TEST_F(TerrainFixture, TheRulesTerrainMultipliersCount) {
+    struct Case {
+        uint8_t teren;
+        int32_t multiplier;
+        bool unwalkable;
+        uint16_t foot;
+        uint16_t wheels_factor; // vehicle index of a hex amid six neighbours of the same terrain
+    };
+    const Case cases[] = {
+        {4, 3, false, 75, 12},  // built-in 0 (impassable): the rules make it three times dear
+        {5, 1, false, 25, 4},   // built-in 2: the rules make it plain
+        {2, 2, false, 50, 8},   // built-in 1
+        {1, 0, true, 0, 0},     // built-in 1: the rules close it to walkers
+        {3, 9, false, 125, 20}, // above the largest multiplier: taken as 5
+        {6, -4, true, 0, 0},    // below 0: taken as 0
+    };
+    for (const Case& c : cases) {
+        for_each([](thex& h) { h.teren = 7; });
+        nartab[c.teren] = c.multiplier;
+        for (int32_t i = 0; i <= 6; ++i)
+            at(cx + dxh[i], cy + dyh[i]).teren = c.teren;
+        nastav_narocnosti();
+        EXPECT_EQ(at(cx, cy).terenprolidi == neschudne, c.unwalkable) << int(c.teren);
+        EXPECT_EQ(narocnost_hexu_pro_cloveka(cx, cy, 2), c.foot) << int(c.teren);
+        if (!c.unwalkable) {
+            EXPECT_EQ(at(cx, cy).terenproauta[6], c.wheels_factor) << int(c.teren);
+        }
+        reset_world_rules();
+    }
 }
 
 TEST_F(TerrainFixture, GrassRaisesTheFootCost) {

@@ -302,6 +302,36 @@ TEST_F(UnitDestruction, DeadUnitRecordsAndNumbering) {
     EXPECT_EQ(jednotky[high + 1], nullptr);
 }
 
+// In multiplayer the last unit number is 19999: a death that would need a number beyond it
+// makes no record and uses no number, on the dead human's own machine (a record) and on the
+// others (a number used up) alike, and the game goes on.
+TEST_F(UnitDestruction, UnitNumbersRunOutAlikeOnEveryMachine) {
+    GameRunning = true;
+    Multiplayer = true;
+    struct Case {
+        int32_t side;   // 1 is the local side: its machine makes a record
+        int32_t before; // njednotek before the death
+        int32_t after;  // njednotek after it
+        bool record;    // a dead-unit record at `after`
+    };
+    for (const Case c : {Case{1, 19998, 19999, true}, Case{2, 19998, 19999, false},
+                         Case{1, 19999, 19999, false}, Case{2, 19999, 19999, false}}) {
+        const int32_t top = njednotek;
+        TQVHuman* h = make_human(cx(), cy, cl_soldier, c.side);
+        ASSERT_NE(h, nullptr);
+        const int32_t n = h->cislo;
+        njednotek = c.before;
+        TQVUnit* u = h;
+        EXPECT_NO_THROW(destroy_unit(u, true)) << c.side << " " << c.before;
+        EXPECT_EQ(njednotek, c.after) << c.side << " " << c.before;
+        EXPECT_EQ(jednotky[n], nullptr);
+        TQVUnit* record = c.after > c.before ? jednotky[c.after] : nullptr;
+        EXPECT_EQ(record != nullptr, c.record) << c.side << " " << c.before;
+        if (record) destroy_unit(record, true);
+        njednotek = top;
+    }
+}
+
 TEST_F(UnitDestruction, LinksFieldsAndRemoteDriversAreReleased) {
     auto& laser = defvehicles.weapons[weap_us_DoubleLaser];
     auto& lapser = defvehicles.weapons[weap_ru_TimeLapser];

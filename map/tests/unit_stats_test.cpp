@@ -44,7 +44,8 @@ struct UnitStats : CreationTest {
         h->attr = {0, 10, 10};
         return h;
     }
-    TQVVehicle* vehicle(int chassis, int control, int x, int weapon = 1) {
+    // The demo's vehicles carry its machine gun, weapon 2.
+    TQVVehicle* vehicle(int chassis, int control, int x, int weapon = 2) {
         tvehiclecreate r = vehicle_at(x, cy, chassis, control);
         r.weap = weapon;
         return create_vehicle(r);
@@ -225,7 +226,8 @@ TEST_F(UnitStats, VehicleControllers) {
     EXPECT_EQ(driver_skill(*v), 6);
     EXPECT_EQ(v->rychlost, round_by(45, skilltab(1, 6)));
     EXPECT_EQ(v->obrana, round_by(300, skilltab(3, 6)));
-    EXPECT_EQ(v->dohled, 9) << "weapon 1 and below see 9";
+    const int32_t gun_sight = defvehicles.weapons[2].sight;
+    EXPECT_EQ(v->dohled, gun_sight) << "the machine gun's sight (weapon 1 and below see 9)";
 
     // A remote controller of three vehicles: u32 + level - 4.
     TQVHuman* r = human(cl_engineer, -2);
@@ -244,7 +246,7 @@ TEST_F(UnitStats, VehicleControllers) {
     update_vehicle_parameters(*c);
     EXPECT_EQ(driver_skill(*c), 4);
     EXPECT_EQ(c->obrana, round_by(600, skilltab(3, 4)));
-    EXPECT_EQ(c->dohled, 9 + 1);
+    EXPECT_EQ(c->dohled, gun_sight + 1);
     EXPECT_EQ(c->utok[1], round_by(8, skilltab(3, 4)));
     // A radar weapon sees as far as upgrade 31.
     c->zbran = 56;
@@ -253,7 +255,7 @@ TEST_F(UnitStats, VehicleControllers) {
     defvehicles.weapons[56].sight = -2;
     update_vehicle_parameters(*c);
     EXPECT_EQ(c->dohled, 12 + 1);
-    c->zbran = 1;
+    c->zbran = 2;
 
     // Out of fuel: the fixed speed of its size, no attack, defence kept.
     c->out_of_fuel = true;
@@ -272,7 +274,7 @@ TEST_F(UnitStats, VehicleControllers) {
 
 TEST_F(UnitStats, VehicleEfficiencyByWeaponGroup) {
     TQVVehicle* v = vehicle(2, controler_computer, cx());
-    tdefweapon& w = defvehicles.weapons[1];
+    tdefweapon& w = defvehicles.weapons[2];
     w.attack.efficiency = {0, 100, 40, 900};
     w.attack.firing_time = 6;
     w.attack.aiming_time = 4;
@@ -329,14 +331,15 @@ TEST_F(UnitStats, BuildingDefenceSightAndRunningRate) {
     TQVBuilding* k = create_building(bunker);
     ASSERT_NE(k, nullptr);
     update_building_parameters(*k);
-    EXPECT_EQ(k->zbran, 1);
+    EXPECT_EQ(k->zbran, 2) << "the machine gun";
     EXPECT_EQ(k->dohled, 10) << "an empty bunker sees as its type";
     TQVHuman* s = human(cl_soldier, -2);
     s->skills = {0, 3, 0, 0, 0};
     k->uvnitr[1] = s;
     k->nuvnitr = 1;
     update_building_parameters(*k);
-    EXPECT_EQ(k->dohled, 5) << "weapon 1 sees 5";
+    EXPECT_EQ(k->dohled, defvehicles.weapons[2].sight + turret_sight_bonus[0])
+        << "the machine gun's sight and the bonus (weapon 1 sees 5)";
     EXPECT_EQ(k->utok[1], round_by(8, skilltab(3, 6)));
     EXPECT_EQ(occ_skill(*k), 6);
     EXPECT_EQ(k->max_dosah_utoku, 0) << "a type with its own attack";

@@ -134,6 +134,14 @@ TEST_F(RulesTest, DivisorUpgradesMustBePositive) {
              Case{
                  "UPGRADES UPGRADE 22 LEVEL 0 100\nLEVEL 2 -5 END_OF_UPGRADES",
                  "Value -5 out of range 1..2147483647 in data\\gameinit\\upgrades.txt (at line 3)"},
+             Case{"UPGRADES UPGRADE 8\nLEVEL 0 0 END_OF_UPGRADES",
+                  "Value 0 out of range 1..2147483647 in data\\gameinit\\upgrades.txt (at line 3)"},
+             Case{"UPGRADES UPGRADE 37\nLEVEL 1 0 END_OF_UPGRADES",
+                  "Value 0 out of range 1..2147483647 in data\\gameinit\\upgrades.txt (at line 3)"},
+             Case{"UPGRADES UPGRADE 36\nLEVEL 0 101 END_OF_UPGRADES",
+                  "Value 101 out of range 1..100 in data\\gameinit\\upgrades.txt (at line 3)"},
+             Case{"UPGRADES UPGRADE 36\nLEVEL 0 0 END_OF_UPGRADES",
+                  "Value 0 out of range 1..100 in data\\gameinit\\upgrades.txt (at line 3)"},
              Case{"UPGRADES\nUPGRADE 1 LEVEL 1 100 END_OF_UPGRADES",
                   "UPGRADE 1 has no value above 0 for LEVEL 0 in data\\gameinit\\upgrades.txt (at "
                   "line 3)"},

@@ -21,7 +21,9 @@
 #include "rules/media_rules.h"
 #include "rules/name_tables.h"
 #include "rules/people_rules.h"
+#include "rules/rule_lookups.h"
 #include "rules/tech_rules.h"
+#include "rules/unit_predicates.h"
 #include "rules/vehicle_rules.h"
 #include "rules/world_rules.h"
 
@@ -347,18 +349,61 @@ TEST_F(RulesLint, TheStatisticsFindEveryUpgradeTheyRead) {
         for (int32_t n : read) {
             const tdefupgrade& u = defupgrades[static_cast<size_t>(n)];
             EXPECT_TRUE(u.defined && n <= nupgrades) << "upgrade " << n << " is not defined";
-            if (is_divisor_upgrade(n))
+            if (is_divisor_upgrade(n)) {
                 for (int32_t v : u.values)
                     EXPECT_GT(v, 0) << "upgrade " << n << " divides";
+            }
         }
         for (int32_t w = 1; w <= nweapons; ++w) {
             const tdefweapon& d = defvehicles.weapons[static_cast<size_t>(w)];
             const int32_t base = d.base_weapon == 0 ? w : d.base_weapon;
-            if (d.canattack && (base == 2 || base == 24 || base == 42 || base == 6 || base == 46))
+            if (d.canattack && (base == 2 || base == 24 || base == 42 || base == 6 || base == 46)) {
                 EXPECT_GT(d.attack.aiming_time + d.attack.firing_time, 0) << "weapon " << w;
+            }
         }
         EXPECT_GT(max_distance, 0);
         EXPECT_GE(consumption_max, consumption_min);
+        free_gameinit();
+    }
+}
+
+// Every upgrade the game divides by is defined in every mode and refused at 0 by the loader, so a
+// shipped rules file cannot leave one at 0: 1, 3, 8, 22, 36 and 37 at every level.
+TEST_F(RulesLint, EveryDivisorUpgradeIsDefinedAboveZero) {
+    for (int32_t n : {1, 3, 8, 22, 36, 37})
+        EXPECT_TRUE(is_divisor_upgrade(n)) << "upgrade " << n << " divides";
+    for (auto [multi, skirm] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        LoadIn(multi, skirm);
+        for (int32_t n : divisor_upgrades) {
+            const tdefupgrade& u = defupgrades[static_cast<size_t>(n)];
+            EXPECT_TRUE(u.defined && n <= nupgrades) << "upgrade " << n << " is not defined";
+            for (int32_t v : u.values) {
+                EXPECT_GT(v, 0) << "upgrade " << n << " divides";
+                EXPECT_LE(v, divisor_upgrade_max(n)) << "upgrade " << n;
+            }
+        }
+        free_gameinit();
+    }
+}
+
+// A weapon the rules give an attack fires: its base weapon is not one of those that never fire
+// (1, 11, 12, 13, 15, 30, 32, 49, 51, 52, 55), and neither is the weapon of a bunker or turret.
+TEST_F(RulesLint, EveryArmedWeaponCanFire) {
+    for (auto [multi, skirm] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        LoadIn(multi, skirm);
+        int armed = 0;
+        for (int32_t w = 1; w <= nweapons; ++w) {
+            if (!defvehicles.weapons[static_cast<size_t>(w)].canattack) continue;
+            ++armed;
+            EXPECT_FALSE(in_weap_no_attack(getBaseWeapon(w))) << "weapon " << w << " never fires";
+        }
+        EXPECT_GE(armed, 1);
+        for (int32_t b = 1; b <= nbuildings; ++b) {
+            const tdefbuilding& d = defbuildings.buildings[static_cast<size_t>(b)];
+            if (d.kind != bud_bunker && d.kind != bud_turret) continue;
+            EXPECT_GT(d.weapon, 1) << "building " << b << ": weapons 0 and 1 are none";
+            EXPECT_FALSE(in_weap_no_attack(d.weapon)) << "building " << b << " never fires";
+        }
         free_gameinit();
     }
 }

@@ -73,7 +73,8 @@ int32_t tick_now() {
 uint64_t state_digest() {
     TFnv digest;
     digest.add(tick);
-    update_rand();
+    // A digest only reads: the streams' saved states as they stand (storing the shared state
+    // into stream 1 here would change the grass stream it measures).
     for (int32_t n = 1; n <= kRandStreams; ++n)
         digest.add(randomseeds[n]);
     for (int32_t n = 1; n <= njednotek; ++n)

@@ -171,7 +171,7 @@ void load_game_definitions() {
             break;
         }
         case C_TICK:
-            tick = rdi_range(0, INT32_MAX);
+            tick = rdi_range(0, max_start_tick);
             break;
         case C_IS_LAKE:
             break;

@@ -110,8 +110,9 @@ std::optional<int32_t> setting_value(const char* order, const std::string& body,
 } // namespace
 
 bool Process_Speed_Command(const std::string& body) {
-    const auto v = setting_value("&S", body, 7);
-    if (v) current_speed = *v;
+    // A speed above the table's last step is the fastest speed.
+    const auto v = setting_value("&S", body, INT32_MAX);
+    if (v) current_speed = std::min(*v, 7);
     return v.has_value();
 }
 

@@ -47,8 +47,10 @@ TQVUnit* placed_unit(int32_t n) {
 bool critical_building(const TQVUnit* u) {
     const TQVBuilding* b = as_building(const_cast<TQVUnit*>(u));
     if (!b) return false;
-    return b->druh == bud_workshop || b->druh == bud_factory || b->druh == bud_lab ||
-           b->druh == bud_lab1 || b->druh == bud_lab2;
+    // `druh` is the building's type in the rules; the test is on the kind that type has.
+    const int32_t kind = get_kind(b->druh);
+    return kind == bud_workshop || kind == bud_factory || kind == bud_lab || kind == bud_lab1 ||
+           kind == bud_lab2;
 }
 
 bool building_command(uint8_t c) {
@@ -502,7 +504,8 @@ void TExecution::unit_order(TQVUnit& u) {
             task_for(u, m, ukolcekejvbudove);
             break;
         }
-        if (m.type == order_replace && (b->druh == bud_workshop || b->druh == bud_factory) &&
+        const int32_t kind = get_kind(b->druh);
+        if (m.type == order_replace && (kind == bud_workshop || kind == bud_factory) &&
             OrderHooks.test_odecti_cenu_vozidla &&
             !OrderHooks.test_odecti_cenu_vozidla(*b, m.chassis, m.engine, m.control, m.weapon)) {
             if (b->strana == ktery_hrac && OrderHooks.ConstructRefused)

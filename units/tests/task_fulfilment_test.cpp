@@ -154,5 +154,23 @@ TEST(TargetSearch, AHuntingAnimalWithoutAWayGivesItsPreyUp) {
     }
 }
 
+// An animation task starts act_animate with the animation's own phase count.
+TEST(AnimationTasks, EachAnimationRunsForItsOwnPhases) {
+    struct Case {
+        int32_t animation, phases;
+    };
+    for (const Case c : {Case{1, 1}, Case{4, 40}, Case{7, 40}, Case{8, 40}, Case{9, 65},
+                         Case{10, 50}, Case{16, 40}, Case{22, 15}, Case{26, 50}, Case{27, 60}}) {
+        TSimWorld w;
+        TQVHuman* h = w.AddHuman(w.cx(), w.cy());
+        TSimWorld::Order(h, ukolanim, 0, 0);
+        h->ukol->param1 = c.animation;
+        pln_ukol(h);
+        EXPECT_EQ(h->FActivity, act_animate) << c.animation;
+        EXPECT_EQ(h->typanim, c.animation);
+        EXPECT_EQ(h->nfazi, c.phases) << c.animation;
+    }
+}
+
 } // namespace
 } // namespace kelm

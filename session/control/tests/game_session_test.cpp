@@ -21,6 +21,7 @@
 #include "rules/gameinit.h"
 #include "rules/people_rules.h"
 #include "rules/task_lists.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "sail/compiler/driver.h"
@@ -224,18 +225,24 @@ TEST_F(Session, SpawnedHumansStandNearThePoint) {
 
 TEST_F(Session, WorkshopsFactoriesAndLabsAfterTheFirstUnitTakeOnlyTheirOwnCommands) {
     LoadGame("demo");
-    const auto* lab = as_building(unit(3));
-    ASSERT_NE(lab, nullptr);
-    ASSERT_EQ(lab->druh, 6) << "the demo's unit 3 is a lab";
-    zpracuj_novy_prikaz("000000>M0003:0005,0003,0006 to:0030,0020 ");
-    EXPECT_EQ(unit(3)->ukol, nullptr) << "a lab in the list does not move";
+    // Known by their kind: the demo's unit 2 is a factory (type 4, kind 3), unit 3 a solar plant
+    // (type 6, the number of the lab kind, kind 27).
+    const auto* factory = as_building(unit(2));
+    ASSERT_NE(factory, nullptr);
+    ASSERT_EQ(get_kind(factory->druh), bud_factory);
+    ASSERT_EQ(as_building(unit(3))->druh, 6);
+    zpracuj_novy_prikaz("000000>M0004:0005,0002,0003,0006 to:0030,0020 ");
+    EXPECT_EQ(unit(2)->ukol, nullptr) << "a factory in the list does not move";
+    EXPECT_NE(unit(3)->ukol, nullptr) << "a solar plant is no factory or lab";
     ASSERT_NE(unit(5)->ukol, nullptr);
     ASSERT_NE(unit(6)->ukol, nullptr);
     EXPECT_EQ(unit(6)->ukol->druh, ukoljed);
-    zpracuj_novy_prikaz("000000>i0003:0005,0003,0006 tech:0004 ");
-    ASSERT_NE(unit(3)->ukol, nullptr) << "research is a lab's own command";
-    EXPECT_EQ(unit(3)->ukol->druh, ukolzkoumej);
-    EXPECT_EQ(unit(3)->ukol->param1, 4);
+    destroy_unit_tasks(unit(3));
+    zpracuj_novy_prikaz("000000>j0003:0005,0002,0006 comb:0001 0001 0003 0002 ");
+    ASSERT_NE(unit(2)->ukol, nullptr) << "construction is a factory's own command";
+    EXPECT_EQ(unit(2)->ukol->druh, ukolkonstruuj);
+    EXPECT_EQ(unit(2)->ukol->param1, 1 + 256 * 1);
+    EXPECT_EQ(unit(2)->ukol->param2, 3 + 256 * 2);
     EXPECT_EQ(unit(5)->ukol->druh, ukolcekejvbudove);
 }
 

@@ -13,6 +13,8 @@
 #include "session/mission_texts.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace kelm::test {
 namespace {
@@ -112,6 +114,19 @@ TEST_F(DemoMission, TheDigestDependsOnlyOnTheLoadedState) {
     save_map_as(folder(), "map.bin2", true);
     prepare_session(99);
     load_map_as(folder(), "map.bin2", true);
+    EXPECT_EQ(digest_line(), first);
+}
+
+// Taking a digest leaves every stream and the shared generator state as they were.
+TEST_F(DemoMission, TheDigestOnlyReads) {
+    load_mission("demo", true);
+    (void)rand_boj(100); // the shared state now differs from stream 1's
+    const int32_t shared = RandSeed;
+    std::vector<int32_t> before(std::begin(randomseeds), std::end(randomseeds));
+    ASSERT_NE(shared, randomseeds[1]);
+    const std::string first = digest_line();
+    EXPECT_EQ(RandSeed, shared);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(randomseeds), std::end(randomseeds)), before);
     EXPECT_EQ(digest_line(), first);
 }
 

@@ -6,6 +6,7 @@
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
 #include "rules/task_lists.h"
+#include "session/game_clock.h"
 #include "session/mission/nodes_file.h"
 #include "session/mission/tests/mission_fixture.h"
 
@@ -143,6 +144,10 @@ TEST_F(MapStream, ErrorsOfStreamsFromStrangers) {
          "Keyword 'DEFINITION' expected at line 2"},
         {"no game state", small_map("NEW_UNITS UNIT 1 HUMAN DEFINITION END_OF_DEFINITION POS"),
          "Keyword 'GAME_STATE' expected at line 2"},
+        {"tick that would overflow", "MAIN_DEFINITIONS SIZE 12 10 TICK 2147483647",
+         "Value 2147483647 out of range 0..1000000000 at line 1"},
+        {"negative tick", "MAIN_DEFINITIONS SIZE 12 10 TICK -1",
+         "Value -1 out of range 0..1000000000 at line 1"},
         {"map too large", "MAIN_DEFINITIONS SIZE 522 10",
          "Map size 522 x 10 out of range at line 1"},
         {"hexes without a map", "HEXES LINE 0 0 0", "Map size expected at line 1"},
@@ -179,6 +184,13 @@ TEST_F(MapStream, ErrorsOfStreamsFromStrangers) {
         prepare_session(1);
         EXPECT_EQ(load_text(c.text), c.message) << c.name;
     }
+}
+
+TEST_F(MapStream, TheLatestStartTickLoads) {
+    prepare_session(1);
+    ASSERT_EQ(load_text("MAIN_DEFINITIONS SIZE 12 10 TICK 1000000000 END_OF_MAIN_DEFINITIONS\n"),
+              "");
+    EXPECT_EQ(tick, 1000000000);
 }
 
 TEST_F(MapStream, MissingTextMapIsAnError) {

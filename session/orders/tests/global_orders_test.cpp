@@ -62,17 +62,24 @@ protected:
 };
 
 TEST_F(GlobalOrders, SpeedAndDifficultyTakeTheirNumberAndRefuseGarbage) {
-    zpracuj_novy_prikaz("000000&S6;");
-    EXPECT_EQ(current_speed, 6);
-    zpracuj_novy_prikaz("000000&S8;");
-    zpracuj_novy_prikaz("000000&S-1;");
-    zpracuj_novy_prikaz("000000&S;");
-    EXPECT_EQ(current_speed, 6) << "outside the table or not a number: refused";
+    struct Case {
+        const char* order;
+        int32_t speed;
+    };
+    const Case cases[] = {
+        {"000000&S6;", 6},  {"000000&S9;", 7},          {"000000&S0;", 0},
+        {"000000&S8;", 7},  {"000000&S2147483647;", 7}, {"000000&S3;", 3},
+        {"000000&S-1;", 3}, {"000000&S;", 3}, // not a speed: refused
+    };
+    for (const Case& c : cases) {
+        zpracuj_novy_prikaz(c.order);
+        EXPECT_EQ(current_speed, c.speed) << c.order << ": a speed above 7 is 7";
+    }
     zpracuj_novy_prikaz("000000&D2;");
     EXPECT_EQ(game_difficulty, 2);
     zpracuj_novy_prikaz("000000&Dhard;");
     EXPECT_EQ(game_difficulty, 2);
-    EXPECT_EQ(dropped.size(), 4u);
+    EXPECT_EQ(dropped.size(), 3u);
 }
 
 TEST_F(GlobalOrders, SeedsReplaceOnlyTheValuesGiven) {

@@ -2,7 +2,10 @@
 // walk units, patrol loops close and open, posture changes survive a replacement, missing
 // targets abandon an order, and refused messages change nothing.
 #include "map/hex_map.h"
+#include "map/unit_creators.h"
 #include "rules/game_constants.h"
+#include "rules/game_data.h"
+#include "rules/task_lists.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "session/orders/order_executor.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace kelm {
 namespace {
@@ -23,7 +27,7 @@ namespace {
 using test::TGameWorld;
 
 std::string hex_order(const char* head, int32_t x, int32_t y) {
-    char text[64];
+    char text[128];
     std::snprintf(text, sizeof text, "%s to:%04d,%04d ", head, x, y);
     return text;
 }
@@ -141,6 +145,68 @@ TEST_F(Orders, AMissingTargetAbandonsTheOrderWithoutTheCommandEvent) {
     EXPECT_EQ(events(48), 1);
 }
 
+// A building of the demo rules, placed for side 1 (types: 3 advanced laboratory of kind 8,
+// 4 factory of kind 3, 6 solar plant of kind 27, 7 bunker of kind 32).
+TQVBuilding* add_building(int32_t type, int32_t x, int32_t y) {
+    tbuildingcreate r;
+    r.unitcr.x = x;
+    r.unitcr.y = y;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = 1;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.ntyp = type;
+    r.nlevel = 1;
+    r.nbase = -1;
+    return create_building(r);
+}
+
+// Workshops, factories and labs after the first unit of a list are dropped by their kind, not by
+// their type number in the rules.
+TEST_F(Orders, CriticalBuildingsAreKnownByTheirKind) {
+    struct Case {
+        int32_t type;
+        bool dropped;
+    };
+    TQVHuman* a = w.AddHuman(3, 3);
+    TQVHuman* z = w.AddHuman(4, 3);
+    const Case cases[] = {{4, true}, {3, true}, {6, false}, {7, false}};
+    int32_t x = 8;
+    for (const Case& c : cases) {
+        TQVBuilding* b = add_building(c.type, x, 12);
+        x += 6;
+        ASSERT_NE(b, nullptr) << c.type;
+        char head[64];
+        std::snprintf(head, sizeof head, "000000>M0003:%04d,%04d,%04d", a->cislo, b->cislo,
+                      z->cislo);
+        zpracuj_novy_prikaz(hex_order(head, 9, 20));
+        EXPECT_EQ(b->ukol == nullptr, c.dropped) << "type " << c.type;
+        EXPECT_NE(a->ukol, nullptr);
+        EXPECT_NE(z->ukol, nullptr) << "the unit after the building still takes the order";
+        for (TQVUnit* u : std::initializer_list<TQVUnit*>{a, b, z})
+            destroy_unit_tasks(u);
+    }
+}
+
+// "j" with ">" checks the price at a factory of type 4 (kind 3).
+TEST_F(Orders, TheConstructRuleChecksThePriceAtFactoriesByKind) {
+    int checked = 0, refused = 0;
+    OrderHooks.test_odecti_cenu_vozidla = [&](TQVBuilding&, int32_t, int32_t, int32_t, int32_t) {
+        ++checked;
+        return false;
+    };
+    OrderHooks.ConstructRefused = [&](TQVUnit&) { ++refused; };
+    ktery_hrac = 1;
+    TQVBuilding* f = add_building(4, w.cx(), w.cy());
+    ASSERT_NE(f, nullptr);
+    char head[64];
+    std::snprintf(head, sizeof head, "000000>j0001:%04d", f->cislo);
+    zpracuj_novy_prikaz(std::string(head) + " comb:0001 0001 0001 0001 ");
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(f->ukol, nullptr) << "the base cannot pay";
+}
+
 TEST_F(Orders, StopClearsTasksAndSetsHome) {
     TQVHuman* h = w.AddHuman(5, 5);
     TGameWorld::Order(h, ukoljed, 9, 9);
@@ -161,7 +227,7 @@ TEST_F(Orders, RefusedMessagesChangeNothingAndTheTickGoesOn) {
         "000000>M0001:0002 to:0009,0009 ", // unit 2 is beyond the units present
         "000000>M0001:00x1 to:0009,0009 ", // not all digits
         "000000>M0003:0001 to:0009,0009 ", // a count the text does not hold
-        "000000&S9;",                      // a speed outside the table
+        "000000&S-3;",                     // a negative speed
         "000000&Sfast;",                   // not a number
         "000000&R1;x;",                    // a bad seed
         "000000>+0012 0001 0001 ",         // side 12
