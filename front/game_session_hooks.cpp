@@ -22,6 +22,7 @@
 #include "rules/display_texts.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
@@ -164,6 +165,14 @@ void InitGameSessionHooks() {
     GameLoopHooks.SoundTick = sound_tick;
     InstallGameSoundHooks();
     InstallScriptModeHooks();
+    // The mission scripts act on the world through the world built-ins; their camera moves are
+    // the game screen's smooth centring.
+    register_world_sail_functions();
+    SailWorldHooks.center_on = [](int32_t x, int32_t y) {
+        center_on_x = x;
+        center_on_y = y;
+        center_counter = 0;
+    };
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
         const TGameWindow& w = *GameScreen->GameWindow;

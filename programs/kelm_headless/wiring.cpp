@@ -6,6 +6,7 @@
 #include "core/archive/pak_stacks.h"
 #include "map/map_hooks.h"
 #include "net/lockstep.h"
+#include "sail/world/world_builtins.h"
 #include "session/mission/headless.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
@@ -27,6 +28,8 @@ void WireKelmHeadless(const TWiring& wiring) {
     InstallPathSearchHooks();
     // session/orders: the order executor and the task-list operations.
     InstallOrderHooks();
+    // sail: the mission script acts on the world through the world built-ins.
+    register_world_sail_functions();
     // The simulation the runner drives: the game tick, its path-search credit pool, and the
     // order intake: the orders handed over before a tick wait in the game's order queue until
     // that tick's order step takes them and passes each to the order executor.

@@ -5,6 +5,7 @@
 #include "dedicated/server_core.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
+#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
@@ -27,6 +28,9 @@ bool Loaded = false;
 void StartServerEngine() {
     Multiplayer = true;
     InitGameEngine();
+    // The mission's scripts act on the server's world as on every player's; registered after the
+    // engine's start, which starts the script engine afresh.
+    register_world_sail_functions();
 }
 
 void LoadServerGame() {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,15 +27,19 @@
 
 namespace kelm {
 
+TSailToolHooks SailToolHooks;
+
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kelm_sail run [--ticks N] [--seed S] [--max-steps M] FILE...\n"
+    "usage: kelm_sail run [--ticks N] [--seed S] [--max-steps M] [--world MISSION [--game F]] "
+    "FILE...\n"
     "       kelm_sail compile --dir MISSION --sources \"+main,-old\" [--libs a,b] [--libdir DIR]\n"
     "       kelm_sail [run|compile] --help\n";
 
 constexpr const char* kRunHelp =
-    "usage: kelm_sail run [--ticks N] [--seed S] [--max-steps M] FILE...\n"
+    "usage: kelm_sail run [--ticks N] [--seed S] [--max-steps M] [--world MISSION [--game F]] "
+    "FILE...\n"
     "Runs a compiled code.bin, or compiles SAIL sources (FILE.src, the modules of one mission in\n"
     "one folder, writing nothing) and runs them: the starting block at game tick 0, then N game\n"
     "ticks. Each line the script writes to its log goes to standard output; run-time errors go\n"
@@ -43,6 +48,10 @@ constexpr const char* kRunHelp =
     "  --seed S       seed of the random streams (default: from the clock)\n"
     "  --max-steps M  jumps and calls the script may make in one tick (default 100000000;\n"
     "                 0: no limit)\n"
+    "  --world MISSION  load the mission's map and units first (from the game folder's\n"
+    "                 archives); the script's world built-ins act on them, and each order\n"
+    "                 message the script gives is written as \"order: <message>\"\n"
+    "  --game F       the game folder for --world (default: $KELM_HOME)\n"
     "Exit codes: 0 ran without errors, 1 the script failed to load or compile or reported a\n"
     "run-time error, 2 bad command line or unreadable file.\n";
 
@@ -89,13 +98,20 @@ struct TRunOptions {
     bool seeded = false;
     int64_t seed = 0;
     int64_t maxSteps = 100000000;
+    std::string world, game;
     std::vector<std::string> files;
 };
 
 bool parse_run(const std::vector<std::string>& args, TRunOptions& o, std::string& error) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--ticks" || a == "--seed" || a == "--max-steps") {
+        if (a == "--world" || a == "--game") {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            (a == "--world" ? o.world : o.game) = args[++i];
+        } else if (a == "--ticks" || a == "--seed" || a == "--max-steps") {
             int64_t v = 0;
             if (i + 1 >= args.size() || !parse_number(args[i + 1], v)) {
                 error = a + " needs a number";
@@ -229,6 +245,20 @@ bool load_code(const std::string& file, std::ostream& err, int& code) {
 }
 
 int run(const TRunOptions& o, std::ostream& out, std::ostream& err) {
+    if (!o.world.empty()) {
+        if (!SailToolHooks.load_world) {
+            err << "kelm_sail: this build has no world for --world\n";
+            return 2;
+        }
+        std::string game = o.game;
+        if (game.empty() && std::getenv("KELM_HOME")) game = std::getenv("KELM_HOME");
+        std::string error;
+        if (!SailToolHooks.load_world(game, o.world, o.seeded ? static_cast<int32_t>(o.seed) : 1,
+                                      error)) {
+            err << "kelm_sail: " << error << "\n";
+            return 2;
+        }
+    }
     if (is_source(o.files[0])) {
         for (const auto& f : o.files) {
             if (std::filesystem::is_directory(f)) {
@@ -271,6 +301,9 @@ int run(const TRunOptions& o, std::ostream& out, std::ostream& err) {
         for (int64_t t = 0; t <= o.ticks; ++t) {
             tick = static_cast<int32_t>(t);
             SAIL_tick();
+            if (!o.world.empty() && SailToolHooks.take_orders)
+                for (const std::string& m : SailToolHooks.take_orders())
+                    out << "order: " << m << "\n";
         }
     } catch (const std::exception& e) {
         err << e.what() << "\n";

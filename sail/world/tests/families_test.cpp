@@ -1,0 +1,199 @@
+// The attribute, state, environment, preparation, control and rocket families: the Parts' edge
+// cases as a script meets them.
+#include "core/startup/global_init.h"
+#include "rules/env_rules.h"
+#include "rules/unit_table.h"
+#include "world_fixture.h"
+
+namespace kelm::test {
+namespace {
+
+class FamiliesTest : public WorldScriptTest {
+protected:
+    std::string N(const TQVUnit* u) { return std::to_string(u->cislo); }
+};
+
+TEST_F(FamiliesTest, SetSideInMultiplayerSendsTheSideChange) {
+    std::vector<std::string> sent;
+    OrderQueueHooks.MultiMsgAdd = [&sent](const std::string& m) { sent.push_back(m); };
+    Multiplayer = true;
+    RunAt("starting\nbegin\n  DebugLog(SetSide([5, 7], 3));\n  DebugLog(SetSide([5], 10));\nend;\n",
+          1234);
+    Multiplayer = false;
+    OrderQueueHooks.MultiMsgAdd = nullptr;
+    EXPECT_EQ(log, (Log{"1", "0"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"001234&F0002:0005,0007;0003"}));
+}
+
+TEST_F(FamiliesTest, AttributesReadAndChangeUnits) {
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    h->maxhealth = 800;
+    const std::string n = N(h);
+    const Log out = Eval({"SetDir(" + n + ", 2)", "GetLives([" + n + ", 19999])",
+                          "[GetType(20001), GetBType(0), GetBType(20001), GetX(19999)]",
+                          "GetX(" + n + ") = " + std::to_string(world->cx())},
+                         "  SetLives([" + std::to_string(h->cislo) + "], 5000);\n");
+    EXPECT_EQ(out, (Log{"0", "400", "[0,-1,-1,-1]", "1"}));
+    EXPECT_EQ(h->health, 800);
+    // An unplaced unit turns: -1 is stored as 5, 7 as 1.
+    const Log turned = Eval({"SetDir(h, -1)", "GetDir(h)", "SetDir(h, 7)", "GetDir(h)"},
+                            "  InitUc;\n  InitHc;\n  h := CreateHuman;\n");
+    EXPECT_EQ(turned, (Log{"1", "5", "1", "1"}));
+}
+
+TEST_F(FamiliesTest, SetLivesRevivesADyingVehicleOnce) {
+    const std::string x = std::to_string(world->cx()), y = std::to_string(world->cy());
+    RunAt("var v;\nstarting\nbegin\n  InitUc;\n  InitVc;\n  uc_x := " + x + ";\n  uc_y := " + y +
+              ";\n  uc_placed := true;\n  v := CreateVehicle;\n  DebugLog(v);\nend;\n",
+          0);
+    ASSERT_EQ(log.size(), 1u);
+    TQVVehicle* v = as_vehicle(unit_by_number(std::stoi(log[0])));
+    ASSERT_NE(v, nullptr);
+    v->umira = 5;
+    v->health = 100;
+    const std::string n = std::to_string(v->cislo);
+    RunAt("starting\nbegin\n  SetLives([" + n + "], 200);\n  DebugLog(0);\n  SetLives([" + n +
+              "], 600);\n  SetLives([" + n +
+              "], 700);\nend;\n"
+              "on UnitGoesFromRed(un) do\n  DebugLog(un);\n",
+          1);
+    EXPECT_EQ(log, (Log{"0", n}));
+    EXPECT_EQ(v->umira, 0);
+    EXPECT_EQ(v->health, 700);
+}
+
+TEST_F(FamiliesTest, DistancesAndStates) {
+    const TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    const std::string n = N(h);
+    const Log out = Eval({"[ShiftX(10, 6, 5), ShiftY(10, 0, 3), ShiftX(10, 4, 2)]",
+                          "[IsLive(" + n + "), IsLive(20000), IsDead(19000), IsOK(" + n + ")]",
+                          "GetDistUnits(" + n + ", 19999)", "UnitsInside(" + n + ")"});
+    EXPECT_EQ(out, (Log{"[10,7,8]", "[1,0,1,1]", "99999", "[]"}));
+}
+
+TEST_F(FamiliesTest, HumanPreparationFillsTheRecord) {
+    const Log out = Eval({"hc_skills", "hc_basic_skills"}, "  PrepareSoldierSkills(12);\n");
+    EXPECT_EQ(out, (Log{"[12,12,12,12]", "[0,0,0,0]"}));
+    const Log custom = Eval({"hc_basic_skills", "hc_skills"}, "  PrepareCustomSkills([3]);\n");
+    EXPECT_EQ(custom[0].substr(2), ",0,0,0]");
+    EXPECT_EQ(custom[1].substr(2), ",0,0,0]");
+    // The same stream state gives the same human.
+    const Log first = Eval({"[hc_sex, hc_class, hc_attr, hc_skills]"},
+                           "  SAIL_randseed := 99;\n  PrepareHuman(0, 0, 3);\n");
+    const Log second = Eval({"[hc_sex, hc_class, hc_attr, hc_skills]"},
+                            "  SAIL_randseed := 99;\n  PrepareHuman(0, 0, 3);\n");
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(FamiliesTest, RocketClassesAndWaves) {
+    EXPECT_EQ(rocket_class(1, 0), 1);
+    EXPECT_EQ(rocket_class(3, 0), 2);
+    EXPECT_EQ(rocket_class(6, 0), 3);
+    EXPECT_EQ(rocket_class(0, 0), 1);
+    const TQVHuman* near = world->AddHuman(world->cx() + 1, world->cy());
+    const TQVHuman* far = world->AddHuman(world->cx() + 6, world->cy());
+    const int32_t near_n = near->cislo, far_n = far->cislo;
+    const std::string x = std::to_string(world->cx()), y = std::to_string(world->cy());
+    const Log out =
+        Eval({"v", "IsDead(" + std::to_string(near_n) + ")",
+              "GetLives([" + std::to_string(far_n) + "])"},
+             "  PrepareKelmiteRocket;\n  for a := 1 to 3 do v := KelmiteRocket(" + x + ", " + y +
+                 ", a, 'v');\n  for a := 1 to 10 do KelmiteRocket(" + x + ", " + y + ", a, 0);\n");
+    // Wave 3 reaches class 3 and takes 1000 from a human; the second series hits nobody.
+    EXPECT_EQ(out, (Log{"\"v\"", "1", "0"}));
+}
+
+TEST_F(FamiliesTest, EnvironmentAndItsErrors) {
+    const std::string x = std::to_string(world->cx()), y = std::to_string(world->cy());
+    int32_t set = 0;
+    for (int32_t s = 1; s <= maxenviroments && !set; ++s)
+        if (defenviroments.enviroments[static_cast<size_t>(s)].defined &&
+            defenviroments.enviroments[static_cast<size_t>(s)].count > 0)
+            set = s;
+    ASSERT_GT(set, 0);
+    const std::string S = std::to_string(set);
+    const Log out =
+        Eval({"GetEnvironmentType(" + x + ", " + y + ")",
+              "PlaceEnvironment(" + x + ", " + y + ", " + S + ", 1)",
+              "GetEnvironmentType(" + x + ", " + y + ")", "RemoveEnvironment(" + x + ", " + y + ")",
+              "RemoveEnvironment(" + x + ", " + y + ")",
+              "PlaceEnvironmentList([[" + x + ", " + y + ", " + S + ", 1], [5, 7]])",
+              "IsEnvironment(" + x + ", " + y + ")"});
+    EXPECT_EQ(out, (Log{"-1", "1", S, "1", "0", "1", "1"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("PlaceEnvironmentList: list format error."), std::string::npos);
+}
+
+TEST_F(FamiliesTest, TaskListsFromScriptLists) {
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    const auto tasks = [](std::initializer_list<std::vector<std::string>> items) {
+        tvalue list;
+        empty_list(list);
+        for (const auto& i : items) {
+            tvalue item;
+            empty_list(item);
+            for (size_t k = 0; k < i.size(); ++k) {
+                tvalue e;
+                if (k == 0)
+                    set_string(e, i[k]);
+                else
+                    set_int(e, std::stoi(i[k]));
+                add_item_at_end(item, e);
+            }
+            add_item_at_end(list, item);
+        }
+        return list;
+    };
+    const tvalue full =
+        tasks({{"M", "5", "6", "0", "1", "2", "1"}, {"s", "0", "0", "0", "40", "0", "0"}});
+    EXPECT_TRUE(add_tasks(h->cislo, &full));
+    ASSERT_TRUE(h->ukol);
+    EXPECT_EQ(h->ukol->druh, 'M');
+    EXPECT_EQ(h->ukol->cilxs, 5);
+    EXPECT_EQ(h->ukol->cilys, 6);
+    EXPECT_EQ(h->ukol->param2, 2);
+    EXPECT_TRUE(h->ukol->patrol);
+    ASSERT_TRUE(h->ukol->dalsi);
+    EXPECT_EQ(h->ukol->dalsi->param1, 40);
+    // A kind of two letters, or a task cut short, ends the list with false.
+    const tvalue wide = tasks({{"MM", "1", "1"}});
+    EXPECT_FALSE(add_tasks(h->cislo, &wide));
+    const tvalue cut = tasks({{"M", "1"}});
+    EXPECT_FALSE(add_tasks(h->cislo, &cut));
+    EXPECT_FALSE(add_tasks(19999, &full));
+}
+
+TEST_F(FamiliesTest, BattleFlagOptions) {
+    akt_thread = nullptr;
+    const auto options = [](std::initializer_list<std::vector<int32_t>> items) {
+        tvalue list;
+        empty_list(list);
+        for (const auto& i : items) {
+            tvalue item;
+            empty_list(item);
+            for (int32_t v : i)
+                add_int_at_end(item, v);
+            add_item_at_end(list, item);
+        }
+        return list;
+    };
+    const tvalue good = options({{1, 0}, {2, 100}, {20, 500}, {10, 7}});
+    BFoptions(3, &good);
+    EXPECT_EQ(bflags[3].prot[1], 100);
+    EXPECT_EQ(bflags[3].prot[2], 50);
+    EXPECT_EQ(bflags[3].height, 100);
+    EXPECT_EQ(bflags[3].range, 7);
+    EXPECT_TRUE(errors.empty());
+    // A place reports one error, so each bad list is given on its own.
+    const tvalue unknown = options({{7, 1}});
+    BFoptions(3, &unknown);
+    forget_reported_errors();
+    const tvalue shortItem = options({{10}});
+    BFoptions(3, &shortItem);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("BFoptions unknown option 7."), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("BFoptions list format error."), std::string::npos) << errors[1];
+}
+
+} // namespace
+} // namespace kelm::test

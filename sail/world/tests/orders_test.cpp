@@ -1,0 +1,133 @@
+// The order texts the order built-ins write, as a mission script gives them.
+#include "rules/building_rules.h"
+#include "rules/unit_table.h"
+#include "session/orders/order_format.h"
+#include "world_fixture.h"
+
+namespace kelm::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class OrderBuiltinsTest : public WorldScriptTest {};
+
+TEST_F(OrderBuiltinsTest, OrderTextsAsTheyLeaveTheScript) {
+    struct Case {
+        const char* call;
+        int32_t tick;
+        Texts texts;
+    };
+    const Case cases[] = {
+        {"ComMoveXY([5, 7], 10, 20)", 1234, {"001234>M0002:0005,0007 to:0010,0020 "}},
+        {"AddComStop([3, 4])", 12, {"000012+S0002:0003,0004"}},
+        {"ComStop([3, 4])", 12, {"000012>S0002:0003,0004"}},
+        {"ComWait([1], -1)", 5, {"000005>s0001:0001 wait:65535 "}},
+        {"ComUpgrade([2])", 5, {"000005>b0001:0002 unitcr:0000 "}},
+        {"ComPlaceRemoteCharge([2], 10, 20, 7)",
+         5,
+         {"000005>p0001:0002 unit:0007  x:0010  y:0020 1 "}},
+        {"ComPlaceDelayedCharge([2], 10, 20, 7)",
+         5,
+         {"000005>p0001:0002 unit:0007  x:0010  y:0020 0 "}},
+        {"ComTameXY([2], 10, 20)", 5, {"000005>T0001:0002 unit:0000  to:0010,0020 "}},
+        {"ComTransport([2], 9, 3)", 5, {"000005><0001:0002 unit:0009  par:0003 "}},
+        {"ComTeleportExit([2], 10, 20, 8)", 5, {"000005>e0001:0002 to:0010,0020  par:0008 "}},
+        {"ComConstruct([2], 1, 2, 3, 4)", 5, {"000005>j0001:0002 comb:0001 0002 0003 0004 "}},
+        {"AddComAttackPlace([2], 10, 20)", 5, {"000005+|0001:0002 to:0010,0020 "}},
+        {"ComTurnUnit([2], 3)", 5, {"000005>\\0001:0002 unit:0003 "}},
+        {"ComAnimCustom([2], 3)",
+         5,
+         {std::string("000005>") + char(164) + "0001:0002 a_type:0003 "}},
+        {"AddComSelfDestruction([2])", 5, {"000005+K0001:0002"}},
+        // Numbers outside 0..20000 are left out; a list without one writes nothing.
+        {"ComHold([-1, 0, 20001, 20000])", 5, {"000005>H0002:0000,20000"}},
+        {"ComHold([-1])", 5, {}},
+        {"ComHold([])", 5, {}},
+    };
+    for (const Case& c : cases) {
+        RunAt(std::string("starting\nbegin\n  ") + c.call + ";\nend;\n", c.tick);
+        EXPECT_EQ(Orders(), c.texts) << c.call;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(OrderBuiltinsTest, FortyUnitsGoInTwoMessagesOfThirtyOneAndNine) {
+    std::string list = "[1";
+    for (int i = 2; i <= 40; ++i)
+        list += ", " + std::to_string(i);
+    list += "]";
+    RunAt("starting\nbegin\n  ComMoveXY(" + list + ", 10, 20);\nend;\n", 3);
+    const Texts out = Orders();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].substr(0, 12), "000003>M0031");
+    EXPECT_EQ(out[1].substr(0, 12), "000003>M0009");
+    EXPECT_EQ(out[1], "000003>M0009:0032,0033,0034,0035,0036,0037,0038,0039,0040 to:0010,0020 ");
+    EXPECT_EQ(out[0].substr(out[0].size() - 18), "0031 to:0010,0020 ");
+}
+
+TEST_F(OrderBuiltinsTest, AppendModeIsRestoredAndFollowsComQueue) {
+    RunAt("starting\nbegin\n  com_queue := true;\n  AddComStop([1]);\n  ComStop([1]);\n"
+          "  com_queue := false;\n  AddComStop([1]);\n  ComStop([1]);\nend;\n",
+          1);
+    EXPECT_EQ(Orders(), (Texts{"000001+S0001:0001", "000001+S0001:0001", "000001+S0001:0001",
+                               "000001>S0001:0001"}));
+}
+
+TEST_F(OrderBuiltinsTest, ErrorsAreReportedAndTheScriptGoesOn) {
+    const Log out = RunAt("starting\nbegin\n  ComMoveXY([1], -5, -5);\n"
+                          "  DebugLog(ComBuild([], 0, 10, 20, 0));\n  DebugLog(1);\nend;\n",
+                          1);
+    EXPECT_EQ(out, (Log{"0", "1"}));
+    EXPECT_TRUE(Orders().empty());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Command to invalid hex!"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("Units is nil!"), std::string::npos) << errors[1];
+}
+
+TEST_F(OrderBuiltinsTest, EnterAttackAndBuildLookAtTheUnits) {
+    TQVHuman* h = world->AddHuman(world->cx(), world->cy());
+    ASSERT_NE(h, nullptr);
+    const std::string n = std::to_string(h->cislo);
+    // A human as target is entered by walking to it; a unit that is not there writes nothing.
+    RunAt("starting\nbegin\n  ComEnterUnit([2], " + n + ");\n  ComEnterUnit([2], 9999);\nend;\n",
+          4);
+    EXPECT_EQ(Orders(), (Texts{"000004>m0001:0002 unit:" + w2s(h->cislo) + " "}));
+    // A vehicle as first unit builds nothing.
+    const Log out =
+        RunAt("starting\nbegin\n  DebugLog(ComBuild([9999], 0, 10, 20, 0));\nend;\n", 4);
+    EXPECT_EQ(out, (Log{"0"}));
+    EXPECT_TRUE(Orders().empty());
+}
+
+TEST_F(OrderBuiltinsTest, AGarrisonIsAttackedThroughItsOccupants) {
+    // A factory made by the script stands in for a barracks: its type's kind is made 5 while
+    // the order is written.
+    const std::string x = std::to_string(world->cx()), y = std::to_string(world->cy());
+    const Log made = RunAt("var b, h1, h2, h3;\nstarting\nbegin\n  InitUc;\n  InitBc;\n"
+                           "  bc_type := b_factory;\n  b := CreateAndPlaceBuildingXYD(" +
+                               x + ", " + y +
+                               ", 0);\n  InitHc;\n  h1 := CreateHuman;\n  h2 := CreateHuman;\n"
+                               "  h3 := CreateHuman;\n  DebugLog([b, PlaceHumanInUnit(h1, b), "
+                               "PlaceHumanInUnit(h2, b), PlaceHumanInUnit(h3, b)]);\n"
+                               "  DebugLog([h1, h2, h3]);\nend;\n",
+                           2);
+    ASSERT_EQ(made.size(), 2u);
+    ASSERT_EQ(made[0].substr(made[0].find(',')), ",1,1,1]") << made[0];
+    const std::string b = made[0].substr(1, made[0].find(',') - 1);
+    TQVBuilding* building = as_building(unit_by_number(std::stoi(b)));
+    ASSERT_NE(building, nullptr);
+    auto& kind = defbuildings.buildings[building->druh].kind;
+    const auto kept = kind;
+    kind = 5;
+    const std::vector<int32_t> h = {building->uvnitr[1]->cislo, building->uvnitr[2]->cislo,
+                                    building->uvnitr[3]->cislo};
+    RunAt("starting\nbegin\n  ComAttackUnit([" + b + ", " + std::to_string(h[0]) + "], 9);\nend;\n",
+          7);
+    const Texts texts = Orders();
+    kind = kept;
+    EXPECT_EQ(texts, (Texts{"000007>A0003:" + w2s(h[1]) + "," + w2s(h[2]) + "," + w2s(h[0]) +
+                            " unit:0009 "}));
+}
+
+} // namespace
+} // namespace kelm::test

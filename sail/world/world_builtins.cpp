@@ -1,0 +1,28 @@
+// The registration of the world built-ins into the built-in table.
+#include "sail/world/world_builtins.h"
+
+namespace kelm {
+
+TSailWorldHooks SailWorldHooks;
+
+void register_random_hex_sail_functions();
+void register_kelmite_rocket_sail_functions();
+
+void register_world_sail_functions() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    register_order_sail_functions();
+    register_filter_sail_functions();
+    register_creation_sail_functions();
+    register_placement_sail_functions();
+    register_random_hex_sail_functions();
+    register_unit_state_sail_functions();
+    register_attribute_sail_functions();
+    register_environment_sail_functions();
+    register_human_preparation_sail_functions();
+    register_world_control_sail_functions();
+    register_kelmite_rocket_sail_functions();
+}
+
+} // namespace kelm

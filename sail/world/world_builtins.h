@@ -1,0 +1,111 @@
+// The built-ins that act on the world: unit orders, the unit filter language, unit creation and
+// placement, unit attributes and state, environment objects, human preparation, random hexes and
+// the kelmite rocket, and the rest of the list, camera and attitude built-ins.
+//
+// They live above the order queue and the map, which the built-in library below cannot call, and
+// enter the library's numbered table through register_world_sail_functions: a program whose
+// scripts act on the world calls it once, with its other wiring. Without it these built-ins
+// answer "SAIL function not available".
+#pragma once
+
+#include "rules/unit_create.h"
+#include "sail/builtins/dispatcher.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+void register_world_sail_functions();
+
+// The families, one per source, registered together by register_world_sail_functions.
+void register_order_sail_functions();
+void register_filter_sail_functions();
+void register_creation_sail_functions();
+void register_placement_sail_functions();
+void register_attribute_sail_functions();
+void register_unit_state_sail_functions();
+void register_environment_sail_functions();
+void register_human_preparation_sail_functions();
+void register_world_control_sail_functions();
+
+// Append mode of the script orders (the built-in variable com_queue): ">" replaces the units'
+// tasks, "+" appends.
+extern bool SAILcomqueue;
+char SAILcomqueueChar();
+
+// Writes an order for the units of a script list: head (tick, order type, command), the units in
+// messages of at most 31, and the tail; each message cut to 255 characters and handed to msg_add.
+void msg_wlou(const tvalue* units, uint8_t command, const std::string& tail);
+// The side change of SetSide in multiplayer: "&F", the units, ";" and the side.
+void msg_setside(const tvalue* units, int32_t side);
+// The order texts of msg_wlou for a list of unit numbers (the numbers are filtered and split as
+// there); tests and msg_wlou share it.
+std::vector<std::string> script_order_texts(const std::vector<int32_t>& units, char type,
+                                            uint8_t command, const std::string& tail);
+
+// The unit filter: whether the unit satisfies the filter list (null or empty: everything).
+bool filter_match(const TQVUnit& obj, const tvalue* filter);
+// Whether the unit (a human inside a container counted at the container) stands in the area.
+bool is_in_area(int32_t un, int32_t area);
+// Whether the hex lies in the area's mask (bit 0 of its byte).
+bool hex_in_area(int32_t x, int32_t y, int32_t area);
+
+// The creation records the scripts fill (uc_, hc_, vc_, bc_ variables) and the crate prediction.
+extern thumancreate SAILhc;
+extern tunitcreate SAILuc;
+extern tvehiclecreate SAILvc;
+extern tbuildingcreate SAILbc;
+extern bool SAILbcTread;
+extern bool Prediction;
+extern bool HumanPrediction;
+void InitUc();
+void InitHc();
+void InitVc();
+void InitBc();
+
+// Random hexes: stream 12 draws. In an area: (-1, -1) for a bad area or none found in 10000
+// draws.
+void select_random_hex_in_circle(int32_t sx, int32_t sy, int32_t r, int32_t& x, int32_t& y);
+void select_random_hex(int32_t& x, int32_t& y);
+void select_random_hex_in_area(int32_t area, int32_t& x, int32_t& y);
+// The kelmite rocket's distance class of a hex offset.
+int32_t rocket_class(int32_t dx, int32_t dy);
+
+// Puts an unplaced unit whose position is set on the map, and takes a placed unit off it.
+void place_unplaced_unit(int32_t un, bool mat);
+void remove_placed_unit(int32_t un);
+
+// The list reading every family shares: the unit numbers of a script list, in order.
+std::vector<int32_t> list_ints(const tvalue* list);
+
+// What the world built-ins ask of the game screen and the session that lie above them; unset,
+// no smooth camera move starts and no quick-restart save is written.
+struct TSailWorldHooks {
+    // Starts the game screen's smooth move to the hex ((-1, -1): no move remains).
+    std::function<void(int32_t x, int32_t y)> center_on;
+    // Writes the quick-restart save.
+    std::function<void()> save_for_quick_restart;
+    // The kelmite rocket's damage to a unit (not soporific); unset, the damage comes off the
+    // unit's health directly.
+    std::function<void(TQVUnit& unit, int32_t damage)> ubliz;
+    // The blast picture of KelmiteExplosion at a hex (size 6, picture 7, style 0, no delay,
+    // always drawn); unset, nothing is shown.
+    std::function<void(int32_t x, int32_t y)> vybuch_generuj;
+};
+extern TSailWorldHooks SailWorldHooks;
+#define KELM_SAIL_WORLD_HOOKS_FIELDS(X)                                                            \
+    X(TSailWorldHooks, center_on)                                                                  \
+    X(TSailWorldHooks, save_for_quick_restart)                                                     \
+    X(TSailWorldHooks, ubliz)                                                                      \
+    X(TSailWorldHooks, vybuch_generuj)
+
+// Appends one task per element ([kind, x, y, unit, param1, param2, patrol]) to the unit's task
+// list as a player's tasks; false at the first element that is short or malformed.
+bool add_tasks(int32_t un, const tvalue* list);
+// Applies an option list ([key, value] elements) to battle flag i.
+void BFoptions(int32_t i, const tvalue* options);
+
+} // namespace kelm
