@@ -147,6 +147,8 @@ function(kelm_layering_test)
     if(NOT links)
       set(links "")
     endif()
+    # A link added from another folder carries that folder's marker ("::@(...)"), not a name.
+    list(FILTER links EXCLUDE REGEX "^::@")
     if(NOT public_links)
       set(public_links "")
     endif()
@@ -237,23 +239,17 @@ function(kelm_target_reaches out target goal)
 endfunction()
 
 # The map's answers to the unit state are set by the programs' wiring; the test programs of the
-# areas above the map get them from a test environment (map/tests/environment), the editor's from its
-# editor build of the map. Called once every target exists.
+# areas above the map get them from a test environment (map/tests/environment); the editor's
+# tests from the editor's start (WireKelmed). Called once every target exists.
 function(kelm_link_map_hooks_testing)
   if(NOT TARGET kelm_map_hooks_testing)
     return()
-  endif()
-  if(TARGET kelm_map_ed AND NOT TARGET kelm_map_hooks_ed_testing)
-    add_library(kelm_map_hooks_ed_testing OBJECT ${CMAKE_SOURCE_DIR}/map/tests/environment/map_hooks_environment.cpp)
-    target_link_libraries(kelm_map_hooks_ed_testing PUBLIC kelm_map_ed GTest::gtest)
   endif()
   get_property(programs GLOBAL PROPERTY KELM_TEST_PROGRAMS)
   foreach(program IN LISTS programs)
     kelm_target_reaches(editor_map ${program} kelm_map_ed)
     kelm_target_reaches(game_map ${program} kelm_map)
-    if(editor_map AND TARGET kelm_map_hooks_ed_testing)
-      target_link_libraries(${program} PRIVATE kelm_map_hooks_ed_testing)
-    elseif(game_map AND NOT editor_map)
+    if(game_map AND NOT editor_map)
       target_link_libraries(${program} PRIVATE kelm_map_hooks_testing)
     endif()
   endforeach()

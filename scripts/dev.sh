@@ -92,7 +92,7 @@ check_checkout_location() {
 # the last thing printed.
 fuzz_and_test() {
     local build=$1 fuzz=0 tests=0
-    KELM_FUZZ_SECONDS=${KELM_FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh" "$build" || fuzz=1
+    KELM_FUZZ_BUDGET=${KELM_FUZZ_BUDGET:-300} "$root/scripts/fuzz.sh" "$build" || fuzz=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above); the tests run all the same" >&2
     (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300) || tests=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above the tests)" >&2

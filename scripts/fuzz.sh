@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Runs each libFuzzer target briefly over its seed corpus.
+# Runs the libFuzzer targets over their corpora within one time budget that they share.
 #   scripts/fuzz.sh              configures and builds the fuzz targets alone in build-fuzz (clang)
 #   scripts/fuzz.sh BUILD_DIR    uses a build folder configured with KELM_FUZZ=ON (CI's one build)
+# KELM_FUZZ_BUDGET (seconds, default 300) is the whole run's time, split evenly among the targets
+# (at least 2 s each), so a new target makes the others' share smaller, not the run longer.
+# KELM_FUZZ_SEED fixes the seed; by default every run draws a new one and prints it, so that runs
+# explore further and a finding can be replayed. What the targets find stays in the build folder's
+# BUILD_DIR/fuzz-corpus/<target>, the inputs that add coverage and the failing ones alike (these
+# also in BUILD_DIR/artifacts), so the next run starts from them and fails again until mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-$root/build-fuzz}
-seconds=${KELM_FUZZ_SECONDS:-20}
-# CI fuzzes from a fixed seed so that a landing is judged by the code, not by luck; a developer's
-# run draws a new seed each time and explores further.
-seed_arg=()
-[ -n "${CI:-}" ] && seed_arg=(-seed="${KELM_FUZZ_SEED:-1}")
+budget=${KELM_FUZZ_BUDGET:-300}
+seed=${KELM_FUZZ_SEED:-$(( (RANDOM << 15 | RANDOM) + 1 ))}
+seed_arg=(-seed="$seed")
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
 if [ $# -eq 0 ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DKELM_FUZZ=ON -DKELM_TESTS=OFF \
@@ -18,6 +22,10 @@ if [ $# -eq 0 ]; then
 fi
 targets=$(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p')
 [ -z "$targets" ] && { echo "fuzz: no targets"; exit 0; }
+count=$(wc -w <<<"$targets")
+seconds=$(( budget / count ))
+[ "$seconds" -lt 2 ] && seconds=2
+echo "fuzz: $count targets, ${seconds}s each (budget ${budget}s), seed $seed"
 cmake --build "$build" -j "$(nproc)" --target $targets
 # Every target runs with bounds a real input must stay within: no single allocation above a few
 # hundred megabytes (a reader that trusts a size in the file is found at once), the process under
@@ -69,7 +77,9 @@ artifacts=$build/artifacts
 mkdir -p "$artifacts"
 for t in $targets; do
     bin=$(find "$build" -type f -name "$t" -perm -u+x | head -1)
-    corpus=$(mktemp -d)
+    corpus=$build/fuzz-corpus/$t
+    mkdir -p "$corpus"
+    log=$(mktemp)
     scratch=$(mktemp -d)
     # Searched relative to the tree, so that folders above the checkout never match.
     seeds=$(cd "$root" && find . -path './build*' -prune -o -type d -name "${t#fuzz_}" -path '*/fuzz/corpus/*' -print | head -1)
@@ -79,16 +89,19 @@ for t in $targets; do
     # The target's own temporary files go to a folder removed afterwards.
     if ! TMPDIR="$scratch" "$bin" -max_total_time="$seconds" "${seed_arg[@]}" "${limits[@]}" \
         ${max_len:+-max_len="$max_len"} -artifact_prefix="$artifacts/$t-" -print_final_stats=0 \
-        "$corpus" ${seeds:+"$seeds"} >"$corpus.log" 2>&1; then
-        kind=$(failure_kind "$corpus.log")
-        tail -40 "$corpus.log"
+        "$corpus" ${seeds:+"$seeds"} >"$log" 2>&1; then
+        kind=$(failure_kind "$log")
+        tail -40 "$log"
+        for found in "$artifacts/$t-"*; do
+            [ -f "$found" ] && cp "$found" "$corpus/"
+        done
         if fault=$(known_fault "$t" "$kind"); then
             echo "fuzz: $t: $kind of a known fault, not counted: $fault"
         else
             failed=1
         fi
     fi
-    rm -rf "$corpus" "$corpus.log" "$scratch"
+    rm -rf "$log" "$scratch"
 done
 [ $failed -eq 0 ] && echo "fuzz: all targets ran clean"
 exit $failed

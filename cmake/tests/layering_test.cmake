@@ -19,7 +19,8 @@ set(expected
   "kelm_low: the headers of low include zlib, so its link must be PUBLIC"
   "kelm_high: the sources of high include zlib, which kelm_high does not link"
   "low_tests: links Unknown::Thing, which is neither an area library nor a package of area_edges.txt"
-  "in 8 places")
+  "area_edges.txt: top lists high, which none of its files includes and none of its targets links"
+  "in 10 places")
 foreach(line IN LISTS expected)
   string(FIND "${output}" "${line}" at)
   if(at EQUAL -1)

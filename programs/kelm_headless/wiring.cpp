@@ -34,6 +34,8 @@ void WireKelmHeadless(const TWiring& wiring) {
     InstallPathSearchHooks();
     // session/orders: the order executor and the task-list operations.
     InstallOrderHooks();
+    // sail: the mission script acts on the world through the world built-ins.
+    register_world_sail_functions();
     // The simulation the runner drives: the game tick, its path-search credit pool, and the
     // order intake: the orders handed over before a tick wait in the game's order queue until
     // that tick's order step takes them and passes each to the order executor.
@@ -53,8 +55,6 @@ void WireKelmHeadless(const TWiring& wiring) {
     GameTickHooks.zpracuj_umirani = zpracuj_umirani;
     GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
     CombatHooks.ShiftUnit = [](TQVUnit& u, int32_t dir, int32_t n) { ShiftUnit(&u, n, dir); };
-    // sail/world: the mission script acts on the world through the world built-ins.
-    register_world_sail_functions();
     if (!wiring.multiplayer) return;
     // net: in a multiplayer game the orders go to the host and each tick takes the host's; the
     // log holds the orders as the ticks carried them out, without their "000000".

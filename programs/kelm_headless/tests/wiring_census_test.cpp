@@ -56,6 +56,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "sail/world/world_builtins.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
@@ -514,6 +515,12 @@ const std::vector<TAbsence> kAbsent = {
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "draws nothing: no pictures, palettes or layers"},
     {"PakMountProgress", "shows no mount progress"},
+    {"TSailWorldHooks.center_on", "has no view to centre"},
+    {"TSailWorldHooks.save_for_quick_restart",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"TSailWorldHooks.ubliz", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TSailWorldHooks.vybuch_generuj",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
 };
 
 TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
@@ -543,6 +550,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::SailModeHooks);
     census.table(kelm::JoinHooks());
     census.table(kelm::GameFileHooks);
+    census.table(kelm::SailWorldHooks);
     KELM_ONLINE_SERVICE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_LOCKSTEP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GROUND_SECTOR_HOOKS_FIELDS(KELM_CENSUS_FIELD)
@@ -568,6 +576,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SAIL_MODE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

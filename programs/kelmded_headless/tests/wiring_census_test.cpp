@@ -59,6 +59,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
@@ -593,6 +594,12 @@ const std::vector<TAbsence> kAbsent = {
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "draws nothing: no pictures, palettes or layers"},
     {"PakMountProgress", "shows no mount progress"},
+    {"TSailWorldHooks.center_on", "has no view to centre"},
+    {"TSailWorldHooks.save_for_quick_restart",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"TSailWorldHooks.ubliz", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TSailWorldHooks.vybuch_generuj",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
 };
 
 TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
@@ -625,6 +632,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::SailModeHooks);
     census.table(kelm::JoinHooks());
     census.table(kelm::GameFileHooks);
+    census.table(kelm::SailWorldHooks);
     // A server without a manager window, as an operator starts one.
     const std::string log =
         (std::filesystem::temp_directory_path() / "kelmded_census_console.txt").string();
@@ -660,6 +668,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SAIL_MODE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -84,6 +84,7 @@
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
+#include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
@@ -572,6 +573,11 @@ const std::vector<TAbsence> kAbsent = {
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "set by the world drawing's wiring"},
     {"PakMountProgress", "the game mounts its archives without a progress bar"},
+    {"TSailWorldHooks.save_for_quick_restart",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"TSailWorldHooks.ubliz", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TSailWorldHooks.vybuch_generuj",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
 };
 
 TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
@@ -617,6 +623,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::InterfaceOrderHooks);
     census.table(kelm::MouseInputHooks);
     census.table(kelm::FaceHooks);
+    census.table(kelm::SailWorldHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
     kelm::PDebugInit({"kelmfull"});
@@ -661,6 +668,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_INTERFACE_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_ELEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
