@@ -129,8 +129,8 @@ QPlainTextEdit* TFrmLua::MakeEditor(QWidget* parent) {
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     edit->setPalette(palette);
-    FHighlighters.push_back(std::make_unique<TLuaSyntaxHighlighter>(
-        edit->document(), TLuaAttributes::LuaWindowColours()));
+    FHighlighters.push_back(
+        std::make_unique<TLUAHighlighter>(edit->document(), TLuaAttributes::LuaWindowColours()));
     return edit;
 }
 
@@ -448,8 +448,8 @@ void TFrmLua::OpenLuaFile(const std::string* text, const std::string& relativePa
     editPalette.setColor(QPalette::Base, Qt::white);
     editPalette.setColor(QPalette::Text, Qt::black);
     s.Edit->setPalette(editPalette);
-    s.Highlighter = std::make_unique<TLuaSyntaxHighlighter>(s.Edit->document(),
-                                                            TLuaAttributes::LuaWindowColours());
+    s.Highlighter =
+        std::make_unique<TLUAHighlighter>(s.Edit->document(), TLuaAttributes::LuaWindowColours());
     if (text)
         s.Edit->setPlainText(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
     s.Path = relativePath;

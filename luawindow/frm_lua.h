@@ -30,7 +30,7 @@ struct lua_State;
 
 namespace kelm {
 
-class TLuaSyntaxHighlighter;
+class TLUAHighlighter;
 
 // The utility functions of a script text: each trimmed line that begins with "function " (any
 // case) and holds ")" gives the text after that word up to the first ")"; sorted.
@@ -92,7 +92,7 @@ public:
         QPlainTextEdit* Edit = nullptr; // null: the slot is free
         std::string Path;               // relative, with "\" separators
         bool Modified = false;
-        std::unique_ptr<TLuaSyntaxHighlighter> Highlighter;
+        std::unique_ptr<TLUAHighlighter> Highlighter;
     };
     std::vector<TEditorSlot>& lua_editor_slots() { return FSlots; }
     size_t find_free_editor_slot();
@@ -120,7 +120,7 @@ private:
     QPlainTextEdit* MakeEditor(QWidget* parent);
 
     std::vector<TEditorSlot> FSlots;
-    std::vector<std::unique_ptr<TLuaSyntaxHighlighter>> FHighlighters;
+    std::vector<std::unique_ptr<TLUAHighlighter>> FHighlighters;
 };
 
 // The window of this run, or null; LUA_TO_DEBUGLOG writes to it.

@@ -204,11 +204,10 @@ TLuaAttributes TLuaAttributes::LuaWindowColours() {
     return a;
 }
 
-TLuaSyntaxHighlighter::TLuaSyntaxHighlighter(QTextDocument* document,
-                                             const TLuaAttributes& attributes)
+TLUAHighlighter::TLUAHighlighter(QTextDocument* document, const TLuaAttributes& attributes)
     : QSyntaxHighlighter(document), FAttributes(attributes) {}
 
-void TLuaSyntaxHighlighter::highlightBlock(const QString& text) {
+void TLUAHighlighter::highlightBlock(const QString& text) {
     TLuaRange range = previousBlockState() == 1 ? TLuaRange::BlockComment : TLuaRange::Normal;
     const std::u16string line(reinterpret_cast<const char16_t*>(text.utf16()),
                               static_cast<size_t>(text.size()));

@@ -1,7 +1,7 @@
 // TLUAHighlighter: the colouring of Lua text in the Lua developer window's editors. A C-family
 // lexer with Lua's keywords and Lua's comment forms, driven line by line: each line is scanned
 // from the range state the previous line left (normal, or inside a block comment) into tokens of
-// one kind each. The scanner knows no Qt; TLuaSyntaxHighlighter lays its tokens on a Qt text
+// one kind each. The scanner knows no Qt; TLUAHighlighter lays its tokens on a Qt text
 // document with one format per attribute.
 #pragma once
 
@@ -59,9 +59,9 @@ struct TLuaAttributes {
     static TLuaAttributes LuaWindowColours();
 };
 
-class TLuaSyntaxHighlighter : public QSyntaxHighlighter {
+class TLUAHighlighter : public QSyntaxHighlighter {
 public:
-    TLuaSyntaxHighlighter(QTextDocument* document, const TLuaAttributes& attributes);
+    TLUAHighlighter(QTextDocument* document, const TLuaAttributes& attributes);
 
 protected:
     void highlightBlock(const QString& text) override;

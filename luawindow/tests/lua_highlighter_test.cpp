@@ -205,7 +205,7 @@ TEST(LuaHighlighter, ColoursADocumentAndCarriesTheBlockCommentOverBlocks) {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     QTextDocument document;
     document.setPlainText(QStringLiteral("local x = 10 --[[ open\nstill\nend --]] y"));
-    TLuaSyntaxHighlighter highlighter(&document, TLuaAttributes::LuaWindowColours());
+    TLUAHighlighter highlighter(&document, TLuaAttributes::LuaWindowColours());
     highlighter.rehighlight();
     const auto formatAt = [&document](int block, int column) {
         const QTextBlock b = document.findBlockByNumber(block);
