@@ -7,6 +7,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
 #include "front/main_window.h"
+#include "front/mod_switch.h"
 #include "lua/lua_register.h"
 #include "luawindow/frm_lua.h"
 #include "programs/kelmfull/wiring.h"
@@ -23,6 +24,10 @@ void WireKelmLuaconsole() {
     SetLuaApiFunction("LUA_TO_DEBUGLOG", LuaToDebugLog);
     // front: the window lives on the game's main thread; every frame runs its pending events.
     FrameServiceHooks.push_back([](double) { QApplication::processEvents(); });
+    // front: after a mod is loaded the window closes its tabs and lists the new mod's files.
+    ModSwitchHooks.ModLoaded = [] {
+        if (FrmLua) FrmLua->ResetEditor();
+    };
     // core/startup: after the first command-line pass the game runs in a 1024 x 768 window,
     // uncentred, beside the Lua window; the second pass may still change that.
     TKelmInitSteps& steps = KelmInitSteps();

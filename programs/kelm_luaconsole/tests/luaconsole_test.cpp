@@ -6,6 +6,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
 #include "front/main_window.h"
+#include "front/mod_switch.h"
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
 #include "luawindow/frm_lua.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -71,6 +73,13 @@ TEST(KelmLuaconsole, TheWindowSendsLinesToTheGamesLuaState) {
     window->STLButton->click();
     frame();
     EXPECT_TRUE(window->LuaDebugLog->toPlainText().endsWith(QStringLiteral("still here")));
+
+    // A mod switch closes the open files (unsaved ones without saving) and lists again.
+    window->OpenLuaFile(nullptr, "lua\\scratch.lua");
+    ASSERT_EQ(window->ChromeTabs1->count(), 1);
+    ASSERT_TRUE(ModSwitchHooks.ModLoaded);
+    ModSwitchHooks.ModLoaded();
+    EXPECT_EQ(window->ChromeTabs1->count(), 0);
     LUAScript->Close();
 }
 

@@ -543,6 +543,9 @@ const std::vector<TAbsence> kAbsent = {
     {"TModSwitchHooks.LeagueMapListStale", "set by the mod switch's services' wiring"},
     {"TModSwitchHooks.CommandIconsInit", "set by the mod switch's services' wiring"},
     {"TModSwitchHooks.JoinAfterRestart", "set by the mod switch's services' wiring"},
+#if !defined(KELM_CENSUS_WIRING_OF_LUACONSOLE)
+    {"TModSwitchHooks.ModLoaded", "only the Lua developer window (kelm_luaconsole) follows a mod"},
+#endif
     {"TScriptFilesHooks.AsciiExport",
      "set by the interface's wiring (updates, exports, command buttons)"},
     {"TScriptFilesHooks.CommButtonPress",
