@@ -12,10 +12,13 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCollator>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -150,6 +153,30 @@ TFrmLua::TFrmLua(QWidget* parent) : QMainWindow(parent) {
     Inform = [this](const QString& message) {
         QMessageBox::information(this, windowTitle(), message);
     };
+    AskNewName = [this]() -> std::optional<QString> {
+        // TFrmLuaNew: its top-left corner at the middle of the window.
+        QDialog dialog(this);
+        dialog.setWindowTitle(QStringLiteral(" New"));
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel(QStringLiteral("Enter a filename:")));
+        auto* NewFilename = new QLineEdit(QStringLiteral("untitled"));
+        layout->addWidget(NewFilename);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        layout->addWidget(buttons);
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        ok->setText(QStringLiteral("Ok"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+        const auto check = [ok, NewFilename] {
+            ok->setEnabled(NewLuaFileNameFree(NewFilename->text()));
+        };
+        connect(NewFilename, &QLineEdit::textChanged, &dialog, check);
+        check();
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        dialog.move(mapToGlobal(QPoint(width() / 2, height() / 2)));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return NewFilename->text();
+    };
 
     auto* central = new QWidget(this);
     auto* body = new QVBoxLayout(central);
@@ -261,6 +288,9 @@ TFrmLua::TFrmLua(QWidget* parent) : QMainWindow(parent) {
             [this](QTreeWidgetItem* item) { TreeNodeClicked(item); });
     connect(ChromeTabs1, &QTabWidget::tabCloseRequested, this, [this](int i) { CloseTab(i); });
     connect(ChromeTabs1, &QTabWidget::currentChanged, this, [this](int i) { TabChanged(i); });
+    connect(NewLuaButton, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QString> name = AskNewName()) CreateNewLuaFile(*name);
+    });
     connect(SaveLuaButton, &QPushButton::clicked, this, [this] { SaveActive(); });
     connect(SaveAllLuaButton, &QPushButton::clicked, this, [this] { SaveAll(); });
     const auto searchEnabled = [this] {
@@ -574,6 +604,46 @@ bool TFrmLua::Search(const QString& text) {
     Inform(QStringLiteral("Search Text Not Found!"));
     edit->moveCursor(QTextCursor::Start);
     return false;
+}
+
+std::string TFrmLua::NewLuaFileName(const QString& entered) {
+    std::string name = ToBackslashes(entered.toStdString());
+    const size_t slash = name.find_last_of('\\');
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
+    return "lua\\" + name + ".lua";
+}
+
+bool TFrmLua::NewLuaFileNameFree(const QString& entered) {
+    return !DoesGamePakFileExist(NewLuaFileName(entered));
+}
+
+bool TFrmLua::CreateNewLuaFile(const QString& entered) {
+    if (!NewLuaFileNameFree(entered)) return false;
+    const std::string relative = NewLuaFileName(entered);
+    // A name that climbs out of the write folder or names no file is refused.
+    const fs::path rel = fs::path(ToSlashes(relative)).lexically_normal();
+    if (rel.is_absolute() || rel.empty() || *rel.begin() == ".." || !rel.has_filename() ||
+        rel.begin()->string() != "lua") {
+        Inform(QStringLiteral("Cannot create file ") + QString::fromStdString(relative));
+        return false;
+    }
+    const fs::path target = fs::path(LuaWriteFolder()) / rel;
+    std::error_code error;
+    if (!fs::is_directory(target.parent_path(), error)) {
+        Inform(QStringLiteral("Cannot create file ") + QString::fromStdString(target.string()));
+        return false;
+    }
+    {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            Inform(QStringLiteral("Cannot create file ") + QString::fromStdString(target.string()));
+            return false;
+        }
+    }
+    OpenLuaFile(nullptr, relative);
+    MakeLUAList();
+    return true;
 }
 
 void TFrmLua::ResetEditor() {

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,17 @@ public:
     static std::string LuaWriteFolder();
     // The notes pad's file.
     static std::string NotesFileName();
+
+    // The relative name a new file gets: "lua\" + the entered name with its extension replaced
+    // by ".lua".
+    static std::string NewLuaFileName(const QString& entered);
+    // Whether a new file of that entered name may be made: no archive holds the name.
+    static bool NewLuaFileNameFree(const QString& entered);
+    // Writes an empty file of that entered name below the write folder, opens it in a new tab
+    // and rebuilds the tree; false (with a message, no tab) when the file cannot be written.
+    bool CreateNewLuaFile(const QString& entered);
+    // The name asked with TFrmLuaNew; none on Cancel. Tests replace it.
+    std::function<std::optional<QString>()> AskNewName;
 
     // Tests and the program replace the questions (the default asks with a message box).
     std::function<TAnswer(const QString& question)> Ask;

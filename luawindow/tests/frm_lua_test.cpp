@@ -284,6 +284,30 @@ TEST_F(FrmLuaTest, QuittingWithUnsavedFilesAsksFirst) {
     EXPECT_EQ(Lines(frm->LuaDebugLog).back(), QStringLiteral("1"));
 }
 
+TEST_F(FrmLuaTest, NewFileIsMadeInAnExistingFolderOfTheWriteFolder) {
+    auto frm = ShownWindow();
+    EXPECT_EQ(TFrmLua::NewLuaFileName(QStringLiteral("ui\\panel.txt")), "lua\\ui\\panel.lua");
+    EXPECT_EQ(TFrmLua::NewLuaFileName(QStringLiteral("untitled")), "lua\\untitled.lua");
+    ASSERT_TRUE(frm->NewLuaButton->isEnabled());
+    // The folder does not exist: no file, no tab.
+    frm->AskNewName = [] { return std::optional<QString>(QStringLiteral("ui\\panel.txt")); };
+    frm->NewLuaButton->click();
+    EXPECT_EQ(frm->ChromeTabs1->count(), 0);
+    EXPECT_FALSE(fs::exists(folder_ / "lua" / "ui" / "panel.lua"));
+    fs::create_directories(folder_ / "lua" / "ui");
+    frm->NewLuaButton->click();
+    EXPECT_TRUE(fs::exists(folder_ / "lua" / "ui" / "panel.lua"));
+    ASSERT_EQ(frm->ChromeTabs1->count(), 1);
+    EXPECT_EQ(frm->ChromeTabs1->tabText(0), QStringLiteral("panel.lua"));
+    // A name that climbs out of the folder makes nothing; Cancel makes nothing.
+    frm->AskNewName = [] { return std::optional<QString>(QStringLiteral("..\\..\\evil")); };
+    frm->NewLuaButton->click();
+    EXPECT_FALSE(fs::exists(folder_.parent_path() / "evil.lua"));
+    frm->AskNewName = [] { return std::optional<QString>(); };
+    frm->NewLuaButton->click();
+    EXPECT_EQ(frm->ChromeTabs1->count(), 1);
+}
+
 TEST_F(FrmLuaTest, TheWindowCannotBeMadeLowerThan563Pixels) {
     auto frm = ShownWindow();
     frm->resize(800, 300);
