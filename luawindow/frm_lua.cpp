@@ -400,6 +400,7 @@ void TFrmLua::MakeLUAList() {
         return collator.compare(a, b) < 0;
     };
     std::vector<QString> captions;
+    captions.reserve(order.size());
     for (const std::string& folder : order)
         captions.push_back(QString::fromStdString(folder.substr(0, folder.size() - 1)));
     std::vector<size_t> roots(order.size());
@@ -412,6 +413,7 @@ void TFrmLua::MakeLUAList() {
         folders[order[r]] = node;
     }
     std::vector<const TFile*> sorted;
+    sorted.reserve(files.size());
     for (const TFile& file : files)
         sorted.push_back(&file);
     std::stable_sort(sorted.begin(), sorted.end(), [&](const TFile* a, const TFile* b) {
