@@ -146,6 +146,7 @@ void StartMod() {
     FreeCustomParticleLUA();
     CreateCustomParticleLUA();
     DebugLog(LOG_UsedFiles, UseMod ? "Mod started: " + ModDir : std::string("Mod started: none"));
+    Call(ModSwitchHooks.ModLoaded);
 }
 
 } // namespace kelm

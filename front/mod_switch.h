@@ -22,6 +22,8 @@ struct TModSwitchHooks {
     std::function<void()> CommandIconsInit;
     // The multiplayer join goes on after the GUI restart (JOINROOM_AFTER_KGUI_RESTART).
     std::function<void()> JoinAfterRestart;
+    // Told once everything follows the new mod (the Lua developer window reopens its files).
+    std::function<void()> ModLoaded;
 };
 extern TModSwitchHooks ModSwitchHooks;
 
@@ -29,7 +31,8 @@ extern TModSwitchHooks ModSwitchHooks;
 #define KELM_MOD_SWITCH_HOOKS_FIELDS(X)                                                            \
     X(TModSwitchHooks, LeagueMapListStale)                                                         \
     X(TModSwitchHooks, CommandIconsInit)                                                           \
-    X(TModSwitchHooks, JoinAfterRestart)
+    X(TModSwitchHooks, JoinAfterRestart)                                                           \
+    X(TModSwitchHooks, ModLoaded)
 
 // "Default" makes the game itself current; any other text the first mod (in listing order)
 // whose display name is exactly that text; a name that matches no mod changes nothing. False

@@ -5,6 +5,8 @@
 #   scripts/dev.sh editor installs what is missing, builds, and starts the editor on the demo data
 #   scripts/dev.sh pakbrowse  installs what is missing, builds, and starts the archive browser
 #                         on the demo data's base archive (or on the archive given)
+#   scripts/dev.sh luaconsole installs what is missing, builds the game with the Lua developer
+#                         window (kelm_luaconsole) and the demo data only, and starts it
 #   scripts/dev.sh server installs what is missing, builds, and starts the dedicated server
 #                         (kelmded_headless) on the demo data
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
@@ -185,6 +187,13 @@ case "$job" in
     pakbrowse)
         build_game "$root/build"
         exec "$root/build/programs/pakbrowse/pakbrowse" "${2:-$root/build/game/Data1.qvp}"
+        ;;
+    luaconsole)
+        # Only the program and the demo data it runs on.
+        export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
+        cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+        cmake --build "$root/build" -j "$jobs" --target kelm_luaconsole kelm_data
+        KELM_HOME="$root/build/game" exec "$root/build/programs/kelm_luaconsole/kelm_luaconsole" "${@:2}"
         ;;
     server)
         build_game "$root/build"

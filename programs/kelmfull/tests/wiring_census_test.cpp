@@ -63,6 +63,13 @@
 #include "pictures/view_geometry.h"
 #include "programs/census/hook_census.h"
 #include "programs/kelmfull/wiring.h"
+#if defined(KELM_CENSUS_WIRING_OF_LUACONSOLE)
+// kelm_luaconsole is the game with the Lua window: the same libraries and absences, its own wiring.
+#include "programs/kelm_luaconsole/wiring.h"
+#define KELM_CENSUS_WIRING kelm::WireKelmLuaconsole
+#else
+#define KELM_CENSUS_WIRING kelm::WireKelmfull
+#endif
 #include "render/kgui_textures.h"
 #include "render/ogl_rect.h"
 #include "rules/building_rules.h"
@@ -479,6 +486,9 @@ const std::vector<TAbsence> kAbsent = {
     {"TModSwitchHooks.LeagueMapListStale", "set by the mod switch's services' wiring"},
     {"TModSwitchHooks.CommandIconsInit", "set by the mod switch's services' wiring"},
     {"TModSwitchHooks.JoinAfterRestart", "set by the mod switch's services' wiring"},
+#if !defined(KELM_CENSUS_WIRING_OF_LUACONSOLE)
+    {"TModSwitchHooks.ModLoaded", "only the Lua developer window (kelm_luaconsole) follows a mod"},
+#endif
     {"TScriptFilesHooks.AsciiExport",
      "set by the interface's wiring (updates, exports, command buttons)"},
     {"TScriptFilesHooks.CommButtonPress",
@@ -727,7 +737,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_CORE_ARCHIVE_PAK_WRITER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_ARCHIVE_PAK_GLOBALS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_ARCHIVE_PAK_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
-    const std::vector<std::string> faults = census.run([] { kelm::WireKelmfull(); }, kAbsent);
+    const std::vector<std::string> faults = census.run([] { KELM_CENSUS_WIRING(); }, kAbsent);
     std::string text;
     for (const std::string& f : faults)
         text += f + "\n";

@@ -1,0 +1,318 @@
+// The Lua developer window on Qt's offscreen platform, over a Lua instance standing in for the
+// game's LUAScript: a typed line runs at the next Lua tick and its answer shows in the debug log;
+// a script that never ends or eats memory is stopped and reported and the window goes on; the
+// buttons' commands; the function list; the file tree and the tabbed editor with saving.
+#include "core/archive/pak_globals.h"
+#include "lua/lua_instance.h"
+#include "luawindow/frm_lua.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QtApplication : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    char name_[16] = "luawindow_tests";
+    int argc_ = 1;
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment* const qt_environment =
+    ::testing::AddGlobalTestEnvironment(new QtApplication);
+
+// The game's side: an open LUAScript with LUA_TO_DEBUGLOG, whose errors are kept; a game folder
+// of its own for the notes and the written files.
+class FrmLuaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("luawindow_test_" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        savedExeDir_ = ExeDir;
+        ExeDir = folder_.string() + "/";
+        LUAScript = std::make_unique<TLuaInstance>();
+        LUAScript->FErrorCallback = [this](const std::string& m) { errors_.push_back(m); };
+        LUAScript->Open();
+        LUAScript->RegFunc("LUA_TO_DEBUGLOG", LuaToDebugLog);
+    }
+    void TearDown() override {
+        LUAScript.reset();
+        ExeDir = savedExeDir_;
+        fs::remove_all(folder_);
+    }
+    // One Lua tick of the game: the queue runs.
+    static void LuaTick() { LUAScript->DoTick(60, 60, 1.0); }
+    // Runs the window's events until the condition holds (at most two seconds).
+    static bool WaitFor(const std::function<bool()>& condition) {
+        for (int i = 0; i < 200 && !condition(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return condition();
+    }
+    static std::vector<QString> Lines(QPlainTextEdit* edit) {
+        std::vector<QString> out;
+        for (const QString& line : edit->toPlainText().split(u'\n'))
+            if (!line.isEmpty()) out.push_back(line);
+        return out;
+    }
+    // The window once shown and its timer found the Lua state.
+    std::unique_ptr<TFrmLua> ShownWindow() {
+        auto frm = std::make_unique<TFrmLua>();
+        frm->Ask = [this](const QString& q) {
+            questions_.push_back(q);
+            return answer_;
+        };
+        frm->Inform = [this](const QString& m) { messages_.push_back(m); };
+        frm->show();
+        EXPECT_TRUE(WaitFor([&] { return frm->STLButton->isEnabled(); }));
+        return frm;
+    }
+
+    fs::path folder_;
+    std::string savedExeDir_;
+    std::vector<std::string> errors_;
+    std::vector<QString> questions_;
+    std::vector<QString> messages_;
+    TFrmLua::TAnswer answer_ = TFrmLua::TAnswer::Cancel;
+};
+
+TEST_F(FrmLuaTest, ATypedLineRunsAtTheNextLuaTickAndItsAnswerShows) {
+    auto frm = ShownWindow();
+    EXPECT_EQ(frm->windowTitle(), QStringLiteral("Kelmfront - LUA Developer Mode"));
+    EXPECT_EQ(frm->PageControl1->tabText(frm->PageControl1->currentIndex()),
+              QStringLiteral("LUA Editor"));
+    frm->LuaScript->setPlainText(QStringLiteral("LUA_TO_DEBUGLOG(tostring(6 * 7) .. ' \u00e9')"));
+    frm->STLButton->click();
+    // Not inside the button handler: the text waits for the Lua tick.
+    EXPECT_TRUE(Lines(frm->LuaDebugLog).empty());
+    EXPECT_EQ(LUAScript->QueueLength(), 1u);
+    LuaTick();
+    EXPECT_EQ(Lines(frm->LuaDebugLog), std::vector<QString>{QStringLiteral("42 \u00e9")});
+    EXPECT_TRUE(errors_.empty());
+    frm->Button3->click();
+    EXPECT_TRUE(Lines(frm->LuaDebugLog).empty());
+}
+
+TEST_F(FrmLuaTest, AScriptThatNeverEndsOrEatsMemoryIsStoppedAndReported) {
+    LUAScript->FInstructionLimit = 2'000'000;
+    LUAScript->FMemoryLimit = size_t{16} << 20;
+    auto frm = ShownWindow();
+    const struct {
+        const char* Script;
+        const char* Report;
+    } runaways[] = {
+        {"while true do end", "instruction limit exceeded"},
+        {"local t = {} local i = 0 while true do i = i + 1 t[i] = {i, i, i} end",
+         "not enough memory"},
+        {"local ok = pcall(function() while true do end end) while true do end",
+         "instruction limit exceeded"},
+    };
+    for (const auto& runaway : runaways) {
+        errors_.clear();
+        frm->LuaScript->setPlainText(QString::fromUtf8(runaway.Script));
+        frm->STLButton->click();
+        LuaTick();
+        ASSERT_EQ(errors_.size(), 1u) << runaway.Script;
+        EXPECT_NE(errors_[0].find(runaway.Report), std::string::npos) << errors_[0];
+        // The window and the state go on.
+        frm->LuaScript->setPlainText(QStringLiteral("LUA_TO_DEBUGLOG('alive')"));
+        frm->STLButton->click();
+        LuaTick();
+        EXPECT_EQ(Lines(frm->LuaDebugLog).back(), QStringLiteral("alive")) << runaway.Script;
+    }
+}
+
+TEST_F(FrmLuaTest, ButtonsQueueTheirCommands) {
+    auto frm = ShownWindow();
+    LUAScript->ToLua("log = {} "
+                     "function FROMQV_CHANGEINTERFACE(n) log[#log + 1] = 'side' .. n end "
+                     "function FROMQV_INFOPANEL_UPDATE(d) log[#log + 1] = 'panel' end "
+                     "function kgui_debug(n) log[#log + 1] = 'reload' .. n end "
+                     "function exit() log[#log + 1] = 'exit' end "
+                     "function show() LUA_TO_DEBUGLOG(table.concat(log, ',')) end");
+    frm->ChangeUIButton->click();
+    frm->PngSpeedButton1->click();
+    frm->PngSpeedButton2->click();
+    frm->ReloadKGUIButton->click();
+    frm->QuitButton->click();
+    LuaTick();
+    LUAScript->ToLua("show()");
+    EXPECT_EQ(Lines(frm->LuaDebugLog), std::vector<QString>{QStringLiteral(
+                                           "side1,panel,side3,panel,side2,panel,reload0,exit")});
+    EXPECT_TRUE(questions_.empty()) << "nothing modified: no question before quitting";
+}
+
+TEST_F(FrmLuaTest, ACommandBeforeTheStateIsOpenDoesNothing) {
+    LUAScript->Close();
+    TFrmLua frm;
+    frm.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(frm.STLButton->isEnabled());
+    EXPECT_FALSE(frm.QuitButton->isEnabled());
+    frm.ReloadKGUIButton->click();
+    EXPECT_EQ(LUAScript->QueueLength(), 0u);
+}
+
+TEST(LuaFunctionList, LinesThatDeclareAFunctionWithItsParameters) {
+    const std::string utils = "function zeta(a, b) -- last\n"
+                              "   FUNCTION Alpha(x) -- capitals\n"
+                              "local function hidden()\n"
+                              "function noparen\n"
+                              "functional(x)\n"
+                              "\tfunction beta()\r\n";
+    EXPECT_EQ(LuaFunctionList(utils),
+              (QStringList{QStringLiteral("Alpha(x)"), QStringLiteral("beta()"),
+                           QStringLiteral("zeta(a, b)")}));
+    EXPECT_TRUE(LuaFunctionList("").isEmpty());
+}
+
+TEST_F(FrmLuaTest, NotesAreKeptBetweenRuns) {
+    {
+        auto frm = ShownWindow();
+        frm->LuaNotes->setPlainText(QStringLiteral("remember"));
+        frm->close();
+    }
+    {
+        auto frm = ShownWindow();
+        EXPECT_EQ(frm->LuaNotes->toPlainText(), QStringLiteral("remember"));
+        frm->LuaNotes->clear();
+        frm->close();
+    }
+    std::ifstream in(TFrmLua::NotesFileName(), std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(stored, " ") << "empty notes are stored as one blank";
+}
+
+TEST_F(FrmLuaTest, EditorTabsOpenModifySaveSearchAndClose) {
+    auto frm = ShownWindow();
+    const std::string text = "x = 1\nfunction f()\n  return X\nend\n";
+    frm->OpenLuaFile(&text, "lua\\ui\\panel.lua");
+    ASSERT_EQ(frm->ChromeTabs1->count(), 1);
+    EXPECT_EQ(frm->ChromeTabs1->tabText(0), QStringLiteral("panel.lua"));
+    EXPECT_FALSE(frm->SaveLuaButton->isEnabled());
+    auto& editors = frm->lua_editor_slots();
+    QTextCursor typing(editors[0].Edit->document());
+    typing.movePosition(QTextCursor::End);
+    typing.insertText(QStringLiteral("y = 2"));
+    EXPECT_EQ(frm->ChromeTabs1->tabText(0), QStringLiteral("*panel.lua"));
+    EXPECT_TRUE(frm->SaveLuaButton->isEnabled());
+    // Opening it again keeps the unsaved change.
+    frm->OpenLuaFile(&text, "lua\\ui\\panel.lua");
+    EXPECT_EQ(frm->ChromeTabs1->count(), 1);
+    EXPECT_TRUE(editors[0].Edit->toPlainText().endsWith(QStringLiteral("y = 2")));
+    // Search ignores case, moves on from the caret and starts over after a miss.
+    editors[0].Edit->moveCursor(QTextCursor::Start);
+    EXPECT_TRUE(frm->Search(QStringLiteral("x")));
+    EXPECT_EQ(editors[0].Edit->textCursor().selectionStart(), 0);
+    EXPECT_TRUE(frm->Search(QStringLiteral("x")));
+    EXPECT_EQ(editors[0].Edit->textCursor().selectedText(), QStringLiteral("X"));
+    EXPECT_FALSE(frm->Search(QStringLiteral("x")));
+    EXPECT_EQ(messages_.back(), QStringLiteral("Search Text Not Found!"));
+    EXPECT_TRUE(frm->Search(QStringLiteral("x")));
+    EXPECT_EQ(editors[0].Edit->textCursor().selectionStart(), 0);
+    // Cancel keeps the modified tab.
+    answer_ = TFrmLua::TAnswer::Cancel;
+    EXPECT_FALSE(frm->CloseTab(0));
+    EXPECT_EQ(frm->ChromeTabs1->count(), 1);
+    EXPECT_TRUE(editors[0].Modified);
+    // Saving writes below the game folder, even for a file from an archive.
+    frm->SaveLuaButton->click();
+    const fs::path written = folder_ / "lua" / "ui" / "panel.lua";
+    std::ifstream in(written, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(stored, text + "y = 2");
+    EXPECT_EQ(frm->ChromeTabs1->tabText(0), QStringLiteral("panel.lua"));
+    EXPECT_FALSE(frm->SaveLuaButton->isEnabled());
+    EXPECT_FALSE(frm->SaveAllLuaButton->isEnabled());
+    // A second file takes a new slot; closing the first frees its slot for the next one.
+    frm->OpenLuaFile(nullptr, "lua\\b.lua");
+    EXPECT_EQ(frm->ChromeTabs1->count(), 2);
+    EXPECT_TRUE(frm->CloseTab(0));
+    EXPECT_EQ(frm->find_free_editor_slot(), 0u);
+    EXPECT_EQ(frm->ChromeTabs1->tabText(frm->ChromeTabs1->currentIndex()), QStringLiteral("b.lua"));
+}
+
+TEST_F(FrmLuaTest, AFileThatCannotBeWrittenStaysModified) {
+    auto frm = ShownWindow();
+    // A folder where the file should go cannot be replaced by the file.
+    fs::create_directories(folder_ / "lua" / "busy.lua" / "inside");
+    frm->OpenLuaFile(nullptr, "lua\\busy.lua");
+    frm->lua_editor_slots()[0].Edit->setPlainText(QStringLiteral("x = 1"));
+    EXPECT_FALSE(frm->SaveLuaFile(0));
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_TRUE(messages_.back().startsWith(QStringLiteral("Unable to Save: ")));
+    EXPECT_TRUE(frm->lua_editor_slots()[0].Modified);
+    EXPECT_EQ(frm->ChromeTabs1->tabText(0), QStringLiteral("*busy.lua"));
+    EXPECT_TRUE(fs::is_directory(folder_ / "lua" / "busy.lua" / "inside"));
+}
+
+TEST_F(FrmLuaTest, QuittingWithUnsavedFilesAsksFirst) {
+    auto frm = ShownWindow();
+    LUAScript->ToLua("quits = 0 function exit() quits = quits + 1 end");
+    frm->OpenLuaFile(nullptr, "lua\\q.lua");
+    frm->lua_editor_slots()[0].Edit->setPlainText(QStringLiteral("q = 1"));
+    answer_ = TFrmLua::TAnswer::Cancel;
+    frm->QuitButton->click();
+    LuaTick();
+    answer_ = TFrmLua::TAnswer::Yes;
+    frm->QuitButton->click();
+    LuaTick();
+    ASSERT_EQ(questions_.size(), 2u);
+    EXPECT_EQ(questions_[0], QStringLiteral("Do you want to save before quiting?"));
+    EXPECT_TRUE(fs::exists(folder_ / "lua" / "q.lua"));
+    LUAScript->ToLua("LUA_TO_DEBUGLOG(tostring(quits))");
+    EXPECT_EQ(Lines(frm->LuaDebugLog).back(), QStringLiteral("1"));
+}
+
+TEST_F(FrmLuaTest, NewFileIsMadeInAnExistingFolderOfTheWriteFolder) {
+    auto frm = ShownWindow();
+    EXPECT_EQ(TFrmLua::NewLuaFileName(QStringLiteral("ui\\panel.txt")), "lua\\ui\\panel.lua");
+    EXPECT_EQ(TFrmLua::NewLuaFileName(QStringLiteral("untitled")), "lua\\untitled.lua");
+    ASSERT_TRUE(frm->NewLuaButton->isEnabled());
+    // The folder does not exist: no file, no tab.
+    frm->AskNewName = [] { return std::optional<QString>(QStringLiteral("ui\\panel.txt")); };
+    frm->NewLuaButton->click();
+    EXPECT_EQ(frm->ChromeTabs1->count(), 0);
+    EXPECT_FALSE(fs::exists(folder_ / "lua" / "ui" / "panel.lua"));
+    fs::create_directories(folder_ / "lua" / "ui");
+    frm->NewLuaButton->click();
+    EXPECT_TRUE(fs::exists(folder_ / "lua" / "ui" / "panel.lua"));
+    ASSERT_EQ(frm->ChromeTabs1->count(), 1);
+    EXPECT_EQ(frm->ChromeTabs1->tabText(0), QStringLiteral("panel.lua"));
+    // A name that climbs out of the folder makes nothing; Cancel makes nothing.
+    frm->AskNewName = [] { return std::optional<QString>(QStringLiteral("..\\..\\evil")); };
+    frm->NewLuaButton->click();
+    EXPECT_FALSE(fs::exists(folder_.parent_path() / "evil.lua"));
+    frm->AskNewName = [] { return std::optional<QString>(); };
+    frm->NewLuaButton->click();
+    EXPECT_EQ(frm->ChromeTabs1->count(), 1);
+}
+
+TEST_F(FrmLuaTest, TheWindowCannotBeMadeLowerThan563Pixels) {
+    auto frm = ShownWindow();
+    frm->resize(800, 300);
+    EXPECT_GE(frm->height(), 563);
+}
+
+} // namespace
+} // namespace kelm

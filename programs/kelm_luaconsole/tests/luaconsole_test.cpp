@@ -1,0 +1,87 @@
+// kelm_luaconsole's wiring in process, on Qt's offscreen platform: the start-up's second
+// command-line pass shows the Lua window with the game in a 1024 x 768 window; the game's Lua
+// state, opened with the game's API, runs a line typed in the window at its tick, and
+// LUA_TO_DEBUGLOG shows the answer; a runaway script is stopped and reported and the window goes
+// on; the game's frames run the window's events.
+#include "core/startup/globals.h"
+#include "core/startup/kelm_init.h"
+#include "front/main_window.h"
+#include "front/mod_switch.h"
+#include "lua/game_lua.h"
+#include "lua/lua_instance.h"
+#include "luawindow/frm_lua.h"
+#include "programs/kelm_luaconsole/wiring.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+namespace {
+
+TEST(KelmLuaconsole, TheWindowSendsLinesToTheGamesLuaState) {
+    char name[] = "kelm_luaconsole_tests";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    QApplication app(argc, argv);
+    WireKelmLuaconsole();
+
+    int32_t width = 1920, height = 1080;
+    VOkne = false;
+    CenterWindow = true;
+    KelmInitSteps().CommandLineSecondPass(width, height);
+    ASSERT_NE(FrmLua, nullptr);
+    const std::unique_ptr<TFrmLua> window(FrmLua);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_TRUE(VOkne);
+    EXPECT_FALSE(CenterWindow);
+
+    // The GUI start opens the game's state; the frames run the window's timer, which then
+    // enables the commands.
+    ASSERT_NE(GameLua(), nullptr);
+    std::vector<std::string> errors;
+    LUAScript->FErrorCallback = [&errors](const std::string& m) { errors.push_back(m); };
+    LUAScript->FInstructionLimit = 5'000'000;
+    LUAScript->Open();
+    const auto frame = [] {
+        for (const auto& service : FrameServiceHooks)
+            if (service) service(0.0);
+        LUAScript->DoTick(60, 60, 1.0);
+    };
+    for (int i = 0; i < 200 && !window->STLButton->isEnabled(); ++i)
+        frame();
+    ASSERT_TRUE(window->STLButton->isEnabled());
+
+    window->LuaScript->setPlainText(QStringLiteral("LUA_TO_DEBUGLOG('sum ' .. (40 + 2))"));
+    window->STLButton->click();
+    frame();
+    EXPECT_EQ(window->LuaDebugLog->toPlainText(), QStringLiteral("sum 42"));
+
+    window->LuaScript->setPlainText(QStringLiteral("while true do end"));
+    window->STLButton->click();
+    frame();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(TLuaInstance::kInstructionLimitMessage), std::string::npos);
+    window->LuaScript->setPlainText(QStringLiteral("LUA_TO_DEBUGLOG('still here')"));
+    window->STLButton->click();
+    frame();
+    EXPECT_TRUE(window->LuaDebugLog->toPlainText().endsWith(QStringLiteral("still here")));
+
+    // A mod switch closes the open files (unsaved ones without saving) and lists again.
+    window->OpenLuaFile(nullptr, "lua\\scratch.lua");
+    ASSERT_EQ(window->ChromeTabs1->count(), 1);
+    ASSERT_TRUE(ModSwitchHooks.ModLoaded);
+    ModSwitchHooks.ModLoaded();
+    EXPECT_EQ(window->ChromeTabs1->count(), 0);
+    LUAScript->Close();
+}
+
+} // namespace
+} // namespace kelm
