@@ -1,6 +1,8 @@
 // The registration of the world built-ins into the built-in table.
 #include "sail/world/world_builtins.h"
 
+#include "sail/world/campaign_builtins.h"
+
 namespace kelm {
 
 TSailWorldHooks SailWorldHooks;
@@ -23,6 +25,7 @@ void register_world_sail_functions() {
     register_human_preparation_sail_functions();
     register_world_control_sail_functions();
     register_kelmite_rocket_sail_functions();
+    register_campaign_sail_functions();
 }
 
 } // namespace kelm
