@@ -22,6 +22,8 @@
 #include "rules/display_texts.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/world/campaign_builtins.h"
+#include "sail/world/global_data.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
@@ -172,6 +174,27 @@ void InitGameSessionHooks() {
         center_on_x = x;
         center_on_y = y;
         center_counter = 0;
+    };
+    // The scripts' global data and the mission's end: the session empties and reads the global
+    // data stores, and the tick reads the result and the medals the script set.
+    SessionHooks.clear_global_data = [] {
+        clear_global_data(0);
+        clear_global_data(1);
+    };
+    SessionHooks.load_global_data = [](int32_t set, const std::string& file) {
+        load_global_data(file, set);
+    };
+    GameTickHooks.mission_result = []() -> std::optional<TMissionResult> {
+        const auto r = sail_mission_result();
+        if (!r) return std::nullopt;
+        return TMissionResult{r->first, AnsiToWide(r->second)};
+    };
+    GameTickHooks.set_mission_result = [](int32_t code, const std::u16string& key) {
+        set_sail_mission_result(code, WideToAnsi(key));
+    };
+    GameTickHooks.gained_medals = gained_medal_count;
+    GameTickHooks.save_output = [] {
+        if (!current_output.empty()) save_global_data(current_output, 0, false);
     };
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;

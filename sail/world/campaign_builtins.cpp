@@ -191,6 +191,10 @@ std::optional<std::pair<int32_t, std::string>> sail_mission_result() {
     return std::make_pair(to_int(items[0]), text);
 }
 
+void set_sail_mission_result(int32_t code, const std::string& text) {
+    set_result(code, text);
+}
+
 int32_t gained_medal_count() {
     return SAILGainedMedals.typ == value_list ? SAILGainedMedals.listcount() : 0;
 }

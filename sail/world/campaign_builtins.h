@@ -20,6 +20,9 @@ extern tvalue SAILMissionResult;
 // The result as code and text when one is set.
 std::optional<std::pair<int32_t, std::string>> sail_mission_result();
 int32_t gained_medal_count();
+// Sets the result as a result built-in does (the session's own verdicts, such as a lost
+// multiplayer game).
+void set_sail_mission_result(int32_t code, const std::string& text);
 // Whether a player of multiplayer side 1..9 is still alive.
 bool multiplayer_side_alive(int32_t side);
 
