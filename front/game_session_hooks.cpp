@@ -24,6 +24,7 @@
 #include "rules/unit_state_hooks.h"
 #include "sail/world/campaign_builtins.h"
 #include "sail/world/global_data.h"
+#include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
@@ -193,6 +194,7 @@ void InitGameSessionHooks() {
         set_sail_mission_result(code, WideToAnsi(key));
     };
     GameTickHooks.gained_medals = gained_medal_count;
+    SailObjectiveHooks.campaign_save = [] { return current_camp_save; };
     GameTickHooks.save_output = [] {
         if (!current_output.empty()) save_global_data(current_output, 0, false);
     };

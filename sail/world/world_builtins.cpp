@@ -2,6 +2,7 @@
 #include "sail/world/world_builtins.h"
 
 #include "sail/world/campaign_builtins.h"
+#include "sail/world/objectives.h"
 
 namespace kelm {
 
@@ -26,6 +27,7 @@ void register_world_sail_functions() {
     register_world_control_sail_functions();
     register_kelmite_rocket_sail_functions();
     register_campaign_sail_functions();
+    register_objective_sail_functions();
 }
 
 } // namespace kelm
