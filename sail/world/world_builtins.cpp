@@ -1,6 +1,7 @@
 // The registration of the world built-ins into the built-in table.
 #include "sail/world/world_builtins.h"
 
+#include "sail/world/battle_flags_scores.h"
 #include "sail/world/campaign_builtins.h"
 #include "sail/world/objectives.h"
 
@@ -28,6 +29,7 @@ void register_world_sail_functions() {
     register_kelmite_rocket_sail_functions();
     register_campaign_sail_functions();
     register_objective_sail_functions();
+    register_battle_flag_score_sail_functions();
 }
 
 } // namespace kelm

@@ -2,6 +2,7 @@
 // its errors, and the campaign built-ins as a script meets them.
 #include "platform/tests/support/temp_folder.h"
 #include "rules/unit_table.h"
+#include "sail/world/battle_flags_scores.h"
 #include "sail/world/campaign_builtins.h"
 #include "sail/world/global_data.h"
 #include "session/multi_def.h"
@@ -208,6 +209,11 @@ TEST_F(GlobalDataTest, ValuesMedalsAndResults) {
     EXPECT_EQ(sail_mission_result()->first, 10);
     Eval({"0"}, "  YouDidSomethingExtraordinary;\n");
     EXPECT_EQ(sail_mission_result()->first, 2);
+    set_next_mission(2);
+    EXPECT_EQ(SetNextMission_answer, 3);
+    EXPECT_TRUE(SetNextMissionUsed);
+    EXPECT_EQ(*sail_mission_result(), std::make_pair(1, std::string()));
+    EXPECT_THROW(set_next_mission(0), Exception);
     MultiDef.Colors[3].PlayerCount = 2;
     MultiDef.Colors[3].Players = {4, 5};
     MultiDef.Players[5].Alive = true;
