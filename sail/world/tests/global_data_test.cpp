@@ -222,5 +222,24 @@ TEST_F(GlobalDataTest, ValuesMedalsAndResults) {
     EXPECT_FALSE(multiplayer_side_alive(3));
 }
 
+TEST_F(GlobalDataTest, MultiplayerPlayerCounts) {
+    const TMultiDef saved = MultiDef;
+    // Slots: 0 me (side 1, team 1), 1 friend (side 2, team 1), 2 and 3 enemies of team 2
+    // (sides 3, 4), 4 a dead enemy of team 3 (side 5), 5 a spectator (side 9).
+    MultiDef.PlayerCount = 6;
+    MultiDef.PlayersMyPos = 0;
+    const int32_t sides[] = {1, 2, 3, 4, 5, 9};
+    const int32_t teams[] = {1, 1, 2, 2, 3, 0};
+    for (int32_t i = 0; i < 6; ++i) {
+        MultiDef.Players[size_t(i)].Color = sides[i];
+        MultiDef.Players[size_t(i)].Alive = i != 4;
+        MultiDef.Colors[size_t(sides[i])].Team = teams[i];
+    }
+    const Log out = Eval({"[IAmSpec, PlayerCount, EnemyCount, TeamsCount, FriendsCount]"});
+    // A team counts once however many players it has; a dead player's team still counts.
+    EXPECT_EQ(out, (Log{"[0,3,2,2,1]"}));
+    MultiDef = saved;
+}
+
 } // namespace
 } // namespace kelm::test
