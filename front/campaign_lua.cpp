@@ -15,6 +15,7 @@
 #include "platform/utf.h"
 #include "sail/campaign/camp_save.h"
 #include "session/control/game_session.h"
+#include "session/tick/game_tick_hooks.h"
 
 #include <algorithm>
 #include <exception>
@@ -177,6 +178,9 @@ void InstallCampaignScreen() {
         CampaignHooks.StartSavedCampaign = StartCampaignOnGameScreen;
     if (!CampaignHooks.GameDialog) CampaignHooks.GameDialog = YesNoDialog;
     FrameServiceHooks.push_back([](double) { CampaignCheck(); });
+    // A won campaign mission adds its save to the tree; continuing runs on from that save.
+    GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
+    GameTickHooks.CampGo = [] { CampGo(akt_save); };
 }
 
 } // namespace kelm

@@ -15,6 +15,8 @@
 #include "platform/path.h"
 #include "platform/utf.h"
 #include "sail/campaign/camp_save.h"
+#include "sail/world/global_data.h"
+#include "session/control/game_session.h"
 #include "session/orders/global_orders.h"
 #include "session/tick/game_tick.h"
 #include "sound/game_music.h"
@@ -359,6 +361,21 @@ void CampGo(tcampsave* Save) {
     } else {
         RunCampSave();
     }
+}
+
+bool CampaignMissionWon(int32_t medals) {
+    tcampsave* parent = get_camp_save_by_fname(current_camp_save);
+    tcampsave* save =
+        create_new_camp_save(parent, current_answer, game_difficulty,
+                             static_cast<uint8_t>(std::clamp(medals, 0, 3)), false, 0);
+    if (!save) {
+        DebugLog(LOG_DX, "No campaign save follows " + current_camp_save);
+        return false;
+    }
+    // The new save's file carries the campaign's data on to the next mission.
+    save_global_data(camp_save_folder() + save->fname + ".txt", 0, true);
+    akt_save = save;
+    return true;
 }
 
 void RunCampSave() {

@@ -81,6 +81,10 @@ void CampaignCheck();
 void RunCamp();
 void CampGo(tcampsave* Save);
 void RunCampSave();
+// A won campaign mission: a new save follows the one the mission was started from, with the
+// medals, and the scripts' campaign data is written to its file; it becomes the save CampGo runs
+// on from. False when no save can follow.
+bool CampaignMissionWon(int32_t medals);
 bool ButDeleteClick();
 
 // Binds the campaign functions of the Lua API and runs CampaignCheck every frame.

@@ -32,7 +32,7 @@ TGameLoopHooks GameLoopHooks;
 TGameScreenCommandHooks GameScreenCommandHooks;
 bool to_edit_mode = false;
 bool IgnoreMissionInterfaceNation = false;
-std::string change_map_request;
+// change_map_request lives with the script built-ins that set it (sail/world/objectives.cpp).
 bool GamePausedByUser = false;
 bool SynchroTicks = false;
 bool DisableGameScreenIdle = false;

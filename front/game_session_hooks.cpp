@@ -33,6 +33,9 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "sail/world/campaign_builtins.h"
+#include "sail/world/global_data.h"
+#include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
@@ -304,6 +307,28 @@ void InitGameSessionHooks() {
     };
     SailWorldHooks.exclamation = [](TQVUnit& human, int32_t type, bool commander) {
         Exclamation(type, &human, commander);
+    };
+    // The scripts' global data and the mission's end: the session empties and reads the global
+    // data stores, and the tick reads the result and the medals the script set.
+    SessionHooks.clear_global_data = [] {
+        clear_global_data(0);
+        clear_global_data(1);
+    };
+    SessionHooks.load_global_data = [](int32_t set, const std::string& file) {
+        load_global_data(file, set);
+    };
+    GameTickHooks.mission_result = []() -> std::optional<TMissionResult> {
+        const auto r = sail_mission_result();
+        if (!r) return std::nullopt;
+        return TMissionResult{r->first, AnsiToWide(r->second)};
+    };
+    GameTickHooks.set_mission_result = [](int32_t code, const std::u16string& key) {
+        set_sail_mission_result(code, WideToAnsi(key));
+    };
+    GameTickHooks.gained_medals = gained_medal_count;
+    SailObjectiveHooks.campaign_save = [] { return current_camp_save; };
+    GameTickHooks.save_output = [] {
+        if (!current_output.empty()) save_global_data(current_output, 0, false);
     };
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;

@@ -21,7 +21,10 @@
 #include "platform/utf.h"
 #include "sail/campaign/camp_save.h"
 #include "sail/tests/campaign_test_support.h"
+#include "sail/world/global_data.h"
+#include "session/control/game_session.h"
 #include "session/orders/global_orders.h"
+#include "session/tick/game_tick_hooks.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -281,6 +284,46 @@ TEST_F(CampaignScreenTest, AClickSelectsOnTheNextFrameAndThePlaceholderRuns) {
     EXPECT_EQ(Log(), "VIS true|VISIBLE 7 false");
     EXPECT_EQ(new_save, nullptr);
     EXPECT_EQ(get_camp_save_by_fname(placeholder), nullptr);
+}
+
+TEST_F(CampaignScreenTest, AWonMissionGrowsTheTreeWithTheCampaignDataAndContinuesFromIt) {
+    PutSave("Dm01-0$F.txt", 300);
+    LUAScript->ToLua("QV_loadcampaign(" + std::to_string(tree) + ", 'Dm', " +
+                     std::to_string(texts) + ")");
+    ASSERT_NE(akt_save, nullptr);
+    // The mission started from the first mission's save has been won with two medals.
+    current_camp_save = "Dm01-0$F";
+    current_answer = 1;
+    game_difficulty = 3;
+    init_global_data();
+    tvalue v;
+    set_int(v, 42);
+    add_variable_to_global_data("Rescued", v, 0);
+    ASSERT_TRUE(GameTickHooks.campaign_won);
+    GameTickHooks.campaign_won(2);
+    ASSERT_NE(akt_save, nullptr);
+    tcampsave* parent = get_camp_save_by_fname("Dm01-0$F");
+    EXPECT_EQ(akt_save->prev, parent);
+    EXPECT_EQ(akt_save->mission, 2);
+    EXPECT_EQ(akt_save->medals, 2);
+    EXPECT_EQ(akt_save->dif, 3);
+    const std::string file = SavePath(akt_save->fname + ".txt");
+    ASSERT_TRUE(fs::exists(file)) << file;
+    load_global_data(file, 1);
+    tvalue got;
+    ASSERT_TRUE(get_global_variable("rescued", got, 1));
+    EXPECT_EQ(to_int(got), 42);
+    // Continuing runs the campaign on from the new save.
+    const std::string fname = akt_save->fname;
+    GameTickHooks.CampGo();
+    EXPECT_EQ(started, (std::vector<std::string>{fname + ".txt 1"}));
+    // The save stays in the tree read anew from the profile's folder.
+    read_save_tree();
+    EXPECT_NE(get_camp_save_by_fname(fname), nullptr);
+    destroy_global_data();
+    current_camp_save.clear();
+    GameTickHooks.campaign_won = nullptr;
+    GameTickHooks.CampGo = nullptr;
 }
 
 TEST_F(CampaignScreenTest, AtTheCampaignsEndTheFinalSequenceLeadsBackToTheMenu) {

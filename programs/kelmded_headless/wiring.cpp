@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
+#include "sail/world/global_data.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
 #include "units/path_search.h"
@@ -34,8 +35,16 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     InstallSessionHooks();
     // net: the server's own client takes its orders from the host, as every client does.
     InstallLockstepHooks();
-    // sail/world: the mission's scripts act on the server's world as on every player's.
+    // sail/world: the mission's scripts act on the server's world as on every player's, with
+    // the global data the game empties and reads when a mission starts.
     register_world_sail_functions();
+    SessionHooks.clear_global_data = [] {
+        clear_global_data(0);
+        clear_global_data(1);
+    };
+    SessionHooks.load_global_data = [](int32_t set, const std::string& file) {
+        load_global_data(file, set);
+    };
     // dedicated: the manager's window, when one started this server, and the room's game.
     if (manager.Active()) {
         server.Hooks.LogLine = [&manager](const std::string& piece) { manager.SendLine(piece); };

@@ -1,12 +1,17 @@
 // The registration of the world built-ins into the built-in table.
 #include "sail/world/world_builtins.h"
 
+#include "sail/world/battle_flags_scores.h"
+#include "sail/world/campaign_builtins.h"
+#include "sail/world/objectives.h"
+
 namespace kelm {
 
 TSailWorldHooks SailWorldHooks;
 
 void register_random_hex_sail_functions();
 void register_kelmite_rocket_sail_functions();
+void register_multiplayer_player_sail_functions();
 
 void register_world_sail_functions() {
     static bool registered = false;
@@ -29,6 +34,10 @@ void register_world_sail_functions() {
     register_building_sail_functions();
     register_area_matrix_sail_functions();
     register_unit_task_sail_functions();
+    register_campaign_sail_functions();
+    register_objective_sail_functions();
+    register_battle_flag_score_sail_functions();
+    register_multiplayer_player_sail_functions();
 }
 
 } // namespace kelm

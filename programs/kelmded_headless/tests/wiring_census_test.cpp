@@ -407,8 +407,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TSessionHooks.load_game",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSessionHooks.draw_initmap", "draws no map"},
-    {"TSessionHooks.clear_global_data", "set by the SAIL built-ins' wiring (global data)"},
-    {"TSessionHooks.load_global_data", "set by the SAIL built-ins' wiring (global data)"},
     {"TSessionHooks.reset_for_load",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSessionHooks.PrepareToRun",
