@@ -6,6 +6,7 @@
 #include "map/map_geometry.h"
 #include "map/sight.h"
 #include "map/unit_placement.h"
+#include "pictures/view_geometry.h"
 #include "rules/contacts.h"
 #include "rules/people_rules.h"
 #include "rules/random_streams.h"

@@ -235,8 +235,10 @@ double nebezpecnost(const TQVUnit& cil) {
     const int32_t cat = typzr_of(cil);
     if (const TQVBuilding* b = as_building(&cil)) return building_danger(*b);
     if (cat == 1) {
-        switch (get_class_type(cil)) {
-        case TClassType{}:
+        const TClassType ct = get_class_type(cil);
+        // A human with no class type counts as dangerous as a tiger.
+        if (ct == TClassType{}) return 1.0;
+        switch (ct) {
         case clt_tiger:
             return 1.0;
         case clt_soldier:
