@@ -46,7 +46,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMinimumHeight = 563;
-constexpr int kSlotProperty = Qt::UserRole;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),

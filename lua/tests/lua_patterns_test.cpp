@@ -84,8 +84,8 @@ TEST(LuaPatterns, TheBoundedMatcherAnswersAsTheLibraryDoes) {
         "F.gsub('hello', '', '-')",
         "F.gsub('abc', '^a', 'X')",
         "F.gsub('$name is $age', '%$(%w+)', {name = 'Ann', age = 7})",
-        "F.gsub('a b c', '%a', function(c) if c == 'b' then return false end return c:upper() "
-        "end)",
+        ("F.gsub('a b c', '%a', function(c) if c == 'b' then return false end return c:upper() "
+         "end)"),
         "F.gsub('abc', '%w', '%2')",
         "F.gsub('abc', '%w', '%x')",
         "F.gsub('abc', '%w', '%%')",

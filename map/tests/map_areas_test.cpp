@@ -24,7 +24,7 @@ struct Areas : ::testing::Test {
     static int add(int x0, int y0, int dx, int dy, std::vector<uint8_t> mask, uint8_t style = 0,
                    char shortcut = ' ') {
         auto a = std::make_unique<tarea>();
-        a->sel = std::make_unique<tselection>(tselection{x0, y0, dx, dy, std::move(mask)});
+        a->sel = std::make_unique<tselection>(tselection{x0, y0, dx, dy, std::move(mask), {}});
         a->index_minimap = style;
         a->shortcut = shortcut;
         areas[static_cast<size_t>(++nareas)] = std::move(a);

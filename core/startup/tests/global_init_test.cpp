@@ -419,7 +419,7 @@ TEST_F(GlobalInitDeathTest, ARefusedModEndsTheStartWithTheReason) {
 // never a crash report: the mod's own archive (empty, or not an archive) and "data5".
 TEST_F(GlobalInitDeathTest, ADamagedModOrData5EndsTheStartWithTheReason) {
     MakeBase();
-    for (const std::string body : {std::string(), std::string(200, 'q')}) {
+    for (const std::string& body : {std::string(), std::string(200, 'q')}) {
         WriteFile("mods/Bad/mod.qvp", body);
         SetParams(std::vector<std::string>{"kelmfull", "mod", "Bad"});
         EXPECT_EXIT(
