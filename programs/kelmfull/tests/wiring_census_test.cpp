@@ -560,7 +560,6 @@ const std::vector<TAbsence> kAbsent = {
     {"colorproc_global", "set by the world drawing's wiring"},
     {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},
     {"sectors_drawmasknode", "its default beside its declaration answers"},
-    {"ProfileQuestion", "set by the front end's profiles"},
     {"SetLoadingPhase", "set by the loading screen's wiring"},
     {"ConsoleAddLineHook", "set by the game console's wiring"},
     {"MainLuaMemoryHook", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
