@@ -319,7 +319,8 @@ TEST_F(DemoMapView, AScrolledFrameEqualsAFreshOne) {
     int32_t l = 9999, t = 9999, r = -1, b = -1, n = 0;
     for (int32_t y = 0; y < get_it_obj()->dy; ++y)
         for (int32_t x = 0; x < get_it_obj()->dx; ++x)
-            if (before[size_t(y * get_it_obj()->dx + x)] != get_it_obj()->row(y)[x]) {
+            if (before[size_t(y) * size_t(get_it_obj()->dx) + size_t(x)] !=
+                get_it_obj()->row(y)[x]) {
                 l = std::min(l, x);
                 t = std::min(t, y);
                 r = std::max(r, x);

@@ -9,6 +9,7 @@
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -16,9 +17,8 @@ namespace kelm {
 namespace {
 
 PPicSet SetOf(int32_t n) {
-    std::vector<TSpritePicture> pics;
-    for (int32_t i = 0; i < n; ++i)
-        pics.push_back(test::Picture('X', test::Pixels(4, 1), 2, 2));
+    const std::vector<TSpritePicture> pics(static_cast<size_t>(std::max(n, 0)),
+                                           test::Picture('X', test::Pixels(4, 1), 2, 2));
     auto file = WriteSpriteFile('X', false, pics);
     auto set = std::make_unique<TPicSet>("test", 1);
     set->load_picfile_image("test", file.data(), file.size());

@@ -48,6 +48,7 @@ protected:
     // The order messages waiting in the queue, emptied.
     std::vector<std::string> Orders() {
         std::vector<std::string> out;
+        out.reserve(order_queue.size());
         for (const tmsg& m : order_queue)
             out.push_back(m.body);
         msg_init();
