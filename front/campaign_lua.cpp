@@ -178,9 +178,6 @@ void InstallCampaignScreen() {
         CampaignHooks.StartSavedCampaign = StartCampaignOnGameScreen;
     if (!CampaignHooks.GameDialog) CampaignHooks.GameDialog = YesNoDialog;
     FrameServiceHooks.push_back([](double) { CampaignCheck(); });
-    // A won campaign mission adds its save to the tree; continuing runs on from that save.
-    GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
-    GameTickHooks.CampGo = [] { CampGo(akt_save); };
 }
 
 } // namespace kelm

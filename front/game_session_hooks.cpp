@@ -114,8 +114,6 @@ void InstallGameSoundHooks() {
         return OALSoundSystem && OALSoundSystem->SoundPlaying(id);
     };
     InstallExclamations();
-    // A unit's forced remark as it goes down, through the fight's hook.
-    CombatHooks.SpecEnableExclamations = [](bool on) { SpecEnableExclamations = on; };
     GameTickHooks.MusicTick = MusicTick;
     GameTickHooks.do_env_sounds = do_env_sounds;
     UnitStateHooks.zrus_zvuky_jednotky = zrus_zvuky_jednotky;

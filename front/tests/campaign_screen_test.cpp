@@ -67,6 +67,9 @@ protected:
             return true;
         };
         InstallCampaignScreen();
+        // The campaign's tick hooks as the game's wiring binds them.
+        GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
+        GameTickHooks.CampGo = [] { CampGo(akt_save); };
         KGUILuaRegisterHook = KGUI_RegisterLuaApi;
         LUAScript = std::make_unique<TLUA>();
         LUAScript->FErrorCallback = [this](const std::string& m) { errors.push_back(m); };

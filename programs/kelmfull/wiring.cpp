@@ -5,6 +5,7 @@
 #include "programs/kelmfull/wiring.h"
 
 #include "core/sound/sound_paks.h"
+#include "front/campaign_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
 #include "map/map_hooks.h"
@@ -13,6 +14,7 @@
 #include "session/control/game_session.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
+#include "sound/exclamations.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
@@ -51,6 +53,11 @@ void WireKelmfull() {
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
     // screenshots) and the front end's start-up steps.
     FrontModuleInitialization();
+    // front: a won campaign mission adds its save to the tree; continuing runs on from that save.
+    GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
+    GameTickHooks.CampGo = [] { CampGo(akt_save); };
+    // sound: a unit's forced remark as it goes down, through the fight's hook.
+    CombatHooks.SpecEnableExclamations = [](bool on) { SpecEnableExclamations = on; };
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
     InstallCommandHooks();
