@@ -5,12 +5,15 @@
 #include "programs/kelmfull/wiring.h"
 
 #include "core/sound/sound_paks.h"
+#include "drawing/anim_layer.h"
 #include "front/campaign_screen.h"
+#include "front/fps_limiter.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
 #include "rules/unit_state_hooks.h"
+#include "session/command/mouse_input.h"
 #include "session/control/game_session.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
@@ -61,6 +64,13 @@ void WireKelmfull() {
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
     InstallCommandHooks();
+    // session/command and drawing: the mouse's rectangle, formation preview and cursor, drawn
+    // after the animation layer's selection stage; the rectangle in colour -1.
+    AnimLayerHooks.mouse_draw = mouse_draw;
+    MouseInputHooks.DrawLine = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
+    };
+    MouseInputHooks.SetMouseCursor = SetMouseCursor;
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }

@@ -22,6 +22,7 @@
 #include "core/text/file_helpers.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
+#include "drawing/anim_layer.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/object_frame.h"
 #include "faces/interface/unit_faces.h"
@@ -124,7 +125,9 @@ const std::vector<TAbsence> kAbsent = {
      "the order markers belong to the world drawing's animation layer"},
     {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
     {"TMouseInputHooks.TickCount", "the platform's tick count answers"},
-    {"TMouseInputHooks.SetMouseCursor", "the cursor pictures are the world drawing's"},
+    {"TMouseInputHooks.SystemCursor", "no interface panel covers the map view"},
+    {"TMouseInputHooks.DrawCursorPicture",
+     "no cursor pictures are loaded: the formation preview keeps its points only"},
     {"TMouseInputHooks.CommandButton", "the commands' own button table answers"},
     {"TMouseInputHooks.DefaultCommand", "the unit model's default command answers"},
     {"TFaceHooks.listed_by_tech_type",
@@ -623,6 +626,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::SelectionHooks);
     census.table(kelm::InterfaceOrderHooks);
     census.table(kelm::MouseInputHooks);
+    census.table(kelm::AnimLayerHooks);
     census.table(kelm::FaceHooks);
     census.table(kelm::SailWorldHooks);
     // The game as its main block starts it, up to the wiring.
@@ -668,6 +672,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SELECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INTERFACE_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ANIM_LAYER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
