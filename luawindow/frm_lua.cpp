@@ -6,6 +6,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/startup/game_folders.h"
 #include "lua/lua_instance.h"
+#include "luawindow/lua_code_edit.h"
 #include "luawindow/lua_highlighter.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -409,6 +411,8 @@ void TFrmLua::MakeLUAList() {
                      [&](size_t a, size_t b) { return byCaption(captions[a], captions[b]); });
     for (const size_t r : roots) {
         auto* node = new QTreeWidgetItem(VirtualStringTree, QStringList(captions[r]));
+        node->setData(0, kImageIndexRole, 0);
+        node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
         folders[order[r]] = node;
     }
     std::vector<const TFile*> sorted;
@@ -423,15 +427,18 @@ void TFrmLua::MakeLUAList() {
         auto* node =
             new QTreeWidgetItem(folders[FolderOf(file->Path)],
                                 QStringList(QString::fromStdString(FileNameOf(file->Path))));
-        node->setData(0, Qt::UserRole, QString::fromStdString(file->Path));
-        node->setData(0, Qt::UserRole + 1, file->FromArchive);
+        node->setData(0, kPathRole, QString::fromStdString(file->Path));
+        node->setData(0, kFromArchiveRole, file->FromArchive);
+        node->setData(0, kImageIndexRole, file->FromArchive ? 2 : 1);
+        node->setIcon(0, style()->standardIcon(file->FromArchive ? QStyle::SP_FileIcon
+                                                                 : QStyle::SP_FileLinkIcon));
     }
     VirtualStringTree->expandAll();
 }
 
 void TFrmLua::TreeNodeClicked(QTreeWidgetItem* item) {
     if (!item) return;
-    const std::string path = item->data(0, Qt::UserRole).toString().toStdString();
+    const std::string path = item->data(0, kPathRole).toString().toStdString();
     if (Lower(path).ends_with(".lua")) {
         const std::unique_ptr<TMemoryStream> content = GetFileData(path);
         std::string text;
@@ -472,7 +479,7 @@ void TFrmLua::OpenLuaFile(const std::string* text, const std::string& relativePa
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 6, 4, 6);
     TEditorSlot& s = FSlots[slot];
-    s.Edit = new QPlainTextEdit(page);
+    s.Edit = new TLuaCodeEdit(page);
     s.Edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     s.Edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette editPalette = s.Edit->palette();
