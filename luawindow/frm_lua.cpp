@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -191,6 +193,10 @@ TFrmLua::TFrmLua(QWidget* parent) : QMainWindow(parent) {
     PageControl1 = new QTabWidget;
     body->addWidget(PageControl1);
     setCentralWidget(central);
+    // The shortcut menu's Find has no action of its own; the search edit searches.
+    QMenu* shortcuts = menuBar()->addMenu(QStringLiteral("Shortcuts"));
+    shortcuts->addAction(QStringLiteral("Find"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
 
     // Send To Lua.
     auto* sendPage = new QWidget;
@@ -214,8 +220,26 @@ TFrmLua::TFrmLua(QWidget* parent) : QMainWindow(parent) {
     scriptLayout->addWidget(LuaScript);
     scriptLayout->addWidget(STLButton);
     FunctionList = new QListWidget;
+    // The GUI element tree and its menu are shown for the scripts' authors, but nothing fills the
+    // tree or acts on the menu.
+    KGUITree = new QTreeWidget;
+    KGUITree->setHeaderHidden(true);
+    KGUITree->setContextMenuPolicy(Qt::CustomContextMenu);
+    KGUIMapPopup = new QMenu(KGUITree);
+    for (const char* entry : {"Visiblity", "Enabled"}) {
+        QMenu* sub = KGUIMapPopup->addMenu(QString::fromLatin1(entry));
+        sub->addAction(QStringLiteral("True"));
+        sub->addAction(QStringLiteral("False"));
+    }
+    KGUIMapPopup->addAction(QStringLiteral("BringToFront"));
+    connect(KGUITree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { KGUIMapPopup->popup(KGUITree->mapToGlobal(at)); });
+    KGUIMapButton = new QPushButton(QStringLiteral("Build KGUI Map"));
+    KGUIMapButton->hide();
     sendSplit->addWidget(scriptSide);
     sendSplit->addWidget(FunctionList);
+    sendSplit->addWidget(KGUITree);
+    scriptLayout->addWidget(KGUIMapButton);
     sendLayout->addWidget(sendSplit);
     PageControl1->addTab(sendPage, QStringLiteral("Send To Lua"));
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QLineEdit;
 class QPushButton;
@@ -95,6 +96,9 @@ public:
     QPlainTextEdit* LuaScript = nullptr;
     QPushButton* STLButton = nullptr;
     QListWidget* FunctionList = nullptr;
+    QTreeWidget* KGUITree = nullptr;
+    QMenu* KGUIMapPopup = nullptr;
+    QPushButton* KGUIMapButton = nullptr; // hidden
     QTreeWidget* VirtualStringTree = nullptr;
     QTabWidget* ChromeTabs1 = nullptr;
     QPushButton* NewLuaButton = nullptr;
