@@ -172,6 +172,7 @@ void FrontModuleInitialization() {
         return 0;
     });
     BindMenuLuaFunctions();
+    BindGameWindowLua();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();
