@@ -2,10 +2,12 @@
 // the send only on a change, a human inside a vehicle, the factory and lab queues, and names that
 // cannot break out of their literals.
 #include "front/info_panel.h"
+#include "front/info_panel_lua.h"
 #include "front/interface_data.h"
 #include "map/tests/creation_fixture.h"
 #include "map/unit_info.h"
 #include "rules/task_lists.h"
+#include "session/command/selection.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -164,6 +166,44 @@ TEST_F(InfoPanelTest, AHumanInAVehicleCarriesTheVehiclesTableAndSwapsToIt) {
     EXPECT_EQ(t("T.SKILLSTEXT[4][4].VALUE ~= nil"), "true");
     EXPECT_EQ(KGUISwapID, v->cislo);
     EXPECT_EQ(t("T.SORTINDEX"), "-1");
+}
+
+// The swap button selects the vehicle a shown human sits in; a click on a building's occupant
+// slot selects that occupant, and slots outside the occupants do nothing.
+TEST_F(InfoPanelTest, SwapAndOccupantClicksSelect) {
+    lua_State* L = luaL_newstate();
+    lua_register(L, "QV_INFO_SWAPUNIT", QV_INFO_SWAPUNIT);
+    lua_register(L, "QV_INFO_SELUNITINSIDE", QV_INFO_SELUNITINSIDE);
+    tvehiclecreate vr = vehicle_at(cx() + 4, 15);
+    TQVVehicle* v = create_vehicle(vr);
+    TQVHuman* h = human(cx());
+    ASSERT_TRUE(v && h);
+    h->jeuvnitr = v;
+    v->driver = h;
+    Table(h->cislo);
+    ASSERT_EQ(KGUISwapID, v->cislo);
+    ShiftState = 0;
+    ASSERT_EQ(luaL_dostring(L, "QV_INFO_SWAPUNIT()"), LUA_OK);
+    EXPECT_EQ(v->selected, 1);
+
+    tbuildingcreate br = building_at(cx() + 8, 15, 1);
+    TQVBuilding* b = create_building(br);
+    TQVHuman* inside = human(cx() + 2);
+    ASSERT_TRUE(b && inside);
+    b->nuvnitr = 1;
+    b->uvnitr[1] = inside;
+    const std::string n = std::to_string(b->cislo);
+    for (const std::string& call :
+         {"QV_INFO_SELUNITINSIDE(" + n + ", 2)", "QV_INFO_SELUNITINSIDE(" + n + ", 0)",
+          "QV_INFO_SELUNITINSIDE(" + std::to_string(h->cislo) + ", 1)"})
+        ASSERT_EQ(luaL_dostring(L, call.c_str()), LUA_OK);
+    EXPECT_EQ(inside->selected, 0);
+    ASSERT_EQ(luaL_dostring(L, ("QV_INFO_SELUNITINSIDE(" + n + ", 1)").c_str()), LUA_OK);
+    EXPECT_EQ(inside->selected, 1);
+    b->uvnitr[1] = nullptr;
+    b->nuvnitr = 0;
+    lua_close(L);
+    reset_selection();
 }
 
 TEST_F(InfoPanelTest, NamesReachLuaExactlyWhateverTheyHold) {
