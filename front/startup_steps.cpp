@@ -17,6 +17,7 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/game_sound.h"
+#include "front/info_panel_lua.h"
 #include "front/local_texts.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
@@ -173,6 +174,7 @@ void FrontModuleInitialization() {
     });
     BindMenuLuaFunctions();
     BindGameWindowLua();
+    BindInfoPanelLuaFunctions();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();
