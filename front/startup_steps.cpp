@@ -17,6 +17,7 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/game_sound.h"
+#include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
 #include "front/local_texts.h"
 #include "front/lua_console.h"
@@ -175,6 +176,7 @@ void FrontModuleInitialization() {
     BindMenuLuaFunctions();
     BindGameWindowLua();
     BindInfoPanelLuaFunctions();
+    BindHintLuaFunctions();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();
@@ -198,6 +200,7 @@ void FrontModuleFinalization() {
     DoneModsForm();
     DoneProfileForm();
     DoneCustomSettings();
+    FreeHints();
 }
 
 } // namespace kelm
