@@ -19,6 +19,7 @@
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_lua.h"
 #include "front/local_texts.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
@@ -177,6 +178,7 @@ void FrontModuleInitialization() {
     BindGameWindowLua();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
+    BindInterfaceLuaFunctions();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();

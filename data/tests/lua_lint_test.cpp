@@ -16,6 +16,7 @@
 #include "front/fps_limiter.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_lua.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
 #include "front/profile_mod_lua.h"
@@ -75,6 +76,7 @@ void BindMenuApis() {
     BindMenuLuaFunctions();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
+    BindInterfaceLuaFunctions();
     BindProfileModLua();
     BindValueLua();
 }
