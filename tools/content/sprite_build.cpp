@@ -12,9 +12,53 @@
 #include "tools/content/smd_export.h"
 #include "tools/content/sprite_set_layout.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace kelm::content {
+
+namespace {
+
+// The attachment points of the frames from the points file: a line per frame, its numbers in
+// threes, each a signed 16-bit value.
+void AddPoints(TSMD& doc, const std::string& file, int32_t frames) {
+    std::ifstream in(file);
+    if (!in) throw EPicException(file + ": the attachment points cannot be read");
+    std::string line;
+    int32_t frame = 0;
+    while (std::getline(in, line)) {
+        if (frame >= frames)
+            throw EPicException(file + ": more lines of points than the sheet's " +
+                                std::to_string(frames) + " pictures");
+        std::istringstream words(line);
+        std::vector<int32_t> values;
+        std::string word;
+        while (words >> word) {
+            char* end = nullptr;
+            const long v = std::strtol(word.c_str(), &end, 10);
+            if (*end != 0 || v < -32768 || v > 32767)
+                throw EPicException(file + ": line " + std::to_string(frame + 1) +
+                                    ": not a 16-bit number: " + word);
+            values.push_back(int32_t(v));
+        }
+        if (values.size() % 3 != 0 || values.size() > 3 * 64)
+            throw EPicException(file + ": line " + std::to_string(frame + 1) +
+                                ": points come as x y z, at most 64 of them");
+        TSMDFrame& f = *doc.Frame(frame);
+        f.ExtraData.clear();
+        for (int32_t v : values) {
+            f.ExtraData.push_back(uint8_t(uint16_t(int16_t(v)) & 0xFF));
+            f.ExtraData.push_back(uint8_t(uint16_t(int16_t(v)) >> 8));
+        }
+        f.ExtraDataSize = uint16_t(f.ExtraData.size());
+        ++frame;
+    }
+}
+
+} // namespace
 
 std::unique_ptr<TSMD> DocumentFromSheet(const TSpriteSource& source) {
     TPngImage sheet;
@@ -53,6 +97,7 @@ std::unique_ptr<TSMD> DocumentFromSheet(const TSpriteSource& source) {
             }
         f.Edited = true;
     }
+    if (!source.Points.empty()) AddPoints(*doc, source.Points, cols * rows);
     return doc;
 }
 

@@ -15,6 +15,9 @@ class TSMD;
 struct TSpriteSource {
     std::string Picture;
     std::string SideMask; // empty: no side colours
+    // Empty, or a text file of the frames' attachment points: line k holds frame k's 3-D points
+    // as integers x y z, x y z ... (a blank line: none).
+    std::string Points;
     int32_t CellWidth = 0;
     int32_t CellHeight = 0;
     bool IsUnit = false;
