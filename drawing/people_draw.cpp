@@ -5,6 +5,7 @@
 #include "core/diag/exception.h"
 #include "drawing/custom_animation.h"
 #include "drawing/ground_layer.h"
+#include "drawing/kind_palettes.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_palettes.h"
@@ -214,8 +215,7 @@ void nacti_obrazky_lidi_doplnky() {
                               pp_bedny[size_t(n)][size_t(s)][size_t(m)],
                               pg_bedny_stin[size_t(n)][size_t(s)][size_t(m)]);
             }
-    PPal dummy;
-    priprav_gmz("people\\dummy_people", pg_dummy_people, dummy);
+    priprav_gmz("people\\dummy_people", pg_dummy_people, pp_dummy_people);
     PPal chars;
     priprav_gmz("misc\\dummy_chars", pg_dummy_chars, chars);
     // The glyphs take the nation's colour: one copy of their palette a nation, ramp 1 recoloured.
@@ -237,7 +237,7 @@ void close_obrazky_lidi_doplnky() {
                 FreeTPicSetAndPal(pg_bedny[n][s][m], pp_bedny[n][s][m]);
                 FreeTPicSet(pg_bedny_stin[n][s][m]);
             }
-    FreeTPicSet(pg_dummy_people);
+    FreeTPicSetAndPal(pg_dummy_people, pp_dummy_people);
     FreeTPicSet(pg_dummy_chars);
     for (PPal& p : pp_dummy_chars)
         p.reset();
@@ -251,12 +251,19 @@ void log_drawing_fault(const char* what) {
 void add_pic(TRegPic& rp, int32_t x, int32_t y, const uint16_t* pal, int32_t pid,
              const TPicSet* set, int32_t z) {
     if (!set || !set->ready) return;
+    // Logged once per set and picture, so a faulty set does not flood the log every frame.
+    static std::set<std::pair<std::string, int32_t>> logged;
     if (pid < 1 || pid > set->GetPics_count()) {
-        // Logged once per set and picture, so a faulty set does not flood the log every frame.
-        static std::set<std::pair<std::string, int32_t>> logged;
         if (logged.size() < 10000 && logged.insert({set->Fname, pid}).second)
             DebugLog(LOG_GRERROR, "picture " + std::to_string(pid) + " missing in " + set->Fname +
                                       " (" + std::to_string(set->GetPics_count()) + " pictures)");
+        return;
+    }
+    // A set of palette pictures cannot be painted without one.
+    if (!pal && (set->typ == 'X' || set->typ == 'Z')) {
+        if (logged.size() < 10000 && logged.insert({set->Fname, -pid}).second)
+            DebugLog(LOG_GRERROR,
+                     "no palette for picture " + std::to_string(pid) + " of " + set->Fname);
         return;
     }
     rp.add_(x, y, pal, uint32_t(pid), set, z);
