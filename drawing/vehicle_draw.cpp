@@ -195,7 +195,7 @@ void predraw_auto_(TQVVehicle& v, TRegPic& rp) {
 
     if (rolls)
         for (int32_t i = 0; i < 6; ++i)
-            if ((bump & (1 << i)) != 0) pts[size_t(2 + i)].y += 1;
+            if ((bump & (1 << i)) != 0) pts[size_t(i) + 2].y += 1;
 
     if (mt == 5 || mt == 6) {
         int32_t m = mt == 5 ? 6 : 1;
@@ -258,7 +258,7 @@ void predraw_auto_(TQVVehicle& v, TRegPic& rp) {
     add_pic(rp, X, Y, nullptr, B, shadow, Z + 2);
 
     for (int32_t i = 1; i <= ch.nwheels && i <= 6; ++i) {
-        const tpoint3& w = pts[size_t(1 + i)];
+        const tpoint3& w = pts[size_t(i) + 1];
         if (w.zero()) LogPoint("kulicka pro kolecka: ", body, B);
         predraw_kolo(rp, wf, X + w.x, Y + w.y, Z + w.z, ch.wheels[size_t(i)]);
     }

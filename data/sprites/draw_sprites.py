@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the demo sprite pictures of Kelmfront as PNG sheets (run once by hand; the PNGs are kept).
+"""Draws the demo's shared sprite pictures of Kelmfront as PNG sheets (run once by hand; the PNGs
+are kept): particles, building effects, the cursor, selection overlays, crates, obstacles and the
+muzzle flashes. The units' sheets are drawn at build time by draw_units.py.
 
 Each sheet is a grid of cells, one picture per cell, left to right and top to bottom; the build's
-sprite tool (kelm_mksprites) turns a sheet into a sprite set. Units are drawn in the six facings
-of the hex map (facing 0 points up, then clockwise by 60 degrees), so the direction each one
-faces is plain: the soldier's rifle, the engineer's toolbox and the jeep's windscreen point that
-way. A "-side" sheet marks the pixels that take the owning player's colour; a "-shadow" sheet is
-the shadow set's picture. Only the standard library is used (zlib for the PNG data).
+sprite tool (kelm_mksprites) turns a sheet into a sprite set. A "-shadow" sheet is the shadow
+set's picture. Only the standard library is used (zlib for the PNG data).
 """
 import math
 import os

@@ -37,7 +37,7 @@
 namespace kelm {
 namespace {
 
-constexpr int32_t kSoldier = 1, kNoble = 11, kTiger = 14;
+constexpr int32_t kSoldier = 1, kTiger = 14;
 
 class UnitDrawing : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 // side colour. The frames become a document that the export writes (smd_export.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ struct TSpriteSource {
     bool HasHair = false;
     bool IsMammoth = false;
 };
+
+// The attachment points of a points file's text: per line (a frame) the bytes of its points,
+// each value a little-endian 16-bit number. EPicException, naming `file`, for a word that is no
+// 16-bit number, a count not in threes, over 64 points or more lines than `frames`.
+std::vector<std::vector<uint8_t>> ParsePoints(const std::string& text, int32_t frames,
+                                              const std::string& file);
 
 // EPicException when a picture cannot be read or does not divide into whole cells.
 std::unique_ptr<TSMD> DocumentFromSheet(const TSpriteSource& source);
