@@ -69,9 +69,11 @@ TPicSet* PeopleSet(const TPeopleSets& t, int32_t n, int32_t c, int32_t s) {
     return t[size_t(n)][size_t(c)][size_t(s)].get();
 }
 
+// A picture without its attachment point: logged once, not every frame it is drawn.
 void LogPoint(const std::string& what, const TPicSet* set, int32_t pid) {
-    DebugLog(LOG_GRERROR,
-             what + (set ? set->Fname : std::string("unknow")) + " pic:" + std::to_string(pid - 1));
+    log_drawing_fault(
+        (what + (set ? set->Fname : std::string("unknow")) + " pic:" + std::to_string(pid - 1))
+            .c_str());
 }
 
 int32_t Mod(int32_t v, int32_t m) {

@@ -113,8 +113,9 @@ struct tbuildneed {
 };
 int32_t count_frame(int32_t kind, const tbuildneed& need);
 
-// A picture choice's fault, written to the graphics-error log in its own words once per text:
-// the object shows what it registered before the fault, and the frame goes on.
+// A picture choice's fault (or a picture's missing attachment point), written to the
+// graphics-error log in its own words once per text: the object shows what it registered before
+// the fault, and the frame goes on.
 void log_drawing_fault(const char* what);
 template <auto F>
 inline constexpr auto guarded = [](auto&&... args) {

@@ -45,9 +45,11 @@ bool Move(int32_t act) {
     return act >= act_forward_left && act <= act_back_left;
 }
 
+// A picture without its attachment point: logged once, not every frame it is drawn.
 void LogPoint(const std::string& what, const TPicSet* set, int32_t pid) {
-    DebugLog(LOG_GRERROR,
-             what + (set ? set->Fname : std::string("unknow")) + " pic:" + std::to_string(pid - 1));
+    log_drawing_fault(
+        (what + (set ? set->Fname : std::string("unknow")) + " pic:" + std::to_string(pid - 1))
+            .c_str());
 }
 
 // The body picture (1-based) of drawing direction ss with tilt t.

@@ -258,7 +258,9 @@ TEST_F(UnitDrawing, DyingAndCorpsesAgeing) {
         predraw_meat_(m, c);
         const auto ids = Pictures(c);
         ASSERT_EQ(ids.size(), a.blood > 0 ? 2u : 1u) << a.stari;
-        if (a.blood > 0) EXPECT_EQ(ids[0], uint32_t(a.blood)) << a.stari;
+        if (a.blood > 0) {
+            EXPECT_EQ(ids[0], uint32_t(a.blood)) << a.stari;
+        }
         EXPECT_EQ(ids.back(), uint32_t(12 * 2 + 12)) << a.stari;
         EXPECT_EQ(c.pic_list.back()->y, m.smrty + a.sink) << a.stari;
         EXPECT_EQ(c.pic_list.back()->z, 32 - a.sink) << a.stari;
@@ -723,7 +725,9 @@ TEST_F(UnitDrawing, EveryPictureThePictureChoicesAskForIsShipped) {
         for (const tbuildneed& n : states) {
             int32_t frame = -1;
             EXPECT_NO_THROW(frame = count_frame(k, n));
-            if (get_kind(k) != 40) EXPECT_LE(frame + 1, set->GetPics_count());
+            if (get_kind(k) != 40) {
+                EXPECT_LE(frame + 1, set->GetPics_count());
+            }
         }
         for (int32_t p = 0; p < def.nphases; ++p)
             for (int32_t i = 0; i <= def.phases[size_t(p)]->dirs[0].npoints; ++i) {
