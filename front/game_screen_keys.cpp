@@ -10,6 +10,7 @@
 #include "front/face_boxes.h"
 #include "front/game_hints.h"
 #include "front/game_screen.h"
+#include "front/hint_bar.h"
 #include "front/main_window.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
@@ -309,6 +310,7 @@ void _UICloseGame() {
     info_zmeneno = true;
     ActiveUnit = nullptr;
     ClearFaceBoxes();
+    ClearHints();
     // Everything of the closed game must be gone by now.
     for (int32_t n = 1; n <= maxjednotky; ++n) {
         const TFaceList& face = UnitFaces[size_t(n)];

@@ -9,9 +9,14 @@
 #include "front/campaign_screen.h"
 #include "front/fps_limiter.h"
 #include "front/game_session_hooks.h"
+#include "front/hint_bar.h"
+#include "front/info_panel.h"
 #include "front/startup_steps.h"
+#include "lua/lua_instance.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
+#include "platform/clock.h"
+#include "rules/display_texts.h"
 #include "rules/unit_state_hooks.h"
 #include "session/command/mouse_input.h"
 #include "session/control/game_session.h"
@@ -25,6 +30,8 @@
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/weapons.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -71,6 +78,21 @@ void WireKelmfull() {
         draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
     };
     MouseInputHooks.SetMouseCursor = SetMouseCursor;
+    // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
+    InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
+    // front and rules: the hints of the simulation, the scripts and the chat reach the hint bar;
+    // its elements are made by the interface scripts in the game's Lua.
+    DisplayTextHooks.AddHint = [](const std::u16string& text, int32_t expire, int32_t type,
+                                  int32_t x, int32_t y) {
+        AddHint(text, static_cast<uint32_t>(std::max(expire, 0)), type, x, y);
+    };
+    HintHooks.Clock = [] { return platform::GetTickCount(); };
+    HintHooks.RunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
+    InfoPanelHooks.RunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }

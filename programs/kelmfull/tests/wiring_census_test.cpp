@@ -31,6 +31,8 @@
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
+#include "front/hint_bar.h"
+#include "front/info_panel.h"
 #include "front/loading_screen.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -237,7 +239,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TObjectDrawingHooks.predraw_zvire_mastodont_", "set by the world drawing's wiring"},
     {"TObjectDrawingHooks.predraw_budova_", "set by the world drawing's wiring"},
     {"TObjectDrawingHooks.predraw_meat_", "set by the world drawing's wiring"},
-    {"TDisplayTextHooks.AddHint", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -462,6 +463,7 @@ const std::vector<TAbsence> kAbsent = {
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TGameLoopHooks.ChangeMap",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"THintHooks.ShowHint", "the game has no in-game question dialog for a clicked hint's text"},
     {"TGameScreenCommandHooks.Ask",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.ShowLoadSave",
@@ -628,6 +630,8 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::MouseInputHooks);
     census.table(kelm::AnimLayerHooks);
     census.table(kelm::FaceHooks);
+    census.table(kelm::InfoPanelHooks);
+    census.table(kelm::HintHooks);
     census.table(kelm::SailWorldHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
@@ -674,6 +678,8 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_ANIM_LAYER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
