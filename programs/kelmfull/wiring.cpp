@@ -5,11 +5,14 @@
 #include "programs/kelmfull/wiring.h"
 
 #include "core/sound/sound_paks.h"
+#include "drawing/anim_layer.h"
 #include "front/campaign_screen.h"
+#include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
+#include "render/ogl_rect.h"
 #include "rules/unit_state_hooks.h"
 #include "session/control/game_session.h"
 #include "session/orders/task_list_ops.h"
@@ -61,6 +64,10 @@ void WireKelmfull() {
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
     InstallCommandHooks();
+    // drawing: the animation layer's display strings go to the interface scripts, and the
+    // bounding rectangle of a frame's animations to the screen's dirty rectangle.
+    AnimStageHooks.display_strings = animtext_r_draw;
+    AnimStageHooks.upload_rect = AddOGLRect;
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }
