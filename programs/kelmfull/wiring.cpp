@@ -9,9 +9,12 @@
 #include "front/campaign_screen.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
+#include "front/info_panel.h"
 #include "front/startup_steps.h"
+#include "lua/lua_instance.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
+#include "platform/clock.h"
 #include "render/ogl_rect.h"
 #include "rules/unit_state_hooks.h"
 #include "session/control/game_session.h"
@@ -68,6 +71,11 @@ void WireKelmfull() {
     // bounding rectangle of a frame's animations to the screen's dirty rectangle.
     AnimStageHooks.display_strings = animtext_r_draw;
     AnimStageHooks.upload_rect = AddOGLRect;
+    // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
+    InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
+    InfoPanelHooks.RunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }
