@@ -303,7 +303,7 @@ void anim_prepare() {
         if (h.areas_draw) h.areas_draw(Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy));
         if (EngineOptions.Birds) call(h.birds_draw);
         anim_drawsel();
-        call(h.mouse_draw);
+        if (AnimLayerHooks.mouse_draw) AnimLayerHooks.mouse_draw();
     }
     RegBackup->Backup();
     RegBackup->Paint();

@@ -31,7 +31,7 @@ extern int32_t textik_del, textik_x, textik_y;
 
 // The stages of the frame and of the drawing tick that the effects' own drawers fill (water
 // waves, flies, birds, lasers, projectiles, explosions, the time lapser, the kelmite sparkles,
-// particles, warps, map areas, markers, the cursor's map drawing) and the interface's receivers
+// particles, warps, map areas, markers) and the interface's receivers
 // of the dialogue and the display strings. The layer calls them in its fixed order; an unset
 // stage draws nothing.
 struct TAnimStageHooks {
@@ -58,8 +58,6 @@ struct TAnimStageHooks {
     std::function<void(const tlayer* portrait)> dialog_portrait;
     // The display strings, to the interface every frame.
     std::function<void()> display_strings;
-    // The cursor's own map drawing, over everything.
-    std::function<void()> mouse_draw;
     // The bounding rectangle of the frame's animations, for the screen upload.
     std::function<void(const TRect& r)> upload_rect;
     // The drawing tick, in the layer's order after the water waves and the flies.
@@ -89,7 +87,6 @@ extern TAnimStageHooks AnimStageHooks;
     X(TAnimStageHooks, dialog_say)                                                                 \
     X(TAnimStageHooks, dialog_portrait)                                                            \
     X(TAnimStageHooks, display_strings)                                                            \
-    X(TAnimStageHooks, mouse_draw)                                                                 \
     X(TAnimStageHooks, upload_rect)                                                                \
     X(TAnimStageHooks, water_tick)                                                                 \
     X(TAnimStageHooks, flies_tick)                                                                 \
@@ -102,6 +99,15 @@ extern TAnimStageHooks AnimStageHooks;
     X(TAnimStageHooks, double_lasers_tick)                                                         \
     X(TAnimStageHooks, warps_tick)                                                                 \
     X(TAnimStageHooks, birds_tick)
+
+// What the layer asks of the game's input above it: the mouse's own drawing (the selection
+// rectangle, the formation preview, the cursor picture) after the selection stage of each
+// frame. Unset: the layer draws no mouse.
+struct TAnimLayerHooks {
+    std::function<void()> mouse_draw;
+};
+#define KELM_ANIM_LAYER_HOOKS_FIELDS(X) X(TAnimLayerHooks, mouse_draw)
+inline TAnimLayerHooks AnimLayerHooks;
 
 void anim_init();
 void anim_close();

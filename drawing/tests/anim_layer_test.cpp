@@ -31,6 +31,7 @@ protected:
     void TearDown() override {
         anim_close();
         AnimStageHooks = TAnimStageHooks();
+        AnimLayerHooks = TAnimLayerHooks();
         U_objdraw::layer.reset();
         map_kill(map);
         map = nullptr;
@@ -52,7 +53,7 @@ protected:
         h.birds_draw = rec("birds");
         h.markers_draw = rec("markers");
         h.display_strings = rec("strings");
-        h.mouse_draw = rec("mouse");
+        AnimLayerHooks.mouse_draw = rec("mouse");
         h.water_tick = rec("water");
         h.flies_area = [](TRect& r) {
             r = Rect(10, 20, 110, 220);

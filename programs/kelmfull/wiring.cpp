@@ -7,8 +7,10 @@
 #include "core/sound/sound_paks.h"
 #include "drawing/anim_layer.h"
 #include "front/campaign_screen.h"
+#include "front/fps_limiter.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
+#include "front/hint_bar.h"
 #include "front/info_panel.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
@@ -16,7 +18,9 @@
 #include "net/startup_net.h"
 #include "platform/clock.h"
 #include "render/ogl_rect.h"
+#include "rules/display_texts.h"
 #include "rules/unit_state_hooks.h"
+#include "session/command/mouse_input.h"
 #include "session/control/game_session.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
@@ -28,6 +32,8 @@
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/weapons.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -67,12 +73,29 @@ void WireKelmfull() {
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
     InstallCommandHooks();
+    // session/command and drawing: the mouse's rectangle, formation preview and cursor, drawn
+    // after the animation layer's selection stage; the rectangle in colour -1.
+    AnimLayerHooks.mouse_draw = mouse_draw;
+    MouseInputHooks.DrawLine = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
+    };
+    MouseInputHooks.SetMouseCursor = SetMouseCursor;
     // drawing: the animation layer's display strings go to the interface scripts, and the
     // bounding rectangle of a frame's animations to the screen's dirty rectangle.
     AnimStageHooks.display_strings = animtext_r_draw;
     AnimStageHooks.upload_rect = AddOGLRect;
     // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
     InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
+    // front and rules: the hints of the simulation, the scripts and the chat reach the hint bar;
+    // its elements are made by the interface scripts in the game's Lua.
+    DisplayTextHooks.AddHint = [](const std::u16string& text, int32_t expire, int32_t type,
+                                  int32_t x, int32_t y) {
+        AddHint(text, static_cast<uint32_t>(std::max(expire, 0)), type, x, y);
+    };
+    HintHooks.Clock = [] { return platform::GetTickCount(); };
+    HintHooks.RunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
     InfoPanelHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };

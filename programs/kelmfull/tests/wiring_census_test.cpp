@@ -31,6 +31,7 @@
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
+#include "front/hint_bar.h"
 #include "front/info_panel.h"
 #include "front/loading_screen.h"
 #include "front/main_window.h"
@@ -126,7 +127,9 @@ const std::vector<TAbsence> kAbsent = {
      "the order markers belong to the world drawing's animation layer"},
     {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
     {"TMouseInputHooks.TickCount", "the platform's tick count answers"},
-    {"TMouseInputHooks.SetMouseCursor", "the cursor pictures are the world drawing's"},
+    {"TMouseInputHooks.SystemCursor", "no interface panel covers the map view"},
+    {"TMouseInputHooks.DrawCursorPicture",
+     "no cursor pictures are loaded: the formation preview keeps its points only"},
     {"TMouseInputHooks.CommandButton", "the commands' own button table answers"},
     {"TMouseInputHooks.DefaultCommand", "the unit model's default command answers"},
     {"TFaceHooks.listed_by_tech_type",
@@ -239,7 +242,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TAnimStageHooks.dialog_say",
      "the speaker's line reaches the interface by FROMQV_XICHT_SAY; no dialogue label"},
     {"TAnimStageHooks.dialog_portrait", "the interface scripts show no dialogue portrait"},
-    {"TAnimStageHooks.mouse_draw", "the cursor draws nothing on the map"},
     {"TAnimStageHooks.water_tick", "the game draws no water waves"},
     {"TAnimStageHooks.flies_tick", "the game draws no flies"},
     {"TAnimStageHooks.explosions_tick", "the game draws no explosions"},
@@ -270,7 +272,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TObjectDrawingHooks.predraw_zvire_mastodont_", "set by the world drawing's wiring"},
     {"TObjectDrawingHooks.predraw_budova_", "set by the world drawing's wiring"},
     {"TObjectDrawingHooks.predraw_meat_", "set by the world drawing's wiring"},
-    {"TDisplayTextHooks.AddHint", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -495,6 +496,7 @@ const std::vector<TAbsence> kAbsent = {
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TGameLoopHooks.ChangeMap",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"THintHooks.ShowHint", "the game has no in-game question dialog for a clicked hint's text"},
     {"TGameScreenCommandHooks.Ask",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.ShowLoadSave",
@@ -659,8 +661,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::SelectionHooks);
     census.table(kelm::InterfaceOrderHooks);
     census.table(kelm::MouseInputHooks);
+    census.table(kelm::AnimLayerHooks);
     census.table(kelm::FaceHooks);
     census.table(kelm::InfoPanelHooks);
+    census.table(kelm::HintHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
     // The game as its main block starts it, up to the wiring.
@@ -707,8 +711,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SELECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INTERFACE_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ANIM_LAYER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
