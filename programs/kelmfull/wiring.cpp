@@ -6,6 +6,8 @@
 
 #include "core/sound/sound_paks.h"
 #include "drawing/anim_layer.h"
+#include "drawing/object_frame.h"
+#include "drawing/unit_drawing.h"
 #include "front/campaign_screen.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
@@ -65,6 +67,21 @@ void WireKelmfull() {
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
     // screenshots) and the front end's start-up steps.
     FrontModuleInitialization();
+    // drawing: the units' picture choices (people, corpses, animals, vehicles, buildings); a
+    // fault in one is logged in its own words and the frame goes on.
+    ObjectDrawingHooks.predraw_clovek_ = guarded<predraw_clovek_>;
+    ObjectDrawingHooks.predraw_dummy_clovek_ = guarded<predraw_dummy_clovek_>;
+    ObjectDrawingHooks.predraw_critter_ = guarded<predraw_critter_>;
+    ObjectDrawingHooks.predraw_tiger_ = guarded<predraw_tiger_>;
+    ObjectDrawingHooks.predraw_phororhacos_ = guarded<predraw_phororhacos_>;
+    ObjectDrawingHooks.predraw_zaba_ = guarded<predraw_zaba_>;
+    ObjectDrawingHooks.predraw_ryba_ = guarded<predraw_ryba_>;
+    ObjectDrawingHooks.predraw_prakun_ = guarded<predraw_prakun_>;
+    ObjectDrawingHooks.predraw_auto_ = guarded<predraw_auto_>;
+    ObjectDrawingHooks.predraw_behemoth_ = guarded<predraw_behemoth_>;
+    ObjectDrawingHooks.predraw_zvire_mastodont_ = guarded<predraw_zvire_mastodont_>;
+    ObjectDrawingHooks.predraw_budova_ = guarded<predraw_budova_>;
+    ObjectDrawingHooks.predraw_meat_ = guarded<predraw_meat_>;
     // front: a won campaign mission adds its save to the tree; continuing runs on from that save.
     GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
     GameTickHooks.CampGo = [] { CampGo(akt_save); };
