@@ -10,6 +10,7 @@
 #include "drawing/unit_drawing.h"
 #include "front/campaign_screen.h"
 #include "front/fps_limiter.h"
+#include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
@@ -18,6 +19,7 @@
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
 #include "platform/clock.h"
+#include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/unit_state_hooks.h"
 #include "session/command/mouse_input.h"
@@ -95,6 +97,10 @@ void WireKelmfull() {
         draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
     };
     MouseInputHooks.SetMouseCursor = SetMouseCursor;
+    // drawing: the animation layer's display strings go to the interface scripts, and the
+    // bounding rectangle of a frame's animations to the screen's dirty rectangle.
+    AnimStageHooks.display_strings = animtext_r_draw;
+    AnimStageHooks.upload_rect = AddOGLRect;
     // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
     InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
     // front and rules: the hints of the simulation, the scripts and the chat reach the hint bar;

@@ -220,6 +220,39 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Process_TimeLapser", "its default beside its declaration answers"},
     {"TUnitSimHooks.crate_discovered",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TAnimStageHooks.effects_init",
+     "the game has no lasers, time lapser, sparkles, particles, warps or birds to start"},
+    {"TAnimStageHooks.effects_close",
+     "the game has no lasers, time lapser, sparkles, particles, warps or birds to end"},
+    {"TAnimStageHooks.effects_initbefore",
+     "the game has no lasers, projectiles or other effects to clear"},
+    {"TAnimStageHooks.water_initmap", "the game draws no water waves"},
+    {"TAnimStageHooks.flies_area", "the game draws no flies"},
+    {"TAnimStageHooks.flies_start", "the game draws no flies"},
+    {"TAnimStageHooks.birds_start", "the game draws no birds"},
+    {"TAnimStageHooks.water_draw", "the game draws no water waves"},
+    {"TAnimStageHooks.shots_draw", "the game draws no lasers, projectiles or explosions"},
+    {"TAnimStageHooks.time_lapser_draw", "the game draws no time lapser"},
+    {"TAnimStageHooks.sparkles_draw", "the game draws no kelmite sparkles"},
+    {"TAnimStageHooks.particles_draw", "the game draws no particles"},
+    {"TAnimStageHooks.warps_draw", "the game draws no warps"},
+    {"TAnimStageHooks.birds_draw", "the game draws no birds"},
+    {"TAnimStageHooks.areas_draw", "the game draws no map areas"},
+    {"TAnimStageHooks.markers_draw", "the game draws no order-target or map markers"},
+    {"TAnimStageHooks.dialog_say",
+     "the speaker's line reaches the interface by FROMQV_XICHT_SAY; no dialogue label"},
+    {"TAnimStageHooks.dialog_portrait", "the interface scripts show no dialogue portrait"},
+    {"TAnimStageHooks.water_tick", "the game draws no water waves"},
+    {"TAnimStageHooks.flies_tick", "the game draws no flies"},
+    {"TAnimStageHooks.explosions_tick", "the game draws no explosions"},
+    {"TAnimStageHooks.projectiles_tick", "the game draws no projectiles"},
+    {"TAnimStageHooks.lasers_tick", "the game draws no lasers"},
+    {"TAnimStageHooks.time_lapser_tick", "the game draws no time lapser"},
+    {"TAnimStageHooks.sparkles_tick", "the game draws no kelmite sparkles"},
+    {"TAnimStageHooks.particles_tick", "the game draws no particles"},
+    {"TAnimStageHooks.double_lasers_tick", "the game draws no double lasers"},
+    {"TAnimStageHooks.warps_tick", "the game draws no warps"},
+    {"TAnimStageHooks.birds_tick", "the game draws no birds"},
     {"TFrameHooks.explosions_clear", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_init", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
@@ -620,6 +653,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::InfoPanelHooks);
     census.table(kelm::HintHooks);
     census.table(kelm::SailWorldHooks);
+    census.table(kelm::AnimStageHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
     kelm::PDebugInit({"kelmfull"});
@@ -629,6 +663,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_DRAW_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FRAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ANIM_STAGE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
