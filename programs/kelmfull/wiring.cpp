@@ -7,10 +7,13 @@
 #include "core/sound/sound_paks.h"
 #include "front/campaign_screen.h"
 #include "front/game_session_hooks.h"
+#include "front/script_screens.h"
 #include "front/startup_steps.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/world/presentation.h"
+#include "session/command/selection.h"
 #include "session/control/game_session.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
@@ -61,6 +64,16 @@ void WireKelmfull() {
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
     InstallCommandHooks();
+    // sail/world and front: the scripts' questions and screens in the game's message boxes, their
+    // selection, their Lua statements, and the multiplayer host test and chat.
+    GameTickHooks.GameDialog = ScriptGameDialog;
+    SailScreenHooks.character_selection = ScriptTeamSelection;
+    SailScreenHooks.reward_people = ScriptRewardScreen;
+    SailScreenHooks.show_medals = ScriptMedalScreen;
+    SailScreenHooks.select_units = select_units_from_script;
+    SailScreenHooks.to_lua = ScriptToLua;
+    SailScreenHooks.i_am_server = ScriptIAmServer;
+    SailScreenHooks.send_chat = ScriptSendChat;
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }

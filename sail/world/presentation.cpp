@@ -245,8 +245,10 @@ void impl_GetGraphicsBrightness(tvalue& r, tmythread&, TSailArg*) {
 // does not hold, and the newline after the opening bracket (which Lua drops) keeps a text that
 // begins with one whole.
 std::string lua_long_string(const std::string& s) {
+    // A text ending in "]" and the level's "=" would close the string early too.
+    const std::string t = s + "]";
     std::string eq;
-    while (s.find("]" + eq + "]") != std::string::npos)
+    while (t.find("]" + eq + "]") != std::string::npos)
         eq += '=';
     return "[" + eq + "[\n" + s + "]" + eq + "]";
 }

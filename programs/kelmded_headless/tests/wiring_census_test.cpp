@@ -59,6 +59,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
@@ -592,6 +593,14 @@ const std::vector<TAbsence> kAbsent = {
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "draws nothing: no pictures, palettes or layers"},
     {"PakMountProgress", "shows no mount progress"},
+    {"TSailScreenHooks.character_selection", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.reward_people", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.show_medals", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.select_units", "has no selection: the player commands nothing here"},
+    {"TSailScreenHooks.to_lua", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.i_am_server",
+     "hosts without a player's client of its own: not the host's client"},
+    {"TSailScreenHooks.send_chat", "has no player of its own to announce defeated"},
     {"TSailWorldHooks.center_on", "has no view to centre"},
     {"TSailWorldHooks.set_exclamations_disabled", "plays no sound"},
     {"TSailWorldHooks.set_exclamations_in_video", "plays no sound"},
@@ -634,6 +643,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::JoinHooks());
     census.table(kelm::GameFileHooks);
     census.table(kelm::SailWorldHooks);
+    census.table(kelm::SailScreenHooks);
     // A server without a manager window, as an operator starts one.
     const std::string log =
         (std::filesystem::temp_directory_path() / "kelmded_census_console.txt").string();
@@ -670,6 +680,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -88,6 +88,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
@@ -291,7 +292,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.zpracuj_hlasky", "its default beside its declaration answers"},
     {"TGameTickHooks.mission_strings", "its default beside its declaration answers"},
     {"TGameTickHooks.LangGetString", "its default beside its declaration answers"},
-    {"TGameTickHooks.GameDialog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.ShowMissionDebriefing",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.FormCommand", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -625,6 +625,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::MouseInputHooks);
     census.table(kelm::FaceHooks);
     census.table(kelm::SailWorldHooks);
+    census.table(kelm::SailScreenHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
     kelm::PDebugInit({"kelmfull"});
@@ -670,6 +671,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_ELEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
