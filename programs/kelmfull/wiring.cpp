@@ -12,9 +12,11 @@
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
+#include "session/mission/map_stream.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
@@ -74,6 +76,9 @@ void WireKelmfull() {
     SailScreenHooks.to_lua = ScriptToLua;
     SailScreenHooks.i_am_server = ScriptIAmServer;
     SailScreenHooks.send_chat = ScriptSendChat;
+    // sail/world: the objectives list travels in the map and saved-game stream.
+    StateSectionHooks.mission_objectives.save = save_mission_objectives;
+    StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }
