@@ -9,6 +9,7 @@
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
 #include "map/experience.h"
+#include "map/face_portrait.h"
 #include "platform/path.h"
 #include "rules/game_data.h"
 #include "rules/unit_lookups.h"
@@ -322,6 +323,17 @@ void impl_GetModINIParamB(tvalue& r, tmythread&, TSailArg* a) {
     set_bool(r, ini ? ini->ReadBool(a[0].s, a[1].s, false) : false);
 }
 
+// A random person's name of group 1..4 and sex 1..2 from the creation stream.
+void impl_GetBioName(tvalue& r, tmythread& t, TSailArg* a) {
+    const int32_t side = a[0].i, sex = a[1].i;
+    if (side < 1 || side > 4 || sex < 1 || sex > 2) {
+        runtime_error(&t, "GetBioName: side or sex out of range");
+        return set_string(r, std::string());
+    }
+    int32_t nationality = 0;
+    set_string(r, BioGetName_hook ? BioGetName_hook(side, sex, nationality) : std::string());
+}
+
 } // namespace
 
 bool find_question(const std::string& ident, std::u16string& question,
@@ -424,6 +436,7 @@ void register_presentation_sail_functions() {
     register_sail_fce(545, impl_GetMonth);
     register_sail_fce(548, impl_TimerStart);
     register_sail_fce(549, impl_TimerEnd);
+    register_sail_fce(569, impl_GetBioName);
     register_sail_fce(588, impl_GetModINIParamS);
     register_sail_fce(589, impl_GetModINIParamI);
     register_sail_fce(590, impl_GetModINIParamB);

@@ -2,7 +2,7 @@
 // answers (97..100), the team selection, the reward and the medal screens (42, 43, 102), the
 // script's selection of units (490, 491), the multiplayer host test and defeat messages (518,
 // 521, 562), and the presentation services run in the interface's Lua state (7.127 and 7.138's
-// 540, 543, 545, 548..550, 559, 564, 588..590). The screens and the Lua state lie above the
+// 540, 543, 545, 548..550, 559, 564, 569, 588..590). The screens and the Lua state lie above the
 // script library; it reaches them through SailScreenHooks, which the game sets.
 #pragma once
 

@@ -1,4 +1,5 @@
 // The objectives list written into the saved-game stream and read back, and damaged sections.
+#include "core/text/file_hooks.h"
 #include "core/text/keyword_stream.h"
 #include "core/text/wide_string.h"
 #include "platform/tests/support/temp_folder.h"
@@ -18,6 +19,8 @@ std::string States() {
 
 TEST(ObjectivesStreamTest, ObjectivesTravelInTheSavedGame) {
     const TempFolder dir;
+    bin = false; // the text form, read from the disk
+    ResetGameFileHooks();
     MissionObjectivesSource = {{1, 'X', u"M1", u"Hold the ford"},
                                {1, 'N', u"M2", u"Cross the river"},
                                {3, 'O', u"S ONE", u"Find two wells"}};

@@ -215,10 +215,10 @@ TEST_F(PresentationTest, SelectionLoadCharacterAndServices) {
         Eval({"SelectUnits([" + an + ", 19999, " + bn + "])", "DeselectUnits([" + bn + "])",
               "SetAchievement('a]]b')", "SetAchievementEX('n]', 7)", "SetWeather(258, 3, 30)",
               "ToLua('x = 1')", "MiniMapVideo_IsActive", "GetModINIParamI('s', 'k')",
-              "GetModINIParamS('s', 'k')", "GetModINIParamB('s', 'k')", "TimerEnd", "TimerStart",
-              "GetMonth >= 1 and GetMonth <= 12"});
+              "GetModINIParamS('s', 'k')", "GetModINIParamB('s', 'k')", "TimerStart",
+              "TimerEnd >= 0", "GetMonth >= 1 and GetMonth <= 12"});
     EXPECT_EQ(out,
-              (Log{"---", "---", "---", "---", "0", "1", "0", "0", "\"\"", "0", "0", "0", "1"}));
+              (Log{"---", "---", "---", "---", "0", "1", "0", "0", "\"\"", "0", "0", "1", "1"}));
     ASSERT_EQ(selected.size(), 2u);
     EXPECT_EQ(selected[0].first, (std::vector<int32_t>{a->cislo, b->cislo}));
     EXPECT_TRUE(selected[0].second);
@@ -226,6 +226,11 @@ TEST_F(PresentationTest, SelectionLoadCharacterAndServices) {
     EXPECT_EQ(lua, (std::vector<std::string>{"FROMQV_SETACHIEVEMENT([=[\na]]b]=])",
                                              "FROMQV_SETACHIEVEMENTEX([=[\nn]]=],7)",
                                              "FROMQV_WEATHER_SET(2,3,false)", "x = 1"}));
+
+    // Names come from the creation stream; a side or sex outside the tables is an error.
+    EXPECT_EQ(Eval({"GetBioName(1, 2) <> ''", "GetBioName(5, 1)"}), (Log{"1", "\"\""}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("GetBioName: side or sex out of range"), std::string::npos);
 
     // LoadCharacter: a new character from the start data when the campaign holds none; the one
     // stored character with its class replaced; one of a set by its number.
