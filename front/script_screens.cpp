@@ -1,10 +1,13 @@
 // The mission scripts' questions and screens in the game's message boxes (see script_screens.h).
 #include "front/script_screens.h"
 
+#include "drawing/unit_recolour.h"
 #include "lua/lua_instance.h"
 #include "map/experience.h"
 #include "map/unit_info.h"
 #include "net/multi.h"
+#include "pictures/color_profile.h"
+#include "pictures/ground_sectors.h"
 #include "platform/dialog.h"
 #include "platform/utf.h"
 #include "rules/unit_classes.h"
@@ -103,6 +106,20 @@ bool ScriptIAmServer() {
 
 void ScriptSendChat(const std::string& text) {
     if (Multi) Multi->SendChatMsg2(text);
+}
+
+void ScriptLoadColors(const std::string& path) {
+    read_coldefs(path, false, false);
+    colors_was_changed();
+    priprav_paletu_travy();
+}
+
+void ScriptCacheColors(const std::string& path) {
+    cache_coldef(path);
+}
+
+void ScriptLoadPNGOverride(const std::string& name) {
+    Load16BitOverride(name);
 }
 
 } // namespace kelm

@@ -28,5 +28,10 @@ void ScriptMedalScreen(const TMedalScreen& screen);
 void ScriptToLua(const std::string& statement);
 bool ScriptIAmServer();
 void ScriptSendChat(const std::string& text);
+// A mission's colour rules applied to the pictures and the grass, or kept ready; a ground picture
+// override.
+void ScriptLoadColors(const std::string& path);
+void ScriptCacheColors(const std::string& path);
+void ScriptLoadPNGOverride(const std::string& name);
 
 } // namespace kelm

@@ -4,6 +4,7 @@
 #include "core/startup/global_init.h"
 #include "front/game_screen.h"
 #include "lua/game_lua.h"
+#include "sail/campaign/camp_save.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
@@ -184,6 +185,7 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
                      "function FROMQV_SETGAMEWINDOW() end "
                      "function FROMQV_DISPLAY_STRINGS_ADJUST_TOP() end");
     InterfPath = InterfPath2 = "old\\";
+    campaign.side = -1; // outside a campaign the interface side counts
     GameScreen->SetSide(0);
     EXPECT_EQ(InterfPath, "Alien\\");
     EXPECT_EQ(InterfPath2, "old\\");
@@ -197,6 +199,11 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
     GameScreen->SetSide(7);
     EXPECT_EQ(InterfPath2, "Amer\\640\\");
     EXPECT_EQ(seen(), std::vector<std::string>{"nation 1"});
+    // A campaign's side holds whatever the interface side is.
+    campaign.side = 2;
+    GameScreen->SetSide(7);
+    EXPECT_EQ(seen(), std::vector<std::string>{"nation 2"});
+    campaign.side = -1;
 }
 
 } // namespace

@@ -76,6 +76,9 @@ void WireKelmfull() {
     SailScreenHooks.to_lua = ScriptToLua;
     SailScreenHooks.i_am_server = ScriptIAmServer;
     SailScreenHooks.send_chat = ScriptSendChat;
+    SailScreenHooks.load_colors = ScriptLoadColors;
+    SailScreenHooks.cache_colors = ScriptCacheColors;
+    SailScreenHooks.load_png_override = ScriptLoadPNGOverride;
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;

@@ -5,6 +5,7 @@
 #include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
 #include "core/startup/global_init.h"
+#include "core/text/file_hooks.h"
 #include "core/text/ini_file.h"
 #include "core/text/lang_texts.h"
 #include "core/text/wide_string.h"
@@ -15,6 +16,7 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "sail/compiler/driver.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/world/campaign_builtins.h"
 #include "sail/world/world_builtins.h"
@@ -334,6 +336,36 @@ void impl_GetBioName(tvalue& r, tmythread& t, TSailArg* a) {
     set_string(r, BioGetName_hook ? BioGetName_hook(side, sex, nationality) : std::string());
 }
 
+// A name a script gives for a mission's file: no folder above it, no drive, no absolute path.
+bool safe_file_name(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos &&
+           name.find(':') == std::string::npos && name[0] != '\\' && name[0] != '/';
+}
+
+// The mission's colour file: "Missions\" + mission name + "\" + file, as a disk path.
+std::string mission_file(const std::string& file) {
+    const std::string name = "Missions\\" + mission_name + "\\" + file;
+    return GameFileHooks.AbsoluteName ? GameFileHooks.AbsoluteName(name) : name;
+}
+
+void colors(tmythread& t, const std::string& file, const char* what,
+            const std::function<void(const std::string&)>& hook) {
+    if (!safe_file_name(file))
+        return runtime_error(&t, std::string(what) + ": bad file name \"" + file + "\".");
+    if (hook) hook(mission_file(file));
+}
+void impl_LoadColorsTXT(tvalue&, tmythread& t, TSailArg* a) {
+    colors(t, a[0].s, "LoadColorsTXT", SailScreenHooks.load_colors);
+}
+void impl_CacheColorsTXT(tvalue&, tmythread& t, TSailArg* a) {
+    colors(t, a[0].s, "CacheColorsTXT", SailScreenHooks.cache_colors);
+}
+void impl_LoadPNGOverride(tvalue&, tmythread& t, TSailArg* a) {
+    if (!safe_file_name(a[0].s))
+        return runtime_error(&t, "LoadPNGOverride: bad file name \"" + a[0].s + "\".");
+    if (SailScreenHooks.load_png_override) SailScreenHooks.load_png_override(a[0].s);
+}
+
 } // namespace
 
 bool find_question(const std::string& ident, std::u16string& question,
@@ -437,6 +469,9 @@ void register_presentation_sail_functions() {
     register_sail_fce(548, impl_TimerStart);
     register_sail_fce(549, impl_TimerEnd);
     register_sail_fce(569, impl_GetBioName);
+    register_sail_fce(544, impl_LoadColorsTXT);
+    register_sail_fce(552, impl_CacheColorsTXT);
+    register_sail_fce(547, impl_LoadPNGOverride);
     register_sail_fce(588, impl_GetModINIParamS);
     register_sail_fce(589, impl_GetModINIParamI);
     register_sail_fce(590, impl_GetModINIParamB);

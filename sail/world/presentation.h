@@ -2,8 +2,8 @@
 // answers (97..100), the team selection, the reward and the medal screens (42, 43, 102), the
 // script's selection of units (490, 491), the multiplayer host test and defeat messages (518,
 // 521, 562), and the presentation services run in the interface's Lua state (7.127 and 7.138's
-// 540, 543, 545, 548..550, 559, 564, 569, 588..590). The screens and the Lua state lie above the
-// script library; it reaches them through SailScreenHooks, which the game sets.
+// 540, 543..545, 547..550, 552, 559, 564, 569, 588..590). The screens and the Lua state lie above
+// the script library; it reaches them through SailScreenHooks, which the game sets.
 #pragma once
 
 #include <array>
@@ -60,6 +60,11 @@ struct TSailScreenHooks {
     std::function<bool()> i_am_server;
     // Sends a chat line to every player of the multiplayer game.
     std::function<void(const std::string& text)> send_chat;
+    // Reads a mission's colour rules (a disk path) and applies them to the pictures and the grass,
+    // or keeps them ready for a later load; loads a ground picture override.
+    std::function<void(const std::string& path)> load_colors;
+    std::function<void(const std::string& path)> cache_colors;
+    std::function<void(const std::string& name)> load_png_override;
 };
 extern TSailScreenHooks SailScreenHooks;
 #define KELM_SAIL_SCREEN_HOOKS_FIELDS(X)                                                           \
@@ -69,7 +74,10 @@ extern TSailScreenHooks SailScreenHooks;
     X(TSailScreenHooks, select_units)                                                              \
     X(TSailScreenHooks, to_lua)                                                                    \
     X(TSailScreenHooks, i_am_server)                                                               \
-    X(TSailScreenHooks, send_chat)
+    X(TSailScreenHooks, send_chat)                                                                 \
+    X(TSailScreenHooks, load_colors)                                                               \
+    X(TSailScreenHooks, cache_colors)                                                              \
+    X(TSailScreenHooks, load_png_override)
 
 // The answers of the question entry "? " + ident of the mission texts (matched as the speech
 // entries are); false when there is none or it is malformed (no question line, an empty answer,

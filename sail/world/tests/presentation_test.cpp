@@ -232,6 +232,23 @@ TEST_F(PresentationTest, SelectionLoadCharacterAndServices) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("GetBioName: side or sex out of range"), std::string::npos);
 
+    // Colour files are the mission's own: a name climbing out of its folder is refused.
+    std::vector<std::string> colours;
+    SailScreenHooks.load_colors = [&](const std::string& p) { colours.push_back("load " + p); };
+    SailScreenHooks.cache_colors = [&](const std::string& p) { colours.push_back("cache " + p); };
+    SailScreenHooks.load_png_override = [&](const std::string& n) {
+        colours.push_back("png " + n);
+    };
+    errors.clear();
+    Eval({"0"}, "LoadColorsTXT('c.txt'); CacheColorsTXT('..\\x'); LoadPNGOverride('/etc/x');\n"
+                "LoadPNGOverride('g.png');\n");
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_NE(colours[0].find("load "), std::string::npos);
+    EXPECT_NE(colours[0].find("c.txt"), std::string::npos);
+    EXPECT_EQ(colours[1], "png g.png");
+    EXPECT_EQ(errors.size(), 2u);
+    errors.clear();
+
     // LoadCharacter: a new character from the start data when the campaign holds none; the one
     // stored character with its class replaced; one of a set by its number.
     InitUc();
