@@ -7,10 +7,13 @@
 #include "core/sound/sound_paks.h"
 #include "front/campaign_screen.h"
 #include "front/game_session_hooks.h"
+#include "front/info_panel.h"
 #include "front/script_screens.h"
 #include "front/startup_steps.h"
+#include "lua/lua_instance.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
+#include "platform/clock.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
@@ -82,6 +85,11 @@ void WireKelmfull() {
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
+    // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
+    InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
+    InfoPanelHooks.RunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }
