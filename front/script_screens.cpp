@@ -12,6 +12,7 @@
 #include "platform/utf.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
+#include "sail/world/presentation.h"
 
 namespace kelm {
 

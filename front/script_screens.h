@@ -3,13 +3,14 @@
 // the scripts' reach into the interface's Lua state and the multiplayer connection.
 #pragma once
 
-#include "sail/world/presentation.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kelm {
+
+struct TCharacterSelection;
+struct TMedalScreen;
 
 // Asks the question; the index (from 0) of the chosen answer. One answer is confirmed with OK,
 // two or three are the buttons of one box, more are offered one box each, in order, until one is
