@@ -263,10 +263,17 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
     KGUI_FreeTree();
     ResetGameFileHooks();
     // A campaign's side holds whatever the interface side is.
+    seen();
     campaign.side = 2;
+    GameFileHooks.Exists = [](const std::string&) { return true; };
+    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
+        const std::string text = "fileformat 2 id 1 filename e.tga animcount 1 speed 0 loop 0";
+        txt.AssignMemory(name, std::vector<uint8_t>(text.begin(), text.end()));
+    };
     GameScreen->SetSide(7);
     EXPECT_EQ(seen(), std::vector<std::string>{"nation 2"});
     campaign.side = -1;
+    ResetGameFileHooks();
 }
 
 } // namespace
