@@ -29,6 +29,7 @@
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "sail/campaign/camp_save.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
@@ -231,6 +232,8 @@ int32_t NationToInterfaceSide(int32_t nation) {
 }
 
 int32_t GetSideID() {
+    // A campaign names its side; the interface side counts outside one.
+    if (campaign.side >= 0) return campaign.side;
     if (InterfSide == 0) return 0;
     if (InterfSide == 2 || InterfSide == 5 || InterfSide == 8) return 2;
     if (InterfSide == 3 || InterfSide == 6 || InterfSide == 9) return 3;

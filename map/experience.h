@@ -35,6 +35,7 @@ inline constexpr std::array<int32_t, 11> bas_explimits{0,     1000,  3000,  7000
 extern std::array<std::array<int32_t, 11>, 2> explimits;
 // [1..20] by mission number.
 extern const std::array<int32_t, 21> mission_min_rewards;
+extern const std::array<int32_t, 21> mission_max_rewards;
 // Skills 1..4 whose level rose during the current grant.
 extern std::array<bool, 5> exp_changed;
 

@@ -934,6 +934,8 @@ void TMulti::OnMapParams(const TReplyMapParams& M) {
     Map = M;
     MultiDef.MapName = M.rMapName;
     MultiDef.RndSeed = uint64_t(uint32_t(M.rRndSeed));
+    MultiDef.BudRestrictions = M.rBudRestrictions.substr(0, 52);
+    MultiDef.TechRestrictions = M.rTechRestrictions.substr(0, 52);
 }
 
 void TMulti::OnChat(const TReplyChatMsg& M) {

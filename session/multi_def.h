@@ -51,6 +51,9 @@ struct TMultiDef {
     std::array<TColor, 10> Colors{};     // 1..9
     std::array<TTeam, 10> Teams{};       // 1..9
     std::array<int32_t, 60> MapParams{}; // the map parameters' values
+    // The host's building and technology restrictions, as sent with the map parameters: a 16-bit
+    // little-endian count, then one bit per id; at most 52 bytes.
+    std::string BudRestrictions, TechRestrictions;
 };
 
 extern TMultiDef MultiDef;

@@ -310,8 +310,10 @@ TEST_F(CampaignScreenTest, AWonMissionGrowsTheTreeWithTheCampaignDataAndContinue
     EXPECT_EQ(akt_save->mission, 2);
     EXPECT_EQ(akt_save->medals, 2);
     EXPECT_EQ(akt_save->dif, 3);
+    // The data are packed into the archive beside the save's name, and read from it.
     const std::string file = SavePath(akt_save->fname + ".txt");
-    ASSERT_TRUE(fs::exists(file)) << file;
+    ASSERT_TRUE(fs::exists(SavePath(akt_save->fname + ".qvp"))) << file;
+    EXPECT_FALSE(fs::exists(file));
     load_global_data(file, 1);
     tvalue got;
     ASSERT_TRUE(get_global_variable("rescued", got, 1));

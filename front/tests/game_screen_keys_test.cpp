@@ -12,6 +12,7 @@
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
+#include "sail/campaign/camp_save.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
@@ -220,6 +221,7 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
                      "function FROMQV_SETGAMEWINDOW() end "
                      "function FROMQV_DISPLAY_STRINGS_ADJUST_TOP() end");
     InterfPath = InterfPath2 = "old\\";
+    campaign.side = -1; // outside a campaign the interface side counts
     // Each nation's hint definitions, read again at every switch.
     std::vector<std::string> read;
     GameFileHooks.Exists = [&read](const std::string& name) {
@@ -281,6 +283,18 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
     KGUI_GameWindowID = -1;
     SError_Callback = nullptr;
     KGUI_FreeTree();
+    ResetGameFileHooks();
+    // A campaign's side holds whatever the interface side is.
+    seen();
+    campaign.side = 2;
+    GameFileHooks.Exists = [](const std::string&) { return true; };
+    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
+        const std::string text = "fileformat 2 id 1 filename e.tga animcount 1 speed 0 loop 0";
+        txt.AssignMemory(name, std::vector<uint8_t>(text.begin(), text.end()));
+    };
+    GameScreen->SetSide(7);
+    EXPECT_EQ(seen(), std::vector<std::string>{"nation 2"});
+    campaign.side = -1;
     ResetGameFileHooks();
 }
 

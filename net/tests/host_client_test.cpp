@@ -3,6 +3,7 @@
 // the host's quit.
 #include "net/tests/sim_net.h"
 #include "net/wire_codec.h"
+#include "session/multi_def.h"
 #include "session/orders/order_executor.h"
 #include "session/tick/testing/game_world.h"
 #include "units/state_digest.h"
@@ -325,6 +326,9 @@ TEST(HostRoom, OnlyTheLeaderMovesOthersAndRewritesTheSetUp) {
             break;
         }
         EXPECT_EQ(changed, c.taken) << c.what;
+        // The scripts' GetRestrictions reads what the clients were sent.
+        EXPECT_EQ(MultiDef.BudRestrictions, map.rBudRestrictions) << c.what;
+        EXPECT_EQ(MultiDef.TechRestrictions, map.rTechRestrictions) << c.what;
     }
 }
 

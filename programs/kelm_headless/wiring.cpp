@@ -6,9 +6,11 @@
 #include "core/archive/pak_stacks.h"
 #include "map/map_hooks.h"
 #include "net/lockstep.h"
+#include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
+#include "session/mission/map_stream.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
@@ -37,6 +39,9 @@ void WireKelmHeadless(const TWiring& wiring) {
     InstallOrderHooks();
     // sail: the mission script acts on the world through the world built-ins.
     register_world_sail_functions();
+    // sail/world: the objectives list travels in the map and saved-game stream.
+    StateSectionHooks.mission_objectives.save = save_mission_objectives;
+    StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
     // The simulation the runner drives: the game tick, its path-search credit pool, and the
     // order intake: the orders handed over before a tick wait in the game's order queue until
     // that tick's order step takes them and passes each to the order executor.

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
 #include "sail/world/global_data.h"
+#include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
@@ -24,6 +25,7 @@
 #include "units/combat_hooks.h"
 #include "units/dying.h"
 #include "units/firing.h"
+#include "session/mission/map_stream.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
@@ -61,6 +63,9 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // sail/world: the mission's scripts act on the server's world as on every player's, with
     // the global data the game empties and reads when a mission starts.
     register_world_sail_functions();
+    // sail/world: the objectives list travels in the map and saved-game stream.
+    StateSectionHooks.mission_objectives.save = save_mission_objectives;
+    StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
     SessionHooks.clear_global_data = [] {
         clear_global_data(0);
         clear_global_data(1);

@@ -14,6 +14,7 @@
 #include "front/game_session_hooks.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/script_screens.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
 #include "map/map_hooks.h"
@@ -22,8 +23,12 @@
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/world/objectives.h"
+#include "sail/world/presentation.h"
 #include "session/command/mouse_input.h"
+#include "session/command/selection.h"
 #include "session/control/game_session.h"
+#include "session/mission/map_stream.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
@@ -90,6 +95,22 @@ void WireKelmfull() {
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
     InstallCommandHooks();
+    // sail/world and front: the scripts' questions and screens in the game's message boxes, their
+    // selection, their Lua statements, and the multiplayer host test and chat.
+    GameTickHooks.GameDialog = ScriptGameDialog;
+    SailScreenHooks.character_selection = ScriptTeamSelection;
+    SailScreenHooks.reward_people = ScriptRewardScreen;
+    SailScreenHooks.show_medals = ScriptMedalScreen;
+    SailScreenHooks.select_units = select_units_from_script;
+    SailScreenHooks.to_lua = ScriptToLua;
+    SailScreenHooks.i_am_server = ScriptIAmServer;
+    SailScreenHooks.send_chat = ScriptSendChat;
+    SailScreenHooks.load_colors = ScriptLoadColors;
+    SailScreenHooks.cache_colors = ScriptCacheColors;
+    SailScreenHooks.load_png_override = ScriptLoadPNGOverride;
+    // sail/world: the objectives list travels in the map and saved-game stream.
+    StateSectionHooks.mission_objectives.save = save_mission_objectives;
+    StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
     // session/command and drawing: the mouse's rectangle, formation preview and cursor, drawn
     // after the animation layer's selection stage; the rectangle in colour -1.
     AnimLayerHooks.mouse_draw = mouse_draw;

@@ -18,12 +18,11 @@
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "sail/world/world_builtins.h"
+#include "session/multi_def.h"
 
 #include <algorithm>
 
 namespace kelm {
-
-std::string SailBuildingRestrictions, SailTechRestrictions;
 
 bool restriction_bit(const std::string& data, int32_t id) {
     if (data.size() < 2 || id < 0) return false;
@@ -345,7 +344,8 @@ void impl_CreateDepot(tvalue& r, tmythread&, TSailArg* a) {
 
 void impl_GetRestrictions(tvalue& r, tmythread&, TSailArg* a) {
     if (!Multiplayer) return set_bool(r, true);
-    set_bool(r, restriction_bit(a[0].b ? SailBuildingRestrictions : SailTechRestrictions, a[1].i));
+    set_bool(
+        r, restriction_bit(a[0].b ? MultiDef.BudRestrictions : MultiDef.TechRestrictions, a[1].i));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "sail/world/world_builtins.h"
 #include "session/multi_def.h"
 
+#include <algorithm>
+
 namespace kelm {
 
 tvalue SAILGainedMedals;
@@ -138,6 +140,19 @@ void impl_DeleteVariable(tvalue& r, tmythread&, TSailArg* a) {
     set_bool(r, delete_global_variable(a[0].s, 0));
 }
 
+// LoadCharacter (ident, class, number): a new character when the campaign holds none of the
+// ident, the one stored character, or the set's characters, with the class replaced when given.
+void impl_LoadCharacter(tvalue& r, tmythread& t, TSailArg* a) {
+    const std::string& id = a[0].s;
+    const int32_t cls = a[1].i, number = a[2].i;
+    if (!test_global_character(id, 0)) return impl_NewCharacter(r, t, a);
+    const int32_t with_class = std::clamp(cls, 0, 255);
+    if (get_global_character_set_size(id, 0) < 2)
+        return set_int(r, create_one(id, 1, cls < 1 ? -1 : with_class));
+    if (number < 1) return impl_CreateCharacterSet(r, t, a);
+    set_int(r, create_one(id, number, cls < 1 ? -1 : with_class));
+}
+
 void impl_AddMedal(tvalue&, tmythread&, TSailArg* a) {
     const int32_t number = a[1].i == 0 ? -1 : a[1].i;
     tvalue pair;
@@ -219,6 +234,7 @@ void register_campaign_sail_functions() {
     register_sail_fce(39, impl_SaveVariable);
     register_sail_fce(40, impl_DeleteCharacters);
     register_sail_fce(41, impl_DeleteVariable);
+    register_sail_fce(527, impl_LoadCharacter);
     register_sail_fce(101, impl_AddMedal);
     register_sail_fce(103, impl_YouWin);
     register_sail_fce(104, impl_YouLost);

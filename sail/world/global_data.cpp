@@ -1,11 +1,15 @@
 // The two global data stores and their keyword file.
 #include "sail/world/global_data.h"
 
+#include "core/archive/pak.h"
+#include "core/archive/pak_writer.h"
 #include "core/diag/exception.h"
+#include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "core/text/number_words.h"
 #include "core/text/soubor.h"
 #include "map/face_portrait.h"
+#include "platform/path.h"
 #include "rules/random_streams.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
@@ -482,25 +486,96 @@ bool copy_global_character_parametres(const std::string& name, thumancreate& hc,
     return true;
 }
 
+namespace {
+
+// The archive beside a data file: its path with the extension ".qvp".
+std::filesystem::path archive_of(const std::filesystem::path& data) {
+    std::filesystem::path p = data;
+    return p.replace_extension(".qvp");
+}
+
+// Whether the path lies below the user-profiles folder (letter case ignored).
+bool under_profiles(const std::string& path) {
+    if (ProfilesPath.empty()) return false;
+    std::error_code ec;
+    const std::string base =
+        std::filesystem::weakly_canonical(platform::ResolvePath(ProfilesPath), ec).string();
+    const std::string full = std::filesystem::weakly_canonical(path, ec).string();
+    if (base.empty() || full.size() <= base.size()) return false;
+    return std::equal(base.begin(), base.end(), full.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+void write_file(const std::string& path, const TGlobalStore& st) {
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
+    // Written beside the target and moved over it whole, so a failure leaves the old file.
+    const std::string temp = path + ".tmp";
+    {
+        tsoubor f;
+        otevri_soubor_pro_zapis(f, temp);
+        write_store(f, st);
+        zavri_soubor(f);
+    }
+    std::filesystem::rename(temp, target);
+}
+
+// Packs the data file into the archive beside it: written into a "temp" folder, the archive built
+// from that folder, the folder removed. A loose file and an older archive of the name go first.
+void write_packed(const std::string& path, const TGlobalStore& st) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.parent_path() / "temp";
+    std::filesystem::remove_all(folder);
+    write_file((folder / target.filename()).string(), st);
+    const std::filesystem::path archive = archive_of(target);
+    std::filesystem::remove(archive);
+    std::filesystem::remove(target);
+    std::filesystem::path built = archive;
+    built.replace_extension(".QVP");
+    std::filesystem::remove(built);
+    ExplicitDirs = {folder.string() + "/"};
+    ExplicitDirs2 = {folder.string() + "/"};
+    ExplicitFiles.clear();
+    ExplicitFiles2.clear();
+    {
+        std::filesystem::path stem = archive;
+        stem.replace_extension();
+        TPak pak("GlobalDataPak", "A:\\", "|" + stem.string());
+    }
+    ExplicitDirs.clear();
+    ExplicitDirs2.clear();
+    if (built != archive && std::filesystem::exists(built)) std::filesystem::rename(built, archive);
+    std::filesystem::remove_all(folder);
+    if (!std::filesystem::exists(archive)) throw Exception("the archive was not written");
+}
+
+// The data file's bytes from the archive beside it, by its bare name; false without an archive.
+bool read_packed(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::string resolved = path;
+    if (GameFileHooks.AbsoluteName) resolved = GameFileHooks.AbsoluteName(path);
+    const std::filesystem::path archive = archive_of(platform::ResolvePath(resolved));
+    if (!platform::FileExists(archive.string())) return false;
+    std::filesystem::path stem = archive;
+    stem.replace_extension();
+    TPak pak("GlobalDataPak", "", "|" + stem.string());
+    auto body = pak.GetMemAndReadFile(std::filesystem::path(resolved).filename().string());
+    bytes = body ? std::move(*body) : std::vector<uint8_t>();
+    return true;
+}
+
+} // namespace
+
 void save_global_data(const std::string& file, int32_t store, bool pack) {
-    // Packing into the profile's archive form is not done: the data file is written at its
-    // path, which every reader of it accepts.
-    (void)pack;
     const TGlobalStore& st = global_store(store);
     std::string path = file;
     try {
         path = GameFileHooks.AbsoluteName ? GameFileHooks.AbsoluteName(file) : file;
-        const std::filesystem::path target(path);
-        if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
-        // Written beside the target and moved over it whole, so a failure leaves the old file.
-        const std::string temp = path + ".tmp";
-        {
-            tsoubor f;
-            otevri_soubor_pro_zapis(f, temp);
-            write_store(f, st);
-            zavri_soubor(f);
-        }
-        std::filesystem::rename(temp, target);
+        if (pack && under_profiles(path))
+            write_packed(path, st);
+        else
+            write_file(path, st);
     } catch (const std::exception& e) {
         throw Exception("save_global_data() - <" + path + "> - <" + file + "> : " + e.what());
     }
@@ -510,7 +585,25 @@ void load_global_data(const std::string& file, int32_t store) {
     TGlobalStore& st = global_store(store);
     clear_global_data(store);
     tsoubor f;
-    otevri_soubor(f, file);
+    std::vector<uint8_t> packed;
+    if (read_packed(file, packed)) {
+        // The copy inside the archive is read, not a loose file of the same name.
+        if (packed.empty()) return;
+        const TGameFileHooks disk = GameFileHooks;
+        GameFileHooks.Exists = [](const std::string&) { return true; };
+        GameFileHooks.AssignTextFile = [&packed](TTextFile& txt, const std::string& name) {
+            txt.AssignMemory(name, packed);
+        };
+        try {
+            otevri_soubor(f, file);
+        } catch (...) {
+            GameFileHooks = disk;
+            throw;
+        }
+        GameFileHooks = disk;
+    } else {
+        otevri_soubor(f, file);
+    }
     if (f.notloaded) return;
     try {
         read_store(f, st);

@@ -346,6 +346,17 @@ std::vector<TQVUnit*> standing_units_in_area(int32_t area, const tvalue* filter)
     return out;
 }
 
+} // namespace
+
+int32_t mine_side(const tspec& s) {
+    // A charge a human laid names the human, whose side owns it; a script's remote mine names
+    // its side.
+    if (const TQVHuman* layer = as_human(unit_by_number(s.miner))) return layer->strana;
+    return s.miner;
+}
+
+namespace {
+
 // Fires the mines at a hex that the side's fog group sees; whether one fired.
 bool fire_seen_mines(int32_t x, int32_t y, int32_t side) {
     if (invalid_hex(x, y) || !side_ok(side)) return false;
@@ -366,8 +377,9 @@ void impl_CheckMinesInArea(tvalue& r, tmythread&, TSailArg* a) {
         const int32_t x = u->xs, y = u->ys;
         for (int32_t i = 1; i <= nspecs; ++i) {
             const tspec& s = specs[static_cast<size_t>(i)];
-            if (mine_in(s, x, y) && s.miner != u->strana) {
-                fire_seen_mines(x, y, s.miner);
+            const int32_t side = mine_side(s);
+            if (mine_in(s, x, y) && side != u->strana) {
+                fire_seen_mines(x, y, side);
                 break;
             }
         }

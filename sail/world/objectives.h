@@ -25,6 +25,10 @@ extern std::vector<tobjective_params> MissionObjectivesSource;
 extern std::vector<std::u16string> MissionObjectives;
 // Rebuilds MissionObjectives from the source; new objectives become open after their line.
 void build_mission_objectives();
+// The saved game's objectives section ("MISSION_OBJECTIVES_FULL": the count, then per
+// objective its text, type, identifier and state); reading it rebuilds the shown list.
+void save_mission_objectives();
+void load_mission_objectives_full();
 // Applies the objectives block "# " + identifier of the mission texts; false when there is none.
 // An unknown type word calls `error` with its message.
 bool change_mission_objectives(const std::u16string& identifier,

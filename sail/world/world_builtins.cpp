@@ -4,6 +4,7 @@
 #include "sail/world/battle_flags_scores.h"
 #include "sail/world/campaign_builtins.h"
 #include "sail/world/objectives.h"
+#include "sail/world/presentation.h"
 
 namespace kelm {
 
@@ -38,6 +39,7 @@ void register_world_sail_functions() {
     register_objective_sail_functions();
     register_battle_flag_score_sail_functions();
     register_multiplayer_player_sail_functions();
+    register_presentation_sail_functions();
 }
 
 } // namespace kelm

@@ -19,6 +19,8 @@
 
 namespace kelm {
 
+struct tspec;
+
 void register_world_sail_functions();
 
 // The families, one per source, registered together by register_world_sail_functions.
@@ -81,10 +83,9 @@ void InitBc();
 // number, 0 when none was made.
 int32_t create_and_place_building_xyd(int32_t x, int32_t y, int32_t dir);
 
-// The multiplayer restriction data the host sends with the map parameters (buildings and
-// technologies): a 16-bit little-endian count n, then bit fields, at most 52 bytes. Set by the
-// session that receives them; empty data reads false for every id.
-extern std::string SailBuildingRestrictions, SailTechRestrictions;
+// The multiplayer restriction data the host sends with the map parameters (MultiDef's
+// BudRestrictions and TechRestrictions, kept by the multiplayer layer): a 16-bit little-endian
+// count n, then bit fields, at most 52 bytes; empty data reads false for every id.
 // Bit id of the data: for 0 <= id < n bit (id mod 8) of byte 2 + id div 8; false otherwise.
 bool restriction_bit(const std::string& data, int32_t id);
 
@@ -93,6 +94,9 @@ bool restriction_bit(const std::string& data, int32_t id);
 void select_random_hex_in_circle(int32_t sx, int32_t sy, int32_t r, int32_t& x, int32_t& y);
 void select_random_hex(int32_t& x, int32_t& y);
 void select_random_hex_in_area(int32_t area, int32_t& x, int32_t& y);
+// The side a charge belongs to: the side of the human that laid it, else the side a script's
+// remote mine records.
+int32_t mine_side(const tspec& s);
 // The kelmite rocket's distance class of a hex offset.
 int32_t rocket_class(int32_t dx, int32_t dy);
 

@@ -218,6 +218,16 @@ void Update_selection(TQVUnit* unit, bool UpdateInside, bool Shift) {
     Update_extensions_selection(b);
 }
 
+void select_units_from_script(const std::vector<int32_t>& units, bool select) {
+    for (int32_t un : units) {
+        TQVUnit* u = unit_by_number(un);
+        if (!u) continue;
+        SetSelected(u, select ? 1 : 0);
+        if (!select && ActiveUnit == u) ActiveUnit = nullptr;
+    }
+    find_and_set_active_unit();
+}
+
 void Deselect_unit(TQVUnit* unit) {
     if (!unit) return;
     SetSelected(unit, 0);

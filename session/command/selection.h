@@ -57,6 +57,10 @@ void Update_selection(TQVUnit* unit, bool UpdateInside, bool Shift);
 void Update_extensions_selection(TQVBuilding* building);
 void set_active_unit(TQVUnit* unit);
 void find_and_set_active_unit();
+// A script's SelectUnits and DeselectUnits: each existing unit of the numbers is selected or
+// deselected (the active unit cleared when it is one of them), then the active unit is chosen
+// again.
+void select_units_from_script(const std::vector<int32_t>& units, bool select);
 int32_t GetImportance(const TQVUnit* unit);
 int32_t count_selected();
 bool IsDifferentSideSelected(int32_t side);

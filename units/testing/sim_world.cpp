@@ -7,6 +7,7 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
+#include "map/bases.h"
 #include "map/creation_hooks.h"
 #include "map/drive_tests.h"
 #include "map/fog_state.h"
@@ -114,6 +115,8 @@ TSimWorld::TSimWorld(int32_t cols, int32_t rows, int32_t seed) {
     init_attitudes();
     jednotky.clear();
     njednotek = 0;
+    // A base names its depot by address: bases left by an earlier world would name freed units.
+    clear_bases();
     seznam_beden = nullptr;
     loading = false;
     ignore_linking = false;
@@ -137,6 +140,7 @@ TSimWorld::TSimWorld(int32_t cols, int32_t rows, int32_t seed) {
 
 TSimWorld::~TSimWorld() {
     free_all_units();
+    clear_bases();
     map_kill(map);
     map = nullptr;
     UnitSimHooks = {};

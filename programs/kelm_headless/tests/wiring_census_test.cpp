@@ -56,6 +56,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
@@ -292,10 +293,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMissionLoadHooks.local_texts_and_map_script",
      "has no interface to hand the mission's texts and statements to"},
     {"TMissionLoadHooks.prepare_env_sounds", "plays no sounds"},
-    {"TStateSectionHooks.mission_objectives.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.mission_objectives.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.bases.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.bases.load",
@@ -508,6 +505,16 @@ const std::vector<TAbsence> kAbsent = {
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "draws nothing: no pictures, palettes or layers"},
     {"PakMountProgress", "shows no mount progress"},
+    {"TSailScreenHooks.character_selection", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.reward_people", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.show_medals", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.select_units", "has no selection: the player commands nothing here"},
+    {"TSailScreenHooks.to_lua", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.i_am_server", "runs no multiplayer connection of its own to ask"},
+    {"TSailScreenHooks.send_chat", "runs no multiplayer connection of its own to ask"},
+    {"TSailScreenHooks.load_colors", "draws nothing: no pictures to colour"},
+    {"TSailScreenHooks.cache_colors", "draws nothing: no pictures to colour"},
+    {"TSailScreenHooks.load_png_override", "draws nothing: no ground pictures"},
     {"TSailWorldHooks.center_on", "has no view to centre"},
     {"TSailWorldHooks.set_exclamations_disabled", "plays no sound"},
     {"TSailWorldHooks.set_exclamations_in_video", "plays no sound"},
@@ -547,6 +554,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::JoinHooks());
     census.table(kelm::GameFileHooks);
     census.table(kelm::SailWorldHooks);
+    census.table(kelm::SailScreenHooks);
     KELM_ONLINE_SERVICE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_LOCKSTEP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GROUND_SECTOR_HOOKS_FIELDS(KELM_CENSUS_FIELD)
@@ -573,6 +581,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -59,6 +59,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
@@ -310,10 +311,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMissionLoadHooks.local_texts_and_map_script",
      "has no interface to hand the mission's texts and statements to"},
     {"TMissionLoadHooks.prepare_env_sounds", "plays no sounds"},
-    {"TStateSectionHooks.mission_objectives.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.mission_objectives.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.bases.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.bases.load",
@@ -571,6 +568,17 @@ const std::vector<TAbsence> kAbsent = {
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "draws nothing: no pictures, palettes or layers"},
     {"PakMountProgress", "shows no mount progress"},
+    {"TSailScreenHooks.character_selection", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.reward_people", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.show_medals", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.select_units", "has no selection: the player commands nothing here"},
+    {"TSailScreenHooks.to_lua", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.i_am_server",
+     "hosts without a player's client of its own: not the host's client"},
+    {"TSailScreenHooks.send_chat", "has no player of its own to announce defeated"},
+    {"TSailScreenHooks.load_colors", "draws nothing: no pictures to colour"},
+    {"TSailScreenHooks.cache_colors", "draws nothing: no pictures to colour"},
+    {"TSailScreenHooks.load_png_override", "draws nothing: no ground pictures"},
     {"TSailWorldHooks.center_on", "has no view to centre"},
     {"TSailWorldHooks.set_exclamations_disabled", "plays no sound"},
     {"TSailWorldHooks.set_exclamations_in_video", "plays no sound"},
@@ -613,6 +621,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::JoinHooks());
     census.table(kelm::GameFileHooks);
     census.table(kelm::SailWorldHooks);
+    census.table(kelm::SailScreenHooks);
     // A server without a manager window, as an operator starts one.
     const std::string log =
         (std::filesystem::temp_directory_path() / "kelmded_census_console.txt").string();
@@ -649,6 +658,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -91,6 +91,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
@@ -315,7 +316,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.zpracuj_hlasky", "its default beside its declaration answers"},
     {"TGameTickHooks.mission_strings", "its default beside its declaration answers"},
     {"TGameTickHooks.LangGetString", "its default beside its declaration answers"},
-    {"TGameTickHooks.GameDialog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.ShowMissionDebriefing",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.FormCommand", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -340,10 +340,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMissionLoadHooks.mount_campaign_archive", "set by the campaign wiring"},
     {"TMissionLoadHooks.read_coldefs", "set by the world drawing's wiring"},
     {"TMissionLoadHooks.priprav_paletu_travy", "set by the world drawing's wiring"},
-    {"TStateSectionHooks.mission_objectives.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.mission_objectives.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.bases.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.bases.load",
@@ -654,6 +650,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::HintHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
+    census.table(kelm::SailScreenHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
     kelm::PDebugInit({"kelmfull"});
@@ -703,6 +700,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_ELEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

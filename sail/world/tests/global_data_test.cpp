@@ -1,5 +1,7 @@
 // The global data kept between missions: its file written, read back and written again the same,
 // its errors, and the campaign built-ins as a script meets them.
+#include "core/startup/global_init.h"
+#include "core/text/file_hooks.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/unit_table.h"
 #include "sail/world/battle_flags_scores.h"
@@ -113,6 +115,36 @@ TEST_F(GlobalDataTest, FileIsWrittenReadBackAndWrittenAgainTheSame) {
     tvalue got;
     ASSERT_TRUE(get_global_variable("NESTED", got, 1));
     EXPECT_EQ(to_string(got), to_string(outer));
+}
+
+TEST_F(GlobalDataTest, ProfileSavesArePackedAndReadFromTheirArchive) {
+    ResetGameFileHooks();
+    const std::string saved_profiles = ProfilesPath;
+    ProfilesPath = dir.Str() + "UserProfiles/";
+    const std::string file = ProfilesPath + "Player/CampaignSaves/am01.txt";
+    tvalue v;
+    set_int(v, 42);
+    add_variable_to_global_data("answer", v, 0);
+    // A loose file and an older archive of the name are replaced by the new archive.
+    dir.Put("UserProfiles/Player/CampaignSaves/am01.txt", "VARIABLES 0 CHARACTERS 0 END");
+    save_global_data(file, 0, true);
+    const std::filesystem::path folder = dir.Path() / "UserProfiles/Player/CampaignSaves";
+    EXPECT_TRUE(std::filesystem::exists(folder / "am01.qvp"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "am01.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "temp"));
+    // A loose file beside the archive is not what is read.
+    dir.Put("UserProfiles/Player/CampaignSaves/am01.txt", "VARIABLES 1 answer I 7 END");
+    load_global_data(file, 1);
+    tvalue back;
+    ASSERT_TRUE(get_global_variable("answer", back, 1));
+    EXPECT_EQ(to_int(back), 42);
+    // Outside the profiles, or without packing, the file is written loose.
+    save_global_data(dir / "loose.txt", 0, true);
+    save_global_data(ProfilesPath + "Player/plain.txt", 0, false);
+    EXPECT_TRUE(std::filesystem::exists(dir / "loose.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "loose.qvp"));
+    EXPECT_TRUE(std::filesystem::exists(folder.parent_path() / "plain.txt"));
+    ProfilesPath = saved_profiles;
 }
 
 TEST_F(GlobalDataTest, ReadingErrorsAndOddWords) {

@@ -3,9 +3,11 @@
 #include "core/startup/global_init.h"
 #include "map/hex_map.h"
 #include "map/map_areas.h"
+#include "map/unit_actions.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/unit_table.h"
+#include "session/multi_def.h"
 #include "world_fixture.h"
 
 namespace kelm::test {
@@ -52,14 +54,14 @@ TEST_F(MapBuildingsTest, RestrictionBitsFollowTheCountAndTheByteLayout) {
     EXPECT_FALSE(restriction_bit({char(0xFF), char(0xFF), char(0xFF)}, 200));
     EXPECT_FALSE(restriction_bit("", 0));
 
-    SailBuildingRestrictions = std::string{char(10), char(0), char(0), char(0x02)};
-    SailTechRestrictions.clear();
+    MultiDef.BudRestrictions = std::string{char(10), char(0), char(0), char(0x02)};
+    MultiDef.TechRestrictions.clear();
     const Log single = Eval({"GetRestrictions(true, 9)", "GetRestrictions(false, 500)"});
     Multiplayer = true;
     const Log multi =
         Eval({"GetRestrictions(true, 9)", "GetRestrictions(true, 8)", "GetRestrictions(false, 0)"});
     Multiplayer = false;
-    SailBuildingRestrictions.clear();
+    MultiDef.BudRestrictions.clear();
     EXPECT_EQ(single, (Log{"1", "1"}));
     EXPECT_EQ(multi, (Log{"1", "0", "0"}));
 }
@@ -118,6 +120,28 @@ TEST_F(MapBuildingsTest, MinesUnderEnemiesInAnAreaFire) {
     EXPECT_EQ(out, (Log{"1", "0", "[0,1]"}));
     EXPECT_EQ(specs[1].typ, 0);  // under side 1's human
     EXPECT_EQ(specs[2].typ, -5); // under a human of its own side
+}
+
+TEST_F(MapBuildingsTest, AHumansMineBelongsToItsSideNotToItsNumber) {
+    Area();
+    world->AddHuman(world->cx(), world->cy(), 1);
+    world->AddHuman(world->cx() + 2, world->cy(), 2);
+    TQVHuman* layer = world->AddHuman(world->cx() + 1, world->cy() + 1, 1);
+    ASSERT_EQ(layer->cislo, 3);
+    nspecs = 0;
+    // The side-1 human number 3 lays a mine under itself; a mine laid by it under the side-2
+    // human lies beside it.
+    poloz_minu(*layer);
+    specs[1].videt.fill(true);
+    ASSERT_EQ(specs[1].miner, 3);
+    EXPECT_EQ(mine_side(specs[1]), 1);
+    specs[2] = specs[1];
+    specs[2].hx = world->cx() + 2;
+    specs[2].hy = world->cy();
+    nspecs = 2;
+    EXPECT_EQ(Eval({"CheckMinesInArea(1, [])"}), (Log{"1"}));
+    EXPECT_EQ(specs[1].typ, -100); // its own side stands on it
+    EXPECT_EQ(specs[2].typ, 0);    // an enemy stands on it
 }
 
 TEST_F(MapBuildingsTest, ShapesAreEnlargedAtLeastOnce) {

@@ -1,0 +1,126 @@
+// The mission scripts' questions and screens in the game's message boxes (see script_screens.h).
+#include "front/script_screens.h"
+
+#include "drawing/unit_recolour.h"
+#include "lua/lua_instance.h"
+#include "map/experience.h"
+#include "map/unit_info.h"
+#include "net/multi.h"
+#include "pictures/color_profile.h"
+#include "pictures/ground_sectors.h"
+#include "platform/dialog.h"
+#include "platform/utf.h"
+#include "rules/unit_classes.h"
+#include "rules/unit_table.h"
+#include "sail/world/presentation.h"
+
+namespace kelm {
+
+namespace {
+
+constexpr const char* kCaption = "Kelmfront";
+
+std::string utf8(const std::u16string& text) {
+    return platform::Utf16ToUtf8(text);
+}
+
+std::string human_name(int32_t un) {
+    const TQVHuman* h = as_human(unit_by_number(un));
+    return h ? utf8(info_human_name(*h)) : std::to_string(un);
+}
+
+} // namespace
+
+int32_t ScriptGameDialog(const std::u16string& question,
+                         const std::vector<std::u16string>& answers) {
+    const std::string q = utf8(question);
+    const size_t n = answers.size();
+    if (n <= 1) {
+        platform::MessageBox(n == 1 ? q + "\n\n" + utf8(answers[0]) : q, kCaption, platform::MB_OK);
+        return 0;
+    }
+    if (n <= 3) {
+        // Yes, No and Cancel stand for the answers in their order.
+        std::string text = q + "\n";
+        const char* const buttons[] = {"Yes", "No", "Cancel"};
+        for (size_t i = 0; i < n; ++i)
+            text += std::string("\n") + buttons[i] + ": " + utf8(answers[i]);
+        const int32_t a = platform::MessageBox(
+            text, kCaption,
+            (n == 2 ? platform::MB_YESNO : platform::MB_YESNOCANCEL) | platform::MB_ICONQUESTION);
+        return a == platform::IDYES ? 0 : a == platform::IDNO ? 1 : 2;
+    }
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (platform::MessageBox(q + "\n\n" + utf8(answers[i]) + "?", kCaption,
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
+            return static_cast<int32_t>(i);
+    return static_cast<int32_t>(n - 1);
+}
+
+std::vector<int32_t> ScriptTeamSelection(const TCharacterSelection& request) {
+    std::vector<int32_t> team;
+    const size_t max = request.max > 0 ? static_cast<size_t>(request.max) : SIZE_MAX;
+    // Panels 2 and 3 hold the hired units, 3 and 4 the ones the player may change.
+    for (const auto& u : request.units)
+        if ((u.panel == 2 || u.panel == 3) && team.size() < max) team.push_back(u.unit);
+    for (const auto& u : request.units) {
+        if (!u.changeable || team.size() >= max) continue;
+        const bool hired = u.panel == 3;
+        const bool take =
+            platform::MessageBox("Take " + human_name(u.unit) + " into the team?", kCaption,
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION |
+                                     (hired ? platform::MB_DEFBUTTON1 : platform::MB_DEFBUTTON2)) ==
+            platform::IDYES;
+        if (take && !hired) team.push_back(u.unit);
+        if (!take && hired) std::erase(team, u.unit);
+    }
+    return team;
+}
+
+void ScriptRewardScreen(const std::vector<int32_t>& humans, int32_t points,
+                        const std::u16string& text) {
+    std::string names;
+    for (int32_t un : humans)
+        names += "\n" + human_name(un);
+    platform::MessageBox(utf8(text) + "\n" + names, kCaption, platform::MB_OK);
+    // Each rewarded human takes the points in the skill the experience rules choose for it.
+    for (int32_t un : humans)
+        if (TQVHuman* h = as_human(unit_by_number(un)))
+            give_experience_reward(*h, select_skill(*h), points);
+}
+
+void ScriptMedalScreen(const TMedalScreen& screen) {
+    std::string text = utf8(screen.MainTxt) + "\n";
+    for (int32_t i = 1; i <= screen.Count && i <= 4; ++i)
+        text += std::string("\n") + (screen.Ok[static_cast<size_t>(i)] ? "+ " : "- ") +
+                utf8(screen.Txt[static_cast<size_t>(i)]);
+    platform::MessageBox(text, kCaption, platform::MB_OK);
+}
+
+void ScriptToLua(const std::string& statement) {
+    if (LUAScript) LUAScript->ToLua(statement);
+}
+
+bool ScriptIAmServer() {
+    return Multi && Multi->IAMServer();
+}
+
+void ScriptSendChat(const std::string& text) {
+    if (Multi) Multi->SendChatMsg2(text);
+}
+
+void ScriptLoadColors(const std::string& path) {
+    read_coldefs(path, false, false);
+    colors_was_changed();
+    priprav_paletu_travy();
+}
+
+void ScriptCacheColors(const std::string& path) {
+    cache_coldef(path);
+}
+
+void ScriptLoadPNGOverride(const std::string& name) {
+    Load16BitOverride(name);
+}
+
+} // namespace kelm

@@ -1,0 +1,38 @@
+// The game's answers to the mission scripts' questions and screens, shown in the game's message
+// boxes: a question with its answers, the team selection, the reward and the medal screens, and
+// the scripts' reach into the interface's Lua state and the multiplayer connection.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+struct TCharacterSelection;
+struct TMedalScreen;
+
+// Asks the question; the index (from 0) of the chosen answer. One answer is confirmed with OK,
+// two or three are the buttons of one box, more are offered one box each, in order, until one is
+// taken (the last when none is).
+int32_t ScriptGameDialog(const std::u16string& question,
+                         const std::vector<std::u16string>& answers);
+// The team: the hired units, then each changeable unit the player takes, while the team is below
+// its maximum.
+std::vector<int32_t> ScriptTeamSelection(const TCharacterSelection& request);
+// Shows the reward's text and the rewarded humans, then gives each the points in its chosen skill.
+void ScriptRewardScreen(const std::vector<int32_t>& humans, int32_t points,
+                        const std::u16string& text);
+// The medal screen: the main text, then each medal won (+) or missed (-).
+void ScriptMedalScreen(const TMedalScreen& screen);
+// A statement run in the interface's Lua state.
+void ScriptToLua(const std::string& statement);
+bool ScriptIAmServer();
+void ScriptSendChat(const std::string& text);
+// A mission's colour rules applied to the pictures and the grass, or kept ready; a ground picture
+// override.
+void ScriptLoadColors(const std::string& path);
+void ScriptCacheColors(const std::string& path);
+void ScriptLoadPNGOverride(const std::string& name);
+
+} // namespace kelm
