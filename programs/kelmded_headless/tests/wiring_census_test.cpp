@@ -163,8 +163,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Update_cargo", "its default beside its declaration answers"},
     {"TUnitSimHooks.animal_reaction", "set by the animals' wiring (taming, reactions, idling)"},
     {"TUnitSimHooks.animal_idle", "set by the animals' wiring (taming, reactions, idling)"},
-    {"TUnitSimHooks.zacni_utocit",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TUnitSimHooks.jednotka_v_dostrelu",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TUnitSimHooks.weapons_pass",
