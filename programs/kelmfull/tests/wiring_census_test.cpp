@@ -30,6 +30,7 @@
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
+#include "front/info_panel.h"
 #include "front/loading_screen.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -628,6 +629,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::InterfaceOrderHooks);
     census.table(kelm::MouseInputHooks);
     census.table(kelm::FaceHooks);
+    census.table(kelm::InfoPanelHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::CombatHooks);
     // The game as its main block starts it, up to the wiring.
@@ -674,6 +676,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_INTERFACE_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
