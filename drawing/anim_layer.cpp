@@ -176,6 +176,7 @@ void anim_prepare() {
     if (map) {
         anim_drawobj();
         anim_drawsel();
+        if (AnimLayerHooks.mouse_draw) AnimLayerHooks.mouse_draw();
     }
     RegBackup->Backup();
     RegBackup->Paint();
