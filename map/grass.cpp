@@ -160,6 +160,22 @@ void zmen_odstin_travy(int32_t nx, int32_t ny, int32_t odstin) {
     changed(*n, nx, ny);
 }
 
+void vyrvi_travu_kolem_nodu(int32_t nx, int32_t ny) {
+    if (tnode* n = node_at(nx, ny)) {
+        n->trava1 &= 0xF0;
+        n->trava2 &= 0x3F;
+        changed(*n, nx, ny);
+    }
+    for (size_t d = 0; d < 6; ++d) {
+        const int32_t x = nx + dxn[d], y = ny + dyn[d];
+        tnode* m = node_at(x, y);
+        if (!m) continue;
+        m->trava1 = static_cast<uint8_t>((m->trava1 & 0xF0) | ((m->trava1 & 0x0E) >> 1));
+        m->trava2 = static_cast<uint8_t>((m->trava2 & 0x3F) | ((m->trava2 & 0x80) >> 1));
+        changed(*m, x, y);
+    }
+}
+
 void zmen_odstin_travy_hexu(int32_t hx, int32_t hy, int32_t odstin) {
     three_nodes(hx, hy, [&](int32_t nx, int32_t ny) { zmen_odstin_travy(nx, ny, odstin); });
 }

@@ -34,6 +34,8 @@ void nastav_odstin_travy(int32_t nx, int32_t ny, int32_t odstin);
 void nastav_odstin_travy_hexu(int32_t hx, int32_t hy, int32_t odstin);
 void zmen_odstin_travy(int32_t nx, int32_t ny, int32_t odstin);
 void zmen_odstin_travy_hexu(int32_t hx, int32_t hy, int32_t odstin);
+// A hit tears the grass out of a node and halves the amount and the upright state around it.
+void vyrvi_travu_kolem_nodu(int32_t nx, int32_t ny);
 // 3 * the centre node's whole amount + the six nodes' around it: 0..135.
 int32_t kolik_travy(int32_t xh, int32_t yh);
 void kde_co_auto_seslapne(const TQVVehicle& vehicle, int32_t x, int32_t y, int32_t sm);

@@ -6,6 +6,7 @@
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
+#include "rules/hex_math.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -240,6 +241,30 @@ bool sectors_find_hex(int32_t px, int32_t py, uint16_t& hx, uint16_t& hy) {
         }
     }
     return found;
+}
+
+bool find_hex_and_node(int32_t px, int32_t py, int32_t& hx, int32_t& hy, int32_t& node) {
+    uint16_t x = 0, y = 0;
+    if (!map || !sectors_find_hex(px, py, x, y) || invalid_hex(x, y)) {
+        hx = hy = -1;
+        return false;
+    }
+    hx = x;
+    hy = y;
+    node = 6;
+    int64_t best = INT64_MAX;
+    for (int32_t d = 0; d <= 6; ++d) {
+        int32_t nx = 0, ny = 0;
+        hex_to_node_with_dir(hx, hy, d, nx, ny);
+        if (!valid_node(nx, ny)) continue;
+        const int32_t nxp = node_to_draw_x(nx, ny), nyp = node_to_draw_y(nx, ny);
+        const int64_t dist = int64_t{nxp - px} * (nxp - px) + int64_t{nyp - py} * (nyp - py);
+        if (dist < best) {
+            best = dist;
+            node = d;
+        }
+    }
+    return true;
 }
 
 void sectors_bin_save(const std::string&) {}

@@ -71,6 +71,10 @@ int32_t sectors_get_point_type(int32_t px, int32_t py);
 int32_t sectors_get_rect_type(const TRect& r);
 bool sectors_get_ground_to_draw(TRect& r, int32_t& type, bool& fulldraw);
 bool sectors_find_hex(int32_t px, int32_t py, uint16_t& hx, uint16_t& hy);
+// The hex under a map pixel and, of its seven nodes (the corners in direction order, the centre as
+// 6), the one nearest the pixel (the first of equal ones); hx = hy = -1 and false when the pixel
+// is over no hex. A volley's arrows land by it, so it reads the map only, never the view.
+bool find_hex_and_node(int32_t px, int32_t py, int32_t& hx, int32_t& hy, int32_t& node);
 
 // A fog mask, owned by its caller and reused between calls: one fog class per pixel of rect (0
 // seen, 1 explored, 2 never seen), row by row; data holds at least data_size bytes.

@@ -120,6 +120,14 @@ void area_sight(const tsee& a, int32_t g, int32_t r, int32_t sign) {
 
 // Takes every unit standing on the map off and puts it back with its sight; not_placed is
 // skipped as if it were not placed.
+// The counts were cleared: no unit has sight in them any more.
+void forget_sight_in_fog() {
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (TQVUnit* u = jednotky[i]) u->sight_in_fog_hexes = 0;
+    for (const tjednabedna* c = seznam_beden; c; c = c->next)
+        if (c->obj) c->obj->sight_in_fog_hexes = 0;
+}
+
 void replace_all_units(bool clear_next_hex_marks, const TQVUnit* not_placed) {
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
@@ -203,13 +211,28 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
 }
 
 void rozhledni_se(TQVUnit* obj, bool pricist) {
-    if (!obj || obj->dohled == -1 || obj->strana > 9) return;
-    const int32_t puldohled = near_radius(obj->dohled);
+    if (!obj || obj->strana > 9) return;
+    // The range and group are the ones the sight went in with: a level-up, a wound or a fuel
+    // change refreshes the range while the unit stands, and its sight follows at the next
+    // placing; a removal with the new range would leave the counts of others' sight wrong.
+    if (pricist) {
+        if (obj->sight_in_fog_hexes == 0) {
+            obj->sight_in_fog_range = obj->dohled;
+            obj->sight_in_fog_group = side_fog[obj->strana];
+        }
+        if (obj->sight_in_fog_hexes < 255) ++obj->sight_in_fog_hexes;
+    } else {
+        if (obj->sight_in_fog_hexes == 0) return;
+        --obj->sight_in_fog_hexes;
+    }
+    const int32_t range = obj->sight_in_fog_range;
+    if (range == -1) return;
+    const int32_t puldohled = near_radius(range);
     int32_t detekce = 0;
     if (pricist && obj->FTyp == jednclovek && static_cast<TQVHuman*>(obj)->povolani == cl_scientist)
         detekce = techs[tech_SibDet][obj->strana].res ? 2 : 1;
     const int32_t sign = pricist ? 1 : -1;
-    spocti_dohled(obj, obj->xs, obj->ys, puldohled, obj->dohled, side_fog[obj->strana], sign,
+    spocti_dohled(obj, obj->xs, obj->ys, puldohled, range, obj->sight_in_fog_group, sign,
                   256 * sign, detekce);
 }
 
@@ -340,6 +363,7 @@ void reset_fog() {
                 h.jakvidet.fill(0);
                 h.bylovidet.fill(255);
             }
+    forget_sight_in_fog();
     replace_all_units(false, nullptr);
     for (tsee* a = seeing.get(); a; a = a->next.get())
         see_area(*a);
@@ -353,6 +377,7 @@ void reset_LOS(const TQVUnit* not_placed) {
             for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
                 for (int32_t& c : hexes[y][x].jakvidet)
                     c = c < -8192 ? -16384 : 0;
+    forget_sight_in_fog();
     for (int32_t i = 1; i <= njednotek; ++i)
         if (TQVUnit* u = jednotky[i]; u && u->placed && u != not_placed) u->kdokolikvidi.fill(0);
     for (const tjednabedna* c = seznam_beden; c; c = c->next)

@@ -153,6 +153,12 @@ struct TQVUnitFields {
     int8_t strana_postrelila = 0;
     std::array<int16_t, 10> Nevhodnost_cile{};
     std::array<uint8_t, 10> kdokolikvidi{};
+    // The sight this unit has on the fog counts now: the range and fog group it was put in with,
+    // and on how many hexes (two while it steps). Taking it out takes exactly this, whatever the
+    // unit's range or side has become since, so the counts never go below what others give.
+    int32_t sight_in_fog_range = -1;
+    int32_t sight_in_fog_group = 0;
+    uint8_t sight_in_fog_hexes = 0;
     TQVUnit* je_cilem = nullptr;
     TQVUnit* transport = nullptr;
     std::array<tlaserpath, 5> LaserPath{}; // 1..4

@@ -2,6 +2,7 @@
 #include "sound/unit_sounds.h"
 
 #include "core/archive/pak_stacks.h"
+#include "core/sound/sound_system.h"
 #include "map/power.h"
 #include "rules/building_rules.h"
 #include "rules/people_rules.h"
@@ -185,6 +186,50 @@ void Zvuk_selekce_vozidla(TQVVehicle& Vozidlo) {
 void Vypni_zvuk_selekce_vozidla(TQVVehicle& Vozidlo) {
     vypni_zvuk_jednotce(Vozidlo.zvukSpec, false);
     vypni_zvuk_jednotce(Vozidlo.zvukSpec2, true);
+}
+
+void weapon_sound(TQVUnit& unit, bool on) {
+    if (TQVVehicle* v = as_vehicle(&unit)) {
+        if (on)
+            zapni_strelbu_vozidlu(*v);
+        else
+            vypni_strelbu_vozidlu(*v);
+    } else if (!on) {
+        return;
+    } else if (TQVHuman* h = as_human(&unit)) {
+        zapni_strelbu_cloveku(*h);
+    } else if (TQVBuilding* b = as_building(&unit)) {
+        zapni_strelbu_budove(*b);
+    }
+}
+
+void special_sound(TQVUnit& unit, TCombatSound sound) {
+    TUnitSpecZvuk s = TUnitSpecZvuk::MastodontAttack;
+    switch (sound) {
+    case TCombatSound::MastodontAttack:
+        s = TUnitSpecZvuk::MastodontAttack;
+        break;
+    case TCombatSound::TigerAttack:
+        s = TUnitSpecZvuk::TigerAttack;
+        break;
+    case TCombatSound::ApemanAttack:
+        s = TUnitSpecZvuk::ApemanAttack;
+        break;
+    case TCombatSound::NobleAttack:
+        s = TUnitSpecZvuk::NobleAttack;
+        break;
+    case TCombatSound::VakomysDeath:
+        s = TUnitSpecZvuk::VakomysDeath;
+        break;
+    case TCombatSound::LimTeleportation:
+        s = TUnitSpecZvuk::LimTeleportation;
+        break;
+    }
+    Zapni_jednotce_spec_zvuk(unit, s);
+}
+
+bool special_sound_playing(TQVUnit& unit) {
+    return unit.zvukSpec >= 0 && Sound && Sound->Playing(unit.zvukSpec);
 }
 
 void InstallUnitSoundHooks() {

@@ -5,6 +5,8 @@
 // simulation, the selection and the drawing through UnitSoundHooks.
 #pragma once
 
+#include "units/combat_hooks.h"
+
 #include <cstdint>
 #include <string>
 
@@ -30,6 +32,13 @@ void Zvuk_selekce_vozidla(TQVVehicle& Vozidlo);
 void Vypni_zvuk_selekce_vozidla(TQVVehicle& Vozidlo);
 // The building type's file name: its ident from the third character on, + ".wav".
 std::string JmenoZvukuBudovy(int32_t Druh);
+
+// The fight's sounds: a unit's weapon fire starting or ending (a human's and a building's shot
+// sounds run out by themselves), a unit's special sound by the fight's name for it, and whether
+// the unit's special sound is still playing.
+void weapon_sound(TQVUnit& unit, bool on);
+void special_sound(TQVUnit& unit, TCombatSound sound);
+bool special_sound_playing(TQVUnit& unit);
 
 // Points UnitSoundHooks at the procedures above and the special sounds.
 void InstallUnitSoundHooks();

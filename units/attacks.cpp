@@ -100,18 +100,6 @@ private:
     int32_t n_ = 0;
 };
 
-// The ring of radius p around (x, y): p steps in direction 4, then p steps in each direction
-// 0..5, each hex visited before its step.
-template <class Fn> void walk_ring(int32_t x, int32_t y, int32_t p, Fn&& visit) {
-    for (int32_t i = 0; i < p; ++i)
-        hex_step(x, y, 4);
-    for (int32_t d = 0; d <= 5; ++d)
-        for (int32_t i = 0; i < p; ++i) {
-            visit(x, y);
-            hex_step(x, y, d);
-        }
-}
-
 int32_t ring_weight(int32_t range, int32_t numerator) {
     return range == 0 ? 0 : round_even(numerator * 100.0 / range);
 }

@@ -89,4 +89,16 @@ inline void hex_step(int32_t& x, int32_t& y, int32_t d) {
     y += dyh[static_cast<size_t>(d)];
 }
 
+// The ring of radius p around (x, y): p steps in direction 4, then p steps in each direction
+// 0..5, each hex visited before its step.
+template <class Fn> void walk_ring(int32_t x, int32_t y, int32_t p, Fn&& visit) {
+    for (int32_t i = 0; i < p; ++i)
+        hex_step(x, y, 4);
+    for (int32_t d = 0; d <= 5; ++d)
+        for (int32_t i = 0; i < p; ++i) {
+            visit(x, y);
+            hex_step(x, y, d);
+        }
+}
+
 } // namespace kelm

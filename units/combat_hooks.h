@@ -25,9 +25,10 @@ struct tutok;
 constexpr int32_t at_under_attack = 7;
 constexpr int32_t ex_hit = 17, ex_hit75 = 18, ex_hit50 = 19, ex_deposit_destroyed = 30,
                   ex_deposit_contaminated = 31;
-constexpr int32_t SE_UnitGoesToRed = 1, SE_UnitKamikazed = 3, SE_UnitGoesToSleep = 4,
-                  SE_KelmiteRocketExploded = 12, SE_KelmiteDepositDestroyed = 20,
-                  SE_SpontaneousTeleported = 45, SE_UnitGoesFromRed = 59;
+constexpr int32_t SE_UnitGoesToRed = 1, SE_UnitDestroyed = 2, SE_UnitKamikazed = 3,
+                  SE_UnitGoesToSleep = 4, SE_KelmiteRocketExploded = 12,
+                  SE_KelmiteDepositDestroyed = 20, SE_SpontaneousTeleported = 45,
+                  SE_UnitGoesFromRed = 59, SE_UnitDestroyed_Extra = 70;
 
 // Special sounds of units, by name.
 enum class TCombatSound : uint8_t {
@@ -98,6 +99,9 @@ struct TCombatHooks {
     std::function<void(bool on)> kelmite_film;
     // A forced remark allowed (around the remark of a unit that just went down), and back.
     std::function<void(bool on)> SpecEnableExclamations;
+    // A unit the kelmite blast destroyed outright, logged for the debriefing with the side that
+    // caused it.
+    std::function<void(TQVUnit& unit, int32_t side)> LogUnitKilled;
 
     // --- Other parts of the simulation. ---
     // Pushes a unit a number of hexes in a direction (the limited teleport).
@@ -137,6 +141,7 @@ inline TCombatHooks CombatHooks;
     X(TCombatHooks, centre_view_on)                                                                \
     X(TCombatHooks, kelmite_film)                                                                  \
     X(TCombatHooks, SpecEnableExclamations)                                                        \
+    X(TCombatHooks, LogUnitKilled)                                                                 \
     X(TCombatHooks, ShiftUnit)                                                                     \
     X(TCombatHooks, zarad_agresivne_budovy)                                                        \
     X(TCombatHooks, assertion_report)

@@ -319,7 +319,8 @@ void building_dying(TQVBuilding& b) {
 void zpracuj_umirani() {
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
-        if (!u || !u->placed) continue;
+        // A crate in the table keeps its amount in stav1: it neither counts down nor dies.
+        if (!u || !u->placed || u->FTyp == jednbedny) continue;
         if (u->stav1 > 0) --u->stav1;
         if (TQVBuilding* b = as_building(u))
             building_dying(*b);

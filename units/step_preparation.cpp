@@ -195,7 +195,9 @@ void priprav_cinnost(TQVUnit* u) {
         u->xs = u->dalsix;
         u->ys = u->dalsiy;
         u->smer = u->dalsismer;
-        place_unit(u, false);
+        // A unit between two hexes looks from both: the step's end takes the sight out of both
+        // (as every removal of a unit on two hexes does), so it is put in on both.
+        place_unit(u, true);
         u->nadvou = true;
         if (!invalid_hex(u->xs, u->ys)) hexes[u->ys][u->xs].kreslit &= static_cast<uint8_t>(~3u);
         u->xs = x;
@@ -634,7 +636,6 @@ void zacni_utocit(TQVUnit* u, TQVUnit* t) {
     } else {
         start_work(u, act_attack, t, 1, 2);
     }
-    if (UnitSimHooks.zacni_utocit) UnitSimHooks.zacni_utocit(*u, *t);
 }
 
 bool zacni_utocit_na_misto(TQVUnit* u, int32_t x, int32_t y) {

@@ -163,8 +163,6 @@ struct TUnitSimHooks {
     // The species routines of wild animals and the reactions of nature.
     std::function<void(TQVUnit&)> animal_reaction;
     std::function<void(TQVHuman&)> animal_idle;
-    // Starts an attack on a unit (the weapons' part of the starter).
-    std::function<void(TQVUnit&, TQVUnit& target)> zacni_utocit;
     // Whether the unit has its target within range.
     std::function<bool(const TQVUnit&, const TQVUnit& target)> jednotka_v_dostrelu; // [false]
     // Weapons pass of one unit: target choice and firing.
@@ -265,7 +263,6 @@ inline TUnitSimHooks UnitSimHooks;
     X(TUnitSimHooks, Utec_kdo_muze)                                                                \
     X(TUnitSimHooks, animal_reaction)                                                              \
     X(TUnitSimHooks, animal_idle)                                                                  \
-    X(TUnitSimHooks, zacni_utocit)                                                                 \
     X(TUnitSimHooks, jednotka_v_dostrelu)                                                          \
     X(TUnitSimHooks, weapons_pass)                                                                 \
     X(TUnitSimHooks, get_upgrade_value)                                                            \

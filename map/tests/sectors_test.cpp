@@ -2,6 +2,7 @@
 #include "map/map_geometry.h"
 #include "map/sectors.h"
 #include "pictures/view_geometry.h"
+#include "rules/hex_math.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -169,6 +170,37 @@ TEST_F(Sectors, PixelsToSectors) {
     ASSERT_TRUE(sectors_find_hex(px + 5, py + 4, hx, hy));
     EXPECT_EQ(hx, 7);
     EXPECT_EQ(hy, 4);
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// A volley's arrow lands on the hex under its pixel and on the hex's node nearest to it: each
+// node's own pixel gives that node, the centre's pixel 6, and a pixel over no hex nothing.
+TEST_F(Sectors, APixelGivesItsHexAndTheNearestOfTheHexsSevenNodes) {
+    make(12, 10);
+    const int32_t x = 5, y = 4;
+    for (int32_t d = 0; d <= 6; ++d) {
+        int32_t nx = 0, ny = 0;
+        hex_to_node_with_dir(x, y, d, nx, ny);
+        ASSERT_TRUE(valid_node(nx, ny));
+        const int32_t cx = node_to_draw_x(nx, ny), cy = node_to_draw_y(nx, ny);
+        // A point a little way from the node towards the hex's centre stays over the hex.
+        int32_t hx = 0, hy = 0, node = -1, px = 0, py = 0;
+        hex_coordinates(x, y, px, py);
+        const int32_t tx = cx + (px - cx) / 4, ty = cy + (py - cy) / 4;
+        ASSERT_TRUE(find_hex_and_node(tx, ty, hx, hy, node)) << d;
+        EXPECT_EQ(hx, x);
+        EXPECT_EQ(hy, y);
+        EXPECT_EQ(node, d);
+    }
+    int32_t hx = 0, hy = 0, node = -1;
+    EXPECT_FALSE(find_hex_and_node(-5000, -5000, hx, hy, node));
+    EXPECT_EQ(hx, -1);
+    EXPECT_EQ(hy, -1);
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 #include "programs/kelm_headless/wiring.h"
 
 #include "core/archive/pak_stacks.h"
+#include "map/bases.h"
+#include "map/grass.h"
 #include "map/map_hooks.h"
+#include "map/sectors.h"
+#include "map/terrain_costs.h"
 #include "net/lockstep.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
@@ -18,11 +22,13 @@
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
+#include "units/field_effects.h"
 #include "units/firing.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 #include "units/weapons.h"
+#include "units/wounds.h"
 
 #include <string>
 
@@ -61,6 +67,28 @@ void WireKelmHeadless(const TWiring& wiring) {
     GameTickHooks.zpracuj_umirani = zpracuj_umirani;
     GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
     CombatHooks.ShiftUnit = ShiftUnitByDirection;
+    // units: the fight's field effects: blasts, the kelmite blast, the oil barrel, space and time
+    // shifting, burning; the grass a charge tears, the cost and sight maps it changes, the volley's
+    // landing hexes, and the base's buildings gathered again after its depot recovered.
+    CombatHooks.ExplosionEffect_on_hexes = ExplosionEffect_on_hexes;
+    CombatHooks.space_shifting = DoSpaceShifting;
+    CombatHooks.Register_TimeShifting = [](int32_t x, int32_t y, int32_t r, int32_t) {
+        Register_TimeShifting(x, y, r);
+    };
+    CombatHooks.Unregister_TimeShifting = Unregister_TimeShifting;
+    CombatHooks.KelmiteRocketEffect = KelmiteRocketEffect;
+    CombatHooks.DoOilBarrelAttack = DoOilBarrelAttack;
+    CombatHooks.CanBeBurned = CanBeBurned;
+    CombatHooks.BurnEnvironment2 = BurnEnvironment2;
+    CombatHooks.BurnEnvironment = BurnEnvironment;
+    CombatHooks.vyrvi_travu_kolem_nodu = vyrvi_travu_kolem_nodu;
+    CombatHooks.spocti_narocnosti_v_kruhu = spocti_narocnosti_v_kruhu;
+    CombatHooks.rebuild_maps = rebuild_maps;
+    CombatHooks.find_hex_and_node = find_hex_and_node;
+    CombatHooks.zarad_agresivne_budovy = zarad_agresivne_budovy;
+    GameTickHooks.ExplosionEffect_on_hexes = [](TQVUnit& u) { ExplosionEffect_on_hexes(&u, 0, 0); };
+    // sail/world: the kelmite rocket of a script hurts through the fight's wounds.
+    SailWorldHooks.ubliz = [](TQVUnit& u, int32_t damage) { ubliz(u, damage, 0, false); };
     if (!wiring.multiplayer) return;
     // session/control: a multiplayer game runs the game engine, as the dedicated server's does:
     // the side modes each player chose, the ground the map names.

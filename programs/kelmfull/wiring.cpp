@@ -17,7 +17,11 @@
 #include "front/script_screens.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
+#include "map/bases.h"
+#include "map/grass.h"
 #include "map/map_hooks.h"
+#include "map/sectors.h"
+#include "map/terrain_costs.h"
 #include "net/startup_net.h"
 #include "platform/clock.h"
 #include "render/ogl_rect.h"
@@ -25,6 +29,7 @@
 #include "rules/unit_state_hooks.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
+#include "sail/world/world_builtins.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
@@ -32,13 +37,16 @@
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
+#include "sound/unit_sounds.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
+#include "units/field_effects.h"
 #include "units/firing.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/weapons.h"
+#include "units/wounds.h"
 
 #include <algorithm>
 
@@ -65,6 +73,36 @@ void WireKelmfull() {
     GameTickHooks.zpracuj_umirani = zpracuj_umirani;
     GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
     CombatHooks.ShiftUnit = [](TQVUnit& u, int32_t dir, int32_t n) { ShiftUnit(&u, n, dir); };
+    // units: the fight's field effects: blasts, the kelmite blast, the oil barrel, space and time
+    // shifting, burning; the grass a charge tears, the cost and sight maps it changes, the volley's
+    // landing hexes, and the base's buildings gathered again after its depot recovered.
+    CombatHooks.ExplosionEffect_on_hexes = ExplosionEffect_on_hexes;
+    CombatHooks.space_shifting = DoSpaceShifting;
+    CombatHooks.Register_TimeShifting = [](int32_t x, int32_t y, int32_t r, int32_t) {
+        Register_TimeShifting(x, y, r);
+    };
+    CombatHooks.Unregister_TimeShifting = Unregister_TimeShifting;
+    CombatHooks.KelmiteRocketEffect = KelmiteRocketEffect;
+    CombatHooks.DoOilBarrelAttack = DoOilBarrelAttack;
+    CombatHooks.CanBeBurned = CanBeBurned;
+    CombatHooks.BurnEnvironment2 = BurnEnvironment2;
+    CombatHooks.BurnEnvironment = BurnEnvironment;
+    CombatHooks.vyrvi_travu_kolem_nodu = vyrvi_travu_kolem_nodu;
+    CombatHooks.spocti_narocnosti_v_kruhu = spocti_narocnosti_v_kruhu;
+    CombatHooks.rebuild_maps = rebuild_maps;
+    CombatHooks.find_hex_and_node = find_hex_and_node;
+    CombatHooks.zarad_agresivne_budovy = zarad_agresivne_budovy;
+    GameTickHooks.ExplosionEffect_on_hexes = [](TQVUnit& u) { ExplosionEffect_on_hexes(&u, 0, 0); };
+    // sail/world: the kelmite rocket of a script hurts through the fight's wounds.
+    SailWorldHooks.ubliz = [](TQVUnit& u, int32_t damage) { ubliz(u, damage, 0, false); };
+    // sound and the view: the weapons' and units' special sounds, the selected building's sound
+    // after it recovered, and the kelmite blast's centring and film.
+    CombatHooks.weapon_sound = weapon_sound;
+    CombatHooks.special_sound = special_sound;
+    CombatHooks.special_sound_playing = special_sound_playing;
+    CombatHooks.aktualizuj_zvuk_budovy = aktualizuj_zvuk_budovy;
+    CombatHooks.centre_view_on = centre_view_on;
+    CombatHooks.kelmite_film = kelmite_film;
     // core/sound: the global start's sound system and the core's end of it.
     SoundModuleInitialization();
     // front: the interface's Lua, the GUI library, the window's procedures, the game screen's

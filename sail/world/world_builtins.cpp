@@ -13,6 +13,7 @@ TSailWorldHooks SailWorldHooks;
 void register_random_hex_sail_functions();
 void register_kelmite_rocket_sail_functions();
 void register_multiplayer_player_sail_functions();
+void register_attack_sail_functions();
 
 void register_world_sail_functions() {
     static bool registered = false;
@@ -40,6 +41,7 @@ void register_world_sail_functions() {
     register_battle_flag_score_sail_functions();
     register_multiplayer_player_sail_functions();
     register_presentation_sail_functions();
+    register_attack_sail_functions();
 }
 
 } // namespace kelm

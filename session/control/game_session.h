@@ -217,6 +217,12 @@ bool CenterViewScrolling(int32_t px, int32_t py);
 // towards the hex (center_on_x, center_on_y) while it is set; each target is cleared once the
 // view stops moving. False when there is no target.
 bool CenterOnTarget();
+// The kelmite blast at a hex: the view jumps to centre it (unless in multiplayer with the
+// setting CenterCameraForSibExplosion off), kept on the map.
+void centre_view_on(int32_t x, int32_t y);
+// The in-game film of the kelmite blast in single play: the speed index is remembered and set to
+// 0 at its start; at its end the remembered one comes back unless the player chose a faster one.
+void kelmite_film(bool on);
 // One scroll step of a frame of ms milliseconds: centring first; otherwise the keys', the
 // mouse's and the wheel's directions move the view.
 void DoScrollTick(int32_t ms);

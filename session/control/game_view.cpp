@@ -1,12 +1,14 @@
 // The view between ticks: centring on a unit or a hex, scrolling by keys, the mouse at the screen
 // edges and the wheel, and the keys and mouse the game screen hands the session.
 #include "core/startup/global_init.h"
+#include "core/startup/globals.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "pictures/view_geometry.h"
 #include "rules/unit_table.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
+#include "session/tick/game_tick.h"
 #include "units/unit_sim_hooks.h"
 
 #include <algorithm>
@@ -71,6 +73,27 @@ bool CenterViewScrolling(int32_t px, int32_t py) {
         return true;
     }
     return false;
+}
+
+void centre_view_on(int32_t x, int32_t y) {
+    if ((Multiplayer && !CenterCameraForSibExplosion) || !valid_hex(x, y)) return;
+    int32_t px = 0, py = 0;
+    hex_coordinates_without_height(x, y, px, py);
+    mvr.x = px - mvr.dx / 2;
+    mvr.y = py - mvr.dy / 2;
+    NormalizeMvrXY();
+}
+
+void kelmite_film(bool on) {
+    static int32_t remembered = 4;
+    if (Multiplayer) return;
+    if (on) {
+        remembered = current_speed;
+        current_speed = 0;
+    } else if (current_speed <= 1) {
+        current_speed = remembered;
+    }
+    ingame_video = on;
 }
 
 bool CenterOnTarget() {

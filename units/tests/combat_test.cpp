@@ -333,6 +333,25 @@ TEST_F(TFight, CratesBreakItemByItemAndOilExplodesFourTicksLater) {
     EXPECT_EQ(utoky.size(), 1u);
 }
 
+TEST_F(TFight, ACrateInTheUnitTableKeepsItsAmountThroughTheDyingPass) {
+    TSimWorld w;
+    tcratecreate r;
+    r.unitcr.nplaced = true;
+    r.unitcr.x = w.cx();
+    r.unitcr.y = w.cy();
+    r.unitcr.nhp = 100;
+    r.nkolik = 3;
+    r.nCrateType = 1;
+    TQVUnit* c = create_crates(r);
+    ASSERT_NE(c, nullptr);
+    ASSERT_GE(c->cislo, 1);
+    ASSERT_EQ(jednotky[c->cislo], c);
+    c->stav1 = 3;
+    for (int32_t t = 0; t < 5; ++t)
+        zpracuj_umirani();
+    EXPECT_EQ(c->stav1, 3);
+}
+
 TEST_F(TFight, CorpsesAreRemovedAtTheirAgeOfElevenThousandOneATick) {
     TSimWorld w;
     TQVHuman* h = fresh(w, w.cx(), w.cy(), 1, 1);

@@ -66,6 +66,7 @@
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
+#include "units/combat_hooks.h"
 #include "units/unit_sim_hooks.h"
 
 #include <filesystem>
@@ -142,8 +143,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Update_cargo", "its default beside its declaration answers"},
     {"TUnitSimHooks.animal_reaction", "set by the animals' wiring (taming, reactions, idling)"},
     {"TUnitSimHooks.animal_idle", "set by the animals' wiring (taming, reactions, idling)"},
-    {"TUnitSimHooks.zacni_utocit",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TUnitSimHooks.get_upgrade_value", "its default beside its declaration answers"},
     {"TUnitSimHooks.Mc_expire", "set by the computer players' wiring (macros)"},
     {"TUnitSimHooks.macro_kind", "set by the computer players' wiring (macros)"},
@@ -276,8 +275,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.player_name", "has no interface: no Lua, hints, dialogs or panels"},
     {"TGameTickHooks.create_corpse", "its default beside its declaration answers"},
     {"TGameTickHooks.vybuch_generuj",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
-    {"TGameTickHooks.ExplosionEffect_on_hexes",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TGameTickHooks.LogUnitKilled", "has no interface: no Lua, hints, dialogs or panels"},
     {"TGameTickHooks.sail_event", "its default beside its declaration answers"},
@@ -521,9 +518,21 @@ const std::vector<TAbsence> kAbsent = {
     {"TSailWorldHooks.exclamation", "plays no sound"},
     {"TSailWorldHooks.save_for_quick_restart",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"TSailWorldHooks.ubliz", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TSailWorldHooks.vybuch_generuj",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TCombatHooks.strely_jednotka_vystrelila", "draws nothing: no pictures, palettes or layers"},
+    {"TCombatHooks.vybuch_generuj", "draws nothing: no pictures, palettes or layers"},
+    {"TCombatHooks.weapon_sound", "plays no sound"},
+    {"TCombatHooks.special_sound", "plays no sound"},
+    {"TCombatHooks.special_sound_playing", "plays no sound"},
+    {"TCombatHooks.aktualizuj_zvuk_budovy", "plays no sound"},
+    {"TCombatHooks.cursor_unit_down", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TCombatHooks.centre_view_on", "has no view to centre"},
+    {"TCombatHooks.kelmite_film",
+     "has no view: the kelmite blast shows no film and the runner keeps its pace"},
+    {"TCombatHooks.SpecEnableExclamations", "plays no sound"},
+    {"TCombatHooks.LogUnitKilled", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
 };
 
 TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
@@ -555,6 +564,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::GameFileHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::SailScreenHooks);
+    census.table(kelm::CombatHooks);
     KELM_ONLINE_SERVICE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_LOCKSTEP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GROUND_SECTOR_HOOKS_FIELDS(KELM_CENSUS_FIELD)
@@ -582,6 +592,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -109,6 +109,7 @@
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
 #include "sound/oal_sound_system.h"
+#include "units/combat_hooks.h"
 #include "units/unit_sim_hooks.h"
 
 #include <filesystem>
@@ -195,8 +196,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Update_cargo", "its default beside its declaration answers"},
     {"TUnitSimHooks.animal_reaction", "set by the animals' wiring (taming, reactions, idling)"},
     {"TUnitSimHooks.animal_idle", "set by the animals' wiring (taming, reactions, idling)"},
-    {"TUnitSimHooks.zacni_utocit",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TUnitSimHooks.get_upgrade_value", "its default beside its declaration answers"},
     {"TUnitSimHooks.Mc_expire", "set by the computer players' wiring (macros)"},
     {"TUnitSimHooks.macro_kind", "set by the computer players' wiring (macros)"},
@@ -329,8 +328,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.player_name", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.create_corpse", "its default beside its declaration answers"},
     {"TGameTickHooks.vybuch_generuj",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
-    {"TGameTickHooks.ExplosionEffect_on_hexes",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TGameTickHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.sail_event", "its default beside its declaration answers"},
@@ -597,9 +594,16 @@ const std::vector<TAbsence> kAbsent = {
     {"PakMountProgress", "the game mounts its archives without a progress bar"},
     {"TSailWorldHooks.save_for_quick_restart",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"TSailWorldHooks.ubliz", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TSailWorldHooks.vybuch_generuj",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TCombatHooks.strely_jednotka_vystrelila",
+     "set by the world drawing's wiring (projectiles and explosions)"},
+    {"TCombatHooks.vybuch_generuj",
+     "set by the world drawing's wiring (projectiles and explosions)"},
+    {"TCombatHooks.cursor_unit_down",
+     "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TCombatHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
 };
 
 TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
@@ -651,6 +655,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
     census.table(kelm::SailScreenHooks);
+    census.table(kelm::CombatHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
     kelm::PDebugInit({"kelmfull"});
@@ -701,6 +706,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_ELEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
