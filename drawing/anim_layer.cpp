@@ -1,6 +1,7 @@
 // The animation layer (see anim_layer.h).
 #include "drawing/anim_layer.h"
 
+#include "drawing/effects_common.h"
 #include "drawing/object_layer.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_overlays.h"
@@ -120,15 +121,18 @@ void Mouse_textik(const std::string& letters, int32_t x, int32_t y, int32_t fram
 void anim_init() {
     RegBackup = std::make_unique<TRegBack>();
     layer = nullptr;
+    effects_init();
 }
 
 void anim_close() {
     RegBackup.reset();
     layer = nullptr;
+    effects_close();
 }
 
 void anim_initbefore() {
     textik_del = 0;
+    effects_clear();
 }
 
 void anim_initmap() {}
@@ -139,7 +143,9 @@ void anim_resize() {
     if (RegBackup) RegBackup->Clear();
 }
 
-void anim_tick() {}
+void anim_tick() {
+    effects_tick();
+}
 
 void anim_drawobj() {
     mvr.hdx = uint16_t(mvr.idx / 28 + 15);
@@ -175,6 +181,8 @@ void anim_prepare() {
     animlist_go(layer);
     if (map) {
         anim_drawobj();
+        // Projectiles, explosions, lasers and warps.
+        effects_draw();
         anim_drawsel();
     }
     RegBackup->Backup();
