@@ -24,7 +24,6 @@ void effects_init() {
     if (strely.empty()) strely_create();
     strely_init();
     vybuch_init();
-    InitVybuchy();
     laser_init();
     dlaser_init();
     warp_init();
@@ -33,7 +32,6 @@ void effects_init() {
 void effects_close() {
     strely_free();
     vybuch_clear();
-    CloseVybuchy();
     laser_close();
     dlaser_close();
     warp_close();

@@ -4,17 +4,28 @@
 // here or listed there as deliberately absent.
 #include "programs/kelmfull/wiring.h"
 
+#include "core/archive/pak.h"
+#include "core/archive/pak_stacks.h"
 #include "core/sound/sound_paks.h"
+#include "drawing/effects_common.h"
+#include "drawing/explosions.h"
+#include "drawing/frame_prepare.h"
+#include "drawing/lasers.h"
+#include "drawing/projectiles.h"
 #include "front/campaign_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/world/world_builtins.h"
+#include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/mission/map_stream.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
+#include "sound/game_sounds.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
@@ -24,6 +35,26 @@
 #include "units/weapons.h"
 
 namespace kelm {
+
+namespace {
+
+// The ".wav" files of a folder of the sound archives, the mod's first.
+std::vector<std::string> sound_folder_files(const std::string& folder) {
+    std::unique_ptr<TFileList> list;
+    bool create = true;
+    for (TPak* pak : {SoundPak_Dir.get(), SoundPak.get()}) {
+        if (!pak) continue;
+        pak->MakeDirList(folder + "\\", "*.wav", "", list, create, nullptr, nullptr);
+        create = false;
+    }
+    std::vector<std::string> names;
+    if (list)
+        for (const TFileInfo& f : list->Items)
+            names.push_back(f.Name);
+    return names;
+}
+
+} // namespace
 
 void WireKelmfull() {
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
@@ -53,6 +84,36 @@ void WireKelmfull() {
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
     // screenshots) and the front end's start-up steps.
     FrontModuleInitialization();
+    // drawing: the shots, explosions, beams, double lasers and teleport pictures the fight, the
+    // unit tick, the scripts and the orders start; their saved-game sections and sounds.
+    CombatHooks.strely_jednotka_vystrelila = [](TQVUnit& u, int32_t time, int32_t x, int32_t y,
+                                                int32_t node, int32_t kind, int32_t barrel) {
+        strely_jednotka_vystrelila(u, time, x, y, node, kind, barrel == 2);
+    };
+    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t style,
+                                    bool forced) {
+        vybuch_generuj(x, y, node, kind, style, 0, forced);
+    };
+    GameTickHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t sm, int32_t kind) {
+        vybuch_generuj(x, y, sm, kind, 0, 0, false);
+    };
+    SailWorldHooks.vybuch_generuj = [](int32_t x, int32_t y) {
+        vybuch_generuj(x, y, 6, c_kelmitova_svine, 1, 0, true);
+    };
+    UnitSimHooks.vybuch_materializace = [](TQVUnit& u, bool drawn) {
+        vybuch_materializace(u.xs, u.ys, drawn);
+    };
+    vybuch_warp = vybuch_teleport;
+    UnitStateHooks.DrawDoubleLaser_UpDate = DrawDoubleLaser_UpDate;
+    UnitStateHooks.DrawDoubleLaser_Delete = DrawDoubleLaser_Delete;
+    FrameHooks.explosions_clear = vybuch_clear;
+    EngineHooks.explosions.init = InitVybuchy;
+    EngineHooks.explosions.close = CloseVybuchy;
+    StateSectionHooks.missiles = {strely_section_save, strely_section_load};
+    StateSectionHooks.explosions = {vybuch_section_save, vybuch_section_load};
+    StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
+    EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
+    EffectHooks.explosion_sound_files = sound_folder_files;
     // front: a won campaign mission adds its save to the tree; continuing runs on from that save.
     GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
     GameTickHooks.CampGo = [] { CampGo(akt_save); };

@@ -22,6 +22,7 @@
 #include "core/text/file_helpers.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
+#include "drawing/effects_common.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/object_frame.h"
 #include "faces/interface/unit_faces.h"
@@ -119,6 +120,9 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
+    {"TEffectHooks.vyrvi_travu_kolem_nodu",
+     "the ground layer tears no grass: impacts leave the grass as it is"},
+    {"TEffectHooks.fleky_create_new", "the map keeps no craters: explosions leave none"},
     {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
     {"TInterfaceOrderHooks.animsel_add",
      "the order markers belong to the world drawing's animation layer"},
@@ -206,8 +210,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.LogDebriefing", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitSimHooks.find_and_set_active_unit",
      "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TUnitSimHooks.vybuch_materializace",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TUnitSimHooks.slapni_na_travu", "its default beside its declaration answers"},
     {"TUnitSimHooks.vozidlo_tlaceno", "its default beside its declaration answers"},
     {"TUnitSimHooks.enter_vehicle", "its default beside its declaration answers"},
@@ -215,7 +217,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Process_TimeLapser", "its default beside its declaration answers"},
     {"TUnitSimHooks.crate_discovered",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TFrameHooks.explosions_clear", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_init", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
@@ -253,8 +254,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.obj_draw_prekazka_chcipla", "set by the world drawing's wiring"},
     {"TUnitStateHooks.prepare_corpse_pictures", "set by the world drawing's wiring"},
     {"TUnitStateHooks.prepare_bflag_pictures", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.DrawDoubleLaser_UpDate", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.DrawDoubleLaser_Delete", "set by the world drawing's wiring"},
     {"TUnitStateHooks.DialogLogDead",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.debriefing_event",
@@ -304,8 +303,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.better_side_color", "its default beside its declaration answers"},
     {"TGameTickHooks.player_name", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.create_corpse", "its default beside its declaration answers"},
-    {"TGameTickHooks.vybuch_generuj",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TGameTickHooks.ExplosionEffect_on_hexes",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TGameTickHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -340,14 +337,6 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.load",
      "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.missiles.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.missiles.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.explosions.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.explosions.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.craters.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.craters.load",
@@ -355,10 +344,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TStateSectionHooks.lapser_efects.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.lapser_efects.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.laser_efects.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.laser_efects.load",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.user_interface.save",
      "saves no games: the state sections are read and written by the game's saves"},
@@ -412,10 +397,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TEngineHooks.movement.close", "set by the wiring of the engine's services (movement data)"},
     {"TEngineHooks.mouse.init", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TEngineHooks.mouse.close", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TEngineHooks.explosions.init",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
-    {"TEngineHooks.explosions.close",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TEngineHooks.free_multi_descriptions",
      "set by the wiring of the engine's services (multiplayer map descriptions)"},
     {"TFogObjectHooks.copy_palette", "set by the world drawing's wiring"},
@@ -519,7 +500,6 @@ const std::vector<TAbsence> kAbsent = {
     {"OGLRectViewSize", "set by the world drawing's wiring"},
     {"AIReassignEnemy", "set by the computer players' wiring (macros)"},
     {"CanPlayerControlHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"ukony_predchazejici_zruseni_jednotky",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -577,8 +557,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TSailWorldHooks.save_for_quick_restart",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSailWorldHooks.ubliz", "set by the combat wiring (attacks, dying, corpses and weapons)"},
-    {"TSailWorldHooks.vybuch_generuj",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
 };
 
 TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
@@ -589,6 +567,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::DrawWorld);
     census.table(kelm::UnitSimHooks);
     census.table(kelm::FrameHooks);
+    census.table(kelm::EffectHooks);
     census.table(kelm::ObjectDrawingHooks);
     census.table(kelm::DisplayTextHooks);
     census.table(kelm::UnitSoundHooks);
@@ -634,6 +613,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_DRAW_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FRAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_EFFECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
