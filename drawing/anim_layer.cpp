@@ -2,6 +2,7 @@
 #include "drawing/anim_layer.h"
 
 #include "drawing/effects_common.h"
+#include "drawing/minimap.h"
 #include "drawing/object_layer.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_overlays.h"
@@ -135,7 +136,10 @@ void anim_initbefore() {
     effects_clear();
 }
 
-void anim_initmap() {}
+void anim_initmap() {
+    // A new map: the minimap takes its size and starts empty.
+    reset_minimap32();
+}
 
 void anim_closemap() {}
 

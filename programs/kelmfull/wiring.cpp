@@ -11,10 +11,13 @@
 #include "drawing/explosions.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/lasers.h"
+#include "drawing/minimap.h"
 #include "drawing/projectiles.h"
 #include "front/campaign_screen.h"
+#include "front/dx_controls.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
+#include "map/fog_of_war.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
 #include "rules/unit_state_hooks.h"
@@ -114,6 +117,20 @@ void WireKelmfull() {
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
     EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
     EffectHooks.explosion_sound_files = sound_folder_files;
+    // drawing: the minimap, refreshed by the frames and by a forced fog redraw; a left click on
+    // it moves the view, another button acts at the point it shows.
+    EngineHooks.minimap.init = init_minimap32;
+    EngineHooks.minimap.close = close_minimap32;
+    FrameHooks.draw_minimap32 = [](bool force) { draw_minimap32(force); };
+    FogHooks.minimap_redraw_now = [] { draw_minimap32(true); };
+    MinimapHooks.stop_following = [] {
+        center_on_unit = 0;
+        center_on_x = center_on_y = -1;
+    };
+    MinimapHooks.mouse_click = [](uint32_t shift, int32_t x, int32_t y) {
+        GameMouse(shift, x, y, 0);
+        GameMouse(shift & ~(ssLeft | ssRight), x, y, 0);
+    };
     // front: a won campaign mission adds its save to the tree; continuing runs on from that save.
     GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
     GameTickHooks.CampGo = [] { CampGo(akt_save); };

@@ -24,6 +24,7 @@
 #include "core/text/lang_texts.h"
 #include "drawing/effects_common.h"
 #include "drawing/frame_prepare.h"
+#include "drawing/minimap.h"
 #include "drawing/object_frame.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
@@ -120,6 +121,7 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
+    {"TMinimapHooks.now", "the platform's tick count answers"},
     {"TEffectHooks.vyrvi_travu_kolem_nodu",
      "the ground layer tears no grass: impacts leave the grass as it is"},
     {"TEffectHooks.fleky_create_new", "the map keeps no craters: explosions leave none"},
@@ -220,7 +222,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TFrameHooks.selanim_init", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
-    {"TFrameHooks.draw_minimap32", "set by the world drawing's wiring"},
     {"TFrameHooks.info_changed", "set by the world drawing's wiring"},
     {"TObjectDrawingHooks.predraw_clovek_", "set by the world drawing's wiring"},
     {"TObjectDrawingHooks.predraw_dummy_clovek_", "set by the world drawing's wiring"},
@@ -389,8 +390,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TSessionHooks.SetLocalModes", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TInputHooks.ViewMoved", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TInputHooks.StopSpeech", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TEngineHooks.minimap.init", "set by the world drawing's wiring"},
-    {"TEngineHooks.minimap.close", "set by the world drawing's wiring"},
     {"TEngineHooks.sound.init", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TEngineHooks.sound.close", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TEngineHooks.movement.init", "set by the wiring of the engine's services (movement data)"},
@@ -428,7 +427,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TCreationHooks.slapni_na_travu", "its default beside its declaration answers"},
     {"TCreationHooks.free_hex", "set by the world drawing's wiring"},
     {"TCreationHooks.init_kour_vozidla", "set by the world drawing's wiring"},
-    {"TFogHooks.minimap_redraw_now", "set by the world drawing's wiring"},
     {"TFogHooks.dialog_log", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TFogHooks.hint_at", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TFogHooks.unit_is_enemy_of_side", "its default beside its declaration answers"},
@@ -568,6 +566,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::UnitSimHooks);
     census.table(kelm::FrameHooks);
     census.table(kelm::EffectHooks);
+    census.table(kelm::MinimapHooks);
     census.table(kelm::ObjectDrawingHooks);
     census.table(kelm::DisplayTextHooks);
     census.table(kelm::UnitSoundHooks);
@@ -614,6 +613,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FRAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_EFFECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MINIMAP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)

@@ -4,6 +4,7 @@
 # "shift OTHER Y H" prints every even leftward shift by which the rows Y..Y+H of the rectangle
 # could have moved into the screenshot OTHER (99 % of the pixels agree). The ground's texture
 # repeats every 56 pixels, so a shift d also shows as d - 56, d + 56 and so on.
+# "diff OTHER" prints the share of the rectangle's pixels, in per cent, that differ in OTHER.
 import struct
 import sys
 
@@ -43,6 +44,10 @@ if __name__ == "__main__":
         bx, by, bw, bh = map(int, sys.argv[7:11])
         n = sum(1 for r in rows[by:by + bh] for p in r[bx:bx + bw] if p == (0, 0, 0))
         print(n * 100 // (bw * bh))
+    elif what == "diff":
+        other = read(sys.argv[7], x, y, w, h)
+        n = sum(1 for a, b in zip(rows, other) for p, q in zip(a, b) if p != q)
+        print(n * 100 // (w * h))
     elif what == "shift":
         other = read(sys.argv[7], x, y, w, h)
         by, bh = int(sys.argv[8]), int(sys.argv[9])
