@@ -6,6 +6,7 @@
 #include "drawing/object_layer.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_overlays.h"
+#include "drawing/water_waves.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/view_rect.h"
@@ -112,6 +113,13 @@ void draw_backup_text_(int32_t x, int32_t y, uint16_t color, const std::u16strin
     add_item(std::move(item));
 }
 
+void draw_backup_wave_(int32_t wave, const TRect& r) {
+    if (!RegBackup || is_nilrect(r)) return;
+    auto item = RegBackup->GetFreeItem();
+    item->ReCreate_Wave(wave, r);
+    add_item(std::move(item));
+}
+
 void Mouse_textik(const std::string& letters, int32_t x, int32_t y, int32_t frames) {
     textik = letters;
     textik_x = x;
@@ -137,8 +145,9 @@ void anim_initbefore() {
 }
 
 void anim_initmap() {
-    // A new map: the minimap takes its size and starts empty.
+    // A new map: the minimap takes its size and starts empty; the waves are placed anew.
     reset_minimap32();
+    grwater_initmap();
 }
 
 void anim_closemap() {}
@@ -148,6 +157,7 @@ void anim_resize() {
 }
 
 void anim_tick() {
+    water_do_animation();
     effects_tick();
 }
 
@@ -185,7 +195,8 @@ void anim_prepare() {
     animlist_go(layer);
     if (map) {
         anim_drawobj();
-        // Projectiles, explosions, lasers and warps.
+        // Water waves, then projectiles, explosions, lasers and warps.
+        water_draw_animation();
         effects_draw();
         anim_drawsel();
     }

@@ -13,6 +13,7 @@
 #include "drawing/lasers.h"
 #include "drawing/minimap.h"
 #include "drawing/projectiles.h"
+#include "drawing/water_waves.h"
 #include "front/campaign_screen.h"
 #include "front/dx_controls.h"
 #include "front/game_session_hooks.h"
@@ -20,6 +21,8 @@
 #include "map/fog_of_war.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
+#include "pictures/back_registration.h"
+#include "pictures/ground_sectors.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
@@ -117,6 +120,15 @@ void WireKelmfull() {
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
     EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
     EffectHooks.explosion_sound_files = sound_folder_files;
+    // drawing: the water waves on the ground file's streams, with the map's wave settings.
+    GroundSectorHooks.water_load = [](const uint8_t* bytes, size_t size) {
+        water_load_proud(bytes, size);
+    };
+    GroundSectorHooks.water_close = grwater_closemap;
+    RegBackWavePainter = rp_water_draw_vlnka;
+    WaterHooks.settings = [] {
+        return TWaveSettings{kolik_tekoucich_vlnek, barva_vlnky1, koef_vlnky1};
+    };
     // drawing: the minimap, refreshed by the frames and by a forced fog redraw; a left click on
     // it moves the view, another button acts at the point it shows.
     EngineHooks.minimap.init = init_minimap32;

@@ -26,6 +26,7 @@
 #include "drawing/frame_prepare.h"
 #include "drawing/minimap.h"
 #include "drawing/object_frame.h"
+#include "drawing/water_waves.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/dx_controls.h"
@@ -146,8 +147,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TLockstepHooks.Clock", "the lockstep's own clock (the platform's tick count) answers"},
     {"TLockstepHooks.Sleep", "the lockstep's own sleep answers"},
     {"TLockstepHooks.ShowDebrief", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TGroundSectorHooks.water_load", "set by the world drawing's wiring"},
-    {"TGroundSectorHooks.water_close", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.map", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.mvr", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.fog", "set by the world drawing's wiring"},
@@ -493,7 +492,6 @@ const std::vector<TAbsence> kAbsent = {
     {"OALRunLua", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"OALOpenDevice", "unset, the sound system opens the default OpenAL device"},
     {"BuildingWorkSoundHook", "its default beside its declaration answers"},
-    {"RegBackWavePainter", "set by the world drawing's wiring"},
     {"ScreenshotFrameReader", "set by the world drawing's wiring"},
     {"OGLRectViewSize", "set by the world drawing's wiring"},
     {"AIReassignEnemy", "set by the computer players' wiring (macros)"},
@@ -567,6 +565,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::FrameHooks);
     census.table(kelm::EffectHooks);
     census.table(kelm::MinimapHooks);
+    census.table(kelm::WaterHooks);
     census.table(kelm::ObjectDrawingHooks);
     census.table(kelm::DisplayTextHooks);
     census.table(kelm::UnitSoundHooks);
@@ -614,6 +613,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_FRAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_EFFECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MINIMAP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_WATER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
