@@ -119,11 +119,11 @@ void TGameWindow::DoOGLPaint() {
     glBindTexture(GL_TEXTURE_2D, OGLTEX->TextureID());
     Renderer->QuadRender(float(Left), float(Renderer->GetHeight() - Top - h), float(w), float(h), 0,
                          0, tw, th, false, true);
-    DrawMinimap(w);
+    DrawMinimap();
     glEnable(GL_BLEND);
 }
 
-void TGameWindow::DrawMinimap(int32_t view_width) {
+void TGameWindow::DrawMinimap() {
     const int32_t W = MiniMap32LW, H = MiniMap32LH;
     if (W <= 0 || H <= 0 || MiniMap32.empty()) {
         MinimapRect = nilrect;
@@ -139,8 +139,8 @@ void TGameWindow::DrawMinimap(int32_t view_width) {
                                false);
         Minimap_Refreshed = false;
     }
-    // The top-right corner of the view, 8 pixels in.
-    const int32_t x = Left + view_width - W - 8, y = Top + 8;
+    // The top-left corner of the view, 8 pixels in (the info panel holds the top right).
+    const int32_t x = Left + 8, y = Top + 8;
     const TRect place = Rect(x, y, x + W, y + H);
     if (place.Left != MinimapRect.Left || place.Top != MinimapRect.Top ||
         place.Right != MinimapRect.Right || place.Bottom != MinimapRect.Bottom)

@@ -43,8 +43,8 @@ public:
     bool HandleEvent(TDXEvent& event) override;
     // Uploads the changed rectangles of the map view's picture and shows it.
     void DoOGLPaint() override;
-    // The minimap over the view's top-right corner, uploaded when it changed.
-    void DrawMinimap(int32_t view_width);
+    // The minimap over the view's top-left corner, uploaded when it changed.
+    void DrawMinimap();
     ~TGameWindow() override;
 };
 // The map view takes the game window's size (even, as the view must be).

@@ -14,6 +14,7 @@
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
+#include "front/info_panel.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/script_modes.h"
@@ -225,8 +226,11 @@ void InstallCommandHooks() {
         GameKeyDown(k, 0);
     };
     GameTickHooks.ProcessCursor = ProcessCursor;
-    // The unit lists' faces follow the units on every pass of the game loop.
-    GameLoopHooks.RefreshInterface = [] { RefreshFaces(platform::GetTickCount()); };
+    // The unit lists' faces and the info panel follow the units on every pass of the game loop.
+    GameLoopHooks.RefreshInterface = [] {
+        RefreshFaces(platform::GetTickCount());
+        RefreshInfoPanel();
+    };
     UnitStateHooks.deselect_all = deselect_all;
     UnitStateHooks.SelectUnit = [](TQVUnit& unit) { SelectUnit(&unit, 0, false); };
     UnitStateHooks.selection_lost = unit_will_be_destroyed;
@@ -236,6 +240,7 @@ void InstallCommandHooks() {
     // Each session starts with no selection, empty groups and the cursor at rest.
     Chain(SessionHooks.reset_for_load, [] {
         reset_selection();
+        reset_info_panel();
         mouse_prepare();
     });
     Chain(SessionHooks.free_game, mouse_destroy_all_structures);

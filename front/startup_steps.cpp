@@ -17,6 +17,7 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/game_sound.h"
+#include "front/info_panel_lua.h"
 #include "front/local_texts.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
@@ -172,6 +173,7 @@ void FrontModuleInitialization() {
         return 0;
     });
     BindMenuLuaFunctions();
+    BindInfoPanelLuaFunctions();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();

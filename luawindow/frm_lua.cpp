@@ -6,6 +6,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/startup/game_folders.h"
 #include "lua/lua_instance.h"
+#include "luawindow/lua_code_edit.h"
 #include "luawindow/lua_highlighter.h"
 
 #include <QApplication>
@@ -21,11 +22,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -189,6 +193,10 @@ TFrmLua::TFrmLua(QWidget* parent) : QMainWindow(parent) {
     PageControl1 = new QTabWidget;
     body->addWidget(PageControl1);
     setCentralWidget(central);
+    // The shortcut menu's Find has no action of its own; the search edit searches.
+    QMenu* shortcuts = menuBar()->addMenu(QStringLiteral("Shortcuts"));
+    shortcuts->addAction(QStringLiteral("Find"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
 
     // Send To Lua.
     auto* sendPage = new QWidget;
@@ -212,8 +220,26 @@ TFrmLua::TFrmLua(QWidget* parent) : QMainWindow(parent) {
     scriptLayout->addWidget(LuaScript);
     scriptLayout->addWidget(STLButton);
     FunctionList = new QListWidget;
+    // The GUI element tree and its menu are shown for the scripts' authors, but nothing fills the
+    // tree or acts on the menu.
+    KGUITree = new QTreeWidget;
+    KGUITree->setHeaderHidden(true);
+    KGUITree->setContextMenuPolicy(Qt::CustomContextMenu);
+    KGUIMapPopup = new QMenu(KGUITree);
+    for (const char* entry : {"Visiblity", "Enabled"}) {
+        QMenu* sub = KGUIMapPopup->addMenu(QString::fromLatin1(entry));
+        sub->addAction(QStringLiteral("True"));
+        sub->addAction(QStringLiteral("False"));
+    }
+    KGUIMapPopup->addAction(QStringLiteral("BringToFront"));
+    connect(KGUITree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { KGUIMapPopup->popup(KGUITree->mapToGlobal(at)); });
+    KGUIMapButton = new QPushButton(QStringLiteral("Build KGUI Map"));
+    KGUIMapButton->hide();
     sendSplit->addWidget(scriptSide);
     sendSplit->addWidget(FunctionList);
+    sendSplit->addWidget(KGUITree);
+    scriptLayout->addWidget(KGUIMapButton);
     sendLayout->addWidget(sendSplit);
     PageControl1->addTab(sendPage, QStringLiteral("Send To Lua"));
 
@@ -409,6 +435,8 @@ void TFrmLua::MakeLUAList() {
                      [&](size_t a, size_t b) { return byCaption(captions[a], captions[b]); });
     for (const size_t r : roots) {
         auto* node = new QTreeWidgetItem(VirtualStringTree, QStringList(captions[r]));
+        node->setData(0, kImageIndexRole, 0);
+        node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
         folders[order[r]] = node;
     }
     std::vector<const TFile*> sorted;
@@ -423,15 +451,18 @@ void TFrmLua::MakeLUAList() {
         auto* node =
             new QTreeWidgetItem(folders[FolderOf(file->Path)],
                                 QStringList(QString::fromStdString(FileNameOf(file->Path))));
-        node->setData(0, Qt::UserRole, QString::fromStdString(file->Path));
-        node->setData(0, Qt::UserRole + 1, file->FromArchive);
+        node->setData(0, kPathRole, QString::fromStdString(file->Path));
+        node->setData(0, kFromArchiveRole, file->FromArchive);
+        node->setData(0, kImageIndexRole, file->FromArchive ? 2 : 1);
+        node->setIcon(0, style()->standardIcon(file->FromArchive ? QStyle::SP_FileIcon
+                                                                 : QStyle::SP_FileLinkIcon));
     }
     VirtualStringTree->expandAll();
 }
 
 void TFrmLua::TreeNodeClicked(QTreeWidgetItem* item) {
     if (!item) return;
-    const std::string path = item->data(0, Qt::UserRole).toString().toStdString();
+    const std::string path = item->data(0, kPathRole).toString().toStdString();
     if (Lower(path).ends_with(".lua")) {
         const std::unique_ptr<TMemoryStream> content = GetFileData(path);
         std::string text;
@@ -472,7 +503,7 @@ void TFrmLua::OpenLuaFile(const std::string* text, const std::string& relativePa
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 6, 4, 6);
     TEditorSlot& s = FSlots[slot];
-    s.Edit = new QPlainTextEdit(page);
+    s.Edit = new TLuaCodeEdit(page);
     s.Edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     s.Edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette editPalette = s.Edit->palette();

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +40,13 @@ QStringList LuaFunctionList(const std::string& text);
 
 class TFrmLua : public QMainWindow {
 public:
+    // The data of a file tree node beside its caption: the relative path (empty for a folder),
+    // whether it comes from the archives, and its image index (0 a folder, 1 a Lua file of the
+    // mod folder, 2 any other Lua file).
+    static constexpr int kPathRole = Qt::UserRole;
+    static constexpr int kFromArchiveRole = Qt::UserRole + 1;
+    static constexpr int kImageIndexRole = Qt::UserRole + 2;
+
     // Questions the window asks (closing a modified tab, quitting with unsaved files).
     enum class TAnswer { Yes, No, Cancel };
 
@@ -88,6 +96,9 @@ public:
     QPlainTextEdit* LuaScript = nullptr;
     QPushButton* STLButton = nullptr;
     QListWidget* FunctionList = nullptr;
+    QTreeWidget* KGUITree = nullptr;
+    QMenu* KGUIMapPopup = nullptr;
+    QPushButton* KGUIMapButton = nullptr; // hidden
     QTreeWidget* VirtualStringTree = nullptr;
     QTabWidget* ChromeTabs1 = nullptr;
     QPushButton* NewLuaButton = nullptr;

@@ -176,6 +176,7 @@ void KelmInit(const TKelmInitSteps& s) {
         Call(s.GlobalInitialization);
         Call(s.WritableTest);
         SError_Allowed = false;
+        Call(s.ScriptErrorChannel);
         MultiCore = true;
         Call(s.CommandLineFirstPass);
         if (!MultiCore) Call(s.ForceSingleCore);

@@ -39,6 +39,9 @@ struct TKelmInitSteps {
     std::function<void()> GlobalInitialization;
     // Whether the game folder can be written, else the user's data folder is used.
     std::function<void()> WritableTest;
+    // Run right after the game switches the error channel of its Lua functions off: the Lua
+    // developer build switches it back on, so such an error is raised into the calling script.
+    std::function<void()> ScriptErrorChannel;
     // The lower-case pass and, when it asked for it, the single-core pinning.
     std::function<void()> CommandLineFirstPass;
     std::function<void()> ForceSingleCore;

@@ -50,6 +50,7 @@ function FROMQV_BACKTOMENU()
     kgui_set(0, PROP_COL1, math.floor(c.red * 255 + 0.5), math.floor(c.green * 255 + 0.5),
              math.floor(c.blue * 255 + 0.5), math.floor(c.alpha * 255 + 0.5))
   end
+  setVisible(infoPanel, false)
   setVisible(menu, true)
 end
 

@@ -4,6 +4,7 @@ include("menu")
 include("options")
 include("profiles")
 include("campaign")
+include("ingame")
 -- The desktop lies over the game screen: clear, so that the world shows through where no screen
 -- of ours is shown (each screen draws its own background).
 kgui_set(desktop, PROP_COL1, 0, 0, 0, 0)
@@ -11,3 +12,4 @@ MenuBuild()
 OptionsBuild()
 ProfilesBuild()
 CampaignBuild()
+InGameBuild()

@@ -2,11 +2,18 @@
 // game's LUAScript: a typed line runs at the next Lua tick and its answer shows in the debug log;
 // a script that never ends or eats memory is stopped and reported and the window goes on; the
 // buttons' commands; the function list; the file tree and the tabbed editor with saving.
+#include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/archive/tests/pak_test_util.h"
+#include "core/startup/game_folders.h"
 #include "lua/lua_instance.h"
 #include "luawindow/frm_lua.h"
+#include "luawindow/lua_code_edit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -250,6 +258,108 @@ TEST_F(FrmLuaTest, EditorTabsOpenModifySaveSearchAndClose) {
     EXPECT_TRUE(frm->CloseTab(0));
     EXPECT_EQ(frm->find_free_editor_slot(), 0u);
     EXPECT_EQ(frm->ChromeTabs1->tabText(frm->ChromeTabs1->currentIndex()), QStringLiteral("b.lua"));
+}
+
+// A file's editor numbers its lines in a gutter 20 pixels wider than a bare editor's, draws its
+// right margin at column 128 and keeps every line it is given by typing or pasting to 300
+// characters; a longer line read from the file is kept as it is.
+TEST_F(FrmLuaTest, TheFileEditorHasLineNumbersAMarginAndALineLimit) {
+    auto frm = ShownWindow();
+    const std::string longLine(310, 'a');
+    frm->OpenLuaFile(&longLine, "lua\\long.lua");
+    auto* edit = dynamic_cast<TLuaCodeEdit*>(frm->lua_editor_slots()[0].Edit);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_GE(edit->GutterWidth(), 50);
+    EXPECT_EQ(edit->viewport()->geometry().left() - edit->contentsRect().left(),
+              edit->GutterWidth());
+    EXPECT_EQ(TLuaCodeEdit::kRightMarginColumn, 128);
+    EXPECT_EQ(edit->toPlainText().size(), 310);
+
+    edit->setPlainText(QString(298, u'b'));
+    edit->moveCursor(QTextCursor::End);
+    for (const char c : {'x', 'y', 'z'}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(edit->toPlainText(), QString(298, u'b') + QStringLiteral("xy"));
+    // Enter still breaks the line, and the new line has its own 300 characters.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(edit, &enter);
+    QApplication::clipboard()->setText(QString(305, u'c') + QStringLiteral("\n") +
+                                       QString(3, u'd'));
+    edit->paste();
+    const QStringList lines = edit->toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], QString(300, u'c'));
+    EXPECT_EQ(lines[2], QStringLiteral("ddd"));
+
+    // Pasting into the middle of a line leaves room for the text after the caret.
+    const struct {
+        QString inserted;
+        int before, after;
+        QString fitted;
+    } cases[] = {
+        {QStringLiteral("abc"), 297, 1, QStringLiteral("ab")},
+        {QStringLiteral("abc"), 300, 0, QString()},
+        {QStringLiteral("ab\ncd"), 299, 299, QStringLiteral("a\nc")},
+        {QStringLiteral("ab\n\ncd"), 0, 0, QStringLiteral("ab\n\ncd")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TLuaCodeEdit::FitToLineLimit(c.inserted, c.before, c.after), c.fitted)
+            << c.inserted.toStdString() << " " << c.before << " " << c.after;
+}
+
+// The file tree: a root per folder (image 0), the mod's own files (image 1) before the archives'
+// copies of the same name, the archives' other files (image 2).
+TEST_F(FrmLuaTest, TheFileTreeMarksFoldersModFilesAndArchiveFiles) {
+    test::ArchiveComposer game;
+    game.Add("lua\\utils\\utils.lua", "function Add(a, b) return a + b end\n")
+        .Add("lua\\ui\\panel.lua", "x = 1")
+        .Add("lua\\ui\\menu.lua", "y = 1")
+        .Add("other\\x.lua", "z = 1");
+    const std::vector<uint8_t> bytes = game.Build();
+    {
+        std::ofstream out(folder_ / "game.QVP", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    GamePak = std::make_unique<TPak>("game", "", "game");
+    const fs::path mod = fs::path(GameDir()) / "Mods" / "mine" / "lua" / "ui";
+    fs::create_directories(mod);
+    std::ofstream(mod / "menu.lua") << "y = 2";
+    UseMod = true;
+    ModDir = "mine";
+
+    auto frm = ShownWindow();
+    std::vector<std::tuple<std::string, std::string, int>> nodes;
+    for (int i = 0; i < frm->VirtualStringTree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* folder = frm->VirtualStringTree->topLevelItem(i);
+        nodes.emplace_back(folder->text(0).toStdString(), "",
+                           folder->data(0, TFrmLua::kImageIndexRole).toInt());
+        EXPECT_FALSE(folder->icon(0).isNull());
+        for (int j = 0; j < folder->childCount(); ++j) {
+            const QTreeWidgetItem* file = folder->child(j);
+            nodes.emplace_back(file->text(0).toStdString(),
+                               file->data(0, TFrmLua::kPathRole).toString().toStdString(),
+                               file->data(0, TFrmLua::kImageIndexRole).toInt());
+            EXPECT_EQ(file->data(0, TFrmLua::kFromArchiveRole).toBool(),
+                      file->data(0, TFrmLua::kImageIndexRole).toInt() == 2);
+        }
+    }
+    const std::vector<std::tuple<std::string, std::string, int>> expected = {
+        {"lua\\ui", "", 0},
+        {"menu.lua", "lua\\ui\\menu.lua", 1},
+        {"panel.lua", "lua\\ui\\panel.lua", 2},
+        {"lua\\utils", "", 0},
+        {"utils.lua", "lua\\utils\\utils.lua", 2},
+    };
+    EXPECT_EQ(nodes, expected);
+    EXPECT_EQ(frm->FunctionList->count(), 1);
+
+    frm.reset();
+    UseMod = false;
+    ModDir.clear();
+    FreeGamePaks();
 }
 
 TEST_F(FrmLuaTest, AFileThatCannotBeWrittenStaysModified) {

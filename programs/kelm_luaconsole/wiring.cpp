@@ -4,6 +4,7 @@
 // (tests/wiring_census_test.cpp) requires every hook to be set or listed as deliberately absent.
 #include "programs/kelm_luaconsole/wiring.h"
 
+#include "core/diag/serr.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
 #include "front/main_window.h"
@@ -31,6 +32,9 @@ void WireKelmLuaconsole() {
     // core/startup: after the first command-line pass the game runs in a 1024 x 768 window,
     // uncentred, beside the Lua window; the second pass may still change that.
     TKelmInitSteps& steps = KelmInitSteps();
+    // core/startup: an error inside a game Lua function is raised into the calling script (the
+    // function's name, " - " and the message), where the game drops it.
+    steps.ScriptErrorChannel = [] { SError_Allowed = true; };
     steps.CommandLineSecondPass = [secondPass = steps.CommandLineSecondPass](int32_t& width,
                                                                              int32_t& height) {
         width = 1024;

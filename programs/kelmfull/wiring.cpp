@@ -17,12 +17,15 @@
 #include "front/campaign_screen.h"
 #include "front/dx_controls.h"
 #include "front/game_session_hooks.h"
+#include "front/info_panel.h"
 #include "front/startup_steps.h"
+#include "lua/lua_instance.h"
 #include "map/fog_of_war.h"
 #include "map/map_hooks.h"
 #include "net/startup_net.h"
 #include "pictures/back_registration.h"
 #include "pictures/ground_sectors.h"
+#include "platform/clock.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
@@ -151,6 +154,11 @@ void WireKelmfull() {
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
     InstallCommandHooks();
+    // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
+    InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
+    InfoPanelHooks.RunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }

@@ -3,6 +3,7 @@
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
+#include "core/diag/serr.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/command_line.h"
 #include "core/startup/game_folders.h"
@@ -48,6 +49,24 @@ TEST_F(KelmInitTest, PlainStartShowsTheLogosAfterASecond) {
     EXPECT_EQ(InterfSide, 1);
     EXPECT_TRUE(VOkne);
     EXPECT_TRUE(WindowFullScreen);
+}
+
+// The game drops the reports of its Lua functions from the writable-folder test on; the Lua
+// developer build's step, run right after, keeps them.
+TEST_F(KelmInitTest, TheScriptErrorChannelIsOffUnlessTheBuildSwitchesItOn) {
+    SError_Allowed = true;
+    Run({});
+    EXPECT_FALSE(SError_Allowed);
+    steps.ScriptErrorChannel = [this] {
+        log.push_back("ScriptErrorChannel");
+        SError_Allowed = true;
+    };
+    const std::vector<std::string> run = Run({});
+    EXPECT_TRUE(SError_Allowed);
+    ASSERT_GE(run.size(), 3u);
+    EXPECT_EQ(run[1], "WritableTest");
+    EXPECT_EQ(run[2], "ScriptErrorChannel");
+    SError_Allowed = true;
 }
 
 TEST_F(KelmInitTest, FirstActionFollowsTheCommandLine) {

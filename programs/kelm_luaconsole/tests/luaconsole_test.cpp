@@ -3,10 +3,12 @@
 // state, opened with the game's API, runs a line typed in the window at its tick, and
 // LUA_TO_DEBUGLOG shows the answer; a runaway script is stopped and reported and the window goes
 // on; the game's frames run the window's events.
+#include "core/diag/serr.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
 #include "front/main_window.h"
 #include "front/mod_switch.h"
+#include "kgui/kgui_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
 #include "luawindow/frm_lua.h"
@@ -64,6 +66,25 @@ TEST(KelmLuaconsole, TheWindowSendsLinesToTheGamesLuaState) {
     frame();
     EXPECT_EQ(window->LuaDebugLog->toPlainText(), QStringLiteral("sum 42"));
 
+    // The start-up's step keeps the error channel of the game's Lua functions on, so a bad
+    // element id stops the sent text with the function's name and the message.
+    ASSERT_TRUE(KelmInitSteps().ScriptErrorChannel);
+    SError_Allowed = false;
+    KelmInitSteps().ScriptErrorChannel();
+    EXPECT_TRUE(SError_Allowed);
+    KGUI_RegisterLuaApi(LUAScript->Lua());
+    SError_Callback = KGUI_SErr_CB;
+    window->LuaScript->setPlainText(
+        QStringLiteral("kgui_delete(99999) LUA_TO_DEBUGLOG('not reached')"));
+    window->STLButton->click();
+    frame();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("KGUI_Element_Delete - Unable to find Element with ID <99999>"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_FALSE(window->LuaDebugLog->toPlainText().contains(QStringLiteral("not reached")));
+    errors.clear();
+
     window->LuaScript->setPlainText(QStringLiteral("while true do end"));
     window->STLButton->click();
     frame();
@@ -80,6 +101,7 @@ TEST(KelmLuaconsole, TheWindowSendsLinesToTheGamesLuaState) {
     ASSERT_TRUE(ModSwitchHooks.ModLoaded);
     ModSwitchHooks.ModLoaded();
     EXPECT_EQ(window->ChromeTabs1->count(), 0);
+    SError_Callback = nullptr;
     LUAScript->Close();
 }
 

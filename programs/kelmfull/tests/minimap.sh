@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The minimap as a player meets it, in an X server of its own: "Play" in the main menu, then the
-# demo map's minimap in the view's top-right corner (the window's right edge less 8 pixels, 8
-# pixels down), its terrain in many colours. A left click on the minimap's far east moves the
-# view there: the ground below the minimap changes. Every wait polls the screen for what it expects (up to 40 s), so a
+# demo map's minimap in the view's top-left corner (8 pixels in), the terrain side 1 has seen and
+# black elsewhere. A left click on the minimap's far east moves the view there: the ground below
+# the minimap changes. Every wait polls the screen for what it expects (up to 40 s), so a
 # loaded machine only makes it slower.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
@@ -11,7 +11,7 @@ command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 # A 640 x 480 window centred on an 800 x 600 screen; the menu's Play button (menu.lua).
 ox=80; oy=60
 play="$((ox + 320)) $((oy + 200 + 22))"
-# The view below the minimap, where a jump of the view shows.
+# The view below the minimap and left of the info panel, where a jump of the view shows.
 view="$((ox + 20)) $((oy + 300)) 400 160"
 
 cat > "$work/run.sh" <<INNER
@@ -57,8 +57,8 @@ xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "minimap: the run
 
 read -r w h x y < "$work/place.txt"
 echo "the minimap: $w x $h at $x,$y"
-[ "$w" -ge 64 ] && [ "$h" -ge 48 ] && [ $((x + w + 8)) -eq 640 ] && [ "$y" -eq 8 ] ||
-    { echo "the minimap is not in the view's top-right corner"; exit 1; }
+[ "$w" -ge 64 ] && [ "$h" -ge 48 ] && [ "$x" -eq 8 ] && [ "$y" -eq 8 ] ||
+    { echo "the minimap is not in the view's top-left corner"; exit 1; }
 colours=$(python3 "$here/xwd_region.py" "$work/before.xwd" $((ox + x)) $((oy + y)) "$w" "$h" colours)
 black=$(python3 "$here/xwd_region.py" "$work/before.xwd" $((ox + x)) $((oy + y)) "$w" "$h" black 0 0 "$w" "$h")
 echo "colours in the minimap: $colours, black: $black %"

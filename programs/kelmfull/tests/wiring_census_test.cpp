@@ -33,6 +33,7 @@
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
+#include "front/info_panel.h"
 #include "front/loading_screen.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -601,6 +602,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::InterfaceOrderHooks);
     census.table(kelm::MouseInputHooks);
     census.table(kelm::FaceHooks);
+    census.table(kelm::InfoPanelHooks);
     census.table(kelm::SailWorldHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
@@ -649,6 +651,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_INTERFACE_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

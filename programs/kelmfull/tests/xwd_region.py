@@ -1,10 +1,14 @@
 # Reads a rectangle of an XWD screenshot: xwd_region.py FILE X Y W H [ppm FILE | colours]
 # "colours" prints the number of distinct colours; "ppm" writes the rectangle as a PPM picture;
 # "black X Y W H" (relative to the rectangle) prints the share of black pixels in per cent;
-# "shift OTHER Y H" prints every even leftward shift by which the rows Y..Y+H of the rectangle
-# could have moved into the screenshot OTHER (99 % of the pixels agree). The ground's texture
-# repeats every 56 pixels, so a shift d also shows as d - 56, d + 56 and so on.
 # "diff OTHER" prints the share of the rectangle's pixels, in per cent, that differ in OTHER.
+# "scroll OTHER" finds how far the picture moved left into the screenshot OTHER: for every even
+# shift d from 0 it compares each sampled pixel of OTHER with the pixel d to its right here,
+# leaving out the pairs that are both black (the unexplored land matches itself at any shift),
+# and prints the best shift, its share of agreeing pixels and the best share of any other shift,
+# in tenths of a per cent. Walking units and the fog they lift change a part of the pixels, and
+# the ground's texture repeats every 56 pixels, so the best shift wins by its share, not by
+# matching everywhere.
 import struct
 import sys
 
@@ -48,16 +52,20 @@ if __name__ == "__main__":
         other = read(sys.argv[7], x, y, w, h)
         n = sum(1 for a, b in zip(rows, other) for p, q in zip(a, b) if p != q)
         print(n * 100 // (w * h))
-    elif what == "shift":
+    elif what == "scroll":
         other = read(sys.argv[7], x, y, w, h)
-        by, bh = int(sys.argv[8]), int(sys.argv[9])
-        found = []
-        for dx in range(2, w - 64, 2):
+        black = (0, 0, 0)
+        shares = []
+        for dx in range(0, w - 128, 2):
             total = same = 0
-            for r in range(by, by + bh, 3):
-                for c in range(0, w - dx, 3):
+            for r in range(0, h, 4):
+                mine, theirs = rows[r], other[r]
+                for c in range(0, w - dx, 4):
+                    p, q = mine[c + dx], theirs[c]
+                    if p == black and q == black:
+                        continue
                     total += 1
-                    same += other[r][c] == rows[r][c + dx]
-            if total and same * 100 >= 99 * total:
-                found.append(dx)
-        print(" ".join(map(str, found)))
+                    same += p == q
+            shares.append((same * 1000 // total if total else 0, dx))
+        shares.sort(key=lambda s: (-s[0], s[1]))
+        print(shares[0][1], shares[0][0], shares[1][0])

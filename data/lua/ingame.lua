@@ -1,0 +1,38 @@
+-- The game screen's info panel: the unit the player looks at, as the game describes it in
+-- FROMQV_INFOPANEL_UPDATE (its name and class, health, experience and what it builds or
+-- researches). Hidden while nothing is shown and outside a game.
+
+function InGameBuild()
+  local w, h = 280, 110
+  infoPanel = Box(desktop, ScrWidth - w - 10, 10, w, h, 22, 30, 52)
+  infoName = Text(infoPanel, 8, 4, w - 16, 24, "")
+  infoClass = Text(infoPanel, 8, 28, w - 16, 18, "")
+  infoHealth = Text(infoPanel, 8, 48, w - 16, 18, "")
+  infoExperience = Text(infoPanel, 8, 68, w - 16, 18, "")
+  infoQueue = Text(infoPanel, 8, 88, w - 16, 18, "")
+  setVisible(infoPanel, false)
+end
+
+InfoPanelLastData = {ID = 0}
+
+function FROMQV_INFOPANEL_UPDATE(data)
+  InfoPanelLastData = data
+  if data.ID == 0 or infoPanel == nil then
+    setVisible(infoPanel, false)
+    return
+  end
+  local info = data.INFO or {}
+  kgui_set(infoName, PROP_TEXT, info[1] or "")
+  kgui_set(infoClass, PROP_TEXT, info[2] or "")
+  kgui_set(infoHealth, PROP_TEXT, "Health " .. data.HEALTH .. " / " .. data.MAXHEALTH)
+  local experience = ""
+  if data.SKILLEXPERENCE then
+    local e = data.SKILLEXPERENCE
+    experience = "Experience " .. e[1] .. " / " .. e[2] .. " / " .. e[3] .. " / " .. e[4]
+  end
+  kgui_set(infoExperience, PROP_TEXT, experience)
+  local queue = ""
+  if data.QUEUECOUNT and data.QUEUECOUNT > 0 then queue = "Queue " .. data.QUEUECOUNT end
+  kgui_set(infoQueue, PROP_TEXT, queue)
+  setVisible(infoPanel, true)
+end

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The info panel in the running game, in an X server of its own: after Play the demo's game
+# screen shows no panel; Tab selects the first controllable human, and the panel at the view's
+# top right (ingame.lua: 280 x 110, 10 pixels from the top and the right edge, its background
+# 22, 30, 52) appears with the lines the game's table gave it: white text pixels on its name row.
+. "$(dirname "$0")/common.sh"
+unset SDL_VIDEODRIVER
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+
+# A 640 x 480 window centred on an 800 x 600 screen; the menu's Play button (menu.lua).
+ox=80; oy=60
+play="$((ox + 320)) $((oy + 200 + 22))"
+panel="$((ox + 640 - 290)) $((oy + 10)) 280 110"
+
+cat > "$work/run.sh" <<INNER
+#!/usr/bin/env bash
+"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
+pid=\$!
+for try in \$(seq 1 40); do
+    sleep 1
+    xwd -root -silent > "$work/menu.xwd" || continue
+    [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && break
+done
+xdotool mousemove $play click 1
+ticked=""
+for try in \$(seq 1 40); do
+    sleep 1
+    grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
+done
+[ -n "\$ticked" ] || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
+xdotool mousemove $((ox + 320)) $((oy + 240))
+sleep 2
+xwd -root -silent > "$work/before.xwd"
+xdotool key Tab
+# The panel follows within a few frames; a loaded machine may need more of them.
+for try in \$(seq 1 20); do
+    sleep 1
+    xwd -root -silent > "$work/after.xwd"
+    [ "\$(python3 "$here/xwd_pixel.py" "$work/after.xwd" $((ox + 640 - 290 + 2)) $((oy + 10 + 2)))" = "22 30 52" ] && break
+done
+kill -TERM \$pid
+wait \$pid
+INNER
+chmod +x "$work/run.sh"
+xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "info panel: the run failed"; exit 1; }
+
+count() { # FILE X Y W H MODE(bg|text): per cent of background pixels, or the number of light ones
+    python3 -c "
+import sys
+sys.path.insert(0, '$here')
+import xwd_region
+rows = xwd_region.read(sys.argv[1], *map(int, sys.argv[2:6]))
+pixels = [p for r in rows for p in r]
+if sys.argv[6] == 'bg':
+    print(sum(p == (22, 30, 52) for p in pixels) * 100 // len(pixels))
+else:
+    print(sum(min(p) >= 160 for p in pixels))
+" "$@"
+}
+before=$(count "$work/before.xwd" $panel bg)
+after=$(count "$work/after.xwd" $panel bg)
+# The name row: 8 .. 272 across, 4 .. 28 down inside the panel.
+name=$(count "$work/after.xwd" $((ox + 640 - 290 + 8)) $((oy + 10 + 4)) 264 24 text)
+echo "panel background before: $before %, after: $after %; light pixels on the name row: $name"
+[ "$before" -lt 20 ] || { echo "the panel shows before anything is selected"; exit 1; }
+[ "$after" -ge 50 ] || { echo "the panel does not show the selected unit"; exit 1; }
+[ "$name" -ge 20 ] || { echo "the panel shows no name"; exit 1; }
+echo "info panel: ok"
