@@ -30,6 +30,7 @@
 #include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/sync_log.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
@@ -123,6 +124,10 @@ void WireKelmfull() {
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
     EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
     EffectHooks.explosion_sound_files = sound_folder_files;
+    // session/control: the multiplayer sync log, its checksum order every 20 ticks and its dump
+    // when the peers' checksums differ.
+    GameTickHooks.DoMultiplayerLog = DoMultiplayerLog;
+    GameTickHooks.DebugLogsDump = DebugLogsDump;
     // drawing: the water waves on the ground file's streams, with the map's wave settings.
     GroundSectorHooks.water_load = [](const uint8_t* bytes, size_t size) {
         water_load_proud(bytes, size);

@@ -285,8 +285,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.do_wind", "set by the wiring of the wind section"},
     {"TGameTickHooks.kontakt_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.see_tick", "its default beside its declaration answers"},
-    {"TGameTickHooks.DoMultiplayerLog", "set by the multiplayer log's wiring"},
-    {"TGameTickHooks.DebugLogsDump", "set by the debug logs' wiring"},
     {"TGameTickHooks.GamePaused", "set by the game screen's pause wiring"},
     {"TGameTickHooks.zpracuj_hlasky", "its default beside its declaration answers"},
     {"TGameTickHooks.mission_strings", "its default beside its declaration answers"},
