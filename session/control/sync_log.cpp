@@ -270,7 +270,8 @@ void MultiplayerCRC() {
 }
 
 void DoMultiplayerLog() {
-    if (Multiplayer && tick % 20 == 5) MultiplayerCRC();
+    if (!Multiplayer) return;
+    if (tick % 20 == 5) MultiplayerCRC();
     DebugLogAll();
 }
 

@@ -28,7 +28,7 @@ void DebugLogsDump();
 int32_t DebugCRC();
 // Queues the checksum order "<tick>>:<tick>,<position>,<crc>" (multiplayer only).
 void MultiplayerCRC();
-// Once per game tick: in multiplayer, the checksum when tick mod 20 is 5; then the listing.
+// Once per game tick, in multiplayer only: the checksum when tick mod 20 is 5, then the listing.
 void DoMultiplayerLog();
 
 std::string GetNation(int32_t number);

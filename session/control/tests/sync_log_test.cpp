@@ -137,6 +137,7 @@ TEST_F(SyncLog, TheChecksumOrderInMultiplayer) {
     tick = 125;
     DoMultiplayerLog();
     EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(DebugLogs[0].empty()); // a game of one lists nothing
     Multiplayer = true;
     MultiDef.PlayersMyPos = 2;
     DoMultiplayerLog();
