@@ -148,6 +148,7 @@ void anim_initmap() {
     // A new map: the minimap takes its size and starts empty; the waves are placed anew.
     reset_minimap32();
     grwater_initmap();
+    effects_initmap();
 }
 
 void anim_closemap() {}

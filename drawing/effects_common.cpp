@@ -3,10 +3,13 @@
 
 #include "core/diag/assertion.h"
 #include "core/diag/debug_log.h"
+#include "core/startup/settings_files.h"
+#include "drawing/birds_flies.h"
 #include "drawing/explosions.h"
 #include "drawing/lasers.h"
 #include "drawing/projectiles.h"
 #include "drawing/warps.h"
+#include "map/hex_map.h"
 
 namespace kelm {
 
@@ -27,6 +30,7 @@ void effects_init() {
     laser_init();
     dlaser_init();
     warp_init();
+    ptaci_init();
 }
 
 void effects_close() {
@@ -35,6 +39,7 @@ void effects_close() {
     laser_close();
     dlaser_close();
     warp_close();
+    ptaci_close();
 }
 
 void effects_clear() {
@@ -43,14 +48,24 @@ void effects_clear() {
     laser_clear();
     dlaser_clear();
     warp_clear();
+    ptaci_clear();
+}
+
+void effects_initmap() {
+    if (!map) return;
+    ptaci_set_rect(map->maprect);
+    const TAmbientSettings s = AmbientHooks.settings ? AmbientHooks.settings() : TAmbientSettings{};
+    muchy_init(is_nilrect(s.fly_rect) ? Rect(0, 0, 2000, 2000) : s.fly_rect);
 }
 
 void effects_tick() {
+    if (EngineOptions.Flyes) muchy_tick();
     vybuch_tick();
     strely_tick();
     laser_tick();
     dlaser_tick();
     warp_tick();
+    if (EngineOptions.Birds) ptaci_tick();
 }
 
 void effects_draw() {
@@ -59,6 +74,7 @@ void effects_draw() {
     strely_draw();
     vybuch_draw();
     warp_draw();
+    if (EngineOptions.Birds) ptaci_draw();
 }
 
 } // namespace kelm

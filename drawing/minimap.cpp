@@ -349,7 +349,9 @@ void PrepareMinimapTerain() {
                 }
                 const int32_t k = h.svah >> 3, t = h.svah & 7;
                 if (k > 0 && t < 6) {
-                    const double f = (k * (smer_koef[size_t(t)] - 100) / 6 + 100) / 100.0;
+                    // The steepness step is an integer percentage, then the factor a real.
+                    const int32_t percent = k * (smer_koef[size_t(t)] - 100) / 6 + 100;
+                    const double f = percent / 100.0;
                     c = rgb(int32_t(red(c) * f), int32_t(green(c) * f), int32_t(blue(c) * f));
                 }
             }

@@ -71,7 +71,7 @@ TWaveDraw place_of(int32_t j, const tlayer* layer) {
     const ttekoucivlnka& w = tekoucivlnky[size_t(j)];
     if (w.proudnice < 1 || w.proudnice > nproud) return d;
     const tproudnice& st = proud[size_t(w.proudnice)];
-    const TPicSet* set = pg_vlnky[size_t(st.typ + 2)].get();
+    const TPicSet* set = pg_vlnky[size_t(st.typ) + 2].get();
     if (!set) return d;
     d.r = w.nfadefazi > 0 ? w.fadefaze * 255 / w.nfadefazi : 255;
     d.pic1 = w.snimek1 ? set->GetPic(w.snimek1) : nullptr;

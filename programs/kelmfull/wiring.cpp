@@ -7,6 +7,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
 #include "core/sound/sound_paks.h"
+#include "drawing/birds_flies.h"
 #include "drawing/effects_common.h"
 #include "drawing/explosions.h"
 #include "drawing/frame_prepare.h"
@@ -136,6 +137,13 @@ void WireKelmfull() {
     RegBackWavePainter = rp_water_draw_vlnka;
     WaterHooks.settings = [] {
         return TWaveSettings{kolik_tekoucich_vlnek, barva_vlnky1, koef_vlnky1};
+    };
+    // drawing: the birds and flies the map asks for.
+    AmbientHooks.settings = [] {
+        TAmbientSettings s{eagles_requested, small_bird_probability, kreslit_muchy, nilrect};
+        if (muchy_dx > 0 && muchy_dy > 0)
+            s.fly_rect = Rect(muchy_x, muchy_y, muchy_x + muchy_dx, muchy_y + muchy_dy);
+        return s;
     };
     // drawing: the minimap, refreshed by the frames and by a forced fog redraw; a left click on
     // it moves the view, another button acts at the point it shows.

@@ -22,6 +22,7 @@
 #include "core/text/file_helpers.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
+#include "drawing/birds_flies.h"
 #include "drawing/effects_common.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/minimap.h"
@@ -565,6 +566,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::EffectHooks);
     census.table(kelm::MinimapHooks);
     census.table(kelm::WaterHooks);
+    census.table(kelm::AmbientHooks);
     census.table(kelm::ObjectDrawingHooks);
     census.table(kelm::DisplayTextHooks);
     census.table(kelm::UnitSoundHooks);
@@ -614,6 +616,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_EFFECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MINIMAP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_WATER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_AMBIENT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
