@@ -2,6 +2,7 @@
 #include "drawing/minimap.h"
 
 #include "drawing/effects_common.h"
+#include "map/fog_objects.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_areas.h"
@@ -14,6 +15,7 @@
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
+#include "rules/rule_blocks.h"
 #include "rules/unit_classes.h"
 #include "rules/world_rules.h"
 #include "session/game_clock.h"
@@ -192,20 +194,7 @@ uint32_t get_hex_color(int32_t x, int32_t y, bool& shown) {
         }
         if (vis) {
             shown = true;
-            if (u->FTyp == jednbedny) {
-                switch (u->CrateType) {
-                case 1:
-                    return CrateColor;
-                case 2:
-                    return OilColor;
-                case 3:
-                    return SibColor;
-                case 4:
-                    return ArtefactColor;
-                default:
-                    return 0;
-                }
-            }
+            if (u->FTyp == jednbedny) return crate_colour(u->CrateType);
             const uint32_t side = SideColor[std::min<size_t>(u->strana, 9)];
             if (u->strana == ktery_hrac && u->Flash > 0 && MinimapDrawEven) return AttackFlashColor;
             if (u->selected)
@@ -359,6 +348,37 @@ void PrepareMinimapTerain() {
         }
 }
 
+uint32_t crate_colour(int32_t type) {
+    switch (type) {
+    case 1:
+        return CrateColor;
+    case 2:
+        return OilColor;
+    case 3:
+        return SibColor;
+    case 4:
+        return ArtefactColor;
+    default:
+        return 0;
+    }
+}
+
+void DrawMinimapFogsObj() {
+    if (ktery_hrac == 9 || !map) return;
+    for (int32_t j = 0; j <= std::min(nfogobj, maxfogobj - 1); ++j) {
+        const tfogobj* o = fogobjs[size_t(j)].get();
+        if (!o) continue;
+        if (o->typ == fogobj_building && o->fogobj && o->shape) {
+            const uint32_t c = SideColor[std::min<size_t>(o->fogobj->strana, 9)];
+            for (const tshortpoint& p : o->shape->points)
+                if (map_hex(p.x, p.y)) set_minimap_pixel(p.x, p.y, c ? c : 0x010101);
+        } else if (o->typ == fogobj_crate && map_hex(o->x, o->y)) {
+            const uint32_t c = crate_colour(o->Cratetype);
+            set_minimap_pixel(o->x, o->y, c ? c : 0x010101);
+        }
+    }
+}
+
 void RefreshMinimap(int32_t x0, int32_t y0, int32_t r) {
     if (!map) return;
     const uint32_t now = now_ms();
@@ -383,6 +403,7 @@ void RefreshMinimap(int32_t x0, int32_t y0, int32_t r) {
             for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
                 set_minimap_pixel(x, y, 0);
     }
+    DrawMinimapFogsObj();
     LastRefreshTick = tick;
     Minimap_Refreshed = true;
     UpdateMinimapData();

@@ -57,6 +57,10 @@ uint32_t get_hex_color(int32_t x, int32_t y, bool& shown);
 void set_minimap_pixel(int32_t x, int32_t y, uint32_t colour);
 void set_pixel(int32_t x, int32_t y, uint32_t colour);
 void Hex_to_minimap_pixel(int32_t hx, int32_t hy, int32_t& px, int32_t& py);
+// The buildings and crates remembered under fog, in their side's or crate type's colour (black
+// stands in as the darkest non-zero colour, 0 meaning the hex's own).
+void DrawMinimapFogsObj();
+uint32_t crate_colour(int32_t type);
 void DrawMinimapEffects(bool& refreshed);
 void DrawMinimapCircle(int32_t x, int32_t y, uint32_t colour, double R);
 void UpdateMinimapData();

@@ -1,11 +1,13 @@
 // The minimap: its scale by map size, where hexes land, the colours of units, fog and areas, its
 // two throttles, the circles' cap, the exported rectangle and a click that moves the view.
 #include "drawing/minimap.h"
+#include "map/fog_objects.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/sectors.h"
 #include "map/view_rect.h"
 #include "rules/game_data.h"
+#include "rules/rule_blocks.h"
 #include "rules/unit_classes.h"
 #include "rules/world_rules.h"
 #include "units/testing/sim_world.h"
@@ -156,6 +158,46 @@ TEST_F(Minimap, CirclesStayInsideTheWrittenRectangle) {
     set_pixel(-1, 5, 0xFFFFFF); // outside the layer: ignored
     set_pixel(300, 5, 0xFFFFFF);
     EXPECT_EQ(actrect32.Right, before.Right);
+}
+
+TEST_F(Minimap, RememberedBuildingsAndCratesShowUnderFog) {
+    const int32_t x = world_->cx(), y = world_->cy();
+    for (int32_t yy = map->hminy; yy <= map->hmaxy; ++yy)
+        for (int32_t xx = map->hminx[size_t(yy)]; xx <= map->hmaxx[size_t(yy)]; ++xx)
+            hexes[yy][xx].draw_fog = cfs_black;
+    auto building = std::make_unique<tfogobj>();
+    building->typ = fogobj_building;
+    building->fogobj = std::make_unique<TQVBuilding>();
+    building->fogobj->strana = 2;
+    building->shape = std::make_shared<thexshape>();
+    building->shape->points = {{int16_t(x), int16_t(y)}};
+    building->shape->count = 1;
+    auto crate = std::make_unique<tfogobj>();
+    crate->typ = fogobj_crate;
+    crate->x = x + 4;
+    crate->y = y;
+    crate->Cratetype = 3;
+    fogobjs[0] = std::move(building);
+    fogobjs[1] = std::move(crate);
+    const int32_t saved = nfogobj;
+    nfogobj = 2;
+    minimap_scale = 4; // a pixel a hex
+    RefreshMinimap(0, 0, 0);
+    const auto pixel = [](int32_t hx, int32_t hy) {
+        int32_t px = 0, py = 0;
+        Hex_to_minimap_pixel(hx, hy, px, py);
+        return LayerMinimap32[size_t(py) * cMinimapW + size_t(px)] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(x, y), 0x0000FFu);
+    EXPECT_EQ(pixel(x + 4, y), SibColor);
+    EXPECT_EQ(pixel(x + 2, y), 0u); // never seen: black
+    // The observer sees everything as it is: no remembered images.
+    ktery_hrac = 9;
+    RefreshMinimap(0, 0, 0);
+    EXPECT_NE(pixel(x, y), 0x0000FFu);
+    fogobjs[0].reset();
+    fogobjs[1].reset();
+    nfogobj = saved;
 }
 
 } // namespace
