@@ -200,6 +200,7 @@ void anim_prepare() {
         water_draw_animation();
         effects_draw();
         anim_drawsel();
+        if (AnimLayerHooks.mouse_draw) AnimLayerHooks.mouse_draw();
     }
     RegBackup->Backup();
     RegBackup->Paint();

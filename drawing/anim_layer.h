@@ -12,6 +12,7 @@
 #include "pictures/layer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,15 @@ extern tlayer* layer;
 extern std::string textik;
 extern int32_t textik_del, textik_x, textik_y;
 } // namespace U_anim
+
+// What the layer asks of the game's input above it: the mouse's own drawing (the selection
+// rectangle, the formation preview, the cursor picture) after the selection stage of each
+// frame. Unset: the layer draws no mouse.
+struct TAnimLayerHooks {
+    std::function<void()> mouse_draw;
+};
+#define KELM_ANIM_LAYER_HOOKS_FIELDS(X) X(TAnimLayerHooks, mouse_draw)
+inline TAnimLayerHooks AnimLayerHooks;
 
 void anim_init();
 void anim_close();

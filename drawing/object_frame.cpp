@@ -6,6 +6,7 @@
 #include "core/text/errors.h"
 #include "drawing/obstacles.h"
 #include "drawing/sprite_tables.h"
+#include "drawing/unit_drawing.h"
 #include "drawing/unit_palettes.h"
 #include "drawing/weapons.h"
 #include "map/hex_map.h"
@@ -101,6 +102,8 @@ void InstallObjectDrawing() {
     InstallSpriteLoaderHooks();
     ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
     predopocitej_zaskuby();
+    init_rndtab_kolecka();
+    init_firepos_d();
 }
 
 TRegPic* switch_and_clear(TPictureReg*& current, TPictureReg*& previous) {

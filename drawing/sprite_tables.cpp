@@ -6,6 +6,7 @@
 #include "drawing/kind_palettes.h"
 #include "drawing/picture_tables.h"
 #include "drawing/shared_sprites.h"
+#include "drawing/unit_drawing.h"
 #include "drawing/unit_recolour.h"
 #include "drawing/unit_sprites.h"
 #include "map/cargo.h"
@@ -246,6 +247,7 @@ void init_gr() {
     nacti_obrazky_znacek();
     nacti_obrazky_selekci();
     nacti_obrazky_travy();
+    nacti_obrazky_lidi_doplnky();
 }
 
 void close_gr() {
@@ -262,6 +264,7 @@ void close_gr() {
     close_obrazky_znacek();
     close_obrazky_travy();
     close_obrazky_raket();
+    close_obrazky_lidi_doplnky();
 }
 
 void InstallSpriteLoaderHooks() {

@@ -224,7 +224,7 @@ void priprav_obrazky_budovy2(int32_t kind, int32_t direction) {
                     registry_palette(pal.get(), PALTYPE_BUILDING, kind, b, 1);
                 pg_budovy_anim[k][d][slot] = KeepSet(std::move(set));
                 pp_budovy_anim[k][d][slot] = KeepPalette(std::move(pal));
-            } else if (e > 0 && e <= maxbuildingsefects) {
+            } else if (e >= 0 && e <= maxbuildingsefects) {
                 const std::string& file = defbuildings.efects[size_t(e)].filename;
                 if (!file.empty() && !pg_budovy_efekty[size_t(e)])
                     nacti_gma("buildings\\efects\\" + file, pg_budovy_efekty[size_t(e)],

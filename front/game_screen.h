@@ -188,6 +188,10 @@ void _SIHProc(const std::u16string& text, int32_t DispTime, bool AddToConsole);
 void AddToChatLog(const std::u16string& text, int32_t Typ);
 // The interface folders of the side (relative to the interface archive folder, ending in "\\").
 extern std::string InterfPath, InterfPath2, InterfPathGameScreen;
+// The GUI element of the map view (QV_GAMEWINDOW_SET), -1 for none; the side switch places the
+// view where the scripts put it.
+extern int32_t KGUI_GameWindowID;
+void BindGameWindowLua();
 extern int32_t LastInterfSide;
 // The interface's share of closing a game: pauses off, the selection and the faces cleared, and
 // a check that no unit or portrait of the closed game is left.

@@ -2,15 +2,22 @@
 // right-hand text lines. Texts that may come from players, scripts or peers reach the interface
 // scripts only as quoted Lua strings (SafeString_UTF8), never as Lua code.
 #include "core/diag/exception.h"
+#include "core/diag/serr.h"
 #include "core/startup/global_routines.h"
 #include "core/startup/kelm_init.h"
 #include "core/text/wide_string.h"
 #include "drawing/minimap.h"
 #include "faces/interface/unit_faces.h"
 #include "front/face_boxes.h"
+#include "front/game_hints.h"
 #include "front/game_screen.h"
+#include "front/hint_bar.h"
 #include "front/main_window.h"
+#include "kgui/kgui_element.h"
+#include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
+#include "lua/lua_args.h"
+#include "lua/lua_register.h"
 #include "map/face_portrait.h"
 #include "map/unit_creators.h"
 #include "map/view_rect.h"
@@ -31,13 +38,26 @@
 #include "session/tick/game_tick.h"
 
 #include <algorithm>
+#include <lua5.2/lua.h>
 #include <string>
 
 namespace kelm {
 
 int32_t LastRTextTop = 0;
+int32_t KGUI_GameWindowID = -1;
 
 namespace {
+
+// QV_GAMEWINDOW_SET (element id): the GUI element the scripts made for the map view.
+int L_gamewindow_set(lua_State* L) {
+    const int32_t id = LuaInt(L, 1);
+    if (!KGUI_Registry.GetElement(id)) {
+        SError("GameScreen_Set", "Unable to find Element with ID <" + std::to_string(id) + ">", L);
+        return 0;
+    }
+    KGUI_GameWindowID = id;
+    return 0;
+}
 
 bool in_multiplayer() {
     return IsMultiplayerHook && IsMultiplayerHook();
@@ -231,6 +251,10 @@ int32_t GetSideID() {
     return 1;
 }
 
+void BindGameWindowLua() {
+    SetLuaApiFunction("QV_GAMEWINDOW_SET", L_gamewindow_set);
+}
+
 void TGameScreen::SetSide(int32_t NewSide) {
     Width = ScrWidth;
     Height = ScrHeight;
@@ -261,11 +285,21 @@ void TGameScreen::SetSide(int32_t NewSide) {
     }
     to_lua("FROMQV_SETGAMEWINDOW(" + std::to_string(ScrWidth) + "," + std::to_string(ScrHeight) +
            ",0);");
+    // The scripts placed the map view's element: the view takes its place and size.
+    if (const TKGUI_Element* e = KGUI_Registry.GetElement(KGUI_GameWindowID); e && GameWindow) {
+        const TKGUI_Size r = e->GetSize();
+        GameWindow->Left = int32_t(r.X);
+        GameWindow->Top = int32_t(r.Y);
+        GameWindow->Width = int32_t(r.W);
+        GameWindow->Height = int32_t(r.H);
+    }
     if (!edit_mode && GameWindow && (mvr.dx != GameWindow->Width || mvr.dy != GameWindow->Height)) {
         mvr.dx = uint16_t(GameWindow->Width);
         mvr.dy = uint16_t(GameWindow->Height);
         chlist_init(mvr.dx, mvr.dy);
     }
+    // The hint pictures of the new nation; a damaged definition file goes to the caller.
+    InitHints();
     if (Desktop) Desktop->Invalidate();
     AdjustRTexts(0);
     if (in_multiplayer()) {
@@ -291,6 +325,7 @@ void _UICloseGame() {
     info_zmeneno = true;
     ActiveUnit = nullptr;
     ClearFaceBoxes();
+    ClearHints();
     // Everything of the closed game must be gone by now.
     for (int32_t n = 1; n <= maxjednotky; ++n) {
         const TFaceList& face = UnitFaces[size_t(n)];

@@ -14,6 +14,7 @@
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
+#include "front/hint_bar.h"
 #include "front/info_panel.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -230,6 +231,7 @@ void InstallCommandHooks() {
     GameLoopHooks.RefreshInterface = [] {
         RefreshFaces(platform::GetTickCount());
         RefreshInfoPanel();
+        HintTick();
     };
     UnitStateHooks.deselect_all = deselect_all;
     UnitStateHooks.SelectUnit = [](TQVUnit& unit) { SelectUnit(&unit, 0, false); };

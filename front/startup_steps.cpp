@@ -17,7 +17,9 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/game_sound.h"
+#include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_lua.h"
 #include "front/local_texts.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
@@ -173,7 +175,10 @@ void FrontModuleInitialization() {
         return 0;
     });
     BindMenuLuaFunctions();
+    BindGameWindowLua();
     BindInfoPanelLuaFunctions();
+    BindHintLuaFunctions();
+    BindInterfaceLuaFunctions();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();
@@ -197,6 +202,7 @@ void FrontModuleFinalization() {
     DoneModsForm();
     DoneProfileForm();
     DoneCustomSettings();
+    FreeHints();
 }
 
 } // namespace kelm

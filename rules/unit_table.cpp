@@ -20,6 +20,7 @@ int32_t nbflags = 0, bflagsid = 0;
 int32_t nbases = 0, npools = 0;
 bool sepbases = true, seppools = true;
 int32_t nvlajecek = 0;
+std::array<tvlajecka, 101> vlajecky{};
 TGameOptions GameOptions;
 std::unique_ptr<TQVHuman> fictive_human;
 std::unique_ptr<TQVVehicle> fictive_vehicle;

@@ -67,6 +67,13 @@ extern int32_t nbflags, bflagsid;
 extern int32_t nbases, npools;
 extern bool sepbases, seppools;
 extern int32_t nvlajecek;
+// The waypoint flags the command panel sets: x -1 a flag on the unit numbered y, -2 and -3 a
+// chain from that unit (green, grey), else a flag on the hex (x, y); entry 0 names the unit.
+struct tvlajecka {
+    int32_t x = 0, y = 0;
+    uint8_t typ = 0;
+};
+extern std::array<tvlajecka, 101> vlajecky;
 
 struct TGameOptions {
     bool AutoMissionObjectives = false;

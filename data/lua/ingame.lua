@@ -11,7 +11,25 @@ function InGameBuild()
   infoExperience = Text(infoPanel, 8, 68, w - 16, 18, "")
   infoQueue = Text(infoPanel, 8, 88, w - 16, 18, "")
   setVisible(infoPanel, false)
+  -- The hint bar along the top left: the game slides the hints along it.
+  hintBar = Box(desktop, 10, 10, 300, 20, 0, 0, 0, 0)
+  QV_HINTBAR_SET(hintBar)
 end
+
+-- The hints' pictures by the name the game gives: the demo draws them as coloured squares.
+HintColours = {
+  ["hint_tip.png"] = {230, 200, 60}, ["hint_event.png"] = {220, 70, 60},
+  ["hint_unit.png"] = {70, 140, 230},
+}
+
+function MakeHint(picture)
+  local c = HintColours[picture] or {150, 150, 150}
+  local id = Box(hintBar, 0, 2, 16, 16, c[1], c[2], c[3])
+  kgui_set(id, PROP_VISIBLE, false)
+  return id
+end
+
+function FROMKGUI_HINT_HIDE() HideFloatingHint() end
 
 InfoPanelLastData = {ID = 0}
 

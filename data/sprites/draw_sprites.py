@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the demo sprite pictures of Kelmfront as PNG sheets (run once by hand; the PNGs are kept).
+"""Draws the demo's shared sprite pictures of Kelmfront as PNG sheets (run once by hand; the PNGs
+are kept): particles, building effects, the cursor, selection overlays, crates, obstacles and the
+muzzle flashes. The units' sheets are drawn at build time by draw_units.py.
 
 Each sheet is a grid of cells, one picture per cell, left to right and top to bottom; the build's
-sprite tool (kelm_mksprites) turns a sheet into a sprite set. Units are drawn in the six facings
-of the hex map (facing 0 points up, then clockwise by 60 degrees), so the direction each one
-faces is plain: the soldier's rifle, the engineer's toolbox and the jeep's windscreen point that
-way. A "-side" sheet marks the pixels that take the owning player's colour; a "-shadow" sheet is
-the shadow set's picture. Only the standard library is used (zlib for the PNG data).
+sprite tool (kelm_mksprites) turns a sheet into a sprite set. A "-shadow" sheet is the shadow
+set's picture. Only the standard library is used (zlib for the PNG data).
 """
 import math
 import os
@@ -92,87 +91,6 @@ SIDE = (255, 255, 255, 255)
 SHADOW = (0, 0, 0, 255)
 
 
-PERSON_STEPS = 8  # the classes' ANIM_COUNT in people.txt: 6 facings x 8 steps per set
-
-
-def person(name, tool):
-    """Six facings x eight walking steps of a person; tool draws what shows the facing."""
-    cw, ch = 32, 40
-    rows = PERSON_STEPS
-    body, side, shadow = Sheet(6, rows, cw, ch), Sheet(6, rows, cw, ch), Sheet(6, rows, cw, ch)
-    for step in range(rows):
-        swing = math.sin(2 * math.pi * step / rows)
-        for facing in range(6):
-            i = step * 6 + facing
-            b, s, sh = body.cell(i), side.cell(i), shadow.cell(i)
-            sh.ellipse(3, 14, 9, 4, SHADOW)
-            for leg in (-1, 1):
-                lift = round(3 * max(0.0, swing * leg))
-                b.polygon(rotate(rect(leg * 4 - 2, -2, leg * 4 + 2, 3), facing, 0, 12 - lift, 0.6),
-                          DARK)
-            tool(b, facing)
-            b.ellipse(0, 4, 8, 7, TUNIC)
-            s.ellipse(0, 4, 8, 7, SIDE)
-            b.ellipse(0, -8, 5, 5, SKIN)
-            hx, hy = rotate([(0, -4)], facing, 0, -8, 0.6)[0]
-            b.ellipse(hx, hy, 1.6, 1.6, DARK)  # the face looks the way the unit faces
-    body.save(f"people/{name}.png")
-    side.save(f"people/{name}-side.png")
-    shadow.save(f"people/{name}-shadow.png")
-
-
-def rifle(b, facing):
-    b.polygon(rotate(rect(3, -15, 6, 2), facing, 0, 4, 0.6), DARK)
-
-
-def toolbox(b, facing):
-    b.polygon(rotate(rect(-5, -14, 5, -7), facing, 0, 4, 0.6), (170, 110, 40, 255))
-    b.polygon(rotate(rect(-2, -16, 2, -14), facing, 0, 4, 0.6), DARK)
-
-
-def wrench(b, facing):
-    b.polygon(rotate(rect(4, -14, 6, 0), facing, 0, 4, 0.6), (160, 160, 170, 255))
-    b.polygon(rotate(rect(2, -17, 8, -14), facing, 0, 4, 0.6), (160, 160, 170, 255))
-
-
-def flask(b, facing):
-    b.polygon(rotate(rect(-3, -15, 3, -9), facing, 0, 4, 0.6), (90, 220, 120, 255))
-    b.polygon(rotate(rect(-1, -18, 1, -15), facing, 0, 4, 0.6), (220, 220, 230, 255))
-
-
-def sabre(b, facing):
-    b.polygon(rotate(rect(4, -17, 5, 0), facing, 0, 4, 0.6), (230, 230, 240, 255))
-    b.polygon(rotate(rect(2, -1, 7, 1), facing, 0, 4, 0.6), (200, 160, 40, 255))
-
-
-def club(b, facing):
-    b.polygon(rotate(rect(3, -14, 7, 0), facing, 0, 4, 0.6), (110, 70, 30, 255))
-
-
-def tiger():
-    """Six facings x two steps of a big cat: a long striped body, the head the way it faces."""
-    cw, ch = 40, 40
-    body, shadow = Sheet(6, 2, cw, ch), Sheet(6, 2, cw, ch)
-    fur, stripe = (230, 140, 40, 255), (40, 30, 20, 255)
-    for step in range(2):
-        for facing in range(6):
-            i = step * 6 + facing
-            b, sh = body.cell(i), shadow.cell(i)
-            sh.polygon(rotate(rect(-6, -12, 6, 12), facing, 3, 6, 0.6), SHADOW)
-            for lx in (-5, 5):
-                for ly in (-8, 8):
-                    lift = 2 if (lx * ly > 0) == (step == 1) else 0
-                    b.polygon(rotate(rect(lx - 2, ly - 2, lx + 2, ly + 2), facing, 0, 6 - lift,
-                                     0.6), DARK)
-            b.polygon(rotate(rect(-5, -11, 5, 11), facing, 0, 2, 0.6), fur)
-            for sy in (-6, 0, 6):
-                b.polygon(rotate(rect(-5, sy - 1, 5, sy + 1), facing, 0, 2, 0.6), stripe)
-            hx, hy = rotate([(0, -13)], facing, 0, 0, 0.6)[0]
-            b.ellipse(hx, hy, 5, 4, fur)
-    body.save("people/tiger.png")
-    shadow.save("people/tiger-shadow.png")
-
-
 def particle(name, colours):
     """Four frames of a particle cloud's image: a round blob that fades from its middle out."""
     sheet = Sheet(4, 1, 16, 16)
@@ -185,111 +103,6 @@ def particle(name, colours):
                 if d < 1:
                     c.plot(x, y, (r, g, b, int(a * (1 - d * d))))
     sheet.save(f"efects/{name}.png")
-
-
-def chassis(symbol, scale):
-    """A chassis in six facings, its hull in the side colour, the windscreen the way it faces."""
-    cw, ch = int(56 * scale), int(44 * scale)
-    body, side, shadow = Sheet(6, 1, cw, ch), Sheet(6, 1, cw, ch), Sheet(6, 1, cw, ch)
-    k = scale
-    for facing in range(6):
-        b, s, sh = body.cell(facing), side.cell(facing), shadow.cell(facing)
-        sh.polygon(rotate(rect(-11 * k, -19 * k, 11 * k, 19 * k), facing, 4, 4, 0.7), SHADOW)
-        hull = rotate(rect(-9 * k, -18 * k, 9 * k, 18 * k), facing, 0, 0, 0.7)
-        b.polygon(hull, TUNIC)
-        s.polygon(hull, SIDE)
-        b.polygon(rotate(rect(-8 * k, -10 * k, 8 * k, -6 * k), facing, 0, 0, 0.7),
-                  (120, 200, 240, 255))
-        b.polygon(rotate(rect(-7 * k, -18 * k, 7 * k, -15 * k), facing, 0, 0, 0.7),
-                  (250, 240, 120, 255))
-    body.save(f"vehicles/p-{symbol}.png")
-    side.save(f"vehicles/p-{symbol}-side.png")
-    shadow.save(f"vehicles/p-{symbol}-shadow.png")
-
-
-def part(name, cw, ch, draw):
-    """A vehicle part (wheel, engine, control, weapon) in six facings; draw(cell, facing)."""
-    sheet = Sheet(6, 1, cw, ch)
-    for facing in range(6):
-        draw(sheet.cell(facing), facing)
-    sheet.save(f"vehicles/{name}.png")
-
-
-def wheel(length, width, colour):
-    def draw(c, facing):
-        for wx in (-11, 11):
-            for wy in (-12, 12):
-                c.polygon(rotate(rect(wx - width, wy - length, wx + width, wy + length), facing,
-                                 0, 0, 0.7), colour)
-    return draw
-
-
-def engine(c, facing):
-    c.polygon(rotate(rect(-5, 6, 5, 14), facing, 0, 0, 0.7), (90, 90, 96, 255))
-    c.polygon(rotate(rect(-2, 14, 2, 17), facing, 0, 0, 0.7), DARK)
-
-
-def computer(c, facing):
-    c.polygon(rotate(rect(-3, -4, 3, 2), facing, 0, 0, 0.7), (60, 200, 90, 255))
-
-
-def machine_gun(c, facing):
-    c.polygon(rotate(rect(-3, -4, 3, 4), facing, 0, -4, 0.7), DARK)
-    c.polygon(rotate(rect(-1, -16, 1, -4), facing, 0, -4, 0.7), DARK)
-
-
-def building(ident, half, wall, roof_rise, sign):
-    """A building kind drawn in one direction: a box of the given half width and wall height, its
-    roof in the side colour, and a sign of its own (door, dish, panels, slit ...)."""
-    body, side, shadow = Sheet(1, 1, 96, 80), Sheet(1, 1, 96, 80), Sheet(1, 1, 96, 80)
-    b, s, sh = body.cell(0), side.cell(0), shadow.cell(0)
-    q = half // 2
-    sh.polygon([(-half, 10), (half + 4, 10), (half + 8, 34), (-half + 10, 34)], SHADOW)
-    b.polygon([(-half, 14 - wall), (0, 14 - wall + q), (0, 34), (-half, 34 - q)],
-              (170, 160, 140, 255))
-    b.polygon([(0, 14 - wall + q), (half, 14 - wall), (half, 34 - q), (0, 34)],
-              (120, 112, 100, 255))
-    top = 14 - wall
-    roof = [(-half, top), (0, top - q - roof_rise), (half, top), (0, top + q)]
-    b.polygon(roof, TUNIC)
-    s.polygon(roof, SIDE)
-    sign(b, half, top)
-    body.save(f"buildings/Us/b-{ident}.png")
-    side.save(f"buildings/Us/b-{ident}-side.png")
-    shadow.save(f"buildings/Us/b-{ident}-shadow.png")
-
-
-def door(b, half, top):
-    b.polygon([(-26, 6), (-12, 13), (-12, 27), (-26, 20)], DARK)
-
-
-def dish(b, half, top):
-    door(b, half, top)
-    b.ellipse(0, top - 10, 8, 4, (220, 220, 230, 255))
-
-
-def chimney(b, half, top):
-    door(b, half, top)
-    b.polygon(rect(10, top - 22, 16, top - 4), (90, 80, 70, 255))
-
-
-def panels(b, half, top):
-    for k in range(3):
-        b.polygon([(-18 + 12 * k, top - 2), (-10 + 12 * k, top - 6), (-6 + 12 * k, top),
-                   (-14 + 12 * k, top + 4)], (40, 60, 120, 255))
-
-
-def slit(b, half, top):
-    b.polygon([(-20, 14), (-8, 20), (-8, 23), (-20, 17)], DARK)
-
-
-def rails(b, half, top):
-    b.polygon([(-half, 26), (0, 34), (0, 31), (-half, 23)], DARK)
-
-
-def stones(b, half, top):
-    for k in range(3):
-        b.polygon(rect(-half + 6 + 10 * k, top + 10, -half + 12 + 10 * k, top + 14), DARK)
 
 
 def tree():
@@ -428,38 +241,10 @@ if __name__ == "__main__":
     crates("box1", (170, 120, 60, 255))
     crates("box2", (120, 130, 150, 255))
     crates("box3", (150, 160, 90, 255))
-    person("u-m-sol", rifle)
-    person("u-m-eng", toolbox)
-    person("u-m-mec", wrench)
-    person("u-m-sci", flask)
-    person("a-m-noble", sabre)
-    person("apeman", club)
-    tiger()
     particle("spark", [(255, 250, 200, 255), (255, 220, 120, 230), (255, 170, 60, 180),
                        (200, 90, 30, 110)])
     particle("smoke", [(120, 120, 120, 200), (130, 130, 130, 160), (140, 140, 140, 120),
                        (150, 150, 150, 80)])
-    for symbol, scale in (("ch_light", 1.0), ("ch_medium", 1.15), ("ch_heavy", 1.3),
-                          ("ch_siege", 1.4), ("ch_behemoth", 1.7), ("ch_beh_turret", 1.2),
-                          ("ch_mastodont", 1.6)):
-        chassis(symbol, scale)
-    part("wheel_small", 56, 44, wheel(4, 2, DARK))
-    part("wheel_big", 56, 44, wheel(6, 3, DARK))
-    part("track_light", 56, 44, wheel(14, 3, (70, 70, 60, 255)))
-    part("hover_pad", 56, 44, wheel(5, 5, (80, 90, 120, 255)))
-    for symbol in ("ch_light", "ch_medium"):
-        part(f"e-{symbol}-eng_comb", 56, 44, engine)
-        part(f"c-{symbol}-ctl_comp", 56, 44, computer)
-    part("wp_mgun", 56, 44, machine_gun)
-    building("depot", 40, 20, 0, door)
-    building("lab", 34, 22, 4, dish)
-    building("lab_adv", 40, 26, 6, dish)
-    building("factory", 44, 24, 0, chimney)
-    building("ext_track", 26, 12, 0, rails)
-    building("solar", 36, 8, 0, panels)
-    building("bunker", 30, 12, 0, slit)
-    building("lab_basic", 26, 14, 2, door)
-    building("wall", 24, 10, 0, stones)
     particle("../buildings/efects/smoke_small", [(110, 110, 110, 180), (125, 125, 125, 140),
                                                  (140, 140, 140, 100), (150, 150, 150, 60)])
     particle("../buildings/efects/smoke_big", [(90, 90, 90, 220), (110, 110, 110, 180),

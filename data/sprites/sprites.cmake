@@ -39,50 +39,61 @@ function(kelm_sprite_set path sheet cw ch)
   set(KELM_SPRITES_BUILT ${KELM_SPRITES_BUILT} ${out} PARENT_SCOPE)
 endfunction()
 
-# People: six facings x two steps, side colours on the tunic, and their shadows. The rules'
-# people classes name these sets (one look per class for every nation and gender).
-foreach(person u-m-sol u-m-eng u-m-mec u-m-sci a-m-noble apeman)
-  kelm_sprite_set(people/${person}.gmz people/${person}.png 32 40
-                  side=people/${person}-side.png unit)
-  kelm_sprite_set(people/${person}.gms people/${person}-shadow.png 32 40)
-endforeach()
-kelm_sprite_set(people/tiger.gmz people/tiger.png 40 40 unit)
-kelm_sprite_set(people/tiger.gms people/tiger-shadow.png 40 40)
-# The vehicles the rules name: every chassis in six facings with its shadow ("vehicles\p-" +
-# the chassis' SYMBOL), every wheel and track kind, and the engine, control and weapon of the demo
-# mission's vehicles (combustion engine, computer control, machine gun on the light and medium
-# chassis).
-foreach(symbol ch_light ch_medium ch_heavy ch_siege ch_behemoth ch_beh_turret ch_mastodont)
-  if(symbol STREQUAL "ch_light")
-    set(size 56 44)
-  elseif(symbol STREQUAL "ch_medium")
-    set(size 64 50)
-  elseif(symbol STREQUAL "ch_heavy")
-    set(size 72 57)
-  elseif(symbol STREQUAL "ch_siege")
-    set(size 78 61)
-  elseif(symbol STREQUAL "ch_behemoth")
-    set(size 95 74)
-  elseif(symbol STREQUAL "ch_beh_turret")
-    set(size 67 52)
-  else()
-    set(size 89 70)
+# The units: draw_units.py draws the people, the tiger, the heads, every chassis with its
+# wheels, engines, controls and weapons, the mastodon's rider, the building kinds with their
+# phases, the blood pools, carried crates and the placeholder figure at build time, with the
+# pictures' attachment points; `--list` names each set with its sheet and the tool's options.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(KELM_UNITS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/draw_units.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KELM_UNITS_SCRIPT})
+execute_process(COMMAND ${Python3_EXECUTABLE} ${KELM_UNITS_SCRIPT} --list
+                OUTPUT_VARIABLE unit_sets OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+set(KELM_UNITS_SHEETS ${CMAKE_CURRENT_BINARY_DIR}/unit_sheets)
+add_custom_command(
+  OUTPUT ${KELM_UNITS_SHEETS}/stamp
+  COMMAND ${Python3_EXECUTABLE} ${KELM_UNITS_SCRIPT} ${KELM_UNITS_SHEETS}
+  DEPENDS ${KELM_UNITS_SCRIPT}
+  COMMENT "Drawing the demo units' sprite sheets"
+  VERBATIM)
+
+# kelm_unit_sprite_set(<archive path> <sheet below the drawn folder> <cell w> <cell h>
+#                      [side=<mask>] [points=<file>] [unit])
+function(kelm_unit_sprite_set path sheet cw ch)
+  set(out ${KELM_SPRITES_OUT}/${path})
+  set(args)
+  foreach(word IN LISTS ARGN)
+    if(word MATCHES "^(side|points)=(.*)$")
+      list(APPEND args ${CMAKE_MATCH_1}=${KELM_UNITS_SHEETS}/${CMAKE_MATCH_2})
+    else()
+      list(APPEND args ${word})
+    endif()
+  endforeach()
+  set(outputs ${out})
+  set(generated ${path} ${out})
+  if(path MATCHES "\\.gm[xz]$")
+    string(REGEX REPLACE "\\.gm[xz]$" ".p16" pal_path ${path})
+    list(APPEND outputs ${KELM_SPRITES_OUT}/${pal_path})
+    list(APPEND generated ${pal_path} ${KELM_SPRITES_OUT}/${pal_path})
   endif()
-  kelm_sprite_set(vehicles/p-${symbol}.gmz vehicles/p-${symbol}.png ${size}
-                  side=vehicles/p-${symbol}-side.png)
-  kelm_sprite_set(vehicles/p-${symbol}.gms vehicles/p-${symbol}-shadow.png ${size})
+  get_filename_component(out_dir ${out} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND kelm_mksprites ${out} ${KELM_UNITS_SHEETS}/${sheet} ${cw} ${ch} ${args}
+    DEPENDS kelm_mksprites ${KELM_UNITS_SHEETS}/stamp
+    COMMENT "Building the sprite set ${path}"
+    VERBATIM)
+  set(KELM_SPRITES_GENERATED ${KELM_SPRITES_GENERATED} ${generated} PARENT_SCOPE)
+  set(KELM_SPRITES_BUILT ${KELM_SPRITES_BUILT} ${out} PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "\n" ";" unit_lines "${unit_sets}")
+foreach(line IN LISTS unit_lines)
+  string(REPLACE "|" ";" fields "${line}")
+  kelm_unit_sprite_set(${fields})
 endforeach()
-foreach(part wheel_small wheel_big track_light hover_pad e-ch_light-eng_comb c-ch_light-ctl_comp
-        e-ch_medium-eng_comb c-ch_medium-ctl_comp wp_mgun)
-  kelm_sprite_set(vehicles/${part}.gmz vehicles/${part}.png 56 44)
-endforeach()
-# The building kinds of buildings.txt, each drawn in one direction ("buildings\Us\b-" + IDENT +
-# "\b-" + IDENT), and the building effects of buildings_efects.txt.
-foreach(ident depot lab lab_adv factory ext_track solar bunker lab_basic wall)
-  kelm_sprite_set(buildings/Us/b-${ident}/b-${ident}.gmz buildings/Us/b-${ident}.png 96 80
-                  side=buildings/Us/b-${ident}-side.png)
-  kelm_sprite_set(buildings/Us/b-${ident}/b-${ident}.gms buildings/Us/b-${ident}-shadow.png 96 80)
-endforeach()
+# The building effects of buildings_efects.txt.
 foreach(effect smoke_small smoke_big fire_small spark)
   kelm_sprite_set(buildings/efects/${effect}.gma buildings/efects/${effect}.png 16 16)
 endforeach()

@@ -14,6 +14,9 @@
 #include "front/campaign_screen.h"
 #include "front/custom_settings.h"
 #include "front/fps_limiter.h"
+#include "front/hint_bar.h"
+#include "front/info_panel_lua.h"
+#include "front/interface_lua.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
 #include "front/profile_mod_lua.h"
@@ -71,6 +74,9 @@ void BindMenuApis() {
     LUARegister_FPSLIMIT();
     LUARegister_OAL();
     BindMenuLuaFunctions();
+    BindInfoPanelLuaFunctions();
+    BindHintLuaFunctions();
+    BindInterfaceLuaFunctions();
     BindProfileModLua();
     BindValueLua();
 }

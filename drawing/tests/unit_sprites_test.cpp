@@ -187,7 +187,7 @@ TEST_F(UnitSprites, ErrorsCarryTheirTexts) {
         priprav_obrazky_cloveka(*Human(1, 1, 1));
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "unit:7 narod:1povolani:1pohlavi:1 u-m-sol.count=48 != 6*5(30)");
+        EXPECT_EQ(e.Message(), "unit:7 narod:1povolani:1pohlavi:1 u-m-sol.count=840 != 6*5(30)");
     }
 
     struct Case {

@@ -1,9 +1,17 @@
 // The game screen's keys and its texts for the interface scripts: which keys reach the game's
 // key handler, the speed keys, and chat and hint texts that reach a real Lua state as quoted
 // strings, whatever they hold.
+#include "core/diag/serr.h"
 #include "core/startup/global_init.h"
+#include "core/text/file_hooks.h"
+#include "core/text/text_file.h"
+#include "front/game_hints.h"
 #include "front/game_screen.h"
+#include "kgui/kgui_desktop.h"
+#include "kgui/kgui_element.h"
+#include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
+#include "lua/lua_register.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
@@ -179,11 +187,27 @@ TEST_F(GameScreenKeysTest, TheHintLineAndItsTime) {
 namespace kelm {
 namespace {
 
+std::vector<std::string>& GameHintsTestErrors() {
+    static std::vector<std::string> errors;
+    return errors;
+}
+
 TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
+    BindGameWindowLua();
     LUAScript->ToLua("function FROMQV_CHANGEINTERFACE(n) seen[#seen + 1] = 'nation ' .. n end "
                      "function FROMQV_SETGAMEWINDOW() end "
                      "function FROMQV_DISPLAY_STRINGS_ADJUST_TOP() end");
     InterfPath = InterfPath2 = "old\\";
+    // Each nation's hint definitions, read again at every switch.
+    std::vector<std::string> read;
+    GameFileHooks.Exists = [&read](const std::string& name) {
+        read.push_back(name);
+        return true;
+    };
+    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
+        const std::string text = "fileformat 2 id 1 filename e.tga animcount 1 speed 0 loop 0";
+        txt.AssignMemory(name, std::vector<uint8_t>(text.begin(), text.end()));
+    };
     GameScreen->SetSide(0);
     EXPECT_EQ(InterfPath, "Alien\\");
     EXPECT_EQ(InterfPath2, "old\\");
@@ -197,6 +221,45 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
     GameScreen->SetSide(7);
     EXPECT_EQ(InterfPath2, "Amer\\640\\");
     EXPECT_EQ(seen(), std::vector<std::string>{"nation 1"});
+    EXPECT_EQ(read, (std::vector<std::string>{"Interface\\HintDefRus.txt",
+                                              "Interface\\HintDefAmer.txt"}));
+    EXPECT_EQ(GameHintsParams[1].FName, "Amer\\640\\GameScreen\\e.tga");
+    // The map view takes the place the scripts gave its element; an unknown element is an error
+    // in the GUI's words and changes nothing.
+    KGUI_MakeDesktop(800, 600);
+    TKGUI_Element* view = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+    ASSERT_TRUE(view);
+    view->FX = 10.7;
+    view->FY = 20;
+    view->FW = 600.9;
+    view->FH = 400;
+    SError_Allowed = true;
+    SError_Callback = [](const std::string& type, const std::string& message, void*) {
+        GameHintsTestErrors().push_back(type + ": " + message);
+    };
+    const TLuaApiFunction set = GetLuaApiFunction("QV_GAMEWINDOW_SET");
+    ASSERT_TRUE(set);
+    lua_State* L = LUAScript->Lua();
+    lua_settop(L, 0);
+    lua_pushinteger(L, 99999);
+    set(L);
+    EXPECT_EQ(GameHintsTestErrors(),
+              std::vector<std::string>{"GameScreen_Set: Unable to find Element with ID <99999>"});
+    EXPECT_EQ(KGUI_GameWindowID, -1);
+    lua_settop(L, 0);
+    lua_pushinteger(L, view->FID);
+    set(L);
+    lua_settop(L, 0);
+    EXPECT_EQ(KGUI_GameWindowID, view->FID);
+    GameScreen->SetSide(1);
+    EXPECT_EQ(GameScreen->GameWindow->Left, 10);
+    EXPECT_EQ(GameScreen->GameWindow->Top, 20);
+    EXPECT_EQ(GameScreen->GameWindow->Width, 600);
+    EXPECT_EQ(GameScreen->GameWindow->Height, 400);
+    KGUI_GameWindowID = -1;
+    SError_Callback = nullptr;
+    KGUI_FreeTree();
+    ResetGameFileHooks();
 }
 
 } // namespace

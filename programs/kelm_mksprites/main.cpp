@@ -1,6 +1,6 @@
 // kelm_mksprites: turns a PNG sheet into a sprite set, or checks built sprite sets.
-//   kelm_mksprites OUTPUT.gm? SHEET.png CELL_WIDTH CELL_HEIGHT [side=MASK.png] [unit] [hair]
-//                  [mammoth]
+//   kelm_mksprites OUTPUT.gm? SHEET.png CELL_WIDTH CELL_HEIGHT [side=MASK.png] [points=FILE]
+//                  [unit] [hair] [mammoth]
 //   kelm_mksprites --check FILE.gm?...
 // The output's extension chooses the type (".gmx", ".gmz", ".gms", ".gma", ".gme"); ".gmx" and
 // ".gmz" also get their ".p16" palette. Exit code 2 on any fault, each named with its file.
@@ -15,7 +15,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: kelm_mksprites OUTPUT.gm? SHEET.png CELL_WIDTH CELL_HEIGHT "
-                 "[side=MASK.png] [unit] [hair] [mammoth]\n"
+                 "[side=MASK.png] [points=FILE] [unit] [hair] [mammoth]\n"
                  "       kelm_mksprites --check FILE.gm?...\n";
     return kelm::platform::kExitFatal;
 }
@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
         std::string word = argv[i];
         if (word.rfind("side=", 0) == 0)
             source.SideMask = word.substr(5);
+        else if (word.rfind("points=", 0) == 0)
+            source.Points = word.substr(7);
         else if (word == "unit")
             source.IsUnit = true;
         else if (word == "hair")

@@ -7,17 +7,22 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
 #include "core/sound/sound_paks.h"
+#include "drawing/anim_layer.h"
 #include "drawing/birds_flies.h"
 #include "drawing/effects_common.h"
 #include "drawing/explosions.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/lasers.h"
 #include "drawing/minimap.h"
+#include "drawing/object_frame.h"
 #include "drawing/projectiles.h"
+#include "drawing/unit_drawing.h"
 #include "drawing/water_waves.h"
 #include "front/campaign_screen.h"
 #include "front/dx_controls.h"
+#include "front/fps_limiter.h"
 #include "front/game_session_hooks.h"
+#include "front/hint_bar.h"
 #include "front/info_panel.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
@@ -27,8 +32,10 @@
 #include "pictures/back_registration.h"
 #include "pictures/ground_sectors.h"
 #include "platform/clock.h"
+#include "rules/display_texts.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/world/world_builtins.h"
+#include "session/command/mouse_input.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/control/sync_log.h"
@@ -44,6 +51,8 @@
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/weapons.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -159,6 +168,21 @@ void WireKelmfull() {
         GameMouse(shift, x, y, 0);
         GameMouse(shift & ~(ssLeft | ssRight), x, y, 0);
     };
+    // drawing: the units' picture choices (people, corpses, animals, vehicles, buildings); a
+    // fault in one is logged in its own words and the frame goes on.
+    ObjectDrawingHooks.predraw_clovek_ = guarded<predraw_clovek_>;
+    ObjectDrawingHooks.predraw_dummy_clovek_ = guarded<predraw_dummy_clovek_>;
+    ObjectDrawingHooks.predraw_critter_ = guarded<predraw_critter_>;
+    ObjectDrawingHooks.predraw_tiger_ = guarded<predraw_tiger_>;
+    ObjectDrawingHooks.predraw_phororhacos_ = guarded<predraw_phororhacos_>;
+    ObjectDrawingHooks.predraw_zaba_ = guarded<predraw_zaba_>;
+    ObjectDrawingHooks.predraw_ryba_ = guarded<predraw_ryba_>;
+    ObjectDrawingHooks.predraw_prakun_ = guarded<predraw_prakun_>;
+    ObjectDrawingHooks.predraw_auto_ = guarded<predraw_auto_>;
+    ObjectDrawingHooks.predraw_behemoth_ = guarded<predraw_behemoth_>;
+    ObjectDrawingHooks.predraw_zvire_mastodont_ = guarded<predraw_zvire_mastodont_>;
+    ObjectDrawingHooks.predraw_budova_ = guarded<predraw_budova_>;
+    ObjectDrawingHooks.predraw_meat_ = guarded<predraw_meat_>;
     // front: a won campaign mission adds its save to the tree; continuing runs on from that save.
     GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
     GameTickHooks.CampGo = [] { CampGo(akt_save); };
@@ -167,8 +191,25 @@ void WireKelmfull() {
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
     InstallCommandHooks();
+    // session/command and drawing: the mouse's rectangle, formation preview and cursor, drawn
+    // after the animation layer's selection stage; the rectangle in colour -1.
+    AnimLayerHooks.mouse_draw = mouse_draw;
+    MouseInputHooks.DrawLine = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
+    };
+    MouseInputHooks.SetMouseCursor = SetMouseCursor;
     // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
     InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
+    // front and rules: the hints of the simulation, the scripts and the chat reach the hint bar;
+    // its elements are made by the interface scripts in the game's Lua.
+    DisplayTextHooks.AddHint = [](const std::u16string& text, int32_t expire, int32_t type,
+                                  int32_t x, int32_t y) {
+        AddHint(text, static_cast<uint32_t>(std::max(expire, 0)), type, x, y);
+    };
+    HintHooks.Clock = [] { return platform::GetTickCount(); };
+    HintHooks.RunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
     InfoPanelHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };

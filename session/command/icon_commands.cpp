@@ -4,16 +4,23 @@
 #include "session/command/icon_commands.h"
 
 #include "map/command_rules.h"
+#include "map/unit_destruction.h"
+#include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/rule_lookups.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_lookups.h"
+#include "rules/unit_services.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "session/command/build_orders.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/orders/order_format.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace kelm {
@@ -82,6 +89,147 @@ constexpr TSingleRow kSingles[] = {
     {218, prikaz_cancel},
 };
 
+// The button's command text as a number, or the fallback when it is not one.
+int32_t command_number(int32_t fallback) {
+    const auto n = ParseOrderNumber(CommPanelButton_CommandStr, INT32_MIN, INT32_MAX);
+    return n ? int32_t(*n) : fallback;
+}
+
+// A script-targeted button: value 0 is the button's number; a button the player pressed (not
+// Lua) clears the script's values.
+void take_targetable_values() {
+    TargetableSAILValue[0] = command_number(-1);
+    if (!CommandFromLUA)
+        for (size_t i = 1; i < TargetableSAILValue.size(); ++i)
+            TargetableSAILValue[i] = 0;
+}
+
+int32_t kind_of(const TQVUnit* u) {
+    const TQVBuilding* b = as_building(u);
+    return b ? get_kind(b->druh) : -1;
+}
+
+bool has_upgrade(const TQVUnit* u) {
+    const TQVBuilding* b = as_building(u);
+    const auto& types = defbuildings.buildings;
+    return b && b->druh < types.size() && types[b->druh].upgraded_to != -1;
+}
+
+// The building the second group's building orders concern: the active building (an
+// extension's main building), the building or vehicle an active human is in, else the command
+// panel's copy of the active building.
+TQVUnit* group_building() {
+    if (TQVBuilding* b = as_building(ActiveUnit)) {
+        const auto& types = defbuildings.buildings;
+        if (b->druh < types.size() && types[b->druh].pristavek && b->exts[1]) return b->exts[1];
+        return b;
+    }
+    if (const TQVHuman* h = as_human(ActiveUnit); h && h->jeuvnitr) return h->jeuvnitr;
+    return fictive_building.get();
+}
+
+// The profession classes of the change-profession icons 148..159.
+int32_t profession_of(uint32_t icon) {
+    switch (icon) {
+    case 148:
+    case 156:
+        return 1;
+    case 149:
+    case 157:
+        return 3;
+    case 150:
+    case 158:
+        return 4;
+    case 151:
+    case 159:
+        return 2;
+    case 152:
+        return 5;
+    case 153:
+        return 9;
+    case 154:
+        return 8;
+    default:
+        return 17;
+    }
+}
+
+bool local_side_or_any(const TQVUnit* u) {
+    return ktery_hrac == 0 || u->strana == ktery_hrac;
+}
+
+// The icons of the second group that make, research, place or start something; false for an
+// icon this part does not know.
+bool making_icon(uint32_t icon, bool ctrl, bool shift) {
+    TQVUnit* building = group_building();
+    const size_t side = size_t(std::clamp(ktery_hrac, 0, 9));
+    if (icon == IT_PlaceTeleportExit || icon == IT_PlaceTeleportExit2) {
+        const bool first = icon == IT_PlaceTeleportExit;
+        cilcislo = first ? IsOnlyOneTeleport(ActiveUnit->strana)
+                         : OnlyOneCanPlaceTeleportExit(ActiveUnit->strana);
+        const bool one = unit_by_number(cilcislo) != nullptr;
+        arm_command(first ? (one ? com_PlaceTeleportExit : com_SelectTeleport)
+                          : (one ? com_PlaceTeleportExit2 : com_SelectTeleport2));
+    } else if (icon == IT_UpgradeBuilding || icon == IT_UpgradeArmory) {
+        if (ActiveUnit->FTyp == jednclovek && fictive_building) {
+            if (local_side_or_any(fictive_building.get()) && has_upgrade(fictive_building.get()))
+                gen_msg_upgrade2(255, false, shift);
+            else if (has_upgrade(building))
+                gen_msg_upgrade(255, false, shift);
+        }
+    } else if (icon >= IT_LabWeapon && icon <= IT_LabOpto) {
+        gen_msg_upgrade(IT2Bud(icon), false, shift);
+    } else if (icon >= IT_LR_First && icon <= IT_LR_Last) {
+        gen_msg_research(IT2Tech(icon), false, shift);
+    } else if (icon >= IT_CP_Soldier && icon <= IT_CP_EngineerF) {
+        gen_msg_chprof(profession_of(icon), ctrl, shift);
+    } else if (icon == IT_ConstructVehicle) {
+        const TQVBuilding* f = Seznamf;
+        int32_t hint = 0;
+        if (f && building == f && (kind_of(f) == 2 || kind_of(f) == 3) &&
+            je_mozne_tohle_vozidlo(f->conchassis, f->conengine, f->concontrol, f->conweapon, hint))
+            gen_msg_construct(f->conchassis, f->conengine, f->concontrol, f->conweapon, false,
+                              shift);
+    } else if (icon == IT_PlaceWeapon || icon == IT_PlaceWeapon2) {
+        const TQVBuilding* f = Seznamf;
+        if (f && building == f && (kind_of(f) == 32 || kind_of(f) == 33))
+            gen_msg_placeweapon(f->conweapon, ctrl, shift);
+    } else if ((icon >= IT_B_Depot && icon <= IT_B_Turret) ||
+               (icon >= IT_FE_Track && icon <= IT_FE_Laser)) {
+        game_key_down_Stavba(IT2Bud(icon), false);
+    } else if (icon == IT_B_CUSTOM) {
+        game_key_down_Stavba(command_number(0), true);
+    } else if (icon == IT_B_KIND_CUSTOM) {
+        game_key_down_Stavba(command_number(0), false);
+    } else if (icon == IT_BuildBehemoth) {
+        game_key_down_Stavba(37, false);
+        if (GetCursorState() == CursorState_WaitForTarget) arm_command(com_BuildBehemoth);
+    } else if (icon == IT_PROF_CUSTOM) {
+        gen_msg_chprof(command_number(1), ctrl, shift);
+    } else if (icon == IT_RESEARCH_CUSTOM) {
+        gen_msg_research(command_number(0), ctrl, shift);
+    } else if (icon == IT_LUA_CUSTOM) {
+        gen_msg_lua_custom(CommPanelButton_CommandStr, ktery_hrac, ctrl, shift);
+    } else if (icon == IT_HOLDFIRE) {
+        if (SelectedUnit && local_side_or_any(SelectedUnit))
+            gen_msg_single_1unit_param(prikaz_HoldFire, SelectedUnit->cislo, ktery_hrac, ctrl,
+                                       shift);
+    } else if (icon == IT_TARGETABLESAIL) {
+        take_targetable_values();
+        arm_command(com_TargetableSAIL);
+    } else if (icon >= IT_UseArtefact1 && icon <= IT_UseArtefact14) {
+        ArtefactIcon = int32_t(icon) - 218;
+        const int32_t state = artifact_use[side][size_t(ArtefactIcon)].state;
+        if (state == 2)
+            gen_msg_single_xy_param(prikaz_UseArtefact, 0, 0, ArtefactIcon, ctrl, shift);
+        else if (state >= 3)
+            arm_command(com_UseArtefact);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool first_group(uint32_t icon) {
     const bool shift = K_SHIFT, ctrl = K_CTRL;
     switch (icon) {
@@ -122,6 +270,18 @@ bool first_group(uint32_t icon) {
         ActiveUnit = nullptr;
         reset_state_zobr();
         return true;
+    case IT_Bury:
+        if (SelectedUnit && SelectedUnit->DeadUnit) {
+            TQVUnit* dead = SelectedUnit;
+            SelectedUnit = nullptr;
+            destroy_unit(dead, false);
+            jednotky_zmeneny = true;
+        }
+        return true;
+    case IT_TARGETABLESAIL_NOUNIT:
+        take_targetable_values();
+        arm_command(com_TargetableSAIL_NOUNIT);
+        return true;
     default:
         return false;
     }
@@ -159,6 +319,8 @@ bool command_button(uint32_t key, uint8_t shift) {
         gen_msg_single(hold ? prikaz_hold : prikaz_free, ctrl, shiftHeld);
     } else if (icon == IT_ActionPause || icon == IT_ActionResume) {
         gen_msg_single(prikaz_pause, false, false);
+    } else {
+        making_icon(icon, ctrl, shiftHeld);
     }
     return true;
 }

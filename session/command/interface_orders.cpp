@@ -2,16 +2,22 @@
 #include "session/command/interface_orders.h"
 
 #include "core/diag/debug_log.h"
+#include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
+#include "rules/unit_services.h"
 #include "rules/unit_table.h"
+#include "session/command/build_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/game_clock.h"
 #include "session/orders/order_format.h"
 #include "session/orders/order_queue.h"
 #include "session/tick/game_tick.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -27,28 +33,13 @@ namespace {
 constexpr int32_t kListUnits = 40;
 constexpr size_t kListChars = 220;
 
-void queue(std::string text) {
-    if (text.size() > kMaxOrderLength) text.resize(kMaxOrderLength);
-    // The engine log of a logging run keeps the player's orders with their tick, so that a
-    // headless run can replay them.
-    DebugLog(LOG_ENGINE, "Order from the interface: " + std::to_string(tick) + " " + text);
-    msg_add(text, false);
-}
-
-std::string head(uint8_t command, bool with_shift) {
-    std::string h = t2s(tick);
-    h += type_of_command(with_shift);
-    h += static_cast<char>(command);
-    return h;
-}
-
 // The looping builders: one message per list of at most 40 controllable units.
 void loop(uint8_t command, bool with_ctrl, bool with_shift, const std::string& tail) {
     int32_t from = 1;
     while (from != -1) {
         const std::string list = object_of_command(with_ctrl, from, kListUnits);
         if (list.empty()) return;
-        queue(head(command, with_shift) + list + tail);
+        queue_interface_order(order_head(command, with_shift) + list + tail);
     }
 }
 
@@ -67,7 +58,30 @@ void marker(int32_t kind, int32_t hx, int32_t hy, TQVUnit* anchor) {
         InterfaceOrderHooks.animsel_add(kind, MouseX, MouseY, hx, hy, anchor);
 }
 
+// The script-targeted command without units: the button's value, no source, the target and
+// the hex, the script's six values, and whether a script (not the button) armed it.
+void targetable_sail_nounit(int32_t UnitNum, int32_t hx, int32_t hy) {
+    const auto& v = TargetableSAILValue;
+    gen_msg_targetableSAIL_NOUNIT(v[0], -1, UnitNum, hx, hy, {v[1], v[2], v[3], v[4], v[5], v[6]},
+                                  v[7] == 0);
+}
+
 } // namespace
+
+void queue_interface_order(std::string text) {
+    if (text.size() > kMaxOrderLength) text.resize(kMaxOrderLength);
+    // The engine log of a logging run keeps the player's orders with their tick, written at
+    // once, so that a headless run can replay them and a driven run can wait for them.
+    DebugLog(LOG_ENGINE, "Order from the interface: " + std::to_string(tick) + " " + text, true);
+    msg_add(text, false);
+}
+
+std::string order_head(uint8_t command, bool with_shift) {
+    std::string h = t2s(tick);
+    h += type_of_command(with_shift);
+    h += static_cast<char>(command);
+    return h;
+}
 
 bool unit_can_be_controlled(const TQVUnit* unit) {
     return unit && unit->placed && unit->selected == 1 &&
@@ -141,7 +155,7 @@ void gen_msg_single_xy_param(uint8_t command, int32_t hx, int32_t hy, int32_t pa
 
 void gen_msg_single_1unit_param(uint8_t command, int32_t unit, int32_t param, bool /*with_ctrl*/,
                                 bool with_shift) {
-    queue(head(command, with_shift) + "0001:" + w2s(unit) + par_tail(param));
+    queue_interface_order(order_head(command, with_shift) + "0001:" + w2s(unit) + par_tail(param));
 }
 
 void gen_msg_move(int32_t hx, int32_t hy, bool with_ctrl, bool with_shift) {
@@ -150,7 +164,7 @@ void gen_msg_move(int32_t hx, int32_t hy, bool with_ctrl, bool with_shift) {
 
 void gen_msg_move_formation(int32_t hx, int32_t hy, const TFormation& formation) {
     if (formation.empty()) return;
-    const std::string h = head(prikaz_move_formation, K_SHIFT);
+    const std::string h = order_head(prikaz_move_formation, K_SHIFT);
     constexpr size_t kChunk = 14;
     for (size_t start = 0; start < formation.size(); start += kChunk) {
         std::string entries;
@@ -162,12 +176,13 @@ void gen_msg_move_formation(int32_t hx, int32_t hy, const TFormation& formation)
             entries += w2s(m.unit) + "(" + w2s(hx + m.dx) + "," + w2s(hy + m.dy) + ")";
             ++written;
         }
-        if (written > 0) queue(h + w2s(written) + ":" + entries);
+        if (written > 0) queue_interface_order(h + w2s(written) + ":" + entries);
     }
 }
 
 void gen_msg_LuaText(const std::string& text, int32_t side, bool with_shift) {
-    queue(head(prikaz_LuaText, with_shift) + "0000 s:" + w2s(side) + " c:" + text + "; ");
+    queue_interface_order(order_head(prikaz_LuaText, with_shift) + "0000 s:" + w2s(side) +
+                          " c:" + text + "; ");
 }
 
 void gen_msg_selection_report(const TQVUnit& unit, bool selected) {
@@ -323,6 +338,97 @@ void GenMessage(uint8_t Command, int32_t UnitNum, int32_t hx, int32_t hy) {
         marker(3, hx, hy, target);
         break;
     }
+    case com_place_charge:
+    case com_place_exp: {
+        const bool crate = hex_unit && hex_unit->FTyp == jednbedny;
+        gen_msg_place(Command == com_place_exp, crate ? nullptr : hex_unit, hx, hy, ctrl, shift);
+        marker(2, hx, hy, nullptr);
+        break;
+    }
+    case com_build:
+        ghost_shown = 0;
+        gen_msg_build(ghost_hx, ghost_hy, ctrl, shift);
+        marker(2, ghost_hx, ghost_hy, nullptr);
+        break;
+    case com_BuildBehemoth:
+        ghost_shown = 0;
+        gen_msg_single_xy_param(prikaz_BuildBehemoth, ghost_hx, ghost_hy, bc.unitcr.sm, ctrl,
+                                shift);
+        marker(2, ghost_hx, ghost_hy, nullptr);
+        break;
+    case com_link:
+        if (target)
+            if (const TQVHuman* driver = GetFreeRemoteDriver(target))
+                gen_msg_single_unit(prikaz_link, driver->cislo, ctrl, shift);
+        break;
+    case com_transport_cans:
+    case com_transport_oil:
+    case com_transport_sib:
+    case com_transport_multi: {
+        const int32_t material = Command == com_transport_cans  ? 1
+                                 : Command == com_transport_oil ? 2
+                                 : Command == com_transport_sib ? 3
+                                                                : 5;
+        if (target && target->FTyp == jednbudova) {
+            gen_msg_single_unit_param(prikaz_transport, t, material, ctrl, shift);
+            marker(3, hx, hy, nullptr);
+        } else if (hex_unit && hex_unit->FTyp == jednbedny &&
+                   (Command == com_transport_multi || hex_unit->CrateType == material)) {
+            gen_msg_single_xy(prikaz_get, hx, hy, ctrl, shift);
+            marker(3, hx, hy, nullptr);
+        }
+        break;
+    }
+    case com_PlaceHiddenCamera:
+        if (!invalid_hex(hx, hy) && hexes[hy][hx].prek) {
+            gen_msg_single_xy(prikaz_PlaceHiddenCamera, hx, hy, ctrl, shift);
+            marker(2, hx, hy, nullptr);
+        }
+        break;
+    case com_Contaminate:
+        if (ActiveUnit && ((target && target->FTyp == jednbudova &&
+                            get_kind(static_cast<const TQVBuilding*>(target)->druh) == 30) ||
+                           Place_can_be_contaminate(hx, hy, ActiveUnit->strana))) {
+            const int32_t x = target ? target->xs : hx, y = target ? target->ys : hy;
+            gen_msg_single_xy(prikaz_Contaminate, x, y, ctrl, shift);
+            marker(2, x, y, nullptr);
+        }
+        break;
+    case com_ct_link:
+        if (target && target->FTyp == jednvozidlo) {
+            const TQVHuman* own = GetFreeRemoteDriver(fictive_unit ? fictive_unit : ActiveUnit);
+            if (ActiveUnit && ActiveUnit->FTyp == jednclovek && own == ActiveUnit)
+                gen_msg_single_unit(prikaz_mech_link, t, ctrl, shift);
+            else if (const TQVHuman* driver = GetFreeRemoteDriver(ActiveUnit))
+                gen_msg_single_unit_param(prikaz_ct_link, t, driver->cislo, ctrl, shift);
+        }
+        break;
+    case com_UseArtefact: {
+        const int32_t slot = std::clamp(ArtefactIcon, 1, 15);
+        const int32_t state =
+            artifact_use[size_t(std::clamp(ktery_hrac, 0, 9))][size_t(slot)].state;
+        if (target && (state == 4 || (state >= 8 && state <= 15)))
+            gen_msg_single_xy_param(prikaz_UseArtefact, t, 0, ArtefactIcon, ctrl, shift);
+        else if (state == 3)
+            gen_msg_single_xy_param(prikaz_UseArtefact, hx, hy, ArtefactIcon, ctrl, shift);
+        else
+            gen_msg_single_xy_param(prikaz_UseArtefact, 0, 0, ArtefactIcon, ctrl, shift);
+        marker(3, hx, hy, target);
+        break;
+    }
+    case com_TargetableSAIL:
+        if (!HasSelectedUnit())
+            targetable_sail_nounit(UnitNum, hx, hy);
+        else if (target)
+            gen_msg_single_xy_param(prikaz_TargetableSAIL, t, 0, TargetableSAILValue[0], ctrl,
+                                    shift);
+        else
+            gen_msg_single_xy_param(prikaz_TargetableSAIL, hx, hy, TargetableSAILValue[0], ctrl,
+                                    shift);
+        break;
+    case com_TargetableSAIL_NOUNIT:
+        targetable_sail_nounit(UnitNum, hx, hy);
+        break;
     case com_unload:
         if (target) {
             gen_msg_single_unit(prikaz_unload, t, ctrl, shift);

@@ -42,6 +42,10 @@ inline TInterfaceOrderHooks InterfaceOrderHooks;
 bool unit_can_be_controlled(const TQVUnit* unit);
 bool HasSelectedUnit();
 
+// Queues an order text (cut at 255 characters) and writes it to the engine log.
+void queue_interface_order(std::string text);
+// The tick, the type character and the command character.
+std::string order_head(uint8_t command, bool with_shift);
 // "+" with Shift, else ">".
 char type_of_command(bool with_shift);
 // One message's unit list from the controllable units: see the file comment. FromNumber is the

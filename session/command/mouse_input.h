@@ -9,6 +9,9 @@
 // point and the modifier and button set (Left 8, Right 16, Middle 32, Double 64).
 #pragma once
 
+#include "session/command/selection.h"
+
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -26,12 +29,17 @@ void SetCursorState(TCursorState state);
 
 // Cursor picture sets.
 constexpr int32_t curset_Default = 1, curset_Attack = 2, curset_Move = 3, curset_Build = 7,
-                  curset_Move_UnpassableTerrain = 19, curset_FollowUnit = 23,
-                  curset_default_Attack = 52, curset_default_Move = 53,
+                  curset_Patrol = 16, curset_Move_UnpassableTerrain = 19, curset_FollowUnit = 23,
+                  curset_default_Attack = 52, curset_default_Move = 53, curset_default_Patrol = 66,
                   curset_default_FollowUnit = 73, curset_default_CenterOnUnit = 74,
                   curset_UnpassableTerrain_default = 84;
 extern int32_t cur_set, cur_color, cur_type;
 extern bool cur_anim;
+// Where each formation member's preview is drawn (map pixels); the leader's is the mouse point.
+extern std::array<int16_t, 100> form_x, form_y;
+
+// How the interface draws a unit's portrait while a target is awaited.
+enum TGreyState : uint8_t { grey_none = 0, grey_yes = 1, grey_no = 2 };
 
 // The mouse point in map pixels; the drag state and the selection rectangle.
 extern int32_t MouseX, MouseY;
@@ -67,6 +75,13 @@ struct TMouseInputHooks {
     std::function<void()> SwitchEditModeRequest;
     // The cursor's default command for a target: [GetDefaultCommand of the unit model].
     std::function<uint8_t(TQVUnit* actor, TQVUnit* target, int32_t hx, int32_t hy)> DefaultCommand;
+    // The system cursor's window point, which the map point follows over a panel; [it stays].
+    std::function<void(int32_t& x, int32_t& y)> SystemCursor;
+    // One side of the selection rectangle on the animation layer (view-relative points).
+    std::function<void(int32_t x0, int32_t y0, int32_t x1, int32_t y1)> DrawLine;
+    // A cursor picture (set, colour, frame) at a view-relative point: the formation preview.
+    std::function<void(int32_t x, int32_t y, int32_t set, int32_t color, int32_t frame)>
+        DrawCursorPicture;
 };
 #define KELM_MOUSE_INPUT_HOOKS_FIELDS(X)                                                           \
     X(TMouseInputHooks, InterfaceHidden)                                                           \
@@ -76,7 +91,10 @@ struct TMouseInputHooks {
     X(TMouseInputHooks, SelectRemark)                                                              \
     X(TMouseInputHooks, CommandButton)                                                             \
     X(TMouseInputHooks, SwitchEditModeRequest)                                                     \
-    X(TMouseInputHooks, DefaultCommand)
+    X(TMouseInputHooks, DefaultCommand)                                                            \
+    X(TMouseInputHooks, SystemCursor)                                                              \
+    X(TMouseInputHooks, DrawLine)                                                                  \
+    X(TMouseInputHooks, DrawCursorPicture)
 inline TMouseInputHooks MouseInputHooks;
 
 // One mouse event: the window point and the modifier and button set.
@@ -89,10 +107,21 @@ bool game_key_up(uint32_t key, uint8_t shift);
 // The cursor refresh: the default command, picture set and colour for the point under the mouse.
 void ProcessCursor();
 int32_t GetCursorColor(const TQVUnit* actor, const TQVUnit* target);
+// The unit that acts on an armed command's target: a human inside a building acts through the
+// building, except for the control tower's link commands.
+TQVUnit* target_actor(uint8_t command);
+TGreyState GetGreyState(const TQVUnit* unit);
+// Each frame, on the animation layer: the selection rectangle, the formation preview and the
+// cursor picture with its animation frame.
+void mouse_draw();
+void draw_formation(const TFormation& formation);
 // Back to the normal state with the preview hidden.
 void reset_state_zobr();
 // The session's start: still frame 1 of set 1, no modifiers, no rectangle, normal state.
 void mouse_prepare();
+// The unit whose commands the cursor previews and the placement builds with: the command
+// panel's copy of the active unit, or the active unit itself while the panel has prepared none.
+TQVUnit* command_actor();
 // Arms a command: a target is now awaited.
 void arm_command(uint8_t command);
 

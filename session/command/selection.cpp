@@ -12,6 +12,7 @@
 #include "rules/unit_predicates.h"
 #include "rules/unit_sound_hooks.h"
 #include "rules/unit_table.h"
+#include "session/command/build_orders.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/game_clock.h"
@@ -383,6 +384,9 @@ void do_select_command() {
 }
 
 void unit_will_be_destroyed(TQVUnit& unit) {
+    // The shown part lists and the placement's builder must not outlive their unit.
+    if (&unit == Seznamf) Seznamf = nullptr;
+    if (&unit == pzednik) pzednik = nullptr;
     if (&unit != ActiveUnit && &unit != SelectedUnit && unit.selected == 0) return;
     if (&unit == SelectedUnit) SelectedUnit = nullptr;
     if (unit.selected) {
@@ -398,6 +402,7 @@ void unit_will_be_destroyed(TQVUnit& unit) {
 }
 
 void reset_selection() {
+    Seznamf = nullptr;
     was_selected.reset();
     was_active = 0;
     ActiveUnit = nullptr;

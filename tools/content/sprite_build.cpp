@@ -12,9 +12,67 @@
 #include "tools/content/smd_export.h"
 #include "tools/content/sprite_set_layout.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace kelm::content {
+
+std::vector<std::vector<uint8_t>> ParsePoints(const std::string& text, int32_t frames,
+                                              const std::string& file) {
+    std::vector<std::vector<uint8_t>> out;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const int32_t frame = int32_t(out.size());
+        if (frame >= frames)
+            throw EPicException(file + ": more lines of points than the sheet's " +
+                                std::to_string(frames) + " pictures");
+        std::istringstream words(line);
+        std::vector<uint8_t> bytes;
+        std::string word;
+        while (words >> word) {
+            if (bytes.size() >= 6 * 64)
+                throw EPicException(file + ": line " + std::to_string(frame + 1) +
+                                    ": more than 64 points");
+            char* end = nullptr;
+            errno = 0;
+            const long v = std::strtol(word.c_str(), &end, 10);
+            if (end == word.c_str() || *end != 0 || errno != 0 || v < -32768 || v > 32767)
+                throw EPicException(file + ": line " + std::to_string(frame + 1) +
+                                    ": not a 16-bit number: " + word.substr(0, 20));
+            const uint16_t u = uint16_t(int16_t(v));
+            bytes.push_back(uint8_t(u & 0xFF));
+            bytes.push_back(uint8_t(u >> 8));
+        }
+        if (bytes.size() % 6 != 0)
+            throw EPicException(file + ": line " + std::to_string(frame + 1) +
+                                ": points come as x y z");
+        out.push_back(std::move(bytes));
+    }
+    return out;
+}
+
+namespace {
+
+// Attaches the points file's points to the document's frames.
+void AddPoints(TSMD& doc, const std::string& file, int32_t frames) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw EPicException(file + ": the attachment points cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<std::vector<uint8_t>> points = ParsePoints(text.str(), frames, file);
+    for (size_t i = 0; i < points.size(); ++i) {
+        TSMDFrame& f = *doc.Frame(int32_t(i));
+        f.ExtraData = points[i];
+        f.ExtraDataSize = uint16_t(f.ExtraData.size());
+    }
+}
+
+} // namespace
 
 std::unique_ptr<TSMD> DocumentFromSheet(const TSpriteSource& source) {
     TPngImage sheet;
@@ -53,6 +111,7 @@ std::unique_ptr<TSMD> DocumentFromSheet(const TSpriteSource& source) {
             }
         f.Edited = true;
     }
+    if (!source.Points.empty()) AddPoints(*doc, source.Points, cols * rows);
     return doc;
 }
 

@@ -4,6 +4,7 @@
 // side colour. The frames become a document that the export writes (smd_export.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,21 @@ class TSMD;
 struct TSpriteSource {
     std::string Picture;
     std::string SideMask; // empty: no side colours
+    // Empty, or a text file of the frames' attachment points: line k holds frame k's 3-D points
+    // as integers x y z, x y z ... (a blank line: none).
+    std::string Points;
     int32_t CellWidth = 0;
     int32_t CellHeight = 0;
     bool IsUnit = false;
     bool HasHair = false;
     bool IsMammoth = false;
 };
+
+// The attachment points of a points file's text: per line (a frame) the bytes of its points,
+// each value a little-endian 16-bit number. EPicException, naming `file`, for a word that is no
+// 16-bit number, a count not in threes, over 64 points or more lines than `frames`.
+std::vector<std::vector<uint8_t>> ParsePoints(const std::string& text, int32_t frames,
+                                              const std::string& file);
 
 // EPicException when a picture cannot be read or does not divide into whole cells.
 std::unique_ptr<TSMD> DocumentFromSheet(const TSpriteSource& source);

@@ -1,42 +1,72 @@
 #!/usr/bin/env bash
-# The player's commands in the running game, in an X server of its own, with the keys and the
-# mouse that xdotool gives the window: Play starts the demo, Tab selects the first controllable
-# human (the demo's unit 5), Ctrl+1 makes it group 1, and a right click on the map orders it to
-# the hex under the pointer. The engine log of the logging run holds the order the interface
-# wrote and the game's seed; the headless runner, given the same seed and the order, must read
-# the order (its digests leave the run without orders exactly after the order's tick) and the
-# order must be the move of unit 5 alone to a hex. A game that gives no order, an order of other
-# units or another shape, or one the order reader refuses fails the test.
+# The player's commands in the running game, in an X server of its own, with the mouse and keys
+# that xdotool gives the window: Play starts the demo, a box dragged with the left button over
+# the map view selects the player's units in it, Ctrl+1 makes them group 1, and a right click on
+# a free hex orders them there. The engine log of the logging run holds the units the rectangle
+# selected, the orders the interface wrote and the game's seed; the orders must be exactly the
+# move of the selected units to one hex, and the headless runner, given the same seed and the
+# orders, must read them (its digests leave the run without orders exactly after the orders'
+# tick). Every step waits for the line in the game's logs that says it arrived, never for a fixed
+# time, so a loaded machine only makes the test slower.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 headless=$3
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
-# The menu's Play for a 640 x 480 window centred on an 800 x 600 screen (menu.lua, MenuLayout);
-# the map view's centre.
-play="400 282"
-centre="400 300"
+# A 640 x 480 window centred on an 800 x 600 screen: the menu's Play button (menu.lua) and a
+# pixel of its face; the box from near the view's top left corner to near its bottom right one
+# (clear of the 3-pixel scrolling edges); the free hex in the view's middle.
+ox=80; oy=60
+play="$((ox + 320)) $((oy + 222))"
+from_x=$((ox + 12)); from_y=$((oy + 12))
+to_x=$((ox + 627)); to_y=$((oy + 467))
+centre="$((ox + 320)) $((oy + 240))"
 
 cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
 "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
 pid=\$!
-sleep 8
+engine() { cat "$work"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r'; }
+# Waits (at most \$2 half-seconds) until the command \$1 succeeds; fails when the game is gone.
+wait_for() {
+    for try in \$(seq 1 \$2); do
+        eval "\$1" && return 0
+        kill -0 \$pid 2>/dev/null || return 1
+        sleep 0.5
+    done
+    return 1
+}
+give_up() { echo "\$1"; kill -TERM \$pid; wait \$pid; exit 1; }
+menu_shown() {
+    xwd -root -silent > "$work/menu.xwd" 2>/dev/null &&
+        [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]
+}
+wait_for menu_shown 240 || give_up "the menu did not show"
 xdotool mousemove $play click 1
-ticked=""
-for try in \$(seq 1 40); do
+wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
+    give_up "the game screen did not tick"
+# The box, in steps as a hand drags it. The units take their places on the picture with the
+# first frames, so a drag that selected nothing is made again.
+selected=""
+for attempt in \$(seq 1 20); do
+    before=\$(engine | grep -c "Selected by a rectangle: ")
+    xdotool mousemove $from_x $from_y
+    xdotool mousedown 1
+    xdotool mousemove $((from_x + 40)) $((from_y + 30))
+    xdotool mousemove $((to_x - 40)) $((to_y - 30))
+    xdotool mousemove $to_x $to_y
+    xdotool mouseup 1
+    wait_for '[ \$(engine | grep -c "Selected by a rectangle: ") -gt \$before ]' 240 ||
+        give_up "the drag selected nothing (no rectangle arrived)"
+    selected=\$(engine | grep "Selected by a rectangle: " | tail -1 | sed 's/.*rectangle: //')
+    [ "\${selected%%:*}" != "0000" ] && break
     sleep 1
-    grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
 done
-[ -n "\$ticked" ] || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
-sleep 2
-xdotool mousemove $centre
-xdotool key Tab
-sleep 0.5
+[ "\${selected%%:*}" != "0000" ] || give_up "every drag selected no unit"
 xdotool key ctrl+1
-sleep 0.5
+xdotool mousemove $centre
 xdotool click 3
-sleep 3
+wait_for 'engine | grep -q "Order from the interface: "' 240 || give_up "no order came"
 kill -TERM \$pid
 wait \$pid
 exit 0
@@ -47,16 +77,18 @@ xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || exit 1
 log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
 [ -n "$log" ] || { echo "no engine log"; exit 1; }
 seed=$(grep -h "Single game seed" "$log" | tail -1 | awk '{print $NF}' | tr -d '\r')
+selected=$(grep -h "Selected by a rectangle: " "$log" | tail -1 | sed 's/.*rectangle: //' | tr -d '\r')
 grep -h "Order from the interface: " "$log" | sed 's/.*Order from the interface: //' | tr -d '\r' \
     > "$work/orders.txt"
+echo "selected by the box: $selected"
 cat "$work/orders.txt"
 [ -n "$seed" ] || { echo "no seed in the engine log"; exit 1; }
 [ "$(wc -l < "$work/orders.txt")" -eq 1 ] || { echo "expected exactly one order"; exit 1; }
 at=$(cut -d' ' -f1 "$work/orders.txt")
 message=$(sed 's/^[0-9]* //' "$work/orders.txt")
-# The move of the active unit 5 alone, as the order reader reads it.
-printf '%s\n' "$message" | grep -Eq "^[0-9]{6}>M0001:0005 to:[0-9]{4},[0-9]{4} $" ||
-    { echo "not the move of unit 5: '$message'"; exit 1; }
+# The move of exactly the units the box selected, as the order reader reads it.
+printf '%s\n' "$message" | grep -Eq "^[0-9]{6}>M$selected to:[0-9]{4},[0-9]{4} $" ||
+    { echo "not the move of the selected units ($selected): '$message'"; exit 1; }
 [ "${message:0:6}" = "$(printf '%06d' "$at")" ] || { echo "the order's tick is not its own"; exit 1; }
 
 ticks=$((at + 40))
@@ -67,4 +99,4 @@ first=$(diff <(cut -d' ' -f1,4 "$work/plain.txt") <(cut -d' ' -f1,4 "$work/order
         grep '^<' | head -1 | awk '{print $2}')
 [ -n "$first" ] || { echo "the order changed nothing"; exit 1; }
 [ "$first" -eq $((at + 1)) ] || { echo "the order took effect at tick $first, not $((at + 1))"; exit 1; }
-echo "commands: ok (order at tick $at, state changed from tick $first)"
+echo "commands: ok (box of $selected, order at tick $at, state changed from tick $first)"

@@ -22,6 +22,7 @@
 #include "core/text/file_helpers.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
+#include "drawing/anim_layer.h"
 #include "drawing/birds_flies.h"
 #include "drawing/effects_common.h"
 #include "drawing/frame_prepare.h"
@@ -34,6 +35,7 @@
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
+#include "front/hint_bar.h"
 #include "front/info_panel.h"
 #include "front/loading_screen.h"
 #include "front/main_window.h"
@@ -133,7 +135,9 @@ const std::vector<TAbsence> kAbsent = {
      "the order markers belong to the world drawing's animation layer"},
     {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
     {"TMouseInputHooks.TickCount", "the platform's tick count answers"},
-    {"TMouseInputHooks.SetMouseCursor", "the cursor pictures are the world drawing's"},
+    {"TMouseInputHooks.SystemCursor", "no interface panel covers the map view"},
+    {"TMouseInputHooks.DrawCursorPicture",
+     "no cursor pictures are loaded: the formation preview keeps its points only"},
     {"TMouseInputHooks.CommandButton", "the commands' own button table answers"},
     {"TMouseInputHooks.DefaultCommand", "the unit model's default command answers"},
     {"TFaceHooks.listed_by_tech_type",
@@ -224,20 +228,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
     {"TFrameHooks.info_changed", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_clovek_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_dummy_clovek_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_critter_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_tiger_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_phororhacos_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_zaba_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_ryba_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_prakun_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_auto_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_behemoth_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_zvire_mastodont_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_budova_", "set by the world drawing's wiring"},
-    {"TObjectDrawingHooks.predraw_meat_", "set by the world drawing's wiring"},
-    {"TDisplayTextHooks.AddHint", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -437,6 +427,7 @@ const std::vector<TAbsence> kAbsent = {
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TGameLoopHooks.ChangeMap",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"THintHooks.ShowHint", "the game has no in-game question dialog for a clicked hint's text"},
     {"TGameScreenCommandHooks.Ask",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.ShowLoadSave",
@@ -601,8 +592,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::SelectionHooks);
     census.table(kelm::InterfaceOrderHooks);
     census.table(kelm::MouseInputHooks);
+    census.table(kelm::AnimLayerHooks);
     census.table(kelm::FaceHooks);
     census.table(kelm::InfoPanelHooks);
+    census.table(kelm::HintHooks);
     census.table(kelm::SailWorldHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
@@ -651,8 +644,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SELECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INTERFACE_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ANIM_LAYER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -3,6 +3,7 @@
 // clock the test moves.
 #pragma once
 
+#include "map/hex_map.h"
 #include "map/sectors.h"
 #include "pictures/view_geometry.h"
 #include "rules/game_data.h"
@@ -54,6 +55,12 @@ protected:
         h->draw_x = px;
         h->draw_y = py;
         return h;
+    }
+    // Every hex shown as seen (the fog drawing marks them so in the game).
+    static void clear_fog() {
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+                sectors_set_zobrfog(x, y, 1);
     }
     // The queued order texts, emptying the queue.
     static std::vector<std::string> orders() {

@@ -297,6 +297,7 @@ TEST_F(CommandTest, TheCursorShowsWhatARightClickWouldDo) {
     TQVHuman* a = human(10, 10);
     TQVHuman* b = human(14, 10);
     SelectUnit(a, 0, false);
+    clear_fog();
     std::vector<std::array<int32_t, 3>> shown;
     MouseInputHooks.SetMouseCursor = [&](int32_t set, int32_t color, int32_t frame) {
         shown.push_back({set, color, frame});
@@ -329,12 +330,15 @@ TEST_F(CommandTest, TheCursorShowsWhatARightClickWouldDo) {
     b->kdokolikvidi.fill(1);
     MouseChange(500, 498, 0);
     ProcessCursor();
+    mouse_draw();
     EXPECT_EQ(cur_set, curset_default_FollowUnit);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back()[0], curset_default_FollowUnit);
     // While a move waits for its target the cursor is the move set.
     arm_command(com_move);
-    MouseChange(10, 10, 0);
+    int32_t px = 0, py = 0;
+    hex_coordinates(20, 20, px, py);
+    MouseChange(px, py, 0);
     ProcessCursor();
     EXPECT_EQ(cur_set, curset_Move);
 }

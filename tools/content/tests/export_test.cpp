@@ -13,6 +13,7 @@
 #include "tools/content/sprite_set_layout.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace kelm;
@@ -83,6 +84,7 @@ TEST(ExportPalette, ReservedRampsHaveTheirFixedValues) {
 TEST(ExportPalette, QuantiserGetsWhatIsLeftOfTheEntries) {
     // 255 distinct colours fit exactly into entries 1 to 255 without side colours.
     std::vector<uint16_t> colours;
+    colours.reserve(255);
     for (int i = 0; i < 255; ++i)
         colours.push_back(uint16_t(((i % 32) << 11) | ((i / 32) << 5) | 3));
     TSMD doc = Strip(colours);
@@ -283,6 +285,44 @@ TEST(SpriteBuild, SheetCellsBecomeFramesWithSideColours) {
     auto problems = CheckSpriteSet((dir / "bad.gmz").string());
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems[0].find("bad.gmz"), std::string::npos);
+}
+
+// A points file gives each frame its attachment points after the 4-byte offset the writer
+// fills; bad words, counts not in threes and extra lines are refused with the file's name.
+TEST(SpriteBuild, PointsFileGivesTheFramesTheirAttachmentPoints) {
+    const auto points = ParsePoints("1 -2 3\n\n-32768 32767 0 4 5 6\n", 3, "p.points");
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0], (std::vector<uint8_t>{1, 0, 0xFE, 0xFF, 3, 0}));
+    EXPECT_TRUE(points[1].empty());
+    EXPECT_EQ(points[2].size(), 12u);
+    for (const char* bad : {"1 2\n", "1 2 x\n", "1 2 40000\n", "1 2 3\n4 5 6\n7 8 9\n1 1 1\n"}) {
+        try {
+            ParsePoints(bad, 3, "p.points");
+            ADD_FAILURE() << bad;
+        } catch (const EPicException& e) {
+            EXPECT_NE(std::string(e.what()).find("p.points"), std::string::npos) << bad;
+        }
+    }
+
+    auto dir = ContentDir("points");
+    TPngImage sheet(8, 4, true);
+    sheet.Pixel(1, 1)[3] = 255;
+    sheet.Pixel(5, 1)[3] = 255;
+    sheet.SaveToFile((dir / "s.png").string());
+    std::ofstream((dir / "s.points").string()) << "3 -4 5\n7 8 9 1 1 1\n";
+    TSpriteSource source;
+    source.Picture = (dir / "s.png").string();
+    source.Points = (dir / "s.points").string();
+    source.CellWidth = 4;
+    source.CellHeight = 4;
+    std::string out = (dir / "o" / "pts.gmz").string();
+    BuildSpriteSet(source, out);
+    TGM_File gm(GM_Type_Z);
+    gm.LoadFromFile(out);
+    ASSERT_EQ(gm.FrameCount(), 2);
+    EXPECT_EQ(gm.Frame(0)->ExtraDataSize, 4 + 6);
+    EXPECT_EQ(gm.Frame(1)->ExtraDataSize, 4 + 12);
+    EXPECT_EQ(int16_t(gm.Frame(0)->ExtraData[6] | gm.Frame(0)->ExtraData[7] << 8), -4);
 }
 
 TEST(ExportFiles, OptionsDialogDecidesWhetherAndHowToSave) {
