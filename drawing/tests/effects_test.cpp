@@ -104,10 +104,13 @@ protected:
             pg_rakety[i] = SetOf(72, true, Words({-1, -1, 2, 3, 4, 5, 6, 7}));
         for (size_t i = 0; i < pp_rakety.size(); ++i)
             pp_rakety[i] = PalOf(uint16_t(0x100 * (i + 1)));
+        size_t k = 0;
         for (TSidePalettes* t : {&pp_kelmitovka_u, &pp_kelmitovka_r, &pp_projektil_wurocket,
-                                 &pp_projektil_wrrocket, &pp_projektil_warocket})
+                                 &pp_projektil_wrrocket, &pp_projektil_warocket}) {
             for (size_t s = 0; s < t->size(); ++s)
-                (*t)[s] = PalOf(uint16_t(0x1000 + 0x40 * s + 0x400 * (t - &pp_kelmitovka_u)));
+                (*t)[s] = PalOf(uint16_t(0x1000 + 0x40 * s + 0x400 * k));
+            ++k;
+        }
         pg_projektil_end = SetOf(144, false);
         pg_srock_end = SetOf(72, false);
         pg_oblacky = SetOf(5, false);
@@ -655,10 +658,10 @@ TEST_F(Effects, GoldenPicturesPerKind) {
         {"projectile 3", 0xee742b8f7239d3fbull},
         {"projectile 4", 0x08ea88f4c9a0e536ull},
         {"projectile 5", 0x154058630101b713ull},
-        {"projectile 6", 0x797486bf8223223eull},
-        {"projectile 7", 0xe672322ed1171b3full},
-        {"projectile 8", 0x092aca25f36ca987ull},
-        {"projectile 9", 0xddb35b944078878full},
+        {"projectile 6", 0x3dceb3982334b2b2ull},
+        {"projectile 7", 0xa91d78e2a80eaf77ull},
+        {"projectile 8", 0x541b03aaff8f4edbull},
+        {"projectile 9", 0xfb9a0cb4b3d509bfull},
         {"explosion flat", 0x2a912083d14e371full},
         {"explosion above", 0x5d0757e95b134d6full},
         {"explosion below", 0x0a7d48fbcf4443cfull},
