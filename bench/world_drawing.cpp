@@ -244,6 +244,7 @@ void BM_MapViewFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["objects"] = double(U_objdraw::nregobj2);
+    state.counters["rects"] = double(U_objdraw::redrawn_rects);
     draw_close();
     FrameHooks = {};
     nprekazek = 0;

@@ -1,19 +1,25 @@
 // The animation layer (see anim_layer.h).
 #include "drawing/anim_layer.h"
 
-#include "drawing/effects_common.h"
-#include "drawing/minimap.h"
+#include "core/diag/debug_log.h"
+#include "core/startup/settings_files.h"
 #include "drawing/object_layer.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_overlays.h"
-#include "drawing/water_waves.h"
+#include "map/face_portrait.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/view_rect.h"
 #include "pictures/anim_list.h"
+#include "pictures/colour_formats.h"
 #include "pictures/picset.h"
 #include "pictures/view_geometry.h"
+#include "rules/display_texts.h"
+#include "rules/random_streams.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_table.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -26,7 +32,30 @@ int32_t textik_del = 0, textik_x = 0, textik_y = 0;
 
 using namespace U_anim;
 
+TAnimStageHooks AnimStageHooks;
+
 namespace {
+
+constexpr int32_t kPortraitW = 80, kPortraitH = 100;
+// The dialogue portrait's layer, made on first use.
+PLayer portrait_layer;
+
+void call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+// The display form of a dialogue or display text: "^" becomes the colour escape "#C".
+std::u16string caret_to_colour(const std::u16string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        if (c == u'^')
+            out += u"#C";
+        else
+            out += c;
+    }
+    return out;
+}
 
 bool set_ready(const TPicSet* pic) {
     return pic && pic->GetPics_count() > 0;
@@ -130,25 +159,29 @@ void Mouse_textik(const std::string& letters, int32_t x, int32_t y, int32_t fram
 void anim_init() {
     RegBackup = std::make_unique<TRegBack>();
     layer = nullptr;
-    effects_init();
+    call(AnimStageHooks.effects_init);
 }
 
 void anim_close() {
     RegBackup.reset();
     layer = nullptr;
-    effects_close();
+    portrait_layer.reset();
+    call(AnimStageHooks.effects_close);
 }
 
 void anim_initbefore() {
     textik_del = 0;
-    effects_clear();
+    call(AnimStageHooks.effects_initbefore);
 }
 
 void anim_initmap() {
-    // A new map: the minimap takes its size and starts empty; the waves are placed anew.
-    reset_minimap32();
-    grwater_initmap();
-    effects_initmap();
+    call(AnimStageHooks.water_initmap);
+    // The map's flies area, or (0, 0)-(2000, 2000) without one.
+    TRect area = Rect(0, 0, 2000, 2000);
+    if (!AnimStageHooks.flies_area || !AnimStageHooks.flies_area(area))
+        area = Rect(0, 0, 2000, 2000);
+    if (AnimStageHooks.flies_start) AnimStageHooks.flies_start(area);
+    if (AnimStageHooks.birds_start && map) AnimStageHooks.birds_start(map->maprect);
 }
 
 void anim_closemap() {}
@@ -158,8 +191,76 @@ void anim_resize() {
 }
 
 void anim_tick() {
-    water_do_animation();
-    effects_tick();
+    const TAnimStageHooks& h = AnimStageHooks;
+    if (EngineOptions.WaterAnimations) call(h.water_tick);
+    TRect area;
+    if (EngineOptions.Flyes && h.flies_area && h.flies_area(area)) call(h.flies_tick);
+    call(h.explosions_tick);
+    call(h.projectiles_tick);
+    call(h.lasers_tick);
+    call(h.time_lapser_tick);
+    call(h.sparkles_tick);
+    call(h.particles_tick);
+    call(h.double_lasers_tick);
+    call(h.warps_tick);
+    if (EngineOptions.Birds) call(h.birds_tick);
+}
+
+void zasum_layer(tlayer* l) {
+    if (!l || !l->surface) return;
+    const int32_t extra = rand_sound(100) == 0 ? 2 + rand_sound(3) : 0;
+    for (int32_t y = 0; y < l->dy; ++y) {
+        uint16_t* row = l->row(y);
+        const int32_t shift = std::min(rand_sound(4) + extra, l->dx);
+        // The row moves left; its right end keeps its old pixels.
+        std::copy(row + shift, row + l->dx, row);
+        int32_t streak = 0;
+        for (int32_t x = 0; x < l->dx; ++x) {
+            bool noise = false;
+            if (streak > 0) {
+                noise = true;
+                --streak;
+            } else if (rand_sound(100) <= 4) {
+                noise = true;
+                streak = rand_sound(4) + rand_sound(4);
+            }
+            if (!noise) continue;
+            const int32_t m = 80 + rand_sound(64);
+            const int32_t r = m + rand_sound(16), g = m + rand_sound(16), b = m + rand_sound(16);
+            row[x] = rgb_to_hicolor(uint8_t(r), uint8_t(g), uint8_t(b));
+        }
+    }
+}
+
+void animtext_l_draw() {
+    const TAnimStageHooks& h = AnimStageHooks;
+    if (h.dialog_say) {
+        std::u16string said = lvypis_name + u"\r" + lvypis_text;
+        h.dialog_say(caret_to_colour(said), !lvypis_text.empty());
+    }
+    if (!h.dialog_portrait) return;
+    TQVUnit* u = lxicht_jedn >= 1 && lxicht_jedn <= njednotek ? jednotky[lxicht_jedn] : nullptr;
+    if (!u) {
+        h.dialog_portrait(nullptr);
+        return;
+    }
+    TQVHuman* human = as_human(u);
+    if (!human) {
+        h.dialog_portrait(nullptr);
+        DebugLog(LOG_ENGINE, "Xicht: Keca neco jineho nez clovek!");
+        return;
+    }
+    if (!portrait_layer) portrait_layer = create_layer(kPortraitW, kPortraitH, "L_XichtLayer");
+    tlayer* p = portrait_layer.get();
+    clear_layer(p, 0);
+    if (last_title_face && human->portret) {
+        human->portret->Kresli(p);
+        human->portret->Oboci(lxicht_oboci, p);
+        human->portret->Oci(lxicht_oci, p);
+        human->portret->Pusa(lxicht_pusa, p);
+    }
+    if (last_title_radio) zasum_layer(p);
+    h.dialog_portrait(p);
 }
 
 void anim_drawobj() {
@@ -177,6 +278,9 @@ void anim_drawobj() {
 void anim_drawsel() {
     mvr.hdx = uint16_t(mvr.idx / 28 + 9);
     mvr.hdy = uint16_t(mvr.idy / 18 + 13);
+    call(AnimStageHooks.markers_draw);
+    animtext_l_draw();
+    call(AnimStageHooks.display_strings);
     scan_hexes(2, 5, [](TQVUnit& u) {
         if (TQVHuman* h = as_human(&u))
             anim_draw_clovek_sel(*h);
@@ -191,19 +295,26 @@ void anim_drawsel() {
 void anim_prepare() {
     layer = get_it_obj();
     if (!layer || !RegBackup) return;
+    const TAnimStageHooks& h = AnimStageHooks;
     RegBackup->Clear();
     RegBackup->SetLayer(layer);
     animlist_go(layer);
     if (map) {
+        if (EngineOptions.WaterAnimations) call(h.water_draw);
         anim_drawobj();
-        // Water waves, then projectiles, explosions, lasers and warps.
-        water_draw_animation();
-        effects_draw();
+        call(h.shots_draw);
+        call(h.time_lapser_draw);
+        call(h.sparkles_draw);
+        call(h.particles_draw);
+        call(h.warps_draw);
+        if (h.areas_draw) h.areas_draw(Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy));
+        if (EngineOptions.Birds) call(h.birds_draw);
         anim_drawsel();
         if (AnimLayerHooks.mouse_draw) AnimLayerHooks.mouse_draw();
     }
     RegBackup->Backup();
     RegBackup->Paint();
+    if (!RegBackup->Fitem_list.empty() && h.upload_rect) h.upload_rect(RegBackup->Frect);
 }
 
 void anim_undo() {

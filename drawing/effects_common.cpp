@@ -9,7 +9,6 @@
 #include "drawing/lasers.h"
 #include "drawing/projectiles.h"
 #include "drawing/warps.h"
-#include "map/hex_map.h"
 
 namespace kelm {
 
@@ -49,13 +48,6 @@ void effects_clear() {
     dlaser_clear();
     warp_clear();
     ptaci_clear();
-}
-
-void effects_initmap() {
-    if (!map) return;
-    ptaci_set_rect(map->maprect);
-    const TAmbientSettings s = AmbientHooks.settings ? AmbientHooks.settings() : TAmbientSettings{};
-    muchy_init(is_nilrect(s.fly_rect) ? Rect(0, 0, 2000, 2000) : s.fly_rect);
 }
 
 void effects_tick() {

@@ -42,8 +42,6 @@ extern std::string effects_last_assertion;
 void effects_init();
 void effects_close();
 void effects_clear();
-// A map is shown: the birds' rectangle and the flies' places.
-void effects_initmap();
 void effects_tick();
 void effects_draw();
 

@@ -473,6 +473,14 @@ void UpdateMinimapData() {
 
 bool draw_minimap32(bool force) {
     if (!map) return false;
+    // A new map: the minimap takes its size and starts empty.
+    static const tmap* shown = nullptr;
+    static int32_t shown_rows = -1;
+    if (map != shown || map->hmaxy != shown_rows) {
+        shown = map;
+        shown_rows = map->hmaxy;
+        reset_minimap32();
+    }
     const uint32_t now = now_ms();
     bool refreshed = false;
     const bool due =

@@ -3,6 +3,7 @@
 
 #include "core/diag/assertion.h"
 #include "drawing/anim_layer.h"
+#include "drawing/frame_prepare.h"
 #include "drawing/object_frame.h"
 #include "drawing/object_layer.h"
 #include "drawing/shared_sprites.h"
@@ -10,16 +11,20 @@
 #include "map/power.h"
 #include "map/unit_destruction.h"
 #include "map/view_rect.h"
+#include "pictures/colour_formats.h"
 #include "pictures/pic_registration.h"
 #include "pictures/picset.h"
 #include "rules/building_rules.h"
+#include "rules/display_texts.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
 #include "rules/rule_blocks.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
 #include "rules/vehicle_rules.h"
+#include "rules/world_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
 
@@ -40,8 +45,13 @@ enum TSelSet : size_t {
     sel_partner = 5
 };
 
-// The detectors' marks among the markers: "logo_biodetect" and "logo_sibdetect".
-constexpr size_t kMarkBiodetect = 23, kMarkSibdetect = 24;
+// The state symbols among the markers: "logo_power_3" (a solar engine out of power),
+// "logo_benzin", "logo_remote", "logo_weapon", and the detectors' "logo_biodetect" and
+// "logo_sibdetect".
+constexpr size_t kMarkPower3 = 12, kMarkBenzin = 13, kMarkRemote = 20, kMarkWeapon = 21,
+                 kMarkBiodetect = 23, kMarkSibdetect = 24;
+// Cargo boxes over a vehicle's frame, at most this many of all kinds.
+constexpr int32_t kMaxCargoBoxes = 10;
 
 const TPicSet* set(TSelSet s) {
     return pg_selekce[s].get();
@@ -77,6 +87,22 @@ int32_t frame(int32_t h, int32_t first, bool active) {
 int32_t animated(const TPicSet* s, int32_t step) {
     const int32_t n = s ? s->GetPics_count() : 0;
     return n > 0 ? step % n + 1 : -1;
+}
+
+// A state symbol animated by the game tick: picture ((tick + 20) div 4) mod count + 1.
+void symbol(size_t mark, int32_t x, int32_t y) {
+    const TPicSet* s = pg_znacky[mark].get();
+    draw_backup_pic_(x, y, s, nullptr, animated(s, int32_t((tick + 20) / 4)));
+}
+
+// The cargo boxes: kinds 4, 1, 2, 3, a box for each tenth (rounded) of the kind's share.
+void draw_cargo(const TQVVehicle& v, int32_t x, int32_t y) {
+    int32_t j = 0;
+    for (int32_t kind : {4, 1, 2, 3}) {
+        const int32_t n = (GetCargoPercent2(v, kind) + 5) / 10;
+        for (int32_t i = 0; i < n && j < kMaxCargoBoxes; ++i, ++j)
+            pic(sel_box, x + 3 * j - 14, v.maxfuel > 0 ? y - 15 : y - 18, kind);
+    }
 }
 
 // The occupants' mini bars of a building: three in the first row, the rest in the second.
@@ -141,6 +167,11 @@ void anim_draw_clovek_sel(TQVHuman& h) {
             bar_picture(h.health, h.maxhealth, c_selhp_peoplesize) + (h.Slept > 0 ? 21 : 0));
         pic(sel_ram, x - 1, y - 5, frame(off, 1, is_active(h)));
     }
+    if (last_title_ident != -1 && last_title_unit == h.cislo && pg_talk) {
+        const int64_t t = FrameHooks.time_tick ? int64_t(FrameHooks.time_tick()) : 0;
+        draw_backup_pic_(x + 5, y - 28, pg_talk.get(), nullptr,
+                         animated(pg_talk.get(), int32_t(t / 8)));
+    }
     if (selected_by_other(h)) anim_draw_sel_cross(x, y);
 }
 
@@ -168,7 +199,19 @@ void anim_draw_vozidlo_sel(TQVVehicle& v) {
             const int32_t f = int32_t(int64_t(v.fuel) * 40 / v.maxfuel);
             pic(sel_vehicle, x, y + 3, f + (v.motor == 1 ? 42 : 83));
         }
+        if (cargo) draw_cargo(v, x, y);
     }
+    if (v.out_of_fuel && unit_visible_to_player(v) && (ktery_hrac == 0 || ktery_hrac == v.strana)) {
+        if (v.motor == 2) {
+            const TPicSet* s = pg_znacky[kMarkPower3].get();
+            draw_backup_pic_(x, y, s, nullptr, animated(s, int32_t(tick / 8)));
+        } else if (v.motor == 1) {
+            symbol(kMarkBenzin, x, y);
+        }
+    }
+    if (v.controler == 2 && !v.Remote_driver && v.strana == ktery_hrac &&
+        v.FActivity != act_factory_leave)
+        symbol(kMarkRemote, x, y);
     if (selected_by_other(v)) anim_draw_sel_cross(x, y);
 }
 
@@ -198,6 +241,17 @@ void anim_draw_budova_sel(TQVBuilding& b) {
             pic(sel_vehicle, x - 1, y + 7, bar_picture(b.health, b.maxhealth, c_selhp_vehiclesize));
         }
         if (b.nuvnitr > 0) draw_occupants(b, x, y, off);
+    }
+    const int32_t kind = get_kind(b.druh);
+    if (b.strana == ktery_hrac && (kind == bud_bunker || kind == bud_turret) && b.zbran == 0 &&
+        b.FActivity != act_build && b.FActivity != act_wait_for_weapon)
+        symbol(kMarkWeapon, x, y);
+    if (unit_visible_to_player(b) && !b.bname.empty()) {
+        const uint32_t c = b.strana <= maxsides ? defsides.sides[b.strana].color : 0;
+        draw_backup_text_(
+            x, y,
+            rgb_to_hicolor(uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)),
+            Get_Bname(b.bname));
     }
     if (selected_by_other(b)) anim_draw_sel_cross(x, y);
 }

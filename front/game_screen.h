@@ -199,6 +199,8 @@ void _UICloseGame();
 // The right-hand text lines' tops from OverH + 10 down in steps of 15.
 extern int32_t LastRTextTop;
 void AdjustRTexts(int32_t OverH);
+// The display strings of the running game to the interface scripts, every frame.
+void animtext_r_draw();
 // Starts the game screen for a loaded game: shows it, no catch-up for the first ticks.
 void StartGameScreen();
 

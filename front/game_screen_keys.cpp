@@ -18,6 +18,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
+#include "lua/lua_strings.h"
 #include "map/face_portrait.h"
 #include "map/unit_creators.h"
 #include "map/view_rect.h"
@@ -342,6 +343,20 @@ void AdjustRTexts(int32_t OverH) {
         to_lua("FROMQV_DISPLAY_STRINGS_ADJUST_TOP({ID=" + std::to_string(C) +
                ",TOP=" + std::to_string(OverH + 15 * C - 5) + "});");
     LastRTextTop = OverH + 10;
+}
+
+void animtext_r_draw() {
+    // The 15 display strings, each quoted for Lua (texts from scripts never become Lua code),
+    // "^" shown as the colour escape "#C".
+    std::string entries;
+    for (int32_t C = 0; C < 15; ++C) {
+        std::u16string text;
+        if (C < nrvypisu && C < int32_t(rvypisy.size()))
+            for (char16_t c : rvypisy[size_t(C)])
+                text += c == u'^' ? std::u16string(u"#C") : std::u16string(1, c);
+        LUASTR_ARRAY_ADD(entries, C, TLUA::SafeString_UTF8(text));
+    }
+    to_lua("FROMQV_DISPLAY_STRINGS({" + entries + "})");
 }
 
 } // namespace kelm

@@ -230,16 +230,32 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
             const uint8_t* mrow =
                 mask ? mask + size_t(s.Top - srcrect.Top + i) * maskWidth + (s.Left - srcrect.Left)
                      : nullptr;
-            int32_t col = col0;
-            for (int32_t k = 0; k < width && !depthOnly; ++k) {
-                uint16_t p = srow[col];
-                if (copy)
-                    dst[k] = p;
-                else if (grey)
-                    dst[k] = fog[p];
-                else if (masked)
-                    dst[k] = (mrow[k] & 2) ? colour : (mrow[k] & 1) ? fog[p] : p;
-                if (++col == srclayer->dx) col = 0;
+            // The source row is walked in its one or two unwrapped pieces, each a tight loop:
+            // a full view of these rows is pasted every frame.
+            if (copy) {
+                CopyRunWrapped(srow, srclayer->dx, col0, dst, width, 0, width);
+            } else if (grey || masked) {
+                int32_t col = col0;
+                for (int32_t k = 0; k < width;) {
+                    const int32_t n = std::min(width - k, srclayer->dx - col);
+                    const uint16_t* sp = srow + col;
+                    uint16_t* dp = dst + k;
+                    if (grey) {
+                        for (int32_t j = 0; j < n; ++j)
+                            dp[j] = fog[sp[j]];
+                    } else {
+                        const uint8_t* mp = mrow + k;
+                        for (int32_t j = 0; j < n; ++j) {
+                            const uint8_t m = mp[j];
+                            dp[j] = m == 0    ? sp[j]
+                                    : (m & 2) ? colour
+                                    : (m & 1) ? fog[sp[j]]
+                                              : sp[j];
+                        }
+                    }
+                    k += n;
+                    col = 0;
+                }
             }
             if (depth)
                 CopyRunWrapped(srclayer->zrow(line), srclayer->dx, col0,

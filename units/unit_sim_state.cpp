@@ -12,6 +12,10 @@ int32_t kreditu_k_dispozici = 0;
 ttaskkind nejlepsi_ukol = ukolnic;
 TQVUnit* nejlepsi_cil = nullptr;
 
+int32_t credit_pool() {
+    return kreditu_k_dispozici;
+}
+
 void init_mikro() {
     kreditu_k_dispozici = 0;
     first_unit = 1;

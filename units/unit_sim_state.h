@@ -18,6 +18,8 @@ extern int32_t first_unit;
 extern int32_t new_first_unit;
 // Path-search credit: capped at 20000 and then raised by 20000 at the start of each unit tick.
 extern int32_t kreditu_k_dispozici;
+// The credit as it stands (the state digest's second field, SimulationHooks.credit_pool).
+int32_t credit_pool();
 // The task kind and the unit the last target search found.
 extern ttaskkind nejlepsi_ukol;
 extern TQVUnit* nejlepsi_cil;

@@ -53,7 +53,19 @@ say() {
 }
 for v in "voice_harlow en+m3" "voice_leila en+f3"; do
     set -- $v
+    # The kinds with recordings of their own in data/Data1/data/gameinit/exclamations.txt, with
+    # the subtitles of data/rules_src/names/Exclamations.txt.
+    say "$1" "$2" SE "Yes?"
+    say "$1" "$2" GO "On my way."
+    say "$1" "$2" AT "Attacking!"
+    say "$1" "$2" NO "I can't do that."
     say "$1" "$2" OK "Order done."
-    say "$1" "$2" EN "Enemy in sight!"
+    say "$1" "$2" FI "Fire!"
+    say "$1" "$2" UA "We are under attack!"
+    say "$1" "$2" HT "I'm hit!"
+    say "$1" "$2" ID "Waiting for orders."
     say "$1" "$2" CR "A crate, over there."
+    say "$1" "$2" EN "Enemy in sight!"
+    say "$1" "$2" SK "I'm getting better at this."
+    say "$1" "$2" FU "Fuel is running low."
 done

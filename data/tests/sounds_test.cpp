@@ -8,7 +8,10 @@
 #include "core/sound/sfx_thread.h"
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
+#include "core/text/file_hooks.h"
 #include "platform/audio.h"
+#include "rules/gameinit.h"
+#include "sound/exclamations.h"
 #include "sound/oal_sound_system.h"
 
 #include <chrono>
@@ -148,6 +151,31 @@ TEST_F(DemoSounds, TheRulesNameOnlySoundsTheArchiveHolds) {
         ++recordings;
     }
     EXPECT_GE(recordings, 6);
+}
+
+// The exclamation player (the rules read from the demo's Data1) finds, for each of the 53 kinds it
+// raises and each demo hero, either a recording the sound archive holds or silence, and most kinds
+// speak.
+TEST_F(DemoSounds, EveryExclamationKindSpeaksARecordingTheArchiveHolds) {
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    InstallGameFileHooks();
+    read_gameinit();
+    TPak pak("SoundPak", "", "Data2");
+    int speaking = 0;
+    for (int32_t kind = 1; kind <= 53; ++kind) {
+        for (const int32_t hero : {1, 2}) {
+            int32_t type = kind;
+            const std::string ident = GetExclamationIdent(type, hero, "");
+            if (ident.empty()) continue;
+            ++speaking;
+            EXPECT_TRUE(pak.VFS->FileExists("Dialogs\\Am\\Exclamations\\EX_" + ident + ".wav"))
+                << "kind " << kind << ": " << ident;
+        }
+    }
+    EXPECT_GE(speaking, 2 * 40);
+    free_gameinit();
+    FreeGamePaks();
+    ResetGameFileHooks();
 }
 
 // Every Ogg track streams and decodes whole through OpenAL Soft's null output.

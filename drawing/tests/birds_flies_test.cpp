@@ -80,7 +80,7 @@ TEST_F(BirdsFlies, LowBirdsFlapFirst) {
 }
 
 TEST_F(BirdsFlies, AnUnseenBirdStaysDrawnFor30Ticks) {
-    anim_init(); // the effects' start empties the rectangle
+    anim_init();
     ptaci_set_rect(Rect(0, 0, 2000, 1500));
     mvr.x = mvr.y = 0;
     ktery_hrac = 1;

@@ -87,6 +87,7 @@ protected:
         DrawWorld.mvr = [this] { return &mvr_; };
         tick = 0;
         anim_init();
+        effects_init(); // the stage the game binds to the animation layer's start
         strely_init();
         effects_assertions = 0;
         effects_last_assertion.clear();
@@ -122,6 +123,7 @@ protected:
         layer_ = create_zlayer(600, 500, "effects");
     }
     void TearDown() override {
+        effects_close();
         anim_close();
         DrawWorld.mvr = nullptr;
         for (auto& s : pg_exploze)

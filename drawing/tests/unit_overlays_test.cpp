@@ -3,6 +3,7 @@
 #include "drawing/anim_layer.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_overlays.h"
+#include "map/fog_state.h"
 #include "map/view_rect.h"
 #include "pictures/sprite_file.h"
 #include "pictures/tests/pictures_test_util.h"
@@ -75,6 +76,60 @@ TEST(UnitOverlays, ASelectedHostileVehicleWithDriverAndFuel) {
     anim_close();
     for (auto& s : pg_selekce)
         s.reset();
+}
+
+TEST(UnitOverlays, ACargoVehicleOutOfOilShowsItsBoxesAndTheFuelSymbol) {
+    pg_selekce[0] = SetOf(44);
+    pg_selekce[2] = SetOf(123);
+    pg_selekce[4] = SetOf(4);
+    pg_znacky[13] = SetOf(3); // logo_benzin
+    anim_init();
+    PLayer layer = create_zlayer(200, 200, "overlays");
+    U_anim::RegBackup->SetLayer(layer.get());
+    mvr.x = mvr.y = 0;
+    const int32_t saved_side = ktery_hrac;
+    const uint8_t saved_fog = druh_fogu;
+    ktery_hrac = 1;
+    druh_fogu = 1; // the player sees everything
+    const uint8_t saved_size = defvehicles.weapons[7].cargo_size;
+    defvehicles.weapons[7].cargo_size = 10;
+    TQVVehicle v;
+    v.strana = 1;
+    v.health = v.maxhealth = 1000;
+    v.selected = 1;
+    v.SelectedCount = 1;
+    v.zbran = 7;
+    v.motor = 1;
+    v.maxfuel = 100;
+    v.out_of_fuel = true;
+    // Kind 4: 14 % gives 1 box; kind 1: 50 % gives 5; kind 2: 44 % gives 4 (rounded, 10 in all).
+    v.Kolik_ceho_veze[4] = 14;
+    v.Kolik_ceho_veze[1] = 50;
+    v.Kolik_ceho_veze[2] = 44;
+    v.Kolik_ceho_veze[3] = 100;
+    v.draw_x = 100;
+    v.draw_y = 100;
+    anim_draw_vozidlo_sel(v);
+    std::vector<std::pair<int32_t, int32_t>> boxes;
+    int32_t fuel_symbols = 0;
+    for (const auto& item : U_anim::RegBackup->Fitem_list) {
+        if (item->pic == pg_selekce[4].get()) boxes.push_back({item->pid, item->x});
+        if (item->pic == pg_znacky[13].get()) ++fuel_symbols;
+    }
+    // Frame 3 + cargo 2 + fuel 4 + not active 1 = 10 first; boxes 3 pixels apart from X - 14.
+    EXPECT_EQ(U_anim::RegBackup->Fitem_list.front()->pid, 10);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {4, 86},  {1, 89},  {1, 92},  {1, 95},  {1, 98},
+        {1, 101}, {2, 104}, {2, 107}, {2, 110}, {2, 113}};
+    EXPECT_EQ(boxes, expected);
+    EXPECT_EQ(fuel_symbols, 1);
+    defvehicles.weapons[7].cargo_size = saved_size;
+    ktery_hrac = saved_side;
+    druh_fogu = saved_fog;
+    anim_close();
+    for (auto& s : pg_selekce)
+        s.reset();
+    pg_znacky[13].reset();
 }
 
 } // namespace

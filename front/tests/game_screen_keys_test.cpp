@@ -15,6 +15,7 @@
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
+#include "session/tick/game_tick.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -168,6 +169,27 @@ TEST_F(GameScreenKeysTest, ChatLinesReachTheScriptsQuotedLineByLine) {
         }
         EXPECT_EQ(got[0], utf8 + "|0");
     }
+}
+
+TEST_F(GameScreenKeysTest, DisplayStringsReachTheScriptsQuotedFifteenEveryTime) {
+    LUAScript->ToLua("function FROMQV_DISPLAY_STRINGS(t) "
+                     "local n = 0 for _ in pairs(t) do n = n + 1 end "
+                     "seen[#seen + 1] = n .. '|' .. t[1] .. '|' .. t[2] .. '|' .. t[3] .. '|' .. "
+                     "t[15] end");
+    const int32_t saved = nrvypisu;
+    rvypisy[0] = u"a^b";
+    rvypisy[1] = u"\"}) os.exit() --";
+    rvypisy[2] = u"left over";
+    nrvypisu = 2;
+    animtext_r_draw();
+    EXPECT_EQ(seen(), std::vector<std::string>{"15|a#Cb|\"}) os.exit() --||"});
+    nrvypisu = 0;
+    animtext_r_draw();
+    EXPECT_EQ(seen(), std::vector<std::string>{"15||||"});
+    nrvypisu = saved;
+    rvypisy[0].clear();
+    rvypisy[1].clear();
+    rvypisy[2].clear();
 }
 
 TEST_F(GameScreenKeysTest, TheHintLineAndItsTime) {

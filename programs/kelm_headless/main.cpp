@@ -12,7 +12,11 @@
 //
 // Multiplayer: --host PLAYERS hosts a game for that many runners (this one included) on port P
 // (any free one when not given, written to the port file), --join ADDRESS joins one at
-// "a.b.c.d[:port]" (the port read from the port file when not given). The runners play in
+// "a.b.c.d[:port]" (the port read from the port file when not given), another runner's game or a
+// dedicated server's. A multiplayer game is loaded as every machine of it loads it, the dedicated
+// server included: the engine reads the multiplayer rules, and the host's map (MISSION names the
+// multiplayer map "Missions\_Multiplayer\MISSION" the host names; a joiner plays the host's map,
+// and refuses a MISSION that names another) is loaded with the host's seed. The runners play in
 // lockstep: their orders go through the host, each tick waits for the host's commands, and the
 // order log holds the orders as each tick carried them out, so every runner of a game prints the
 // same lines and writes the same log.
@@ -25,8 +29,11 @@
 #include "core/text/file_hooks.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
+#include "platform/ascii_text.h"
 #include "programs/kelm_headless/multiplayer.h"
 #include "programs/kelm_headless/wiring.h"
+#include "session/control/game_engine.h"
+#include "session/control/game_session.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
@@ -130,6 +137,7 @@ int main(int argc, char** argv) {
         if (seedGiven && !multi.join.empty())
             fail("--seed and --join exclude each other: a joined game plays the host's seed");
         multi.seed = seed;
+        multi.map = mission;
         if (multi.host_players > kelm::MaxPlayers) fail("--host takes at most 12 players");
         if (multiplayer && multi.port > 65535) fail("bad --port: " + std::to_string(multi.port));
         if (game.empty()) game = std::getenv("KELM_HOME") ? std::getenv("KELM_HOME") : "";
@@ -147,11 +155,14 @@ int main(int argc, char** argv) {
         kelm::headless::WireKelmHeadless({multiplayer, log_file.empty() ? nullptr : &log});
         if (multiplayer) {
             kelm::headless::enter_game(multi);
-            // Every runner of a game plays the host's seed.
-            seed = kelm::headless::game_seed();
+            // Every runner of a game plays the host's map, with the host's seed (MultiDef).
+            const std::string map = kelm::headless::game_map();
+            if (kelm::platform::AsciiUpper(map) != kelm::platform::AsciiUpper(mission))
+                fail("the host plays the map " + map + ", not " + mission);
         }
         kelm::THeadlessGame session_game(game);
-        // The mission's own rules (single play) are read; the game itself is a multiplayer one.
+        // The single-play rules are read here; a multiplayer game's engine reads the multiplayer
+        // rules over them once the mod is in place.
         kelm::Multiplayer = multiplayer;
         if (!mod.empty()) {
             // A mod's name stays one folder below "mods/".
@@ -177,7 +188,13 @@ int main(int argc, char** argv) {
         kelm::ResetUnitSimState();
         kelm::ResetGameTickState();
         kelm::msg_init();
+        // The game engine of a multiplayer game, closed before the archives and rules go.
+        struct TEngineCloser {
+            ~TEngineCloser() { kelm::CloseGameEngine(); }
+        } engineCloser;
+        if (multiplayer) kelm::StartMultiplayerEngine();
         const auto load = [&] {
+            if (multiplayer) return kelm::StartMultiplayerSession();
             kelm::prepare_session(seed);
             kelm::load_mission(mission, true);
         };

@@ -105,6 +105,7 @@ void enter_game(const TMultiOptions& o) {
         setup.RandSeed = o.seed;
         if (!m.CreateServer(setup, o.port, idle)) fail("cannot host: " + m.StatusText());
         if (!o.port_file.empty()) write_port(o.port_file, _ServerAddr.Port());
+        m.ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, o.map);
         if (!wait_until([&] { return int32_t(m.Players().size()) >= o.host_players; },
                         kJoinLimitMs))
             fail("the other players did not join");
@@ -130,8 +131,10 @@ void enter_game(const TMultiOptions& o) {
     if (!started || !m.Joined()) fail("the host did not start the game");
 }
 
-int32_t game_seed() {
-    return client().MapParams().rRndSeed;
+std::string game_map() {
+    const std::string name = client().MapParams().rMapName;
+    const size_t cut = name.rfind('\\');
+    return cut == std::string::npos ? name : name.substr(0, cut);
 }
 
 void load_and_wait(const std::function<void()>& load) {

@@ -16,13 +16,15 @@ struct TMultiOptions {
     std::string port_file;    // the host writes its port here; a joiner without one reads it
     int32_t speed = 127;      // ticks per second the host asks for (10..127)
     int32_t seed = 1;         // the game's random seed when hosting
+    std::string map;          // the multiplayer map the host names for its game
 };
 
 // Hosts or joins and waits until the host starts the game. Raises an error when no game comes about
 // within the time limits.
 void enter_game(const TMultiOptions& options);
-// The random seed of the game entered: the host's, which every runner of the game plays.
-int32_t game_seed();
+// The map folder of the game entered ("demo" of the host's "demo\Duel"), which every runner of
+// the game plays.
+std::string game_map();
 // Loads the mission with load, runs the start tick, tells the host the map is loaded and waits
 // until every player has loaded it.
 void load_and_wait(const std::function<void()>& load);

@@ -7,6 +7,7 @@
 #include "map/map_hooks.h"
 #include "net/lockstep.h"
 #include "sail/world/world_builtins.h"
+#include "session/control/game_session.h"
 #include "session/mission/headless.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
@@ -40,7 +41,7 @@ void WireKelmHeadless(const TWiring& wiring) {
     // order intake: the orders handed over before a tick wait in the game's order queue until
     // that tick's order step takes them and passes each to the order executor.
     SimulationHooks.tick = [] { DoGameTick(); };
-    SimulationHooks.credit_pool = [] { return kreditu_k_dispozici; };
+    SimulationHooks.credit_pool = credit_pool;
     SimulationHooks.add_order = [](const std::string& m) { msg_add(m, false); };
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
@@ -54,8 +55,11 @@ void WireKelmHeadless(const TWiring& wiring) {
     GameTickHooks.zpracuj_utoky = zpracuj_utoky;
     GameTickHooks.zpracuj_umirani = zpracuj_umirani;
     GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
-    CombatHooks.ShiftUnit = [](TQVUnit& u, int32_t dir, int32_t n) { ShiftUnit(&u, n, dir); };
+    CombatHooks.ShiftUnit = ShiftUnitByDirection;
     if (!wiring.multiplayer) return;
+    // session/control: a multiplayer game runs the game engine, as the dedicated server's does:
+    // the side modes each player chose, the ground the map names.
+    InstallSessionHooks();
     // net: in a multiplayer game the orders go to the host and each tick takes the host's; the
     // log holds the orders as the ticks carried them out, without their "000000".
     InstallLockstepHooks();

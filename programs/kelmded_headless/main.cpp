@@ -1,4 +1,5 @@
 // kelmded_headless [CUSTOMINI name] [MASTERWINDOW handle] [SERVERID n] [NOLISTING] [-debug]
+//                  [-digests]
 // kelmded_console  [CUSTOMINI name] [NOLISTING] [-debug]
 // The dedicated server: hosts one multiplayer room of the game without a player at it. The game
 // folder is $KELM_HOME, else the program's folder; the settings file (CUSTOMINI, default
@@ -6,7 +7,10 @@
 // to the writable folder. The windowless build (kelmded_headless) is what the server manager
 // starts and reports to it; the console build (kelmded_console, the same source compiled with
 // KELM_DEDI_CONSOLE) shows the status screen instead. SIGTERM or SIGINT ends the server cleanly
-// (exit code 0); a fatal error ends it with code 2 and the error on standard error.
+// (exit code 0); a fatal error ends it with code 2 and the error on standard error. For developers
+// and tests, the windowless build given "-digests" prints the state digest of every tick its game
+// runs ("tick " and the line kelm_headless prints for the tick), so the server's game can be
+// compared with its clients' tick for tick.
 #include "console/console.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
@@ -120,6 +124,11 @@ void PrintGameLine(const std::string& line) {
     std::printf(KELM_DEDI_PROGRAM ": %s\n", line.c_str());
     std::fflush(stdout);
 }
+
+void PrintDigestLine(const std::string& line) {
+    std::printf("tick %s\n", line.c_str());
+    std::fflush(stdout);
+}
 #endif
 
 // The server from its archives to its stop; a fatal error leaves it by an exception.
@@ -216,7 +225,8 @@ int Run(int argc, char** argv) {
 #ifdef KELM_DEDI_CONSOLE
     kelm::dedi::WireKelmded(server, manager, nullptr);
 #else
-    kelm::dedi::WireKelmded(server, manager, PrintGameLine);
+    kelm::dedi::WireKelmded(server, manager, PrintGameLine,
+                            HasSwitch(argc, argv, "-digests") ? PrintDigestLine : nullptr);
 #endif
     // A fatal error is written as the server's crash report ("DEDI_"), whose error lines go to the
     // console log as well; then the program ends with the error.

@@ -21,29 +21,35 @@ namespace {
 constexpr int32_t kTicksPerPass = 25;
 
 bool Loaded = false;
+// Told each tick's digest line, when set.
+void (*TickDigest)(const std::string& line) = nullptr;
+
+void play_tick() {
+    DoGameTick();
+    if (TickDigest) TickDigest(digest_line());
+}
 
 } // namespace
 
 void StartServerEngine() {
-    Multiplayer = true;
-    InitGameEngine();
+    StartMultiplayerEngine();
 }
 
 void LoadServerGame() {
     CloseServerGame();
     Multiplayer = true;
     ResetLockstep();
-    StartMultiplayerGame();
+    StartMultiplayerSession();
     Loaded = true;
     // The start tick runs before the host's first commands, as the game screen's does.
-    DoGameTick();
+    play_tick();
 }
 
 int32_t StepServerGame(int32_t limit) {
     int32_t ran = 0;
     // Runs only the ticks whose commands have arrived, so a missing tick never blocks the loop.
     while (Loaded && ran < limit && Multi && Multi->QueuedTicks() > 0 && MultiWaitForTickHook()) {
-        DoGameTick();
+        play_tick();
         ++ran;
     }
     return ran;
@@ -66,7 +72,9 @@ void StopServerEngine() {
     Multiplayer = false;
 }
 
-void InstallServerGame(TDedicatedServer& server, void (*report)(const std::string& line)) {
+void InstallServerGame(TDedicatedServer& server, void (*report)(const std::string& line),
+                       void (*digests)(const std::string& line)) {
+    TickDigest = digests;
     server.Hooks.LoadGame = [report] {
         LoadServerGame();
         if (report)

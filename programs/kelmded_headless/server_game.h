@@ -18,8 +18,9 @@ namespace dedi {
 // Starts the game engine in its multiplayer form (the rules of the multiplayer folder); the order
 // step takes the lockstep's orders (the wiring sets it). The game's archives must be mounted.
 void StartServerEngine();
-// Loads the room's game and runs its start tick; the map is "_Multiplayer\" and the map folder of
-// the multiplayer definition. Raises the loaders' errors.
+// Loads the room's game as every player of it loads it (StartMultiplayerSession) and runs its
+// start tick; the map is "_Multiplayer\" and the map folder of the multiplayer definition. Raises
+// the loaders' errors.
 void LoadServerGame();
 // Runs the ticks whose commands have arrived at the program's client, at most `limit` of them
 // and never waiting for the host; how many ran.
@@ -33,8 +34,10 @@ void StopServerEngine();
 
 // Sets the server's load, step and close hooks to the above. `report`, when set, gets a line
 // when a game is loaded ("game <map> seed <seed>") and when it ends ("game ended: " and the
-// digest).
-void InstallServerGame(TDedicatedServer& server, void (*report)(const std::string& line));
+// digest). `digests`, when set, gets the digest line of every tick the game runs, the start tick
+// included, as kelm_headless prints them.
+void InstallServerGame(TDedicatedServer& server, void (*report)(const std::string& line),
+                       void (*digests)(const std::string& line) = nullptr);
 
 } // namespace dedi
 } // namespace kelm

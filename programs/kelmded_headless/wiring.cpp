@@ -17,20 +17,43 @@
 #include "sail/world/global_data.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
+#include "session/mission/headless.h"
+#include "session/orders/task_list_ops.h"
+#include "session/tick/game_tick_hooks.h"
+#include "units/attacks.h"
+#include "units/combat_hooks.h"
+#include "units/dying.h"
+#include "units/firing.h"
 #include "units/path_search.h"
+#include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
+#include "units/weapons.h"
 
 namespace kelm::dedi {
 
 void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
-                 void (*report)(const std::string& line)) {
+                 void (*report)(const std::string& line),
+                 void (*digests)(const std::string& line)) {
     // core: the game's files come through the archive stacks; a fatal error's report lines go
     // to the console log as well.
     InstallGameFileHooks();
     CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
     InstallMapStateHooks();
-    // units: the path search.
+    // units: the path search, and the fight as every client plays it: the weapons of every unit,
+    // the attack queue, the charges, dying and corpses, and the limited teleport's push.
     InstallPathSearchHooks();
+    UnitSimHooks.weapons_pass = weapons_tick;
+    UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
+    UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
+    UnitSimHooks.register_contamination = register_contamination;
+    UnitSimHooks.kelmite_explosion_in_flight = kelmite_explosion_in_flight;
+    UnitStateHooks.attacks = time_slowdown_attacks;
+    GameTickHooks.zpracuj_miny = zpracuj_miny;
+    GameTickHooks.zpracuj_utoky = zpracuj_utoky;
+    GameTickHooks.zpracuj_umirani = zpracuj_umirani;
+    GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
+    CombatHooks.ShiftUnit = ShiftUnitByDirection;
     // session/control: the sessions' ground, campaign and tick services, with the order executor.
     InstallSessionHooks();
     // net: the server's own client takes its orders from the host, as every client does.
@@ -52,7 +75,9 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     }
     server.Hooks.Sleep = [](uint32_t ms) { platform::Sleep(ms); };
     server.Hooks.MapHasTeams = [](const TQVGame& g) { return MapHasTeams(g, false); };
-    InstallServerGame(server, report);
+    // The digest's credit field, as the runner's.
+    SimulationHooks.credit_pool = credit_pool;
+    InstallServerGame(server, report, digests);
 }
 
 } // namespace kelm::dedi

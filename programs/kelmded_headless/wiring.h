@@ -12,9 +12,11 @@ class TManagerLink;
 namespace dedi {
 
 // Sets every hook the server uses, the game's libraries' and the server's own; `report` (may be
-// null) is told of each game that starts and ends.
+// null) is told of each game that starts and ends, `digests` (may be null) of each tick's state
+// digest.
 void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
-                 void (*report)(const std::string& line));
+                 void (*report)(const std::string& line),
+                 void (*digests)(const std::string& line) = nullptr);
 
 } // namespace dedi
 } // namespace kelm

@@ -17,10 +17,12 @@
 #include "drawing/object_frame.h"
 #include "drawing/projectiles.h"
 #include "drawing/unit_drawing.h"
+#include "drawing/warps.h"
 #include "drawing/water_waves.h"
 #include "front/campaign_screen.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
+#include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
@@ -32,6 +34,7 @@
 #include "pictures/back_registration.h"
 #include "pictures/ground_sectors.h"
 #include "platform/clock.h"
+#include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/world/world_builtins.h"
@@ -154,6 +157,36 @@ void WireKelmfull() {
             s.fly_rect = Rect(muchy_x, muchy_y, muchy_x + muchy_dx, muchy_y + muchy_dy);
         return s;
     };
+    // drawing: the animation layer's stages of the effects, waves, flies and birds.
+    AnimStageHooks.effects_init = effects_init;
+    AnimStageHooks.effects_close = effects_close;
+    AnimStageHooks.effects_initbefore = effects_clear;
+    AnimStageHooks.water_initmap = grwater_initmap;
+    AnimStageHooks.flies_area = [](TRect& area) {
+        if (!kreslit_muchy) return false;
+        if (muchy_dx > 0 && muchy_dy > 0)
+            area = Rect(muchy_x, muchy_y, muchy_x + muchy_dx, muchy_y + muchy_dy);
+        return true;
+    };
+    AnimStageHooks.flies_start = muchy_init;
+    AnimStageHooks.birds_start = ptaci_set_rect;
+    AnimStageHooks.water_draw = water_draw_animation;
+    AnimStageHooks.shots_draw = [] {
+        laser_draw();
+        dlaser_draw();
+        strely_draw();
+        vybuch_draw();
+    };
+    AnimStageHooks.warps_draw = warp_draw;
+    AnimStageHooks.birds_draw = ptaci_draw;
+    AnimStageHooks.water_tick = water_do_animation;
+    AnimStageHooks.flies_tick = muchy_tick;
+    AnimStageHooks.explosions_tick = vybuch_tick;
+    AnimStageHooks.projectiles_tick = strely_tick;
+    AnimStageHooks.lasers_tick = laser_tick;
+    AnimStageHooks.double_lasers_tick = dlaser_tick;
+    AnimStageHooks.warps_tick = warp_tick;
+    AnimStageHooks.birds_tick = ptaci_tick;
     // drawing: the minimap, refreshed by the frames and by a forced fog redraw; a left click on
     // it moves the view, another button acts at the point it shows.
     EngineHooks.minimap.init = init_minimap32;
@@ -198,6 +231,10 @@ void WireKelmfull() {
         draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
     };
     MouseInputHooks.SetMouseCursor = SetMouseCursor;
+    // drawing: the animation layer's display strings go to the interface scripts, and the
+    // bounding rectangle of a frame's animations to the screen's dirty rectangle.
+    AnimStageHooks.display_strings = animtext_r_draw;
+    AnimStageHooks.upload_rect = AddOGLRect;
     // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
     InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
     // front and rules: the hints of the simulation, the scripts and the chat reach the hint bar;

@@ -408,6 +408,34 @@ TEST_F(RulesLint, EveryArmedWeaponCanFire) {
     }
 }
 
+// An armed weapon's attack type is one whose shot rhythm takes shots for what carries it: a vehicle
+// fires types 0, 1, 2, 4, 6-12, 19 and 23, a bunker or turret types 1, 2, 4, 6-10 and 23. A type
+// outside these (a bunker's type 0, say) aims and never shoots.
+TEST_F(RulesLint, EveryArmedWeaponsAttackTypeShoots) {
+    const std::set<int32_t> vehicle = {0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 19, 23};
+    const std::set<int32_t> building = {1, 2, 4, 6, 7, 8, 9, 10, 23};
+    for (auto [multi, skirm] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        LoadIn(multi, skirm);
+        for (int32_t w = 1; w <= nweapons; ++w) {
+            const tdefweapon& d = defvehicles.weapons[static_cast<size_t>(w)];
+            if (!d.canattack) continue;
+            EXPECT_TRUE(vehicle.count(d.attack.anim_type))
+                << "weapon " << w << ": attack type " << int(d.attack.anim_type);
+        }
+        for (int32_t b = 1; b <= nbuildings; ++b) {
+            const tdefbuilding& d = defbuildings.buildings[static_cast<size_t>(b)];
+            if ((d.kind != bud_bunker && d.kind != bud_turret) || d.weapon < 1 ||
+                d.weapon > nweapons)
+                continue;
+            const int32_t type =
+                defvehicles.weapons[static_cast<size_t>(d.weapon)].attack.anim_type;
+            EXPECT_TRUE(building.count(type))
+                << "building " << b << ", weapon " << d.weapon << ": attack type " << type;
+        }
+        free_gameinit();
+    }
+}
+
 // The save-game picture templates the screenshots fill: 16-bit TGA images whose pixels the file
 // holds in full.
 TEST_F(RulesLint, TheSaveTemplatesAreWholeSixteenBitPictures) {

@@ -136,9 +136,10 @@ void MouseDown(uint8_t buttons_down) {
         int32_t hx = 0, hy = 0;
         if (ingame_video || !mouse::find_hex(MouseX, MouseY, hx, hy)) return;
         gen_msg_move_formation(hx, hy, akt_formation);
+        // Each member's marker starts where its preview stood.
         if (InterfaceOrderHooks.animsel_add)
-            for (size_t i = 0; i < akt_formation.size() && i < 100; ++i)
-                InterfaceOrderHooks.animsel_add(1, MouseX, MouseY, hx + akt_formation[i].dx,
+            for (size_t i = 0; i < akt_formation.size() && i < form_x.size(); ++i)
+                InterfaceOrderHooks.animsel_add(1, form_x[i], form_y[i], hx + akt_formation[i].dx,
                                                 hy + akt_formation[i].dy, nullptr);
         return;
     }

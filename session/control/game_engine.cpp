@@ -84,6 +84,11 @@ void InitGameEngine() {
     InitSideModes();
 }
 
+void StartMultiplayerEngine() {
+    Multiplayer = true;
+    InitGameEngine();
+}
+
 void CloseGameEngine() {
     if (!WasGameInit) return;
     WasGameInit = false;

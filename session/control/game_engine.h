@@ -51,6 +51,9 @@ extern bool WasGameInit;
 
 // Starts the engine (a running one is closed first). Raises the rules' errors.
 void InitGameEngine();
+// Starts the engine in its multiplayer form: the rules of the multiplayer folder, as every machine
+// of a multiplayer game reads them.
+void StartMultiplayerEngine();
 // Nothing happens when the engine is not started.
 void CloseGameEngine();
 // Before a load: closes the engine when it runs, then starts it.

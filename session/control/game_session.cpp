@@ -321,6 +321,11 @@ void StartMultiplayerGame() {
     ktery_hrac = MultiDef.YourColor;
 }
 
+void StartMultiplayerSession() {
+    prepare_session(static_cast<int32_t>(static_cast<uint32_t>(MultiDef.RndSeed)));
+    StartMultiplayerGame();
+}
+
 std::vector<std::string> MultiDefDump() {
     auto num = [](int32_t v) {
         char text[16];

@@ -151,6 +151,11 @@ void DoRestart();
 void DoQuickRestart();
 // Starts the multiplayer map of MultiDef; outside multiplayer an error.
 void StartMultiplayerGame();
+// The multiplayer game of MultiDef as every machine of the game loads it, the dedicated server
+// and each player alike: a fresh session seeded with the host's seed (so what the load draws is
+// the same everywhere, and nothing of an earlier game is left), then StartMultiplayerGame. The
+// engine must run in its multiplayer form (StartMultiplayerEngine). Raises the loaders' errors.
+void StartMultiplayerSession();
 // The lines DumpMultiDef writes: the colours, the teams and the map parameters of MultiDef.
 std::vector<std::string> MultiDefDump();
 // Writes MultiDefDump to the multiplayer log when the debug logs are on.

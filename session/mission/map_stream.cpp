@@ -17,6 +17,7 @@
 #include "rules/unit_table.h"
 #include "session/mission/nodes_file.h"
 #include "session/mission/stream_sections.h"
+#include "session/mission/unit_records.h"
 
 #include <algorithm>
 #include <iterator>
@@ -368,6 +369,7 @@ void load_map(const std::string& path, const std::string& fname) {
     if (!bin && !GameFileHooks.Exists(name)) throw EInOutError("File not found: \"" + name + "\"");
     openrd(name);
     guard.open = true;
+    clear_half_steps();
     ini_ref();
     dispatch(path);
     finish_ref();
@@ -382,6 +384,7 @@ void load_map(const std::string& path, const std::string& fname) {
         if (!h->jeuvnitr && h->placed && map) place_unit(h, true);
         if (fh.update_human_parameters) fh.update_human_parameters(*u);
     }
+    place_half_steps();
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
         if (!u) continue;

@@ -2,10 +2,12 @@
 #include "session/mission/unit_records.h"
 
 #include "core/diag/assertion.h"
+#include "core/text/errors.h"
 #include "core/text/keyword_stream.h"
 #include "map/creation_checks.h"
 #include "map/creation_hooks.h"
 #include "map/hex_map.h"
+#include "map/map_geometry.h"
 #include "map/unit_creators.h"
 #include "map/unit_placement.h"
 #include "rules/building_rules.h"
@@ -238,6 +240,20 @@ void read_definition(TDefinition& d, int32_t n) {
     }
 }
 
+// The units read half-way through a step, in stream order.
+std::vector<TQVUnit*> half_stepped;
+
+// A unit the creation check refuses: read past when its definition is refused (the same unit
+// off the map is refused too), an error naming it when only its place is.
+template <class TRecord, class TCheck> bool refused(TRecord& r, TCheck check) {
+    if (check(r)) return false;
+    const std::string why = errormesg;
+    if (!r.unitcr.nplaced) return true;
+    r.unitcr.nplaced = false;
+    if (!check(r)) return true;
+    error("Unit " + std::to_string(r.unitcr.ncislo) + " cannot be placed: " + why);
+}
+
 TQVUnit* create_from(TDefinition& d) {
     switch (d.kind) {
     case jednclovek: {
@@ -249,21 +265,25 @@ TQVUnit* create_from(TDefinition& d) {
     }
     case jednvozidlo:
         d.v.unitcr.nplaced = d.placed;
-        if (!can_create_vehicle(d.v)) return nullptr;
+        if (refused(d.v, [](tvehiclecreate& r) { return can_create_vehicle(r); })) return nullptr;
         return create_vehicle(d.v);
     case jednbudova: {
         d.b.unitcr.nplaced = d.placed;
         int32_t code = 0;
         if (d.b.ntyp < 1 || d.b.ntyp >= static_cast<int32_t>(defbuildings.buildings.size()))
             return nullptr;
-        if (!can_create_building(d.b, true, code, false)) return nullptr;
+        if (refused(d.b, [&code](tbuildingcreate& r) {
+                return can_create_building(r, true, code, false);
+            }))
+            return nullptr;
         return create_building(d.b);
     }
     case jednbedny: {
         d.c.unitcr.nplaced = d.placed;
         d.c.nmater = d.remaining > 0;
         d.c.nPrediction = d.remaining >= Materialization_Delay;
-        if (!d.c.nPrediction && !can_create_crates(d.c)) return nullptr;
+        if (!d.c.nPrediction && refused(d.c, [](tcratecreate& r) { return can_create_crates(r); }))
+            return nullptr;
         TQVUnit* c = create_crates(d.c);
         if (c && c->stav2 > 0) c->stav2 = TickWillBeCleared ? d.remaining : tick + d.remaining;
         if (c && d.remaining < 0) c->stav2 = -1;
@@ -438,21 +458,9 @@ struct TStateReader {
                 break;
             case C_MOVE: {
                 common_line(TLoadFields{}, c, u);
-                // A unit moving between two hexes occupies the one it moves into as well.
-                if (unit && u.nadvou && u.placed && map && u.dalsiy >= map->hminy &&
-                    u.dalsiy <= map->hmaxy && u.dalsix >= map->hminx[u.dalsiy] &&
-                    u.dalsix <= map->hmaxx[u.dalsiy] && u.dalsismer <= 5) {
-                    const int32_t xs = u.xs, ys = u.ys;
-                    const uint8_t sm = u.smer;
-                    u.xs = u.dalsix;
-                    u.ys = u.dalsiy;
-                    u.smer = u.dalsismer;
-                    place_unit(unit, false);
-                    hexes[u.dalsiy][u.dalsix].kreslit &= static_cast<uint8_t>(~kreslit_jedn);
-                    u.xs = xs;
-                    u.ys = ys;
-                    u.smer = sm;
-                }
+                // A unit moving between two hexes occupies the one it moves into as well, once
+                // the stream is read.
+                if (unit && u.nadvou) half_stepped.push_back(unit);
                 break;
             }
             case C_UNITMODE: {
@@ -684,6 +692,39 @@ struct TStateReader {
 };
 
 } // namespace
+
+void clear_half_steps() {
+    half_stepped.clear();
+}
+
+void place_half_steps() {
+    std::vector<TQVUnit*> units;
+    units.swap(half_stepped);
+    for (TQVUnit* unit : units) {
+        TQVUnit& u = *unit;
+        const TQVHuman* h = as_human(unit);
+        if (!u.nadvou || !u.placed || u.FActivity == act_unplaced || (h && h->jeuvnitr) || !map)
+            continue;
+        const std::string name = "Unit " + std::to_string(u.cislo) + " cannot be placed: ";
+        if (invalid_hex(u.dalsix, u.dalsiy) || u.dalsismer > 5)
+            throw EReadException(name + "its step leads off the map to " +
+                                 std::to_string(u.dalsix) + " " + std::to_string(u.dalsiy));
+        if (const TQVUnit* there = hexes[u.dalsiy][u.dalsix].jedn; there && there != unit)
+            throw EReadException(name + "its step's hex " + std::to_string(u.dalsix) + " " +
+                                 std::to_string(u.dalsiy) + " holds unit " +
+                                 std::to_string(there->cislo));
+        const int32_t xs = u.xs, ys = u.ys;
+        const uint8_t sm = u.smer;
+        u.xs = u.dalsix;
+        u.ys = u.dalsiy;
+        u.smer = u.dalsismer;
+        place_unit(unit, false);
+        hexes[u.dalsiy][u.dalsix].kreslit &= static_cast<uint8_t>(~kreslit_jedn);
+        u.xs = xs;
+        u.ys = ys;
+        u.smer = sm;
+    }
+}
 
 TQVUnit* load_unit(int32_t n, int32_t kind) {
     TDefinition d;

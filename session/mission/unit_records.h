@@ -4,9 +4,17 @@
 // names. Names of other units are numbers, registered for the stream's fix-up. Buildings
 // remembered under fog use a reduced record of the same shape.
 //
-// A unit the factory refuses is read past with its game state, so the stream stays in step;
-// references to its number then resolve to no unit. Counts are bounded by the tables they fill
-// (16 units inside, 9 weapons of a behemoth, 101 plan points, 14 smoke elements).
+// A unit whose definition the creation checks refuse (a type the rules lack, say) is read past
+// with its game state, so the stream stays in step; references to its number then resolve to no
+// unit. A unit the checks refuse only its place is an error that names it: a saved game never
+// loses a unit in silence. Counts are bounded by the
+// tables they fill (16 units inside, 9 weapons of a behemoth, 101 plan points, 14 smoke
+// elements).
+//
+// A unit half-way through a step holds the hex it steps into as well. That hex is taken once the
+// whole stream is read and its humans placed (place_half_steps), so no unit's creation check sees
+// the step of a unit written before it (a human stepping beside a vehicle made the vehicle refuse
+// its place, or take the human as its driver).
 #pragma once
 
 #include "rules/unit_classes.h"
@@ -25,6 +33,12 @@ extern bool TickWillBeCleared;
 void save_unit_new(const TQVUnit& unit);
 // Reads one record whose kind keyword (1..4) has been read; the unit or none.
 TQVUnit* load_unit(int32_t n, int32_t kind);
+
+// Forgets the half-way steps of an earlier stream; a load starts with it.
+void clear_half_steps();
+// Each unit of the stream read half-way through a step takes the hex it steps into; an error
+// names a unit whose step leads off the map or into a hex another unit holds.
+void place_half_steps();
 
 void save_fogbuilding(const TQVBuilding& building);
 // The remembered building, not numbered, not placed; the caller stores it.

@@ -357,6 +357,10 @@ bool Teleport_unit(TQVUnit* u, int32_t x, int32_t y, int32_t range) {
     return true;
 }
 
+void ShiftUnitByDirection(TQVUnit& unit, int32_t direction, int32_t distance) {
+    ShiftUnit(&unit, distance, direction);
+}
+
 void ShiftUnit(TQVUnit* u, int32_t intensity, int32_t direction) {
     if (!u || u->FTyp == jednbudova || u->FActivity == act_shift_unit) return;
     if (const TQVHuman* h = as_human(u); h && h->jeuvnitr) return;

@@ -46,6 +46,9 @@ void Vystup_z_vozidla(TQVVehicle& vehicle);
 bool Teleport_unit(TQVUnit* unit, int32_t x, int32_t y, int32_t range);
 // Pushes a unit away by the intensity along the direction (explosions, space shifting).
 void ShiftUnit(TQVUnit* unit, int32_t intensity, int32_t direction);
+// ShiftUnit in the shape of the fight's push hook (CombatHooks.ShiftUnit): unit, direction,
+// distance.
+void ShiftUnitByDirection(TQVUnit& unit, int32_t direction, int32_t distance);
 // Warp effects (style 1 where a unit leaves, 2 where it arrives); set by the effects.
 extern std::function<void(int32_t x, int32_t y, int32_t style)> vybuch_warp;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.

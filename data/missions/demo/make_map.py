@@ -142,14 +142,26 @@ for side, (bc, by) in bases.items():
         cls = 1 + k % 4
         unit("HUMAN", bc - 3 + k, by - 5, side, nation, 1000,
              ['NAME %s' % names[(k + side * 3) % len(names)], "SEX %d" % (1 + k % 2),
-              "ATTR 10 11", "CLASS %d" % cls, "BSKILLS 2 2 2 2", "EXPERIENCES 0 0 0 0",
-              'SPEAKER "@"', "RANDOM_SEED %d" % (1000 * side + k + 1)],
-             facing=k % 6, ident="man%d_%d" % (side, k + 1) if k == 0 else None)
+              # The scientists are frail: a wounded one does not last long on the ground.
+              "ATTR %d 11" % (1 if k == 3 else 10), "CLASS %d" % cls, "BSKILLS 2 2 2 2",
+              "EXPERIENCES 0 0 0 0", 'SPEAKER "@"', "RANDOM_SEED %d" % (1000 * side + k + 1)],
+             facing=k % 6,
+             ident="man%d_%d" % (side, k + 1) if k == 0 else ("sci%d" % side if k == 3 else None))
     unit("VEHICLE", bc - 2, by + 6, side, nation, 1000,
          ["CHASSIS 1 COMBINATION 1 3 2"], facing=1)
     unit("VEHICLE", bc + 2, by + 7, side, nation, 1000,
          ["CHASSIS 2 COMBINATION 1 3 2"], facing=2)
 for col, y, amount in ((44, 20, 3), (46, 40, 5), (30, 32, 2), (58, 30, 4)):
     unit("CRATE", col, y, 0, 0, 200, ["SIZE %d -1 CRATE_TYPE 1" % amount])
+# A forward patrol of side 2 by the road, where side 1's first orders and its scout lead: the two
+# sides meet within the first minute of play.
+for k, (col, y) in enumerate(((14, 5), (16, 4), (18, 5))):
+    if (col, y) in taken:
+        raise SystemExit("the patrol stands on a tree at %d %d" % (col, y))
+    unit("HUMAN", col, y, 2, 3, 1000,
+         ['NAME %s' % names[(k + 5) % len(names)], "SEX %d" % (1 + k % 2), "ATTR 10 11",
+          "CLASS 1", "BSKILLS 2 2 2 2", "EXPERIENCES 0 0 0 0", 'SPEAKER "@"',
+          "RANDOM_SEED %d" % (3000 + k + 1)],
+         facing=4, ident="raider%d" % (k + 1))
 line("END_OF_NEW_UNITS")
 print("\n".join(out))

@@ -4,10 +4,15 @@
 // server runs the game itself: its state at the stop is the state the ticks the clients received,
 // orders included, give when they are played here on the same map and seed.
 //   kelmded_game_test PROGRAM GAME_FOLDER
+#include "core/diag/crash_report.h"
+#include "dedicated/dedi_net.h"
+#include "dedicated/manager_link.h"
+#include "dedicated/server_core.h"
 #include "net/multi.h"
 #include "platform/clock.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmded_headless/server_game.h"
+#include "programs/kelmded_headless/wiring.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/multi_def.h"
@@ -230,6 +235,11 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
 
     {
         THeadlessGame archives(GameFolder + "/");
+        // The replay plays under the hooks the server's program sets.
+        test::TempFolder logs;
+        TDedicatedServer replayServer(MakeMultiDediNet(), {}, logs / "console.txt", false, false);
+        TManagerLink manager(replayServer, 0, 0);
+        dedi::WireKelmded(replayServer, manager, nullptr);
         dedi::StartServerEngine();
         MultiDef = hostGame;
         MultiDef.PlayersMyPos = 0;
@@ -237,6 +247,7 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
         EXPECT_NE(Replay(streams[0], last, false), ended[1].str())
             << "the orders change nothing, so the test cannot tell whether the server ran them";
         dedi::StopServerEngine();
+        CrashReportLogHook = nullptr;
     }
 
     const std::string log = test::ReadFile(dir / "consolelogtest.ini.txt");

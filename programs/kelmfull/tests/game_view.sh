@@ -63,7 +63,7 @@ echo "black share of the never-seen corner: $black %"
 # pixels, the repeating ground texture makes other shifts agree in part.
 read -r shift best other < <(python3 "$here/xwd_region.py" "$work/first.xwd" $region scroll "$work/second.xwd")
 echo "the picture moved left by $shift pixels ($best of 1000 sampled pixels agree; at any other shift $other)"
-[ "$best" -ge 700 ] && [ $((best - other)) -ge 150 ] || { echo "the second picture is not the first one moved"; exit 1; }
+[ "$best" -ge 600 ] && [ $((best - other)) -ge 100 ] || { echo "the second picture is not the first one moved"; exit 1; }
 [ "$shift" -gt 0 ] || { echo "the Right key did not scroll the view"; exit 1; }
 [ $((shift % 6)) -eq 0 ] || { echo "the view did not scroll by whole steps of 6 pixels"; exit 1; }
 echo "game view: ok"

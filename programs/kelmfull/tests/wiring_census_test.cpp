@@ -224,6 +224,17 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Process_TimeLapser", "its default beside its declaration answers"},
     {"TUnitSimHooks.crate_discovered",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TAnimStageHooks.time_lapser_draw", "the game draws no time lapser"},
+    {"TAnimStageHooks.sparkles_draw", "the game draws no kelmite sparkles"},
+    {"TAnimStageHooks.particles_draw", "the game draws no particles"},
+    {"TAnimStageHooks.areas_draw", "the game draws no map areas"},
+    {"TAnimStageHooks.markers_draw", "the game draws no order-target or map markers"},
+    {"TAnimStageHooks.dialog_say",
+     "the speaker's line reaches the interface by FROMQV_XICHT_SAY; no dialogue label"},
+    {"TAnimStageHooks.dialog_portrait", "the interface scripts show no dialogue portrait"},
+    {"TAnimStageHooks.time_lapser_tick", "the game draws no time lapser"},
+    {"TAnimStageHooks.sparkles_tick", "the game draws no kelmite sparkles"},
+    {"TAnimStageHooks.particles_tick", "the game draws no particles"},
     {"TFrameHooks.selanim_init", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
@@ -597,6 +608,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::InfoPanelHooks);
     census.table(kelm::HintHooks);
     census.table(kelm::SailWorldHooks);
+    census.table(kelm::AnimStageHooks);
     // The game as its main block starts it, up to the wiring.
     kelm::SetParams({"kelmfull"});
     kelm::PDebugInit({"kelmfull"});
@@ -610,6 +622,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_MINIMAP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_WATER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_AMBIENT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ANIM_STAGE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)

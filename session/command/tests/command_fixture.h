@@ -65,6 +65,7 @@ protected:
     // The queued order texts, emptying the queue.
     static std::vector<std::string> orders() {
         std::vector<std::string> texts;
+        texts.reserve(order_queue.size());
         for (const tmsg& m : order_queue)
             texts.push_back(m.body);
         msg_init();

@@ -172,6 +172,19 @@ TEST_F(CommandTest, TheFormationPreviewStandsEachMemberAtItsOffset) {
     EXPECT_EQ(form_x[1], MouseX + 28 * m.dx - 14 * m.dy);
     EXPECT_EQ(form_y[1], MouseY + 18 * m.dy - h1 + h0);
     EXPECT_EQ(drawn[0][0], form_x[1]); // the test's view origin is 0, 0
+    // The click orders the formation; each member's marker starts at its preview point.
+    std::vector<std::array<int32_t, 4>> markers;
+    InterfaceOrderHooks.animsel_add = [&](int32_t, int32_t mx, int32_t my, int32_t x, int32_t y,
+                                          TQVUnit*) {
+        markers.push_back({mx, my, x, y});
+    };
+    SetCursorState(CursorState_MoveInFormation);
+    point_at(20, 20, sh_Left);
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[1], (std::array<int32_t, 4>{form_x[1], form_y[1], 20 + m.dx, 20 + m.dy}));
+    EXPECT_EQ(orders().size(), 1u);
+    point_at(20, 20, 0);
+    SetCursorState(CursorState_Normal);
     destroy_formation(akt_formation);
     draw_formation(akt_formation); // no members: back to normal
     EXPECT_EQ(GetCursorState(), CursorState_Normal);

@@ -37,7 +37,7 @@ TEST_F(DemoMission, LoadsInEveryModeOfTheRules) {
         int32_t kinds[5] = {};
         for (int32_t i = 1; i <= njednotek; ++i)
             if (jednotky[i]) ++kinds[jednotky[i]->FTyp];
-        EXPECT_EQ(kinds[jednclovek], 12);
+        EXPECT_EQ(kinds[jednclovek], 15); // six people of each side and side 2's raiders
         EXPECT_EQ(kinds[jednvozidlo], 4);
         EXPECT_EQ(kinds[jednbudova], 8);
         EXPECT_EQ(kinds[jednbedny], 4);

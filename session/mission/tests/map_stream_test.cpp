@@ -289,6 +289,49 @@ TEST_F(MapStream, ARefusedUnitIsReadPastWithItsState) {
     EXPECT_EQ(jednotky[2]->transport, nullptr);
 }
 
+// A game saved while a human is half-way through a step beside a vehicle that comes later in the
+// stream: every unit loads, the human holds both its hexes, and the vehicle keeps no driver.
+TEST_F(MapStream, AHalfSteppedHumanBesideALaterVehicleLeavesTheVehicleOnTheMap) {
+    const std::string vehicle = "UNIT 2 VEHICLE DEFINITION POS 7 5 0 SIDE 1 NATION 1 HP 1000 "
+                                "VEHICLE CHASSIS 1 COMBINATION 1 3 2 END_OF_DEFINITION "
+                                "GAME_STATE END_OF_GAME_STATE\n";
+    for (const std::string& control : {std::string("3"), std::string("1")}) {
+        SCOPED_TRACE("control " + control);
+        prepare_session(1);
+        std::string v = vehicle;
+        v.replace(v.find("1 3 2"), 5, "1 " + control + " 2");
+        ASSERT_EQ(load_text(small_map("NEW_UNITS " + human(1, 5, 5, "MOVE 6 5 0 0 T") + v +
+                                      "END_OF_NEW_UNITS")),
+                  "");
+        auto* h = static_cast<TQVHuman*>(jednotky[1]);
+        auto* car = static_cast<TQVVehicle*>(jednotky[2]);
+        ASSERT_NE(h, nullptr);
+        ASSERT_NE(car, nullptr) << "the vehicle was dropped";
+        EXPECT_EQ(hexes[5][5].jedn, h);
+        EXPECT_EQ(hexes[5][6].jedn, h) << "the hex the human steps into";
+        EXPECT_EQ(hexes[5][7].jedn, car);
+        EXPECT_EQ(car->driver, nullptr);
+        EXPECT_EQ(h->jeuvnitr, nullptr);
+    }
+}
+
+// A unit that the stream names on a place it cannot take is an error that names it, never a unit
+// dropped in silence: a vehicle on a building, and a step into a hex that another unit holds.
+TEST_F(MapStream, AUnitThatCannotBePlacedIsAnError) {
+    const std::string building =
+        "UNIT 1 BUILDING DEFINITION POS 6 5 0 SIDE 1 NATION 1 HP 1000 BUILDING TYPE 1 LEVEL 1 "
+        "BASE 0 END_OF_DEFINITION GAME_STATE END_OF_GAME_STATE\n";
+    const std::string on_building = "UNIT 2 VEHICLE DEFINITION POS 6 5 0 SIDE 1 NATION 1 HP 1000 "
+                                    "VEHICLE CHASSIS 1 COMBINATION 1 3 2 END_OF_DEFINITION "
+                                    "GAME_STATE END_OF_GAME_STATE\n";
+    EXPECT_EQ(load_text(small_map("NEW_UNITS " + building + on_building + "END_OF_NEW_UNITS")),
+              "Unit 2 cannot be placed: Cannot create on another object! at line 3");
+    prepare_session(1);
+    EXPECT_EQ(load_text(small_map("NEW_UNITS " + human(1, 5, 5, "MOVE 6 5 0 0 T") + human(2, 6, 5) +
+                                  "END_OF_NEW_UNITS")),
+              "Unit 1 cannot be placed: its step's hex 6 5 holds unit 2");
+}
+
 TEST_F(MapStream, ServingNobodysRequestGetsARequestOfItsOwn) {
     ASSERT_EQ(
         load_text(small_map("NEW_UNITS " + human(1, 3, 3, "SERVE_FOR 0") + "END_OF_NEW_UNITS")),
