@@ -45,6 +45,7 @@
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
+#include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/control/game_engine.h"
@@ -141,6 +142,12 @@ void WireKelmfull() {
     CombatHooks.aktualizuj_zvuk_budovy = aktualizuj_zvuk_budovy;
     CombatHooks.centre_view_on = centre_view_on;
     CombatHooks.kelmite_film = kelmite_film;
+    // session/command: the unit under the cursor went down: the cursor back to normal and the
+    // armed command cleared (the fight forgets the active unit itself when it asks to).
+    CombatHooks.cursor_unit_down = [](bool) {
+        SetCursorState(CursorState_Normal);
+        akt_command = 0;
+    };
     // core/sound: the global start's sound system and the core's end of it.
     SoundModuleInitialization();
     // front: the interface's Lua, the GUI library, the window's procedures, the game screen's

@@ -547,8 +547,6 @@ const std::vector<TAbsence> kAbsent = {
     {"PakMountProgress", "the game mounts its archives without a progress bar"},
     {"TSailWorldHooks.save_for_quick_restart",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"TCombatHooks.cursor_unit_down",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TCombatHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
 };
