@@ -5,7 +5,6 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/kelm_init.h"
 #include "drawing/frame_prepare.h"
-#include "drawing/minimap.h"
 #include "drawing/object_layer.h"
 #include "front/main_window.h"
 #include "kgui/kgui_desktop.h"
@@ -119,38 +118,7 @@ void TGameWindow::DoOGLPaint() {
     glBindTexture(GL_TEXTURE_2D, OGLTEX->TextureID());
     Renderer->QuadRender(float(Left), float(Renderer->GetHeight() - Top - h), float(w), float(h), 0,
                          0, tw, th, false, true);
-    DrawMinimap();
     glEnable(GL_BLEND);
-}
-
-void TGameWindow::DrawMinimap() {
-    const int32_t W = MiniMap32LW, H = MiniMap32LH;
-    if (W <= 0 || H <= 0 || MiniMap32.empty()) {
-        MinimapRect = nilrect;
-        return;
-    }
-    if (!MinimapTex) MinimapTex = std::make_unique<TOGL_Texture>();
-    if (MinimapTex->W() != W || MinimapTex->H() != H) {
-        MinimapTex->MakeTexture(nullptr, W, H, GL_RGBA, GL_UNSIGNED_BYTE);
-        Minimap_Refreshed = true;
-    }
-    if (Minimap_Refreshed) {
-        MinimapTex->UpdatePart(MiniMap32.data(), W, H, 0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE,
-                               false);
-        Minimap_Refreshed = false;
-    }
-    // The top-left corner of the view, 8 pixels in (the info panel holds the top right).
-    const int32_t x = Left + 8, y = Top + 8;
-    const TRect place = Rect(x, y, x + W, y + H);
-    if (place.Left != MinimapRect.Left || place.Top != MinimapRect.Top ||
-        place.Right != MinimapRect.Right || place.Bottom != MinimapRect.Bottom)
-        DebugLog(LOG_DX, "Game screen: minimap " + std::to_string(W) + " x " + std::to_string(H) +
-                             " at " + std::to_string(x) + "," + std::to_string(y));
-    MinimapRect = place;
-    glBindTexture(GL_TEXTURE_2D, MinimapTex->TextureID());
-    Renderer->QuadRender(float(x), float(Renderer->GetHeight() - y - H), float(W), float(H), 0, 0,
-                         float(W) / float(MinimapTex->AW()), float(H) / float(MinimapTex->AH()),
-                         false, true);
 }
 
 void TGameScreen::FormCreate() {

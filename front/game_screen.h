@@ -8,7 +8,6 @@
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
 #include "front/dx_controls.h"
-#include "pictures/rect.h"
 #include "session/game_clock.h"
 
 #include <cstdint>
@@ -31,11 +30,6 @@ public:
     bool DebugFillMode = false;
     // The view's texture: the object layer's picture, uploaded where it changed.
     std::unique_ptr<TOGL_Texture> OGLTEX;
-    // The minimap's texture and where it was last drawn (window coordinates; empty for none); a
-    // press there goes to the minimap, and so does its release.
-    std::unique_ptr<TOGL_Texture> MinimapTex;
-    TRect MinimapRect = nilrect;
-    bool MinimapPressed = false;
     // The millisecond tick at which the interface hint expires; 0 for none.
     uint32_t InterfaceHintEndTime = 0;
     // Mouse events of the view become the game's mouse (GameMouse) with the modifier and button
@@ -43,8 +37,6 @@ public:
     bool HandleEvent(TDXEvent& event) override;
     // Uploads the changed rectangles of the map view's picture and shows it.
     void DoOGLPaint() override;
-    // The minimap over the view's top-left corner, uploaded when it changed.
-    void DrawMinimap();
     ~TGameWindow() override;
 };
 // The map view takes the game window's size (even, as the view must be).

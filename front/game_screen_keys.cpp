@@ -6,7 +6,6 @@
 #include "core/startup/global_routines.h"
 #include "core/startup/kelm_init.h"
 #include "core/text/wide_string.h"
-#include "drawing/minimap.h"
 #include "faces/interface/unit_faces.h"
 #include "front/face_boxes.h"
 #include "front/game_hints.h"
@@ -98,20 +97,6 @@ bool TGameWindow::HandleEvent(TDXEvent& event) {
         MouseOwner = nullptr;
     if (event.Typ == TDXEventType::evMouseLeave || event.Typ == TDXEventType::evMouseEnter)
         return true;
-    // A press on the minimap moves the view (left) or acts at the point it shows; its release
-    // is the minimap's too.
-    const bool press = event.Typ == TDXEventType::evLDown || event.Typ == TDXEventType::evRDown;
-    if (press && event.X + Left >= MinimapRect.Left && event.X + Left < MinimapRect.Right &&
-        event.Y + Top >= MinimapRect.Top && event.Y + Top < MinimapRect.Bottom) {
-        MinimapPressed = true;
-        click_minimap32(event.X + Left - MinimapRect.Left, event.Y + Top - MinimapRect.Top,
-                        event.Typ == TDXEventType::evLDown, shift);
-        return true;
-    }
-    if (MinimapPressed && (event.Typ == TDXEventType::evLUp || event.Typ == TDXEventType::evRUp)) {
-        MinimapPressed = false;
-        return true;
-    }
     GameMouse(shift, event.X, event.Y, event.WheelDif);
     return true;
 }
