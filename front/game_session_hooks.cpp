@@ -227,12 +227,6 @@ void InstallCommandHooks() {
         GameKeyDown(k, 0);
     };
     GameTickHooks.ProcessCursor = ProcessCursor;
-    // The unit lists' faces and the info panel follow the units on every pass of the game loop.
-    GameLoopHooks.RefreshInterface = [] {
-        RefreshFaces(platform::GetTickCount());
-        RefreshInfoPanel();
-        HintTick();
-    };
     UnitStateHooks.deselect_all = deselect_all;
     UnitStateHooks.SelectUnit = [](TQVUnit& unit) { SelectUnit(&unit, 0, false); };
     UnitStateHooks.selection_lost = unit_will_be_destroyed;
@@ -250,6 +244,12 @@ void InstallCommandHooks() {
     GameScreenCommandHooks.SetSide = [](int32_t side) {
         if (GameScreen) GameScreen->SetSide(side);
     };
+}
+
+void RefreshGameInterface() {
+    RefreshFaces(platform::GetTickCount());
+    RefreshInfoPanel();
+    HintTick();
 }
 
 void InitGameSessionHooks() {

@@ -13,4 +13,8 @@ void InitGameSessionHooks();
 // game screen.
 void InstallCommandHooks();
 
+// The game loop's interface pass: the unit lists' faces, the info panel and the hints follow
+// the units.
+void RefreshGameInterface();
+
 } // namespace kelm

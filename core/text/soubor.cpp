@@ -64,6 +64,18 @@ void otevri_soubor(tsoubor& s, const std::string& name) {
     s.rznak = s.znak;
 }
 
+void otevri_soubor_z_pameti(tsoubor& s, const std::string& name,
+                            const std::vector<uint8_t>& bytes) {
+    reopen(s);
+    s.line = 1;
+    s.lastByte = 0;
+    s.notloaded = false;
+    s.txt.AssignMemory(name, bytes);
+    s.txt.Reset();
+    s.znak = next_byte(s);
+    s.rznak = s.znak;
+}
+
 void otevri_soubor_face(tsoubor& s, const std::string& name) {
     reopen(s);
     s.line = 1;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelm {
 
@@ -42,6 +43,8 @@ struct tsoubor {
 
 // Reading.
 void otevri_soubor(tsoubor& s, const std::string& name);
+// The same over bytes already read (a file kept inside an archive); the name is for messages.
+void otevri_soubor_z_pameti(tsoubor& s, const std::string& name, const std::vector<uint8_t>& bytes);
 void otevri_soubor_face(tsoubor& s, const std::string& name);
 void cti_znak(tsoubor& s, bool poznamky);
 std::string cti_slovo(tsoubor& s);

@@ -2,6 +2,8 @@
 // calls the areas' installers. The windows' own procedures are bound where the windows live.
 #include "programs/kelmed/wiring.h"
 
+#include "front/game_screen.h"
+#include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
 #include "map/map_hooks.h"
 
@@ -14,6 +16,9 @@ void WireKelmed() {
         // front: the game's own front end, whose display, GUI and game-screen steps the editor's
         // game runs in its own order.
         FrontModuleInitialization();
+        // front: the game's unit lists, info panel and hints follow the units on every pass of
+        // its game loop.
+        GameLoopHooks.RefreshInterface = RefreshGameInterface;
         return true;
     }();
     (void)wired;

@@ -9,6 +9,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
 #include "front/campaign_screen.h"
+#include "front/face_boxes.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
@@ -167,6 +168,9 @@ void WireKelmfull() {
     // bounding rectangle of a frame's animations to the screen's dirty rectangle.
     AnimStageHooks.display_strings = animtext_r_draw;
     AnimStageHooks.upload_rect = AddOGLRect;
+    // front: the unit lists' faces, the info panel and the hints follow the units on every pass
+    // of the game loop.
+    GameLoopHooks.RefreshInterface = RefreshGameInterface;
     // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
     InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
     // front and rules: the hints of the simulation, the scripts and the chat reach the hint bar;

@@ -589,18 +589,7 @@ void load_global_data(const std::string& file, int32_t store) {
     if (read_packed(file, packed)) {
         // The copy inside the archive is read, not a loose file of the same name.
         if (packed.empty()) return;
-        const TGameFileHooks disk = GameFileHooks;
-        GameFileHooks.Exists = [](const std::string&) { return true; };
-        GameFileHooks.AssignTextFile = [&packed](TTextFile& txt, const std::string& name) {
-            txt.AssignMemory(name, packed);
-        };
-        try {
-            otevri_soubor(f, file);
-        } catch (...) {
-            GameFileHooks = disk;
-            throw;
-        }
-        GameFileHooks = disk;
+        otevri_soubor_z_pameti(f, file, packed);
     } else {
         otevri_soubor(f, file);
     }
