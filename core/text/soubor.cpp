@@ -136,7 +136,7 @@ int32_t cti_integer(tsoubor& s) {
     return StrToInt(cti_slovo(s));
 }
 
-double real_from_word(std::string word) {
+double real_from_word(const std::string& word) {
     std::string text;
     for (char c : word)
         // The end-of-text word (code 0) would cut the error message short.

@@ -54,7 +54,7 @@ int32_t cti_hexa(tsoubor& s);
 void zavri_soubor(tsoubor& s);
 
 // Word conversions of the reader, for callers that already hold the word.
-double real_from_word(std::string word);
+double real_from_word(const std::string& word);
 int32_t hexa_from_word(std::string_view word);
 
 // Writing.
