@@ -686,8 +686,9 @@ void pln_ukol(TQVUnit* u) {
         remove_first_task(u, false);
     // The first step of the way found.
     moves(u);
-    // The unit goes back onto the hexes it was taken off for the search.
-    if (placed_before) place_unit_correctly(u, false);
+    // The unit goes back onto the hexes it was taken off for the search, unless it went into a
+    // building meanwhile (its hex is the building's now).
+    if (placed_before && !inside_of(u)) place_unit_correctly(u, false);
 }
 
 } // namespace kelm

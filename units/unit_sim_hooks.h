@@ -176,6 +176,8 @@ struct TUnitSimHooks {
     std::function<int32_t(int32_t macro)> macro_kind;
     std::function<int32_t&(int32_t macro)> macro_mczavazi;
     std::function<void(TQVUnit& asking, TQVUnit& fixed)> mc_move_reaguj_na_zavazeni;
+    // The mechanic brought the vehicle out of critical damage (its repair macro is told).
+    std::function<void(TQVUnit& mechanic, TQVUnit& vehicle)> Mc_goesfromred;
 
     // --- Scripts, interface, sound. ---
     std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event =
@@ -270,6 +272,7 @@ inline TUnitSimHooks UnitSimHooks;
     X(TUnitSimHooks, macro_kind)                                                                   \
     X(TUnitSimHooks, macro_mczavazi)                                                               \
     X(TUnitSimHooks, mc_move_reaguj_na_zavazeni)                                                   \
+    X(TUnitSimHooks, Mc_goesfromred)                                                               \
     X(TUnitSimHooks, sail_event)                                                                   \
     X(TUnitSimHooks, SetInterfaceHint)                                                             \
     X(TUnitSimHooks, ProcessExclamation)                                                           \

@@ -22,6 +22,8 @@
 #include "units/task_fulfilment.h"
 #include "units/unit_sim_calls.h"
 #include "units/unit_sim_state.h"
+#include "units/work_results.h"
+#include "map/experience.h"
 
 #include <cmath>
 #include <string>
@@ -180,7 +182,7 @@ void idle_time(TQVUnit* u) {
         const std::string& name = h->jmeno;
         text += u": ";
         text.append(name.begin(), name.end());
-        UnitSimHooks.DialogLog(*u, text, /*lt_Idle*/ 0, /*la_SelectUnit*/ 3);
+        UnitSimHooks.DialogLog(*u, text, lt_Idle, la_SelectUnit);
     }
 }
 

@@ -49,6 +49,10 @@
 #include "units/unit_sim_hooks.h"
 #include "units/weapons.h"
 #include "units/wounds.h"
+#include "session/orders/order_executor.h"
+#include "units/work_results.h"
+#include "units/inside_buildings.h"
+#include "units/arrival_work.h"
 
 #include <algorithm>
 
@@ -62,6 +66,16 @@ void WireKelmfull() {
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
+    // units: work: what a task starts at its target (research, vehicles paid from the base,
+    // upgrades, entering buildings, carrying, helping to build, repairing, healing), the tasks of
+    // humans inside buildings, the new vehicle leaving its factory, and the work results; the
+    // construct order asks the same price check.
+    UnitSimHooks.task_at_once = work_task_at_once;
+    UnitSimHooks.task_near = work_task_near;
+    UnitSimHooks.pln_ukol_v_budove = pln_ukol_v_budove;
+    UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
+    UnitSimHooks.work_result = work_result;
+    OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;
