@@ -11,8 +11,8 @@
 #include "map/unit_placement.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
-#include "rules/task_lists.h"
 #include "rules/rule_lookups.h"
+#include "rules/task_lists.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
@@ -72,8 +72,8 @@ bool research(TQVBuilding& b, const tukol& t) {
     if (tech < 1 || tech > maxtechs || b.strana > 9) return false;
     const tdeftech& def = deftechs[static_cast<size_t>(tech)];
     const auto module_kind = [](int32_t druh) { return druh == 0 ? -1 : get_kind(druh); };
-    const bool lab_fits = def.lab == kBasicLab || def.lab == module_kind(b.druh1) ||
-                          def.lab == module_kind(b.druh2);
+    const bool lab_fits =
+        def.lab == kBasicLab || def.lab == module_kind(b.druh1) || def.lab == module_kind(b.druh2);
     const auto researched = [&b](int32_t req) {
         return req == 0 || (req <= maxtechs && techs[static_cast<size_t>(req)][b.strana].res);
     };
@@ -132,9 +132,9 @@ bool construct(TQVBuilding& b, tukol& t) {
         start_activity(&b, act_wait_for_material, 0, 35);
         return true;
     }
-    const int32_t parts = clamp32(int64_t{weapon_time} + part_time(defvehicles.chassis, chassis) +
-                                  part_time(defvehicles.engines, engine) +
-                                  part_time(defvehicles.controls, control));
+    const int32_t parts =
+        clamp32(int64_t{weapon_time} + part_time(defvehicles.chassis, chassis) +
+                part_time(defvehicles.engines, engine) + part_time(defvehicles.controls, control));
     const int32_t phases = doba_konstrukce(kind, parts, upgrade_percent(b.strana, 8));
     start_activity(&b, act_factory_construct, 1, phases);
     b.trvaninapadu = 0;
@@ -158,8 +158,8 @@ bool upgrade(TQVBuilding& b, const tukol& t) {
     if (!def || def->upgraded_to <= 0) return false;
     const bool lab = is_lab_kind(get_kind(b.druh));
     const int32_t lab_kind = lab ? t.param1 : 255;
-    const int32_t new_kind = lab ? (lab_kind == 255 ? def->upgraded_to : lab_kind)
-                                 : def->upgraded_to;
+    const int32_t new_kind =
+        lab ? (lab_kind == 255 ? def->upgraded_to : lab_kind) : def->upgraded_to;
     const int32_t new_type = try_find_building(new_kind, b.narod);
     tcost none{};
     if (new_type == 0 || !odecti_cenu_budovy(new_type, b.base, none)) {
@@ -182,8 +182,7 @@ bool take_from_crate(TQVUnit& u, tukol& t) {
     if (!crate) return false;
     const bool artefact = crate->CrateType == kArtefact;
     const int32_t offer = artefact ? clamp32(int64_t{crate->stav1} * 10) : 10;
-    if (!Unit_can_carry_next(&u, offer) || (artefact && !Unit_can_carry_artefact(&u)))
-        return false;
+    if (!Unit_can_carry_next(&u, offer) || (artefact && !Unit_can_carry_artefact(&u))) return false;
     TQVHuman* h = as_human(&u);
     TQVVehicle* v = as_vehicle(&u);
     if (h) {
@@ -313,8 +312,7 @@ bool start_near_work(TQVUnit& u, tukol& t) {
             remove_first_task(&u, false);
         return true;
     case ukolheal:
-        if (unit_can_heal(&u) && as_human(target) && target->health > 0 &&
-            target->health < 1000)
+        if (unit_can_heal(&u) && as_human(target) && target->health > 0 && target->health < 1000)
             zacni_lecit(&u, target);
         else
             remove_first_task(&u, false);

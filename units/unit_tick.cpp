@@ -2,6 +2,7 @@
 #include "units/unit_tick.h"
 
 #include "core/startup/global_init.h"
+#include "map/experience.h"
 #include "map/fog_state.h"
 #include "map/unit_placement.h"
 #include "platform/clock.h"
@@ -23,7 +24,6 @@
 #include "units/unit_sim_calls.h"
 #include "units/unit_sim_state.h"
 #include "units/work_results.h"
-#include "map/experience.h"
 
 #include <cmath>
 #include <string>

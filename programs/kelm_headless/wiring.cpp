@@ -19,19 +19,19 @@
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
+#include "units/arrival_work.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
 #include "units/field_effects.h"
 #include "units/firing.h"
+#include "units/inside_buildings.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 #include "units/weapons.h"
-#include "units/wounds.h"
 #include "units/work_results.h"
-#include "units/inside_buildings.h"
-#include "units/arrival_work.h"
+#include "units/wounds.h"
 
 #include <string>
 

@@ -14,9 +14,9 @@
 #include "units/testing/sim_world.h"
 #include "units/work_results.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -85,10 +85,10 @@ TEST(WorkResults, HealingAddsTheRateUpToFullHealthAndRemarksOnce) {
         int32_t health, rate, expected;
         bool remark;
     };
-    for (const Case& c : {Case{"995 + 12 is full", 995, 12, 1000, true},
-                          Case{"600 + 12", 600, 12, 612, false},
-                          Case{"full does nothing", 1000, 12, 1000, false},
-                          Case{"a dead patient does nothing", 0, 12, 0, false}}) {
+    for (const Case& c :
+         {Case{"995 + 12 is full", 995, 12, 1000, true}, Case{"600 + 12", 600, 12, 612, false},
+          Case{"full does nothing", 1000, 12, 1000, false},
+          Case{"a dead patient does nothing", 0, 12, 0, false}}) {
         SCOPED_TRACE(c.name);
         TWorkWorld ww;
         TQVHuman* doctor = ww.human(cl_scientist);
@@ -178,7 +178,8 @@ TEST(WorkResults, HelpingToBuildRaisesHealthByProgressAndFinishesTheBuilding) {
     EXPECT_EQ(b->maxhealth, rate * 10);
     EXPECT_EQ(b->health, rate * 10); // 1 + the progress, held to the new maximum
     EXPECT_EQ(b->DismantleLife, b->health);
-    while (b->faze < b->nfazi) work_result(TWorkResult::help_building, *builder, b);
+    while (b->faze < b->nfazi)
+        work_result(TWorkResult::help_building, *builder, b);
     EXPECT_EQ(b->faze, 100);
     EXPECT_EQ(b->maxhealth, 1000);
     EXPECT_EQ(b->health, 1000);
