@@ -10,6 +10,7 @@
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/lockstep.h"
+#include "sail/builtins/registry.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
@@ -33,6 +34,7 @@
 #include "units/work_results.h"
 #include "units/wounds.h"
 
+#include <iostream>
 #include <string>
 
 namespace kelm::headless {
@@ -48,6 +50,9 @@ void WireKelmHeadless(const TWiring& wiring) {
     InstallOrderHooks();
     // sail: the mission script acts on the world through the world built-ins.
     register_world_sail_functions();
+    // sail: the script log (DebugLog) goes to standard error beside the digest lines, so that a
+    // developer sees what the mission's script reports.
+    SailLogLine = [](const std::string& line) { std::cerr << "script: " << line << '\n'; };
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;

@@ -447,7 +447,6 @@ const std::vector<TAbsence> kAbsent = {
     {"SailSourceLineHook", "shows no script sources"},
     {"SailReplayPlaying", "plays no replay: its orders come from the order file"},
     {"SailRecordRandoms", "records no replay"},
-    {"SailLogLine", "its default beside its declaration answers"},
     {"SailFindArea", "set by the map areas' wiring"},
     {"SailLexerLineReached", "shows no compile progress"},
     {"ProfileRandom", "its default beside its declaration answers"},
