@@ -5,11 +5,13 @@
 
 #include "core/archive/pak_stacks.h"
 #include "map/bases.h"
+#include "map/craters.h"
 #include "map/grass.h"
 #include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/lockstep.h"
+#include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
@@ -20,6 +22,7 @@
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
+#include "session/tick/game_tick_hooks.h"
 #include "units/arrival_work.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
@@ -62,6 +65,12 @@ void WireKelmHeadless(const TWiring& wiring) {
     SimulationHooks.tick = [] { DoGameTick(); };
     SimulationHooks.credit_pool = credit_pool;
     SimulationHooks.add_order = [](const std::string& m) { msg_add(m, false); };
+    // map: craters: the crater each explosion leaves (the explosion generator's share of the
+    // simulation: its picture sequence is the effects drawing's), cleared with the game.
+    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
+                                    bool) { crater_of_explosion(x, y, node, kind); };
+    GameTickHooks.vybuch_generuj = crater_of_explosion;
+    UnitStateHooks.fleky_clear = fleky_clear;
     // units: work: what a task starts at its target (research, vehicles paid from the base,
     // upgrades, entering buildings, carrying, helping to build, repairing, healing), the tasks of
     // humans inside buildings, the new vehicle leaving its factory, and the work results; the

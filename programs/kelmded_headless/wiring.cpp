@@ -10,6 +10,7 @@
 #include "dedicated/manager_link.h"
 #include "dedicated/server_core.h"
 #include "map/bases.h"
+#include "map/craters.h"
 #include "map/grass.h"
 #include "map/map_hooks.h"
 #include "map/sectors.h"
@@ -18,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
+#include "rules/unit_state_hooks.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
@@ -52,6 +54,12 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
     InstallMapStateHooks();
+    // map: craters: the crater each explosion leaves (the explosion generator's share of the
+    // simulation: its picture sequence is the effects drawing's), cleared with the game.
+    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
+                                    bool) { crater_of_explosion(x, y, node, kind); };
+    GameTickHooks.vybuch_generuj = crater_of_explosion;
+    UnitStateHooks.fleky_clear = fleky_clear;
     // units: work: what a task starts at its target (research, vehicles paid from the base,
     // upgrades, entering buildings, carrying, helping to build, repairing, healing), the tasks of
     // humans inside buildings, the new vehicle leaving its factory, and the work results; the

@@ -19,6 +19,8 @@
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
 #include "map/bases.h"
+#include "map/craters.h"
+#include "map/fog_objects.h"
 #include "map/grass.h"
 #include "map/map_hooks.h"
 #include "map/sectors.h"
@@ -66,6 +68,16 @@ void WireKelmfull() {
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
+    // map: craters: the crater each explosion leaves (the explosion generator's share of the
+    // simulation: its picture sequence is the effects drawing's), cleared with the game.
+    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
+                                    bool) { crater_of_explosion(x, y, node, kind); };
+    GameTickHooks.vybuch_generuj = crater_of_explosion;
+    UnitStateHooks.fleky_clear = fleky_clear;
+    // The fog tells the craters which hexes the player sees.
+    FogObjectHooks.fleky_hex_je_nove_videt = fleky_hex_je_nove_videt;
+    FogObjectHooks.fleky_hex_upadl_do_fogu = fleky_hex_upadl_do_fogu;
+    FogObjectHooks.fleky_reset_fog = fleky_reset_fog;
     // units: work: what a task starts at its target (research, vehicles paid from the base,
     // upgrades, entering buildings, carrying, helping to build, repairing, healing), the tasks of
     // humans inside buildings, the new vehicle leaving its factory, and the work results; the
