@@ -34,6 +34,7 @@
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 #include "units/weapons.h"
+#include "units/wild_animals.h"
 #include "units/work_results.h"
 #include "units/wounds.h"
 
@@ -71,6 +72,12 @@ void WireKelmHeadless(const TWiring& wiring) {
                                     bool) { crater_of_explosion(x, y, node, kind); };
     GameTickHooks.vybuch_generuj = crater_of_explosion;
     UnitStateHooks.fleky_clear = fleky_clear;
+    // units: the wild animals: their reactions to the units around them, their idle routines,
+    // the tiger walking on, and the animal a taming human may tame.
+    UnitSimHooks.animal_reaction = animal_reaction;
+    UnitSimHooks.animal_idle = animal_idle;
+    UnitSimHooks.runner_idle = runner_idle;
+    UnitSimHooks.GetUnitCanTame = GetUnitCanTame;
     // units: work: what a task starts at its target (research, vehicles paid from the base,
     // upgrades, entering buildings, carrying, helping to build, repairing, healing), the tasks of
     // humans inside buildings, the new vehicle leaving its factory, and the work results; the

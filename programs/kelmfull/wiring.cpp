@@ -53,6 +53,7 @@
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/weapons.h"
+#include "units/wild_animals.h"
 #include "units/work_results.h"
 #include "units/wounds.h"
 
@@ -78,6 +79,12 @@ void WireKelmfull() {
     FogObjectHooks.fleky_hex_je_nove_videt = fleky_hex_je_nove_videt;
     FogObjectHooks.fleky_hex_upadl_do_fogu = fleky_hex_upadl_do_fogu;
     FogObjectHooks.fleky_reset_fog = fleky_reset_fog;
+    // units: the wild animals: their reactions to the units around them, their idle routines,
+    // the tiger walking on, and the animal a taming human may tame.
+    UnitSimHooks.animal_reaction = animal_reaction;
+    UnitSimHooks.animal_idle = animal_idle;
+    UnitSimHooks.runner_idle = runner_idle;
+    UnitSimHooks.GetUnitCanTame = GetUnitCanTame;
     // units: work: what a task starts at its target (research, vehicles paid from the base,
     // upgrades, entering buildings, carrying, helping to build, repairing, healing), the tasks of
     // humans inside buildings, the new vehicle leaving its factory, and the work results; the
