@@ -18,6 +18,7 @@
 #include "rules/unit_predicates.h"
 #include "rules/unit_services.h"
 #include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
@@ -244,6 +245,74 @@ bool carry(TQVUnit& u, tukol& t) {
     return false;
 }
 
+// Loads material of the kind from the base: as much as the carrier has room for, never more than
+// the base holds above MatDiff, and only when that is above 9.
+bool load_from_base(TQVUnit& u, int32_t base, int32_t material) {
+    const int32_t available =
+        UnitSimHooks.base_material ? UnitSimHooks.base_material(base, material) - MatDiff : 0;
+    if (available <= 9) return false;
+    TQVHuman* h = as_human(&u);
+    TQVVehicle* v = as_vehicle(&u);
+    int32_t amount = 0;
+    if (h) {
+        if (h->conese != 0 && h->conese != material) return false;
+        amount = std::min(10 - h->koliknese, available);
+        if (amount <= 0) return false;
+        h->conese = material;
+        h->koliknese += amount;
+    } else if (v) {
+        amount = std::min(getVehicleMaxCargo(*v) - v->Kolik_ceho_veze[0], available);
+        if (amount <= 0) return false;
+        v->Kolik_ceho_veze[static_cast<size_t>(material)] += amount;
+        if (UnitSimHooks.Update_cargo) UnitSimHooks.Update_cargo(*v);
+    }
+    if (UnitSimHooks.add_material_to_base)
+        UnitSimHooks.add_material_to_base(base, material, -amount);
+    return true;
+}
+
+bool carries(const TQVUnit& u, int32_t material) {
+    if (const TQVHuman* h = as_human(&u))
+        return h->koliknese > 0 && (material == mat_multi || h->conese == material);
+    if (const TQVVehicle* v = as_vehicle(&u)) {
+        if (material == mat_multi) return v->Kolik_ceho_veze[0] > 0;
+        return material >= 1 && material <= 4 &&
+               v->Kolik_ceho_veze[static_cast<size_t>(material)] > 0;
+    }
+    return false;
+}
+
+// A carrier at the entrance of a building that sends material: it unloads what it carries, loads
+// the building's material and takes it to the building's target.
+bool transport(TQVUnit& u, tukol& t) {
+    if (!as_human(&u) && !as_vehicle(&u))
+        AssertionFailure("Transport fatal error.", __FILE__, __LINE__);
+    TQVBuilding* b = as_building(t.cilobj);
+    if (!b || !je_ve_vchodu(&u, b)) return false;
+    if (b->base < 1 || !unit_can_carry(&u)) {
+        remove_first_task(&u, false);
+        return true;
+    }
+    if (TQVHuman* h = as_human(&u); h && h->koliknese > 0 && h->conese != kArtefact)
+        odevzdej_bednicku(h, b);
+    else if (TQVVehicle* v = as_vehicle(&u); v && v->Kolik_ceho_veze[0] > 0)
+        Vyloz_nakladak(v, b);
+    const int32_t material = t.param1 != 0 ? t.param1 : b->transport_mat;
+    if (material == mat_multi) {
+        for (int32_t m = 1; m <= 3; ++m)
+            load_from_base(u, b->base, m);
+    } else if (material >= 1 && material <= 3) {
+        load_from_base(u, b->base, material);
+    }
+    const bool loaded = carries(u, mat_multi);
+    if (loaded) u.transport = b;
+    remove_first_task(&u, false);
+    TQVUnit* target = b->transport;
+    if (loaded && !u.ukol && target && carries(u, b->transport_mat))
+        sim::add_task_front(u, ukolvyloz, target->xs, target->ys, target, u.odhrace);
+    return true;
+}
+
 // A human at a building's entrance goes in (or starts to capture an enemy's building).
 bool enter(TQVHuman& h, tukol& t) {
     TQVBuilding* b = as_building(t.cilobj);
@@ -381,6 +450,8 @@ bool work_task_near(TQVUnit& unit, tukol& task) {
     case ukolsbirej:
     case ukolvyloz:
         return carry(unit, task);
+    case ukoltransport:
+        return transport(unit, task);
     case ukolpomstav:
     case ukoloprstav:
     case ukolrepair:

@@ -283,6 +283,44 @@ TEST(ArrivalWork, AHumanTakesTenFromACrateAndDeliversThemToTheDepot) {
     EXPECT_EQ(h->nfazi, 20);
 }
 
+TEST(ArrivalWork, ACarrierLoadsFromTheBaseOnlyWhatLiesAboveMatDiffPlusNine) {
+    struct Case {
+        int32_t above, loaded;
+    };
+    for (const Case& c : {Case{9, 0}, Case{10, 10}, Case{25, 10}}) {
+        SCOPED_TRACE(c.above);
+        TArrivalWorld aw;
+        MatDiff = 3;
+        TArrivalWorld::pool() = {0, MatDiff + c.above, 0, 0};
+        aw.depot->transport = aw.factory;
+        aw.depot->transport_mat = 1;
+        int32_t x = 0, y = 0;
+        TArrivalWorld::entrance(aw.depot, x, y);
+        TQVHuman* h = aw.w.AddHuman(x, y, 1, cl_engineer);
+        TSimWorld::Order(h, ukoltransport, aw.depot->xs, aw.depot->ys, aw.depot);
+        ASSERT_TRUE(work_task_near(*h, *h->ukol));
+        EXPECT_EQ(h->koliknese, c.loaded);
+        EXPECT_EQ(TArrivalWorld::pool()[1], MatDiff + c.above - c.loaded);
+        EXPECT_EQ(h->transport, c.loaded ? aw.depot : nullptr);
+        // Loaded, it takes the material to the building the depot sends to.
+        EXPECT_EQ(h->ukol != nullptr, c.loaded > 0);
+        if (h->ukol) {
+            EXPECT_EQ(h->ukol->druh, ukolvyloz);
+            EXPECT_EQ(h->ukol->cilobj, aw.factory);
+        }
+        MatDiff = 0;
+    }
+    // A carrier that is neither a person nor a vehicle is the program's fault.
+    TArrivalWorld aw;
+    TSimWorld::Order(aw.lab, ukoltransport, aw.depot->xs, aw.depot->ys, aw.depot);
+    try {
+        work_task_near(*aw.lab, *aw.lab->ukol);
+        ADD_FAILURE() << "no error";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_NE(std::string(e.what()).find("Transport fatal error."), std::string::npos);
+    }
+}
+
 TEST(ArrivalWork, TheFinishedVehicleDrivesOutWithTheFirstSoldierOrElseAMechanic) {
     for (const bool soldier : {false, true}) {
         SCOPED_TRACE(soldier ? "a soldier inside" : "mechanics only");
