@@ -1,6 +1,7 @@
 // Humans inside a building and the vehicle a factory finished (see inside_buildings.h).
 #include "units/inside_buildings.h"
 
+#include "map/cargo.h"
 #include "map/creation_checks.h"
 #include "map/drive_tests.h"
 #include "map/unit_actions.h"
@@ -9,16 +10,21 @@
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
+#include "rules/people_rules.h"
 #include "rules/task_lists.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_services.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/vehicle_rules.h"
 #include "units/activities.h"
 #include "units/activity_codes.h"
 #include "units/step_preparation.h"
 #include "units/unit_sim_calls.h"
+#include "units/weapons.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kelm {
 
@@ -100,6 +106,57 @@ TQVHuman* choose_driver(const TQVBuilding& b) {
     return nullptr;
 }
 
+constexpr int32_t hint_spec_limit = 415, hint_spec_limit_last = 416;
+
+bool special_class(int32_t cls) {
+    return cls == cl_sniper || cls == cl_mortarer || cls == cl_bazooker;
+}
+
+// A change of class inside the building: an artefact carrier goes out and comes back first; the
+// classes 5, 8 and 9 count against the side's limit.
+void change_class(TQVHuman& h, TQVBuilding& b, const tukol& t) {
+    int32_t new_class = t.param1;
+    remove_first_task(&h, false);
+    if (h.conese == mat_artefact) {
+        sim::add_task_front(h, ukolvlez, b.xs, b.ys, &b, h.odhrace);
+        sim::add_task_front(h, ukolvylez, 0, 0, nullptr, h.odhrace);
+        return;
+    }
+    if (!Unit_can_change_profession(&h, &b, new_class)) return;
+    TMikroItem* side = h.strana <= 9 ? &MikroParams[h.strana] : nullptr;
+    if (special_class(new_class) && side) {
+        const int32_t limit = Get_max_SpecProfessions(h.strana);
+        if (side->SpecProfessions >= std::abs(limit)) {
+            sim::hint(h.strana, limit < 0 ? hint_spec_limit_last : hint_spec_limit, 5000);
+            return;
+        }
+    }
+    start_activity(&h, act_change_class, 0, 100);
+    h.cimbude = new_class;
+    if (h.koliknese > 0) odevzdej_bednicku(&h, &b);
+    if (special_class(new_class) && side) ++side->SpecProfessions;
+}
+
+// Shooting from inside: at a place or a unit in range, else the task is given up.
+void shoot_from_inside(TQVHuman& h, tukol& t) {
+    if (t.druh == ukolutok || t.druh == ukolSoporific) {
+        TQVUnit* target = t.cilobj;
+        if (target && UnitSimHooks.jednotka_v_dostrelu &&
+            UnitSimHooks.jednotka_v_dostrelu(h, *target)) {
+            t.cilxs = target->xs;
+            t.cilys = target->ys;
+            zacni_utocit(&h, target);
+        } else {
+            remove_first_task(&h, false);
+        }
+        return;
+    }
+    if (misto_v_dostrelu(&h, t.cilxs, t.cilys))
+        zacni_utocit_na_misto(&h, t.cilxs, t.cilys);
+    else
+        remove_first_task(&h, false);
+}
+
 } // namespace
 
 void pln_ukol_v_budove(TQVHuman& h) {
@@ -115,6 +172,21 @@ void pln_ukol_v_budove(TQVHuman& h) {
     switch (t->druh) {
     case ukolvylez:
         get_out(h, *b);
+        return;
+    case ukolrekvalifikuj:
+        change_class(h, *b, *t);
+        return;
+    case ukolSpaceShifting:
+    case ukolTimeShifting:
+    case ukolutoknamisto:
+    case ukolutok:
+    case ukolSoporific:
+        shoot_from_inside(h, *t);
+        return;
+    case ukolMechLink:
+        if (TQVVehicle* v = as_vehicle(t->cilobj); v && Unit_can_control_next_remote_vehicle(&h))
+            LinkVehicleToHuman(v, &h);
+        remove_first_task(&h, false);
         return;
     case ukolcekejvbudove:
         return;

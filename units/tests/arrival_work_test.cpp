@@ -14,6 +14,7 @@
 #include "rules/people_rules.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 #include "units/activities.h"
@@ -318,6 +319,40 @@ TEST(ArrivalWork, ACarrierLoadsFromTheBaseOnlyWhatLiesAboveMatDiffPlusNine) {
         ADD_FAILURE() << "no error";
     } catch (const EAssertionFailed& e) {
         EXPECT_NE(std::string(e.what()).find("Transport fatal error."), std::string::npos);
+    }
+}
+
+TEST(ArrivalWork, AClassChangeInsideStopsAtTheSidesLimitOfSpecialClasses) {
+    struct Case {
+        std::string name;
+        int32_t new_class, count;
+        bool changes;
+        int32_t hint;
+    };
+    // Outside multiplayer and skirmish the limit is 100.
+    for (const Case& c : {Case{"a mechanic", cl_mechanic, 100, true, 0},
+                          Case{"a sniper under the limit", cl_sniper, 99, true, 0},
+                          Case{"a sniper at the limit", cl_sniper, 100, false, 415}}) {
+        SCOPED_TRACE(c.name);
+        TArrivalWorld aw;
+        UnitStateHooks.canChangeProfession = [](const TQVHuman&, const TQVUnit*, int32_t) {
+            return -2;
+        };
+        TQVHuman* h = aw.inside(aw.factory, cl_soldier);
+        MikroParams[1].SpecProfessions = c.count;
+        TSimWorld::Order(h, ukolrekvalifikuj, 0, 0);
+        h->ukol->param1 = c.new_class;
+        pln_ukol(h);
+        EXPECT_FALSE(h->ukol);
+        EXPECT_EQ(h->FActivity == act_change_class, c.changes);
+        if (c.changes) {
+            EXPECT_EQ(h->cimbude, c.new_class);
+        }
+        EXPECT_EQ(MikroParams[1].SpecProfessions,
+                  c.count + (c.changes && c.new_class == cl_sniper ? 1 : 0));
+        EXPECT_EQ(has_call(aw.w.calls, "SetInterfaceHint", 1, 415), c.hint == 415);
+        UnitStateHooks.canChangeProfession = nullptr;
+        MikroParams[1].SpecProfessions = 0;
     }
 }
 
