@@ -4,12 +4,16 @@
 #include "core/diag/assertion.h"
 #include "map/bases.h"
 #include "map/cargo.h"
+#include "map/creation_checks.h"
 #include "map/experience.h"
+#include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/power.h"
 #include "map/unit_creators.h"
 #include "map/unit_placement.h"
+#include "platform/clock.h"
 #include "rules/building_rules.h"
+#include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/rule_lookups.h"
 #include "rules/task_lists.h"
@@ -60,9 +64,13 @@ bool is_store(const TQVUnit* u) {
     const TQVBuilding* b = as_building(u);
     return b && founds_base(get_kind(b->druh));
 }
-// A refusal for the local player: the hint on the interface and the portrait's flash.
+// A refusal for the local player: the hint on the interface.
 void refuse(TQVUnit& u, int32_t text, int32_t ms) {
     sim::hint(u.strana, text, ms);
+}
+// The portrait flashes for a second when the base cannot pay (a display stamp only).
+void flash(TQVUnit& u) {
+    u.FlashState[1] = platform::GetTickCount() + 1000;
 }
 
 // --- Done at once by a building. ---
@@ -89,7 +97,7 @@ bool research(TQVBuilding& b, const tukol& t) {
 }
 
 // The side's room under its limit of remote (2) or computer (3) controlled vehicles.
-bool vehicle_limit_allows(TQVBuilding& b, int32_t control) {
+bool vehicle_limit_allows_side(TQVUnit& b, int32_t control) {
     if (control != controler_radar && control != controler_computer) return true;
     if (Can_construct_next_vehicle(b.strana, control)) return true;
     const int32_t limit = Get_max_vehicles(b.strana, control);
@@ -122,7 +130,7 @@ bool construct(TQVBuilding& b, tukol& t) {
         remove_first_task(&b, true);
         return true;
     }
-    if (!vehicle_limit_allows(b, control)) return false;
+    if (!vehicle_limit_allows_side(b, control)) return false;
     if (!odecti_cenu_vozidla(chassis, engine, control, b.base, weapon)) {
         // The first refusal of the task tells the player; then the building waits for
         // material and tries again.
@@ -165,6 +173,7 @@ bool upgrade(TQVBuilding& b, const tukol& t) {
     tcost none{};
     if (new_type == 0 || !odecti_cenu_budovy(new_type, b.base, none)) {
         refuse(b, hint_cannot_pay, 10000);
+        flash(b);
         return false;
     }
     upgrade_building(b, lab_kind);
@@ -172,6 +181,142 @@ bool upgrade(TQVBuilding& b, const tukol& t) {
     start_activity(&b, act_build, 0, clamp32(int64_t{now ? now->time : 0} * 20));
     b.zavazeni = 4;
     return false;
+}
+
+// --- Arrived. ---
+
+constexpr int32_t hint_near_depot = 458, hint_no_base = 459, hint_no_base_extension = 470,
+                  hint_behemoth_place = 442, hint_cannot_place = 443;
+constexpr int32_t ev_building_founded = 39;
+
+// The builder's level for the new building: half a person's engineering skill; for a vehicle
+// half the side's upgrade 27 under computer control, else its driver's or remote controller's
+// engineering skill.
+int32_t builder_level(const TQVUnit& u) {
+    if (const TQVHuman* h = as_human(&u)) return h->skills[2] / 2;
+    const TQVVehicle* v = as_vehicle(&u);
+    if (!v) return 0;
+    if (v->controler == controler_computer) return upgrade_percent(v->strana, 27) / 2;
+    const TQVHuman* d = as_human(v->driver);
+    if (!d) d = v->Remote_driver;
+    return d ? d->skills[2] : 0;
+}
+
+// The builder founds the building of the task on its hex: the base pays its price less the
+// material lying there (and a builder's load), and the builder goes on helping to build it.
+bool found_building(TQVUnit& u, tukol& t) {
+    const int32_t type = t.param1;
+    const tdefbuilding* def = def_of(type);
+    if (!def) {
+        remove_first_task(&u, false);
+        return true;
+    }
+    const int32_t kind = def->kind;
+    TQVHuman* h = as_human(&u);
+    tbuildingcreate r;
+    r.unitcr.x = t.cilxs;
+    r.unitcr.y = t.cilys;
+    r.unitcr.sm = static_cast<uint8_t>(t.param2 % 6);
+    r.unitcr.side = u.strana;
+    r.unitcr.nnat = u.narod;
+    r.unitcr.nhp = 1;
+    r.unitcr.nplaced = true;
+    r.ntyp = type;
+    r.nbase = -1;
+    r.nlevel = static_cast<uint8_t>(std::clamp(builder_level(u), 0, 10));
+    if (h) {
+        r.nzednik = h;
+        if (h->cislo_stavby > 0 && !unit_by_number(h->cislo_stavby))
+            r.unitcr.ncislo = static_cast<int16_t>(h->cislo_stavby);
+    }
+    if (def->nation != u.narod) {
+        start_activity(&u, act_wait_for_construction, 0, 20);
+        u.cinparam = 0;
+        return true;
+    }
+    if (!invalid_hex(r.unitcr.x, r.unitcr.y)) {
+        TQVUnit* there = hexes[r.unitcr.y][r.unitcr.x].jedn;
+        if (as_building(there) && there->strana == u.strana) {
+            t.druh = ukolpomstav;
+            t.cilobj = there;
+            return true;
+        }
+    }
+    const auto refuse_and_drop = [&u](int32_t text, int32_t ms) {
+        refuse(u, text, ms);
+        remove_first_task(&u, false);
+        return true;
+    };
+    int32_t base = 0;
+    if (founds_base(kind)) {
+        if (depot_dist(u.strana, r.unitcr.x, r.unitcr.y) < max_distance)
+            return refuse_and_drop(hint_near_depot, 3000);
+    } else {
+        base = get_base_bc(type, r.unitcr.sm, u.strana, r.unitcr.y, r.unitcr.x);
+        if (base == 0)
+            return refuse_and_drop(def->pristavek ? hint_no_base_extension : hint_no_base, 3000);
+    }
+    // The material lying on the place, and a builder's load, pay part of the price.
+    const std::array<int32_t, 5> lying = GetMaterialFromBuildingCreate(r);
+    tcost discount{0, lying[1], lying[2], lying[3]};
+    if (h && h->conese >= 1 && h->conese <= 3)
+        discount[static_cast<size_t>(h->conese)] += h->koliknese;
+    const tcost full_discount = discount;
+    if (!founds_base(kind) && !Test_odecteni_ceny_budovy(type, base, discount, false)) {
+        flash(u);
+        return refuse_and_drop(hint_cannot_pay, 2500);
+    }
+    if ((kind == bud_turret || kind == bud_behemoth) &&
+        !vehicle_limit_allows_side(u, controler_computer)) {
+        remove_first_task(&u, false);
+        return true;
+    }
+    int32_t error_code = 0;
+    if (!can_create_building(r, false, error_code, false)) {
+        if (r.LzeUhnout && u.trvaninapadu < 35) {
+            Vyklidit_Prostor_Pro_Budovu(&u, r);
+            ++u.trvaninapadu;
+            start_activity(&u, act_wait, 0, 10);
+            return true;
+        }
+        u.trvaninapadu = 0;
+        const int32_t text = error_code > 0         ? error_code
+                             : kind == bud_behemoth ? hint_behemoth_place
+                                                    : hint_cannot_place;
+        return refuse_and_drop(text, 3000);
+    }
+    tcost paid = full_discount;
+    if (!founds_base(kind)) odecti_cenu_budovy(type, base, paid);
+    remove_unit_correctly(&u, false);
+    TQVBuilding* b = create_building(r);
+    place_unit_correctly(&u, false);
+    if (!b) {
+        remove_first_task(&u, false);
+        return true;
+    }
+    if (UnitSimHooks.slapni_na_travu) UnitSimHooks.slapni_na_travu(*b);
+    if (founds_base(kind) && b->base >= 1) {
+        tmaterial m{0, full_discount[1], full_discount[2], full_discount[3], 0};
+        AddMaterialToBase(b->base, m);
+    }
+    // A load the discount did not use up is lost in the building.
+    if (h && h->conese >= 1 && h->conese <= 3 && paid[static_cast<size_t>(h->conese)] > 0) {
+        h->conese = 0;
+        h->koliknese = 0;
+    }
+    start_activity(b, act_build, 1,
+                   clamp32(int64_t{def->time} * 20 * 100 / upgrade_percent(u.strana, 6)));
+    b->health = 1;
+    b->maxhealth = 1;
+    b->zavazeni = zavazipevny;
+    b->zednik = nullptr;
+    b->cinparam = 0;
+    u.trvaninapadu = 0;
+    t.druh = ukolpomstav;
+    t.cilobj = b;
+    resolve_power(b->base);
+    sim::event(ev_building_founded, {b->cislo, u.cislo});
+    return true;
 }
 
 // --- Near the target. ---
@@ -437,6 +582,11 @@ bool work_task_at_once(TQVUnit& unit, tukol& task) {
     default:
         return false;
     }
+}
+
+bool work_task_arrived(TQVUnit& unit, tukol& task) {
+    if (task.druh != ukolstav) return false;
+    return found_building(unit, task);
 }
 
 bool work_task_near(TQVUnit& unit, tukol& task) {

@@ -29,6 +29,8 @@ bool factory_can_pay(TQVBuilding& factory, int32_t chassis, int32_t engine, int3
 // The first task done at once by a building: research (i), construction (j), upgrade (b);
 // false for any other kind (the task is then dropped).
 bool work_task_at_once(TQVUnit& unit, tukol& task);
+// The work that starts when the unit arrived: founding a building (B); false for any other kind.
+bool work_task_arrived(TQVUnit& unit, tukol& task);
 // The checks near the target: entering (e), carrying (C, N, V, s, v), transport from a building
 // (<; "Transport fatal error." for a carrier that is neither a person nor a vehicle), helping to
 // build (h), repairing (o, r), healing (l); true when one acted or dropped the task.

@@ -68,11 +68,12 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     UnitSimHooks.runner_idle = runner_idle;
     UnitSimHooks.GetUnitCanTame = GetUnitCanTame;
     // units: work: what a task starts at its target (research, vehicles paid from the base,
-    // upgrades, entering buildings, carrying, helping to build, repairing, healing), the tasks of
-    // humans inside buildings, the new vehicle leaving its factory, and the work results; the
-    // construct order asks the same price check.
+    // upgrades, founding buildings, entering buildings, carrying, helping to build, repairing,
+    // healing), the tasks of humans inside buildings, the new vehicle leaving its factory, and the
+    // work results; the construct order asks the same price check.
     UnitSimHooks.task_at_once = work_task_at_once;
     UnitSimHooks.task_near = work_task_near;
+    UnitSimHooks.task_arrival = work_task_arrived;
     UnitSimHooks.pln_ukol_v_budove = pln_ukol_v_budove;
     UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
     UnitSimHooks.work_result = work_result;

@@ -356,6 +356,41 @@ TEST(ArrivalWork, AClassChangeInsideStopsAtTheSidesLimitOfSpecialClasses) {
     }
 }
 
+TEST(ArrivalWork, AnEngineerFoundsABuildingThatTheBasePaysForAndHelpsToBuildIt) {
+    TArrivalWorld aw;
+    TArrivalWorld::pool() = {0, 100, 100, 100};
+    TQVHuman* h = aw.w.AddHuman(aw.w.cx() - 6, aw.w.cy() - 6, 1, cl_engineer);
+    TSimWorld::Order(h, ukolstav, aw.w.cx() - 8, aw.w.cy() - 10);
+    h->ukol->param1 = 2; // a laboratory: 15 cans, 5 oil
+    h->ukol->param2 = 0;
+    const int32_t units = njednotek;
+    ASSERT_TRUE(work_task_arrived(*h, *h->ukol));
+    ASSERT_EQ(njednotek, units + 1);
+    TQVBuilding* b = as_building(jednotky[njednotek]);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->FActivity, act_build);
+    EXPECT_EQ(b->faze, 1);
+    EXPECT_EQ(b->nfazi, defbuildings.buildings[2].time * 20);
+    EXPECT_EQ(b->health, 1);
+    EXPECT_EQ(b->base, aw.depot->base);
+    EXPECT_EQ(TArrivalWorld::pool()[1], 100 - defbuildings.buildings[2].material[1]);
+    ASSERT_TRUE(h->ukol);
+    EXPECT_EQ(h->ukol->druh, ukolpomstav);
+    EXPECT_EQ(h->ukol->cilobj, b);
+    EXPECT_TRUE(has_call(aw.w.calls, "sail_event", b->cislo, 39));
+
+    // A second depot within 25 hexes of the first is refused with hint 458.
+    aw.w.calls.clear();
+    TSimWorld::Order(h, ukolstav, aw.w.cx() + 8, aw.w.cy() - 10);
+    remove_first_task(h, true);
+    ASSERT_TRUE(h->ukol);
+    h->ukol->param1 = 1;
+    ASSERT_TRUE(work_task_arrived(*h, *h->ukol));
+    EXPECT_FALSE(h->ukol);
+    EXPECT_TRUE(has_call(aw.w.calls, "SetInterfaceHint", 1, 458));
+    EXPECT_EQ(njednotek, units + 1);
+}
+
 TEST(ArrivalWork, TheFinishedVehicleDrivesOutWithTheFirstSoldierOrElseAMechanic) {
     for (const bool soldier : {false, true}) {
         SCOPED_TRACE(soldier ? "a soldier inside" : "mechanics only");

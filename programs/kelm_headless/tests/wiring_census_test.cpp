@@ -118,8 +118,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.unit_is_time_lapser", "its default beside its declaration answers"},
     {"TUnitSimHooks.unit_can_capture_building", "its default beside its declaration answers"},
     {"TUnitSimHooks.destroy_unit", "its default beside its declaration answers"},
-    {"TUnitSimHooks.task_arrival",
-     "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitSimHooks.complete_work_activity",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitSimHooks.work_phase_step",
