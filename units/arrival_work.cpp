@@ -183,6 +183,35 @@ bool upgrade(TQVBuilding& b, const tukol& t) {
     return false;
 }
 
+// A breastwork rebuilt into the nation's bunker or turret: its occupants go out first, its
+// dismantlement value pays part of the price.
+void rebuild(TQVBuilding& b, int32_t new_kind) {
+    if (b.nuvnitr > 0) {
+        if (TQVUnit* first = b.uvnitr[1])
+            sim::add_task_front(*first, ukolvylez, 0, 0, nullptr, first->odhrace);
+        return;
+    }
+    const int32_t new_type = try_find_building(new_kind, b.narod);
+    const tdefbuilding* def = def_of(new_type);
+    if (!def) return;
+    if (new_kind == bud_turret && !vehicle_limit_allows_side(b, controler_computer)) return;
+    tmaterial m{};
+    GetMaterialFromDismantlement(&b, m, RebuildRatio);
+    tcost discount{0, m[1], m[2], m[3]};
+    if (!odecti_cenu_budovy(new_type, b.base, discount)) {
+        refuse(b, hint_cannot_pay, 3000);
+        flash(b);
+        return;
+    }
+    Rebuild_building(b, new_type);
+    start_activity(&b, act_build, 1,
+                   clamp32(int64_t{def->time} * 20 * 100 / upgrade_percent(b.strana, 6)));
+    b.health = 1;
+    b.maxhealth = 1;
+    b.zavazeni = zavazipevny;
+    resolve_power(b.base);
+}
+
 // --- Arrived. ---
 
 constexpr int32_t hint_near_depot = 458, hint_no_base = 459, hint_no_base_extension = 470,
@@ -579,6 +608,10 @@ bool work_task_at_once(TQVUnit& unit, tukol& task) {
     }
     case ukolupgrade:
         return upgrade(*b, task);
+    case ukolRebuildToBunker:
+    case ukolRebuildToTurret:
+        rebuild(*b, task.druh == ukolRebuildToBunker ? bud_bunker : bud_turret);
+        return false;
     default:
         return false;
     }

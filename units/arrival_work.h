@@ -1,7 +1,8 @@
 // The work a task starts once its unit is there: a laboratory's research, a workshop's or
-// factory's vehicle (paid from the base), a building's upgrade; near the target, a human entering
-// a building (or starting to capture an enemy's), taking material from a crate and delivering it
-// to a store, and the start of helping to build, repairing and healing.
+// factory's vehicle (paid from the base), a building's upgrade, a breastwork rebuilt; a builder
+// founding a building on arrival; near the target, a human entering a building (or starting to
+// capture an enemy's), taking material from a crate and delivering it to a store, a carrier's
+// transport from a building, and the start of helping to build, repairing and healing.
 #pragma once
 
 #include "rules/task_lists.h"
@@ -26,8 +27,8 @@ int32_t doba_vyzkumu(int32_t tech);
 bool factory_can_pay(TQVBuilding& factory, int32_t chassis, int32_t engine, int32_t control,
                      int32_t weapon);
 
-// The first task done at once by a building: research (i), construction (j), upgrade (b);
-// false for any other kind (the task is then dropped).
+// The first task done at once by a building: research (i), construction (j), upgrade (b),
+// rebuilding a breastwork (2, 3); false when the task is done with (it is then dropped).
 bool work_task_at_once(TQVUnit& unit, tukol& task);
 // The work that starts when the unit arrived: founding a building (B); false for any other kind.
 bool work_task_arrived(TQVUnit& unit, tukol& task);

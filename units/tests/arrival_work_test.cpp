@@ -14,6 +14,7 @@
 #include "rules/people_rules.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
+#include "rules/unit_services.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
@@ -389,6 +390,39 @@ TEST(ArrivalWork, AnEngineerFoundsABuildingThatTheBasePaysForAndHelpsToBuildIt) 
     EXPECT_FALSE(h->ukol);
     EXPECT_TRUE(has_call(aw.w.calls, "SetInterfaceHint", 1, 458));
     EXPECT_EQ(njednotek, units + 1);
+}
+
+TEST(ArrivalWork, ABreastworkIsRebuiltIntoABunkerOnceEmptyAndPaidFor) {
+    TArrivalWorld aw;
+    const int32_t saved_kind = defbuildings.buildings[9].kind;
+    defbuildings.buildings[9].kind = bud_breast;
+    TQVBuilding* breast = aw.building(9, 0, -8);
+    TQVHuman* inside = aw.inside(breast, cl_soldier);
+    TArrivalWorld::pool() = {0, 100, 100, 100};
+    // An occupant is sent out first.
+    TSimWorld::Order(breast, ukolRebuildToBunker, 0, 0);
+    pln_ukol(breast);
+    ASSERT_TRUE(inside->ukol);
+    EXPECT_EQ(inside->ukol->druh, ukolvylez);
+    EXPECT_EQ(breast->druh, 9);
+    // A poor base: hint 455 and nothing changes.
+    Remove_human_from_building(*breast, *inside);
+    TArrivalWorld::pool() = {0, 0, 0, 0};
+    TSimWorld::Order(breast, ukolRebuildToBunker, 0, 0);
+    pln_ukol(breast);
+    EXPECT_EQ(breast->druh, 9);
+    EXPECT_TRUE(has_call(aw.w.calls, "SetInterfaceHint", 1, 455));
+    EXPECT_FALSE(breast->ukol);
+    // Paid: the nation's bunker (type 7) is built in its place.
+    TArrivalWorld::pool() = {0, 100, 100, 100};
+    TSimWorld::Order(breast, ukolRebuildToBunker, 0, 0);
+    pln_ukol(breast);
+    EXPECT_EQ(breast->druh, 7);
+    EXPECT_EQ(breast->FActivity, act_build);
+    EXPECT_EQ(breast->nfazi, defbuildings.buildings[7].time * 20);
+    EXPECT_EQ(breast->health, 1);
+    EXPECT_FALSE(breast->ukol);
+    defbuildings.buildings[9].kind = saved_kind;
 }
 
 TEST(ArrivalWork, TheFinishedVehicleDrivesOutWithTheFirstSoldierOrElseAMechanic) {
