@@ -15,6 +15,7 @@
 #include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "map/wind.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/process.h"
@@ -55,6 +56,12 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
     InstallMapStateHooks();
+    // map: the wind, a step each game tick, and its state in the saved game's section.
+    GameTickHooks.do_wind = do_wind;
+    MicrologicHooks.get_wind_time = get_wind_time;
+    MicrologicHooks.set_wind_time = set_wind_time;
+    MicrologicHooks.get_wind = get_wind;
+    MicrologicHooks.set_wind = set_wind;
     // map: craters: the crater each explosion leaves (the explosion generator's share of the
     // simulation: its picture sequence is the effects drawing's), cleared with the game.
     CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,

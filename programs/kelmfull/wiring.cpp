@@ -25,6 +25,7 @@
 #include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "map/wind.h"
 #include "net/startup_net.h"
 #include "platform/clock.h"
 #include "render/ogl_rect.h"
@@ -69,6 +70,12 @@ void WireKelmfull() {
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
+    // map: the wind, a step each game tick, and its state in the saved game's section.
+    GameTickHooks.do_wind = do_wind;
+    MicrologicHooks.get_wind_time = get_wind_time;
+    MicrologicHooks.set_wind_time = set_wind_time;
+    MicrologicHooks.get_wind = get_wind;
+    MicrologicHooks.set_wind = set_wind;
     // map: craters: the crater each explosion leaves (the explosion generator's share of the
     // simulation: its picture sequence is the effects drawing's), cleared with the game.
     CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
