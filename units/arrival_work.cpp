@@ -21,6 +21,7 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_services.h"
+#include "rules/unit_sound_hooks.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
@@ -500,6 +501,20 @@ bool enter(TQVHuman& h, tukol& t) {
         if (b->nuvnitr >= room) {
             refuse(h, hint_building_full, 2000);
         } else if (b->health > 249 && b->FActivity != act_build) {
+            if (h.conese == kArtefact) UnloadCargo(&h);
+            if (kind == bud_eon) {
+                // The eon takes the human off the map while it works on it.
+                remove_first_task(&h, false);
+                start_activity(&h, act_eon, 1, 50);
+                h.cilcinnosti = b;
+                if (UnitSoundHooks.Zapni_jednotce_spec_zvuk)
+                    UnitSoundHooks.Zapni_jednotce_spec_zvuk(h, TUnitSpecZvuk::EonWork);
+                if (rozhledni_se_hook) rozhledni_se_hook(h, false);
+                h.placed = false;
+                h.selected = 0;
+                selekce_zmeneny = true;
+                return true;
+            }
             // Off the map and out of sight: inside, the building sees for its occupants.
             if (rozhledni_se_hook) rozhledni_se_hook(h, false);
             remove_first_task(&h, false);

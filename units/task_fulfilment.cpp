@@ -687,8 +687,8 @@ void pln_ukol(TQVUnit* u) {
     // The first step of the way found.
     moves(u);
     // The unit goes back onto the hexes it was taken off for the search, unless it went into a
-    // building meanwhile (its hex is the building's now).
-    if (placed_before && !inside_of(u)) place_unit_correctly(u, false);
+    // building (its hex is the building's now) or left the map meanwhile.
+    if (placed_before && u->placed && !inside_of(u)) place_unit_correctly(u, false);
 }
 
 } // namespace kelm

@@ -233,6 +233,23 @@ TEST(ArrivalWork, AHumanEntersABuildingWithRoomAndGetsOutByAFreeEntrance) {
     EXPECT_TRUE(has_call(aw.w.calls, "sail_event", aw.factory->cislo, 29));
 }
 
+TEST(ArrivalWork, AnEonTakesTheHumanOffTheMapWhileItWorksOnIt) {
+    TArrivalWorld aw;
+    const int32_t saved_kind = defbuildings.buildings[4].kind;
+    defbuildings.buildings[4].kind = bud_eon;
+    int32_t x = 0, y = 0;
+    TArrivalWorld::entrance(aw.factory, x, y);
+    TQVHuman* h = aw.w.AddHuman(x, y, 2, cl_scientist);
+    TSimWorld::Order(h, ukolvlez, aw.factory->xs, aw.factory->ys, aw.factory);
+    aw.w.Run(2);
+    EXPECT_EQ(h->FActivity, act_eon);
+    EXPECT_EQ(h->nfazi, 50);
+    EXPECT_FALSE(h->placed);
+    EXPECT_NE(hexes[y][x].jedn, h) << "not put back on its hex after its tick";
+    EXPECT_EQ(aw.factory->nuvnitr, 0);
+    defbuildings.buildings[4].kind = saved_kind;
+}
+
 TEST(ArrivalWork, AFullBuildingRefusesWithHint456) {
     TArrivalWorld aw;
     const int32_t room = defbuildings.buildings[4].humans;
