@@ -3,6 +3,8 @@
 
 #include "map/drive_tests.h"
 #include "map/experience.h"
+#include "map/grass.h"
+#include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_actions.h"
 #include "map/unit_placement.h"
@@ -847,6 +849,101 @@ void bird_or_frog(TQVHuman& u, bool frog) {
 
 } // namespace
 
+void Delej_rybi_blbosti(TQVHuman& f) {
+    const auto terrain_at = [](int32_t x, int32_t y) {
+        return invalid_hex(x, y) ? -1 : int32_t{hexes[y][x].teren};
+    };
+    const auto water = [](int32_t t) { return t == 4 || t == 5; };
+    const int32_t r = rand_cinnosti(34);
+    const int32_t code = r <= 20 ? 2 : r <= 25 ? 1 : r <= 30 ? 3 : r == 31 ? 5 : r == 32 ? 4 : 6;
+    const int32_t dir = (code + f.smer + 4) % 6;
+    const int32_t nx = f.xs + dxh[static_cast<size_t>(dir)],
+                  ny = f.ys + dyh[static_cast<size_t>(dir)];
+    if (!invalid_hex(nx, ny) && (water(terrain_at(nx, ny)) || !water(terrain_at(f.xs, f.ys)))) {
+        step(f, dir, 25, true);
+        if (is_step_activity(f.FActivity)) f.faze = 1;
+    }
+    if (f.novacinnost && terrain_at(f.xs, f.ys) == 5) {
+        f.domovx = f.xs;
+        f.domovy = f.ys;
+    }
+    // Out of the water a fish does not last.
+    if (!water(terrain_at(f.xs, f.ys)) && f.health > kFitHealth) {
+        f.health = kFitHealth;
+        f.dluh = -1000;
+    }
+    f.zavazeni = zavazipevny;
+}
+
+bool Delej_prakun_blbosti(TQVHuman& p, int32_t chance, bool go_on) {
+    const bool shot = p.kdo_postrelil != 0;
+    if (shot) chance += 40;
+    if (rand_cinnosti(100) >= chance) return false;
+    int32_t r = 0;
+    if (go_on) {
+        r = p.FActivity == act_animate && p.typanim == 27 ? 0 : 20;
+    } else {
+        r = rand_cinnosti(100);
+        if (shot && r < 15) r += 15;
+    }
+    p.SetActivity(act_none);
+    p.novacinnost = true;
+    const int32_t ax = p.xs + dxh[p.smer % 6], ay = p.ys + dyh[p.smer % 6];
+    if (r >= 20 && r <= 60) {
+        if (invalid_hex(ax, ay)) {
+            p.SetActivity(act_none);
+        } else {
+            step(p, p.smer, 30, true);
+            if (!is_step_activity(p.FActivity)) {
+                const TQVUnit* ahead = hexes[ay][ax].jedn;
+                r = ahead && (as_human(ahead) || as_vehicle(ahead)) ? 16 : 61;
+            }
+        }
+    }
+    if (r >= 61) {
+        const int32_t side = rand_cinnosti(2) == 0 ? 5 : 1;
+        step(p, p.smer + side, 30, true);
+        if (!is_step_activity(p.FActivity)) step(p, p.smer + 6 - side, 30, true);
+        if (is_step_activity(p.FActivity)) p.nfazi *= 2;
+    } else if (r < 16) {
+        if (kolik_travy(p.xs, p.ys) > 0) animate(p, 27, 20);
+    } else if (r <= 19) {
+        animate(p, 26, 15);
+    }
+    p.zavazeni = zavazipevny;
+    p.domovx = p.xs;
+    p.domovy = p.ys;
+    p.kdo_postrelil = 0;
+    return true;
+}
+
+void Delej_mastodonti_blbosti(TQVVehicle& m) {
+    if (m.freemode && rand_cinnosti(1000) < 30) {
+        if (rand_cinnosti(10) <= 8) {
+            if (kolik_travy(m.xs, m.ys) > 0) animate(m, 10, 20);
+        } else {
+            animate(m, 9, 15);
+        }
+    } else if (!m.driver && m.Kolik_ceho_veze[1] == 0) {
+        if (rand_cinnosti(1000) < 8) {
+            turn(m, 40);
+        } else if (m.freemode && rand_cinnosti(1000) < 10) {
+            const int32_t ax = m.xs + dxh[m.smer % 6], ay = m.ys + dyh[m.smer % 6];
+            if (!invalid_hex(ax, ay) && kolik_travy(ax, ay) > kolik_travy(m.xs, m.ys)) {
+                remove_unit_correctly(&m, false);
+                m.SetActivity(act_forward);
+                priprav_cinnost(&m);
+                if (is_step_activity(m.FActivity)) {
+                    m.nfazi = 40;
+                    m.faze = 0;
+                }
+                place_unit_correctly(&m, false);
+            }
+        }
+    }
+    m.zavazeni = zavazipevny;
+}
+
 void Delej_phororhacos_blbosti(TQVHuman& b) {
     bird_or_frog(b, false);
 }
@@ -869,13 +966,21 @@ void animal_idle(TQVHuman& h) {
     case cl_frog:
         Delej_zabi_blbosti(h);
         return;
+    case cl_fish:
+        Delej_rybi_blbosti(h);
+        return;
+    case cl_prakun:
+        Delej_prakun_blbosti(h, 10, false);
+        return;
     default:
         return;
     }
 }
 
 bool runner_idle(TQVHuman& h) {
-    return Unit_is_tiger(&h) && Delej_tygri_blbosti(h, 50, true);
+    if (Unit_is_tiger(&h)) return Delej_tygri_blbosti(h, 50, true);
+    if (get_class(h) == cl_prakun) return Delej_prakun_blbosti(h, 50, true);
+    return false;
 }
 
 } // namespace kelm

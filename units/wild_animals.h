@@ -53,9 +53,13 @@ void delej_apeman_blbosti(TQVHuman& apeman);
 bool Delej_tygri_blbosti(TQVHuman& tiger, int32_t p, bool direct);
 void Delej_phororhacos_blbosti(TQVHuman& bird);
 void Delej_zabi_blbosti(TQVHuman& frog);
+void Delej_rybi_blbosti(TQVHuman& fish);
+bool Delej_prakun_blbosti(TQVHuman& prakun, int32_t p, bool go_on);
+void Delej_mastodonti_blbosti(TQVVehicle& mastodon);
 // The idle routine of an animal by its class (the shape of UnitSimHooks.animal_idle).
 void animal_idle(TQVHuman& animal);
-// A tiger without tasks finishing a forward step tends to walk on (UnitSimHooks.runner_idle).
+// A tiger or prakun without tasks finishing a forward step tends to walk on
+// (UnitSimHooks.runner_idle).
 bool runner_idle(TQVHuman& animal);
 
 } // namespace kelm

@@ -1,9 +1,11 @@
 // Wild animals: an apeman alone keeps calm while its taming fades, the tiger's fear by distance,
 // taming that wins an apeman for the tamer's side and a tiger for its noble, fleeing from what
 // is feared, the animal a taming human may tame, and the reactions' ten-tick rhythm.
+#include "map/hex_map.h"
 #include "rules/people_rules.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
+#include "units/activities.h"
 #include "units/activity_codes.h"
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_hooks.h"
@@ -146,6 +148,25 @@ TEST(WildAnimals, AFrightenedApemanRunsAwayFromTheSoldiers) {
     EXPECT_EQ(a->ukol->druh, ukoljed);
     EXPECT_LT(a->ukol->cilxs, a->xs) << "away from the soldiers to the east";
     EXPECT_EQ(a->domovx, a->ukol->cilxs);
+}
+
+TEST(WildAnimals, AFishOutOfTheWaterDropsTo250) {
+    TWildWorld ww;
+    TQVHuman* f = ww.animal(cl_fish);
+    hexes[f->ys][f->xs].teren = 1;
+    f->health = 1000;
+    Delej_rybi_blbosti(*f);
+    EXPECT_EQ(f->health, 250);
+    EXPECT_EQ(f->dluh, -1000);
+    // In the water it keeps its health.
+    hexes[f->ys][f->xs].teren = 4;
+    f->health = 900;
+    for (int32_t x = -1; x <= 1; ++x)
+        for (int32_t y = -1; y <= 1; ++y)
+            hexes[f->ys + y][f->xs + x].teren = 4;
+    make_idle(f);
+    Delej_rybi_blbosti(*f);
+    EXPECT_EQ(f->health, 900);
 }
 
 TEST(WildAnimals, AScientistMayTameWildApemenAndANobleTigersInSight) {
