@@ -132,7 +132,7 @@ int32_t node_to_draw_x(int32_t nx, int32_t) {
 }
 
 int32_t node_to_draw_y(int32_t nx, int32_t ny) {
-    return 12 * ny - 6 * nx - Height(nx, ny) - 6;
+    return node_to_draw_y_at(nx, ny, Height(nx, ny));
 }
 
 void node_coordinates(int32_t nx, int32_t ny, int32_t& px, int32_t& py) {
