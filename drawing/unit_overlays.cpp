@@ -7,6 +7,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/object_layer.h"
 #include "drawing/shared_sprites.h"
+#include "drawing/unit_drawing.h"
 #include "map/map_geometry.h"
 #include "map/power.h"
 #include "map/unit_destruction.h"
@@ -52,6 +53,8 @@ constexpr size_t kMarkPower3 = 12, kMarkBenzin = 13, kMarkRemote = 20, kMarkWeap
                  kMarkBiodetect = 23, kMarkSibdetect = 24;
 // Cargo boxes over a vehicle's frame, at most this many of all kinds.
 constexpr int32_t kMaxCargoBoxes = 10;
+// The depth of a vehicle's number digits: 200, tested but not written.
+constexpr int32_t kNumberDepth = -200;
 
 const TPicSet* set(TSelSet s) {
     return pg_selekce[s].get();
@@ -102,6 +105,27 @@ void draw_cargo(const TQVVehicle& v, int32_t x, int32_t y) {
         const int32_t n = (GetCargoPercent2(v, kind) + 5) / 10;
         for (int32_t i = 0; i < n && j < kMaxCargoBoxes; ++i, ++j)
             pic(sel_box, x + 3 * j - 14, v.maxfuel > 0 ? y - 15 : y - 18, kind);
+    }
+}
+
+// The number a script gave a vehicle (`cislicko`, below 1 none), in the digit glyphs (picture
+// d + 1 for digit d) 10 pixels above the frame, at depth 200 without writing it (a negative
+// depth), so over the units without hiding what is drawn later. Above 99 the tens
+// digit is always shown, so that 105 reads "1", "0", "5" and not "15".
+void draw_number(const TQVVehicle& v, int32_t x, int32_t y) {
+    const int32_t n = v.cislicko;
+    if (n < 1) return;
+    const uint16_t* p = pp_dummy_chars[1] ? pp_dummy_chars[1]->data() : nullptr;
+    auto digit = [&](int32_t dx, int32_t d) {
+        draw_backup_picz_(x + dx, y - 10, kNumberDepth, p, d + 1, pg_dummy_chars.get());
+    };
+    const int32_t r = n % 100;
+    if (n > 99) digit(-8, (n / 100) % 10);
+    if (r > 9 || n > 99) {
+        digit(0, r / 10);
+        digit(8, r % 10);
+    } else {
+        digit(0, r);
     }
 }
 
@@ -212,6 +236,7 @@ void anim_draw_vozidlo_sel(TQVVehicle& v) {
     if (v.controler == 2 && !v.Remote_driver && v.strana == ktery_hrac &&
         v.FActivity != act_factory_leave)
         symbol(kMarkRemote, x, y);
+    draw_number(v, x, y);
     if (selected_by_other(v)) anim_draw_sel_cross(x, y);
 }
 

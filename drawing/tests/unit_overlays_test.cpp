@@ -2,6 +2,7 @@
 // animation layer's backup list (frame by kind and attitude, health, driver and fuel bars).
 #include "drawing/anim_layer.h"
 #include "drawing/shared_sprites.h"
+#include "drawing/unit_drawing.h"
 #include "drawing/unit_overlays.h"
 #include "map/fog_state.h"
 #include "map/view_rect.h"
@@ -130,6 +131,50 @@ TEST(UnitOverlays, ACargoVehicleOutOfOilShowsItsBoxesAndTheFuelSymbol) {
     for (auto& s : pg_selekce)
         s.reset();
     pg_znacky[13].reset();
+}
+
+TEST(UnitOverlays, AVehiclesNumberIsDrawnInDigits) {
+    // Shown whether or not the vehicle is selected; digit d is picture d + 1, 10 pixels above
+    // the origin, hundreds 8 pixels left of the tens, tens left of the units.
+    pg_dummy_chars = SetOf(26);
+    anim_init();
+    PLayer layer = create_zlayer(200, 200, "overlays");
+    U_anim::RegBackup->SetLayer(layer.get());
+    mvr.x = mvr.y = 0;
+    using Digits = std::vector<std::pair<int32_t, int32_t>>; // picture, x
+    struct Case {
+        int16_t number;
+        Digits digits;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {-3, {}},
+        {7, {{8, 100}}},
+        {10, {{2, 100}, {1, 108}}},
+        {42, {{5, 100}, {3, 108}}},
+        {105, {{2, 92}, {1, 100}, {6, 108}}},
+        {999, {{10, 92}, {10, 100}, {10, 108}}},
+        {1234, {{3, 92}, {4, 100}, {5, 108}}},
+    };
+    for (const Case& c : cases) {
+        U_anim::RegBackup->Clear();
+        TQVVehicle v;
+        v.health = v.maxhealth = 1000;
+        v.cislicko = c.number;
+        v.draw_x = 100;
+        v.draw_y = 100;
+        anim_draw_vozidlo_sel(v);
+        Digits digits;
+        for (const auto& item : U_anim::RegBackup->Fitem_list)
+            if (item->pic == pg_dummy_chars.get()) {
+                digits.push_back({item->pid, item->x});
+                EXPECT_EQ(item->y, 90) << c.number;
+                EXPECT_EQ(item->z, -200) << c.number;
+            }
+        EXPECT_EQ(digits, c.digits) << c.number;
+    }
+    anim_close();
+    pg_dummy_chars.reset();
 }
 
 } // namespace
