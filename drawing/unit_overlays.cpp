@@ -25,6 +25,7 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
 #include "rules/vehicle_rules.h"
+#include "rules/vehicle_smoke.h"
 #include "rules/world_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
@@ -302,6 +303,19 @@ void anim_draw_auto(TQVVehicle& v) {
         const TPicSet* fire = pg_ohen_plamen.get();
         draw_backup_pic_(v.draw_x - mvr.x, v.draw_y - mvr.y - 45, fire, nullptr,
                          animated(fire, std::abs(v.umira) / 3));
+    }
+    if (v.kour) kresli_kour(*v.kour);
+}
+
+void kresli_kour(const tkour& k) {
+    // Indices from a damaged record are not walked: the ring holds 0..14.
+    if (k.begi >= cmax_kour || k.endi >= cmax_kour) return;
+    for (int32_t i = k.endi; i != k.begi;) {
+        i = (i + cmax_kour - 1) % cmax_kour;
+        const tkourprvek& p = k.prvky[size_t(i)];
+        if (p.anim <= 0 || p.typ < 1 || p.typ > 3) continue;
+        draw_backup_pic_(p.xr / 100 - mvr.x, p.yr / 100 - mvr.y - 23, pg_kour[p.typ].get(), nullptr,
+                         p.anim);
     }
 }
 
