@@ -122,6 +122,25 @@ def smoke_puffs(kind, size, grey):
     sheet.save(f"efects/kour/kour{kind}.png")
 
 
+def vehicle_fire():
+    """The fire over a dying vehicle: eight frames of a flame that flickers upwards."""
+    sheet = Sheet(8, 1, 24, 32)
+    for frame in range(8):
+        c = sheet.cell(frame)
+        sway = math.sin(frame * math.pi / 4) * 2
+        for y in range(32):
+            # Narrow at the top, widest a third of the way up; the tip sways.
+            t = y / 31
+            half = 9 * math.sin(math.pi * min(1.0, t * 1.2)) * (0.85 + 0.15 * math.cos(frame + y))
+            centre = 12 + sway * (1 - t)
+            for x in range(24):
+                d = abs(x + 0.5 - centre) / max(half, 0.1)
+                if d < 1:
+                    heat = (1 - d) * t
+                    c.plot(x, y, (255, int(120 + 130 * heat), int(40 * heat), int(255 * min(1, 0.4 + heat))))
+    sheet.save("efects/ohen/plamen.png")
+
+
 def tree():
     """Two pines (the set's two items), each in four frames of its sway, and their shadows."""
     cw, ch = 48, 72
@@ -272,6 +291,7 @@ if __name__ == "__main__":
                                            (255, 170, 60, 180), (200, 90, 30, 110)])
     for kind, size, grey in ((1, 16, 150), (2, 20, 90), (3, 24, 60)):
         smoke_puffs(kind, size, grey)
+    vehicle_fire()
     tree()
     boulder("env-Boulder", False)
     boulder("env-Boulder_shadow", True)

@@ -161,8 +161,9 @@ TEST_F(DemoMapGolden, TheMissionBringsItsGroundFireObstaclesAndUnitPictures) {
     EXPECT_GT(humans, 0);
     EXPECT_GT(vehicles, 0);
     EXPECT_GT(buildings, 0);
-    // The overlays' vehicle numbers and smoke have their pictures.
+    // The overlays' vehicle numbers, fire and smoke have their pictures.
     EXPECT_TRUE(pg_dummy_chars && pp_dummy_chars[1]);
+    EXPECT_TRUE(pg_ohen_plamen);
     for (int32_t n = 1; n <= 3; ++n)
         EXPECT_TRUE(pg_kour[size_t(n)]) << "smoke kind " << n;
 }
