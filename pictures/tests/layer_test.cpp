@@ -241,7 +241,7 @@ TEST(Layer, MaskedPasteTakesEachPixelsClassAcrossLongRuns) {
                             dst.get());
     for (int32_t y = 0; y < 3; ++y)
         for (int32_t x = 0; x < 61; ++x) {
-            const uint8_t m = mask[size_t(y * 61 + x)];
+            const uint8_t m = mask[size_t(y) * 61 + size_t(x)];
             const uint16_t plain = src->row(y)[(x + 17) % 61];
             const uint16_t want = (m & 2) ? 0x7777 : (m & 1) ? uint16_t(plain ^ 0x8000) : plain;
             EXPECT_EQ(dst->row(y)[x], want) << x << "," << y << " class " << int(m);
