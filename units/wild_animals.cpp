@@ -113,6 +113,21 @@ bool evaluate(const TQVUnit& animal, int32_t range, TAnimalView& view, bool skip
     return any;
 }
 
+// A vehicle (a mastodon excepted) or a building adds its fear; anything else is not counted.
+bool machine_fear(const TQVUnit& o, int32_t vehicle, int32_t building, int32_t& fear,
+                  bool& candidate) {
+    if (as_vehicle(&o) && !Unit_is_mastodont(&o)) {
+        fear += vehicle;
+        return true;
+    }
+    if (as_building(&o)) {
+        fear += building;
+        return true;
+    }
+    candidate = false;
+    return false;
+}
+
 void step(TQVUnit& u, int32_t direction, int32_t nfazi, bool take_off) {
     if (take_off) remove_unit(&u, false);
     u.SetActivity((direction % 6 + 6) % 6 + 1);
@@ -346,20 +361,7 @@ bool Eval_tiger_fear_and_trust(const TQVHuman& t, TAnimalView& view) {
                 return false;
             }
         }
-        if (as_vehicle(&o)) {
-            if (Unit_is_mastodont(&o)) {
-                candidate = false;
-                return false;
-            }
-            fear += 400 / w;
-            return true;
-        }
-        if (as_building(&o)) {
-            fear += 300 / w;
-            return true;
-        }
-        candidate = false;
-        return false;
+        return machine_fear(o, 400 / w, 300 / w, fear, candidate);
     });
     view.fear = fear;
     view.trust = 0;
@@ -390,20 +392,7 @@ bool Eval_mastodont_fear(const TQVVehicle& m, TAnimalView& view) {
                 return false;
             }
         }
-        if (as_vehicle(&o)) {
-            if (Unit_is_mastodont(&o)) {
-                candidate = false;
-                return false;
-            }
-            fear += 50;
-            return true;
-        }
-        if (as_building(&o)) {
-            fear += 20;
-            return true;
-        }
-        candidate = false;
-        return false;
+        return machine_fear(o, 50, 20, fear, candidate);
     });
     // Only a human taming this mastodon counts as its tamer.
     if (view.tamer && !taming(*view.tamer, m)) view.tamer = nullptr;

@@ -83,17 +83,7 @@ struct TArrivalWorld {
         init_techs();
     }
     TQVBuilding* building(int32_t type, int32_t dx, int32_t dy) {
-        tbuildingcreate r;
-        r.unitcr.x = w.cx() + dx;
-        r.unitcr.y = w.cy() + dy;
-        r.unitcr.nplaced = true;
-        r.unitcr.side = 1;
-        r.unitcr.nnat = 1;
-        r.unitcr.nhp = 1000;
-        r.ntyp = type;
-        r.nlevel = 1;
-        r.nbase = -1;
-        TQVBuilding* b = create_building(r);
+        TQVBuilding* b = w.AddBuilding(type, w.cx() + dx, w.cy() + dy);
         EXPECT_NE(b, nullptr);
         return b;
     }

@@ -63,17 +63,7 @@ struct TWorkWorld {
         return v;
     }
     TQVBuilding* building(int32_t type, int32_t side = 1) {
-        tbuildingcreate r;
-        r.unitcr.x = w.cx() + 4;
-        r.unitcr.y = w.cy() - 5;
-        r.unitcr.nplaced = true;
-        r.unitcr.side = static_cast<uint8_t>(side);
-        r.unitcr.nnat = 1;
-        r.unitcr.nhp = 1000;
-        r.ntyp = type;
-        r.nlevel = 1;
-        r.nbase = -1;
-        TQVBuilding* b = create_building(r);
+        TQVBuilding* b = w.AddBuilding(type, w.cx() + 4, w.cy() - 5, side);
         EXPECT_NE(b, nullptr);
         return b;
     }
