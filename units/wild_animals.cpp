@@ -84,8 +84,9 @@ bool taming(const TQVUnit& human, const TQVUnit& animal) {
     return human.FActivity == act_tame && human.cilcinnosti == &animal;
 }
 
-// The register walked with the per-unit contribution; the nearest unit and the taming human as
-// the Part's rule picks them.
+// The register walked with the per-unit contribution. The nearest unit is the first counted
+// candidate, replaced once by the first counted human when it was none; the taming human is the
+// first counted human in the taming activity.
 template <typename See>
 bool evaluate(const TQVUnit& animal, int32_t range, TAnimalView& view, bool skip_inside,
               See&& see) {
