@@ -15,6 +15,7 @@
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
+#include "rules/hex_math.h"
 #include "rules/rule_lookups.h"
 #include "rules/task_lists.h"
 #include "rules/tech_rules.h"
@@ -488,6 +489,45 @@ bool transport(TQVUnit& u, tukol& t) {
     return true;
 }
 
+constexpr int32_t hint_no_teleport_place = 445, hint_no_teleport_exit = 449;
+constexpr int32_t ev_teleported = 15;
+
+// A human at a teleport's entrance, or a vehicle two hexes in front of it, goes to its exit; the
+// teleport then recharges.
+bool teleport(TQVUnit& u, tukol& t) {
+    TQVBuilding* tp = as_building(t.cilobj);
+    if (!tp || get_kind(tp->druh) != bud_teleport || tp->FActivity == act_teleport_recharge ||
+        tp->health <= 250) {
+        remove_first_task(&u, false);
+        return true;
+    }
+    const int32_t d = tp->smer % 6;
+    const bool there = as_human(&u)
+                           ? je_ve_vchodu(&u, tp)
+                           : as_vehicle(&u) && u.xs == tp->xs + 2 * dxh[static_cast<size_t>(d)] &&
+                                 u.ys == tp->ys + 2 * dyh[static_cast<size_t>(d)];
+    if (!there) return false;
+    const tpoint exit = tp->TeleportExit;
+    if (exit.x == 0 && exit.y == 0) {
+        refuse(u, hint_no_teleport_exit, 3000);
+        remove_first_task(&u, false);
+        return true;
+    }
+    if (!UnitSimHooks.Teleport_unit || !UnitSimHooks.Teleport_unit(u, exit.x, exit.y, 5)) {
+        refuse(u, hint_no_teleport_place, 3000);
+        remove_first_task(&u, false);
+        return true;
+    }
+    u.SetActivity(act_teleport_unit);
+    if (UnitSoundHooks.Zapni_jednotce_spec_zvuk)
+        UnitSoundHooks.Zapni_jednotce_spec_zvuk(u, TUnitSpecZvuk::Teleportation);
+    start_activity(tp, act_teleport_recharge, 0,
+                   clamp32(int64_t{upgrade_percent(tp->strana, 41)} * 35 + u.nfazi));
+    sim::event(ev_teleported, {tp->cislo, u.cislo});
+    remove_first_task(&u, false);
+    return true;
+}
+
 // A human at a building's entrance goes in (or starts to capture an enemy's building).
 bool enter(TQVHuman& h, tukol& t) {
     TQVBuilding* b = as_building(t.cilobj);
@@ -650,6 +690,8 @@ bool work_task_near(TQVUnit& unit, tukol& task) {
         return carry(unit, task);
     case ukoltransport:
         return transport(unit, task);
+    case ukolTeleport:
+        return teleport(unit, task);
     case ukolpomstav:
     case ukoloprstav:
     case ukolrepair:

@@ -158,6 +158,9 @@ struct TUnitSimHooks {
     std::function<void(TQVVehicle&)> Update_cargo = unit_sim_default::Update_cargo;
     // The crew gets out of a vehicle (the driver to the best exit hex); nothing when none is free.
     std::function<void(TQVVehicle&)> Vystup_z_vozidla;
+    // Starts the shift of a unit to the hex, or up to `range` hexes around it; false when no place
+    // was found.
+    std::function<bool(TQVUnit&, int32_t x, int32_t y, int32_t range)> Teleport_unit;
     // The unit, and every friend in free mode within the distance, flees from the hex.
     std::function<void(TQVUnit&, int32_t x, int32_t y, int32_t distance)> Utec_kdo_muze;
     // The species routines of wild animals and the reactions of nature.
@@ -262,6 +265,7 @@ inline TUnitSimHooks UnitSimHooks;
     X(TUnitSimHooks, add_material_to_base)                                                         \
     X(TUnitSimHooks, Update_cargo)                                                                 \
     X(TUnitSimHooks, Vystup_z_vozidla)                                                             \
+    X(TUnitSimHooks, Teleport_unit)                                                                \
     X(TUnitSimHooks, Utec_kdo_muze)                                                                \
     X(TUnitSimHooks, animal_reaction)                                                              \
     X(TUnitSimHooks, animal_idle)                                                                  \

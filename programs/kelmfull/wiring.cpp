@@ -100,6 +100,7 @@ void WireKelmfull() {
     UnitSimHooks.task_at_once = work_task_at_once;
     UnitSimHooks.task_near = work_task_near;
     UnitSimHooks.task_arrival = work_task_arrived;
+    UnitSimHooks.Teleport_unit = TeleportUnitTo;
     UnitSimHooks.pln_ukol_v_budove = pln_ukol_v_budove;
     UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
     UnitSimHooks.work_result = work_result;

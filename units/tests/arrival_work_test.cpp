@@ -432,6 +432,48 @@ TEST(ArrivalWork, ABreastworkIsRebuiltIntoABunkerOnceEmptyAndPaidFor) {
     defbuildings.buildings[9].kind = saved_kind;
 }
 
+TEST(ArrivalWork, AHumanAtATeleportsEntranceGoesToItsExitAndTheTeleportRecharges) {
+    struct Case {
+        std::string name;
+        bool exit, free;
+        int32_t hint;
+    };
+    for (const Case& c : {Case{"to the exit", true, true, 0}, Case{"no exit", false, true, 449},
+                          Case{"no free place", true, false, 445}}) {
+        SCOPED_TRACE(c.name);
+        TArrivalWorld aw;
+        const int32_t saved_kind = defbuildings.buildings[4].kind;
+        defbuildings.buildings[4].kind = bud_teleport;
+        if (c.exit) aw.factory->TeleportExit = {aw.w.cx() - 8, aw.w.cy() - 8};
+        int32_t shifted = 0;
+        UnitSimHooks.Teleport_unit = [&](TQVUnit& u, int32_t x, int32_t y, int32_t range) {
+            if (!c.free) return false;
+            EXPECT_EQ(x, aw.w.cx() - 8);
+            EXPECT_EQ(y, aw.w.cy() - 8);
+            EXPECT_EQ(range, 5);
+            shifted = u.cislo;
+            u.nfazi = 60;
+            return true;
+        };
+        int32_t x = 0, y = 0;
+        TArrivalWorld::entrance(aw.factory, x, y);
+        TQVHuman* h = aw.w.AddHuman(x, y, 1, cl_soldier);
+        TSimWorld::Order(h, ukolTeleport, aw.factory->xs, aw.factory->ys, aw.factory);
+        ASSERT_TRUE(work_task_near(*h, *h->ukol));
+        EXPECT_FALSE(h->ukol);
+        EXPECT_EQ(shifted != 0, c.hint == 0);
+        if (c.hint == 0) {
+            EXPECT_EQ(h->FActivity, act_teleport_unit);
+            EXPECT_EQ(aw.factory->FActivity, act_teleport_recharge);
+            EXPECT_EQ(aw.factory->nfazi, 100 * 35 + 60);
+            EXPECT_TRUE(has_call(aw.w.calls, "sail_event", aw.factory->cislo, 15));
+        } else {
+            EXPECT_TRUE(has_call(aw.w.calls, "SetInterfaceHint", 1, c.hint));
+        }
+        defbuildings.buildings[4].kind = saved_kind;
+    }
+}
+
 TEST(ArrivalWork, TheFinishedVehicleDrivesOutWithTheFirstSoldierOrElseAMechanic) {
     for (const bool soldier : {false, true}) {
         SCOPED_TRACE(soldier ? "a soldier inside" : "mechanics only");
