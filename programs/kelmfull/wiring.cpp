@@ -35,6 +35,7 @@
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
+#include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
@@ -47,6 +48,7 @@
 #include "units/firing.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
 #include "units/weapons.h"
 #include "units/wounds.h"
 
@@ -62,6 +64,9 @@ void WireKelmfull() {
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
+    // session/mission: a logging run's tick digests carry the path-search credit, as the
+    // headless runner's do.
+    SimulationHooks.credit_pool = credit_pool;
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;

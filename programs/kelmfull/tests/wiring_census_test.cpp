@@ -403,8 +403,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TSimulationHooks.tick", "the headless runner's own: the game screen steps its game itself"},
     {"TSimulationHooks.add_order",
      "the headless runner's own: the game screen steps its game itself"},
-    {"TSimulationHooks.credit_pool",
-     "the headless runner's own: the game screen steps its game itself"},
     {"TSessionHooks.load_mission",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSessionHooks.load_game",
