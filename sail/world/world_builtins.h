@@ -55,8 +55,8 @@ void msg_wlou(const tvalue* units, uint8_t command, const std::string& tail);
 void msg_setside(const tvalue* units, int32_t side);
 // The order texts of msg_withlist_of_units for a list of unit numbers, and those of a script
 // order's head.
-std::vector<std::string> withlist_texts(const std::vector<int32_t>& units,
-                                        const std::string& head, const std::string& tail);
+std::vector<std::string> withlist_texts(const std::vector<int32_t>& units, const std::string& head,
+                                        const std::string& tail);
 std::vector<std::string> script_order_texts(const std::vector<int32_t>& units, char type,
                                             uint8_t command, const std::string& tail);
 

@@ -33,6 +33,7 @@
 #include "session/command/interface_orders.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
+#include "session/game_clock.h"
 #include "session/orders/order_format.h"
 #include "session/tick/game_tick.h"
 
@@ -506,7 +507,7 @@ void material_hint(const TQVUnit* target, bool recycle) {
             GetMaterialFromDismantlement(target, m, RebuildRatio);
             text = LangGetString(371, {(m[1] + 5) / 10 * 10});
         }
-        SetInterfaceHint(ktery_hrac, text, 100, false);
+        SetInterfaceHint(ktery_hrac, text, ticks_as_ms(100), false);
     } catch (const std::exception&) {
         // A language text whose fields do not fit the amounts shows no hint.
     }
@@ -533,11 +534,11 @@ void placement_preview(TQVUnit* actor, bool over_hex, int32_t hx, int32_t hy) {
     if (kind == 0 || kind == 1 || kind == 35) {
         if (depot_dist(bc.unitcr.side, ghost_hx, ghost_hy) < max_distance) {
             ghost_shown = 2;
-            SetInterfaceHint(ktery_hrac, 458, 200, false);
+            SetInterfaceHint(ktery_hrac, 458, ticks_as_ms(200), false);
         }
     } else if (get_base_bc(bc.ntyp, ghost_dir, bc.unitcr.side, ghost_hy, ghost_hx) == 0) {
         ghost_shown = 2;
-        SetInterfaceHint(ktery_hrac, 459, 200, false);
+        SetInterfaceHint(ktery_hrac, 459, ticks_as_ms(200), false);
     }
 }
 
