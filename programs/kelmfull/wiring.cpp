@@ -169,6 +169,9 @@ void WireKelmfull() {
         draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
     };
     MouseInputHooks.SetMouseCursor = SetMouseCursor;
+    // drawing: the diagnostic mouse text follows the mouse on the animation layer.
+    MouseInputHooks.Mouse_textik = [](const std::string& letters, int32_t x, int32_t y,
+                                      int32_t frames) { Mouse_textik(letters, x, y, frames); };
     // drawing: the animation layer's display strings go to the interface scripts, and the
     // bounding rectangle of a frame's animations to the screen's dirty rectangle.
     AnimStageHooks.display_strings = animtext_r_draw;

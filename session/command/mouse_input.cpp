@@ -34,6 +34,7 @@
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
+#include "session/mission/map_stream.h"
 #include "session/orders/order_format.h"
 #include "session/tick/game_tick.h"
 
@@ -273,6 +274,22 @@ void set_modifiers(uint8_t shift) {
 
 } // namespace
 
+void Mouse_textik(const std::string& letters, int32_t duration) {
+    if (!textiky || !MouseInputHooks.Mouse_textik) return;
+    MouseInputHooks.Mouse_textik(letters, MouseX, MouseY, duration == 0 ? 20 : duration);
+}
+
+void GenMouseText(uint8_t buttons_up, bool drag_ended) {
+    std::string letters;
+    if (K_SHIFT) letters += 's';
+    if (K_CTRL) letters += 'c';
+    if (K_ALT) letters += 'a';
+    if (buttons_up & sh_Left) letters += 'L';
+    if (buttons_up & sh_Right) letters += 'R';
+    if (drag_ended) letters += 'D';
+    if (!letters.empty()) Mouse_textik(letters);
+}
+
 TQVUnit* command_actor() {
     return fictive_unit ? fictive_unit : ActiveUnit;
 }
@@ -350,7 +367,11 @@ void MouseChange(int32_t X, int32_t Y, uint8_t Shift) {
         return;
     }
     if (went_down) MouseDown(went_down);
-    if (went_up) MouseUp(went_up);
+    if (went_up) {
+        const bool dragging = DRAWING;
+        MouseUp(went_up);
+        GenMouseText(went_up, dragging && !DRAWING);
+    }
 }
 
 void click_on_unit(TQVUnit* unit, uint8_t Shift, bool ANS) {
@@ -393,7 +414,10 @@ bool game_key_down(uint32_t key, uint8_t shift) {
     switch (cursor_state) {
     case CursorState_Normal:
         if (key == VK_MENU) {
-            if (prepare_formation()) cursor_state = CursorState_MoveInFormation;
+            if (prepare_formation()) {
+                cursor_state = CursorState_MoveInFormation;
+                Mouse_textik("a");
+            }
             return true;
         }
         if (key == VK_X) return true;

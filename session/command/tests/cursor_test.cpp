@@ -4,6 +4,7 @@
 #include "command_fixture.h"
 #include "map/hex_map.h"
 #include "session/command/build_orders.h"
+#include "session/mission/map_stream.h"
 
 #include <array>
 #include <vector>
@@ -188,6 +189,41 @@ TEST_F(CommandTest, TheFormationPreviewStandsEachMemberAtItsOffset) {
     destroy_formation(akt_formation);
     draw_formation(akt_formation); // no members: back to normal
     EXPECT_EQ(GetCursorState(), CursorState_Normal);
+}
+
+TEST_F(CommandTest, TheMouseTextNamesTheModifiersTheReleasedButtonsAndTheDragWhileSwitchedOn) {
+    human(10, 10, 100, 100);
+    std::vector<std::string> texts;
+    MouseInputHooks.Mouse_textik = [&texts](const std::string& letters, int32_t x, int32_t y,
+                                            int32_t frames) {
+        texts.push_back(letters + "@" + std::to_string(x) + "," + std::to_string(y) + "/" +
+                        std::to_string(frames));
+    };
+    const auto events = [] {
+        MouseChange(300, 300, 0);
+        MouseChange(300, 300, sh_Left | sh_Shift | sh_Ctrl);
+        MouseChange(300, 300, sh_Shift | sh_Ctrl); // "scL"
+        MouseChange(300, 300, sh_Right);
+        MouseChange(300, 300, sh_Alt); // "aR"
+        MouseChange(90, 90, sh_Left);
+        MouseChange(200, 200, sh_Left);
+        MouseChange(200, 200, 0); // the drag's end: "LD"
+        MouseChange(210, 200, 0); // a move alone writes nothing
+    };
+    textiky = false;
+    events();
+    EXPECT_TRUE(texts.empty());
+    textiky = true;
+    events();
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"scL@300,300/20", "aR@300,300/20", "LD@200,200/20"}));
+    // The Alt key that starts a formation writes "a".
+    texts.clear();
+    SelectUnit(jednotky[njednotek], 0, false);
+    EXPECT_TRUE(game_key_down(18, sh_Alt));
+    EXPECT_EQ(GetCursorState(), CursorState_MoveInFormation);
+    EXPECT_EQ(texts, std::vector<std::string>{"a@210,200/20"});
+    textiky = false;
 }
 
 } // namespace
