@@ -584,7 +584,7 @@ void wait_cursor(TQVUnit* actor, TQVUnit* target, bool over_hex, int32_t hx, int
     case com_attack:
     case com_Soporific: {
         cur_set = curset_Attack;
-        const tprekazka* p = obstacle ? hexes[hy][hx].prek : nullptr;
+        const tprekazka* p = obstacle ? GetBarrierFromHex(hx, hy) : nullptr;
         const TQVVehicle* v = as_vehicle(actor);
         const bool destructible = p && p->sada >= 1 && p->sada <= maxenviroments &&
                                   defenviroments.enviroments[p->sada].destroy;
@@ -789,7 +789,7 @@ void ProcessCursor() {
     } else if (mouse::find_hex(MouseX, MouseY, hx, hy)) {
         over_hex = true;
         target = FindUnitExtra(MouseX, MouseY, hx, hy);
-        obstacle = !target && hexes[hy][hx].prek != nullptr;
+        obstacle = !target && GetBarrierFromHex(hx, hy) != nullptr;
         const bool unseen = target && !Unit_is_visible(target);
         if (unseen) target = nullptr;
         if (druh_fogu == 0 &&

@@ -3,6 +3,7 @@
 // formation preview's points.
 #include "command_fixture.h"
 #include "map/hex_map.h"
+#include "map/unit_placement.h"
 #include "session/command/build_orders.h"
 #include "session/mission/map_stream.h"
 
@@ -224,6 +225,19 @@ TEST_F(CommandTest, TheMouseTextNamesTheModifiersTheReleasedButtonsAndTheDragWhi
     EXPECT_EQ(GetCursorState(), CursorState_MoveInFormation);
     EXPECT_EQ(texts, std::vector<std::string>{"a@210,200/20"});
     textiky = false;
+}
+
+TEST_F(CommandTest, AnObstacleCountsOnlyOnAHexInsideTheMap) {
+    tprekazka stone;
+    int32_t bx = map->hminx[size_t(map->hminy)], by = map->hminy;
+    hexes[by][bx].prek = &stone;
+    hexes[12][12].prek = &stone;
+    EXPECT_EQ(GetBarrierFromHex(12, 12), &stone);
+    EXPECT_EQ(GetBarrierFromHex(bx, by), nullptr) << "a border hex";
+    EXPECT_EQ(GetBarrierFromHex(-1, 5), nullptr);
+    EXPECT_EQ(GetBarrierFromHex(5, map->hmaxy + 1), nullptr);
+    hexes[by][bx].prek = nullptr;
+    hexes[12][12].prek = nullptr;
 }
 
 } // namespace
