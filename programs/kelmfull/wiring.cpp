@@ -9,6 +9,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
 #include "front/campaign_screen.h"
+#include "front/dx_controls.h"
 #include "front/face_boxes.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
@@ -27,6 +28,7 @@
 #include "platform/clock.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
@@ -169,6 +171,15 @@ void WireKelmfull() {
         draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
     };
     MouseInputHooks.SetMouseCursor = SetMouseCursor;
+    // session/command: the standard cursor after a modal loop and a closed game; the mouse's map
+    // point and a dragged rectangle follow the scrolling view; the simulation chooses a new
+    // active unit when the active one falls or cannot be active any more; the health bars ask
+    // whether the player may order the unit; a modal dialog stops the key scrolling.
+    ResetCursorHook = ResetCursor;
+    InputHooks.ViewMoved = mouse_view_moved;
+    UnitSimHooks.find_and_set_active_unit = find_and_set_active_unit;
+    CanPlayerControlHook = [](const TQVUnit& unit) { return unit_can_be_controled(&unit); };
+    StopEdgeScrollHook = [] { scroll_dir_x = scroll_dir_y = 0; };
     // drawing: the diagnostic mouse text follows the mouse on the animation layer.
     MouseInputHooks.Mouse_textik = [](const std::string& letters, int32_t x, int32_t y,
                                       int32_t frames) { Mouse_textik(letters, x, y, frames); };

@@ -307,6 +307,18 @@ void reset_state_zobr() {
     ghost_shown = 0;
 }
 
+void ResetCursor() {
+    if (MouseInputHooks.SetMouseCursor) MouseInputHooks.SetMouseCursor(curset_Default, 0, 1);
+}
+
+void mouse_view_moved(int32_t dx, int32_t dy) {
+    MouseX += dx;
+    MouseY += dy;
+    if (!DRAWING) return;
+    selrect_ex += dx;
+    selrect_ey += dy;
+}
+
 void arm_command(uint8_t command) {
     akt_command = command;
     cursor_state = CursorState_WaitForTarget;

@@ -127,6 +127,11 @@ void Mouse_textik(const std::string& letters, int32_t duration = 0);
 void GenMouseText(uint8_t buttons_up, bool drag_ended);
 // Back to the normal state with the preview hidden.
 void reset_state_zobr();
+// The standard map cursor: still frame 1 of set 1 in colour 0.
+void ResetCursor();
+// The view scrolled by (dx, dy) map pixels under a still mouse: the mouse's map point and the
+// far corner of a rectangle being dragged move with it.
+void mouse_view_moved(int32_t dx, int32_t dy);
 // The session's start: still frame 1 of set 1, no modifiers, no rectangle, normal state.
 void mouse_prepare();
 // The unit whose commands the cursor previews and the placement builds with: the command

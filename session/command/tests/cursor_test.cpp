@@ -240,5 +240,29 @@ TEST_F(CommandTest, AnObstacleCountsOnlyOnAHexInsideTheMap) {
     hexes[12][12].prek = nullptr;
 }
 
+TEST_F(CommandTest, TheStandardCursorAndAScrollUnderAStillMouse) {
+    std::vector<std::array<int32_t, 3>> shown;
+    MouseInputHooks.SetMouseCursor = [&shown](int32_t set, int32_t colour, int32_t frame) {
+        shown.push_back({set, colour, frame});
+    };
+    ResetCursor();
+    EXPECT_EQ(shown, (std::vector<std::array<int32_t, 3>>{{1, 0, 1}}));
+    // The view scrolls while a box is dragged: the far corner stays under the mouse.
+    MouseChange(100, 100, 0);
+    MouseChange(100, 100, sh_Left);
+    MouseChange(150, 140, sh_Left);
+    ASSERT_TRUE(DRAWING);
+    mouse_view_moved(6, -18);
+    EXPECT_EQ(MouseX, 156);
+    EXPECT_EQ(MouseY, 122);
+    EXPECT_EQ(selrect_ex, 156);
+    EXPECT_EQ(selrect_ey, 122);
+    EXPECT_EQ(selrect_bx, 100); // the start stays on the map
+    MouseChange(150, 140, 0);
+    mouse_view_moved(6, 0);
+    EXPECT_EQ(MouseX, 156);
+    EXPECT_EQ(selrect_ex, 156) << "no rectangle: the corner stays";
+}
+
 } // namespace
 } // namespace kelm::test
