@@ -23,6 +23,7 @@ TEST_F(CommandTest, SelectedUnitStandsForASinglePick) {
 
 TEST_F(CommandTest, HistoryKeepsAHundredAndCutsTheRedoTail) {
     std::vector<TQVHuman*> units;
+    units.reserve(6);
     for (int32_t i = 0; i < 6; ++i)
         units.push_back(human(4 + 2 * i, 10));
     for (int32_t n = 0; n < 101; ++n) {
