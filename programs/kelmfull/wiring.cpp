@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
+#include "rules/game_data.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/world/objectives.h"
@@ -178,6 +179,8 @@ void WireKelmfull() {
     ResetCursorHook = ResetCursor;
     InputHooks.ViewMoved = mouse_view_moved;
     UnitSimHooks.find_and_set_active_unit = find_and_set_active_unit;
+    // A destroyed building's occupants and builder take the active unit's selection again.
+    UnitStateHooks.selection_panel_changed = [] { Update_selection(ActiveUnit, false, false); };
     CanPlayerControlHook = [](const TQVUnit& unit) { return unit_can_be_controled(&unit); };
     StopEdgeScrollHook = [] { scroll_dir_x = scroll_dir_y = 0; };
     // drawing: the diagnostic mouse text follows the mouse on the animation layer.

@@ -285,9 +285,6 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.debriefing_event",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TUnitStateHooks.selection_panel_changed",
-     "the command panel's refresh when a building's occupants change belongs to the panel, which "
-     "the game does not show"},
     {"TUnitStateHooks.Mc_capture", "set by the computer players' wiring (macros)"},
     {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
     {"TUnitStateHooks.priprav_cinnost", "set by the world drawing's wiring"},
