@@ -10,6 +10,7 @@
 #include "drawing/unit_drawing.h"
 #include "front/campaign_screen.h"
 #include "front/dialogue_face.h"
+#include "front/dx_controls.h"
 #include "front/face_boxes.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
@@ -28,6 +29,8 @@
 #include "platform/clock.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
+#include "rules/game_data.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
@@ -36,6 +39,7 @@
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
+#include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
@@ -48,6 +52,7 @@
 #include "units/firing.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
 #include "units/weapons.h"
 #include "units/wounds.h"
 
@@ -63,6 +68,9 @@ void WireKelmfull() {
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
+    // session/mission: a logging run's tick digests carry the path-search credit, as the
+    // headless runner's do.
+    SimulationHooks.credit_pool = credit_pool;
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;
@@ -165,6 +173,20 @@ void WireKelmfull() {
         draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
     };
     MouseInputHooks.SetMouseCursor = SetMouseCursor;
+    // session/command: the standard cursor after a modal loop and a closed game; the mouse's map
+    // point and a dragged rectangle follow the scrolling view; the simulation chooses a new
+    // active unit when the active one falls or cannot be active any more; the health bars ask
+    // whether the player may order the unit; a modal dialog stops the key scrolling.
+    ResetCursorHook = ResetCursor;
+    InputHooks.ViewMoved = mouse_view_moved;
+    UnitSimHooks.find_and_set_active_unit = find_and_set_active_unit;
+    // A destroyed building's occupants and builder take the active unit's selection again.
+    UnitStateHooks.selection_panel_changed = [] { Update_selection(ActiveUnit, false, false); };
+    CanPlayerControlHook = [](const TQVUnit& unit) { return unit_can_be_controled(&unit); };
+    StopEdgeScrollHook = [] { scroll_dir_x = scroll_dir_y = 0; };
+    // drawing: the diagnostic mouse text follows the mouse on the animation layer.
+    MouseInputHooks.Mouse_textik = [](const std::string& letters, int32_t x, int32_t y,
+                                      int32_t frames) { Mouse_textik(letters, x, y, frames); };
     // drawing: the animation layer's display strings go to the interface scripts, and the
     // bounding rectangle of a frame's animations to the screen's dirty rectangle.
     AnimStageHooks.display_strings = animtext_r_draw;
