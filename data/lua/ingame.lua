@@ -1,15 +1,20 @@
 -- The game screen's info panel: the unit the player looks at, as the game describes it in
--- FROMQV_INFOPANEL_UPDATE (its name and class, health, experience and what it builds or
+-- FROMQV_INFOPANEL_UPDATE (its face, name and class, health, experience and what it builds or
 -- researches). Hidden while nothing is shown and outside a game.
 
+-- The face's place in the panel; the game's portraits are drawn whole into it.
+InfoFaceW, InfoFaceH = 72, 90
+
 function InGameBuild()
-  local w, h = 280, 110
+  local w, h = 320, 110
+  local tx = 16 + InfoFaceW
   infoPanel = Box(desktop, ScrWidth - w - 10, 10, w, h, 22, 30, 52)
-  infoName = Text(infoPanel, 8, 4, w - 16, 24, "")
-  infoClass = Text(infoPanel, 8, 28, w - 16, 18, "")
-  infoHealth = Text(infoPanel, 8, 48, w - 16, 18, "")
-  infoExperience = Text(infoPanel, 8, 68, w - 16, 18, "")
-  infoQueue = Text(infoPanel, 8, 88, w - 16, 18, "")
+  infoFace = Box(infoPanel, 8, 10, InfoFaceW, InfoFaceH, 255, 255, 255)
+  infoName = Text(infoPanel, tx, 4, w - tx - 8, 24, "")
+  infoClass = Text(infoPanel, tx, 28, w - tx - 8, 18, "")
+  infoHealth = Text(infoPanel, tx, 48, w - tx - 8, 18, "")
+  infoExperience = Text(infoPanel, tx, 68, w - tx - 8, 18, "")
+  infoQueue = Text(infoPanel, tx, 88, w - tx - 8, 18, "")
   setVisible(infoPanel, false)
   -- The hint bar along the top left: the game slides the hints along it.
   hintBar = Box(desktop, 10, 10, 300, 20, 0, 0, 0, 0)
@@ -40,6 +45,11 @@ function FROMQV_INFOPANEL_UPDATE(data)
     return
   end
   local info = data.INFO or {}
+  -- A unit without a portrait shows the panel's own colour in its place.
+  setVisible(infoFace, data.TEXTURE ~= 0)
+  if data.TEXTURE ~= 0 then
+    KGUI_settextureid(infoFace, data.TEXTURE, InfoFaceW, InfoFaceH, InfoFaceW, InfoFaceH)
+  end
   kgui_set(infoName, PROP_TEXT, info[1] or "")
   kgui_set(infoClass, PROP_TEXT, info[2] or "")
   kgui_set(infoHealth, PROP_TEXT, "Health " .. data.HEALTH .. " / " .. data.MAXHEALTH)

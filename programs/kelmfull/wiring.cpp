@@ -8,6 +8,7 @@
 #include "drawing/anim_layer.h"
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
+#include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/face_boxes.h"
 #include "front/fps_limiter.h"
@@ -171,6 +172,13 @@ void WireKelmfull() {
     // front: the unit lists' faces, the info panel and the hints follow the units on every pass
     // of the game loop.
     GameLoopHooks.RefreshInterface = RefreshGameInterface;
+    // faces: a unit listed without a portrait gets one, with its texture for the unit lists and
+    // the info panel.
+    FaceHooks.GenUnitFace = GenUnitFace;
+    // faces: a unit that leaves the game frees its portrait, and a captured vehicle's portrait
+    // moves with it to its new number.
+    UnitStateHooks.DestroyFaceList = [](TQVUnit& unit) { DestroyUnitFace(unit.cislo); };
+    UnitStateHooks.TransferFace = [](int32_t from, int32_t to) { TransferFace(from, to, false); };
     // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
     InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
     // front and rules: the hints of the simulation, the scripts and the chat reach the hint bar;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The info panel in the running game, in an X server of its own: after Play the demo's game
 # screen shows no panel; Tab selects the first controllable human, and the panel at the view's
-# top right (ingame.lua: 280 x 110, 10 pixels from the top and the right edge, its background
-# 22, 30, 52) appears with the lines the game's table gave it: white text pixels on its name row.
+# top right (ingame.lua: 320 x 110, 10 pixels from the top and the right edge, its background
+# 22, 30, 52) appears with the lines the game's table gave it: white text pixels on its name row,
+# and the unit's portrait in the face's place (72 x 90 at 8, 10), drawn from the texture the
+# table names.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -10,7 +12,8 @@ command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 # A 640 x 480 window centred on an 800 x 600 screen; the menu's Play button (menu.lua).
 ox=80; oy=60
 play="$((ox + 320)) $((oy + 200 + 22))"
-panel="$((ox + 640 - 290)) $((oy + 10)) 280 110"
+px=$((ox + 640 - 330))
+panel="$px $((oy + 10)) 320 110"
 
 cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
@@ -36,7 +39,7 @@ xdotool key Tab
 for try in \$(seq 1 20); do
     sleep 1
     xwd -root -silent > "$work/after.xwd"
-    [ "\$(python3 "$here/xwd_pixel.py" "$work/after.xwd" $((ox + 640 - 290 + 2)) $((oy + 10 + 2)))" = "22 30 52" ] && break
+    [ "\$(python3 "$here/xwd_pixel.py" "$work/after.xwd" $((px + 2)) $((oy + 10 + 2)))" = "22 30 52" ] && break
 done
 kill -TERM \$pid
 wait \$pid
@@ -44,7 +47,8 @@ INNER
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "info panel: the run failed"; exit 1; }
 
-count() { # FILE X Y W H MODE(bg|text): per cent of background pixels, or the number of light ones
+count() { # FILE X Y W H MODE(bg|text|colours): per cent of background pixels, the number of light
+           # ones, or the number of different colours
     python3 -c "
 import sys
 sys.path.insert(0, '$here')
@@ -53,16 +57,25 @@ rows = xwd_region.read(sys.argv[1], *map(int, sys.argv[2:6]))
 pixels = [p for r in rows for p in r]
 if sys.argv[6] == 'bg':
     print(sum(p == (22, 30, 52) for p in pixels) * 100 // len(pixels))
-else:
+elif sys.argv[6] == 'text':
     print(sum(min(p) >= 160 for p in pixels))
+else:
+    print(len(set(pixels)))
 " "$@"
 }
 before=$(count "$work/before.xwd" $panel bg)
 after=$(count "$work/after.xwd" $panel bg)
-# The name row: 8 .. 272 across, 4 .. 28 down inside the panel.
-name=$(count "$work/after.xwd" $((ox + 640 - 290 + 8)) $((oy + 10 + 4)) 264 24 text)
+# The name row: 88 .. 312 across, 4 .. 28 down inside the panel.
+name=$(count "$work/after.xwd" $((px + 88)) $((oy + 10 + 4)) 224 24 text)
+face_rect="$((px + 8)) $((oy + 10 + 10)) 72 90"
+face_bg=$(count "$work/after.xwd" $face_rect bg)
+face_colours=$(count "$work/after.xwd" $face_rect colours)
 echo "panel background before: $before %, after: $after %; light pixels on the name row: $name"
+echo "face: $face_bg % background, $face_colours colours"
 [ "$before" -lt 20 ] || { echo "the panel shows before anything is selected"; exit 1; }
 [ "$after" -ge 50 ] || { echo "the panel does not show the selected unit"; exit 1; }
 [ "$name" -ge 20 ] || { echo "the panel shows no name"; exit 1; }
+# A portrait is a picture: many shades, little of the panel's colour (a plain box or a missing
+# texture shows one or two colours).
+[ "$face_bg" -lt 10 ] && [ "$face_colours" -ge 24 ] || { echo "the panel shows no face"; exit 1; }
 echo "info panel: ok"
