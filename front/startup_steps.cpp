@@ -19,6 +19,7 @@
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_bindings.h"
 #include "front/interface_lua.h"
 #include "front/local_texts.h"
 #include "front/lua_console.h"
@@ -163,6 +164,8 @@ void FrontModuleInitialization() {
     KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
         if (OALSoundSystem) OALSoundSystem->Clear();
+        // The new GUI's scripts bind their own elements; the old ids may name others by then.
+        ResetInterfaceBindings();
         KGUIClose();
         KGUIStart(ScrWidth, ScrHeight, JapMode);
     };
@@ -179,6 +182,7 @@ void FrontModuleInitialization() {
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
     BindInterfaceLuaFunctions();
+    BindInterfaceElementLua();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();

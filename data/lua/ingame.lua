@@ -16,9 +16,37 @@ function InGameBuild()
   infoExperience = Text(infoPanel, tx, 68, w - tx - 8, 18, "")
   infoQueue = Text(infoPanel, tx, 88, w - tx - 8, 18, "")
   setVisible(infoPanel, false)
+  -- The face panels along the bottom left: people, vehicles and buildings, filled by the game;
+  -- a click selects, a double click centres.
+  local y = ScrHeight - 74
+  facePanels = {
+    FacePanel(0, 10, y, 260, 64), FacePanel(1, 275, y, 120, 64), FacePanel(2, 400, y, 120, 64),
+  }
+  QV_FACESORT("FaceOrder")
   -- The hint bar along the top left: the game slides the hints along it.
   hintBar = Box(desktop, 10, 10, 300, 20, 0, 0, 0, 0)
   QV_HINTBAR_SET(hintBar)
+end
+
+function FacePanel(panel, x, y, w, h)
+  local id = kgui_create(TYPE_UNITLIST, desktop)
+  kgui_set(id, PROP_X, x)
+  kgui_set(id, PROP_Y, y)
+  kgui_set(id, PROP_W, w)
+  kgui_set(id, PROP_H, h)
+  kgui_set(id, PROP_COL1, 0, 0, 0, 0)
+  kgui_set(id, PROP_FONT_NAME, UI_FONT)
+  QV_UNITLIST_SETUP(panel, id)
+  return id
+end
+
+-- The faces' order, from the game's unit tables: important people first, then the healthier.
+function FaceOrder(a, b)
+  if (a.IMPORTANCE or 0) ~= (b.IMPORTANCE or 0) then
+    return (a.IMPORTANCE or 0) > (b.IMPORTANCE or 0)
+  end
+  if a.HEALTH ~= b.HEALTH then return a.HEALTH > b.HEALTH end
+  return a.SORTINDEX < b.SORTINDEX
 end
 
 -- The hints' pictures by the name the game gives: the demo draws them as coloured squares.

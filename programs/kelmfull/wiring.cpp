@@ -16,6 +16,7 @@
 #include "front/game_session_hooks.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/interface_bindings.h"
 #include "front/script_screens.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
@@ -175,6 +176,8 @@ void WireKelmfull() {
     // faces: a unit listed without a portrait gets one, with its texture for the unit lists and
     // the info panel.
     FaceHooks.GenUnitFace = GenUnitFace;
+    // front: the face lists go to the interface scripts' sort function when they name one.
+    FaceHooks.SortFaceList = SortFaceList;
     // faces: a unit that leaves the game frees its portrait, and a captured vehicle's portrait
     // moves with it to its new number.
     UnitStateHooks.DestroyFaceList = [](TQVUnit& unit) { DestroyUnitFace(unit.cislo); };

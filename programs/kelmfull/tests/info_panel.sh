@@ -4,7 +4,8 @@
 # top right (ingame.lua: 320 x 110, 10 pixels from the top and the right edge, its background
 # 22, 30, 52) appears with the lines the game's table gave it: white text pixels on its name row,
 # and the unit's portrait in the face's place (72 x 90 at 8, 10), drawn from the texture the
-# table names.
+# table names. The people's face panel at the bottom left (10 pixels in, 74 up, 260 x 64) shows
+# their portraits with health bars (the full bar's green, 70, 214, 70, is no colour of the map).
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -47,8 +48,8 @@ INNER
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "info panel: the run failed"; exit 1; }
 
-count() { # FILE X Y W H MODE(bg|text|colours): per cent of background pixels, the number of light
-           # ones, or the number of different colours
+count() { # FILE X Y W H MODE(bg|text|colours|bar): per cent of background pixels, the number of
+           # light ones, the number of different colours, or the number of health-bar green ones
     python3 -c "
 import sys
 sys.path.insert(0, '$here')
@@ -57,6 +58,8 @@ rows = xwd_region.read(sys.argv[1], *map(int, sys.argv[2:6]))
 pixels = [p for r in rows for p in r]
 if sys.argv[6] == 'bg':
     print(sum(p == (22, 30, 52) for p in pixels) * 100 // len(pixels))
+elif sys.argv[6] == 'bar':
+    print(sum(p == (70, 214, 70) for p in pixels))
 elif sys.argv[6] == 'text':
     print(sum(min(p) >= 160 for p in pixels))
 else:
@@ -72,10 +75,15 @@ face_bg=$(count "$work/after.xwd" $face_rect bg)
 face_colours=$(count "$work/after.xwd" $face_rect colours)
 echo "panel background before: $before %, after: $after %; light pixels on the name row: $name"
 echo "face: $face_bg % background, $face_colours colours"
+face_panel="$((ox + 10)) $((oy + 480 - 74)) 260 64"
+faces=$(count "$work/after.xwd" $face_panel colours)
+bars=$(count "$work/after.xwd" $face_panel bar)
+echo "the people's face panel: $faces colours, $bars health-bar pixels"
 [ "$before" -lt 20 ] || { echo "the panel shows before anything is selected"; exit 1; }
 [ "$after" -ge 50 ] || { echo "the panel does not show the selected unit"; exit 1; }
 [ "$name" -ge 20 ] || { echo "the panel shows no name"; exit 1; }
 # A portrait is a picture: many shades, little of the panel's colour (a plain box or a missing
 # texture shows one or two colours).
 [ "$face_bg" -lt 10 ] && [ "$face_colours" -ge 24 ] || { echo "the panel shows no face"; exit 1; }
+[ "$faces" -ge 100 ] && [ "$bars" -ge 40 ] || { echo "the face panel shows no portraits"; exit 1; }
 echo "info panel: ok"

@@ -136,7 +136,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMouseInputHooks.DefaultCommand", "the unit model's default command answers"},
     {"TFaceHooks.listed_by_tech_type",
      "the rules hold no technology types of units; every controllable unit is listed"},
-    {"TFaceHooks.SortFaceList", "the interface scripts name no face sort callback"},
     {"TOnlineServiceHooks.PostToMasterServer", "set by the online services' wiring"},
     {"TOnlineServiceHooks.ClanbaseResult", "set by the online services' wiring"},
     {"TOnlineServiceHooks.DebriefText", "set by the online services' wiring"},
