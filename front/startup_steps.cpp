@@ -19,6 +19,7 @@
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_actions.h"
 #include "front/interface_bindings.h"
 #include "front/interface_lua.h"
 #include "front/local_texts.h"
@@ -183,6 +184,7 @@ void FrontModuleInitialization() {
     BindHintLuaFunctions();
     BindInterfaceLuaFunctions();
     BindInterfaceElementLua();
+    BindInterfaceActionLua();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();

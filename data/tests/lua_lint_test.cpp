@@ -16,6 +16,7 @@
 #include "front/fps_limiter.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_actions.h"
 #include "front/interface_bindings.h"
 #include "front/interface_lua.h"
 #include "front/menu_lua.h"
@@ -79,6 +80,7 @@ void BindMenuApis() {
     BindHintLuaFunctions();
     BindInterfaceLuaFunctions();
     BindInterfaceElementLua();
+    BindInterfaceActionLua();
     BindProfileModLua();
     BindValueLua();
 }

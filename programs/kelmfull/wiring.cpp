@@ -16,6 +16,7 @@
 #include "front/game_session_hooks.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/interface_actions.h"
 #include "front/interface_bindings.h"
 #include "front/script_screens.h"
 #include "front/startup_steps.h"
@@ -194,6 +195,8 @@ void WireKelmfull() {
     HintHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };
+    // A clicked hint shows its whole text, and offers to look where it happened.
+    HintHooks.ShowHint = ShowGameMessage;
     InfoPanelHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };
