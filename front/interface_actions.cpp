@@ -41,6 +41,8 @@ namespace {
 constexpr int32_t kIconActionBase = 0xBB00;
 // The screen sizes a script may ask for.
 constexpr int32_t kMinScreenSide = 320, kMaxScreenSide = 16384;
+// The mission's result when the player gives it up.
+constexpr int32_t kMissionAbandoned = -4;
 
 // The GUI's shift state of a button (0 left, 1 right), as a click makes it.
 uint8_t ButtonShift(int32_t button) {
@@ -160,6 +162,17 @@ int QV_FORM_CLOSE_TOP(lua_State* L) {
     return 1;
 }
 
+int QV_TEAMSELECT_CANCEL(lua_State* L) {
+    const std::string question =
+        platform::Utf16ToUtf8(LangGetString(TID_InGame_File_menu_Confirm_Quit_Mission));
+    if (platform::MessageBox(question, "Kelmfront", platform::MB_YESNO | platform::MB_DEFBUTTON2) !=
+        platform::IDYES)
+        return 0;
+    end_of_mission = kMissionAbandoned;
+    if (InterfaceActionHooks.CloseForm) InterfaceActionHooks.CloseForm(LuaInt(L, 1), 1);
+    return 0;
+}
+
 int QV_ERROR(lua_State* L) {
     const std::u16string text = platform::Utf8ToUtf16(LuaText(L, 1));
     if (InterfaceActionHooks.ShowError)
@@ -231,6 +244,7 @@ void BindInterfaceActionLua() {
         if (InterfaceActionHooks.CloseForm) InterfaceActionHooks.CloseForm(LuaInt(L, 1), 1);
         return 0;
     });
+    SetLuaApiFunction("QV_TEAMSELECT_CANCEL", QV_TEAMSELECT_CANCEL);
     SetLuaApiFunction("QV_FORM_CLOSE_TOP", QV_FORM_CLOSE_TOP);
     SetLuaApiFunction("QV_ERROR", QV_ERROR);
     SetLuaApiFunction("QV_DEBUG_RES", QV_DEBUG_RES);

@@ -78,6 +78,7 @@ int QV_SETFONT_SHADER_RANGE(lua_State* L);
 int QV_COMMCOMBOS_INDEXCHANGE(lua_State* L);
 int QV_RESOURCEBAR_CLICK(lua_State* L);
 int QV_FORM_CLOSE_TOP(lua_State* L);
+int QV_TEAMSELECT_CANCEL(lua_State* L);
 int QV_ERROR(lua_State* L);
 int QV_DEBUG_RES(lua_State* L);
 int QV_GETICONTYPEINDEX(lua_State* L);

@@ -196,6 +196,18 @@ TEST_F(InterfaceActionsTest, FormsCloseWithTheirResultsUnlessAPlacementIsShown) 
     EXPECT_EQ(Eval("QV_FORM_CLOSE_TOP(true)"), "true");
     SetCursorState(CursorState_Normal);
     EXPECT_EQ(tops, 1) << "a placement or a target choice closes no form";
+    // Cancelling the character selection asks first; yes gives the mission up.
+    closed.clear();
+    end_of_mission = 0;
+    platform::ScopedDialogScript answers({platform::IDNO, platform::IDYES});
+    Run("QV_TEAMSELECT_CANCEL(9)");
+    EXPECT_EQ(end_of_mission, 0);
+    EXPECT_TRUE(closed.empty());
+    Run("QV_TEAMSELECT_CANCEL(9)");
+    EXPECT_EQ(end_of_mission, -4);
+    EXPECT_EQ(closed, std::vector<std::string>{"9=1"});
+    EXPECT_EQ(answers.Boxes()[0].flags & 0xF, platform::MB_YESNO);
+    end_of_mission = 0;
 }
 
 TEST_F(InterfaceActionsTest, ErrorsAndHintsShowInABox) {
