@@ -7,6 +7,7 @@
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "front/display.h"
+#include "front/game_screen.h"
 #include "front/interface_bindings.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_listbox.h"
@@ -20,6 +21,8 @@
 #include "platform/utf.h"
 #include "render/font_manager.h"
 #include "render/ogl_font.h"
+#include "rules/game_data.h"
+#include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "sail/world/game_ui_defs.h"
 #include "session/command/mouse_input.h"
@@ -135,6 +138,31 @@ int QV_COMMCOMBOS_INDEXCHANGE(lua_State* L) {
     if (list && InterfaceActionHooks.CommComboChoice)
         InterfaceActionHooks.CommComboChoice(combo, list->FIndex + 1);
     return 0;
+}
+
+std::string RefreshPools() {
+    ResourcePanel.ActiveNum = -1;
+    ResourcePanel.Num = 0;
+    const tpool* selected = nullptr;
+    if (const TQVBuilding* b = as_building(ActiveUnit))
+        if (const tbase* base = base_of(b->base)) selected = base->pool;
+    std::string table = "{";
+    for (int32_t p = 1; p <= std::min<int32_t>(npools, maxpools); ++p) {
+        const tpool* pool = pools[static_cast<size_t>(p)].get();
+        if (!pool || pool->side != ktery_hrac) continue;
+        if (ResourcePanel.Num >= static_cast<int32_t>(ResourcePanel.Idx.size())) break;
+        if (pool == selected) ResourcePanel.ActiveNum = ResourcePanel.Num;
+        ResourcePanel.Idx[static_cast<size_t>(ResourcePanel.Num++)] = p;
+        const auto n = [](int32_t v) { return std::to_string(v); };
+        table += "[" + n(ResourcePanel.Num) + "]={mat1=" + n(pool->mats[1]) +
+                 ",mat2=" + n(pool->mats[2]) + ",mat3=" + n(pool->mats[3]) +
+                 ",powerneed=" + n(pool->power.need) + ",needmax=" + n(pool->power.needmax) +
+                 ",prodmax=" + n(pool->power.prodmax) + ",prod=" + n(pool->power.prod) + "},";
+    }
+    table += "}";
+    AdjustRTexts(25 * std::max(ResourcePanel.Num, 1));
+    return "FROMQV_REFRESHPOOLS(" + std::to_string(ResourcePanel.Num) + "," +
+           std::to_string(ResourcePanel.ActiveNum) + "," + table + ")";
 }
 
 int QV_RESOURCEBAR_CLICK(lua_State* L) {

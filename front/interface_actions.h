@@ -26,6 +26,9 @@ struct TResourcePanel {
     std::array<int32_t, 256> Idx{};
 };
 extern TResourcePanel ResourcePanel;
+// Lists the local side's pools (the selected building's pool marked) and moves the right-hand
+// text lines below them; the scripts' statement that shows them.
+std::string RefreshPools();
 
 struct TInterfaceActionHooks {
     // The log item at that height in the log box, to its double-click handling (jump to the

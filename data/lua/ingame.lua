@@ -23,9 +23,49 @@ function InGameBuild()
     FacePanel(0, 10, y, 260, 64), FacePanel(1, 275, y, 120, 64), FacePanel(2, 400, y, 120, 64),
   }
   QV_FACESORT("FaceOrder")
+  InGameShow(false)
+  -- The resource bar below the info panel: a line for each of the side's pools; a click on one
+  -- selects its depot.
+  resourceLines = {}
+  for i = 1, 4 do
+    local id = Text(desktop, ScrWidth - w - 10, 126 + 20 * (i - 1), w, 18, "")
+    kgui_set(id, PROP_COL1, 30, 44, 34, 255)
+    kgui_setcallback(id, CALLBACK_MOUSECLICK, "QV_RESOURCEBAR_CLICK(" .. (i - 1) .. ",%b)")
+    setVisible(id, false)
+    resourceLines[i] = id
+  end
   -- The hint bar along the top left: the game slides the hints along it.
   hintBar = Box(desktop, 10, 10, 300, 20, 0, 0, 0, 0)
   QV_HINTBAR_SET(hintBar)
+end
+
+-- The pools as the game lists them: materials and power (need of production); the selected
+-- building's pool in yellow.
+-- The face panels show while a game runs: the game lists the pools on every pass of its loop.
+function InGameShow(visible)
+  inGameShown = visible
+  for _, id in ipairs(facePanels or {}) do setVisible(id, visible) end
+  if not visible then
+    for _, id in ipairs(resourceLines or {}) do setVisible(id, false) end
+  end
+end
+
+function FROMQV_REFRESHPOOLS(count, active, pools)
+  if resourceLines == nil then return end
+  if not inGameShown then InGameShow(true) end
+  for i, id in ipairs(resourceLines) do
+    local p = pools[i]
+    setVisible(id, p ~= nil)
+    if p ~= nil then
+      kgui_set(id, PROP_TEXT, "Cans " .. p.mat1 .. "  Oil " .. p.mat2 .. "  Kelmium " .. p.mat3 ..
+               "  Power " .. p.powerneed .. "/" .. p.prod)
+      if i - 1 == active then
+        kgui_set(id, PROP_FONT_COL, 255, 230, 120, 255)
+      else
+        kgui_set(id, PROP_FONT_COL, 255, 255, 255, 255)
+      end
+    end
+  end
 end
 
 function FacePanel(panel, x, y, w, h)

@@ -176,6 +176,38 @@ TEST_F(InterfaceActionsTest, TheResourceBarClicksTheDepotOfItsPoolsFirstBase) {
     clear_bases();
 }
 
+TEST_F(InterfaceActionsTest, TheResourceBarListsTheLocalSidesPoolsWithTheSelectedOne) {
+    Run("TOPS = {} function FROMQV_DISPLAY_STRINGS_ADJUST_TOP(l) TOPS[l.ID] = l.TOP end");
+    ktery_hrac = 1;
+    for (size_t p = 1; p <= 3; ++p) {
+        pools[p] = std::make_unique<tpool>();
+        pools[p]->side = p == 2 ? 2 : 1;
+    }
+    pools[3]->mats = {0, 10, -2, 30};
+    pools[3]->power = {5, 6, 7, 8, 0};
+    bases[1] = std::make_unique<tbase>();
+    bases[1]->side = 1;
+    bases[1]->pool = pools[3].get();
+    npools = 3;
+    nbases = 1;
+    TQVBuilding lab;
+    lab.base = 1;
+    ActiveUnit = &lab;
+    EXPECT_EQ(RefreshPools(),
+              "FROMQV_REFRESHPOOLS(2,1,{[1]={mat1=0,mat2=0,mat3=0,powerneed=0,needmax=0,prodmax=0,"
+              "prod=0},[2]={mat1=10,mat2=-2,mat3=30,powerneed=5,needmax=6,prodmax=8,prod=7},})");
+    EXPECT_EQ(ResourcePanel.Idx[0], 1);
+    EXPECT_EQ(ResourcePanel.Idx[1], 3);
+    // The right-hand lines go below the two pools' lines.
+    EXPECT_EQ(Eval("TOPS[1]"), std::to_string(50 + 15 - 5));
+    ActiveUnit = nullptr;
+    ktery_hrac = 3;
+    EXPECT_EQ(RefreshPools(), "FROMQV_REFRESHPOOLS(0,-1,{})");
+    EXPECT_EQ(Eval("TOPS[15]"), std::to_string(25 + 15 * 15 - 5)) << "room for one line at least";
+    ktery_hrac = 1;
+    clear_bases();
+}
+
 TEST_F(InterfaceActionsTest, FormsCloseWithTheirResultsUnlessAPlacementIsShown) {
     std::vector<std::string> closed;
     InterfaceActionHooks.CloseForm = [&](int32_t form, int32_t result) {
