@@ -69,11 +69,7 @@ function FROMQV_REFRESHPOOLS(count, active, pools)
 end
 
 function FacePanel(panel, x, y, w, h)
-  local id = kgui_create(TYPE_UNITLIST, desktop)
-  kgui_set(id, PROP_X, x)
-  kgui_set(id, PROP_Y, y)
-  kgui_set(id, PROP_W, w)
-  kgui_set(id, PROP_H, h)
+  local id = Place(TYPE_UNITLIST, desktop, x, y, w, h)
   kgui_set(id, PROP_COL1, 0, 0, 0, 0)
   kgui_set(id, PROP_FONT_NAME, UI_FONT)
   QV_UNITLIST_SETUP(panel, id)

@@ -6,6 +6,7 @@
 #include "core/startup/kelm_init.h"
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
+#include "front/tests/interface_lua_scope.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_listbox.h"
 #include "kgui/kgui_lua.h"
@@ -39,15 +40,6 @@ std::vector<std::string> Reported;
 class InterfaceActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallGameLuaApi();
-        BindInterfaceElementLua();
-        BindInterfaceActionLua();
-        KGUILuaRegisterHook = KGUI_RegisterLuaApi;
-        LUAScript = std::make_unique<TLUA>();
-        LUAScript->FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
-        LUAScript->Open();
-        KGUI_LuaRun = [](const std::string& chunk) { LUAScript->ToLua(chunk); };
-        KGUI_MakeDesktop(800, 600);
         SError_Allowed = true;
         SError_Callback = [](const std::string& type, const std::string& message, void*) {
             Reported.push_back(type + ": " + message);
@@ -57,19 +49,14 @@ protected:
     }
     void TearDown() override {
         InterfaceActionHooks = {};
-        ResetInterfaceBindings();
-        KGUI_FreeTree();
-        KGUI_LuaRun = nullptr;
-        KGUILuaRegisterHook = nullptr;
         SError_Callback = nullptr;
-        LUAScript.reset();
         ResourcePanel = {};
         LastFaceMouseOver = nullptr;
-        EXPECT_TRUE(errors.empty()) << errors[0];
+        EXPECT_TRUE(lua.errors.empty()) << lua.errors[0];
     }
     void Run(const std::string& chunk) { LUAScript->ToLua(chunk); }
     std::string Eval(const std::string& e) { return test::LuaEvalText(*LUAScript, e); }
-    std::vector<std::string> errors;
+    test::InterfaceLuaScope lua;
 };
 
 TEST_F(InterfaceActionsTest, TheLogFilterAlwaysRebuildsTheLog) {

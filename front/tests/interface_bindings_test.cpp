@@ -4,6 +4,7 @@
 #include "front/face_boxes.h"
 #include "front/info_panel.h"
 #include "front/interface_bindings.h"
+#include "front/tests/interface_lua_scope.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_label.h"
@@ -207,26 +208,16 @@ class InterfaceBindingsLuaTest : public FacePanelTest {
 protected:
     void SetUp() override {
         FacePanelTest::SetUp();
-        InstallGameLuaApi();
-        BindInterfaceElementLua();
-        KGUILuaRegisterHook = KGUI_RegisterLuaApi;
-        LUAScript = std::make_unique<TLUA>();
-        LUAScript->FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
-        LUAScript->Open();
-        KGUI_LuaRun = [](const std::string& chunk) { LUAScript->ToLua(chunk); };
-        KGUI_MakeDesktop(800, 600);
+        lua = std::make_unique<test::InterfaceLuaScope>();
     }
     void TearDown() override {
-        ResetInterfaceBindings();
-        KGUI_FreeTree();
-        KGUI_LuaRun = nullptr;
-        KGUILuaRegisterHook = nullptr;
-        LUAScript.reset();
+        EXPECT_TRUE(lua->errors.empty()) << lua->errors[0];
+        lua.reset();
         FacePanelTest::TearDown();
     }
     int32_t Make(int32_t type) { return KGUI_Registry.CreateElement(type, 0)->FID; }
     void Run(const std::string& chunk) { LUAScript->ToLua(chunk); }
-    std::vector<std::string> errors;
+    std::unique_ptr<test::InterfaceLuaScope> lua;
 };
 
 TEST_F(InterfaceBindingsLuaTest, ScriptsBindTheirElementsAndNothingForAnIdWithout) {
@@ -282,7 +273,6 @@ TEST_F(InterfaceBindingsLuaTest, ScriptsBindTheirElementsAndNothingForAnIdWithou
     EXPECT_EQ(layout.Count, 2);
     unitList->FMoveProc(unitList->FUserData, 1);
     EXPECT_EQ(LastFaceMouseOver, jednotky[MyFaces[size_t(FaceBoxes[1]->FaceIndexes[1])].Index]);
-    EXPECT_TRUE(errors.empty()) << errors[0];
 }
 
 TEST_F(InterfaceBindingsLuaTest, TheScriptsSortFunctionOrdersTheFaces) {
@@ -315,7 +305,6 @@ TEST_F(InterfaceBindingsLuaTest, TheScriptsSortFunctionOrdersTheFaces) {
     EXPECT_EQ(KGUI_FACESORTCALLBACK, "a.b_2");
     Run("QV_UNITLIST_SETUP(0, 9999)");
     EXPECT_EQ(KGUI_FACESORTCALLBACK, "") << "setting up a panel clears the sort";
-    EXPECT_TRUE(errors.empty()) << errors[0];
 }
 
 } // namespace
