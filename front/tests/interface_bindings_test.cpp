@@ -21,6 +21,7 @@
 #include "rules/unit_table.h"
 #include "session/command/selection.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -223,9 +224,9 @@ protected:
 TEST_F(InterfaceBindingsLuaTest, ScriptsBindTheirElementsAndNothingForAnIdWithout) {
     const int32_t face = Make(TYPE_ELEMENT), say = Make(TYPE_LABEL), list = Make(TYPE_UNITLIST);
     const int32_t label = Make(TYPE_LABEL);
-    std::vector<int32_t> six;
-    for (int i = 0; i < 6; ++i)
-        six.push_back(Make(TYPE_ELEMENT));
+    std::array<int32_t, 6> six{};
+    for (int32_t& id : six)
+        id = Make(TYPE_ELEMENT);
     const std::string ids = std::to_string(six[0]) + "," + std::to_string(six[1]) + "," +
                             std::to_string(six[2]) + ",9999," + std::to_string(six[4]) + "," +
                             std::to_string(six[5]);
