@@ -5,7 +5,8 @@
 # 22, 30, 52) appears with the lines the game's table gave it: white text pixels on its name row,
 # and the unit's portrait in the face's place (72 x 90 at 8, 10), drawn from the texture the
 # table names. The people's face panel at the bottom left (10 pixels in, 74 up, 260 x 64) shows
-# their portraits with health bars (the full bar's green, 70, 214, 70, is no colour of the map).
+# their portraits with health bars (the full bar's green, 70, 214, 70, is no colour of the map);
+# a click on the second face and then on the first shows each one's unit in the panel.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -42,6 +43,23 @@ for try in \$(seq 1 20); do
     xwd -root -silent > "$work/after.xwd"
     [ "\$(python3 "$here/xwd_pixel.py" "$work/after.xwd" $((px + 2)) $((oy + 10 + 2)))" = "22 30 52" ] && break
 done
+# A click on a face selects its unit: the panel shows the second face's unit, then the first's.
+set -- \$(python3 "$here/face_cells.py" "$work/after.xwd" $((ox + 10)) $((oy + 480 - 74)) 260 64)
+name_row() { python3 "$here/xwd_region.py" "\$1" $((px + 88)) $((oy + 14)) 224 24 ppm /dev/stdout | md5sum; }
+if [ \$# -ge 4 ]; then
+    for cell in "\$3 \$4" "\$1 \$2"; do
+        shown=\$(name_row "$work/after.xwd")
+        xdotool mousemove \$cell click 1
+        for try in \$(seq 1 10); do
+            sleep 1
+            xwd -root -silent > "$work/clicked.xwd"
+            [ "\$(name_row "$work/clicked.xwd")" != "\$shown" ] && break
+        done
+        cp "$work/clicked.xwd" "$work/face\${cell%% *}.xwd"
+        cp "$work/clicked.xwd" "$work/after.xwd"
+    done
+    echo "\$3 \$1" > "$work/cells.txt"
+fi
 kill -TERM \$pid
 wait \$pid
 INNER
@@ -86,4 +104,12 @@ echo "the people's face panel: $faces colours, $bars health-bar pixels"
 # texture shows one or two colours).
 [ "$face_bg" -lt 10 ] && [ "$face_colours" -ge 24 ] || { echo "the panel shows no face"; exit 1; }
 [ "$faces" -ge 100 ] && [ "$bars" -ge 40 ] || { echo "the face panel shows no portraits"; exit 1; }
+# The two clicks showed two units: their name rows differ.
+[ -s "$work/cells.txt" ] || { echo "the face panel shows fewer than two faces"; exit 1; }
+read -r second first < "$work/cells.txt"
+rows=$(for x in $second $first; do
+    python3 "$here/xwd_region.py" "$work/face$x.xwd" $((px + 88)) $((oy + 14)) 224 24 ppm /dev/stdout | md5sum
+done | sort -u | wc -l)
+[ "$rows" -eq 2 ] || { echo "a click on a face did not select its unit"; exit 1; }
+echo "faces clicked at x $second and $first showed two units"
 echo "info panel: ok"
