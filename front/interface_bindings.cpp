@@ -5,7 +5,6 @@
 #include "front/face_boxes.h"
 #include "front/info_panel.h"
 #include "kgui/kgui_desktop.h"
-#include "kgui/kgui_label.h"
 #include "kgui/kgui_registry.h"
 #include "kgui/kgui_types.h"
 #include "kgui/kgui_unitlist.h"
@@ -29,7 +28,6 @@
 
 namespace kelm {
 
-int32_t KGUI_Dialog_Xicht = 0, KGUI_Dialog_Xicht_Say = 0;
 int32_t KGUI_Film1 = 0, KGUI_Film2 = 0;
 int32_t KGUI_Minimap = 0, KGUI_MinimapImg = 0;
 std::array<int32_t, 4> KGUI_Minimap_Corner{};
@@ -224,15 +222,6 @@ void InstallFacePanel(TKGUI_UnitList* list, int32_t n) {
 
 } // namespace
 
-int QV_XICHT_SET(lua_State* L) {
-    Bind(KGUI_Dialog_Xicht, L, 1);
-    Bind(KGUI_Dialog_Xicht_Say, L, 2);
-    // The speaker's text comes with its colour codes.
-    if (auto* say = dynamic_cast<TKGUI_Label*>(KGUI_Registry.GetElement(KGUI_Dialog_Xicht_Say)))
-        say->FColourFlows = true;
-    return 0;
-}
-
 int QV_FILM_SET(lua_State* L) {
     Bind(KGUI_Film1, L, 1);
     Bind(KGUI_Film2, L, 2);
@@ -302,7 +291,6 @@ int QV_UI_SET_LOBBY_SERVERLISTBOX(lua_State* L) {
 }
 
 void ResetInterfaceBindings() {
-    KGUI_Dialog_Xicht = KGUI_Dialog_Xicht_Say = 0;
     KGUI_Film1 = KGUI_Film2 = 0;
     KGUI_Minimap = KGUI_MinimapImg = 0;
     KGUI_Minimap_Corner.fill(0);
@@ -316,7 +304,6 @@ void ResetInterfaceBindings() {
 }
 
 void BindInterfaceElementLua() {
-    SetLuaApiFunction("QV_XICHT_SET", QV_XICHT_SET);
     SetLuaApiFunction("QV_FILM_SET", QV_FILM_SET);
     SetLuaApiFunction("QV_MINIMAP_SET", QV_MINIMAP_SET);
     SetLuaApiFunction("QV_INGAMELOG_SET", QV_INGAMELOG_SET);

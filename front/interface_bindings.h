@@ -1,8 +1,8 @@
-// The interface scripts' elements that the game fills or drives (the speaking face, the films,
-// the minimap, the in-game log, the command buttons and combos, the pause label, the lobby's
-// server list), bound by the scripts' _SET and _SETUP functions: each global holds an element
-// id, 0 when the id named no element. And the three face panels: unit lists whose layout, cells,
-// clicks and hover the game's face boxes answer, in the order the scripts' sort function gives.
+// The interface scripts' elements that the game fills or drives (the films, the minimap, the
+// in-game log, the command buttons and combos, the pause label, the lobby's server list), bound
+// by the scripts' _SET and _SETUP functions: each global holds an element id, 0 when the id named
+// no element. And the three face panels: unit lists whose layout, cells, clicks and hover the
+// game's face boxes answer, in the order the scripts' sort function gives.
 #pragma once
 
 #include <array>
@@ -18,7 +18,6 @@ struct TKGUI_Colour;
 struct TKGUI_UL_UpdateData;
 struct TKGUI_UL_UpdateUnitData;
 
-extern int32_t KGUI_Dialog_Xicht, KGUI_Dialog_Xicht_Say;
 extern int32_t KGUI_Film1, KGUI_Film2;
 extern int32_t KGUI_Minimap, KGUI_MinimapImg;
 extern std::array<int32_t, 4> KGUI_Minimap_Corner;
@@ -47,7 +46,6 @@ void FacePanelMove(int32_t n, int32_t i);
 // list as it is while no function is named.
 std::vector<int32_t> SortFaceList(const std::vector<int32_t>& faces);
 
-int QV_XICHT_SET(lua_State* L);
 int QV_FILM_SET(lua_State* L);
 int QV_MINIMAP_SET(lua_State* L);
 int QV_INGAMELOG_SET(lua_State* L);

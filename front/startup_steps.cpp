@@ -10,6 +10,7 @@
 #include "front/campaign_screen.h"
 #include "front/custom_settings.h"
 #include "front/dialogs_init.h"
+#include "front/dialogue_face.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
@@ -182,6 +183,7 @@ void FrontModuleInitialization() {
     BindGameWindowLua();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
+    BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
     BindInterfaceElementLua();
     BindInterfaceActionLua();
@@ -209,6 +211,7 @@ void FrontModuleFinalization() {
     DoneProfileForm();
     DoneCustomSettings();
     FreeHints();
+    FreeDialogFace();
 }
 
 } // namespace kelm

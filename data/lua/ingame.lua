@@ -37,10 +37,18 @@ function InGameBuild()
   -- The hint bar along the top left: the game slides the hints along it.
   hintBar = Box(desktop, 10, 10, 300, 20, 0, 0, 0, 0)
   QV_HINTBAR_SET(hintBar)
+  -- The dialogue at the bottom left, above the face panels: the speaker's face and the
+  -- speaker's name over the line. The game shows them while someone speaks.
+  dialogFace = Box(desktop, 10, ScrHeight - 184, 80, 100, 255, 255, 255)
+  dialogSay = Text(desktop, 100, ScrHeight - 184, 420, 100, "")
+  kgui_set(dialogSay, PROP_HALIGN, ALIGN_LEFT)
+  kgui_set(dialogSay, PROP_VALIGN, ALIGN_TOP)
+  kgui_set(dialogSay, PROP_WORDWRAP, true)
+  setVisible(dialogFace, false)
+  setVisible(dialogSay, false)
+  QV_XICHT_SET(dialogFace, dialogSay)
 end
 
--- The pools as the game lists them: materials and power (need of production); the selected
--- building's pool in yellow.
 -- The face panels show while a game runs: the game lists the pools on every pass of its loop.
 function InGameShow(visible)
   inGameShown = visible
@@ -50,6 +58,8 @@ function InGameShow(visible)
   end
 end
 
+-- The pools as the game lists them: materials and power (need of production); the selected
+-- building's pool in yellow.
 function FROMQV_REFRESHPOOLS(count, active, pools)
   if resourceLines == nil then return end
   if not inGameShown then InGameShow(true) end

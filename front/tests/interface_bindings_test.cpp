@@ -7,7 +7,6 @@
 #include "front/tests/interface_lua_scope.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
-#include "kgui/kgui_label.h"
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_registry.h"
 #include "kgui/kgui_types.h"
@@ -222,7 +221,7 @@ protected:
 };
 
 TEST_F(InterfaceBindingsLuaTest, ScriptsBindTheirElementsAndNothingForAnIdWithout) {
-    const int32_t face = Make(TYPE_ELEMENT), say = Make(TYPE_LABEL), list = Make(TYPE_UNITLIST);
+    const int32_t list = Make(TYPE_UNITLIST);
     const int32_t label = Make(TYPE_LABEL);
     std::array<int32_t, 6> six{};
     for (int32_t& id : six)
@@ -230,7 +229,6 @@ TEST_F(InterfaceBindingsLuaTest, ScriptsBindTheirElementsAndNothingForAnIdWithou
     const std::string ids = std::to_string(six[0]) + "," + std::to_string(six[1]) + "," +
                             std::to_string(six[2]) + ",9999," + std::to_string(six[4]) + "," +
                             std::to_string(six[5]);
-    Run("QV_XICHT_SET(" + std::to_string(face) + "," + std::to_string(say) + ")");
     Run("QV_MINIMAP_SET(" + ids + ")");
     Run("QV_COMMCOMBOS_SETUP(" + ids + ")");
     Run("QV_FILM_SET(" + std::to_string(six[0]) + ", -5)");
@@ -238,9 +236,6 @@ TEST_F(InterfaceBindingsLuaTest, ScriptsBindTheirElementsAndNothingForAnIdWithou
         std::to_string(six[2]) + ")");
     Run("QV_INGAMELOG_SET(" + std::to_string(label) + ") QV_SETPAUSELABEL(" +
         std::to_string(label) + ") QV_UI_SET_LOBBY_SERVERLISTBOX(" + std::to_string(six[3]) + ")");
-    EXPECT_EQ(KGUI_Dialog_Xicht, face);
-    EXPECT_EQ(KGUI_Dialog_Xicht_Say, say);
-    EXPECT_TRUE(static_cast<TKGUI_Label*>(KGUI_Registry.GetElement(say))->FColourFlows);
     EXPECT_EQ(KGUI_Minimap, six[0]);
     EXPECT_EQ(KGUI_MinimapImg, six[1]);
     EXPECT_EQ(KGUI_Minimap_Corner, (std::array<int32_t, 4>{six[2], 0, six[4], six[5]}));
