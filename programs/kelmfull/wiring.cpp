@@ -8,6 +8,7 @@
 #include "drawing/anim_layer.h"
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
+#include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/dialogue_face.h"
 #include "front/dx_controls.h"
@@ -17,6 +18,8 @@
 #include "front/game_session_hooks.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/interface_actions.h"
+#include "front/interface_bindings.h"
 #include "front/script_screens.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
@@ -198,6 +201,15 @@ void WireKelmfull() {
     // front: the unit lists' faces, the info panel and the hints follow the units on every pass
     // of the game loop.
     GameLoopHooks.RefreshInterface = RefreshGameInterface;
+    // faces: a unit listed without a portrait gets one, with its texture for the unit lists and
+    // the info panel.
+    FaceHooks.GenUnitFace = GenUnitFace;
+    // front: the face lists go to the interface scripts' sort function when they name one.
+    FaceHooks.SortFaceList = SortFaceList;
+    // faces: a unit that leaves the game frees its portrait, and a captured vehicle's portrait
+    // moves with it to its new number.
+    UnitStateHooks.DestroyFaceList = [](TQVUnit& unit) { DestroyUnitFace(unit.cislo); };
+    UnitStateHooks.TransferFace = [](int32_t from, int32_t to) { TransferFace(from, to, false); };
     // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
     InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
     // front and rules: the hints of the simulation, the scripts and the chat reach the hint bar;
@@ -210,6 +222,8 @@ void WireKelmfull() {
     HintHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };
+    // A clicked hint shows its whole text, and offers to look where it happened.
+    HintHooks.ShowHint = ShowGameMessage;
     InfoPanelHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };

@@ -33,6 +33,7 @@
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/interface_actions.h"
 #include "front/loading_screen.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -140,8 +141,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMouseInputHooks.DefaultCommand", "the unit model's default command answers"},
     {"TFaceHooks.listed_by_tech_type",
      "the rules hold no technology types of units; every controllable unit is listed"},
-    {"TFaceHooks.GenUnitFace", "the unit lists' portraits are made by the faces' own drawing"},
-    {"TFaceHooks.SortFaceList", "the interface scripts name no face sort callback"},
     {"TOnlineServiceHooks.PostToMasterServer", "set by the online services' wiring"},
     {"TOnlineServiceHooks.ClanbaseResult", "set by the online services' wiring"},
     {"TOnlineServiceHooks.DebriefText", "set by the online services' wiring"},
@@ -267,9 +266,7 @@ const std::vector<TAbsence> kAbsent = {
      "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
     {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.DestroyFaceList", "set by the world drawing's wiring"},
     {"TUnitStateHooks.dead_portrait", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.TransferFace", "set by the world drawing's wiring"},
     {"TUnitStateHooks.obj_draw_jednotka_opustila_mapu", "set by the world drawing's wiring"},
     {"TUnitStateHooks.obj_draw_mrtvola_chcipla", "set by the world drawing's wiring"},
     {"TUnitStateHooks.obj_draw_bflag_chcipla", "set by the world drawing's wiring"},
@@ -472,7 +469,18 @@ const std::vector<TAbsence> kAbsent = {
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TGameLoopHooks.ChangeMap",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"THintHooks.ShowHint", "the game has no in-game question dialog for a clicked hint's text"},
+    {"TInterfaceActionHooks.LogDoubleClick", "the game screen keeps no in-game log to jump from"},
+    {"TInterfaceActionHooks.MinimapClick", "the game screen draws no minimap to click on"},
+    {"TInterfaceActionHooks.SkillHintClick", "the info panel's skill hints have no click handling"},
+    {"TInterfaceActionHooks.SkillHintClick2",
+     "the info panel's skill hints have no click handling"},
+    {"TInterfaceActionHooks.CommCombosUpdate", "the command panel fills no command combo boxes"},
+    {"TInterfaceActionHooks.CommComboChoice", "the command panel fills no command combo boxes"},
+    {"TInterfaceActionHooks.CloseForm", "the interface scripts open no placeholder forms"},
+    {"TInterfaceActionHooks.CloseTopForm", "the interface scripts open no placeholder forms"},
+    {"TInterfaceActionHooks.LobbyServerListClick", "the game has no online lobby's server list"},
+    {"TInterfaceActionHooks.LobbyServerListIdle", "the game has no online lobby's server list"},
+    {"TInterfaceActionHooks.ShowError", "the message box of ShowGameMessage answers"},
     {"TGameScreenCommandHooks.Ask",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.ShowLoadSave",
@@ -644,6 +652,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::FaceHooks);
     census.table(kelm::InfoPanelHooks);
     census.table(kelm::HintHooks);
+    census.table(kelm::InterfaceActionHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
     census.table(kelm::SailScreenHooks);
@@ -696,6 +705,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_INTERFACE_ACTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
