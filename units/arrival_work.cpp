@@ -410,12 +410,16 @@ bool carry(TQVUnit& u, tukol& t) {
         return true;
     }
     if (b->strana == u.strana && is_store(b) && b->base >= 1) {
+        // A carrier serving a transport building goes back to it for the next load.
+        TQVUnit* serves = u.transport;
         if (as_human(&u))
             odevzdej_bednicku(&u, b);
         else if (TQVVehicle* v = as_vehicle(&u))
             Vyloz_nakladak(v, b);
         start_activity(&u, act_wait, 0, 20);
         remove_first_task(&u, false);
+        if (as_building(serves) && serves != b)
+            sim::add_task_front(u, ukoltransport, serves->xs, serves->ys, serves, u.odhrace);
         return true;
     }
     return false;

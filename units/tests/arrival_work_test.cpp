@@ -318,6 +318,20 @@ TEST(ArrivalWork, ACarrierLoadsFromTheBaseOnlyWhatLiesAboveMatDiffPlusNine) {
             EXPECT_EQ(h->ukol->cilobj, aw.factory);
         }
         MatDiff = 0;
+        if (c.loaded == 0) continue;
+        // Delivered at the target's store, the carrier goes back for the next load.
+        aw.factory->base = aw.depot->base;
+        const int32_t saved_kind = defbuildings.buildings[4].kind;
+        defbuildings.buildings[4].kind = bud_warehouse;
+        remove_unit(h, true);
+        TArrivalWorld::entrance(aw.factory, h->xs, h->ys);
+        place_unit(h, true);
+        ASSERT_TRUE(work_task_near(*h, *h->ukol));
+        EXPECT_EQ(h->koliknese, 0);
+        ASSERT_TRUE(h->ukol);
+        EXPECT_EQ(h->ukol->druh, ukoltransport);
+        EXPECT_EQ(h->ukol->cilobj, aw.depot);
+        defbuildings.buildings[4].kind = saved_kind;
     }
     // A carrier that is neither a person nor a vehicle is the program's fault.
     TArrivalWorld aw;
