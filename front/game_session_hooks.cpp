@@ -10,6 +10,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/object_layer.h"
 #include "drawing/sprite_tables.h"
+#include "front/comm_panel.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
@@ -18,6 +19,7 @@
 #include "front/info_panel.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
+#include "front/part_lists.h"
 #include "front/script_modes.h"
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
@@ -236,6 +238,7 @@ void InstallCommandHooks() {
     // Each session starts with no selection, empty groups and the cursor at rest.
     Chain(SessionHooks.reset_for_load, [] {
         reset_selection();
+        reset_part_lists();
         reset_info_panel();
         mouse_prepare();
     });
@@ -248,6 +251,7 @@ void InstallCommandHooks() {
 
 void RefreshGameInterface() {
     RefreshFaces(platform::GetTickCount());
+    CommPanelIdle();
     RefreshInfoPanel();
     HintTick();
 }

@@ -9,6 +9,7 @@
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/language_choice.h"
+#include "front/comm_panel.h"
 #include "core/startup/profile.h"
 #include "core/startup/settings_files.h"
 #include "core/text/custom_save.h"

@@ -27,6 +27,7 @@
 #include "drawing/object_frame.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
+#include "front/comm_panel.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
@@ -124,7 +125,6 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
-    {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
     {"TInterfaceOrderHooks.animsel_add",
      "the order markers belong to the world drawing's animation layer"},
     {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
@@ -567,7 +567,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TitlesRunningHook", "set by the sequences' wiring (titles)"},
     {"GameLoopClock", "its default beside its declaration answers"},
     {"GameLoopSleep", "its default beside its declaration answers"},
-    {"CommandPanelShortcutHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"FirstFrameLogHook", "the game logs no first frame"},
     {"ProfileRandom", "its default beside its declaration answers"},
     {"TimedemoFinalDumpProc", "the game runs no time demo on Linux"},
@@ -650,6 +649,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::FaceHooks);
     census.table(kelm::InfoPanelHooks);
     census.table(kelm::HintHooks);
+    census.table(kelm::CommPanelHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
     census.table(kelm::SailScreenHooks);
@@ -702,6 +702,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_COMM_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
