@@ -46,17 +46,24 @@ int32_t KindOfType(int32_t type) {
     return type >= 1 && type < int32_t(defbuildings.buildings.size()) ? get_kind(type) : -1;
 }
 
+// The icon table's row of an icon (the rows are not in the icons' order).
+TIconName* Row(int32_t icon) {
+    if (icon < 0 || icon >= kIconRows) return nullptr;
+    return &IconNames[size_t(GetIconTypeIndex(IconType(icon)))];
+}
+
 void SetRow(int32_t icon, const TIconState& st) {
-    if (icon >= 0 && icon < kIconRows) IconNames[size_t(icon)].State = st;
+    if (TIconName* row = Row(icon)) row->State = st;
 }
 
 bool AnyIconOfGroup(int32_t icon, bool visible) {
-    if (icon < 0 || icon >= kIconRows) return false;
-    const int32_t row = GetTechTypeIndex(IconNames[size_t(icon)].IconGroup);
+    const TIconName* own = Row(icon);
+    if (!own || own->IconGroup == TT_None) return false;
+    const int32_t row = GetTechTypeIndex(own->IconGroup);
     if (row < 0 || row >= kTechRows) return false;
     for (IconType i : TechNames[size_t(row)].Icons) {
         if (i < 2 || i >= kIconRows) continue;
-        const S s = IconNames[size_t(i)].State.State;
+        const S s = Row(i)->State.State;
         if (s == S::Normal || s == S::Disabled || (visible && s == S::Invented)) return true;
     }
     return false;
@@ -182,8 +189,8 @@ void zjisti_tlacitka() {
     } else if (cursor == CursorState_WaitForTarget) {
         for (TIconName& row : IconNames)
             row.State.State = S::Hidden;
-        IconNames[IT_Stop].State.State = S::Normal;
-        IconNames[IT_FortStop].State.State = S::Normal;
+        Row(IT_Stop)->State.State = S::Normal;
+        Row(IT_FortStop)->State.State = S::Normal;
     }
     // The tail: an enemy selected while no own unit is shown.
     const bool enemy = !U && SelectedUnit &&
@@ -193,8 +200,8 @@ void zjisti_tlacitka() {
     SetRow(IT_AttackNo, Bool2IS(enemy));
     if (enemy) {
         const int32_t v = SelectedUnit->Nevhodnost_cile[size_t(std::clamp(ktery_hrac, 0, 9))];
-        IconNames[IT_AttackPrior].State.Pressed = v >= 0;
-        IconNames[IT_AttackNo].State.Pressed = v < -1;
+        Row(IT_AttackPrior)->State.Pressed = v >= 0;
+        Row(IT_AttackNo)->State.Pressed = v < -1;
         cpTechType = SelectedUnit->FTyp == jednclovek    ? TT_Human
                      : SelectedUnit->FTyp == jednvozidlo ? TT_Vehicle
                                                          : TT_Building;

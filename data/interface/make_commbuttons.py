@@ -2,16 +2,17 @@
 # Writes the demo's command panel file "interface\CommButtons.dat": the pages of the demo's unit
 # categories (humans and their classes, vehicles, buildings and the factory, with a build page
 # for engineers) and the buttons they show. Pages and buttons are named here; the numbers come
-# from the game's own lists: the commands from sail/world/game_ui_defs.h, the texts from
-# core/text/text_ids.h. The button at index i gives command i, except at the indexes the game's
+# from the game's own lists: the commands from sail/world/game_ui_defs.h and the icon table's
+# names from sail/world/game_ui_defs.cpp (a button is named as its command's row), the texts
+# from core/text/text_ids.h. The button at index i gives command i, except at the indexes the game's
 # button substitutions name, which hold the buttons the substitutions put in their place; the
 # commands those indexes displace follow the first 248 buttons.
-#   make_commbuttons.py <game_ui_defs.h> <text_ids.h> <out.dat>
+#   make_commbuttons.py <game_ui_defs.h> <game_ui_defs.cpp> <text_ids.h> <out.dat>
 import re
 import struct
 import sys
 
-defs_h, texts_h, out = sys.argv[1:4]
+defs_h, defs_cpp, texts_h, out = sys.argv[1:5]
 
 icons = {}
 tech_types = {}
@@ -19,6 +20,8 @@ for name, value in re.findall(r"\b(IT[G]?_\w+) = (\d+),", open(defs_h).read()):
     icons.setdefault(name, int(value))
 for name, value in re.findall(r"\b(TT_\w+) = (\d+),", open(defs_h).read()):
     tech_types[name] = int(value)
+row_names = {icon: short for icon, short in
+             re.findall(r'\{(IT[G]?_\w+), "IT[G]?_\w+", \d+, "([^"]*)"', open(defs_cpp).read())}
 texts = {name: int(value) for name, value in re.findall(r"X\((TID_\w+), (\d+)\)", open(texts_h).read())}
 
 # The buttons the substitutions put at fixed indexes.
@@ -124,6 +127,17 @@ PAGES = [
 ]
 NEXT = {"ITG_Build": "Build"}
 
+# Every other unit category shows its kind's page (buildings of no category, the wall and the
+# lab modules, are TT_None).
+HUMAN_KINDS = {"TT_Sniper", "TT_Bazooker", "TT_ApemanEngineer", "TT_Noble"}
+VEHICLE_KINDS = {"TT_Behemoth"}
+named = {p[1] for p in PAGES}
+for tt, value in sorted(tech_types.items(), key=lambda item: item[1]):
+    if value >= tech_types["TT_TECHTYPES_END"] or tt in named:
+        continue
+    base = "Human" if tt in HUMAN_KINDS else "Vehicle" if tt in VEHICLE_KINDS else "Building"
+    PAGES.append((tt[3:], tt, base, {}))
+
 names = [p[0] for p in PAGES]
 page_ids = []
 for i, (name, tt, base, slots) in enumerate(PAGES):
@@ -150,7 +164,7 @@ for i, (name, tt, base, slots) in enumerate(PAGES):
 for icon in buttons:
     nxt = names.index(NEXT[icon]) + 1 if icon in NEXT else 0
     command = icons[icon]
-    data += short_string(icon)
+    data += short_string(row_names.get(icon) or icon)
     data += struct.pack("<HHHHBH", picture_of(icon), 0, 0, nxt, 0, command)
     data += short_string("")
     data += struct.pack("<HH", hint_of(icon), 0)

@@ -55,10 +55,10 @@ add_custom_command(
   OUTPUT ${KELM_COMMBUTTONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/interface
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_commbuttons.py
-          ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.h ${CMAKE_SOURCE_DIR}/core/text/text_ids.h
-          ${KELM_COMMBUTTONS}
+          ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.h ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.cpp
+          ${CMAKE_SOURCE_DIR}/core/text/text_ids.h ${KELM_COMMBUTTONS}
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_commbuttons.py ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.h
-          ${CMAKE_SOURCE_DIR}/core/text/text_ids.h
+          ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.cpp ${CMAKE_SOURCE_DIR}/core/text/text_ids.h
   COMMENT "Making the command panel's CommButtons.dat"
   VERBATIM)
 list(APPEND KELM_SAVE_TEMPLATES Interface/CommButtons.dat ${KELM_COMMBUTTONS})
