@@ -246,6 +246,7 @@ void TCommButtonMenu::NewTechType(int32_t NewTech, bool PrevPage) {
             slot = TShownSlot{};
         if (anyUnit) FillSlots(*page, layout, answer == kScriptNative);
         ShowGui();
+        LogShown(page->ID);
     }
     RunMainLua("FROMQV_INFO_COMMCOMBO_VISIBLITY(" + std::string(FPlaceWeaponVisible ? "true" : "false") +
                "," + (FConstructVehicleVisible ? "true" : "false") + ");");
@@ -296,6 +297,18 @@ void TCommButtonMenu::FillSlots(const TCommButtonPage& page, const TCommButtons&
         // A slot whose only button is hidden shows nothing.
         if (!shown.Buttons[0].Visible && !shown.Buttons[1].Visible) shown.Visible = false;
     }
+}
+
+void TCommButtonMenu::LogShown(int32_t page) {
+    // A logging run notes each new set of buttons, for the driven tests and for diagnosis.
+    std::string text = "Command panel: page " + std::to_string(page) + " for unit " +
+                       std::to_string(FCurUnit ? FCurUnit->cislo : 0) + ":";
+    for (const TShownSlot& slot : Shown)
+        for (const TShownButton& b : slot.Buttons)
+            if (slot.Visible && b.Visible) text += " " + std::to_string(b.Button);
+    if (text == FLastLogged) return;
+    FLastLogged = text;
+    DebugLog(LOG_DX, text);
 }
 
 void TCommButtonMenu::ShowGui() {

@@ -120,6 +120,8 @@ public:
 private:
     void FillSlots(const TCommButtonPage& page, const TCommButtons& layout, bool scriptNative);
     void ShowGui();
+    void LogShown(int32_t page);
+    std::string FLastLogged;
 };
 
 extern std::unique_ptr<TCommButtonMenu> ButtonMenu;

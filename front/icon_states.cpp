@@ -30,7 +30,11 @@ namespace {
 using S = TIconStateState;
 
 TQVUnit* CopyToFictive(TQVUnit* pj) {
-    if (!pj || !fictive_human) return nullptr;
+    // One copy object per class, made at the first pass and kept for the run.
+    if (!fictive_human) fictive_human = std::make_unique<TQVHuman>();
+    if (!fictive_vehicle) fictive_vehicle = std::make_unique<TQVVehicle>();
+    if (!fictive_building) fictive_building = std::make_unique<TQVBuilding>();
+    if (!pj) return nullptr;
     TQVUnit* copy = nullptr;
     switch (pj->FTyp) {
     case jednclovek: copy = fictive_human.get(); break;

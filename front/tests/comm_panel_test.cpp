@@ -310,6 +310,7 @@ TEST_F(CommPanelTest, TheRebuildShowsTheLayoutsButtonsWithHintsAndTags) {
     TQVHuman* soldier = Human(10, 1);
     ActiveUnit = soldier;
     zjisti_tlacitka();
+    ASSERT_EQ(cpTechTypeKGUI, TT_Soldier) << "the soldier's page";
     std::vector<TCommButtonPage> pages{Page(uint16_t(cpTechTypeKGUI)), Page(70)};
     Put(pages[0], 0, IT_Attack + 1);
     Put(pages[0], 1, IT_Walk + 1, IT_Crawl + 1);
