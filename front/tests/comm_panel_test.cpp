@@ -13,6 +13,7 @@
 #include "lua/lua_register.h"
 #include "map/tests/creation_fixture.h"
 #include "platform/clipboard.h"
+#include "map/bases.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/vehicle_rules.h"
@@ -20,7 +21,11 @@
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
+#include "session/orders/order_executor.h"
+#include "session/orders/order_format.h"
+#include "session/orders/order_queue.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <string>
@@ -63,6 +68,7 @@ struct CommPanelTest : CreationTest {
             texts[i] = u"T" + std::u16string(n.begin(), n.end());
         }
         texts[0] = u"A|ttack";
+        texts[TID_ui_comm_bt_cost - 1] = u". Cost %d/%d/%d";
         ASSERT_TRUE(LangSetTable(LangBuildTable(VersionOfThisFile, texts)));
         ktery_hrac = 1;
         ActiveUnit = SelectedUnit = nullptr;
@@ -501,6 +507,60 @@ TEST_F(CommPanelTest, AComboIndexOutsideTheFiveListsIsRefused) {
     SError_Allowed = allowed;
     ASSERT_EQ(channel.size(), 2u);
     EXPECT_EQ(channel[0], "QV_COMMCOMBOS_INDEXCHANGE: Index needs to be within 0..4");
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// A factory of the demo rules chosen in the game: its part lists give the vehicle, the
+// construct button sends it through the game's key handler, and the order gives the factory
+// its construction task.
+TEST_F(CommPanelTest, TheConstructButtonOrdersTheVehicleOfThePartLists) {
+    TQVBuilding* factory = Building(20, 4);
+    ASSERT_TRUE(factory);
+    SetSelected(factory, 1);
+    ActiveUnit = factory;
+    zjisti_tlacitka();
+    std::vector<TCommButtonPage> pages{Page(uint16_t(cpTechTypeKGUI))};
+    ASSERT_EQ(cpTechTypeKGUI, TT_Factory);
+    Put(pages[0], 0, IT_ConstructVehicle + 1);
+    Load(pages);
+    obnov_seznamy(factory);
+    ASSERT_GE(SeznamN[1], 2);
+    SeznamI[1] = 2;
+    Vypis_CV();
+    m().NewTechType(cpTechTypeKGUI, false);
+    const TShownButton& construct = m().Shown[0].Buttons[0];
+    ASSERT_TRUE(m().Shown[0].Visible);
+    EXPECT_EQ(construct.State.State, S::Normal);
+    EXPECT_TRUE(m().FConstructVehicleVisible);
+    EXPECT_EQ(sent.back(), "FROMQV_INFO_COMMCOMBO_VISIBLITY(false,true);");
+    tcost cost{};
+    cena_vozidla(factory->conchassis, factory->conengine, factory->concontrol, cost,
+                 factory->conweapon);
+    const std::string c = "\r(Cost " + std::to_string(cost[1]) + "/" + std::to_string(cost[2]) +
+                          "/" + std::to_string(cost[3]) + ")";
+    EXPECT_NE(construct.Hint.find(std::u16string(c.begin(), c.end())), std::u16string::npos)
+        << "the vehicle's cost, without the text's first two characters";
+    msg_init();
+    InputHooks.game_key_down = [](uint32_t key, uint32_t shift) {
+        return game_key_down(key, uint8_t(shift));
+    };
+    CommButtonClick(construct.Tag);
+    ASSERT_EQ(order_queue.size(), 1u);
+    const std::string order = order_queue.front().body;
+    char parts[64];
+    std::snprintf(parts, sizeof parts, "%c0001:%04d comb:%04d %04d %04d %04d ",
+                  char(prikaz_construct), factory->cislo, Seznam[1][2].i, factory->conengine,
+                  factory->concontrol, factory->conweapon);
+    EXPECT_NE(order.find(parts), std::string::npos) << order << " for " << parts;
+    zpracuj_novy_prikaz(order);
+    ASSERT_TRUE(factory->ukol) << "the factory's queue holds the vehicle";
+    EXPECT_EQ(factory->ukol->param1 != 0 || factory->ukol->param2 != 0, true);
+    msg_init();
 }
 
 } // namespace
