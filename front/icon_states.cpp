@@ -108,7 +108,9 @@ TIconState valid_tech(int32_t t, int32_t s, int32_t n, const TQVUnit* building) 
 }
 
 void zjisti_tlacitka() {
-    // Preparation: copies of the active unit and of the unit it sits in.
+    // Preparation: copies of the active unit and of the unit it sits in. A copy left from an
+    // earlier pass stands for no unit.
+    if (fictive_human) fictive_human->cislo = 0;
     fictive_unit = CopyToFictive(ActiveUnit);
     bool AktBudova = fictive_unit && fictive_unit->FTyp == jednbudova;
     bool AktClovek = fictive_unit && fictive_unit->FTyp == jednclovek;
