@@ -38,14 +38,13 @@ using S = TIconStateState;
 
 // Building kinds, classes, activities and technologies the rules name.
 constexpr int32_t b_depot = 0, b_workshop = 2, b_factory = 3, b_armoury = 4, b_barracks = 5,
-                  b_lab = 6, b_lab_half = 7, b_lab_full = 8, b_lab_weapon = 10,
-                  b_lab_kelmium = 11, b_lab_computer = 12, b_lab_biological = 13,
-                  b_lab_spacetime = 14, b_lab_opto = 15, b_ext_track = 16, b_ext_gun = 17,
-                  b_ext_rocket = 18, b_ext_noncombat = 19, b_ext_radar = 20, b_ext_kelmium = 21,
-                  b_ext_radio = 22, b_ext_stitch = 23, b_ext_computer = 24, b_ext_laser = 25,
-                  b_oil_power = 26, b_solar_power = 27, b_kelmite_power = 28, b_oil_mine = 29,
-                  b_kelmite_mine = 30, b_breastwork = 31, b_bunker = 32, b_turret = 33,
-                  b_teleport = 34, b_control_tower = 36;
+                  b_lab = 6, b_lab_half = 7, b_lab_full = 8, b_lab_weapon = 10, b_lab_kelmium = 11,
+                  b_lab_computer = 12, b_lab_biological = 13, b_lab_spacetime = 14, b_lab_opto = 15,
+                  b_ext_track = 16, b_ext_gun = 17, b_ext_rocket = 18, b_ext_noncombat = 19,
+                  b_ext_radar = 20, b_ext_kelmium = 21, b_ext_radio = 22, b_ext_stitch = 23,
+                  b_ext_computer = 24, b_ext_laser = 25, b_oil_power = 26, b_solar_power = 27,
+                  b_kelmite_power = 28, b_oil_mine = 29, b_kelmite_mine = 30, b_breastwork = 31,
+                  b_bunker = 32, b_turret = 33, b_teleport = 34, b_control_tower = 36;
 constexpr int32_t tech_ApeLang = 1, tech_Radar = 6, tech_Laser = 10, tech_Soporific = 13,
                   tech_RemCont = 15, tech_PartInvis = 16, tech_HidCam = 17, tech_RemCharge = 18,
                   tech_SibDet = 20, tech_SibPow = 21, tech_SibEng = 22, tech_Behemoth = 23,
@@ -188,38 +187,85 @@ void EngineerRules(const TCommButtonMenu& m, int32_t cmd, TIconState& st) {
     const int32_t s = Local(), N = m.FUnitNation;
     const bool n13 = N >= 1 && N <= 3;
     switch (cmd) {
-    case IT_B_Depot: st = Bool2ISR(true, R(b_depot)); break;
-    case IT_B_WorkShop: st = Bool2ISR(true, R(b_workshop)); break;
-    case IT_B_Armoury: st = Bool2ISR(true, R(b_armoury)); break;
-    case IT_B_BasicLab: st = Bool2ISR(true, R(b_lab)); break;
-    case IT_B_RemoteCT: st = Tech2ISHR(tech_RemCont, s, N == 1, R(b_control_tower)); break;
-    case IT_B_Teleport: st = Tech2ISHR(tech_TargTeleport, s, N == 3, R(b_teleport)); break;
+    case IT_B_Depot:
+        st = Bool2ISR(true, R(b_depot));
+        break;
+    case IT_B_WorkShop:
+        st = Bool2ISR(true, R(b_workshop));
+        break;
+    case IT_B_Armoury:
+        st = Bool2ISR(true, R(b_armoury));
+        break;
+    case IT_B_BasicLab:
+        st = Bool2ISR(true, R(b_lab));
+        break;
+    case IT_B_RemoteCT:
+        st = Tech2ISHR(tech_RemCont, s, N == 1, R(b_control_tower));
+        break;
+    case IT_B_Teleport:
+        st = Tech2ISHR(tech_TargTeleport, s, N == 3, R(b_teleport));
+        break;
     case IT_B_PowerPlantSolar:
         st = Tech2ISHR(tech_SolPow, s, N == 1 || N == 2, R(b_solar_power));
         break;
-    case IT_B_PowerPlantOil: st = Tech2ISHR(tech_OilPow, s, n13, R(b_oil_power)); break;
-    case IT_B_PowerPlantKelmium: st = Tech2ISHR(tech_SibPow, s, n13, R(b_kelmite_power)); break;
-    case IT_B_OilDrillingTower: st = Bool2ISR(true, GetRestricts(b_oil_mine, m.FUnitSide)); break;
-    case IT_B_KelmiumMine: st = Tech2ISHR(tech_SibDet, s, true, R(b_kelmite_mine)); break;
-    case IT_B_BWorks: st = Bool2ISR(true, R(b_breastwork)); break;
-    case IT_B_Bunker: st = Bool2ISR(true, R(b_bunker)); break;
-    case IT_B_Turret: st = Tech2ISHR(tech_AI, s, N == 1 || N == 3, R(b_turret)); break;
-    case IT_FE_Track: st = Bool2ISR(n13, R(b_ext_track)); break;
-    case IT_FE_Gun: st = Tech2ISHR(tech_Gun, s, n13, R(b_ext_gun)); break;
-    case IT_FE_Rocket: st = Tech2ISHR(tech_Rocket, s, n13, R(b_ext_rocket)); break;
-    case IT_FE_NonCombat: st = Bool2ISR(N == 1 || N == 3, R(b_ext_noncombat)); break;
-    case IT_FE_Radar:
-        st = Tech2ISHR2(tech_Radar, s, N == 1 || N == 2, R(b_ext_radar), tech_RemCont,
-                        m.FUnitSide, N == 2, R(b_ext_radio));
+    case IT_B_PowerPlantOil:
+        st = Tech2ISHR(tech_OilPow, s, n13, R(b_oil_power));
         break;
-    case IT_FE_Kelmium: st = Tech2ISHR(tech_SibPow, s, n13, R(b_ext_kelmium)); break;
-    case IT_FE_Stitching: st = Bool2ISR(N == 2, R(b_ext_stitch)); break;
-    case IT_FE_Computer: st = Tech2ISHR(tech_AdvAI, s, N == 1 || N == 3, R(b_ext_computer)); break;
-    case IT_FE_Laser: st = Tech2ISHR(tech_Laser, s, N == 1, R(b_ext_laser)); break;
+    case IT_B_PowerPlantKelmium:
+        st = Tech2ISHR(tech_SibPow, s, n13, R(b_kelmite_power));
+        break;
+    case IT_B_OilDrillingTower:
+        st = Bool2ISR(true, GetRestricts(b_oil_mine, m.FUnitSide));
+        break;
+    case IT_B_KelmiumMine:
+        st = Tech2ISHR(tech_SibDet, s, true, R(b_kelmite_mine));
+        break;
+    case IT_B_BWorks:
+        st = Bool2ISR(true, R(b_breastwork));
+        break;
+    case IT_B_Bunker:
+        st = Bool2ISR(true, R(b_bunker));
+        break;
+    case IT_B_Turret:
+        st = Tech2ISHR(tech_AI, s, N == 1 || N == 3, R(b_turret));
+        break;
+    case IT_FE_Track:
+        st = Bool2ISR(n13, R(b_ext_track));
+        break;
+    case IT_FE_Gun:
+        st = Tech2ISHR(tech_Gun, s, n13, R(b_ext_gun));
+        break;
+    case IT_FE_Rocket:
+        st = Tech2ISHR(tech_Rocket, s, n13, R(b_ext_rocket));
+        break;
+    case IT_FE_NonCombat:
+        st = Bool2ISR(N == 1 || N == 3, R(b_ext_noncombat));
+        break;
+    case IT_FE_Radar:
+        st = Tech2ISHR2(tech_Radar, s, N == 1 || N == 2, R(b_ext_radar), tech_RemCont, m.FUnitSide,
+                        N == 2, R(b_ext_radio));
+        break;
+    case IT_FE_Kelmium:
+        st = Tech2ISHR(tech_SibPow, s, n13, R(b_ext_kelmium));
+        break;
+    case IT_FE_Stitching:
+        st = Bool2ISR(N == 2, R(b_ext_stitch));
+        break;
+    case IT_FE_Computer:
+        st = Tech2ISHR(tech_AdvAI, s, N == 1 || N == 3, R(b_ext_computer));
+        break;
+    case IT_FE_Laser:
+        st = Tech2ISHR(tech_Laser, s, N == 1, R(b_ext_laser));
+        break;
     case ITG_BuildResources:
-    case ITG_Build_Fortification: st = Bool2IS(IsSomeTechEnabled(cmd)); break;
-    case ITG_FactoryAddExtension: st = Bool2IS(R(b_factory) && IsSomeTechEnabled(cmd)); break;
-    default: break;
+    case ITG_Build_Fortification:
+        st = Bool2IS(IsSomeTechEnabled(cmd));
+        break;
+    case ITG_FactoryAddExtension:
+        st = Bool2IS(R(b_factory) && IsSomeTechEnabled(cmd));
+        break;
+    default:
+        break;
     }
 }
 
@@ -232,34 +278,81 @@ void HumanRules(const TCommButtonMenu& m, int32_t cmd, const TQVHuman& h, TIconS
     const TMikroItem& mp = MikroParams[size_t(std::min<int32_t>(s, 9))];
     const bool arab = m.FUnitNation == 2, rus = m.FUnitNation == 3, amer = m.FUnitNation == 1;
     switch (cmd) {
-    case IT_Attack: st = Bool2IS(can && h.typ_utoku != 23); break;
-    case IT_AttackGround: st = Bool2IS(can && GroundType(h.typ_utoku)); break;
-    case IT_Free: st = Bool2ISP(hold, mp.SelectedFree || h.freemode); break;
-    case IT_Hold: st = Bool2ISP(hold, mp.SelectedHold || !h.freemode); break;
-    case IT_StandGround: st = Bool2ISP(!hold, !h.freemode); break;
-    case IT_SleepOn: st = Tech2ISH(tech_Soporific, s, cls == 5); break;
-    case IT_SpaceShifting: st = Tech2ISH(tech_SpacAnom, s, cls == 9); break;
-    case IT_TimeShifting: st = Tech2ISH(tech_TauRad, s, cls == 9); break;
-    case IT_Walk: st = Bool2ISP(true, !h.plizi || h.FActivity == 16); break;
-    case IT_Crawl: st = Bool2ISP(true, h.plizi && h.FActivity != 16); break;
-    case IT_PlaceDelayedCharge: st = Tech2ISH(tech_Explos, s, arab && !inside); break;
-    case IT_PlaceExp: st = Tech2ISH(tech_RemCharge, s, h.charge == 0 && arab && !inside); break;
-    case IT_FireExp: st = Tech2ISH(tech_RemCharge, s, h.charge > 0 && arab && !inside); break;
-    case IT_Tame: st = Tech2ISH(tech_ApeLang, s, !inside && cls == 4); break;
-    case IT_Infect: st = Tech2ISH(tech_Virus, s, rus); break;
-    case IT_Contaminate: st = Tech2ISH(tech_SibContam, s, arab); break;
-    case IT_PlaceTeleportExit: st = Tech2ISH(tech_TargTeleport, s, rus); break;
-    case IT_PlaceHiddenCamera: st = Tech2ISH(tech_HidCam, s, arab); break;
-    case IT_SabreOn: st = Bool2ISP(cls == 11, h.AktivniUtok == 1); break;
-    case IT_CarabineOn: st = Bool2ISP(cls == 11, h.AktivniUtok == 2); break;
-    case IT_SelfDestruction: st = St(S::Hidden); break;
-    case IT_PutDown: st = Bool2IS(h.conese != 0); break;
-    case IT_BuildBehemoth: st = TechTech2ISH(tech_SibEng, tech_Behemoth, s, rus); break;
+    case IT_Attack:
+        st = Bool2IS(can && h.typ_utoku != 23);
+        break;
+    case IT_AttackGround:
+        st = Bool2IS(can && GroundType(h.typ_utoku));
+        break;
+    case IT_Free:
+        st = Bool2ISP(hold, mp.SelectedFree || h.freemode);
+        break;
+    case IT_Hold:
+        st = Bool2ISP(hold, mp.SelectedHold || !h.freemode);
+        break;
+    case IT_StandGround:
+        st = Bool2ISP(!hold, !h.freemode);
+        break;
+    case IT_SleepOn:
+        st = Tech2ISH(tech_Soporific, s, cls == 5);
+        break;
+    case IT_SpaceShifting:
+        st = Tech2ISH(tech_SpacAnom, s, cls == 9);
+        break;
+    case IT_TimeShifting:
+        st = Tech2ISH(tech_TauRad, s, cls == 9);
+        break;
+    case IT_Walk:
+        st = Bool2ISP(true, !h.plizi || h.FActivity == 16);
+        break;
+    case IT_Crawl:
+        st = Bool2ISP(true, h.plizi && h.FActivity != 16);
+        break;
+    case IT_PlaceDelayedCharge:
+        st = Tech2ISH(tech_Explos, s, arab && !inside);
+        break;
+    case IT_PlaceExp:
+        st = Tech2ISH(tech_RemCharge, s, h.charge == 0 && arab && !inside);
+        break;
+    case IT_FireExp:
+        st = Tech2ISH(tech_RemCharge, s, h.charge > 0 && arab && !inside);
+        break;
+    case IT_Tame:
+        st = Tech2ISH(tech_ApeLang, s, !inside && cls == 4);
+        break;
+    case IT_Infect:
+        st = Tech2ISH(tech_Virus, s, rus);
+        break;
+    case IT_Contaminate:
+        st = Tech2ISH(tech_SibContam, s, arab);
+        break;
+    case IT_PlaceTeleportExit:
+        st = Tech2ISH(tech_TargTeleport, s, rus);
+        break;
+    case IT_PlaceHiddenCamera:
+        st = Tech2ISH(tech_HidCam, s, arab);
+        break;
+    case IT_SabreOn:
+        st = Bool2ISP(cls == 11, h.AktivniUtok == 1);
+        break;
+    case IT_CarabineOn:
+        st = Bool2ISP(cls == 11, h.AktivniUtok == 2);
+        break;
+    case IT_SelfDestruction:
+        st = St(S::Hidden);
+        break;
+    case IT_PutDown:
+        st = Bool2IS(h.conese != 0);
+        break;
+    case IT_BuildBehemoth:
+        st = TechTech2ISH(tech_SibEng, tech_Behemoth, s, rus);
+        break;
     case IT_MakeInvisible:
         st = Tech2ISHD(tech_PartInvis, s, amer && !h.jeuvnitr && h.FActivity != 43, !mp.OptoLab,
                        TID_msg_no_optolab);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -269,43 +362,67 @@ void VehicleRules(const TCommButtonMenu& m, int32_t cmd, const TQVVehicle& v, TI
     const int32_t base = getBaseWeapon(v.zbran);
     const bool cargo = IsWeaponCargo(v.zbran);
     const bool hasCargo = cargo && v.Kolik_ceho_veze[0] > 0;
-    const bool can = v.max_dosah_utoku > 0 && v.strana == ktery_hrac && m.FCurUnitReady &&
-                     !NoAttackBase(base);
+    const bool can =
+        v.max_dosah_utoku > 0 && v.strana == ktery_hrac && m.FCurUnitReady && !NoAttackBase(base);
     const int32_t s = m.FUnitSide;
     const bool hold = HoldFreeMode[size_t(Local())];
     const TMikroItem& mp = MikroParams[size_t(std::min<int32_t>(s, 9))];
     const bool notBehemoth = v.typ_vozidla != 2;
     const tdefweapon* w = WeaponDef(v.zbran);
     switch (cmd) {
-    case IT_Attack: st = Bool2IS(can && v.typ_utoku != 23); break;
-    case IT_AttackGround:
-        st = can && GroundType(v.typ_utoku) ? St(S::Normal)
-                                            : Bool2IS(w && w->attack.attackGround);
+    case IT_Attack:
+        st = Bool2IS(can && v.typ_utoku != 23);
         break;
-    case IT_ExitVehicle: st = Bool2IS((v.controler == 1 || v.controler == 4) && v.driver); break;
-    case IT_Free: st = Bool2ISP(notBehemoth && hold, mp.SelectedFree || v.freemode); break;
-    case IT_Hold: st = Bool2ISP(notBehemoth && hold, mp.SelectedHold || !v.freemode); break;
-    case IT_StandGround: st = Bool2ISP(notBehemoth && !hold, !v.freemode); break;
+    case IT_AttackGround:
+        st = can && GroundType(v.typ_utoku) ? St(S::Normal) : Bool2IS(w && w->attack.attackGround);
+        break;
+    case IT_ExitVehicle:
+        st = Bool2IS((v.controler == 1 || v.controler == 4) && v.driver);
+        break;
+    case IT_Free:
+        st = Bool2ISP(notBehemoth && hold, mp.SelectedFree || v.freemode);
+        break;
+    case IT_Hold:
+        st = Bool2ISP(notBehemoth && hold, mp.SelectedHold || !v.freemode);
+        break;
+    case IT_StandGround:
+        st = Bool2ISP(notBehemoth && !hold, !v.freemode);
+        break;
     case IT_RecycleVehicle:
         st = Bool2IS(v.typ_vozidla != 2 && v.typ_vozidla != 3 && mp.Factory);
         break;
     case IT_CraneRepairBuilding:
-    case ITG_VehBuild: st = Bool2IS(crane); break;
-    case IT_SelfDestruction: st = Tech2ISH(tech_SelfDest, Local(), m.FUnitNation == 2); break;
-    case IT_CargoUnload: st = Bool2IS(hasCargo); break;
-    case ITG_VehTransport: st = Bool2IS(cargo); break;
+    case ITG_VehBuild:
+        st = Bool2IS(crane);
+        break;
+    case IT_SelfDestruction:
+        st = Tech2ISH(tech_SelfDest, Local(), m.FUnitNation == 2);
+        break;
+    case IT_CargoUnload:
+        st = Bool2IS(hasCargo);
+        break;
+    case ITG_VehTransport:
+        st = Bool2IS(cargo);
+        break;
     case IT_Link:
-    case IT_Unlink: st = Bool2IS(v.controler == 2); break;
+    case IT_Unlink:
+        st = Bool2IS(v.controler == 2);
+        break;
     case IT_CT_Link:
         st = Bool2HD(v.strana == ktery_hrac && m.FCurUnitReady && base == 31,
                      GetFreeRemoteDriver(&v) != nullptr, TID_link_Low_skill);
         break;
-    case IT_CT_Unlink: st = Bool2IS(base == 31 && GetRemoteDriver(&v) != nullptr); break;
-    case IT_Patrol: st = Bool2ISP(m.FLastShift, FirstTaskPatrol(&v)); break;
+    case IT_CT_Unlink:
+        st = Bool2IS(base == 31 && GetRemoteDriver(&v) != nullptr);
+        break;
+    case IT_Patrol:
+        st = Bool2ISP(m.FLastShift, FirstTaskPatrol(&v));
+        break;
     case IT_Maintenance:
         st = Bool2IS(v.controler == 1 && v.driver && ClassOf(v.driver) == 3);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -330,8 +447,12 @@ void BuildingRules(const TCommButtonMenu& m, int32_t cmd, const TQVBuilding& b, 
         return;
     }
     switch (cmd) {
-    case IT_Attack: st = Bool2IS(a.CanAttack && b.typ_utoku != 23); break;
-    case IT_AttackGround: st = Bool2IS(a.CanAttackGround); break;
+    case IT_Attack:
+        st = Bool2IS(a.CanAttack && b.typ_utoku != 23);
+        break;
+    case IT_AttackGround:
+        st = Bool2IS(a.CanAttackGround);
+        break;
     case IT_SleepOn:
         st = Tech2ISH(tech_Soporific, s, a.Human && (a.HumanClass == 5 || a.HasSniper));
         break;
@@ -351,16 +472,26 @@ void BuildingRules(const TCommButtonMenu& m, int32_t cmd, const TQVBuilding& b, 
         break;
     }
     case IT_EverybodyExit:
-    case IT_ExitBuilding: st = Bool2IS(inside); break;
+    case IT_ExitBuilding:
+        st = Bool2IS(inside);
+        break;
     case IT_ConstructVehicle: {
         st = CS2IS(&b, m.FLastShift || act == 0);
         ButtonMenu->FConstructVehicleVisible = st.State != S::Hidden;
         break;
     }
-    case IT_SelfDestruction: st = St(S::Hidden); break;
-    case IT_B_BWorks: st = Bool2ISR(true, R(b_breastwork)); break;
-    case IT_B_Bunker: st = Bool2ISR(true, R(b_bunker)); break;
-    case IT_B_Turret: st = Tech2ISHR(tech_AI, m.FUnitSide, N == 1 || N == 3, R(b_turret)); break;
+    case IT_SelfDestruction:
+        st = St(S::Hidden);
+        break;
+    case IT_B_BWorks:
+        st = Bool2ISR(true, R(b_breastwork));
+        break;
+    case IT_B_Bunker:
+        st = Bool2ISR(true, R(b_bunker));
+        break;
+    case IT_B_Turret:
+        st = Tech2ISHR(tech_AI, m.FUnitSide, N == 1 || N == 3, R(b_turret));
+        break;
     case IT_RebuildToBunker:
         st = Bool2HD(GetRestricts(b_bunker, b.strana), b.base > 0, TID_msg_depot_too_far);
         break;
@@ -368,44 +499,86 @@ void BuildingRules(const TCommButtonMenu& m, int32_t cmd, const TQVBuilding& b, 
         st = Tech2ISHRD(tech_AI, b.strana, b.narod == 1 || b.narod == 3,
                         GetRestricts(b_turret, b.strana), b.base > 0, TID_msg_depot_too_far);
         break;
-    case IT_CP_Soldier: st = Bool2IS(cp(1) || cp(15)); break;
+    case IT_CP_Soldier:
+        st = Bool2IS(cp(1) || cp(15));
+        break;
     case IT_CP_Mechanic:
-    case IT_CP_MechanicF: st = Bool2IS(cp(3)); break;
+    case IT_CP_MechanicF:
+        st = Bool2IS(cp(3));
+        break;
     case IT_CP_Scientist:
-    case IT_CP_ScientistF: st = Bool2IS(cp(4)); break;
-    case IT_CP_Engineer: st = Bool2IS(cp(2) || cp(16)); break;
-    case IT_CP_AmericanSniper: st = Bool2IS(cp(5)); break;
-    case IT_CP_RussianBazooker: st = Bool2IS(cp(9)); break;
-    case IT_CP_ArabianMortarer: st = Bool2IS(cp(8)); break;
-    case IT_CP_Kamikaze: st = Bool2IS(cp(17) && !cp(8)); break;
-    case IT_CP_SoldierF: st = Bool2IS(cp(1)); break;
-    case IT_CP_EngineerF: st = Bool2IS(cp(2)); break;
-    case IT_LabWeapon: st = Bool2ISR(n13 && LabKind != 10, R(b_lab_weapon)); break;
-    case IT_LabKelmium: st = Bool2ISR(n13 && LabKind != 11, R(b_lab_kelmium)); break;
+    case IT_CP_ScientistF:
+        st = Bool2IS(cp(4));
+        break;
+    case IT_CP_Engineer:
+        st = Bool2IS(cp(2) || cp(16));
+        break;
+    case IT_CP_AmericanSniper:
+        st = Bool2IS(cp(5));
+        break;
+    case IT_CP_RussianBazooker:
+        st = Bool2IS(cp(9));
+        break;
+    case IT_CP_ArabianMortarer:
+        st = Bool2IS(cp(8));
+        break;
+    case IT_CP_Kamikaze:
+        st = Bool2IS(cp(17) && !cp(8));
+        break;
+    case IT_CP_SoldierF:
+        st = Bool2IS(cp(1));
+        break;
+    case IT_CP_EngineerF:
+        st = Bool2IS(cp(2));
+        break;
+    case IT_LabWeapon:
+        st = Bool2ISR(n13 && LabKind != 10, R(b_lab_weapon));
+        break;
+    case IT_LabKelmium:
+        st = Bool2ISR(n13 && LabKind != 11, R(b_lab_kelmium));
+        break;
     case IT_LabComputer:
         st = Bool2ISR((N == 1 || N == 3) && LabKind != 12, R(b_lab_computer));
         break;
-    case IT_LabBio: st = Bool2ISR(N == 2 && LabKind != 13, R(b_lab_biological)); break;
-    case IT_LabSpace: st = Bool2ISR(N == 3 && LabKind != 14, R(b_lab_spacetime)); break;
-    case IT_LabOpto: st = Bool2ISR((N == 1 || N == 2) && LabKind != 15, R(b_lab_opto)); break;
-    case IT_TransportStop: st = Bool2IS(b.transport != nullptr); break;
-    case ITG_UpgradeLab1: st = Bool2ISR(ResearchReady, R(b_lab_half)); break;
-    case ITG_UpgradeLab2: st = Bool2ISR(ResearchReady, R(b_lab_full)); break;
-    case ITG_DepotTransport: st = Bool2IS(!b.transport && BasesCount(b.strana) > 1); break;
-    case ITG_LabBasicResearch: st = Bool2IS(ResearchReady); break;
+    case IT_LabBio:
+        st = Bool2ISR(N == 2 && LabKind != 13, R(b_lab_biological));
+        break;
+    case IT_LabSpace:
+        st = Bool2ISR(N == 3 && LabKind != 14, R(b_lab_spacetime));
+        break;
+    case IT_LabOpto:
+        st = Bool2ISR((N == 1 || N == 2) && LabKind != 15, R(b_lab_opto));
+        break;
+    case IT_TransportStop:
+        st = Bool2IS(b.transport != nullptr);
+        break;
+    case ITG_UpgradeLab1:
+        st = Bool2ISR(ResearchReady, R(b_lab_half));
+        break;
+    case ITG_UpgradeLab2:
+        st = Bool2ISR(ResearchReady, R(b_lab_full));
+        break;
+    case ITG_DepotTransport:
+        st = Bool2IS(!b.transport && BasesCount(b.strana) > 1);
+        break;
+    case ITG_LabBasicResearch:
+        st = Bool2IS(ResearchReady);
+        break;
     case IT_ActionPause:
         st = Bool2IS(act == 23 || act == 26 || act == 60 ||
                      (cpTechType == TT_PowerPlantOil && act != 30));
         break;
-    case IT_ActionResume: st = Bool2IS(act == 30); break;
+    case IT_ActionResume:
+        st = Bool2IS(act == 30);
+        break;
     case IT_ActionCancel:
         st = cpTechType == TT_PowerPlantOil
                  ? St(S::Hidden)
                  : Bool2IS(act == 23 || act == 26 || act == 30 || act == 60);
         break;
     case IT_CT_Link:
-        st = Bool2HD(b.strana == ktery_hrac && m.FCurUnitReady,
-                     GetFreeRemoteDriver(&b) != nullptr, TID_link_Low_skill);
+        st = Bool2HD(b.strana == ktery_hrac && m.FCurUnitReady, GetFreeRemoteDriver(&b) != nullptr,
+                     TID_link_Low_skill);
         break;
     case IT_CT_Unlink:
         st = Bool2IS(b.strana == ktery_hrac && m.FCurUnitReady && GetRemoteDriver(&b));
@@ -415,10 +588,18 @@ void BuildingRules(const TCommButtonMenu& m, int32_t cmd, const TQVBuilding& b, 
         st = Bool2HD(act != 37, FactoryExists(b.strana, b.narod), TID_msg_no_factory);
         ButtonMenu->FPlaceWeaponVisible = st.State != S::Hidden;
         break;
-    case IT_CancelPlaceWeapon: st = Bool2IS(act == 37); break;
-    case IT_Patrol: st = St(S::Normal); break;
-    case IT_Patrol2: st = Bool2ISP(true, FirstTaskPatrol(work ? work : &b)); break;
-    case IT_LinkToBase: st = Bool2IS(can_LinkToBase(&b)); break;
+    case IT_CancelPlaceWeapon:
+        st = Bool2IS(act == 37);
+        break;
+    case IT_Patrol:
+        st = St(S::Normal);
+        break;
+    case IT_Patrol2:
+        st = Bool2ISP(true, FirstTaskPatrol(work ? work : &b));
+        break;
+    case IT_LinkToBase:
+        st = Bool2IS(can_LinkToBase(&b));
+        break;
     default:
         if (cmd >= ITG_OptoResearch1 && cmd <= ITG_SibResearch2)
             st = TechResearch2HD(ResearchReady, true);
@@ -512,9 +693,9 @@ TIconState CS2IS(const TQVUnit* building, bool enab) {
               SeznamI[4] > 0 && SeznamI[1] <= SeznamN[1] && SeznamI[2] <= SeznamN[2] &&
               SeznamI[3] <= SeznamN[3] && SeznamI[4] <= SeznamN[4];
     if (ok)
-        ok = je_mozne_tohle_vozidlo(Seznam[1][size_t(SeznamI[1])].i, Seznam[2][size_t(SeznamI[2])].i,
-                                    Seznam[3][size_t(SeznamI[3])].i, Seznam[4][size_t(SeznamI[4])].i,
-                                    hint);
+        ok = je_mozne_tohle_vozidlo(
+            Seznam[1][size_t(SeznamI[1])].i, Seznam[2][size_t(SeznamI[2])].i,
+            Seznam[3][size_t(SeznamI[3])].i, Seznam[4][size_t(SeznamI[4])].i, hint);
     return ok ? St(S::Normal) : St(S::Disabled, Text(hint));
 }
 
@@ -644,8 +825,9 @@ std::u16string GetBuildingHint(const TCommButton& button) {
         t = GetBuildingCostHint(IT2Bud(IconType(cmd), false), nation);
     } else if ((cmd == IT_UpgradeBuilding || cmd == IT_UpgradeArmory) && as_building(ActiveUnit)) {
         const TQVBuilding* b = as_building(ActiveUnit);
-        const int32_t up =
-            b->druh < defbuildings.buildings.size() ? defbuildings.buildings[b->druh].upgraded_to : -1;
+        const int32_t up = b->druh < defbuildings.buildings.size()
+                               ? defbuildings.buildings[b->druh].upgraded_to
+                               : -1;
         if (up >= 0) t = GetBuildingCostHint(up, b->narod);
     } else if (cmd >= IT_LabWeapon && cmd <= IT_LabOpto && as_building(ActiveUnit)) {
         t = GetBuildingCostHint(IT2Bud(IconType(cmd), false), ActiveUnit->narod);
@@ -661,16 +843,27 @@ TIconState TCommButtonMenu::NativeState(const TCommButton& b) {
     if (GetCursorState() == CursorState_WaitForTarget)
         return cmd == IT_Stop || cmd == IT_FortStop ? st : St(S::Hidden);
     const bool TempBool =
-        SelectedUnit && attitudes[size_t(Local())][size_t(std::min<int32_t>(SelectedUnit->strana, 9))] != 1;
-    const int32_t unsuit =
-        SelectedUnit ? SelectedUnit->Nevhodnost_cile[size_t(Local())] : 0;
+        SelectedUnit &&
+        attitudes[size_t(Local())][size_t(std::min<int32_t>(SelectedUnit->strana, 9))] != 1;
+    const int32_t unsuit = SelectedUnit ? SelectedUnit->Nevhodnost_cile[size_t(Local())] : 0;
     switch (cmd) {
-    case IT_SelfDestruction: st = St(S::Hidden); break;
-    case IT_AttackPrior: st = Bool2ISP(TempBool, TempBool && unsuit >= 0); break;
-    case IT_AttackNo: st = Bool2ISP(TempBool, TempBool && unsuit < -1); break;
-    case IT_Unlink: st = St(S::Hidden); break;
-    case IT_Bury: st = Bool2IS(SelectedUnit && SelectedUnit->DeadUnit); break;
-    default: break;
+    case IT_SelfDestruction:
+        st = St(S::Hidden);
+        break;
+    case IT_AttackPrior:
+        st = Bool2ISP(TempBool, TempBool && unsuit >= 0);
+        break;
+    case IT_AttackNo:
+        st = Bool2ISP(TempBool, TempBool && unsuit < -1);
+        break;
+    case IT_Unlink:
+        st = St(S::Hidden);
+        break;
+    case IT_Bury:
+        st = Bool2IS(SelectedUnit && SelectedUnit->DeadUnit);
+        break;
+    default:
+        break;
     }
     if (b.TechReq != 0) st = Tech2ISH_KGUI(b.TechReq, Local(), FCurUnit != nullptr, b.LangReqID);
     if (FCurUnit) {
@@ -719,7 +912,7 @@ const TCommButton* TCommButtonMenu::HandleButtonOverrides(const TCommButton* B) 
             B = GetButton(FUnitNation == 1 ? 150 : FUnitNation == 2 ? 152 : 151);
         } else if ((kind == b_armoury || kind == b_barracks || kind == b_breastwork) &&
                    Occupants(cur) > 0 && (c == IT_SpaceShifting || c == IT_FireExp)) {
-            const TQVUnit* decide = kind == b_breastwork ? Occupant(cur, 1)
+            const TQVUnit* decide = kind == b_breastwork   ? Occupant(cur, 1)
                                     : as_human(ActiveUnit) ? ActiveUnit
                                                            : nullptr;
             bool sniper = false, bazooka = false;
@@ -823,8 +1016,8 @@ const TCommButton* TCommButtonMenu::HandleButtonOverrides(const TCommButton* B) 
             B = GetButton(175);
         }
     }
-    if ((FUnitVehicle || (FUnitHuman && !FUnitInsideBuilding)) && FLastShift && cmdOf(B) == IT_Stop &&
-        cur->ukol)
+    if ((FUnitVehicle || (FUnitHuman && !FUnitInsideBuilding)) && FLastShift &&
+        cmdOf(B) == IT_Stop && cur->ukol)
         B = GetButton(232);
     return B;
 }

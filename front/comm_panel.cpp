@@ -2,17 +2,17 @@
 // native states, substitutions and hints are in comm_button_states.cpp.
 #include "front/comm_panel.h"
 
+#include "core/archive/pak_stacks.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/serr.h"
 #include "core/startup/globals.h"
-#include "core/archive/pak_stacks.h"
 #include "core/text/lang_texts.h"
-#include "front/comm_panel_lua.h"
 #include "front/comm_button_states.h"
+#include "front/comm_panel_lua.h"
 #include "front/icon_states.h"
 #include "front/part_lists.h"
-#include "kgui/kgui_listbox.h"
 #include "kgui/kgui_buttons.h"
+#include "kgui/kgui_listbox.h"
 #include "kgui/kgui_registry.h"
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
@@ -84,8 +84,8 @@ uint8_t MakeShiftState(bool LeftMouse, bool DoubleClick) {
 
 // The frames of a picture index in a texture of R rows: the row, and the column group that the
 // rows beyond R count.
-void ButtonPicture(int32_t BtnIndex, int32_t R, TIconStateState state, bool pressed,
-                   uint16_t& row, std::array<uint16_t, 4>& frames) {
+void ButtonPicture(int32_t BtnIndex, int32_t R, TIconStateState state, bool pressed, uint16_t& row,
+                   std::array<uint16_t, 4>& frames) {
     int32_t r = BtnIndex, rest = BtnIndex, C = 0;
     if (R > 0)
         while (rest >= R) {
@@ -132,8 +132,7 @@ const TCommButtonPage* TCommButtonMenu::LookupPage(int32_t id) const {
 void TCommButtonMenu::BuildButtons(const TCommButtonPage& page, TCommButtons& out) const {
     // The chain from the page to its last base; a base already on the chain ends it.
     std::vector<const TCommButtonPage*> chain{&page};
-    for (const TCommButtonPage* p = GetPage(page.Base - 1); p;
-         p = GetPage(p->Base - 1)) {
+    for (const TCommButtonPage* p = GetPage(page.Base - 1); p; p = GetPage(p->Base - 1)) {
         if (std::find(chain.begin(), chain.end(), p) != chain.end()) break;
         chain.push_back(p);
     }
@@ -248,8 +247,9 @@ void TCommButtonMenu::NewTechType(int32_t NewTech, bool PrevPage) {
         ShowGui();
         LogShown(page->ID);
     }
-    RunMainLua("FROMQV_INFO_COMMCOMBO_VISIBLITY(" + std::string(FPlaceWeaponVisible ? "true" : "false") +
-               "," + (FConstructVehicleVisible ? "true" : "false") + ");");
+    RunMainLua("FROMQV_INFO_COMMCOMBO_VISIBLITY(" +
+               std::string(FPlaceWeaponVisible ? "true" : "false") + "," +
+               (FConstructVehicleVisible ? "true" : "false") + ");");
 }
 
 void TCommButtonMenu::FillSlots(const TCommButtonPage& page, const TCommButtons& layout,
@@ -450,9 +450,8 @@ void CommPanelInit() {
     const auto bytes = GamePakGetMemAndReadFile_RS(name, size);
     if (!bytes || bytes->empty()) return;
     std::string error;
-    if (!ButtonMenu->Load(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                           bytes->size()),
-                          error))
+    if (!ButtonMenu->Load(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error))
         DebugLog(LOG_DX, error, true);
 }
 

@@ -146,8 +146,8 @@ void GetShortcut(int32_t LangID, int32_t slot, uint16_t& key, std::u16string& hi
 void GetShortcutOfText(const std::u16string& text, int32_t slot, uint16_t& key,
                        std::u16string& hint);
 // The picture of a button index in a texture of R rows: the row and the four frame columns.
-void ButtonPicture(int32_t BtnIndex, int32_t R, TIconStateState state, bool pressed,
-                   uint16_t& row, std::array<uint16_t, 4>& frames);
+void ButtonPicture(int32_t BtnIndex, int32_t R, TIconStateState state, bool pressed, uint16_t& row,
+                   std::array<uint16_t, 4>& frames);
 // The game screen's idle step for the panel: the button states, then the rebuild.
 void CommPanelIdle();
 // Binds QV_COMMBUTTON_SETUP, QV_COMMCOMBOS_SETUP, QV_COMMCOMBOS_UPDATE and

@@ -1,21 +1,21 @@
 // The command panel's Lua state and the table helpers. See comm_panel_lua.h.
 #include "front/comm_panel_lua.h"
 
-#include "core/diag/debug_log.h"
 #include "core/archive/pak_stacks.h"
+#include "core/diag/debug_log.h"
 #include "front/comm_panel.h"
 #include "platform/clipboard.h"
+#include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/rule_lookups.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_lookups.h"
-#include "rules/rule_lookups.h"
 #include "rules/vehicle_rules.h"
-#include "rules/building_rules.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 
-#include <lua.hpp>
 #include <cmath>
+#include <lua.hpp>
 #include <vector>
 
 namespace kelm {
@@ -261,8 +261,8 @@ std::string CommPanelHumanFields(const TQVUnit* u) {
     const TQVHuman* h = as_human(u);
     const int32_t cls = h ? h->povolani : 0;
     const int32_t type = h ? int32_t(get_class_type(*h)) : 0;
-    return "SIDE=" + std::to_string(u ? u->strana : 0) + ",NATION=" +
-           std::to_string(u ? u->narod : 0) + ",CLASS=" + std::to_string(cls) +
+    return "SIDE=" + std::to_string(u ? u->strana : 0) +
+           ",NATION=" + std::to_string(u ? u->narod : 0) + ",CLASS=" + std::to_string(cls) +
            ",CLASSTYPE=" + std::to_string(type) + ",";
 }
 
@@ -270,8 +270,8 @@ std::string CommPanelBuildingFields(const TQVUnit* u) {
     const TQVBuilding* b = as_building(u);
     if (!b) return "SIDE=0,NATION=0,KIND=0,BUILDINGTYPE=0";
     return "SIDE=" + std::to_string(b->strana) + ",NATION=" + std::to_string(b->narod) +
-           ",KIND=" + std::to_string(KindOf(b->druh)) + ",BUILDINGTYPE=" +
-           std::to_string(b->druh) + ",";
+           ",KIND=" + std::to_string(KindOf(b->druh)) + ",BUILDINGTYPE=" + std::to_string(b->druh) +
+           ",";
 }
 
 TCommPanelLUA::TCommPanelLUA() {
@@ -380,8 +380,7 @@ int32_t TCommPanelLUA::canChangeProfession(const TQVUnit* unit, const TQVUnit* s
 }
 
 void TCommPanelLUA::canChangeProfessions(const TQVUnit* unit, const TQVUnit* second,
-                                         std::bitset<256>& set, int32_t& code,
-                                         int32_t maxClasses) {
+                                         std::bitset<256>& set, int32_t& code, int32_t maxClasses) {
     set.reset();
     if (!unit) {
         code = -1;

@@ -37,10 +37,17 @@ TQVUnit* CopyToFictive(TQVUnit* pj) {
     if (!pj) return nullptr;
     TQVUnit* copy = nullptr;
     switch (pj->FTyp) {
-    case jednclovek: copy = fictive_human.get(); break;
-    case jednvozidlo: copy = fictive_vehicle.get(); break;
-    case jednbudova: copy = fictive_building.get(); break;
-    default: return nullptr;
+    case jednclovek:
+        copy = fictive_human.get();
+        break;
+    case jednvozidlo:
+        copy = fictive_vehicle.get();
+        break;
+    case jednbudova:
+        copy = fictive_building.get();
+        break;
+    default:
+        return nullptr;
     }
     copy->CopyFrom(*pj, true);
     return copy;

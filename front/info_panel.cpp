@@ -68,8 +68,8 @@ void AddHuman(std::string& t, const TQVHuman& h, bool setSwap, bool noInsideData
     MakeTableParam(t, "SKILLEXPERENCE", BuildHumanSkillExperiences(h));
     MakeTableParamB(t, "CANATTACK", true);
     // The command panel's copy of the active human decides what he is in.
-    const TQVHuman* own = fictive_human && fictive_human->cislo == h.cislo ? fictive_human.get()
-                                                                           : &h;
+    const TQVHuman* own =
+        fictive_human && fictive_human->cislo == h.cislo ? fictive_human.get() : &h;
     const TQVUnit* in = own->jeuvnitr;
     if (setSwap && in) KGUISwapID = in->cislo;
     if (!noInsideData && in) {

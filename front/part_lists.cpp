@@ -5,8 +5,8 @@
 #include "core/text/text_ids.h"
 #include "core/text/wide_string.h"
 #include "front/comm_panel.h"
-#include "kgui/kgui_registry.h"
 #include "kgui/kgui_listbox.h"
+#include "kgui/kgui_registry.h"
 #include "lua/lua_strings.h"
 #include "map/extensions.h"
 #include "rules/building_rules.h"
@@ -67,8 +67,7 @@ void FillFactory(TQVBuilding& f) {
         if (Researched(d.tech, side) && has_extension(&f, d.produced_in))
             Add(2, d.name, e, f.conengine);
     }
-    if (SeznamN[2] == 0)
-        Add(2, Utf16ToUtf8(LangGetString(TID_info_no_engine)), -1, f.conengine);
+    if (SeznamN[2] == 0) Add(2, Utf16ToUtf8(LangGetString(TID_info_no_engine)), -1, f.conengine);
     for (int32_t c = 1; c <= std::min(ncontrols, maxcontrols); ++c) {
         const tdefcontrol& d = defvehicles.controls[size_t(c)];
         if (d.tech == 3 && nation != 2) continue;

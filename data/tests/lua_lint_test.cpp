@@ -41,8 +41,8 @@
 #include "rules/people_rules.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
-#include "sail/world/game_ui_defs.h"
 #include "sail/campaign/camp_save.h"
+#include "sail/world/game_ui_defs.h"
 #include "sound/oal_lua.h"
 
 #include <filesystem>
