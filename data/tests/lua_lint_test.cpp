@@ -263,19 +263,29 @@ TEST(DemoCommandPanel, EveryNameTheFileGivesExists) {
         const std::string& name = IconNames[size_t(GetIconTypeIndex(IconType(b.Command)))].Name;
         EXPECT_TRUE(name.empty() ? b.Name.rfind("IT", 0) == 0 : b.Name == name)
             << b.Name << " gives command " << b.Command << ", named " << name;
-        if (b.LangID != 0) EXPECT_FALSE(LangGetString(b.LangID).empty()) << b.Name;
-        for (int32_t t : {int32_t(b.TechReq), int32_t(b.LabTech)})
-            if (t != 0) EXPECT_TRUE(t <= ntechs && !deftechs[size_t(t)].ident.empty()) << b.Name;
+        if (b.LangID != 0) {
+            EXPECT_FALSE(LangGetString(b.LangID).empty()) << b.Name;
+        }
+        for (int32_t t : {int32_t(b.TechReq), int32_t(b.LabTech)}) {
+            if (t != 0) {
+                EXPECT_TRUE(t <= ntechs && !deftechs[size_t(t)].ident.empty()) << b.Name;
+            }
+        }
     }
-    for (int32_t i = 0; i < P; ++i)
-        if (pages[size_t(i)].ID >= 70) EXPECT_TRUE(reached.count(i)) << pages[size_t(i)].Name;
+    for (int32_t i = 0; i < P; ++i) {
+        if (pages[size_t(i)].ID >= 70) {
+            EXPECT_TRUE(reached.count(i)) << pages[size_t(i)].Name;
+        }
+    }
     const auto has_page = [&](int32_t id) {
         return std::any_of(pages.begin(), pages.end(),
                            [id](const TCommButtonPage& p) { return p.ID == id; });
     };
-    for (int32_t c = 1; c <= maxclasses; ++c)
-        if (!defhumans.classes[size_t(c)].name.empty())
+    for (int32_t c = 1; c <= maxclasses; ++c) {
+        if (!defhumans.classes[size_t(c)].name.empty()) {
             EXPECT_TRUE(has_page(GetUnitTechType_KGUI(false, true, false, 0, c))) << "class " << c;
+        }
+    }
     for (size_t t = 1; t < defbuildings.buildings.size(); ++t)
         EXPECT_TRUE(has_page(GetUnitTechType_KGUI(false, false, true, get_kind(int32_t(t)), 0)))
             << defbuildings.buildings[t].NAME;
