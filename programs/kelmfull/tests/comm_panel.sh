@@ -41,17 +41,16 @@ wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 24
     give_up "the game screen did not tick"
 xdotool mousemove $((ox + 320)) $((oy + 240))
 # A human busy with a task cannot take commands (the panel then shows the page of no category,
-# 0); Tab goes on to the next human until one is ready.
+# 0); Tab goes on to the next human until one shows its own page.
 shown=""
 for attempt in \$(seq 1 12); do
+    before=\$(dx | grep -Ec "Command panel: page [1-9][0-9]* for unit")
     xdotool key Tab
-    wait_for 'dx | grep -Eq "Command panel: page [0-9]+ for unit [1-9][0-9]*: [0-9]"' 240 ||
-        give_up "the panel showed no buttons for the selected unit"
-    dx | grep "Command panel: page" | tail -1 | grep -Eq "page [1-9][0-9]* for unit" && { shown=yes; break; }
-    sleep 1
+    wait_for '[ \$(dx | grep -Ec "Command panel: page [1-9][0-9]* for unit") -gt \$before ]' 60 &&
+        { shown=yes; break; }
 done
 [ -n "\$shown" ] || give_up "no human was ready for commands"
-unit=\$(dx | grep "Command panel: page" | tail -1 | sed 's/.*for unit \([0-9]*\):.*/\1/')
+unit=\$(dx | grep -E "Command panel: page [1-9][0-9]* for unit" | tail -1 | sed 's/.*for unit \([0-9]*\):.*/\1/')
 echo "\$unit" > "$work/unit.txt"
 # The buttons are drawn within a few frames.
 framed=""
