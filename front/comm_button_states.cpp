@@ -88,25 +88,6 @@ bool GroundType(int32_t t) {
     return t == 4 || t == 6 || t == 7 || t == 19 || t == 23;
 }
 
-bool NoAttackBase(int32_t w) {
-    switch (w) {
-    case 1:
-    case 11:
-    case 12:
-    case 13:
-    case 15:
-    case 30:
-    case 32:
-    case 49:
-    case 51:
-    case 52:
-    case 55:
-        return true;
-    default:
-        return false;
-    }
-}
-
 const tdefweapon* WeaponDef(int32_t w) {
     return w >= 1 && w <= maxweapons ? &defvehicles.weapons[size_t(w)] : nullptr;
 }
@@ -362,8 +343,8 @@ void VehicleRules(const TCommButtonMenu& m, int32_t cmd, const TQVVehicle& v, TI
     const int32_t base = getBaseWeapon(v.zbran);
     const bool cargo = IsWeaponCargo(v.zbran);
     const bool hasCargo = cargo && v.Kolik_ceho_veze[0] > 0;
-    const bool can =
-        v.max_dosah_utoku > 0 && v.strana == ktery_hrac && m.FCurUnitReady && !NoAttackBase(base);
+    const bool can = v.max_dosah_utoku > 0 && v.strana == ktery_hrac && m.FCurUnitReady &&
+                     !in_weap_no_attack(base);
     const int32_t s = m.FUnitSide;
     const bool hold = HoldFreeMode[size_t(Local())];
     const TMikroItem& mp = MikroParams[size_t(std::min<int32_t>(s, 9))];
@@ -1017,7 +998,7 @@ const TCommButton* TCommButtonMenu::HandleButtonOverrides(const TCommButton* B) 
         }
     }
     if ((FUnitVehicle || (FUnitHuman && !FUnitInsideBuilding)) && FLastShift &&
-        cmdOf(B) == IT_Stop && cur->ukol)
+        cmdOf(B) == IT_Stop && (fictive2_ukol || cur->ukol))
         B = GetButton(232);
     return B;
 }

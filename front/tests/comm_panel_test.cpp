@@ -14,6 +14,8 @@
 #include "map/bases.h"
 #include "map/tests/creation_fixture.h"
 #include "platform/clipboard.h"
+#include "rules/rule_lookups.h"
+#include "rules/task_lists.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/vehicle_rules.h"
@@ -561,6 +563,66 @@ TEST_F(CommPanelTest, TheConstructButtonOrdersTheVehicleOfThePartLists) {
     ASSERT_TRUE(factory->ukol) << "the factory's queue holds the vehicle";
     EXPECT_EQ(factory->ukol->param1 != 0 || factory->ukol->param2 != 0, true);
     msg_init();
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// The substitutions of the file's fixed buttons: the research chain's next levels, a laboratory
+// at work, Stop under Shift with a queued task; and a vehicle's kind rules.
+TEST_F(CommPanelTest, SubstitutionsAndVehicleStates) {
+    Load({}, 260);
+    TQVBuilding* lab = Building(20, 2);
+    ASSERT_TRUE(lab);
+    techs[48][1].res = true;
+    techs[49][1].enab = true;
+    State(lab, IT_Stop);
+    const TCommButton* tech1 = &m().Buttons[IT_LR_Tech1];
+    EXPECT_EQ(m().HandleButtonOverrides(tech1), &m().Buttons[126]);
+    m().Buttons[126].Command = IT_LR_Tech2;
+    // The demo rules have fewer technologies than the chain; the pass copies those there are.
+    const uint8_t saved_ntechs = ntechs;
+    ntechs = 60;
+    techs[49][1].res = true;
+    techs[50][1].enab = true;
+    State(lab, IT_Stop);
+    EXPECT_EQ(m().HandleButtonOverrides(tech1), &m().Buttons[127]) << "both levels in one pass";
+    ntechs = saved_ntechs;
+    const TCommButton* upgrade = &m().Buttons[ITG_UpgradeLab1];
+    lab->FActivity = 26;
+    State(lab, IT_Stop);
+    EXPECT_EQ(m().HandleButtonOverrides(upgrade), &m().Buttons[200]) << "researching";
+    lab->FActivity = 30;
+    State(lab, IT_Stop);
+    EXPECT_EQ(m().HandleButtonOverrides(upgrade), &m().Buttons[201]) << "paused";
+    lab->FActivity = 0;
+
+    TQVHuman* h = Human(10, 1);
+    h->ukol = std::make_shared<tukol>();
+    K_SHIFT = true;
+    State(h, IT_Stop);
+    EXPECT_EQ(m().HandleButtonOverrides(&m().Buttons[IT_Stop]), &m().Buttons[232]);
+    K_SHIFT = false;
+    State(h, IT_Stop);
+    EXPECT_EQ(m().HandleButtonOverrides(&m().Buttons[IT_Stop]), &m().Buttons[IT_Stop]);
+    h->ukol = nullptr;
+
+    // A driverless cargo vehicle of the demo: no exit, its transport group shown, nothing to
+    // unload.
+    tvehiclecreate r = vehicle_at(30, 15);
+    for (int32_t w = 1; w <= nweapons; ++w)
+        if (IsWeaponCargo(w) && defvehicles.weapons[size_t(w)].nation == 1) r.weap = w;
+    TQVVehicle* v = create_vehicle(r);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(IsWeaponCargo(v->zbran));
+    EXPECT_EQ(State(v, IT_ExitVehicle).State, S::Hidden);
+    EXPECT_EQ(State(v, ITG_VehTransport).State, S::Normal);
+    EXPECT_EQ(State(v, IT_CargoUnload).State, S::Hidden);
+    EXPECT_EQ(State(v, IT_Attack).State, S::Hidden) << "a cargo bay cannot attack";
+    EXPECT_EQ(m().HandleButtonOverrides(&m().Buttons[IT_AttackGround]), &m().Buttons[175]);
 }
 
 } // namespace

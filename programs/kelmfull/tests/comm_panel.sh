@@ -20,17 +20,9 @@ cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
 "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
 pid=\$!
-dx() { cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r'; }
-engine() { cat "$work"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r'; }
-wait_for() {
-    for try in \$(seq 1 \$2); do
-        eval "\$1" && return 0
-        kill -0 \$pid 2>/dev/null || return 1
-        sleep 0.5
-    done
-    return 1
-}
-give_up() { echo "\$1"; dx | grep "Command panel" | tail -5; kill -TERM \$pid; wait \$pid; exit 1; }
+work="$work"
+. "$here/driven.sh"
+on_give_up() { dx | grep "Command panel" | tail -5; }
 menu_shown() {
     xwd -root -silent > "$work/menu.xwd" 2>/dev/null &&
         [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]
