@@ -423,7 +423,7 @@ void BuildingRules(const TCommButtonMenu& m, int32_t cmd, const TQVBuilding& b, 
         b.druh < defbuildings.buildings.size() ? &defbuildings.buildings[b.druh] : nullptr;
     const TQVHuman* h = as_human(a.Human);
     if (cmd >= IT_UseArtefact1 && cmd <= IT_UseArtefact14) {
-        const int32_t A = artifact_use[size_t(s)][size_t(cmd - IT_UseArtefact1 + 1)].state;
+        const int32_t A = artifact_use[size_t(s)][size_t(cmd) - IT_UseArtefact1 + 1].state;
         st = Bool2HD(A != 0, A != 1, TID_msg_Artefact_use_disabled);
         return;
     }
@@ -729,7 +729,7 @@ std::u16string CostText(const tcost& c) {
     return LangGetString(TID_ui_comm_bt_cost, {c[1], c[2], c[3]});
 }
 
-std::u16string DropTwo(std::u16string s) {
+std::u16string DropTwo(const std::u16string& s) {
     return s.size() >= 2 ? s.substr(2) : std::u16string();
 }
 

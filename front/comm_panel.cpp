@@ -536,9 +536,10 @@ int QV_COMMCOMBOS_INDEXCHANGE(lua_State* L) {
     const auto* box = id > 0 ? dynamic_cast<TKGUI_Listbox*>(KGUI_Registry.GetElement(id)) : nullptr;
     if (!box) return 0;
     const int32_t row = box->FIndex + 1;
+    const size_t list = size_t(n) + 1;
     // A row the list does not have chooses nothing.
-    if (row < 1 || row > SeznamN[size_t(n + 1)]) return 0;
-    SeznamI[size_t(n + 1)] = row;
+    if (row < 1 || row > SeznamN[list]) return 0;
+    SeznamI[list] = row;
     Vypis_CV();
     ikony_zmeneny = true;
     return 0;

@@ -25,9 +25,9 @@ std::string CommPanelLastError;
 
 namespace {
 
-TCommPanelLUA* PanelOf(lua_State* L) {
+// The functions run in the panel's own state, which the model owns.
+TCommPanelLUA* PanelOf(lua_State* /*L*/) {
     return ButtonMenu ? ButtonMenu->Lua.get() : nullptr;
-    (void)L;
 }
 
 int32_t ArgInt(lua_State* L, int index) {

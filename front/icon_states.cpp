@@ -98,7 +98,7 @@ TIconState valid_tech(int32_t t, int32_t s, int32_t n, const TQVUnit* building) 
     const bool nationOk = n >= 1 && n <= 3 && def.nations[size_t(n)];
     static constexpr int32_t kLevels[] = {48, 49, 51, 52, 54, 55, 57, 58, 60, 61, 63, 64, 66, 67};
     if (std::find(std::begin(kLevels), std::end(kLevels), t) != std::end(kLevels) && tech.res &&
-        t + 1 <= maxtechs && fictive_techs[size_t(t + 1)].enab)
+        t + 1 <= maxtechs && fictive_techs[size_t(t) + 1].enab)
         return {S::Hidden, {}, false};
     if (tech.res && nationOk) return {S::Invented, {}, false};
     if (!nationOk || tech.res || !tech.enab) return {S::Hidden, {}, false};

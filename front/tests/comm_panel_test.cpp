@@ -104,6 +104,7 @@ struct CommPanelTest : CreationTest {
     // A file whose button i gives command i, with the pages given.
     void Load(std::vector<TCommButtonPage> pages, int buttons = 248) {
         std::vector<TCommButton> bs;
+        bs.reserve(size_t(buttons));
         for (int i = 0; i < buttons; ++i)
             bs.push_back(Button(i));
         m().Pages = std::move(pages);
@@ -197,6 +198,7 @@ TEST_F(CommPanelTest, BasePagesInheritAndMinusOneEmpties) {
 
 TEST_F(CommPanelTest, TheHistoryHoldsThePagesLeftMostRecentFirst) {
     std::vector<TCommButtonPage> pages;
+    pages.reserve(12);
     for (int i = 0; i < 12; ++i)
         pages.push_back(Page(uint16_t(i == 0 ? 2 : 69 + i)));
     Load(pages);
