@@ -629,3 +629,63 @@ TEST_F(CommPanelTest, SubstitutionsAndVehicleStates) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+S Row(int32_t icon) {
+    return IconNames[size_t(GetIconTypeIndex(IconType(icon)))].State.State;
+}
+
+// The button pass's icon table: nothing shown without a unit, an enemy's priority buttons, the
+// cursor waiting for a target, and the rows of an engineer and of a building.
+TEST_F(CommPanelTest, TheButtonPassSetsEveryIcon) {
+    zjisti_tlacitka();
+    for (int32_t icon = 0; icon < kIconRows; ++icon)
+        EXPECT_EQ(Row(icon), S::Hidden) << icon;
+    TQVHuman* enemy = Human(10, 1);
+    enemy->strana = 2;
+    SelectedUnit = enemy;
+    enemy->Nevhodnost_cile[1] = -2;
+    zjisti_tlacitka();
+    EXPECT_EQ(Row(IT_AttackPrior), S::Normal);
+    EXPECT_EQ(Row(IT_AttackNo), S::Normal);
+    EXPECT_TRUE(IconNames[size_t(GetIconTypeIndex(IT_AttackNo))].State.Pressed);
+    EXPECT_FALSE(IconNames[size_t(GetIconTypeIndex(IT_AttackPrior))].State.Pressed);
+    EXPECT_EQ(cpTechType, TT_Human) << "the panel follows the enemy's kind";
+    SelectedUnit = nullptr;
+
+    TQVHuman* engineer = Human(14, 2);
+    ActiveUnit = engineer;
+    zjisti_tlacitka();
+    EXPECT_EQ(cpTechType, TT_Engineer);
+    EXPECT_EQ(Row(IT_B_Depot), S::Normal);
+    EXPECT_EQ(Row(IT_B_Teleport), S::Hidden) << "an American";
+    EXPECT_EQ(Row(IT_Stop), S::Normal);
+    EXPECT_EQ(Row(IT_Walk), S::Normal);
+    EXPECT_TRUE(IconNames[size_t(GetIconTypeIndex(IT_Walk))].State.Pressed);
+    SetCursorState(CursorState_WaitForTarget);
+    zjisti_tlacitka();
+    for (int32_t icon = 0; icon < kIconRows; ++icon) {
+        if (icon != IT_Stop && icon != IT_FortStop && icon != IT_Bury && icon != IT_AttackPrior &&
+            icon != IT_AttackNo) {
+            EXPECT_EQ(Row(icon), S::Hidden) << icon;
+        }
+    }
+    EXPECT_EQ(Row(IT_FortStop), S::Normal);
+    SetCursorState(CursorState_Normal);
+
+    TQVBuilding* bunker = Building(20, 7);
+    ASSERT_TRUE(bunker);
+    bunker->zbran = 1;
+    bunker->conweapon = 1;
+    ActiveUnit = bunker;
+    zjisti_tlacitka();
+    EXPECT_EQ(cpTechType, TT_Bunker);
+    EXPECT_EQ(Row(IT_PlaceWeapon2), S::Disabled) << "the weapon already ordered";
+    EXPECT_EQ(IconNames[size_t(GetIconTypeIndex(IT_PlaceWeapon2))].State.DisReason, u"T440");
+    EXPECT_EQ(Row(IT_Stop), S::Hidden) << "nobody inside";
+}
+
+} // namespace
+} // namespace kelm
