@@ -6,6 +6,7 @@
 #include "front/comm_button_states.h"
 #include "front/info_panel.h"
 #include "map/bases.h"
+#include "map/map_geometry.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/rule_lookups.h"
@@ -368,6 +369,91 @@ void HumanRows(const TQVHuman& h, TechType InsideTT) {
     }
 }
 
+// The flags of the queued targets (at most 100 entries after the first).
+constexpr int32_t maxvlajecek = 100;
+
+void vlajeckaspec(int32_t a, int32_t n) {
+    if (nvlajecek >= maxvlajecek) return;
+    ++nvlajecek;
+    vlajecky[size_t(nvlajecek)] = {a, n, 0};
+}
+
+void vlajecka(const TQVUnit* u) {
+    if (!u || u->FTyp == jednbedny || unit_by_number(u->cislo) != u) return;
+    vlajeckaspec(-1, u->cislo);
+}
+
+void vlajeckaxy(int32_t x, int32_t y) {
+    if (invalid_hex(x, y) || (x == 0 && y == 0)) return;
+    vlajeckaspec(x, y);
+}
+
+bool KindIn(ttaskkind k, const char* kinds) {
+    for (const char* c = kinds; *c; ++c)
+        if (ttaskkind(*c) == k) return true;
+    return false;
+}
+
+// The target flags of a task of another unit.
+void OtherUnitFlags(const tukol& t) {
+    const ttaskkind k = t.druh;
+    if (KindIn(k, "6AGMQTans}")) {
+        if (t.cilobj)
+            vlajecka(t.cilobj);
+        else
+            vlajeckaxy(t.cilxs, t.cilys);
+    } else if (KindIn(k, "%&BCLg|")) {
+        vlajeckaxy(t.cilxs, t.cilys);
+    } else if (KindIn(k, "<OVXYhklmortv")) {
+        vlajecka(t.cilobj);
+    } else if (k == ukolnastup) {
+        if (as_vehicle(t.cilobj)) vlajecka(t.cilobj);
+    } else if (k == ukolvlez) {
+        if (as_building(t.cilobj)) vlajecka(t.cilobj);
+    } else if (k == ukolTeleport) {
+        vlajecka(t.cilobj);
+    }
+}
+
+// One queued task of the shown unit played forward on the copies, with its flag.
+void WhatIfTask(const tukol& t, TQVUnit* U) {
+    TQVHuman* h = as_human(U);
+    const ttaskkind k = t.druh;
+    if (k == ukolrekvalifikuj) {
+        int32_t cls = t.param1;
+        if (h && Unit_can_change_profession(h, h->jeuvnitr, cls)) h->povolani = uint8_t(cls);
+    } else if (KindIn(k, "%&BLg|")) {
+        vlajeckaxy(t.cilxs, t.cilys);
+    } else if (k == ukolfire) {
+        if (h) h->charge = 0;
+    } else if (KindIn(k, "6AGMTanp}")) {
+        if (h && k == ukolplace && t.param1 == 1) h->charge = 99;
+        if (t.cilobj)
+            vlajecka(t.cilobj);
+        else
+            vlajeckaxy(t.cilxs, t.cilys);
+    } else if (k == ukoltransport || KindIn(k, "QVXYhklort") || k == ukolnastup || k == ukolvlez) {
+        if (h && k == ukoltransport) {
+            h->conese = t.param1;
+            h->koliknese = 10;
+        }
+        vlajecka(t.cilobj);
+    } else if (KindIn(k, "Cs")) {
+        vlajeckaxy(t.cilxs, t.cilys);
+    } else if (k == ukolrefuel || k == ukolvyloz || k == 'm') {
+        if (h) h->conese = 0;
+        if (TQVVehicle* v = as_vehicle(U); v && k != ukolrefuel) v->Kolik_ceho_veze.fill(0);
+        vlajecka(t.cilobj);
+    } else if (k == ukolplaceweapon) {
+        if (TQVBuilding* b = as_building(U)) b->zbran = uint8_t(t.param2 / 256);
+    } else if (k == ukolzkoumej) {
+        if (as_building(U) && t.param1 >= 1 && t.param1 <= maxtechs)
+            fictive_techs[size_t(t.param1)].res = true;
+    } else if (k == ukolTeleport) {
+        vlajecka(t.cilobj);
+    }
+}
+
 } // namespace
 
 bool IsSomeTechEnabled(int32_t icon) {
@@ -457,6 +543,46 @@ void zjisti_tlacitka() {
         for (int32_t t = 1; t <= std::min<int32_t>(ntechs, maxtechs); ++t)
             fictive_techs[size_t(t)] = techs[size_t(t)][side];
     }
+    // Shift: the queued tasks played forward on the copies, with the flags of their targets.
+    nvlajecek = 0;
+    if (fictive_unit) vlajecky[0] = {-1, fictive_unit->cislo, 0};
+    const bool ShiftPressed = K_SHIFT;
+    if (ShiftPressed) {
+        TQVUnit* W = fictive_unit;
+        const bool foreign =
+            W && ktery_hrac != 0 && side_fog[std::min<size_t>(W->strana, 9)] != viewing_fog_group();
+        if (W && !foreign) {
+            if (W->FActivity == 18 && AktBudova) Jednotka_ready = true;
+            if (TQVHuman* h = as_human(W); h && W->FActivity == 22)
+                h->povolani = uint8_t(h->cimbude);
+            if (TQVBuilding* b = as_building(W); b && W->FActivity == 26 && b->research >= 1)
+                fictive_techs[b->research].res = true;
+            W->FActivity = 0;
+            for (const tukol* t = W->ukol.get(); t; t = t->dalsi.get())
+                WhatIfTask(*t, W);
+            if (ActiveUnit && ActiveUnit->ukol && ActiveUnit->ukol->patrol) vlajecka(ActiveUnit);
+        }
+        if (!foreign) {
+            for (int32_t i = 1; i <= std::min(njednotek, maxjednotky); ++i) {
+                const TQVUnit* u = jednotky[i];
+                if (!u || u == ActiveUnit || !u->placed || !u->odhrace || !u->ukol) continue;
+                if (const TQVBuilding* b = as_building(u);
+                    b && b->druh < defbuildings.buildings.size() &&
+                    defbuildings.buildings[b->druh].humans == 0)
+                    continue;
+                if (ktery_hrac != 0 &&
+                    side_fog[std::min<size_t>(u->strana, 9)] != viewing_fog_group())
+                    continue;
+                const int32_t start = nvlajecek;
+                vlajeckaspec(u->selected ? -2 : -3, u->cislo);
+                for (const tukol* t = u->ukol.get(); t; t = t->dalsi.get())
+                    OtherUnitFlags(*t);
+                if (u->ukol->patrol) vlajecka(u);
+                // A chain that got no flags is taken back.
+                if (nvlajecek == start + 1) nvlajecek = start;
+            }
+        }
+    }
     // A human inside a building shows the building.
     TQVUnit* U = fictive_unit;
     if (AktClovek && fictive_human->jeuvnitr && fictive_human->jeuvnitr->FTyp == jednbudova) {
@@ -484,7 +610,7 @@ void zjisti_tlacitka() {
         for (TIconName& row : IconNames)
             row.State = Bool2IS(OK);
         const bool AttackEnabled = OK && Jednotka_utoci;
-        const bool shift = K_SHIFT;
+        const bool shift = ShiftPressed;
         const bool B = shift && (AktVozidlo || AktClovek) && U && U->ukol;
         SetRow(IT_Attack, Bool2IS(AttackEnabled && U->typ_utoku != 23));
         SetRow(IT_Free, {S::Hidden, {}, false});

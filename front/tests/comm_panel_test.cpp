@@ -689,3 +689,57 @@ TEST_F(CommPanelTest, TheButtonPassSetsEveryIcon) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+std::shared_ptr<tukol> Task(ttaskkind kind, int32_t x, int32_t y, int32_t p1 = 0) {
+    auto t = std::make_shared<tukol>();
+    t->druh = kind;
+    t->cilxs = x;
+    t->cilys = y;
+    t->param1 = p1;
+    return t;
+}
+
+// With Shift the queued tasks play forward: a lab's queued research counts as researched, and
+// the targets of the shown unit's and the other units' queues get their flags.
+TEST_F(CommPanelTest, ShiftPlaysTheQueuedTasksForward) {
+    TQVBuilding* lab = Building(20, 2);
+    ASSERT_TRUE(lab);
+    lab->ukol = Task(ukolzkoumej, 0, 0, 6);
+    ActiveUnit = lab;
+    K_SHIFT = false;
+    zjisti_tlacitka();
+    EXPECT_FALSE(fictive_techs[6].res);
+    K_SHIFT = true;
+    zjisti_tlacitka();
+    EXPECT_TRUE(fictive_techs[6].res) << "the queued research";
+    EXPECT_FALSE(techs[6][1].res) << "the game's own table is untouched";
+    EXPECT_TRUE(lab->ukol) << "the real unit keeps its tasks";
+    lab->ukol = nullptr;
+
+    TQVHuman* h = Human(10, 1);
+    TQVHuman* other = Human(12, 1);
+    const int32_t hx = map->hminx[20] + 4, hy = 20;
+    h->ukol = Task(ukoljed, hx, hy);
+    other->odhrace = true;
+    other->ukol = Task(ukoljed, hx + 1, hy);
+    SetSelected(other, 1);
+    ActiveUnit = h;
+    zjisti_tlacitka();
+    ASSERT_EQ(nvlajecek, 3) << "the index of the last flag";
+    EXPECT_EQ(vlajecky[0].y, h->cislo);
+    EXPECT_EQ(vlajecky[1].x, hx);
+    EXPECT_EQ(vlajecky[1].y, hy);
+    EXPECT_EQ(vlajecky[2].x, -2) << "a selected unit's chain";
+    EXPECT_EQ(vlajecky[2].y, other->cislo);
+    EXPECT_EQ(vlajecky[3].x, hx + 1);
+    K_SHIFT = false;
+    zjisti_tlacitka();
+    EXPECT_EQ(nvlajecek, 0);
+    h->ukol = other->ukol = nullptr;
+}
+
+} // namespace
+} // namespace kelm
