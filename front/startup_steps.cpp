@@ -11,6 +11,7 @@
 #include "front/comm_panel.h"
 #include "front/custom_settings.h"
 #include "front/dialogs_init.h"
+#include "front/dialogue_face.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
@@ -180,6 +181,7 @@ void FrontModuleInitialization() {
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
     BindCommPanelLuaFunctions();
+    BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
@@ -205,6 +207,7 @@ void FrontModuleFinalization() {
     DoneProfileForm();
     DoneCustomSettings();
     FreeHints();
+    FreeDialogFace();
 }
 
 } // namespace kelm

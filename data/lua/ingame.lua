@@ -1,7 +1,7 @@
 -- The game screen's info panel: the unit the player looks at, as the game describes it in
 -- FROMQV_INFOPANEL_UPDATE (its name and class, health, experience and what it builds or
 -- researches). Hidden while nothing is shown and outside a game. The command panel at the bottom
--- left: nine button slots the game fills for the unit shown, and beside them the factory's part
+-- right: nine button slots the game fills for the unit shown, and above them the factory's part
 -- lists, which the game shows while a factory or a weapon building is shown.
 
 function InGameBuild()
@@ -16,6 +16,16 @@ function InGameBuild()
   -- The hint bar along the top left: the game slides the hints along it.
   hintBar = Box(desktop, 10, 10, 300, 20, 0, 0, 0, 0)
   QV_HINTBAR_SET(hintBar)
+  -- The dialogue at the bottom left: the speaker's face and the speaker's name over the line.
+  -- The game shows them while someone speaks.
+  dialogFace = Box(desktop, 10, ScrHeight - 110, 80, 100, 255, 255, 255)
+  dialogSay = Text(desktop, 100, ScrHeight - 110, 420, 100, "")
+  kgui_set(dialogSay, PROP_HALIGN, ALIGN_LEFT)
+  kgui_set(dialogSay, PROP_VALIGN, ALIGN_TOP)
+  kgui_set(dialogSay, PROP_WORDWRAP, true)
+  setVisible(dialogFace, false)
+  setVisible(dialogSay, false)
+  QV_XICHT_SET(dialogFace, dialogSay)
   CommandPanelBuild()
 end
 
@@ -24,7 +34,7 @@ COMM_GAP = 2
 
 function CommandPanelBuild()
   local size = 3 * COMM_BUTTON + 4 * COMM_GAP
-  commPanel = Box(desktop, 10, ScrHeight - size - 10, size, size, 0, 0, 0, 0)
+  commPanel = Box(desktop, ScrWidth - size - 10, ScrHeight - size - 10, size, size, 0, 0, 0, 0)
   for slot = 0, 8 do
     local id = kgui_create(TYPE_SPRITEMAPBUTTONS, commPanel)
     kgui_set(id, PROP_X, COMM_GAP + (slot % 3) * (COMM_BUTTON + COMM_GAP))
@@ -37,12 +47,12 @@ function CommandPanelBuild()
   end
   -- The part lists: chassis, engine, control and weapon of a factory; the weapon of a bunker.
   commCombos = {}
-  local x = 20 + size
+  local x = ScrWidth - 10 - 4 * 112
   for n = 0, 4 do
     local list = kgui_create(TYPE_LISTBOX, desktop)
     local column = n == 4 and 3 or n
     kgui_set(list, PROP_X, x + column * 112)
-    kgui_set(list, PROP_Y, ScrHeight - 70)
+    kgui_set(list, PROP_Y, ScrHeight - size - 80)
     kgui_set(list, PROP_W, 108)
     kgui_set(list, PROP_H, 60)
     kgui_set(list, PROP_COL1, 22, 30, 52, 255)

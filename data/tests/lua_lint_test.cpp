@@ -15,6 +15,7 @@
 #include "front/comm_buttons_file.h"
 #include "front/comm_panel.h"
 #include "front/custom_settings.h"
+#include "front/dialogue_face.h"
 #include "front/fps_limiter.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
@@ -85,6 +86,7 @@ void BindMenuApis() {
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
     BindCommPanelLuaFunctions();
+    BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
     BindProfileModLua();
     BindValueLua();
