@@ -16,6 +16,7 @@
 #include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
+#include "front/icon_states.h"
 #include "front/info_panel.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -239,6 +240,7 @@ void InstallCommandHooks() {
     Chain(SessionHooks.reset_for_load, [] {
         reset_selection();
         reset_part_lists();
+        reset_button_pass();
         reset_info_panel();
         mouse_prepare();
     });

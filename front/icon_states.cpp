@@ -488,6 +488,16 @@ TIconState valid_tech(int32_t t, int32_t s, int32_t n, const TQVUnit* building) 
     return {S::Normal, {}, false};
 }
 
+void reset_button_pass() {
+    fictive_unit = nullptr;
+    fictive2_ukol = nullptr;
+    for (TQVUnit* u :
+         {static_cast<TQVUnit*>(fictive_human.get()), static_cast<TQVUnit*>(fictive_vehicle.get()),
+          static_cast<TQVUnit*>(fictive_building.get())})
+        if (u) u->Clear();
+    nvlajecek = 0;
+}
+
 void zjisti_tlacitka() {
     // Preparation: copies of the active unit and of the unit it sits in. A copy left from an
     // earlier pass stands for no unit.

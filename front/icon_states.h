@@ -24,6 +24,8 @@ extern std::array<ttech, maxtechs + 1> fictive_techs;
 extern std::shared_ptr<tukol> fictive2_ukol;
 
 void zjisti_tlacitka();
+// Forgets the copies of the last pass (a new session; the copies' numbers name no unit then).
+void reset_button_pass();
 // Whether an icon of the icon group of the command is Normal or Disabled (enabled), respectively
 // Normal, Disabled or Invented (visible).
 bool IsSomeTechEnabled(int32_t icon);

@@ -1,8 +1,8 @@
 -- The game screen's info panel: the unit the player looks at, as the game describes it in
 -- FROMQV_INFOPANEL_UPDATE (its name and class, health, experience and what it builds or
--- researches). Hidden while nothing is shown and outside a game. The command panel at the bottom
--- right: nine button slots the game fills for the unit shown, and above them the factory's part
--- lists, which the game shows while a factory or a weapon building is shown.
+-- researches). Hidden while nothing is shown and outside a game. The command panel on the left,
+-- above the dialogue: nine button slots the game fills for the unit shown, and right of them the
+-- factory's part lists, which the game shows while a factory or a weapon building is shown.
 
 function InGameBuild()
   local w, h = 280, 110
@@ -33,12 +33,14 @@ COMM_BUTTON = 40
 COMM_GAP = 2
 
 function CommandPanelBuild()
+  -- On the desktop itself, so that the map takes the mouse wherever no button is shown; above
+  -- the dialogue's face at the bottom left.
   local size = 3 * COMM_BUTTON + 4 * COMM_GAP
-  commPanel = Box(desktop, ScrWidth - size - 10, ScrHeight - size - 10, size, size, 0, 0, 0, 0)
+  local left, top = 10, ScrHeight - 120 - size
   for slot = 0, 8 do
-    local id = kgui_create(TYPE_SPRITEMAPBUTTONS, commPanel)
-    kgui_set(id, PROP_X, COMM_GAP + (slot % 3) * (COMM_BUTTON + COMM_GAP))
-    kgui_set(id, PROP_Y, COMM_GAP + math.floor(slot / 3) * (COMM_BUTTON + COMM_GAP))
+    local id = kgui_create(TYPE_SPRITEMAPBUTTONS, desktop)
+    kgui_set(id, PROP_X, left + COMM_GAP + (slot % 3) * (COMM_BUTTON + COMM_GAP))
+    kgui_set(id, PROP_Y, top + COMM_GAP + math.floor(slot / 3) * (COMM_BUTTON + COMM_GAP))
     kgui_set(id, PROP_W, COMM_BUTTON)
     kgui_set(id, PROP_H, COMM_BUTTON)
     kgui_set(id, PROP_TEXTURE, "commbuttons.png")
@@ -47,12 +49,12 @@ function CommandPanelBuild()
   end
   -- The part lists: chassis, engine, control and weapon of a factory; the weapon of a bunker.
   commCombos = {}
-  local x = ScrWidth - 10 - 4 * 112
+  local x = left + size + 10
   for n = 0, 4 do
     local list = kgui_create(TYPE_LISTBOX, desktop)
     local column = n == 4 and 3 or n
     kgui_set(list, PROP_X, x + column * 112)
-    kgui_set(list, PROP_Y, ScrHeight - size - 80)
+    kgui_set(list, PROP_Y, top + size - 60)
     kgui_set(list, PROP_W, 108)
     kgui_set(list, PROP_H, 60)
     kgui_set(list, PROP_COL1, 22, 30, 52, 255)

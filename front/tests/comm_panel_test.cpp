@@ -91,6 +91,7 @@ struct CommPanelTest : CreationTest {
             r.fill(true);
     }
     void TearDown() override {
+        reset_button_pass();
         CommPanelFree();
         CommPanelHooks = {};
         CommPanelErrorHandler = nullptr;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command panel in the running game, in an X server of its own: after Play, Tab selects a
-# controllable human that is ready for commands and the panel at the bottom right (ingame.lua: 3 x 3
-# buttons of 40 pixels, 2 apart, 10 pixels from the window's right and bottom edges) shows the
+# controllable human that is ready for commands and the panel on the left (ingame.lua: 3 x 3 buttons
+# of 40 pixels, 2 apart, 10 pixels from the window's left edge and 120 above its bottom one) shows the
 # buttons of its page, drawn from the demo's button sheet (each button framed in 20, 24, 40); a
 # click on the second slot, the human's Stop, gives the stop order of the selected unit. Every
 # step waits for its line in the game's logs.
@@ -12,7 +12,7 @@ command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 ox=80; oy=60
 play="$((ox + 320)) $((oy + 222))"
 size=128
-px=$((ox + 640 - 10 - size)); py=$((oy + 480 - 10 - size))
+px=$((ox + 10)); py=$((oy + 480 - 120 - size))
 stop="$((px + 2 + 42 + 20)) $((py + 2 + 20))"
 slot="$((px + 2 + 42)), $((py + 2)), 40, 40"
 
