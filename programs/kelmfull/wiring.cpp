@@ -10,6 +10,7 @@
 #include "drawing/unit_drawing.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
+#include "front/comm_panel.h"
 #include "front/dialogue_face.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
@@ -20,6 +21,8 @@
 #include "front/info_panel.h"
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
+#include "front/main_window.h"
+#include "front/part_lists.h"
 #include "front/script_screens.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
@@ -51,6 +54,7 @@
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
+#include "sound/game_sounds.h"
 #include "sound/unit_sounds.h"
 #include "units/arrival_work.h"
 #include "units/attacks.h"
@@ -269,6 +273,18 @@ void WireKelmfull() {
     InfoPanelHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };
+    // front: the command panel sends to the game's Lua, reads the clock, plays the interface
+    // sounds, takes the keys of its shortcuts during play, and the selection shows a factory's
+    // part lists.
+    CommPanelHooks.RunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
+    CommPanelHooks.Clock = [] { return platform::GetTickCount(); };
+    CommPanelHooks.PlaySound = PlayEffect;
+    CommandPanelShortcutHook = [](uint32_t key) {
+        return ButtonMenu && key <= 0xFFFF && ButtonMenu->TestShortcuts(uint16_t(key));
+    };
+    SelectionHooks.obnov_seznamy = obnov_seznamy;
     // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
     NetModuleInitialization();
 }

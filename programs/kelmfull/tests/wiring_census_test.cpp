@@ -27,6 +27,7 @@
 #include "drawing/object_frame.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
+#include "front/comm_panel.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
@@ -129,7 +130,6 @@ const std::vector<TAbsence> kAbsent = {
                                             "to make: its particle system holds images only"},
     {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
                                                "it to make: its particle system holds images only"},
-    {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
     {"TInterfaceOrderHooks.animsel_add",
      "the order markers belong to the world drawing's animation layer"},
     {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
@@ -446,8 +446,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TInterfaceActionHooks.SkillHintClick", "the info panel's skill hints have no click handling"},
     {"TInterfaceActionHooks.SkillHintClick2",
      "the info panel's skill hints have no click handling"},
-    {"TInterfaceActionHooks.CommCombosUpdate", "the command panel fills no command combo boxes"},
-    {"TInterfaceActionHooks.CommComboChoice", "the command panel fills no command combo boxes"},
     {"TInterfaceActionHooks.CloseForm", "the interface scripts open no placeholder forms"},
     {"TInterfaceActionHooks.CloseTopForm", "the interface scripts open no placeholder forms"},
     {"TInterfaceActionHooks.LobbyServerListClick", "the game has no online lobby's server list"},
@@ -540,8 +538,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TitlesRunningHook", "set by the sequences' wiring (titles)"},
     {"GameLoopClock", "its default beside its declaration answers"},
     {"GameLoopSleep", "its default beside its declaration answers"},
-    {"CommandPanelShortcutHook",
-     "the command panel's key shortcuts belong to the panel, which the game does not show"},
     {"FirstFrameLogHook", "the game logs no first frame"},
     {"ProfileRandom", "its default beside its declaration answers"},
     {"TimedemoFinalDumpProc", "the game runs no time demo on Linux"},
@@ -623,6 +619,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::InfoPanelHooks);
     census.table(kelm::HintHooks);
     census.table(kelm::InterfaceActionHooks);
+    census.table(kelm::CommPanelHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
     census.table(kelm::SailScreenHooks);
@@ -676,6 +673,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INTERFACE_ACTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_COMM_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
