@@ -677,7 +677,7 @@ bool work_task_at_once(TQVUnit& unit, tukol& task) {
 }
 
 bool work_task_arrived(TQVUnit& unit, tukol& task) {
-    if (task.druh != ukolstav) return false;
+    if (task.druh != ukolstav && task.druh != ukolBuildBehemoth) return false;
     return found_building(unit, task);
 }
 
