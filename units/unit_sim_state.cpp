@@ -24,7 +24,6 @@ void init_mikro() {
 
 void ResetUnitSimState() {
     init_mikro();
-    InstallPathSearchHooks();
     new_first_unit = 0;
     MikroParams.fill(TMikroItem{});
     GlobalParams = {};

@@ -6,10 +6,10 @@
 #include "core/archive/pak_stacks.h"
 #include "map/bases.h"
 #include "map/grass.h"
-#include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/lockstep.h"
+#include "programs/wiring/world_wiring.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
@@ -38,9 +38,10 @@ void WireKelmHeadless(const TWiring& wiring) {
     // core: the game's files come through the archive stacks.
     InstallGameFileHooks();
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
-    InstallMapStateHooks();
-    // units: the path search.
-    InstallPathSearchHooks();
+    WireMapState();
+    // map, units and session/mission: terrain, move tests, the path search's information and the
+    // scripts' unit identifiers.
+    WireMissionWorld();
     // session/orders: the order executor and the task-list operations.
     InstallOrderHooks();
     // sail: the mission script acts on the world through the world built-ins.
@@ -95,10 +96,10 @@ void WireKelmHeadless(const TWiring& wiring) {
     InstallSessionHooks();
     // net: in a multiplayer game the orders go to the host and each tick takes the host's; the
     // log holds the orders as the ticks carried them out, without their "000000".
-    InstallLockstepHooks();
+    OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
     std::ostream* log = wiring.order_log;
     UnitSimHooks.MultiGetMsg = [log](std::string& message) {
-        const bool taken = MultiGetMsg(message);
+        const bool taken = MultiGetMsgHook(message);
         if (taken && log && message.size() > 6)
             *log << tick_now() << ' ' << message.substr(6) << '\n';
         return taken;

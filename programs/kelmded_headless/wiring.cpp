@@ -11,19 +11,20 @@
 #include "dedicated/server_core.h"
 #include "map/bases.h"
 #include "map/grass.h"
-#include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
+#include "programs/wiring/world_wiring.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
+#include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "units/attacks.h"
@@ -47,10 +48,12 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     InstallGameFileHooks();
     CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
-    InstallMapStateHooks();
-    // units: the path search, and the fight as every client plays it: the weapons of every unit,
-    // the attack queue, the charges, dying and corpses, and the limited teleport's push.
-    InstallPathSearchHooks();
+    WireMapState();
+    // map, units and session/mission: terrain, move tests, the path search's information and the
+    // scripts' unit identifiers.
+    WireMissionWorld();
+    // units: the fight as every client plays it: the weapons of every unit, the attack queue, the
+    // charges, dying and corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;
     UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
     UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
@@ -87,7 +90,8 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // session/control: the sessions' ground, campaign and tick services, with the order executor.
     InstallSessionHooks();
     // net: the server's own client takes its orders from the host, as every client does.
-    InstallLockstepHooks();
+    OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
+    UnitSimHooks.MultiGetMsg = MultiGetMsgHook;
     // sail/world: the mission's scripts act on the server's world as on every player's, with
     // the global data the game empties and reads when a mission starts.
     register_world_sail_functions();

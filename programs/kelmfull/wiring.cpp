@@ -20,11 +20,12 @@
 #include "lua/lua_instance.h"
 #include "map/bases.h"
 #include "map/grass.h"
-#include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "net/lockstep.h"
 #include "net/startup_net.h"
 #include "platform/clock.h"
+#include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/unit_state_hooks.h"
@@ -36,6 +37,7 @@
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
 #include "session/mission/map_stream.h"
+#include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
@@ -56,9 +58,10 @@ namespace kelm {
 
 void WireKelmfull() {
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
-    InstallMapStateHooks();
-    // units: the path search.
-    InstallPathSearchHooks();
+    WireMapState();
+    // map, units and session/mission: terrain, move tests, the path search's information and the
+    // scripts' unit identifiers.
+    WireMissionWorld();
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
@@ -186,8 +189,12 @@ void WireKelmfull() {
     InfoPanelHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };
-    // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
+    // net: the start-up and closing steps, joining and diplomacy orders.
     NetModuleInitialization();
+    // net: in a multiplayer game the player's orders go to the host, and each tick takes the
+    // host's.
+    OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
+    UnitSimHooks.MultiGetMsg = MultiGetMsgHook;
 }
 
 } // namespace kelm

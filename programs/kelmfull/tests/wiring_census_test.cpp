@@ -46,6 +46,7 @@
 #include "kgui/kgui_start.h"
 #include "lua/game_lua.h"
 #include "map/creation_hooks.h"
+#include "map/drive_tests.h"
 #include "map/face_portrait.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
@@ -262,10 +263,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TUnitStateHooks.nastav_blokovani_lokalne",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"TUnitStateHooks.narocnost_hexu_pro_auto",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
     {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},
     {"TUnitStateHooks.DestroyFaceList", "set by the world drawing's wiring"},
@@ -543,16 +540,11 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"rozhledni_se_hook", "its default beside its declaration answers"},
     {"Place_TimeLapser_hook", "its default beside its declaration answers"},
-    {"zkus_jet1_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet7_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet19_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"Look_units_in_sight_hook", "its default beside its declaration answers"},
     {"SailSoundPlaying", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"SailMacroExists", "set by the computer players' wiring (macros)"},
     {"SailHintTick", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
-    {"SailFillUnitIdentifiers",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"SailSourceLineHook", "the game shows no script sources (the editor does)"},
     {"SailReplayPlaying", "set by the replay wiring"},
     {"SailRecordRandoms", "set by the replay wiring"},
@@ -727,6 +719,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_DESTRUCTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_DRIVE_TESTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_PLACEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

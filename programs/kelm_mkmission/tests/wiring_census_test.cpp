@@ -1,0 +1,604 @@
+// kelm_mkmission accounts for every hook of the libraries it links: each is set by its wiring
+// (programs/kelm_mkmission/wiring.cpp) or listed below with the reason the tool leaves it unset.
+// The tool converts a mission's text map to its binary form and compiles its scripts: it plays no
+// tick and draws, sounds and shows nothing.
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_writer.h"
+#include "core/diag/crash_report.h"
+#include "core/diag/diag_folder.h"
+#include "core/diag/error_system.h"
+#include "core/diag/exception.h"
+#include "core/diag/exe_map.h"
+#include "core/diag/serr.h"
+#include "core/input/key_codes.h"
+#include "core/startup/app_exit.h"
+#include "core/startup/global_init.h"
+#include "core/startup/global_routines.h"
+#include "core/startup/join_hooks.h"
+#include "core/startup/language_choice.h"
+#include "core/startup/profile.h"
+#include "core/text/file_helpers.h"
+#include "core/text/file_hooks.h"
+#include "core/text/lang_texts.h"
+#include "map/creation_hooks.h"
+#include "map/drive_tests.h"
+#include "map/face_portrait.h"
+#include "map/fog_objects.h"
+#include "map/fog_of_war.h"
+#include "map/power.h"
+#include "map/sectors.h"
+#include "map/unit_destruction.h"
+#include "map/unit_pictures.h"
+#include "map/unit_placement.h"
+#include "map/weapon_reach.h"
+#include "pictures/back_registration.h"
+#include "pictures/color_profile.h"
+#include "pictures/ground_sectors.h"
+#include "pictures/screenshot.h"
+#include "pictures/view_geometry.h"
+#include "programs/census/hook_census.h"
+#include "programs/kelm_mkmission/wiring.h"
+#include "rules/building_rules.h"
+#include "rules/display_texts.h"
+#include "rules/game_data.h"
+#include "rules/gameinit.h"
+#include "rules/script_events.h"
+#include "rules/task_lists.h"
+#include "rules/unit_create.h"
+#include "rules/unit_sound_hooks.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
+#include "sail/builtins/dialogue_modes.h"
+#include "sail/builtins/registry.h"
+#include "sail/compiler/lexer.h"
+#include "sail/runtime/interpreter.h"
+#include "sail/runtime/threads.h"
+#include "sail/runtime/unit_identifiers.h"
+#include "session/mission/headless.h"
+#include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
+#include "session/mission/unit_records.h"
+#include "units/combat_hooks.h"
+#include "units/unit_sim_hooks.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelm::census::TAbsence;
+
+// The hooks this program leaves unset on purpose, each with what sets it instead or why the
+// program does without it.
+const std::vector<TAbsence> kAbsent = {
+    {"TUnitSimHooks.nahrad_ukoly_novym",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.pridej_okamzity_ukol",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.pridej_dalsi_ukol",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.Prenes_ukoly",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.vystreli_na_misto",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.register_contamination",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.Vystup_z_vozidla",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.Utec_kdo_muze",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.jednotka_v_dostrelu",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.weapons_pass",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.kelmite_explosion_in_flight",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.msg_get",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.MultiGetMsg",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitSimHooks.zpracuj_novy_prikaz",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TUnitStateHooks.attacks",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TStateSectionHooks.mission_objectives.save",
+     "a mission's sources hold no objectives: its script sets them at play"},
+    {"TStateSectionHooks.mission_objectives.load",
+     "a mission's sources hold no objectives: its script sets them at play"},
+    {"TMapFinishHooks.load_ground_image",
+     "the tool loads no pictures: the ground image's name passes to the binary map as it stands"},
+    {"TSimulationHooks.tick",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TSimulationHooks.add_order",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TSimulationHooks.credit_pool",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TGameFileHooks.Exists",
+     "the tool reads and writes the mission's sources as plain files, not through archives"},
+    {"TGameFileHooks.AssignTextFile",
+     "the tool reads and writes the mission's sources as plain files, not through archives"},
+    {"TGameFileHooks.FaceAssignTextFile",
+     "the tool reads and writes the mission's sources as plain files, not through archives"},
+    {"TGameFileHooks.ReadFile",
+     "the tool reads and writes the mission's sources as plain files, not through archives"},
+    {"TGameFileHooks.AbsoluteName",
+     "the tool reads and writes the mission's sources as plain files, not through archives"},
+    {"TCombatHooks.ExplosionEffect_on_hexes",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.space_shifting",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.Register_TimeShifting",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.Unregister_TimeShifting",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.KelmiteRocketEffect",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.DoOilBarrelAttack",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.CanBeBurned",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.BurnEnvironment2",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.BurnEnvironment",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.vyrvi_travu_kolem_nodu",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.spocti_narocnosti_v_kruhu",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.rebuild_maps",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.find_hex_and_node",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.ShiftUnit",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TCombatHooks.zarad_agresivne_budovy",
+     "the tool plays no tick: it converts the map and compiles the scripts"},
+    {"TGroundSectorHooks.decode_png", "draws nothing: no pictures, palettes or layers"},
+    {"TGroundSectorHooks.water_load", "draws nothing: no pictures, palettes or layers"},
+    {"TGroundSectorHooks.water_close", "draws nothing: no pictures, palettes or layers"},
+    {"TDrawWorldHooks.map", "draws nothing: no pictures, palettes or layers"},
+    {"TDrawWorldHooks.mvr", "draws nothing: no pictures, palettes or layers"},
+    {"TDrawWorldHooks.fog", "draws nothing: no pictures, palettes or layers"},
+    {"TDrawWorldHooks.clear_unit_changes", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitSimHooks.hledej_cestu", "its default beside its declaration answers"},
+    {"TUnitSimHooks.hledej_cile", "its default beside its declaration answers"},
+    {"TUnitSimHooks.zkousej_uhnout", "its default beside its declaration answers"},
+    {"TUnitSimHooks.bestres", "its default beside its declaration answers"},
+    {"TUnitSimHooks.zkus_jet7", "its default beside its declaration answers"},
+    {"TUnitSimHooks.zkus_jet10", "its default beside its declaration answers"},
+    {"TUnitSimHooks.zkus_jet19", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_ready", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_ready_plus", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Unit_can_process_tick", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_can_be_active", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_is_enemy", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_is_stimulated", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Unit_is_DoubleLaser", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Unit_is_buldozer", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_is_time_lapser", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_can_capture_building", "its default beside its declaration answers"},
+    {"TUnitSimHooks.destroy_unit", "its default beside its declaration answers"},
+    {"TUnitSimHooks.pln_ukol_v_budove",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.task_at_once",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.task_near",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.task_arrival",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.complete_work_activity",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.work_phase_step",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.zkus_vyjet_z_budovy",
+     "set by the wiring of humans entering and leaving buildings"},
+    {"TUnitSimHooks.work_result",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.base_material", "its default beside its declaration answers"},
+    {"TUnitSimHooks.base_has_power", "its default beside its declaration answers"},
+    {"TUnitSimHooks.destroy_environment_under", "its default beside its declaration answers"},
+    {"TUnitSimHooks.GetUnitCanTame", "set by the animals' wiring (taming, reactions, idling)"},
+    {"TUnitSimHooks.runner_idle", "set by the animals' wiring (taming, reactions, idling)"},
+    {"TUnitSimHooks.add_material_to_base", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Update_cargo", "its default beside its declaration answers"},
+    {"TUnitSimHooks.animal_reaction", "set by the animals' wiring (taming, reactions, idling)"},
+    {"TUnitSimHooks.animal_idle", "set by the animals' wiring (taming, reactions, idling)"},
+    {"TUnitSimHooks.get_upgrade_value", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Mc_expire", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.macro_kind", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.macro_mczavazi", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.mc_move_reaguj_na_zavazeni", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.sail_event", "its default beside its declaration answers"},
+    {"TUnitSimHooks.SetInterfaceHint", "its default beside its declaration answers"},
+    {"TUnitSimHooks.ProcessExclamation", "plays no sounds"},
+    {"TUnitSimHooks.DialogLog", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TUnitSimHooks.LangGetString", "its default beside its declaration answers"},
+    {"TUnitSimHooks.smoke", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TUnitSimHooks.Common_Hint", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Weapon_Hint", "its default beside its declaration answers"},
+    {"TUnitSimHooks.LogDebriefing", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TUnitSimHooks.find_and_set_active_unit",
+     "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TUnitSimHooks.vybuch_materializace",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TUnitSimHooks.slapni_na_travu", "its default beside its declaration answers"},
+    {"TUnitSimHooks.vozidlo_tlaceno", "its default beside its declaration answers"},
+    {"TUnitSimHooks.enter_vehicle", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Process_DoubleLaser", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Process_TimeLapser", "its default beside its declaration answers"},
+    {"TUnitSimHooks.crate_discovered", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TDisplayTextHooks.AddHint", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TDisplayTextHooks.sound_playing", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TUnitSoundHooks.zapni_motor_vozidlu", "plays no sounds"},
+    {"TUnitSoundHooks.vypni_motor_vozidlu", "plays no sounds"},
+    {"TUnitSoundHooks.zapni_strelbu_vozidlu", "plays no sounds"},
+    {"TUnitSoundHooks.vypni_strelbu_vozidlu", "plays no sounds"},
+    {"TUnitSoundHooks.zapni_strelbu_cloveku", "plays no sounds"},
+    {"TUnitSoundHooks.zapni_strelbu_budove", "plays no sounds"},
+    {"TUnitSoundHooks.zapni_praci_budove", "plays no sounds"},
+    {"TUnitSoundHooks.vypni_praci_budove", "plays no sounds"},
+    {"TUnitSoundHooks.aktualizuj_zvuk_budovy", "plays no sounds"},
+    {"TUnitSoundHooks.Zvuk_selekce_vozidla", "plays no sounds"},
+    {"TUnitSoundHooks.Vypni_zvuk_selekce_vozidla", "plays no sounds"},
+    {"TUnitSoundHooks.Zapni_jednotce_spec_zvuk", "plays no sounds"},
+    {"TUnitSoundHooks.Zapni_spec_zvuk", "plays no sounds"},
+    {"TUnitSoundHooks.Zapni_spec_zvuk_xy", "plays no sounds"},
+    {"TUnitStateHooks.canChangeProfession",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitStateHooks.DialogLog", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TUnitStateHooks.release_palettes", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.recolour", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.DestroyFaceList", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.dead_portrait", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.TransferFace", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.obj_draw_jednotka_opustila_mapu",
+     "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.obj_draw_mrtvola_chcipla", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.obj_draw_bflag_chcipla", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.obj_draw_prekazka_chcipla", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.prepare_corpse_pictures", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.prepare_bflag_pictures", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.DrawDoubleLaser_UpDate", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.DrawDoubleLaser_Delete", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.zrus_zvuky_jednotky", "plays no sounds"},
+    {"TUnitStateHooks.DialogLogDead", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TUnitStateHooks.debriefing_event", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TUnitStateHooks.selection_lost",
+     "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TUnitStateHooks.selection_panel_changed",
+     "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TUnitStateHooks.deselect_all",
+     "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TUnitStateHooks.SelectUnit",
+     "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TUnitStateHooks.Mc_capture", "set by the computer players' wiring (macros)"},
+    {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
+    {"TUnitStateHooks.priprav_cinnost", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitStateHooks.fleky_clear", "draws nothing: no pictures, palettes or layers"},
+    {"TMissionLoadHooks.mount_campaign_archive", "plays no campaign"},
+    {"TMissionLoadHooks.send_mission_strings",
+     "has no interface to hand the mission's texts and statements to"},
+    {"TMissionLoadHooks.read_coldefs", "draws nothing: no pictures, palettes or layers"},
+    {"TMissionLoadHooks.priprav_paletu_travy", "draws nothing: no pictures, palettes or layers"},
+    {"TMissionLoadHooks.lua", "has no interface to hand the mission's texts and statements to"},
+    {"TMissionLoadHooks.local_texts_and_map_script",
+     "has no interface to hand the mission's texts and statements to"},
+    {"TMissionLoadHooks.prepare_env_sounds", "plays no sounds"},
+    {"TStateSectionHooks.bases.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.bases.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.see_area.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.see_area.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.attacks.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.attacks.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.coldmeat.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.coldmeat.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.fogobj.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.fogobj.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.missiles.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.missiles.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.explosions.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.explosions.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.craters.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.craters.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.lapser_efects.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.lapser_efects.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.laser_efects.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.laser_efects.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.user_interface.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.user_interface.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.macros.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.macros.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.debriefing.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.debriefing.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TMicrologicHooks.get", "set by the wiring of the micro-logic and wind sections"},
+    {"TMicrologicHooks.set", "set by the wiring of the micro-logic and wind sections"},
+    {"TMicrologicHooks.get_wind_time", "set by the wiring of the micro-logic and wind sections"},
+    {"TMicrologicHooks.set_wind_time", "set by the wiring of the micro-logic and wind sections"},
+    {"TMicrologicHooks.get_wind", "set by the wiring of the micro-logic and wind sections"},
+    {"TMicrologicHooks.set_wind", "set by the wiring of the micro-logic and wind sections"},
+    {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
+    {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
+    {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
+    {"TMapFinishHooks.obnov_seznamy", "draws nothing: no pictures, palettes or layers"},
+    {"TMapFinishHooks.update_all", "its default beside its declaration answers"},
+    {"TFogObjectHooks.copy_palette", "draws nothing: no pictures, palettes or layers"},
+    {"TFogObjectHooks.FreePalette", "draws nothing: no pictures, palettes or layers"},
+    {"TFogObjectHooks.obj_draw_necojineho_opustilo_mapu",
+     "draws nothing: no pictures, palettes or layers"},
+    {"TFogObjectHooks.fleky_hex_je_nove_videt", "draws nothing: no pictures, palettes or layers"},
+    {"TFogObjectHooks.fleky_hex_upadl_do_fogu", "draws nothing: no pictures, palettes or layers"},
+    {"TFogObjectHooks.fleky_reset_fog", "draws nothing: no pictures, palettes or layers"},
+    {"TPowerHooks.Common_Hint", "its default beside its declaration answers"},
+    {"TWeaponReachHooks.Unit_is_tiger", "its default beside its declaration answers"},
+    {"TWeaponReachHooks.Unit_is_mastodont", "its default beside its declaration answers"},
+    {"TWeaponReachHooks.Unit_go_back", "its default beside its declaration answers"},
+    {"TCreationHooks.update_human_parameters", "its default beside its declaration answers"},
+    {"TCreationHooks.update_unit_parameters", "its default beside its declaration answers"},
+    {"TCreationHooks.update_skills", "its default beside its declaration answers"},
+    {"TCreationHooks.random_experiences", "its default beside its declaration answers"},
+    {"TCreationHooks.skip_mission", "its default beside its declaration answers"},
+    {"TCreationHooks.find_base", "its default beside its declaration answers"},
+    {"TCreationHooks.find_ext_pos", "its default beside its declaration answers"},
+    {"TCreationHooks.find_oil_pos", "its default beside its declaration answers"},
+    {"TCreationHooks.find_sib_pos", "its default beside its declaration answers"},
+    {"TCreationHooks.update_extensions", "its default beside its declaration answers"},
+    {"TCreationHooks.zarad_volne_budovy", "its default beside its declaration answers"},
+    {"TCreationHooks.resolve_power", "its default beside its declaration answers"},
+    {"TCreationHooks.unit_ready", "its default beside its declaration answers"},
+    {"TCreationHooks.destroy_unit", "its default beside its declaration answers"},
+    {"TCreationHooks.Unlink_DoubleLaser", "its default beside its declaration answers"},
+    {"TCreationHooks.Unplace_TimeLapser", "its default beside its declaration answers"},
+    {"TCreationHooks.zmena_zobr_fogu", "its default beside its declaration answers"},
+    {"TCreationHooks.slapni_na_travu", "its default beside its declaration answers"},
+    {"TCreationHooks.free_hex", "draws nothing: no pictures, palettes or layers"},
+    {"TCreationHooks.init_kour_vozidla", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_obrazky_cloveka", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_paletu_pro_cloveka",
+     "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_obrazky_vozidla", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_paletu_pro_vozidlo",
+     "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_obrazky_budovy", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_paletu_pro_budovu",
+     "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_obrazky_prekazky",
+     "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_obrazky_zbrane", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_paletu_pro_zbran_auta",
+     "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.priprav_paletu_pro_zbran_budovy",
+     "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.prebarvi_vozidlo", "draws nothing: no pictures, palettes or layers"},
+    {"TUnitPictureHooks.TRegPic_create", "draws nothing: no pictures, palettes or layers"},
+    {"TFogHooks.ground_grass_change", "draws nothing: no pictures, palettes or layers"},
+    {"TFogHooks.minimap_redraw_now", "draws nothing: no pictures, palettes or layers"},
+    {"TFogHooks.dialog_log", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TFogHooks.hint_at", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TFogHooks.unit_is_enemy_of_side", "its default beside its declaration answers"},
+    {"TFogHooks.Get_nearest_human_in_sight", "its default beside its declaration answers"},
+    {"TSailModeHooks.ClearMouseDown", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailModeHooks.LockGameSpeed", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailModeHooks.UnlockGameSpeed", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailModeHooks.SetInGameVideo", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailModeHooks.SetInterfaceHidden", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailModeHooks.InGameVideo", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailModeHooks.InterfaceHidden", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TJoinHooks.ParseZoneIP",
+     "joins through its own command line (--join), not the game's start-up"},
+    {"TJoinHooks.SetMasterServerGameIds",
+     "joins through its own command line (--join), not the game's start-up"},
+    {"TJoinHooks.MasterServerGameIds",
+     "joins through its own command line (--join), not the game's start-up"},
+    {"TJoinHooks.ZoneHostJoinCode",
+     "joins through its own command line (--join), not the game's start-up"},
+    {"RegBackWavePainter", "draws nothing: no pictures, palettes or layers"},
+    {"ScreenshotFrameReader", "draws nothing: no pictures, palettes or layers"},
+    {"ScreenshotSteamRunning", "draws nothing: no pictures, palettes or layers"},
+    {"ScreenshotToClipboard", "draws nothing: no pictures, palettes or layers"},
+    {"AIReassignEnemy", "set by the computer players' wiring (macros)"},
+    {"RecolourToSideHook", "draws nothing: no pictures, palettes or layers"},
+    {"ProcessExclamationHook", "plays no sounds"},
+    {"CanPlayerControlHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"LoadCustomAnimationsHook", "set by the custom animations' wiring"},
+    {"ClearParticleImagesHook", "draws nothing: no pictures, palettes or layers"},
+    {"AddParticleImageHook", "draws nothing: no pictures, palettes or layers"},
+    {"FreeUnitPicturesHook", "draws nothing: no pictures, palettes or layers"},
+    {"UpdatePictureArraysHook", "draws nothing: no pictures, palettes or layers"},
+    {"SIH_Proc", "has no interface: no Lua, hints, dialogs or panels"},
+    {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"ukony_predchazejici_zruseni_jednotky", "has no interface: no Lua, hints, dialogs or panels"},
+    {"DestroyFaceList_hook", "draws nothing: no pictures, palettes or layers"},
+    {"rozhledni_se_hook", "its default beside its declaration answers"},
+    {"Place_TimeLapser_hook", "its default beside its declaration answers"},
+    {"Look_units_in_sight_hook", "its default beside its declaration answers"},
+    {"SailSoundPlaying", "plays no sounds"},
+    {"SailMacroExists", "set by the computer players' wiring (macros)"},
+    {"SailHintTick", "has no interface: no Lua, hints, dialogs or panels"},
+    {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
+    {"SailSourceLineHook", "shows no script sources"},
+    {"SailReplayPlaying", "plays no replay: its orders come from the order file"},
+    {"SailRecordRandoms", "records no replay"},
+    {"SailLogLine", "its default beside its declaration answers"},
+    {"SailFindArea", "set by the map areas' wiring"},
+    {"SailLexerLineReached", "shows no compile progress"},
+    {"ProfileRandom", "its default beside its declaration answers"},
+    {"ProfileSwitchedHook", "has no player profiles"},
+    {"UIDrawTickProc", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TimedemoFinalDumpProc", "runs no time demo"},
+    {"SetBPPEndProc", "changes no display mode"},
+    {"CrashReportLogHook", "keeps no console log for crash reports"},
+    {"CrashStartupInfoHook", "its crash reports need no start-up information beyond the core's"},
+    {"ShowTestBuildLabel", "draws nothing: no pictures, palettes or layers"},
+    {"colorproc_global", "draws nothing: no pictures, palettes or layers"},
+    {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},
+    {"sectors_drawmasknode", "draws nothing: no pictures, palettes or layers"},
+    {"SetLoadingPhase", "shows no loading screen"},
+    {"AddModQVPsHook",
+     "has no front end: the game's start, its window and its closing steps are the game's"},
+    {"UnloadModQVPsHook",
+     "has no front end: the game's start, its window and its closing steps are the game's"},
+    {"InitDialogsHook",
+     "has no front end: the game's start, its window and its closing steps are the game's"},
+    {"PSndSysInitHook", "plays no sounds"},
+    {"PSndSysDoneHook", "plays no sounds"},
+    {"CommPanelInitHook",
+     "has no front end: the game's start, its window and its closing steps are the game's"},
+    {"CustomParticleLuaHook",
+     "has no front end: the game's start, its window and its closing steps are the game's"},
+    {"FreeStartObjectsHook",
+     "has no front end: the game's start, its window and its closing steps are the game's"},
+    {"ConsoleAddLineHook", "has no game console"},
+    {"MainLuaMemoryHook", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TextoutLoadFntHook", "draws nothing: no pictures, palettes or layers"},
+    {"RawWriteHook", "its default beside its declaration answers"},
+    {"CustomFileLoader", "its default beside its declaration answers"},
+    {"GetMissCamp", "plays no campaign"},
+    {"CapsLockState", "its default beside its declaration answers"},
+    {"OnExceptionRaised", "its errors end it with their text: no error log is dumped first"},
+    {"DoGenerateErrorLog", "writes no error log of its own"},
+    {"DiagFolderHook", "its diagnostics stay in the game folder"},
+    {"SError_Callback", "its errors end it with their text"},
+    {"PakProgress", "shows no packing progress"},
+    {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
+    {"BitmapLoadFromStream", "draws nothing: no pictures, palettes or layers"},
+    {"PakMountProgress", "shows no mount progress"},
+    {"TCombatHooks.strely_jednotka_vystrelila", "draws nothing: no pictures, palettes or layers"},
+    {"TCombatHooks.vybuch_generuj", "draws nothing: no pictures, palettes or layers"},
+    {"TCombatHooks.weapon_sound", "plays no sound"},
+    {"TCombatHooks.special_sound", "plays no sound"},
+    {"TCombatHooks.special_sound_playing", "plays no sound"},
+    {"TCombatHooks.aktualizuj_zvuk_budovy", "plays no sound"},
+    {"TCombatHooks.cursor_unit_down", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TCombatHooks.centre_view_on", "has no view to centre"},
+    {"TCombatHooks.kelmite_film", "has no view: the kelmite blast shows no film"},
+    {"TCombatHooks.SpecEnableExclamations", "plays no sound"},
+    {"TCombatHooks.LogUnitKilled", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
+};
+
+TEST(KelmMkmissionWiring, EveryHookIsSetOrDeliberatelyAbsent) {
+    kelm::census::THookCensus census;
+    census.table(kelm::GroundSectorHooks);
+    census.table(kelm::DrawWorld);
+    census.table(kelm::UnitSimHooks);
+    census.table(kelm::DisplayTextHooks);
+    census.table(kelm::UnitSoundHooks);
+    census.table(kelm::UnitStateHooks);
+    census.table(kelm::MissionLoadHooks);
+    census.table(kelm::StateSectionHooks);
+    census.table(kelm::MicrologicHooks);
+    census.table(kelm::MapFinishHooks);
+    census.table(kelm::SimulationHooks);
+    census.table(kelm::FogObjectHooks);
+    census.table(kelm::PowerHooks);
+    census.table(kelm::WeaponReachHooks);
+    census.table(kelm::CreationHooks);
+    census.table(kelm::UnitPictureHooks);
+    census.table(kelm::FogHooks);
+    census.table(kelm::SailModeHooks);
+    census.table(kelm::JoinHooks());
+    census.table(kelm::GameFileHooks);
+    census.table(kelm::CombatHooks);
+    KELM_GROUND_SECTOR_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_DRAW_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_UNIT_STATE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MISSION_LOAD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_STATE_SECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MICROLOGIC_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MAP_FINISH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SIMULATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_FOG_OBJECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_POWER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_WEAPON_REACH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_CREATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_UNIT_PICTURE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_FOG_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_MODE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_PICTURES_SCREENSHOT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_TASK_LISTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_UNIT_TABLE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_GAMEINIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_UNIT_CREATE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_BUILDING_RULES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_GAME_DATA_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_UNIT_DESTRUCTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_DRIVE_TESTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_UNIT_PLACEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_RUNTIME_INTERPRETER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_BUILTINS_REGISTRY_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_COMPILER_LEXER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_PROFILE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_APP_EXIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_CRASH_REPORT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_EXE_MAP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_PICTURES_COLOR_PROFILE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_SCRIPT_EVENTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_SECTORS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_GLOBAL_INIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_GLOBAL_ROUTINES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_LANGUAGE_CHOICE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_TEXT_FILE_HELPERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_TEXT_FILE_HOOKS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_TEXT_LANG_TEXTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_INPUT_KEY_CODES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_EXCEPTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_ERROR_SYSTEM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_DIAG_FOLDER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_SERR_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_ARCHIVE_PAK_WRITER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_ARCHIVE_PAK_GLOBALS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_ARCHIVE_PAK_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    const std::vector<std::string> faults = census.run(
+        [] {
+            static kelm::mkmission::TGroundAnims anims;
+            kelm::mkmission::WireKelmMkmission(anims);
+        },
+        kAbsent);
+    std::string text;
+    for (const std::string& f : faults)
+        text += f + "\n";
+    EXPECT_TRUE(faults.empty()) << text;
+    EXPECT_GT(census.size(), 0u);
+}
+
+} // namespace
