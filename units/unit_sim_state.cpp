@@ -1,8 +1,11 @@
 // The unit simulation's state between ticks.
 #include "units/unit_sim_state.h"
 
+#include "rules/unit_table.h"
 #include "units/attacks.h"
 #include "units/path_search.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -14,6 +17,17 @@ TQVUnit* nejlepsi_cil = nullptr;
 
 int32_t credit_pool() {
     return kreditu_k_dispozici;
+}
+
+void micrologic_get(int32_t& credits, int32_t& first) {
+    credits = kreditu_k_dispozici;
+    first = first_unit;
+}
+
+void micrologic_set(int32_t credits, int32_t first) {
+    constexpr int32_t kCreditBound = 1'000'000'000;
+    kreditu_k_dispozici = std::clamp(credits, -kCreditBound, kCreditBound);
+    first_unit = first >= 1 && first <= maxjednotky ? first : 1;
 }
 
 void init_mikro() {

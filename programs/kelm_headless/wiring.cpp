@@ -19,6 +19,7 @@
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
+#include "session/tick/game_tick_hooks.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
@@ -49,6 +50,13 @@ void WireKelmHeadless(const TWiring& wiring) {
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
+    // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
+    MicrologicHooks.get = micrologic_get;
+    MicrologicHooks.set = micrologic_set;
+    // session/control: a destroyed building's spawned humans stand near its hex.
+    GameTickHooks.SpawnUnit = [](int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y) {
+        SpawnUnit(cls, 1, x, nation, side, y);
+    };
     // The simulation the runner drives: the game tick, its path-search credit pool, and the
     // order intake: the orders handed over before a tick wait in the game's order queue until
     // that tick's order step takes them and passes each to the order executor.

@@ -8,6 +8,7 @@
 #include "drawing/anim_layer.h"
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
+#include "drawing/unit_recolour.h"
 #include "front/campaign_screen.h"
 #include "front/face_boxes.h"
 #include "front/fps_limiter.h"
@@ -24,6 +25,7 @@
 #include "map/terrain_costs.h"
 #include "net/lockstep.h"
 #include "net/startup_net.h"
+#include "pictures/color_profile.h"
 #include "platform/clock.h"
 #include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
@@ -37,6 +39,7 @@
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
 #include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
@@ -49,6 +52,7 @@
 #include "units/firing.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
 #include "units/weapons.h"
 #include "units/wounds.h"
 
@@ -136,6 +140,20 @@ void WireKelmfull() {
     ObjectDrawingHooks.predraw_zvire_mastodont_ = guarded<predraw_zvire_mastodont_>;
     ObjectDrawingHooks.predraw_budova_ = guarded<predraw_budova_>;
     ObjectDrawingHooks.predraw_meat_ = guarded<predraw_meat_>;
+    // pictures and drawing: a mission's colour profile ("colors.txt" in its folder, over the
+    // global one) and the grass palettes made from it when the mission loads.
+    MissionLoadHooks.read_coldefs = [](const std::string& file) {
+        read_coldefs(file, true, false);
+    };
+    MissionLoadHooks.priprav_paletu_travy = [] { priprav_paletu_travy(); };
+    // session/control: the game screen's restart commands start the mission again, from its quick
+    // save or from its start.
+    GameScreenCommandHooks.RestartMission = [](bool quick) {
+        if (quick)
+            DoQuickRestart();
+        else
+            DoRestart();
+    };
     // front: a won campaign mission adds its save to the tree; continuing runs on from that save.
     GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
     GameTickHooks.CampGo = [] { CampGo(akt_save); };
@@ -160,6 +178,13 @@ void WireKelmfull() {
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
+    // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
+    MicrologicHooks.get = micrologic_get;
+    MicrologicHooks.set = micrologic_set;
+    // session/control: a destroyed building's spawned humans stand near its hex.
+    GameTickHooks.SpawnUnit = [](int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y) {
+        SpawnUnit(cls, 1, x, nation, side, y);
+    };
     // session/command and drawing: the mouse's rectangle, formation preview and cursor, drawn
     // after the animation layer's selection stage; the rectangle in colour -1.
     AnimLayerHooks.mouse_draw = mouse_draw;
