@@ -9,6 +9,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_recolour.h"
+#include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/face_boxes.h"
 #include "front/fps_limiter.h"
@@ -20,6 +21,7 @@
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
 #include "map/bases.h"
+#include "map/face_portrait.h"
 #include "map/grass.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
@@ -196,6 +198,13 @@ void WireKelmfull() {
     // bounding rectangle of a frame's animations to the screen's dirty rectangle.
     AnimStageHooks.display_strings = animtext_r_draw;
     AnimStageHooks.upload_rect = AddOGLRect;
+    // faces/interface: a unit the lists show without a portrait gets one made; a unit that takes
+    // another number keeps its portrait; a unit that leaves the game frees its portrait.
+    FaceHooks.GenUnitFace = GenUnitFace;
+    UnitStateHooks.TransferFace = [](int32_t from, int32_t to) { TransferFace(from, to, false); };
+    UnitStateHooks.DestroyFaceList = [](TQVUnit& u) {
+        if (DestroyFaceList_hook) DestroyFaceList_hook(u.cislo);
+    };
     // front: the unit lists' faces, the info panel and the hints follow the units on every pass
     // of the game loop.
     GameLoopHooks.RefreshInterface = RefreshGameInterface;
