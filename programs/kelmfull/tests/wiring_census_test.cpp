@@ -125,6 +125,10 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
+    {"TSailScreenHooks.add_particle_cloud", "the interface has no scripted particle clouds for it "
+                                            "to make: its particle system holds images only"},
+    {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
+                                               "it to make: its particle system holds images only"},
     {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
     {"TInterfaceOrderHooks.animsel_add",
      "the order markers belong to the world drawing's animation layer"},
