@@ -1,0 +1,1016 @@
+// The editor accounts for every hook of the game's libraries it links: each is set by its wiring
+// (programs/kelmed/wiring.cpp) or listed below with the reason it stays unset. The editor's own
+// windows bind their procedures where the windows live.
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_writer.h"
+#include "core/diag/crash_report.h"
+#include "core/diag/debug_log.h"
+#include "core/diag/diag_folder.h"
+#include "core/diag/error_system.h"
+#include "core/diag/exception.h"
+#include "core/diag/exe_map.h"
+#include "core/diag/serr.h"
+#include "core/startup/app_exit.h"
+#include "core/startup/command_line.h"
+#include "core/startup/global_init.h"
+#include "core/startup/global_routines.h"
+#include "core/startup/join_hooks.h"
+#include "core/startup/language_choice.h"
+#include "core/startup/profile.h"
+#include "core/text/file_helpers.h"
+#include "core/text/file_hooks.h"
+#include "core/text/lang_texts.h"
+#include "drawing/anim_layer.h"
+#include "drawing/frame_prepare.h"
+#include "drawing/object_frame.h"
+#include "faces/interface/unit_faces.h"
+#include "front/campaign_screen.h"
+#include "front/dx_controls.h"
+#include "front/face_boxes.h"
+#include "front/game_screen.h"
+#include "front/game_sound.h"
+#include "front/hint_bar.h"
+#include "front/info_panel.h"
+#include "front/loading_screen.h"
+#include "front/main_window.h"
+#include "front/menu_lua.h"
+#include "front/mod_switch.h"
+#include "front/mods.h"
+#include "front/profiles.h"
+#include "front/script_files_lua.h"
+#include "front/value_lua.h"
+#include "kgui/kgui_desktop.h"
+#include "kgui/kgui_element.h"
+#include "kgui/kgui_start.h"
+#include "lua/game_lua.h"
+#include "map/creation_hooks.h"
+#include "map/drive_tests.h"
+#include "map/face_portrait.h"
+#include "map/fog_objects.h"
+#include "map/fog_of_war.h"
+#include "map/power.h"
+#include "map/sectors.h"
+#include "map/unit_destruction.h"
+#include "map/unit_pictures.h"
+#include "map/unit_placement.h"
+#include "map/weapon_reach.h"
+#include "net/lockstep.h"
+#include "net/online_services.h"
+#include "net/server.h"
+#include "net/steam.h"
+#include "pictures/back_registration.h"
+#include "pictures/color_profile.h"
+#include "pictures/ground_sectors.h"
+#include "pictures/screenshot.h"
+#include "pictures/view_geometry.h"
+#include "programs/census/hook_census.h"
+#include "programs/kelmed/wiring.h"
+#define KELM_CENSUS_WIRING kelm::WireKelmed
+#include "render/kgui_textures.h"
+#include "render/ogl_rect.h"
+#include "rules/building_rules.h"
+#include "rules/display_texts.h"
+#include "rules/game_data.h"
+#include "rules/gameinit.h"
+#include "rules/script_events.h"
+#include "rules/task_lists.h"
+#include "rules/unit_create.h"
+#include "rules/unit_sound_hooks.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
+#include "sail/builtins/dialogue_modes.h"
+#include "sail/builtins/registry.h"
+#include "sail/compiler/lexer.h"
+#include "sail/runtime/interpreter.h"
+#include "sail/runtime/threads.h"
+#include "sail/runtime/unit_identifiers.h"
+#include "sail/world/presentation.h"
+#include "sail/world/world_builtins.h"
+#include "session/command/interface_orders.h"
+#include "session/command/mouse_input.h"
+#include "session/command/selection.h"
+#include "session/control/game_engine.h"
+#include "session/control/game_session.h"
+#include "session/mission/headless.h"
+#include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
+#include "session/mission/unit_records.h"
+#include "session/orders/order_executor.h"
+#include "session/orders/order_queue.h"
+#include "session/orders/task_list_ops.h"
+#include "session/tick/game_tick_hooks.h"
+#include "sound/game_music.h"
+#include "sound/game_sounds.h"
+#include "sound/oal_sound_system.h"
+#include "units/combat_hooks.h"
+#include "units/unit_sim_hooks.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelm::census::TAbsence;
+
+// The hooks this program leaves unset on purpose, each with what sets it instead or why the
+// program does without it.
+const std::vector<TAbsence> kAbsent = {
+    {"TUnitSimHooks.vystreli_na_misto",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TUnitSimHooks.register_contamination",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TUnitSimHooks.jednotka_v_dostrelu",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TUnitSimHooks.weapons_pass",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TUnitSimHooks.kelmite_explosion_in_flight",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TUnitSimHooks.MultiGetMsg", "the editor plays no multiplayer game"},
+    {"TFrameHooks.fogobj_init",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.ground_init",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.obj_init",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.anim_init",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.ground_initbefore",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.anim_initbefore",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.ground_initmap",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.anim_initmap",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.ground_closemap",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.anim_closemap",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.sectors_close",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.ground_close",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.obj_close",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.anim_close",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.ground_resize",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.obj_resize",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.anim_resize",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.anim_undo",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.ground_prepare",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.obj_prepare",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.anim_prepare",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.obj_tick",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.anim_tick",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.game_paused",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.time_tick",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFrameHooks.final_layer",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TAnimStageHooks.display_strings",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TAnimStageHooks.upload_rect",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_clovek_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_dummy_clovek_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_critter_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_tiger_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_phororhacos_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_zaba_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_ryba_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_prakun_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_auto_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_behemoth_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_zvire_mastodont_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_budova_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TObjectDrawingHooks.predraw_meat_",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TDisplayTextHooks.AddHint",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TUnitStateHooks.attacks",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TUnitStateHooks.DestroyFaceList",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TUnitStateHooks.TransferFace",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TUnitStateHooks.selection_lost",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TUnitStateHooks.deselect_all",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TUnitStateHooks.SelectUnit",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TOrderHooks.DiplomacySetState", "the editor plays no multiplayer game"},
+    {"TOrderHooks.DiplomacyRequestState", "the editor plays no multiplayer game"},
+    {"TOrderHooks.Deselect",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TOrderHooks.find_and_set_active_unit",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TOrderQueueHooks.MultiMsgAdd", "the editor plays no multiplayer game"},
+    {"TGameTickHooks.ProcessCursor",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TGameTickHooks.zpracuj_miny",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TGameTickHooks.zpracuj_utoky",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TGameTickHooks.zpracuj_umirani",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TGameTickHooks.zpracuj_mrtvoly",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TGameTickHooks.draw_newtick",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TGameTickHooks.draw_prepare",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TGameTickHooks.GameDialog",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TGameTickHooks.campaign_won", "the editor plays no campaign"},
+    {"TGameTickHooks.CampGo", "the editor plays no campaign"},
+    {"TGameTickHooks.ExplosionEffect_on_hexes",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TGameTickHooks.SpawnUnit",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TMissionLoadHooks.read_coldefs",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TMissionLoadHooks.priprav_paletu_travy",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TStateSectionHooks.mission_objectives.save", "the editor saves maps, not games"},
+    {"TStateSectionHooks.mission_objectives.load", "the editor saves maps, not games"},
+    {"TMicrologicHooks.get", "the editor saves maps, not games"},
+    {"TMicrologicHooks.set", "the editor saves maps, not games"},
+    {"TSessionHooks.draw_initmap",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TSessionHooks.reset_for_load",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TSessionHooks.UICloseGame",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TInputHooks.game_key_down",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TInputHooks.game_key_up",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TInputHooks.MouseChange",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TEngineHooks.drawing.init",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TEngineHooks.drawing.close",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFogHooks.ground_grass_change",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TGameScreenCommandHooks.GameKeyDown",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TGameScreenCommandHooks.RestartMission",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TGameScreenCommandHooks.SetSide",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TJoinHooks.ParseZoneIP", "the editor plays no multiplayer game"},
+    {"TJoinHooks.SetMasterServerGameIds", "the editor plays no multiplayer game"},
+    {"TJoinHooks.MasterServerGameIds", "the editor plays no multiplayer game"},
+    {"TJoinHooks.ZoneHostJoinCode", "the editor plays no multiplayer game"},
+    {"TMouseInputHooks.InterfaceHidden",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TMouseInputHooks.SetMouseCursor",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TMouseInputHooks.SelectRemark",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TMouseInputHooks.SwitchEditModeRequest",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"TMouseInputHooks.DrawLine",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TAnimLayerHooks.mouse_draw",
+     "the editor draws the map in its own views (editor/), not through the game's frame"},
+    {"TFaceHooks.GenUnitFace",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TInfoPanelHooks.Clock",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TInfoPanelHooks.RunLua",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"THintHooks.Clock",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"THintHooks.RunLua",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailWorldHooks.ubliz",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TSailScreenHooks.character_selection",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailScreenHooks.reward_people",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailScreenHooks.show_medals",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailScreenHooks.select_units",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailScreenHooks.to_lua",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailScreenHooks.i_am_server",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailScreenHooks.send_chat",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailScreenHooks.load_colors",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailScreenHooks.cache_colors",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TSailScreenHooks.load_png_override",
+     "the editor's test play shows no game interface panels, hints or script screens"},
+    {"TCombatHooks.ExplosionEffect_on_hexes",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.space_shifting",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.Register_TimeShifting",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.Unregister_TimeShifting",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.KelmiteRocketEffect",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.DoOilBarrelAttack",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.CanBeBurned",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.BurnEnvironment2",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.BurnEnvironment",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.vyrvi_travu_kolem_nodu",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.spocti_narocnosti_v_kruhu",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.rebuild_maps",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.weapon_sound", "the editor starts no game sound system"},
+    {"TCombatHooks.special_sound", "the editor starts no game sound system"},
+    {"TCombatHooks.special_sound_playing", "the editor starts no game sound system"},
+    {"TCombatHooks.aktualizuj_zvuk_budovy", "the editor starts no game sound system"},
+    {"TCombatHooks.cursor_unit_down",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.find_hex_and_node",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.centre_view_on",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.kelmite_film",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.SpecEnableExclamations",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.ShiftUnit",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"TCombatHooks.zarad_agresivne_budovy",
+     "the editor's test play binds no fight: its units do not fire (the game's wiring binds it)"},
+    {"SIH_Proc",
+     "the editor's test play takes no player commands through the game's input and selection"},
+    {"PSndSysInitHook", "the editor starts no game sound system"},
+    {"PSndSysDoneHook", "the editor starts no game sound system"},
+    {"TSailScreenHooks.add_particle_cloud", "the interface has no scripted particle clouds for it "
+                                            "to make: its particle system holds images only"},
+    {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
+                                               "it to make: its particle system holds images only"},
+    {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
+    {"TInterfaceOrderHooks.animsel_add",
+     "the order markers belong to the world drawing's animation layer"},
+    {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
+    {"TMouseInputHooks.TickCount", "the platform's tick count answers"},
+    {"TMouseInputHooks.SystemCursor", "no interface panel covers the map view"},
+    {"TMouseInputHooks.DrawCursorPicture",
+     "no cursor pictures are loaded: the formation preview keeps its points only"},
+    {"TMouseInputHooks.CommandButton", "the commands' own button table answers"},
+    {"TMouseInputHooks.DefaultCommand", "the unit model's default command answers"},
+    {"TFaceHooks.listed_by_tech_type",
+     "the rules hold no technology types of units; every controllable unit is listed"},
+    {"TFaceHooks.SortFaceList", "the interface scripts name no face sort callback"},
+    {"TOnlineServiceHooks.PostToMasterServer", "set by the online services' wiring"},
+    {"TOnlineServiceHooks.ClanbaseResult", "set by the online services' wiring"},
+    {"TOnlineServiceHooks.DebriefText", "set by the online services' wiring"},
+    {"TOnlineServiceHooks.EventsText", "set by the online services' wiring"},
+    {"TOnlineServiceHooks.LastErrorStack", "set by the online services' wiring"},
+    {"TOnlineServiceHooks.LastSail", "set by the online services' wiring"},
+    {"TLockstepHooks.Clock", "the lockstep's own clock (the platform's tick count) answers"},
+    {"TLockstepHooks.Sleep", "the lockstep's own sleep answers"},
+    {"TLockstepHooks.ShowDebrief", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TGroundSectorHooks.water_load", "set by the world drawing's wiring"},
+    {"TGroundSectorHooks.water_close", "set by the world drawing's wiring"},
+    {"TDrawWorldHooks.map", "set by the world drawing's wiring"},
+    {"TDrawWorldHooks.mvr", "set by the world drawing's wiring"},
+    {"TDrawWorldHooks.fog", "set by the world drawing's wiring"},
+    {"TDrawWorldHooks.clear_unit_changes", "set by the world drawing's wiring"},
+    {"TUnitSimHooks.hledej_cestu", "its default beside its declaration answers"},
+    {"TUnitSimHooks.hledej_cile", "its default beside its declaration answers"},
+    {"TUnitSimHooks.zkousej_uhnout", "its default beside its declaration answers"},
+    {"TUnitSimHooks.bestres", "its default beside its declaration answers"},
+    {"TUnitSimHooks.zkus_jet7", "its default beside its declaration answers"},
+    {"TUnitSimHooks.zkus_jet10", "its default beside its declaration answers"},
+    {"TUnitSimHooks.zkus_jet19", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_ready", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_ready_plus", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Unit_can_process_tick", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_can_be_active", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_is_enemy", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_is_stimulated", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Unit_is_DoubleLaser", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Unit_is_buldozer", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_is_time_lapser", "its default beside its declaration answers"},
+    {"TUnitSimHooks.unit_can_capture_building", "its default beside its declaration answers"},
+    {"TUnitSimHooks.destroy_unit", "its default beside its declaration answers"},
+    {"TUnitSimHooks.pln_ukol_v_budove",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.task_at_once",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.task_near",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.task_arrival",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.complete_work_activity",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.work_phase_step",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.zkus_vyjet_z_budovy",
+     "set by the wiring of humans entering and leaving buildings"},
+    {"TUnitSimHooks.work_result",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitSimHooks.base_material", "its default beside its declaration answers"},
+    {"TUnitSimHooks.base_has_power", "its default beside its declaration answers"},
+    {"TUnitSimHooks.destroy_environment_under", "its default beside its declaration answers"},
+    {"TUnitSimHooks.GetUnitCanTame", "set by the animals' wiring (taming, reactions, idling)"},
+    {"TUnitSimHooks.runner_idle", "set by the animals' wiring (taming, reactions, idling)"},
+    {"TUnitSimHooks.add_material_to_base", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Update_cargo", "its default beside its declaration answers"},
+    {"TUnitSimHooks.animal_reaction", "set by the animals' wiring (taming, reactions, idling)"},
+    {"TUnitSimHooks.animal_idle", "set by the animals' wiring (taming, reactions, idling)"},
+    {"TUnitSimHooks.get_upgrade_value", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Mc_expire", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.macro_kind", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.macro_mczavazi", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.mc_move_reaguj_na_zavazeni", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.sail_event", "its default beside its declaration answers"},
+    {"TUnitSimHooks.SetInterfaceHint", "its default beside its declaration answers"},
+    {"TUnitSimHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TUnitSimHooks.LangGetString", "its default beside its declaration answers"},
+    {"TUnitSimHooks.smoke", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TUnitSimHooks.Common_Hint", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Weapon_Hint", "its default beside its declaration answers"},
+    {"TUnitSimHooks.LogDebriefing", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TUnitSimHooks.find_and_set_active_unit",
+     "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TUnitSimHooks.vybuch_materializace",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TUnitSimHooks.slapni_na_travu", "its default beside its declaration answers"},
+    {"TUnitSimHooks.vozidlo_tlaceno", "its default beside its declaration answers"},
+    {"TUnitSimHooks.enter_vehicle", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Process_DoubleLaser", "its default beside its declaration answers"},
+    {"TUnitSimHooks.Process_TimeLapser", "its default beside its declaration answers"},
+    {"TUnitSimHooks.crate_discovered",
+     "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TAnimStageHooks.effects_init",
+     "the game has no lasers, time lapser, sparkles, particles, warps or birds to start"},
+    {"TAnimStageHooks.effects_close",
+     "the game has no lasers, time lapser, sparkles, particles, warps or birds to end"},
+    {"TAnimStageHooks.effects_initbefore",
+     "the game has no lasers, projectiles or other effects to clear"},
+    {"TAnimStageHooks.water_initmap", "the game draws no water waves"},
+    {"TAnimStageHooks.flies_area", "the game draws no flies"},
+    {"TAnimStageHooks.flies_start", "the game draws no flies"},
+    {"TAnimStageHooks.birds_start", "the game draws no birds"},
+    {"TAnimStageHooks.water_draw", "the game draws no water waves"},
+    {"TAnimStageHooks.shots_draw", "the game draws no lasers, projectiles or explosions"},
+    {"TAnimStageHooks.time_lapser_draw", "the game draws no time lapser"},
+    {"TAnimStageHooks.sparkles_draw", "the game draws no kelmite sparkles"},
+    {"TAnimStageHooks.particles_draw", "the game draws no particles"},
+    {"TAnimStageHooks.warps_draw", "the game draws no warps"},
+    {"TAnimStageHooks.birds_draw", "the game draws no birds"},
+    {"TAnimStageHooks.areas_draw", "the game draws no map areas"},
+    {"TAnimStageHooks.markers_draw", "the game draws no order-target or map markers"},
+    {"TAnimStageHooks.dialog_say",
+     "the speaker's line reaches the interface by FROMQV_XICHT_SAY; no dialogue label"},
+    {"TAnimStageHooks.dialog_portrait", "the interface scripts show no dialogue portrait"},
+    {"TAnimStageHooks.water_tick", "the game draws no water waves"},
+    {"TAnimStageHooks.flies_tick", "the game draws no flies"},
+    {"TAnimStageHooks.explosions_tick", "the game draws no explosions"},
+    {"TAnimStageHooks.projectiles_tick", "the game draws no projectiles"},
+    {"TAnimStageHooks.lasers_tick", "the game draws no lasers"},
+    {"TAnimStageHooks.time_lapser_tick", "the game draws no time lapser"},
+    {"TAnimStageHooks.sparkles_tick", "the game draws no kelmite sparkles"},
+    {"TAnimStageHooks.particles_tick", "the game draws no particles"},
+    {"TAnimStageHooks.double_lasers_tick", "the game draws no double lasers"},
+    {"TAnimStageHooks.warps_tick", "the game draws no warps"},
+    {"TAnimStageHooks.birds_tick", "the game draws no birds"},
+    {"TFrameHooks.explosions_clear", "set by the world drawing's wiring"},
+    {"TFrameHooks.selanim_init", "set by the world drawing's wiring"},
+    {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
+    {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
+    {"TFrameHooks.draw_minimap32", "set by the world drawing's wiring"},
+    {"TFrameHooks.info_changed", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.canChangeProfession",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TUnitStateHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.dead_portrait", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.obj_draw_jednotka_opustila_mapu", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.obj_draw_mrtvola_chcipla", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.obj_draw_bflag_chcipla", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.obj_draw_prekazka_chcipla", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.prepare_corpse_pictures", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.prepare_bflag_pictures", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.DrawDoubleLaser_UpDate", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.DrawDoubleLaser_Delete", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.DialogLogDead",
+     "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TUnitStateHooks.debriefing_event",
+     "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TUnitStateHooks.selection_panel_changed",
+     "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TUnitStateHooks.Mc_capture", "set by the computer players' wiring (macros)"},
+    {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
+    {"TUnitStateHooks.priprav_cinnost", "set by the world drawing's wiring"},
+    {"TUnitStateHooks.fleky_clear", "set by the world drawing's wiring"},
+    {"TOrderHooks.AddReplayMessage", "set by the replay wiring"},
+    {"TOrderHooks.PlayOrderAnswer", "set by the sound wiring (unit sounds, speech, ambience)"},
+    {"TOrderHooks.test_odecti_cenu_vozidla",
+     "set by the wiring of work results, prices and contacts between sides"},
+    {"TOrderHooks.ConstructRefused", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TOrderHooks.InfoChanged", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TOrderHooks.prebarvi_jednotku", "set by the world drawing's wiring"},
+    {"TOrderHooks.base_side_changed", "set by the session's wiring of bases and side changes"},
+    {"TOrderHooks.RecomputeBases", "set by the session's wiring of bases and side changes"},
+    {"TOrderHooks.BecomeSpectator", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TOrderHooks.OrderDropped", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TOrderQueueHooks.ReplayPlaying", "set by the replay wiring"},
+    {"TGameTickHooks.sail_tick", "its default beside its declaration answers"},
+    {"TGameTickHooks.Mc_tick", "set by the computer players' wiring (macros)"},
+    {"TGameTickHooks.display_strings",
+     "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TGameTickHooks.regeneruj_travu", "its default beside its declaration answers"},
+    {"TGameTickHooks.do_wind", "set by the wiring of the wind section"},
+    {"TGameTickHooks.kontakt_tick", "its default beside its declaration answers"},
+    {"TGameTickHooks.see_tick", "its default beside its declaration answers"},
+    {"TGameTickHooks.DoMultiplayerLog", "set by the multiplayer log's wiring"},
+    {"TGameTickHooks.DebugLogsDump", "set by the debug logs' wiring"},
+    {"TGameTickHooks.GamePaused", "set by the game screen's pause wiring"},
+    {"TGameTickHooks.zpracuj_hlasky", "its default beside its declaration answers"},
+    {"TGameTickHooks.mission_strings", "its default beside its declaration answers"},
+    {"TGameTickHooks.LangGetString", "its default beside its declaration answers"},
+    {"TGameTickHooks.ShowMissionDebriefing",
+     "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TGameTickHooks.FormCommand", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TGameTickHooks.HideGameScreen",
+     "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TGameTickHooks.CloseGame", "set by the wiring of the mission's end"},
+    {"TGameTickHooks.LeaveGameHook", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TGameTickHooks.stop_game", "set by the wiring of the mission's end"},
+    {"TGameTickHooks.run_game", "set by the wiring of the mission's end"},
+    {"TGameTickHooks.better_side_color", "its default beside its declaration answers"},
+    {"TGameTickHooks.player_name", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TGameTickHooks.create_corpse", "its default beside its declaration answers"},
+    {"TGameTickHooks.vybuch_generuj",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TGameTickHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TGameTickHooks.sail_event", "its default beside its declaration answers"},
+    {"TGameTickHooks.building_material", "its default beside its declaration answers"},
+    {"TGameTickHooks.MaterialOut", "its default beside its declaration answers"},
+    {"TMissionLoadHooks.mount_campaign_archive", "set by the campaign wiring"},
+    {"TStateSectionHooks.bases.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.bases.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.see_area.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.see_area.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.attacks.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.attacks.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.coldmeat.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.coldmeat.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.fogobj.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.fogobj.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.missiles.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.missiles.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.explosions.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.explosions.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.craters.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.craters.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.lapser_efects.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.lapser_efects.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.laser_efects.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.laser_efects.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.user_interface.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.user_interface.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.macros.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.macros.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.debriefing.save",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TStateSectionHooks.debriefing.load",
+     "saves no games: the state sections are read and written by the game's saves"},
+    {"TMicrologicHooks.get_wind_time", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.set_wind_time", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.get_wind", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.set_wind", "no wind is simulated: the section keeps its fixed values"},
+    {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
+    {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
+    {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
+    {"TMapFinishHooks.obnov_seznamy", "set by the world drawing's wiring"},
+    {"TMapFinishHooks.update_all", "its default beside its declaration answers"},
+    {"TSimulationHooks.tick", "the headless runner's own: the game screen steps its game itself"},
+    {"TSimulationHooks.add_order",
+     "the headless runner's own: the game screen steps its game itself"},
+    {"TSimulationHooks.credit_pool",
+     "the headless runner's own: the game screen steps its game itself"},
+    {"TSessionHooks.load_mission",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"TSessionHooks.load_game",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"TSessionHooks.PrepareToRun",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"TSessionHooks.clear_effects",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TSessionHooks.EdCloseGame", "the editor's own"},
+    {"TSessionHooks.EdOpenGame", "the editor's own"},
+    {"TSessionHooks.SaveReplay", "set by the replay wiring"},
+    {"TSessionHooks.StopReplayPlaying", "set by the replay wiring"},
+    {"TSessionHooks.CommonHint", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TSessionHooks.SetLocalModes", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TInputHooks.ViewMoved", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TInputHooks.StopSpeech", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TEngineHooks.minimap.init", "set by the world drawing's wiring"},
+    {"TEngineHooks.minimap.close", "set by the world drawing's wiring"},
+    {"TEngineHooks.sound.init", "set by the sound wiring (unit sounds, speech, ambience)"},
+    {"TEngineHooks.sound.close", "set by the sound wiring (unit sounds, speech, ambience)"},
+    {"TEngineHooks.movement.init", "set by the wiring of the engine's services (movement data)"},
+    {"TEngineHooks.movement.close", "set by the wiring of the engine's services (movement data)"},
+    {"TEngineHooks.mouse.init", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TEngineHooks.mouse.close", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TEngineHooks.explosions.init",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TEngineHooks.explosions.close",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TEngineHooks.free_multi_descriptions",
+     "set by the wiring of the engine's services (multiplayer map descriptions)"},
+    {"TFogObjectHooks.copy_palette", "set by the world drawing's wiring"},
+    {"TFogObjectHooks.obj_draw_necojineho_opustilo_mapu", "set by the world drawing's wiring"},
+    {"TFogObjectHooks.fleky_hex_je_nove_videt", "set by the world drawing's wiring"},
+    {"TFogObjectHooks.fleky_hex_upadl_do_fogu", "set by the world drawing's wiring"},
+    {"TFogObjectHooks.fleky_reset_fog", "set by the world drawing's wiring"},
+    {"TPowerHooks.Common_Hint", "its default beside its declaration answers"},
+    {"TWeaponReachHooks.Unit_is_tiger", "its default beside its declaration answers"},
+    {"TWeaponReachHooks.Unit_is_mastodont", "its default beside its declaration answers"},
+    {"TWeaponReachHooks.Unit_go_back", "its default beside its declaration answers"},
+    {"TCreationHooks.update_human_parameters", "its default beside its declaration answers"},
+    {"TCreationHooks.update_unit_parameters", "its default beside its declaration answers"},
+    {"TCreationHooks.update_skills", "its default beside its declaration answers"},
+    {"TCreationHooks.random_experiences", "its default beside its declaration answers"},
+    {"TCreationHooks.skip_mission", "its default beside its declaration answers"},
+    {"TCreationHooks.find_base", "its default beside its declaration answers"},
+    {"TCreationHooks.find_ext_pos", "its default beside its declaration answers"},
+    {"TCreationHooks.find_oil_pos", "its default beside its declaration answers"},
+    {"TCreationHooks.find_sib_pos", "its default beside its declaration answers"},
+    {"TCreationHooks.update_extensions", "its default beside its declaration answers"},
+    {"TCreationHooks.zarad_volne_budovy", "its default beside its declaration answers"},
+    {"TCreationHooks.resolve_power", "its default beside its declaration answers"},
+    {"TCreationHooks.unit_ready", "its default beside its declaration answers"},
+    {"TCreationHooks.destroy_unit", "its default beside its declaration answers"},
+    {"TCreationHooks.Unlink_DoubleLaser", "its default beside its declaration answers"},
+    {"TCreationHooks.Unplace_TimeLapser", "its default beside its declaration answers"},
+    {"TCreationHooks.zmena_zobr_fogu", "its default beside its declaration answers"},
+    {"TCreationHooks.slapni_na_travu", "its default beside its declaration answers"},
+    {"TCreationHooks.free_hex", "set by the world drawing's wiring"},
+    {"TCreationHooks.init_kour_vozidla", "set by the world drawing's wiring"},
+    {"TFogHooks.minimap_redraw_now", "set by the world drawing's wiring"},
+    {"TFogHooks.dialog_log", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TFogHooks.hint_at", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TFogHooks.unit_is_enemy_of_side", "its default beside its declaration answers"},
+    {"TFogHooks.Get_nearest_human_in_sight", "its default beside its declaration answers"},
+    {"TCampaignHooks.GameSaveCampaign", "set by the campaign wiring"},
+    {"TGameLoopHooks.CloseGame",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"TGameLoopHooks.LeaveGameHook",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"TGameLoopHooks.ChangeMap",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"THintHooks.ShowHint", "the game has no in-game question dialog for a clicked hint's text"},
+    {"TGameScreenCommandHooks.Ask",
+     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+    {"TGameScreenCommandHooks.ShowLoadSave",
+     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+    {"TGameScreenCommandHooks.ShowInGameMenu",
+     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+    {"TGameScreenCommandHooks.PlayMenuSound",
+     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+    {"TGameScreenCommandHooks.ShowMissionObjectives",
+     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+    {"TGameScreenCommandHooks.SaveGame",
+     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+    {"TLoadingScreenHooks.show", "set by the loading screen's wiring"},
+    {"TLoadingScreenHooks.hide", "set by the loading screen's wiring"},
+    {"TModSwitchHooks.LeagueMapListStale", "set by the mod switch's services' wiring"},
+    {"TModSwitchHooks.CommandIconsInit", "set by the mod switch's services' wiring"},
+    {"TModSwitchHooks.JoinAfterRestart", "set by the mod switch's services' wiring"},
+#if !defined(KELM_CENSUS_WIRING_OF_LUACONSOLE)
+    {"TModSwitchHooks.ModLoaded", "only the Lua developer window (kelm_luaconsole) follows a mod"},
+#endif
+    {"TScriptFilesHooks.AsciiExport",
+     "set by the interface's wiring (updates, exports, command buttons)"},
+    {"TScriptFilesHooks.CommButtonPress",
+     "set by the interface's wiring (updates, exports, command buttons)"},
+    {"TScriptFilesHooks.WeAreUpdated",
+     "set by the interface's wiring (updates, exports, command buttons)"},
+    {"TScriptFilesHooks.LatestVersion",
+     "set by the interface's wiring (updates, exports, command buttons)"},
+    {"TScriptFilesHooks.QuitForUpdater",
+     "set by the interface's wiring (updates, exports, command buttons)"},
+    {"TGameFileHooks.Exists", "set when the archives are mounted (InstallFileLoader in the global "
+                              "start); before, files come from the disk"},
+    {"TGameFileHooks.AssignTextFile", "set when the archives are mounted (InstallFileLoader in the "
+                                      "global start); before, files come from the disk"},
+    {"TGameFileHooks.FaceAssignTextFile", "set when the archives are mounted (InstallFileLoader in "
+                                          "the global start); before, files come from the disk"},
+    {"TGameFileHooks.ReadFile", "set when the archives are mounted (InstallFileLoader in the "
+                                "global start); before, files come from the disk"},
+    {"TGameFileHooks.AbsoluteName", "set when the archives are mounted (InstallFileLoader in the "
+                                    "global start); before, files come from the disk"},
+    {"CustomKGUIReset", "the GUI library resets nothing of the game's"},
+    {"CustomKGUIInitEnd", "the GUI library's start needs nothing more of the game"},
+    {"KGUI_FontFiles", "its default beside its declaration answers"},
+    {"KGUI_LuaRun", "set by the GUI's Lua start (KGUI_LuaOpen opens the game's instance)"},
+    {"KGUI_GetTickCount", "its default beside its declaration answers"},
+    {"SteamAchievementsUpdateHook", "set by the Steam binding's wiring"},
+    {"ServerClientAdded", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"CustomInclude", "the interface scripts include only their own files"},
+    {"MusicClock", "its default beside its declaration answers"},
+    {"SideDepotsHook", "its default beside its declaration answers"},
+    {"OALRunLua", "set by the sound wiring (unit sounds, speech, ambience)"},
+    {"OALOpenDevice", "unset, the sound system opens the default OpenAL device"},
+    {"BuildingWorkSoundHook", "its default beside its declaration answers"},
+    {"RegBackWavePainter", "set by the world drawing's wiring"},
+    {"ScreenshotFrameReader", "set by the world drawing's wiring"},
+    {"OGLRectViewSize", "set by the world drawing's wiring"},
+    {"AIReassignEnemy", "set by the computer players' wiring (macros)"},
+    {"CanPlayerControlHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"ukony_predchazejici_zruseni_jednotky",
+     "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"rozhledni_se_hook", "its default beside its declaration answers"},
+    {"Place_TimeLapser_hook", "its default beside its declaration answers"},
+    {"Look_units_in_sight_hook", "its default beside its declaration answers"},
+    {"SailSoundPlaying", "set by the sound wiring (unit sounds, speech, ambience)"},
+    {"SailMacroExists", "set by the computer players' wiring (macros)"},
+    {"SailHintTick", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
+    {"SailSourceLineHook", "the game shows no script sources (the editor does)"},
+    {"SailReplayPlaying", "set by the replay wiring"},
+    {"SailRecordRandoms", "set by the replay wiring"},
+    {"SailLogLine", "its default beside its declaration answers"},
+    {"SailFindArea", "set by the map areas' wiring"},
+    {"SailLexerLineReached", "the game compiles mission scripts without a progress bar"},
+    {"SeqOnFinish", "set by the campaign wiring"},
+    {"NewShowModalHook", "the window framework's own modal loop answers"},
+    {"StopEdgeScrollHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"ResetCursorHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"NewMainMenuHook", "the main menu is the interface scripts' own"},
+    {"TitlesRunningHook", "set by the sequences' wiring (titles)"},
+    {"GameLoopClock", "its default beside its declaration answers"},
+    {"GameLoopSleep", "its default beside its declaration answers"},
+    {"CommandPanelShortcutHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"FirstFrameLogHook", "the game logs no first frame"},
+    {"ProfileRandom", "its default beside its declaration answers"},
+    {"TimedemoFinalDumpProc", "the game runs no time demo on Linux"},
+    {"CrashReportLogHook", "the game keeps no console log"},
+    {"CrashStartupInfoHook", "its crash reports need no start-up information beyond the core's"},
+    {"UnitTechName_hook", "set by the faces' wiring (unit portraits)"},
+    {"ShowTestBuildLabel", "set by the world drawing's wiring"},
+    {"colorproc_global", "set by the world drawing's wiring"},
+    {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},
+    {"sectors_drawmasknode", "its default beside its declaration answers"},
+    {"SetLoadingPhase", "set by the loading screen's wiring"},
+    {"ConsoleAddLineHook", "set by the game console's wiring"},
+    {"MainLuaMemoryHook", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"RawWriteHook", "its default beside its declaration answers"},
+    {"CustomFileLoader", "its default beside its declaration answers"},
+    {"GetMissCamp", "set by the campaign wiring"},
+    {"OnExceptionRaised", "its errors end it with their text: no error log is dumped first"},
+    {"DoGenerateErrorLog", "writes no error log of its own"},
+    {"DiagFolderHook", "its diagnostics stay in the game folder"},
+    {"SError_Callback", "its errors end it with their text"},
+    {"PakProgress", "shows no packing progress"},
+    {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
+    {"BitmapLoadFromStream", "set by the world drawing's wiring"},
+    {"PakMountProgress", "the game mounts its archives without a progress bar"},
+    {"TSailWorldHooks.save_for_quick_restart",
+     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+    {"TSailWorldHooks.vybuch_generuj",
+     "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TCombatHooks.strely_jednotka_vystrelila",
+     "set by the world drawing's wiring (projectiles and explosions)"},
+    {"TCombatHooks.vybuch_generuj",
+     "set by the world drawing's wiring (projectiles and explosions)"},
+    {"TCombatHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
+};
+
+TEST(KelmedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
+    kelm::census::THookCensus census;
+    census.table(kelm::OnlineServiceHooks);
+    census.table(kelm::LockstepHooks);
+    census.table(kelm::GroundSectorHooks);
+    census.table(kelm::DrawWorld);
+    census.table(kelm::UnitSimHooks);
+    census.table(kelm::FrameHooks);
+    census.table(kelm::ObjectDrawingHooks);
+    census.table(kelm::DisplayTextHooks);
+    census.table(kelm::UnitSoundHooks);
+    census.table(kelm::UnitStateHooks);
+    census.table(kelm::OrderHooks);
+    census.table(kelm::OrderQueueHooks);
+    census.table(kelm::GameTickHooks);
+    census.table(kelm::MissionLoadHooks);
+    census.table(kelm::StateSectionHooks);
+    census.table(kelm::MicrologicHooks);
+    census.table(kelm::MapFinishHooks);
+    census.table(kelm::SimulationHooks);
+    census.table(kelm::SessionHooks);
+    census.table(kelm::InputHooks);
+    census.table(kelm::EngineHooks);
+    census.table(kelm::FogObjectHooks);
+    census.table(kelm::PowerHooks);
+    census.table(kelm::WeaponReachHooks);
+    census.table(kelm::CreationHooks);
+    census.table(kelm::UnitPictureHooks);
+    census.table(kelm::FogHooks);
+    census.table(kelm::SailModeHooks);
+    census.table(kelm::CampaignHooks);
+    census.table(kelm::GameLoopHooks);
+    census.table(kelm::GameScreenCommandHooks);
+    census.table(kelm::LoadingScreenHooks);
+    census.table(kelm::ModSwitchHooks);
+    census.table(kelm::ScriptFilesHooks);
+    census.table(kelm::ValueLuaHooks);
+    census.table(kelm::JoinHooks());
+    census.table(kelm::GameFileHooks);
+    census.table(kelm::SelectionHooks);
+    census.table(kelm::InterfaceOrderHooks);
+    census.table(kelm::MouseInputHooks);
+    census.table(kelm::AnimLayerHooks);
+    census.table(kelm::FaceHooks);
+    census.table(kelm::InfoPanelHooks);
+    census.table(kelm::HintHooks);
+    census.table(kelm::SailWorldHooks);
+    census.table(kelm::AnimStageHooks);
+    census.table(kelm::SailScreenHooks);
+    census.table(kelm::CombatHooks);
+    // The game as its main block starts it, up to the wiring.
+    kelm::SetParams({"kelmed"});
+    kelm::PDebugInit({"kelmed"});
+    KELM_ONLINE_SERVICE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_LOCKSTEP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_GROUND_SECTOR_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_DRAW_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_FRAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ANIM_STAGE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_UNIT_STATE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ORDER_QUEUE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_GAME_TICK_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MISSION_LOAD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_STATE_SECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MICROLOGIC_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MAP_FINISH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SIMULATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SESSION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ENGINE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_FOG_OBJECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_POWER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_WEAPON_REACH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_CREATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_UNIT_PICTURE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_FOG_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_MODE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_CAMPAIGN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_GAME_LOOP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_GAME_SCREEN_COMMAND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_LOADING_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MOD_SWITCH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SCRIPT_FILES_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_VALUE_LUA_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SELECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_INTERFACE_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MOUSE_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_ANIM_LAYER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_KGUI_KGUI_ELEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_LUA_GAME_LUA_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SOUND_GAME_MUSIC_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SOUND_OAL_SOUND_SYSTEM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SOUND_GAME_SOUNDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_PICTURES_SCREENSHOT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RENDER_OGL_RECT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_TASK_LISTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_UNIT_TABLE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_GAMEINIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_UNIT_CREATE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_BUILDING_RULES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_GAME_DATA_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SESSION_ORDERS_TASK_LIST_OPS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_UNIT_DESTRUCTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_DRIVE_TESTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_UNIT_PLACEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_RUNTIME_INTERPRETER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_BUILTINS_REGISTRY_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_COMPILER_LEXER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_CAMPAIGN_SCREEN_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_DX_CONTROLS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_GAME_SCREEN_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_MAIN_WINDOW_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_MODS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_MENU_LUA_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_GAME_SOUND_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_PROFILE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_APP_EXIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_CRASH_REPORT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FACES_INTERFACE_UNIT_FACES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_EXE_MAP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_PICTURES_COLOR_PROFILE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RENDER_KGUI_TEXTURES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_RULES_SCRIPT_EVENTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_SECTORS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_PROFILES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_GLOBAL_INIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_GLOBAL_ROUTINES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_STARTUP_LANGUAGE_CHOICE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_TEXT_FILE_HELPERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_TEXT_FILE_HOOKS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_TEXT_LANG_TEXTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_EXCEPTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_ERROR_SYSTEM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_DIAG_FOLDER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_DIAG_SERR_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_ARCHIVE_PAK_WRITER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_ARCHIVE_PAK_GLOBALS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_CORE_ARCHIVE_PAK_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    const std::vector<std::string> faults = census.run([] { KELM_CENSUS_WIRING(); }, kAbsent);
+    std::string text;
+    for (const std::string& f : faults)
+        text += f + "\n";
+    EXPECT_TRUE(faults.empty()) << text;
+    EXPECT_GT(census.size(), 0u);
+}
+
+} // namespace
