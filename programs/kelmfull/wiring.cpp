@@ -42,6 +42,7 @@
 #include "session/control/game_session.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
+#include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
@@ -148,6 +149,8 @@ void WireKelmfull() {
         read_coldefs(file, true, false);
     };
     MissionLoadHooks.priprav_paletu_travy = [] { priprav_paletu_travy(); };
+    // drawing: a unit given to another side takes that side's colours.
+    OrderHooks.prebarvi_jednotku = prebarvi_jednotku;
     // session/control: the game screen's restart commands start the mission again, from its quick
     // save or from its start.
     GameScreenCommandHooks.RestartMission = [](bool quick) {
