@@ -11,6 +11,7 @@
 #include "drawing/unit_recolour.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
+#include "front/dialogue_face.h"
 #include "front/face_boxes.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
@@ -208,6 +209,10 @@ void WireKelmfull() {
     UnitStateHooks.DestroyFaceList = [](TQVUnit& u) {
         if (DestroyFaceList_hook) DestroyFaceList_hook(u.cislo);
     };
+    // front: the speaker's line and portrait go to the dialogue elements the interface scripts
+    // bound with QV_XICHT_SET.
+    AnimStageHooks.dialog_say = ShowDialogSay;
+    AnimStageHooks.dialog_portrait = ShowDialogPortrait;
     // front: the unit lists' faces, the info panel and the hints follow the units on every pass
     // of the game loop.
     GameLoopHooks.RefreshInterface = RefreshGameInterface;
