@@ -71,6 +71,10 @@
 // kelm_luaconsole is the game with the Lua window: the same libraries and absences, its own wiring.
 #include "programs/kelm_luaconsole/wiring.h"
 #define KELM_CENSUS_WIRING kelm::WireKelmLuaconsole
+#elif defined(KELM_CENSUS_WIRING_OF_KELMED)
+// kelmed runs the game's libraries in its editor build: the game's absences and the editor's own.
+#include "programs/kelmed/wiring.h"
+#define KELM_CENSUS_WIRING kelm::WireKelmed
 #else
 #define KELM_CENSUS_WIRING kelm::WireKelmfull
 #endif
@@ -584,6 +588,9 @@ const std::vector<TAbsence> kAbsent = {
      "set by the world drawing's wiring (projectiles and explosions)"},
     {"TCombatHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
+#if defined(KELM_CENSUS_WIRING_OF_KELMED)
+#include "programs/kelmed/tests/census/editor_absences.inc"
+#endif
 };
 
 TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
