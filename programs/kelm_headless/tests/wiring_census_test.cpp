@@ -30,17 +30,25 @@
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "map/weapon_reach.h"
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
 #include "net/lockstep.h"
 #include "net/online_services.h"
 #include "net/server.h"
 #include "net/steam.h"
+#endif
 #include "pictures/back_registration.h"
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
 #include "pictures/screenshot.h"
 #include "pictures/view_geometry.h"
 #include "programs/census/hook_census.h"
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+// kelm_mkmission links the runner's libraries below the orders, the tick and the network: their
+// tables are left out, and the maker's own absences come last.
+#include "programs/kelm_mkmission/wiring.h"
+#else
 #include "programs/kelm_headless/wiring.h"
+#endif
 #include "rules/building_rules.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
@@ -57,16 +65,20 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
+#endif
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
 #include "session/mission/unit_records.h"
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
+#endif
 #include "units/combat_hooks.h"
 #include "units/unit_sim_hooks.h"
 
@@ -82,6 +94,7 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     {"TOnlineServiceHooks.PostToMasterServer", "posts no results to online services"},
     {"TOnlineServiceHooks.ClanbaseResult", "posts no results to online services"},
     {"TOnlineServiceHooks.DebriefText", "posts no results to online services"},
@@ -94,6 +107,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TLockstepHooks.Sleep", "the lockstep's own sleep answers"},
     {"TLockstepHooks.ShowDebrief", "has no interface: no Lua, hints, dialogs or panels"},
     {"TLockstepHooks.PendingError", "a refused league result is the game's: the runner posts none"},
+#endif
     {"TGroundSectorHooks.decode_png", "draws nothing: no pictures, palettes or layers"},
     {"TGroundSectorHooks.water_load", "draws nothing: no pictures, palettes or layers"},
     {"TGroundSectorHooks.water_close", "draws nothing: no pictures, palettes or layers"},
@@ -216,6 +230,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
     {"TUnitStateHooks.priprav_cinnost", "draws nothing: no pictures, palettes or layers"},
     {"TUnitStateHooks.fleky_clear", "draws nothing: no pictures, palettes or layers"},
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     {"TOrderHooks.RunLua", "has no interface: no Lua, hints, dialogs or panels"},
     {"TOrderHooks.LuaTextCommand", "has no interface: no Lua, hints, dialogs or panels"},
     {"TOrderHooks.AddReplayMessage", "records no replay"},
@@ -277,6 +292,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.sail_event", "its default beside its declaration answers"},
     {"TGameTickHooks.building_material", "its default beside its declaration answers"},
     {"TGameTickHooks.MaterialOut", "its default beside its declaration answers"},
+#endif
     {"TMissionLoadHooks.mount_campaign_archive", "plays no campaign"},
     {"TMissionLoadHooks.send_mission_strings",
      "has no interface to hand the mission's texts and statements to"},
@@ -417,8 +433,10 @@ const std::vector<TAbsence> kAbsent = {
      "joins through its own command line (--join), not the game's start-up"},
     {"TJoinHooks.ZoneHostJoinCode",
      "joins through its own command line (--join), not the game's start-up"},
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     {"SteamAchievementsUpdateHook", "has no Steam binding"},
     {"ServerClientAdded", "has no interface: no Lua, hints, dialogs or panels"},
+#endif
     {"RegBackWavePainter", "draws nothing: no pictures, palettes or layers"},
     {"ScreenshotFrameReader", "draws nothing: no pictures, palettes or layers"},
     {"ScreenshotSteamRunning", "draws nothing: no pictures, palettes or layers"},
@@ -433,7 +451,9 @@ const std::vector<TAbsence> kAbsent = {
     {"FreeUnitPicturesHook", "draws nothing: no pictures, palettes or layers"},
     {"UpdatePictureArraysHook", "draws nothing: no pictures, palettes or layers"},
     {"SIH_Proc", "has no interface: no Lua, hints, dialogs or panels"},
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+#endif
     {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"ukony_predchazejici_zruseni_jednotky", "has no interface: no Lua, hints, dialogs or panels"},
     {"DestroyFaceList_hook", "draws nothing: no pictures, palettes or layers"},
@@ -491,6 +511,7 @@ const std::vector<TAbsence> kAbsent = {
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "draws nothing: no pictures, palettes or layers"},
     {"PakMountProgress", "shows no mount progress"},
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     {"TSailScreenHooks.character_selection", "has no interface: no Lua, hints, dialogs or panels"},
     {"TSailScreenHooks.reward_people", "has no interface: no Lua, hints, dialogs or panels"},
     {"TSailScreenHooks.show_medals", "has no interface: no Lua, hints, dialogs or panels"},
@@ -511,6 +532,7 @@ const std::vector<TAbsence> kAbsent = {
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSailWorldHooks.vybuch_generuj",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
+#endif
     {"TCombatHooks.strely_jednotka_vystrelila", "draws nothing: no pictures, palettes or layers"},
     {"TCombatHooks.vybuch_generuj", "draws nothing: no pictures, palettes or layers"},
     {"TCombatHooks.weapon_sound", "plays no sound"},
@@ -524,21 +546,28 @@ const std::vector<TAbsence> kAbsent = {
     {"TCombatHooks.SpecEnableExclamations", "plays no sound"},
     {"TCombatHooks.LogUnitKilled", "has no interface: no Lua, hints, dialogs or panels"},
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#include "programs/kelm_mkmission/tests/mkmission_absences.inc"
+#endif
 };
 
 TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     kelm::census::THookCensus census;
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     census.table(kelm::OnlineServiceHooks);
     census.table(kelm::LockstepHooks);
+#endif
     census.table(kelm::GroundSectorHooks);
     census.table(kelm::DrawWorld);
     census.table(kelm::UnitSimHooks);
     census.table(kelm::DisplayTextHooks);
     census.table(kelm::UnitSoundHooks);
     census.table(kelm::UnitStateHooks);
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     census.table(kelm::OrderHooks);
     census.table(kelm::OrderQueueHooks);
     census.table(kelm::GameTickHooks);
+#endif
     census.table(kelm::MissionLoadHooks);
     census.table(kelm::StateSectionHooks);
     census.table(kelm::MicrologicHooks);
@@ -553,20 +582,26 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::SailModeHooks);
     census.table(kelm::JoinHooks());
     census.table(kelm::GameFileHooks);
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     census.table(kelm::SailWorldHooks);
     census.table(kelm::SailScreenHooks);
+#endif
     census.table(kelm::CombatHooks);
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     KELM_ONLINE_SERVICE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_LOCKSTEP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#endif
     KELM_GROUND_SECTOR_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DRAW_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_STATE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     KELM_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_ORDER_QUEUE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_TICK_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#endif
     KELM_MISSION_LOAD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_STATE_SECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MICROLOGIC_HOOKS_FIELDS(KELM_CENSUS_FIELD)
@@ -581,11 +616,15 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SAIL_MODE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#endif
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+#endif
     KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_PICTURES_SCREENSHOT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_TASK_LISTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
@@ -594,7 +633,9 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_RULES_UNIT_CREATE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_BUILDING_RULES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_GAME_DATA_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
     KELM_SESSION_ORDERS_TASK_LIST_OPS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+#endif
     KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_DESTRUCTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
@@ -628,7 +669,12 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_CORE_ARCHIVE_PAK_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     const std::vector<std::string> faults = census.run(
         [] {
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+            static kelm::mkmission::TGroundAnims anims;
+            kelm::mkmission::WireKelmMkmission(anims);
+#else
             kelm::headless::WireKelmHeadless({true, nullptr});
+#endif
         },
         kAbsent);
     std::string text;
