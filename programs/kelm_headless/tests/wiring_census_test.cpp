@@ -84,6 +84,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -682,6 +683,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
         text += f + "\n";
     EXPECT_TRUE(faults.empty()) << text;
     EXPECT_GT(census.size(), 0u);
+    std::cout << census.summary() << "\n";
 }
 
 } // namespace

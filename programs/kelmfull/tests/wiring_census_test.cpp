@@ -119,6 +119,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -759,6 +760,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
         text += f + "\n";
     EXPECT_TRUE(faults.empty()) << text;
     EXPECT_GT(census.size(), 0u);
+    std::cout << census.summary() << "\n";
 }
 
 } // namespace
