@@ -1,5 +1,13 @@
 // kelm_headless accounts for every hook of the libraries it links: each is set by its wiring
 // (programs/kelm_headless/wiring.cpp) or listed below with the reason the runner leaves it unset.
+// kelm_mkmission and kelm_sail run this census too, over libraries that leave out the network
+// (both) and the orders, the tick and the world built-ins (the maker).
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION) || defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+#define KELM_CENSUS_WITHOUT_NET 1
+#endif
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#define KELM_CENSUS_WITHOUT_PLAY 1
+#endif
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_writer.h"
@@ -30,7 +38,7 @@
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "map/weapon_reach.h"
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_NET)
 #include "net/lockstep.h"
 #include "net/online_services.h"
 #include "net/server.h"
@@ -43,9 +51,11 @@
 #include "pictures/view_geometry.h"
 #include "programs/census/hook_census.h"
 #if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
-// kelm_mkmission links the runner's libraries below the orders, the tick and the network: their
-// tables are left out, and the maker's own absences come last.
+// The maker's own absences come last in the table.
 #include "programs/kelm_mkmission/wiring.h"
+#elif defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+// The SAIL tool's own absences come last in the table.
+#include "programs/kelm_sail/wiring.h"
 #else
 #include "programs/kelm_headless/wiring.h"
 #endif
@@ -65,7 +75,7 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #endif
@@ -73,7 +83,7 @@
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
 #include "session/mission/unit_records.h"
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
@@ -95,7 +105,7 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     {"TOnlineServiceHooks.PostToMasterServer", "posts no results to online services"},
     {"TOnlineServiceHooks.ClanbaseResult", "posts no results to online services"},
     {"TOnlineServiceHooks.DebriefText", "posts no results to online services"},
@@ -231,7 +241,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
     {"TUnitStateHooks.priprav_cinnost", "draws nothing: no pictures, palettes or layers"},
     {"TUnitStateHooks.fleky_clear", "draws nothing: no pictures, palettes or layers"},
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     {"TOrderHooks.RunLua", "has no interface: no Lua, hints, dialogs or panels"},
     {"TOrderHooks.LuaTextCommand", "has no interface: no Lua, hints, dialogs or panels"},
     {"TOrderHooks.AddReplayMessage", "records no replay"},
@@ -434,7 +444,7 @@ const std::vector<TAbsence> kAbsent = {
      "joins through its own command line (--join), not the game's start-up"},
     {"TJoinHooks.ZoneHostJoinCode",
      "joins through its own command line (--join), not the game's start-up"},
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     {"SteamAchievementsUpdateHook", "has no Steam binding"},
     {"ServerClientAdded", "has no interface: no Lua, hints, dialogs or panels"},
 #endif
@@ -452,7 +462,7 @@ const std::vector<TAbsence> kAbsent = {
     {"FreeUnitPicturesHook", "draws nothing: no pictures, palettes or layers"},
     {"UpdatePictureArraysHook", "draws nothing: no pictures, palettes or layers"},
     {"SIH_Proc", "has no interface: no Lua, hints, dialogs or panels"},
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
 #endif
     {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
@@ -512,7 +522,7 @@ const std::vector<TAbsence> kAbsent = {
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "draws nothing: no pictures, palettes or layers"},
     {"PakMountProgress", "shows no mount progress"},
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     {"TSailScreenHooks.character_selection", "has no interface: no Lua, hints, dialogs or panels"},
     {"TSailScreenHooks.reward_people", "has no interface: no Lua, hints, dialogs or panels"},
     {"TSailScreenHooks.show_medals", "has no interface: no Lua, hints, dialogs or panels"},
@@ -549,12 +559,14 @@ const std::vector<TAbsence> kAbsent = {
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
 #if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
 #include "programs/kelm_mkmission/tests/mkmission_absences.inc"
+#elif defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+#include "programs/kelm_sail/tests/kelm_sail_absences.inc"
 #endif
 };
 
 TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     kelm::census::THookCensus census;
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     census.table(kelm::OnlineServiceHooks);
     census.table(kelm::LockstepHooks);
 #endif
@@ -564,7 +576,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::DisplayTextHooks);
     census.table(kelm::UnitSoundHooks);
     census.table(kelm::UnitStateHooks);
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     census.table(kelm::OrderHooks);
     census.table(kelm::OrderQueueHooks);
     census.table(kelm::GameTickHooks);
@@ -583,12 +595,12 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::SailModeHooks);
     census.table(kelm::JoinHooks());
     census.table(kelm::GameFileHooks);
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     census.table(kelm::SailWorldHooks);
     census.table(kelm::SailScreenHooks);
 #endif
     census.table(kelm::CombatHooks);
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     KELM_ONLINE_SERVICE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_LOCKSTEP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
 #endif
@@ -598,7 +610,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_STATE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     KELM_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_ORDER_QUEUE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_TICK_HOOKS_FIELDS(KELM_CENSUS_FIELD)
@@ -617,12 +629,12 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SAIL_MODE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
 #endif
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
 #endif
@@ -634,7 +646,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_RULES_UNIT_CREATE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_BUILDING_RULES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_GAME_DATA_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
-#if !defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     KELM_SESSION_ORDERS_TASK_LIST_OPS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
 #endif
     KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
@@ -673,6 +685,8 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
 #if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
             static kelm::mkmission::TGroundAnims anims;
             kelm::mkmission::WireKelmMkmission(anims);
+#elif defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+            kelm::sailtool::WireKelmSail();
 #else
             kelm::headless::WireKelmHeadless({true, nullptr});
 #endif
