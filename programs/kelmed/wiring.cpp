@@ -7,6 +7,8 @@
 #include "front/startup_steps.h"
 #include "programs/wiring/world_wiring.h"
 #include "session/control/game_session.h"
+#include "session/mission/headless.h"
+#include "units/unit_sim_state.h"
 
 namespace kelm {
 
@@ -20,6 +22,9 @@ void WireKelmed() {
         // session/control: the sessions' ground, campaign and tick services, with the order
         // executor and the task-list operations.
         InstallSessionHooks();
+        // session/mission: a logging run's tick digests carry the path-search credit, as the
+        // game's and the headless runner's do.
+        SimulationHooks.credit_pool = credit_pool;
         // front: the game's own front end, whose display, GUI and game-screen steps the editor's
         // game runs in its own order.
         FrontModuleInitialization();
