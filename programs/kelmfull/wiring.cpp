@@ -8,6 +8,7 @@
 #include "drawing/anim_layer.h"
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
+#include "drawing/unit_recolour.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
@@ -30,12 +31,14 @@
 #include "map/craters.h"
 #include "map/fog_objects.h"
 #include "map/grass.h"
-#include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "map/wind.h"
+#include "net/lockstep.h"
 #include "net/startup_net.h"
+#include "pictures/color_profile.h"
 #include "platform/clock.h"
+#include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
@@ -50,7 +53,9 @@
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
+#include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
@@ -77,9 +82,10 @@ namespace kelm {
 
 void WireKelmfull() {
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
-    InstallMapStateHooks();
-    // units: the path search.
-    InstallPathSearchHooks();
+    WireMapState();
+    // map, units and session/mission: terrain, move tests, the path search's information and the
+    // scripts' unit identifiers.
+    WireMissionWorld();
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
@@ -191,6 +197,22 @@ void WireKelmfull() {
     ObjectDrawingHooks.predraw_zvire_mastodont_ = guarded<predraw_zvire_mastodont_>;
     ObjectDrawingHooks.predraw_budova_ = guarded<predraw_budova_>;
     ObjectDrawingHooks.predraw_meat_ = guarded<predraw_meat_>;
+    // pictures and drawing: a mission's colour profile ("colors.txt" in its folder, over the
+    // global one) and the grass palettes made from it when the mission loads.
+    MissionLoadHooks.read_coldefs = [](const std::string& file) {
+        read_coldefs(file, true, false);
+    };
+    MissionLoadHooks.priprav_paletu_travy = [] { priprav_paletu_travy(); };
+    // drawing: a unit given to another side takes that side's colours.
+    OrderHooks.prebarvi_jednotku = prebarvi_jednotku;
+    // session/control: the game screen's restart commands start the mission again, from its quick
+    // save or from its start.
+    GameScreenCommandHooks.RestartMission = [](bool quick) {
+        if (quick)
+            DoQuickRestart();
+        else
+            DoRestart();
+    };
     // front: a won campaign mission adds its save to the tree; continuing runs on from that save.
     GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
     GameTickHooks.CampGo = [] { CampGo(akt_save); };
@@ -215,6 +237,13 @@ void WireKelmfull() {
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
+    // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
+    MicrologicHooks.get = micrologic_get;
+    MicrologicHooks.set = micrologic_set;
+    // session/control: a destroyed building's spawned humans stand near its hex.
+    GameTickHooks.SpawnUnit = [](int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y) {
+        SpawnUnit(cls, 1, x, nation, side, y);
+    };
     // session/command and drawing: the mouse's rectangle, formation preview and cursor, drawn
     // after the animation layer's selection stage; the rectangle in colour -1.
     AnimLayerHooks.mouse_draw = mouse_draw;
@@ -285,8 +314,12 @@ void WireKelmfull() {
         return ButtonMenu && key <= 0xFFFF && ButtonMenu->TestShortcuts(uint16_t(key));
     };
     SelectionHooks.obnov_seznamy = obnov_seznamy;
-    // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
+    // net: the start-up and closing steps, joining and diplomacy orders.
     NetModuleInitialization();
+    // net: in a multiplayer game the player's orders go to the host, and each tick takes the
+    // host's.
+    OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
+    UnitSimHooks.MultiGetMsg = MultiGetMsgHook;
 }
 
 } // namespace kelm

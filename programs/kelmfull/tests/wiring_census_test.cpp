@@ -48,6 +48,7 @@
 #include "kgui/kgui_start.h"
 #include "lua/game_lua.h"
 #include "map/creation_hooks.h"
+#include "map/drive_tests.h"
 #include "map/face_portrait.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
@@ -72,6 +73,10 @@
 // kelm_luaconsole is the game with the Lua window: the same libraries and absences, its own wiring.
 #include "programs/kelm_luaconsole/wiring.h"
 #define KELM_CENSUS_WIRING kelm::WireKelmLuaconsole
+#elif defined(KELM_CENSUS_WIRING_OF_KELMED)
+// kelmed runs the game's libraries in its editor build: the game's absences and the editor's own.
+#include "programs/kelmed/wiring.h"
+#define KELM_CENSUS_WIRING kelm::WireKelmed
 #else
 #define KELM_CENSUS_WIRING kelm::WireKelmfull
 #endif
@@ -116,6 +121,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -245,10 +251,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TUnitStateHooks.nastav_blokovani_lokalne",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"TUnitStateHooks.narocnost_hexu_pro_auto",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
     {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},
     {"TUnitStateHooks.dead_portrait", "set by the world drawing's wiring"},
@@ -271,9 +273,8 @@ const std::vector<TAbsence> kAbsent = {
     {"TOrderHooks.PlayOrderAnswer", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TOrderHooks.ConstructRefused", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.InfoChanged", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TOrderHooks.prebarvi_jednotku", "set by the world drawing's wiring"},
-    {"TOrderHooks.base_side_changed", "set by the session's wiring of bases and side changes"},
-    {"TOrderHooks.RecomputeBases", "set by the session's wiring of bases and side changes"},
+    {"TOrderHooks.base_side_changed", "no procedure moves a base to another side"},
+    {"TOrderHooks.RecomputeBases", "no procedure gathers the bases again after a side change"},
     {"TOrderHooks.BecomeSpectator", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.OrderDropped", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderQueueHooks.ReplayPlaying", "set by the replay wiring"},
@@ -306,10 +307,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.sail_event", "its default beside its declaration answers"},
     {"TGameTickHooks.building_material", "its default beside its declaration answers"},
     {"TGameTickHooks.MaterialOut", "its default beside its declaration answers"},
-    {"TGameTickHooks.SpawnUnit", "set by the session's wiring (SpawnUnit)"},
     {"TMissionLoadHooks.mount_campaign_archive", "set by the campaign wiring"},
-    {"TMissionLoadHooks.read_coldefs", "set by the world drawing's wiring"},
-    {"TMissionLoadHooks.priprav_paletu_travy", "set by the world drawing's wiring"},
     {"TStateSectionHooks.bases.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.bases.load",
@@ -362,8 +360,6 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.debriefing.load",
      "saves no games: the state sections are read and written by the game's saves"},
-    {"TMicrologicHooks.get", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set", "set by the wiring of the micro-logic and wind sections"},
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
@@ -463,8 +459,6 @@ const std::vector<TAbsence> kAbsent = {
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.SaveGame",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
-    {"TGameScreenCommandHooks.RestartMission",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TLoadingScreenHooks.show", "set by the loading screen's wiring"},
     {"TLoadingScreenHooks.hide", "set by the loading screen's wiring"},
     {"TModSwitchHooks.LeagueMapListStale", "set by the mod switch's services' wiring"},
@@ -516,16 +510,11 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"rozhledni_se_hook", "its default beside its declaration answers"},
     {"Place_TimeLapser_hook", "its default beside its declaration answers"},
-    {"zkus_jet1_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet7_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet19_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"Look_units_in_sight_hook", "its default beside its declaration answers"},
     {"SailSoundPlaying", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"SailMacroExists", "set by the computer players' wiring (macros)"},
     {"SailHintTick", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
-    {"SailFillUnitIdentifiers",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"SailSourceLineHook", "the game shows no script sources (the editor does)"},
     {"SailReplayPlaying", "set by the replay wiring"},
     {"SailRecordRandoms", "set by the replay wiring"},
@@ -570,6 +559,9 @@ const std::vector<TAbsence> kAbsent = {
      "set by the world drawing's wiring (projectiles and explosions)"},
     {"TCombatHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
+#if defined(KELM_CENSUS_WIRING_OF_KELMED)
+#include "programs/kelmed/tests/census/editor_absences.inc"
+#endif
 };
 
 TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
@@ -699,6 +691,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_DESTRUCTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_DRIVE_TESTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_PLACEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
@@ -741,6 +734,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
         text += f + "\n";
     EXPECT_TRUE(faults.empty()) << text;
     EXPECT_GT(census.size(), 0u);
+    std::cout << census.summary() << "\n";
 }
 
 } // namespace
