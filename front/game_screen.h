@@ -8,8 +8,10 @@
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
 #include "front/dx_controls.h"
+#include "pictures/rect.h"
 #include "session/game_clock.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 
 namespace kelm {
 
+class TKGUI_Element;
 class TOGL_Texture;
 
 // The map view, a child of the game screen; it receives the mouse of the GUI's game-view
@@ -30,6 +33,10 @@ public:
     bool DebugFillMode = false;
     // The view's texture: the object layer's picture, uploaded where it changed.
     std::unique_ptr<TOGL_Texture> OGLTEX;
+    // The minimap's texture, and where its picture was last shown (left, top, width, height in
+    // the window) for the log line that names a new place.
+    std::unique_ptr<TOGL_Texture> MinimapTex;
+    TRect MinimapShownAt = nilrect;
     // The millisecond tick at which the interface hint expires; 0 for none.
     uint32_t InterfaceHintEndTime = 0;
     // Mouse events of the view become the game's mouse (GameMouse) with the modifier and button
@@ -37,6 +44,9 @@ public:
     bool HandleEvent(TDXEvent& event) override;
     // Uploads the changed rectangles of the map view's picture and shows it.
     void DoOGLPaint() override;
+    // The minimap where the scripts' picture element lies in its frame (QV_MINIMAP_SET),
+    // uploaded when it changed, with the view's corners marked on it.
+    void DrawMinimap();
     ~TGameWindow() override;
 };
 // The map view takes the game window's size (even, as the view must be).
@@ -183,6 +193,12 @@ extern std::string InterfPath, InterfPath2, InterfPathGameScreen;
 // The GUI element of the map view (QV_GAMEWINDOW_SET), -1 for none; the side switch places the
 // view where the scripts put it.
 extern int32_t KGUI_GameWindowID;
+// The minimap's frame, picture and four view-corner marks the scripts made (QV_MINIMAP_SET);
+// 0 for none.
+extern int32_t KGUI_Minimap, KGUI_MinimapImg;
+extern std::array<int32_t, 4> KGUI_Minimap_Corner;
+// The bound element of an id, or null.
+TKGUI_Element* MinimapElement(int32_t id);
 void BindGameWindowLua();
 extern int32_t LastInterfSide;
 // The interface's share of closing a game: pauses off, the selection and the faces cleared, and

@@ -6,6 +6,7 @@
 #include "core/startup/global_routines.h"
 #include "core/startup/kelm_init.h"
 #include "core/text/wide_string.h"
+#include "drawing/minimap.h"
 #include "faces/interface/unit_faces.h"
 #include "front/face_boxes.h"
 #include "front/game_hints.h"
@@ -19,6 +20,7 @@
 #include "lua/lua_register.h"
 #include "lua/lua_strings.h"
 #include "map/face_portrait.h"
+#include "map/hex_map.h"
 #include "map/unit_creators.h"
 #include "map/view_rect.h"
 #include "net/multi.h"
@@ -46,6 +48,12 @@ namespace kelm {
 
 int32_t LastRTextTop = 0;
 int32_t KGUI_GameWindowID = -1;
+int32_t KGUI_Minimap = 0, KGUI_MinimapImg = 0;
+std::array<int32_t, 4> KGUI_Minimap_Corner{};
+
+TKGUI_Element* MinimapElement(int32_t id) {
+    return id > 0 ? KGUI_Registry.GetElement(id) : nullptr;
+}
 
 namespace {
 
@@ -57,6 +65,28 @@ int L_gamewindow_set(lua_State* L) {
         return 0;
     }
     KGUI_GameWindowID = id;
+    return 0;
+}
+
+// QV_MINIMAP_SET (frame id, picture id, four corner ids): the minimap's elements; an id that
+// names no element binds nothing.
+int L_minimap_set(lua_State* L) {
+    auto bound = [L](int i) {
+        const int32_t id = LuaInt(L, i);
+        return MinimapElement(id) ? id : 0;
+    };
+    KGUI_Minimap = bound(1);
+    KGUI_MinimapImg = bound(2);
+    for (size_t i = 0; i < KGUI_Minimap_Corner.size(); ++i)
+        KGUI_Minimap_Corner[i] = bound(int(i) + 3);
+    return 0;
+}
+
+// QV_MINIMAP_CLICK (x, y on the minimap, button 0 left or 1 right).
+int L_minimap_click(lua_State* L) {
+    const int32_t x = LuaInt(L, 1), y = LuaInt(L, 2), button = LuaInt(L, 3);
+    LastFaceMouseOver = nullptr;
+    if (map && GameRunning) click_minimap32(x, y, button == 0, KeyShiftState());
     return 0;
 }
 
@@ -242,6 +272,8 @@ int32_t GetSideID() {
 
 void BindGameWindowLua() {
     SetLuaApiFunction("QV_GAMEWINDOW_SET", L_gamewindow_set);
+    SetLuaApiFunction("QV_MINIMAP_SET", L_minimap_set);
+    SetLuaApiFunction("QV_MINIMAP_CLICK", L_minimap_click);
 }
 
 void TGameScreen::SetSide(int32_t NewSide) {

@@ -217,7 +217,6 @@ void InstallCommandHooks() {
     };
     MouseInputHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };
     MouseInputHooks.SelectRemark = [](TQVUnit& unit) {
-        constexpr int32_t at_SelectUnit = 0, ex_Select = 7;
         if (ProcessExclamationHook) ProcessExclamationHook(at_SelectUnit, &unit, ex_Select);
     };
     MouseInputHooks.SwitchEditModeRequest = [] { to_edit_mode = !(edit_mode || to_edit_mode); };

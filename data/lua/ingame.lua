@@ -14,6 +14,27 @@ function InGameBuild()
   -- The hint bar along the top left: the game slides the hints along it.
   hintBar = Box(desktop, 10, 10, 300, 20, 0, 0, 0, 0)
   QV_HINTBAR_SET(hintBar)
+  -- The minimap in the bottom left corner: while a game runs, the game draws its picture under
+  -- the interface where the picture element lies (it centres the element in the frame) and
+  -- places and shows the four marks of the view's corners on it. Both elements are clear, so
+  -- that the picture shows through and the menu stays as it is.
+  local mw, mh = 200, 140
+  minimapFrame = Box(desktop, 10, ScrHeight - mh - 10, mw, mh, 0, 0, 0, 0)
+  minimapImg = Box(minimapFrame, 0, 0, mw, mh, 0, 0, 0, 0)
+  kgui_setcallback(minimapImg, CALLBACK_MOUSEDOWN, "QV_MINIMAP_CLICK(%x, %y, %b)")
+  minimapCorners = {}
+  for i = 1, 4 do
+    minimapCorners[i] = Box(minimapImg, 0, 0, 6, 6, 255, 255, 255, 160)
+    kgui_set(minimapCorners[i], PROP_NOMOUSEEVT, true)
+    setVisible(minimapCorners[i], false)
+  end
+  QV_MINIMAP_SET(minimapFrame, minimapImg, minimapCorners[1], minimapCorners[2],
+                 minimapCorners[3], minimapCorners[4])
+end
+
+-- Out of a game the view's marks go.
+function InGameHideMinimapMarks()
+  for i = 1, 4 do setVisible(minimapCorners[i], false) end
 end
 
 -- The hints' pictures by the name the game gives: the demo draws them as coloured squares.

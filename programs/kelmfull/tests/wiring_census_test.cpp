@@ -23,8 +23,12 @@
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "drawing/anim_layer.h"
+#include "drawing/birds_flies.h"
+#include "drawing/effects_common.h"
 #include "drawing/frame_prepare.h"
+#include "drawing/minimap.h"
 #include "drawing/object_frame.h"
+#include "drawing/water_waves.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/dx_controls.h"
@@ -124,6 +128,10 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
+    {"TMinimapHooks.now", "the platform's tick count answers"},
+    {"TEffectHooks.vyrvi_travu_kolem_nodu",
+     "the ground layer tears no grass: impacts leave the grass as it is"},
+    {"TEffectHooks.fleky_create_new", "the map keeps no craters: explosions leave none"},
     {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
     {"TInterfaceOrderHooks.animsel_add",
      "the order markers belong to the world drawing's animation layer"},
@@ -147,8 +155,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TLockstepHooks.Clock", "the lockstep's own clock (the platform's tick count) answers"},
     {"TLockstepHooks.Sleep", "the lockstep's own sleep answers"},
     {"TLockstepHooks.ShowDebrief", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TGroundSectorHooks.water_load", "set by the world drawing's wiring"},
-    {"TGroundSectorHooks.water_close", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.map", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.mvr", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.fog", "set by the world drawing's wiring"},
@@ -211,8 +217,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.LogDebriefing", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitSimHooks.find_and_set_active_unit",
      "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TUnitSimHooks.vybuch_materializace",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TUnitSimHooks.slapni_na_travu", "its default beside its declaration answers"},
     {"TUnitSimHooks.vozidlo_tlaceno", "its default beside its declaration answers"},
     {"TUnitSimHooks.enter_vehicle", "its default beside its declaration answers"},
@@ -220,44 +224,20 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Process_TimeLapser", "its default beside its declaration answers"},
     {"TUnitSimHooks.crate_discovered",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TAnimStageHooks.effects_init",
-     "the game has no lasers, time lapser, sparkles, particles, warps or birds to start"},
-    {"TAnimStageHooks.effects_close",
-     "the game has no lasers, time lapser, sparkles, particles, warps or birds to end"},
-    {"TAnimStageHooks.effects_initbefore",
-     "the game has no lasers, projectiles or other effects to clear"},
-    {"TAnimStageHooks.water_initmap", "the game draws no water waves"},
-    {"TAnimStageHooks.flies_area", "the game draws no flies"},
-    {"TAnimStageHooks.flies_start", "the game draws no flies"},
-    {"TAnimStageHooks.birds_start", "the game draws no birds"},
-    {"TAnimStageHooks.water_draw", "the game draws no water waves"},
-    {"TAnimStageHooks.shots_draw", "the game draws no lasers, projectiles or explosions"},
     {"TAnimStageHooks.time_lapser_draw", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_draw", "the game draws no kelmite sparkles"},
     {"TAnimStageHooks.particles_draw", "the game draws no particles"},
-    {"TAnimStageHooks.warps_draw", "the game draws no warps"},
-    {"TAnimStageHooks.birds_draw", "the game draws no birds"},
     {"TAnimStageHooks.areas_draw", "the game draws no map areas"},
     {"TAnimStageHooks.markers_draw", "the game draws no order-target or map markers"},
     {"TAnimStageHooks.dialog_say",
      "the speaker's line reaches the interface by FROMQV_XICHT_SAY; no dialogue label"},
     {"TAnimStageHooks.dialog_portrait", "the interface scripts show no dialogue portrait"},
-    {"TAnimStageHooks.water_tick", "the game draws no water waves"},
-    {"TAnimStageHooks.flies_tick", "the game draws no flies"},
-    {"TAnimStageHooks.explosions_tick", "the game draws no explosions"},
-    {"TAnimStageHooks.projectiles_tick", "the game draws no projectiles"},
-    {"TAnimStageHooks.lasers_tick", "the game draws no lasers"},
     {"TAnimStageHooks.time_lapser_tick", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_tick", "the game draws no kelmite sparkles"},
     {"TAnimStageHooks.particles_tick", "the game draws no particles"},
-    {"TAnimStageHooks.double_lasers_tick", "the game draws no double lasers"},
-    {"TAnimStageHooks.warps_tick", "the game draws no warps"},
-    {"TAnimStageHooks.birds_tick", "the game draws no birds"},
-    {"TFrameHooks.explosions_clear", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_init", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
-    {"TFrameHooks.draw_minimap32", "set by the world drawing's wiring"},
     {"TFrameHooks.info_changed", "set by the world drawing's wiring"},
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
@@ -277,8 +257,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.obj_draw_prekazka_chcipla", "set by the world drawing's wiring"},
     {"TUnitStateHooks.prepare_corpse_pictures", "set by the world drawing's wiring"},
     {"TUnitStateHooks.prepare_bflag_pictures", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.DrawDoubleLaser_UpDate", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.DrawDoubleLaser_Delete", "set by the world drawing's wiring"},
     {"TUnitStateHooks.DialogLogDead",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.debriefing_event",
@@ -309,8 +287,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.do_wind", "set by the wiring of the wind section"},
     {"TGameTickHooks.kontakt_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.see_tick", "its default beside its declaration answers"},
-    {"TGameTickHooks.DoMultiplayerLog", "set by the multiplayer log's wiring"},
-    {"TGameTickHooks.DebugLogsDump", "set by the debug logs' wiring"},
     {"TGameTickHooks.GamePaused", "set by the game screen's pause wiring"},
     {"TGameTickHooks.zpracuj_hlasky", "its default beside its declaration answers"},
     {"TGameTickHooks.mission_strings", "its default beside its declaration answers"},
@@ -327,8 +303,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.better_side_color", "its default beside its declaration answers"},
     {"TGameTickHooks.player_name", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.create_corpse", "its default beside its declaration answers"},
-    {"TGameTickHooks.vybuch_generuj",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TGameTickHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.sail_event", "its default beside its declaration answers"},
     {"TGameTickHooks.building_material", "its default beside its declaration answers"},
@@ -357,14 +331,6 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.load",
      "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.missiles.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.missiles.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.explosions.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.explosions.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.craters.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.craters.load",
@@ -372,10 +338,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TStateSectionHooks.lapser_efects.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.lapser_efects.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.laser_efects.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.laser_efects.load",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.user_interface.save",
      "saves no games: the state sections are read and written by the game's saves"},
@@ -421,18 +383,12 @@ const std::vector<TAbsence> kAbsent = {
     {"TSessionHooks.SetLocalModes", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TInputHooks.ViewMoved", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TInputHooks.StopSpeech", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TEngineHooks.minimap.init", "set by the world drawing's wiring"},
-    {"TEngineHooks.minimap.close", "set by the world drawing's wiring"},
     {"TEngineHooks.sound.init", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TEngineHooks.sound.close", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TEngineHooks.movement.init", "set by the wiring of the engine's services (movement data)"},
     {"TEngineHooks.movement.close", "set by the wiring of the engine's services (movement data)"},
     {"TEngineHooks.mouse.init", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TEngineHooks.mouse.close", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TEngineHooks.explosions.init",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
-    {"TEngineHooks.explosions.close",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TEngineHooks.free_multi_descriptions",
      "set by the wiring of the engine's services (multiplayer map descriptions)"},
     {"TFogObjectHooks.copy_palette", "set by the world drawing's wiring"},
@@ -464,7 +420,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TCreationHooks.slapni_na_travu", "its default beside its declaration answers"},
     {"TCreationHooks.free_hex", "set by the world drawing's wiring"},
     {"TCreationHooks.init_kour_vozidla", "set by the world drawing's wiring"},
-    {"TFogHooks.minimap_redraw_now", "set by the world drawing's wiring"},
     {"TFogHooks.dialog_log", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TFogHooks.hint_at", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TFogHooks.unit_is_enemy_of_side", "its default beside its declaration answers"},
@@ -532,12 +487,10 @@ const std::vector<TAbsence> kAbsent = {
     {"OALRunLua", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"OALOpenDevice", "unset, the sound system opens the default OpenAL device"},
     {"BuildingWorkSoundHook", "its default beside its declaration answers"},
-    {"RegBackWavePainter", "set by the world drawing's wiring"},
     {"ScreenshotFrameReader", "set by the world drawing's wiring"},
     {"OGLRectViewSize", "set by the world drawing's wiring"},
     {"AIReassignEnemy", "set by the computer players' wiring (macros)"},
     {"CanPlayerControlHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"ukony_predchazejici_zruseni_jednotky",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -594,12 +547,6 @@ const std::vector<TAbsence> kAbsent = {
     {"PakMountProgress", "the game mounts its archives without a progress bar"},
     {"TSailWorldHooks.save_for_quick_restart",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"TSailWorldHooks.vybuch_generuj",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
-    {"TCombatHooks.strely_jednotka_vystrelila",
-     "set by the world drawing's wiring (projectiles and explosions)"},
-    {"TCombatHooks.vybuch_generuj",
-     "set by the world drawing's wiring (projectiles and explosions)"},
     {"TCombatHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
 };
@@ -612,6 +559,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::DrawWorld);
     census.table(kelm::UnitSimHooks);
     census.table(kelm::FrameHooks);
+    census.table(kelm::EffectHooks);
+    census.table(kelm::MinimapHooks);
+    census.table(kelm::WaterHooks);
+    census.table(kelm::AmbientHooks);
     census.table(kelm::ObjectDrawingHooks);
     census.table(kelm::DisplayTextHooks);
     census.table(kelm::UnitSoundHooks);
@@ -663,6 +614,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_DRAW_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FRAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_EFFECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MINIMAP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_WATER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_AMBIENT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_ANIM_STAGE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
