@@ -132,6 +132,10 @@ const std::vector<TAbsence> kAbsent = {
     {"TEffectHooks.vyrvi_travu_kolem_nodu",
      "the ground layer tears no grass: impacts leave the grass as it is"},
     {"TEffectHooks.fleky_create_new", "the map keeps no craters: explosions leave none"},
+    {"TSailScreenHooks.add_particle_cloud", "the interface has no scripted particle clouds for it "
+                                            "to make: its particle system holds images only"},
+    {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
+                                               "it to make: its particle system holds images only"},
     {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
     {"TInterfaceOrderHooks.animsel_add",
      "the order markers belong to the world drawing's animation layer"},
