@@ -1,7 +1,9 @@
 // The multiplayer sync log: the ring keeps the newest 20,000 lines, the checksum weighs the
 // shared state as the peers do (weights 1..20 again and again, the side flags only from tick
-// 100), a unit's listing spells its plan's nibbles, and the checksum order's text.
+// 100), a unit's listing spells its plan's nibbles, the checksum order's text, and a dump's
+// sections in a new sync-log file each time.
 #include "core/diag/debug_log.h"
+#include "core/diag/diag_folder.h"
 #include "core/startup/global_init.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
@@ -12,9 +14,14 @@
 #include "session/game_clock.h"
 #include "session/multi_def.h"
 #include "session/orders/order_queue.h"
+#include "session/tick/game_tick.h"
 #include "units/unit_sim_state.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kelm {
@@ -128,6 +135,85 @@ TEST_F(SyncLog, AUnitsListingSpellsItsPlan) {
     values.insert(values.end(), {5, 2, 1, 1, 1, 0, 0, 2, 3, 4, 6, 0, 900, 0, 3, 1, 8, 33, 9});
     EXPECT_EQ(DebugCRC(), Weighed(values));
     jednotky[1] = nullptr;
+}
+
+// The folder the dump test's logs go to (the diagnostics' folder hook is a plain function).
+std::string& DumpFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// The lines of a log file, without their CR LF.
+std::vector<std::string> LogLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+TEST_F(SyncLog, ADumpWritesItsSectionsAndTheRingIntoANewFileEachTime) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("kelm_sync_dump_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    DumpFolder() = dir.string() + "/";
+    const TDiagFolderHook saved_folder = DiagFolderHook;
+    DiagFolderHook = [] { return DumpFolder(); };
+    DebugLogReset();
+    PDebugInit({"kelm"});
+    ASSERT_TRUE(LogsEnabled);
+    const std::string stem = DumpFolder() + "debug/LOG_" + ComputerName + "_SyncLog_00_";
+    const std::string dashes(68, '-');
+
+    // An empty ring: the header, the variables and the dash lines only.
+    DebugLogsDump();
+    CloseLog(LOG_SAIL);
+    const std::vector<std::string> first = LogLines(stem + "00000000.txt");
+    ASSERT_GE(first.size(), 10u);
+    EXPECT_EQ(first[0], "");
+    EXPECT_EQ(first[1], "");
+    EXPECT_EQ(first[2], dashes);
+    EXPECT_EQ(first[3].rfind("DUMPED: ", 0), 0u) << first[3];
+    EXPECT_EQ(first[4], dashes);
+    EXPECT_EQ(first[6], "QVSGameID: -1");
+    EXPECT_EQ(first[7], "QVNGameID: -1");
+    const auto vars = std::find(first.begin(), first.end(), "SAIL VARS:");
+    ASSERT_NE(vars, first.end());
+    EXPECT_EQ(*(vars - 1), dashes);
+    auto n = vars + 1;
+    while (n != first.end() && n->find(" = ") != std::string::npos)
+        ++n;
+    EXPECT_EQ(n - vars - 1, 85); // every built-in variable, one a line
+    ASSERT_GE(first.end() - n, 8);
+    EXPECT_EQ(n[0], "");
+    EXPECT_EQ(n[1], "SAIL EXPORTS:");
+    EXPECT_NE(std::find(n, first.end(), "SAIL LOCAL:"), first.end());
+    // After the variables: an empty line, the dash line, an empty line, the (empty) ring, the
+    // dash line and two empty lines.
+    const std::vector<std::string> tail(first.end() - 6, first.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"", dashes, "", dashes, "", ""}));
+    EXPECT_TRUE(DebugLogsDumped);
+
+    // The next dump goes to the next file, with the ring from its oldest line on, and empties it.
+    AddDebugLog("50: first");
+    AddDebugLog("50: second");
+    DebugLogsDump();
+    CloseLog(LOG_SAIL);
+    const std::vector<std::string> second = LogLines(stem + "00000001.txt");
+    ASSERT_GE(second.size(), 7u);
+    const std::vector<std::string> ring(second.end() - 7, second.end());
+    EXPECT_EQ(ring,
+              (std::vector<std::string>{dashes, "", "50: first", "50: second", dashes, "", ""}));
+    EXPECT_EQ(DebugLogsPos, 0);
+    EXPECT_TRUE(DebugLogs[0].empty() && DebugLogs[1].empty());
+
+    DebugLogReset();
+    DiagFolderHook = saved_folder;
+    fs::remove_all(dir);
 }
 
 TEST_F(SyncLog, TheChecksumOrderInMultiplayer) {
