@@ -148,9 +148,8 @@ void TGameWindow::DrawMinimap() {
     const int32_t iw = std::min(W, fw), ih = std::min(H, fh);
     img->SetXYWH(ix, iy, iw, ih);
     const int32_t ax = int32_t(img->GetAbsX()), ay = int32_t(img->GetAbsY());
-    if (ax != MinimapShownAt.Left || ay != MinimapShownAt.Top || iw != MinimapShownAt.Right ||
-        ih != MinimapShownAt.Bottom) {
-        MinimapShownAt = Rect(ax, ay, iw, ih);
+    if (const std::array<int32_t, 4> at{ax, ay, iw, ih}; at != MinimapShownAt) {
+        MinimapShownAt = at;
         DebugLog(LOG_DX, "Game screen: minimap " + std::to_string(iw) + " x " + std::to_string(ih) +
                              " at " + std::to_string(ax) + "," + std::to_string(ay));
     }

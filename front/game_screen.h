@@ -8,7 +8,6 @@
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
 #include "front/dx_controls.h"
-#include "pictures/rect.h"
 #include "session/game_clock.h"
 
 #include <array>
@@ -36,7 +35,7 @@ public:
     // The minimap's texture, and where its picture was last shown (left, top, width, height in
     // the window) for the log line that names a new place.
     std::unique_ptr<TOGL_Texture> MinimapTex;
-    TRect MinimapShownAt = nilrect;
+    std::array<int32_t, 4> MinimapShownAt{-1, -1, -1, -1};
     // The millisecond tick at which the interface hint expires; 0 for none.
     uint32_t InterfaceHintEndTime = 0;
     // Mouse events of the view become the game's mouse (GameMouse) with the modifier and button
