@@ -49,14 +49,6 @@ void crater(int32_t hx, int32_t hy, int32_t sm, int32_t type) {
     if (EffectHooks.fleky_create_new) EffectHooks.fleky_create_new(hx, hy, sm, type);
 }
 
-int32_t ranged(int32_t lo, int32_t hi) {
-    const int32_t v = rdi();
-    if (v < lo || v > hi)
-        error("Value " + std::to_string(v) + " out of range " + std::to_string(lo) + ".." +
-              std::to_string(hi));
-    return v;
-}
-
 } // namespace
 
 int32_t priradsadu(int32_t kind) {
@@ -327,10 +319,10 @@ void vybuch_section_load() {
         r.hx = rdi();
         r.hy = rdi();
         // The corner anchors the pictures at a node: 0..6, not just a byte.
-        r.sm = static_cast<uint8_t>(ranged(0, 6));
-        r.sada = ranged(-1, MaxDefExplosions);
-        r.frame = static_cast<uint8_t>(ranged(0, 255));
-        r.styl = static_cast<uint8_t>(ranged(0, 255));
+        r.sm = static_cast<uint8_t>(rdi_range(0, 6));
+        r.sada = rdi_range(-1, MaxDefExplosions);
+        r.frame = static_cast<uint8_t>(rdi_range(0, 255));
+        r.styl = static_cast<uint8_t>(rdi_range(0, 255));
         if (r.sada == 0) error("Value 0 out of range -1 or 1.." + std::to_string(MaxDefExplosions));
         if (!valid_hex(r.hx, r.hy))
             error("Explosion at hex " + std::to_string(r.hx) + "," + std::to_string(r.hy) +

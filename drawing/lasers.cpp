@@ -40,14 +40,6 @@ const TQVUnit* placed_unit(int32_t number) {
     return u && u->placed ? u : nullptr;
 }
 
-int32_t ranged(int32_t lo, int32_t hi) {
-    const int32_t v = rdi();
-    if (v < lo || v > hi)
-        error("Value " + std::to_string(v) + " out of range " + std::to_string(lo) + ".." +
-              std::to_string(hi));
-    return v;
-}
-
 // The point at pulse position w of a double laser.
 void pulse_point(const tdlaser& d, int32_t w, int32_t& px, int32_t& py) {
     w = std::clamp(w, 0, d.time - 1);
@@ -269,12 +261,12 @@ void laser_section_load() {
         if (c != C_PARAMS) UnexpectedKeyword(c);
         std::array<int32_t, 10> r{};
         for (size_t i = 0; i < 6; ++i)
-            r[i] = ranged(-kMaxCoord, kMaxCoord);
+            r[i] = rdi_range(-kMaxCoord, kMaxCoord);
         // A life of 2 at least: the drawing divides by its half.
-        r[6] = ranged(2, kMaxCoord);
-        r[7] = ranged(-1, maxjednotky);
-        r[8] = ranged(0, r[6]);
-        r[9] = ranged(1, 1000);
+        r[6] = rdi_range(2, kMaxCoord);
+        r[7] = rdi_range(-1, maxjednotky);
+        r[8] = rdi_range(0, r[6]);
+        r[9] = rdi_range(1, 1000);
         laser_load_store(r);
     }
 }

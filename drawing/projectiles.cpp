@@ -68,14 +68,6 @@ int32_t frame_b(int32_t smer) {
     return ((smer * 72 / 360 + 138) % 72) + 1;
 }
 
-int32_t ranged(int32_t lo, int32_t hi) {
-    const int32_t v = rdi();
-    if (v < lo || v > hi)
-        error("Value " + std::to_string(v) + " out of range " + std::to_string(lo) + ".." +
-              std::to_string(hi));
-    return v;
-}
-
 } // namespace
 
 void strely_create() {
@@ -550,32 +542,32 @@ void load_one_missile(TStrela& s) {
         case C_END_OF_ONE_MISSILE:
             return;
         case C_PARAMS:
-            s.mode = ranged(1, 9);
-            s.start = ranged(0, kMaxTick);
-            s.stop = ranged(0, kMaxTick);
-            s.tleft = ranged(-kMaxTick, kMaxTick);
-            s.z_add = ranged(-kMaxCoord, kMaxCoord);
-            s.smer = ranged(-kMaxCoord, kMaxCoord);
-            s.after_effect = ranged(-1, 4);
-            s.after_hx = ranged(-1, kMaxCoord);
-            s.after_hy = ranged(-1, kMaxCoord);
-            s.after_sm = static_cast<uint8_t>(ranged(0, 6));
-            s.rozpx = ranged(-99, 99);
-            s.rozpy = ranged(-99, 99);
-            s.projektil = ranged(0, 9);
+            s.mode = rdi_range(1, 9);
+            s.start = rdi_range(0, kMaxTick);
+            s.stop = rdi_range(0, kMaxTick);
+            s.tleft = rdi_range(-kMaxTick, kMaxTick);
+            s.z_add = rdi_range(-kMaxCoord, kMaxCoord);
+            s.smer = rdi_range(-kMaxCoord, kMaxCoord);
+            s.after_effect = rdi_range(-1, 4);
+            s.after_hx = rdi_range(-1, kMaxCoord);
+            s.after_hy = rdi_range(-1, kMaxCoord);
+            s.after_sm = static_cast<uint8_t>(rdi_range(0, 6));
+            s.rozpx = rdi_range(-99, 99);
+            s.rozpy = rdi_range(-99, 99);
+            s.projektil = rdi_range(0, 9);
             s.jevidet = rdi() == 1;
             break;
         case C_DRAW:
             for (int32_t* f : {&s.x, &s.y, &s.z, &s.x0, &s.y0, &s.z0, &s.x1, &s.y1, &s.z1})
-                *f = ranged(-kMaxCoord, kMaxCoord);
+                *f = rdi_range(-kMaxCoord, kMaxCoord);
             break;
         case C_SMOKE_ELEMENTS: {
-            const int32_t n = ranged(0, cnobl);
+            const int32_t n = rdi_range(0, cnobl);
             for (int32_t j = 1; j <= n; ++j) {
                 tstrela_obl& o = s.obl[static_cast<size_t>(j)];
-                o.x = ranged(-kMaxCoord, kMaxCoord);
-                o.y = ranged(-kMaxCoord, kMaxCoord);
-                o.z = ranged(-kMaxCoord, kMaxCoord);
+                o.x = rdi_range(-kMaxCoord, kMaxCoord);
+                o.y = rdi_range(-kMaxCoord, kMaxCoord);
+                o.z = rdi_range(-kMaxCoord, kMaxCoord);
             }
             break;
         }

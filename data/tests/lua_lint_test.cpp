@@ -14,6 +14,7 @@
 #include "front/campaign_screen.h"
 #include "front/custom_settings.h"
 #include "front/fps_limiter.h"
+#include "front/game_screen.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
 #include "front/interface_lua.h"
@@ -77,6 +78,7 @@ void BindMenuApis() {
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
     BindInterfaceLuaFunctions();
+    BindGameWindowLua();
     BindProfileModLua();
     BindValueLua();
 }
