@@ -41,17 +41,17 @@ bool PrevPainted = false;
 // often.
 constexpr int kWaitSliceMs = 100;
 
+uint32_t KeyShiftState() {
+    const uint32_t keys = platform::ModifierKeys();
+    return ((keys & 1u) ? ssShift : 0u) | ((keys & 2u) ? ssAlt : 0u) | ((keys & 4u) ? ssCtrl : 0u);
+}
+
 bool Contains(const TDXControl* c, int32_t x, int32_t y) {
     const int32_t l = c->AbsLeft(), t = c->AbsTop();
     return x >= l && y >= t && x < l + c->Width && y < t + c->Height;
 }
 
 } // namespace
-
-uint32_t KeyShiftState() {
-    const uint32_t keys = platform::ModifierKeys();
-    return ((keys & 1u) ? ssShift : 0u) | ((keys & 2u) ? ssAlt : 0u) | ((keys & 4u) ? ssCtrl : 0u);
-}
 
 void RegisterFrontThreadErrors() {
     // The window procedure's slot is checked before every other.

@@ -176,9 +176,6 @@ extern std::function<bool()> NewMainMenuHook;
 // The game screen: idled even when covered, and whether it is shown (for the idle sleep).
 extern TDXForm* GameScreenForm;
 
-// The keyboard's modifiers now, as a shift state (ssShift, ssAlt, ssCtrl).
-uint32_t KeyShiftState();
-
 // The loop's idle step after a frame (forms' idle, tick counter, the frame-rate limiter).
 void IdleProc();
 // The message loop: dlg null for the program's main loop, a form for a modal loop.

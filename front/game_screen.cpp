@@ -7,9 +7,11 @@
 #include "drawing/frame_prepare.h"
 #include "drawing/minimap.h"
 #include "drawing/object_layer.h"
+#include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
+#include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
@@ -21,6 +23,8 @@
 #include "render/hires_timer.h"
 #include "render/ogl.h"
 #include "render/ogl_texture.h"
+#include "session/command/interface_orders.h"
+#include "session/command/mouse_input.h"
 #include "session/game_clock.h"
 
 #include <algorithm>
@@ -125,6 +129,15 @@ void TGameWindow::DoOGLPaint() {
     DrawMinimap();
     glEnable(GL_BLEND);
 }
+
+namespace {
+
+// The element the scripts bound, or null.
+TKGUI_Element* MinimapElement(int32_t id) {
+    return id > 0 ? KGUI_Registry.GetElement(id) : nullptr;
+}
+
+} // namespace
 
 void TGameWindow::DrawMinimap() {
     TKGUI_Element* frame = MinimapElement(KGUI_Minimap);
@@ -306,6 +319,11 @@ void TGameScreen::Idle() {
         if (GameLoopHooks.SoundTick) GameLoopHooks.SoundTick();
     }
     if (GameLoopHooks.RefreshInterface) GameLoopHooks.RefreshInterface();
+    // A building placed with Shift stays armed until Shift is let go.
+    if (reset_state_zobr_onShiftOff && !(KGUIDesktop && KGUIDesktop->GetKey(16))) {
+        reset_state_zobr_onShiftOff = false;
+        reset_state_zobr();
+    }
     KGUI_SpeedChange();
 }
 

@@ -18,7 +18,6 @@
 
 namespace kelm {
 
-class TKGUI_Element;
 class TOGL_Texture;
 
 // The map view, a child of the game screen; it receives the mouse of the GUI's game-view
@@ -192,12 +191,6 @@ extern std::string InterfPath, InterfPath2, InterfPathGameScreen;
 // The GUI element of the map view (QV_GAMEWINDOW_SET), -1 for none; the side switch places the
 // view where the scripts put it.
 extern int32_t KGUI_GameWindowID;
-// The minimap's frame, picture and four view-corner marks the scripts made (QV_MINIMAP_SET);
-// 0 for none.
-extern int32_t KGUI_Minimap, KGUI_MinimapImg;
-extern std::array<int32_t, 4> KGUI_Minimap_Corner;
-// The bound element of an id, or null.
-TKGUI_Element* MinimapElement(int32_t id);
 void BindGameWindowLua();
 extern int32_t LastInterfSide;
 // The interface's share of closing a game: pauses off, the selection and the faces cleared, and

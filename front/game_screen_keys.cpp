@@ -6,12 +6,14 @@
 #include "core/startup/global_routines.h"
 #include "core/startup/kelm_init.h"
 #include "core/text/wide_string.h"
+#include "drawing/frame_prepare.h"
 #include "drawing/minimap.h"
 #include "faces/interface/unit_faces.h"
 #include "front/face_boxes.h"
 #include "front/game_hints.h"
 #include "front/game_screen.h"
 #include "front/hint_bar.h"
+#include "front/info_panel.h"
 #include "front/main_window.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
@@ -25,6 +27,7 @@
 #include "map/view_rect.h"
 #include "net/multi.h"
 #include "pictures/change_list.h"
+#include "pictures/layer.h"
 #include "platform/clock.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
@@ -39,6 +42,7 @@
 #include "session/mission/mission_load.h"
 #include "session/multi_def.h"
 #include "session/tick/game_tick.h"
+#include "sound/game_music.h"
 
 #include <algorithm>
 #include <lua5.2/lua.h>
@@ -48,12 +52,6 @@ namespace kelm {
 
 int32_t LastRTextTop = 0;
 int32_t KGUI_GameWindowID = -1;
-int32_t KGUI_Minimap = 0, KGUI_MinimapImg = 0;
-std::array<int32_t, 4> KGUI_Minimap_Corner{};
-
-TKGUI_Element* MinimapElement(int32_t id) {
-    return id > 0 ? KGUI_Registry.GetElement(id) : nullptr;
-}
 
 namespace {
 
@@ -65,28 +63,6 @@ int L_gamewindow_set(lua_State* L) {
         return 0;
     }
     KGUI_GameWindowID = id;
-    return 0;
-}
-
-// QV_MINIMAP_SET (frame id, picture id, four corner ids): the minimap's elements; an id that
-// names no element binds nothing.
-int L_minimap_set(lua_State* L) {
-    auto bound = [L](int i) {
-        const int32_t id = LuaInt(L, i);
-        return MinimapElement(id) ? id : 0;
-    };
-    KGUI_Minimap = bound(1);
-    KGUI_MinimapImg = bound(2);
-    for (size_t i = 0; i < KGUI_Minimap_Corner.size(); ++i)
-        KGUI_Minimap_Corner[i] = bound(int(i) + 3);
-    return 0;
-}
-
-// QV_MINIMAP_CLICK (x, y on the minimap, button 0 left or 1 right).
-int L_minimap_click(lua_State* L) {
-    const int32_t x = LuaInt(L, 1), y = LuaInt(L, 2), button = LuaInt(L, 3);
-    LastFaceMouseOver = nullptr;
-    if (map && GameRunning) click_minimap32(x, y, button == 0, KeyShiftState());
     return 0;
 }
 
@@ -272,8 +248,6 @@ int32_t GetSideID() {
 
 void BindGameWindowLua() {
     SetLuaApiFunction("QV_GAMEWINDOW_SET", L_gamewindow_set);
-    SetLuaApiFunction("QV_MINIMAP_SET", L_minimap_set);
-    SetLuaApiFunction("QV_MINIMAP_CLICK", L_minimap_click);
 }
 
 void TGameScreen::SetSide(int32_t NewSide) {
@@ -338,10 +312,15 @@ void TGameScreen::SetSide(int32_t NewSide) {
 }
 
 void _UICloseGame() {
+    // The closed game's last picture does not show under the next one.
+    if (tlayer* final_layer = get_final_layer()) clear_layer(final_layer, 0);
     GamePaused = false;
     GamePausedByUser = false;
     MultiPaused = false;
     MultiPausedTicks = 0;
+    // The info panel forgets the unit it showed, so the next game's first unit is sent anew.
+    ipdata.number = 0;
+    ipdata.typ = -1;
     jednotky_zmeneny = true;
     info_zmeneno = true;
     ActiveUnit = nullptr;
@@ -353,6 +332,14 @@ void _UICloseGame() {
         if (jednotky[n] || !face.BigFace.empty() || !face.BigFace32.empty() || face.BigFaceW != 0 ||
             face.BigFaceH != 0)
             throw Exception("CloseGame:   Unit no." + std::to_string(n) + " not fully dealocated");
+    }
+    StopAllSounds();
+    // A mission's own music (class 4) gives way to the menus' automatic choice.
+    if (music_class == 4) {
+        music_class_play = 0;
+        MusicID = 0;
+        music_class = 2;
+        music_class_act = 2;
     }
     if (ResetCursorHook) ResetCursorHook();
 }

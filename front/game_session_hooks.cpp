@@ -16,6 +16,7 @@
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/interface_actions.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/script_modes.h"
@@ -246,6 +247,8 @@ void InstallCommandHooks() {
 }
 
 void RefreshGameInterface() {
+    const std::string poolsShown = RefreshPools();
+    if (LUAScript) LUAScript->ToLua(poolsShown);
     RefreshFaces(platform::GetTickCount());
     RefreshInfoPanel();
     HintTick();

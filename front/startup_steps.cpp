@@ -10,6 +10,7 @@
 #include "front/campaign_screen.h"
 #include "front/custom_settings.h"
 #include "front/dialogs_init.h"
+#include "front/dialogue_face.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
@@ -19,6 +20,8 @@
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_actions.h"
+#include "front/interface_bindings.h"
 #include "front/interface_lua.h"
 #include "front/local_texts.h"
 #include "front/lua_console.h"
@@ -163,6 +166,8 @@ void FrontModuleInitialization() {
     KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
         if (OALSoundSystem) OALSoundSystem->Clear();
+        // The new GUI's scripts bind their own elements; the old ids may name others by then.
+        ResetInterfaceBindings();
         KGUIClose();
         KGUIStart(ScrWidth, ScrHeight, JapMode);
     };
@@ -178,7 +183,10 @@ void FrontModuleInitialization() {
     BindGameWindowLua();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
+    BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
+    BindInterfaceElementLua();
+    BindInterfaceActionLua();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();
@@ -203,6 +211,7 @@ void FrontModuleFinalization() {
     DoneProfileForm();
     DoneCustomSettings();
     FreeHints();
+    FreeDialogFace();
 }
 
 } // namespace kelm

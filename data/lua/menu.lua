@@ -52,11 +52,11 @@ function FROMQV_BACKTOMENU()
   end
   setVisible(infoPanel, false)
   InGameHideMinimapMarks()
+  InGameShow(false)
   setVisible(menu, true)
 end
 
 function FROMQV_SETSPEED(max, speed) end
-function FROMQV_REFRESHPOOLS(count, active, pools) end
 function FROMQV_SHOWFILMS(show) end
 function FROMQV_KGUI_RESTART() end
 -- The game screen's hint line, chat lines, right-hand and display texts, map view and interface

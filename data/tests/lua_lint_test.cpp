@@ -13,10 +13,13 @@
 #include "core/text/text_ids.h"
 #include "front/campaign_screen.h"
 #include "front/custom_settings.h"
+#include "front/dialogue_face.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_actions.h"
+#include "front/interface_bindings.h"
 #include "front/interface_lua.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
@@ -77,8 +80,11 @@ void BindMenuApis() {
     BindMenuLuaFunctions();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
+    BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
     BindGameWindowLua();
+    BindInterfaceElementLua();
+    BindInterfaceActionLua();
     BindProfileModLua();
     BindValueLua();
 }

@@ -34,6 +34,7 @@
 #include "programs/kelm_headless/wiring.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
@@ -200,7 +201,13 @@ int main(int argc, char** argv) {
         };
         size_t next = 0;
         if (!multiplayer) {
+            // As the game starts single play: every side holds its ground until the options of
+            // a fresh profile are applied in the first ticks, and the mission counts as running
+            // (a dying human of the player's side leaves its dead record).
+            kelm::InitSideModes();
+            kelm::LoadGameOptions();
             load();
+            kelm::GameRunning = true;
             for (int32_t t = 0; t < ticks; ++t) {
                 const int32_t now = kelm::tick_now();
                 for (; next < orders.size() && orders[next].tick <= now; ++next) {

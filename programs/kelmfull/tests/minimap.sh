@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The minimap as a player meets it, in an X server of its own: "Play" in the main menu, then the
-# demo map's minimap where the interface scripts put it (ingame.lua: a 200 x 140 frame in the
-# bottom left corner, 10 pixels in, the picture centred in it), the terrain side 1 has seen and
+# demo map's minimap where the interface scripts put it (ingame.lua: a 200 x 140 frame at (10, 40),
+# below the hint bar, the picture centred in it), the terrain side 1 has seen and
 # black elsewhere, with the view's corners marked. A left click on the minimap's far east moves
 # the view there: the ground right of the minimap changes while the minimap, a picture of the
 # whole map, stays much as it was (were it not drawn, the view's own ground would change there
@@ -66,10 +66,10 @@ xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "minimap: the run
 
 read -r w h x y < "$work/place.txt"
 echo "the minimap: $w x $h at $x,$y"
-# Inside its frame of 200 x 140 at (10, 330), centred.
+# Inside its frame of 200 x 140 at (10, 40), centred.
 [ "$w" -ge 64 ] && [ "$h" -ge 48 ] && [ "$w" -le 200 ] && [ "$h" -le 140 ] &&
-    [ "$x" -eq $((10 + (200 - w) / 2 + 1)) ] && [ "$y" -eq $((330 + (140 - h) / 2 + 1)) ] ||
-    { echo "the minimap is not centred in its frame in the bottom left corner"; exit 1; }
+    [ "$x" -eq $((10 + (200 - w) / 2 + 1)) ] && [ "$y" -eq $((40 + (140 - h) / 2 + 1)) ] ||
+    { echo "the minimap is not centred in its frame below the hint bar"; exit 1; }
 colours=$(python3 "$here/xwd_region.py" "$work/before.xwd" $((ox + x)) $((oy + y)) "$w" "$h" colours)
 black=$(python3 "$here/xwd_region.py" "$work/before.xwd" $((ox + x)) $((oy + y)) "$w" "$h" black 0 0 "$w" "$h")
 echo "colours in the minimap: $colours, black: $black %"
