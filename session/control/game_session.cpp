@@ -136,7 +136,6 @@ void InitSideModes() {
 }
 
 void InitSessionEngine() {
-    InstallSessionHooks();
     msg_init();
     InitSessionView();
     InitSideModes();

@@ -3,9 +3,10 @@
 #                                            its people stand drawn, the meadow hexes are empty
 #   unit_pixels.py SHOT OX OY moved LATER    a unit's picture moved between the two screenshots
 # A unit's picture is found by its side colour (side 1 wears blue; the ground is green and
-# brown). Hex (x, y) lies at map pixel (28 x - 14 y, 18 y) less its height, and the view starts
-# at the map's origin, so it shows at (OX + 28 x - 14 y, OY + 18 y - height) on the screen. The
-# exit code is 0 when the check holds.
+# brown). Hex (x, y) lies at map pixel (28 x - 14 y, 18 y) less its height; where the view starts
+# is found from the picture itself: side 1's workshop (21, 17) has the one side-coloured roof of
+# its size, whose corner lies at (316, 290) when the view starts at the map's origin. The exit
+# code is 0 when the check holds.
 #
 # The demo's people fight from the first ticks (side 2's raiders fall on the scientist by the
 # base), so where each person stands when a screenshot is taken depends on how fast the machine
@@ -31,9 +32,15 @@ def blue(p):
     return b > 100 and b > r + 50 and b > g + 30
 
 
-def count(rows, x, y, left, right, up, down):
+ROOF, ROOF_AT = (21, 17), (316, 290)
+# The face panels cover the view's bottom from this row on: a hex whose box reaches them is not
+# judged.
+PANELS_TOP = 400
+
+
+def count(rows, x, y, left, right, up, down, shift=(0, 0)):
     """Side-coloured pixels in the box round hex (x, y): LEFT..RIGHT, UP..DOWN pixels of it."""
-    px, py = 28 * x - 14 * y, 18 * y
+    px, py = 28 * x - 14 * y + shift[0], 18 * y + shift[1]
     n = 0
     for yy in range(max(0, py - up), min(H, py + down)):
         for xx in range(max(0, px - left), min(W, px + right + 1)):
@@ -70,16 +77,31 @@ def person(patch):
     return 10 <= w <= 22 and 8 <= h <= 22 and 80 <= n <= 300
 
 
+def roof(patch):
+    _, _, w, h, n = patch
+    return 60 <= w <= 76 and 28 <= h <= 40 and n >= 1500
+
+
 def standing(rows):
-    buildings = [count(rows, x, y, 34, 34, 40, 10) for x, y in BUILDINGS]
-    vehicles = [count(rows, x, y, 24, 24, 20, 10) for x, y in VEHICLES]
-    empty = [count(rows, x, y, 10, 10, 34, 6) for x, y in EMPTY]
-    people = [p for p in patches(rows) if person(p)]
+    found = patches(rows)
+    roofs = [p for p in found if roof(p)]
+    if len(roofs) != 1:
+        print("the workshop's roof is not found once:", [(p[0], p[1]) for p in roofs])
+        return False
+    shift = (roofs[0][0] - ROOF_AT[0], roofs[0][1] - ROOF_AT[1])
+    print("the view starts at", (-shift[0], -shift[1]), "of the map")
+    def shown(x, y, down):
+        return 18 * y + shift[1] + down <= PANELS_TOP
+
+    buildings = [count(rows, x, y, 34, 34, 40, 10, shift) for x, y in BUILDINGS if shown(x, y, 10)]
+    vehicles = [count(rows, x, y, 24, 24, 20, 10, shift) for x, y in VEHICLES if shown(x, y, 10)]
+    empty = [count(rows, x, y, 10, 10, 34, 6, shift) for x, y in EMPTY if shown(x, y, 6)]
+    people = [p for p in found if person(p)]
     print("side-coloured pixels on the buildings' hexes:", buildings, "on the vehicles':",
           vehicles, "on the meadow:", empty)
     print("people drawn:", len(people), "at", [(p[0], p[1]) for p in people])
-    return (min(buildings) >= 100 and min(vehicles) >= 100 and max(empty) == 0 and
-            len(people) >= LEAST_PEOPLE)
+    return (len(buildings) >= 3 and min(buildings) >= 100 and min(vehicles, default=100) >= 100
+            and max(empty, default=0) == 0 and len(people) >= LEAST_PEOPLE)
 
 
 def colours(rows):

@@ -2,8 +2,8 @@
 # The demo's units on the game screen, in an X server of its own (Xvfb, Mesa's software OpenGL):
 # "Play" is clicked in the main menu and, once the game has ticked, Space pauses it and a
 # screenshot is taken. Side 1's buildings and vehicles show their pictures where their hexes
-# project into the view (hex (x, y) at map pixel (28 x - 14 y, 18 y - its height), the view
-# starting at the map's origin), its people stand drawn, the meadow beside the base is empty.
+# project into the view (hex (x, y) at map pixel (28 x - 14 y, 18 y - its height), from where the
+# picture shows the view starts), its people stand drawn, the meadow beside the base is empty.
 # Space again lets the game run: the scout the mission sends off walks, and the fight by the base
 # moves people, so later screenshots are taken until a unit's picture has moved, however slowly
 # the game ticks. Every wait is a bounded loop that polls the game's log or the screen.
