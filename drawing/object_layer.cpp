@@ -8,6 +8,7 @@
 #include "drawing/frame_prepare.h"
 #include "drawing/ground_layer.h"
 #include "drawing/object_frame.h"
+#include "map/craters.h"
 #include "map/fog_objects.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
@@ -204,9 +205,11 @@ int32_t jakej_je_fog_pro_budovu(const TQVBuilding& b) {
 void objdraw_init() {
     if (!layer) create_obj_layer();
     if (!ogllayer) ogllayer = create_ogllayerZ(*layer);
+    fleky_init();
 }
 
 void objdraw_close() {
+    fleky_close();
     ogllayer.reset();
     layer.reset();
     reg_obj2.clear();

@@ -108,12 +108,10 @@ bool founds_base(int32_t kind) {
     return kind == bud_depot || kind == bud_warehouse || kind == bud_fort;
 }
 
-void find_base(TQVBuilding& b) {
-    if (!founds_base(kind_of(b)) || (!sepbases && get_player_base(b.strana) != 0)) {
-        b.base = 0;
-        zarad_volne_budovy();
-        return;
-    }
+namespace {
+
+// A new base with its pool (or the side's shared pool) whose main building is b.
+void new_base(TQVBuilding& b) {
     const int32_t n = nbases + 1;
     if (n < 1 || n > 100) throw Exception("Fatal error in bases!");
     if (n > maxbases) throw Exception("Too many bases!");
@@ -134,15 +132,39 @@ void find_base(TQVBuilding& b) {
     bases[static_cast<size_t>(n)] = std::move(base);
     nbases = n;
     b.base = static_cast<int16_t>(n);
+}
+
+} // namespace
+
+void find_base(TQVBuilding& b) {
+    if (!founds_base(kind_of(b)) || (!sepbases && get_player_base(b.strana) != 0)) {
+        b.base = 0;
+        zarad_volne_budovy();
+        return;
+    }
+    new_base(b);
     zarad_volne_budovy();
 }
 
 void found_missing_bases() {
     if (!sepbases) return;
+    // A building that names a base the map does not hold belongs to none. Every depot without a
+    // base founds one before the others join the nearest, so that no depot is left without one
+    // while they do.
+    const int32_t held = nbases;
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (TQVBuilding* b = placed_building(i);
+            b && (b->base < 0 || b->base > held || !base_of(b->base)))
+            b->base = 0;
+    bool founded = false;
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVBuilding* b = placed_building(i);
-        if (b && b->base == 0 && founds_base(kind_of(*b))) find_base(*b);
+        if (b && b->base == 0 && founds_base(kind_of(*b))) {
+            new_base(*b);
+            founded = true;
+        }
     }
+    if (founded) zarad_volne_budovy();
 }
 
 void zarad_volne_budovy() {

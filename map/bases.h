@@ -63,8 +63,9 @@ void clear_bases();
 bool founds_base(int32_t kind);
 
 void find_base(TQVBuilding& b);
-// A map read without its bases: every placed depot, warehouse or fort without a base founds one
-// (with separate bases), so that attaching the other buildings finds them.
+// A map read without its bases: every placed depot, warehouse or fort without a base, or with a
+// base number the map does not hold, founds one (with separate bases), so that attaching the other
+// buildings finds them; the others' dangling base numbers are cleared.
 void found_missing_bases();
 void remove_base(TQVBuilding& b);
 void zarad_volne_budovy();

@@ -102,15 +102,16 @@ fuzz_and_test() {
 }
 
 # The whole tree compiled by g++ as well, with warnings as errors under CI, so that neither
-# compiler's warnings slip in. Unoptimised and without debug information it costs about half a
-# Release build (on two cores with a cold cache, about 12 minutes against 26). The tests the
+# compiler's warnings slip in. Unoptimised and without debug information, and only its object
+# files (the warnings are the compiler's), it costs far less than a Release build. The tests the
 # sanitized build skips (those that limit the address space, which the sanitizers need more of)
-# run in it, directly.
+# run in it, directly, the two programs that hold them linked.
 release_tests() {
-    local dir="$root/build-gcc"
+    local dir="$root/build-gcc" objects=()
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g0" \
         -DKELM_BENCH=OFF "${werror[@]}" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+    mapfile -t objects < <(ninja -C "$dir" -t targets all | sed -n 's/^\([^:]*\.o\): .*/\1/p')
+    ninja -C "$dir" -j "$jobs" "${objects[@]}" core_archive_tests tools_archive_tests
     local program
     for program in core/core_archive_tests tools/archive/tools_archive_tests; do
         KELM_NO_DIALOGS=1 "$dir/$program" --gtest_brief=1

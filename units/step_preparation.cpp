@@ -21,6 +21,7 @@
 #include "units/activity_codes.h"
 #include "units/unit_sim_calls.h"
 #include "units/unit_sim_state.h"
+#include "units/wild_animals.h"
 
 #include <cmath>
 
@@ -272,8 +273,8 @@ void jestli_nemas_zadny_ukol_tak_si_neco_vymysli(TQVUnit* u) {
     if (TQVHuman* h = as_human(u); h && !h->jeuvnitr) {
         Delej_blbosti(h);
     } else if (TQVVehicle* v = as_vehicle(u)) {
-        if (v->typ_vozidla == typvozidla_zvire && UnitSimHooks.animal_reaction) {
-            // The mastodont's idle routine belongs to the wild animals.
+        if (v->typ_vozidla == typvozidla_zvire) {
+            Delej_mastodonti_blbosti(*v);
         } else if (v->typ_pohybu == pohyb_vznasedlo && v->stav2 > 250) {
             start_activity(v, act_fly_down, 0, 20);
         }

@@ -686,8 +686,9 @@ void pln_ukol(TQVUnit* u) {
         remove_first_task(u, false);
     // The first step of the way found.
     moves(u);
-    // The unit goes back onto the hexes it was taken off for the search.
-    if (placed_before) place_unit_correctly(u, false);
+    // The unit goes back onto the hexes it was taken off for the search, unless it went into a
+    // building (its hex is the building's now) or left the map meanwhile.
+    if (placed_before && u->placed && !inside_of(u)) place_unit_correctly(u, false);
 }
 
 } // namespace kelm

@@ -158,6 +158,9 @@ struct TUnitSimHooks {
     std::function<void(TQVVehicle&)> Update_cargo = unit_sim_default::Update_cargo;
     // The crew gets out of a vehicle (the driver to the best exit hex); nothing when none is free.
     std::function<void(TQVVehicle&)> Vystup_z_vozidla;
+    // Starts the shift of a unit to the hex, or up to `range` hexes around it; false when no place
+    // was found.
+    std::function<bool(TQVUnit&, int32_t x, int32_t y, int32_t range)> Teleport_unit;
     // The unit, and every friend in free mode within the distance, flees from the hex.
     std::function<void(TQVUnit&, int32_t x, int32_t y, int32_t distance)> Utec_kdo_muze;
     // The species routines of wild animals and the reactions of nature.
@@ -176,6 +179,8 @@ struct TUnitSimHooks {
     std::function<int32_t(int32_t macro)> macro_kind;
     std::function<int32_t&(int32_t macro)> macro_mczavazi;
     std::function<void(TQVUnit& asking, TQVUnit& fixed)> mc_move_reaguj_na_zavazeni;
+    // The mechanic brought the vehicle out of critical damage (its repair macro is told).
+    std::function<void(TQVUnit& mechanic, TQVUnit& vehicle)> Mc_goesfromred;
 
     // --- Scripts, interface, sound. ---
     std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event =
@@ -260,6 +265,7 @@ inline TUnitSimHooks UnitSimHooks;
     X(TUnitSimHooks, add_material_to_base)                                                         \
     X(TUnitSimHooks, Update_cargo)                                                                 \
     X(TUnitSimHooks, Vystup_z_vozidla)                                                             \
+    X(TUnitSimHooks, Teleport_unit)                                                                \
     X(TUnitSimHooks, Utec_kdo_muze)                                                                \
     X(TUnitSimHooks, animal_reaction)                                                              \
     X(TUnitSimHooks, animal_idle)                                                                  \
@@ -270,6 +276,7 @@ inline TUnitSimHooks UnitSimHooks;
     X(TUnitSimHooks, macro_kind)                                                                   \
     X(TUnitSimHooks, macro_mczavazi)                                                               \
     X(TUnitSimHooks, mc_move_reaguj_na_zavazeni)                                                   \
+    X(TUnitSimHooks, Mc_goesfromred)                                                               \
     X(TUnitSimHooks, sail_event)                                                                   \
     X(TUnitSimHooks, SetInterfaceHint)                                                             \
     X(TUnitSimHooks, ProcessExclamation)                                                           \

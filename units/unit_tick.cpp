@@ -2,6 +2,7 @@
 #include "units/unit_tick.h"
 
 #include "core/startup/global_init.h"
+#include "map/experience.h"
 #include "map/fog_state.h"
 #include "map/unit_placement.h"
 #include "platform/clock.h"
@@ -22,6 +23,7 @@
 #include "units/task_fulfilment.h"
 #include "units/unit_sim_calls.h"
 #include "units/unit_sim_state.h"
+#include "units/work_results.h"
 
 #include <cmath>
 #include <string>
@@ -180,7 +182,7 @@ void idle_time(TQVUnit* u) {
         const std::string& name = h->jmeno;
         text += u": ";
         text.append(name.begin(), name.end());
-        UnitSimHooks.DialogLog(*u, text, /*lt_Idle*/ 0, /*la_SelectUnit*/ 3);
+        UnitSimHooks.DialogLog(*u, text, lt_Idle, la_SelectUnit);
     }
 }
 

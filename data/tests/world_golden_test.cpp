@@ -287,9 +287,9 @@ TEST_F(DemoMapView, ThreeScrollPositionsDrawTheSameFrameEveryRun) {
         uint64_t colours, depths;
     };
     const Case cases[] = {
-        {100, 0, 5410065236673653680ull, 11903879406098940803ull},
-        {300, 60, 8891039342879572363ull, 11903879406098940803ull},
-        {200, 200, 1020519050166396368ull, 11903879406098940803ull},
+        {100, 0, 7744764280163366695ull, 11903879406098940803ull},
+        {300, 60, 6867088880342171572ull, 11903879406098940803ull},
+        {200, 200, 17354837449557786739ull, 11903879406098940803ull},
     };
     for (const Case& c : cases) {
         draw_repaint();

@@ -130,6 +130,35 @@ TEST_F(Bases, BaseErrorsKeepTheTables) {
     EXPECT_EQ(error_of([&stray] { find_pool_number(&stray); }), "Pool error.");
 }
 
+TEST_F(Bases, AMapsBaseNumbersWithoutItsBasesFoundEveryDepotsBase) {
+    struct Case {
+        std::string name;
+        int16_t depot1, depot2, lab;
+    };
+    // Numbers the map names without holding those bases, and depots with none at all.
+    for (const Case& c :
+         {Case{"dangling numbers", 1, 2, 1}, Case{"no numbers", 0, 0, 0}, Case{"mixed", 7, 0, 3}}) {
+        SCOPED_TRACE(c.name);
+        clear_bases();
+        TQVBuilding* d1 = build(1, cx(), cy, 1, c.depot1);
+        TQVBuilding* d2 = build(1, cx() + 12, cy, 2, c.depot2);
+        TQVBuilding* lab = build(2, cx(), cy + 6, 1, c.lab);
+        ASSERT_EQ(nbases, 0);
+        found_missing_bases();
+        EXPECT_EQ(nbases, 2);
+        ASSERT_NE(base_of(d1->base), nullptr);
+        ASSERT_NE(base_of(d2->base), nullptr);
+        EXPECT_EQ(base_of(d1->base)->depot, d1);
+        EXPECT_EQ(base_of(d2->base)->depot, d2);
+        EXPECT_EQ(base_of(d1->base)->side, 1);
+        EXPECT_EQ(base_of(d2->base)->side, 2);
+        EXPECT_EQ(lab->base, d1->base) << "the laboratory joins its side's base";
+        for (TQVUnit* u :
+             {static_cast<TQVUnit*>(lab), static_cast<TQVUnit*>(d2), static_cast<TQVUnit*>(d1)})
+            discard(u);
+    }
+}
+
 TEST_F(Bases, DistanceAndTheChoiceOfBase) {
     TQVBuilding* d = build(1, cx(), cy);
     auto far = [d](int32_t dx) { return unificated_distance(d, d->xs + dx, d->ys); };

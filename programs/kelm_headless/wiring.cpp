@@ -5,11 +5,15 @@
 
 #include "core/archive/pak_stacks.h"
 #include "map/bases.h"
+#include "map/craters.h"
 #include "map/grass.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "map/wind.h"
 #include "net/lockstep.h"
 #include "programs/wiring/world_wiring.h"
+#include "rules/unit_state_hooks.h"
+#include "sail/builtins/registry.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
@@ -20,17 +24,22 @@
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "session/tick/game_tick_hooks.h"
+#include "units/arrival_work.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
 #include "units/field_effects.h"
 #include "units/firing.h"
+#include "units/inside_buildings.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 #include "units/weapons.h"
+#include "units/wild_animals.h"
+#include "units/work_results.h"
 #include "units/wounds.h"
 
+#include <iostream>
 #include <string>
 
 namespace kelm::headless {
@@ -47,6 +56,9 @@ void WireKelmHeadless(const TWiring& wiring) {
     InstallOrderHooks();
     // sail: the mission script acts on the world through the world built-ins.
     register_world_sail_functions();
+    // sail: the script log (DebugLog) goes to standard error beside the digest lines, so that a
+    // developer sees what the mission's script reports.
+    SailLogLine = [](const std::string& line) { std::cerr << "script: " << line << '\n'; };
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
@@ -63,6 +75,36 @@ void WireKelmHeadless(const TWiring& wiring) {
     SimulationHooks.tick = [] { DoGameTick(); };
     SimulationHooks.credit_pool = credit_pool;
     SimulationHooks.add_order = [](const std::string& m) { msg_add(m, false); };
+    // map: the wind, a step each game tick, and its state in the saved game's section.
+    GameTickHooks.do_wind = do_wind;
+    MicrologicHooks.get_wind_time = get_wind_time;
+    MicrologicHooks.set_wind_time = set_wind_time;
+    MicrologicHooks.get_wind = get_wind;
+    MicrologicHooks.set_wind = set_wind;
+    // map: craters: the crater each explosion leaves (the explosion generator's share of the
+    // simulation: its picture sequence is the effects drawing's), cleared with the game.
+    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
+                                    bool) { crater_of_explosion(x, y, node, kind); };
+    GameTickHooks.vybuch_generuj = crater_of_explosion;
+    UnitStateHooks.fleky_clear = fleky_clear;
+    // units: the wild animals: their reactions to the units around them, their idle routines,
+    // the tiger walking on, and the animal a taming human may tame.
+    UnitSimHooks.animal_reaction = animal_reaction;
+    UnitSimHooks.animal_idle = animal_idle;
+    UnitSimHooks.runner_idle = runner_idle;
+    UnitSimHooks.GetUnitCanTame = GetUnitCanTame;
+    // units: work: what a task starts at its target (research, vehicles paid from the base,
+    // upgrades, founding buildings, entering buildings, carrying, helping to build, repairing,
+    // healing), the tasks of humans inside buildings, the new vehicle leaving its factory, and the
+    // work results; the construct order asks the same price check.
+    UnitSimHooks.task_at_once = work_task_at_once;
+    UnitSimHooks.task_near = work_task_near;
+    UnitSimHooks.task_arrival = work_task_arrived;
+    UnitSimHooks.Teleport_unit = TeleportUnitTo;
+    UnitSimHooks.pln_ukol_v_budove = pln_ukol_v_budove;
+    UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
+    UnitSimHooks.work_result = work_result;
+    OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;

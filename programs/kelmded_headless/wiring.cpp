@@ -10,32 +10,40 @@
 #include "dedicated/manager_link.h"
 #include "dedicated/server_core.h"
 #include "map/bases.h"
+#include "map/craters.h"
 #include "map/grass.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "map/wind.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/wiring/world_wiring.h"
+#include "rules/unit_state_hooks.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
+#include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
+#include "units/arrival_work.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
 #include "units/field_effects.h"
 #include "units/firing.h"
+#include "units/inside_buildings.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 #include "units/weapons.h"
+#include "units/wild_animals.h"
+#include "units/work_results.h"
 #include "units/wounds.h"
 
 namespace kelm::dedi {
@@ -52,6 +60,36 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // map, units and session/mission: terrain, move tests, the path search's information and the
     // scripts' unit identifiers.
     WireMissionWorld();
+    // map: the wind, a step each game tick, and its state in the saved game's section.
+    GameTickHooks.do_wind = do_wind;
+    MicrologicHooks.get_wind_time = get_wind_time;
+    MicrologicHooks.set_wind_time = set_wind_time;
+    MicrologicHooks.get_wind = get_wind;
+    MicrologicHooks.set_wind = set_wind;
+    // map: craters: the crater each explosion leaves (the explosion generator's share of the
+    // simulation: its picture sequence is the effects drawing's), cleared with the game.
+    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
+                                    bool) { crater_of_explosion(x, y, node, kind); };
+    GameTickHooks.vybuch_generuj = crater_of_explosion;
+    UnitStateHooks.fleky_clear = fleky_clear;
+    // units: the wild animals: their reactions to the units around them, their idle routines,
+    // the tiger walking on, and the animal a taming human may tame.
+    UnitSimHooks.animal_reaction = animal_reaction;
+    UnitSimHooks.animal_idle = animal_idle;
+    UnitSimHooks.runner_idle = runner_idle;
+    UnitSimHooks.GetUnitCanTame = GetUnitCanTame;
+    // units: work: what a task starts at its target (research, vehicles paid from the base,
+    // upgrades, founding buildings, entering buildings, carrying, helping to build, repairing,
+    // healing), the tasks of humans inside buildings, the new vehicle leaving its factory, and the
+    // work results; the construct order asks the same price check.
+    UnitSimHooks.task_at_once = work_task_at_once;
+    UnitSimHooks.task_near = work_task_near;
+    UnitSimHooks.task_arrival = work_task_arrived;
+    UnitSimHooks.Teleport_unit = TeleportUnitTo;
+    UnitSimHooks.pln_ukol_v_budove = pln_ukol_v_budove;
+    UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
+    UnitSimHooks.work_result = work_result;
+    OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
     // units: the fight as every client plays it: the weapons of every unit, the attack queue, the
     // charges, dying and corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;

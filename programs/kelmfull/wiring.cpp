@@ -39,10 +39,13 @@
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
 #include "map/bases.h"
+#include "map/craters.h"
+#include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/grass.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "map/wind.h"
 #include "net/lockstep.h"
 #include "net/startup_net.h"
 #include "pictures/back_registration.h"
@@ -74,15 +77,19 @@
 #include "sound/exclamations.h"
 #include "sound/game_sounds.h"
 #include "sound/unit_sounds.h"
+#include "units/arrival_work.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
 #include "units/field_effects.h"
 #include "units/firing.h"
+#include "units/inside_buildings.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
 #include "units/weapons.h"
+#include "units/wild_animals.h"
+#include "units/work_results.h"
 #include "units/wounds.h"
 
 #include <algorithm>
@@ -121,6 +128,40 @@ void WireKelmfull() {
     // session/mission: a logging run's tick digests carry the path-search credit, as the
     // headless runner's do.
     SimulationHooks.credit_pool = credit_pool;
+    // map: the wind, a step each game tick, and its state in the saved game's section.
+    GameTickHooks.do_wind = do_wind;
+    MicrologicHooks.get_wind_time = get_wind_time;
+    MicrologicHooks.set_wind_time = set_wind_time;
+    MicrologicHooks.get_wind = get_wind;
+    MicrologicHooks.set_wind = set_wind;
+    // map: craters: the crater each explosion leaves (the explosion generator's share of the
+    // simulation: its picture sequence is the effects drawing's), cleared with the game.
+    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
+                                    bool) { crater_of_explosion(x, y, node, kind); };
+    GameTickHooks.vybuch_generuj = crater_of_explosion;
+    UnitStateHooks.fleky_clear = fleky_clear;
+    // The fog tells the craters which hexes the player sees.
+    FogObjectHooks.fleky_hex_je_nove_videt = fleky_hex_je_nove_videt;
+    FogObjectHooks.fleky_hex_upadl_do_fogu = fleky_hex_upadl_do_fogu;
+    FogObjectHooks.fleky_reset_fog = fleky_reset_fog;
+    // units: the wild animals: their reactions to the units around them, their idle routines,
+    // the tiger walking on, and the animal a taming human may tame.
+    UnitSimHooks.animal_reaction = animal_reaction;
+    UnitSimHooks.animal_idle = animal_idle;
+    UnitSimHooks.runner_idle = runner_idle;
+    UnitSimHooks.GetUnitCanTame = GetUnitCanTame;
+    // units: work: what a task starts at its target (research, vehicles paid from the base,
+    // upgrades, founding buildings, entering buildings, carrying, helping to build, repairing,
+    // healing), the tasks of humans inside buildings, the new vehicle leaving its factory, and the
+    // work results; the construct order asks the same price check.
+    UnitSimHooks.task_at_once = work_task_at_once;
+    UnitSimHooks.task_near = work_task_near;
+    UnitSimHooks.task_arrival = work_task_arrived;
+    UnitSimHooks.Teleport_unit = TeleportUnitTo;
+    UnitSimHooks.pln_ukol_v_budove = pln_ukol_v_budove;
+    UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
+    UnitSimHooks.work_result = work_result;
+    OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;

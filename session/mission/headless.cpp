@@ -6,9 +6,11 @@
 #include "core/archive/pak_stacks.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
+#include "map/craters.h"
 #include "map/hex_map.h"
 #include "map/sectors.h"
 #include "map/unit_placement.h"
+#include "map/wind.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/gameinit.h"
@@ -130,6 +132,9 @@ THeadlessGame::~THeadlessGame() {
 }
 
 void close_session() {
+    // The wind and the craters belong to the game that ends.
+    reset_wind();
+    fleky_clear();
     for (int32_t i = 1; i <= njednotek; ++i)
         if (TQVUnit* u = jednotky[i]) {
             zrus_podane_i_plnene_zadosti(u);

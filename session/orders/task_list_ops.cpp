@@ -357,6 +357,10 @@ bool Teleport_unit(TQVUnit* u, int32_t x, int32_t y, int32_t range) {
     return true;
 }
 
+bool TeleportUnitTo(TQVUnit& unit, int32_t x, int32_t y, int32_t range) {
+    return Teleport_unit(&unit, x, y, range);
+}
+
 void ShiftUnitByDirection(TQVUnit& unit, int32_t direction, int32_t distance) {
     ShiftUnit(&unit, distance, direction);
 }

@@ -44,6 +44,8 @@ void Vystup_z_vozidla(TQVVehicle& vehicle);
 // Starts the shift of a human or vehicle to (x, y), or up to `range` x k / 100 hexes around it
 // at attempt k (1..100); false when no place was found (the unit stays where it was).
 bool Teleport_unit(TQVUnit* unit, int32_t x, int32_t y, int32_t range);
+// Teleport_unit in the shape of the unit simulation's hook (UnitSimHooks.Teleport_unit).
+bool TeleportUnitTo(TQVUnit& unit, int32_t x, int32_t y, int32_t range);
 // Pushes a unit away by the intensity along the direction (explosions, space shifting).
 void ShiftUnit(TQVUnit* unit, int32_t intensity, int32_t direction);
 // ShiftUnit in the shape of the fight's push hook (CombatHooks.ShiftUnit): unit, direction,

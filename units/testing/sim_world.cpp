@@ -241,6 +241,20 @@ void TSimWorld::InstallHooks() {
     };
 }
 
+TQVBuilding* TSimWorld::AddBuilding(int32_t type, int32_t x, int32_t y, int32_t side) {
+    tbuildingcreate r;
+    r.unitcr.x = x;
+    r.unitcr.y = y;
+    r.unitcr.nplaced = true;
+    r.unitcr.side = side;
+    r.unitcr.nnat = 1;
+    r.unitcr.nhp = 1000;
+    r.ntyp = type;
+    r.nlevel = 1;
+    r.nbase = -1;
+    return create_building(r);
+}
+
 TQVHuman* TSimWorld::AddHuman(int32_t x, int32_t y, int32_t side, int32_t cls, int32_t facing,
                               int32_t speed) {
     thumancreate r;

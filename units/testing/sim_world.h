@@ -40,6 +40,9 @@ public:
     // A human of the class at the hex, placed, facing `facing`, with the speed given.
     TQVHuman* AddHuman(int32_t x, int32_t y, int32_t side = 1, int32_t cls = 1, int32_t facing = 0,
                        int32_t speed = 10);
+    // A placed building of the type (nation 1, full health, level 1) at the hex; its base found
+    // or joined as a new building's is.
+    TQVBuilding* AddBuilding(int32_t type, int32_t x, int32_t y, int32_t side = 1);
     // A hex made rock, impassable to the path search and the move tests.
     void Block(int32_t x, int32_t y);
 

@@ -79,7 +79,9 @@ TEST(LangSourceTest, TheEnglishTableOfTheDemoData) {
         EXPECT_EQ(T.empty(), TextIdName(ID).empty()) << ID;
         // Callers without parameters would raise on a placeholder; the button cost is the one
         // text its caller formats.
-        if (ID != TID_ui_comm_bt_cost) EXPECT_EQ(T.find(u'%'), std::u16string::npos) << ID;
+        if (ID != TID_ui_comm_bt_cost) {
+            EXPECT_EQ(T.find(u'%'), std::u16string::npos) << ID;
+        }
     }
     LangSetTable({});
 }

@@ -135,7 +135,8 @@ for side, (bc, by) in bases.items():
     nation = 1 if side == 1 else 3
     unit("BUILDING", bc, by, side, nation, 1000, ["TYPE 1 LEVEL 1 BASE %d" % side],
          ident="depot%d" % side)
-    unit("BUILDING", bc + 4, by - 3, side, nation, 1000, ["TYPE 4 LEVEL 1 BASE %d" % side])
+    unit("BUILDING", bc + 4, by - 3, side, nation, 1000, ["TYPE 4 LEVEL 1 BASE %d" % side],
+         ident="factory%d" % side)
     unit("BUILDING", bc - 4, by + 3, side, nation, 1000, ["TYPE 6 LEVEL 1 BASE %d" % side])
     unit("BUILDING", bc + 5, by + 4, side, nation, 1000, ["TYPE 7 LEVEL 1 BASE %d" % side])
     for k in range(6):
@@ -163,5 +164,17 @@ for k, (col, y) in enumerate(((14, 5), (16, 4), (18, 5))):
           "CLASS 1", "BSKILLS 2 2 2 2", "EXPERIENCES 0 0 0 0", 'SPEAKER "@"',
           "RANDOM_SEED %d" % (3000 + k + 1)],
          facing=4, ident="raider%d" % (k + 1))
+# Side 1's laboratory by its base, and a crate beside it for the base's collector.
+unit("BUILDING", bases[1][0] - 5, bases[1][1] - 1, 1, 1, 1000, ["TYPE 2 LEVEL 1 BASE 1"],
+     ident="lab1")
+unit("CRATE", bases[1][0] + 1, bases[1][1] + 4, 0, 0, 200, ["SIZE 3 -1 CRATE_TYPE 1"])
+# Wild animals of nature in the north-east: two apemen and a tiger.
+for k, (col, y, cls) in enumerate(((60, 8, 12), (62, 9, 12), (70, 18, 14))):
+    if (col, y) in taken:
+        raise SystemExit("an animal stands on a tree at %d %d" % (col, y))
+    unit("HUMAN", col, y, 0, 0, 1000,
+         ["NAME Wild", "SEX 1", "ATTR 10 11", "CLASS %d" % cls, "BSKILLS 2 2 2 2",
+          "EXPERIENCES 0 0 0 0", 'SPEAKER "@"', "RANDOM_SEED %d" % (4000 + k + 1)],
+         facing=k % 6, ident="animal%d" % (k + 1))
 line("END_OF_NEW_UNITS")
 print("\n".join(out))

@@ -37,10 +37,11 @@ TEST_F(DemoMission, LoadsInEveryModeOfTheRules) {
         int32_t kinds[5] = {};
         for (int32_t i = 1; i <= njednotek; ++i)
             if (jednotky[i]) ++kinds[jednotky[i]->FTyp];
-        EXPECT_EQ(kinds[jednclovek], 15); // six people of each side and side 2's raiders
+        // Six people of each side, side 2's raiders, and nature's two apemen and a tiger.
+        EXPECT_EQ(kinds[jednclovek], 18);
         EXPECT_EQ(kinds[jednvozidlo], 4);
-        EXPECT_EQ(kinds[jednbudova], 8);
-        EXPECT_EQ(kinds[jednbedny], 4);
+        EXPECT_EQ(kinds[jednbudova], 9); // four of each side and side 1's laboratory
+        EXPECT_EQ(kinds[jednbedny], 5);
         EXPECT_GT(nprekazek, 100);
         EXPECT_EQ(mission_author, "Kelmfront developers");
     }

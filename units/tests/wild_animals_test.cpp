@@ -1,0 +1,191 @@
+// Wild animals: an apeman alone keeps calm while its taming fades, the tiger's fear by distance,
+// taming that wins an apeman for the tamer's side and a tiger for its noble, fleeing from what
+// is feared, the animal a taming human may tame, and the reactions' ten-tick rhythm.
+#include "map/hex_map.h"
+#include "rules/people_rules.h"
+#include "rules/unit_table.h"
+#include "session/game_clock.h"
+#include "units/activities.h"
+#include "units/activity_codes.h"
+#include "units/testing/sim_world.h"
+#include "units/unit_sim_hooks.h"
+#include "units/wild_animals.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace kelm {
+namespace {
+
+using test::THookCall;
+using test::TSimWorld;
+
+struct TWildWorld {
+    TSimWorld w;
+    TWildWorld() {
+        UnitSimHooks.get_upgrade_value = [](int32_t, int32_t) { return 100; };
+    }
+    TQVHuman* animal(int32_t cls, int32_t dx = 0, int32_t dy = 0) {
+        TQVHuman* a = w.AddHuman(w.cx() + dx, w.cy() + dy, 0, cls);
+        a->narod = 0;
+        return a;
+    }
+    // The tick on which the unit's reaction runs next.
+    static void rhythm_of(const TQVUnit& u) {
+        int32_t t = 10;
+        while ((t + u.cislo) % 10 != 0)
+            ++t;
+        tick = t;
+    }
+    bool called(const std::string& hook, int32_t unit, int32_t a) const {
+        return std::any_of(w.calls.begin(), w.calls.end(), [&](const THookCall& c) {
+            return c.hook == hook && c.unit == unit && c.a == a;
+        });
+    }
+};
+
+TEST(WildAnimals, ALoneApemanStaysCalmAndItsTamingFades200AnEvaluation) {
+    TWildWorld ww;
+    TQVHuman* a = ww.animal(cl_apeman);
+    a->agresivita = 20;
+    a->Ochoceni = 1000;
+    TWildWorld::rhythm_of(*a);
+    Process_reaction_of_apeman(*a);
+    TAnimalView v;
+    EXPECT_FALSE(Eval_apeman_fear_and_trust(*a, v));
+    EXPECT_EQ(v.fear, 0);
+    EXPECT_EQ(a->chovani, chovani_nic);
+    EXPECT_EQ(a->Ochoceni, 800);
+    EXPECT_FALSE(a->ukol);
+    // Off the rhythm nothing is evaluated.
+    ++tick;
+    Process_reaction_of_apeman(*a);
+    EXPECT_EQ(a->Ochoceni, 800);
+    tick += 9;
+    Process_reaction_of_apeman(*a);
+    EXPECT_EQ(a->Ochoceni, 600);
+}
+
+TEST(WildAnimals, ATigersFearOfASoldierFallsWithDistance) {
+    struct Case {
+        int32_t d, fear;
+    };
+    // 150 div (90 div (10 - d)).
+    for (const Case& c :
+         {Case{1, 15}, Case{2, 13}, Case{3, 12}, Case{5, 8}, Case{9, 1}, Case{10, 0}}) {
+        SCOPED_TRACE(c.d);
+        TWildWorld ww;
+        TQVHuman* t = ww.animal(cl_tiger);
+        ww.w.AddHuman(t->xs, t->ys + c.d, 1, cl_soldier);
+        TAnimalView v;
+        const bool counted = Eval_tiger_fear_and_trust(*t, v);
+        EXPECT_EQ(v.fear, c.fear);
+        EXPECT_EQ(counted, c.d <= 9);
+    }
+}
+
+TEST(WildAnimals, AnApemanTamedPastTheLimitJoinsTheTamersSide) {
+    TWildWorld ww;
+    TQVHuman* a = ww.animal(cl_apeman);
+    TQVHuman* sci = ww.w.AddHuman(a->xs, a->ys + 3, 1, cl_scientist);
+    TSimWorld::Order(sci, ukolochoc, a->xs, a->ys, a);
+    sci->SetActivity(act_tame);
+    sci->cilcinnosti = a;
+    a->agresivita = 0;
+    a->OldDuvera = 50;
+    a->Ochoceni = maxtame - 100;
+    TWildWorld::rhythm_of(*a);
+    Process_reaction_of_apeman(*a);
+    EXPECT_EQ(a->chovani, chovani_duveruje);
+    EXPECT_EQ(a->strana, 1);
+    EXPECT_EQ(a->Tamer, sci);
+    EXPECT_EQ(a->domovx, -1);
+    EXPECT_EQ(a->domovy, sci->cislo);
+    EXPECT_TRUE(a->freemode);
+    EXPECT_TRUE(ww.called("SetInterfaceHint", 1, 461));
+    EXPECT_TRUE(ww.called("sail_event", a->cislo, 17));
+    EXPECT_EQ(a->Nevhodnost_cile[3], -1);
+}
+
+TEST(WildAnimals, ATigerTamedPastTheLimitFollowsItsNobleAndKeepsItsSide) {
+    TWildWorld ww;
+    TQVHuman* t = ww.animal(cl_tiger);
+    TQVHuman* noble = ww.w.AddHuman(t->xs, t->ys + 3, 1, cl_noble);
+    noble->SetActivity(act_tame);
+    noble->cilcinnosti = t;
+    t->agresivita = 200;
+    t->Ochoceni = maxtame - 10;
+    TWildWorld::rhythm_of(*t);
+    Process_reaction_of_tiger(*t);
+    EXPECT_EQ(t->Tamer, noble);
+    EXPECT_EQ(t->strana, 0);
+    EXPECT_EQ(t->Ochoceni, 0);
+    EXPECT_TRUE(ww.called("SetInterfaceHint", 1, 461));
+    EXPECT_TRUE(ww.called("sail_event", t->cislo, 19));
+    // From now on it follows its noble into the noble's fight.
+    TQVHuman* enemy = ww.w.AddHuman(t->xs + 4, t->ys, 2, cl_soldier);
+    TSimWorld::Order(noble, ukolutok, enemy->xs, enemy->ys, enemy);
+    tick += 10;
+    Process_reaction_of_tiger(*t);
+    ASSERT_TRUE(t->ukol);
+    EXPECT_EQ(t->ukol->druh, ukolutok);
+    EXPECT_EQ(t->ukol->cilobj, enemy);
+    EXPECT_EQ(t->domovy, noble->cislo);
+}
+
+TEST(WildAnimals, AFrightenedApemanRunsAwayFromTheSoldiers) {
+    TWildWorld ww;
+    TQVHuman* a = ww.animal(cl_apeman);
+    for (int32_t k = 0; k < 3; ++k)
+        ww.w.AddHuman(a->xs + 2, a->ys - 1 + k, 1, cl_soldier);
+    a->agresivita = 10;
+    a->OldStrach = 70;
+    TWildWorld::rhythm_of(*a);
+    Process_reaction_of_apeman(*a);
+    EXPECT_EQ(a->chovani, chovani_utika);
+    ASSERT_TRUE(a->ukol);
+    EXPECT_EQ(a->ukol->druh, ukoljed);
+    EXPECT_LT(a->ukol->cilxs, a->xs) << "away from the soldiers to the east";
+    EXPECT_EQ(a->domovx, a->ukol->cilxs);
+}
+
+TEST(WildAnimals, AFishOutOfTheWaterDropsTo250) {
+    TWildWorld ww;
+    TQVHuman* f = ww.animal(cl_fish);
+    hexes[f->ys][f->xs].teren = 1;
+    f->health = 1000;
+    Delej_rybi_blbosti(*f);
+    EXPECT_EQ(f->health, 250);
+    EXPECT_EQ(f->dluh, -1000);
+    // In the water it keeps its health.
+    hexes[f->ys][f->xs].teren = 4;
+    f->health = 900;
+    for (int32_t x = -1; x <= 1; ++x)
+        for (int32_t y = -1; y <= 1; ++y)
+            hexes[f->ys + y][f->xs + x].teren = 4;
+    make_idle(f);
+    Delej_rybi_blbosti(*f);
+    EXPECT_EQ(f->health, 900);
+}
+
+TEST(WildAnimals, AScientistMayTameWildApemenAndANobleTigersInSight) {
+    TWildWorld ww;
+    TQVHuman* a1 = ww.animal(cl_apeman, 3, 0);
+    TQVHuman* a2 = ww.animal(cl_apeman, 5, 0);
+    TQVHuman* tiger = ww.animal(cl_tiger, -3, 0);
+    TQVHuman* sci = ww.w.AddHuman(ww.w.cx(), ww.w.cy(), 1, cl_scientist);
+    sci->dohled = 12;
+    EXPECT_EQ(GetUnitCanTame(*sci, nullptr), a1) << "the nearest";
+    EXPECT_EQ(GetUnitCanTame(*sci, a2), a2) << "the wanted one in reach";
+    EXPECT_EQ(GetUnitCanTame(*sci, tiger), a1) << "a scientist tames no tiger";
+    TQVHuman* noble = ww.w.AddHuman(ww.w.cx(), ww.w.cy() + 1, 1, cl_noble);
+    EXPECT_EQ(GetUnitCanTame(*noble, nullptr), tiger);
+    tiger->Tamer = noble;
+    EXPECT_EQ(GetUnitCanTame(*noble, nullptr), nullptr) << "a tamed tiger is no one's to tame";
+    TQVHuman* soldier = ww.w.AddHuman(ww.w.cx(), ww.w.cy() + 2, 1, cl_soldier);
+    EXPECT_EQ(GetUnitCanTame(*soldier, a1), nullptr);
+}
+
+} // namespace
+} // namespace kelm
