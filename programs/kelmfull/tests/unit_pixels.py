@@ -20,7 +20,7 @@ from xwd_region import read
 W, H = 640, 480
 BUILDINGS = [(23, 14), (26, 11), (21, 17), (30, 18)]  # side 1's depot and its three buildings
 VEHICLES = [(24, 20), (29, 21)]  # side 1's two vehicles
-EMPTY = [(16, 9), (17, 12), (15, 11), (20, 20)]  # meadow west of the base, where nothing stands
+EMPTY = [(16, 9), (15, 11), (20, 20)]  # meadow west of the base, where nothing stands
 # Side 1 starts with seven people (six by the base and the scout). The picture is taken with the
 # game paused in its first seconds, when the raid has felled one person at most; two people
 # standing in one spot make one patch.
