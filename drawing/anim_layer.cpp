@@ -142,6 +142,13 @@ void draw_backup_text_(int32_t x, int32_t y, uint16_t color, const std::u16strin
     add_item(std::move(item));
 }
 
+void draw_backup_wave_(int32_t wave, const TRect& r) {
+    if (!RegBackup || is_nilrect(r)) return;
+    auto item = RegBackup->GetFreeItem();
+    item->ReCreate_Wave(wave, r);
+    add_item(std::move(item));
+}
+
 void Mouse_textik(const std::string& letters, int32_t x, int32_t y, int32_t frames) {
     textik = letters;
     textik_x = x;

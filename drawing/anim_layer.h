@@ -128,6 +128,8 @@ void draw_backup_pic_tr_(int32_t x, int32_t y, const TPicSet* pic, int32_t pid);
 void draw_backup_pich_(int32_t x, int32_t y, const TPicSet* pic, const uint16_t* pal, int32_t pid);
 void draw_backup_line_(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color);
 void draw_backup_text_(int32_t x, int32_t y, uint16_t color, const std::u16string& text);
+// A water wave over its layer rectangle; the wave painter tints it at painting.
+void draw_backup_wave_(int32_t wave, const TRect& r);
 
 // Sets the mouse text (at most 20 frames unless given) at a map position.
 void Mouse_textik(const std::string& letters, int32_t x, int32_t y, int32_t frames = 20);

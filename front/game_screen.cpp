@@ -5,10 +5,15 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/kelm_init.h"
 #include "drawing/frame_prepare.h"
+#include "drawing/minimap.h"
 #include "drawing/object_layer.h"
+#include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "kgui/kgui_desktop.h"
+#include "kgui/kgui_element.h"
+#include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
+#include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "net/online_services.h"
 #include "pictures/change_list.h"
@@ -120,7 +125,67 @@ void TGameWindow::DoOGLPaint() {
     glBindTexture(GL_TEXTURE_2D, OGLTEX->TextureID());
     Renderer->QuadRender(float(Left), float(Renderer->GetHeight() - Top - h), float(w), float(h), 0,
                          0, tw, th, false, true);
+    // Under the interface, which lets it through where the scripts put the minimap's picture.
+    DrawMinimap();
     glEnable(GL_BLEND);
+}
+
+namespace {
+
+// The element the scripts bound, or null.
+TKGUI_Element* MinimapElement(int32_t id) {
+    return id > 0 ? KGUI_Registry.GetElement(id) : nullptr;
+}
+
+} // namespace
+
+void TGameWindow::DrawMinimap() {
+    TKGUI_Element* frame = MinimapElement(KGUI_Minimap);
+    TKGUI_Element* img = MinimapElement(KGUI_MinimapImg);
+    const int32_t W = MiniMap32LW, H = MiniMap32LH;
+    if (!frame || !img || !map || W <= 0 || H <= 0 || MiniMap32.empty()) return;
+    if (!MinimapTex) MinimapTex = std::make_unique<TOGL_Texture>();
+    if (MinimapTex->W() != W || MinimapTex->H() != H) {
+        MinimapTex->MakeTexture(nullptr, W, H, GL_RGBA, GL_UNSIGNED_BYTE);
+        Minimap_Refreshed = true;
+    }
+    if (Minimap_Refreshed) {
+        MinimapTex->UpdatePart(MiniMap32.data(), W, H, 0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE,
+                               false);
+        Minimap_Refreshed = false;
+    }
+    // The picture centred in its frame, at its own size within the frame's.
+    const TKGUI_Size f = frame->GetSize();
+    const int32_t fw = int32_t(f.W), fh = int32_t(f.H);
+    const int32_t ix = std::max((fw - W) / 2 + 1, 0), iy = std::max((fh - H) / 2 + 1, 0);
+    const int32_t iw = std::min(W, fw), ih = std::min(H, fh);
+    img->SetXYWH(ix, iy, iw, ih);
+    const int32_t ax = int32_t(img->GetAbsX()), ay = int32_t(img->GetAbsY());
+    if (const std::array<int32_t, 4> at{ax, ay, iw, ih}; at != MinimapShownAt) {
+        MinimapShownAt = at;
+        DebugLog(LOG_DX, "Game screen: minimap " + std::to_string(iw) + " x " + std::to_string(ih) +
+                             " at " + std::to_string(ax) + "," + std::to_string(ay));
+    }
+    if (!img->Visibility()) return;
+    glBindTexture(GL_TEXTURE_2D, MinimapTex->TextureID());
+    Renderer->QuadRender(float(ax), float(Renderer->GetHeight() - ay - ih), float(iw), float(ih), 0,
+                         0, float(iw) / float(MinimapTex->AW()),
+                         float(ih) / float(MinimapTex->AH()), false, true);
+    // The view's corners on the minimap, as 6 x 6 marks.
+    const TRect& m = map->maprect;
+    if (m.Right <= m.Left || m.Bottom <= m.Top) return;
+    const double L = m.Left, T = m.Top, R = m.Right, B = m.Bottom;
+    const int32_t x1 = std::max(int32_t(std::nearbyint((mvr.x - L) / (R - L) * W)), 0);
+    const int32_t y1 = std::max(int32_t(std::nearbyint((mvr.y - T) / (B - T) * H)), 0);
+    const int32_t x2 = std::min(int32_t(std::nearbyint(W * (mvr.x + mvr.dx - L) / (R - L))), W - 1);
+    const int32_t y2 = std::min(int32_t(std::nearbyint(H * (mvr.y + mvr.dy - T) / (B - T))), H - 1);
+    const std::array<std::array<int32_t, 2>, 4> at{
+        {{x1, y1}, {x2 - 6, y1}, {x1, y2 - 6}, {x2 - 6, y2 - 6}}};
+    for (size_t i = 0; i < at.size(); ++i)
+        if (TKGUI_Element* c = MinimapElement(KGUI_Minimap_Corner[i])) {
+            c->SetXYWH(at[i][0], at[i][1], 6, 6);
+            c->SetVisible(true);
+        }
 }
 
 void TGameScreen::FormCreate() {
@@ -224,9 +289,9 @@ void TGameScreen::Idle() {
         return;
     }
     if (!change_map_request.empty()) {
-        const std::string map = std::move(change_map_request);
+        const std::string next = std::move(change_map_request);
         change_map_request.clear();
-        if (GameLoopHooks.ChangeMap) GameLoopHooks.ChangeMap(map);
+        if (GameLoopHooks.ChangeMap) GameLoopHooks.ChangeMap(next);
         return;
     }
     if (DisableGameScreenIdle) {

@@ -10,6 +10,7 @@
 #include "front/dx_controls.h"
 #include "session/game_clock.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ public:
     bool DebugFillMode = false;
     // The view's texture: the object layer's picture, uploaded where it changed.
     std::unique_ptr<TOGL_Texture> OGLTEX;
+    // The minimap's texture, and where its picture was last shown (left, top, width, height in
+    // the window) for the log line that names a new place.
+    std::unique_ptr<TOGL_Texture> MinimapTex;
+    std::array<int32_t, 4> MinimapShownAt{-1, -1, -1, -1};
     // The millisecond tick at which the interface hint expires; 0 for none.
     uint32_t InterfaceHintEndTime = 0;
     // Mouse events of the view become the game's mouse (GameMouse) with the modifier and button
@@ -37,6 +42,9 @@ public:
     bool HandleEvent(TDXEvent& event) override;
     // Uploads the changed rectangles of the map view's picture and shows it.
     void DoOGLPaint() override;
+    // The minimap where the scripts' picture element lies in its frame (QV_MINIMAP_SET),
+    // uploaded when it changed, with the view's corners marked on it.
+    void DrawMinimap();
     ~TGameWindow() override;
 };
 // The map view takes the game window's size (even, as the view must be).

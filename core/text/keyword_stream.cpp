@@ -153,6 +153,14 @@ int32_t rdi() {
     return bin ? brdi() : cti_integer(f);
 }
 
+int32_t rdi_range(int32_t lo, int32_t hi) {
+    const int32_t v = rdi();
+    if (v < lo || v > hi)
+        error("Value " + std::to_string(v) + " out of range " + std::to_string(lo) + ".." +
+              std::to_string(hi));
+    return v;
+}
+
 double rdr() {
     return bin ? brdr() : cti_real(f);
 }

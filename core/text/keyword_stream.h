@@ -55,6 +55,8 @@ void closerd();
 int32_t rdc();
 uint8_t rdb();
 int32_t rdi();
+// An integer read and checked against lo..hi (a read error naming both otherwise).
+int32_t rdi_range(int32_t lo, int32_t hi);
 double rdr();
 int32_t rdh();
 bool rdl();

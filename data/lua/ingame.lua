@@ -49,7 +49,28 @@ function InGameBuild()
   setVisible(dialogFace, false)
   setVisible(dialogSay, false)
   QV_XICHT_SET(dialogFace, dialogSay)
+  -- The minimap in the top left corner, below the hint bar: while a game runs, the game draws
+  -- its picture under the interface where the picture element lies (it centres the element in
+  -- the frame) and places and shows the four marks of the view's corners on it. Both elements
+  -- are clear, so that the picture shows through and the menu stays as it is.
+  local mw, mh = 200, 140
+  minimapFrame = Box(desktop, 10, 40, mw, mh, 0, 0, 0, 0)
+  minimapImg = Box(minimapFrame, 0, 0, mw, mh, 0, 0, 0, 0)
+  kgui_setcallback(minimapImg, CALLBACK_MOUSEDOWN, "QV_MINIMAP_CLICK(%x, %y, %b)")
+  minimapCorners = {}
+  for i = 1, 4 do
+    minimapCorners[i] = Box(minimapImg, 0, 0, 6, 6, 255, 255, 255, 160)
+    kgui_set(minimapCorners[i], PROP_NOMOUSEEVT, true)
+    setVisible(minimapCorners[i], false)
+  end
+  QV_MINIMAP_SET(minimapFrame, minimapImg, minimapCorners[1], minimapCorners[2],
+                 minimapCorners[3], minimapCorners[4])
   CommandPanelBuild()
+end
+
+-- Out of a game the view's marks go.
+function InGameHideMinimapMarks()
+  for i = 1, 4 do setVisible(minimapCorners[i], false) end
 end
 
 COMM_BUTTON = 40

@@ -51,6 +51,7 @@ function FROMQV_BACKTOMENU()
              math.floor(c.blue * 255 + 0.5), math.floor(c.alpha * 255 + 0.5))
   end
   setVisible(infoPanel, false)
+  InGameHideMinimapMarks()
   InGameShow(false)
   setVisible(menu, true)
 end

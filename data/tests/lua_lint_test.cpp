@@ -17,6 +17,7 @@
 #include "front/custom_settings.h"
 #include "front/dialogue_face.h"
 #include "front/fps_limiter.h"
+#include "front/game_screen.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
 #include "front/interface_actions.h"
@@ -90,6 +91,7 @@ void BindMenuApis() {
     BindCommPanelLuaFunctions();
     BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
+    BindGameWindowLua();
     BindInterfaceElementLua();
     BindInterfaceActionLua();
     BindProfileModLua();

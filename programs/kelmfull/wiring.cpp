@@ -4,11 +4,22 @@
 // here or listed there as deliberately absent.
 #include "programs/kelmfull/wiring.h"
 
+#include "core/archive/pak.h"
+#include "core/archive/pak_stacks.h"
 #include "core/sound/sound_paks.h"
 #include "drawing/anim_layer.h"
+#include "drawing/birds_flies.h"
+#include "drawing/effects_common.h"
+#include "drawing/explosions.h"
+#include "drawing/frame_prepare.h"
+#include "drawing/lasers.h"
+#include "drawing/minimap.h"
 #include "drawing/object_frame.h"
+#include "drawing/projectiles.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_recolour.h"
+#include "drawing/warps.h"
+#include "drawing/water_waves.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
@@ -30,13 +41,16 @@
 #include "map/bases.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
+#include "map/fog_of_war.h"
 #include "map/grass.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "map/wind.h"
 #include "net/lockstep.h"
 #include "net/startup_net.h"
+#include "pictures/back_registration.h"
 #include "pictures/color_profile.h"
+#include "pictures/ground_sectors.h"
 #include "platform/clock.h"
 #include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
@@ -50,7 +64,9 @@
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
+#include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/sync_log.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
@@ -79,6 +95,26 @@
 #include <algorithm>
 
 namespace kelm {
+
+namespace {
+
+// The ".wav" files of a folder of the sound archives, the mod's first.
+std::vector<std::string> sound_folder_files(const std::string& folder) {
+    std::unique_ptr<TFileList> list;
+    bool create = true;
+    for (TPak* pak : {SoundPak_Dir.get(), SoundPak.get()}) {
+        if (!pak) continue;
+        pak->MakeDirList(folder + "\\", "*.wav", "", list, create, nullptr, nullptr);
+        create = false;
+    }
+    std::vector<std::string> names;
+    if (list)
+        for (const TFileInfo& f : list->Items)
+            names.push_back(f.Name);
+    return names;
+}
+
+} // namespace
 
 void WireKelmfull() {
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
@@ -182,6 +218,104 @@ void WireKelmfull() {
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
     // screenshots) and the front end's start-up steps.
     FrontModuleInitialization();
+    // drawing: the shots, explosions, beams, double lasers and teleport pictures the fight, the
+    // unit tick, the scripts and the orders start; their saved-game sections and sounds.
+    CombatHooks.strely_jednotka_vystrelila = [](TQVUnit& u, int32_t time, int32_t x, int32_t y,
+                                                int32_t node, int32_t kind, int32_t barrel) {
+        strely_jednotka_vystrelila(u, time, x, y, node, kind, barrel == 2);
+    };
+    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t style,
+                                    bool forced) {
+        vybuch_generuj(x, y, node, kind, style, 0, forced);
+    };
+    GameTickHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t sm, int32_t kind) {
+        vybuch_generuj(x, y, sm, kind, 0, 0, false);
+    };
+    SailWorldHooks.vybuch_generuj = [](int32_t x, int32_t y) {
+        vybuch_generuj(x, y, 6, c_kelmitova_svine, 1, 0, true);
+    };
+    UnitSimHooks.vybuch_materializace = [](TQVUnit& u, bool drawn) {
+        vybuch_materializace(u.xs, u.ys, drawn);
+    };
+    vybuch_warp = vybuch_teleport;
+    UnitStateHooks.DrawDoubleLaser_UpDate = DrawDoubleLaser_UpDate;
+    UnitStateHooks.DrawDoubleLaser_Delete = DrawDoubleLaser_Delete;
+    FrameHooks.explosions_clear = vybuch_clear;
+    EngineHooks.explosions.init = InitVybuchy;
+    EngineHooks.explosions.close = CloseVybuchy;
+    StateSectionHooks.missiles = {strely_section_save, strely_section_load};
+    StateSectionHooks.explosions = {vybuch_section_save, vybuch_section_load};
+    StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
+    EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
+    EffectHooks.explosion_sound_files = sound_folder_files;
+    // session/control: the multiplayer sync log, its checksum order every 20 ticks and its dump
+    // when the peers' checksums differ.
+    GameTickHooks.DoMultiplayerLog = DoMultiplayerLog;
+    GameTickHooks.DebugLogsDump = DebugLogsDump;
+    // drawing: the water waves on the ground file's streams, with the map's wave settings.
+    GroundSectorHooks.water_load = [](const uint8_t* bytes, size_t size) {
+        water_load_proud(bytes, size);
+    };
+    GroundSectorHooks.water_close = grwater_closemap;
+    RegBackWavePainter = rp_water_draw_vlnka;
+    WaterHooks.settings = [] {
+        return TWaveSettings{kolik_tekoucich_vlnek, barva_vlnky1, koef_vlnky1};
+    };
+    // drawing: the birds and flies the map asks for.
+    AmbientHooks.settings = [] {
+        TAmbientSettings s{eagles_requested, small_bird_probability, kreslit_muchy, nilrect};
+        if (muchy_dx > 0 && muchy_dy > 0)
+            s.fly_rect = Rect(muchy_x, muchy_y, muchy_x + muchy_dx, muchy_y + muchy_dy);
+        return s;
+    };
+    // drawing: the animation layer's stages of the effects, waves, flies and birds.
+    AnimStageHooks.effects_init = effects_init;
+    AnimStageHooks.effects_close = effects_close;
+    AnimStageHooks.effects_initbefore = effects_clear;
+    AnimStageHooks.water_initmap = grwater_initmap;
+    AnimStageHooks.flies_area = [](TRect& area) {
+        if (!kreslit_muchy) return false;
+        if (muchy_dx > 0 && muchy_dy > 0)
+            area = Rect(muchy_x, muchy_y, muchy_x + muchy_dx, muchy_y + muchy_dy);
+        return true;
+    };
+    AnimStageHooks.flies_start = muchy_init;
+    AnimStageHooks.birds_start = ptaci_set_rect;
+    AnimStageHooks.water_draw = water_draw_animation;
+    AnimStageHooks.shots_draw = [] {
+        laser_draw();
+        dlaser_draw();
+        strely_draw();
+        vybuch_draw();
+    };
+    AnimStageHooks.warps_draw = warp_draw;
+    AnimStageHooks.birds_draw = ptaci_draw;
+    AnimStageHooks.water_tick = water_do_animation;
+    AnimStageHooks.flies_tick = muchy_tick;
+    AnimStageHooks.explosions_tick = vybuch_tick;
+    AnimStageHooks.projectiles_tick = strely_tick;
+    AnimStageHooks.lasers_tick = laser_tick;
+    AnimStageHooks.double_lasers_tick = dlaser_tick;
+    AnimStageHooks.warps_tick = warp_tick;
+    AnimStageHooks.birds_tick = ptaci_tick;
+    // drawing: the minimap, refreshed by the frames and by a forced fog redraw; a left click on
+    // it moves the view, another button acts at the point it shows.
+    EngineHooks.minimap.init = init_minimap32;
+    EngineHooks.minimap.close = close_minimap32;
+    FrameHooks.draw_minimap32 = [](bool force) { draw_minimap32(force); };
+    FogHooks.minimap_redraw_now = [] { draw_minimap32(true); };
+    MinimapHooks.stop_following = [] {
+        center_on_unit = 0;
+        center_on_x = center_on_y = -1;
+    };
+    MinimapHooks.mouse_click = [](uint32_t shift, int32_t x, int32_t y) {
+        GameMouse(shift, x, y, 0);
+        GameMouse(shift & ~(ssLeft | ssRight), x, y, 0);
+    };
+    // The scripts' minimap picture hands its presses to the minimap (QV_MINIMAP_CLICK).
+    InterfaceActionHooks.MinimapClick = [](int32_t x, int32_t y, bool left, uint8_t shift) {
+        click_minimap32(x, y, left, shift);
+    };
     // drawing: the units' picture choices (people, corpses, animals, vehicles, buildings); a
     // fault in one is logged in its own words and the frame goes on.
     ObjectDrawingHooks.predraw_clovek_ = guarded<predraw_clovek_>;

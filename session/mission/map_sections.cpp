@@ -217,7 +217,8 @@ void load_game_definitions() {
             break;
         case C_WATER_COLORS:
             barva_vody = color_to_hicolor(static_cast<uint32_t>(rdh()));
-            koef_vlnky1 = rdi();
+            // The divisor of the waves' tint: 0 would divide by zero, a negative one darkens.
+            koef_vlnky1 = rdi_range(1, INT32_MAX);
             barva_vlnky1 = rdh();
             koef_vlnky2 = rdi();
             barva_vlnky2 = rdh();

@@ -75,14 +75,6 @@ void finish_ref() {
     refs.clear();
 }
 
-int32_t rdi_range(int32_t lo, int32_t hi) {
-    const int32_t v = rdi();
-    if (v < lo || v > hi)
-        error("Value " + std::to_string(v) + " out of range " + std::to_string(lo) + ".." +
-              std::to_string(hi));
-    return v;
-}
-
 void need_map() {
     if (!map) error("Map size expected");
 }

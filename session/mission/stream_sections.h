@@ -48,8 +48,6 @@ void load_areas();
 void save_hooked(int32_t open, int32_t close, const std::function<void()>& writer);
 void load_hooked(int32_t close, const std::function<void()>& reader);
 
-// An integer read and checked against lo..hi (a read error naming both otherwise).
-int32_t rdi_range(int32_t lo, int32_t hi);
 // A section that fills the map needs the map that "SIZE" creates; a read error otherwise.
 void need_map();
 // The next keyword must be `keyword`, else the keyword-expected error naming it.

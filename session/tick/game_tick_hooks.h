@@ -107,7 +107,8 @@ struct TGameTickHooks {
     // Removal of destroyed units.
     std::function<void(TQVUnit& unit, int32_t kind)> create_corpse = // 1 human, 2 mastodont
         game_tick_default::create_corpse;
-    std::function<void(int32_t x, int32_t y, int32_t kind, int32_t style)> vybuch_generuj;
+    // The explosion of a kind at a hex corner (6 the centre).
+    std::function<void(int32_t x, int32_t y, int32_t sm, int32_t kind)> vybuch_generuj;
     std::function<void(TQVUnit& unit)> ExplosionEffect_on_hexes;
     std::function<void(TQVUnit& unit, int32_t side)> LogUnitKilled;
     std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event =

@@ -1,17 +1,30 @@
 # Finds the units' pictures in XWD screenshots of the demo's game screen:
-#   unit_pixels.py SHOT OX OY people         the standing people of side 1 show on their hexes
+#   unit_pixels.py SHOT OX OY standing       side 1's buildings and vehicles show on their hexes,
+#                                            its people stand drawn, the meadow hexes are empty
 #   unit_pixels.py SHOT OX OY moved LATER    a unit's picture moved between the two screenshots
 # A unit's picture is found by its side colour (side 1 wears blue; the ground is green and
-# brown). Hex (x, y) lies at map pixel (28 x - 14 y, 18 y) less its height, and the view starts
-# at the map's origin, so it shows at (OX + 28 x - 14 y, OY + 18 y - height) on the screen. The
-# exit code is 0 when the check holds.
+# brown). Hex (x, y) lies at map pixel (28 x - 14 y, 18 y) less its height; where the view starts
+# is found from the picture itself: side 1's workshop (21, 17) has the one side-coloured roof of
+# its size, whose corner lies at (316, 290) when the view starts at the map's origin. The exit
+# code is 0 when the check holds.
+#
+# The demo's people fight from the first ticks (side 2's raiders fall on the scientist by the
+# base), so where each person stands when a screenshot is taken depends on how fast the machine
+# ran the game: the people are counted as figures (a person's side-coloured body is a patch of
+# about 16 x 14 pixels), while the buildings and vehicles, which nothing in the mission moves,
+# are looked for on their own hexes.
 import sys
 
 from xwd_region import read
 
 W, H = 640, 480
-PEOPLE = [(18, 9), (19, 9), (20, 9), (21, 9)]  # the demo map's people of side 1
-EMPTY = [(16, 9), (17, 12), (15, 11)]  # meadow beside them, where nothing stands
+BUILDINGS = [(23, 14), (26, 11), (21, 17), (30, 18)]  # side 1's depot and its three buildings
+VEHICLES = [(24, 20), (29, 21)]  # side 1's two vehicles
+EMPTY = [(16, 9), (15, 11), (20, 20)]  # meadow west of the base, where nothing stands
+# Side 1 starts with seven people (six by the base and the scout). The picture is taken with the
+# game paused in its first seconds, when the raid has felled one person at most; two people
+# standing in one spot make one patch.
+LEAST_PEOPLE = 3
 
 
 def blue(p):
@@ -19,24 +32,92 @@ def blue(p):
     return b > 100 and b > r + 50 and b > g + 30
 
 
-def around(rows, x, y):
-    """Side-coloured pixels in the box a person's picture covers above its hex."""
-    px, py = 28 * x - 14 * y, 18 * y
+ROOF, ROOF_AT = (21, 17), (316, 290)
+# The face panels cover the view's bottom from this row on: a hex whose box reaches them is not
+# judged.
+PANELS_TOP = 400
+
+
+def count(rows, x, y, left, right, up, down, shift=(0, 0)):
+    """Side-coloured pixels in the box round hex (x, y): LEFT..RIGHT, UP..DOWN pixels of it."""
+    px, py = 28 * x - 14 * y + shift[0], 18 * y + shift[1]
     n = 0
-    for yy in range(max(0, py - 34), min(H, py + 6)):
-        for xx in range(max(0, px - 10), min(W, px + 11)):
+    for yy in range(max(0, py - up), min(H, py + down)):
+        for xx in range(max(0, px - left), min(W, px + right + 1)):
             n += blue(rows[yy][xx])
     return n
+
+
+def patches(rows):
+    """The side-coloured patches: (left, top, width, height, pixels), four-connected."""
+    seen = set()
+    found = []
+    for y in range(H):
+        for x in range(W):
+            if (x, y) in seen or not blue(rows[y][x]):
+                continue
+            stack, points = [(x, y)], []
+            seen.add((x, y))
+            while stack:
+                a, b = stack.pop()
+                points.append((a, b))
+                for c, d in ((a + 1, b), (a - 1, b), (a, b + 1), (a, b - 1)):
+                    if 0 <= c < W and 0 <= d < H and (c, d) not in seen and blue(rows[d][c]):
+                        seen.add((c, d))
+                        stack.append((c, d))
+            xs = [p[0] for p in points]
+            ys = [p[1] for p in points]
+            found.append((min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1,
+                          len(points)))
+    return found
+
+
+def person(patch):
+    _, _, w, h, n = patch
+    return 10 <= w <= 22 and 8 <= h <= 22 and 80 <= n <= 300
+
+
+def roof(patch):
+    _, _, w, h, n = patch
+    return 60 <= w <= 76 and 28 <= h <= 40 and n >= 1500
+
+
+def standing(rows):
+    found = patches(rows)
+    roofs = [p for p in found if roof(p)]
+    if len(roofs) != 1:
+        print("the workshop's roof is not found once:", [(p[0], p[1]) for p in roofs])
+        return False
+    shift = (roofs[0][0] - ROOF_AT[0], roofs[0][1] - ROOF_AT[1])
+    print("the view starts at", (-shift[0], -shift[1]), "of the map")
+    def shown(x, y, down):
+        return 18 * y + shift[1] + down <= PANELS_TOP
+
+    buildings = [count(rows, x, y, 34, 34, 40, 10, shift) for x, y in BUILDINGS if shown(x, y, 10)]
+    vehicles = [count(rows, x, y, 24, 24, 20, 10, shift) for x, y in VEHICLES if shown(x, y, 10)]
+    empty = [count(rows, x, y, 10, 10, 34, 6, shift) for x, y in EMPTY if shown(x, y, 6)]
+    people = [p for p in found if person(p)]
+    print("side-coloured pixels on the buildings' hexes:", buildings, "on the vehicles':",
+          vehicles, "on the meadow:", empty)
+    print("people drawn:", len(people), "at", [(p[0], p[1]) for p in people])
+    return (len(buildings) >= 3 and min(buildings) >= 100 and min(vehicles, default=100) >= 100
+            and max(empty, default=0) == 0 and len(people) >= LEAST_PEOPLE)
+
+
+def colours(rows):
+    return len({p for r in rows for p in r})
 
 
 def main():
     shot, ox, oy, what = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
     rows = read(shot, ox, oy, W, H)
-    if what == "people":
-        found = [around(rows, x, y) for x, y in PEOPLE]
-        empty = [around(rows, x, y) for x, y in EMPTY]
-        print("side-coloured pixels on the people's hexes:", found, "beside them:", empty)
-        return 0 if min(found) >= 20 and max(empty) == 0 else 1
+    if what == "standing":
+        # A window of one colour (the renderer's clear colour) has no map drawn in it yet.
+        n = colours(rows)
+        if n < 64:
+            print("the view shows", n, "colours: no map is drawn")
+            return 1
+        return 0 if standing(rows) else 1
     later = read(sys.argv[5], ox, oy, W, H)
     before = {(x, y) for y in range(H) for x in range(W) if blue(rows[y][x])}
     after = {(x, y) for y in range(H) for x in range(W) if blue(later[y][x])}

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The demo's units on the game screen, in an X server of its own (Xvfb, Mesa's software OpenGL):
-# "Play" is clicked in the main menu and, once the game has ticked, a screenshot is taken. The
-# standing people of side 1's base show their pictures where their hexes project into the view
-# (hex (x, y) at map pixel (28 x - 14 y, 18 y - its height), the view starting at the map's
-# origin), and the scout the mission sends off walks: later screenshots are taken until the
-# ground round the scout's first hex has changed, however slowly the game ticks, and then the
-# scout's picture has left its hex. Nothing here waits for a fixed time to pass.
+# "Play" is clicked in the main menu and, once the game has ticked, Space pauses it and a
+# screenshot is taken. Side 1's buildings and vehicles show their pictures where their hexes
+# project into the view (hex (x, y) at map pixel (28 x - 14 y, 18 y - its height), from where the
+# picture shows the view starts), its people stand drawn, the meadow beside the base is empty.
+# Space again lets the game run: the scout the mission sends off walks, and the fight by the base
+# moves people, so later screenshots are taken until a unit's picture has moved, however slowly
+# the game ticks. Every wait is a bounded loop that polls the game's log or the screen.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -18,39 +19,47 @@ cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
 "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
 pid=\$!
-for try in \$(seq 1 120); do
-    sleep 1
+give_up() { echo "\$1"; kill -TERM \$pid; wait \$pid; exit 1; }
+for try in \$(seq 1 240); do
+    sleep 0.5
     xwd -root -silent > "$work/menu.xwd" || continue
     [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && break
 done
-# The mouse rests in the view, away from its scrolling edges.
+# The mouse rests in the view, away from its scrolling edges and the interface's elements.
 xdotool mousemove $play click 1
-xdotool mousemove $((ox + 600)) $((oy + 60))
+xdotool mousemove $((ox + 320)) $((oy + 300))
 ticked=""
-for try in \$(seq 1 120); do
-    sleep 1
+for try in \$(seq 1 1200); do
     grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
+    kill -0 \$pid 2>/dev/null || break
+    sleep 0.1
 done
-[ -n "\$ticked" ] || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
-# The first picture once the people stand drawn; then pictures until the scout has moved.
+[ -n "\$ticked" ] || give_up "the game screen did not tick"
+# Paused, the picture holds still; the first one that shows the map is judged.
+xdotool key space
+shown=""
 for try in \$(seq 1 120); do
     sleep 1
     xwd -root -silent > "$work/first.xwd" || continue
-    python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy people >/dev/null && break
+    python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy standing >/dev/null && { shown=yes; break; }
 done
-for try in \$(seq 1 240); do
-    sleep 1
-    xwd -root -silent > "$work/later.xwd" || continue
-    python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy moved "$work/later.xwd" >/dev/null && break
-done
+xdotool key space
+if [ -n "\$shown" ]; then
+    for try in \$(seq 1 240); do
+        sleep 1
+        xwd -root -silent > "$work/later.xwd" || continue
+        python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy moved "$work/later.xwd" >/dev/null && break
+    done
+fi
 kill -TERM \$pid
 wait \$pid
+exit 0
 INNER
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "unit view: the run failed"; exit 1; }
 
-python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy people || {
-    echo "the standing people are not drawn on their hexes"; exit 1; }
+python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy standing || {
+    echo "the units are not drawn where they stand"; exit 1; }
 python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy moved "$work/later.xwd" || {
-    echo "the scout's picture did not move"; exit 1; }
+    echo "no unit's picture moved"; exit 1; }
 echo "unit view: ok"

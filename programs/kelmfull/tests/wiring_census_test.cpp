@@ -23,8 +23,12 @@
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "drawing/anim_layer.h"
+#include "drawing/birds_flies.h"
+#include "drawing/effects_common.h"
 #include "drawing/frame_prepare.h"
+#include "drawing/minimap.h"
 #include "drawing/object_frame.h"
+#include "drawing/water_waves.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
@@ -132,6 +136,10 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
+    {"TMinimapHooks.now", "the platform's tick count answers"},
+    {"TEffectHooks.vyrvi_travu_kolem_nodu",
+     "the ground layer tears no grass: impacts leave the grass as it is"},
+    {"TEffectHooks.fleky_create_new", "the map keeps no craters: explosions leave none"},
     {"TSailScreenHooks.add_particle_cloud", "the interface has no scripted particle clouds for it "
                                             "to make: its particle system holds images only"},
     {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
@@ -156,8 +164,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TLockstepHooks.Clock", "the lockstep's own clock (the platform's tick count) answers"},
     {"TLockstepHooks.Sleep", "the lockstep's own sleep answers"},
     {"TLockstepHooks.ShowDebrief", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TGroundSectorHooks.water_load", "set by the world drawing's wiring"},
-    {"TGroundSectorHooks.water_close", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.map", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.mvr", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.fog", "set by the world drawing's wiring"},
@@ -203,8 +209,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Common_Hint", "its default beside its declaration answers"},
     {"TUnitSimHooks.Weapon_Hint", "its default beside its declaration answers"},
     {"TUnitSimHooks.LogDebriefing", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TUnitSimHooks.vybuch_materializace",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TUnitSimHooks.slapni_na_travu", "its default beside its declaration answers"},
     {"TUnitSimHooks.vozidlo_tlaceno", "its default beside its declaration answers"},
     {"TUnitSimHooks.enter_vehicle", "its default beside its declaration answers"},
@@ -212,41 +216,17 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Process_TimeLapser", "its default beside its declaration answers"},
     {"TUnitSimHooks.crate_discovered",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TAnimStageHooks.effects_init",
-     "the game has no lasers, time lapser, sparkles, particles, warps or birds to start"},
-    {"TAnimStageHooks.effects_close",
-     "the game has no lasers, time lapser, sparkles, particles, warps or birds to end"},
-    {"TAnimStageHooks.effects_initbefore",
-     "the game has no lasers, projectiles or other effects to clear"},
-    {"TAnimStageHooks.water_initmap", "the game draws no water waves"},
-    {"TAnimStageHooks.flies_area", "the game draws no flies"},
-    {"TAnimStageHooks.flies_start", "the game draws no flies"},
-    {"TAnimStageHooks.birds_start", "the game draws no birds"},
-    {"TAnimStageHooks.water_draw", "the game draws no water waves"},
-    {"TAnimStageHooks.shots_draw", "the game draws no lasers, projectiles or explosions"},
     {"TAnimStageHooks.time_lapser_draw", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_draw", "the game draws no kelmite sparkles"},
     {"TAnimStageHooks.particles_draw", "the game draws no particles"},
-    {"TAnimStageHooks.warps_draw", "the game draws no warps"},
-    {"TAnimStageHooks.birds_draw", "the game draws no birds"},
     {"TAnimStageHooks.areas_draw", "the game draws no map areas"},
     {"TAnimStageHooks.markers_draw", "the game draws no order-target or map markers"},
-    {"TAnimStageHooks.water_tick", "the game draws no water waves"},
-    {"TAnimStageHooks.flies_tick", "the game draws no flies"},
-    {"TAnimStageHooks.explosions_tick", "the game draws no explosions"},
-    {"TAnimStageHooks.projectiles_tick", "the game draws no projectiles"},
-    {"TAnimStageHooks.lasers_tick", "the game draws no lasers"},
     {"TAnimStageHooks.time_lapser_tick", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_tick", "the game draws no kelmite sparkles"},
     {"TAnimStageHooks.particles_tick", "the game draws no particles"},
-    {"TAnimStageHooks.double_lasers_tick", "the game draws no double lasers"},
-    {"TAnimStageHooks.warps_tick", "the game draws no warps"},
-    {"TAnimStageHooks.birds_tick", "the game draws no birds"},
-    {"TFrameHooks.explosions_clear", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_init", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
-    {"TFrameHooks.draw_minimap32", "set by the world drawing's wiring"},
     {"TFrameHooks.info_changed", "set by the world drawing's wiring"},
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
@@ -260,8 +240,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.obj_draw_prekazka_chcipla", "set by the world drawing's wiring"},
     {"TUnitStateHooks.prepare_corpse_pictures", "set by the world drawing's wiring"},
     {"TUnitStateHooks.prepare_bflag_pictures", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.DrawDoubleLaser_UpDate", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.DrawDoubleLaser_Delete", "set by the world drawing's wiring"},
     {"TUnitStateHooks.DialogLogDead",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.debriefing_event",
@@ -285,8 +263,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.regeneruj_travu", "its default beside its declaration answers"},
     {"TGameTickHooks.kontakt_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.see_tick", "its default beside its declaration answers"},
-    {"TGameTickHooks.DoMultiplayerLog", "set by the multiplayer log's wiring"},
-    {"TGameTickHooks.DebugLogsDump", "set by the debug logs' wiring"},
     {"TGameTickHooks.GamePaused", "set by the game screen's pause wiring"},
     {"TGameTickHooks.zpracuj_hlasky", "its default beside its declaration answers"},
     {"TGameTickHooks.mission_strings", "its default beside its declaration answers"},
@@ -328,14 +304,6 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.load",
      "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.missiles.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.missiles.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.explosions.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.explosions.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.craters.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.craters.load",
@@ -343,10 +311,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TStateSectionHooks.lapser_efects.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.lapser_efects.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.laser_efects.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.laser_efects.load",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.user_interface.save",
      "saves no games: the state sections are read and written by the game's saves"},
@@ -383,8 +347,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TSessionHooks.CommonHint", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TSessionHooks.SetLocalModes", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TInputHooks.StopSpeech", "no dialogue speech plays that Enter or Backspace could stop"},
-    {"TEngineHooks.minimap.init", "set by the world drawing's wiring"},
-    {"TEngineHooks.minimap.close", "set by the world drawing's wiring"},
     {"TEngineHooks.sound.init", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TEngineHooks.sound.close", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TEngineHooks.movement.init", "set by the wiring of the engine's services (movement data)"},
@@ -393,10 +355,6 @@ const std::vector<TAbsence> kAbsent = {
      "the cursor picture is drawn into the window's own cursor buffer (SetMouseCursor)"},
     {"TEngineHooks.mouse.close",
      "the cursor picture is drawn into the window's own cursor buffer (SetMouseCursor)"},
-    {"TEngineHooks.explosions.init",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
-    {"TEngineHooks.explosions.close",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TEngineHooks.free_multi_descriptions",
      "set by the wiring of the engine's services (multiplayer map descriptions)"},
     {"TFogObjectHooks.copy_palette", "set by the world drawing's wiring"},
@@ -425,7 +383,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TCreationHooks.slapni_na_travu", "its default beside its declaration answers"},
     {"TCreationHooks.free_hex", "set by the world drawing's wiring"},
     {"TCreationHooks.init_kour_vozidla", "set by the world drawing's wiring"},
-    {"TFogHooks.minimap_redraw_now", "set by the world drawing's wiring"},
     {"TFogHooks.dialog_log", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TFogHooks.hint_at", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TFogHooks.unit_is_enemy_of_side", "its default beside its declaration answers"},
@@ -438,7 +395,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameLoopHooks.ChangeMap",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TInterfaceActionHooks.LogDoubleClick", "the game screen keeps no in-game log to jump from"},
-    {"TInterfaceActionHooks.MinimapClick", "the game screen draws no minimap to click on"},
     {"TInterfaceActionHooks.SkillHintClick", "the info panel's skill hints have no click handling"},
     {"TInterfaceActionHooks.SkillHintClick2",
      "the info panel's skill hints have no click handling"},
@@ -500,11 +456,9 @@ const std::vector<TAbsence> kAbsent = {
     {"OALRunLua", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"OALOpenDevice", "unset, the sound system opens the default OpenAL device"},
     {"BuildingWorkSoundHook", "its default beside its declaration answers"},
-    {"RegBackWavePainter", "set by the world drawing's wiring"},
     {"ScreenshotFrameReader", "set by the world drawing's wiring"},
     {"OGLRectViewSize", "set by the world drawing's wiring"},
     {"AIReassignEnemy", "set by the computer players' wiring (macros)"},
-    {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"ukony_predchazejici_zruseni_jednotky",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -553,10 +507,6 @@ const std::vector<TAbsence> kAbsent = {
     {"PakMountProgress", "the game mounts its archives without a progress bar"},
     {"TSailWorldHooks.save_for_quick_restart",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"TSailWorldHooks.vybuch_generuj",
-     "set by the combat wiring (attacks, dying, corpses and weapons)"},
-    {"TCombatHooks.strely_jednotka_vystrelila",
-     "set by the world drawing's wiring (projectiles and explosions)"},
     {"TCombatHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
 #if defined(KELM_CENSUS_WIRING_OF_KELMED)
@@ -572,6 +522,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::DrawWorld);
     census.table(kelm::UnitSimHooks);
     census.table(kelm::FrameHooks);
+    census.table(kelm::EffectHooks);
+    census.table(kelm::MinimapHooks);
+    census.table(kelm::WaterHooks);
+    census.table(kelm::AmbientHooks);
     census.table(kelm::ObjectDrawingHooks);
     census.table(kelm::DisplayTextHooks);
     census.table(kelm::UnitSoundHooks);
@@ -625,6 +579,10 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_DRAW_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FRAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_EFFECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MINIMAP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_WATER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_AMBIENT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_ANIM_STAGE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)

@@ -1,6 +1,7 @@
 # Reads a rectangle of an XWD screenshot: xwd_region.py FILE X Y W H [ppm FILE | colours]
 # "colours" prints the number of distinct colours; "ppm" writes the rectangle as a PPM picture;
 # "black X Y W H" (relative to the rectangle) prints the share of black pixels in per cent;
+# "diff OTHER" prints the share of the rectangle's pixels, in per cent, that differ in OTHER.
 # "scroll OTHER" finds how far the picture moved left into the screenshot OTHER: for every even
 # shift d from 0 it compares each sampled pixel of OTHER with the pixel d to its right here,
 # leaving out the pairs that are both black (the unexplored land matches itself at any shift),
@@ -50,6 +51,10 @@ if __name__ == "__main__":
         bx, by, bw, bh = map(int, sys.argv[7:11])
         n = sum(1 for r in rows[by:by + bh] for p in r[bx:bx + bw] if p == (0, 0, 0))
         print(n * 100 // (bw * bh))
+    elif what == "diff":
+        other = read(sys.argv[7], x, y, w, h)
+        n = sum(1 for a, b in zip(rows, other) for p, q in zip(a, b) if p != q)
+        print(n * 100 // (w * h))
     elif what == "digit7":
         found = []
         for y in range(1, h - 8):

@@ -179,6 +179,10 @@ TEST_F(MapStream, ErrorsOfStreamsFromStrangers) {
          "Load artifact_use error! at line 2"},
         {"unowned section with entries", small_map("MISSILES ONE_MISSILE"),
          "Unexpected keyword 'ONE_MISSILE' at line 2"},
+        {"wave tint divisor 0",
+         "MAIN_DEFINITIONS SIZE 12 10 WATER_COLORS 60E8E8 0 FFE0D0 3 FFE0D0 "
+         "END_OF_MAIN_DEFINITIONS\n",
+         "Value 0 out of range 1..2147483647 at line 1"},
     };
     for (const auto& c : cases) {
         prepare_session(1);
