@@ -10,9 +10,12 @@
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/lockstep.h"
+#include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
+#include "session/control/saved_sections.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/order_executor.h"
@@ -30,6 +33,7 @@
 #include "units/weapons.h"
 #include "units/wounds.h"
 
+#include <cstdio>
 #include <string>
 
 namespace kelm::headless {
@@ -48,6 +52,27 @@ void WireKelmHeadless(const TWiring& wiring) {
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
+    // session/control: the bases, sight areas, attacks and corpses in the saved game's stream,
+    // with the path search's credit pool and the unit tick's start unit; a script changed since
+    // the save is reported on standard error.
+    StateSectionHooks.bases = {save_bases, load_bases};
+    StateSectionHooks.see_area = {save_see_area, load_see_area};
+    StateSectionHooks.attacks = {save_attacks, load_attacks};
+    StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
+    MicrologicHooks.get = [](int32_t& credits, int32_t& first) {
+        credits = kreditu_k_dispozici;
+        first = first_unit;
+    };
+    MicrologicHooks.set = [](int32_t credits, int32_t first) {
+        kreditu_k_dispozici = credits;
+        first_unit = first;
+    };
+    SavedGameHooks.save_global_data = [](const std::string& file) {
+        save_global_data(file, 0, false);
+    };
+    SavedGameHooks.GameDialog = [](const std::string& text) {
+        std::fprintf(stderr, "kelm_headless: %s\n", text.c_str());
+    };
     // The simulation the runner drives: the game tick, its path-search credit pool, and the
     // order intake: the orders handed over before a tick wait in the game's order queue until
     // that tick's order step takes them and passes each to the order executor.

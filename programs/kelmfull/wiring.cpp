@@ -25,9 +25,12 @@
 #include "map/terrain_costs.h"
 #include "net/startup_net.h"
 #include "platform/clock.h"
+#include "platform/path.h"
+#include "platform/utf.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
@@ -35,6 +38,8 @@
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
+#include "session/control/saved_sections.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
@@ -47,6 +52,7 @@
 #include "units/firing.h"
 #include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
+#include "units/unit_sim_state.h"
 #include "units/weapons.h"
 #include "units/wounds.h"
 
@@ -157,6 +163,35 @@ void WireKelmfull() {
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
+    // session/control: the saved game: the bases, sight areas, attacks and corpses in its stream
+    // with the path search's credit pool and the unit tick's start unit; the script's global data
+    // as its input file; a changed script told in the game's box; a save by name loaded from the
+    // profile's archive (or the folder of an older save).
+    StateSectionHooks.bases = {save_bases, load_bases};
+    StateSectionHooks.see_area = {save_see_area, load_see_area};
+    StateSectionHooks.attacks = {save_attacks, load_attacks};
+    StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
+    MicrologicHooks.get = [](int32_t& credits, int32_t& first) {
+        credits = kreditu_k_dispozici;
+        first = first_unit;
+    };
+    MicrologicHooks.set = [](int32_t credits, int32_t first) {
+        kreditu_k_dispozici = credits;
+        first_unit = first;
+    };
+    SavedGameHooks.save_global_data = [](const std::string& file) {
+        save_global_data(file, 0, false);
+    };
+    SavedGameHooks.GameDialog = [](const std::string& text) {
+        ScriptGameDialog(platform::Utf8ToUtf16(text), {u"OK"});
+    };
+    SessionHooks.load_game = [](const std::string& name) {
+        const std::string archive = GameSavesFolder() + name + ".qvp";
+        if (platform::FileExists(archive))
+            load_game_archive(archive);
+        else
+            load_game(name, false);
+    };
     // session/command and drawing: the mouse's rectangle, formation preview and cursor, drawn
     // after the animation layer's selection stage; the rectangle in colour -1.
     AnimLayerHooks.mouse_draw = mouse_draw;

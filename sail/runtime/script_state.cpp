@@ -370,7 +370,7 @@ std::string SAIL_state_text() {
     w.line("EVENT_TRIGGERS");
     std::string events;
     for (int32_t n = 1; n <= kSailEvents; ++n)
-        events += !event_triggers[static_cast<size_t>(n)]             ? 'X'
+        events += !event_triggers[static_cast<size_t>(n)]           ? 'X'
                   : event_triggers[static_cast<size_t>(n)]->enabled ? '+'
                                                                     : '-';
     w.line(events);

@@ -85,27 +85,29 @@ TEST_F(ScriptState, ALoadedRunGoesOnAsTheRunThatNeverStopped) {
 }
 
 TEST_F(ScriptState, ValuesAreWrittenAsTheirLines) {
-    ASSERT_TRUE(Script( "var a, b, c, d; starting begin a := [[1], [2], 'ab']; "
-                                "b := 2.0; c := 100000.0; c := c * c * c * c; SetTag(3, 0); SetTag(-2, 5); end;"));
+    ASSERT_TRUE(
+        Script("var a, b, c, d; starting begin a := [[1], [2], 'ab']; "
+               "b := 2.0; c := 100000.0; c := c * c * c * c; SetTag(3, 0); SetTag(-2, 5); end;"));
     Ticks(0, 0);
     const std::string text = SAIL_state_text();
-    EXPECT_NE(text.find("LOCAL\r\n4\r\n$m:a\r\nl3\r\nl1\r\ni1\r\n]\r\nl1\r\ni2\r\n]\r\n\"ab\r\n]\r\n"
-                        "$m:b\r\nr2.0\r\n$m:c\r\nr1E20\r\n$m:d\r\n-\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("LOCAL\r\n4\r\n$m:a\r\nl3\r\nl1\r\ni1\r\n]\r\nl1\r\ni2\r\n]\r\n\"ab\r\n]\r\n"
+                  "$m:b\r\nr2.0\r\n$m:c\r\nr1E20\r\n$m:d\r\n-\r\n"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("\r\nTAGS\r\n5\r\n-2\r\n0\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nTHREADS\r\nEND_OF_THREADS\r\n"), std::string::npos);
 }
 
 TEST_F(ScriptState, VariablesAreMatchedByName) {
-    ASSERT_TRUE(Script( "var kept, old, other; starting begin kept := 1; old := 2; "
-                                "other := 3; end;"));
+    ASSERT_TRUE(Script("var kept, old, other; starting begin kept := 1; old := 2; "
+                       "other := 3; end;"));
     Ticks(0, 0);
     const std::string saved = SAIL_state_text();
     // Reordered, one renamed, one new.
-    ASSERT_TRUE(Script( "var fresh, OTHER, renamed, kept; starting DebugLog([fresh, "
-                                "OTHER, renamed, kept]);\n"
-                                "every 1 do DebugLog([fresh, OTHER, renamed, kept]);"));
+    ASSERT_TRUE(Script("var fresh, OTHER, renamed, kept; starting DebugLog([fresh, "
+                       "OTHER, renamed, kept]);\n"
+                       "every 1 do DebugLog([fresh, OTHER, renamed, kept]);"));
     Apply(saved);
     Ticks(1, 1);
     // The starting block does not run again; the trigger sees the values kept by name.
@@ -114,16 +116,15 @@ TEST_F(ScriptState, VariablesAreMatchedByName) {
 }
 
 TEST_F(ScriptState, AChangedScriptKeepsItsVariablesButNotItsThreads) {
-    ASSERT_TRUE(Script( "var v; starting begin v := 5; Wait(10); DebugLog(v); end;"));
+    ASSERT_TRUE(Script("var v; starting begin v := 5; Wait(10); DebugLog(v); end;"));
     Ticks(0, 2);
     const std::string saved = SAIL_state_text();
     // A changed constant changes operand words only: the threads come back.
-    ASSERT_TRUE(Script( "var v; starting begin v := 6; Wait(10); DebugLog(v); end;"));
+    ASSERT_TRUE(Script("var v; starting begin v := 6; Wait(10); DebugLog(v); end;"));
     EXPECT_TRUE(Apply(saved).threads_restored);
     EXPECT_EQ(threads.size(), 1u);
     // An inserted instruction does not.
-    ASSERT_TRUE(Script(
-         "var v; starting begin v := 5; v := v + 1; Wait(10); DebugLog(v); end;"));
+    ASSERT_TRUE(Script("var v; starting begin v := 5; v := v + 1; Wait(10); DebugLog(v); end;"));
     const TSailStateLoad loaded = Apply(saved);
     EXPECT_FALSE(loaded.threads_restored);
     EXPECT_EQ(loaded.notice,
@@ -135,7 +136,7 @@ TEST_F(ScriptState, AChangedScriptKeepsItsVariablesButNotItsThreads) {
 }
 
 TEST_F(ScriptState, DamagedFilesAreRefusedWithTheLine) {
-    ASSERT_TRUE(Script( "var v; starting begin v := [1]; Wait(10); end;"));
+    ASSERT_TRUE(Script("var v; starting begin v := [1]; Wait(10); end;"));
     Ticks(0, 1);
     const std::string good = SAIL_state_text();
     const auto damaged = [&](const std::string& from, const std::string& to) {
@@ -146,19 +147,19 @@ TEST_F(ScriptState, DamagedFilesAreRefusedWithTheLine) {
         return s;
     };
     const std::vector<std::string> bad = {
-        good.substr(0, good.size() / 2),            // cut short
-        damaged("LOCAL\r\n1", "LOCAL\r\n99999"), // a count beyond the file
-        damaged("l1\r\n", "l2000000000\r\n"),      // a list count beyond any list
-        damaged("l1\r\ni1", "l1\r\nq1"),           // no value
+        good.substr(0, good.size() / 2),                            // cut short
+        damaged("LOCAL\r\n1", "LOCAL\r\n99999"),                    // a count beyond the file
+        damaged("l1\r\n", "l2000000000\r\n"),                       // a list count beyond any list
+        damaged("l1\r\ni1", "l1\r\nq1"),                            // no value
         damaged("REG\r\n", "REG\r\n-\r\n999999999 0 0 0\r\nX\r\n"), // outside the code
         damaged("END_OF_THREADS", "THREAD\r\nREG\r\n-\r\n0 5000 0 0"), // a stack too deep
         damaged("TAGS\r\n", "TAGS\r\n7\r\n"),                          // a tag without index
     };
     for (const std::string& text : bad) {
-        ASSERT_TRUE(Script( "var v; starting begin v := [1]; Wait(10); end;"));
+        ASSERT_TRUE(Script("var v; starting begin v := [1]; Wait(10); end;"));
         EXPECT_THROW(SAIL_load_state_text(text), ESailStateError) << text;
     }
-    ASSERT_TRUE(Script( "var v; starting begin v := [1]; Wait(10); end;"));
+    ASSERT_TRUE(Script("var v; starting begin v := [1]; Wait(10); end;"));
     EXPECT_NO_THROW(SAIL_load_state_text("NOT_COMPILED\r\n"));
     EXPECT_FALSE(compiled);
 }

@@ -346,12 +346,16 @@ void save_randoms() {
     ind();
     int32_t credits = 0, first = 0;
     if (MicrologicHooks.get) MicrologicHooks.get(credits, first);
+    // A third value carries the shared generator state, which draws outside the streams
+    // continue from; readers that know two values skip it.
     wrc(C_MICROLOGIC);
-    wri(2);
+    wri(3);
     wri(credits);
     wri(first);
+    wri(RandSeed);
     ln();
-    update_rand();
+    // Every draw keeps its stream's state in its slot; the shared generator state holds only the
+    // last draw's, so storing it into the current stream here would overwrite the grass stream.
     for (int32_t n = 1; n <= kRandStreams; ++n) {
         wrc(C_RANDOM_SEED);
         wri(n);
@@ -380,6 +384,7 @@ void save_randoms() {
 }
 
 std::optional<std::array<int32_t, kRandStreams + 1>> loaded_randomseeds;
+std::optional<int32_t> loaded_shared_seed;
 
 void load_randoms() {
     for (;;) {
@@ -389,18 +394,21 @@ void load_randoms() {
             if (MicrologicHooks.set_wind)
                 MicrologicHooks.set_wind(kWindY1, kWindY, kWindY2, kWindScatter);
             new_rand();
+            if (loaded_shared_seed) RandSeed = *loaded_shared_seed;
             loaded_randomseeds.emplace();
             std::copy(std::begin(randomseeds), std::end(randomseeds), loaded_randomseeds->begin());
             return;
         case C_MICROLOGIC: {
             // Later versions may add values; the count says how many follow.
             const int32_t n = rdi_range(0, 1000);
-            int32_t v[2] = {0, 0};
+            int32_t v[3] = {0, 0, 0};
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t x = rdi();
-                if (i < 2) v[i] = x;
+                if (i < 3) v[i] = x;
             }
             if (n >= 2 && MicrologicHooks.set) MicrologicHooks.set(v[0], v[1]);
+            loaded_shared_seed.reset();
+            if (n >= 3) loaded_shared_seed = v[2];
             break;
         }
         case C_RANDOM_SEED: {

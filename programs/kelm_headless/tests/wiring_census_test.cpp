@@ -58,6 +58,7 @@
 #include "sail/runtime/unit_identifiers.h"
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
+#include "session/control/saved_game.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
@@ -290,22 +291,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMissionLoadHooks.local_texts_and_map_script",
      "has no interface to hand the mission's texts and statements to"},
     {"TMissionLoadHooks.prepare_env_sounds", "plays no sounds"},
-    {"TStateSectionHooks.bases.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.bases.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.see_area.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.see_area.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.attacks.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.attacks.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.coldmeat.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.coldmeat.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.load",
@@ -342,12 +327,10 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.debriefing.load",
      "saves no games: the state sections are read and written by the game's saves"},
-    {"TMicrologicHooks.get", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.get_wind_time", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set_wind_time", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.get_wind", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set_wind", "set by the wiring of the micro-logic and wind sections"},
+    {"TMicrologicHooks.get_wind_time", "the game keeps no wind: the section writes its zeros"},
+    {"TMicrologicHooks.set_wind_time", "the game keeps no wind: the section writes its zeros"},
+    {"TMicrologicHooks.get_wind", "the game keeps no wind: the section writes its zeros"},
+    {"TMicrologicHooks.set_wind", "the game keeps no wind: the section writes its zeros"},
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
@@ -551,6 +534,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::MissionLoadHooks);
     census.table(kelm::StateSectionHooks);
     census.table(kelm::MicrologicHooks);
+    census.table(kelm::SavedGameHooks);
     census.table(kelm::MapFinishHooks);
     census.table(kelm::SimulationHooks);
     census.table(kelm::FogObjectHooks);
@@ -579,6 +563,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_MISSION_LOAD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_STATE_SECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MICROLOGIC_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAVED_GAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MAP_FINISH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SIMULATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FOG_OBJECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)

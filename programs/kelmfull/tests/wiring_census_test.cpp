@@ -98,6 +98,7 @@
 #include "session/command/selection.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
@@ -337,22 +338,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMissionLoadHooks.mount_campaign_archive", "set by the campaign wiring"},
     {"TMissionLoadHooks.read_coldefs", "set by the world drawing's wiring"},
     {"TMissionLoadHooks.priprav_paletu_travy", "set by the world drawing's wiring"},
-    {"TStateSectionHooks.bases.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.bases.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.see_area.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.see_area.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.attacks.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.attacks.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.coldmeat.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.coldmeat.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.load",
@@ -389,12 +374,10 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.debriefing.load",
      "saves no games: the state sections are read and written by the game's saves"},
-    {"TMicrologicHooks.get", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.get_wind_time", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set_wind_time", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.get_wind", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set_wind", "set by the wiring of the micro-logic and wind sections"},
+    {"TMicrologicHooks.get_wind_time", "the game keeps no wind: the section writes its zeros"},
+    {"TMicrologicHooks.set_wind_time", "the game keeps no wind: the section writes its zeros"},
+    {"TMicrologicHooks.get_wind", "the game keeps no wind: the section writes its zeros"},
+    {"TMicrologicHooks.set_wind", "the game keeps no wind: the section writes its zeros"},
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
@@ -406,8 +389,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TSimulationHooks.credit_pool",
      "the headless runner's own: the game screen steps its game itself"},
     {"TSessionHooks.load_mission",
-     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"TSessionHooks.load_game",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSessionHooks.PrepareToRun",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
@@ -622,6 +603,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::MissionLoadHooks);
     census.table(kelm::StateSectionHooks);
     census.table(kelm::MicrologicHooks);
+    census.table(kelm::SavedGameHooks);
     census.table(kelm::MapFinishHooks);
     census.table(kelm::SimulationHooks);
     census.table(kelm::SessionHooks);
@@ -674,6 +656,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_MISSION_LOAD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_STATE_SECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MICROLOGIC_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAVED_GAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MAP_FINISH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SIMULATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SESSION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
