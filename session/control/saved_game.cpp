@@ -347,7 +347,10 @@ bool save_game(const std::string& name, const std::string& SaveImage) {
 }
 
 void save_for_quick_restart() {
+    // The quick-restart save carries no copy of itself.
+    was_quicksaved = false;
     save_game("___tmp", "");
+    was_quicksaved = true;
 }
 
 void DeleteSave(const std::string& name) {
