@@ -1,6 +1,7 @@
 #!/bin/bash
 # The saved game through the runner: a run that saves after tick N prints what a run without the
-# save prints; a run started from the save prints the ticks after N; a save loaded and saved
+# save prints; a run started from the save prints the digests the run that never stopped prints
+# after tick N, order for order; a save loaded and saved
 # again holds the same bytes (the archive's random trailer aside); a save cut short or damaged is
 # refused with exit code 2 and the load error, never a crash.
 #   save_load.sh RUNNER GAME ORDERS WORK
@@ -16,11 +17,12 @@ fail() { echo "$1"; exit 1; }
 cmp -s straight.txt saving.txt || fail "saving changed the run: $(diff straight.txt saving.txt | head -3)"
 [ -s s150.qvp ] || fail "no save written"
 [ ! -e temp ] || fail "the save's temporary folder was left behind"
-"$runner" demo --game "$game" --ticks 20 --orders "$orders" --load s150.qvp >loaded.txt 2>err.txt ||
+# The game loaded at tick 150 goes on tick for tick as the run that never stopped.
+"$runner" demo --game "$game" --ticks 150 --orders "$orders" --load s150.qvp >loaded.txt 2>err.txt ||
     fail "loading failed: $(cat err.txt)"
-[ "$(wc -l <loaded.txt)" -eq 20 ] || fail "the loaded run printed $(wc -l <loaded.txt) lines, not 20"
-[ "$(head -1 loaded.txt | cut -d' ' -f1)" = "$(sed -n 151p straight.txt | cut -d' ' -f1)" ] ||
-    fail "the loaded run starts at $(head -1 loaded.txt), not after tick 150"
+tail -n 150 straight.txt >after.txt
+cmp -s after.txt loaded.txt ||
+    fail "the loaded game went another way: $(diff after.txt loaded.txt | head -3)"
 "$runner" demo --game "$game" --ticks 0 --load s150.qvp --save-at 0 again.qvp || fail "saving again failed"
 # The last 15 bytes are the archive trailer, whose cipher parameters are drawn anew each time.
 cmp -s <(head -c -15 s150.qvp) <(head -c -15 again.qvp) || fail "the save loaded and saved again differs"
