@@ -1,5 +1,6 @@
 // kelm_headless MISSION [--game FOLDER] [--mod NAME] [--ticks N] [--seed S]
 //               [--orders FILE | --replay FILE] [--log FILE] [--save-at N FILE] [--load FILE]
+//               [--record-replay FOLDER | --play-replay FILE]
 //               [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE]
 // Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
 // else the program's folder), searching the mod's loose folder "mods/NAME/" first (--mod) into a
@@ -13,6 +14,9 @@
 // --save-at N FILE writes the saved game archive FILE after the N-th tick and goes on; --load FILE
 // starts from such a save instead of the mission (whose name must still be given) and runs N
 // ticks from there, printing the lines a run that never stopped prints after the save's tick.
+// --record-replay FOLDER records the session as the game records a replay and writes the replay
+// file into FOLDER/MISSION/ when the run ends (its path on standard error); --play-replay FILE
+// plays such a file back into the freshly loaded mission, and the order file is not used.
 //
 // Multiplayer: --host PLAYERS hosts a game for that many runners (this one included) on port P
 // (any free one when not given, written to the port file), --join ADDRESS joins one at
@@ -39,10 +43,13 @@
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
+#include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
+#include "session/orders/global_orders.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/tick/game_tick.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
@@ -110,6 +117,7 @@ std::vector<TOrder> read_orders(const std::string& file) {
 int main(int argc, char** argv) {
     try {
         std::string mission, game, mod, orders_file, log_file, save_file, load_file;
+        std::string record_folder, play_file;
         int32_t ticks = 100, seed = 1, save_at = -1;
         bool seedGiven = false;
         kelm::headless::TMultiOptions multi;
@@ -137,6 +145,10 @@ int main(int argc, char** argv) {
                 save_file = value();
             } else if (a == "--load")
                 load_file = value();
+            else if (a == "--record-replay")
+                record_folder = value();
+            else if (a == "--play-replay")
+                play_file = value();
             else if (a == "--host")
                 multi.host_players = number(value(), "--host");
             else if (a == "--join")
@@ -152,8 +164,11 @@ int main(int argc, char** argv) {
         }
         if (mission.empty()) fail("usage: kelm_headless MISSION [--game FOLDER] [--ticks N] ...");
         const bool multiplayer = multi.host_players > 0 || !multi.join.empty();
-        if (multiplayer && (save_at >= 0 || !load_file.empty()))
-            fail("--save-at and --load are for single play");
+        if (multiplayer &&
+            (save_at >= 0 || !load_file.empty() || !record_folder.empty() || !play_file.empty()))
+            fail("--save-at, --load and the replays are for single play");
+        if (!record_folder.empty() && !play_file.empty())
+            fail("--record-replay and --play-replay exclude each other");
         if (multi.host_players > 0 && !multi.join.empty())
             fail("--host and --join exclude each other");
         if (seedGiven && !multi.join.empty())
@@ -224,6 +239,25 @@ int main(int argc, char** argv) {
         size_t next = 0;
         if (!multiplayer) {
             load();
+            // The replay starts as the game screen starts it once the mission is loaded.
+            if (!play_file.empty()) {
+                const std::filesystem::path f = std::filesystem::absolute(play_file);
+                kelm::ReplaysFolder = f.parent_path().string() + "/";
+                kelm::ReplaySystem.Load(f.filename().string());
+                kelm::ReplayPlaying = true;
+                kelm::ReplaySystem.NewGame(false, "");
+            } else {
+                kelm::ReplayPlaying = false;
+                if (!record_folder.empty()) {
+                    kelm::ReplaysFolder = std::filesystem::absolute(record_folder).string() + "/";
+                    kelm::ReplayEnabled = true;
+                }
+                kelm::ReplaySystem.NewGame(kelm::ReplayEnabled, mission);
+                kelm::ReplaySystem.AddRandoms(true);
+                kelm::ReplaySystem.AddSpeed(kelm::current_speed, true);
+                kelm::ReplaySystem.AddMessage("E&D" + std::to_string(kelm::game_difficulty) + ";",
+                                              false);
+            }
             // The orders before the save's tick are already in the saved game.
             while (next < orders.size() && orders[next].tick < kelm::tick_now())
                 ++next;
@@ -235,10 +269,16 @@ int main(int argc, char** argv) {
                         kelm::SimulationHooks.add_order(orders[next].message);
                     if (log) log << now << ' ' << orders[next].message << '\n';
                 }
+                kelm::ReplaySystem.PlayDue(now);
                 kelm::run_tick();
                 std::cout << kelm::digest_line() << '\n';
             }
             if (save_at == ticks) save(save_file);
+            // The session closes: a played replay writes nothing, a recorded one its file.
+            if (kelm::ReplayPlaying)
+                kelm::ReplayPlaying = false;
+            else if (const std::string path = kelm::ReplaySystem.Save(); !path.empty())
+                std::fprintf(stderr, "kelm_headless: replay %s\n", path.c_str());
             return 0;
         }
         // The start tick runs before the host's first commands, as the game screen's does. The

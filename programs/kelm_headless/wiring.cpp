@@ -10,6 +10,7 @@
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/lockstep.h"
+#include "sail/builtins/registry.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
@@ -20,6 +21,7 @@
 #include "session/mission/map_stream.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "units/attacks.h"
@@ -70,6 +72,13 @@ void WireKelmHeadless(const TWiring& wiring) {
     SavedGameHooks.save_global_data = [](const std::string& file) {
         save_global_data(file, 0, false);
     };
+    // session/orders: the replay records what the order executor carries out and what the
+    // scripts re-seed, and while one plays the queue takes no other orders and the scripts keep
+    // the streams as the replay has them.
+    OrderHooks.AddReplayMessage = [](const std::string& m) { ReplaySystem.AddMessage(m, false); };
+    OrderQueueHooks.ReplayPlaying = [] { return ReplayPlaying; };
+    SailReplayPlaying = [] { return ReplayPlaying; };
+    SailRecordRandoms = [] { ReplaySystem.AddRandoms(false); };
     SavedGameHooks.GameDialog = [](const std::string& text) {
         std::fprintf(stderr, "kelm_headless: %s\n", text.c_str());
     };
