@@ -243,21 +243,12 @@ int main(int argc, char** argv) {
             if (!play_file.empty()) {
                 const std::filesystem::path f = std::filesystem::absolute(play_file);
                 kelm::ReplaysFolder = f.parent_path().string() + "/";
-                kelm::ReplaySystem.Load(f.filename().string());
-                kelm::ReplayPlaying = true;
-                kelm::ReplaySystem.NewGame(false, "");
-            } else {
-                kelm::ReplayPlaying = false;
-                if (!record_folder.empty()) {
-                    kelm::ReplaysFolder = std::filesystem::absolute(record_folder).string() + "/";
-                    kelm::ReplayEnabled = true;
-                }
-                kelm::ReplaySystem.NewGame(kelm::ReplayEnabled, mission);
-                kelm::ReplaySystem.AddRandoms(true);
-                kelm::ReplaySystem.AddSpeed(kelm::current_speed, true);
-                kelm::ReplaySystem.AddMessage("E&D" + std::to_string(kelm::game_difficulty) + ";",
-                                              false);
+                kelm::ReplayFilename = f.filename().string();
+            } else if (!record_folder.empty()) {
+                kelm::ReplaysFolder = std::filesystem::absolute(record_folder).string() + "/";
+                kelm::ReplayEnabled = true;
             }
+            kelm::StartReplayOfSession(mission);
             // The orders before the save's tick are already in the saved game.
             while (next < orders.size() && orders[next].tick < kelm::tick_now())
                 ++next;

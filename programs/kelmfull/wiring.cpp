@@ -30,6 +30,7 @@
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/builtins/registry.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
@@ -41,6 +42,9 @@
 #include "session/control/saved_game.h"
 #include "session/control/saved_sections.h"
 #include "session/mission/map_stream.h"
+#include "session/orders/order_executor.h"
+#include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
@@ -185,6 +189,15 @@ void WireKelmfull() {
     SavedGameHooks.GameDialog = [](const std::string& text) {
         ScriptGameDialog(platform::Utf8ToUtf16(text), {u"OK"});
     };
+    // session/orders: the replay records what the order executor carries out and what the
+    // scripts re-seed; while one plays the queue takes no other orders and the scripts keep the
+    // streams as the replay has them; a closing session writes its recording, or ends playback.
+    OrderHooks.AddReplayMessage = [](const std::string& m) { ReplaySystem.AddMessage(m, false); };
+    OrderQueueHooks.ReplayPlaying = [] { return ReplayPlaying; };
+    SailReplayPlaying = [] { return ReplayPlaying; };
+    SailRecordRandoms = [] { ReplaySystem.AddRandoms(false); };
+    SessionHooks.SaveReplay = [] { ReplaySystem.Save(); };
+    SessionHooks.StopReplayPlaying = [] { ReplayPlaying = false; };
     SessionHooks.load_game = [](const std::string& name) {
         const std::string archive = GameSavesFolder() + name + ".qvp";
         if (platform::FileExists(archive))

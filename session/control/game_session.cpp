@@ -37,6 +37,7 @@
 #include "session/multi_def.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "units/unit_sim_state.h"
@@ -185,6 +186,8 @@ void InitGame() {
             SessionHooks.load_global_data(1, "Campaigns\\" + akt_camp + "\\Start.txt");
     }
     call(SessionHooks.start_game_sound);
+    // A replay plays from here, or this session is recorded.
+    StartReplayOfSession(mission_name);
     GameRunning = true;
 }
 
@@ -227,6 +230,14 @@ void StartSingleGame(const std::string& mission) {
     DebugLog(LOG_ENGINE, "Single game seed " + std::to_string(seed));
     prepare_session(seed);
     LoadGame(mission);
+}
+
+void StartSavedGame(const std::string& save) {
+    close_session();
+    Multiplayer = false;
+    RestartGameEngine();
+    prepare_session(static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff));
+    LoadSavedGame(save);
 }
 
 void StartCampaignGame(const std::string& file, int32_t answer) {

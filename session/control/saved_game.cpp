@@ -8,6 +8,7 @@
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
+#include "map/hex_map.h"
 #include "map/terrain_preparation.h"
 #include "pictures/color_profile.h"
 #include "pictures/draw_data.h"
@@ -293,6 +294,7 @@ std::string TempSavesFolder() {
 }
 
 void save_game_archive(const std::string& archive, const std::string& SaveImage, bool quick) {
+    if (!map) throw ESaveError("There is no game to save");
     const fs::path target(archive);
     const std::string folder = (target.parent_path() / "temp").string() + "/";
     fs::remove_all(folder);

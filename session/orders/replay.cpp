@@ -181,6 +181,22 @@ void TReplaySystem::PlayDue(int32_t now) {
     }
 }
 
+void StartReplayOfSession(const std::string& mission) {
+    if (!ReplayFilename.empty()) {
+        const std::string file = ReplayFilename;
+        ReplayFilename.clear();
+        ReplaySystem.Load(file);
+        ReplayPlaying = true;
+        ReplaySystem.NewGame(false, "");
+        return;
+    }
+    ReplayPlaying = false;
+    ReplaySystem.NewGame(ReplayEnabled, mission);
+    ReplaySystem.AddRandoms(true);
+    ReplaySystem.AddSpeed(current_speed, true);
+    ReplaySystem.AddMessage("E&D" + std::to_string(game_difficulty) + ";", false);
+}
+
 void TReplaySystem::Load(const std::string& Filename) {
     const std::string path = disk_path(replays_root() + Filename);
     std::vector<uint8_t> file;

@@ -91,6 +91,11 @@ extern bool ReplayPlaying;
 // "Replays/" beside the program unless a program sets another folder.
 extern std::string ReplaysFolder;
 
+// What starts a session once its mission or saved game is loaded: the replay named in
+// ReplayFilename plays (and is forgotten), or, as ReplayEnabled says, this session is recorded
+// from its seeds, speed and difficulty on.
+void StartReplayOfSession(const std::string& mission);
+
 // The current tick as a replay writes it: at least 6 digits, zero-padded.
 std::string ReplayTick(int32_t tick);
 
