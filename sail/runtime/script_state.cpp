@@ -334,6 +334,11 @@ void read_thread(TStateReader& r) {
             }
         }
     }
+    // A record that leaves out a stack's entries gets them undefined (0 on the control stack):
+    // every entry below a stack's size must exist for the interpreter.
+    t->pstack.reach(t->psp);
+    t->estack.reach(t->esp);
+    t->cstack.reach(t->csp);
     t->fbase = t->csp == 0 ? 0 : t->csp >= 2 ? t->cstack[static_cast<size_t>(t->csp - 2)] : -1;
     t->running = true;
     if (is_breaked) breaked = t.get();

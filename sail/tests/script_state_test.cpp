@@ -160,6 +160,13 @@ TEST_F(ScriptState, DamagedFilesAreRefusedWithTheLine) {
         EXPECT_THROW(SAIL_load_state_text(text), ESailStateError) << text;
     }
     ASSERT_TRUE(Script("var v; starting begin v := [1]; Wait(10); end;"));
+    // A thread whose stack sections leave out the entries its sizes count gets them empty, and
+    // runs into a run-time error at worst.
+    ASSERT_TRUE(Script("var v; starting begin v := [1]; Wait(10); end;"));
+    EXPECT_NO_THROW(
+        Apply(damaged("END_OF_THREADS", "THREAD\r\nREG\r\n-\r\n1 7 9 5\r\nEND_OF_THREADS")));
+    EXPECT_NO_THROW(Ticks(2, 15));
+    ASSERT_TRUE(Script("var v; starting begin v := [1]; Wait(10); end;"));
     EXPECT_NO_THROW(SAIL_load_state_text("NOT_COMPILED\r\n"));
     EXPECT_FALSE(compiled);
 }
