@@ -10,6 +10,7 @@
 #include "map/fog_nodes.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
+#include "map/map_geometry.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "pictures/ground_anims.h"
@@ -431,14 +432,13 @@ void draw_miniobj(const TRect& r) {
     for (int32_t tx = n.Left; tx < n.Right; ++tx) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
-            if (!valid_node(tx, ty)) continue;
+            // The node is read from the map itself: a rectangle's grass visits every node.
+            if (invalid_node(tx, ty)) continue;
             const tnode& node = nodes[ty][tx];
             if ((node.ftrava1 & 15) == 0) continue;
-            TRect pr;
-            node2rect_fast(tx, ty, pr);
-            if (!rect_over_rect(pr, r)) continue;
-            int32_t dx = 0, dy = 0;
-            node2draw_xy(tx, ty, dx, dy);
+            const int32_t dx = node_to_draw_x(tx, ty),
+                          dy = node_to_draw_y_at(tx, ty, vypnout_vysky ? 0 : node.vyska);
+            if (!rect_over_rect(node_picture_rect(dx, dy), r)) continue;
             draw_trava(dx - mvr.x, dy - mvr.y, node.ftrava1, uint8_t(node.ftrava2 >> 6),
                        node.fobjektek, node.odstin, node.svetlost, clip);
         }

@@ -22,6 +22,7 @@ PPal pp_vlajka_dezed;
 std::array<PPal, 8> pp_vlajka_dezed_strany;
 std::array<PPicSet, 3> pg_ohen_obl;
 PPicSet pg_ohen_plamen;
+std::array<PPicSet, 4> pg_kour;
 std::array<PPicSet, 5> pg_crew;
 std::array<PPal, 5> pp_crew;
 PPicSet pg_textiky;
@@ -177,6 +178,8 @@ void nacti_obrazky_objektu() {
     for (int32_t n = 0; n <= 2; ++n)
         nacti_gma("efects\\ohen\\obl" + std::to_string(n), pg_ohen_obl[size_t(n)], false);
     nacti_gma("efects\\ohen\\plamen", pg_ohen_plamen, false);
+    for (int32_t n = 1; n <= 3; ++n)
+        nacti_gma("efects\\kour\\kour" + std::to_string(n), pg_kour[size_t(n)], false);
     for (int32_t n = 1; n <= 4; ++n)
         nacti_gmz("misc\\crew" + std::to_string(n), pg_crew[size_t(n)], pp_crew[size_t(n)],
                   graphics_low_mode);
@@ -213,6 +216,7 @@ void close_obrazky_objektu() {
     FreeAll(pp_vlajka_dezed_strany);
     FreeAll(pg_ohen_obl);
     FreeTPicSet(pg_ohen_plamen);
+    FreeAll(pg_kour);
     FreeAll(pg_crew);
     FreeAll(pp_crew);
     FreeTPicSet(pg_textiky);

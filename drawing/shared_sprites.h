@@ -33,6 +33,8 @@ extern PPal pp_vlajka_dezed;
 extern std::array<PPal, 8> pp_vlajka_dezed_strany;
 extern std::array<PPicSet, 3> pg_ohen_obl;
 extern PPicSet pg_ohen_plamen;
+// The vehicles' smoke puffs of kinds 1..3 ("efects\kour\kour1".."kour3").
+extern std::array<PPicSet, 4> pg_kour;
 extern std::array<PPicSet, 5> pg_crew; // 1..4
 extern std::array<PPal, 5> pp_crew;
 extern PPicSet pg_textiky;

@@ -7,6 +7,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/object_layer.h"
 #include "drawing/shared_sprites.h"
+#include "drawing/unit_drawing.h"
 #include "map/map_geometry.h"
 #include "map/power.h"
 #include "map/unit_destruction.h"
@@ -24,6 +25,7 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
 #include "rules/vehicle_rules.h"
+#include "rules/vehicle_smoke.h"
 #include "rules/world_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
@@ -52,6 +54,8 @@ constexpr size_t kMarkPower3 = 12, kMarkBenzin = 13, kMarkRemote = 20, kMarkWeap
                  kMarkBiodetect = 23, kMarkSibdetect = 24;
 // Cargo boxes over a vehicle's frame, at most this many of all kinds.
 constexpr int32_t kMaxCargoBoxes = 10;
+// The depth of a vehicle's number digits: 200, tested but not written.
+constexpr int32_t kNumberDepth = -200;
 
 const TPicSet* set(TSelSet s) {
     return pg_selekce[s].get();
@@ -102,6 +106,27 @@ void draw_cargo(const TQVVehicle& v, int32_t x, int32_t y) {
         const int32_t n = (GetCargoPercent2(v, kind) + 5) / 10;
         for (int32_t i = 0; i < n && j < kMaxCargoBoxes; ++i, ++j)
             pic(sel_box, x + 3 * j - 14, v.maxfuel > 0 ? y - 15 : y - 18, kind);
+    }
+}
+
+// The number a script gave a vehicle (`cislicko`, below 1 none), in the digit glyphs (picture
+// d + 1 for digit d) 10 pixels above the frame, at depth 200 without writing it (a negative
+// depth), so over the units without hiding what is drawn later. Above 99 the tens
+// digit is always shown, so that 105 reads "1", "0", "5" and not "15".
+void draw_number(const TQVVehicle& v, int32_t x, int32_t y) {
+    const int32_t n = v.cislicko;
+    if (n < 1) return;
+    const uint16_t* p = pp_dummy_chars[1] ? pp_dummy_chars[1]->data() : nullptr;
+    auto digit = [&](int32_t dx, int32_t d) {
+        draw_backup_picz_(x + dx, y - 10, kNumberDepth, p, d + 1, pg_dummy_chars.get());
+    };
+    const int32_t r = n % 100;
+    if (n > 99) digit(-8, (n / 100) % 10);
+    if (r > 9 || n > 99) {
+        digit(0, r / 10);
+        digit(8, r % 10);
+    } else {
+        digit(0, r);
     }
 }
 
@@ -212,6 +237,7 @@ void anim_draw_vozidlo_sel(TQVVehicle& v) {
     if (v.controler == 2 && !v.Remote_driver && v.strana == ktery_hrac &&
         v.FActivity != act_factory_leave)
         symbol(kMarkRemote, x, y);
+    draw_number(v, x, y);
     if (selected_by_other(v)) anim_draw_sel_cross(x, y);
 }
 
@@ -277,6 +303,19 @@ void anim_draw_auto(TQVVehicle& v) {
         const TPicSet* fire = pg_ohen_plamen.get();
         draw_backup_pic_(v.draw_x - mvr.x, v.draw_y - mvr.y - 45, fire, nullptr,
                          animated(fire, std::abs(v.umira) / 3));
+    }
+    if (v.kour) kresli_kour(*v.kour);
+}
+
+void kresli_kour(const tkour& k) {
+    // Indices from a damaged record are not walked: the ring holds 0..14.
+    if (k.begi >= cmax_kour || k.endi >= cmax_kour) return;
+    for (int32_t i = k.endi; i != k.begi;) {
+        i = (i + cmax_kour - 1) % cmax_kour;
+        const tkourprvek& p = k.prvky[size_t(i)];
+        if (p.anim <= 0 || p.typ < 1 || p.typ > 3) continue;
+        draw_backup_pic_(p.xr / 100 - mvr.x, p.yr / 100 - mvr.y - 23, pg_kour[p.typ].get(), nullptr,
+                         p.anim);
     }
 }
 

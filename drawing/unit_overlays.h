@@ -16,6 +16,7 @@ class TQVUnit;
 class TQVHuman;
 class TQVVehicle;
 class TQVBuilding;
+struct tkour;
 
 constexpr int32_t c_selhp_peoplesize = 20;
 constexpr int32_t c_selhp_vehiclesize = 40;
@@ -35,6 +36,8 @@ void anim_draw_vozidlo_sel(TQVVehicle& v);
 void anim_draw_budova_sel(TQVBuilding& b);
 void anim_draw_detect(TQVUnit& u);
 void anim_draw_auto(TQVVehicle& v);
+// A vehicle's smoke puffs, newest first, each of its kind's set at its position 23 pixels up.
+void kresli_kour(const tkour& k);
 void anim_draw_budova(TQVBuilding& b);
 void anim_draw_sel_cross(int32_t x, int32_t y);
 

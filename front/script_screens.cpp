@@ -13,6 +13,7 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "sail/world/presentation.h"
+#include "sound/game_music.h"
 
 namespace kelm {
 
@@ -90,6 +91,10 @@ void ScriptRewardScreen(const std::vector<int32_t>& humans, int32_t points,
 }
 
 void ScriptMedalScreen(const TMedalScreen& screen) {
+    // The medals are shown in silence, then to the music of their own class.
+    StopAllSounds();
+    music_class = 4;
+    MusicTick(true);
     std::string text = utf8(screen.MainTxt) + "\n";
     for (int32_t i = 1; i <= screen.Count && i <= 4; ++i)
         text += std::string("\n") + (screen.Ok[static_cast<size_t>(i)] ? "+ " : "- ") +

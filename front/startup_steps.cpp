@@ -10,6 +10,7 @@
 #include "front/campaign_screen.h"
 #include "front/custom_settings.h"
 #include "front/dialogs_init.h"
+#include "front/dialogue_face.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
@@ -179,6 +180,7 @@ void FrontModuleInitialization() {
     BindGameWindowLua();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
+    BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
@@ -205,6 +207,7 @@ void FrontModuleFinalization() {
     DoneProfileForm();
     DoneCustomSettings();
     FreeHints();
+    FreeDialogFace();
 }
 
 } // namespace kelm

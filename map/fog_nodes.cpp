@@ -188,7 +188,7 @@ std::unique_ptr<tnoderender> render_onetype(const tnodetri& s, uint8_t f0, uint8
 }
 
 uint8_t class_of_centre(int32_t nx, int32_t ny) {
-    if (!valid_node(nx, ny) || nodes[ny][nx].nodetype != cnodetype_X) return 2;
+    if (invalid_node(nx, ny) || nodes[ny][nx].nodetype != cnodetype_X) return 2;
     int32_t hx = 0, hy = 0;
     middle_node_to_hex(nx, ny, hx, hy);
     if (invalid_hex(hx, hy)) return 2;
@@ -253,7 +253,7 @@ void fn_get_node_fog_rect(int32_t id, TRect& rect) {
 }
 
 void fn_get_fog_for_node(int32_t nx, int32_t ny, uint8_t& f0, uint8_t& f1, uint8_t& f2) {
-    const uint8_t kind = valid_node(nx, ny) ? nodes[ny][nx].nodetype : 0;
+    const uint8_t kind = invalid_node(nx, ny) ? 0 : nodes[ny][nx].nodetype;
     switch (kind) {
     case cnodetype_A:
     case cnodetype_AB:
@@ -293,11 +293,15 @@ void fn_get_node(int32_t id, uint8_t f0, uint8_t f1, uint8_t f2, tnodemask& mask
 }
 
 void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
-    if (!valid_node(nx, ny)) return;
-    const int32_t id = nodes[ny][nx].nodeset;
+    // The node and its neighbours are read from the map itself, not through the drawing world's
+    // hooks: a mask is painted with thousands of nodes a frame.
+    if (invalid_node(nx, ny)) return;
+    const tnode& node = nodes[ny][nx];
+    const int32_t id = node.nodeset;
     if (id < 0 || id >= nregnodes) return;
     const tnodetri& s = regnodes[size_t(id)];
-    const int32_t bx = node_to_draw_x(nx, ny), by = node_to_draw_y(nx, ny);
+    const int32_t bx = node_to_draw_x(nx, ny),
+                  by = node_to_draw_y_at(nx, ny, vypnout_vysky ? 0 : node.vyska);
     TRect placed;
     translate_topoint(s.rect, bx, by, placed);
     if (!rect_over_rect(placed, r)) return;
@@ -307,7 +311,7 @@ void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
     const tnoderender* render = uniform ? nullptr : s.render[f0][f1][f2].get();
     KELM_ASSERT(uniform || render != nullptr);
     // Only the part inside r is written (all of it when the region lies inside), straight from
-    // the prerendered bitmap: a mask is painted with thousands of nodes a frame.
+    // the prerendered bitmap.
     const int32_t x0 = std::max(placed.Left, r.Left), x1 = std::min(placed.Right, r.Right);
     const int32_t y0 = std::max(placed.Top, r.Top), y1 = std::min(placed.Bottom, r.Bottom);
     const size_t w = size_t(r.Right - r.Left);

@@ -288,7 +288,7 @@ void sectors_createrectmask(const TRect& r, tfogmask& mask) {
     for (int32_t tx = n.Left; tx < n.Right; ++tx) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty)
-            if (valid_node(tx, ty)) sectors_drawmasknode(mask, r, tx, ty);
+            if (!invalid_node(tx, ty)) sectors_drawmasknode(mask, r, tx, ty);
     }
 }
 

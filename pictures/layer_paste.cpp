@@ -7,6 +7,7 @@
 #include "pictures/layer_util.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kelm {
@@ -28,6 +29,24 @@ void CopyRunWrapped(const T* src, int32_t sw, int32_t u, T* dst, int32_t dw, int
         if (v == dw) v = 0;
         len -= n;
     }
+}
+
+// The number of bytes at the start of p[0..n) equal to p[0] (n at least 1), eight at a time: a
+// fog mask holds long runs of one class.
+int32_t SameByteRun(const uint8_t* p, int32_t n) {
+    const uint8_t b = p[0];
+    int32_t k = 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t all = 0x0101010101010101ull * b;
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + k, 8);
+            if (const uint64_t diff = w ^ all) return k + std::countr_zero(diff) / 8;
+        }
+    }
+    while (k < n && p[k] == b)
+        ++k;
+    return k;
 }
 
 // Height bytes (rows of sw bytes) to depth elements, wrapping like CopyRunWrapped.
@@ -244,13 +263,21 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
                         for (int32_t j = 0; j < n; ++j)
                             dp[j] = fog[sp[j]];
                     } else {
+                        // Run by run of one class: 2 the colour, 1 grey, 0 (or a class with
+                        // neither bit) the plain pixels.
                         const uint8_t* mp = mrow + k;
-                        for (int32_t j = 0; j < n; ++j) {
+                        for (int32_t j = 0; j < n;) {
                             const uint8_t m = mp[j];
-                            dp[j] = m == 0    ? sp[j]
-                                    : (m & 2) ? colour
-                                    : (m & 1) ? fog[sp[j]]
-                                              : sp[j];
+                            const int32_t e = j + SameByteRun(mp + j, n - j);
+                            if (m & 2) {
+                                std::fill(dp + j, dp + e, colour);
+                            } else if (m & 1) {
+                                for (int32_t q = j; q < e; ++q)
+                                    dp[q] = fog[sp[q]];
+                            } else {
+                                std::memmove(dp + j, sp + j, size_t(e - j) * 2);
+                            }
+                            j = e;
                         }
                     }
                     k += n;

@@ -132,7 +132,7 @@ int32_t node_to_draw_x(int32_t nx, int32_t) {
 }
 
 int32_t node_to_draw_y(int32_t nx, int32_t ny) {
-    return 12 * ny - 6 * nx - Height(nx, ny) - 6;
+    return node_to_draw_y_at(nx, ny, Height(nx, ny));
 }
 
 void node_coordinates(int32_t nx, int32_t ny, int32_t& px, int32_t& py) {
@@ -149,8 +149,7 @@ void node2draw_xy(int32_t nx, int32_t ny, int32_t& px, int32_t& py) {
 
 void node2rect_fast(int32_t nx, int32_t ny, TRect& r) {
     if (!valid_node(nx, ny)) throw ERectException("node2rect, bad node!");
-    int32_t x = node_to_draw_x(nx, ny), y = node_to_draw_y(nx, ny);
-    r = TRect{x - 30, y - 45, x + 30, y + 20};
+    r = node_picture_rect(node_to_draw_x(nx, ny), node_to_draw_y(nx, ny));
 }
 
 void hex2rect2(int32_t x, int32_t y, TRect& r) {

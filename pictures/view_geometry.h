@@ -91,7 +91,16 @@ void node_coordinates(int32_t nx, int32_t ny, int32_t& px, int32_t& py);
 void node2draw_xy(int32_t nx, int32_t ny, int32_t& px, int32_t& py);
 int32_t node_to_draw_x(int32_t nx, int32_t ny);
 int32_t node_to_draw_y(int32_t nx, int32_t ny);
+// The drawing row of a node whose height (0 with the heights switched off) the caller read
+// itself: the fog mask painter visits every node of a view each frame.
+inline int32_t node_to_draw_y_at(int32_t nx, int32_t ny, int32_t height) {
+    return 12 * ny - 6 * nx - height - 6;
+}
 void node2rect_fast(int32_t nx, int32_t ny, TRect& r);
+// The area a node's ground picture may cover around its drawing point (x, y).
+inline TRect node_picture_rect(int32_t x, int32_t y) {
+    return TRect{x - 30, y - 45, x + 30, y + 20};
+}
 void hex2rect2(int32_t x, int32_t y, TRect& r);
 void rect2noderect(const TRect& r, TRect& n);
 bool is_border_node(int32_t nx, int32_t ny);

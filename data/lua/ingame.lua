@@ -14,6 +14,16 @@ function InGameBuild()
   -- The hint bar along the top left: the game slides the hints along it.
   hintBar = Box(desktop, 10, 10, 300, 20, 0, 0, 0, 0)
   QV_HINTBAR_SET(hintBar)
+  -- The dialogue at the bottom left: the speaker's face and the speaker's name over the line.
+  -- The game shows them while someone speaks.
+  dialogFace = Box(desktop, 10, ScrHeight - 110, 80, 100, 255, 255, 255)
+  dialogSay = Text(desktop, 100, ScrHeight - 110, 420, 100, "")
+  kgui_set(dialogSay, PROP_HALIGN, ALIGN_LEFT)
+  kgui_set(dialogSay, PROP_VALIGN, ALIGN_TOP)
+  kgui_set(dialogSay, PROP_WORDWRAP, true)
+  setVisible(dialogFace, false)
+  setVisible(dialogSay, false)
+  QV_XICHT_SET(dialogFace, dialogSay)
 end
 
 -- The hints' pictures by the name the game gives: the demo draws them as coloured squares.

@@ -105,6 +105,42 @@ def particle(name, colours):
     sheet.save(f"efects/{name}.png")
 
 
+def smoke_puffs(kind, size, grey):
+    """A vehicle's smoke puff of one kind over its life: sixteen frames of a blob that grows, goes
+    paler and fades."""
+    sheet = Sheet(16, 1, size, size)
+    for frame in range(16):
+        c = sheet.cell(frame)
+        radius = size / 6 + (size / 2 - 1 - size / 6) * frame / 15
+        shade = min(255, grey + 5 * frame)
+        alpha = int(230 * (1 - frame / 17))
+        for y in range(size):
+            for x in range(size):
+                d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / radius
+                if d < 1:
+                    c.plot(x, y, (shade, shade, shade, int(alpha * (1 - d * d))))
+    sheet.save(f"efects/kour/kour{kind}.png")
+
+
+def vehicle_fire():
+    """The fire over a dying vehicle: eight frames of a flame that flickers upwards."""
+    sheet = Sheet(8, 1, 24, 32)
+    for frame in range(8):
+        c = sheet.cell(frame)
+        sway = math.sin(frame * math.pi / 4) * 2
+        for y in range(32):
+            # Narrow at the top, widest a third of the way up; the tip sways.
+            t = y / 31
+            half = 9 * math.sin(math.pi * min(1.0, t * 1.2)) * (0.85 + 0.15 * math.cos(frame + y))
+            centre = 12 + sway * (1 - t)
+            for x in range(24):
+                d = abs(x + 0.5 - centre) / max(half, 0.1)
+                if d < 1:
+                    heat = (1 - d) * t
+                    c.plot(x, y, (255, int(120 + 130 * heat), int(40 * heat), int(255 * min(1, 0.4 + heat))))
+    sheet.save("efects/ohen/plamen.png")
+
+
 def tree():
     """Two pines (the set's two items), each in four frames of its sway, and their shadows."""
     cw, ch = 48, 72
@@ -253,6 +289,9 @@ if __name__ == "__main__":
                                                 (230, 100, 40, 170), (150, 60, 30, 100)])
     particle("../buildings/efects/spark", [(255, 250, 200, 255), (255, 220, 120, 230),
                                            (255, 170, 60, 180), (200, 90, 30, 110)])
+    for kind, size, grey in ((1, 16, 150), (2, 20, 90), (3, 24, 60)):
+        smoke_puffs(kind, size, grey)
+    vehicle_fire()
     tree()
     boulder("env-Boulder", False)
     boulder("env-Boulder_shadow", True)

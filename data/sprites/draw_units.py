@@ -669,14 +669,29 @@ def extra_sets(out, listing):
             c.ellipse(0, 4, 7, 9, GREY if i == 7 else (200, 150, 200, 255))
     figure.save(os.path.join(out, "people/dummy_people.png"))
     glyphs = Sheet(26, 8, 8, cols=26)
+    # The digits 0..9 (pictures 1..10) in seven segments over pixel columns 2..5 and rows 1..7:
+    # a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
+    segments = ["abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg",
+                "abcdfg"]
+    white = (255, 255, 255, 255)
+
+    def pixels(c, col, row0, row1):
+        for row in range(row0, row1 + 1):
+            c.span(row - 4, col - 3.5, col - 3.5, white)
+
     for g in range(26):
         c = glyphs.cell(g)
-        # A digit's glyph shows its value in dots; the slash and the class glyphs are bars.
-        if 1 <= g + 1 <= 10:
-            for j in range(g):
-                c.ellipse(-3 + (j % 3) * 3, -3 + (j // 3) * 2, 0.8, 0.8, (255, 255, 255, 255))
+        if g < 10:
+            for seg in segments[g]:
+                if seg in "adg":
+                    row = {"a": 1, "g": 4, "d": 7}[seg]
+                    c.span(row - 4, -1.5, 1.5, white)
+                else:
+                    col = 2 if seg in "ef" else 5
+                    pixels(c, col, 1 if seg in "bf" else 4, 4 if seg in "bf" else 7)
         else:
-            c.line(-3, 3, 3, -3, 1, (255, 255, 255, 255))
+            # The slash and the class glyphs are bars.
+            c.line(-3, 3, 3, -3, 1, white)
     glyphs.save(os.path.join(out, "misc/dummy_chars.png"))
 
 

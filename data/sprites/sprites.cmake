@@ -100,6 +100,12 @@ endforeach()
 # The images of the scripted particle clouds the rules list, four frames each.
 kelm_sprite_set(efects/spark.gma efects/spark.png 16 16)
 kelm_sprite_set(efects/smoke.gma efects/smoke.png 16 16)
+# The vehicles' smoke puffs of the three kinds, sixteen frames of a puff's life each.
+kelm_sprite_set(efects/kour/kour1.gma efects/kour/kour1.png 16 16)
+kelm_sprite_set(efects/kour/kour2.gma efects/kour/kour2.png 20 20)
+kelm_sprite_set(efects/kour/kour3.gma efects/kour/kour3.png 24 24)
+# The fire over a dying vehicle.
+kelm_sprite_set(efects/ohen/plamen.gma efects/ohen/plamen.png 24 32)
 # The default mouse cursor.
 kelm_sprite_set(cursors/default.gmx cursors/default.png 24 24)
 # The selection overlays: frames (22 for friends, 22 for enemies), the bars of people (20 pixels:

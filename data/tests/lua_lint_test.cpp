@@ -13,6 +13,7 @@
 #include "core/text/text_ids.h"
 #include "front/campaign_screen.h"
 #include "front/custom_settings.h"
+#include "front/dialogue_face.h"
 #include "front/fps_limiter.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
@@ -76,6 +77,7 @@ void BindMenuApis() {
     BindMenuLuaFunctions();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
+    BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
     BindProfileModLua();
     BindValueLua();

@@ -11,8 +11,10 @@
 #include "drawing/object_frame.h"
 #include "drawing/object_layer.h"
 #include "drawing/picture_tables.h"
+#include "drawing/shared_sprites.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/tests/obstacle_order.h"
+#include "drawing/unit_drawing.h"
 #include "drawing/unit_sprites.h"
 #include "drawing/weapons.h"
 #include "map/fog_nodes.h"
@@ -159,6 +161,11 @@ TEST_F(DemoMapGolden, TheMissionBringsItsGroundFireObstaclesAndUnitPictures) {
     EXPECT_GT(humans, 0);
     EXPECT_GT(vehicles, 0);
     EXPECT_GT(buildings, 0);
+    // The overlays' vehicle numbers, fire and smoke have their pictures.
+    EXPECT_TRUE(pg_dummy_chars && pp_dummy_chars[1]);
+    EXPECT_TRUE(pg_ohen_plamen);
+    for (int32_t n = 1; n <= 3; ++n)
+        EXPECT_TRUE(pg_kour[size_t(n)]) << "smoke kind " << n;
 }
 
 TEST_F(DemoMapGolden, ThreeScrollPositionsDrawTheSameLayerEveryRun) {

@@ -1,6 +1,10 @@
 // The ground layer's trampling table: which grass kind and picture a node's upright state and
-// grass amount choose.
+// grass amount choose; and the grass steps a map may hold, refused when the map is taken up.
+#include "core/text/errors.h"
 #include "drawing/ground_layer.h"
+#include "map/fog_nodes.h"
+#include "map/hex_map.h"
+#include "map/sectors.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,39 @@ TEST(GroundLayer, TramplingTable) {
         const TGrassFrame f = tabseslaputravy[size_t(3 - c.upright)][size_t(c.amount)];
         EXPECT_EQ(f.kind, c.kind) << "upright " << c.upright << ", amount " << c.amount;
         EXPECT_EQ(f.frame, c.frame) << "upright " << c.upright << ", amount " << c.amount;
+    }
+}
+
+TEST(GroundLayer, AMapsGrassHueAndBrightnessOutsideOneToSevenAreRefusedWhenItLoads) {
+    // The steps -3..3 draw through the palettes of hue and brightness 1..7 (step + 4).
+    struct Case {
+        int8_t odstin, svetlost;
+        bool refused;
+    };
+    const Case cases[] = {
+        {-3, -3, false}, {3, 3, false}, {0, 0, false}, {4, 0, true},
+        {-4, 0, true},   {0, 4, true},  {0, -4, true}, {127, -128, true},
+    };
+    for (const Case& c : cases) {
+        map_create(12, 10);
+        sectors_update();
+        tnode& n = nodes[map->nmaxy / 2][map->nminx[size_t(map->nmaxy / 2)] + 3];
+        n.odstin = c.odstin;
+        n.svetlost = c.svetlost;
+        if (c.refused) {
+            try {
+                ground_initmap();
+                ADD_FAILURE() << int(c.odstin) << "/" << int(c.svetlost) << " taken";
+            } catch (const ERangeError& e) {
+                EXPECT_STREQ(e.what(), "Range check error");
+            }
+        } else {
+            EXPECT_NO_THROW(ground_initmap()) << int(c.odstin) << "/" << int(c.svetlost);
+        }
+        fn_close();
+        sectors_close();
+        map_kill(map);
+        map = nullptr;
     }
 }
 

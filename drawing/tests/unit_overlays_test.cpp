@@ -2,6 +2,7 @@
 // animation layer's backup list (frame by kind and attitude, health, driver and fuel bars).
 #include "drawing/anim_layer.h"
 #include "drawing/shared_sprites.h"
+#include "drawing/unit_drawing.h"
 #include "drawing/unit_overlays.h"
 #include "map/fog_state.h"
 #include "map/view_rect.h"
@@ -9,9 +10,11 @@
 #include "pictures/tests/pictures_test_util.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
+#include "rules/vehicle_smoke.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace kelm {
@@ -130,6 +133,93 @@ TEST(UnitOverlays, ACargoVehicleOutOfOilShowsItsBoxesAndTheFuelSymbol) {
     for (auto& s : pg_selekce)
         s.reset();
     pg_znacky[13].reset();
+}
+
+TEST(UnitOverlays, AVehiclesNumberIsDrawnInDigits) {
+    // Shown whether or not the vehicle is selected; digit d is picture d + 1, 10 pixels above
+    // the origin, hundreds 8 pixels left of the tens, tens left of the units.
+    pg_dummy_chars = SetOf(26);
+    anim_init();
+    PLayer layer = create_zlayer(200, 200, "overlays");
+    U_anim::RegBackup->SetLayer(layer.get());
+    mvr.x = mvr.y = 0;
+    using Digits = std::vector<std::pair<int32_t, int32_t>>; // picture, x
+    struct Case {
+        int16_t number;
+        Digits digits;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {-3, {}},
+        {7, {{8, 100}}},
+        {10, {{2, 100}, {1, 108}}},
+        {42, {{5, 100}, {3, 108}}},
+        {105, {{2, 92}, {1, 100}, {6, 108}}},
+        {999, {{10, 92}, {10, 100}, {10, 108}}},
+        {1234, {{3, 92}, {4, 100}, {5, 108}}},
+    };
+    for (const Case& c : cases) {
+        U_anim::RegBackup->Clear();
+        TQVVehicle v;
+        v.health = v.maxhealth = 1000;
+        v.cislicko = c.number;
+        v.draw_x = 100;
+        v.draw_y = 100;
+        anim_draw_vozidlo_sel(v);
+        Digits digits;
+        for (const auto& item : U_anim::RegBackup->Fitem_list)
+            if (item->pic == pg_dummy_chars.get()) {
+                digits.push_back({item->pid, item->x});
+                EXPECT_EQ(item->y, 90) << c.number;
+                EXPECT_EQ(item->z, -200) << c.number;
+            }
+        EXPECT_EQ(digits, c.digits) << c.number;
+    }
+    anim_close();
+    pg_dummy_chars.reset();
+}
+
+TEST(UnitOverlays, AVehiclesSmokeIsDrawnNewestFirst) {
+    // The ring from begi 13 to endi 2 wraps; puffs waiting (anim 0) or of no kind are left out.
+    for (int32_t n = 1; n <= 3; ++n)
+        pg_kour[size_t(n)] = SetOf(16);
+    anim_init();
+    PLayer layer = create_zlayer(200, 200, "overlays");
+    U_anim::RegBackup->SetLayer(layer.get());
+    mvr.x = -40;
+    mvr.y = -60;
+    tkour k;
+    k.begi = 13;
+    k.endi = 2;
+    k.prvky[13] = {5000, 9000, 0, 0, 1, 3};
+    k.prvky[14] = {-150, 4099, 0, 0, 2, 0}; // an emitter that waits
+    k.prvky[0] = {-150, 4099, 0, 0, 3, 7};
+    k.prvky[1] = {1234, 5678, 0, 0, 4, 2}; // no such kind
+    k.prvky[5] = {100, 100, 0, 0, 1, 9};   // outside the ring
+    struct Item {
+        const TPicSet* set;
+        int32_t pid, x, y;
+        bool operator==(const Item&) const = default;
+    };
+    auto items = [] {
+        std::vector<Item> list;
+        for (const auto& item : U_anim::RegBackup->Fitem_list)
+            list.push_back({item->pic, item->pid, item->x, item->y});
+        return list;
+    };
+    kresli_kour(k);
+    // Hundredths truncated: -150 is -1, 4099 is 40; then the view origin and 23 pixels up.
+    const std::vector<Item> expected = {{pg_kour[3].get(), 7, -1 + 40, 40 + 60 - 23},
+                                        {pg_kour[1].get(), 3, 50 + 40, 90 + 60 - 23}};
+    EXPECT_EQ(items(), expected);
+    // A damaged ring draws nothing.
+    U_anim::RegBackup->Clear();
+    k.begi = 20;
+    kresli_kour(k);
+    EXPECT_TRUE(items().empty());
+    anim_close();
+    for (auto& s : pg_kour)
+        s.reset();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
 #include "front/campaign_screen.h"
+#include "front/dialogue_face.h"
 #include "front/face_boxes.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
@@ -216,6 +217,10 @@ void WireKelmfull() {
     // bounding rectangle of a frame's animations to the screen's dirty rectangle.
     AnimStageHooks.display_strings = animtext_r_draw;
     AnimStageHooks.upload_rect = AddOGLRect;
+    // front: the speaker's line and portrait go to the dialogue elements the interface scripts
+    // bound with QV_XICHT_SET.
+    AnimStageHooks.dialog_say = ShowDialogSay;
+    AnimStageHooks.dialog_portrait = ShowDialogPortrait;
     // front: the unit lists' faces, the info panel and the hints follow the units on every pass
     // of the game loop.
     GameLoopHooks.RefreshInterface = RefreshGameInterface;

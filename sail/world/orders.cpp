@@ -1,8 +1,10 @@
-// The unit order built-ins (111..230, 566, 567, 576, 577, 592): each writes order messages the
+// The unit order built-ins (111..230, 566, 567, 576, 577, 592) and the script's custom command
+// (581): each writes order messages the
 // way the player's interface does and hands them to the order queue, which takes them the
 // player's road (multiplayer, replay, the order executor).
 #include "core/startup/global_init.h"
 #include "map/map_geometry.h"
+#include "rules/game_data.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_services.h"
@@ -338,6 +340,18 @@ template <int32_t N> void impl_addcom(tvalue& result, tmythread&, TSailArg* a) {
     SAILcomqueue = kept;
 }
 
+// A custom command for the local side, as the interface's custom-command order writes it, marked
+// as coming from a script.
+void impl_SendCustomCommand(tvalue&, tmythread&, TSailArg* a) {
+    TOrderMsg m;
+    m.tick = tick;
+    m.type = order_replace;
+    m.command = prikaz_Custom;
+    m.script = std::clamp(ktery_hrac, 0, 9);
+    m.body = script_order_body({a[0].i, a[1].i, a[2].i, a[3].i, a[4].i, 1});
+    if (const auto text = EncodeOrder(m)) msg_add(*text, false);
+}
+
 template <int32_t... K> void register_orders(std::integer_sequence<int32_t, K...>) {
     (register_sail_fce(111 + K, impl_com<111 + K>), ...);
     (register_sail_fce(171 + K, impl_addcom<111 + K>), ...);
@@ -352,6 +366,7 @@ void register_order_sail_functions() {
     register_sail_fce(577, impl_com<577>);
     register_sail_fce(576, impl_addcom<577>);
     register_sail_fce(592, impl_com<592>);
+    register_sail_fce(581, impl_SendCustomCommand);
 }
 
 } // namespace kelm

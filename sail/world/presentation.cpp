@@ -11,6 +11,8 @@
 #include "core/text/wide_string.h"
 #include "map/experience.h"
 #include "map/face_portrait.h"
+#include "map/map_geometry.h"
+#include "pictures/view_geometry.h"
 #include "platform/path.h"
 #include "rules/game_data.h"
 #include "rules/unit_lookups.h"
@@ -279,6 +281,25 @@ void impl_ToLua(tvalue& r, tmythread&, TSailArg* a) {
     set_bool(r, true);
 }
 
+int32_t add_particle_cloud(const std::string& handler, int32_t count, int32_t px, int32_t py,
+                           int32_t unit) {
+    if (!SailScreenHooks.add_particle_cloud) return -1;
+    return SailScreenHooks.add_particle_cloud(handler, count, px, py, unit);
+}
+void impl_AddParticleCloud_Unit(tvalue& r, tmythread&, TSailArg* a) {
+    set_int(r, add_particle_cloud(a[2].s, a[1].i, 0, 0, a[0].i));
+}
+void impl_AddParticleCloud_XY(tvalue& r, tmythread&, TSailArg* a) {
+    if (invalid_hex(a[0].i, a[1].i)) return set_int(r, -1);
+    int32_t px = 0, py = 0;
+    hex_coordinates(a[0].i, a[1].i, px, py);
+    set_int(r, add_particle_cloud(a[3].s, a[2].i, px, py, -1));
+}
+void impl_DeleteParticleCloud(tvalue&, tmythread&, TSailArg* a) {
+    if (SailScreenHooks.delete_particle_cloud)
+        SailScreenHooks.delete_particle_cloud(a[0].i, a[1].b);
+}
+
 void impl_GetMonth(tvalue& r, tmythread&, TSailArg*) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -465,6 +486,9 @@ void register_presentation_sail_functions() {
     register_sail_fce(564, impl_SetAchievementEX);
     register_sail_fce(550, impl_SetWeather);
     register_sail_fce(559, impl_ToLua);
+    register_sail_fce(578, impl_AddParticleCloud_Unit);
+    register_sail_fce(579, impl_AddParticleCloud_XY);
+    register_sail_fce(580, impl_DeleteParticleCloud);
     register_sail_fce(545, impl_GetMonth);
     register_sail_fce(548, impl_TimerStart);
     register_sail_fce(549, impl_TimerEnd);

@@ -65,6 +65,13 @@ struct TSailScreenHooks {
     std::function<void(const std::string& path)> load_colors;
     std::function<void(const std::string& path)> cache_colors;
     std::function<void(const std::string& name)> load_png_override;
+    // The interface's scripted particle clouds: a cloud of the named Lua handler with count
+    // particles at a pixel position, attached to a unit (-1: to none), and its identifier;
+    // removing one at once, or asking its handler to fade it out. Unset: no cloud is made (-1).
+    std::function<int32_t(const std::string& handler, int32_t count, int32_t px, int32_t py,
+                          int32_t unit)>
+        add_particle_cloud;
+    std::function<void(int32_t cloud, bool instant)> delete_particle_cloud;
 };
 extern TSailScreenHooks SailScreenHooks;
 #define KELM_SAIL_SCREEN_HOOKS_FIELDS(X)                                                           \
@@ -77,7 +84,9 @@ extern TSailScreenHooks SailScreenHooks;
     X(TSailScreenHooks, send_chat)                                                                 \
     X(TSailScreenHooks, load_colors)                                                               \
     X(TSailScreenHooks, cache_colors)                                                              \
-    X(TSailScreenHooks, load_png_override)
+    X(TSailScreenHooks, load_png_override)                                                         \
+    X(TSailScreenHooks, add_particle_cloud)                                                        \
+    X(TSailScreenHooks, delete_particle_cloud)
 
 // The answers of the question entry "? " + ident of the mission texts (matched as the speech
 // entries are); false when there is none or it is malformed (no question line, an empty answer,

@@ -50,14 +50,6 @@ void first_list(uint8_t command, bool with_ctrl, bool with_shift, const std::str
     queue_interface_order(order_head(command, with_shift) + list + tail);
 }
 
-// The plain decimal fields of a script order body: each followed by ";", the last by "; ".
-std::string script_fields(std::initializer_list<int32_t> numbers) {
-    std::string body;
-    for (int32_t n : numbers)
-        body += std::to_string(n) + ";";
-    return body + " ";
-}
-
 int32_t local_side() {
     return std::clamp(ktery_hrac, 0, 9);
 }
@@ -131,7 +123,7 @@ void gen_msg_game_option(uint8_t option, int32_t value) {
 void gen_msg_custom(const std::array<int32_t, 5>& n, int32_t side, bool with_shift,
                     bool from_script) {
     queue_interface_order(order_head(prikaz_Custom, with_shift) + "0000 s:" + w2s(side) + " c:" +
-                          script_fields({n[0], n[1], n[2], n[3], n[4], from_script ? 1 : 0}));
+                          script_order_body({n[0], n[1], n[2], n[3], n[4], from_script ? 1 : 0}));
 }
 
 void gen_msg_lua_custom(const std::string& text, int32_t side, bool with_ctrl, bool with_shift) {
@@ -150,8 +142,8 @@ void gen_msg_targetableSAIL_NOUNIT(int32_t value0, int32_t source, int32_t targe
                                    int32_t y, const std::array<int32_t, 6>& v, bool from_script) {
     queue_interface_order(order_head(prikaz_TargetableSAIL_NOUNIT, false) +
                           "0000 s:" + w2s(value0) + " c:" +
-                          script_fields({source, target, x, y, v[0], v[1], v[2], v[3], v[4], v[5],
-                                         from_script ? 1 : 0}));
+                          script_order_body({source, target, x, y, v[0], v[1], v[2], v[3], v[4],
+                                             v[5], from_script ? 1 : 0}));
 }
 
 void SetHoldFreeMode(bool state) {

@@ -227,6 +227,13 @@ std::string i2s(int64_t value) {
     return pad(value, 10);
 }
 
+std::string script_order_body(std::initializer_list<int32_t> numbers) {
+    std::string body;
+    for (int32_t n : numbers)
+        body += std::to_string(n) + ";";
+    return body + " ";
+}
+
 std::optional<std::string> EncodeOrder(const TOrderMsg& m) {
     std::string s = t2s(m.tick);
     bool ok = m.tick >= 0;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -209,6 +210,9 @@ struct TOrderMsg {
 std::string t2s(int64_t value);
 std::string w2s(int64_t value);
 std::string i2s(int64_t value);
+
+// The body of the script layout: each number in decimal followed by ";", the last by "; ".
+std::string script_order_body(std::initializer_list<int32_t> numbers);
 
 // The message text, or none when a field cannot be written in its width (logged); unit numbers
 // 0 and above 9999 are left out of the unit list (logged) rather than shifting later fields.

@@ -578,6 +578,8 @@ const std::vector<TAbsence> kAbsent = {
     {"TSailScreenHooks.load_colors", "draws nothing: no pictures to colour"},
     {"TSailScreenHooks.cache_colors", "draws nothing: no pictures to colour"},
     {"TSailScreenHooks.load_png_override", "draws nothing: no ground pictures"},
+    {"TSailScreenHooks.add_particle_cloud", "draws nothing: no particle clouds"},
+    {"TSailScreenHooks.delete_particle_cloud", "draws nothing: no particle clouds"},
     {"TSailWorldHooks.center_on", "has no view to centre"},
     {"TSailWorldHooks.set_exclamations_disabled", "plays no sound"},
     {"TSailWorldHooks.set_exclamations_in_video", "plays no sound"},

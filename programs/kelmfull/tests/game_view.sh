@@ -3,7 +3,8 @@
 # "Play" is clicked in the main menu, the demo mission ticks, and the screenshot of the window
 # shows its map: the painted ground, the obstacles and the camp fire in at least 64 colours, and
 # black where the player's side has never seen anything (the map's far left, outside the first
-# base's sight). Then the Right arrow is pressed and released: while it is held the view scrolls
+# base's sight), and the number the mission gives side 1's first vehicle, 7, in digits over it.
+# Then the Right arrow is pressed and released: while it is held the view scrolls
 # right in whole steps (6 pixels: 15 ms of scrolling at 500 pixels a second, kept even, for every
 # 10 ms of frame time), so the second screenshot shows the picture moved left by a multiple of 6.
 # How many steps depends on how long the game saw the key held, which a loaded machine stretches;
@@ -55,6 +56,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh" || { echo "game view: the
 colours=$(python3 "$here/xwd_region.py" "$work/first.xwd" $region colours)
 echo "colours in the view: $colours"
 [ "$colours" -ge 64 ] || { echo "the map view shows too few colours"; exit 1; }
+# The mission numbers side 1's first vehicle 7: the number stands over its frame in digits.
+set -- $(python3 "$here/xwd_region.py" "$work/first.xwd" $region digit7)
+echo "digit 7 seen $1 times (colour $2 $3 $4)"
+[ "$1" -ge 1 ] || { echo "the vehicle's number is not shown"; exit 1; }
 # The map's left edge at the start lies outside every sight of side 1.
 black=$(python3 "$here/xwd_region.py" "$work/first.xwd" $region black 0 200 60 120)
 echo "black share of the never-seen corner: $black %"

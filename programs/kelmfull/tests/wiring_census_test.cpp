@@ -125,6 +125,10 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
+    {"TSailScreenHooks.add_particle_cloud", "the interface has no scripted particle clouds for it "
+                                            "to make: its particle system holds images only"},
+    {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
+                                               "it to make: its particle system holds images only"},
     {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
     {"TInterfaceOrderHooks.animsel_add",
      "the order markers belong to the world drawing's animation layer"},
@@ -240,9 +244,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TAnimStageHooks.birds_draw", "the game draws no birds"},
     {"TAnimStageHooks.areas_draw", "the game draws no map areas"},
     {"TAnimStageHooks.markers_draw", "the game draws no order-target or map markers"},
-    {"TAnimStageHooks.dialog_say",
-     "the speaker's line reaches the interface by FROMQV_XICHT_SAY; no dialogue label"},
-    {"TAnimStageHooks.dialog_portrait", "the interface scripts show no dialogue portrait"},
     {"TAnimStageHooks.water_tick", "the game draws no water waves"},
     {"TAnimStageHooks.flies_tick", "the game draws no flies"},
     {"TAnimStageHooks.explosions_tick", "the game draws no explosions"},

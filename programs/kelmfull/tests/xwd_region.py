@@ -8,6 +8,9 @@
 # in tenths of a per cent. Walking units and the fog they lift change a part of the pixels, and
 # the ground's texture repeats every 56 pixels, so the best shift wins by its share, not by
 # matching everywhere.
+# "digit7" prints how many times the vehicles' seven-segment digit 7 (4 by 7 pixels: the top row
+# and the right column in one colour, the left column and the bottom row without it) appears,
+# and the colours it was found in.
 import struct
 import sys
 
@@ -47,6 +50,23 @@ if __name__ == "__main__":
         bx, by, bw, bh = map(int, sys.argv[7:11])
         n = sum(1 for r in rows[by:by + bh] for p in r[bx:bx + bw] if p == (0, 0, 0))
         print(n * 100 // (bw * bh))
+    elif what == "digit7":
+        found = []
+        for y in range(1, h - 8):
+            for x in range(1, w - 5):
+                c = rows[y][x]
+                if c == (0, 0, 0) or rows[y][x - 1] == c or rows[y][x + 4] == c:
+                    continue
+                if any(rows[y][x + i] != c for i in range(4)):
+                    continue
+                if any(rows[y + j][x + 3] != c for j in range(1, 7)):
+                    continue
+                if any(rows[y + j][x] == c for j in range(1, 7)):
+                    continue
+                if any(rows[y + 6][x + i] == c for i in range(3)) or rows[y - 1][x + 1] == c:
+                    continue
+                found.append(c)
+        print(len(found), *sorted(set(found))[:3])
     elif what == "scroll":
         other = read(sys.argv[7], x, y, w, h)
         black = (0, 0, 0)

@@ -1,5 +1,6 @@
 // The order texts the order built-ins write, as a mission script gives them.
 #include "rules/building_rules.h"
+#include "rules/game_data.h"
 #include "rules/unit_table.h"
 #include "session/orders/order_format.h"
 #include "world_fixture.h"
@@ -48,6 +49,21 @@ TEST_F(OrderBuiltinsTest, OrderTextsAsTheyLeaveTheScript) {
         RunAt(std::string("starting\nbegin\n  ") + c.call + ";\nend;\n", c.tick);
         EXPECT_EQ(Orders(), c.texts) << c.call;
     }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(OrderBuiltinsTest, CustomCommandGoesForTheLocalSideMarkedAsFromAScript) {
+    const int32_t kept = ktery_hrac;
+    ktery_hrac = 3;
+    RunAt("starting\nbegin\n  SendCustomCommand(1, 2, 3, 4, -5);\nend;\n", 7);
+    ktery_hrac = kept;
+    const Texts out = Orders();
+    EXPECT_EQ(out, (Texts{std::string("000007>") + char(155) + "0000 s:0003 c:1;2;3;4;-5;1; "}));
+    ASSERT_EQ(out.size(), 1u);
+    const TOrderDecode read = DecodeOrder(out[0]);
+    ASSERT_TRUE(read.order) << read.error;
+    EXPECT_EQ(read.order->script, 3);
+    EXPECT_EQ(read.order->body, "1;2;3;4;-5;1; ");
     EXPECT_TRUE(errors.empty());
 }
 

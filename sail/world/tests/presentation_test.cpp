@@ -2,6 +2,7 @@
 // meets them, with the interface above replaced by recorders.
 #include "core/archive/active_folders.h"
 #include "core/startup/global_init.h"
+#include "pictures/view_geometry.h"
 #include "rules/game_data.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
@@ -266,6 +267,49 @@ TEST_F(PresentationTest, SelectionLoadCharacterAndServices) {
     ASSERT_EQ(set.size(), 1u);
     EXPECT_EQ(set[0],
               "[" + std::to_string(b->cislo + 3) + "," + std::to_string(b->cislo + 4) + "]");
+}
+
+TEST_F(PresentationTest, ParticleCloudsGoToTheInterfacesParticleSystem) {
+    // Without the interface's particle system no cloud is made.
+    EXPECT_EQ(Eval({"AddParticleCloud_Unit(5, 10, 'smoke')",
+                    "AddParticleCloud_XY(" + std::to_string(world->cx()) + ", " +
+                        std::to_string(world->cy()) + ", 10, 'smoke')"}),
+              (Log{"-1", "-1"}));
+
+    struct Added {
+        std::string handler;
+        int32_t count, px, py, unit;
+    };
+    std::vector<Added> added;
+    std::vector<std::pair<int32_t, bool>> deleted;
+    SailScreenHooks.add_particle_cloud = [&](const std::string& h, int32_t count, int32_t px,
+                                             int32_t py, int32_t unit) {
+        added.push_back({h, count, px, py, unit});
+        return static_cast<int32_t>(added.size()) + 40;
+    };
+    SailScreenHooks.delete_particle_cloud = [&](int32_t cloud, bool instant) {
+        deleted.emplace_back(cloud, instant);
+    };
+    const int32_t x = world->cx(), y = world->cy();
+    int32_t px = 0, py = 0;
+    hex_coordinates(x, y, px, py);
+    const std::string xs = std::to_string(x), ys = std::to_string(y);
+    EXPECT_EQ(Eval({"AddParticleCloud_Unit(5, 10, 'smoke')",
+                    "AddParticleCloud_XY(" + xs + ", " + ys + ", 3, 'fire')",
+                    "AddParticleCloud_XY(-1, " + ys + ", 3, 'fire')"},
+                   "DeleteParticleCloud(41, true);\nDeleteParticleCloud(42, false);\n"),
+              (Log{"41", "42", "-1"}));
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].handler, "smoke");
+    EXPECT_EQ(added[0].count, 10);
+    EXPECT_EQ(added[0].unit, 5);
+    EXPECT_EQ(added[1].handler, "fire");
+    EXPECT_EQ(added[1].count, 3);
+    EXPECT_EQ(added[1].px, px);
+    EXPECT_EQ(added[1].py, py);
+    EXPECT_EQ(added[1].unit, -1);
+    EXPECT_EQ(deleted, (std::vector<std::pair<int32_t, bool>>{{41, true}, {42, false}}));
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace
