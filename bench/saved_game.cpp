@@ -10,6 +10,7 @@
 #include "map/unit_creators.h"
 #include "map/unit_destruction.h"
 #include "rules/unit_table.h"
+#include "session/control/saved_sections.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
 #include "units/attacks.h"
@@ -38,12 +39,7 @@ std::string archive() {
 }
 
 void fresh(int32_t seed) {
-    while (seznam_mrtvol) {
-        tmrtvola* c = seznam_mrtvol->meat;
-        destroy_coldmeat(c);
-    }
-    utoky.clear();
-    seeing.reset();
+    clear_saved_lists();
     prepare_session(seed);
 }
 

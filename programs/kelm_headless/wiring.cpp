@@ -61,14 +61,8 @@ void WireKelmHeadless(const TWiring& wiring) {
     StateSectionHooks.see_area = {save_see_area, load_see_area};
     StateSectionHooks.attacks = {save_attacks, load_attacks};
     StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
-    MicrologicHooks.get = [](int32_t& credits, int32_t& first) {
-        credits = kreditu_k_dispozici;
-        first = first_unit;
-    };
-    MicrologicHooks.set = [](int32_t credits, int32_t first) {
-        kreditu_k_dispozici = credits;
-        first_unit = first;
-    };
+    MicrologicHooks.get = micrologic_get;
+    MicrologicHooks.set = micrologic_set;
     SavedGameHooks.save_global_data = [](const std::string& file) {
         save_global_data(file, 0, false);
     };

@@ -12,6 +12,7 @@
 #include "session/mission/map_stream.h"
 #include "session/mission/stream_sections.h"
 #include "units/attacks.h"
+#include "units/unit_sim_state.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -356,6 +357,25 @@ void load_coldmeat() {
     // The list is newest first: created oldest first, it keeps its order.
     for (auto it = read.rbegin(); it != read.rend(); ++it)
         create_coldmeat(*it);
+}
+
+void micrologic_get(int32_t& credits, int32_t& first) {
+    credits = kreditu_k_dispozici;
+    first = first_unit;
+}
+
+void micrologic_set(int32_t credits, int32_t first) {
+    kreditu_k_dispozici = credits;
+    first_unit = first;
+}
+
+void clear_saved_lists() {
+    while (seznam_mrtvol) {
+        tmrtvola* c = seznam_mrtvol->meat;
+        destroy_coldmeat(c);
+    }
+    utoky.clear();
+    seeing.reset();
 }
 
 } // namespace kelm

@@ -8,6 +8,8 @@
 // saved one would have.
 #pragma once
 
+#include <cstdint>
+
 namespace kelm {
 
 void save_bases();
@@ -18,5 +20,14 @@ void save_attacks();
 void load_attacks();
 void save_coldmeat();
 void load_coldmeat();
+
+// The "RANDOMS" section's path-search credit pool and unit-tick start unit (the accessors of
+// TMicrologicHooks).
+void micrologic_get(int32_t& credits, int32_t& first_unit);
+void micrologic_set(int32_t credits, int32_t first_unit);
+
+// Empties the corpses, the attack queue and the sight areas, which a session keeps beside its
+// units and which a loaded game must find empty.
+void clear_saved_lists();
 
 } // namespace kelm

@@ -3,13 +3,10 @@
 // game reads. The only ways out are a complete load or a clean error; the session is emptied
 // after each input.
 #include "core/diag/exception.h"
-#include "map/sight.h"
-#include "map/unit_destruction.h"
 #include "session/control/saved_game.h"
 #include "session/control/saved_sections.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
-#include "units/attacks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,19 +16,6 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
-
-namespace {
-
-void clear_lists() {
-    while (kelm::seznam_mrtvol) {
-        kelm::tmrtvola* c = kelm::seznam_mrtvol->meat;
-        kelm::destroy_coldmeat(c);
-    }
-    kelm::utoky.clear();
-    kelm::seeing.reset();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = [] {
@@ -49,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    clear_lists();
+    kelm::clear_saved_lists();
     kelm::prepare_session(1);
     try {
         kelm::load_game_archive(file, false);
@@ -57,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::exception&) {
         // Errors of the run-time library (a folder that cannot be made) end the load too.
     }
-    clear_lists();
+    kelm::clear_saved_lists();
     kelm::close_session();
     return 0;
 }

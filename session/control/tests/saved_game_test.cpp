@@ -71,14 +71,8 @@ protected:
         StateSectionHooks.see_area = {save_see_area, load_see_area};
         StateSectionHooks.attacks = {save_attacks, load_attacks};
         StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
-        MicrologicHooks.get = [](int32_t& c, int32_t& f) {
-            c = kreditu_k_dispozici;
-            f = first_unit;
-        };
-        MicrologicHooks.set = [](int32_t c, int32_t f) {
-            kreditu_k_dispozici = c;
-            first_unit = f;
-        };
+        MicrologicHooks.get = micrologic_get;
+        MicrologicHooks.set = micrologic_set;
         was_quicksaved = false;
         Start();
     }
@@ -93,12 +87,7 @@ protected:
     }
     // A fresh session: the lists a session keeps beside its units emptied too.
     static void Fresh(int32_t seed) {
-        while (seznam_mrtvol) {
-            tmrtvola* c = seznam_mrtvol->meat;
-            destroy_coldmeat(c);
-        }
-        utoky.clear();
-        seeing.reset();
+        clear_saved_lists();
         prepare_session(seed);
     }
     // The demo mission with something in every list a save carries.
