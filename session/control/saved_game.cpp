@@ -445,7 +445,7 @@ void load_game_files(const std::string& name, bool FromPak, bool rebuild_quick) 
             load_map_file(path, map_name, stack_has);
             // Slopes, node relief and movement costs follow from the heights, as for a mission.
             uprav_mapu_bez_zmeny_vysek();
-            load_mission_script(mission);
+            load_mission_script(mission, Lastcoldef);
         } else if (w == "UNIT_IDENTIFIERS") {
             below("Identifier file", next(w));
         } else if (w == "SAIL") {

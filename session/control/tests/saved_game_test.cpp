@@ -8,10 +8,12 @@
 #include "map/bases.h"
 #include "map/sight.h"
 #include "map/unit_destruction.h"
+#include "pictures/color_profile.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/threads.h"
+#include "session/control/game_session.h"
 #include "session/control/saved_game.h"
 #include "session/control/saved_sections.h"
 #include "session/game_clock.h"
@@ -150,6 +152,33 @@ TEST_F(SavedGame, ASaveLoadedAndSavedAgainHoldsTheSameBytes) {
     EXPECT_TRUE(seeing->Fixed);
     ASSERT_TRUE(save_game("second", "")) << LastSaveError;
     EXPECT_EQ(differing(entries(Saves() + "second.qvp"), before), std::vector<std::string>{});
+}
+
+TEST_F(SavedGame, TheDescriptionKeepsTheFlagsAndFiles) {
+    sejvovano = true;
+    GamePausedByUser = true;
+    current_output = "out file.txt";
+    Lastcoldef = "Missions\\demo\\colors.txt";
+    ASSERT_TRUE(save_game("flags", "")) << LastSaveError;
+    const auto files = entries(Saves() + "flags.qvp");
+    const std::string d(files.at("description.txt").begin(), files.at("description.txt").end());
+    EXPECT_EQ(d, "SAVE\r\n  ANIMTREES MISSION demo\r\n"
+                 "  OUTPUT_FILE \"out file.txt\" COLDEF Missions\\demo\\colors.txt\r\n"
+                 "  MAP map.txt\r\n  SAIL sail.txt\r\n  SAVED_AND_LOADED DIALOGS dialogs.bin\r\n"
+                 "  GAMEWASPAUSED\r\n  END_OF_SAVE\r\n");
+    sejvovano = GamePausedByUser = GamePaused = false;
+    current_output.clear();
+    Lastcoldef.clear();
+    Load(Saves() + "flags.qvp");
+    EXPECT_TRUE(sejvovano);
+    EXPECT_TRUE(GamePausedByUser);
+    EXPECT_TRUE(GamePaused);
+    EXPECT_EQ(current_output, "out file.txt");
+    EXPECT_EQ(Lastcoldef, "Missions\\demo\\colors.txt");
+    EXPECT_TRUE(current_input.empty());
+    sejvovano = GamePausedByUser = GamePaused = false;
+    current_output.clear();
+    Lastcoldef.clear();
 }
 
 TEST_F(SavedGame, TheDialogueLogFile) {
