@@ -26,7 +26,9 @@
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
