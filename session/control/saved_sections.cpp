@@ -195,6 +195,9 @@ void load_see_area() {
             read.push_back(a);
         } else if (c == 0) {
             UnknownKeyword();
+        } else if (c == C_END_OF_MAP_FILE) {
+            // A text stream reads its end as this keyword for ever.
+            error("The stream ends inside the sight areas");
         }
         // Other keywords are skipped.
     }

@@ -181,6 +181,41 @@ TEST_F(SavedGame, TheDescriptionKeepsTheFlagsAndFiles) {
     Lastcoldef.clear();
 }
 
+// The sections of the stream this library reads, given as text after a small map: each bad one
+// ends the load with an error (a stream that ends inside a section too), never a hang.
+TEST_F(SavedGame, DamagedSectionsEndTheLoad) {
+    const std::string head = "MAIN_DEFINITIONS SIZE 10 10 END_OF_MAIN_DEFINITIONS\n";
+    const std::vector<std::string> bad = {
+        "SEE_AREA AREA_EXTRA 1 2 3 4 5 0",                  // ends inside the section
+        "SEE_AREA AREA_EXTRA 12 2 3 4 5 0 END_OF_SEE_AREA", // no such side
+        "ATTACKS ATTACK 1 2 0 3 4 1 5 6 7 8 9 BASE END_OF_ATTACKS",
+        "ATTACKS ATTACK 1 2 20001 3 4 1 5 6 7 8 9 END_OF_ATTACKS",
+        "ATTACKS ATTACK 1 300 0 3 4 1 5 6 7 8 9 END_OF_ATTACKS",
+        "BASES BASE 51 END_OF_BASES",
+        "BASES CANS 5 END_OF_BASES",                   // no pool yet
+        "BASES POOL 1 BASE 1 POOL_NUM 2 END_OF_BASES", // a pool not made
+        "BASES BASE 1 SIDE 10 END_OF_BASES",
+        "COLDMEAT MEAT_DEF SEX 300 END_OF_MEAT_DEF END_OF_COLDMEAT",
+        "COLDMEAT MEAT_DEF ATTACK END_OF_MEAT_DEF END_OF_COLDMEAT",
+        "COLDMEAT MEAT_DEF SIDE 1",
+    };
+    const std::string dir = temp.Path().string() + "/";
+    for (const std::string& section : bad) {
+        std::ofstream(dir + "bad.txt") << head << section << "\n";
+        Fresh(1);
+        EXPECT_THROW(load_map_as(dir, "bad.txt", false), Exception) << section;
+    }
+    // Unknown keywords in a sight-area section are skipped; the areas keep their order.
+    std::ofstream(dir + "good.txt")
+        << head << "SEE_AREA AREA_EXTRA 1 2 3 4 5 0 LINE AREA 2 6 7 1 0 END_OF_SEE_AREA\n";
+    Fresh(1);
+    load_map_as(dir, "good.txt", false);
+    ASSERT_TRUE(seeing && seeing->next);
+    EXPECT_EQ(seeing->side, 1);
+    EXPECT_EQ(seeing->next->side, 2);
+    EXPECT_FALSE(seeing->next->next);
+}
+
 TEST_F(SavedGame, TheDialogueLogFile) {
     DialogsLog.clear();
     const std::vector<uint8_t> empty = DialogsLogBytes();
