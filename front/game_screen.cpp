@@ -18,6 +18,8 @@
 #include "render/hires_timer.h"
 #include "render/ogl.h"
 #include "render/ogl_texture.h"
+#include "session/command/interface_orders.h"
+#include "session/command/mouse_input.h"
 #include "session/game_clock.h"
 
 #include <algorithm>
@@ -251,6 +253,11 @@ void TGameScreen::Idle() {
         if (GameLoopHooks.SoundTick) GameLoopHooks.SoundTick();
     }
     if (GameLoopHooks.RefreshInterface) GameLoopHooks.RefreshInterface();
+    // A building placed with Shift stays armed until Shift is let go.
+    if (reset_state_zobr_onShiftOff && !(KGUIDesktop && KGUIDesktop->GetKey(16))) {
+        reset_state_zobr_onShiftOff = false;
+        reset_state_zobr();
+    }
     KGUI_SpeedChange();
 }
 

@@ -6,11 +6,13 @@
 #include "core/startup/global_routines.h"
 #include "core/startup/kelm_init.h"
 #include "core/text/wide_string.h"
+#include "drawing/frame_prepare.h"
 #include "faces/interface/unit_faces.h"
 #include "front/face_boxes.h"
 #include "front/game_hints.h"
 #include "front/game_screen.h"
 #include "front/hint_bar.h"
+#include "front/info_panel.h"
 #include "front/main_window.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
@@ -23,6 +25,7 @@
 #include "map/view_rect.h"
 #include "net/multi.h"
 #include "pictures/change_list.h"
+#include "pictures/layer.h"
 #include "platform/clock.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
@@ -37,6 +40,7 @@
 #include "session/mission/mission_load.h"
 #include "session/multi_def.h"
 #include "session/tick/game_tick.h"
+#include "sound/game_music.h"
 
 #include <algorithm>
 #include <lua5.2/lua.h>
@@ -306,10 +310,15 @@ void TGameScreen::SetSide(int32_t NewSide) {
 }
 
 void _UICloseGame() {
+    // The closed game's last picture does not show under the next one.
+    if (tlayer* final_layer = get_final_layer()) clear_layer(final_layer, 0);
     GamePaused = false;
     GamePausedByUser = false;
     MultiPaused = false;
     MultiPausedTicks = 0;
+    // The info panel forgets the unit it showed, so the next game's first unit is sent anew.
+    ipdata.number = 0;
+    ipdata.typ = -1;
     jednotky_zmeneny = true;
     info_zmeneno = true;
     ActiveUnit = nullptr;
@@ -321,6 +330,14 @@ void _UICloseGame() {
         if (jednotky[n] || !face.BigFace.empty() || !face.BigFace32.empty() || face.BigFaceW != 0 ||
             face.BigFaceH != 0)
             throw Exception("CloseGame:   Unit no." + std::to_string(n) + " not fully dealocated");
+    }
+    StopAllSounds();
+    // A mission's own music (class 4) gives way to the menus' automatic choice.
+    if (music_class == 4) {
+        music_class_play = 0;
+        MusicID = 0;
+        music_class = 2;
+        music_class_act = 2;
     }
     if (ResetCursorHook) ResetCursorHook();
 }

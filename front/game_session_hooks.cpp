@@ -16,6 +16,7 @@
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/interface_actions.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/script_modes.h"
@@ -217,7 +218,6 @@ void InstallCommandHooks() {
     };
     MouseInputHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };
     MouseInputHooks.SelectRemark = [](TQVUnit& unit) {
-        constexpr int32_t at_SelectUnit = 0, ex_Select = 7;
         if (ProcessExclamationHook) ProcessExclamationHook(at_SelectUnit, &unit, ex_Select);
     };
     MouseInputHooks.SwitchEditModeRequest = [] { to_edit_mode = !(edit_mode || to_edit_mode); };
@@ -247,6 +247,8 @@ void InstallCommandHooks() {
 }
 
 void RefreshGameInterface() {
+    const std::string poolsShown = RefreshPools();
+    if (LUAScript) LUAScript->ToLua(poolsShown);
     RefreshFaces(platform::GetTickCount());
     RefreshInfoPanel();
     HintTick();

@@ -20,6 +20,8 @@
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_actions.h"
+#include "front/interface_bindings.h"
 #include "front/interface_lua.h"
 #include "front/local_texts.h"
 #include "front/lua_console.h"
@@ -165,6 +167,8 @@ void FrontModuleInitialization() {
     KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
         if (OALSoundSystem) OALSoundSystem->Clear();
+        // The new GUI's scripts bind their own elements; the old ids may name others by then.
+        ResetInterfaceBindings();
         KGUIClose();
         KGUIStart(ScrWidth, ScrHeight, JapMode);
     };
@@ -182,6 +186,8 @@ void FrontModuleInitialization() {
     BindHintLuaFunctions();
     BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
+    BindInterfaceElementLua();
+    BindInterfaceActionLua();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();

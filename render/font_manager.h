@@ -6,6 +6,7 @@
 
 #include "render/ogl_font.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ public:
     // Drops the manager's reference of every font.
     void Clear();
     size_t Count() const { return FFonts.size(); }
+    // Whether the font is one the manager keeps.
+    bool Holds(const TOGL_Font_Base* font) const {
+        return std::find(FFonts.begin(), FFonts.end(), font) != FFonts.end();
+    }
 
 private:
     std::vector<TOGL_Font_Loader> FFontLoaders;

@@ -53,6 +53,26 @@ int32_t rand_stream(TRandStream stream, int32_t limit) {
     return result;
 }
 
+bool randtypes_async(int32_t stream) {
+    switch (stream) {
+    case 2:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 13:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int32_t rand_stream(int32_t stream, int32_t limit) {
     if (stream < 1 || stream > kRandStreams) return 0;
     return rand_stream(static_cast<TRandStream>(stream), limit);

@@ -94,4 +94,9 @@ int32_t rand_onlydraw(int32_t limit);    // 19 drawing only
 int32_t rand_xichty_saty(int32_t limit); // 21 face clothing
 int32_t rand_multiTeams(int32_t limit);  // 22 multiplayer room sides
 
+// The asynchronous streams (2, 5, 7, 8, 9, 10, 13, 17, 18, 19, 20, 21): drawn by the ground, the
+// weather, the remarks, the effects, the drawing, the sound and the portraits, so each machine
+// draws them as often as it shows and plays things; they are not kept equal between peers.
+bool randtypes_async(int32_t stream);
+
 } // namespace kelm

@@ -6,6 +6,11 @@ int32_t tick = 0;
 int32_t current_speed = 4;
 const int32_t game_speeds[8] = {20, 13, 18, 25, 35, 49, 67, 96};
 bool dialogue_skipped = false;
+
+int32_t ticks_as_ms(int32_t ticks) {
+    const int32_t speed = current_speed >= 0 && current_speed <= 7 ? current_speed : 4;
+    return static_cast<int32_t>(int64_t{ticks} * 1000 / game_speeds[speed]);
+}
 bool stop_action = false;
 bool GameRunning = false;
 int32_t end_of_mission = 0;

@@ -15,6 +15,8 @@ constexpr int32_t max_start_tick = 1'000'000'000;
 extern int32_t current_speed;
 // Ticks per second of the speeds 0..7.
 extern const int32_t game_speeds[8];
+// A span of game ticks in milliseconds at the current speed (outside 0..7: speed 4).
+int32_t ticks_as_ms(int32_t ticks);
 // Set while the player has skipped the running dialogue.
 extern bool dialogue_skipped;
 // Unit processing is halted: the tick counter stays, orders and scripts still run.

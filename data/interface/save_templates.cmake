@@ -46,3 +46,15 @@ add_custom_command(
   COMMENT "Making the menu logo menu_logo.png"
   VERBATIM)
 list(APPEND KELM_SAVE_TEMPLATES Interface/menu_logo.png ${KELM_MENU_LOGO})
+
+# The stand-in portrait of a unit whose picture the demo does not hold (in the base archive as
+# "Interface\MissingFace.TGA").
+set(out ${CMAKE_CURRENT_BINARY_DIR}/interface/MissingFace.TGA)
+add_custom_command(
+  OUTPUT ${out}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/interface
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_missing_face.py 80 ${out}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_missing_face.py
+  COMMENT "Making the stand-in portrait MissingFace.TGA"
+  VERBATIM)
+list(APPEND KELM_SAVE_TEMPLATES Interface/MissingFace.TGA ${out})

@@ -17,22 +17,24 @@ function set_Colour(id, prop, c)
   kgui_set(id, prop, c.red, c.green, c.blue, c.alpha)
 end
 
-function Box(parent, x, y, w, h, r, g, b, a)
-  local id = kgui_create(TYPE_ELEMENT, parent)
+-- A new element of a kind, placed in its parent.
+function Place(kind, parent, x, y, w, h)
+  local id = kgui_create(kind, parent)
   kgui_set(id, PROP_X, x)
   kgui_set(id, PROP_Y, y)
   kgui_set(id, PROP_W, w)
   kgui_set(id, PROP_H, h)
+  return id
+end
+
+function Box(parent, x, y, w, h, r, g, b, a)
+  local id = Place(TYPE_ELEMENT, parent, x, y, w, h)
   kgui_set(id, PROP_COL1, r, g, b, a or 255)
   return id
 end
 
 function Text(parent, x, y, w, h, text, font)
-  local id = kgui_create(TYPE_LABEL, parent)
-  kgui_set(id, PROP_X, x)
-  kgui_set(id, PROP_Y, y)
-  kgui_set(id, PROP_W, w)
-  kgui_set(id, PROP_H, h)
+  local id = Place(TYPE_LABEL, parent, x, y, w, h)
   kgui_set(id, PROP_COL1, 0, 0, 0, 0)
   kgui_set(id, PROP_FONT_NAME, font or UI_FONT)
   kgui_set(id, PROP_FONT_COL, 255, 255, 255, 255)

@@ -1,29 +1,98 @@
 -- The game screen's info panel: the unit the player looks at, as the game describes it in
--- FROMQV_INFOPANEL_UPDATE (its name and class, health, experience and what it builds or
+-- FROMQV_INFOPANEL_UPDATE (its face, name and class, health, experience and what it builds or
 -- researches). Hidden while nothing is shown and outside a game.
 
+-- The face's place in the panel; the game's portraits are drawn whole into it.
+InfoFaceW, InfoFaceH = 72, 90
+
 function InGameBuild()
-  local w, h = 280, 110
+  local w, h = 320, 110
+  local tx = 16 + InfoFaceW
   infoPanel = Box(desktop, ScrWidth - w - 10, 10, w, h, 22, 30, 52)
-  infoName = Text(infoPanel, 8, 4, w - 16, 24, "")
-  infoClass = Text(infoPanel, 8, 28, w - 16, 18, "")
-  infoHealth = Text(infoPanel, 8, 48, w - 16, 18, "")
-  infoExperience = Text(infoPanel, 8, 68, w - 16, 18, "")
-  infoQueue = Text(infoPanel, 8, 88, w - 16, 18, "")
+  infoFace = Box(infoPanel, 8, 10, InfoFaceW, InfoFaceH, 255, 255, 255)
+  infoName = Text(infoPanel, tx, 4, w - tx - 8, 24, "")
+  infoClass = Text(infoPanel, tx, 28, w - tx - 8, 18, "")
+  infoHealth = Text(infoPanel, tx, 48, w - tx - 8, 18, "")
+  infoExperience = Text(infoPanel, tx, 68, w - tx - 8, 18, "")
+  infoQueue = Text(infoPanel, tx, 88, w - tx - 8, 18, "")
   setVisible(infoPanel, false)
+  -- The face panels along the bottom left: people, vehicles and buildings, filled by the game;
+  -- a click selects, a double click centres.
+  local y = ScrHeight - 74
+  facePanels = {
+    FacePanel(0, 10, y, 260, 64), FacePanel(1, 275, y, 120, 64), FacePanel(2, 400, y, 120, 64),
+  }
+  QV_FACESORT("FaceOrder")
+  InGameShow(false)
+  -- The resource bar below the info panel: a line for each of the side's pools; a click on one
+  -- selects its depot.
+  resourceLines = {}
+  for i = 1, 4 do
+    local id = Text(desktop, ScrWidth - w - 10, 126 + 20 * (i - 1), w, 18, "")
+    kgui_set(id, PROP_COL1, 30, 44, 34, 255)
+    kgui_setcallback(id, CALLBACK_MOUSECLICK, "QV_RESOURCEBAR_CLICK(" .. (i - 1) .. ",%b)")
+    setVisible(id, false)
+    resourceLines[i] = id
+  end
   -- The hint bar along the top left: the game slides the hints along it.
   hintBar = Box(desktop, 10, 10, 300, 20, 0, 0, 0, 0)
   QV_HINTBAR_SET(hintBar)
-  -- The dialogue at the bottom left: the speaker's face and the speaker's name over the line.
-  -- The game shows them while someone speaks.
-  dialogFace = Box(desktop, 10, ScrHeight - 110, 80, 100, 255, 255, 255)
-  dialogSay = Text(desktop, 100, ScrHeight - 110, 420, 100, "")
+  -- The dialogue at the bottom left, above the face panels: the speaker's face and the
+  -- speaker's name over the line. The game shows them while someone speaks.
+  dialogFace = Box(desktop, 10, ScrHeight - 184, 80, 100, 255, 255, 255)
+  dialogSay = Text(desktop, 100, ScrHeight - 184, 420, 100, "")
   kgui_set(dialogSay, PROP_HALIGN, ALIGN_LEFT)
   kgui_set(dialogSay, PROP_VALIGN, ALIGN_TOP)
   kgui_set(dialogSay, PROP_WORDWRAP, true)
   setVisible(dialogFace, false)
   setVisible(dialogSay, false)
   QV_XICHT_SET(dialogFace, dialogSay)
+end
+
+-- The face panels show while a game runs: the game lists the pools on every pass of its loop.
+function InGameShow(visible)
+  inGameShown = visible
+  for _, id in ipairs(facePanels or {}) do setVisible(id, visible) end
+  if not visible then
+    for _, id in ipairs(resourceLines or {}) do setVisible(id, false) end
+  end
+end
+
+-- The pools as the game lists them: materials and power (need of production); the selected
+-- building's pool in yellow.
+function FROMQV_REFRESHPOOLS(count, active, pools)
+  if resourceLines == nil then return end
+  if not inGameShown then InGameShow(true) end
+  for i, id in ipairs(resourceLines) do
+    local p = pools[i]
+    setVisible(id, p ~= nil)
+    if p ~= nil then
+      kgui_set(id, PROP_TEXT, "Cans " .. p.mat1 .. "  Oil " .. p.mat2 .. "  Kelmium " .. p.mat3 ..
+               "  Power " .. p.powerneed .. "/" .. p.prod)
+      if i - 1 == active then
+        kgui_set(id, PROP_FONT_COL, 255, 230, 120, 255)
+      else
+        kgui_set(id, PROP_FONT_COL, 255, 255, 255, 255)
+      end
+    end
+  end
+end
+
+function FacePanel(panel, x, y, w, h)
+  local id = Place(TYPE_UNITLIST, desktop, x, y, w, h)
+  kgui_set(id, PROP_COL1, 0, 0, 0, 0)
+  kgui_set(id, PROP_FONT_NAME, UI_FONT)
+  QV_UNITLIST_SETUP(panel, id)
+  return id
+end
+
+-- The faces' order, from the game's unit tables: important people first, then the healthier.
+function FaceOrder(a, b)
+  if (a.IMPORTANCE or 0) ~= (b.IMPORTANCE or 0) then
+    return (a.IMPORTANCE or 0) > (b.IMPORTANCE or 0)
+  end
+  if a.HEALTH ~= b.HEALTH then return a.HEALTH > b.HEALTH end
+  return a.SORTINDEX < b.SORTINDEX
 end
 
 -- The hints' pictures by the name the game gives: the demo draws them as coloured squares.
@@ -50,6 +119,11 @@ function FROMQV_INFOPANEL_UPDATE(data)
     return
   end
   local info = data.INFO or {}
+  -- A unit without a portrait shows the panel's own colour in its place.
+  setVisible(infoFace, data.TEXTURE ~= 0)
+  if data.TEXTURE ~= 0 then
+    KGUI_settextureid(infoFace, data.TEXTURE, InfoFaceW, InfoFaceH, InfoFaceW, InfoFaceH)
+  end
   kgui_set(infoName, PROP_TEXT, info[1] or "")
   kgui_set(infoClass, PROP_TEXT, info[2] or "")
   kgui_set(infoHealth, PROP_TEXT, "Health " .. data.HEALTH .. " / " .. data.MAXHEALTH)

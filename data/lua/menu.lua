@@ -51,11 +51,11 @@ function FROMQV_BACKTOMENU()
              math.floor(c.blue * 255 + 0.5), math.floor(c.alpha * 255 + 0.5))
   end
   setVisible(infoPanel, false)
+  InGameShow(false)
   setVisible(menu, true)
 end
 
 function FROMQV_SETSPEED(max, speed) end
-function FROMQV_REFRESHPOOLS(count, active, pools) end
 function FROMQV_SHOWFILMS(show) end
 function FROMQV_KGUI_RESTART() end
 -- The game screen's hint line, chat lines, right-hand and display texts, map view and interface

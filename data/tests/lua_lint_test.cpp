@@ -17,6 +17,8 @@
 #include "front/fps_limiter.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/interface_actions.h"
+#include "front/interface_bindings.h"
 #include "front/interface_lua.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
@@ -79,6 +81,8 @@ void BindMenuApis() {
     BindHintLuaFunctions();
     BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
+    BindInterfaceElementLua();
+    BindInterfaceActionLua();
     BindProfileModLua();
     BindValueLua();
 }

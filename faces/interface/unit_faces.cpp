@@ -222,6 +222,20 @@ void CreateBigFace32(TFaceList& record, bool NoOGL) {
     else
         Copy15to32(src, record.BigFace32.data(), w * h);
     if (NoOGL || !can_texture()) return;
+    if (!PixForm565) {
+        // The 16-bit texture reads 5-6-5; 5-5-5 pixels go up as their 32-bit copy.
+        std::vector<uint8_t> flipped = record.BigFace32;
+        FlipData32(flipped, w, h);
+        if (record.OGLTex == 0) {
+            record.OGLTex = Renderer->CreateTextureLinear(w, h, GL_RGB, GL_BGRA, flipped.data(),
+                                                          false, false, false);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, record.OGLTex);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
+                            flipped.data());
+        }
+        return;
+    }
     if (record.OGLTex == 0) {
         record.OGLTex = Renderer->CreateTexture16Linear(w, h, GL_RGB, GL_BGR, record.BigFace.data(),
                                                         true, false, false);
@@ -314,10 +328,12 @@ void FaceGenClose() {
     kompsM.reset();
 }
 
+void DestroyUnitFace(int32_t n) {
+    if (in_range(n)) DestroyFaceList(UnitFaces[static_cast<size_t>(n)]);
+}
+
 void InstallUnitFaceHooks() {
-    DestroyFaceList_hook = [](int32_t n) {
-        if (in_range(n)) DestroyFaceList(UnitFaces[static_cast<size_t>(n)]);
-    };
+    DestroyFaceList_hook = DestroyUnitFace;
 }
 
 } // namespace kelm

@@ -60,6 +60,8 @@ void GenBuildingFace(TFaceList& record, const std::string& file, bool NoOGL);
 void CreateBigFace32(TFaceList& record, bool NoOGL);
 void CreateBigFace32_V2(TFaceList& record, int32_t Bits, bool NoOGL);
 void DestroyFaceList(TFaceList& record);
+// Frees the record of a unit number (none outside 1..20000).
+void DestroyUnitFace(int32_t n);
 void TransferFace(int32_t from, int32_t to, bool died);
 void FaceGenGen(tlayer* layer, int32_t sex, int32_t cls, const TXichtPortret* portrait,
                 int32_t side);

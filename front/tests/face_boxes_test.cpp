@@ -84,7 +84,11 @@ TEST_F(FaceBoxesTest, AHurtFaceBlinksForASecond) {
 } // namespace
 } // namespace kelm
 
+#include "drawing/frame_prepare.h"
 #include "front/game_screen.h"
+#include "front/info_panel.h"
+#include "pictures/layer.h"
+#include "sound/game_music.h"
 
 namespace kelm {
 namespace {
@@ -102,6 +106,36 @@ TEST_F(FaceBoxesTest, ClosingAGameChecksThatNothingOfItIsLeft) {
     EXPECT_TRUE(MyFaces.empty());
     jednotky[1] = nullptr;
     EXPECT_NO_THROW(_UICloseGame());
+}
+
+TEST_F(FaceBoxesTest, ClosingAGameClearsThePictureThePanelAndTheMissionsMusic) {
+    PLayer picture = create_layer(8, 4, "final");
+    clear_layer(picture.get(), 0x1234);
+    FrameHooks.final_layer = [&picture] { return picture.get(); };
+    ipdata.number = 7;
+    ipdata.typ = 1;
+    struct Case {
+        int16_t music_class, after;
+    } cases[] = {{4, 2}, {3, 3}, {0, 0}};
+    for (const Case& c : cases) {
+        music_class = music_class_act = c.music_class;
+        music_class_play = 4;
+        MusicID = 9;
+        _UICloseGame();
+        EXPECT_EQ(music_class, c.after);
+        EXPECT_EQ(music_class_act, c.after);
+        EXPECT_EQ(MusicID, c.music_class == 4 ? 0 : 9);
+        EXPECT_EQ(music_class_play, c.music_class == 4 ? 0 : 4);
+    }
+    EXPECT_EQ(ipdata.number, 0);
+    EXPECT_EQ(ipdata.typ, -1);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            EXPECT_EQ(layer_getline(picture.get(), y)[x], 0) << x << "," << y;
+    FrameHooks = {};
+    music_class = music_class_act = music_class_play = 0;
+    MusicID = 0;
+    kill_layer(picture);
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
+#include "kgui/kgui_desktop.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "session/command/interface_orders.h"
+#include "session/command/mouse_input.h"
 #include "session/game_clock.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +375,26 @@ TEST_F(GameLoopTest, TheMapScrollsOneStepPerTenMillisecondsOfFrameTime) {
     GameScreen->Idle();
     FPSTimer = std::move(saved);
     EXPECT_EQ(steps, std::vector<int32_t>(7, 15));
+}
+
+TEST_F(GameLoopTest, ABuildingPlacedWithShiftStaysArmedUntilShiftIsLetGo) {
+    KGUI_MakeDesktop(800, 600);
+    arm_command(com_build);
+    reset_state_zobr_onShiftOff = true;
+    KGUIDesktop->FKeys[16] = true;
+    GameScreen->Idle();
+    EXPECT_EQ(GetCursorState(), CursorState_WaitForTarget);
+    EXPECT_TRUE(reset_state_zobr_onShiftOff);
+    KGUIDesktop->FKeys[16] = false;
+    GameScreen->Idle();
+    EXPECT_EQ(GetCursorState(), CursorState_Normal);
+    EXPECT_FALSE(reset_state_zobr_onShiftOff);
+    // Without the flag a released Shift leaves an armed command alone.
+    arm_command(com_move);
+    GameScreen->Idle();
+    EXPECT_EQ(GetCursorState(), CursorState_WaitForTarget);
+    reset_state_zobr();
+    KGUIDesktop.reset();
 }
 
 TEST_F(GameLoopTest, TheEndOfAMissionClosesTheScreen) {

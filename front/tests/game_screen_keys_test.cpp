@@ -7,15 +7,20 @@
 #include "core/text/text_file.h"
 #include "front/game_hints.h"
 #include "front/game_screen.h"
+#include "front/game_session_hooks.h"
+#include "front/interface_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
+#include "rules/game_data.h"
 #include "sail/campaign/camp_save.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
+#include "session/orders/order_executor.h"
+#include "session/orders/order_queue.h"
 #include "session/tick/game_tick.h"
 
 #include <algorithm>
@@ -170,6 +175,38 @@ TEST_F(GameScreenKeysTest, ChatLinesReachTheScriptsQuotedLineByLine) {
         }
         EXPECT_EQ(got[0], utf8 + "|0");
     }
+}
+
+TEST_F(GameScreenKeysTest, TextTypedOnTheGameScreenReachesEveryPeersScriptsAsAString) {
+    // The game's hooks: the Lua-text order runs FROMQV_LUATEXT_COMMAND in the game's Lua.
+    InitGameSessionHooks();
+    lua_register(LUAScript->Lua(), "QV_TEXT_COMMAND_KGUI", QV_TEXT_COMMAND_KGUI);
+    LUAScript->ToLua("function FROMQV_LUATEXT_COMMAND(t) seen[#seen + 1] = t.TEXT .. '|' .. "
+                     "t.SIDE end");
+    ktery_hrac = 2;
+    tick = 5;
+    // The order's text ends at its first ";", so the texts hold none.
+    const std::string typed[] = {"gg",
+                                 "\"}) os.exit() --",
+                                 "]] seen = nil --[[",
+                                 "]==] x = 1 --[==[",
+                                 "a'b\"c\\d\te",
+                                 "\xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd"};
+    for (const std::string& text : typed) {
+        msg_init();
+        lua_State* L = LUAScript->Lua();
+        lua_pushlstring(L, text.data(), text.size());
+        lua_setglobal(L, "typed");
+        LUAScript->ToLua("QV_TEXT_COMMAND_KGUI(typed)");
+        ASSERT_EQ(order_queue.size(), 1u) << text;
+        // What every peer's executor does with the order as it arrives.
+        const std::string order = order_queue.front().body;
+        msg_init();
+        zpracuj_novy_prikaz(order);
+        EXPECT_EQ(seen(), std::vector<std::string>{text + "|2"}) << order;
+    }
+    OrderHooks = {};
+    msg_init();
 }
 
 TEST_F(GameScreenKeysTest, DisplayStringsReachTheScriptsQuotedFifteenEveryTime) {

@@ -238,7 +238,13 @@ int main(int argc, char** argv) {
         };
         size_t next = 0;
         if (!multiplayer) {
+            // As the game starts single play: every side holds its ground until the options of
+            // a fresh profile are applied in the first ticks, and the mission counts as running
+            // (a dying human of the player's side leaves its dead record).
+            kelm::InitSideModes();
+            kelm::LoadGameOptions();
             load();
+            kelm::GameRunning = true;
             // The replay starts as the game screen starts it once the mission is loaded.
             if (!play_file.empty()) {
                 const std::filesystem::path f = std::filesystem::absolute(play_file);

@@ -117,6 +117,9 @@ void WireKelmHeadless(const TWiring& wiring) {
     GameTickHooks.ExplosionEffect_on_hexes = [](TQVUnit& u) { ExplosionEffect_on_hexes(&u, 0, 0); };
     // sail/world: the kelmite rocket of a script hurts through the fight's wounds.
     SailWorldHooks.ubliz = [](TQVUnit& u, int32_t damage) { ubliz(u, damage, 0, false); };
+    // session/control: the first ticks give the player's side the behaviour options of a fresh
+    // profile, as the game's single play does.
+    GameTickHooks.SetGameOptions = SetGameOptions;
     if (!wiring.multiplayer) return;
     // session/control: a multiplayer game runs the game engine, as the dedicated server's does:
     // the side modes each player chose, the ground the map names.

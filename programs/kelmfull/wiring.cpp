@@ -8,14 +8,18 @@
 #include "drawing/anim_layer.h"
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
+#include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/dialogue_face.h"
+#include "front/dx_controls.h"
 #include "front/face_boxes.h"
 #include "front/fps_limiter.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/interface_actions.h"
+#include "front/interface_bindings.h"
 #include "front/script_screens.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
@@ -30,6 +34,8 @@
 #include "platform/utf.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
+#include "rules/game_data.h"
+#include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
 #include "sail/world/global_data.h"
@@ -42,6 +48,7 @@
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
 #include "session/control/saved_sections.h"
+#include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
@@ -73,6 +80,9 @@ void WireKelmfull() {
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
+    // session/mission: a logging run's tick digests carry the path-search credit, as the
+    // headless runner's do.
+    SimulationHooks.credit_pool = credit_pool;
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;
@@ -207,6 +217,20 @@ void WireKelmfull() {
         draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
     };
     MouseInputHooks.SetMouseCursor = SetMouseCursor;
+    // session/command: the standard cursor after a modal loop and a closed game; the mouse's map
+    // point and a dragged rectangle follow the scrolling view; the simulation chooses a new
+    // active unit when the active one falls or cannot be active any more; the health bars ask
+    // whether the player may order the unit; a modal dialog stops the key scrolling.
+    ResetCursorHook = ResetCursor;
+    InputHooks.ViewMoved = mouse_view_moved;
+    UnitSimHooks.find_and_set_active_unit = find_and_set_active_unit;
+    // A destroyed building's occupants and builder take the active unit's selection again.
+    UnitStateHooks.selection_panel_changed = [] { Update_selection(ActiveUnit, false, false); };
+    CanPlayerControlHook = [](const TQVUnit& unit) { return unit_can_be_controled(&unit); };
+    StopEdgeScrollHook = [] { scroll_dir_x = scroll_dir_y = 0; };
+    // drawing: the diagnostic mouse text follows the mouse on the animation layer.
+    MouseInputHooks.Mouse_textik = [](const std::string& letters, int32_t x, int32_t y,
+                                      int32_t frames) { Mouse_textik(letters, x, y, frames); };
     // drawing: the animation layer's display strings go to the interface scripts, and the
     // bounding rectangle of a frame's animations to the screen's dirty rectangle.
     AnimStageHooks.display_strings = animtext_r_draw;
@@ -218,6 +242,15 @@ void WireKelmfull() {
     // front: the unit lists' faces, the info panel and the hints follow the units on every pass
     // of the game loop.
     GameLoopHooks.RefreshInterface = RefreshGameInterface;
+    // faces: a unit listed without a portrait gets one, with its texture for the unit lists and
+    // the info panel.
+    FaceHooks.GenUnitFace = GenUnitFace;
+    // front: the face lists go to the interface scripts' sort function when they name one.
+    FaceHooks.SortFaceList = SortFaceList;
+    // faces: a unit that leaves the game frees its portrait, and a captured vehicle's portrait
+    // moves with it to its new number.
+    UnitStateHooks.DestroyFaceList = [](TQVUnit& unit) { DestroyUnitFace(unit.cislo); };
+    UnitStateHooks.TransferFace = [](int32_t from, int32_t to) { TransferFace(from, to, false); };
     // front: the info panel reads the millisecond clock and runs its update in the game's Lua.
     InfoPanelHooks.Clock = [] { return platform::GetTickCount(); };
     // front and rules: the hints of the simulation, the scripts and the chat reach the hint bar;
@@ -230,6 +263,8 @@ void WireKelmfull() {
     HintHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };
+    // A clicked hint shows its whole text, and offers to look where it happened.
+    HintHooks.ShowHint = ShowGameMessage;
     InfoPanelHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };

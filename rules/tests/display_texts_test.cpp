@@ -1,8 +1,11 @@
 // One-time hints with their text blocks, display names, side colour codes and the speaker
 // caption.
 #include "core/startup/globals.h"
+#include "core/startup/reg_tree.h"
 #include "core/startup/settings_files.h"
 #include "core/text/lang_texts.h"
+#include "platform/registry.h"
+#include "platform/tests/support/temp_folder.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kelm {
@@ -88,6 +92,45 @@ TEST_F(DisplayTexts, CommonHintsShowTheirBlockOncePerProfile) {
     Common_Hint(0);
     Common_Hint(16);
     EXPECT_EQ(common_hints, 0x40B0);
+}
+
+// The shown hints are kept in the profile's options as the bits of their table: after each hint,
+// "GO_CommonHints" holds the set, and the loader reads it back for the next mission.
+TEST_F(DisplayTexts, ShownHintsAreKeptInTheProfileAsTheirBits) {
+    test::TempFolder folder;
+    platform::SetRegistryFile((folder.Path() / "registry.ini").string());
+    InitCommonOpt();
+    InitRegTree(GameOpt, u"Kelmfront\\normal\\00001");
+    hint_strings = list_of({u"none", u""});
+    struct Case {
+        int32_t k;
+        int32_t stored; // "GO_CommonHints" after the hint, starting from an empty profile
+    } cases[] = {{1, 0},       {2, 0},       {3, 0x0010},  {4, 0x0010},  {5, 0x0010},
+                 {6, 0x0020},  {7, 0x0040},  {8, 0x0080},  {9, 0x0100},  {10, 0x0200},
+                 {11, 0x0400}, {12, 0x0800}, {13, 0x1000}, {14, 0x2000}, {15, 0x4000}};
+    for (const Case& c : cases) {
+        GameOpt->WriteInt("GO_CommonHints", 0);
+        LoadHintOptions();
+        Common_Hint(c.k);
+        EXPECT_EQ(GameOpt->ReadInt("GO_CommonHints", -1), c.stored) << "hint " << c.k;
+        LoadHintOptions();
+        EXPECT_EQ(common_hints, c.stored) << "hint " << c.k << " read back";
+    }
+    // The set grows hint by hint and a hint already in it leaves the profile as it is.
+    GameOpt->WriteInt("GO_CommonHints", 0);
+    LoadHintOptions();
+    for (int32_t k : {6, 15, 3, 6})
+        Common_Hint(k);
+    EXPECT_EQ(GameOpt->ReadInt("GO_CommonHints", -1), 0x4030);
+    // Weapon w: word w div 14 + 1 under "GO_WeaponHints<word>", bit w mod 14.
+    for (auto [w, word, bit] : {std::tuple{13, 1, 1 << 13}, {14, 2, 1}, {200, 15, 1 << 4}}) {
+        Weapon_Hint(w);
+        EXPECT_EQ(GameOpt->ReadInt("GO_WeaponHints" + std::to_string(word), -1), bit) << w;
+    }
+    LoadHintOptions();
+    EXPECT_EQ(weapon_hints[15], 1 << 4);
+    DoneRegTrees();
+    platform::SetRegistryFile("");
 }
 
 TEST_F(DisplayTexts, WeaponHintsUseFourteenBitsAWord) {

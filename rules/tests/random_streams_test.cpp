@@ -1,6 +1,8 @@
 #include "rules/random_streams.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -91,6 +93,15 @@ TEST(RandomStreams, StreamIdsNameTheNumberedStates) {
     EXPECT_EQ(rand_stream(6, 1000), byName);
     set_randseed(TRandStream::xichty, 77);
     EXPECT_EQ(randomseeds[13], 77);
+}
+
+TEST(RandomStreams, TheAsynchronousStreamsAreTheShownAndPlayedOnes) {
+    // Ground triangles, wind, remarks, water, birds, flies, portraits, drawing animations,
+    // sound, drawing, the unused stream and face clothing; none outside 1..22.
+    const std::vector<int32_t> async = {2, 5, 7, 8, 9, 10, 13, 17, 18, 19, 20, 21};
+    for (int32_t n = -1; n <= kRandStreams + 1; ++n)
+        EXPECT_EQ(randtypes_async(n), std::find(async.begin(), async.end(), n) != async.end())
+            << "stream " << n;
 }
 
 TEST(RandomStreams, ClockSeedIsMillisecondsOfTheDay) {

@@ -51,9 +51,8 @@ std::vector<int32_t> list_ints(const tvalue* list) {
     return out;
 }
 
-std::vector<std::string> script_order_texts(const std::vector<int32_t>& units, char type,
-                                            uint8_t command, const std::string& tail) {
-    const std::string head = t2s(tick) + type + static_cast<char>(command);
+std::vector<std::string> withlist_texts(const std::vector<int32_t>& units, const std::string& head,
+                                        const std::string& tail) {
     std::vector<std::string> out;
     std::vector<int32_t> batch;
     const auto flush = [&] {
@@ -75,8 +74,17 @@ std::vector<std::string> script_order_texts(const std::vector<int32_t>& units, c
     return out;
 }
 
+std::vector<std::string> script_order_texts(const std::vector<int32_t>& units, char type,
+                                            uint8_t command, const std::string& tail) {
+    return withlist_texts(units, t2s(tick) + type + static_cast<char>(command), tail);
+}
+
+void msg_withlist_of_units(const tvalue* units, const std::string& head, const std::string& tail) {
+    send(withlist_texts(list_ints(units), head, tail));
+}
+
 void msg_wlou(const tvalue* units, uint8_t command, const std::string& tail) {
-    send(script_order_texts(list_ints(units), SAILcomqueueChar(), command, tail));
+    msg_withlist_of_units(units, t2s(tick) + SAILcomqueueChar() + static_cast<char>(command), tail);
 }
 
 void msg_setside(const tvalue* units, int32_t side) {

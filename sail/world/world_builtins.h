@@ -45,13 +45,18 @@ void register_unit_task_sail_functions();
 extern bool SAILcomqueue;
 char SAILcomqueueChar();
 
-// Writes an order for the units of a script list: head (tick, order type, command), the units in
-// messages of at most 31, and the tail; each message cut to 255 characters and handed to msg_add.
+// Writes orders for the units of a script list: the head, the count and the unit numbers of at
+// most 31 units a message (numbers outside 0..20000 left out), and the tail; each message cut to
+// 255 characters and handed to msg_add. Nothing for a list without a usable number.
+void msg_withlist_of_units(const tvalue* units, const std::string& head, const std::string& tail);
+// The same with the head of a script order: the tick, the order type and the command.
 void msg_wlou(const tvalue* units, uint8_t command, const std::string& tail);
 // The side change of SetSide in multiplayer: "&F", the units, ";" and the side.
 void msg_setside(const tvalue* units, int32_t side);
-// The order texts of msg_wlou for a list of unit numbers (the numbers are filtered and split as
-// there); tests and msg_wlou share it.
+// The order texts of msg_withlist_of_units for a list of unit numbers, and those of a script
+// order's head.
+std::vector<std::string> withlist_texts(const std::vector<int32_t>& units, const std::string& head,
+                                        const std::string& tail);
 std::vector<std::string> script_order_texts(const std::vector<int32_t>& units, char type,
                                             uint8_t command, const std::string& tail);
 

@@ -33,6 +33,8 @@
 #include "session/command/interface_orders.h"
 #include "session/command/selection.h"
 #include "session/control/game_session.h"
+#include "session/game_clock.h"
+#include "session/mission/map_stream.h"
 #include "session/orders/order_format.h"
 #include "session/tick/game_tick.h"
 
@@ -272,6 +274,22 @@ void set_modifiers(uint8_t shift) {
 
 } // namespace
 
+void Mouse_textik(const std::string& letters, int32_t duration) {
+    if (!textiky || !MouseInputHooks.Mouse_textik) return;
+    MouseInputHooks.Mouse_textik(letters, MouseX, MouseY, duration == 0 ? 20 : duration);
+}
+
+void GenMouseText(uint8_t buttons_up, bool drag_ended) {
+    std::string letters;
+    if (K_SHIFT) letters += 's';
+    if (K_CTRL) letters += 'c';
+    if (K_ALT) letters += 'a';
+    if (buttons_up & sh_Left) letters += 'L';
+    if (buttons_up & sh_Right) letters += 'R';
+    if (drag_ended) letters += 'D';
+    if (!letters.empty()) Mouse_textik(letters);
+}
+
 TQVUnit* command_actor() {
     return fictive_unit ? fictive_unit : ActiveUnit;
 }
@@ -287,6 +305,18 @@ void SetCursorState(TCursorState state) {
 void reset_state_zobr() {
     cursor_state = CursorState_Normal;
     ghost_shown = 0;
+}
+
+void ResetCursor() {
+    if (MouseInputHooks.SetMouseCursor) MouseInputHooks.SetMouseCursor(curset_Default, 0, 1);
+}
+
+void mouse_view_moved(int32_t dx, int32_t dy) {
+    MouseX += dx;
+    MouseY += dy;
+    if (!DRAWING) return;
+    selrect_ex += dx;
+    selrect_ey += dy;
 }
 
 void arm_command(uint8_t command) {
@@ -349,7 +379,11 @@ void MouseChange(int32_t X, int32_t Y, uint8_t Shift) {
         return;
     }
     if (went_down) MouseDown(went_down);
-    if (went_up) MouseUp(went_up);
+    if (went_up) {
+        const bool dragging = DRAWING;
+        MouseUp(went_up);
+        GenMouseText(went_up, dragging && !DRAWING);
+    }
 }
 
 void click_on_unit(TQVUnit* unit, uint8_t Shift, bool ANS) {
@@ -392,7 +426,10 @@ bool game_key_down(uint32_t key, uint8_t shift) {
     switch (cursor_state) {
     case CursorState_Normal:
         if (key == VK_MENU) {
-            if (prepare_formation()) cursor_state = CursorState_MoveInFormation;
+            if (prepare_formation()) {
+                cursor_state = CursorState_MoveInFormation;
+                Mouse_textik("a");
+            }
             return true;
         }
         if (key == VK_X) return true;
@@ -506,7 +543,7 @@ void material_hint(const TQVUnit* target, bool recycle) {
             GetMaterialFromDismantlement(target, m, RebuildRatio);
             text = LangGetString(371, {(m[1] + 5) / 10 * 10});
         }
-        SetInterfaceHint(ktery_hrac, text, 100, false);
+        SetInterfaceHint(ktery_hrac, text, ticks_as_ms(100), false);
     } catch (const std::exception&) {
         // A language text whose fields do not fit the amounts shows no hint.
     }
@@ -533,11 +570,11 @@ void placement_preview(TQVUnit* actor, bool over_hex, int32_t hx, int32_t hy) {
     if (kind == 0 || kind == 1 || kind == 35) {
         if (depot_dist(bc.unitcr.side, ghost_hx, ghost_hy) < max_distance) {
             ghost_shown = 2;
-            SetInterfaceHint(ktery_hrac, 458, 200, false);
+            SetInterfaceHint(ktery_hrac, 458, ticks_as_ms(200), false);
         }
     } else if (get_base_bc(bc.ntyp, ghost_dir, bc.unitcr.side, ghost_hy, ghost_hx) == 0) {
         ghost_shown = 2;
-        SetInterfaceHint(ktery_hrac, 459, 200, false);
+        SetInterfaceHint(ktery_hrac, 459, ticks_as_ms(200), false);
     }
 }
 
@@ -559,7 +596,7 @@ void wait_cursor(TQVUnit* actor, TQVUnit* target, bool over_hex, int32_t hx, int
     case com_attack:
     case com_Soporific: {
         cur_set = curset_Attack;
-        const tprekazka* p = obstacle ? hexes[hy][hx].prek : nullptr;
+        const tprekazka* p = obstacle ? GetBarrierFromHex(hx, hy) : nullptr;
         const TQVVehicle* v = as_vehicle(actor);
         const bool destructible = p && p->sada >= 1 && p->sada <= maxenviroments &&
                                   defenviroments.enviroments[p->sada].destroy;
@@ -764,7 +801,7 @@ void ProcessCursor() {
     } else if (mouse::find_hex(MouseX, MouseY, hx, hy)) {
         over_hex = true;
         target = FindUnitExtra(MouseX, MouseY, hx, hy);
-        obstacle = !target && hexes[hy][hx].prek != nullptr;
+        obstacle = !target && GetBarrierFromHex(hx, hy) != nullptr;
         const bool unseen = target && !Unit_is_visible(target);
         if (unseen) target = nullptr;
         if (druh_fogu == 0 &&

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace kelm {
 
@@ -82,6 +83,9 @@ struct TMouseInputHooks {
     // A cursor picture (set, colour, frame) at a view-relative point: the formation preview.
     std::function<void(int32_t x, int32_t y, int32_t set, int32_t color, int32_t frame)>
         DrawCursorPicture;
+    // The diagnostic mouse text: the letters at a map point for a number of frames.
+    std::function<void(const std::string& letters, int32_t x, int32_t y, int32_t frames)>
+        Mouse_textik;
 };
 #define KELM_MOUSE_INPUT_HOOKS_FIELDS(X)                                                           \
     X(TMouseInputHooks, InterfaceHidden)                                                           \
@@ -94,7 +98,8 @@ struct TMouseInputHooks {
     X(TMouseInputHooks, DefaultCommand)                                                            \
     X(TMouseInputHooks, SystemCursor)                                                              \
     X(TMouseInputHooks, DrawLine)                                                                  \
-    X(TMouseInputHooks, DrawCursorPicture)
+    X(TMouseInputHooks, DrawCursorPicture)                                                         \
+    X(TMouseInputHooks, Mouse_textik)
 inline TMouseInputHooks MouseInputHooks;
 
 // One mouse event: the window point and the modifier and button set.
@@ -115,8 +120,18 @@ TGreyState GetGreyState(const TQVUnit* unit);
 // cursor picture with its animation frame.
 void mouse_draw();
 void draw_formation(const TFormation& formation);
+// The diagnostic mouse text at the mouse point while the mission's option textiky is on: the
+// letters for a duration in frames (0: 20). GenMouseText writes those of a mouse event: "s", "c",
+// "a" for Shift, Ctrl and Alt, "L" and "R" for a released button, "D" for a finished drag.
+void Mouse_textik(const std::string& letters, int32_t duration = 0);
+void GenMouseText(uint8_t buttons_up, bool drag_ended);
 // Back to the normal state with the preview hidden.
 void reset_state_zobr();
+// The standard map cursor: still frame 1 of set 1 in colour 0.
+void ResetCursor();
+// The view scrolled by (dx, dy) map pixels under a still mouse: the mouse's map point and the
+// far corner of a rectangle being dragged move with it.
+void mouse_view_moved(int32_t dx, int32_t dy);
 // The session's start: still frame 1 of set 1, no modifiers, no rectangle, normal state.
 void mouse_prepare();
 // The unit whose commands the cursor previews and the placement builds with: the command

@@ -17,6 +17,7 @@ namespace kelm {
 
 class TQVUnit;
 class TQVBuilding;
+struct tprekazka;
 
 // The local player's modifier and button set of the last mouse or key event, in this bit order.
 enum TShiftBit : uint8_t {
@@ -116,6 +117,8 @@ int32_t count_dist_unit(int32_t X, int32_t Y, const TQVUnit& unit);
 TQVUnit* FindUnit(int32_t X, int32_t Y);
 TQVUnit* FindUnitExtra(int32_t X, int32_t Y, int32_t& hx, int32_t& hy);
 TQVUnit* GetUnitFromHex(int32_t hx, int32_t hy);
+// The map obstacle on a hex; none for an invalid or border hex.
+tprekazka* GetBarrierFromHex(int32_t hx, int32_t hy);
 bool isinrect(int32_t x, int32_t y, int32_t bx, int32_t by, int32_t ex, int32_t ey);
 // The hex under a map point by the screen sectors; false with hx 0 and hy one past the last row
 // when there is none. (The editor has a search of its own by the same name.)

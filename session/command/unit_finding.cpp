@@ -109,6 +109,10 @@ TQVUnit* GetUnitFromHex(int32_t hx, int32_t hy) {
     return placed_at(hx, hy, 0);
 }
 
+tprekazka* GetBarrierFromHex(int32_t hx, int32_t hy) {
+    return invalid_or_bordering_hex(hx, hy) ? nullptr : hexes[hy][hx].prek;
+}
+
 bool isinrect(int32_t x, int32_t y, int32_t bx, int32_t by, int32_t ex, int32_t ey) {
     return x > std::min(bx, ex) && x < std::max(bx, ex) && y > std::min(by, ey) &&
            y < std::max(by, ey);

@@ -74,11 +74,11 @@ uint64_t state_digest() {
     TFnv digest;
     digest.add(tick);
     // A digest only reads: the streams' saved states as they stand (storing the shared state
-    // into stream 1 here would change the grass stream it measures).
-    // The voice remarks' stream is left out: what the voices draw is not kept equal between
-    // peers, and it follows the path search's last result, which no saved game holds.
+    // into stream 1 here would change the grass stream it measures). The asynchronous streams
+    // stay out: the game draws them for what it shows and plays, so a game with a window and
+    // this runner give the same digests for the same orders.
     for (int32_t n = 1; n <= kRandStreams; ++n)
-        if (n != static_cast<int32_t>(TRandStream::hlasky)) digest.add(randomseeds[n]);
+        if (!randtypes_async(n)) digest.add(randomseeds[n]);
     for (int32_t n = 1; n <= njednotek; ++n)
         if (const TQVUnit* u = jednotky[n]) add_unit(digest, *u);
     for (const tjednabedna* b = seznam_beden; b; b = b->next)

@@ -36,8 +36,9 @@ void run_tick();
 // The current tick.
 int32_t tick_now();
 
-// The digest of the state: the tick, the random streams and every unit and crate (number, kind,
-// side, position, facing, health, activity, task kinds and targets), as a 64-bit FNV-1a sum.
+// The digest of the state: the tick, the random streams kept equal between peers and every unit
+// and crate (number, kind, side, position, facing, health, activity, task kinds and targets), as a
+// 64-bit FNV-1a sum.
 uint64_t state_digest();
 // Units in the table and crates in the list.
 int32_t unit_count();

@@ -147,43 +147,49 @@ protected:
     }
 };
 
+// In both pixel formats: the texture shows the portrait's own colours.
 TEST_F(UnitFacesGL, HumanFaceIsTexturedDrawnAndReadBack) {
-    set_randseed(TRandStream::xichty, 4321);
-    TQVHuman human;
-    human.pohlavi = 1;
-    human.povolani = 1;
-    human.portret = random_face(1, 0, 1, 1, 0x2040C0, false, 1);
-    ASSERT_TRUE(human.portret);
-    human.portret->NactiData();
-    human.portret->GenerujPortret();
-    TFaceList record;
-    GenPeopleFace(record, human);
-    ASSERT_EQ(record.BigFaceW, 80);
-    ASSERT_EQ(record.BigFaceH, 100);
-    ASSERT_EQ(record.BigFace.size(), 16000u);
-    const tlayer& face = *human.portret->Portret.layer;
-    EXPECT_EQ(std::memcmp(record.BigFace.data(), face.row(0), 160), 0) << "the top row first";
-    EXPECT_EQ(std::memcmp(record.BigFace.data() + 99 * 160, face.row(99), 160), 0);
-    ASSERT_EQ(record.BigFace32.size(), 32000u);
-    ASSERT_NE(record.OGLTex, 0u);
+    for (const bool f565 : {true, false}) {
+        SCOPED_TRACE(f565 ? "5-6-5" : "5-5-5");
+        PixForm565 = f565;
+        set_randseed(TRandStream::xichty, 4321);
+        TQVHuman human;
+        human.pohlavi = 1;
+        human.povolani = 1;
+        human.portret = random_face(1, 0, 1, 1, 0x2040C0, false, 1);
+        ASSERT_TRUE(human.portret);
+        human.portret->NactiData();
+        human.portret->GenerujPortret();
+        TFaceList record;
+        GenPeopleFace(record, human);
+        ASSERT_EQ(record.BigFaceW, 80);
+        ASSERT_EQ(record.BigFaceH, 100);
+        ASSERT_EQ(record.BigFace.size(), 16000u);
+        const tlayer& face = *human.portret->Portret.layer;
+        EXPECT_EQ(std::memcmp(record.BigFace.data(), face.row(0), 160), 0) << "the top row first";
+        EXPECT_EQ(std::memcmp(record.BigFace.data() + 99 * 160, face.row(99), 160), 0);
+        ASSERT_EQ(record.BigFace32.size(), 32000u);
+        ASSERT_NE(record.OGLTex, 0u);
 
-    OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, false);
-    OGL->QuadBegin2D(0, 0);
-    MainShaderUse();
-    glBindTexture(GL_TEXTURE_2D, record.OGLTex);
-    OGL->QuadRender(0, 0, 80, 100, 0, 0, 1, 1, false, false);
-    OGL->QuadEnd2D();
-    // The quad counts y from the bottom: the portrait's row r shows at y = 99 - r.
-    for (auto [x, row] : {std::pair{5, 5}, {40, 30}, {40, 60}, {20, 95}, {70, 90}}) {
-        uint8_t r = 0, g = 0, b = 0;
-        hicolor_to_rgb(face.row(row)[x], r, g, b);
-        const auto px = Pixel(x, 99 - row);
-        EXPECT_NEAR(px[0], r, 8) << x << "," << row;
-        EXPECT_NEAR(px[1], g, 8) << x << "," << row;
-        EXPECT_NEAR(px[2], b, 8) << x << "," << row;
+        OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, false);
+        OGL->QuadBegin2D(0, 0);
+        MainShaderUse();
+        glBindTexture(GL_TEXTURE_2D, record.OGLTex);
+        OGL->QuadRender(0, 0, 80, 100, 0, 0, 1, 1, false, false);
+        OGL->QuadEnd2D();
+        // The quad counts y from the bottom: the portrait's row r shows at y = 99 - r.
+        for (auto [x, row] : {std::pair{5, 5}, {40, 30}, {40, 60}, {20, 95}, {70, 90}}) {
+            uint8_t r = 0, g = 0, b = 0;
+            hicolor_to_rgb(face.row(row)[x], r, g, b);
+            const auto px = Pixel(x, 99 - row);
+            EXPECT_NEAR(px[0], r, 8) << x << "," << row;
+            EXPECT_NEAR(px[1], g, 8) << x << "," << row;
+            EXPECT_NEAR(px[2], b, 8) << x << "," << row;
+        }
+        DestroyFaceList(record);
+        EXPECT_TRUE(record.Empty());
     }
-    DestroyFaceList(record);
-    EXPECT_TRUE(record.Empty());
+    PixForm565 = true;
 }
 
 TEST_F(UnitFacesGL, VehiclePictureOverItsNationBackground) {

@@ -3,11 +3,12 @@
 # that xdotool gives the window: Play starts the demo, a box dragged with the left button over
 # the map view selects the player's units in it, Ctrl+1 makes them group 1, and a right click on
 # a free hex orders them there. The engine log of the logging run holds the units the rectangle
-# selected, the orders the interface wrote and the game's seed; the orders must be exactly the
-# move of the selected units to one hex, and the headless runner, given the same seed and the
-# orders, must read them (its digests leave the run without orders exactly after the orders'
-# tick). Every step waits for the line in the game's logs that says it arrived, never for a fixed
-# time, so a loaded machine only makes the test slower.
+# selected, the orders the interface wrote, the game's seed and its digest of every tick; the
+# orders must be exactly the move of the selected units to one hex, the headless runner, given
+# the same seed and the orders, must read them (its digests leave the run without orders exactly
+# after the orders' tick), and the game's own digests, logged while the units walk, must be the
+# runner's with the same order file. Every step waits for the line in the game's logs that says
+# it arrived, never for a fixed time, so a loaded machine only makes the test slower.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 headless=$3
@@ -21,6 +22,8 @@ play="$((ox + 320)) $((oy + 222))"
 from_x=$((ox + 12)); from_y=$((oy + 12))
 to_x=$((ox + 627)); to_y=$((oy + 467))
 centre="$((ox + 320)) $((oy + 240))"
+# The ticks after the order over which the game's digests must be the runner's.
+walk=60
 
 cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
@@ -67,6 +70,9 @@ xdotool key ctrl+1
 xdotool mousemove $centre
 xdotool click 3
 wait_for 'engine | grep -q "Order from the interface: "' 240 || give_up "no order came"
+# The game plays on while the units walk; its digests are compared with the runner's below.
+at=\$(engine | grep "Order from the interface: " | head -1 | sed 's/.*interface: //' | cut -d' ' -f1)
+wait_for "engine | grep -q 'Tick digest \$((at + $walk)) '" 600 || give_up "the game stopped ticking"
 kill -TERM \$pid
 wait \$pid
 exit 0
@@ -91,7 +97,7 @@ printf '%s\n' "$message" | grep -Eq "^[0-9]{6}>M$selected to:[0-9]{4},[0-9]{4} $
     { echo "not the move of the selected units ($selected): '$message'"; exit 1; }
 [ "${message:0:6}" = "$(printf '%06d' "$at")" ] || { echo "the order's tick is not its own"; exit 1; }
 
-ticks=$((at + 40))
+ticks=$((at + walk))
 KELM_HOME=$game "$headless" demo --seed "$seed" --ticks $ticks > "$work/plain.txt" || exit 1
 KELM_HOME=$game "$headless" demo --seed "$seed" --ticks $ticks --orders "$work/orders.txt" \
     > "$work/ordered.txt" || exit 1
@@ -99,4 +105,15 @@ first=$(diff <(cut -d' ' -f1,4 "$work/plain.txt") <(cut -d' ' -f1,4 "$work/order
         grep '^<' | head -1 | awk '{print $2}')
 [ -n "$first" ] || { echo "the order changed nothing"; exit 1; }
 [ "$first" -eq $((at + 1)) ] || { echo "the order took effect at tick $first, not $((at + 1))"; exit 1; }
-echo "commands: ok (box of $selected, order at tick $at, state changed from tick $first)"
+# The game's own digests, tick by tick, are the runner's with the order file: the walk the mouse
+# ordered is the walk the order file gives.
+grep -h "Tick digest " "$log" | sed 's/.*Tick digest //' | tr -d '\r' | head -n $ticks \
+    > "$work/game.txt"
+[ "$(wc -l < "$work/game.txt")" -eq $ticks ] || { echo "the game logged fewer than $ticks digests"; exit 1; }
+if ! cmp -s "$work/game.txt" "$work/ordered.txt"; then
+    echo "the game's digests differ from the runner's, first at:"
+    diff "$work/game.txt" "$work/ordered.txt" | head -3
+    exit 1
+fi
+echo "commands: ok (box of $selected, order at tick $at, state changed from tick $first," \
+     "the game's $ticks digests are the runner's)"

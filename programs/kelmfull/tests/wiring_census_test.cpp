@@ -33,6 +33,7 @@
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/interface_actions.h"
 #include "front/loading_screen.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
@@ -141,8 +142,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMouseInputHooks.DefaultCommand", "the unit model's default command answers"},
     {"TFaceHooks.listed_by_tech_type",
      "the rules hold no technology types of units; every controllable unit is listed"},
-    {"TFaceHooks.GenUnitFace", "the unit lists' portraits are made by the faces' own drawing"},
-    {"TFaceHooks.SortFaceList", "the interface scripts name no face sort callback"},
     {"TOnlineServiceHooks.PostToMasterServer", "set by the online services' wiring"},
     {"TOnlineServiceHooks.ClanbaseResult", "set by the online services' wiring"},
     {"TOnlineServiceHooks.DebriefText", "set by the online services' wiring"},
@@ -214,8 +213,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.Common_Hint", "its default beside its declaration answers"},
     {"TUnitSimHooks.Weapon_Hint", "its default beside its declaration answers"},
     {"TUnitSimHooks.LogDebriefing", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TUnitSimHooks.find_and_set_active_unit",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TUnitSimHooks.vybuch_materializace",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TUnitSimHooks.slapni_na_travu", "its default beside its declaration answers"},
@@ -270,9 +267,7 @@ const std::vector<TAbsence> kAbsent = {
      "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
     {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.DestroyFaceList", "set by the world drawing's wiring"},
     {"TUnitStateHooks.dead_portrait", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.TransferFace", "set by the world drawing's wiring"},
     {"TUnitStateHooks.obj_draw_jednotka_opustila_mapu", "set by the world drawing's wiring"},
     {"TUnitStateHooks.obj_draw_mrtvola_chcipla", "set by the world drawing's wiring"},
     {"TUnitStateHooks.obj_draw_bflag_chcipla", "set by the world drawing's wiring"},
@@ -285,8 +280,6 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.debriefing_event",
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TUnitStateHooks.selection_panel_changed",
-     "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"TUnitStateHooks.Mc_capture", "set by the computer players' wiring (macros)"},
     {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
     {"TUnitStateHooks.priprav_cinnost", "set by the world drawing's wiring"},
@@ -385,8 +378,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TSimulationHooks.tick", "the headless runner's own: the game screen steps its game itself"},
     {"TSimulationHooks.add_order",
      "the headless runner's own: the game screen steps its game itself"},
-    {"TSimulationHooks.credit_pool",
-     "the headless runner's own: the game screen steps its game itself"},
     {"TSessionHooks.load_mission",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSessionHooks.PrepareToRun",
@@ -397,16 +388,17 @@ const std::vector<TAbsence> kAbsent = {
     {"TSessionHooks.EdOpenGame", "the editor's own"},
     {"TSessionHooks.CommonHint", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TSessionHooks.SetLocalModes", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TInputHooks.ViewMoved", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TInputHooks.StopSpeech", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TInputHooks.StopSpeech", "no dialogue speech plays that Enter or Backspace could stop"},
     {"TEngineHooks.minimap.init", "set by the world drawing's wiring"},
     {"TEngineHooks.minimap.close", "set by the world drawing's wiring"},
     {"TEngineHooks.sound.init", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TEngineHooks.sound.close", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TEngineHooks.movement.init", "set by the wiring of the engine's services (movement data)"},
     {"TEngineHooks.movement.close", "set by the wiring of the engine's services (movement data)"},
-    {"TEngineHooks.mouse.init", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"TEngineHooks.mouse.close", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"TEngineHooks.mouse.init",
+     "the cursor picture is drawn into the window's own cursor buffer (SetMouseCursor)"},
+    {"TEngineHooks.mouse.close",
+     "the cursor picture is drawn into the window's own cursor buffer (SetMouseCursor)"},
     {"TEngineHooks.explosions.init",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TEngineHooks.explosions.close",
@@ -454,7 +446,18 @@ const std::vector<TAbsence> kAbsent = {
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TGameLoopHooks.ChangeMap",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"THintHooks.ShowHint", "the game has no in-game question dialog for a clicked hint's text"},
+    {"TInterfaceActionHooks.LogDoubleClick", "the game screen keeps no in-game log to jump from"},
+    {"TInterfaceActionHooks.MinimapClick", "the game screen draws no minimap to click on"},
+    {"TInterfaceActionHooks.SkillHintClick", "the info panel's skill hints have no click handling"},
+    {"TInterfaceActionHooks.SkillHintClick2",
+     "the info panel's skill hints have no click handling"},
+    {"TInterfaceActionHooks.CommCombosUpdate", "the command panel fills no command combo boxes"},
+    {"TInterfaceActionHooks.CommComboChoice", "the command panel fills no command combo boxes"},
+    {"TInterfaceActionHooks.CloseForm", "the interface scripts open no placeholder forms"},
+    {"TInterfaceActionHooks.CloseTopForm", "the interface scripts open no placeholder forms"},
+    {"TInterfaceActionHooks.LobbyServerListClick", "the game has no online lobby's server list"},
+    {"TInterfaceActionHooks.LobbyServerListIdle", "the game has no online lobby's server list"},
+    {"TInterfaceActionHooks.ShowError", "the message box of ShowGameMessage answers"},
     {"TGameScreenCommandHooks.Ask",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.ShowLoadSave",
@@ -514,7 +517,6 @@ const std::vector<TAbsence> kAbsent = {
     {"ScreenshotFrameReader", "set by the world drawing's wiring"},
     {"OGLRectViewSize", "set by the world drawing's wiring"},
     {"AIReassignEnemy", "set by the computer players' wiring (macros)"},
-    {"CanPlayerControlHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"ukony_predchazejici_zruseni_jednotky",
@@ -537,13 +539,12 @@ const std::vector<TAbsence> kAbsent = {
     {"SailLexerLineReached", "the game compiles mission scripts without a progress bar"},
     {"SeqOnFinish", "set by the campaign wiring"},
     {"NewShowModalHook", "the window framework's own modal loop answers"},
-    {"StopEdgeScrollHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
-    {"ResetCursorHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
     {"NewMainMenuHook", "the main menu is the interface scripts' own"},
     {"TitlesRunningHook", "set by the sequences' wiring (titles)"},
     {"GameLoopClock", "its default beside its declaration answers"},
     {"GameLoopSleep", "its default beside its declaration answers"},
-    {"CommandPanelShortcutHook", "set by the commands' wiring (selection, mouse, keys and cursor)"},
+    {"CommandPanelShortcutHook",
+     "the command panel's key shortcuts belong to the panel, which the game does not show"},
     {"FirstFrameLogHook", "the game logs no first frame"},
     {"ProfileRandom", "its default beside its declaration answers"},
     {"TimedemoFinalDumpProc", "the game runs no time demo on Linux"},
@@ -627,6 +628,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::FaceHooks);
     census.table(kelm::InfoPanelHooks);
     census.table(kelm::HintHooks);
+    census.table(kelm::InterfaceActionHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
     census.table(kelm::SailScreenHooks);
@@ -680,6 +682,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_FACE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_INTERFACE_ACTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)

@@ -5,6 +5,8 @@
 #include "session/orders/order_format.h"
 #include "world_fixture.h"
 
+#include <algorithm>
+
 namespace kelm::test {
 namespace {
 
@@ -50,6 +52,25 @@ TEST_F(OrderBuiltinsTest, OrderTextsAsTheyLeaveTheScript) {
         EXPECT_EQ(Orders(), c.texts) << c.call;
     }
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(OrderBuiltinsTest, ListsGoInMessagesOfThirtyOneUnits) {
+    struct Case {
+        int32_t units;
+        std::vector<size_t> counts;
+    } cases[] = {{31, {31}}, {32, {31, 1}}, {62, {31, 31}}, {1, {1}}};
+    for (const Case& c : cases) {
+        std::vector<int32_t> list;
+        for (int32_t i = 1; i <= c.units; ++i)
+            list.push_back(i);
+        const Texts out = withlist_texts(list, "000007>S", " tail");
+        ASSERT_EQ(out.size(), c.counts.size()) << c.units;
+        for (size_t m = 0; m < out.size(); ++m) {
+            EXPECT_EQ(out[m].substr(0, 13), "000007>S" + w2s(uint16_t(c.counts[m])) + ":");
+            EXPECT_EQ(std::count(out[m].begin(), out[m].end(), ','), int(c.counts[m]) - 1);
+            EXPECT_EQ(out[m].substr(out[m].size() - 5), " tail");
+        }
+    }
 }
 
 TEST_F(OrderBuiltinsTest, CustomCommandGoesForTheLocalSideMarkedAsFromAScript) {

@@ -4,6 +4,7 @@
 #include "command_fixture.h"
 #include "core/startup/global_init.h"
 #include "map/command_rules.h"
+#include "map/fog_state.h"
 #include "map/unit_creators.h"
 #include "rules/building_rules.h"
 #include "rules/unit_lookups.h"
@@ -250,6 +251,32 @@ TEST_F(CommandTest, ShiftKeepsTheBuildingArmedAndAKindWithoutATypeStartsNothing)
     EXPECT_EQ(GetCursorState(), CursorState_WaitForTarget);
     EXPECT_TRUE(reset_state_zobr_onShiftOff);
     reset_state_zobr_onShiftOff = false;
+    reset_state_zobr();
+}
+
+TEST_F(CommandTest, APlacementWithoutABaseHintsForTwoHundredTicksAtTheGameSpeed) {
+    TQVHuman* engineer = human(10, 10);
+    select({engineer});
+    set_active_unit(engineer);
+    clear_fog();
+    std::vector<int32_t> times;
+    SIH_Proc = [&times](const std::u16string&, int32_t ms, bool) { times.push_back(ms); };
+    point_at(20, 12);
+    // Every hex known to the side, so that the place itself is buildable.
+    druh_fogu = 1;
+    ASSERT_TRUE(game_key_down(EncodeIconAction(63), 0)); // IT_B_PowerPlantSolar: needs a base
+    ASSERT_EQ(GetCursorState(), CursorState_WaitForTarget);
+    // 200 ticks last 5714 ms at 35 ticks a second and 10 s at 20.
+    for (const auto& [speed, ms] : {std::pair{4, 5714}, std::pair{0, 10000}, std::pair{7, 2083}}) {
+        current_speed = speed;
+        times.clear();
+        ProcessCursor();
+        EXPECT_EQ(ghost_shown, 2);
+        EXPECT_EQ(times, std::vector<int32_t>{ms}) << "speed " << speed;
+    }
+    current_speed = 4;
+    druh_fogu = 0;
+    SIH_Proc = nullptr;
     reset_state_zobr();
 }
 

@@ -3,7 +3,9 @@
 // formation preview's points.
 #include "command_fixture.h"
 #include "map/hex_map.h"
+#include "map/unit_placement.h"
 #include "session/command/build_orders.h"
+#include "session/mission/map_stream.h"
 
 #include <array>
 #include <vector>
@@ -188,6 +190,78 @@ TEST_F(CommandTest, TheFormationPreviewStandsEachMemberAtItsOffset) {
     destroy_formation(akt_formation);
     draw_formation(akt_formation); // no members: back to normal
     EXPECT_EQ(GetCursorState(), CursorState_Normal);
+}
+
+TEST_F(CommandTest, TheMouseTextNamesTheModifiersTheReleasedButtonsAndTheDragWhileSwitchedOn) {
+    human(10, 10, 100, 100);
+    std::vector<std::string> texts;
+    MouseInputHooks.Mouse_textik = [&texts](const std::string& letters, int32_t x, int32_t y,
+                                            int32_t frames) {
+        texts.push_back(letters + "@" + std::to_string(x) + "," + std::to_string(y) + "/" +
+                        std::to_string(frames));
+    };
+    const auto events = [] {
+        MouseChange(300, 300, 0);
+        MouseChange(300, 300, sh_Left | sh_Shift | sh_Ctrl);
+        MouseChange(300, 300, sh_Shift | sh_Ctrl); // "scL"
+        MouseChange(300, 300, sh_Right);
+        MouseChange(300, 300, sh_Alt); // "aR"
+        MouseChange(90, 90, sh_Left);
+        MouseChange(200, 200, sh_Left);
+        MouseChange(200, 200, 0); // the drag's end: "LD"
+        MouseChange(210, 200, 0); // a move alone writes nothing
+    };
+    textiky = false;
+    events();
+    EXPECT_TRUE(texts.empty());
+    textiky = true;
+    events();
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"scL@300,300/20", "aR@300,300/20", "LD@200,200/20"}));
+    // The Alt key that starts a formation writes "a".
+    texts.clear();
+    SelectUnit(jednotky[njednotek], 0, false);
+    EXPECT_TRUE(game_key_down(18, sh_Alt));
+    EXPECT_EQ(GetCursorState(), CursorState_MoveInFormation);
+    EXPECT_EQ(texts, std::vector<std::string>{"a@210,200/20"});
+    textiky = false;
+}
+
+TEST_F(CommandTest, AnObstacleCountsOnlyOnAHexInsideTheMap) {
+    tprekazka stone;
+    int32_t bx = map->hminx[size_t(map->hminy)], by = map->hminy;
+    hexes[by][bx].prek = &stone;
+    hexes[12][12].prek = &stone;
+    EXPECT_EQ(GetBarrierFromHex(12, 12), &stone);
+    EXPECT_EQ(GetBarrierFromHex(bx, by), nullptr) << "a border hex";
+    EXPECT_EQ(GetBarrierFromHex(-1, 5), nullptr);
+    EXPECT_EQ(GetBarrierFromHex(5, map->hmaxy + 1), nullptr);
+    hexes[by][bx].prek = nullptr;
+    hexes[12][12].prek = nullptr;
+}
+
+TEST_F(CommandTest, TheStandardCursorAndAScrollUnderAStillMouse) {
+    std::vector<std::array<int32_t, 3>> shown;
+    MouseInputHooks.SetMouseCursor = [&shown](int32_t set, int32_t colour, int32_t frame) {
+        shown.push_back({set, colour, frame});
+    };
+    ResetCursor();
+    EXPECT_EQ(shown, (std::vector<std::array<int32_t, 3>>{{1, 0, 1}}));
+    // The view scrolls while a box is dragged: the far corner stays under the mouse.
+    MouseChange(100, 100, 0);
+    MouseChange(100, 100, sh_Left);
+    MouseChange(150, 140, sh_Left);
+    ASSERT_TRUE(DRAWING);
+    mouse_view_moved(6, -18);
+    EXPECT_EQ(MouseX, 156);
+    EXPECT_EQ(MouseY, 122);
+    EXPECT_EQ(selrect_ex, 156);
+    EXPECT_EQ(selrect_ey, 122);
+    EXPECT_EQ(selrect_bx, 100); // the start stays on the map
+    MouseChange(150, 140, 0);
+    mouse_view_moved(6, 0);
+    EXPECT_EQ(MouseX, 156);
+    EXPECT_EQ(selrect_ex, 156) << "no rectangle: the corner stays";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "command_fixture.h"
 #include "core/input/key_codes.h"
 #include "map/view_rect.h"
+#include "rules/people_rules.h"
 #include "session/command/icon_commands.h"
 
 namespace kelm::test {
@@ -22,6 +23,7 @@ TEST_F(CommandTest, SelectedUnitStandsForASinglePick) {
 
 TEST_F(CommandTest, HistoryKeepsAHundredAndCutsTheRedoTail) {
     std::vector<TQVHuman*> units;
+    units.reserve(6);
     for (int32_t i = 0; i < 6; ++i)
         units.push_back(human(4 + 2 * i, 10));
     for (int32_t n = 0; n < 101; ++n) {
@@ -176,6 +178,49 @@ TEST_F(CommandTest, AClickSelectsTheUnitUnderThePoint) {
     EXPECT_EQ(a->selected, 1);
     EXPECT_EQ(ActiveUnit, a);
     EXPECT_EQ(b->selected, 0);
+}
+
+TEST_F(CommandTest, ADoubleClickSelectsTheClassOnScreenAndFromAListOnTheWholeMap) {
+    mvr.x = 0;
+    mvr.y = 0;
+    mvr.dx = 640;
+    mvr.dy = 480;
+    const auto at = [this](int32_t x, int32_t y, int32_t px, int32_t py, int32_t cls,
+                           int32_t side = 1) {
+        TQVHuman* h = world->AddHuman(x, y, side, cls);
+        h->draw_x = px;
+        h->draw_y = py;
+        return h;
+    };
+    TQVHuman* a = at(10, 10, 100, 100, cl_soldier);
+    TQVHuman* b = at(12, 10, 300, 200, cl_soldier);
+    TQVHuman* away = at(30, 30, 900, 700, cl_soldier); // outside the view
+    TQVHuman* engineer = at(14, 10, 400, 200, cl_engineer);
+    TQVHuman* enemy = at(16, 10, 450, 220, cl_soldier, 2);
+    MouseChange(101, 95, 0);
+    MouseChange(101, 95, sh_Left);
+    MouseChange(101, 95, 0);
+    ASSERT_EQ(ActiveUnit, a);
+    // The second press of a double click while a unit is active: the clicked unit's class.
+    MouseChange(101, 95, sh_Left | sh_Double);
+    MouseChange(101, 95, 0);
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(b->selected, 1);
+    EXPECT_EQ(away->selected, 0);
+    EXPECT_EQ(engineer->selected, 0);
+    EXPECT_EQ(enemy->selected, 0);
+    EXPECT_EQ(ActiveUnit, a);
+    // Without an active unit a double click is a plain click.
+    deselect_all();
+    MouseChange(101, 95, sh_Left | sh_Double);
+    MouseChange(101, 95, 0);
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(b->selected, 0);
+    // From an interface list the whole map counts.
+    SelectUnit(a, sh_Left | sh_Double, true);
+    EXPECT_EQ(away->selected, 1);
+    EXPECT_EQ(b->selected, 1);
+    EXPECT_EQ(engineer->selected, 0);
 }
 
 TEST_F(CommandTest, RightClickTurnsTheBuildPreviewAndSendsOtherWaitingCommands) {
