@@ -245,6 +245,9 @@ int main(int argc, char** argv) {
             kelm::LoadGameOptions();
             load();
             kelm::GameRunning = true;
+            // A saved game gets the options the first ticks of its game applied, as the game's
+            // load of a save does.
+            if (!load_file.empty()) kelm::SetGameOptions();
             // The replay starts as the game screen starts it once the mission is loaded.
             if (!play_file.empty()) {
                 const std::filesystem::path f = std::filesystem::absolute(play_file);

@@ -262,6 +262,9 @@ void LoadSavedGame(const std::string& save) {
     // The quick save and the save made when quitting are the game's, not the player's.
     if (save != "___tmp" && save != "___interrupt") sejvovano = true;
     InitGame();
+    // The sides' behaviour modes are the profile's options, which a new game applies in its first
+    // ticks and a saved game does not hold.
+    SetGameOptions();
     call(SessionHooks.EdOpenGame);
     if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Preparing);
 }
