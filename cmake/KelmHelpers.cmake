@@ -61,6 +61,11 @@ function(kelm_area_tests target dir)
     return()
   endif()
   add_executable(${target} ${sources})
+  # The test code itself needs no optimising: under the sanitizers it is compiled at -O0, which
+  # halves its compile time, while the areas it tests keep their level.
+  if(KELM_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KELM_TEST_PROGRAMS ${target})
   kelm_layering_record(${target} ${dir} tests)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -10,15 +10,18 @@
 #include "drawing/object_frame.h"
 #include "drawing/object_layer.h"
 #include "drawing/sprite_tables.h"
+#include "front/comm_panel.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
+#include "front/icon_states.h"
 #include "front/info_panel.h"
 #include "front/interface_actions.h"
 #include "front/main_window.h"
 #include "front/menu_lua.h"
+#include "front/part_lists.h"
 #include "front/script_modes.h"
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
@@ -236,6 +239,8 @@ void InstallCommandHooks() {
     // Each session starts with no selection, empty groups and the cursor at rest.
     Chain(SessionHooks.reset_for_load, [] {
         reset_selection();
+        reset_part_lists();
+        reset_button_pass();
         reset_info_panel();
         mouse_prepare();
     });
@@ -250,6 +255,7 @@ void RefreshGameInterface() {
     const std::string poolsShown = RefreshPools();
     if (LUAScript) LUAScript->ToLua(poolsShown);
     RefreshFaces(platform::GetTickCount());
+    CommPanelIdle();
     RefreshInfoPanel();
     HintTick();
 }

@@ -67,10 +67,14 @@ void AddHuman(std::string& t, const TQVHuman& h, bool setSwap, bool noInsideData
     MakeTableParam(t, "IMPORTANCE", h.dulezitost);
     MakeTableParam(t, "SKILLEXPERENCE", BuildHumanSkillExperiences(h));
     MakeTableParamB(t, "CANATTACK", true);
-    if (setSwap && h.jeuvnitr) KGUISwapID = h.jeuvnitr->cislo;
-    if (!noInsideData && h.jeuvnitr) {
+    // The command panel's copy of the active human decides what he is in.
+    const TQVHuman* own =
+        fictive_human && fictive_human->cislo == h.cislo ? fictive_human.get() : &h;
+    const TQVUnit* in = own->jeuvnitr;
+    if (setSwap && in) KGUISwapID = in->cislo;
+    if (!noInsideData && in) {
         std::string inside;
-        MakeInfoPanelData(h.jeuvnitr->cislo, false, -1, inside, false);
+        MakeInfoPanelData(in->cislo, false, -1, inside, false);
         MakeTableParam(t, "INSIDEUNIT", inside);
     }
 }

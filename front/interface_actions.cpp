@@ -126,20 +126,6 @@ int QV_SETFONT_SHADER_RANGE(lua_State* L) {
     return 0;
 }
 
-int QV_COMMCOMBOS_INDEXCHANGE(lua_State* L) {
-    const int32_t combo = LuaInt(L, 1);
-    if (combo > 4) {
-        SError("QV_COMMCOMBOS_INDEXCHANGE", "Index needs to be within 0..4", L);
-        return 0;
-    }
-    if (combo < 0) return 0;
-    const auto* list = dynamic_cast<const TKGUI_Listbox*>(
-        KGUI_Registry.GetElement(KGUI_CommCombos[static_cast<size_t>(combo)]));
-    if (list && InterfaceActionHooks.CommComboChoice)
-        InterfaceActionHooks.CommComboChoice(combo, list->FIndex + 1);
-    return 0;
-}
-
 std::string RefreshPools() {
     ResourcePanel.ActiveNum = -1;
     ResourcePanel.Num = 0;
@@ -251,11 +237,6 @@ void BindInterfaceActionLua() {
     });
     SetLuaApiFunction("QV_GETFONT", QV_GETFONT);
     SetLuaApiFunction("QV_SETFONT_SHADER_RANGE", QV_SETFONT_SHADER_RANGE);
-    SetLuaApiFunction("QV_COMMCOMBOS_UPDATE", [](lua_State*) {
-        if (InterfaceActionHooks.CommCombosUpdate) InterfaceActionHooks.CommCombosUpdate();
-        return 0;
-    });
-    SetLuaApiFunction("QV_COMMCOMBOS_INDEXCHANGE", QV_COMMCOMBOS_INDEXCHANGE);
     SetLuaApiFunction("QV_RESOURCEBAR_CLICK", QV_RESOURCEBAR_CLICK);
     // Forms close with a result; QV_GAMEDIALOG_EXIT takes the result first.
     SetLuaApiFunction("QV_FORM_CLOSE", [](lua_State* L) {

@@ -39,9 +39,6 @@ struct TInterfaceActionHooks {
     // The info panel's skill hints, clicked (skill 1..4).
     std::function<void(int32_t skill)> SkillHintClick;
     std::function<void(int32_t skill)> SkillHintClick2;
-    // The command combos refreshed, and the choice (row + 1) of combo 0..4 taken.
-    std::function<void()> CommCombosUpdate;
-    std::function<void(int32_t combo, int32_t choice)> CommComboChoice;
     // The placeholder form of that id closed normally with the result; the topmost one closed,
     // with its answer.
     std::function<void(int32_t form, int32_t result)> CloseForm;
@@ -57,8 +54,6 @@ struct TInterfaceActionHooks {
     X(TInterfaceActionHooks, MinimapClick)                                                         \
     X(TInterfaceActionHooks, SkillHintClick)                                                       \
     X(TInterfaceActionHooks, SkillHintClick2)                                                      \
-    X(TInterfaceActionHooks, CommCombosUpdate)                                                     \
-    X(TInterfaceActionHooks, CommComboChoice)                                                      \
     X(TInterfaceActionHooks, CloseForm)                                                            \
     X(TInterfaceActionHooks, CloseTopForm)                                                         \
     X(TInterfaceActionHooks, LobbyServerListClick)                                                 \
@@ -78,7 +73,6 @@ int QV_LOG_DBLCLICK(lua_State* L);
 int QV_MINIMAP_CLICK(lua_State* L);
 int QV_GETFONT(lua_State* L);
 int QV_SETFONT_SHADER_RANGE(lua_State* L);
-int QV_COMMCOMBOS_INDEXCHANGE(lua_State* L);
 int QV_RESOURCEBAR_CLICK(lua_State* L);
 int QV_FORM_CLOSE_TOP(lua_State* L);
 int QV_TEAMSELECT_CANCEL(lua_State* L);

@@ -2,6 +2,7 @@
 #include "front/interface_bindings.h"
 
 #include "faces/interface/unit_faces.h"
+#include "front/comm_panel.h"
 #include "front/face_boxes.h"
 #include "front/info_panel.h"
 #include "kgui/kgui_desktop.h"
@@ -32,9 +33,7 @@ int32_t KGUI_Film1 = 0, KGUI_Film2 = 0;
 int32_t KGUI_Minimap = 0, KGUI_MinimapImg = 0;
 std::array<int32_t, 4> KGUI_Minimap_Corner{};
 int32_t KGUI_InGameLog = 0;
-std::array<int32_t, 9> KGUI_CommButtons{};
 std::array<int32_t, 3> KGUI_FaceBoxes{};
-std::array<int32_t, 5> KGUI_CommCombos{};
 int32_t KGUI_PausedLabel = 0;
 int32_t KGUI_Lobby_ServerLB = 0;
 std::string KGUI_FACESORTCALLBACK;
@@ -241,13 +240,6 @@ int QV_INGAMELOG_SET(lua_State* L) {
     return 0;
 }
 
-int QV_COMMBUTTON_SETUP(lua_State* L) {
-    const int32_t index = LuaInt(L, 1);
-    if (index >= 0 && index < static_cast<int32_t>(KGUI_CommButtons.size()))
-        Bind(KGUI_CommButtons[static_cast<size_t>(index)], L, 2);
-    return 0;
-}
-
 int QV_UNITLIST_SETUP(lua_State* L) {
     KGUI_FACESORTCALLBACK.clear();
     const int32_t panel = LuaInt(L, 1);
@@ -268,15 +260,6 @@ int QV_FACESORT(lua_State* L) {
     const std::string name = LuaText(L, 1);
     KGUI_FACESORTCALLBACK = IsLuaName(name) ? name : std::string();
     jednotky_zmeneny = true;
-    return 0;
-}
-
-int QV_COMMCOMBOS_SETUP(lua_State* L) {
-    for (size_t c = 0; c < KGUI_CommCombos.size(); ++c) {
-        Bind(KGUI_CommCombos[c], L, static_cast<int>(c) + 1);
-        if (TKGUI_Element* e = KGUI_Registry.GetElement(KGUI_CommCombos[c]))
-            e->FTag = static_cast<int32_t>(c);
-    }
     return 0;
 }
 
@@ -307,10 +290,8 @@ void BindInterfaceElementLua() {
     SetLuaApiFunction("QV_FILM_SET", QV_FILM_SET);
     SetLuaApiFunction("QV_MINIMAP_SET", QV_MINIMAP_SET);
     SetLuaApiFunction("QV_INGAMELOG_SET", QV_INGAMELOG_SET);
-    SetLuaApiFunction("QV_COMMBUTTON_SETUP", QV_COMMBUTTON_SETUP);
     SetLuaApiFunction("QV_UNITLIST_SETUP", QV_UNITLIST_SETUP);
     SetLuaApiFunction("QV_FACESORT", QV_FACESORT);
-    SetLuaApiFunction("QV_COMMCOMBOS_SETUP", QV_COMMCOMBOS_SETUP);
     SetLuaApiFunction("QV_SETPAUSELABEL", QV_SETPAUSELABEL);
     SetLuaApiFunction("QV_UI_SET_LOBBY_SERVERLISTBOX", QV_UI_SET_LOBBY_SERVERLISTBOX);
 }

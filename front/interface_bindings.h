@@ -22,9 +22,7 @@ extern int32_t KGUI_Film1, KGUI_Film2;
 extern int32_t KGUI_Minimap, KGUI_MinimapImg;
 extern std::array<int32_t, 4> KGUI_Minimap_Corner;
 extern int32_t KGUI_InGameLog;
-extern std::array<int32_t, 9> KGUI_CommButtons;
 extern std::array<int32_t, 3> KGUI_FaceBoxes;
-extern std::array<int32_t, 5> KGUI_CommCombos;
 extern int32_t KGUI_PausedLabel;
 extern int32_t KGUI_Lobby_ServerLB;
 // The Lua function that orders the face lists; empty: the scripts do not sort.
@@ -49,10 +47,8 @@ std::vector<int32_t> SortFaceList(const std::vector<int32_t>& faces);
 int QV_FILM_SET(lua_State* L);
 int QV_MINIMAP_SET(lua_State* L);
 int QV_INGAMELOG_SET(lua_State* L);
-int QV_COMMBUTTON_SETUP(lua_State* L);
 int QV_UNITLIST_SETUP(lua_State* L);
 int QV_FACESORT(lua_State* L);
-int QV_COMMCOMBOS_SETUP(lua_State* L);
 int QV_SETPAUSELABEL(lua_State* L);
 int QV_UI_SET_LOBBY_SERVERLISTBOX(lua_State* L);
 // Installs them in the game's Lua API.

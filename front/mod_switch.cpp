@@ -12,6 +12,7 @@
 #include "core/startup/profile.h"
 #include "core/startup/settings_files.h"
 #include "core/text/custom_save.h"
+#include "front/comm_panel.h"
 #include "front/custom_settings.h"
 #include "front/fps_limiter.h"
 #include "front/game_sound.h"

@@ -9,6 +9,7 @@
 #include "drawing/custom_animation.h"
 #include "drawing/object_frame.h"
 #include "faces/interface/unit_faces.h"
+#include "front/comm_panel.h"
 #include "front/custom_particles.h"
 #include "front/dialogs_init.h"
 #include "front/mod_qvps.h"
@@ -20,24 +21,9 @@
 namespace kelm {
 
 std::string TextLayerFontName;
-std::unique_ptr<TCommButtonMenu> ButtonMenu;
-std::string CommPanelInterfaceDir;
 
 void ChooseTextLayerFont() {
     TextLayerFontName = JapMode ? "fonts\\Arial Unicode MS 12,0" : "fonts\\ADMUI3Lg10x10";
-}
-
-void CommPanelInit() {
-    CommPanelInterfaceDir = ExeDir + "interface\\";
-    ButtonMenu = std::make_unique<TCommButtonMenu>();
-    int32_t size = 0;
-    // A missing or empty file leaves the menu empty; it never stops the start.
-    if (auto bytes = GamePakGetMemAndReadFile_RS("interface\\CommButtons.dat", size))
-        ButtonMenu->Load(std::move(*bytes));
-}
-
-void CommPanelFree() {
-    ButtonMenu.reset();
 }
 
 void InstallFrontStartHooks() {

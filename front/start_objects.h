@@ -1,13 +1,10 @@
 // The front end's part of the global initialisation: the text layer's font choice, the command
-// panel model's start and the hooks through which the start-up (in core, built before the front
-// end) reaches the front end's start objects. The font loader and the command panel grow into
-// their full form with the drawing and command panel areas.
+// panel model's start (front/comm_panel.h) and the hooks through which the start-up (in core,
+// built before the front end) reaches the front end's start objects.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace kelm {
 
@@ -17,19 +14,6 @@ extern std::string TextLayerFontName;
 // Chooses it for the language. Not textout_loadfnt, the text layer's loading of the pictures'
 // font (pictures/textout.h): a program that links both must find each by its own name.
 void ChooseTextLayerFont();
-
-// The command panel's button menu as read from "interface\CommButtons.dat" (the bytes, empty when
-// the file is missing or empty); the panel's model reads them.
-class TCommButtonMenu {
-public:
-    void Load(std::vector<uint8_t> data) { Data = std::move(data); }
-    bool Empty() const { return Data.empty(); }
-    std::vector<uint8_t> Data;
-};
-extern std::unique_ptr<TCommButtonMenu> ButtonMenu;
-extern std::string CommPanelInterfaceDir; // ExeDir + "interface\"
-void CommPanelInit();
-void CommPanelFree();
 
 // Points the global initialisation's hooks at the front end's start objects.
 void InstallFrontStartHooks();

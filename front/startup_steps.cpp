@@ -8,6 +8,7 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
 #include "front/campaign_screen.h"
+#include "front/comm_panel.h"
 #include "front/custom_settings.h"
 #include "front/dialogs_init.h"
 #include "front/dialogue_face.h"
@@ -184,6 +185,7 @@ void FrontModuleInitialization() {
     BindGameWindowLua();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
+    BindCommPanelLuaFunctions();
     BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
     BindInterfaceElementLua();

@@ -441,14 +441,8 @@ void add_pool_material(int32_t n, int32_t material, int32_t amount) {
     held = saturate_amount(int64_t{held} + amount);
 }
 
-void InstallBaseHooks() {
-    TUnitStateHooks& h = UnitStateHooks;
-    h.pool_material = [](int32_t n, int32_t material) { return pool_material(n, material); };
-    // The command panel asks whatever the map's base mode; moving needs separate bases.
-    h.can_change_base = [](const TQVBuilding& b, int32_t n) {
-        return sepbases && can_change_base(&b, n);
-    };
-    h.remove_base = [](TQVBuilding& b) { remove_base(b); };
+bool may_move_to_base(const TQVBuilding& b, int32_t n) {
+    return sepbases && can_change_base(&b, n);
 }
 
 void AddMaterialToBase(int32_t n, const tmaterial& m) {

@@ -101,7 +101,8 @@ void AddMaterialToBase(int32_t n, const tmaterial& m);
 // Adds an amount (negative: takes it) of material 1..3 to the pool of base n.
 void add_pool_material(int32_t n, int32_t material, int32_t amount);
 
-// Sets the unit state's hooks for pools, base changes and base removal.
-void InstallBaseHooks();
+// The command panel's question whatever the map's base mode: moving a building to base n needs
+// separate bases.
+bool may_move_to_base(const TQVBuilding& b, int32_t n);
 
 } // namespace kelm

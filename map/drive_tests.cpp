@@ -184,17 +184,17 @@ void nastav_infocisla(int32_t jak, int32_t smer) {
         }
 }
 
-void InstallDriveTestHooks() {
-    zkus_jet1_hook = [](int32_t x, int32_t y, int32_t dir) {
-        return zkus_jet1(nullptr, x, y, dir);
-    };
-    // Standing still on the hex: direction 6, the hex itself the one that must be free.
-    zkus_jet7_hook = [](const TQVUnit* unit, int32_t x, int32_t y) {
-        return zkus_jet7(unit, x, y, x, y, 6);
-    };
-    zkus_jet19_hook = [](const TQVUnit* unit, int32_t x, int32_t y) {
-        return zkus_jet19(unit, x, y, x, y, 6);
-    };
+int32_t zkus_jet1_bez_jednotky(int32_t x, int32_t y, int32_t smer) {
+    return zkus_jet1(nullptr, x, y, smer);
+}
+
+// Standing still on the hex: direction 6, the hex itself the one that must be free.
+int32_t zkus_jet7_na_miste(const TQVUnit* unit, int32_t x, int32_t y) {
+    return zkus_jet7(unit, x, y, x, y, 6);
+}
+
+int32_t zkus_jet19_na_miste(const TQVUnit* unit, int32_t x, int32_t y) {
+    return zkus_jet19(unit, x, y, x, y, 6);
 }
 
 } // namespace kelm

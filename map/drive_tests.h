@@ -27,10 +27,15 @@ extern int32_t last_info;
 // mode at the hex for direction smer; unset, the hex keeps its number.
 extern std::function<bool(int32_t mode, int32_t x, int32_t y, int32_t smer, int32_t& value)>
     search_info_hook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks this hook.
+#define KELM_MAP_DRIVE_TESTS_SINGLE_HOOKS(X) X(kelm, search_info_hook)
 // Fills infocislo of every playable hex; jak -1 repeats the last mode.
 void nastav_infocisla(int32_t jak, int32_t smer);
 
-// Sets the map's move-test hooks to these procedures.
-void InstallDriveTestHooks();
+// The placement's move tests (zkus_jet1_hook, zkus_jet7_hook, zkus_jet19_hook): a step without a
+// unit, and standing on the hex (direction 6) for the 7-hex and 19-hex units.
+int32_t zkus_jet1_bez_jednotky(int32_t x, int32_t y, int32_t smer);
+int32_t zkus_jet7_na_miste(const TQVUnit* unit, int32_t x, int32_t y);
+int32_t zkus_jet19_na_miste(const TQVUnit* unit, int32_t x, int32_t y);
 
 } // namespace kelm

@@ -20,28 +20,26 @@ template <class Make> std::shared_ptr<TXichtPortret> guarded(Make make) {
 
 } // namespace
 
-void InstallFaceHooks() {
-    random_face_hook = [](const TFaceRequest& q) {
-        return guarded([&] {
-            return random_face(q.sex, q.face_number, q.nation, q.class_number, q.side_colour,
-                               q.important, q.iface_side);
-        });
-    };
-    face_from_gallery_hook = [](const TFaceRequest& q) {
-        return guarded([&] {
-            return face_from_gallery(q.gallery, q.face_number, q.nation, q.class_number,
-                                     q.side_colour, q.important, q.iface_side);
-        });
-    };
-    face_background_iface_hook = [](TXichtPortret& p, bool important, int32_t iface) {
-        face_background_iface(&p, important, iface, true);
-    };
-    face_critter_iface_hook = [](TXichtPortret& p, int32_t cls, int32_t iface) {
-        face_critter_iface(&p, cls, iface, true);
-    };
-    BioGetName_hook = [](int32_t table, int32_t sex, int32_t& nationality) {
-        return BioGetName(table, sex, nationality);
-    };
+std::shared_ptr<TXichtPortret> random_face_of(const TFaceRequest& q) {
+    return guarded([&] {
+        return random_face(q.sex, q.face_number, q.nation, q.class_number, q.side_colour,
+                           q.important, q.iface_side);
+    });
+}
+
+std::shared_ptr<TXichtPortret> face_from_gallery_of(const TFaceRequest& q) {
+    return guarded([&] {
+        return face_from_gallery(q.gallery, q.face_number, q.nation, q.class_number, q.side_colour,
+                                 q.important, q.iface_side);
+    });
+}
+
+void face_background_of(TXichtPortret& p, bool important, int32_t iface) {
+    face_background_iface(&p, important, iface, true);
+}
+
+void face_critter_of(TXichtPortret& p, int32_t cls, int32_t iface) {
+    face_critter_iface(&p, cls, iface, true);
 }
 
 } // namespace kelm

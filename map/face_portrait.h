@@ -1,5 +1,5 @@
 // How the unit model reaches the face generator and the name generator: the unit creators call
-// the hooks below, which InstallFaceHooks points at the generator (faces/) and which tests may
+// the hooks below, which the programs' wiring points at the generator (faces/) and which tests may
 // replace with portraits of their own. The portrait record itself is the generator's
 // `TXichtPortret`; its operations that the unit model calls are virtual.
 #pragma once
@@ -46,11 +46,17 @@ inline std::function<std::string(int32_t table, int32_t sex, int32_t& index)> Bi
 #define KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(X)                                                     \
     X(kelm, random_face_hook)                                                                      \
     X(kelm, face_from_gallery_hook)                                                                \
+    X(kelm, face_background_iface_hook)                                                            \
+    X(kelm, face_critter_iface_hook)                                                               \
     X(kelm, DestroyFaceList_hook)                                                                  \
     X(kelm, BioGetName_hook)
 
-// Points the hooks above at the face and name generators. A face type whose files are missing
-// or broken leaves the human without a portrait; the reason goes to the debug log.
-void InstallFaceHooks();
+// The generators' answers in the shape of the hooks above, which the wiring binds. A face type
+// whose files are missing or broken leaves the human without a portrait; the reason goes to the
+// debug log.
+std::shared_ptr<TXichtPortret> random_face_of(const TFaceRequest& q);
+std::shared_ptr<TXichtPortret> face_from_gallery_of(const TFaceRequest& q);
+void face_background_of(TXichtPortret& p, bool important, int32_t iface_side);
+void face_critter_of(TXichtPortret& p, int32_t class_number, int32_t iface_side);
 
 } // namespace kelm

@@ -487,18 +487,13 @@ void Destroy_source(int32_t x, int32_t y, int32_t type) {
     renumber_marker_hexes();
 }
 
-void InstallPowerHooks() {
-    TUnitStateHooks& h = UnitStateHooks;
-    h.zeropower = [](int32_t n) { return zeropower(n); };
-    h.pool_prodmax = [](int32_t n) {
-        const tpool* p = pool_of_base(n);
-        return p ? p->power.prodmax : 0;
-    };
-    h.UnitPowered = [](const TQVUnit& u) { return UnitPowered(&u); };
-    h.resolve_power = [] { resolve_power(0); };
-    h.Destroy_source = [](TQVBuilding& b, int32_t code) {
-        Destroy_source(b.TeleportExit.x, b.TeleportExit.y, code);
-    };
+int32_t pool_prodmax(int32_t n) {
+    const tpool* p = pool_of_base(n);
+    return p ? p->power.prodmax : 0;
+}
+
+void Destroy_teleport_exit(TQVBuilding& b, int32_t code) {
+    Destroy_source(b.TeleportExit.x, b.TeleportExit.y, code);
 }
 
 } // namespace kelm

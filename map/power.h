@@ -70,7 +70,9 @@ void view_blackouts();
 bool Create_spec(int32_t x, int32_t y, int32_t type, int32_t side);
 void Destroy_source(int32_t x, int32_t y, int32_t type);
 
-// Sets the unit state's and the creation's hooks for power and markers.
-void InstallPowerHooks();
+// The maximum production of base n's pool (0 without one).
+int32_t pool_prodmax(int32_t n);
+// A teleport's exit field is destroyed with the source code.
+void Destroy_teleport_exit(TQVBuilding& b, int32_t code);
 
 } // namespace kelm

@@ -388,16 +388,4 @@ void reset_LOS(const TQVUnit* not_placed) {
     zmena_zobr_fogu();
 }
 
-// The unit state (a lower area) reaches sight and the see areas through these.
-void InstallSightHooks() {
-    TUnitStateHooks& h = UnitStateHooks;
-    h.rozhledni_se_correctly = [](TQVUnit& u, bool add) { rozhledni_se_correctly(&u, add); };
-    h.reset_LOS = [](TQVUnit* not_placed) { reset_LOS(not_placed); };
-    h.unreg_see_area = [](int32_t x, int32_t y) { unreg_see_area(-1, x, y); };
-    h.Update_HiddenCameras = [] { Update_HiddenCameras(); };
-    h.hidden_cameras_look = [](int32_t x, int32_t y, int32_t radius, bool add) {
-        Seeing_HiddenCameras(x, y, radius, add);
-    };
-}
-
 } // namespace kelm

@@ -62,8 +62,6 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
                    int32_t cfogu, int32_t h1, int32_t h2, int32_t detekce);
 void rozhledni_se(TQVUnit* obj, bool pricist);
 void rozhledni_se_correctly(TQVUnit* obj, bool vid);
-// Points the unit state's sight hooks at the sight and the see areas.
-void InstallSightHooks();
 void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t cfogu, int32_t h);
 
 tsee* add_see_area(int32_t side, int32_t x, int32_t y, int32_t r, int32_t time, bool Fixed);

@@ -352,15 +352,13 @@ uint16_t narocnost_hexu_pro_behemoth(const TQVUnit*, int32_t xodkud, int32_t yod
     return clearing_cost(xodkud + dxh[smer], yodkud + dyh[smer], smer, -1, typpohybu, 25, 75, 75);
 }
 
-void InstallTerrainHooks() {
-    mikrodat_init();
-    UnitStateHooks.nastav_blokovani_lokalne = [](int32_t x, int32_t y, int32_t r) {
-        nastav_blokovani_lokalne(x, y, r);
-        nastav_narocnosti_lokalne(x, y, r + 1);
-    };
-    UnitStateHooks.narocnost_hexu_pro_auto = [](int32_t x, int32_t y, int32_t d, int32_t t) {
-        return static_cast<int32_t>(narocnost_hexu_pro_auto(x, y, d, t));
-    };
+void nastav_blokovani_a_narocnosti(int32_t x, int32_t y, int32_t r) {
+    nastav_blokovani_lokalne(x, y, r);
+    nastav_narocnosti_lokalne(x, y, r + 1);
+}
+
+int32_t narocnost_hexu_vozidla(int32_t x, int32_t y, int32_t smer, int32_t typpohybu) {
+    return static_cast<int32_t>(narocnost_hexu_pro_auto(x, y, smer, typpohybu));
 }
 
 } // namespace kelm

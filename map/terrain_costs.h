@@ -72,7 +72,9 @@ uint16_t narocnost_hexu_pro_buldozer(const TQVUnit* obj, int32_t xodkud, int32_t
 uint16_t narocnost_hexu_pro_behemoth(const TQVUnit* obj, int32_t xodkud, int32_t yodkud,
                                      int32_t smer, int32_t typpohybu);
 
-// Sets the rules' terrain hooks to these procedures.
-void InstallTerrainHooks();
+// The unit state's terrain answers: blocking around a hex with the costs one hex further, and a
+// vehicle's cost of a step.
+void nastav_blokovani_a_narocnosti(int32_t x, int32_t y, int32_t r);
+int32_t narocnost_hexu_vozidla(int32_t x, int32_t y, int32_t smer, int32_t typpohybu);
 
 } // namespace kelm

@@ -120,9 +120,8 @@ bool weapon_is_rocket_launcher(int32_t base);
 bool weapon_is_kelmite_rocket(int32_t base);
 bool weapon_is_laser(int32_t base);
 
-// Sets the unit state's hooks for refreshes, remote controllers and rampart marks to the
-// procedures here (done at start; a test that cleared the hooks calls it again).
-void InstallUnitStatsHooks();
+// Experience of a kind for the human: kind 0, capturing a vehicle.
+void add_experience_of_kind(TQVHuman& u, int32_t kind, int32_t amount);
 
 // The game-mode index of the paired rules values: 1 in multiplayer or a skirmish, else 0.
 int32_t stats_mode();

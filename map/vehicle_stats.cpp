@@ -541,16 +541,8 @@ int32_t get_b_eff_extra(const TQVBuilding& b) {
     return e;
 }
 
-void InstallUnitStatsHooks() {
-    TUnitStateHooks& h = UnitStateHooks;
-    h.update_unit_parameters = [](TQVUnit& u) { update_unit_parameters(u); };
-    h.update_unit_parameters_simple = [](TQVUnit& u) { update_unit_parameters_simple(u); };
-    h.UpdateRemoteCount = [](TQVHuman& u) { return UpdateRemoteCount(u); };
-    h.UpdateRemoteVehicles = [](TQVHuman& u) { UpdateRemoteVehicles(u); };
-    h.update_jeuvnitrvidet = [](TQVUnit&) { update_jeuvnitrvidet(); };
-    h.add_experience = [](TQVHuman& u, int32_t kind, int32_t amount) {
-        if (kind == 0) give_capturing_vehicle_experience(&u, amount);
-    };
+void add_experience_of_kind(TQVHuman& u, int32_t kind, int32_t amount) {
+    if (kind == 0) give_capturing_vehicle_experience(&u, amount);
 }
 
 } // namespace kelm

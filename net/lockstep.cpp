@@ -166,9 +166,8 @@ void ResetLockstep() {
     AppliedPauseTick = 0;
 }
 
-void InstallLockstepHooks() {
-    OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
-    UnitSimHooks.MultiGetMsg = [](std::string& message) { return MultiGetMsg(message); };
+bool MultiGetMsgHook(std::string& message) {
+    return MultiGetMsg(message);
 }
 
 } // namespace kelm

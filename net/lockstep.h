@@ -79,8 +79,8 @@ bool MultiWaitForTickHook();
 void MultiLeaveGame();
 // A new multiplayer game: Cmds empty, the buffer back at 5, no run-out recorded.
 void ResetLockstep();
-// Points the order queue and the unit simulation at the lockstep, so orders travel through
-// the host while Multiplayer is set.
-void InstallLockstepHooks();
+// The unit simulation's order intake from the lockstep (UnitSimHooks.MultiGetMsg): the next order
+// of the tick the host gave, up to 255 characters.
+bool MultiGetMsgHook(std::string& message);
 
 } // namespace kelm

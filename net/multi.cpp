@@ -176,13 +176,17 @@ bool TMulti::BeginJoin(const TNetAddr& Server, bool IAMSERVER, int32_t Sends) {
     j.myPCRC = JoinSetup.PCRC;
     j.myPassword = JoinSetup.Password.substr(0, 25);
     j.myIsDEV = false;
-    Guard g(JoinMutex);
-    JoinPacket = j;
-    JoinThisServer = Server;
-    JoinEnabled = true;
-    JoinRes = TMultiJoinRes::JoinNoResponse;
-    JoinRetriesLeft = Sends;
-    JoinFirstSend = true;
+    {
+        Guard g(JoinMutex);
+        JoinPacket = j;
+        JoinThisServer = Server;
+        JoinEnabled = true;
+        JoinRes = TMultiJoinRes::JoinNoResponse;
+        JoinRetriesLeft = Sends;
+        JoinFirstSend = true;
+    }
+    // The status after the join's lock is let go: the socket thread takes the state's lock first
+    // and the join's under it (EnterJoined reads the clock, whose hook may ask for the result).
     SetStatus(883, {});
     return true;
 }
@@ -662,7 +666,7 @@ void TMulti::EnterJoined() {
 void TMulti::LeaveJoined() {
     {
         Guard g(PlayersMutex);
-        MultiDef.RndSeed = 0;
+        Def->RndSeed = 0;
     }
     Guard g(StateMutex);
     FJoined = false;
@@ -759,7 +763,7 @@ void TMulti::OnReplyJoin(const TNetAddr& From, const TReplyJoin& M) {
     if (enter && !own) {
         StatsGameLaunched = 0;
         Guard g(PlayersMutex);
-        MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
+        Def->QVSGameID = Def->QVNGameID = 0;
     }
     // The result last: the joining thread ends its wait on it, and an accepted join must then
     // find the membership in place (on a loaded machine this thread may pause in between, and
@@ -780,8 +784,8 @@ void TMulti::OnConnStatus(const TReplyConnStatus& M) {
         // the ids the reply carries, and its own client leaves them as they are.
         if (!own) {
             Guard g(PlayersMutex);
-            MultiDef.QVSGameID = M.rQVSMatchID;
-            MultiDef.QVNGameID = M.rQVNMatchID;
+            Def->QVSGameID = M.rQVSMatchID;
+            Def->QVNGameID = M.rQVNMatchID;
         }
         if (StatsGameLaunched == 0 && (M.rQVSMatchID != 0 || M.rQVNMatchID != 0))
             StatsGameLaunched = 1;
@@ -840,8 +844,8 @@ void TMulti::OnConnStatus(const TReplyConnStatus& M) {
         Guard g(PlayersMutex);
         for (size_t i = 0; i < PlayerTab.size(); ++i)
             PlayerTab[i].Alive = (M.rAliveMask >> i) & 1;
-        for (size_t i = 0; i < MultiDef.Players.size(); ++i)
-            MultiDef.Players[i].Alive = PlayerTab[i].Alive;
+        for (size_t i = 0; i < Def->Players.size(); ++i)
+            Def->Players[i].Alive = PlayerTab[i].Alive;
     }
     Guard g(ParamsMutex);
     while (!ParamsQ.empty() && ParamsQ.front().myParamID <= M.rLastParamID)
@@ -888,7 +892,7 @@ void TMulti::TakePlayerList(const TReplyPlayerList& M) {
         p.IsDediHost = e.IsDediHost;
         p.Loaded = p.TeamReady = p.NoResponse = false;
         p.Alive = true;
-        auto& d = MultiDef.Players[i];
+        auto& d = Def->Players[i];
         d.Name = e.Name;
         d.IsComp = e.IsComp;
         d.PLID = e.PLID;
@@ -896,8 +900,8 @@ void TMulti::TakePlayerList(const TReplyPlayerList& M) {
         d.Settings = e.Settings;
         d.Alive = true;
     }
-    MultiDef.PlayerCount = PlayerCount_;
-    MultiDef.PlayersMyPos = MyPos;
+    Def->PlayerCount = PlayerCount_;
+    Def->PlayersMyPos = MyPos;
     NMVersion = PlayerCount_ == 0 ? -1 : M.rVersion;
 }
 
@@ -921,8 +925,8 @@ void TMulti::OnPlayerListAvatar(const TReplyPlayerListAvatar& M) {
         p.AvatarSex = e.AvatarSex;
         p.IsSpec = e.IsSpec;
         p.IsDedi = e.IsDedi;
-        MultiDef.Players[size_t(i)].AvatarSex = e.AvatarSex;
-        MultiDef.Players[size_t(i)].IsDedi = e.IsDedi;
+        Def->Players[size_t(i)].AvatarSex = e.AvatarSex;
+        Def->Players[size_t(i)].IsDedi = e.IsDedi;
     }
     NMVersion = M.rVersion;
 }
@@ -932,10 +936,10 @@ void TMulti::OnMapParams(const TReplyMapParams& M) {
     if (M.rMapVersion <= MapVersion) return;
     MapVersion = M.rMapVersion;
     Map = M;
-    MultiDef.MapName = M.rMapName;
-    MultiDef.RndSeed = uint64_t(uint32_t(M.rRndSeed));
-    MultiDef.BudRestrictions = M.rBudRestrictions.substr(0, 52);
-    MultiDef.TechRestrictions = M.rTechRestrictions.substr(0, 52);
+    Def->MapName = M.rMapName;
+    Def->RndSeed = uint64_t(uint32_t(M.rRndSeed));
+    Def->BudRestrictions = M.rBudRestrictions.substr(0, 52);
+    Def->TechRestrictions = M.rTechRestrictions.substr(0, 52);
 }
 
 void TMulti::OnChat(const TReplyChatMsg& M) {
@@ -979,7 +983,7 @@ void TMulti::OnPing(const TSendPing& M) {
             for (int32_t j = 0; j < PlayerCount_; ++j)
                 if (PlayerTab[size_t(j)].PLID == c.PLID) {
                     PlayerTab[size_t(j)].Ping = c.Ping;
-                    MultiDef.Players[size_t(j)].Ping = c.Ping;
+                    Def->Players[size_t(j)].Ping = c.Ping;
                 }
         }
     }

@@ -21,6 +21,7 @@
 #include "net/sock_thread.h"
 #include "net/tick_lists.h"
 #include "net/wire_messages.h"
+#include "session/multi_def.h"
 
 #include <array>
 #include <cstdint>
@@ -101,6 +102,9 @@ public:
 
     // The millisecond clock of every timer; the platform's unless a test sets its own.
     std::function<uint32_t()> Now;
+    // The game definition this client fills from the room: the program's MultiDef; each client
+    // of a loopback test in one process keeps its own.
+    TMultiDef* Def = &MultiDef;
     // Where datagrams go; the socket thread's unless set (tests run without sockets).
     std::function<void(const TNetAddr& to, const uint8_t* bytes, size_t size)> Wire;
     // Queues a Lua statement into the game's Lua instance (never run on the client thread).

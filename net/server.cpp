@@ -388,8 +388,8 @@ void TServer::ConnStatus(const TAskConnStatus& M) {
     r.rMsgsFromClientCount = c.MsgsFromClientCount;
     r.rPaused = ServPaused;
     // The statistics service's match ids of this game, as the hosting program learned them.
-    r.rQVSMatchID = MultiDef.QVSGameID;
-    r.rQVNMatchID = MultiDef.QVNGameID;
+    r.rQVSMatchID = Def->QVSGameID;
+    r.rQVNMatchID = Def->QVNGameID;
     for (size_t i = 0; i < Clients.size() && i < r.rTab.size(); ++i)
         r.rTab[i] = {Clients[i].PLID, Clients[i].LastNM, Clients[i].LastMap, Clients[i].LastOkTeam};
     Send(c.Addr, TMessage(r));

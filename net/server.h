@@ -14,6 +14,7 @@
 #include "net/sock_thread.h"
 #include "net/tick_lists.h"
 #include "net/wire_messages.h"
+#include "session/multi_def.h"
 
 #include <array>
 #include <cstdint>
@@ -96,6 +97,9 @@ public:
     // The 32-bit millisecond clock every timer reads; the platform's unless a test sets its own
     // before Start.
     std::function<uint32_t()> Now;
+    // The hosting program's game definition, whose match ids the status replies carry: the
+    // program's MultiDef; a loopback test points it at its hosting client's.
+    const TMultiDef* Def = &MultiDef;
     // Where datagrams go; the socket unless set (tests run endpoints without sockets).
     std::function<void(const TNetAddr& to, const uint8_t* bytes, size_t size)> Wire;
 

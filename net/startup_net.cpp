@@ -80,8 +80,6 @@ void NetModuleInitialization() {
     Multi->RunLua = [](const std::string& statement) {
         if (LockstepHooks.RunLua) LockstepHooks.RunLua(statement);
     };
-    // In a multiplayer game the player's orders go to the host, and each tick takes the host's.
-    InstallLockstepHooks();
     // The crash report shows whether this program had joined a multiplayer game.
     CrashGameInfoHooks.push_back([](TCrashGameInfo& g) {
         if (Multi) g.Joined = Multi->Joined();

@@ -12,11 +12,11 @@ std::mutex localMutex;
 std::string localText;
 bool localHasText = false;
 
+} // namespace
+
 bool DesktopClipboard() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
-
-} // namespace
 
 bool SetClipboardText(const std::string& utf8) {
     if (DesktopClipboard() && SDL_SetClipboardText(utf8.c_str()) == 0) return true;

@@ -11,5 +11,7 @@ bool SetClipboardText(const std::string& utf8);
 // Empty when the clipboard holds no text.
 std::string GetClipboardText();
 bool ClipboardHasText();
+// Whether the text goes to the desktop's clipboard (a display is up), not the process's own.
+bool DesktopClipboard();
 
 } // namespace kelm::platform

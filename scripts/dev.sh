@@ -101,13 +101,16 @@ fuzz_and_test() {
     return $((fuzz | tests))
 }
 
-# The tests the sanitized build skips (those that limit the address space, which the sanitizers
-# need more of) run in a g++ Release build, with warnings as errors under CI. Only the test
-# programs that hold them are built, and they are run directly.
+# The whole tree compiled by g++ as well, with warnings as errors under CI, so that neither
+# compiler's warnings slip in. Unoptimised and without debug information it costs about half a
+# Release build (on two cores with a cold cache, about 12 minutes against 26). The tests the
+# sanitized build skips (those that limit the address space, which the sanitizers need more of)
+# run in it, directly.
 release_tests() {
-    local dir="$root/build-release"
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELM_BENCH=OFF "${werror[@]}" >/dev/null
-    cmake --build "$dir" -j "$jobs" --target core_archive_tests tools_archive_tests
+    local dir="$root/build-gcc"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g0" \
+        -DKELM_BENCH=OFF "${werror[@]}" >/dev/null
+    cmake --build "$dir" -j "$jobs"
     local program
     for program in core/core_archive_tests tools/archive/tools_archive_tests; do
         KELM_NO_DIALOGS=1 "$dir/$program" --gtest_brief=1
@@ -115,18 +118,20 @@ release_tests() {
 }
 
 # The threaded areas' tests under ThreadSanitizer: the sound mixer thread, the archives' loader,
-# the packer's workers and the archive browser's worker.
+# the packer's workers, the archive browser's worker and the network's socket threads (hosts and
+# clients over loopback). scripts/tsan.supp holds the one report the tool gets wrong.
 thread_tests() {
     local dir="$root/build-tsan"
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
         "${werror[@]}" >/dev/null
     local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests
-                    tools/pakbrowse/tools_pakbrowse_tests)
+                    tools/pakbrowse/tools_pakbrowse_tests net/net_tests)
     cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}"
     local program
     for program in "${programs[@]}"; do
         SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy QT_QPA_PLATFORM=offscreen KELM_NO_DIALOGS=1 \
-            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$dir/$program" --gtest_brief=1
+            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
+            "$dir/$program" --gtest_brief=1
     done
 }
 

@@ -761,47 +761,45 @@ int32_t zkus_jet19(TQVUnit* unit, int32_t x, int32_t y, int32_t x1, int32_t y1, 
 }
 } // namespace unit_sim_default
 
-void InstallPathSearchHooks() {
-    search_info_hook = [](int32_t mode, int32_t x, int32_t y, int32_t smer, int32_t& v) {
-        tsearch& s = search;
-        if (!s.maps_ready || !in_search_tables(x, y)) return false;
-        auto combined = [&](int32_t g, int32_t m) {
-            if (g == search_no_goal) return m == search_no_cost ? 0 : m;
-            return m == search_no_cost ? -const5 * g - 1 : -m - const5 * g;
-        };
-        const bool one = s.layout == TSearchClass::one;
-        switch (mode) {
-        case 5:
-            v = one ? combined(s.goal1(x, y), s.map1(x, y)) : 0;
-            return true;
-        case 6:
-            if (s.layout != TSearchClass::seven) return false;
-            if (smer == 6) {
-                int32_t m = search_no_cost;
-                for (int32_t f = 0; f <= 6; ++f)
-                    m = std::min<int32_t>(m, s.map7(x, y, f));
-                v = m == search_no_cost ? 0 : m;
-            } else {
-                v = combined(s.goal7(x, y, smer), s.map7(x, y, smer));
-            }
-            return true;
-        case 14: {
-            const int32_t g = one ? s.goal1(x, y) : search_no_goal;
-            v = g == search_no_goal ? 0 : g - 1;
-            return true;
-        }
-        case 15: {
-            if (one || smer != 6) return false;
-            int32_t g = search_no_goal;
-            for (int32_t f = 0; f <= 6; ++f)
-                g = std::min<int32_t>(g, s.goal7(x, y, f));
-            v = g == search_no_goal || g == 127 ? 0 : g - 1;
-            return true;
-        }
-        default:
-            return false;
-        }
+bool search_info(int32_t mode, int32_t x, int32_t y, int32_t smer, int32_t& v) {
+    tsearch& s = search;
+    if (!s.maps_ready || !in_search_tables(x, y)) return false;
+    auto combined = [&](int32_t g, int32_t m) {
+        if (g == search_no_goal) return m == search_no_cost ? 0 : m;
+        return m == search_no_cost ? -const5 * g - 1 : -m - const5 * g;
     };
+    const bool one = s.layout == TSearchClass::one;
+    switch (mode) {
+    case 5:
+        v = one ? combined(s.goal1(x, y), s.map1(x, y)) : 0;
+        return true;
+    case 6:
+        if (s.layout != TSearchClass::seven) return false;
+        if (smer == 6) {
+            int32_t m = search_no_cost;
+            for (int32_t f = 0; f <= 6; ++f)
+                m = std::min<int32_t>(m, s.map7(x, y, f));
+            v = m == search_no_cost ? 0 : m;
+        } else {
+            v = combined(s.goal7(x, y, smer), s.map7(x, y, smer));
+        }
+        return true;
+    case 14: {
+        const int32_t g = one ? s.goal1(x, y) : search_no_goal;
+        v = g == search_no_goal ? 0 : g - 1;
+        return true;
+    }
+    case 15: {
+        if (one || smer != 6) return false;
+        int32_t g = search_no_goal;
+        for (int32_t f = 0; f <= 6; ++f)
+            g = std::min<int32_t>(g, s.goal7(x, y, f));
+        v = g == search_no_goal || g == 127 ? 0 : g - 1;
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace kelm

@@ -211,7 +211,8 @@ void goal7_min(tsearch& s, int32_t x, int32_t y, int32_t f, int32_t value);
 void goal7_set(tsearch& s, int32_t x, int32_t y, int32_t f, int32_t value);
 void goal7_all(tsearch& s, int32_t x, int32_t y, int32_t value, bool outright);
 
-// Sets the map's search-information hook to read this record.
-void InstallPathSearchHooks();
+// The map's search information (search_info_hook) read from this record: the value of search mode
+// 5, 6, 14 or 15 at the hex for direction smer; false for another mode or a hex outside the tables.
+bool search_info(int32_t mode, int32_t x, int32_t y, int32_t smer, int32_t& value);
 
 } // namespace kelm

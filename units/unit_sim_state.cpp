@@ -1,8 +1,11 @@
 // The unit simulation's state between ticks.
 #include "units/unit_sim_state.h"
 
+#include "rules/unit_table.h"
 #include "units/attacks.h"
 #include "units/path_search.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -16,6 +19,17 @@ int32_t credit_pool() {
     return kreditu_k_dispozici;
 }
 
+void micrologic_get(int32_t& credits, int32_t& first) {
+    credits = kreditu_k_dispozici;
+    first = first_unit;
+}
+
+void micrologic_set(int32_t credits, int32_t first) {
+    constexpr int32_t kCreditBound = 1'000'000'000;
+    kreditu_k_dispozici = std::clamp(credits, -kCreditBound, kCreditBound);
+    first_unit = first >= 1 && first <= maxjednotky ? first : 1;
+}
+
 void init_mikro() {
     kreditu_k_dispozici = 0;
     first_unit = 1;
@@ -24,7 +38,6 @@ void init_mikro() {
 
 void ResetUnitSimState() {
     init_mikro();
-    InstallPathSearchHooks();
     new_first_unit = 0;
     MikroParams.fill(TMikroItem{});
     GlobalParams = {};

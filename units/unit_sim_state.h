@@ -24,6 +24,11 @@ int32_t credit_pool();
 extern ttaskkind nejlepsi_ukol;
 extern TQVUnit* nejlepsi_cil;
 
+// The saved game's micro-logic values (MicrologicHooks): the credit and the unit the next pass
+// starts at. A loaded credit is held within +-1,000,000,000 and a start unit outside 1..maxjednotky
+// is 1, so a damaged save cannot overflow the tick's arithmetic.
+void micrologic_get(int32_t& credits, int32_t& first);
+void micrologic_set(int32_t credits, int32_t first);
 // A new game: credit 0, the pass starts at unit 1, no attack in flight.
 void init_mikro();
 // Everything above to its start values (program start and tests).

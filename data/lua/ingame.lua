@@ -1,6 +1,8 @@
 -- The game screen's info panel: the unit the player looks at, as the game describes it in
 -- FROMQV_INFOPANEL_UPDATE (its face, name and class, health, experience and what it builds or
--- researches). Hidden while nothing is shown and outside a game.
+-- researches). Hidden while nothing is shown and outside a game. The command panel on the left,
+-- above the dialogue: nine button slots the game fills for the unit shown, and right of them the
+-- factory's part lists, which the game shows while a factory or a weapon building is shown.
 
 -- The face's place in the panel; the game's portraits are drawn whole into it.
 InfoFaceW, InfoFaceH = 72, 90
@@ -47,6 +49,59 @@ function InGameBuild()
   setVisible(dialogFace, false)
   setVisible(dialogSay, false)
   QV_XICHT_SET(dialogFace, dialogSay)
+  CommandPanelBuild()
+end
+
+COMM_BUTTON = 40
+COMM_GAP = 2
+
+function CommandPanelBuild()
+  -- On the desktop itself, so that the map takes the mouse wherever no button is shown; above
+  -- the dialogue's face, which is above the face panels at the bottom left.
+  local size = 3 * COMM_BUTTON + 4 * COMM_GAP
+  local left, top = 10, ScrHeight - 194 - size
+  for slot = 0, 8 do
+    local id = kgui_create(TYPE_SPRITEMAPBUTTONS, desktop)
+    kgui_set(id, PROP_X, left + COMM_GAP + (slot % 3) * (COMM_BUTTON + COMM_GAP))
+    kgui_set(id, PROP_Y, top + COMM_GAP + math.floor(slot / 3) * (COMM_BUTTON + COMM_GAP))
+    kgui_set(id, PROP_W, COMM_BUTTON)
+    kgui_set(id, PROP_H, COMM_BUTTON)
+    kgui_set(id, PROP_TEXTURE, "commbuttons.png")
+    kgui_set(id, PROP_VISIBLE, false)
+    QV_COMMBUTTON_SETUP(slot, id)
+  end
+  -- The part lists: chassis, engine, control and weapon of a factory; the weapon of a bunker.
+  commCombos = {}
+  local x = left + size + 10
+  for n = 0, 4 do
+    local list = kgui_create(TYPE_LISTBOX, desktop)
+    local column = n == 4 and 3 or n
+    kgui_set(list, PROP_X, x + column * 112)
+    kgui_set(list, PROP_Y, top + size - 60)
+    kgui_set(list, PROP_W, 108)
+    kgui_set(list, PROP_H, 60)
+    kgui_set(list, PROP_COL1, 22, 30, 52, 255)
+    kgui_set(list, PROP_FONT_NAME, UI_FONT)
+    kgui_set(list, PROP_FONT_COL, 255, 255, 255, 255)
+    kgui_set(list, PROP_VISIBLE, false)
+    kgui_setcallback(list, CALLBACK_ITEMCLICKED, "QV_COMMCOMBOS_INDEXCHANGE(" .. n .. ")")
+    commCombos[n + 1] = list
+  end
+  QV_COMMCOMBOS_SETUP(commCombos[1], commCombos[2], commCombos[3], commCombos[4], commCombos[5])
+end
+
+-- The game says which lists the shown building has: the weapon list of a weapon building, the
+-- four vehicle part lists of a factory.
+function FROMQV_INFO_COMMCOMBO_VISIBLITY(place, construct)
+  if commCombos == nil then return end
+  for n = 1, 4 do setVisible(commCombos[n], construct) end
+  setVisible(commCombos[5], place and not construct)
+end
+
+-- The lists' rows as the game chose them; the list boxes themselves are filled by the game.
+CommCombos = {}
+function FROMQV_COMMCOMBOS_UPDATE(lists)
+  CommCombos = lists
 end
 
 -- The face panels show while a game runs: the game lists the pools on every pass of its loop.

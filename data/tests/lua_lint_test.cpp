@@ -12,6 +12,8 @@
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "front/campaign_screen.h"
+#include "front/comm_buttons_file.h"
+#include "front/comm_panel.h"
 #include "front/custom_settings.h"
 #include "front/dialogue_face.h"
 #include "front/fps_limiter.h"
@@ -37,7 +39,13 @@
 #include "lua/tests/lua_test_support.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
+#include "rules/building_rules.h"
+#include "rules/gameinit.h"
+#include "rules/people_rules.h"
+#include "rules/tech_rules.h"
+#include "rules/unit_lookups.h"
 #include "sail/campaign/camp_save.h"
+#include "sail/world/game_ui_defs.h"
 #include "sound/oal_lua.h"
 
 #include <filesystem>
@@ -79,6 +87,7 @@ void BindMenuApis() {
     BindMenuLuaFunctions();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
+    BindCommPanelLuaFunctions();
     BindDialogFaceLuaFunctions();
     BindInterfaceLuaFunctions();
     BindInterfaceElementLua();
@@ -217,6 +226,81 @@ TEST(DemoMod, ReplacesATextAndAPictureOfTheGame) {
     ModDir.clear();
     OpenModGameStack();
     GamePak.reset();
+    ExeDir.clear();
+}
+
+// The demo's command panel file against the game's lists and the demo rules: every page it
+// names through a base or a button exists, every layout entry is a button, every button gives a
+// command the game knows under the command's own name, has its hint text, and needs only
+// technologies the rules have; every class and building type of the rules finds its page, so
+// no unit of the demo shows an empty panel.
+TEST(DemoCommandPanel, EveryNameTheFileGivesExists) {
+    SetExeDir(KELM_GAME_DIR);
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    GamePak->AddPakFile("data5", false, TAddRule::All);
+    InstallGameFileHooks();
+    read_gameinit();
+    ASSERT_TRUE(LangSetTable(ArchiveFile("Texts\\texts.bin")));
+    const std::string bytes = ArchiveFile("Interface\\CommButtons.dat");
+    std::vector<TCommButtonPage> pages;
+    std::vector<TCommButton> buttons;
+    std::string error;
+    ASSERT_TRUE(ReadCommButtons(bytes, pages, buttons, error)) << error;
+    const int32_t P = int32_t(pages.size()), B = int32_t(buttons.size());
+    for (const TCommButtonPage& p : pages) {
+        EXPECT_LE(p.Base, P) << p.Name;
+        EXPECT_TRUE(p.ID < TT_TECHTYPES_END || (p.ID >= 70 && p.ID - 69 < P)) << p.Name;
+        for (const auto& nation : p.Buttons)
+            for (const auto& slot : nation)
+                for (int16_t e : slot)
+                    EXPECT_TRUE(e >= -1 && e <= B) << p.Name << ": button " << e;
+    }
+    std::set<int32_t> reached;
+    for (const TCommButton& b : buttons) {
+        EXPECT_LE(b.Next, P) << b.Name;
+        if (b.Next > 0) {
+            const int32_t id = pages[size_t(b.Next - 1)].ID;
+            EXPECT_EQ(id, 69 + b.Next - 1) << b.Name << " opens a page reached by its index";
+            reached.insert(b.Next - 1);
+        }
+        ASSERT_LT(b.Command, kIconRows) << b.Name;
+        // A button bears the name of its command's row in the icon table (a row without a name
+        // is named by its command's identifier).
+        const std::string& name = IconNames[size_t(GetIconTypeIndex(IconType(b.Command)))].Name;
+        EXPECT_TRUE(name.empty() ? b.Name.rfind("IT", 0) == 0 : b.Name == name)
+            << b.Name << " gives command " << b.Command << ", named " << name;
+        if (b.LangID != 0) {
+            EXPECT_FALSE(LangGetString(b.LangID).empty()) << b.Name;
+        }
+        for (int32_t t : {int32_t(b.TechReq), int32_t(b.LabTech)}) {
+            if (t != 0) {
+                EXPECT_TRUE(t <= ntechs && !deftechs[size_t(t)].ident.empty()) << b.Name;
+            }
+        }
+    }
+    for (int32_t i = 0; i < P; ++i) {
+        if (pages[size_t(i)].ID >= 70) {
+            EXPECT_TRUE(reached.count(i)) << pages[size_t(i)].Name;
+        }
+    }
+    const auto has_page = [&](int32_t id) {
+        return std::any_of(pages.begin(), pages.end(),
+                           [id](const TCommButtonPage& p) { return p.ID == id; });
+    };
+    for (int32_t c = 1; c <= maxclasses; ++c) {
+        if (!defhumans.classes[size_t(c)].name.empty()) {
+            EXPECT_TRUE(has_page(GetUnitTechType_KGUI(false, true, false, 0, c))) << "class " << c;
+        }
+    }
+    for (size_t t = 1; t < defbuildings.buildings.size(); ++t)
+        EXPECT_TRUE(has_page(GetUnitTechType_KGUI(false, false, true, get_kind(int32_t(t)), 0)))
+            << defbuildings.buildings[t].NAME;
+    EXPECT_TRUE(has_page(GetUnitTechType_KGUI(true, false, false, 0, 0)));
+    LangSetTable({});
+    free_gameinit();
+    reset_gameinit();
+    FreeGamePaks();
+    ResetGameFileHooks();
     ExeDir.clear();
 }
 

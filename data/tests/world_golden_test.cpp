@@ -66,6 +66,7 @@ protected:
         InstallObjectDrawing();
         init_gr();
         prepare_session(1);
+        InstallSessionHooks();
         InitSessionEngine();
         load_mission("demo", true);
         tick = 40;

@@ -24,9 +24,10 @@ TEST_F(DemoFaces, ShippedFaceSetIsComplete) {
             EXPECT_NE(c.Komp[0]->Nazev, "NONE! check color depth") << name << " " << c.Slovo;
             for (auto& komp : c.Komp)
                 for (auto& pic : komp->Pic)
-                    if (pic)
+                    if (pic) {
                         EXPECT_TRUE(pic->Loaded())
                             << name << "\\" << c.KompPath << "\\" << pic->FileName;
+                    }
         }
         for (const char* back : XichtBacks) {
             EXPECT_TRUE(has(t, C_Pozadi, back)) << name << " " << back;

@@ -120,26 +120,6 @@ TEST_F(InterfaceActionsTest, FontsThatDoNotExistAndHandlesThatAreNone) {
     Run("QV_SETFONT_SHADER_RANGE('abc', 1, 2) QV_SETFONT_SHADER_RANGE(12345, 1, 2)");
 }
 
-TEST_F(InterfaceActionsTest, CommandCombosTakeTheChosenRowAndRefuseAnIndexPastFour) {
-    std::vector<std::string> choices;
-    InterfaceActionHooks.CommComboChoice = [&](int32_t combo, int32_t choice) {
-        choices.push_back(std::to_string(combo) + ":" + std::to_string(choice));
-    };
-    int32_t updates = 0;
-    InterfaceActionHooks.CommCombosUpdate = [&] { ++updates; };
-    auto* list = static_cast<TKGUI_Listbox*>(KGUI_Registry.CreateElement(TYPE_LISTBOX, 0));
-    list->FIndex = 3;
-    Run("QV_COMMCOMBOS_SETUP(-1, -1, " + std::to_string(list->FID) + ", -1, -1)");
-    Run("QV_COMMCOMBOS_INDEXCHANGE(2) QV_COMMCOMBOS_INDEXCHANGE(1) QV_COMMCOMBOS_INDEXCHANGE(-1)");
-    EXPECT_EQ(choices, std::vector<std::string>{"2:4"}) << "combo 1 is bound to nothing";
-    EXPECT_TRUE(Reported.empty());
-    Run("QV_COMMCOMBOS_INDEXCHANGE(5)");
-    EXPECT_EQ(Reported,
-              std::vector<std::string>{"QV_COMMCOMBOS_INDEXCHANGE: Index needs to be within 0..4"});
-    Run("QV_COMMCOMBOS_UPDATE()");
-    EXPECT_EQ(updates, 1);
-}
-
 TEST_F(InterfaceActionsTest, TheResourceBarClicksTheDepotOfItsPoolsFirstBase) {
     TQVBuilding depot;
     depot.cislo = 1;

@@ -230,24 +230,14 @@ TEST_F(InterfaceBindingsLuaTest, ScriptsBindTheirElementsAndNothingForAnIdWithou
                             std::to_string(six[2]) + ",9999," + std::to_string(six[4]) + "," +
                             std::to_string(six[5]);
     Run("QV_MINIMAP_SET(" + ids + ")");
-    Run("QV_COMMCOMBOS_SETUP(" + ids + ")");
     Run("QV_FILM_SET(" + std::to_string(six[0]) + ", -5)");
-    Run("QV_COMMBUTTON_SETUP(8," + std::to_string(six[1]) + ") QV_COMMBUTTON_SETUP(9," +
-        std::to_string(six[2]) + ")");
     Run("QV_INGAMELOG_SET(" + std::to_string(label) + ") QV_SETPAUSELABEL(" +
         std::to_string(label) + ") QV_UI_SET_LOBBY_SERVERLISTBOX(" + std::to_string(six[3]) + ")");
     EXPECT_EQ(KGUI_Minimap, six[0]);
     EXPECT_EQ(KGUI_MinimapImg, six[1]);
     EXPECT_EQ(KGUI_Minimap_Corner, (std::array<int32_t, 4>{six[2], 0, six[4], six[5]}));
-    EXPECT_EQ(KGUI_CommCombos, (std::array<int32_t, 5>{six[0], six[1], six[2], 0, six[4]}));
-    for (int32_t c = 0; c < 5; ++c)
-        if (KGUI_CommCombos[size_t(c)] != 0) {
-            EXPECT_EQ(KGUI_Registry.GetElement(KGUI_CommCombos[size_t(c)])->FTag, c);
-        }
     EXPECT_EQ(KGUI_Film1, six[0]);
     EXPECT_EQ(KGUI_Film2, 0);
-    EXPECT_EQ(KGUI_CommButtons[8], six[1]);
-    EXPECT_EQ(std::count(KGUI_CommButtons.begin(), KGUI_CommButtons.end(), 0), 8);
     EXPECT_EQ(KGUI_InGameLog, label);
     EXPECT_EQ(KGUI_PausedLabel, label);
     EXPECT_EQ(KGUI_Lobby_ServerLB, six[3]);

@@ -8,6 +8,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/language_choice.h"
 #include "core/text/lang_texts.h"
+#include "front/comm_panel.h"
 #include "front/dialogs_init.h"
 #include "front/mod_qvps.h"
 #include "front/particle_lua.h"
@@ -137,11 +138,11 @@ TEST_F(StartObjectsTest, FontCommandPanelAndHooks) {
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     CommPanelInit();
     ASSERT_TRUE(ButtonMenu);
-    EXPECT_EQ(std::string(ButtonMenu->Data.begin(), ButtonMenu->Data.end()), "buttons");
-    EXPECT_EQ(CommPanelInterfaceDir, ExeDir + "interface\\");
+    EXPECT_TRUE(ButtonMenu->Pages.empty() && ButtonMenu->Buttons.empty())
+        << "a file too short for its counts is refused whole";
     GamePak.reset();
     CommPanelInit();
-    EXPECT_TRUE(ButtonMenu && ButtonMenu->Empty()) << "no file: an empty menu, no error";
+    EXPECT_TRUE(ButtonMenu && ButtonMenu->Pages.empty()) << "no file: an empty panel, no error";
     CommPanelFree();
 
     InstallFrontStartHooks();

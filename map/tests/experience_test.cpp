@@ -3,6 +3,7 @@
 // interface values.
 #include "core/text/lang_texts.h"
 #include "map/experience.h"
+#include "map/testing/map_state_hooks.h"
 #include "map/tests/creation_fixture.h"
 #include "map/unit_stats.h"
 #include "rules/random_streams.h"
@@ -19,7 +20,7 @@ using test::CreationTest;
 struct Experience : CreationTest {
     void SetUp() override {
         CreationTest::SetUp();
-        InstallUnitStatsHooks();
+        testing::SetMapStateHooks();
         ktery_hrac = 1;
         reset_exp_changed();
         UnitStateHooks.DialogLog = [this](const TQVUnit* u, const std::u16string& text,

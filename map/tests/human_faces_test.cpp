@@ -1,6 +1,7 @@
 // Humans of the demo rules get their portraits and names from the face and name generators when
 // they are created: a random face from the human's own seed, or a character of the demo gallery.
 #include "faces/face_gallery.h"
+#include "map/testing/map_state_hooks.h"
 #include "map/tests/creation_fixture.h"
 #include "rules/random_streams.h"
 
@@ -21,7 +22,7 @@ protected:
     }
     void SetUp() override {
         CreationTest::SetUp();
-        InstallFaceHooks();
+        testing::SetMapStateHooks();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "map/map_geometry.h"
 #include "map/terrain_costs.h"
 #include "map/terrain_preparation.h"
+#include "map/testing/map_state_hooks.h"
 #include "map/unit_placement.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
@@ -281,7 +282,7 @@ TEST_F(TerrainFixture, DriveTests) {
 }
 
 TEST_F(TerrainFixture, VehiclesArePlacedByTheirOwnMovementType) {
-    InstallDriveTestHooks();
+    testing::SetTerrainHooks();
     // Water at (cx, cy) closes the shore beside it to wheels, not to a hovercraft.
     at(cx, cy).teren = 4;
     nastav_narocnosti();

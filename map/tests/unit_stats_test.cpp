@@ -1,5 +1,6 @@
 // Derived parameters of humans, vehicles and buildings over the demo rules: the skill tables,
 // each formula's edge cases, and what every refresh writes after an input changes.
+#include "map/testing/map_state_hooks.h"
 #include "map/tests/creation_fixture.h"
 #include "map/unit_stats.h"
 #include "rules/game_data.h"
@@ -16,7 +17,7 @@ using test::CreationTest;
 struct UnitStats : CreationTest {
     void SetUp() override {
         CreationTest::SetUp();
-        InstallUnitStatsHooks();
+        testing::SetMapStateHooks();
         init_techs();
         saved_upgrades_ = defupgrades;
         saved_classes_ = defhumans.classes;

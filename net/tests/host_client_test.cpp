@@ -327,8 +327,8 @@ TEST(HostRoom, OnlyTheLeaderMovesOthersAndRewritesTheSetUp) {
         }
         EXPECT_EQ(changed, c.taken) << c.what;
         // The scripts' GetRestrictions reads what the clients were sent.
-        EXPECT_EQ(MultiDef.BudRestrictions, map.rBudRestrictions) << c.what;
-        EXPECT_EQ(MultiDef.TechRestrictions, map.rTechRestrictions) << c.what;
+        EXPECT_EQ(net.clients[2]->Def->BudRestrictions, map.rBudRestrictions) << c.what;
+        EXPECT_EQ(net.clients[2]->Def->TechRestrictions, map.rTechRestrictions) << c.what;
     }
 }
 

@@ -209,7 +209,8 @@ TEST(LockstepHooks, AnOrderTravelsThroughTheHostAndEveryPlayersTickTakesIt) {
     };
     const TOrderQueueHooks savedQueue = OrderQueueHooks;
     const auto savedGet = UnitSimHooks.MultiGetMsg;
-    InstallLockstepHooks();
+    OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
+    UnitSimHooks.MultiGetMsg = MultiGetMsgHook;
     ResetLockstep();
     // The guest's client stands in as the program's own for the order queue's hook.
     const test::TBorrowedMulti borrowed(net.clients[1].get());

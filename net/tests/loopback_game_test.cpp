@@ -23,6 +23,10 @@ bool WaitFor(const std::function<bool()>& done, uint32_t ms) {
 TEST(LoopbackGame, TwoProgramsJoinChatStartPlayInStepAndLeave) {
     const auto idle = [](uint32_t ms) { platform::Sleep(ms); };
     TMulti host, guest;
+    // The joining program keeps its game definition apart from the hosting one's MultiDef, as it
+    // would in a process of its own.
+    TMultiDef guestDef;
+    guest.Def = &guestDef;
     host.MyName = "Hosting";
     guest.MyName = "Guest";
     ASSERT_TRUE(host.InitMulti());

@@ -130,17 +130,18 @@ TEST(OnlineReports, JoiningAnotherProgramsGameForgetsTheMatchIds) {
     net.AddClient("Host");
     net.AddClient("Guest");
     ASSERT_TRUE(net.Join(0));
+    // The guest's program hosted a game of its own before.
     StatsGameLaunched = 2;
-    MultiDef.QVSGameID = 4;
+    TMultiDef& guest = *net.clients[1]->Def;
+    guest.QVSGameID = 4;
     ASSERT_TRUE(net.Join(1));
     EXPECT_EQ(StatsGameLaunched, 0);
-    EXPECT_EQ(MultiDef.QVSGameID, 0u);
-    // The host learns an id (both programs share MultiDef here); the guest's next status reply
-    // brings it.
+    EXPECT_EQ(guest.QVSGameID, 0u);
+    // The hosting program learns an id; the guest's next status reply brings it.
     MultiDef.QVNGameID = 6;
     net.Run(1100);
     EXPECT_EQ(StatsGameLaunched, 1);
-    EXPECT_EQ(MultiDef.QVNGameID, 6u);
+    EXPECT_EQ(guest.QVNGameID, 6u);
 }
 
 TEST(OnlineReports, ALeagueGameIsMarkedStartedAndReportsDropsAndItsEnd) {

@@ -33,6 +33,9 @@ public:
     // A client at 10.0.0.(2 + its number), joined to nothing yet.
     TMulti& AddClient(const std::string& name) {
         auto c = std::make_unique<TMulti>();
+        // The first client is the hosting program's own and fills the program's MultiDef, whose
+        // match ids the host sends; every other one stands for another program, with its own.
+        if (!clients.empty()) c->Def = defs.emplace_back(std::make_unique<TMultiDef>()).get();
         const TNetAddr addr = MakeNetAddr(10, 0, 0, uint8_t(2 + clients.size()), 40000);
         c->Now = [this] { return now; };
         c->Wire = [this, addr](const TNetAddr& to, const uint8_t* b, size_t n) {
@@ -92,6 +95,8 @@ public:
     std::function<void()> after;
 
     std::unique_ptr<TServer> host;
+    // The game definitions of the clients after the first (which fills the program's MultiDef).
+    std::vector<std::unique_ptr<TMultiDef>> defs;
     std::vector<std::unique_ptr<TMulti>> clients;
     std::vector<TNetAddr> clientAddrs;
     const TNetAddr hostAddr = MakeNetAddr(10, 0, 0, 1, SocketNumber);

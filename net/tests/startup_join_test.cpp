@@ -158,13 +158,11 @@ TEST(NetModule, InitialisationBindsTheStepsAndTheCrashReportsJoinedState) {
     EXPECT_TRUE(s.CreateConnLostForm && s.CheckForUpdates && s.Steam_Init && s.GetIPFromMS &&
                 s.SendClanbaseClosing && s.SendStatisticsClosing && s.DoneMulti);
     EXPECT_TRUE(JoinHooks().ParseZoneIP && JoinHooks().MasterServerGameIds);
-    // The program's client exists from the start, and orders and ticks go through the lockstep.
+    // The program's client exists from the start; the order hooks are the programs' wiring's.
     ASSERT_NE(Multi, nullptr);
     EXPECT_TRUE(Multi->ToLuaQueue && Multi->RunLua);
-    EXPECT_TRUE(OrderQueueHooks.MultiMsgAdd && UnitSimHooks.MultiGetMsg);
+    EXPECT_FALSE(OrderQueueHooks.MultiMsgAdd || UnitSimHooks.MultiGetMsg);
     Multi.reset();
-    OrderQueueHooks.MultiMsgAdd = nullptr;
-    UnitSimHooks.MultiGetMsg = nullptr;
     ASSERT_EQ(CrashGameInfoHooks.size(), savedHooks.size() + 1);
     // Without a multiplayer object the report keeps what it had; with one, it asks the object.
     TCrashGameInfo info;

@@ -195,7 +195,9 @@ TEST(Window, MessagesKeepTheKeyStateOfTheirMoment) {
     Message m;
     while (w->Wait(m, 200)) {
         got.push_back(m);
-        if (m.message == WM_KEYDOWN && m.wParam == 0x31) EXPECT_EQ(ModifierKeys(), 4u);
+        if (m.message == WM_KEYDOWN && m.wParam == 0x31) {
+            EXPECT_EQ(ModifierKeys(), 4u);
+        }
         if (got.size() > 20) break;
     }
     bool saw_digit = false, saw_double = false;

@@ -61,9 +61,11 @@ public:
                 faults.push_back(std::string(a.field) + ": listed absent without a reason");
         }
         std::set<std::string> known;
+        set_ = 0;
         for (const TEntry& e : entries_) {
             known.insert(e.name);
             const bool set = e.is_set();
+            set_ += set ? 1 : 0;
             const bool listed = absent.count(e.name) > 0;
             if (set && listed)
                 faults.push_back(e.name + ": set by the wiring but listed absent");
@@ -76,6 +78,14 @@ public:
     }
 
     size_t size() const { return entries_.size(); }
+    // How many hooks the last run's wiring set.
+    size_t set_count() const { return set_; }
+    // "N hooks, S set by the wiring, A left unset": the census's tally for the log (the unset ones
+    // keep the default beside their declaration or are listed absent).
+    std::string summary() const {
+        return std::to_string(entries_.size()) + " hooks, " + std::to_string(set_) +
+               " set by the wiring, " + std::to_string(entries_.size() - set_) + " left unset";
+    }
 
 private:
     struct TEntry {
@@ -86,6 +96,7 @@ private:
     std::map<std::type_index, void*> objects_;
     std::vector<TEntry> entries_;
     std::vector<std::string> faults_;
+    size_t set_ = 0;
 };
 
 } // namespace kelm::census

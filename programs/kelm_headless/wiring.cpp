@@ -6,12 +6,12 @@
 #include "core/archive/pak_stacks.h"
 #include "map/bases.h"
 #include "map/grass.h"
-#include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/lockstep.h"
 #include "sail/builtins/registry.h"
 #include "sail/world/global_data.h"
+#include "programs/wiring/world_wiring.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
@@ -24,6 +24,7 @@
 #include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
+#include "session/tick/game_tick_hooks.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
 #include "units/dying.h"
@@ -44,9 +45,10 @@ void WireKelmHeadless(const TWiring& wiring) {
     // core: the game's files come through the archive stacks.
     InstallGameFileHooks();
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
-    InstallMapStateHooks();
-    // units: the path search.
-    InstallPathSearchHooks();
+    WireMapState();
+    // map, units and session/mission: terrain, move tests, the path search's information and the
+    // scripts' unit identifiers.
+    WireMissionWorld();
     // session/orders: the order executor and the task-list operations.
     InstallOrderHooks();
     // sail: the mission script acts on the world through the world built-ins.
@@ -61,8 +63,6 @@ void WireKelmHeadless(const TWiring& wiring) {
     StateSectionHooks.see_area = {save_see_area, load_see_area};
     StateSectionHooks.attacks = {save_attacks, load_attacks};
     StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
-    MicrologicHooks.get = micrologic_get;
-    MicrologicHooks.set = micrologic_set;
     SavedGameHooks.save_global_data = [](const std::string& file) {
         save_global_data(file, 0, false);
     };
@@ -75,6 +75,13 @@ void WireKelmHeadless(const TWiring& wiring) {
     SailRecordRandoms = [] { ReplaySystem.AddRandoms(false); };
     SavedGameHooks.GameDialog = [](const std::string& text) {
         std::fprintf(stderr, "kelm_headless: %s\n", text.c_str());
+    };
+    // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
+    MicrologicHooks.get = micrologic_get;
+    MicrologicHooks.set = micrologic_set;
+    // session/control: a destroyed building's spawned humans stand near its hex.
+    GameTickHooks.SpawnUnit = [](int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y) {
+        SpawnUnit(cls, 1, x, nation, side, y);
     };
     // The simulation the runner drives: the game tick, its path-search credit pool, and the
     // order intake: the orders handed over before a tick wait in the game's order queue until
@@ -126,10 +133,10 @@ void WireKelmHeadless(const TWiring& wiring) {
     InstallSessionHooks();
     // net: in a multiplayer game the orders go to the host and each tick takes the host's; the
     // log holds the orders as the ticks carried them out, without their "000000".
-    InstallLockstepHooks();
+    OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
     std::ostream* log = wiring.order_log;
     UnitSimHooks.MultiGetMsg = [log](std::string& message) {
-        const bool taken = MultiGetMsg(message);
+        const bool taken = MultiGetMsgHook(message);
         if (taken && log && message.size() > 6)
             *log << tick_now() << ' ' << message.substr(6) << '\n';
         return taken;

@@ -52,8 +52,6 @@ int main(int argc, char** argv) {
         }
         fs::copy_file(src / "description.txt", out / "description.txt",
                       fs::copy_options::overwrite_existing);
-        // The script may name the map's units by their identifiers.
-        kelm::InstallMissionHooks();
         kelm::TSailCompileSetup setup;
         setup.missionFolder = out.string();
         setup.writeFiles = true;

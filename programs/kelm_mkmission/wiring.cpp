@@ -1,15 +1,19 @@
 // What the mission maker connects, grouped by area: the only place in kelm_mkmission that sets
-// hooks (the mission loader installs its own terrain and drive-test hooks when it loads).
+// hooks. Its census test (tests/wiring_census_test.cpp) requires every hook of the libraries it
+// links to be set here or listed there as deliberately absent.
 #include "programs/kelm_mkmission/wiring.h"
 
-#include "map/map_hooks.h"
+#include "programs/wiring/world_wiring.h"
 #include "session/mission/map_stream.h"
 
 namespace kelm::mkmission {
 
 void WireKelmMkmission(TGroundAnims& anims) {
     // map: the units of the map reach power, bases, unit statistics, sight, faces and names.
-    InstallMapStateHooks();
+    WireMapState();
+    // map, units and session/mission: terrain, move tests, the path search's information and the
+    // scripts' unit identifiers, which loading the mission needs.
+    WireMissionWorld();
     // session/mission: the ground animations pass through untouched.
     MapFinishHooks.animground_clear = [&anims] { anims.clear(); };
     MapFinishHooks.animground_add = [&anims](int32_t slot, const std::string& path, int32_t x,

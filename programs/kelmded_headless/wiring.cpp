@@ -11,19 +11,20 @@
 #include "dedicated/server_core.h"
 #include "map/bases.h"
 #include "map/grass.h"
-#include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
+#include "programs/wiring/world_wiring.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
+#include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "units/attacks.h"
@@ -47,10 +48,12 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     InstallGameFileHooks();
     CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
-    InstallMapStateHooks();
-    // units: the path search, and the fight as every client plays it: the weapons of every unit,
-    // the attack queue, the charges, dying and corpses, and the limited teleport's push.
-    InstallPathSearchHooks();
+    WireMapState();
+    // map, units and session/mission: terrain, move tests, the path search's information and the
+    // scripts' unit identifiers.
+    WireMissionWorld();
+    // units: the fight as every client plays it: the weapons of every unit, the attack queue, the
+    // charges, dying and corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;
     UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
     UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
@@ -87,13 +90,21 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // session/control: the sessions' ground, campaign and tick services, with the order executor.
     InstallSessionHooks();
     // net: the server's own client takes its orders from the host, as every client does.
-    InstallLockstepHooks();
+    OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
+    UnitSimHooks.MultiGetMsg = MultiGetMsgHook;
     // sail/world: the mission's scripts act on the server's world as on every player's, with
     // the global data the game empties and reads when a mission starts.
     register_world_sail_functions();
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
+    // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
+    MicrologicHooks.get = micrologic_get;
+    MicrologicHooks.set = micrologic_set;
+    // session/control: a destroyed building's spawned humans stand near its hex.
+    GameTickHooks.SpawnUnit = [](int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y) {
+        SpawnUnit(cls, 1, x, nation, side, y);
+    };
     SessionHooks.clear_global_data = [] {
         clear_global_data(0);
         clear_global_data(1);

@@ -5,14 +5,26 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
-#include "map/map_hooks.h"
+#include "programs/wiring/world_wiring.h"
+#include "session/control/game_session.h"
+#include "session/mission/headless.h"
+#include "units/unit_sim_state.h"
 
 namespace kelm {
 
 void WireKelmed() {
     static const bool wired = [] {
         // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
-        InstallMapStateHooks();
+        WireMapState();
+        // map, units and session/mission: terrain, move tests, the path search's information and
+        // the scripts' unit identifiers, as the editor's game and its mission loads need them.
+        WireMissionWorld();
+        // session/control: the sessions' ground, campaign and tick services, with the order
+        // executor and the task-list operations.
+        InstallSessionHooks();
+        // session/mission: a logging run's tick digests carry the path-search credit, as the
+        // game's and the headless runner's do.
+        SimulationHooks.credit_pool = credit_pool;
         // front: the game's own front end, whose display, GUI and game-screen steps the editor's
         // game runs in its own order.
         FrontModuleInitialization();

@@ -8,8 +8,10 @@
 #include "drawing/anim_layer.h"
 #include "drawing/object_frame.h"
 #include "drawing/unit_drawing.h"
+#include "drawing/unit_recolour.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
+#include "front/comm_panel.h"
 #include "front/dialogue_face.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
@@ -20,18 +22,22 @@
 #include "front/info_panel.h"
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
+#include "front/main_window.h"
+#include "front/part_lists.h"
 #include "front/script_screens.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
 #include "map/bases.h"
 #include "map/grass.h"
-#include "map/map_hooks.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "net/lockstep.h"
 #include "net/startup_net.h"
+#include "pictures/color_profile.h"
 #include "platform/clock.h"
 #include "platform/path.h"
 #include "platform/utf.h"
+#include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
@@ -53,9 +59,11 @@
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/replay.h"
+#include "session/mission/mission_load.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
+#include "sound/game_sounds.h"
 #include "sound/unit_sounds.h"
 #include "units/attacks.h"
 #include "units/combat_hooks.h"
@@ -74,9 +82,10 @@ namespace kelm {
 
 void WireKelmfull() {
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
-    InstallMapStateHooks();
-    // units: the path search.
-    InstallPathSearchHooks();
+    WireMapState();
+    // map, units and session/mission: terrain, move tests, the path search's information and the
+    // scripts' unit identifiers.
+    WireMissionWorld();
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
@@ -154,6 +163,22 @@ void WireKelmfull() {
     ObjectDrawingHooks.predraw_zvire_mastodont_ = guarded<predraw_zvire_mastodont_>;
     ObjectDrawingHooks.predraw_budova_ = guarded<predraw_budova_>;
     ObjectDrawingHooks.predraw_meat_ = guarded<predraw_meat_>;
+    // pictures and drawing: a mission's colour profile ("colors.txt" in its folder, over the
+    // global one) and the grass palettes made from it when the mission loads.
+    MissionLoadHooks.read_coldefs = [](const std::string& file) {
+        read_coldefs(file, true, false);
+    };
+    MissionLoadHooks.priprav_paletu_travy = [] { priprav_paletu_travy(); };
+    // drawing: a unit given to another side takes that side's colours.
+    OrderHooks.prebarvi_jednotku = prebarvi_jednotku;
+    // session/control: the game screen's restart commands start the mission again, from its quick
+    // save or from its start.
+    GameScreenCommandHooks.RestartMission = [](bool quick) {
+        if (quick)
+            DoQuickRestart();
+        else
+            DoRestart();
+    };
     // front: a won campaign mission adds its save to the tree; continuing runs on from that save.
     GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
     GameTickHooks.CampGo = [] { CampGo(akt_save); };
@@ -186,8 +211,6 @@ void WireKelmfull() {
     StateSectionHooks.see_area = {save_see_area, load_see_area};
     StateSectionHooks.attacks = {save_attacks, load_attacks};
     StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
-    MicrologicHooks.get = micrologic_get;
-    MicrologicHooks.set = micrologic_set;
     SavedGameHooks.save_global_data = [](const std::string& file) {
         save_global_data(file, 0, false);
     };
@@ -209,6 +232,13 @@ void WireKelmfull() {
             load_game_archive(archive);
         else
             load_game(name, false);
+    };
+    // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
+    MicrologicHooks.get = micrologic_get;
+    MicrologicHooks.set = micrologic_set;
+    // session/control: a destroyed building's spawned humans stand near its hex.
+    GameTickHooks.SpawnUnit = [](int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y) {
+        SpawnUnit(cls, 1, x, nation, side, y);
     };
     // session/command and drawing: the mouse's rectangle, formation preview and cursor, drawn
     // after the animation layer's selection stage; the rectangle in colour -1.
@@ -268,8 +298,24 @@ void WireKelmfull() {
     InfoPanelHooks.RunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };
-    // net: the start-up and closing steps, joining, diplomacy orders and the lockstep.
+    // front: the command panel sends to the game's Lua, reads the clock, plays the interface
+    // sounds, takes the keys of its shortcuts during play, and the selection shows a factory's
+    // part lists.
+    CommPanelHooks.RunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
+    CommPanelHooks.Clock = [] { return platform::GetTickCount(); };
+    CommPanelHooks.PlaySound = PlayEffect;
+    CommandPanelShortcutHook = [](uint32_t key) {
+        return ButtonMenu && key <= 0xFFFF && ButtonMenu->TestShortcuts(uint16_t(key));
+    };
+    SelectionHooks.obnov_seznamy = obnov_seznamy;
+    // net: the start-up and closing steps, joining and diplomacy orders.
     NetModuleInitialization();
+    // net: in a multiplayer game the player's orders go to the host, and each tick takes the
+    // host's.
+    OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
+    UnitSimHooks.MultiGetMsg = MultiGetMsgHook;
 }
 
 } // namespace kelm

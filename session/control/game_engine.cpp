@@ -73,7 +73,6 @@ void InitGameEngine() {
     if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Graphics);
     call(EngineHooks.graphics.init);
     call(EngineHooks.movement.init);
-    InstallSessionHooks();
     msg_init();
     call(EngineHooks.mouse.init);
     InitSessionView();

@@ -137,7 +137,6 @@ void InitSideModes() {
 }
 
 void InitSessionEngine() {
-    InstallSessionHooks();
     msg_init();
     InitSessionView();
     InitSideModes();

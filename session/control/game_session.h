@@ -122,7 +122,7 @@ void InitSessionView();
 // Hold ground on and the run-away modes off for all ten sides.
 void InitSideModes();
 // The session's share of the engine start without the rules (the headless runner and tests): its
-// hooks, the order queue, the view and the side modes.
+// order queue, the view and the side modes (its hooks are the wiring's).
 void InitSessionEngine();
 void InitBefore();
 void reset_tick_and_context();

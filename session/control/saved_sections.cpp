@@ -362,16 +362,6 @@ void load_coldmeat() {
         create_coldmeat(*it);
 }
 
-void micrologic_get(int32_t& credits, int32_t& first) {
-    credits = kreditu_k_dispozici;
-    first = first_unit;
-}
-
-void micrologic_set(int32_t credits, int32_t first) {
-    kreditu_k_dispozici = credits;
-    first_unit = first;
-}
-
 void clear_saved_lists() {
     while (seznam_mrtvol) {
         tmrtvola* c = seznam_mrtvol->meat;

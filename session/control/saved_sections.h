@@ -21,11 +21,6 @@ void load_attacks();
 void save_coldmeat();
 void load_coldmeat();
 
-// The "RANDOMS" section's path-search credit pool and unit-tick start unit (the accessors of
-// TMicrologicHooks).
-void micrologic_get(int32_t& credits, int32_t& first_unit);
-void micrologic_set(int32_t credits, int32_t first_unit);
-
 // Empties the corpses, the attack queue and the sight areas, which a session keeps beside its
 // units and which a loaded game must find empty.
 void clear_saved_lists();

@@ -223,17 +223,13 @@ void load_mission_description(const std::string& name, bool with_map) {
     if (MissionLoadHooks.prepare_env_sounds) MissionLoadHooks.prepare_env_sounds("Am05cont");
 }
 
-void InstallMissionHooks() {
-    InstallTerrainHooks();
-    InstallDriveTestHooks();
-    SailFillUnitIdentifiers = [] {
-        for (int32_t i = 1; i <= njednotek; ++i)
-            if (const TQVUnit* u = jednotky[i]) add_unit_identifier(u->ident, i);
-    };
+void fill_unit_identifiers() {
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (const TQVUnit* u = jednotky[i]) add_unit_identifier(u->ident, i);
 }
 
 void load_mission(const std::string& name, bool with_map) {
-    InstallMissionHooks();
+    mikrodat_init();
     ForceKelm2Ostr = false;
     was_quicksaved = false;
     load_mission_description(name, with_map);

@@ -77,9 +77,9 @@ bool safe_mission_path(const std::string& name);
 // Raises EMissionError "<what> '<name>' is not a path below the game's folders" otherwise.
 void check_mission_path(const std::string& what, const std::string& name);
 
-// Sets the hooks this library serves: the script compiler's unit identifiers come from the
-// identifiers of the loaded map's units.
-void InstallMissionHooks();
+// The script compiler's unit identifiers (SailFillUnitIdentifiers): the identifiers of the loaded
+// map's units.
+void fill_unit_identifiers();
 
 // Loads the mission into the session the caller prepared.
 void load_mission(const std::string& name, bool with_map);

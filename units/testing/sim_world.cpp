@@ -13,9 +13,9 @@
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
-#include "map/map_hooks.h"
 #include "map/terrain_costs.h"
 #include "map/terrain_preparation.h"
+#include "map/testing/map_state_hooks.h"
 #include "map/unit_creators.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
@@ -154,9 +154,11 @@ TSimWorld::~TSimWorld() {
 void TSimWorld::InstallHooks() {
     TUnitSimHooks& h = UnitSimHooks;
     h = {};
-    InstallDriveTestHooks();
-    // The map's answers to the unit state, as every program's wiring sets them.
-    InstallMapStateHooks();
+    // The map's answers to the unit state and the move tests, as every program's wiring sets them,
+    // and the map's search information from the path search.
+    testing::SetTerrainHooks();
+    testing::SetMapStateHooks();
+    search_info_hook = search_info;
     h.hledej_cestu = [this](TQVUnit& u, int32_t limit) {
         calls.push_back({"hledej_cestu", u.cislo, kreditu_k_dispozici, 0});
         return hledej_cestu(u, limit);

@@ -77,8 +77,9 @@ TEST(LangSourceTest, TheEnglishTableOfTheDemoData) {
     for (int32_t ID = 1; ID <= TextIdHighest; ++ID) {
         const std::u16string T = LangGetString(ID);
         EXPECT_EQ(T.empty(), TextIdName(ID).empty()) << ID;
-        // Callers without parameters would raise on a placeholder.
-        EXPECT_EQ(T.find(u'%'), std::u16string::npos) << ID;
+        // Callers without parameters would raise on a placeholder; the button cost is the one
+        // text its caller formats.
+        if (ID != TID_ui_comm_bt_cost) EXPECT_EQ(T.find(u'%'), std::u16string::npos) << ID;
     }
     LangSetTable({});
 }

@@ -1,6 +1,6 @@
 // Tests of the areas above the map start with the map's answers to the unit state set, as every
-// program's wiring sets them (InstallMapStateHooks); a test may still set hooks of its own.
-#include "map/map_hooks.h"
+// program's wiring sets them (WireMapState); a test may still set hooks of its own.
+#include "map/testing/map_state_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 class TMapHooksEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { kelm::InstallMapStateHooks(); }
+    void SetUp() override { kelm::testing::SetMapStateHooks(); }
 };
 
 // gtest's own registration of a global environment, before main runs.

@@ -1,5 +1,13 @@
 // kelm_headless accounts for every hook of the libraries it links: each is set by its wiring
 // (programs/kelm_headless/wiring.cpp) or listed below with the reason the runner leaves it unset.
+// kelm_mkmission and kelm_sail run this census too, over libraries that leave out the network
+// (both) and the orders, the tick and the world built-ins (the maker).
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION) || defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+#define KELM_CENSUS_WITHOUT_NET 1
+#endif
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#define KELM_CENSUS_WITHOUT_PLAY 1
+#endif
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_writer.h"
@@ -20,6 +28,7 @@
 #include "core/text/file_hooks.h"
 #include "core/text/lang_texts.h"
 #include "map/creation_hooks.h"
+#include "map/drive_tests.h"
 #include "map/face_portrait.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
@@ -29,17 +38,27 @@
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "map/weapon_reach.h"
+#if !defined(KELM_CENSUS_WITHOUT_NET)
 #include "net/lockstep.h"
 #include "net/online_services.h"
 #include "net/server.h"
 #include "net/steam.h"
+#endif
 #include "pictures/back_registration.h"
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
 #include "pictures/screenshot.h"
 #include "pictures/view_geometry.h"
 #include "programs/census/hook_census.h"
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+// The maker's own absences come last in the table.
+#include "programs/kelm_mkmission/wiring.h"
+#elif defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+// The SAIL tool's own absences come last in the table.
+#include "programs/kelm_sail/wiring.h"
+#else
 #include "programs/kelm_headless/wiring.h"
+#endif
 #include "rules/building_rules.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
@@ -56,22 +75,27 @@
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/saved_game.h"
+#endif
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
 #include "session/mission/unit_records.h"
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
+#endif
 #include "units/combat_hooks.h"
 #include "units/unit_sim_hooks.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +106,7 @@ using kelm::census::TAbsence;
 // The hooks this program leaves unset on purpose, each with what sets it instead or why the
 // program does without it.
 const std::vector<TAbsence> kAbsent = {
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     {"TOnlineServiceHooks.PostToMasterServer", "posts no results to online services"},
     {"TOnlineServiceHooks.ClanbaseResult", "posts no results to online services"},
     {"TOnlineServiceHooks.DebriefText", "posts no results to online services"},
@@ -94,6 +119,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TLockstepHooks.Sleep", "the lockstep's own sleep answers"},
     {"TLockstepHooks.ShowDebrief", "has no interface: no Lua, hints, dialogs or panels"},
     {"TLockstepHooks.PendingError", "a refused league result is the game's: the runner posts none"},
+#endif
     {"TGroundSectorHooks.decode_png", "draws nothing: no pictures, palettes or layers"},
     {"TGroundSectorHooks.water_load", "draws nothing: no pictures, palettes or layers"},
     {"TGroundSectorHooks.water_close", "draws nothing: no pictures, palettes or layers"},
@@ -186,10 +212,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "has no interface: no Lua, hints, dialogs or panels"},
-    {"TUnitStateHooks.nastav_blokovani_lokalne",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"TUnitStateHooks.narocnost_hexu_pro_auto",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"TUnitStateHooks.release_palettes", "draws nothing: no pictures, palettes or layers"},
     {"TUnitStateHooks.recolour", "draws nothing: no pictures, palettes or layers"},
     {"TUnitStateHooks.DestroyFaceList", "draws nothing: no pictures, palettes or layers"},
@@ -215,6 +237,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
     {"TUnitStateHooks.priprav_cinnost", "draws nothing: no pictures, palettes or layers"},
     {"TUnitStateHooks.fleky_clear", "draws nothing: no pictures, palettes or layers"},
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     {"TOrderHooks.RunLua", "has no interface: no Lua, hints, dialogs or panels"},
     {"TOrderHooks.LuaTextCommand", "has no interface: no Lua, hints, dialogs or panels"},
     {"TOrderHooks.DiplomacySetState", "keeps no diplomacy matrix: that is the game client's"},
@@ -272,7 +295,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.sail_event", "its default beside its declaration answers"},
     {"TGameTickHooks.building_material", "its default beside its declaration answers"},
     {"TGameTickHooks.MaterialOut", "its default beside its declaration answers"},
-    {"TGameTickHooks.SpawnUnit", "set by the session's wiring (SpawnUnit)"},
+#endif
     {"TMissionLoadHooks.mount_campaign_archive", "plays no campaign"},
     {"TMissionLoadHooks.send_mission_strings",
      "has no interface to hand the mission's texts and statements to"},
@@ -318,10 +341,10 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.debriefing.load",
      "saves no games: the state sections are read and written by the game's saves"},
-    {"TMicrologicHooks.get_wind_time", "the game keeps no wind: the section writes its zeros"},
-    {"TMicrologicHooks.set_wind_time", "the game keeps no wind: the section writes its zeros"},
-    {"TMicrologicHooks.get_wind", "the game keeps no wind: the section writes its zeros"},
-    {"TMicrologicHooks.set_wind", "the game keeps no wind: the section writes its zeros"},
+    {"TMicrologicHooks.get_wind_time", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.set_wind_time", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.get_wind", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.set_wind", "no wind is simulated: the section keeps its fixed values"},
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
@@ -397,8 +420,10 @@ const std::vector<TAbsence> kAbsent = {
      "joins through its own command line (--join), not the game's start-up"},
     {"TJoinHooks.ZoneHostJoinCode",
      "joins through its own command line (--join), not the game's start-up"},
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     {"SteamAchievementsUpdateHook", "has no Steam binding"},
     {"ServerClientAdded", "has no interface: no Lua, hints, dialogs or panels"},
+#endif
     {"RegBackWavePainter", "draws nothing: no pictures, palettes or layers"},
     {"ScreenshotFrameReader", "draws nothing: no pictures, palettes or layers"},
     {"ScreenshotSteamRunning", "draws nothing: no pictures, palettes or layers"},
@@ -413,22 +438,19 @@ const std::vector<TAbsence> kAbsent = {
     {"FreeUnitPicturesHook", "draws nothing: no pictures, palettes or layers"},
     {"UpdatePictureArraysHook", "draws nothing: no pictures, palettes or layers"},
     {"SIH_Proc", "has no interface: no Lua, hints, dialogs or panels"},
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     {"vybuch_warp", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+#endif
     {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"ukony_predchazejici_zruseni_jednotky", "has no interface: no Lua, hints, dialogs or panels"},
     {"DestroyFaceList_hook", "draws nothing: no pictures, palettes or layers"},
     {"rozhledni_se_hook", "its default beside its declaration answers"},
     {"Place_TimeLapser_hook", "its default beside its declaration answers"},
-    {"zkus_jet1_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet7_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet19_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"Look_units_in_sight_hook", "its default beside its declaration answers"},
     {"SailSoundPlaying", "plays no sounds"},
     {"SailMacroExists", "set by the computer players' wiring (macros)"},
     {"SailHintTick", "has no interface: no Lua, hints, dialogs or panels"},
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
-    {"SailFillUnitIdentifiers",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"SailSourceLineHook", "shows no script sources"},
     {"SailLogLine", "its default beside its declaration answers"},
     {"SailFindArea", "set by the map areas' wiring"},
@@ -474,6 +496,7 @@ const std::vector<TAbsence> kAbsent = {
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "draws nothing: no pictures, palettes or layers"},
     {"PakMountProgress", "shows no mount progress"},
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     {"TSailScreenHooks.character_selection", "has no interface: no Lua, hints, dialogs or panels"},
     {"TSailScreenHooks.reward_people", "has no interface: no Lua, hints, dialogs or panels"},
     {"TSailScreenHooks.show_medals", "has no interface: no Lua, hints, dialogs or panels"},
@@ -494,6 +517,7 @@ const std::vector<TAbsence> kAbsent = {
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSailWorldHooks.vybuch_generuj",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
+#endif
     {"TCombatHooks.strely_jednotka_vystrelila", "draws nothing: no pictures, palettes or layers"},
     {"TCombatHooks.vybuch_generuj", "draws nothing: no pictures, palettes or layers"},
     {"TCombatHooks.weapon_sound", "plays no sound"},
@@ -507,25 +531,36 @@ const std::vector<TAbsence> kAbsent = {
     {"TCombatHooks.SpecEnableExclamations", "plays no sound"},
     {"TCombatHooks.LogUnitKilled", "has no interface: no Lua, hints, dialogs or panels"},
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+#include "programs/kelm_mkmission/tests/mkmission_absences.inc"
+#elif defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+#include "programs/kelm_sail/tests/kelm_sail_absences.inc"
+#endif
 };
 
 TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     kelm::census::THookCensus census;
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     census.table(kelm::OnlineServiceHooks);
     census.table(kelm::LockstepHooks);
+#endif
     census.table(kelm::GroundSectorHooks);
     census.table(kelm::DrawWorld);
     census.table(kelm::UnitSimHooks);
     census.table(kelm::DisplayTextHooks);
     census.table(kelm::UnitSoundHooks);
     census.table(kelm::UnitStateHooks);
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     census.table(kelm::OrderHooks);
     census.table(kelm::OrderQueueHooks);
     census.table(kelm::GameTickHooks);
+#endif
     census.table(kelm::MissionLoadHooks);
     census.table(kelm::StateSectionHooks);
     census.table(kelm::MicrologicHooks);
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     census.table(kelm::SavedGameHooks);
+#endif
     census.table(kelm::MapFinishHooks);
     census.table(kelm::SimulationHooks);
     census.table(kelm::FogObjectHooks);
@@ -537,24 +572,32 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::SailModeHooks);
     census.table(kelm::JoinHooks());
     census.table(kelm::GameFileHooks);
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     census.table(kelm::SailWorldHooks);
     census.table(kelm::SailScreenHooks);
+#endif
     census.table(kelm::CombatHooks);
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     KELM_ONLINE_SERVICE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_LOCKSTEP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#endif
     KELM_GROUND_SECTOR_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DRAW_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SIM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_STATE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     KELM_ORDER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_ORDER_QUEUE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_TICK_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#endif
     KELM_MISSION_LOAD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_STATE_SECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MICROLOGIC_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     KELM_SAVED_GAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#endif
     KELM_MAP_FINISH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SIMULATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FOG_OBJECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
@@ -566,11 +609,15 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SAIL_MODE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_JOIN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_FILE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#endif
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#if !defined(KELM_CENSUS_WITHOUT_NET)
     KELM_NET_STEAM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_NET_SERVER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+#endif
     KELM_PICTURES_BACK_REGISTRATION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_PICTURES_SCREENSHOT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_TASK_LISTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
@@ -579,10 +626,13 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_RULES_UNIT_CREATE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_BUILDING_RULES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_GAME_DATA_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
     KELM_SESSION_ORDERS_TASK_LIST_OPS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+#endif
     KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_DESTRUCTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_DRIVE_TESTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_PLACEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
@@ -612,7 +662,14 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_CORE_ARCHIVE_PAK_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     const std::vector<std::string> faults = census.run(
         [] {
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
+            static kelm::mkmission::TGroundAnims anims;
+            kelm::mkmission::WireKelmMkmission(anims);
+#elif defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+            kelm::sailtool::WireKelmSail();
+#else
             kelm::headless::WireKelmHeadless({true, nullptr});
+#endif
         },
         kAbsent);
     std::string text;
@@ -620,6 +677,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
         text += f + "\n";
     EXPECT_TRUE(faults.empty()) << text;
     EXPECT_GT(census.size(), 0u);
+    std::cout << census.summary() << "\n";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "dedicated/manager_link.h"
 #include "dedicated/server_core.h"
 #include "map/creation_hooks.h"
+#include "map/drive_tests.h"
 #include "map/face_portrait.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
@@ -76,6 +77,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -203,10 +205,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "has no interface: no Lua, hints, dialogs or panels"},
-    {"TUnitStateHooks.nastav_blokovani_lokalne",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"TUnitStateHooks.narocnost_hexu_pro_auto",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"TUnitStateHooks.release_palettes", "draws nothing: no pictures, palettes or layers"},
     {"TUnitStateHooks.recolour", "draws nothing: no pictures, palettes or layers"},
     {"TUnitStateHooks.DestroyFaceList", "draws nothing: no pictures, palettes or layers"},
@@ -291,7 +289,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.sail_event", "its default beside its declaration answers"},
     {"TGameTickHooks.building_material", "its default beside its declaration answers"},
     {"TGameTickHooks.MaterialOut", "its default beside its declaration answers"},
-    {"TGameTickHooks.SpawnUnit", "set by the session's wiring (SpawnUnit)"},
     {"TMissionLoadHooks.mount_campaign_archive", "plays no campaign"},
     {"TMissionLoadHooks.send_mission_strings",
      "has no interface to hand the mission's texts and statements to"},
@@ -355,12 +352,10 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TSavedGameHooks.save_global_data", "saves no games: the server relays the players' ticks"},
     {"TSavedGameHooks.GameDialog", "saves no games: the server relays the players' ticks"},
-    {"TMicrologicHooks.get", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.get_wind_time", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set_wind_time", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.get_wind", "set by the wiring of the micro-logic and wind sections"},
-    {"TMicrologicHooks.set_wind", "set by the wiring of the micro-logic and wind sections"},
+    {"TMicrologicHooks.get_wind_time", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.set_wind_time", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.get_wind", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.set_wind", "no wind is simulated: the section keeps its fixed values"},
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
@@ -504,16 +499,11 @@ const std::vector<TAbsence> kAbsent = {
     {"DestroyFaceList_hook", "draws nothing: no pictures, palettes or layers"},
     {"rozhledni_se_hook", "its default beside its declaration answers"},
     {"Place_TimeLapser_hook", "its default beside its declaration answers"},
-    {"zkus_jet1_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet7_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet19_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"Look_units_in_sight_hook", "its default beside its declaration answers"},
     {"SailSoundPlaying", "plays no sounds"},
     {"SailMacroExists", "set by the computer players' wiring (macros)"},
     {"SailHintTick", "has no interface: no Lua, hints, dialogs or panels"},
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
-    {"SailFillUnitIdentifiers",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"SailSourceLineHook", "shows no script sources"},
     {"SailReplayPlaying", "plays no replay"},
     {"SailRecordRandoms", "records no replay"},
@@ -668,6 +658,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_DESTRUCTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_DRIVE_TESTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_PLACEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
@@ -702,6 +693,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
         text += f + "\n";
     EXPECT_TRUE(faults.empty()) << text;
     EXPECT_GT(census.size(), 0u);
+    std::cout << census.summary() << "\n";
 }
 
 } // namespace

@@ -29,17 +29,8 @@ cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
 "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
 pid=\$!
-engine() { cat "$work"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r'; }
-# Waits (at most \$2 half-seconds) until the command \$1 succeeds; fails when the game is gone.
-wait_for() {
-    for try in \$(seq 1 \$2); do
-        eval "\$1" && return 0
-        kill -0 \$pid 2>/dev/null || return 1
-        sleep 0.5
-    done
-    return 1
-}
-give_up() { echo "\$1"; kill -TERM \$pid; wait \$pid; exit 1; }
+work="$work"
+. "$here/driven.sh"
 menu_shown() {
     xwd -root -silent > "$work/menu.xwd" 2>/dev/null &&
         [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]

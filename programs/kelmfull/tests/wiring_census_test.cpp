@@ -27,6 +27,7 @@
 #include "drawing/object_frame.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
+#include "front/comm_panel.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
 #include "front/game_screen.h"
@@ -47,6 +48,7 @@
 #include "kgui/kgui_start.h"
 #include "lua/game_lua.h"
 #include "map/creation_hooks.h"
+#include "map/drive_tests.h"
 #include "map/face_portrait.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
@@ -71,6 +73,10 @@
 // kelm_luaconsole is the game with the Lua window: the same libraries and absences, its own wiring.
 #include "programs/kelm_luaconsole/wiring.h"
 #define KELM_CENSUS_WIRING kelm::WireKelmLuaconsole
+#elif defined(KELM_CENSUS_WIRING_OF_KELMED)
+// kelmed runs the game's libraries in its editor build: the game's absences and the editor's own.
+#include "programs/kelmed/wiring.h"
+#define KELM_CENSUS_WIRING kelm::WireKelmed
 #else
 #define KELM_CENSUS_WIRING kelm::WireKelmfull
 #endif
@@ -116,6 +122,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -130,7 +137,6 @@ const std::vector<TAbsence> kAbsent = {
                                             "to make: its particle system holds images only"},
     {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
                                                "it to make: its particle system holds images only"},
-    {"TSelectionHooks.obnov_seznamy", "the factory part lists of the command panel are not built"},
     {"TInterfaceOrderHooks.animsel_add",
      "the order markers belong to the world drawing's animation layer"},
     {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
@@ -261,10 +267,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.canChangeProfession",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TUnitStateHooks.nastav_blokovani_lokalne",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"TUnitStateHooks.narocnost_hexu_pro_auto",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
     {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},
     {"TUnitStateHooks.dead_portrait", "set by the world drawing's wiring"},
@@ -289,9 +291,8 @@ const std::vector<TAbsence> kAbsent = {
      "set by the wiring of work results, prices and contacts between sides"},
     {"TOrderHooks.ConstructRefused", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.InfoChanged", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TOrderHooks.prebarvi_jednotku", "set by the world drawing's wiring"},
-    {"TOrderHooks.base_side_changed", "set by the session's wiring of bases and side changes"},
-    {"TOrderHooks.RecomputeBases", "set by the session's wiring of bases and side changes"},
+    {"TOrderHooks.base_side_changed", "no procedure moves a base to another side"},
+    {"TOrderHooks.RecomputeBases", "no procedure gathers the bases again after a side change"},
     {"TOrderHooks.BecomeSpectator", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.OrderDropped", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.sail_tick", "its default beside its declaration answers"},
@@ -326,10 +327,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.sail_event", "its default beside its declaration answers"},
     {"TGameTickHooks.building_material", "its default beside its declaration answers"},
     {"TGameTickHooks.MaterialOut", "its default beside its declaration answers"},
-    {"TGameTickHooks.SpawnUnit", "set by the session's wiring (SpawnUnit)"},
     {"TMissionLoadHooks.mount_campaign_archive", "set by the campaign wiring"},
-    {"TMissionLoadHooks.read_coldefs", "set by the world drawing's wiring"},
-    {"TMissionLoadHooks.priprav_paletu_travy", "set by the world drawing's wiring"},
     {"TStateSectionHooks.fogobj.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.load",
@@ -366,10 +364,10 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.debriefing.load",
      "saves no games: the state sections are read and written by the game's saves"},
-    {"TMicrologicHooks.get_wind_time", "the game keeps no wind: the section writes its zeros"},
-    {"TMicrologicHooks.set_wind_time", "the game keeps no wind: the section writes its zeros"},
-    {"TMicrologicHooks.get_wind", "the game keeps no wind: the section writes its zeros"},
-    {"TMicrologicHooks.set_wind", "the game keeps no wind: the section writes its zeros"},
+    {"TMicrologicHooks.get_wind_time", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.set_wind_time", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.get_wind", "no wind is simulated: the section keeps its fixed values"},
+    {"TMicrologicHooks.set_wind", "no wind is simulated: the section keeps its fixed values"},
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
@@ -451,8 +449,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TInterfaceActionHooks.SkillHintClick", "the info panel's skill hints have no click handling"},
     {"TInterfaceActionHooks.SkillHintClick2",
      "the info panel's skill hints have no click handling"},
-    {"TInterfaceActionHooks.CommCombosUpdate", "the command panel fills no command combo boxes"},
-    {"TInterfaceActionHooks.CommComboChoice", "the command panel fills no command combo boxes"},
     {"TInterfaceActionHooks.CloseForm", "the interface scripts open no placeholder forms"},
     {"TInterfaceActionHooks.CloseTopForm", "the interface scripts open no placeholder forms"},
     {"TInterfaceActionHooks.LobbyServerListClick", "the game has no online lobby's server list"},
@@ -469,8 +465,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameScreenCommandHooks.ShowMissionObjectives",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.SaveGame",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
-    {"TGameScreenCommandHooks.RestartMission",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TLoadingScreenHooks.show", "set by the loading screen's wiring"},
     {"TLoadingScreenHooks.hide", "set by the loading screen's wiring"},
@@ -523,16 +517,11 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"rozhledni_se_hook", "its default beside its declaration answers"},
     {"Place_TimeLapser_hook", "its default beside its declaration answers"},
-    {"zkus_jet1_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet7_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
-    {"zkus_jet19_hook", "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"Look_units_in_sight_hook", "its default beside its declaration answers"},
     {"SailSoundPlaying", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"SailMacroExists", "set by the computer players' wiring (macros)"},
     {"SailHintTick", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
-    {"SailFillUnitIdentifiers",
-     "set by the mission loader when it loads a mission (InstallMissionHooks)"},
     {"SailSourceLineHook", "the game shows no script sources (the editor does)"},
     {"SailLogLine", "its default beside its declaration answers"},
     {"SailFindArea", "set by the map areas' wiring"},
@@ -543,8 +532,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TitlesRunningHook", "set by the sequences' wiring (titles)"},
     {"GameLoopClock", "its default beside its declaration answers"},
     {"GameLoopSleep", "its default beside its declaration answers"},
-    {"CommandPanelShortcutHook",
-     "the command panel's key shortcuts belong to the panel, which the game does not show"},
     {"FirstFrameLogHook", "the game logs no first frame"},
     {"ProfileRandom", "its default beside its declaration answers"},
     {"TimedemoFinalDumpProc", "the game runs no time demo on Linux"},
@@ -579,6 +566,9 @@ const std::vector<TAbsence> kAbsent = {
      "set by the world drawing's wiring (projectiles and explosions)"},
     {"TCombatHooks.LogUnitKilled", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TCombatHooks.assertion_report", "its default beside its declaration answers"},
+#if defined(KELM_CENSUS_WIRING_OF_KELMED)
+#include "programs/kelmed/tests/census/editor_absences.inc"
+#endif
 };
 
 TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
@@ -629,6 +619,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::InfoPanelHooks);
     census.table(kelm::HintHooks);
     census.table(kelm::InterfaceActionHooks);
+    census.table(kelm::CommPanelHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
     census.table(kelm::SailScreenHooks);
@@ -683,6 +674,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INTERFACE_ACTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_COMM_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_COMBAT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
@@ -708,6 +700,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SESSION_MISSION_UNIT_RECORDS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_DESTRUCTION_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_FACE_PORTRAIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_MAP_DRIVE_TESTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_UNIT_PLACEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
@@ -750,6 +743,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
         text += f + "\n";
     EXPECT_TRUE(faults.empty()) << text;
     EXPECT_GT(census.size(), 0u);
+    std::cout << census.summary() << "\n";
 }
 
 } // namespace

@@ -76,12 +76,12 @@ TEST_F(PresentationTest, SelectiveQueryShowsTheListedAnswersAndAnswersTheirNumbe
     EXPECT_EQ(Eval({"SelectiveQuery('where', [3, 1, 9, 'x'])"}), (Log{"3"}));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], (std::vector<std::u16string>{u"north", u"south"}));
-    const std::vector<std::pair<std::u16string, int32_t>> log{
+    const std::vector<std::pair<std::u16string, int32_t>> shown{
         {u"----------------------------------------------", 0},
         {u"Where to go?", 8},
         {u" - north", 9},
         {u" * south", 10}};
-    EXPECT_EQ(logged, log);
+    EXPECT_EQ(logged, shown);
 
     answer = 3;
     logged.clear();

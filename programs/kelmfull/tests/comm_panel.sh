@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The command panel in the running game, in an X server of its own: after Play, Tab selects a
+# controllable human that is ready for commands and the panel on the left (ingame.lua: 3 x 3 buttons
+# of 40 pixels, 2 apart, 10 pixels from the window's left edge and 194 above its bottom one) shows the
+# buttons of its page, drawn from the demo's button sheet (each button framed in 20, 24, 40); a
+# click on the second slot, the human's Stop, gives the stop order of the selected unit. Every
+# step waits for its line in the game's logs.
+. "$(dirname "$0")/common.sh"
+unset SDL_VIDEODRIVER
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+
+ox=80; oy=60
+play="$((ox + 320)) $((oy + 222))"
+size=128
+px=$((ox + 10)); py=$((oy + 480 - 194 - size))
+stop="$((px + 2 + 42 + 20)) $((py + 2 + 20))"
+slot="$((px + 2 + 42)), $((py + 2)), 40, 40"
+
+cat > "$work/run.sh" <<INNER
+#!/usr/bin/env bash
+"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
+pid=\$!
+work="$work"
+. "$here/driven.sh"
+on_give_up() { dx | grep "Command panel" | tail -5; }
+menu_shown() {
+    xwd -root -silent > "$work/menu.xwd" 2>/dev/null &&
+        [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]
+}
+wait_for menu_shown 240 || give_up "the menu did not show"
+xdotool mousemove $play click 1
+wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
+    give_up "the game screen did not tick"
+xdotool mousemove $((ox + 320)) $((oy + 240))
+# A human busy with a task cannot take commands (the panel then shows the page of no category,
+# 0); Tab goes on to the next human until one shows its own page.
+shown=""
+for attempt in \$(seq 1 12); do
+    before=\$(dx | grep -Ec "Command panel: page [1-9][0-9]* for unit")
+    xdotool key Tab
+    wait_for '[ \$(dx | grep -Ec "Command panel: page [1-9][0-9]* for unit") -gt \$before ]' 60 &&
+        { shown=yes; break; }
+done
+[ -n "\$shown" ] || give_up "no human was ready for commands"
+unit=\$(dx | grep -E "Command panel: page [1-9][0-9]* for unit" | tail -1 | sed 's/.*for unit \([0-9]*\):.*/\1/')
+echo "\$unit" > "$work/unit.txt"
+# The buttons are drawn within a few frames.
+framed=""
+for try in \$(seq 1 40); do
+    xwd -root -silent > "$work/panel.xwd"
+    n=\$(python3 -c "
+import sys
+sys.path.insert(0, '$here')
+import xwd_region
+rows = xwd_region.read('$work/panel.xwd', $slot)
+print(sum(abs(p[0] - 20) < 12 and abs(p[1] - 24) < 12 and abs(p[2] - 40) < 12 for r in rows for p in r))
+")
+    [ "\$n" -ge 100 ] && { framed=yes; break; }
+    sleep 0.5
+done
+[ -n "\$framed" ] || give_up "the Stop slot shows no button picture (\$n framing pixels)"
+before=\$(engine | grep -c "Order from the interface: ")
+xdotool mousemove $stop
+sleep 0.3
+xdotool click 1
+wait_for 'dx | grep -q "Command panel: button 3 gives command 3"' 240 ||
+    give_up "the click reached no button"
+wait_for '[ \$(engine | grep -c "Order from the interface: ") -gt \$before ]' 240 ||
+    give_up "the button gave no order"
+kill -TERM \$pid
+wait \$pid
+exit 0
+INNER
+chmod +x "$work/run.sh"
+xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || exit 1
+log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
+dxlog=$(ls "$work"/debug/LOG_*_DX.txt 2>/dev/null | head -1)
+grep -h "Command panel: page" "$dxlog" | tr -d '\r' | head -3
+order=$(grep -h "Order from the interface: " "$log" | tail -1 | sed 's/.*Order from the interface: [0-9]* //' | tr -d '\r')
+echo "order: $order"
+unit=$(printf '%04d' "$(cat "$work/unit.txt")")
+# The stop order of the one selected unit, as the order reader reads it.
+printf '%s\n' "$order" | grep -Eq "^[0-9]{6}>S0001:$unit( |$)" || { echo "not the stop of unit $unit: '$order'"; exit 1; }
+echo "command panel: ok"
