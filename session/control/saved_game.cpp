@@ -411,8 +411,6 @@ void load_game_files(const std::string& name, bool FromPak, bool rebuild_quick) 
         }
         if (w == "MISSION") {
             mission = below("Mission", next(w));
-            // The script compiled for the save names the saved map's units, as a mission's does.
-            InstallMissionHooks();
             load_mission_description(mission, false);
         } else if (w == "ANIMTREES") {
             vypnout_animace_stromu = false;

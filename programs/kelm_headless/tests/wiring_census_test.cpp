@@ -4,6 +4,8 @@
 // (both) and the orders, the tick and the world built-ins (the maker).
 #if defined(KELM_CENSUS_WIRING_OF_MKMISSION) || defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
 #define KELM_CENSUS_WITHOUT_NET 1
+// Neither links the session control that keeps the saved games.
+#define KELM_CENSUS_WITHOUT_SAVES 1
 #endif
 #if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
 #define KELM_CENSUS_WITHOUT_PLAY 1
@@ -78,6 +80,8 @@
 #if !defined(KELM_CENSUS_WITHOUT_PLAY)
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
+#endif
+#if !defined(KELM_CENSUS_WITHOUT_SAVES)
 #include "session/control/saved_game.h"
 #endif
 #include "session/mission/headless.h"
@@ -345,6 +349,32 @@ const std::vector<TAbsence> kAbsent = {
     {"TMicrologicHooks.set_wind_time", "no wind is simulated: the section keeps its fixed values"},
     {"TMicrologicHooks.get_wind", "no wind is simulated: the section keeps its fixed values"},
     {"TMicrologicHooks.set_wind", "no wind is simulated: the section keeps its fixed values"},
+#if defined(KELM_CENSUS_WITHOUT_SAVES)
+    {"TStateSectionHooks.bases.save",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.bases.load",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.see_area.save",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.see_area.load",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.attacks.save",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.attacks.load",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.coldmeat.save",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.coldmeat.load",
+     "makes or runs missions without saving games or recording replays"},
+    {"SailReplayPlaying", "makes or runs missions without saving games or recording replays"},
+    {"SailRecordRandoms", "makes or runs missions without saving games or recording replays"},
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
+    {"TOrderHooks.AddReplayMessage",
+     "makes or runs missions without saving games or recording replays"},
+    {"TOrderQueueHooks.ReplayPlaying",
+     "makes or runs missions without saving games or recording replays"},
+#endif
+#endif
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
@@ -558,7 +588,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::MissionLoadHooks);
     census.table(kelm::StateSectionHooks);
     census.table(kelm::MicrologicHooks);
-#if !defined(KELM_CENSUS_WITHOUT_PLAY)
+#if !defined(KELM_CENSUS_WITHOUT_SAVES)
     census.table(kelm::SavedGameHooks);
 #endif
     census.table(kelm::MapFinishHooks);
@@ -595,7 +625,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_MISSION_LOAD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_STATE_SECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MICROLOGIC_HOOKS_FIELDS(KELM_CENSUS_FIELD)
-#if !defined(KELM_CENSUS_WITHOUT_PLAY)
+#if !defined(KELM_CENSUS_WITHOUT_SAVES)
     KELM_SAVED_GAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
 #endif
     KELM_MAP_FINISH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
