@@ -25,7 +25,6 @@ std::function<void(TDXForm* form)> NewShowModalHook;
 TThreadErrorText WndProcException;
 TThreadErrorText ExtrnExceptionMasterServer;
 std::function<bool()> IsMultiplayerHook;
-bool GamePaused = false;
 std::function<void()> StopEdgeScrollHook;
 std::function<void()> ResetCursorHook;
 std::function<bool()> NewMainMenuHook;

@@ -8,6 +8,7 @@
 
 #include "core/diag/thread_errors.h"
 #include "platform/window.h"
+#include "session/game_clock.h"
 
 #include <cstdint>
 #include <functional>
@@ -169,7 +170,7 @@ void RegisterFrontThreadErrors();
 // stop of the map's edge scrolling, the map cursor reset of a modal loop, and whether the
 // selected mod asks for the new main menu.
 extern std::function<bool()> IsMultiplayerHook;
-extern bool GamePaused;
+// The pause flag GamePaused is the session clock's (session/game_clock.h).
 extern std::function<void()> StopEdgeScrollHook;
 extern std::function<void()> ResetCursorHook;
 extern std::function<bool()> NewMainMenuHook;

@@ -40,7 +40,6 @@ TGameScreenCommandHooks GameScreenCommandHooks;
 bool to_edit_mode = false;
 bool IgnoreMissionInterfaceNation = false;
 // change_map_request lives with the script built-ins that set it (sail/world/objectives.cpp).
-bool GamePausedByUser = false;
 bool SynchroTicks = false;
 bool DisableGameScreenIdle = false;
 int32_t MultiTickLength = 29;

@@ -117,7 +117,7 @@ extern bool to_edit_mode;
 extern bool IgnoreMissionInterfaceNation;
 
 extern std::string change_map_request;
-extern bool GamePausedByUser;
+// GamePausedByUser is the session clock's (session/game_clock.h).
 extern bool SynchroTicks;
 extern bool DisableGameScreenIdle;
 extern int32_t MultiTickLength;

@@ -32,6 +32,7 @@
 #include "front/options_lua.h"
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
+#include "front/saved_game_list.h"
 #include "front/script_files_lua.h"
 #include "front/script_settings.h"
 #include "front/start_objects.h"
@@ -197,6 +198,7 @@ void FrontModuleInitialization() {
     InstallLocalTexts();
     BindOptionsLua();
     InstallCampaignScreen();
+    BindSavedGameListLua();
     // The game's questions to the player: the profile screen's, like the campaign screen's, as a
     // yes-or-no box.
     ProfileQuestion = YesNoDialog;

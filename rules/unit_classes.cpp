@@ -16,6 +16,7 @@
 #include "rules/vehicle_rules.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kelm {
 
@@ -166,25 +167,92 @@ int32_t TQVUnit::GetPage() const {
     }
 }
 
-// Values up to the closing 255 are skipped. The binary reader fails at the end of its data;
-// a text stream reads its end as one more word for ever, so a stream cut short must end here.
+namespace {
+
+// The run-time values a unit's record does not hold, kept as tagged items of its extra data so
+// that a loaded game goes on exactly as the saved one: a tag byte, then the value in five bytes
+// of seven bits each (low bits first), so no item byte is the closing 255 and a reader that
+// skips items up to it reads past them.
+enum TSExtraTag : uint8_t {
+    sx_idle_time = 1,
+    sx_attack_target = 2,
+    sx_free_index = 3,
+    sx_act_idle_time = 4,
+    sx_shot_by = 5,
+    sx_free_distance = 6,
+    // A human's experience in skills 1..4: the record's own values pass through the skills'
+    // update on creation, which holds a skill at its top level to that level's threshold.
+    sx_experience1 = 7,
+    sx_experience4 = 10,
+};
+constexpr int kSExtraValueBytes = 5;
+
+// One byte item of the stream: a byte in binary form, a number word (or a keyword) in text form.
+uint8_t sextra_byte() {
+    if (bin) return rdb();
+    const std::string w = cti_slovo(f);
+    if (w == ENDOFFILE_WORD) throw EReadException("Unexpected end of file in unit extras");
+    int32_t v;
+    return TryStrToInt(w, v) ? static_cast<uint8_t>(v) : static_cast<uint8_t>(which_ident(w));
+}
+
+} // namespace
+
+// Known items are read; from an unknown tag on, the items up to the closing 255 are skipped.
+// The binary reader fails at the end of its data; a text stream reads its end as one more word
+// for ever, so a stream cut short must end here.
 void TQVUnit::LoadSExtra() {
-    if (bin) {
-        while (rdb() != 255) {
-        }
-        return;
-    }
+    bool known = true;
     for (;;) {
-        const std::string w = cti_slovo(f);
-        if (w == ENDOFFILE_WORD) throw EReadException("Unexpected end of file in unit extras");
-        int32_t v;
-        const uint8_t b =
-            TryStrToInt(w, v) ? static_cast<uint8_t>(v) : static_cast<uint8_t>(which_ident(w));
-        if (b == 255) return;
+        const uint8_t tag = sextra_byte();
+        if (tag == 255) return;
+        if (!known) continue;
+        auto* human = dynamic_cast<TQVHuman*>(this);
+        int32_t* field = tag >= sx_experience1 && tag <= sx_experience4 && human
+                             ? &human->experiences[size_t(tag - sx_experience1 + 1)]
+                         : tag == sx_idle_time     ? &IdleTime
+                         : tag == sx_attack_target ? &AttackTargetID
+                         : tag == sx_free_index    ? &freeindex
+                         : tag == sx_act_idle_time ? &FIdleTime
+                         : tag == sx_shot_by       ? &kdo_postrelil
+                         : tag == sx_free_distance ? &freedalka
+                                                   : nullptr;
+        if (!field) {
+            known = false;
+            continue;
+        }
+        // Items of another writer that happen to start with a known tag are skipped, not read.
+        uint32_t v = 0;
+        for (int i = 0; i < kSExtraValueBytes && known; ++i) {
+            const uint8_t b = sextra_byte();
+            if (b == 255) return;
+            if (b > 127) known = false;
+            v |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+        }
+        if (known) *field = static_cast<int32_t>(v);
     }
 }
 
-void TQVUnit::SaveSExtra() const {}
+void TQVUnit::SaveSExtra() const {
+    const std::pair<TSExtraTag, int32_t> items[] = {
+        {sx_idle_time, IdleTime},    {sx_attack_target, AttackTargetID},
+        {sx_free_index, freeindex},  {sx_act_idle_time, FIdleTime},
+        {sx_shot_by, kdo_postrelil}, {sx_free_distance, freedalka}};
+    const auto item = [](int32_t tag, int32_t value) {
+        wrbln(static_cast<uint8_t>(tag));
+        const auto v = static_cast<uint32_t>(value);
+        for (int i = 0; i < kSExtraValueBytes; ++i)
+            wrbln(static_cast<uint8_t>((v >> (7 * i)) & 0x7F));
+    };
+    for (const auto& [tag, value] : items) {
+        // The attacker's number starts as -1 in a record read back, so its 0 is written too.
+        if (value != 0 || tag == sx_shot_by) item(tag, value);
+    }
+    if (const auto* human = dynamic_cast<const TQVHuman*>(this)) {
+        for (int s = 1; s <= 4; ++s)
+            item(sx_experience1 + s - 1, human->experiences[size_t(s)]);
+    }
+}
 
 void TQVUnit::BattleMarkTick() {
     if (FBattleMarked < 1) return;

@@ -16,6 +16,8 @@ bool GameRunning = false;
 int32_t end_of_mission = 0;
 bool was_quicksaved = false;
 bool sejvovano = false;
+bool GamePaused = false;
+bool GamePausedByUser = false;
 bool replay_mode = false;
 
 void ResetGameClock() {

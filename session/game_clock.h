@@ -29,6 +29,9 @@ extern int32_t end_of_mission;
 extern bool was_quicksaved;
 // The player saved the running mission (a load of one of the player's saves sets it).
 extern bool sejvovano;
+// The game is paused, and paused by the player himself (a saved game keeps the second).
+extern bool GamePaused;
+extern bool GamePausedByUser;
 // A replay plays: the view scrolls at the speed of index 4 whatever the game speed, and only
 // the replay's keys reach the game.
 extern bool replay_mode;

@@ -533,6 +533,34 @@ bool InflateExact(const uint8_t* data, size_t length, size_t expected, std::vect
     return ok;
 }
 
+bool InflateBounded(const uint8_t* data, size_t length, size_t limit, std::vector<uint8_t>& out) {
+    out.clear();
+    if (length > std::numeric_limits<uInt>::max()) return false;
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return false;
+    zs.next_in = const_cast<Bytef*>(data);
+    zs.avail_in = uInt(length);
+    bool ok = false;
+    std::vector<uint8_t> chunk(1 << 16);
+    for (;;) {
+        zs.next_out = chunk.data();
+        zs.avail_out = uInt(chunk.size());
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        const size_t got = chunk.size() - zs.avail_out;
+        if (out.size() + got > limit) break;
+        out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+        if (rc == Z_STREAM_END) {
+            ok = zs.avail_in == 0;
+            break;
+        }
+        if (rc != Z_OK && rc != Z_BUF_ERROR) break;
+        if (got == 0) break; // the stream ends early, or makes no progress
+    }
+    inflateEnd(&zs);
+    if (!ok) out.clear();
+    return ok;
+}
+
 std::vector<uint8_t> InflatePakBody(uint8_t* stored, size_t size, const TPakItem& item,
                                     const std::string& name) {
     CheckInMemorySize(item.OrigSize, name);

@@ -222,6 +222,9 @@ bool FileCRC32(const std::string& fileName, uint32_t& crc);
 
 // zlib (RFC 1950) at `level` (-1: zlib's default), without the prefix scramble.
 std::vector<uint8_t> DeflateZlib(const uint8_t* data, size_t length, int level = -1);
+// Inflates a whole zlib stream of unknown size, nothing after it; false (and nothing) when it is
+// damaged, cut short or would give more than `limit` bytes.
+bool InflateBounded(const uint8_t* data, size_t length, size_t limit, std::vector<uint8_t>& out);
 // Inflates a zlib stream that must give exactly `expected` bytes; false otherwise. Never
 // produces more than `expected` bytes, whatever the stream says.
 bool InflateExact(const uint8_t* data, size_t length, size_t expected, std::vector<uint8_t>& out);

@@ -232,6 +232,32 @@ bool OpenTemp(platform::AtomicFile& out, const std::string& target, const std::s
 
 } // namespace
 
+void PackFolder(const std::string& folder, const std::string& archive) {
+    namespace fs = std::filesystem;
+    const fs::path target(archive);
+    // Built under a name of its own beside the target (the writer finds names case-blind, so an
+    // older archive of the name would be written over in place), then moved over it whole.
+    fs::path stem = target.parent_path() / (".packing-" + target.stem().string());
+    fs::path built = stem;
+    built += ".QVP";
+    fs::remove(built);
+    struct TLists {
+        ~TLists() {
+            ExplicitDirs.clear();
+            ExplicitDirs2.clear();
+        }
+    } lists;
+    std::string dir = folder;
+    if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += "/";
+    ExplicitDirs = {dir};
+    ExplicitDirs2 = {dir};
+    ExplicitFiles.clear();
+    ExplicitFiles2.clear();
+    { TPak pak("savepak", "A:\\", "|" + stem.string()); }
+    if (!fs::exists(built)) throw std::runtime_error("the archive " + archive + " was not written");
+    fs::rename(built, target);
+}
+
 bool IsExplicitSourceMarker(const std::string& pakDir) {
     const std::string d = platform::ToNativeSeparators(pakDir);
     return Identical(d, "A:/") || (d.size() > 4 && Identical(d.substr(d.size() - 4), "/A:/"));

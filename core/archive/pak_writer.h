@@ -40,6 +40,11 @@ class EPakWriteAborted : public std::runtime_error {
 // answer Retry is taken this many times, then the write is given up as with Ignore.
 constexpr int kUnattendedRetries = 3;
 
+// Packs every file below the folder (a disk path), named relative to it, into the archive (a
+// disk path ending in ".qvp"). The archive takes the place of an older one only when written
+// whole, so a failed pack leaves the old archive as it was; the failure is raised.
+void PackFolder(const std::string& folder, const std::string& archive);
+
 // The source-folder marker of a rebuild over the explicit lists.
 bool IsExplicitSourceMarker(const std::string& pakDir);
 

@@ -1,5 +1,6 @@
 // kelm_headless MISSION [--game FOLDER] [--mod NAME] [--ticks N] [--seed S]
-//               [--orders FILE | --replay FILE] [--log FILE]
+//               [--orders FILE | --replay FILE] [--log FILE] [--save-at N FILE] [--load FILE]
+//               [--record-replay FOLDER | --play-replay FILE]
 //               [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE]
 // Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
 // else the program's folder), searching the mod's loose folder "mods/NAME/" first (--mod) into a
@@ -9,6 +10,13 @@
 // is handed to the order queue before its tick runs and written to the order log (--log). --replay
 // reads such a log as the order file, so a run replays its own log and prints the same lines. Exit
 // code 0, or 2 with the error on standard error.
+//
+// --save-at N FILE writes the saved game archive FILE after the N-th tick and goes on; --load FILE
+// starts from such a save instead of the mission (whose name must still be given) and runs N
+// ticks from there, printing the lines a run that never stopped prints after the save's tick.
+// --record-replay FOLDER records the session as the game records a replay and writes the replay
+// file into FOLDER/MISSION/ when the run ends (its path on standard error); --play-replay FILE
+// plays such a file back into the freshly loaded mission, and the order file is not used.
 //
 // Multiplayer: --host PLAYERS hosts a game for that many runners (this one included) on port P
 // (any free one when not given, written to the port file), --join ADDRESS joins one at
@@ -34,11 +42,14 @@
 #include "programs/kelm_headless/wiring.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/mission/mission_load.h"
+#include "session/orders/global_orders.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/tick/game_tick.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_sim_state.h"
@@ -61,6 +72,16 @@ struct TOrder {
 
 [[noreturn]] void fail(const std::string& text) {
     throw std::runtime_error(text);
+}
+
+void save(const std::string& file) {
+    try {
+        kelm::save_game_archive(std::filesystem::absolute(file).string(), "", false);
+    } catch (const kelm::Exception& e) {
+        fail("Cannot save " + file + ": " + e.Message());
+    } catch (const std::exception& e) {
+        fail("Cannot save " + file + ": " + e.what());
+    }
 }
 
 int32_t number(const std::string& word, const char* what) {
@@ -95,8 +116,9 @@ std::vector<TOrder> read_orders(const std::string& file) {
 
 int main(int argc, char** argv) {
     try {
-        std::string mission, game, mod, orders_file, log_file;
-        int32_t ticks = 100, seed = 1;
+        std::string mission, game, mod, orders_file, log_file, save_file, load_file;
+        std::string record_folder, play_file;
+        int32_t ticks = 100, seed = 1, save_at = -1;
         bool seedGiven = false;
         kelm::headless::TMultiOptions multi;
         for (int i = 1; i < argc; ++i) {
@@ -118,6 +140,15 @@ int main(int argc, char** argv) {
                 orders_file = value();
             else if (a == "--log")
                 log_file = value();
+            else if (a == "--save-at") {
+                save_at = number(value(), "--save-at");
+                save_file = value();
+            } else if (a == "--load")
+                load_file = value();
+            else if (a == "--record-replay")
+                record_folder = value();
+            else if (a == "--play-replay")
+                play_file = value();
             else if (a == "--host")
                 multi.host_players = number(value(), "--host");
             else if (a == "--join")
@@ -133,6 +164,11 @@ int main(int argc, char** argv) {
         }
         if (mission.empty()) fail("usage: kelm_headless MISSION [--game FOLDER] [--ticks N] ...");
         const bool multiplayer = multi.host_players > 0 || !multi.join.empty();
+        if (multiplayer &&
+            (save_at >= 0 || !load_file.empty() || !record_folder.empty() || !play_file.empty()))
+            fail("--save-at, --load and the replays are for single play");
+        if (!record_folder.empty() && !play_file.empty())
+            fail("--record-replay and --play-replay exclude each other");
         if (multi.host_players > 0 && !multi.join.empty())
             fail("--host and --join exclude each other");
         if (seedGiven && !multi.join.empty())
@@ -197,7 +233,8 @@ int main(int argc, char** argv) {
         const auto load = [&] {
             if (multiplayer) return kelm::StartMultiplayerSession();
             kelm::prepare_session(seed);
-            kelm::load_mission(mission, true);
+            if (load_file.empty()) return kelm::load_mission(mission, true);
+            kelm::load_game_archive(std::filesystem::absolute(load_file).string(), false);
         };
         size_t next = 0;
         if (!multiplayer) {
@@ -208,16 +245,40 @@ int main(int argc, char** argv) {
             kelm::LoadGameOptions();
             load();
             kelm::GameRunning = true;
+            // A saved game gets the options the first ticks of its game applied, as the game's
+            // load of a save does.
+            if (!load_file.empty()) kelm::SetGameOptions();
+            // The replay starts as the game screen starts it once the mission is loaded.
+            if (!play_file.empty()) {
+                const std::filesystem::path f = std::filesystem::absolute(play_file);
+                kelm::ReplaysFolder = f.parent_path().string() + "/";
+                kelm::ReplayFilename = f.filename().string();
+            } else if (!record_folder.empty()) {
+                kelm::ReplaysFolder = std::filesystem::absolute(record_folder).string() + "/";
+                kelm::ReplayEnabled = true;
+            }
+            kelm::StartReplayOfSession(mission);
+            // The orders before the save's tick are already in the saved game.
+            while (next < orders.size() && orders[next].tick < kelm::tick_now())
+                ++next;
             for (int32_t t = 0; t < ticks; ++t) {
+                if (t == save_at) save(save_file);
                 const int32_t now = kelm::tick_now();
                 for (; next < orders.size() && orders[next].tick <= now; ++next) {
                     if (kelm::SimulationHooks.add_order)
                         kelm::SimulationHooks.add_order(orders[next].message);
                     if (log) log << now << ' ' << orders[next].message << '\n';
                 }
+                kelm::ReplaySystem.PlayDue(now);
                 kelm::run_tick();
                 std::cout << kelm::digest_line() << '\n';
             }
+            if (save_at == ticks) save(save_file);
+            // The session closes: a played replay writes nothing, a recorded one its file.
+            if (kelm::ReplayPlaying)
+                kelm::ReplayPlaying = false;
+            else if (const std::string path = kelm::ReplaySystem.Save(); !path.empty())
+                std::fprintf(stderr, "kelm_headless: replay %s\n", path.c_str());
             return 0;
         }
         // The start tick runs before the host's first commands, as the game screen's does. The

@@ -14,13 +14,17 @@
 #include "programs/wiring/world_wiring.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
+#include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
+#include "session/control/saved_sections.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "session/tick/game_tick_hooks.h"
@@ -39,6 +43,7 @@
 #include "units/work_results.h"
 #include "units/wounds.h"
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -62,6 +67,26 @@ void WireKelmHeadless(const TWiring& wiring) {
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
+    // session/control: the bases, sight areas, attacks and corpses in the saved game's stream,
+    // with the path search's credit pool and the unit tick's start unit; a script changed since
+    // the save is reported on standard error.
+    StateSectionHooks.bases = {save_bases, load_bases};
+    StateSectionHooks.see_area = {save_see_area, load_see_area};
+    StateSectionHooks.attacks = {save_attacks, load_attacks};
+    StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
+    SavedGameHooks.save_global_data = [](const std::string& file) {
+        save_global_data(file, 0, false);
+    };
+    // session/orders: the replay records what the order executor carries out and what the
+    // scripts re-seed, and while one plays the queue takes no other orders and the scripts keep
+    // the streams as the replay has them.
+    OrderHooks.AddReplayMessage = [](const std::string& m) { ReplaySystem.AddMessage(m, false); };
+    OrderQueueHooks.ReplayPlaying = [] { return ReplayPlaying; };
+    SailReplayPlaying = [] { return ReplayPlaying; };
+    SailRecordRandoms = [] { ReplaySystem.AddRandoms(false); };
+    SavedGameHooks.GameDialog = [](const std::string& text) {
+        std::fprintf(stderr, "kelm_headless: %s\n", text.c_str());
+    };
     // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
     MicrologicHooks.get = micrologic_get;
     MicrologicHooks.set = micrologic_set;

@@ -52,12 +52,16 @@
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
 #include "platform/clock.h"
+#include "platform/path.h"
+#include "platform/utf.h"
 #include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/builtins/registry.h"
+#include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
@@ -66,12 +70,15 @@
 #include "session/command/selection.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
+#include "session/control/saved_sections.h"
 #include "session/control/sync_log.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
@@ -371,6 +378,36 @@ void WireKelmfull() {
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
+    // session/control: the saved game: the bases, sight areas, attacks and corpses in its stream
+    // with the path search's credit pool and the unit tick's start unit; the script's global data
+    // as its input file; a changed script told in the game's box; a save by name loaded from the
+    // profile's archive (or the folder of an older save).
+    StateSectionHooks.bases = {save_bases, load_bases};
+    StateSectionHooks.see_area = {save_see_area, load_see_area};
+    StateSectionHooks.attacks = {save_attacks, load_attacks};
+    StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
+    SavedGameHooks.save_global_data = [](const std::string& file) {
+        save_global_data(file, 0, false);
+    };
+    SavedGameHooks.GameDialog = [](const std::string& text) {
+        ScriptGameDialog(platform::Utf8ToUtf16(text), {u"OK"});
+    };
+    // session/orders: the replay records what the order executor carries out and what the
+    // scripts re-seed; while one plays the queue takes no other orders and the scripts keep the
+    // streams as the replay has them; a closing session writes its recording, or ends playback.
+    OrderHooks.AddReplayMessage = [](const std::string& m) { ReplaySystem.AddMessage(m, false); };
+    OrderQueueHooks.ReplayPlaying = [] { return ReplayPlaying; };
+    SailReplayPlaying = [] { return ReplayPlaying; };
+    SailRecordRandoms = [] { ReplaySystem.AddRandoms(false); };
+    SessionHooks.SaveReplay = [] { ReplaySystem.Save(); };
+    SessionHooks.StopReplayPlaying = [] { ReplayPlaying = false; };
+    SessionHooks.load_game = [](const std::string& name) {
+        const std::string archive = GameSavesFolder() + name + ".qvp";
+        if (platform::FileExists(archive))
+            load_game_archive(archive);
+        else
+            load_game(name, false);
+    };
     // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
     MicrologicHooks.get = micrologic_get;
     MicrologicHooks.set = micrologic_set;

@@ -523,32 +523,16 @@ void write_file(const std::string& path, const TGlobalStore& st) {
 }
 
 // Packs the data file into the archive beside it: written into a "temp" folder, the archive built
-// from that folder, the folder removed. A loose file and an older archive of the name go first.
+// from that folder, the folder removed. A loose file of the name goes first.
 void write_packed(const std::string& path, const TGlobalStore& st) {
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.parent_path() / "temp";
     std::filesystem::remove_all(folder);
     write_file((folder / target.filename()).string(), st);
-    const std::filesystem::path archive = archive_of(target);
-    std::filesystem::remove(archive);
     std::filesystem::remove(target);
-    std::filesystem::path built = archive;
-    built.replace_extension(".QVP");
-    std::filesystem::remove(built);
-    ExplicitDirs = {folder.string() + "/"};
-    ExplicitDirs2 = {folder.string() + "/"};
-    ExplicitFiles.clear();
-    ExplicitFiles2.clear();
-    {
-        std::filesystem::path stem = archive;
-        stem.replace_extension();
-        TPak pak("GlobalDataPak", "A:\\", "|" + stem.string());
-    }
-    ExplicitDirs.clear();
-    ExplicitDirs2.clear();
-    if (built != archive && std::filesystem::exists(built)) std::filesystem::rename(built, archive);
+    // The archive replaces an older one only once it is whole.
+    PackFolder(folder.string(), archive_of(target).string());
     std::filesystem::remove_all(folder);
-    if (!std::filesystem::exists(archive)) throw Exception("the archive was not written");
 }
 
 // The data file's bytes from the archive beside it, by its bare name; false without an archive.

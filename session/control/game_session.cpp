@@ -37,6 +37,7 @@
 #include "session/multi_def.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick.h"
 #include "units/unit_sim_state.h"
@@ -184,6 +185,8 @@ void InitGame() {
             SessionHooks.load_global_data(1, "Campaigns\\" + akt_camp + "\\Start.txt");
     }
     call(SessionHooks.start_game_sound);
+    // A replay plays from here, or this session is recorded.
+    StartReplayOfSession(mission_name);
     GameRunning = true;
 }
 
@@ -228,6 +231,14 @@ void StartSingleGame(const std::string& mission) {
     LoadGame(mission);
 }
 
+void StartSavedGame(const std::string& save) {
+    close_session();
+    Multiplayer = false;
+    RestartGameEngine();
+    prepare_session(static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff));
+    LoadSavedGame(save);
+}
+
 void StartCampaignGame(const std::string& file, int32_t answer) {
     close_session();
     Multiplayer = false;
@@ -250,6 +261,9 @@ void LoadSavedGame(const std::string& save) {
     // The quick save and the save made when quitting are the game's, not the player's.
     if (save != "___tmp" && save != "___interrupt") sejvovano = true;
     InitGame();
+    // The sides' behaviour modes are the profile's options, which a new game applies in its first
+    // ticks and a saved game does not hold.
+    SetGameOptions();
     call(SessionHooks.EdOpenGame);
     if (SetLoadingPhase) SetLoadingPhase(TID_Msg_Loading_Preparing);
 }

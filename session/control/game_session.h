@@ -135,6 +135,8 @@ void LoadGame(const std::string& mission);
 // single-play rules, the session starts with a seed from the clock, then LoadGame. Raises the
 // loaders' errors.
 void StartSingleGame(const std::string& mission);
+// Starts a saved game of the profile's save folder by name.
+void StartSavedGame(const std::string& save);
 // The same for a campaign: the mission that follows a campaign save (file name with ".txt") for
 // the answer (LoadSavedCampaign).
 void StartCampaignGame(const std::string& file, int32_t answer);

@@ -55,9 +55,16 @@ struct TLoadGuard {
 
 } // namespace
 
+namespace {
+// The fix-up calls of add_ref_call.
+std::vector<std::pair<int32_t, std::function<void(TQVUnit*)>>> ref_calls;
+} // namespace
+
 void ini_ref() {
     loaded_randomseeds.reset();
+    loaded_shared_seed.reset();
     refs.clear();
+    ref_calls.clear();
     serving_refs.clear();
     refs.reserve(kRefRoom);
 }
@@ -69,10 +76,20 @@ void add_ref(int32_t number, TQVUnit** field) {
     refs.push_back({number, field});
 }
 
+void add_ref_call(int32_t number, std::function<void(TQVUnit*)> fn) {
+    if (number < 0 || number > maxjednotky)
+        error("Unit number " + std::to_string(number) + " out of range 0.." +
+              std::to_string(maxjednotky));
+    ref_calls.emplace_back(number, std::move(fn));
+}
+
 void finish_ref() {
     for (const tref& r : refs)
         *r.field = r.cislo > 0 ? jednotky[r.cislo] : nullptr;
     refs.clear();
+    for (const auto& [number, fn] : ref_calls)
+        fn(number > 0 ? jednotky[number] : nullptr);
+    ref_calls.clear();
 }
 
 void need_map() {
@@ -390,7 +407,9 @@ void load_map(const std::string& path, const std::string& fname) {
     if (loaded_randomseeds) {
         std::copy(loaded_randomseeds->begin(), loaded_randomseeds->end(), std::begin(randomseeds));
         new_rand();
+        if (loaded_shared_seed) RandSeed = *loaded_shared_seed;
         loaded_randomseeds.reset();
+        loaded_shared_seed.reset();
     }
     closerd();
     guard.open = false;

@@ -34,6 +34,9 @@ extern std::vector<tref> refs;
 void ini_ref();
 // Registers a field for the fix-up; a number outside 0..20000 is a read error.
 void add_ref(int32_t number, TQVUnit** field);
+// Registers a call for the fix-up, for fields of a unit's own kind: fn gets the unit of that
+// number (none for 0 or an empty slot); a number outside 0..20000 is a read error.
+void add_ref_call(int32_t number, std::function<void(TQVUnit*)> fn);
 // Sets every registered field to its unit (none for 0, a negative number or an empty slot).
 void finish_ref();
 

@@ -233,8 +233,13 @@ void load_mission(const std::string& name, bool with_map) {
     ForceKelm2Ostr = false;
     was_quicksaved = false;
     load_mission_description(name, with_map);
+    load_mission_script(name);
+}
+
+void load_mission_script(const std::string& name, const std::string& coldefs) {
     const std::string folder = "Missions\\" + name + "\\";
-    if (MissionLoadHooks.read_coldefs) MissionLoadHooks.read_coldefs(folder + "colors.txt");
+    if (MissionLoadHooks.read_coldefs)
+        MissionLoadHooks.read_coldefs(coldefs.empty() ? folder + "colors.txt" : coldefs);
     if (SetLoadingPhase) SetLoadingPhase(421);
     if (MissionLoadHooks.priprav_paletu_travy) MissionLoadHooks.priprav_paletu_travy();
     if (SetLoadingPhase) SetLoadingPhase(422);

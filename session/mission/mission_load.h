@@ -85,6 +85,11 @@ void fill_unit_identifiers();
 void load_mission(const std::string& name, bool with_map);
 // Reads the description and the texts; the map only when with_map.
 void load_mission_description(const std::string& name, bool with_map);
+// What follows the map: the colour definitions, the grass palette, the script (compiled code
+// when it is up to date, else compiled from the sources), the Lua map functions, the local
+// texts and the Lua map script.
+// A saved game names its own colour-definition file (coldefs); else the mission's is read.
+void load_mission_script(const std::string& name, const std::string& coldefs = "");
 void load_source_codes(const std::string& file);
 void load_libary_source_codes(const std::string& file);
 // Whether the archives hold the file (the mod's alone when a mod is active).

@@ -346,12 +346,16 @@ void save_randoms() {
     ind();
     int32_t credits = 0, first = 0;
     if (MicrologicHooks.get) MicrologicHooks.get(credits, first);
+    // A third value carries the shared generator state, which draws outside the streams
+    // continue from; readers that know two values skip it.
     wrc(C_MICROLOGIC);
-    wri(2);
+    wri(3);
     wri(credits);
     wri(first);
+    wri(RandSeed);
     ln();
-    update_rand();
+    // Every draw keeps its stream's state in its slot; the shared generator state holds only the
+    // last draw's, so storing it into the current stream here would overwrite the grass stream.
     for (int32_t n = 1; n <= kRandStreams; ++n) {
         wrc(C_RANDOM_SEED);
         wri(n);
@@ -380,27 +384,33 @@ void save_randoms() {
 }
 
 std::optional<std::array<int32_t, kRandStreams + 1>> loaded_randomseeds;
+std::optional<int32_t> loaded_shared_seed;
 
 void load_randoms() {
+    // The wind as it was saved (the wind keeps them in its range); a stream without them starts
+    // the wind's fixed values.
+    double y1 = kWindY1, y = kWindY, y2 = kWindY2, scatter = kWindScatter;
     for (;;) {
         const int32_t c = rdc();
         switch (c) {
         case C_END_OF_RANDOMS:
-            if (MicrologicHooks.set_wind)
-                MicrologicHooks.set_wind(kWindY1, kWindY, kWindY2, kWindScatter);
+            if (MicrologicHooks.set_wind) MicrologicHooks.set_wind(y1, y, y2, scatter);
             new_rand();
+            if (loaded_shared_seed) RandSeed = *loaded_shared_seed;
             loaded_randomseeds.emplace();
             std::copy(std::begin(randomseeds), std::end(randomseeds), loaded_randomseeds->begin());
             return;
         case C_MICROLOGIC: {
             // Later versions may add values; the count says how many follow.
             const int32_t n = rdi_range(0, 1000);
-            int32_t v[2] = {0, 0};
+            int32_t v[3] = {0, 0, 0};
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t x = rdi();
-                if (i < 2) v[i] = x;
+                if (i < 3) v[i] = x;
             }
             if (n >= 2 && MicrologicHooks.set) MicrologicHooks.set(v[0], v[1]);
+            loaded_shared_seed.reset();
+            if (n >= 3) loaded_shared_seed = v[2];
             break;
         }
         case C_RANDOM_SEED: {
@@ -414,12 +424,12 @@ void load_randoms() {
             break;
         }
         case C_WIND_STRENGTH:
-            rdr();
-            rdr();
-            rdr();
+            y1 = rdr();
+            y = rdr();
+            y2 = rdr();
             break;
         case C_WIND_SCATTER:
-            rdr();
+            scatter = rdr();
             break;
         case 0:
             UnknownKeyword();

@@ -66,5 +66,7 @@ extern std::deque<tserving> serving_refs;
 // streams (faces, crate offsets); the streams are set back to these values when the load ends,
 // so that a loaded game continues exactly as the saved one would have.
 extern std::optional<std::array<int32_t, kRandStreams + 1>> loaded_randomseeds;
+// The shared generator state the stream's "MICROLOGIC" line gave, set back with the streams.
+extern std::optional<int32_t> loaded_shared_seed;
 
 } // namespace kelm

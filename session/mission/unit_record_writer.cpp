@@ -485,6 +485,9 @@ void save_unit_new(const TQVUnit& u) {
         ln();
     }
     if (u.FTyp == jednbedny) {
+        // A crate's phase counter runs on every tick; the reader takes the activity line of any
+        // kind, so the loaded crate goes on counting where the saved one stood.
+        if (u.FActivity != 0 || u.faze != 0) save_action(u);
         if (u.dluh != 0) {
             wrc(C_POOL);
             wri(u.dluh);

@@ -4,6 +4,8 @@
 // (both) and the orders, the tick and the world built-ins (the maker).
 #if defined(KELM_CENSUS_WIRING_OF_MKMISSION) || defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
 #define KELM_CENSUS_WITHOUT_NET 1
+// Neither links the session control that keeps the saved games.
+#define KELM_CENSUS_WITHOUT_SAVES 1
 #endif
 #if defined(KELM_CENSUS_WIRING_OF_MKMISSION)
 #define KELM_CENSUS_WITHOUT_PLAY 1
@@ -78,6 +80,9 @@
 #if !defined(KELM_CENSUS_WITHOUT_PLAY)
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
+#endif
+#if !defined(KELM_CENSUS_WITHOUT_SAVES)
+#include "session/control/saved_game.h"
 #endif
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
@@ -223,7 +228,6 @@ const std::vector<TAbsence> kAbsent = {
 #if !defined(KELM_CENSUS_WITHOUT_PLAY)
     {"TOrderHooks.RunLua", "has no interface: no Lua, hints, dialogs or panels"},
     {"TOrderHooks.LuaTextCommand", "has no interface: no Lua, hints, dialogs or panels"},
-    {"TOrderHooks.AddReplayMessage", "records no replay"},
     {"TOrderHooks.DiplomacySetState", "keeps no diplomacy matrix: that is the game client's"},
     {"TOrderHooks.DiplomacyRequestState", "keeps no diplomacy matrix: that is the game client's"},
     {"TOrderHooks.PlayOrderAnswer", "plays no sounds"},
@@ -236,7 +240,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TOrderHooks.RecomputeBases", "set by the session's wiring of bases and side changes"},
     {"TOrderHooks.BecomeSpectator", "has no interface: no Lua, hints, dialogs or panels"},
     {"TOrderHooks.OrderDropped", "has no interface: no Lua, hints, dialogs or panels"},
-    {"TOrderQueueHooks.ReplayPlaying", "plays no replay: its orders come from the order file"},
     {"TGameTickHooks.sail_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.Mc_tick", "set by the computer players' wiring (macros)"},
     {"TGameTickHooks.mission_result", "set by the wiring of the mission's end"},
@@ -285,22 +288,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMissionLoadHooks.local_texts_and_map_script",
      "has no interface to hand the mission's texts and statements to"},
     {"TMissionLoadHooks.prepare_env_sounds", "plays no sounds"},
-    {"TStateSectionHooks.bases.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.bases.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.see_area.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.see_area.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.attacks.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.attacks.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.coldmeat.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.coldmeat.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.load",
@@ -337,6 +324,32 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.debriefing.load",
      "saves no games: the state sections are read and written by the game's saves"},
+#if defined(KELM_CENSUS_WITHOUT_SAVES)
+    {"TStateSectionHooks.bases.save",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.bases.load",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.see_area.save",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.see_area.load",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.attacks.save",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.attacks.load",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.coldmeat.save",
+     "makes or runs missions without saving games or recording replays"},
+    {"TStateSectionHooks.coldmeat.load",
+     "makes or runs missions without saving games or recording replays"},
+    {"SailReplayPlaying", "makes or runs missions without saving games or recording replays"},
+    {"SailRecordRandoms", "makes or runs missions without saving games or recording replays"},
+#if !defined(KELM_CENSUS_WITHOUT_PLAY)
+    {"TOrderHooks.AddReplayMessage",
+     "makes or runs missions without saving games or recording replays"},
+    {"TOrderQueueHooks.ReplayPlaying",
+     "makes or runs missions without saving games or recording replays"},
+#endif
+#endif
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
@@ -444,8 +457,6 @@ const std::vector<TAbsence> kAbsent = {
     {"SailHintTick", "has no interface: no Lua, hints, dialogs or panels"},
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
     {"SailSourceLineHook", "shows no script sources"},
-    {"SailReplayPlaying", "plays no replay: its orders come from the order file"},
-    {"SailRecordRandoms", "records no replay"},
     {"SailFindArea", "set by the map areas' wiring"},
     {"SailLexerLineReached", "shows no compile progress"},
     {"ProfileRandom", "its default beside its declaration answers"},
@@ -550,6 +561,9 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::MissionLoadHooks);
     census.table(kelm::StateSectionHooks);
     census.table(kelm::MicrologicHooks);
+#if !defined(KELM_CENSUS_WITHOUT_SAVES)
+    census.table(kelm::SavedGameHooks);
+#endif
     census.table(kelm::MapFinishHooks);
     census.table(kelm::SimulationHooks);
     census.table(kelm::FogObjectHooks);
@@ -584,6 +598,9 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_MISSION_LOAD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_STATE_SECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MICROLOGIC_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#if !defined(KELM_CENSUS_WITHOUT_SAVES)
+    KELM_SAVED_GAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+#endif
     KELM_MAP_FINISH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SIMULATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FOG_OBJECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)

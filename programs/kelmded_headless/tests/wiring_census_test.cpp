@@ -64,6 +64,7 @@
 #include "sail/world/world_builtins.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
@@ -328,6 +329,8 @@ const std::vector<TAbsence> kAbsent = {
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.debriefing.load",
      "saves no games: the state sections are read and written by the game's saves"},
+    {"TSavedGameHooks.save_global_data", "saves no games: the server relays the players' ticks"},
+    {"TSavedGameHooks.GameDialog", "saves no games: the server relays the players' ticks"},
     {"TMapFinishHooks.update_human_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_vehicle_parameters", "its default beside its declaration answers"},
     {"TMapFinishHooks.update_building_parameters", "its default beside its declaration answers"},
@@ -561,6 +564,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::MissionLoadHooks);
     census.table(kelm::StateSectionHooks);
     census.table(kelm::MicrologicHooks);
+    census.table(kelm::SavedGameHooks);
     census.table(kelm::MapFinishHooks);
     census.table(kelm::SimulationHooks);
     census.table(kelm::SessionHooks);
@@ -601,6 +605,7 @@ TEST(KelmdedWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_MAP_FINISH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SIMULATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SESSION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAVED_GAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INPUT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_ENGINE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_FOG_OBJECT_HOOKS_FIELDS(KELM_CENSUS_FIELD)

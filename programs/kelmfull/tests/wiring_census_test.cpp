@@ -109,6 +109,7 @@
 #include "session/command/selection.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/saved_game.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
@@ -247,7 +248,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.Mc_capture", "set by the computer players' wiring (macros)"},
     {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
     {"TUnitStateHooks.priprav_cinnost", "set by the world drawing's wiring"},
-    {"TOrderHooks.AddReplayMessage", "set by the replay wiring"},
     {"TOrderHooks.PlayOrderAnswer", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TOrderHooks.ConstructRefused", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.InfoChanged", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
@@ -255,7 +255,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TOrderHooks.RecomputeBases", "no procedure gathers the bases again after a side change"},
     {"TOrderHooks.BecomeSpectator", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.OrderDropped", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TOrderQueueHooks.ReplayPlaying", "set by the replay wiring"},
     {"TGameTickHooks.sail_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.Mc_tick", "set by the computer players' wiring (macros)"},
     {"TGameTickHooks.display_strings",
@@ -284,22 +283,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.building_material", "its default beside its declaration answers"},
     {"TGameTickHooks.MaterialOut", "its default beside its declaration answers"},
     {"TMissionLoadHooks.mount_campaign_archive", "set by the campaign wiring"},
-    {"TStateSectionHooks.bases.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.bases.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.see_area.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.see_area.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.attacks.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.attacks.load",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.coldmeat.save",
-     "saves no games: the state sections are read and written by the game's saves"},
-    {"TStateSectionHooks.coldmeat.load",
-     "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.save",
      "saves no games: the state sections are read and written by the game's saves"},
     {"TStateSectionHooks.fogobj.load",
@@ -334,16 +317,12 @@ const std::vector<TAbsence> kAbsent = {
      "the headless runner's own: the game screen steps its game itself"},
     {"TSessionHooks.load_mission",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
-    {"TSessionHooks.load_game",
-     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSessionHooks.PrepareToRun",
      "set by the session's wiring (mission and saved-game loads, restart, closing)"},
     {"TSessionHooks.clear_effects",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"TSessionHooks.EdCloseGame", "the editor's own"},
     {"TSessionHooks.EdOpenGame", "the editor's own"},
-    {"TSessionHooks.SaveReplay", "set by the replay wiring"},
-    {"TSessionHooks.StopReplayPlaying", "set by the replay wiring"},
     {"TSessionHooks.CommonHint", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TSessionHooks.SetLocalModes", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TInputHooks.StopSpeech", "no dialogue speech plays that Enter or Backspace could stop"},
@@ -470,8 +449,6 @@ const std::vector<TAbsence> kAbsent = {
     {"SailHintTick", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
     {"SailSourceLineHook", "the game shows no script sources (the editor does)"},
-    {"SailReplayPlaying", "set by the replay wiring"},
-    {"SailRecordRandoms", "set by the replay wiring"},
     {"SailLogLine", "its default beside its declaration answers"},
     {"SailFindArea", "set by the map areas' wiring"},
     {"SailLexerLineReached", "the game compiles mission scripts without a progress bar"},
@@ -536,6 +513,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::MissionLoadHooks);
     census.table(kelm::StateSectionHooks);
     census.table(kelm::MicrologicHooks);
+    census.table(kelm::SavedGameHooks);
     census.table(kelm::MapFinishHooks);
     census.table(kelm::SimulationHooks);
     census.table(kelm::SessionHooks);
@@ -594,6 +572,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_MISSION_LOAD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_STATE_SECTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MICROLOGIC_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SAVED_GAME_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_MAP_FINISH_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SIMULATION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SESSION_HOOKS_FIELDS(KELM_CENSUS_FIELD)

@@ -1,0 +1,339 @@
+// The saved game archive of the demo mission: what a save holds and where it goes, the same
+// bytes after loading and saving again, the dialogue log's file, the quick-restart copy, a failed
+// save that keeps the old one, and damaged saves refused with the load error.
+#include "core/archive/active_folders.h"
+#include "core/archive/pak.h"
+#include "core/archive/pak_writer.h"
+#include "core/startup/global_init.h"
+#include "map/bases.h"
+#include "map/sight.h"
+#include "map/unit_destruction.h"
+#include "pictures/color_profile.h"
+#include "platform/tests/support/temp_folder.h"
+#include "rules/unit_create.h"
+#include "rules/unit_table.h"
+#include "sail/runtime/threads.h"
+#include "session/control/game_session.h"
+#include "session/control/saved_game.h"
+#include "session/control/saved_sections.h"
+#include "session/game_clock.h"
+#include "session/mission/headless.h"
+#include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
+#include "units/attacks.h"
+#include "units/unit_sim_state.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace kelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names of the entries whose bytes differ, or that only one archive holds.
+std::vector<std::string> differing(const std::map<std::string, std::vector<uint8_t>>& a,
+                                   const std::map<std::string, std::vector<uint8_t>>& b) {
+    std::vector<std::string> out;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) out.push_back(name);
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) out.push_back(name);
+    return out;
+}
+
+// Every entry of an archive, by name.
+std::map<std::string, std::vector<uint8_t>> entries(const std::string& archive) {
+    std::string stem = archive.substr(0, archive.size() - 4);
+    TPak pak("TestPak", "", "|" + stem);
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const auto& item : pak.Files) {
+        auto body = pak.GetMemAndReadFile(item.Name());
+        out[item.Name()] = body ? *body : std::vector<uint8_t>{};
+    }
+    return out;
+}
+
+class SavedGame : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR); }
+    static void TearDownTestSuite() { game_.reset(); }
+
+protected:
+    test::TempFolder temp;
+    std::string saved_profiles;
+
+    void SetUp() override {
+        saved_profiles = ProfilesPath;
+        ProfilesPath = temp.Path().string() + "/UserProfiles/";
+        StateSectionHooks.bases = {save_bases, load_bases};
+        StateSectionHooks.see_area = {save_see_area, load_see_area};
+        StateSectionHooks.attacks = {save_attacks, load_attacks};
+        StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
+        MicrologicHooks.get = micrologic_get;
+        MicrologicHooks.set = micrologic_set;
+        was_quicksaved = false;
+        Start();
+    }
+    void TearDown() override {
+        Fresh(1);
+        close_session();
+        StateSectionHooks = {};
+        MicrologicHooks = {};
+        SavedGameHooks = {};
+        InitDialogsLog();
+        ProfilesPath = saved_profiles;
+    }
+    // A fresh session: the lists a session keeps beside its units emptied too.
+    static void Fresh(int32_t seed) {
+        clear_saved_lists();
+        prepare_session(seed);
+    }
+    // The demo mission with something in every list a save carries.
+    void Start() {
+        Fresh(1);
+        load_mission("demo", true);
+        for (int32_t t = 0; t < 3; ++t)
+            run_tick();
+        reg_see_area(1, 20, 20, 5, 40, false);
+        reg_see_area(-1, 30, 22, 3, 0, true);
+        AddAttack(tick + 5, 1, jednotky[3], {0, 10, 0, 0}, 25, 25, 2, 3, 1);
+        AddAttack(tick + 9, 4, nullptr, {0, 0, 7, 0}, 26, 25, 1, -1, -1);
+        tmeatcreate m;
+        m.hex_x = 12;
+        m.hex_y = 14;
+        m.strana = 2;
+        m.stari = 17;
+        m.colorkod = "3abc";
+        create_coldmeat(m);
+        m.hex_x = 13;
+        create_coldmeat(m);
+        DialogsLog = {{u"Ahoj", 1, 2, 3, 4}, {u"", 0, 0, 0, -1}};
+    }
+    std::string Saves() { return GameSavesFolder(); }
+    void Load(const std::string& archive) {
+        Fresh(7);
+        load_game_archive(archive, false);
+    }
+
+    static inline std::unique_ptr<THeadlessGame> game_;
+};
+
+TEST_F(SavedGame, ASaveLoadedAndSavedAgainHoldsTheSameBytes) {
+    ASSERT_TRUE(save_game("first", "")) << LastSaveError;
+    const std::string a = Saves() + "first.qvp";
+    const auto before = entries(a);
+    for (const char* name : {"description.txt", "map.bin2", "nodes.bin", "sail.txt", "dialogs.bin"})
+        EXPECT_TRUE(before.count(name)) << name;
+    EXPECT_FALSE(fs::exists(Saves() + "temp"));
+    const std::string description(before.at("description.txt").begin(),
+                                  before.at("description.txt").end());
+    EXPECT_EQ(description,
+              "SAVE\r\n  ANIMTREES MISSION demo\r\n  MAP map.txt\r\n  SAIL sail.txt\r\n"
+              "  DIALOGS dialogs.bin\r\n  END_OF_SAVE\r\n");
+
+    Load(a);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(DialogsLog.size(), 2u);
+    EXPECT_EQ(DialogsLog[0].Text, u"Ahoj");
+    EXPECT_EQ(DialogsLog[1].Param2, -1);
+    int32_t attacks = 0;
+    for (const tutok& r : utoky)
+        attacks += !r.deleted;
+    EXPECT_EQ(attacks, 2);
+    // The queue is newest first, as it was.
+    EXPECT_EQ(utoky.front().odkoho, nullptr);
+    EXPECT_EQ(utoky.front().odkoho_cislo, -1);
+    EXPECT_EQ(utoky.back().odkoho, jednotky[3]);
+    ASSERT_TRUE(seeing);
+    EXPECT_TRUE(seeing->Fixed);
+    ASSERT_TRUE(save_game("second", "")) << LastSaveError;
+    EXPECT_EQ(differing(entries(Saves() + "second.qvp"), before), std::vector<std::string>{});
+}
+
+TEST_F(SavedGame, TheDescriptionKeepsTheFlagsAndFiles) {
+    sejvovano = true;
+    GamePausedByUser = true;
+    current_output = "out file.txt";
+    Lastcoldef = "Missions\\demo\\colors.txt";
+    ASSERT_TRUE(save_game("flags", "")) << LastSaveError;
+    const auto files = entries(Saves() + "flags.qvp");
+    const std::string d(files.at("description.txt").begin(), files.at("description.txt").end());
+    EXPECT_EQ(d, "SAVE\r\n  ANIMTREES MISSION demo\r\n"
+                 "  OUTPUT_FILE \"out file.txt\" COLDEF Missions\\demo\\colors.txt\r\n"
+                 "  MAP map.txt\r\n  SAIL sail.txt\r\n  SAVED_AND_LOADED DIALOGS dialogs.bin\r\n"
+                 "  GAMEWASPAUSED\r\n  END_OF_SAVE\r\n");
+    sejvovano = GamePausedByUser = GamePaused = false;
+    current_output.clear();
+    Lastcoldef.clear();
+    Load(Saves() + "flags.qvp");
+    EXPECT_TRUE(sejvovano);
+    EXPECT_TRUE(GamePausedByUser);
+    EXPECT_TRUE(GamePaused);
+    EXPECT_EQ(current_output, "out file.txt");
+    EXPECT_EQ(Lastcoldef, "Missions\\demo\\colors.txt");
+    EXPECT_TRUE(current_input.empty());
+    sejvovano = GamePausedByUser = GamePaused = false;
+    current_output.clear();
+    Lastcoldef.clear();
+}
+
+// The sections of the stream this library reads, given as text after a small map: each bad one
+// ends the load with an error (a stream that ends inside a section too), never a hang.
+TEST_F(SavedGame, DamagedSectionsEndTheLoad) {
+    const std::string head = "MAIN_DEFINITIONS SIZE 10 10 END_OF_MAIN_DEFINITIONS\n";
+    const std::vector<std::string> bad = {
+        "SEE_AREA AREA_EXTRA 1 2 3 4 5 0",                  // ends inside the section
+        "SEE_AREA AREA_EXTRA 12 2 3 4 5 0 END_OF_SEE_AREA", // no such side
+        "ATTACKS ATTACK 1 2 0 3 4 1 5 6 7 8 9 BASE END_OF_ATTACKS",
+        "ATTACKS ATTACK 1 2 20001 3 4 1 5 6 7 8 9 END_OF_ATTACKS",
+        "ATTACKS ATTACK 1 300 0 3 4 1 5 6 7 8 9 END_OF_ATTACKS",
+        "BASES BASE 51 END_OF_BASES",
+        "BASES CANS 5 END_OF_BASES",                   // no pool yet
+        "BASES POOL 1 BASE 1 POOL_NUM 2 END_OF_BASES", // a pool not made
+        "BASES BASE 1 SIDE 10 END_OF_BASES",
+        "COLDMEAT MEAT_DEF SEX 300 END_OF_MEAT_DEF END_OF_COLDMEAT",
+        "COLDMEAT MEAT_DEF ATTACK END_OF_MEAT_DEF END_OF_COLDMEAT",
+        "COLDMEAT MEAT_DEF SIDE 1",
+    };
+    const std::string dir = temp.Path().string() + "/";
+    for (const std::string& section : bad) {
+        std::ofstream(dir + "bad.txt") << head << section << "\n";
+        Fresh(1);
+        EXPECT_THROW(load_map_as(dir, "bad.txt", false), Exception) << section;
+    }
+    // Unknown keywords in a sight-area section are skipped; the areas keep their order.
+    std::ofstream(dir + "good.txt")
+        << head << "SEE_AREA AREA_EXTRA 1 2 3 4 5 0 LINE AREA 2 6 7 1 0 END_OF_SEE_AREA\n";
+    Fresh(1);
+    load_map_as(dir, "good.txt", false);
+    ASSERT_TRUE(seeing && seeing->next);
+    EXPECT_EQ(seeing->side, 1);
+    EXPECT_EQ(seeing->next->side, 2);
+    EXPECT_FALSE(seeing->next->next);
+}
+
+TEST_F(SavedGame, TheDialogueLogFile) {
+    DialogsLog.clear();
+    const std::vector<uint8_t> empty = DialogsLogBytes();
+    ASSERT_EQ(empty.size(), 20u);
+    EXPECT_EQ(std::string(empty.begin() + 1, empty.begin() + 16), "Dialogs Log 1.0");
+    EXPECT_EQ(empty[0], 15);
+    DialogsLog = {{u"\u00e9t", 7, 8, 9, 10}};
+    const std::vector<uint8_t> one = DialogsLogBytes();
+    EXPECT_EQ(one.size(), 20u + 2 + 4 + 16);
+    ReadDialogsLog(one);
+    ASSERT_EQ(DialogsLog.size(), 1u);
+    EXPECT_EQ(DialogsLog[0].Text, u"\u00e9t");
+    EXPECT_EQ(DialogsLog[0].LogAction, 8);
+    // Another header leaves the log empty; counts and lengths beyond the bytes are refused.
+    std::vector<uint8_t> foreign = one;
+    foreign[5] = 'X';
+    ReadDialogsLog(foreign);
+    EXPECT_TRUE(DialogsLog.empty());
+    std::vector<uint8_t> big = empty;
+    big[16] = 0xFF;
+    big[19] = 0x7F;
+    EXPECT_THROW(ReadDialogsLog(big), ESaveError);
+    EXPECT_THROW(ReadDialogsLog(std::vector<uint8_t>(one.begin(), one.end() - 3)), ESaveError);
+}
+
+TEST_F(SavedGame, TempSavesAutoSaveAndTheQuickRestartCopy) {
+    // "@first" goes to TempSaves, marks the game quick-saved and carries no copy.
+    ASSERT_TRUE(save_game("@first", ""));
+    EXPECT_TRUE(fs::exists(TempSavesFolder() + "first.qvp"));
+    EXPECT_TRUE(was_quicksaved);
+    EXPECT_EQ(entries(TempSavesFolder() + "first.qvp").count("QuickSave\\map.bin2"), 0u);
+    // The quick-restart save, then an ordinary save that carries its copy.
+    save_for_quick_restart();
+    ASSERT_TRUE(fs::exists(Saves() + "___tmp.qvp"));
+    fs::create_directories(Saves() + "AutoSave");
+    ASSERT_TRUE(save_game("AutoSave", ""));
+    EXPECT_FALSE(fs::is_directory(Saves() + "AutoSave"));
+    const auto held = entries(Saves() + "AutoSave.qvp");
+    EXPECT_EQ(held.count("QuickSave\\map.bin2"), 1u);
+    EXPECT_EQ(held.count("QuickSave\\sail.txt"), 1u);
+    // Loading it rebuilds "___tmp.qvp" from the copy.
+    fs::remove(Saves() + "___tmp.qvp");
+    Fresh(3);
+    load_game_archive(Saves() + "AutoSave.qvp");
+    EXPECT_TRUE(was_quicksaved);
+    EXPECT_EQ(entries(Saves() + "___tmp.qvp").at("map.bin2"),
+              entries(Saves() + "AutoSave.qvp").at("QuickSave\\map.bin2"));
+    // A save without a copy leaves quick restart unavailable.
+    was_quicksaved = false;
+    ASSERT_TRUE(save_game("plain", ""));
+    Fresh(3);
+    load_game_archive(Saves() + "plain.qvp");
+    EXPECT_FALSE(was_quicksaved);
+}
+
+TEST_F(SavedGame, AFailedSaveKeepsTheOldOne) {
+    ASSERT_TRUE(save_game("keep", ""));
+    const std::string archive = Saves() + "keep.qvp";
+    const auto old = entries(archive);
+    // The packing cannot write its archive: the save fails and the old one stays whole.
+    fs::create_directories(Saves() + ".packing-keep.QVP");
+    { std::ofstream(Saves() + ".packing-keep.QVP/in-the-way") << "x"; }
+    run_tick();
+    EXPECT_FALSE(save_game("keep", ""));
+    EXPECT_FALSE(LastSaveError.empty());
+    EXPECT_EQ(differing(entries(archive), old), std::vector<std::string>{});
+    fs::remove_all(Saves() + ".packing-keep.QVP");
+    // The files cannot be gathered: likewise.
+    { std::ofstream(Saves() + "temp") << "x"; }
+    EXPECT_FALSE(save_game("keep", ""));
+    EXPECT_EQ(differing(entries(archive), old), std::vector<std::string>{});
+    fs::remove(Saves() + "temp");
+    EXPECT_FALSE(save_game("../outside", ""));
+    EXPECT_FALSE(save_game("", ""));
+}
+
+TEST_F(SavedGame, DamagedSavesAreRefusedWithTheLoadError) {
+    ASSERT_TRUE(save_game("good", ""));
+    const std::string good = Saves() + "good.qvp";
+    const auto files = entries(good);
+    // Each case: one entry replaced (or removed when empty), packed again.
+    const auto repack = [&](const std::string& name, const std::string& body) {
+        const std::string folder = temp.Path().string() + "/repack/";
+        fs::remove_all(folder);
+        for (const auto& [n, bytes] : files) {
+            if (n == name && body.empty()) continue;
+            fs::create_directories(fs::path(folder + n).parent_path());
+            std::ofstream out(folder + n, std::ios::binary);
+            if (n == name)
+                out << body;
+            else
+                out.write(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<std::streamsize>(bytes.size()));
+        }
+        const std::string archive = temp.Path().string() + "/bad.qvp";
+        PackFolder(folder, archive);
+        return archive;
+    };
+    const std::string map(files.at("map.bin2").begin(), files.at("map.bin2").end());
+    const std::string sail(files.at("sail.txt").begin(), files.at("sail.txt").end());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"description.txt", "SAVE MISSION demo MAP map.txt"},      // no END_OF_SAVE
+        {"description.txt", ""},                                   // missing
+        {"description.txt", "SAVE MISSION ../../etc END_OF_SAVE"}, // outside the game
+        {"map.bin2", map.substr(0, map.size() / 2)},               // cut short
+        {"sail.txt", sail.substr(0, sail.size() / 3)},             // cut short
+        {"dialogs.bin", std::string("\x0f"
+                                    "Dialogs Log 1.0\xff\xff\xff\x7f",
+                                    20)},
+    };
+    for (const auto& [name, body] : cases) {
+        const std::string archive = repack(name, body);
+        EXPECT_THROW(Load(archive), Exception) << name << ": " << body.size();
+    }
+    // Not an archive at all.
+    { std::ofstream(temp.Path() / "junk.qvp") << "not an archive"; }
+    EXPECT_THROW(Load((temp.Path() / "junk.qvp").string()), Exception);
+}
+
+} // namespace
+} // namespace kelm
