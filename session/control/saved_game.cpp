@@ -404,7 +404,7 @@ void load_game_files(const std::string& name, bool FromPak, bool rebuild_quick) 
     bool ended = false;
     std::string mission;
     while (i < words.size()) {
-        const std::string w = words[i++];
+        const std::string& w = words[i++];
         if (w == "END_OF_SAVE") {
             ended = true;
             break;
