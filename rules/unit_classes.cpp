@@ -209,7 +209,7 @@ void TQVUnit::LoadSExtra() {
         if (!known) continue;
         auto* human = dynamic_cast<TQVHuman*>(this);
         int32_t* field = tag >= sx_experience1 && tag <= sx_experience4 && human
-                             ? &human->experiences[size_t(tag - sx_experience1 + 1)]
+                             ? &human->experiences[size_t(tag) - size_t(sx_experience1) + 1]
                          : tag == sx_idle_time     ? &IdleTime
                          : tag == sx_attack_target ? &AttackTargetID
                          : tag == sx_free_index    ? &freeindex
