@@ -59,7 +59,8 @@ TEST_F(WaterWaves, TheStreamBlockIsReadWithItsBounds) {
     auto truncated = Block({50});
     truncated.resize(truncated.size() - 1);
     auto too_many = Block({});
-    too_many[0] = 0x01, too_many[1] = 0x01; // 257
+    // The stream count, little-endian, says 257: one more than a map may hold.
+    too_many[0] = 0x01, too_many[1] = 0x01;
     const Case cases[] = {{"a step block cut short", truncated},
                           {"type 8", Block({50}, 8)},
                           {"direction 9", Block({50}, 1, 0x29)},
