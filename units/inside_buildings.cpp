@@ -127,7 +127,7 @@ void change_class(TQVHuman& h, TQVBuilding& b, const tukol& t) {
     if (special_class(new_class) && side) {
         const int32_t limit = Get_max_SpecProfessions(h.strana);
         if (side->SpecProfessions >= std::abs(limit)) {
-            sim::hint(h.strana, limit < 0 ? hint_spec_limit_last : hint_spec_limit, 5000);
+            sim::limit_hint(h.strana, limit < 0 ? hint_spec_limit_last : hint_spec_limit, limit);
             return;
         }
     }
