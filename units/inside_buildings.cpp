@@ -247,6 +247,7 @@ bool zkus_vyjet_z_budovy(TQVBuilding& b) {
     }
     start_activity(v, act_factory_leave, 1, 150);
     sim::event(ev_factory_vehicle_out, {v->cislo, b.cislo});
+    if (UnitSimHooks.McSkirmish_zaeviduj_vozidlo) UnitSimHooks.McSkirmish_zaeviduj_vozidlo(*v);
     if (b.strana == ktery_hrac && UnitSimHooks.Weapon_Hint) UnitSimHooks.Weapon_Hint(v->zbran);
     return true;
 }

@@ -600,9 +600,16 @@ TEST(ArrivalWork, TheFinishedVehicleDrivesOutWithTheFirstSoldierOrElseAMechanic)
         TQVHuman* s = soldier ? aw.inside(aw.factory, cl_soldier) : nullptr;
         aw.factory->crchassis = aw.factory->crengine = aw.factory->crweapon = 1;
         aw.factory->crcontrol = controler_human;
+        // The side's computer player hears of it.
+        TQVVehicle* registered = nullptr;
+        UnitSimHooks.McSkirmish_zaeviduj_vozidlo = [&registered](TQVVehicle& v) {
+            registered = &v;
+        };
         ASSERT_TRUE(zkus_vyjet_z_budovy(*aw.factory));
+        UnitSimHooks.McSkirmish_zaeviduj_vozidlo = nullptr;
         TQVVehicle* v = as_vehicle(jednotky[njednotek]);
         ASSERT_NE(v, nullptr);
+        EXPECT_EQ(registered, v);
         EXPECT_EQ(v->driver, soldier ? static_cast<TQVUnit*>(s) : mechanic);
         EXPECT_EQ(aw.factory->nuvnitr, soldier ? 2 : 1);
         const int32_t d = defvehicles.chassis[1].unit_size == 3 ? 4 : 5;
