@@ -5,10 +5,12 @@
 #include "core/diag/exception.h"
 #include "core/text/errors.h"
 #include "drawing/obstacles.h"
+#include "drawing/shared_sprites.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_palettes.h"
 #include "drawing/weapons.h"
+#include "map/craters.h"
 #include "map/hex_map.h"
 #include "map/unit_destruction.h"
 #include "map/unit_pictures.h"
@@ -298,6 +300,29 @@ void prep_prekazka_(tprekazka& o, int32_t fog) {
     if (rect_over_mvr(r) && ObjectDrawingHooks.predraw_prekazka_)
         ObjectDrawingHooks.predraw_prekazka_(o, *rp);
     finish(nullptr, *rp, *o.draw_old_rp);
+}
+
+const TPicSet* crater_pictures(int32_t typ) {
+    return typ >= 1 && typ <= 4 ? pg_kratery[size_t(typ - 1)].get() : nullptr;
+}
+
+void predraw_flek(const tflek& f, TRegPic& rp) {
+    rp.add_(f.draw_x, f.draw_y, nullptr, uint32_t(std::max(f.snimek, 0)), crater_pictures(f.typ),
+            -34);
+}
+
+void prep_flek(tflek& f, int32_t fog) {
+    if (!f.draw_rp) f.draw_rp = new_registration("flek ");
+    if (!f.draw_old_rp) f.draw_old_rp = new_registration("flek ");
+    TRegPic* rp = switch_and_clear(f.draw_rp, f.draw_old_rp);
+    rp->fog = uint8_t(fog);
+    rp->vis = false;
+    rp->watermode = 0;
+    rp->ignore_alpha = false;
+    const TPicSet* set = crater_pictures(f.typ);
+    const TPic* pic = set ? set->GetPic(f.snimek) : nullptr;
+    if (fog == 0 && pic && rect_over_mvr(pic->get_rect(f.draw_x, f.draw_y))) predraw_flek(f, *rp);
+    finish(nullptr, *rp, *f.draw_old_rp);
 }
 
 void update_draw_xyz(TQVUnit& u) {

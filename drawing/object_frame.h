@@ -23,9 +23,11 @@ class TQVUnit;
 class TQVHuman;
 class TQVVehicle;
 class TQVBuilding;
+class TPicSet;
 struct tprekazka;
 struct tmrtvola;
 struct tBflag;
+struct tflek;
 struct tlayer;
 
 struct TObjectDrawingHooks {
@@ -87,6 +89,12 @@ void prep_bedny_(TQVUnit& crate, int32_t fog);
 void prep_flag_(tBflag& flag, int32_t fog);
 void prep_mrtvola_(tmrtvola& m, int32_t fog);
 void prep_prekazka_(tprekazka& o, int32_t fog);
+// A crater: its picture at its node, 34 below the ground's depth, while its fog value is 0 and
+// its picture reaches into the view.
+void prep_flek(tflek& f, int32_t fog);
+void predraw_flek(const tflek& f, TRegPic& rp);
+// The pictures of crater type 1..4 (rocket, car, small and big building); nil for another.
+const TPicSet* crater_pictures(int32_t typ);
 
 // Drawing and muzzle positions, refreshed at most every 15 ticks; "Assertion failure" for a
 // kind other than human, vehicle, building or crate.

@@ -109,6 +109,15 @@ void register_units() {
     }
 }
 
+// Each crater with its own fog value: drawn once the player has seen its hex.
+void register_craters() {
+    for (int32_t i = fleky_getfirst(); i >= 0; i = fleky_getnext()) {
+        tflek& f = fleky[size_t(i)];
+        prep_flek(f, f.fog);
+        obj_draw2_reg_rp(f.draw_rp, crebobjtype_flek);
+    }
+}
+
 void register_obstacles() {
     for (int32_t i = 1; i <= nprekazek; ++i) {
         tprekazka* o = prekazky[size_t(i)];
@@ -266,8 +275,7 @@ void objdraw_prepare() {
     reg_obj_sort = true;
     register_units();
     reg_obj_sort = false;
-    // Ground spots have no registrations of their own in this game: the craters are part of the
-    // ground sectors.
+    register_craters();
     register_obstacles();
     register_crates();
     register_corpses();

@@ -2,6 +2,7 @@
 #include "drawing/shared_sprites.h"
 
 #include "drawing/unit_recolour.h"
+#include "map/craters.h"
 #include "pictures/colour_formats.h"
 #include "pictures/palette_registry.h"
 #include "pictures/side_colours.h"
@@ -193,8 +194,12 @@ void nacti_obrazky_objektu() {
         }
     const char* craters[4] = {"craters_rocket", "craters_car", "craters_building_small",
                               "craters_building_big"};
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i) {
         nacti_gma(std::string("efects\\craters\\") + craters[i], pg_kratery[i], graphics_low_mode);
+        // A new crater takes one of its type's pictures at random.
+        flek_picture_counts[i + 1] =
+            pg_kratery[i] ? std::max(1, pg_kratery[i]->GetPics_count()) : 1;
+    }
     nacti_gma("misc\\vlajka", pg_vlajka, false);
     nacti_gma("efects\\lasers\\dlaser", pg_dlaser, false);
     nacti_gm_file("efects\\warp\\warp2.gmt", pg_warp, false);

@@ -104,10 +104,10 @@ bool vehicle_limit_allows_side(TQVUnit& b, int32_t control) {
     if (Can_construct_next_vehicle(b.strana, control)) return true;
     const int32_t limit = Get_max_vehicles(b.strana, control);
     const bool remote = control == controler_radar;
-    refuse(b,
-           limit < 0 ? (remote ? hint_remote_limit_last : hint_computer_limit_last)
-                     : (remote ? hint_remote_limit : hint_computer_limit),
-           5000);
+    sim::limit_hint(b.strana,
+                    limit < 0 ? (remote ? hint_remote_limit_last : hint_computer_limit_last)
+                              : (remote ? hint_remote_limit : hint_computer_limit),
+                    limit);
     return false;
 }
 
@@ -525,6 +525,9 @@ bool teleport(TQVUnit& u, tukol& t) {
     u.SetActivity(act_teleport_unit);
     if (UnitSoundHooks.Zapni_jednotce_spec_zvuk)
         UnitSoundHooks.Zapni_jednotce_spec_zvuk(u, TUnitSpecZvuk::Teleportation);
+    // The requests it made to units in its way at the old place, and the one it served there,
+    // are over.
+    zrus_podane_i_plnene_zadosti(&u);
     start_activity(tp, act_teleport_recharge, 0,
                    clamp32(int64_t{upgrade_percent(tp->strana, 41)} * 35 + u.nfazi));
     sim::event(ev_teleported, {tp->cislo, u.cislo});
@@ -577,6 +580,10 @@ bool enter(TQVHuman& h, tukol& t) {
             sim::update_parameters(h);
             sim::update_parameters(*b);
             place_unit(b, true);
+            // A double laser manned anew may link with its neighbours.
+            if (UnitSimHooks.Unit_is_DoubleLaser && UnitSimHooks.Unit_is_DoubleLaser(*b) &&
+                UnitSimHooks.Process_DoubleLaser)
+                UnitSimHooks.Process_DoubleLaser(*b);
             selekce_zmeneny = true;
             sim::event(ev_human_entered_building, {b->cislo, h.cislo});
             return true;

@@ -127,7 +127,7 @@ void change_class(TQVHuman& h, TQVBuilding& b, const tukol& t) {
     if (special_class(new_class) && side) {
         const int32_t limit = Get_max_SpecProfessions(h.strana);
         if (side->SpecProfessions >= std::abs(limit)) {
-            sim::hint(h.strana, limit < 0 ? hint_spec_limit_last : hint_spec_limit, 5000);
+            sim::limit_hint(h.strana, limit < 0 ? hint_spec_limit_last : hint_spec_limit, limit);
             return;
         }
     }
@@ -247,6 +247,7 @@ bool zkus_vyjet_z_budovy(TQVBuilding& b) {
     }
     start_activity(v, act_factory_leave, 1, 150);
     sim::event(ev_factory_vehicle_out, {v->cislo, b.cislo});
+    if (UnitSimHooks.McSkirmish_zaeviduj_vozidlo) UnitSimHooks.McSkirmish_zaeviduj_vozidlo(*v);
     if (b.strana == ktery_hrac && UnitSimHooks.Weapon_Hint) UnitSimHooks.Weapon_Hint(v->zbran);
     return true;
 }

@@ -30,6 +30,9 @@ inline void event(int32_t number, const std::vector<int32_t>& args) {
 inline void hint(int32_t side, int32_t text, int32_t ms) {
     if (UnitSimHooks.SetInterfaceHint) UnitSimHooks.SetInterfaceHint(side, text, ms, false);
 }
+// A refusal at one of the side's limits (vehicles, professions): the text formatted with the
+// limit's absolute value, a game hint of 10 s and an interface hint of 5 s for the local side.
+void limit_hint(int32_t side, int32_t text, int32_t limit);
 inline void destroy(TQVUnit& u) {
     if (UnitSimHooks.destroy_unit) UnitSimHooks.destroy_unit(u);
 }

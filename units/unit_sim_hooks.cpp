@@ -5,9 +5,13 @@
 #include "map/cargo.h"
 #include "map/command_rules.h"
 #include "map/double_lasers.h"
+#include "rules/display_texts.h"
 #include "rules/game_data.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_services.h"
+#include "units/unit_sim_calls.h"
+
+#include <cstdlib>
 
 namespace kelm::unit_sim_default {
 
@@ -61,3 +65,22 @@ void SetInterfaceHint(int32_t side, int32_t text, int32_t ms, bool to_console) {
 }
 
 } // namespace kelm::unit_sim_default
+
+namespace kelm::sim {
+
+void limit_hint(int32_t side, int32_t text, int32_t limit) {
+    if (!UnitSimHooks.LangGetString) return;
+    const std::u16string raw = UnitSimHooks.LangGetString(text);
+    std::u16string shown;
+    try {
+        shown = LangFormat(raw, {limit == INT32_MIN ? INT32_MAX : std::abs(limit)});
+    } catch (const ELangFormatException&) {
+        // A translation whose placeholders do not fit still says what happened.
+        shown = raw;
+    }
+    if (side == ktery_hrac && DisplayTextHooks.AddHint)
+        DisplayTextHooks.AddHint(shown, 10000, 0, -1, -1);
+    kelm::SetInterfaceHint(side, shown, 5000, false);
+}
+
+} // namespace kelm::sim

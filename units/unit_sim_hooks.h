@@ -181,6 +181,8 @@ struct TUnitSimHooks {
     std::function<void(TQVUnit& asking, TQVUnit& fixed)> mc_move_reaguj_na_zavazeni;
     // The mechanic brought the vehicle out of critical damage (its repair macro is told).
     std::function<void(TQVUnit& mechanic, TQVUnit& vehicle)> Mc_goesfromred;
+    // A vehicle just out of its factory joins the skirmish computer player of its side.
+    std::function<void(TQVVehicle& vehicle)> McSkirmish_zaeviduj_vozidlo;
 
     // --- Scripts, interface, sound. ---
     std::function<void(int32_t event, const std::vector<int32_t>& args)> sail_event =
@@ -277,6 +279,7 @@ inline TUnitSimHooks UnitSimHooks;
     X(TUnitSimHooks, macro_mczavazi)                                                               \
     X(TUnitSimHooks, mc_move_reaguj_na_zavazeni)                                                   \
     X(TUnitSimHooks, Mc_goesfromred)                                                               \
+    X(TUnitSimHooks, McSkirmish_zaeviduj_vozidlo)                                                  \
     X(TUnitSimHooks, sail_event)                                                                   \
     X(TUnitSimHooks, SetInterfaceHint)                                                             \
     X(TUnitSimHooks, ProcessExclamation)                                                           \

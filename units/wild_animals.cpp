@@ -942,8 +942,47 @@ void Delej_zabi_blbosti(TQVHuman& f) {
     bird_or_frog(f, true);
 }
 
+void vyres_vakomysi_zalezitosti(TQVHuman& b) {
+    if (b.stav1 == 0) return;
+    std::array<int64_t, 6> score{};
+    for (int64_t& s : score)
+        s = rand_cinnosti(3000);
+    // The rings 1..10 around it: each starts a step in direction 4 from the last one's start.
+    int32_t sx = b.xs, sy = b.ys;
+    for (int32_t r = 1; r <= 10; ++r) {
+        sx += dxh[4];
+        sy += dyh[4];
+        int32_t x = sx, y = sy;
+        for (int32_t d = 0; d < 6; ++d)
+            for (int32_t k = 0; k < r; ++k) {
+                x += dxh[static_cast<size_t>(d)];
+                y += dyh[static_cast<size_t>(d)];
+                if (invalid_hex(x, y)) continue;
+                TQVUnit* o = hexes[y][x].jedn;
+                if (!o || o == &b) continue;
+                if (o->umira == 0 && o->strana != b.strana)
+                    for (size_t j = 0; j < 6; ++j)
+                        score[j] +=
+                            int64_t{11 - vzdalenost(o->xs, o->ys, b.xs + dxh[j], b.ys + dyh[j])} *
+                            1000;
+                // A frightened baggie frightens the others around it.
+                if (TQVHuman* other = as_human(o);
+                    other && get_class(*other) == cl_baggie && other->stav1 < b.stav1 / 2)
+                    other->stav1 = b.stav1 / 2;
+            }
+    }
+    const auto best = std::min_element(score.begin(), score.end()) - score.begin();
+    remove_unit(&b, false);
+    b.SetActivity(static_cast<int32_t>(best) + 1);
+    priprav_cinnost(&b);
+    place_unit(&b, false);
+}
+
 void animal_idle(TQVHuman& h) {
     switch (get_class(h)) {
+    case cl_baggie:
+        vyres_vakomysi_zalezitosti(h);
+        return;
     case cl_apeman:
         delej_apeman_blbosti(h);
         return;

@@ -53,6 +53,11 @@ void delej_apeman_blbosti(TQVHuman& apeman);
 bool Delej_tygri_blbosti(TQVHuman& tiger, int32_t p, bool direct);
 void Delej_phororhacos_blbosti(TQVHuman& bird);
 void Delej_zabi_blbosti(TQVHuman& frog);
+// A panicking baggie (its panic in stav1) flees: six direction scores start at random
+// 0..2999, each unit of another side within 10 hexes adds (11 - its distance to the neighbour
+// in that direction) x 1000, and the baggie steps in the direction of the lowest; the baggies
+// it passes panic at least half as much. Nothing for a calm one.
+void vyres_vakomysi_zalezitosti(TQVHuman& baggie);
 void Delej_rybi_blbosti(TQVHuman& fish);
 bool Delej_prakun_blbosti(TQVHuman& prakun, int32_t p, bool go_on);
 void Delej_mastodonti_blbosti(TQVVehicle& mastodon);

@@ -141,6 +141,27 @@ def vehicle_fire():
     sheet.save("efects/ohen/plamen.png")
 
 
+def craters(name, cw, ch, variants):
+    """The marks an explosion leaves on the ground: a scorched oval, darker towards its middle,
+    with a ragged rim of thrown-up earth; each variant turns the rim's ragged edge a little."""
+    sheet = Sheet(variants, 1, cw, ch)
+    rx, ry = cw / 2 - 1, ch / 2 - 1
+    for v in range(variants):
+        c = sheet.cell(v)
+        for y in range(ch):
+            for x in range(cw):
+                dx, dy = (x + 0.5 - cw / 2) / rx, (y + 0.5 - ch / 2) / ry
+                angle = math.atan2(dy, dx)
+                edge = 0.85 + 0.15 * math.sin(5 * angle + 2.1 * v) * math.cos(3 * angle - v)
+                d = math.hypot(dx, dy) / edge
+                if d < 0.8:
+                    shade = int(30 + 40 * d)
+                    c.plot(x, y, (shade, shade - 8, shade - 14, int(220 - 90 * d)))
+                elif d < 1:
+                    c.plot(x, y, (110, 90, 60, int(170 * (1 - d) / 0.2)))
+    sheet.save(f"efects/craters/{name}.png")
+
+
 def tree():
     """Two pines (the set's two items), each in four frames of its sway, and their shadows."""
     cw, ch = 48, 72
@@ -297,3 +318,7 @@ if __name__ == "__main__":
     boulder("env-Boulder_shadow", True)
     muzzle_flash()
     cursor()
+    craters("craters_rocket", 24, 16, 2)
+    craters("craters_car", 40, 26, 2)
+    craters("craters_building_small", 56, 36, 1)
+    craters("craters_building_big", 80, 52, 1)

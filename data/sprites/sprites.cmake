@@ -137,3 +137,9 @@ kelm_sprite_set(enviroment/env-Boulder_shadow.gms enviroment/env-Boulder_shadow-
 # The muzzle flashes the weapons' fire symbol names: 36 directions of a long, a short and a
 # fading flame.
 kelm_sprite_set(efects/fires/fire_gun.gma efects/fires/fire_gun.png 16 16)
+# The craters explosions leave: a shell's (two pictures), a vehicle's (two), a small and a big
+# building's.
+kelm_sprite_set(efects/craters/craters_rocket.gma efects/craters/craters_rocket.png 24 16)
+kelm_sprite_set(efects/craters/craters_car.gma efects/craters/craters_car.png 40 26)
+kelm_sprite_set(efects/craters/craters_building_small.gma efects/craters/craters_building_small.png 56 36)
+kelm_sprite_set(efects/craters/craters_building_big.gma efects/craters/craters_building_big.png 80 52)

@@ -6,8 +6,10 @@
 #include "core/diag/exception.h"
 #include "drawing/object_frame.h"
 #include "drawing/obstacles.h"
+#include "drawing/shared_sprites.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/weapons.h"
+#include "map/craters.h"
 #include "map/hex_map.h"
 #include "map/unit_placement.h"
 #include "pictures/draw_data.h"
@@ -346,6 +348,47 @@ TEST_F(ObjectDrawing, VehicleTiltRoundsHalvesToEvenAndClamps) {
     v.typ_pohybu = 4;
     EXPECT_EQ(naklopeni_vozidla(v, x, y, 0), 0);
     defvehicles.chassis[1].nwheels = old_wheels;
+}
+
+// A crater shows its picture while its fog value is 0 and the picture reaches into the view; one
+// that leaves the view keeps no picture, but its registration records the change.
+TEST_F(ObjectDrawing, ACraterIsDrawnWhileSeenAndInTheView) {
+    pg_kratery[1] = SetOf('Z', 2);
+    tflek f;
+    f.valid = true;
+    f.typ = ctypfleku_auto;
+    f.snimek = 2;
+    f.draw_x = mvr_.x + 50;
+    f.draw_y = mvr_.y + 50;
+    struct Case {
+        const char* name;
+        int32_t fog, dx;
+        int32_t pictures;
+        bool changed;
+    };
+    for (const Case& c :
+         {Case{"seen, in the view", 0, 0, 1, true}, Case{"the same again", 0, 0, 1, false},
+          Case{"never seen", 2, 0, 0, true}, Case{"seen again", 0, 0, 1, true},
+          Case{"out of the view", 0, 1000, 0, true}, Case{"still out", 0, 1000, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        f.draw_x = mvr_.x + 50 + c.dx;
+        prep_flek(f, c.fog);
+        ASSERT_TRUE(f.draw_rp && f.draw_old_rp);
+        EXPECT_EQ(f.draw_rp->pic_count(), c.pictures);
+        EXPECT_EQ(f.draw_rp->flag, c.changed);
+        EXPECT_EQ(f.draw_rp->fog, c.fog);
+        if (c.pictures) {
+            EXPECT_EQ(f.draw_rp->pic_list[0]->z, -34);
+            EXPECT_EQ(f.draw_rp->pic_list[0]->pid, 2u);
+            EXPECT_EQ(f.draw_rp->pic_list[0]->picset, pg_kratery[1].get());
+        }
+    }
+    // A type without pictures draws nothing.
+    f.typ = ctypfleku_bazuka;
+    f.draw_x = mvr_.x + 50;
+    prep_flek(f, 0);
+    EXPECT_EQ(f.draw_rp->pic_count(), 0);
+    pg_kratery[1].reset();
 }
 
 TEST_F(ObjectDrawing, TreesSwayOutOfStepAndBouldersCastTheirShadows) {

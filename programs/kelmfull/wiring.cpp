@@ -254,6 +254,8 @@ void WireKelmfull() {
     StateSectionHooks.explosions = {vybuch_section_save, vybuch_section_load};
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
     EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
+    // The explosions leave their craters on the map's crater table.
+    EffectHooks.fleky_create_new = fleky_create_new;
     EffectHooks.explosion_sound_files = sound_folder_files;
     // session/control: the multiplayer sync log, its checksum order every 20 ticks and its dump
     // when the peers' checksums differ.

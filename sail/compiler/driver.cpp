@@ -239,7 +239,8 @@ bool compile_and_link_mission(const TSailCompileSetup& setup) {
         return false;
     }
     InitCompiler();
-    prepare_unit_identifiers();
+    // A saved game's list stays: its names may be of units gone since the script began.
+    if (!unit_identifiers_exist()) prepare_unit_identifiers();
     TSailCompileProgress none;
     TSailCompileProgress& progress = setup.progress ? *setup.progress : none;
     SailLexerLineReached = [&progress](int32_t n) { progress.SetLine(n); };

@@ -21,6 +21,7 @@
 #include "sail/compiler/driver.h"
 #include "sail/runtime/script_state.h"
 #include "sail/runtime/threads.h"
+#include "sail/runtime/unit_identifiers.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/map_stream.h"
@@ -120,6 +121,7 @@ std::string description_text() {
     if (skirmish_single_xp) m.push_back("SKIRMISH_SINGLE_XP");
     m.insert(m.end(), {"MISSION", word(mission_name)});
     add(m);
+    if (unit_identifiers_exist()) add({"UNIT_IDENTIFIERS", "unit_idents.txt"});
     std::vector<std::string> io;
     if (!current_input.empty() && SavedGameHooks.save_global_data)
         io.insert(io.end(), {"INPUT_FILE", "input.txt"});
@@ -285,6 +287,45 @@ void load_DialogsLog(const std::string& file) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The script's unit identifiers
+
+void save_unit_identifiers(const std::string& file) {
+    std::string text = "UNIT_IDENTIFIERS\r\n";
+    for (const auto& [name, unit] : unit_identifier_list())
+        text += "  " + word(name) + " " + std::to_string(unit) + "\r\n";
+    text += "END_OF_UNIT_IDENTIFIERS\r\n";
+    platform::WriteFileAtomically(file, text);
+}
+
+void ReadUnitIdentifiers(const std::vector<uint8_t>& bytes) {
+    const std::vector<std::string> words = description_words(bytes);
+    std::vector<std::pair<std::string, int32_t>> list;
+    size_t i = 1;
+    for (;;) {
+        if (i >= words.size())
+            throw ESaveError(
+                "Load hits error. (unit_idents.txt ends before END_OF_UNIT_IDENTIFIERS)");
+        const std::string& name = words[i++];
+        if (name == "END_OF_UNIT_IDENTIFIERS") break;
+        const std::string number = i < words.size() ? words[i++] : "";
+        char* end = nullptr;
+        const long long unit = std::strtoll(number.c_str(), &end, 10);
+        if (number.empty() || *end || unit < 0 || unit > INT32_MAX)
+            throw ESaveError("Load hits error. (unit_idents.txt: " + name + " " + number + ")");
+        list.emplace_back(name, static_cast<int32_t>(unit));
+    }
+    // The old list goes only once the new one is read whole.
+    destroy_unit_identifiers();
+    new_unit_identifiers();
+    for (const auto& [name, unit] : list)
+        add_unit_identifier(name, unit);
+}
+
+void load_unit_identifiers(const std::string& file) {
+    ReadUnitIdentifiers(read_game_file(file));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Writing
 
 std::string GameSavesFolder() {
@@ -309,6 +350,7 @@ void save_game_archive(const std::string& archive, const std::string& SaveImage,
         }
     } guard{folder};
     platform::WriteFileAtomically(folder + "description.txt", description_text());
+    if (unit_identifiers_exist()) save_unit_identifiers(folder + "unit_idents.txt");
     if (!current_input.empty() && SavedGameHooks.save_global_data)
         SavedGameHooks.save_global_data(folder + "input.txt");
     save_map_as(folder, "map.bin2", true);
@@ -389,6 +431,7 @@ void load_game_files(const std::string& name, bool FromPak, bool rebuild_quick) 
     GamePaused = GamePausedByUser = false;
     skirmish_single_xp = false;
     std::optional<std::string> dialogs;
+    std::string png_override;
 
     const std::vector<std::string> words =
         description_words(read_game_file(path + "description.txt"));
@@ -438,16 +481,19 @@ void load_game_files(const std::string& name, bool FromPak, bool rebuild_quick) 
         } else if (w == "COLDEF") {
             Lastcoldef = below("Colour file", next(w));
         } else if (w == "PNGOVER") {
-            LastPNGOverride = below("Picture", next(w));
+            png_override = below("Picture", next(w));
         } else if (w == "MAP") {
             const std::string map_name = below("Map", next(w));
             if (mission.empty()) throw ESaveError("Load hits error. (MAP before MISSION)");
             load_map_file(path, map_name, stack_has);
+            // The ground's own picture came with the map; the script had put another over it.
+            if (!png_override.empty() && png_override != LastPNGOverride)
+                Load16BitOverride(png_override);
             // Slopes, node relief and movement costs follow from the heights, as for a mission.
             uprav_mapu_bez_zmeny_vysek();
             load_mission_script(mission, Lastcoldef);
         } else if (w == "UNIT_IDENTIFIERS") {
-            below("Identifier file", next(w));
+            load_unit_identifiers(path + below("Identifier file", next(w)));
         } else if (w == "SAIL") {
             const TSailStateLoad s = SAIL_load_state(path + below("Script state", next(w)));
             started = true;

@@ -44,6 +44,14 @@ void ReadDialogsLog(const std::vector<uint8_t>& bytes);
 void save_DialogsLog(const std::string& file);
 void load_DialogsLog(const std::string& file);
 
+// "unit_idents.txt": the line "UNIT_IDENTIFIERS", a line per identifier of the script's list
+// (the name and its unit number, indented by two blanks), "END_OF_UNIT_IDENTIFIERS". Reading
+// replaces the list; a pair cut short, a number that is none or a missing end raise ESaveError
+// and keep the old list.
+void save_unit_identifiers(const std::string& file);
+void ReadUnitIdentifiers(const std::vector<uint8_t>& bytes);
+void load_unit_identifiers(const std::string& file);
+
 // The profile's save folders (disk paths ending in "/").
 std::string GameSavesFolder();
 std::string TempSavesFolder();

@@ -18,6 +18,7 @@
 #include "rules/task_lists.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
+#include "sail/runtime/unit_identifiers.h"
 #include "session/game_clock.h"
 
 #include <cstdio>
@@ -132,9 +133,10 @@ THeadlessGame::~THeadlessGame() {
 }
 
 void close_session() {
-    // The wind and the craters belong to the game that ends.
+    // The wind, the craters and the script's unit identifiers belong to the game that ends.
     reset_wind();
     fleky_clear();
+    destroy_unit_identifiers();
     for (int32_t i = 1; i <= njednotek; ++i)
         if (TQVUnit* u = jednotky[i]) {
             zrus_podane_i_plnene_zadosti(u);

@@ -3,13 +3,18 @@
 // the technologies the lab may do, humans entering a building and getting out again, taking from
 // a crate and delivering to the depot, and the finished vehicle leaving with its driver.
 #include "core/diag/assertion.h"
+#include "core/startup/global_init.h"
 #include "map/bases.h"
 #include "map/cargo.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_creators.h"
+#include "platform/utf.h"
 #include "rules/building_rules.h"
+#include "rules/display_texts.h"
+#include "rules/game_constants.h"
 #include "rules/game_data.h"
+#include "rules/game_globals.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
 #include "rules/tech_rules.h"
@@ -24,6 +29,7 @@
 #include "units/inside_buildings.h"
 #include "units/task_fulfilment.h"
 #include "units/testing/sim_world.h"
+#include "units/unit_sim_calls.h"
 #include "units/unit_sim_hooks.h"
 
 #include <algorithm>
@@ -205,8 +211,17 @@ TEST(ArrivalWork, AHumanEntersABuildingWithRoomAndGetsOutByAFreeEntrance) {
     TArrivalWorld::entrance(aw.factory, x, y);
     TQVHuman* h = aw.w.AddHuman(x, y, 1, cl_mechanic);
     ASSERT_TRUE(je_ve_vchodu(h, aw.factory));
+    // Were the building a double laser, manning it would link it anew.
+    int32_t relinked = 0;
+    UnitSimHooks.Unit_is_DoubleLaser = [&aw](const TQVUnit& u) { return &u == aw.factory; };
+    UnitSimHooks.Process_DoubleLaser = [&](TQVUnit& u) {
+        if (&u == aw.factory && h->jeuvnitr == aw.factory) ++relinked;
+    };
     TSimWorld::Order(h, ukolvlez, aw.factory->xs, aw.factory->ys, aw.factory);
     aw.w.Run(3);
+    EXPECT_EQ(relinked, 1);
+    UnitSimHooks.Unit_is_DoubleLaser = unit_sim_default::Unit_is_DoubleLaser;
+    UnitSimHooks.Process_DoubleLaser = unit_sim_default::Process_DoubleLaser;
     EXPECT_EQ(h->jeuvnitr, aw.factory);
     EXPECT_EQ(aw.factory->nuvnitr, 1);
     EXPECT_EQ(aw.factory->uvnitr[1], h);
@@ -360,6 +375,8 @@ TEST(ArrivalWork, AClassChangeInsideStopsAtTheSidesLimitOfSpecialClasses) {
         UnitStateHooks.canChangeProfession = [](const TQVHuman&, const TQVUnit*, int32_t) {
             return -2;
         };
+        int32_t hints = 0;
+        SIH_Proc = [&hints](const std::u16string&, int32_t, bool) { ++hints; };
         TQVHuman* h = aw.inside(aw.factory, cl_soldier);
         MikroParams[1].SpecProfessions = c.count;
         TSimWorld::Order(h, ukolrekvalifikuj, 0, 0);
@@ -372,10 +389,93 @@ TEST(ArrivalWork, AClassChangeInsideStopsAtTheSidesLimitOfSpecialClasses) {
         }
         EXPECT_EQ(MikroParams[1].SpecProfessions,
                   c.count + (c.changes && c.new_class == cl_sniper ? 1 : 0));
-        EXPECT_EQ(has_call(aw.w.calls, "SetInterfaceHint", 1, 415), c.hint == 415);
+        EXPECT_EQ(hints, c.hint == 415 ? 1 : 0);
+        SIH_Proc = nullptr;
         UnitStateHooks.canChangeProfession = nullptr;
         MikroParams[1].SpecProfessions = 0;
     }
+}
+
+// The refusals at a side's limits tell the limit: its absolute value in the text, as a game
+// hint of 10 s and an interface hint of 5 s for the local side.
+TEST(ArrivalWork, ARefusalAtASidesLimitTellsTheLimit) {
+    struct Case {
+        std::string name;
+        int32_t control, tech_level, limit, text;
+    };
+    const auto saved_limits = limit_ComputerVehicles;
+    const auto saved_remote = limit_RemoteVehicles;
+    const auto saved_spec = limit_SpecProfessions;
+    const bool saved_multi = Multiplayer, saved_skirmish = skirmish;
+    const int32_t saved_viewer = ktery_hrac;
+    for (const Case& c : {Case{"computer control", controler_computer, 0, 2, 411},
+                          Case{"the last computer level", controler_computer, 3, 3, 412},
+                          Case{"remote control", controler_radar, 0, 4, 413},
+                          Case{"the last remote level", controler_radar, 3, 1, 414},
+                          Case{"a special class", 0, 0, 7, 415}}) {
+        SCOPED_TRACE(c.name);
+        TArrivalWorld aw;
+        Multiplayer = skirmish = true;
+        ktery_hrac = 1;
+        std::vector<std::pair<std::u16string, int32_t>> game, interface;
+        DisplayTextHooks.AddHint = [&](const std::u16string& t, int32_t ms, int32_t, int32_t,
+                                       int32_t) { game.emplace_back(t, ms); };
+        SIH_Proc = [&](const std::u16string& t, int32_t ms, bool) {
+            interface.emplace_back(t, ms);
+        };
+        UnitSimHooks.LangGetString = [](int32_t text) {
+            return u"text " + platform::Utf8ToUtf16(std::to_string(text)) + u": %d";
+        };
+        const int32_t first = c.control == controler_radar ? tech_Opto1 : tech_Comp1;
+        if (c.tech_level == 3) techs[static_cast<size_t>(first + 2)][1].res = true;
+        if (c.control != 0) {
+            auto& limits =
+                c.control == controler_radar ? limit_RemoteVehicles : limit_ComputerVehicles;
+            limits[static_cast<size_t>(c.tech_level)] = c.limit;
+            (c.control == controler_radar ? MikroParams[1].RemoteVehicles
+                                          : MikroParams[1].Computers) = c.limit;
+            TArrivalWorld::pool() = {0, 100, 100, 100};
+            TSimWorld::Order(aw.factory, ukolkonstruuj, 0, 0);
+            aw.factory->ukol->param1 = 1 + 256;
+            aw.factory->ukol->param2 = c.control + 256;
+            pln_ukol(aw.factory);
+            EXPECT_NE(aw.factory->FActivity, act_factory_construct);
+        } else {
+            limit_SpecProfessions[0] = c.limit;
+            UnitStateHooks.canChangeProfession = [](const TQVHuman&, const TQVUnit*, int32_t) {
+                return -2;
+            };
+            TQVHuman* h = aw.inside(aw.factory, cl_soldier);
+            MikroParams[1].SpecProfessions = c.limit;
+            TSimWorld::Order(h, ukolrekvalifikuj, 0, 0);
+            h->ukol->param1 = cl_sniper;
+            pln_ukol(h);
+            EXPECT_NE(h->FActivity, act_change_class);
+            UnitStateHooks.canChangeProfession = nullptr;
+        }
+        const std::u16string want = u"text " + platform::Utf8ToUtf16(std::to_string(c.text)) +
+                                    u": " + platform::Utf8ToUtf16(std::to_string(c.limit));
+        EXPECT_EQ(game, (std::vector<std::pair<std::u16string, int32_t>>{{want, 10000}}));
+        EXPECT_EQ(interface, (std::vector<std::pair<std::u16string, int32_t>>{{want, 5000}}));
+        // Another side's refusal reaches no one here.
+        game.clear();
+        interface.clear();
+        ktery_hrac = 2;
+        sim::limit_hint(1, c.text, c.limit);
+        EXPECT_TRUE(game.empty());
+        EXPECT_TRUE(interface.empty());
+        techs[static_cast<size_t>(first + 2)][1].res = false;
+        MikroParams[1] = {};
+        DisplayTextHooks = {};
+        SIH_Proc = nullptr;
+        UnitSimHooks.LangGetString = unit_sim_default::LangGetString;
+    }
+    limit_ComputerVehicles = saved_limits;
+    limit_RemoteVehicles = saved_remote;
+    limit_SpecProfessions = saved_spec;
+    Multiplayer = saved_multi;
+    skirmish = saved_skirmish;
+    ktery_hrac = saved_viewer;
 }
 
 TEST(ArrivalWork, AnEngineerFoundsABuildingThatTheBasePaysForAndHelpsToBuildIt) {
@@ -473,7 +573,10 @@ TEST(ArrivalWork, AHumanAtATeleportsEntranceGoesToItsExitAndTheTeleportRecharges
         TArrivalWorld::entrance(aw.factory, x, y);
         TQVHuman* h = aw.w.AddHuman(x, y, 1, cl_soldier);
         TSimWorld::Order(h, ukolTeleport, aw.factory->xs, aw.factory->ys, aw.factory);
+        // A request it made to a unit in its way by the entrance.
+        nova_zadost(h);
         ASSERT_TRUE(work_task_near(*h, *h->ukol));
+        EXPECT_EQ(h->zadosti == nullptr, c.hint == 0) << "the requests end with the teleport";
         EXPECT_FALSE(h->ukol);
         EXPECT_EQ(shifted != 0, c.hint == 0);
         if (c.hint == 0) {
@@ -497,9 +600,16 @@ TEST(ArrivalWork, TheFinishedVehicleDrivesOutWithTheFirstSoldierOrElseAMechanic)
         TQVHuman* s = soldier ? aw.inside(aw.factory, cl_soldier) : nullptr;
         aw.factory->crchassis = aw.factory->crengine = aw.factory->crweapon = 1;
         aw.factory->crcontrol = controler_human;
+        // The side's computer player hears of it.
+        TQVVehicle* registered = nullptr;
+        UnitSimHooks.McSkirmish_zaeviduj_vozidlo = [&registered](TQVVehicle& v) {
+            registered = &v;
+        };
         ASSERT_TRUE(zkus_vyjet_z_budovy(*aw.factory));
+        UnitSimHooks.McSkirmish_zaeviduj_vozidlo = nullptr;
         TQVVehicle* v = as_vehicle(jednotky[njednotek]);
         ASSERT_NE(v, nullptr);
+        EXPECT_EQ(registered, v);
         EXPECT_EQ(v->driver, soldier ? static_cast<TQVUnit*>(s) : mechanic);
         EXPECT_EQ(aw.factory->nuvnitr, soldier ? 2 : 1);
         const int32_t d = defvehicles.chassis[1].unit_size == 3 ? 4 : 5;

@@ -2,6 +2,7 @@
 // taming that wins an apeman for the tamer's side and a tiger for its noble, fleeing from what
 // is feared, the animal a taming human may tame, and the reactions' ten-tick rhythm.
 #include "map/hex_map.h"
+#include "rules/hex_math.h"
 #include "rules/people_rules.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
@@ -148,6 +149,47 @@ TEST(WildAnimals, AFrightenedApemanRunsAwayFromTheSoldiers) {
     EXPECT_EQ(a->ukol->druh, ukoljed);
     EXPECT_LT(a->ukol->cilxs, a->xs) << "away from the soldiers to the east";
     EXPECT_EQ(a->domovx, a->ukol->cilxs);
+}
+
+// A panicking baggie steps away from the soldiers (a ring of them open to the west outweighs the
+// random part of the scores) and passes its panic on, halved, to a calmer baggie near it; a calm
+// one stays.
+TEST(WildAnimals, APanickingBaggieFleesAndFrightensTheBaggiesAroundIt) {
+    TWildWorld ww;
+    TQVHuman* b = ww.animal(cl_baggie);
+    TQVHuman* other = ww.animal(cl_baggie, -3, 0);
+    // The ring of radius 3 around it, but for the five hexes nearest to its west.
+    std::vector<std::pair<int32_t, int32_t>> ring, soldiers;
+    for (int32_t dx = -3; dx <= 3; ++dx)
+        for (int32_t dy = -3; dy <= 3; ++dy)
+            if (vzdalenost(0, 0, dx, dy) == 3) ring.emplace_back(dx, dy);
+    std::stable_sort(ring.begin(), ring.end(), [](const auto& p, const auto& q) {
+        return vzdalenost(p.first, p.second, -3, 0) < vzdalenost(q.first, q.second, -3, 0);
+    });
+    for (size_t i = 5; i < ring.size(); ++i) {
+        ww.w.AddHuman(b->xs + ring[i].first, b->ys + ring[i].second, 1, cl_soldier);
+        soldiers.emplace_back(b->xs + ring[i].first, b->ys + ring[i].second);
+    }
+    // How far each step would take it from all of them together.
+    std::array<int32_t, 6> away{};
+    for (size_t j = 0; j < 6; ++j)
+        for (const auto& [x, y] : soldiers)
+            away[j] += vzdalenost(x, y, b->xs + dxh[j], b->ys + dyh[j]);
+    std::array<int32_t, 6> sorted = away;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_GE(sorted[5] - sorted[4], 3) << "the best way out stands out";
+    vyres_vakomysi_zalezitosti(*b);
+    EXPECT_EQ(b->FActivity, act_none) << "calm: nothing";
+    b->stav1 = 40;
+    other->stav1 = 5;
+    vyres_vakomysi_zalezitosti(*b);
+    ASSERT_TRUE(is_step_activity(b->FActivity)) << b->FActivity;
+    int32_t to = 0;
+    for (const auto& [x, y] : soldiers)
+        to += vzdalenost(x, y, b->dalsix, b->dalsiy);
+    EXPECT_EQ(to, sorted[5]) << "the step leads to " << b->dalsix - b->xs << " "
+                             << b->dalsiy - b->ys;
+    EXPECT_EQ(other->stav1, 20);
 }
 
 TEST(WildAnimals, AFishOutOfTheWaterDropsTo250) {

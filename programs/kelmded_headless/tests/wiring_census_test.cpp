@@ -153,6 +153,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.macro_mczavazi", "set by the computer players' wiring (macros)"},
     {"TUnitSimHooks.mc_move_reaguj_na_zavazeni", "set by the computer players' wiring (macros)"},
     {"TUnitSimHooks.Mc_goesfromred", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.McSkirmish_zaeviduj_vozidlo", "set by the computer players' wiring (macros)"},
     {"TUnitSimHooks.sail_event", "its default beside its declaration answers"},
     {"TUnitSimHooks.SetInterfaceHint", "its default beside its declaration answers"},
     {"TUnitSimHooks.ProcessExclamation", "plays no sounds"},

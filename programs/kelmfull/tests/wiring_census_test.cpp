@@ -140,7 +140,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMinimapHooks.now", "the platform's tick count answers"},
     {"TEffectHooks.vyrvi_travu_kolem_nodu",
      "the ground layer tears no grass: impacts leave the grass as it is"},
-    {"TEffectHooks.fleky_create_new", "the map keeps no craters: explosions leave none"},
     {"TSailScreenHooks.add_particle_cloud", "the interface has no scripted particle clouds for it "
                                             "to make: its particle system holds images only"},
     {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
@@ -202,6 +201,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.macro_mczavazi", "set by the computer players' wiring (macros)"},
     {"TUnitSimHooks.mc_move_reaguj_na_zavazeni", "set by the computer players' wiring (macros)"},
     {"TUnitSimHooks.Mc_goesfromred", "set by the computer players' wiring (macros)"},
+    {"TUnitSimHooks.McSkirmish_zaeviduj_vozidlo", "set by the computer players' wiring (macros)"},
     {"TUnitSimHooks.sail_event", "its default beside its declaration answers"},
     {"TUnitSimHooks.SetInterfaceHint", "its default beside its declaration answers"},
     {"TUnitSimHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},

@@ -5,14 +5,17 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_writer.h"
 #include "core/startup/global_init.h"
+#include "core/text/file_helpers.h"
 #include "map/bases.h"
 #include "map/sight.h"
 #include "map/unit_destruction.h"
 #include "pictures/color_profile.h"
+#include "pictures/ground_sectors.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/threads.h"
+#include "sail/runtime/unit_identifiers.h"
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
 #include "session/control/saved_sections.h"
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 namespace kelm {
 namespace {
@@ -181,6 +185,47 @@ TEST_F(SavedGame, TheDescriptionKeepsTheFlagsAndFiles) {
     Lastcoldef.clear();
 }
 
+// The script's unit identifiers travel in "unit_idents.txt", a unit gone since the script began
+// with them; a damaged file is refused and leaves the list as it was.
+TEST_F(SavedGame, TheScriptsUnitIdentifiersTravelWithTheSave) {
+    new_unit_identifiers();
+    add_unit_identifier("Hero", 3);
+    add_unit_identifier("Gone One", 77);
+    add_unit_identifier("HERO", 5); // the first of equal names wins
+    ASSERT_TRUE(save_game("idents", "")) << LastSaveError;
+    const auto files = entries(Saves() + "idents.qvp");
+    ASSERT_TRUE(files.count("unit_idents.txt"));
+    EXPECT_EQ(std::string(files.at("unit_idents.txt").begin(), files.at("unit_idents.txt").end()),
+              "UNIT_IDENTIFIERS\r\n  \"Gone One\" 77\r\n  Hero 3\r\nEND_OF_UNIT_IDENTIFIERS\r\n");
+    const std::string d(files.at("description.txt").begin(), files.at("description.txt").end());
+    EXPECT_NE(d.find("  ANIMTREES MISSION demo\r\n  UNIT_IDENTIFIERS unit_idents.txt\r\n"),
+              std::string::npos)
+        << d;
+    Load(Saves() + "idents.qvp");
+    int32_t unit = 0;
+    EXPECT_TRUE(is_unit_identifier("hero", unit));
+    EXPECT_EQ(unit, 3);
+    EXPECT_TRUE(is_unit_identifier("GONE ONE", unit));
+    EXPECT_EQ(unit, 77);
+    // The same save again.
+    ASSERT_TRUE(save_game("idents2", "")) << LastSaveError;
+    EXPECT_EQ(differing(entries(Saves() + "idents2.qvp"), files), std::vector<std::string>{});
+
+    for (const std::string bad :
+         {"UNIT_IDENTIFIERS\r\n  Hero 3\r\n", "UNIT_IDENTIFIERS Hero",
+          "UNIT_IDENTIFIERS Hero x3 END_OF_UNIT_IDENTIFIERS",
+          "UNIT_IDENTIFIERS Hero -1 END_OF_UNIT_IDENTIFIERS",
+          "UNIT_IDENTIFIERS Hero 99999999999 END_OF_UNIT_IDENTIFIERS", ""}) {
+        EXPECT_THROW(ReadUnitIdentifiers(std::vector<uint8_t>(bad.begin(), bad.end())), ESaveError)
+            << bad;
+        EXPECT_TRUE(is_unit_identifier("gone one", unit)) << "the old list stays";
+    }
+    // A game whose script keeps no list saves no file.
+    destroy_unit_identifiers();
+    ASSERT_TRUE(save_game("none", "")) << LastSaveError;
+    EXPECT_EQ(entries(Saves() + "none.qvp").count("unit_idents.txt"), 0u);
+}
+
 // The sections of the stream this library reads, given as text after a small map: each bad one
 // ends the load with an error (a stream that ends inside a section too), never a hang.
 TEST_F(SavedGame, DamagedSectionsEndTheLoad) {
@@ -290,6 +335,72 @@ TEST_F(SavedGame, AFailedSaveKeepsTheOldOne) {
     fs::remove(Saves() + "temp");
     EXPECT_FALSE(save_game("../outside", ""));
     EXPECT_FALSE(save_game("", ""));
+}
+
+// A save names the picture a script laid over the ground ("PNGOVER"); loading lays it over again
+// once the map is there. A picture the archives lack leaves the ground as the map gives it.
+TEST_F(SavedGame, TheGroundsOverridePictureIsLaidAgainOnLoad) {
+    LastPNGOverride = "Missions\\demo\\over";
+    ASSERT_TRUE(save_game("over", "")) << LastSaveError;
+    LastPNGOverride.clear();
+    auto files = entries(Saves() + "over.qvp");
+    const std::string d(files.at("description.txt").begin(), files.at("description.txt").end());
+    EXPECT_NE(d.find("  PNGOVER Missions\\demo\\over\r\n"), std::string::npos) << d;
+    GroundSectorHooks.decode_png = [](const uint8_t* bytes, size_t size, TRGBImage& image) {
+        if (size < 4 || std::string(reinterpret_cast<const char*>(bytes), 4) != "PIC3")
+            return false;
+        image.w = 3;
+        image.h = 2;
+        image.rgb.assign(3 * 2 * 3, 0x80);
+        return true;
+    };
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "the picture in the save" : "no such picture");
+        const std::string folder = temp.Path().string() + "/over/";
+        fs::remove_all(folder);
+        for (const auto& [n, bytes] : files) {
+            fs::create_directories(fs::path(folder + n).parent_path());
+            std::ofstream(folder + n, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+        }
+        if (present) {
+            fs::create_directories(folder + "Missions/demo");
+            std::ofstream(folder + "Missions/demo/over.png", std::ios::binary) << "PIC3";
+        }
+        const std::string archive = temp.Path().string() + "/over.qvp";
+        PackFolder(folder, archive);
+        gr16layer.reset();
+        Load(archive);
+        EXPECT_EQ(LastPNGOverride, present ? "Missions\\demo\\over" : "");
+        EXPECT_EQ(gr16layer && gr16layer->dx == 3, present);
+    }
+    GroundSectorHooks.decode_png = nullptr;
+}
+
+// The disk fills up while the game is written: the save fails with the file layer's words and
+// its counts, and the old save of the name stays whole.
+TEST_F(SavedGame, AFullDiskFailsTheSaveWithItsCountsAndKeepsTheOldOne) {
+    ASSERT_TRUE(save_game("full", "")) << LastSaveError;
+    const std::string archive = Saves() + "full.qvp";
+    const auto old = entries(archive);
+    run_tick();
+    static ssize_t room;
+    room = 100;
+    RawWriteHook = [](int fd, const void* buffer, size_t count) -> ssize_t {
+        const size_t n = std::min<size_t>(count, static_cast<size_t>(room));
+        room -= static_cast<ssize_t>(n);
+        return n == 0 ? 0 : ::write(fd, buffer, n);
+    };
+    const bool saved = save_game("full", "");
+    RawWriteHook = ::write;
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(LastSaveError.rfind("Cannot write to file. Disk full ? ", 0), 0u) << LastSaveError;
+    EXPECT_NE(LastSaveError.find("<>"), std::string::npos) << LastSaveError;
+    EXPECT_EQ(differing(entries(archive), old), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(Saves() + "temp"));
+    // With room again the save goes through.
+    EXPECT_TRUE(save_game("full", "")) << LastSaveError;
 }
 
 TEST_F(SavedGame, DamagedSavesAreRefusedWithTheLoadError) {
