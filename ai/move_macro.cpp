@@ -150,7 +150,8 @@ void move_task(const tmc& m, TQVUnit& u, ttaskkind kind, int32_t wp) {
 void mc_move_init_props(int32_t mci, int32_t d) {
     if (d <= 0) return;
     tmc& m = mc[static_cast<size_t>(mci)];
-    if (m.unitprops.empty()) mc_internal("Mc - internal error 22.");
+    // A move macro made without units gets its state table with its first unit.
+    if (m.unitprops.empty()) m.unitprops.assign(maxmcunits, {});
     tmcunitprop& p = m.unitprops[static_cast<size_t>(d) - 1];
     if (m.units.empty() || m.waypoints.empty()) {
         p.akt_wp = 0;

@@ -136,6 +136,7 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     register_world_sail_functions();
     // ai: the computer players: their tick, saved-game section, unit hooks and built-ins.
     WireComputerPlayers();
+    WireComputerPlayersSession();
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;

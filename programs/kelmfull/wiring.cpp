@@ -135,6 +135,7 @@ void WireKelmfull() {
     InstallSessionHooks();
     // ai: the computer players: their tick, saved-game section, unit hooks and built-ins.
     WireComputerPlayers();
+    WireComputerPlayersSession();
     // session/mission: a logging run's tick digests carry the path-search credit, as the
     // headless runner's do.
     SimulationHooks.credit_pool = credit_pool;

@@ -5,6 +5,7 @@
 #include "rules/task_lists.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/runtime/threads.h"
+#include "session/control/game_session.h"
 #include "session/mission/map_stream.h"
 #include "session/tick/game_tick_hooks.h"
 #include "units/unit_sim_hooks.h"
@@ -27,6 +28,24 @@ void WireComputerPlayers() {
     // sail: the macro built-ins, and WaitForMc's test whether its macro still lives.
     register_macro_sail_functions();
     SailMacroExists = exist_mc;
+}
+
+namespace {
+
+// Adds `extra` after what a hook already does.
+void then(std::function<void()>& hook, std::function<void()> extra) {
+    hook = [previous = hook, extra = std::move(extra)] {
+        if (previous) previous();
+        extra();
+    };
+}
+
+} // namespace
+
+void WireComputerPlayersSession() {
+    // No script runs while a game is closed, so its macros are dropped without events.
+    then(SessionHooks.reset_for_load, init_mc);
+    then(SessionHooks.free_game, init_mc);
 }
 
 } // namespace kelm
