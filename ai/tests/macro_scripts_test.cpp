@@ -102,6 +102,7 @@ TEST_F(MacroScriptTest, RegistryDefendPatrolAndAttackAnswerAnEnemy) {
     TQVHuman* attacker = world->AddHuman(cx - 4, cy + 1, 1, 1);
     TQVHuman* walker = world->AddHuman(cx - 4, cy - 1, 1, 1);
     TQVHuman* enemy = world->AddHuman(cx + 2, cy, 2, 1);
+    enemy->dulezitost = 50;
     const std::string circle = "[" + std::to_string(cx) + ", " + std::to_string(cy) + ", 6]";
     const std::string text =
         "var r, d, a, p;\nstarting\nbegin\n"
@@ -136,13 +137,14 @@ TEST_F(MacroScriptTest, RegistryDefendPatrolAndAttackAnswerAnEnemy) {
     EXPECT_TRUE(Has(l, "[\"registered\"," + ids[0] + ",1,1]")) << ::testing::PrintToString(l);
     EXPECT_TRUE(Has(l, "[\"takes\"," + ids[1] + "," + N(soldier) + "]"));
     EXPECT_TRUE(Has(l, "[\"patrol sees\"," + ids[0] + "," + N(enemy) + "]"));
-    // The defender and the attacker go for the enemy; the only enemy gets the full rating.
+    // The defender and the attacker go for the enemy; the only enemy gets the full rating and a
+    // fifth of its importance.
     ASSERT_TRUE(soldier->ukol);
     EXPECT_EQ(soldier->ukol->druh, 'a');
     ASSERT_TRUE(attacker->ukol);
     EXPECT_EQ(attacker->ukol->druh, 'a');
     EXPECT_EQ(attacker->ukol->cilxs, enemy->xs);
-    EXPECT_EQ(enemy->Nevhodnost_cile[1], 100);
+    EXPECT_EQ(enemy->Nevhodnost_cile[1], 110);
     // The enemy gone over to side 1: on the next registration the defender is returned, the
     // attack ends and clears the rating it wrote.
     const int32_t enemy_number = enemy->cislo;
