@@ -20,6 +20,14 @@ protected:
     void SetUp() override { init_mc(); }
     void TearDown() override { init_mc(); }
 
+    // A script list of the units' numbers.
+    static tvalue UnitList(std::initializer_list<const TQVUnit*> units) {
+        tvalue list;
+        empty_list(list);
+        for (const TQVUnit* u : units)
+            add_int_at_end(list, u->cislo);
+        return list;
+    }
     static tmc& Open(int8_t kind, int32_t priority) {
         const int32_t id = get_new_mc_id();
         tmc& m = mc[static_cast<size_t>(mc_slot(id))];
@@ -95,9 +103,7 @@ TEST_F(MacroKindsTest, PatrolMaskCountsUnseenRegistrationsAndWalksItsUnits) {
     reg.reg->refresh_time = reg.reg->refresh_index = 1;
     reg.reg->area_to_guard = {2, 0, 30, 30, 2};
     tmc& pat = Open(mc_patrol, 0);
-    tvalue units;
-    empty_list(units);
-    add_int_at_end(units, walker->cislo);
+    const tvalue units = UnitList({walker});
     make_units(pat, &units, false);
     StartMcPatrol(mc_slot(pat.id), &units, reg.id, nullptr);
     ASSERT_TRUE(pat.pat->sel);
@@ -132,6 +138,63 @@ TEST_F(MacroKindsTest, PatrolMaskCountsUnseenRegistrationsAndWalksItsUnits) {
     tick();
     ASSERT_TRUE(walker->ukol);
     EXPECT_EQ(walker->ukol->druh, 'a');
+}
+
+
+TEST_F(MacroKindsTest, MoveGroupAttacksAHostileBlockerUnlessToldNotTo) {
+    TQVHuman* a = world->AddHuman(10, 10, 1);
+    TQVHuman* b = world->AddHuman(11, 10, 1);
+    TQVHuman* blocker = world->AddHuman(12, 10, 2);
+    for (int8_t dontshoot : {int8_t{0}, int8_t{1}}) {
+        init_mc();
+        destroy_unit_tasks(a);
+        destroy_unit_tasks(b);
+        a->macro = b->macro = 0;
+        tmc& move = Open(mc_move, 0);
+        const tvalue units = UnitList({a, b});
+        make_units(move, &units, true);
+        move.waypoints = {{20, 10}};
+        move.unitprops.assign(maxmcunits, {});
+        move.options[4] = dontshoot;
+        blocker->Nevhodnost_cile[1] = 50;
+        mc_move_reaguj_na_zavazeni(move.id, *a, blocker);
+        for (TQVHuman* h : {a, b}) {
+            if (dontshoot) {
+                EXPECT_FALSE(h->ukol);
+                continue;
+            }
+            ASSERT_TRUE(h->ukol);
+            EXPECT_EQ(h->ukol->druh, 'A');
+            EXPECT_EQ(h->ukol->cilobj, blocker);
+        }
+        EXPECT_EQ(blocker->Nevhodnost_cile[1], dontshoot ? 50 : 0);
+    }
+}
+
+TEST_F(MacroKindsTest, MoveMacroWithAnAheadUnitMakesItWait) {
+    TQVHuman* slow = world->AddHuman(5, 10, 1);
+    TQVHuman* fast = world->AddHuman(15, 10, 1);
+    tmc& move = Open(mc_move, 0);
+    const tvalue units = UnitList({slow, fast});
+    make_units(move, &units, true);
+    move.waypoints = {{30, 10}};
+    move.options[1] = 1;
+    move.options[3] = 1;
+    move.unitprops.assign(maxmcunits, {});
+    for (size_t i = 0; i < 2; ++i) {
+        move.unitprops[i].akt_wp = 1;
+        move.unitprops[i].dosla = true;
+    }
+    const int32_t mci = mc_slot(move.id);
+    McMove(mci); // both set out
+    EXPECT_EQ(move.waitdist, 4);
+    McMove(mci); // the one 10 hexes ahead of the slowest waits
+    EXPECT_EQ(move.unitprops[0].status, 1);
+    EXPECT_EQ(move.unitprops[1].status, 3);
+    ASSERT_TRUE(fast->ukol);
+    EXPECT_EQ(fast->ukol->druh, '4');
+    ASSERT_TRUE(slow->ukol);
+    EXPECT_EQ(slow->ukol->druh, 'M');
 }
 
 } // namespace
