@@ -95,8 +95,9 @@ struct tdefpass {
     }
     // The fictive human of imagine on the building's hex.
     bool fictive_reaches(const TQVBuilding* b, int32_t cls, int32_t minr, int32_t maxr) const {
-        if (!vzor || !fict_h) return false;
+        if (!vzor) return false;
         imagine(b, vzor, static_cast<uint8_t>(cls));
+        if (!fict_h) return false;
         fict_h->xs = b->xs;
         fict_h->ys = b->ys;
         return reaches_any(fict_h, minr, maxr);

@@ -140,7 +140,6 @@ TEST_F(MacroKindsTest, PatrolMaskCountsUnseenRegistrationsAndWalksItsUnits) {
     EXPECT_EQ(walker->ukol->druh, 'a');
 }
 
-
 TEST_F(MacroKindsTest, MoveGroupAttacksAHostileBlockerUnlessToldNotTo) {
     TQVHuman* a = world->AddHuman(10, 10, 1);
     TQVHuman* b = world->AddHuman(11, 10, 1);
