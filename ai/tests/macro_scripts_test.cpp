@@ -71,6 +71,16 @@ TEST_F(MacroScriptTest, MoveMacroWithoutWaypointsEndsOnItsFirstTick) {
     EXPECT_TRUE(Has(log, "[\"done\"," + l.front() + ",0]")) << ::testing::PrintToString(log);
 }
 
+TEST_F(MacroScriptTest, WaitForMcWaitsUntilTheMacroIsGone) {
+    TQVHuman* h = world->AddHuman(8, 10);
+    Play("var m;\nstarting\nbegin\n  m := McMove(0, [" + N(h) +
+             "], [], []);\n  DebugLog('waits');\n  WaitForMc(m);\n  DebugLog('after');\nend;\n",
+         0);
+    EXPECT_EQ(log, (Log{"\"waits\""}));
+    world->Run(3);
+    EXPECT_EQ(log, (Log{"\"waits\"", "\"after\""}));
+}
+
 TEST_F(MacroScriptTest, BaseMacroQueuesOnlyTheDepotWhileItIsUnbuilt) {
     TQVHuman* engineer = world->AddHuman(8, 10, 1, 2);
     const Log l = Play("var m;\nstarting\nbegin\n  m := McBase(0, [" + N(engineer) +
