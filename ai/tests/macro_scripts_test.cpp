@@ -2,6 +2,8 @@
 // tick: the events they raise with their parameters, the move macro's end, the base macro's plan,
 // the built-ins' refusals and the full table.
 #include "ai/macros.h"
+#include "rules/game_data.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "sail/world/tests/world_fixture.h"
 #include "session/tick/game_tick_hooks.h"
@@ -96,6 +98,32 @@ TEST_F(MacroScriptTest, BaseMacroQueuesOnlyTheDepotWhileItIsUnbuilt) {
     ASSERT_TRUE(engineer->ukol);
     EXPECT_EQ(engineer->ukol->druh, 'B');
     EXPECT_EQ(engineer->ukol->cilxs, 12);
+}
+
+TEST_F(MacroScriptTest, BaseMacroResearchesAMissingPrerequisiteFirst) {
+    TQVHuman* scientist = world->AddHuman(8, 10, 1, 4);
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 14, 12, 1);
+    ASSERT_NE(lab, nullptr);
+    for (int32_t t : {48, 49}) {
+        techs[static_cast<size_t>(t)][1].enab = true;
+        techs[static_cast<size_t>(t)][1].res = false;
+    }
+    const Log l = Play("var m;\nstarting\nbegin\n  m := McBase(0, [" + N(scientist) +
+                           "], [[7, 14, 12, -1]], [49], [], [[mc_base_cont]]);\n"
+                           "  DebugLog(m);\nend;\n" +
+                           kEvents,
+                       0);
+    // The macros' step alone: the units' own step would start the research at once.
+    Mc_tick();
+    const tmc& m = mc[static_cast<size_t>(mc_slot(std::stoi(l.front())))];
+    // The standing laboratory is no build task; technology 49 needs 48 first, researched in it.
+    ASSERT_EQ(m.tasks.size(), 1u);
+    EXPECT_EQ(m.tasks.front().tt, ttt::tt_research);
+    EXPECT_EQ(m.tasks.front().par[1], 48);
+    EXPECT_EQ(m.tasks.front().par[0], lab->cislo);
+    ASSERT_TRUE(lab->ukol);
+    EXPECT_EQ(lab->ukol->druh, 'i');
+    EXPECT_EQ(lab->ukol->param1, 48);
 }
 
 TEST_F(MacroScriptTest, BaseMacroWithNothingLeftToDoEndsNormally) {
