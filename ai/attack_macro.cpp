@@ -185,7 +185,8 @@ void pridel_attack_ukoly(int32_t mci, TMcAttack& a) {
     for (size_t i = 0; i < jeho.size(); ++i) {
         const TQVUnit* e = unit_by_number(jeho[i].id);
         double rating;
-        if (!unit_ready_for_fire(e)) {
+        // A unit a handler removed meanwhile counts as one that cannot fire.
+        if (!e || !unit_ready_for_fire(e)) {
             rating = -1.0;
         } else {
             const TUnitFigures f = get_unit_parameters(e);
@@ -224,6 +225,7 @@ void pridel_attack_ukoly(int32_t mci, TMcAttack& a) {
     }
     if (jeho.empty()) return;
     const TQVUnit* first = unit_by_number(jeho.front().id);
+    if (!first) return;
     mine([&](TQVUnit& u) {
         destroy_unit_tasks(&u);
         if (u.Typ() == jednbudova) return;

@@ -66,8 +66,12 @@ const tdefattack& class_attack(int32_t cls) {
     return defhumans.classes[static_cast<size_t>(std::clamp(cls, 0, maxclasses))].attack[1];
 }
 
+// Ends a pass whose macro a script event's handler has closed.
+struct EPassEnded {};
+
 // The state of one pass.
 struct tdefpass {
+    int32_t mci = 0;
     TMcDefend* d = nullptr;
     TMcReg* reg = nullptr;
     const TQVHuman* vzor = nullptr;
@@ -132,6 +136,12 @@ struct tdefpass {
         d->enough = d->advantage < 100 * porovnej_sily(d->strength, reg->strength);
     }
     void count(const TQVUnit* u) { count_figures(u, u->health, get_unit_parameters(u)); }
+    // Takes the unit for this tick (event 33 for a new one), and ends the pass when the event's
+    // handler closed the macro.
+    void take(TQVUnit* u) {
+        reg_get_unit(u);
+        if (mc[static_cast<size_t>(mci)].def.get() != d) throw EPassEnded{};
+    }
     void count_manned(const TQVUnit* target, const TQVHuman* h, int32_t cls) {
         count_figures(target, target->health, imagine(target, h, static_cast<uint8_t>(cls)));
     }
@@ -229,7 +239,7 @@ void tdefpass::vyrad_cloveka(int32_t number) {
             tsezn& s = lidi(volni, g);
             for (int32_t i = 1; i <= s.n; ++i)
                 if (s.items[static_cast<size_t>(i)] == number) {
-                    reg_get_unit(unit_by_number(number));
+                    take(unit_by_number(number));
                     s.items[static_cast<size_t>(i)] = s.items[static_cast<size_t>(s.n)];
                     --s.n;
                     return;
@@ -415,7 +425,7 @@ void move_and_change_profession_and_move(TQVHuman* h, const TQVUnit* building, i
 }
 
 void tdefpass::zadej_ukol_defend(TQVUnit* u) {
-    reg_get_unit(u);
+    take(u);
     destroy_unit_tasks(u);
     TQVHuman* h = as_human(u);
     if (h && h->jeuvnitr && h->jeuvnitr->Typ() == jednbudova) append_task(*u, 'u');
@@ -473,7 +483,7 @@ void tdefpass::nazen_do_opevneni(bool volni, int32_t gtur, int32_t gbr, bool& st
             tchoice c = vyber_nejblizsiho(b, volni, group, fort ? 0 : targetcls);
             if (!c.human) break;
             used = i;
-            reg_get_unit(c.human);
+            take(c.human);
             if (fort) {
                 move_and_change_profession_and_move(c.human, b, 1, c.drive, nullptr);
                 count_manned(b, c.human, 1);
@@ -503,7 +513,7 @@ void tdefpass::nazen_do_aut(bool volni, int32_t g, bool& stop) {
         tchoice c = vyber_nejblizsiho(v, volni, g, targetcls);
         if (!c.human) break;
         used = i;
-        reg_get_unit(c.human);
+        take(c.human);
         move_and_change_profession_and_move(c.human, c.building, c.cls, c.drive, v);
         count_manned(v, c.human, c.cls);
         stop = d->enough;
@@ -544,7 +554,7 @@ void tdefpass::run() {
     };
     each(seznoktur, [&](TQVUnit* u) {
         count(u);
-        reg_get_unit(u);
+        take(u);
         vyrad_lidi_uvnitr(u);
     });
     each(seznokbw, [&](TQVUnit* u) {
@@ -677,10 +687,14 @@ void McDefend(int32_t mci) {
     try {
         if (reg->strength.c > 0) {
             tdefpass pass;
+            pass.mci = mci;
             pass.d = &d;
             pass.reg = reg;
             pass.run();
         }
+    } catch (const EPassEnded&) {
+        act_mc = -1;
+        return;
     } catch (...) {
         act_mc = -1;
         throw;

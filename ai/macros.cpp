@@ -459,6 +459,8 @@ void reg_get_unit(TQVUnit* unit) {
         if (event == 0) mc_internal("Mc - internal error 18.");
         const int32_t id = m.id;
         SAIL_event2(event, id, unit->cislo);
+        // The handler may have ended the macro (its caller sees the slot changed).
+        if (m.id != id || m.typ == mc_none) return;
         if (m.nunits() < maxmcunits) m.units.push_back(unit->cislo);
     }
     unit->macro = m.id;

@@ -163,10 +163,13 @@ void pridel_Patrol_ukoly(int32_t mci, TMcPatrol& p) {
         if (mc[static_cast<size_t>(mci)].pat.get() != &p) return;
         TQVUnit* u = unit_by_number(moji.items[static_cast<size_t>(i)]);
         if (!u) continue;
+        const int32_t number = u->cislo;
         if (const TQVVehicle* v = as_vehicle(u);
-            v && p.out_of_fuel != -1 && v->fuel < p.out_of_fuel)
-            SAIL_event2(SE_McPatrolOutOfFuel, regid, u->cislo);
-        if (mc[static_cast<size_t>(mci)].pat.get() != &p || u->ukol) continue;
+            v && p.out_of_fuel != -1 && v->fuel < p.out_of_fuel) {
+            SAIL_event2(SE_McPatrolOutOfFuel, regid, number);
+            u = unit_by_number(number);
+        }
+        if (!u || mc[static_cast<size_t>(mci)].pat.get() != &p || u->ukol) continue;
         int32_t x = -1, y = -1;
         patrol_hex(p, x, y);
         if (x < 0) continue;

@@ -204,6 +204,29 @@ TEST_F(MacroScriptTest, RegistryDefendPatrolAndAttackAnswerAnEnemy) {
     EXPECT_FALSE(exist_mc(std::stoi(ids[1])));
 }
 
+TEST_F(MacroScriptTest, AHandlerThatEndsTheDefendMacroEndsItsPass) {
+    const int32_t cx = world->cx(), cy = world->cy();
+    TQVHuman* first = world->AddHuman(cx - 3, cy, 1, 1);
+    TQVHuman* second = world->AddHuman(cx - 3, cy + 1, 1, 1);
+    world->AddHuman(cx + 2, cy, 2, 1);
+    world->AddHuman(cx + 2, cy + 1, 2, 1);
+    const std::string text = "var r, d;\nstarting\nbegin\n"
+                             "  r := McRegistry(1, [[mc_reg_area_to_guard, [" +
+                             std::to_string(cx) + ", " + std::to_string(cy) +
+                             ", 6]], mc_reg_ignore_fog]);\n"
+                             "  d := McDefend(1, r, [" +
+                             N(first) + ", " + N(second) +
+                             "], [[mc_def_advantage, 10000]]);\n"
+                             "end;\n"
+                             "on McDefendTakesUnit(id, u) do DebugLog(['takes', u, KillMc(id)]);\n";
+    Play(text, 80);
+    // One unit was taken before the handler ended the macro; the unit is free again.
+    ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+    EXPECT_EQ(act_mc, -1);
+    EXPECT_EQ(first->macro, 0);
+    EXPECT_EQ(second->macro, 0);
+}
+
 TEST_F(MacroScriptTest, BuiltinsAnswerUnknownMacrosAndUnitsWithTheirDefaults) {
     TQVHuman* h = world->AddHuman(8, 10);
     const Log l = Eval({"McCustom(0, [19999])", "GetUnitMc(19998)", "ExistMc(0)", "KillMc(77)",
