@@ -11,6 +11,7 @@
 #include "map/terrain_costs.h"
 #include "map/wind.h"
 #include "net/lockstep.h"
+#include "programs/wiring/computer_players.h"
 #include "programs/wiring/world_wiring.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
@@ -61,6 +62,8 @@ void WireKelmHeadless(const TWiring& wiring) {
     InstallOrderHooks();
     // sail: the mission script acts on the world through the world built-ins.
     register_world_sail_functions();
+    // ai: the computer players: their tick, saved-game section, unit hooks and built-ins.
+    WireComputerPlayers();
     // sail: the script log (DebugLog) goes to standard error beside the digest lines, so that a
     // developer sees what the mission's script reports.
     SailLogLine = [](const std::string& line) { std::cerr << "script: " << line << '\n'; };

@@ -3,6 +3,7 @@
 #include "programs/kelm_sail/wiring.h"
 
 #include "programs/kelm_sail/world.h"
+#include "programs/wiring/computer_players.h"
 #include "programs/wiring/world_wiring.h"
 #include "sail/world/world_builtins.h"
 #include "session/orders/order_executor.h"
@@ -20,6 +21,8 @@ void WireKelmSail() {
     InstallOrderHooks();
     // sail/world: the tool's scripts act on the headless world through the world built-ins.
     register_world_sail_functions();
+    // ai: the computer players: their tick, saved-game section, unit hooks and built-ins.
+    WireComputerPlayers();
     // tools/sail: --world loads the world and hands back the orders its scripts gave.
     SailToolHooks.load_world = load_world;
     SailToolHooks.take_orders = take_orders;

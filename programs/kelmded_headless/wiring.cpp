@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
+#include "programs/wiring/computer_players.h"
 #include "programs/wiring/world_wiring.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/world/global_data.h"
@@ -133,6 +134,9 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // sail/world: the mission's scripts act on the server's world as on every player's, with
     // the global data the game empties and reads when a mission starts.
     register_world_sail_functions();
+    // ai: the computer players: their tick, saved-game section, unit hooks and built-ins.
+    WireComputerPlayers();
+    WireComputerPlayersSession();
     // sail/world: the objectives list travels in the map and saved-game stream.
     StateSectionHooks.mission_objectives.save = save_mission_objectives;
     StateSectionHooks.mission_objectives.load = load_mission_objectives_full;

@@ -54,6 +54,7 @@
 #include "platform/clock.h"
 #include "platform/path.h"
 #include "platform/utf.h"
+#include "programs/wiring/computer_players.h"
 #include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
@@ -132,6 +133,9 @@ void WireKelmfull() {
     // session/control: the sessions' ground, campaign and tick services, with the order executor
     // and the task-list operations.
     InstallSessionHooks();
+    // ai: the computer players: their tick, saved-game section, unit hooks and built-ins.
+    WireComputerPlayers();
+    WireComputerPlayersSession();
     // session/mission: a logging run's tick digests carry the path-search credit, as the
     // headless runner's do.
     SimulationHooks.credit_pool = credit_pool;

@@ -1,0 +1,318 @@
+// The macro table and manager, the shared tools and the saved form: the worked values of ids,
+// tick order, strength and masks, ownership between macros, and the "MC_COMMANDS" section
+// written, read and written again.
+#include "ai/macros.h"
+#include "core/diag/assertion.h"
+#include "core/text/file_hooks.h"
+#include "core/text/keyword_stream.h"
+#include "platform/tests/support/temp_folder.h"
+#include "rules/unit_table.h"
+#include "sail/runtime/values.h"
+#include "units/testing/sim_world.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace kelm::test {
+namespace {
+
+class MacroTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { init_mc(); }
+    void TearDown() override { init_mc(); }
+
+    // A live macro of the kind in the next free slot.
+    static tmc& Open(int8_t kind, int32_t priority) {
+        const int32_t id = get_new_mc_id();
+        EXPECT_GT(id, 0);
+        tmc& m = mc[static_cast<size_t>(mc_slot(id))];
+        m.id = id;
+        m.typ = kind;
+        m.prior = static_cast<int8_t>(priority);
+        return m;
+    }
+};
+
+TEST_F(MacroTableTest, IdsNameTheirSlotAndChangeWhenTheSlotIsReused) {
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 6; ++i)
+        ids.push_back(Open(mc_custom, 0).id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{256, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(close_mc(5));
+    EXPECT_FALSE(exist_mc(5));
+    EXPECT_FALSE(close_mc(5));
+    EXPECT_EQ(Open(mc_custom, 0).id, 261);
+    EXPECT_FALSE(exist_mc(5));
+    EXPECT_TRUE(exist_mc(261));
+    EXPECT_FALSE(exist_mc(0));
+    EXPECT_EQ(nmc, 6);
+    // A full table refuses a new macro.
+    while (get_new_mc_id() > 0)
+        mc[static_cast<size_t>(nmc - 1)].typ = mc_custom;
+    EXPECT_EQ(get_new_mc_id(), -1);
+}
+
+TEST_F(MacroTableTest, TickRunsRegistriesFirstThenByDescendingPriority) {
+    for (int slot = 0; slot < 10; ++slot)
+        Open(mc_custom, 0);
+    struct {
+        int slot;
+        int8_t kind;
+        int prior;
+    } live[] = {{2, mc_base, 10}, {7, mc_base, 10},       {4, mc_base, 10},
+                {9, mc_base, 20}, {1, mc_registry, -128}, {3, mc_registry, -128}};
+    for (auto& l : live) {
+        mc[static_cast<size_t>(l.slot)].typ = l.kind;
+        mc[static_cast<size_t>(l.slot)].prior = static_cast<int8_t>(l.prior);
+    }
+    EXPECT_EQ(mc_tick_order(), (std::vector<int32_t>{3, 1, 9, 7, 4, 2}));
+    mc[0].typ = 11;
+    EXPECT_THROW(mc_tick_order(), EAssertionFailed);
+}
+
+TEST(MacroStrength, WorkedValuesOfOneUnitAndOfTwoForces) {
+    const tstrength3 s = spocti_silu_z_vlastnosti(1000, 10, 100, 10, 10, 1, 2, 3);
+    EXPECT_EQ(std::vector<int32_t>({s.s1, s.s2, s.s3}), (std::vector<int32_t>{71, 142, 213}));
+    const tstrength3 down = spocti_silu_z_vlastnosti(250, 10, 100, 10, 10, 1, 2, 3);
+    EXPECT_EQ(down.s1 + down.s2 + down.s3, 0);
+    // Speed, range and sight below 5 count as 5: sqrt(sqrt(0.5) * 0.25 * 0.5) * 100 = 29.7,
+    // rounded 30.
+    EXPECT_EQ(spocti_silu_z_vlastnosti(1000, 1, 100, 1, 1, 1, 0, 0).s1, 30);
+    tsila none, some;
+    pricti_silu(some, 1, 1, 1, 1000, 10, 100, 10, 10, 1, 2, 3);
+    EXPECT_EQ(some.c, 71 + 142 + 213);
+    EXPECT_EQ(some.ceff[1], 426);
+    EXPECT_EQ(porovnej_sily(none, none), 1.0);
+    EXPECT_EQ(porovnej_sily(none, some), 0.0);
+    EXPECT_EQ(porovnej_sily(some, none), 99999.0);
+    EXPECT_DOUBLE_EQ(porovnej_sily(some, some), 1.0);
+    tsila twice = some;
+    pricti_silu(twice, 1, 1, 1, 1000, 10, 100, 10, 10, 1, 2, 3);
+    EXPECT_DOUBLE_EQ(porovnej_sily(twice, some), 2.0);
+}
+
+TEST(MacroTools, SetsListsAndMaskDigits) {
+    tsezn s;
+    EXPECT_FALSE(incl_sezn(7, s));
+    EXPECT_TRUE(incl_sezn(7, s));
+    EXPECT_EQ(s.n, 1);
+    for (int i = 0; i < 250; ++i)
+        additem(s, 100 + i);
+    EXPECT_EQ(s.n, maxmcunits);
+    EXPECT_FALSE(incl_sezn(5, s));
+    EXPECT_EQ(s.n, maxmcunits);
+    EXPECT_TRUE(excl_sezn(7, s));
+    EXPECT_EQ(s.items[1], 100);
+    EXPECT_FALSE(excl_sezn_index(0, s));
+    tplist l{3, 4};
+    zarad_jednotku(5, l);
+    EXPECT_EQ(l, (tplist{5, 3, 4}));
+    EXPECT_THROW(seber_jednotku(9, l), EAssertionFailed);
+    struct {
+        const char* text;
+        int value;
+    } digits[] = {{"1F", 31}, {"0a", 10}, {"ff", 255}, {"G7", 7}, {"", 0}, {"123", 18}};
+    for (auto& d : digits)
+        EXPECT_EQ(hex2dec(d.text), d.value) << d.text;
+    EXPECT_EQ(dec2hex(10), "0A");
+    EXPECT_EQ(dec2hex(255), "FF");
+}
+
+class MacroUnitsTest : public MacroTableTest {
+protected:
+    std::unique_ptr<TSimWorld> world = std::make_unique<TSimWorld>(20, 20, 5);
+};
+
+TEST_F(MacroUnitsTest, HigherPriorityTakesAUnitAndTheOwnerRemembersIt) {
+    TQVHuman* h = world->AddHuman(5, 5);
+    tmc& a = Open(mc_custom, 5);
+    tmc& b = Open(mc_custom, 5);
+    EXPECT_GT(set_unit_macro(h, a), 0);
+    EXPECT_EQ(set_unit_macro(h, b), 0);
+    EXPECT_EQ(h->macro, a.id);
+    EXPECT_EQ(b.susp, (std::vector<int16_t>{h->cislo}));
+    tmc& c = Open(mc_base, 6);
+    EXPECT_EQ(set_unit_macro(h, c), 1);
+    EXPECT_EQ(h->macro, c.id);
+    EXPECT_EQ(a.susp, (std::vector<int16_t>{h->cislo}));
+    EXPECT_TRUE(a.units.empty());
+    // The owner closing: the remembering macro of highest priority, the lowest slot among equals.
+    EXPECT_TRUE(close_mc(c.id));
+    EXPECT_EQ(h->macro, a.id);
+    EXPECT_TRUE(a.susp.empty());
+    // Remembered only by priority -128: no owner.
+    tmc& low = Open(mc_custom, -128);
+    EXPECT_EQ(set_unit_macro(h, low), 0);
+    b.susp.clear();
+    EXPECT_TRUE(close_mc(a.id));
+    EXPECT_EQ(h->macro, 0);
+}
+
+TEST_F(MacroUnitsTest, MoveMacroKeepsAZeroPlaceUntilCompacted) {
+    TQVHuman* h1 = world->AddHuman(5, 5);
+    TQVHuman* h2 = world->AddHuman(6, 5);
+    tmc& move = Open(mc_move, 0);
+    move.unitprops.assign(maxmcunits, {});
+    set_unit_macro(h1, move);
+    set_unit_macro(h2, move);
+    tmc& base = Open(mc_base, 9);
+    set_unit_macro(h1, base);
+    EXPECT_EQ(move.units, (std::vector<int16_t>{0, h2->cislo}));
+    setrep_units(move);
+    EXPECT_EQ(move.units, (std::vector<int16_t>{h2->cislo}));
+    bool none = false;
+    EXPECT_EQ(GetMcUnits(mc_slot(move.id), 0, none), (std::vector<int32_t>{h2->cislo, h1->cislo}));
+}
+
+TEST_F(MacroUnitsTest, OptionListSetsIndexesInRangeAndDefaultsTheValue) {
+    tmc& m = Open(mc_move, 0);
+    tvalue list, a, b, c;
+    empty_list(list);
+    for (auto [v, items] :
+         {std::pair{&a, std::vector<int32_t>{3, 7}}, std::pair{&b, std::vector<int32_t>{12, 1}},
+          std::pair{&c, std::vector<int32_t>{5}}}) {
+        empty_list(*v);
+        for (int32_t i : items)
+            add_int_at_end(*v, i);
+        add_item_at_end(list, *v);
+    }
+    make_options(m, &list);
+    EXPECT_EQ(m.options[3], 7);
+    EXPECT_EQ(m.options[5], 1);
+    int32_t sum = 0;
+    for (int8_t o : m.options)
+        sum += o;
+    EXPECT_EQ(sum, 8);
+}
+
+// The section body written to a file in the form given, and its text.
+std::string WriteSection(const std::string& file, bool binary) {
+    bin = binary;
+    openwr(file);
+    save_macros();
+    closewr();
+    bin = false;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void ReadSection(const std::string& file, bool binary, const std::string& body) {
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << body;
+    }
+    // The stream reads the file from disk, not from the world's archives.
+    const TGameFileHooks archives = GameFileHooks;
+    ResetGameFileHooks();
+    bin = binary;
+    auto done = [&] {
+        closerd();
+        bin = false;
+        GameFileHooks = archives;
+    };
+    openrd(file);
+    try {
+        if (rdc() != C_MC_COMMANDS) throw EAssertionFailed("no section");
+        load_macros();
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
+}
+
+TEST_F(MacroUnitsTest, SectionRoundTripsInBothForms) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    TQVHuman* h1 = world->AddHuman(5, 5, 1);
+    TQVHuman* h2 = world->AddHuman(6, 5, 1);
+    world->AddHuman(12, 12, 2);
+    tmc& reg = Open(mc_registry, -128);
+    StartMcRegistry(mc_slot(reg.id), 1, nullptr);
+    reg.reg->area_to_guard = {2, 0, 10, 10, 9};
+    reg.reg->ignore_fog = true;
+    additem(reg.reg->units_to_guard, h1->cislo);
+    additem(reg.reg->units_to_protect, h2->cislo);
+    McReg_registry_enemies(*reg.reg);
+    EXPECT_EQ(reg.reg->nregunits, 1);
+    tmc& def = Open(mc_defend, 3);
+    tvalue units;
+    empty_list(units);
+    add_int_at_end(units, h1->cislo);
+    StartMcDefend(mc_slot(def.id), &units, reg.id, nullptr);
+    tmc& att = Open(mc_attack, 4);
+    tvalue attackers;
+    empty_list(attackers);
+    add_int_at_end(attackers, h2->cislo);
+    make_units(att, &attackers, false);
+    StartMcAttack(mc_slot(att.id), &attackers, reg.id, nullptr);
+    tmc& pat = Open(mc_patrol, 2);
+    StartMcPatrol(mc_slot(pat.id), nullptr, reg.id, nullptr);
+    tmc& move = Open(mc_move, 1);
+    move.waypoints = {{3, 4}, {7, 8}};
+    move.unitprops.assign(maxmcunits, {});
+    move.options[1] = 1;
+    tmc& base = Open(mc_base, -5);
+    base.builds = {{0, 4, 4, -1}};
+    base.researchs = {48, 3};
+    Open(mc_custom, 0);
+    EXPECT_TRUE(close_mc(Open(mc_custom, 0).id));
+    for (bool binary : {false, true}) {
+        const std::string first = WriteSection(file, binary);
+        ReadSection(file, binary, first);
+        EXPECT_EQ(WriteSection(file, binary), first) << binary;
+        ASSERT_TRUE(exist_mc(def.id));
+        EXPECT_EQ(mc[static_cast<size_t>(mc_slot(def.id))].def->Registry,
+                  mc[static_cast<size_t>(mc_slot(reg.id))].reg.get());
+        EXPECT_EQ(mc[static_cast<size_t>(mc_slot(att.id))].att->units, (tplist{h2->cislo}));
+        EXPECT_EQ(mc[static_cast<size_t>(mc_slot(base.id))].researchs,
+                  (std::vector<uint8_t>{48, 3}));
+        // The freed slot keeps its id, so the next macro there gets a new one.
+        EXPECT_EQ(mc[7].id, 7);
+        EXPECT_EQ(mc[7].typ, mc_none);
+    }
+    const std::string text = WriteSection(file, false);
+    EXPECT_NE(text.find("REGID"), std::string::npos);
+    EXPECT_NE(text.find("AREAS"), std::string::npos);
+    // A custom macro and a move macro without state write no kind block: six blocks here.
+    size_t blocks = 0;
+    for (size_t at = text.find("END_OF_SPECS"); at != std::string::npos;
+         at = text.find("END_OF_SPECS", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 6u);
+}
+
+TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    struct {
+        std::string body;
+        std::string error;
+    } cases[] = {
+        {"MC_COMMANDS IDENT 7 7 LAST END_OF_MC_COMMANDS", "Mc load error."},
+        {"MC_COMMANDS IDENT 7 8 SPECS END_OF_SPECS LAST END_OF_MC_COMMANDS", "Mc load error."},
+        {"MC_COMMANDS IDENT 7 2 UNITS 1 5 SPECS UNITS 2 END_OF_SPECS LAST END_OF_MC_COMMANDS",
+         "mcmoveload: units count mismatch"},
+        {"MC_COMMANDS IDENT 7 1 UNITS 900 LAST END_OF_MC_COMMANDS", "900"},
+        {"MC_COMMANDS IDENT 7 1 IDENT", "IDENT"},
+        {"MC_COMMANDS IDENT 7 6 SPECS AREAS 0 0 2 1 \"0102\" LAST", "END_OF_AREAS"},
+        {"MC_COMMANDS IDENT 7 8 LAST IDENT 263 8 LAST END_OF_MC_COMMANDS", "Mc load error."},
+        {"MC_COMMANDS UNITS", "UNITS"},
+    };
+    int32_t n = 0;
+    for (auto& c : cases) {
+        try {
+            ReadSection(file + std::to_string(++n), false, c.body);
+            ADD_FAILURE() << "accepted: " << c.body;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
+                << c.body << " -> " << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace kelm::test
