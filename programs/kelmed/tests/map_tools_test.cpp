@@ -1,0 +1,401 @@
+// Editing the map through the editor's own window on Qt's offscreen platform: the mouse on the
+// map view with the raise, lower, hand and delete tools, the hot commands and the
+// "(Selected Hexes)" buttons, the lower status bar, undo, the resource sources, and the saved
+// mission run by the game's headless runner.
+#include "core/startup/reg_tree.h"
+#include "editor/area_editing.h"
+#include "editor/editor_drawing.h"
+#include "editor/editor_session.h"
+#include "editor/editor_state.h"
+#include "editor/hex_edits.h"
+#include "editor/map_tools.h"
+#include "editor/mission_files.h"
+#include "editor/sources.h"
+#include "editor/undo_store.h"
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
+#include "map/terrain_preparation.h"
+#include "map/view_rect.h"
+#include "pictures/view_geometry.h"
+#include "platform/qt/tests/qt_test_application.h"
+#include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/editor_app.h"
+#include "programs/kelmed/main_window.h"
+#include "programs/kelmed/map_tools_ui.h"
+#include "programs/kelmed/mod_dialogs.h"
+#include "programs/kelmed/prompts.h"
+#include "rules/game_data.h"
+#include "rules/unit_classes.h"
+#include "rules/world_rules.h"
+#include "sail/compiler/driver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QShortcutEvent>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const qt_environment =
+    test::QtTestApplication::Register("kelmed_map_tools_tests");
+
+// Chooses the one mod there is and answers every question from a list (No when it is empty).
+class TToolPrompts : public TEditorPrompts {
+public:
+    void message(const QString& caption, const QString& text) override {
+        messages.push_back((caption + ": " + text).toStdString());
+    }
+    int run_dialog(QDialog& dialog) override {
+        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
+            select->LaunchButtonClick();
+            return select->result();
+        }
+        if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+            questions.push_back(box->text().toStdString());
+            return answer;
+        }
+        return QDialog::Rejected;
+    }
+    QSize screen_size() override { return {1280, 1024}; }
+    QString query(const QString&, const QString&, const QString&) override { return {}; }
+    bool choose_color(QColor&) override { return false; }
+    void open_url(const QString&) override {}
+    void start_program(const QString&) override {}
+
+    std::vector<std::string> messages, questions;
+    int answer = QMessageBox::No;
+};
+
+class MapTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"Data1.qvp", "Data2.qvp", "Data3.qvp", "data5.qvp"})
+            std::filesystem::create_symlink(std::string(KELM_BUILT_GAME_DIR) + name,
+                                            folder_ / name);
+        std::filesystem::create_directories(folder_ / "mods/Solo/Missions");
+        std::ofstream(folder_ / "mods/Solo.ini") << "[Main]\nMod=Solo\n";
+        EditorOpt.reset();
+        zoom = 1;
+        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+        ASSERT_TRUE(editor_->start({}));
+        window().resize(1100, 800);
+        QApplication::processEvents();
+        name_ = new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Tools", 24, 20);
+        ASSERT_EQ(mission_name, name_);
+        window().update_menu_state();
+        tools().fill_terrain_list();
+        settle();
+    }
+    void TearDown() override {
+        editor_.reset();
+        EditorOpt.reset();
+        edit_mode = false;
+        current_tool = 1;
+        zoom = 1;
+        active_layer = 2;
+    }
+    TFEdMain& window() { return *editor_->main_window(); }
+    TMapToolsUi& tools() { return *window().map_tools; }
+    // The timers of the background refresh run.
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // The window position of a hex's screen point in the map view.
+    static QPoint at_hex(int32_t x, int32_t y) {
+        int32_t px = 0, py = 0;
+        hex_coordinates(x, y, px, py);
+        return QPoint((px - mvr.x) / zoom, (py - mvr.y) / zoom);
+    }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QWidget* view = window().GameImage;
+        QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, keys);
+        QApplication::sendEvent(view, &e);
+    }
+    // A press on the first point, moves over the others and a release on the last.
+    void drag(const std::vector<QPoint>& points, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        mouse(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton, keys);
+        for (size_t i = 1; i < points.size(); ++i)
+            mouse(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton, keys);
+        mouse(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton, keys);
+        settle();
+    }
+    void hover(QPoint at) { mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
+    std::string panel(size_t i) { return tools().hex_panels[i]->text().toStdString(); }
+    void click(int32_t x, int32_t y, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        drag({at_hex(x, y)}, keys);
+    }
+    // Five hexes of one row in the middle of the map.
+    static std::vector<std::pair<int32_t, int32_t>> row_of_five() {
+        const int32_t y = 8, x0 = map->hminx[y] + 8;
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (int32_t i = 0; i < 5; ++i)
+            out.push_back({x0 + i, y});
+        return out;
+    }
+    static std::vector<uint8_t> heights() {
+        std::vector<uint8_t> out;
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                out.push_back(hexes[y][x].vyska2);
+        return out;
+    }
+
+    test::TempFolder folder_;
+    TToolPrompts prompts_;
+    std::unique_ptr<TEditorApp> editor_;
+    std::string name_;
+};
+
+TEST_F(MapTools, RaiseAndLowerDragsChangeTheHexesEnteredAndUndoRestoresThem) {
+    const auto hexes_of_row = row_of_five();
+    std::vector<QPoint> path;
+    for (const auto& [x, y] : hexes_of_row)
+        path.push_back(at_hex(x, y));
+    for (const QPoint& p : path)
+        ASSERT_TRUE(window().GameImage->rect().contains(p)) << p.x() << "," << p.y();
+    const std::vector<uint8_t> before = heights();
+    undo_reset();
+
+    // Raise: the press and every newly entered hex once; a second point inside the first hex
+    // does not raise it again, one undo step for the whole stroke.
+    tools().tools[10]->click();
+    EXPECT_EQ(current_tool, 10);
+    std::vector<QPoint> raise = path;
+    raise.insert(raise.begin() + 1, path[0] + QPoint(2, 1));
+    drag(raise);
+    for (const auto& [x, y] : hexes_of_row)
+        EXPECT_EQ(hexes[y][x].vyska2, 1) << x << "," << y;
+    EXPECT_EQ(undo_count(), 1);
+    EXPECT_EQ(window().IUndo->text(), "&Undo Change Height Value");
+    // Moving back onto a hex left earlier raises it again.
+    drag({path[0], path[1], path[0]});
+    EXPECT_EQ(hexes[hexes_of_row[0].second][hexes_of_row[0].first].vyska2, 3);
+    EXPECT_EQ(hexes[hexes_of_row[1].second][hexes_of_row[1].first].vyska2, 2);
+    EXPECT_EQ(undo_count(), 2);
+    window().IUndo->trigger();
+    window().IUndo->trigger();
+    settle();
+    EXPECT_EQ(heights(), before);
+
+    // Lower: one undo step for the press and one for each further hex; at height 0 nothing.
+    drag(raise);
+    undo_reset();
+    tools().tools[11]->click();
+    drag(path);
+    EXPECT_EQ(undo_count(), 5);
+    for (const auto& [x, y] : hexes_of_row)
+        EXPECT_EQ(hexes[y][x].vyska2, 0) << x << "," << y;
+    drag(path);
+    EXPECT_EQ(undo_count(), 5);
+    EXPECT_EQ(heights(), before);
+
+    // A raised row is saved and the game's headless runner plays the mission with it.
+    tools().tools[10]->click();
+    drag(path);
+    file_save();
+    const std::string out = folder_ / "headless.txt";
+    const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name_ +
+                                "' --game '" + folder_.Str() + "' --mod Solo --ticks 2 > '" + out +
+                                "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    editor_open_mission(name_);
+    for (const auto& [x, y] : hexes_of_row)
+        EXPECT_EQ(hexes[y][x].vyska2, 1) << x << "," << y;
+}
+
+TEST_F(MapTools, HotCommandsAndSelectedHexButtonsEditTheSelection) {
+    const auto row = row_of_five();
+    // The hand tool selects the first three hexes of the row (Shift adds).
+    tools().tools[1]->click();
+    for (size_t i = 0; i < 3; ++i)
+        click(row[i].first, row[i].second, i ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(selected_hex_count(), 3);
+    EXPECT_EQ(window().IUndo->text(), "&Undo Hand Selection");
+
+    // Shift+5 on the height layer sets the selected hexes' height to 15.
+    window().layer_items[1]->trigger();
+    QAction* five = tools().hot_items[15];
+    EXPECT_EQ(five->shortcut(), QKeySequence("Shift+5"));
+    EXPECT_EQ(five->text(), "Set height 15");
+    EXPECT_EQ(tools().hot_items[3]->text(), "Set height &3");
+    QShortcutEvent shift5(QKeySequence("Shift+5"), 0);
+    QApplication::sendEvent(five, &shift5);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(hexes[row[i].second][row[i].first].vyska2, 15) << i;
+    EXPECT_EQ(window().IUndo->text(), "&Undo Fast Height Setting");
+    // The unselected neighbour was only raised by terraforming, to the slope limit.
+    EXPECT_LT(hexes[row[3].second][row[3].first].vyska2, 15);
+
+    // Equalise of 1, 2 and 2 gives 1 (5 div 3); raise at 255 and lower at 0 stay.
+    const uint8_t set[3] = {1, 2, 2};
+    for (size_t i = 0; i < 3; ++i)
+        hexes[row[i].second][row[i].first].vyska2 = set[i];
+    tools().speed_buttons[15]->click();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(hexes[row[i].second][row[i].first].vyska2, 1) << i;
+    EXPECT_EQ(window().IUndo->text(), "&Undo Change Height Value");
+    window().IUndo->trigger();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(hexes[row[i].second][row[i].first].vyska2, set[i]) << i;
+    hexes[row[0].second][row[0].first].vyska2 = 255;
+    hexes[row[1].second][row[1].first].vyska2 = 0;
+    tools().speed_buttons[6]->click();
+    EXPECT_EQ(hexes[row[0].second][row[0].first].vyska2, 255);
+    EXPECT_EQ(hexes[row[1].second][row[1].first].vyska2, 1);
+    tools().speed_buttons[7]->click();
+    tools().speed_buttons[7]->click();
+    EXPECT_EQ(hexes[row[1].second][row[1].first].vyska2, 0);
+
+    // The terrain layer: Next steps from the last type to the first, Previous back again.
+    const int32_t n = terrain_type_count();
+    ASSERT_GE(n, 5);
+    window().layer_items[2]->trigger();
+    EXPECT_EQ(tools().hot_items[0]->isVisible(), false);
+    EXPECT_EQ(tools().hot_items[1]->text().toStdString(), "Set &" + terrain_type_name(1));
+    EXPECT_EQ(tools().hot_items[size_t(n + 1)]->isVisible(), false);
+    for (size_t i = 0; i < 3; ++i)
+        hexes[row[i].second][row[i].first].teren = uint8_t(n);
+    tools().hot_items[31]->trigger();
+    EXPECT_EQ(hexes[row[0].second][row[0].first].teren, 1);
+    tools().hot_items[32]->trigger();
+    EXPECT_EQ(hexes[row[0].second][row[0].first].teren, n);
+
+    // The fifth terrain type raises the water level by one besides the terrain.
+    tools().CBInfoTerrain->setCurrentIndex(4);
+    tools().speed_buttons[1]->click();
+    EXPECT_EQ(hexes[row[0].second][row[0].first].teren, 5);
+    EXPECT_EQ(hexes[row[0].second][row[0].first].hladina, 1);
+    EXPECT_EQ(window().IUndo->text(), "&Undo Change Terrain Value");
+    // Delete Water: types 4 and 5 become 1, others stay; every water level is cleared.
+    hexes[row[1].second][row[1].first].teren = 2;
+    hexes[row[1].second][row[1].first].hladina = 6;
+    tools().speed_buttons[5]->click();
+    EXPECT_EQ(hexes[row[0].second][row[0].first].teren, 1);
+    EXPECT_EQ(hexes[row[1].second][row[1].first].teren, 2);
+    EXPECT_EQ(hexes[row[1].second][row[1].first].hladina, 0);
+
+    // The water layer's hot commands; the Delete key asks first and a No changes nothing.
+    window().layer_items[7]->trigger();
+    EXPECT_EQ(tools().hot_items[31]->text(), "&Increase Water Level");
+    tools().hot_items[12]->trigger();
+    EXPECT_EQ(hexes[row[2].second][row[2].first].hladina, 12);
+    tools().IDelete->trigger();
+    EXPECT_EQ(prompts_.questions.back(), "Really remove water in selection ?");
+    EXPECT_EQ(hexes[row[2].second][row[2].first].hladina, 12);
+    prompts_.answer = QMessageBox::Yes;
+    tools().IDelete->trigger();
+    EXPECT_EQ(hexes[row[2].second][row[2].first].hladina, 0);
+    // Layers without hot commands: the items are gone.
+    window().layer_items[6]->trigger();
+    EXPECT_FALSE(tools().hot_items[15]->isEnabled());
+}
+
+TEST_F(MapTools, TheStatusBarDescribesTheHexUnderTheMouse) {
+    const auto row = row_of_five();
+    settle();
+    auto [x, y] = row[0];
+    thex& h = hexes[y][x];
+    h.svah = 2 * 8 + 3;
+    h.vyska2 = 2;
+    h.hladina = 5;
+    hover(at_hex(x, y));
+    EXPECT_EQ(panel(0), "Coords: x " + std::to_string(x) + " y " + std::to_string(y));
+    EXPECT_EQ(panel(1), "Terrain: " + terrain_type_name(h.teren));
+    EXPECT_EQ(panel(2), "Height: 2");
+    EXPECT_EQ(panel(3), "water: 3");
+    EXPECT_EQ(panel(4), "(slope 2 in direction 3)");
+    EXPECT_EQ(panel(6), "Selected: 0");
+    // A slope of 7 or less is flat; no water above the ground reads "-".
+    auto [x2, y2] = row[1];
+    hexes[y2][x2].svah = 7;
+    hexes[y2][x2].hladina = 0;
+    hover(at_hex(x2, y2));
+    EXPECT_EQ(panel(4), "(flat)");
+    EXPECT_EQ(panel(3), "water: -");
+    const std::string kind = panel(5);
+    // Off the map only the coordinates change.
+    hover(QPoint(1, 1));
+    EXPECT_EQ(panel(0), "Coords: x -1 y -1");
+    EXPECT_EQ(panel(5), "(out of map)");
+    EXPECT_EQ(panel(4), "(flat)");
+    EXPECT_EQ(kind, "");
+    // The border states by the hex kind.
+    const std::pair<uint8_t, const char*> kinds[] = {{hexhranicni7, "(near border)"},
+                                                     {hexustupovy7, "(near withdraw)"},
+                                                     {hexhranicni, "(border)"},
+                                                     {hexustupovy, "(withdraw)"},
+                                                     {hexnormalni, ""}};
+    for (const auto& [typ, text] : kinds) {
+        hexes[y2][x2].typ = typ;
+        hover(at_hex(x2, y2));
+        EXPECT_EQ(panel(5), text) << int(typ);
+    }
+}
+
+TEST_F(MapTools, SourcesAreNumberedUpTo400AndTheDeleteToolRenumbersThem) {
+    // The refusals: on a source, on a unit, and a full table.
+    nspecs = 0;
+    EXPECT_EQ(create_source(5, 5, spec_oil), "");
+    EXPECT_EQ(create_source(5, 5, spec_kelmium), "Can't create source on another source !");
+    TQVHuman occupant;
+    hexes[6][6].jedn = &occupant;
+    EXPECT_EQ(create_source(6, 6, spec_oil),
+              "Can't create source on unit ! Create source first,\r\n if you want to build a "
+              "drilling tower or a mine.");
+    hexes[6][6].jedn = nullptr;
+    EXPECT_EQ(nspecs, 1);
+    int32_t made = 1;
+    for (int32_t y = map->hminy; y <= map->hmaxy && made < maxspecs; ++y)
+        for (int32_t x = map->hminx[y]; x <= map->hmaxx[y] && made < maxspecs; ++x)
+            if (hexes[y][x].spec == 0 && create_source(x, y, spec_oil).empty()) ++made;
+    ASSERT_EQ(nspecs, 400);
+    // The hexes name numbers beyond a byte.
+    EXPECT_EQ(hexes[specs[400].hy][specs[400].hx].spec, 400);
+    int32_t fx = -1, fy = -1;
+    for_map_hexes([&](int32_t x, int32_t y) {
+        if (hexes[y][x].spec == 0) fx = x, fy = y;
+    });
+    ASSERT_GE(fx, 0);
+    EXPECT_EQ(create_source(fx, fy, spec_oil), "Too many sources! Maxspecs 400");
+    EXPECT_EQ(nspecs, 400);
+
+    // Five sources; the delete tool on the third: the former fourth and fifth become 3 and 4.
+    while (nspecs > 0)
+        delete_source(specs[size_t(nspecs)].hx, specs[size_t(nspecs)].hy, nspecs);
+    for_map_hexes([](int32_t x, int32_t y) { EXPECT_EQ(hexes[y][x].spec, 0) << x << "," << y; });
+    const auto row = row_of_five();
+    for (const auto& [x, y] : row)
+        ASSERT_EQ(create_source(x, y, spec_oil), "");
+    tools().tools[16]->click();
+    click(row[2].first, row[2].second);
+    ASSERT_EQ(nspecs, 4);
+    EXPECT_EQ(hexes[row[2].second][row[2].first].spec, 0);
+    for (int32_t j : {3, 4}) {
+        const auto [x, y] = row[size_t(j)];
+        EXPECT_EQ(specs[size_t(j)].hx, x);
+        EXPECT_EQ(hexes[y][x].spec, j);
+    }
+    // Shifting keeps a source on the map.
+    shift_source(1, 0, -1000);
+    EXPECT_EQ(specs[1].hx, row[0].first);
+    shift_source(1, 1, 0);
+    EXPECT_EQ(specs[1].hx, row[0].first + 1);
+    EXPECT_EQ(map_width_hexes(map), 24);
+    EXPECT_EQ(map_height_hexes(map), 20);
+    EXPECT_EQ(map_width_hexes(nullptr), 0);
+    nspecs = 0;
+}
+
+} // namespace
+} // namespace kelm
