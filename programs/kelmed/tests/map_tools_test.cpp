@@ -2,6 +2,7 @@
 // map view with the raise, lower, hand and delete tools, the hot commands and the
 // "(Selected Hexes)" buttons, the lower status bar, undo, the resource sources, and the saved
 // mission run by the game's headless runner.
+#include "core/startup/app_exit.h"
 #include "core/startup/reg_tree.h"
 #include "editor/area_editing.h"
 #include "editor/editor_drawing.h"
@@ -11,14 +12,17 @@
 #include "editor/map_tools.h"
 #include "editor/mission_files.h"
 #include "editor/sources.h"
+#include "editor/test_play.h"
 #include "editor/undo_store.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/terrain_preparation.h"
 #include "map/view_rect.h"
+#include "pictures/layer.h"
 #include "pictures/view_geometry.h"
 #include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/window.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/map_tools_ui.h"
@@ -28,6 +32,7 @@
 #include "rules/unit_classes.h"
 #include "rules/world_rules.h"
 #include "sail/compiler/driver.h"
+#include "session/game_clock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +41,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QShortcutEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +97,7 @@ protected:
         QApplication::processEvents();
         name_ = new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Tools", 24, 20);
         ASSERT_EQ(mission_name, name_);
+        window().UpdateMenus();
         window().update_menu_state();
         tools().fill_terrain_list();
         settle();
@@ -395,6 +402,104 @@ TEST_F(MapTools, SourcesAreNumberedUpTo400AndTheDeleteToolRenumbersThem) {
     EXPECT_EQ(map_height_hexes(map), 20);
     EXPECT_EQ(map_width_hexes(nullptr), 0);
     nspecs = 0;
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST(TestPlaySchedule, TickLengthsAndAutomaticSaves) {
+    // 1000 / ticks per second, halves to even: 1000 / 400 = 2.5 gives 2.
+    const int32_t expected[11] = {50, 77, 56, 40, 29, 20, 15, 10, 5, 2, 1};
+    for (int32_t speed = 0; speed <= 10; ++speed)
+        EXPECT_EQ(test_play_tick_length(speed), expected[speed]) << speed;
+    EXPECT_EQ(test_play_tick_length(11), 29);
+    // Every max(35 x seconds, 350) ticks; none when off.
+    const struct {
+        int32_t tick, last, seconds;
+        bool due;
+    } saves[] = {{349, 0, 5, false},  {350, 0, 5, true},   {2099, 0, 60, false},
+                 {2100, 0, 60, true}, {5000, 0, 0, false}, {1000, 700, 1, false},
+                 {1050, 700, 1, true}};
+    for (const auto& c : saves)
+        EXPECT_EQ(autosave_due(c.tick, c.last, c.seconds), c.due) << c.tick << " " << c.seconds;
+}
+
+TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEditing) {
+    window().show();
+    window().GameTimer->stop(); // the test runs the loop's steps itself
+    uint32_t now = 100000;
+    test_play_procs.clock_ms = [&] { return now; };
+    std::vector<std::string> stats;
+    test_play_procs.log_tick_stats = [&](const std::string& line) { stats.push_back(line); };
+    current_speed = 4;
+
+    ASSERT_TRUE(window().IGameMode->isEnabled());
+    EXPECT_EQ(window().IGameMode->text(), "Go to Gam&e Mode");
+    window().IGameMode->trigger();
+    EXPECT_FALSE(edit_mode);
+    EXPECT_FALSE(want_edit);
+    ASSERT_NE(HlavniOknoHW, nullptr);
+    EXPECT_TRUE(HlavniOknoHW->Visible());
+    EXPECT_TRUE(window().isMinimized());
+    EXPECT_EQ(window().IGameMode->text(), "Go to &Edit Mode");
+    // The world is drawn at the game window's size.
+    EXPECT_EQ(mvr.dx, HlavniOknoHW->Width());
+
+    // The first four ticks run one a step, anchored to the present.
+    const int32_t start = tick;
+    for (int i = 0; i < 6; ++i) {
+        window().GameTimerTimer();
+        now += 29;
+    }
+    EXPECT_EQ(tick, start + 6);
+    EXPECT_EQ(stats.back(), "All OK");
+    tlayer* world = editor_final_layer();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->dx, mvr.idx);
+    size_t lit = 0;
+    for (int32_t y = 0; y < world->dy; y += 16)
+        for (int32_t x = 0; x < world->dx; x += 16)
+            lit += world->row(y)[x] != 0;
+    EXPECT_GT(lit, 0u);
+
+    // 100 ticks behind: 16 ticks, then on from the present.
+    now += 100 * 29;
+    const int32_t behind = tick;
+    window().GameTimerTimer();
+    EXPECT_EQ(tick, behind + 16);
+    EXPECT_EQ(stats.back(), "Skipped 16 draw ticks");
+    EXPECT_EQ(test_play_state.next_tick_time, now);
+    // The tick due at the present runs; the next is not yet due.
+    window().GameTimerTimer();
+    EXPECT_EQ(tick, behind + 17);
+    window().GameTimerTimer();
+    EXPECT_EQ(tick, behind + 17);
+
+    // A breakpoint: the tick is complete, editing is back with the main window.
+    bool stop = true;
+    test_play_procs.breakpoint_pending = [&] { return std::exchange(stop, false); };
+    now += 29;
+    window().GameTimerTimer();
+    EXPECT_EQ(tick, behind + 18);
+    EXPECT_TRUE(edit_mode);
+    EXPECT_TRUE(want_edit);
+    EXPECT_FALSE(HlavniOknoHW->Visible());
+    EXPECT_FALSE(window().isMinimized());
+    EXPECT_EQ(mvr.dx, window().GameImage->width());
+    test_play_procs.breakpoint_pending = nullptr;
+
+    // "Go to &Edit Mode" during test play switches at the next step.
+    window().IGameMode->trigger();
+    window().GameTimerTimer();
+    EXPECT_FALSE(edit_mode);
+    window().IGameMode->trigger();
+    EXPECT_TRUE(want_edit);
+    window().GameTimerTimer();
+    EXPECT_TRUE(edit_mode);
+    EXPECT_TRUE(window().isVisible());
 }
 
 } // namespace
