@@ -57,6 +57,11 @@ void change_heights(int32_t delta) {
     quick_height_refresh();
 }
 
+// A byte stepped by the delta, or set to the value without one, held within 0..255.
+uint8_t set_or_step(uint8_t v, int32_t delta, int32_t value) {
+    return uint8_t(delta ? std::clamp(v + delta, 0, 255) : std::clamp(value, 0, 255));
+}
+
 } // namespace
 
 int32_t terrain_type_count() {
@@ -89,15 +94,16 @@ void apply_terrain_to_selected(int32_t terrain) {
 }
 
 void delete_units_in_selection() {
+    // The destruction empties the hex's reference: it gets a copy.
     for_selected_hexes([](int32_t, int32_t, thex& h) {
-        if (h.jedn) destroy_unit(h.jedn, false);
+        if (TQVUnit* unit = h.jedn) destroy_unit(unit, false);
     });
     draw_repaint();
 }
 
 void delete_env_in_selection() {
     for_selected_hexes([](int32_t, int32_t, thex& h) {
-        if (h.prek) destroy_enviroment(h.prek);
+        if (tprekazka* object = h.prek) destroy_enviroment(object);
     });
     draw_repaint();
 }
@@ -156,10 +162,8 @@ void delete_sources_in_selection() {
 }
 
 void fast_set_heights(int32_t delta, int32_t value) {
-    for_selected_hexes([=](int32_t, int32_t, thex& h) {
-        h.vyska2 =
-            uint8_t(delta ? std::clamp(h.vyska2 + delta, 0, 255) : std::clamp(value, 0, 255));
-    });
+    for_selected_hexes(
+        [=](int32_t, int32_t, thex& h) { h.vyska2 = set_or_step(h.vyska2, delta, value); });
     terraform_and_update_map();
     draw_repaint();
     edit_refreshed();
@@ -181,10 +185,8 @@ void fast_set_terrain(int32_t delta, int32_t value) {
 
 void fast_set_water(int32_t delta, int32_t value) {
     // The water level is a byte: it stays within 0..255.
-    for_selected_hexes([=](int32_t, int32_t, thex& h) {
-        h.hladina =
-            uint8_t(delta ? std::clamp(h.hladina + delta, 0, 255) : std::clamp(value, 0, 255));
-    });
+    for_selected_hexes(
+        [=](int32_t, int32_t, thex& h) { h.hladina = set_or_step(h.hladina, delta, value); });
     draw_repaint();
     edit_refreshed();
 }

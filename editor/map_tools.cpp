@@ -147,12 +147,15 @@ void map_mouse_down(TMouseButton button, const TMouseKeys& keys, int32_t px, int
         step_height(hx, hy, tool() == TTool::raise_height ? 1 : -1, true);
         break;
     case TTool::delete_unit:
-        if (on_map(hx, hy) && hexes[hy][hx].jedn) destroy_unit(hexes[hy][hx].jedn, false);
+        // The destruction empties the hex's reference: it gets a copy.
+        if (TQVUnit* unit = on_map(hx, hy) ? hexes[hy][hx].jedn : nullptr)
+            destroy_unit(unit, false);
         call(map_tool_procs.refresh_unit_list);
         draw_repaint();
         break;
     case TTool::delete_env:
-        if (on_map(hx, hy) && hexes[hy][hx].prek) destroy_enviroment(hexes[hy][hx].prek);
+        if (tprekazka* object = on_map(hx, hy) ? hexes[hy][hx].prek : nullptr)
+            destroy_enviroment(object);
         draw_repaint();
         break;
     case TTool::delete_grass:

@@ -17,6 +17,7 @@
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/terrain_preparation.h"
+#include "map/unit_placement.h"
 #include "map/view_rect.h"
 #include "pictures/layer.h"
 #include "pictures/view_geometry.h"
@@ -28,8 +29,10 @@
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
+#include "rules/unit_table.h"
 #include "rules/world_rules.h"
 #include "sail/compiler/driver.h"
 #include "session/game_clock.h"
@@ -84,11 +87,7 @@ public:
 class MapTools : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"Data1.qvp", "Data2.qvp", "Data3.qvp", "data5.qvp"})
-            std::filesystem::create_symlink(std::string(KELM_BUILT_GAME_DIR) + name,
-                                            folder_ / name);
-        std::filesystem::create_directories(folder_ / "mods/Solo/Missions");
-        std::ofstream(folder_ / "mods/Solo.ini") << "[Main]\nMod=Solo\n";
+        test::make_solo_game_folder(folder_.Path());
         EditorOpt.reset();
         zoom = 1;
         editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
@@ -500,6 +499,70 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     window().GameTimerTimer();
     EXPECT_TRUE(edit_mode);
     EXPECT_TRUE(window().isVisible());
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// The first hex of the map holding what the field names, in row order.
+template <typename Field> std::pair<int32_t, int32_t> first_hex_with(Field field) {
+    std::pair<int32_t, int32_t> at{-1, -1};
+    for_map_hexes([&](int32_t x, int32_t y) {
+        if (at.first < 0 && field(hexes[y][x])) at = {x, y};
+    });
+    return at;
+}
+
+TEST_F(MapTools, ShiftedUnitsAndObjectsLeavingThePlayableMapAreRemoved) {
+    editor_open_mission("demo");
+    EXPECT_TRUE(hex_outside_play(-1, 0));
+    const auto border = first_hex_with([](const thex& h) { return h.typ == hexhranicni; });
+    ASSERT_GE(border.first, 0);
+    EXPECT_TRUE(hex_outside_play(border.first, border.second));
+
+    // A unit shifted by nothing stays and its drawing position is its hex's screen point.
+    const auto [ux, uy] = first_hex_with([](const thex& h) { return h.jedn && h.jedn->placed; });
+    ASSERT_GE(ux, 0);
+    TQVUnit* unit = hexes[uy][ux].jedn;
+    EXPECT_FALSE(hex_outside_play(unit->xs, unit->ys));
+    unit->b_hx = unit->e_hx = int16_t(unit->xs);
+    unit->b_hy = unit->e_hy = int16_t(unit->ys);
+    unit->draw_x = unit->draw_y = -1;
+    EXPECT_TRUE(shift_unit(unit, 0, 0));
+    int32_t px = 0, py = 0;
+    hex_coordinates(unit->xs, unit->ys, px, py);
+    EXPECT_EQ(unit->draw_x, px);
+    EXPECT_EQ(unit->draw_y, py);
+    // Halfway through a step the drawing position lies halfway (integer division).
+    unit->e_hx = int16_t(unit->b_hx + 1);
+    unit->nfazi = 4;
+    unit->faze = 2;
+    update_unit_draw_position(unit);
+    EXPECT_EQ(unit->draw_x, px + 14);
+    // Onto the border: destroyed.
+    const int32_t x0 = unit->xs, y0 = unit->ys;
+    EXPECT_FALSE(shift_unit(unit, border.first - x0, border.second - y0));
+    EXPECT_EQ(hexes[y0][x0].jedn, nullptr);
+
+    // An environment object moved inside the map moves; one moved off it is removed and the
+    // table's last object takes its slot.
+    const auto [ex, ey] = first_hex_with([](const thex& h) { return h.prek != nullptr; });
+    ASSERT_GE(ex, 0);
+    tprekazka* object = hexes[ey][ex].prek;
+    EXPECT_TRUE(shift_env_object(object, 0, 0));
+    const int32_t objects = nprekazek, slot = object->cislo;
+    tprekazka* const last = prekazky[size_t(nprekazek)];
+    delete_env_object_if_outside(object, 0, 0);
+    EXPECT_EQ(nprekazek, objects);
+    delete_env_object_if_outside(object, -1000, 0);
+    EXPECT_EQ(nprekazek, objects - 1);
+    if (last != object) {
+        EXPECT_EQ(prekazky[size_t(slot)], last);
+        EXPECT_EQ(last->cislo, slot);
+    }
 }
 
 } // namespace
