@@ -344,9 +344,10 @@ bool TMapToolsUi::eventFilter(QObject* watched, QEvent* event) {
         const bool down = wheel->angleDelta().y() < 0;
         const int32_t direction = shift ? (down ? 3 : 2) : (down ? 1 : 0);
         QScrollBar* bar = shift ? window_.ScreenScroll_H : window_.ScreenScroll_V;
-        TScrollState s{bar->minimum(), bar->maximum(), bar->value()};
-        int32_t position = 0;
         const int32_t size = shift ? window_.ScreenPanel->width() : window_.ScreenPanel->height();
+        // The bar stops where the view's far edge meets the map's; the share is of the map's.
+        TScrollState s{bar->minimum(), bar->maximum() + size, bar->value()};
+        int32_t position = 0;
         if (scroll_view_percent(s, direction, 5, size, position)) bar->setValue(position);
         return true;
     }

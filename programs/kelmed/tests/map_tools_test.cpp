@@ -29,6 +29,7 @@
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
@@ -39,13 +40,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QShortcutEvent>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -563,6 +569,90 @@ TEST_F(MapTools, ShiftedUnitsAndObjectsLeavingThePlayableMapAreRemoved) {
         EXPECT_EQ(prekazky[size_t(slot)], last);
         EXPECT_EQ(last->cislo, slot);
     }
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
+    // The grass brush hears the map point of a press: at zoom 4 the window point (10, 20) is
+    // the map point (40, 80) from the view's origin.
+    std::vector<QPoint> brushed;
+    map_tool_procs.grass_brush_map = [&](int32_t px, int32_t py, const TMouseKeys&) {
+        brushed.push_back({px, py});
+    };
+    tools().tools[7]->click();
+    window().zoom_items[4]->trigger();
+    window().draw_frame();
+    mouse(QEvent::MouseButtonPress, QPoint(10, 20), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(brushed.size(), 1u);
+    EXPECT_EQ(brushed[0], QPoint(40 + mvr.x, 80 + mvr.y));
+    EXPECT_EQ(window().IUndo->text(), "&Undo Grass Tool");
+    // Held, the brush repeats every 55 ms; the release stops it.
+    EXPECT_TRUE(tools().ToolTimer->isActive());
+    EXPECT_EQ(tools().ToolTimer->interval(), 55);
+    grass_tool_repeat();
+    EXPECT_EQ(brushed.size(), 2u);
+    mouse(QEvent::MouseButtonRelease, QPoint(10, 20), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(tools().ToolTimer->isActive());
+    window().zoom_items[1]->trigger();
+    window().draw_frame();
+
+    // The middle button pans the view and the scroll bars follow; the wheel scrolls 5 percent.
+    editor_open_mission("demo");
+    window().ScreenPanelResize(true);
+    mvr.x = (map->maprect.Left + map->maprect.Right) / 2 - mvr.dx / 2;
+    mvr.y = (map->maprect.Top + map->maprect.Bottom) / 2 - mvr.dy / 2;
+    NormalizeMvrXY();
+    window().UpdateScrollBars();
+    const int32_t x0 = mvr.x, y0 = mvr.y;
+    mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::MiddleButton, Qt::MiddleButton);
+    mouse(QEvent::MouseMove, QPoint(80, 90), Qt::NoButton, Qt::MiddleButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(80, 90), Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(mvr.x, x0 + 20);
+    EXPECT_EQ(mvr.y, y0 + 10);
+    EXPECT_EQ(window().ScreenScroll_H->value(), mvr.x);
+    EXPECT_EQ(window().ScreenScroll_V->value(), mvr.y);
+    const int32_t before = window().ScreenScroll_V->value();
+    // The share is of the bar's whole travel, from its least to its greatest position.
+    const int32_t span =
+        std::abs(window().ScreenScroll_V->minimum()) + std::abs(window().ScreenScroll_V->maximum());
+    QWheelEvent down(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window(), &down);
+    EXPECT_EQ(window().ScreenScroll_V->value(),
+              std::min(before + 5 * (span / 100), window().ScreenScroll_V->maximum()));
+    EXPECT_NEAR(mvr.y, window().ScreenScroll_V->value(), 1); // the view follows, at an even origin
+
+    // The magic wand shows its page; the other tools the first page.
+    auto* pages = qobject_cast<QTabWidget*>(window().Panel1->widget());
+    ASSERT_NE(pages, nullptr);
+    tools().tools[4]->click();
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Wand");
+    EXPECT_TRUE(window().tool_items[4]->isChecked());
+    window().tool_items[2]->trigger();
+    EXPECT_EQ(current_tool, 2);
+    EXPECT_TRUE(tools().tools[2]->isChecked());
+    EXPECT_FALSE(tools().tools[4]->isChecked());
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(tools().WandAllHexes->parentWidget())));
+
+    // Ctrl+Shift+left click with a page open in the SAIL editor: the hex's coordinates at its
+    // cursor, and no tool acts.
+    tools().tools[10]->click();
+    const auto [hx, hy] = row_of_five()[0];
+    const uint8_t height = hexes[hy][hx].vyska2;
+    window().IWinSailClick();
+    ASSERT_TRUE(window().HEdit->isVisible());
+    window().HEdit->AddPage("notes.src", "");
+    click(hx, hy, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window().HEdit->GetActiveEditor()->toPlainText().toStdString(),
+              std::to_string(hx) + "," + std::to_string(hy));
+    EXPECT_EQ(hexes[hy][hx].vyska2, height);
+    map_tool_procs.grass_brush_map = nullptr;
 }
 
 } // namespace
