@@ -7,6 +7,7 @@
 #include "editor/hex_edits.h"
 #include "editor/map_tools.h"
 #include "editor/mission_files.h"
+#include "front/dx_controls.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "programs/kelmed/main_window.h"
@@ -14,6 +15,7 @@
 #include "programs/kelmed/sail_editor.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
+#include "session/control/game_session.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -376,10 +378,18 @@ bool TMapToolsUi::map_view_event(QEvent* event) {
         draw_info_changed();
         window_.UpdateScrollBars();
     }
-    // The tools work on the map while editing; in test play the game's own window has the mouse.
-    if (!edit_mode || !map || mission_name.empty()) return true;
-    const int32_t px = at.x() * zoom + mvr.x, py = at.y() * zoom + mvr.y;
     const TMouseKeys keys = mouse_keys(mouse->modifiers(), mouse->buttons());
+    if (!edit_mode) {
+        // Test play: the game's mouse, in the game view's pixels.
+        const uint32_t shift = (keys.shift ? ssShift : 0) | (keys.alt ? ssAlt : 0) |
+                               (keys.ctrl ? ssCtrl : 0) | (keys.left ? ssLeft : 0) |
+                               (keys.right ? ssRight : 0) | (keys.middle ? ssMiddle : 0);
+        if (map) GameMouse(shift, at.x() * zoom, at.y() * zoom, 0);
+        return true;
+    }
+    // The tools work on the map of an open mission.
+    if (!map || mission_name.empty()) return true;
+    const int32_t px = at.x() * zoom + mvr.x, py = at.y() * zoom + mvr.y;
     if (type == QEvent::MouseButtonPress)
         map_mouse_down(mouse_button(mouse->button()), keys, px, py);
     else if (type == QEvent::MouseMove)

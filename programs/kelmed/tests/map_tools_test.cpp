@@ -657,3 +657,125 @@ TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST(TestPlaySchedule, EditingDrawsAtMost30FramesASecondAndDropsLateOnes) {
+    int frames = 0, entered = 0;
+    test_play_procs = {};
+    test_play_procs.edit_frame = [&] { ++frames; };
+    test_play_procs.enter_game_mode = [&] { ++entered; };
+    test_play_state = {};
+    edit_mode = want_edit = true;
+    // A second in steps of 10 ms: 30 frames (the first after 40 ms).
+    for (int i = 0; i < 100; ++i)
+        test_play_loop_step(0.01);
+    EXPECT_GE(frames, 29);
+    EXPECT_LE(frames, 30);
+    // A step half a second late draws one frame, not fifteen.
+    frames = 0;
+    test_play_loop_step(0.5);
+    EXPECT_EQ(frames, 1);
+    EXPECT_LT(test_play_state.frame_time_accumulator, 1.0L / 30);
+    // Asked for test play, the step switches instead of drawing.
+    want_edit = false;
+    test_play_loop_step(1.0);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(frames, 1);
+    EXPECT_FALSE(test_play_state.busy);
+    test_play_procs = {};
+    edit_mode = false;
+    want_edit = true;
+}
+
+TEST_F(MapTools, DeleteToolsAndTheWoodToolActOnTheHexUnderTheMouse) {
+    editor_open_mission("demo");
+    window().ScreenPanelResize(true);
+    window().update_menu_state();
+    const auto centre_on = [](int32_t x, int32_t y) {
+        int32_t px = 0, py = 0;
+        hex_coordinates(x, y, px, py);
+        mvr.x = px - mvr.dx / 2;
+        mvr.y = py - mvr.dy / 2;
+        NormalizeMvrXY();
+    };
+    const auto [ux, uy] = first_hex_with([](const thex& h) { return h.jedn && h.jedn->placed; });
+    ASSERT_GE(ux, 0);
+    centre_on(ux, uy);
+    int refreshed = 0;
+    map_tool_procs.refresh_unit_list = [&] { ++refreshed; };
+    tools().tools[12]->click();
+    click(ux, uy);
+    EXPECT_EQ(hexes[uy][ux].jedn, nullptr);
+    EXPECT_EQ(refreshed, 1);
+    map_tool_procs.refresh_unit_list = nullptr;
+
+    const auto [ex, ey] = first_hex_with([](const thex& h) { return h.prek != nullptr; });
+    ASSERT_GE(ex, 0);
+    centre_on(ex, ey);
+    const int32_t objects = nprekazek;
+    tools().tools[13]->click();
+    click(ex, ey);
+    EXPECT_EQ(hexes[ey][ex].prek, nullptr);
+    EXPECT_EQ(nprekazek, objects - 1);
+
+    // The wood tool offers at most nine free hexes of the map around the one clicked, fewer at
+    // the map's corner.
+    std::vector<std::pair<int32_t, int32_t>> offered;
+    map_tool_procs.env_tool_at_hex = [&](int32_t x, int32_t y, const TMouseKeys& keys) {
+        EXPECT_TRUE(keys.shift);
+        offered.push_back({x, y});
+    };
+    const auto row = row_of_five();
+    for (int i = 0; i < 20; ++i)
+        wood_tool(row[2].first, row[2].second, TMouseKeys{.shift = true});
+    EXPECT_LE(offered.size(), 180u);
+    EXPECT_GT(offered.size(), 20u);
+    for (const auto& [x, y] : offered) {
+        EXPECT_FALSE(invalid_hex(x, y));
+        EXPECT_EQ(hexes[y][x].prek, nullptr);
+        EXPECT_EQ(hexes[y][x].jedn, nullptr);
+        EXPECT_LE(std::abs(x - row[2].first), 3 + 1 + 6);
+        EXPECT_LE(std::abs(y - row[2].second), 3 + 6);
+    }
+    offered.clear();
+    const int32_t corner_y = map->hminy, corner_x = map->hminx[size_t(corner_y)];
+    for (int i = 0; i < 20; ++i)
+        wood_tool(corner_x, corner_y, TMouseKeys{.shift = true});
+    EXPECT_LT(offered.size(), 20u * 9u);
+    map_tool_procs.env_tool_at_hex = nullptr;
+}
+
+TEST_F(MapTools, HeightsFromTheActiveAreaAreTheInverseDistanceMeanOfItsHexes) {
+    const auto row = row_of_five();
+    // The area: the two ends of the row, heights 10 and 20; the middle hex is as far from both.
+    selection_clear();
+    hexes[row[0].second][row[0].first].vyska2 = 10;
+    hexes[row[4].second][row[4].first].vyska2 = 20;
+    hexes[row[0].second][row[0].first].selected = 1;
+    hexes[row[4].second][row[4].first].selected = 1;
+    tarea* area = area_new();
+    selection_snapshot(area->sel);
+    // Selected: the middle hex, the second one (nearer 10) and one end of the area (it stays).
+    selection_clear();
+    for (size_t i : {size_t(0), size_t(1), size_t(2)})
+        hexes[row[i].second][row[i].first].selected = 1;
+    window().update_menu_state();
+    ASSERT_TRUE(tools().ISetHeightsArea->isEnabled());
+    tools().ISetHeightsArea->trigger();
+    EXPECT_EQ(window().IUndo->text(), "&Undo Modify Heights by Ar");
+    EXPECT_EQ(hexes[row[0].second][row[0].first].vyska2, 10);
+    EXPECT_EQ(hexes[row[2].second][row[2].first].vyska2, 15);
+    // Distances 1 and 3: (10 + 20 / 81) / (1 + 1 / 81) = 10.12 rounds to 10.
+    EXPECT_EQ(hexes[row[1].second][row[1].first].vyska2, 10);
+    // A selection inside the area changes nothing.
+    selection_clear();
+    hexes[row[4].second][row[4].first].selected = 1;
+    tools().ISetHeightsArea->trigger();
+    EXPECT_EQ(hexes[row[4].second][row[4].first].vyska2, 20);
+    active_area = 0;
+}
+
+} // namespace
+} // namespace kelm
