@@ -3,7 +3,6 @@
 
 #include "editor/editor_state.h"
 #include "rules/game_data.h"
-#include "session/game_clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +22,10 @@ template <typename F> void call(const F& f, auto&&... args) {
 
 uint32_t now_ms() {
     return test_play_procs.clock_ms ? test_play_procs.clock_ms() : 0;
+}
+
+int32_t game_tick() {
+    return test_play_procs.game_tick ? test_play_procs.game_tick() : 0;
 }
 
 // Clock values are compared as a signed difference, so the wrap of the clock does no harm.
@@ -62,15 +65,15 @@ int32_t game_tick_step() {
         s.resync_pending = true;
         call(p.do_scroll_tick, 28);
     } else {
-        if (tick <= 3 || s.resync_pending) {
+        if (game_tick() <= 3 || s.resync_pending) {
             s.next_tick_time = now;
             s.ticks_behind = 0;
         }
         s.resync_pending = false;
-        s.tick_length = test_play_tick_length(current_speed);
+        s.tick_length = test_play_tick_length(p.game_speed ? p.game_speed() : 4);
         if (s.next_tick_time == 0) s.next_tick_time = now;
         while (!edit_mode) {
-            if (tick <= 3) {
+            if (game_tick() <= 3) {
                 s.next_tick_time = now;
                 s.ticks_behind = 0;
             }
@@ -136,9 +139,9 @@ void test_play_loop_step(double seconds) {
         return;
     }
     game_tick_step();
-    if (autosave_due(tick, last_autosave_tick, autosave_seconds)) {
+    if (autosave_due(game_tick(), last_autosave_tick, autosave_seconds)) {
         call(p.save_game, "AutoSave");
-        last_autosave_tick = tick;
+        last_autosave_tick = game_tick();
     }
 }
 

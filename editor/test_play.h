@@ -23,6 +23,7 @@ constexpr int32_t max_catch_up = 15;
 // game has them).
 struct TTestPlayProcs {
     std::function<uint32_t()> clock_ms;                     // the millisecond clock
+    std::function<int32_t()> game_tick, game_speed;         // the session's tick and speed
     std::function<void()> enter_game_mode, leave_game_mode; // the main window's switches
     std::function<void()> edit_frame;                       // one frame of the map view
     std::function<void()> do_game_tick, do_draw_tick;

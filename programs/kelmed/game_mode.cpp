@@ -49,6 +49,8 @@ void TFEdMain::bind_test_play() {
     test_play_state = {};
     TTestPlayProcs& p = test_play_procs;
     p.clock_ms = [] { return platform::GetTickCount(); };
+    p.game_tick = [] { return tick; };
+    p.game_speed = [] { return current_speed; };
     p.enter_game_mode = [this] { EnterGameMode(); };
     p.leave_game_mode = [this] { LeaveGameMode(); };
     p.edit_frame = [this] { draw_frame(); };

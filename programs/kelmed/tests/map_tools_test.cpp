@@ -21,7 +21,6 @@
 #include "map/view_rect.h"
 #include "pictures/layer.h"
 #include "pictures/view_geometry.h"
-#include "platform/qt/tests/qt_test_application.h"
 #include "platform/tests/support/temp_folder.h"
 #include "platform/window.h"
 #include "programs/kelmed/editor_app.h"
@@ -59,9 +58,6 @@
 
 namespace kelm {
 namespace {
-
-[[maybe_unused]] ::testing::Environment* const qt_environment =
-    test::QtTestApplication::Register("kelmed_map_tools_tests");
 
 // Chooses the one mod there is and answers every question from a list (No when it is empty).
 class TToolPrompts : public TEditorPrompts {
