@@ -86,6 +86,11 @@ void TFEdMain::GameTimerTimer() {
     const double seconds = double(loop_clock_->nsecsElapsed()) / 1e9;
     loop_clock_->restart();
     if (test_play_state.busy) return;
+    // The game screen's request to edit (its command, the game's edit-mode key).
+    if (to_edit_mode) {
+        to_edit_mode = false;
+        if (!edit_mode) want_edit = true;
+    }
     if (stop_timer_request) GameTimer->stop();
     test_play_loop_step(seconds);
 }

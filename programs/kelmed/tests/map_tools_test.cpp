@@ -14,6 +14,7 @@
 #include "editor/sources.h"
 #include "editor/test_play.h"
 #include "editor/undo_store.h"
+#include "front/game_screen.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/terrain_preparation.h"
@@ -501,6 +502,13 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     window().GameTimerTimer();
     EXPECT_TRUE(edit_mode);
     EXPECT_TRUE(window().isVisible());
+    // The game screen's own request to edit does the same.
+    window().IGameMode->trigger();
+    EXPECT_FALSE(edit_mode);
+    to_edit_mode = true;
+    window().GameTimerTimer();
+    EXPECT_TRUE(edit_mode);
+    EXPECT_FALSE(to_edit_mode);
 }
 
 } // namespace
