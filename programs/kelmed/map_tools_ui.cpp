@@ -9,19 +9,24 @@
 #include "editor/mission_files.h"
 #include "front/dx_controls.h"
 #include "map/hex_map.h"
+#include "map/map_geometry.h"
 #include "map/view_rect.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
 #include "rules/game_data.h"
+#include "rules/task_lists.h"
+#include "rules/unit_classes.h"
 #include "sail/compiler/driver.h"
 #include "session/control/game_session.h"
+#include "units/path_search.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -31,6 +36,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -125,6 +131,7 @@ void TMapToolsUi::bind_procs() {
             ToolTimer->stop();
     };
     map_tool_procs.update_hex_info = [this] { update_hex_info(); };
+    map_tool_procs.show_hex_info = [this](int32_t hx, int32_t hy) { show_hex_info(hx, hy); };
 }
 
 void TMapToolsUi::build_tools() {
@@ -326,6 +333,51 @@ void TMapToolsUi::delete_in_selection() {
     if (window_.prompts().run_dialog(box) != QMessageBox::Yes) return;
     kelm::delete_in_selection(active_layer);
     after_edit();
+}
+
+void TMapToolsUi::show_hex_info(int32_t hx, int32_t hy) {
+    if (!map || invalid_hex(hx, hy)) return;
+    if (!FSGrid) {
+        FSGrid = new QWidget(&window_, Qt::Tool | Qt::WindowStaysOnTopHint);
+        auto* column = new QVBoxLayout(FSGrid);
+        SG = new QTableWidget(14, 2, FSGrid);
+        SG->horizontalHeader()->hide();
+        SG->verticalHeader()->hide();
+        SG->setSelectionBehavior(QAbstractItemView::SelectRows);
+        SG->setColumnWidth(0, 60);
+        SG->setColumnWidth(1, 180);
+        column->addWidget(SG);
+    }
+    FSGrid->setWindowTitle("Hex info");
+    SG->clearContents();
+    int row = 0;
+    const auto put = [this, &row](const QString& name, const QString& value) {
+        SG->setItem(row, 0, new QTableWidgetItem(name));
+        SG->setItem(row, 1, new QTableWidgetItem(value));
+        ++row;
+    };
+    put("X,Y", QString("%1, %2").arg(hx).arg(hy));
+    put("Goals1", QString::number(search.goal1(hx, hy)));
+    QString goals7;
+    for (int32_t facing = 0; facing < 7; ++facing)
+        goals7 += QString::number(search.goal7(hx, hy, facing)) + " ";
+    put("Goals7", goals7);
+    if (const TQVUnit* unit = hexes[hy][hx].jedn) {
+        QString targets;
+        for (const int16_t t : unit->Nevhodnost_cile)
+            targets += QString::number(t) + " ";
+        put("Targets", targets);
+        if (const tukol* task = unit->ukol.get()) {
+            QString text = QString("%1: cx:%2,cy:%3")
+                               .arg(int32_t(task->druh))
+                               .arg(task->cilxs)
+                               .arg(task->cilys);
+            if (const TQVUnit* target = task->cilobj)
+                text += QString("  ocx:%1,ocy:%2").arg(target->xs).arg(target->ys);
+            put("Task", text);
+        }
+    }
+    FSGrid->show();
 }
 
 bool TMapToolsUi::insert_coordinates(int32_t hx, int32_t hy) {

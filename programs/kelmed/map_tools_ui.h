@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QStatusBar;
+class QTableWidget;
 class QTimer;
 class QToolButton;
 
@@ -40,6 +41,9 @@ public:
     void update_menu_state();
     // The Delete key: asks, then deletes in the selection by the active layer.
     void delete_in_selection();
+    // The hex information window for a hex of the map: its coordinates, the path search's goal
+    // marks on it, and the targets and first task of the unit standing there.
+    void show_hex_info(int32_t hx, int32_t hy);
 
     std::array<QToolButton*, 17> tools{}; // by tool number 1..16
     QComboBox* CBInfoTerrain = nullptr;
@@ -55,6 +59,9 @@ public:
     QAction* IApplyTerraforming = nullptr;
     QCheckBox *WandAllHexes = nullptr, *WandCheckHeight = nullptr, *WandCheckSlopes = nullptr;
     QTimer* ToolTimer = nullptr;
+    // The hex information window (kept above the main window) and its grid.
+    QWidget* FSGrid = nullptr;
+    QTableWidget* SG = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -49,6 +49,7 @@
 #include <QScrollBar>
 #include <QShortcutEvent>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -707,6 +708,28 @@ TEST_F(MapTools, DeleteToolsAndTheWoodToolActOnTheHexUnderTheMouse) {
     const auto [ux, uy] = first_hex_with([](const thex& h) { return h.jedn && h.jedn->placed; });
     ASSERT_GE(ux, 0);
     centre_on(ux, uy);
+    // The hand tool's right button: the hex information window, no selection step.
+    tools().tools[1]->click();
+    undo_reset();
+    mouse(QEvent::MouseButtonPress, at_hex(ux, uy), Qt::RightButton, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, at_hex(ux, uy), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(undo_count(), 0);
+    ASSERT_NE(tools().FSGrid, nullptr);
+    EXPECT_TRUE(tools().FSGrid->isVisible());
+    EXPECT_EQ(tools().FSGrid->windowTitle(), "Hex info");
+    QTableWidget* grid = tools().SG;
+    ASSERT_EQ(grid->rowCount(), 14);
+    const auto cell = [grid](int r, int c) {
+        return grid->item(r, c) ? grid->item(r, c)->text().toStdString() : std::string();
+    };
+    EXPECT_EQ(cell(0, 0), "X,Y");
+    EXPECT_EQ(cell(0, 1), std::to_string(ux) + ", " + std::to_string(uy));
+    EXPECT_EQ(cell(1, 0), "Goals1");
+    EXPECT_EQ(cell(2, 0), "Goals7");
+    const std::string goals = cell(2, 1), targets = cell(3, 1);
+    EXPECT_EQ(std::count(goals.begin(), goals.end(), ' '), 7) << goals;
+    EXPECT_EQ(cell(3, 0), "Targets");
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), ' '), 10) << targets;
     int refreshed = 0;
     map_tool_procs.refresh_unit_list = [&] { ++refreshed; };
     tools().tools[12]->click();
