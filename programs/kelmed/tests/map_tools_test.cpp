@@ -44,6 +44,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -802,6 +803,51 @@ TEST_F(MapTools, HeightsFromTheActiveAreaAreTheInverseDistanceMeanOfItsHexes) {
     tools().ISetHeightsArea->trigger();
     EXPECT_EQ(hexes[row[4].second][row[4].first].vyska2, 20);
     active_area = 0;
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST_F(MapTools, TheToolsWorkOnlyWhileAMissionIsOpen) {
+    const char* const hints[17] = {"",
+                                   "Selection",
+                                   "Lasso",
+                                   "Move Selection",
+                                   "Magic Wand",
+                                   "Create Unit",
+                                   "Place Environment",
+                                   "Grass Tool",
+                                   "",
+                                   "",
+                                   "Raise Hex",
+                                   "Lower Hex",
+                                   "Delete Unit",
+                                   "Delete Env",
+                                   "Delete Grass",
+                                   "Delete Water",
+                                   "Delete Source"};
+    for (int32_t n = 1; n <= 16; ++n) {
+        EXPECT_EQ(tools().tools[size_t(n)]->toolTip().toStdString(), hints[n]) << n;
+        EXPECT_TRUE(tools().tools[size_t(n)]->isEnabled()) << n;
+    }
+    EXPECT_TRUE(tools().speed_buttons[1]->isEnabled());
+    EXPECT_TRUE(tools().MenuModify->menuAction()->isVisible());
+    // The new empty map is no mission: a press of the raise tool changes nothing.
+    tools().tools[10]->click();
+    editor_new_empty_map(60, 60);
+    window().update_menu_state();
+    for (int32_t n = 1; n <= 16; ++n)
+        EXPECT_FALSE(tools().tools[size_t(n)]->isEnabled()) << n;
+    EXPECT_FALSE(tools().speed_buttons[15]->isEnabled());
+    EXPECT_FALSE(tools().CBInfoTerrain->isEnabled());
+    EXPECT_FALSE(tools().MenuModify->menuAction()->isVisible());
+    const auto [x, y] = row_of_five()[0];
+    click(x, y);
+    EXPECT_EQ(hexes[y][x].vyska2, 0);
+    EXPECT_EQ(undo_count(), 0);
 }
 
 } // namespace
