@@ -22,10 +22,12 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
+#include "session/control/game_session.h"
 #include "session/game_clock.h"
 
 #include <QAction>
@@ -85,6 +87,21 @@ void TFEdMain::GameTimerTimer() {
     }
     const double seconds = double(loop_clock_->nsecsElapsed()) / 1e9;
     loop_clock_->restart();
+    // A script or the game screen asked for another map: it is played from its start.
+    if (!change_map_request.empty()) {
+        const std::string next = std::move(change_map_request);
+        change_map_request.clear();
+        if (editor_procs.stop_game) editor_procs.stop_game();
+        try {
+            StartSingleGame(next);
+        } catch (const std::exception& e) {
+            prompts_.message("Error", QString::fromStdString(e.what()));
+        }
+        draw_repaint();
+        UpdateScrollBars();
+        if (editor_procs.run_game) editor_procs.run_game();
+        return;
+    }
     if (test_play_state.busy) return;
     // The game screen's request to edit (its command, the game's edit-mode key).
     if (to_edit_mode) {

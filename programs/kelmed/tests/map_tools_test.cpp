@@ -504,6 +504,25 @@ TEST_F(MapTools, TestPlayTicksTheMissionOnTheGameWindowAndABreakpointReturnsToEd
     window().GameTimerTimer();
     EXPECT_TRUE(edit_mode);
     EXPECT_TRUE(window().isVisible());
+    // A script's change of map: the other map is played from its start, still in test play.
+    window().IGameMode->trigger();
+    ASSERT_FALSE(edit_mode);
+    change_map_request = "demo";
+    window().GameTimerTimer();
+    EXPECT_TRUE(change_map_request.empty());
+    EXPECT_FALSE(edit_mode);
+    EXPECT_TRUE(window().GameTimer->isActive());
+    EXPECT_EQ(tick, 0);
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(nprekazek, 0); // the demo's trees
+    window().GameTimer->stop();
+    window().GameTimerTimer();
+    EXPECT_EQ(tick, 1);
+    // The mission played is the one open when editing again.
+    EXPECT_EQ(mission_name, "demo");
+    want_edit = true;
+    window().GameTimerTimer();
+    EXPECT_TRUE(edit_mode);
     // The game screen's own request to edit does the same.
     window().IGameMode->trigger();
     EXPECT_FALSE(edit_mode);
