@@ -322,6 +322,8 @@ void TMapToolsUi::update_menu_state() {
     ISetHeightsArea->setEnabled(open && active_area != 0);
     IApplyTerraforming->setEnabled(open);
     MenuModify->menuAction()->setVisible(edit_mode && open);
+    // Selection commands and undo change what the status line counts.
+    update_hex_info();
 }
 
 void TMapToolsUi::delete_in_selection() {

@@ -327,6 +327,11 @@ TEST_F(MapTools, TheStatusBarDescribesTheHexUnderTheMouse) {
     EXPECT_EQ(panel(3), "water: 3");
     EXPECT_EQ(panel(4), "(slope 2 in direction 3)");
     EXPECT_EQ(panel(6), "Selected: 0");
+    // The Selection menu and undo refresh the count.
+    window().ISelectAll->trigger();
+    EXPECT_EQ(panel(6), "Selected: " + std::to_string(24 * 20));
+    window().IUndo->trigger();
+    EXPECT_EQ(panel(6), "Selected: 0");
     // A slope of 7 or less is flat; no water above the ground reads "-".
     auto [x2, y2] = row[1];
     hexes[y2][x2].svah = 7;
