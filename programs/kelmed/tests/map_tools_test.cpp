@@ -876,3 +876,47 @@ TEST_F(MapTools, TheToolsWorkOnlyWhileAMissionIsOpen) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST_F(MapTools, LassoWandAndOutlineMoveSelectThroughTheView) {
+    const auto row = row_of_five();
+    const auto selected = [] {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for_map_hexes([&](int32_t x, int32_t y) {
+            if (hexes[y][x].selected & 1) out.push_back({x, y});
+        });
+        return out;
+    };
+    // A lasso around the screen points of the row's middle three hexes; the rows above and
+    // below lie 18 pixels away.
+    const QPoint first = at_hex(row[1].first, row[1].second),
+                 last = at_hex(row[3].first, row[3].second);
+    tools().tools[2]->click();
+    drag(
+        {first + QPoint(-6, -6), last + QPoint(6, -6), last + QPoint(6, 6), first + QPoint(-6, 6)});
+    EXPECT_EQ(selected(), (std::vector<std::pair<int32_t, int32_t>>{row[1], row[2], row[3]}));
+    EXPECT_EQ(window().IUndo->text(), "&Undo Lasso");
+
+    // The outline moves by the hexes the pointer moved; the map stays.
+    tools().tools[3]->click();
+    drag({at_hex(row[1].first, row[1].second), at_hex(row[2].first, row[2].second)});
+    EXPECT_EQ(selected(), (std::vector<std::pair<int32_t, int32_t>>{row[2], row[3], row[4]}));
+    EXPECT_EQ(window().IUndo->text(), "&Undo Move Selection");
+    window().IUndo->trigger();
+    EXPECT_EQ(selected(), (std::vector<std::pair<int32_t, int32_t>>{row[1], row[2], row[3]}));
+
+    // The magic wand on the height layer: the connected hexes of the clicked one's height.
+    for (const auto& [x, y] : row)
+        hexes[y][x].vyska2 = 3;
+    window().layer_items[1]->trigger();
+    tools().tools[4]->click();
+    ASSERT_TRUE(tools().WandCheckHeight->isChecked());
+    click(row[0].first, row[0].second);
+    EXPECT_EQ(selected(), row);
+    EXPECT_EQ(window().IUndo->text(), "&Undo Magic Wand");
+}
+
+} // namespace
+} // namespace kelm
