@@ -450,7 +450,7 @@ bool Create_spec(int32_t x, int32_t y, int32_t type, int32_t side) {
     thex& h = hexes[y][x];
     if (h.spec != 0 || h.jedn) return false;
     clear_blackouts();
-    // The hex keeps the marker's number in a byte.
+    // The game numbers its markers only up to 255.
     if (nspecs >= maxspecs || nspecs + 1 > 255) {
         view_blackouts();
         return false;
