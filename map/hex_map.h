@@ -64,7 +64,8 @@ struct thex {
     int32_t infocislo = 0;
     int16_t sec_x = 0, sec_y = 0;
     uint8_t sec_others = 0;
-    uint8_t spec = 0;
+    // The number of the resource source or marker on the hex (specs 1..400), 0 for none.
+    uint16_t spec = 0;
     uint8_t LasersCount = 0;
     int16_t TimeShifting = 0;
     uint8_t TimeShiftingCount = 0;

@@ -450,7 +450,7 @@ bool Create_spec(int32_t x, int32_t y, int32_t type, int32_t side) {
     thex& h = hexes[y][x];
     if (h.spec != 0 || h.jedn) return false;
     clear_blackouts();
-    // The hex keeps the marker's number in a byte.
+    // The game numbers its markers only up to 255.
     if (nspecs >= maxspecs || nspecs + 1 > 255) {
         view_blackouts();
         return false;
@@ -467,7 +467,7 @@ bool Create_spec(int32_t x, int32_t y, int32_t type, int32_t side) {
         const int32_t g = side_fog[static_cast<size_t>(side)];
         if (g >= 0 && g <= 9) m.videt[static_cast<size_t>(g)] = true;
     }
-    h.spec = static_cast<uint8_t>(n);
+    h.spec = static_cast<uint16_t>(n);
     view_blackouts();
     return true;
 }

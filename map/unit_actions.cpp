@@ -92,7 +92,7 @@ void renumber_marker_hexes() {
         const tspec& s = specs[static_cast<size_t>(j)];
         if (s.typ < 1 || invalid_hex(s.hx, s.hy)) continue;
         thex& h = hexes[s.hy][s.hx];
-        if (h.spec != 0) h.spec = static_cast<uint8_t>(std::min(j, 255));
+        if (h.spec != 0) h.spec = static_cast<uint16_t>(j);
     }
 }
 

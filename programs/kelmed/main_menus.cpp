@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "programs/kelmed/about_texts.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
 
@@ -44,13 +45,15 @@ private:
     QWidget* window_;
 };
 
-const char* const tool_captions[7] = {"",
+const char* const tool_captions[9] = {"",
                                       "&Hand Selection",
                                       "&Lasso Selection",
                                       "Mo&ve Selection",
                                       "Magic &Wand Selection",
                                       "Create &Unit",
-                                      "Create &Enviroment"};
+                                      "Create &Enviroment",
+                                      "&Grass Tool",
+                                      "Wood Tool"};
 
 } // namespace
 
@@ -74,14 +77,11 @@ void TFEdMain::build_mode_menus() {
     });
 
     MenuTools = MenuEdit->addMenu("&Tools");
-    for (int32_t n = 1; n <= 6; ++n) {
+    for (int32_t n = 1; n <= 8; ++n) {
         QAction* item = MenuTools->addAction(tool_captions[n]);
         item->setCheckable(true);
         tool_items[size_t(n)] = item;
-        connect(item, &QAction::triggered, this, [n] {
-            current_tool = n;
-            if (editor_procs.undo_refresh_proc) editor_procs.undo_refresh_proc();
-        });
+        connect(item, &QAction::triggered, this, [this, n] { map_tools->ToolHandClick(n); });
     }
 
     IDummyGroundMode = new QAction("&Dummy Ground Mode", MenuView);

@@ -17,6 +17,7 @@
 #include "editor/mission_writer.h"
 #include "editor/overlay.h"
 #include "editor/selection_ops.h"
+#include "editor/test_play.h"
 #include "editor/undo_store.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
@@ -24,6 +25,7 @@
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/game_start.h"
+#include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
@@ -38,6 +40,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -130,6 +133,8 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     build_panel_controls();
     init_editing_state();
     current_tool = 1;
+    map_tools = new TMapToolsUi(*this);
+    refill_status_terrain = [this] { map_tools->fill_terrain_list(); };
     setup_layer_boxes();
     install_overlay_text();
     editor_procs.run_game = [this] {
@@ -151,6 +156,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
         prompts_.message("Warning", QString::fromStdString(text));
     };
     refresh_timers = std::make_unique<TRefreshTimers>(this);
+    bind_test_play();
     game = std::make_unique<TEditorGame>();
     EdOpenGame = [this] {
         areas_panel->refresh_areas_grid();
@@ -165,6 +171,8 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
 TFEdMain::~TFEdMain() {
     overlay_text_hook = {};
     editor_procs = {};
+    game_mode_proc = nullptr;
+    test_play_procs = {};
     mission_writer_warning = nullptr;
     EdOpenGame = nullptr;
     EdCloseGame = nullptr;
@@ -429,8 +437,10 @@ void TFEdMain::build_panels() {
     connect(ErrorTimer, &QTimer::timeout, this, [this] { ErrorTimerTimer(); });
     ErrorTimer->start();
     GameTimer = new QTimer(this);
-    GameTimer->setInterval(33); // at most 30 frames a second while editing
-    connect(GameTimer, &QTimer::timeout, this, [this] { draw_frame(); });
+    // The loop runs while the timer does: at most 30 frames a second while editing, the game's
+    // ticks in test play.
+    GameTimer->setInterval(1);
+    connect(GameTimer, &QTimer::timeout, this, [this] { GameTimerTimer(); });
     InitTimer = new QTimer(this);
     InitTimer->setInterval(10);
     connect(InitTimer, &QTimer::timeout, this, [this] { InitTimerTimer(); });
@@ -552,8 +562,9 @@ void TFEdMain::update_menu_state() {
     IGridVisible->setChecked(!vypnout_sit);
     IZBufferView->setChecked(show_objlayer_zbuffer);
     IDummyGroundMode->setChecked(!ground_image_mode);
-    for (int32_t n = 1; n <= 6; ++n)
+    for (int32_t n = 1; n <= 8; ++n)
         tool_items[size_t(n)]->setChecked(current_tool == n);
+    map_tools->update_menu_state();
     if (IWinSail) IWinSail->setChecked(HEdit->isVisible());
     for (int32_t n = 1; n <= 6; ++n)
         layer_items[size_t(n)]->setChecked(active_layer == n);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QElapsedTimer;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -36,6 +37,7 @@ class TEditorGame;
 class TExportCommands;
 class TFHEdit;
 class TRefreshTimers;
+class TMapToolsUi;
 
 // The test play's mode switch ("Gam&e Mode"), set by the game loop.
 extern std::function<void()> game_mode_proc;
@@ -73,6 +75,12 @@ public:
     void UpdateScrollBars();
     // One frame of the map view: prepared, copied into the view bitmap, shown.
     void draw_frame();
+    // Test play (game_mode.cpp): one step of the loop that the game timer runs, the switches to
+    // test play and back to editing, and "Gam&e Mode".
+    void GameTimerTimer();
+    void EnterGameMode();
+    void LeaveGameMode();
+    void IGameModeClick();
     // The mission file commands (file_commands.cpp). The mission browser opens the chosen
     // mission; the save commands show their errors, not raise them.
     void IOpenMissionClick();
@@ -191,7 +199,7 @@ public:
     QMenu* MenuMode = nullptr;
     QAction* IGameMode = nullptr;
     QMenu* MenuTools = nullptr;
-    std::array<QAction*, 7> tool_items{}; // by tool 1..6
+    std::array<QAction*, 9> tool_items{}; // by tool 1..8
     QAction* IDummyGroundMode = nullptr;
     QMenu* MenuHelp = nullptr;
     QAction* IChatInvitation = nullptr;
@@ -206,6 +214,8 @@ public:
 
     std::unique_ptr<TExportCommands> export_commands;
     std::unique_ptr<TRefreshTimers> refresh_timers;
+    // The tools, the map mouse, the selected-hex buttons and the hex status line.
+    TMapToolsUi* map_tools = nullptr;
 
     TErrorBar error_bar;
     TWindowMarks window_marks;
@@ -233,6 +243,11 @@ private:
     void build_panels();
     void build_panel_controls();
     void scroll_to(bool horizontal, int value);
+    void bind_test_play();
+
+    std::unique_ptr<QElapsedTimer> loop_clock_;
+    Qt::WindowStates saved_window_state_;
+    bool dummy_ground_before_play_ = false;
 
     TEditorPrompts& prompts_;
     bool closed_ = false;

@@ -298,7 +298,7 @@ void impl_CreateDepositXY(tvalue& result, tmythread&, TSailArg* a) {
         return set_bool(result, false);
     clear_blackouts();
     ++nspecs;
-    hexes[y][x].spec = static_cast<uint8_t>(nspecs);
+    hexes[y][x].spec = static_cast<uint16_t>(nspecs);
     tspec& s = specs[static_cast<size_t>(nspecs)];
     s.hx = x;
     s.hy = y;
@@ -322,7 +322,7 @@ void impl_RemoveDepositXY(tvalue& result, tmythread&, TSailArg* a) {
     for (int32_t n = 1; n <= nspecs; ++n) {
         const tspec& s = specs[static_cast<size_t>(n)];
         if (invalid_hex(s.hx, s.hy)) continue;
-        if (hexes[s.hy][s.hx].spec != 0) hexes[s.hy][s.hx].spec = static_cast<uint8_t>(n);
+        if (hexes[s.hy][s.hx].spec != 0) hexes[s.hy][s.hx].spec = static_cast<uint16_t>(n);
     }
     set_bool(result, true);
 }

@@ -297,7 +297,7 @@ void load_specs() {
                 // are found through the table.
                 if (map && i <= kMaxMarkedSpec && s.hy >= map->hminy && s.hy <= map->hmaxy &&
                     s.hx >= map->hminx[s.hy] && s.hx <= map->hmaxx[s.hy])
-                    hexes[s.hy][s.hx].spec = static_cast<uint8_t>(i);
+                    hexes[s.hy][s.hx].spec = static_cast<uint16_t>(i);
                 for (int32_t k = 0; k <= maxside; ++k)
                     s.videt[static_cast<size_t>(k)] = rdl();
             }

@@ -23,6 +23,7 @@
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
 #include "rules/unit_create.h"
@@ -95,11 +96,7 @@ public:
 class EditorWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"Data1.qvp", "Data2.qvp", "Data3.qvp", "data5.qvp"})
-            std::filesystem::create_symlink(std::string(KELM_BUILT_GAME_DIR) + name,
-                                            folder_ / name);
-        std::filesystem::create_directories(folder_ / "mods/Solo/Missions");
-        std::ofstream(folder_ / "mods/Solo.ini") << "[Main]\nMod=Solo\n";
+        test::make_solo_game_folder(folder_.Path());
         EditorOpt.reset();
         errormesg.clear();
         sail_command_hooks = {};

@@ -41,6 +41,7 @@
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/splash.h"
+#include "programs/kelmed/tests/game_folder.h"
 #include "programs/kelmed/wizard.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
@@ -198,9 +199,7 @@ class Kelmed : public ::testing::Test {
 protected:
     void SetUp() override {
         // A game folder of our own: the packed archives linked in, mods made here.
-        for (const char* name : {"Data1.qvp", "Data2.qvp", "Data3.qvp", "data5.qvp"})
-            std::filesystem::create_symlink(std::string(KELM_BUILT_GAME_DIR) + name,
-                                            folder_ / name);
+        test::link_built_archives(folder_.Path());
         EditorOpt.reset();
         ModDir.clear();
         UseMod = false;
