@@ -1015,7 +1015,7 @@ void TMulti::OnServerQuit() {
 
 // ---- Ticks ----
 
-void TMulti::TakeOrder(int32_t Tick, const TOrderMsg& O) {
+void TMulti::TakeOrder(int32_t Tick, const TOrderRecord& O) {
     if (O.ID != 0) {
         const uint32_t prefix = OrderIDPrefix(O.ID);
         if (prefix >= 1 && prefix <= uint32_t(MaxPlayers)) {

@@ -262,7 +262,7 @@ private:
     void OnTicks(const TReplyTicks& M);
     // One order of a taken tick: bookkeeping, into Commands, own orders confirmed. Under
     // CommandsMutex.
-    void TakeOrder(int32_t Tick, const TOrderMsg& O);
+    void TakeOrder(int32_t Tick, const TOrderRecord& O);
     bool TakeEarlyTicks();
     void SendStatusRequest();
     void SendOwnOrders();

@@ -870,7 +870,7 @@ void TServer::SendPackage(const TClientInfo& C, int32_t First, bool Resend, int3
 
 void TServer::NewCmd(const TMyNewCmd& M) {
     TClientInfo& c = *PCI;
-    for (const TOrderMsg& o : M.orders) {
+    for (const TOrderRecord& o : M.orders) {
         if (int64_t(OrderIDCounter(o.ID)) != int64_t(c.LastCmdID) + 1) continue;
         // The order is the sender's own: its prefix names the sender's position.
         if (OrderIDPrefix(o.ID) != uint32_t(PCIIndex + 1)) continue;

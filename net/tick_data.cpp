@@ -21,9 +21,9 @@ void Append32(std::string& out, uint32_t v) {
     out.append(reinterpret_cast<const char*>(b), 4);
 }
 
-bool AllValid(const std::vector<TOrderMsg>& orders) {
+bool AllValid(const std::vector<TOrderRecord>& orders) {
     return std::all_of(orders.begin(), orders.end(),
-                       [](const TOrderMsg& o) { return ValidOrderText(o.Text); });
+                       [](const TOrderRecord& o) { return ValidOrderText(o.Text); });
 }
 
 } // namespace
@@ -33,7 +33,7 @@ bool ValidOrderText(std::string_view text) {
            text.find(char(OrderSeparator)) == std::string_view::npos;
 }
 
-std::string JoinOrderData(const std::vector<TOrderMsg>& orders) {
+std::string JoinOrderData(const std::vector<TOrderRecord>& orders) {
     std::string data;
     for (size_t i = 0; i < orders.size(); ++i) {
         if (i > 0) {
@@ -47,14 +47,14 @@ std::string JoinOrderData(const std::vector<TOrderMsg>& orders) {
 }
 
 bool SplitOrderData(std::string_view data, uint32_t firstID, uint32_t firstTime,
-                    std::vector<TOrderMsg>& orders) {
+                    std::vector<TOrderRecord>& orders) {
     orders.clear();
     if (data.empty()) return true;
     size_t pos = 0;
     uint32_t id = firstID, time = firstTime;
     for (;;) {
         const size_t end = std::min(data.find(char(OrderSeparator), pos), data.size());
-        TOrderMsg order{id, time, std::string(data.substr(pos, end - pos))};
+        TOrderRecord order{id, time, std::string(data.substr(pos, end - pos))};
         if (!ValidOrderText(order.Text)) return false;
         orders.push_back(std::move(order));
         if (end == data.size()) return true;
@@ -105,9 +105,9 @@ bool ParseTickRecords(const uint8_t* data, size_t size, int32_t count,
     return pos == size;
 }
 
-bool AppendOrderRecords(const std::vector<TOrderMsg>& orders, std::vector<uint8_t>& out) {
+bool AppendOrderRecords(const std::vector<TOrderRecord>& orders, std::vector<uint8_t>& out) {
     if (!AllValid(orders)) return false;
-    for (const TOrderMsg& o : orders) {
+    for (const TOrderRecord& o : orders) {
         out.push_back(uint8_t(o.Text.size()));
         Append32(out, o.ID);
         Append32(out, o.Time);
@@ -116,15 +116,15 @@ bool AppendOrderRecords(const std::vector<TOrderMsg>& orders, std::vector<uint8_
     return true;
 }
 
-bool ParseOrderRecords(const uint8_t* data, size_t size, std::vector<TOrderMsg>& orders) {
+bool ParseOrderRecords(const uint8_t* data, size_t size, std::vector<TOrderRecord>& orders) {
     orders.clear();
     size_t pos = 0;
     while (pos < size) {
         if (size - pos < 9) return false;
         const size_t length = data[pos];
         if (size - pos - 9 < length) return false;
-        TOrderMsg order{Get32(data + pos + 1), Get32(data + pos + 5),
-                        std::string(reinterpret_cast<const char*>(data + pos + 9), length)};
+        TOrderRecord order{Get32(data + pos + 1), Get32(data + pos + 5),
+                           std::string(reinterpret_cast<const char*>(data + pos + 9), length)};
         if (!ValidOrderText(order.Text)) return false;
         orders.push_back(std::move(order));
         pos += 9 + length;

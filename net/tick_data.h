@@ -25,16 +25,16 @@ constexpr uint8_t OrderSeparator = 1;
 // Longest order text (its length is one byte in an order record).
 constexpr size_t MaxOrderText = 255;
 
-struct TOrderMsg {
+struct TOrderRecord {
     uint32_t ID = 0;
     uint32_t Time = 0; // the sender's tick count in ms when the order was made
     std::string Text;
 
-    bool operator==(const TOrderMsg&) const = default;
+    bool operator==(const TOrderRecord&) const = default;
 };
 
 struct TTickRecord {
-    std::vector<TOrderMsg> Orders; // empty: a tick without orders
+    std::vector<TOrderRecord> Orders; // empty: a tick without orders
 
     bool operator==(const TTickRecord&) const = default;
 };
@@ -43,11 +43,11 @@ struct TTickRecord {
 bool ValidOrderText(std::string_view text);
 
 // The order data of a tick (without the first order's ID and Time); empty for no orders.
-std::string JoinOrderData(const std::vector<TOrderMsg>& orders);
+std::string JoinOrderData(const std::vector<TOrderRecord>& orders);
 // Splits order data into its orders, the first taking firstID and firstTime. False for data
 // that does not split into valid orders.
 bool SplitOrderData(std::string_view data, uint32_t firstID, uint32_t firstTime,
-                    std::vector<TOrderMsg>& orders);
+                    std::vector<TOrderRecord>& orders);
 
 // Appends one tick record. False (nothing appended) for orders that cannot travel.
 bool AppendTickRecord(const TTickRecord& tick, std::vector<uint8_t>& out);
@@ -56,8 +56,8 @@ bool ParseTickRecords(const uint8_t* data, size_t size, int32_t count,
                       std::vector<TTickRecord>& ticks);
 
 // Appends order records. False (nothing appended) for orders that cannot travel.
-bool AppendOrderRecords(const std::vector<TOrderMsg>& orders, std::vector<uint8_t>& out);
+bool AppendOrderRecords(const std::vector<TOrderRecord>& orders, std::vector<uint8_t>& out);
 // Reads order records that fill exactly the size bytes; false when they do not.
-bool ParseOrderRecords(const uint8_t* data, size_t size, std::vector<TOrderMsg>& orders);
+bool ParseOrderRecords(const uint8_t* data, size_t size, std::vector<TOrderRecord>& orders);
 
 } // namespace kelm

@@ -280,7 +280,7 @@ struct TMyNewChatMsg {
 // Kind 25: the sender's order records.
 struct TMyNewCmd {
     static constexpr TMsgKind Kind = TMsgKind::MyNewCmd;
-    std::vector<TOrderMsg> orders;
+    std::vector<TOrderRecord> orders;
 
     bool operator==(const TMyNewCmd&) const = default;
 };

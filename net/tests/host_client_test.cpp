@@ -771,7 +771,7 @@ TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks)
             asked.push_back(*m.As<TAskTicks>());
     };
     auto ticks = [&](int32_t first, int32_t count, bool resend,
-                     const std::vector<std::pair<int32_t, TOrderMsg>>& orders = {}) {
+                     const std::vector<std::pair<int32_t, TOrderRecord>>& orders = {}) {
         TReplyTicks r;
         r.rFirstTick = first;
         r.rIsResend = resend;
@@ -783,8 +783,8 @@ TEST(ClientTicks, EarlyTicksWaitMissingOnesAreAskedForAndResendsAddOnlyNewTicks)
     };
     ticks(0, 5, false);
     EXPECT_EQ(c.LastTaken(), 4);
-    const TOrderMsg mine{MakeOrderID(1, 1), 0, ">M0001:0001 to:0005,0005 "};
-    const TOrderMsg theirs{MakeOrderID(2, 1), 0, ">M0001:0002 to:0006,0006 "};
+    const TOrderRecord mine{MakeOrderID(1, 1), 0, ">M0001:0001 to:0005,0005 "};
+    const TOrderRecord theirs{MakeOrderID(2, 1), 0, ">M0001:0002 to:0006,0006 "};
     ticks(10, 5, false, {{12, mine}, {12, theirs}});
     EXPECT_EQ(c.LastTaken(), 4) << "10..14 wait";
     ASSERT_EQ(asked.size(), 1u);

@@ -52,7 +52,7 @@ struct TFedClient {
 
     // Ticks first .. first + count - 1, with orders of the given ticks.
     void Ticks(int32_t first, int32_t count,
-               const std::vector<std::pair<int32_t, TOrderMsg>>& orders = {}) {
+               const std::vector<std::pair<int32_t, TOrderRecord>>& orders = {}) {
         TReplyTicks r;
         r.rFirstTick = first;
         r.rTicks.resize(size_t(count));
@@ -70,14 +70,14 @@ struct TFedClient {
     }
 };
 
-const TOrderMsg kOrderA{MakeOrderID(2, 1), 0, ">M0001:0002 to:0006,0006 "};
-const TOrderMsg kOrderB{MakeOrderID(2, 2), 0, ">M0001:0002 to:0007,0007 "};
+const TOrderRecord kOrderA{MakeOrderID(2, 1), 0, ">M0001:0002 to:0006,0006 "};
+const TOrderRecord kOrderB{MakeOrderID(2, 2), 0, ">M0001:0002 to:0007,0007 "};
 
 TEST(Lockstep, ATickTakesItsOwnCommandsLeavesTheNextAndDropsOlderOnes) {
     struct Case {
         const char* what;
         int32_t gameTick;
-        std::vector<std::pair<int32_t, TOrderMsg>> orders; // in ticks 0..8
+        std::vector<std::pair<int32_t, TOrderRecord>> orders; // in ticks 0..8
         std::vector<std::string> expected;
         int32_t queuedTicks;
     };
@@ -204,7 +204,7 @@ TEST(LockstepHooks, AnOrderTravelsThroughTheHostAndEveryPlayersTickTakesIt) {
         if (to == net.hostAddr &&
             DecodeDatagram(b.data(), b.size(), TPeerRole::Host, m) == TDecodeError::None &&
             m.Kind == TMsgKind::MyNewCmd)
-            for (const TOrderMsg& o : m.As<TMyNewCmd>()->orders)
+            for (const TOrderRecord& o : m.As<TMyNewCmd>()->orders)
                 sent.push_back(o.Text);
     };
     const TOrderQueueHooks savedQueue = OrderQueueHooks;

@@ -29,28 +29,32 @@ public:
     // The object of a table type: a global table, or a program's own instance.
     template <class T> void table(T& object) { objects_[std::type_index(typeid(T))] = &object; }
 
-    template <class T, class Get> void field(const char* name, Get get) {
+    // The registered object of a table type, or null (a fault named for `name`) when the table
+    // is not registered.
+    template <class T> T* object(const char* name) {
         auto it = objects_.find(std::type_index(typeid(T)));
-        if (it == objects_.end()) {
-            faults_.push_back(std::string(name) + ": its table is not registered with the census");
-            return;
-        }
-        T* object = static_cast<T*>(it->second);
-        entries_.push_back({name, [object, get] { return static_cast<bool>(get(*object)); },
-                            [object, get] { get(*object) = {}; }});
+        if (it != objects_.end()) return static_cast<T*>(it->second);
+        faults_.push_back(std::string(name) + ": its table is not registered with the census");
+        return nullptr;
     }
 
-    template <class H> void single(const char* name, H& hook) {
-        H* h = &hook;
-        entries_.push_back({name, [h] { return static_cast<bool>(*h); }, [h] { *h = {}; }});
+    // One hook, by its address. Entries are erased by the hook's type only, so a census of
+    // several hundred fields instantiates a pair of functions per hook signature rather than a
+    // pair of closures per field.
+    template <class H> void add(const char* name, H* hook) {
+        entries_.push_back(
+            {name, hook, [](const void* h) { return static_cast<bool>(*static_cast<const H*>(h)); },
+             [](void* h) { *static_cast<H*>(h) = {}; }});
     }
+
+    template <class H> void single(const char* name, H& hook) { add(name, &hook); }
 
     // Clears every field, runs the wiring and returns the faults, one text each (none: the
     // program accounts for every hook).
     std::vector<std::string> run(const std::function<void()>& wire,
                                  const std::vector<TAbsence>& absences) {
         for (TEntry& e : entries_)
-            e.clear();
+            e.clear(e.hook);
         wire();
         std::vector<std::string> faults = faults_;
         std::map<std::string, const char*> absent;
@@ -64,7 +68,7 @@ public:
         set_ = 0;
         for (const TEntry& e : entries_) {
             known.insert(e.name);
-            const bool set = e.is_set();
+            const bool set = e.is_set(e.hook);
             set_ += set ? 1 : 0;
             const bool listed = absent.count(e.name) > 0;
             if (set && listed)
@@ -90,9 +94,11 @@ public:
 private:
     struct TEntry {
         std::string name;
-        std::function<bool()> is_set;
-        std::function<void()> clear;
+        void* hook;
+        bool (*is_set)(const void* hook);
+        void (*clear)(void* hook);
     };
+
     std::map<std::type_index, void*> objects_;
     std::vector<TEntry> entries_;
     std::vector<std::string> faults_;
@@ -103,5 +109,6 @@ private:
 
 // Expansions of the X lists for a census named `census` in scope.
 #define KELM_CENSUS_FIELD(T, f)                                                                    \
-    census.field<::kelm::T>(#T "." #f, [](::kelm::T& t) -> decltype(auto) { return (t.f); });
+    if (auto* census_table = census.object<::kelm::T>(#T "." #f))                                  \
+        census.add(#T "." #f, &(census_table->f));
 #define KELM_CENSUS_SINGLE(ns, f) census.single(#f, ::ns::f);
