@@ -128,9 +128,9 @@ tstrength3 spocti_silu_z_vlastnosti(int32_t health, int32_t speed, int32_t defen
 
 tstrength3 spocti_silu(const TQVUnit* unit) {
     if (!unit) return {};
-    const TUnitFigures f = get_unit_parameters(unit);
-    return spocti_silu_z_vlastnosti(unit->health, f.speed, f.defend, f.sight, f.range, f.eff1,
-                                    f.eff2, f.eff3);
+    const TUnitFigures fig = get_unit_parameters(unit);
+    return spocti_silu_z_vlastnosti(unit->health, fig.speed, fig.defend, fig.sight, fig.range,
+                                    fig.eff1, fig.eff2, fig.eff3);
 }
 
 void pricti_silu(tsila& s, int32_t t, int32_t, int32_t, int32_t health, int32_t speed,
@@ -149,9 +149,9 @@ void pricti_silu(tsila& s, int32_t t, int32_t, int32_t, int32_t health, int32_t 
 
 void pridej_silu_jednotky(tsila& s, const TQVUnit* unit) {
     if (!unit) return;
-    const TUnitFigures f = get_unit_parameters(unit);
-    pricti_silu(s, get_damage_type(unit), unit->Typ(), unit->strana, unit->health, f.speed,
-                f.defend, f.sight, f.range, f.eff1, f.eff2, f.eff3);
+    const TUnitFigures fig = get_unit_parameters(unit);
+    pricti_silu(s, get_damage_type(unit), unit->Typ(), unit->strana, unit->health, fig.speed,
+                fig.defend, fig.sight, fig.range, fig.eff1, fig.eff2, fig.eff3);
 }
 
 namespace {
