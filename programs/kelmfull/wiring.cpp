@@ -40,11 +40,13 @@
 #include "lua/lua_instance.h"
 #include "map/bases.h"
 #include "map/craters.h"
+#include "map/creation_hooks.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/grass.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "map/vehicle_smoke.h"
 #include "map/wind.h"
 #include "net/lockstep.h"
 #include "net/startup_net.h"
@@ -268,6 +270,9 @@ void WireKelmfull() {
     WaterHooks.settings = [] {
         return TWaveSettings{kolik_tekoucich_vlnek, barva_vlnky1, koef_vlnky1};
     };
+    // map: a damaged vehicle's smoke, started when it is made and thickened by its damage.
+    CreationHooks.init_kour_vozidla = init_kour_vozidla;
+    UnitSimHooks.smoke = vehicle_smoke_tick;
     // drawing: the birds and flies the map asks for.
     AmbientHooks.settings = [] {
         TAmbientSettings s{eagles_requested, small_bird_probability, kreslit_muchy, nilrect};
