@@ -5,6 +5,7 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
+#include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
@@ -31,6 +32,9 @@ void WireKelmed() {
         // front: the game's unit lists, info panel and hints follow the units on every pass of
         // its game loop.
         GameLoopHooks.RefreshInterface = RefreshGameInterface;
+        // drawing: the test play's map draws the game's explosions, beams, warps, water waves,
+        // birds, flies and vehicle smoke.
+        WireWorldEffects();
         return true;
     }();
     (void)wired;
