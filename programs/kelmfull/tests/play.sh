@@ -1,8 +1,11 @@
-# What the window tests share that play the demo from the main menu, sourced by their inner
-# run.sh under xvfb-run with $program, $work, $here and the window's corner $ox, $oy set: the
-# game in a 640 x 480 window, Play clicked once the menu shows, the mouse then resting in the
-# view away from its scrolling edges, and a bounded wait for the game screen's first tick. It
-# sets $pid; give_up stops the game with a reason.
+# What the window tests share that play the demo from the main menu, in an X server of their own
+# (Xvfb, Mesa's software OpenGL): the game in a 640 x 480 window centred on an 800 x 600 screen
+# (its corner at $ox, $oy), Play clicked once the menu shows, the mouse then resting in the view
+# away from its scrolling edges, and a bounded wait for the game screen's first tick. A test
+# sources it after common.sh and calls play_and_watch with the script that watches the game; that
+# script runs in the X server with $work, $here, $ox, $oy and the game's $pid, and the game is
+# stopped after it.
+ox=80; oy=60
 give_up() { echo "$1"; kill -TERM "$pid"; wait "$pid"; exit 1; }
 start_and_play() {
     "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
@@ -21,4 +24,20 @@ start_and_play() {
         sleep 0.1
     done
     give_up "the game screen did not tick"
+}
+play_and_watch() {
+    command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+    unset SDL_VIDEODRIVER
+    cat > "$work/run.sh" <<INNER
+#!/usr/bin/env bash
+program="$program" work="$work" here="$here"
+. "$here/play.sh"
+start_and_play
+. "$1"
+kill -TERM \$pid
+wait \$pid
+exit 0
+INNER
+    chmod +x "$work/run.sh"
+    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
 }

@@ -1,22 +1,13 @@
 #!/usr/bin/env bash
-# The damaged vehicle's smoke on the game screen, in an X server of its own (Xvfb, Mesa's software
-# OpenGL): "Play" is clicked in the main menu and, once the game ticks, screenshots are taken
-# until two in a row show grey puffs above side 1's damaged vehicle that moved between them, as
-# the puffs rise and drift (unit_pixels.py smoke). Every wait is a bounded loop.
+# The damaged vehicle's smoke on the game screen: "Play" is clicked in the main menu and, once the
+# game ticks, screenshots are taken until two in a row show grey puffs above side 1's damaged
+# vehicle that moved between them, as the puffs rise and drift (unit_pixels.py smoke). Every wait
+# is a bounded loop.
 . "$(dirname "$0")/common.sh"
-unset SDL_VIDEODRIVER
-command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
-
-# A 640 x 480 window centred on an 800 x 600 screen.
-ox=80; oy=60
-
-cat > "$work/run.sh" <<INNER
-#!/usr/bin/env bash
-program="$program" work="$work" here="$here" ox=$ox oy=$oy
 . "$here/play.sh"
-start_and_play
+cat > "$work/watch.sh" <<'WATCH'
 xwd -root -silent > "$work/before.xwd"
-for try in \$(seq 1 240); do
+for try in $(seq 1 240); do
     sleep 0.5
     xwd -root -silent > "$work/after.xwd" || continue
     if python3 "$here/unit_pixels.py" "$work/before.xwd" $ox $oy smoke "$work/after.xwd" >"$work/judged.txt"; then
@@ -25,12 +16,8 @@ for try in \$(seq 1 240); do
     fi
     mv "$work/after.xwd" "$work/before.xwd"
 done
-kill -TERM \$pid
-wait \$pid
-exit 0
-INNER
-chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "smoke view: the run failed"; exit 1; }
+WATCH
+play_and_watch "$work/watch.sh" || { echo "smoke view: the run failed"; exit 1; }
 [ -e "$work/smoke_seen" ] || {
     echo "no smoke rose from the damaged vehicle: $(cat "$work/judged.txt" 2>/dev/null)"; exit 1; }
 cat "$work/judged.txt"
