@@ -10,6 +10,7 @@
 #include "drawing/projectiles.h"
 #include "drawing/warps.h"
 #include "drawing/water_waves.h"
+#include "map/craters.h"
 #include "map/creation_hooks.h"
 #include "map/vehicle_smoke.h"
 #include "pictures/back_registration.h"
@@ -30,6 +31,8 @@ void WireWorldEffects() {
     FrameHooks.explosions_clear = vybuch_clear;
     EngineHooks.explosions.init = InitVybuchy;
     EngineHooks.explosions.close = CloseVybuchy;
+    // map: the crater an explosion leaves where it bursts.
+    EffectHooks.fleky_create_new = fleky_create_new;
     // drawing: the water waves with the map's wave settings (each program loads the streams).
     RegBackWavePainter = rp_water_draw_vlnka;
     WaterHooks.settings = [] {
