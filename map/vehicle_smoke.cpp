@@ -92,8 +92,8 @@ void kour_vozidla(TQVVehicle& v) {
             move(p);
             continue;
         }
-        if (p.anim < INT8_MAX) ++p.anim;
-        if (p.anim > k.maxst) {
+        // A picture count counts to 127 at most: a puff meant to live longer ends there.
+        if (p.anim == INT8_MAX || ++p.anim > k.maxst) {
             k.begi = next(k.begi);
         } else if (p.anim == 1) {
             if (next(k.endi) == k.begi || k.rand2 == 0)

@@ -159,6 +159,10 @@ TEST_F(VehicleSmoke, ADensityOrPictureCountOutOfItsFieldsIsARangeError) {
     EXPECT_EQ(v.kour->rand2, 252);
     run(4 * 200);
     EXPECT_GT(puffs(), 0) << "the longest waits end";
+    // A puff's picture counts to 127 at most, so one meant to live 255 pictures ends there.
+    run(4 * 400);
+    for (int32_t i = v.kour->begi; i != v.kour->endi; i = (i + 1) % cmax_kour)
+        EXPECT_LT(v.kour->prvky[size_t(i)].anim, 127);
 }
 
 } // namespace
