@@ -509,8 +509,10 @@ void draw_autonewcin(TQVVehicle& v) {
 }
 
 namespace {
+// A wheel beyond the map's hexes (a vehicle on the edge, or turning on the spot before its
+// first step sets where it begins) stands at height 0, as on any hex the map leaves out.
 int32_t vyska_kola(int32_t x, int32_t y) {
-    if (x < 0 || x > 520 || y < 0 || y > 399) throw ERangeError("Range check error");
+    if (x < 0 || x > 520 || y < 0 || y > 399) return 0;
     if (!map || y < map->hminy || y > map->hmaxy || !hexes || !hexes[y]) return 0;
     if (x < map->hminx[size_t(y)] || x > map->hmaxx[size_t(y)]) return 0;
     const thex& h = hexes[y][x];

@@ -289,6 +289,56 @@ def crates(name, wood):
     sheet.save("misc/" + name + ".png")
 
 
+def rocket():
+    """The rocket launcher's rocket in flight: 72 directions (5 degrees apart) of a magenta body
+    with a white head and fins in the side's colour (the mask sheet)."""
+    sheet, side = Sheet(12, 6, 16, 16), Sheet(12, 6, 16, 16)
+    for i in range(72):
+        c, m = sheet.cell(i), side.cell(i)
+        a = math.radians(5 * i)
+        dx, dy = math.cos(a), math.sin(a) * 0.7
+        for t in range(-5, 6):
+            colour = (255, 255, 255, 255) if t >= 4 else (255, 0, 255, 255)
+            c.ellipse(t * dx, t * dy, 1.5, 1.5, colour)
+        m.ellipse(-5 * dx, -5 * dy, 1.5, 1.5, (255, 255, 255, 255))
+    sheet.save("efects/missiles/projektil_w-u-rocket.png")
+    side.save("efects/missiles/projektil_w-u-rocket-side.png")
+
+
+def explosion(name, frames, size):
+    """An explosion's fireball over its frames: a pale yellow core in an orange ring that grows
+    and thins out."""
+    sheet = Sheet(frames, 1, size, size)
+    for frame in range(frames):
+        c = sheet.cell(frame)
+        grow = (frame + 1) / frames
+        outer = size / 2 * (0.35 + 0.6 * grow)
+        c.ellipse(0, 0, outer, outer * 0.8, (255, 140, 0, int(255 * (1 - 0.6 * grow))))
+        c.ellipse(0, 0, outer * 0.6, outer * 0.5, (255, 255, 160, 255))
+    sheet.save("efects/explosions/" + name + ".png")
+
+
+def laser_segments():
+    """The laser beam's segments: for each of three growth stages, the first segment and the
+    others, vertical and horizontal, backward and forward, a cyan line 8 pixels along its axis
+    with a side step of -8..8 pixels (the picture's origin is the segment's start)."""
+    sheet = Sheet(17, 24, 24, 24)
+    for stage in range(3):
+        for first in range(2):
+            for vertical in range(2):
+                for forward in range(2):
+                    for step in range(-8, 9):
+                        i = (step + 8) + 17 * forward + 34 * vertical + 68 * first + 136 * stage
+                        c = sheet.cell(i)
+                        along = 8 if forward else -8
+                        ex, ey = (step, along) if vertical else (along, step)
+                        width = 0.8 + 0.4 * stage
+                        for k in range(9):
+                            t = k / 8
+                            c.ellipse(ex * t, ey * t, width, width, (0, 255, 255, 255))
+    sheet.save("efects/lasers/lasseg_1.png")
+
+
 if __name__ == "__main__":
     selection_frames()
     bar_sheet("hp_lidi", 20, [(90, 220, 90, 255), (90, 140, 230, 255)])
@@ -317,6 +367,10 @@ if __name__ == "__main__":
     boulder("env-Boulder", False)
     boulder("env-Boulder_shadow", True)
     muzzle_flash()
+    rocket()
+    explosion("expl_small", 8, 48)
+    explosion("expl_big", 10, 64)
+    laser_segments()
     cursor()
     craters("craters_rocket", 24, 16, 2)
     craters("craters_car", 40, 26, 2)

@@ -59,7 +59,7 @@ CHASSIS = [
 ]
 ENGINES = ["eng_comb", "eng_solar", "eng_kelm"]
 CONTROLS = ["ctl_man", "ctl_rem", "ctl_comp", "ctl_rider"]
-WEAPONS = ["wp_mgun", "wp_cargo", "wp_beh_gun", "wp_beh_rocket", "wp_beh_flak", "wp_beh_body",
+WEAPONS = ["wp_mgun", "wp_rocket", "wp_laser", "wp_cargo", "wp_beh_gun", "wp_beh_rocket", "wp_beh_flak", "wp_beh_body",
            "wp_tusks"]
 WEAPON_PICTURES = 684  # 36 directions, the tilted variants and two discharge series
 WHEELS = [("wheel_small", 1, 4), ("wheel_big", 1, 6), ("track_light", 2, 0), ("hover_pad", 4, 0)]

@@ -106,6 +106,13 @@ kelm_sprite_set(efects/kour/kour2.gma efects/kour/kour2.png 20 20)
 kelm_sprite_set(efects/kour/kour3.gma efects/kour/kour3.png 24 24)
 # The fire over a dying vehicle.
 kelm_sprite_set(efects/ohen/plamen.gma efects/ohen/plamen.png 24 32)
+# The rocket launcher's rocket in 72 directions, the explosions' fireballs the rules name and the
+# laser beam's segments (three growth stages of the first and the other segments in every direction).
+kelm_sprite_set(efects/missiles/projektil_w-u-rocket.gmz efects/missiles/projektil_w-u-rocket.png 16 16
+                side=efects/missiles/projektil_w-u-rocket-side.png)
+kelm_sprite_set(efects/explosions/expl_small.gma efects/explosions/expl_small.png 48 48)
+kelm_sprite_set(efects/explosions/expl_big.gma efects/explosions/expl_big.png 64 64)
+kelm_sprite_set(efects/lasers/lasseg_1.gma efects/lasers/lasseg_1.png 24 24)
 # The default mouse cursor.
 kelm_sprite_set(cursors/default.gmx cursors/default.png 24 24)
 # The selection overlays: frames (22 for friends, 22 for enemies), the bars of people (20 pixels:

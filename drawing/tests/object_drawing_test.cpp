@@ -345,6 +345,11 @@ TEST_F(ObjectDrawing, VehicleTiltRoundsHalvesToEvenAndClamps) {
         hexes[y + dyh[4] - dyh[0]][x + dxh[4] - dxh[0]].vyska2 = uint8_t(rear);
         EXPECT_EQ(naklopeni_vozidla(v, x, y, 0), tilt) << rear;
     }
+    // On the map's corner the wheels beyond it stand at height 0: a tilt, not an error.
+    for (int32_t d = 0; d < 6; ++d)
+        height(d, 0);
+    EXPECT_EQ(naklopeni_vozidla(v, 0, 0, 0), 0);
+    EXPECT_EQ(naklopeni_vozidla(v, 520, 399, 3), 0);
     v.typ_pohybu = 4;
     EXPECT_EQ(naklopeni_vozidla(v, x, y, 0), 0);
     defvehicles.chassis[1].nwheels = old_wheels;

@@ -21,6 +21,7 @@
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
 #include "session/control/saved_sections.h"
+#include "session/control/sync_log.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/order_executor.h"
@@ -185,6 +186,10 @@ void WireKelmHeadless(const TWiring& wiring) {
             *log << tick_now() << ' ' << message.substr(6) << '\n';
         return taken;
     };
+    // session/control: the sync log, its checksum order every 20 ticks and its dump when the
+    // peers' checksums differ.
+    GameTickHooks.DoMultiplayerLog = DoMultiplayerLog;
+    GameTickHooks.DebugLogsDump = DebugLogsDump;
 }
 
 } // namespace kelm::headless

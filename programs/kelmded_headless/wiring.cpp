@@ -26,6 +26,7 @@
 #include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
+#include "session/control/sync_log.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/order_executor.h"
@@ -131,6 +132,10 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // net: the server's own client takes its orders from the host, as every client does.
     OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
     UnitSimHooks.MultiGetMsg = MultiGetMsgHook;
+    // session/control: the sync log, its checksum order every 20 ticks and its dump when the
+    // peers' checksums differ.
+    GameTickHooks.DoMultiplayerLog = DoMultiplayerLog;
+    GameTickHooks.DebugLogsDump = DebugLogsDump;
     // sail/world: the mission's scripts act on the server's world as on every player's, with
     // the global data the game empties and reads when a mission starts.
     register_world_sail_functions();

@@ -8,6 +8,7 @@
 #include "map/craters.h"
 #include "map/fog_objects.h"
 #include "map/wind.h"
+#include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "rules/unit_state_hooks.h"
 #include "session/control/game_session.h"
@@ -76,6 +77,9 @@ void WireKelmed() {
         // front: the game's unit lists, info panel and hints follow the units on every pass of
         // its game loop.
         GameLoopHooks.RefreshInterface = RefreshGameInterface;
+        // drawing: the test play's map draws the game's explosions, beams, warps, water waves,
+        // birds, flies and vehicle smoke.
+        WireWorldEffects();
         return true;
     }();
     (void)wired;

@@ -8,7 +8,6 @@
 #include "core/archive/pak_stacks.h"
 #include "core/sound/sound_paks.h"
 #include "drawing/anim_layer.h"
-#include "drawing/birds_flies.h"
 #include "drawing/effects_common.h"
 #include "drawing/explosions.h"
 #include "drawing/frame_prepare.h"
@@ -18,7 +17,6 @@
 #include "drawing/projectiles.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_recolour.h"
-#include "drawing/warps.h"
 #include "drawing/water_waves.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
@@ -55,6 +53,7 @@
 #include "platform/path.h"
 #include "platform/utf.h"
 #include "programs/wiring/computer_players.h"
+#include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
@@ -248,12 +247,6 @@ void WireKelmfull() {
     UnitSimHooks.vybuch_materializace = [](TQVUnit& u, bool drawn) {
         vybuch_materializace(u.xs, u.ys, drawn);
     };
-    vybuch_warp = vybuch_teleport;
-    UnitStateHooks.DrawDoubleLaser_UpDate = DrawDoubleLaser_UpDate;
-    UnitStateHooks.DrawDoubleLaser_Delete = DrawDoubleLaser_Delete;
-    FrameHooks.explosions_clear = vybuch_clear;
-    EngineHooks.explosions.init = InitVybuchy;
-    EngineHooks.explosions.close = CloseVybuchy;
     StateSectionHooks.missiles = {strely_section_save, strely_section_load};
     StateSectionHooks.explosions = {vybuch_section_save, vybuch_section_load};
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
@@ -265,52 +258,14 @@ void WireKelmfull() {
     // when the peers' checksums differ.
     GameTickHooks.DoMultiplayerLog = DoMultiplayerLog;
     GameTickHooks.DebugLogsDump = DebugLogsDump;
-    // drawing: the water waves on the ground file's streams, with the map's wave settings.
+    // drawing: the water waves' streams come with the map's ground file.
     GroundSectorHooks.water_load = [](const uint8_t* bytes, size_t size) {
         water_load_proud(bytes, size);
     };
     GroundSectorHooks.water_close = grwater_closemap;
-    RegBackWavePainter = rp_water_draw_vlnka;
-    WaterHooks.settings = [] {
-        return TWaveSettings{kolik_tekoucich_vlnek, barva_vlnky1, koef_vlnky1};
-    };
-    // drawing: the birds and flies the map asks for.
-    AmbientHooks.settings = [] {
-        TAmbientSettings s{eagles_requested, small_bird_probability, kreslit_muchy, nilrect};
-        if (muchy_dx > 0 && muchy_dy > 0)
-            s.fly_rect = Rect(muchy_x, muchy_y, muchy_x + muchy_dx, muchy_y + muchy_dy);
-        return s;
-    };
-    // drawing: the animation layer's stages of the effects, waves, flies and birds.
-    AnimStageHooks.effects_init = effects_init;
-    AnimStageHooks.effects_close = effects_close;
-    AnimStageHooks.effects_initbefore = effects_clear;
-    AnimStageHooks.water_initmap = grwater_initmap;
-    AnimStageHooks.flies_area = [](TRect& area) {
-        if (!kreslit_muchy) return false;
-        if (muchy_dx > 0 && muchy_dy > 0)
-            area = Rect(muchy_x, muchy_y, muchy_x + muchy_dx, muchy_y + muchy_dy);
-        return true;
-    };
-    AnimStageHooks.flies_start = muchy_init;
-    AnimStageHooks.birds_start = ptaci_set_rect;
-    AnimStageHooks.water_draw = water_draw_animation;
-    AnimStageHooks.shots_draw = [] {
-        laser_draw();
-        dlaser_draw();
-        strely_draw();
-        vybuch_draw();
-    };
-    AnimStageHooks.warps_draw = warp_draw;
-    AnimStageHooks.birds_draw = ptaci_draw;
-    AnimStageHooks.water_tick = water_do_animation;
-    AnimStageHooks.flies_tick = muchy_tick;
-    AnimStageHooks.explosions_tick = vybuch_tick;
-    AnimStageHooks.projectiles_tick = strely_tick;
-    AnimStageHooks.lasers_tick = laser_tick;
-    AnimStageHooks.double_lasers_tick = dlaser_tick;
-    AnimStageHooks.warps_tick = warp_tick;
-    AnimStageHooks.birds_tick = ptaci_tick;
+    // drawing: the explosions, beams, warps, water waves, birds, flies and vehicle smoke of the
+    // animation layer.
+    WireWorldEffects();
     // drawing: the minimap, refreshed by the frames and by a forced fog redraw; a left click on
     // it moves the view, another button acts at the point it shows.
     EngineHooks.minimap.init = init_minimap32;

@@ -265,8 +265,10 @@ int32_t DebugCRC() {
 
 void MultiplayerCRC() {
     if (!Multiplayer) return;
-    msg_add(t2s(tick) + ">:" + t2s(tick) + "," + w2s(MultiDef.PlayersMyPos) + "," + i2s(DebugCRC()),
-            true);
+    // The order carries the sum as an unsigned 32-bit number: a negative sum is its 2^32
+    // complement.
+    const uint32_t crc = static_cast<uint32_t>(DebugCRC());
+    msg_add(t2s(tick) + ">:" + t2s(tick) + "," + w2s(MultiDef.PlayersMyPos) + "," + i2s(crc), true);
 }
 
 void DoMultiplayerLog() {

@@ -148,10 +148,12 @@ for side, (bc, by) in bases.items():
               "EXPERIENCES 0 0 0 0", 'SPEAKER "@"', "RANDOM_SEED %d" % (1000 * side + k + 1)],
              facing=k % 6,
              ident="man%d_%d" % (side, k + 1) if k == 0 else ("sci%d" % side if k == 3 else None))
+    # Side 1's vehicles carry a rocket launcher and a laser; side 2's machine guns.
     unit("VEHICLE", bc - 2, by + 6, side, nation, 1000,
-         ["CHASSIS 1 COMBINATION 1 3 2"], facing=1)
-    unit("VEHICLE", bc + 2, by + 7, side, nation, 1000,
-         ["CHASSIS 2 COMBINATION 1 3 2"], facing=2)
+         ["CHASSIS 1 COMBINATION 1 3 %d" % (9 if side == 1 else 2)], facing=1)
+    # Side 1's second vehicle has been in a fight before: at less than half its health it smokes.
+    unit("VEHICLE", bc + 2, by + 7, side, nation, 450 if side == 1 else 1000,
+         ["CHASSIS 2 COMBINATION 1 3 %d" % (7 if side == 1 else 2)], facing=2)
 for col, y, amount in ((44, 20, 3), (46, 40, 5), (30, 32, 2), (58, 30, 4)):
     unit("CRATE", col, y, 0, 0, 200, ["SIZE %d -1 CRATE_TYPE 1" % amount])
 # A forward patrol of side 2 by the road, where side 1's first orders and its scout lead: the two

@@ -4,7 +4,8 @@
 #   multiplayer.sh RUNNER GAME TICKS HOST_ORDERS GUEST_ORDERS WORK
 # The host gives the game's seed, which the joining runner plays too. Both must print the same
 # digest lines, tick for tick, and carry out every order of both
-# players at the same tick (their order logs are equal and hold each order once).
+# players at the same tick (their order logs are equal and hold each order once), their game-state
+# checksums among them.
 set -u
 runner=$1 game=$2 ticks=$3 host_orders=$4 guest_orders=$5 work=$6
 rm -rf "$work"
@@ -40,6 +41,19 @@ if ! cmp -s "$work/host.txt" "$work/guest.txt"; then
 fi
 if ! cmp -s "$work/host.log" "$work/guest.log"; then
     echo "the two runners carried out different orders: $(diff "$work/host.log" "$work/guest.log")"
+    exit 1
+fi
+# Each player sends its game-state checksum at every tick whose number ends in 5 of a score,
+# and the two agree on every one: "<tick> >:<checksum tick>,<position>,<checksum>".
+checksums=$(grep -c '^[0-9]* >:[0-9]\{6\},000[01],[0-9]\{10\}$' "$work/host.log")
+expected=$(( 2 * ((ticks - 6) / 20) ))
+if [ "$checksums" -lt "$expected" ]; then
+    echo "$checksums checksum orders carried out, not at least $expected: $(grep '>:' "$work/host.log" | head -4)"
+    exit 1
+fi
+if grep -q '^[0-9]* >:' "$work/host.log" && grep '^[0-9]* >:' "$work/host.log" |
+    awk -F'[:,]' '{ if ($2 % 20 != 5) bad = 1; if (($2 in sum) && sum[$2] != $4) bad = 1; sum[$2] = $4 } END { exit !bad }'; then
+    echo "the players' checksums disagree or come at other ticks: $(grep '>:' "$work/host.log" | head -6)"
     exit 1
 fi
 # Every order given within the run is carried out once, at the tick it was given before or

@@ -166,7 +166,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.ProcessExclamation", "plays no sounds"},
     {"TUnitSimHooks.DialogLog", "has no interface: no Lua, hints, dialogs or panels"},
     {"TUnitSimHooks.LangGetString", "its default beside its declaration answers"},
-    {"TUnitSimHooks.smoke", "set by the combat wiring (attacks, dying, corpses and weapons)"},
+    {"TUnitSimHooks.smoke", "draws nothing: a vehicle keeps no smoke"},
     {"TUnitSimHooks.Common_Hint", "its default beside its declaration answers"},
     {"TUnitSimHooks.Weapon_Hint", "its default beside its declaration answers"},
     {"TUnitSimHooks.LogDebriefing", "has no interface: no Lua, hints, dialogs or panels"},
@@ -248,8 +248,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.kontakt_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.see_tick", "its default beside its declaration answers"},
     {"TGameTickHooks.do_env_sounds", "plays no sounds"},
-    {"TGameTickHooks.DoMultiplayerLog", "writes no multiplayer log"},
-    {"TGameTickHooks.DebugLogsDump", "writes no debug logs"},
     {"TGameTickHooks.GamePaused", "never pauses"},
     {"TGameTickHooks.zpracuj_hlasky", "its default beside its declaration answers"},
     {"TGameTickHooks.draw_prepare", "draws nothing: no pictures, palettes or layers"},
@@ -257,6 +255,10 @@ const std::vector<TAbsence> kAbsent = {
     {"TGameTickHooks.LangGetString", "its default beside its declaration answers"},
     {"TGameTickHooks.GameDialog", "has no interface: no Lua, hints, dialogs or panels"},
     {"TGameTickHooks.campaign_won", "plays no campaign"},
+#if defined(KELM_CENSUS_WITHOUT_NET)
+    {"TGameTickHooks.DoMultiplayerLog", "plays no multiplayer game"},
+    {"TGameTickHooks.DebugLogsDump", "plays no multiplayer game"},
+#endif
     {"TGameTickHooks.save_output", "set by the wiring of the mission's end"},
     {"TGameTickHooks.ShowMissionDebriefing", "has no interface: no Lua, hints, dialogs or panels"},
     {"TGameTickHooks.FormCommand", "has no interface: no Lua, hints, dialogs or panels"},

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The dedicated server hosts two kelm_headless runners, each giving its own orders, on the demo
 # data: the server (started with "-digests") plays the same game as its clients, so the digest it
-# prints for every tick equals the line both runners print for that tick. Run by CTest:
+# prints for every tick equals the line both runners print for that tick, and the game-state
+# checksums all three send agree. Run by CTest:
 #   headless_clients.sh SERVER RUNNER GAME TICKS ORDERS_1 ORDERS_2 WORK
 set -u
 server=$1 runner=$2 game=$3 ticks=$4 orders1=$5 orders2=$6 work=$7
@@ -74,6 +75,14 @@ cmp -s "$work/c1.txt" "$work/c2.txt" ||
     { echo "the clients' digests differ: $(diff "$work/c1.txt" "$work/c2.txt" | head -4)"; exit 1; }
 cmp -s "$work/server_ticks.txt" "$work/c1.txt" ||
     { echo "the server's digests differ from its clients': $(diff "$work/server_ticks.txt" "$work/c1.txt" | head -4)"; exit 1; }
+# The server and both clients send their game-state checksums every 20 ticks, and all agree.
+crcs=$(grep '^[0-9]* >:' "$work/c1.log")
+for pos in 0000 0001 0002; do
+    echo "$crcs" | grep -q "^[0-9]* >:[0-9]\{6\},$pos,[0-9]\{10\}$" ||
+        { echo "no checksum order from position $pos: $(echo "$crcs" | head -3)"; exit 1; }
+done
+echo "$crcs" | awk -F'[:,]' '{ if (($2 in sum) && sum[$2] != $4) bad = 1; sum[$2] = $4 } END { exit bad }' ||
+    { echo "the checksums disagree: $(echo "$crcs" | head -6)"; exit 1; }
 # Both players' orders were carried out, the same on both clients.
 cmp -s "$work/c1.log" "$work/c2.log" || { echo "the clients carried out different orders"; exit 1; }
 [ "$(wc -l <"$work/c1.log")" -ge 2 ] || { echo "the orders were not carried out: $(cat "$work/c1.log")"; exit 1; }

@@ -13,11 +13,12 @@ cat > "$work/run.sh" <<INNER
 "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
 pid=\$!
 # The start-up waits two seconds; then Play (menu.lua's layout, the window centred on the
-# screen), and time for the game screen to settle.
+# screen), and time for the game screen to settle and for the mission's opening skirmish (side
+# 1's vehicles firing on the raiders by its base) to end: idle is what is measured.
 sleep 6
 xdotool mousemove 400 282 click 1
 xdotool mousemove 400 300
-sleep 6
+sleep 24
 grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
 # CPU ticks of the process's threads, the rasteriser's (\$1 = 1) or the game's own (\$1 = 0).
 ticks() {

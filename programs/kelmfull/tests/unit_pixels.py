@@ -2,6 +2,8 @@
 #   unit_pixels.py SHOT OX OY standing       side 1's buildings and vehicles show on their hexes,
 #                                            its people stand drawn, the meadow hexes are empty
 #   unit_pixels.py SHOT OX OY moved LATER    a unit's picture moved between the two screenshots
+#   unit_pixels.py SHOT OX OY smoke LATER    the damaged vehicle's smoke shows above it in one of
+#                                            the screenshots and has moved in the other
 # A unit's picture is found by its side colour (side 1 wears blue; the ground is green and
 # brown). Hex (x, y) lies at map pixel (28 x - 14 y, 18 y) less its height; where the view starts
 # is found from the picture itself: side 1's workshop (21, 17) has the one side-coloured roof of
@@ -82,14 +84,23 @@ def roof(patch):
     return 60 <= w <= 76 and 28 <= h <= 40 and n >= 1500
 
 
-def standing(rows):
-    found = patches(rows)
+def view_shift(found):
+    """Where the view starts, from the workshop's roof among the side-coloured patches; None when
+    the roof is not found once."""
     roofs = [p for p in found if roof(p)]
     if len(roofs) != 1:
         print("the workshop's roof is not found once:", [(p[0], p[1]) for p in roofs])
-        return False
+        return None
     shift = (roofs[0][0] - ROOF_AT[0], roofs[0][1] - ROOF_AT[1])
     print("the view starts at", (-shift[0], -shift[1]), "of the map")
+    return shift
+
+
+def standing(rows):
+    found = patches(rows)
+    shift = view_shift(found)
+    if shift is None:
+        return False
     def shown(x, y, down):
         return 18 * y + shift[1] + down <= PANELS_TOP
 
@@ -102,6 +113,46 @@ def standing(rows):
     print("people drawn:", len(people), "at", [(p[0], p[1]) for p in people])
     return (len(buildings) >= 3 and min(buildings) >= 100 and min(vehicles, default=100) >= 100
             and max(empty, default=0) == 0 and len(people) >= LEAST_PEOPLE)
+
+
+# Side 1's second vehicle comes damaged and smokes. Its puffs are grey: over the meadow a puff's
+# pixel is barely greener than it is red or blue, where the grass is green by 30 and more, and the
+# shadows keep 20 of it. The wind drives the puffs to the east as they rise.
+SMOKER = VEHICLES[1]
+SMOKE_BOX = (-25, 30, -60, -25)  # left, right, up, down from the hex's centre
+
+
+def smoke_pixels(rows, shift):
+    """The grey pixels in the box above the smoking vehicle; None while a person (a side-coloured
+    figure) stands by it, whose hair and shadow are as dark as the smoke."""
+    px, py = 28 * SMOKER[0] - 14 * SMOKER[1] + shift[0], 18 * SMOKER[1] + shift[1]
+    left, right, up, down = SMOKE_BOX
+    # A person's body within 25 pixels of the box: its legs and shadow may reach into it.
+    for x, y, w, h, _ in filter(person, patches(rows)):
+        if (x < px + right + 25 and x + w > px + left - 25 and y < py + down + 25
+                and y + h > py + up - 25):
+            return None
+    found = set()
+    for y in range(py + up, py + down):
+        for x in range(px + left, px + right):
+            r, g, b = rows[y][x]
+            if g - max(r, b) < 20 and abs(r - b) < 40 and max(r, g, b) < 170:
+                found.add((x, y))
+    return found
+
+
+def smoke(rows, later):
+    shift = view_shift(patches(rows))
+    if shift is None:
+        return False
+    first, second = smoke_pixels(rows, shift), smoke_pixels(later, shift)
+    if first is None or second is None:
+        print("a person stands where the smoke rises")
+        return False
+    moved = len(first ^ second)
+    print("smoke pixels:", len(first), "then", len(second), "changed:", moved)
+    # A few puffs cover a few hundred pixels; more is something else (a closed game screen).
+    return 12 <= max(len(first), len(second)) <= 400 and moved >= 8
 
 
 def colours(rows):
@@ -119,6 +170,8 @@ def main():
             return 1
         return 0 if standing(rows) else 1
     later = read(sys.argv[5], ox, oy, W, H)
+    if what == "smoke":
+        return 0 if smoke(rows, later) else 1
     before = {(x, y) for y in range(H) for x in range(W) if blue(rows[y][x])}
     after = {(x, y) for y in range(H) for x in range(W) if blue(later[y][x])}
     gone, new = len(before - after), len(after - before)

@@ -13,6 +13,7 @@
 #include "session/control/sync_log.h"
 #include "session/game_clock.h"
 #include "session/multi_def.h"
+#include "session/orders/order_format.h"
 #include "session/orders/order_queue.h"
 #include "session/tick/game_tick.h"
 #include "units/unit_sim_state.h"
@@ -234,6 +235,18 @@ TEST_F(SyncLog, TheChecksumOrderInMultiplayer) {
     tick = 126;
     DoMultiplayerLog();
     EXPECT_EQ(sent.size(), 1u);
+    // A sum below zero travels as its unsigned 32-bit form, which the peers read back as the same
+    // 32-bit value: no two different sums are sent alike.
+    sent.clear();
+    tick = 145;
+    randomseeds[1] -= DebugCRC() + 5; // weight 1: the sum is now -5
+    ASSERT_EQ(DebugCRC(), -5);
+    DoMultiplayerLog();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], "000145>:000145,0002,4294967291");
+    const TOrderDecode read = DecodeOrder(sent[0]);
+    ASSERT_TRUE(read.order) << read.error;
+    EXPECT_EQ(static_cast<int32_t>(read.order->checksum), -5);
     OrderQueueHooks.MultiMsgAdd = nullptr;
     MultiDef = TMultiDef{};
 }

@@ -1,0 +1,43 @@
+# What the window tests share that play the demo from the main menu, in an X server of their own
+# (Xvfb, Mesa's software OpenGL): the game in a 640 x 480 window centred on an 800 x 600 screen
+# (its corner at $ox, $oy), Play clicked once the menu shows, the mouse then resting in the view
+# away from its scrolling edges, and a bounded wait for the game screen's first tick. A test
+# sources it after common.sh and calls play_and_watch with the script that watches the game; that
+# script runs in the X server with $work, $here, $ox, $oy and the game's $pid, and the game is
+# stopped after it.
+ox=80; oy=60
+give_up() { echo "$1"; kill -TERM "$pid"; wait "$pid"; exit 1; }
+start_and_play() {
+    "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
+    pid=$!
+    # The menu's Play button (menu.lua), its face in the button's colour once drawn.
+    for try in $(seq 1 240); do
+        sleep 0.5
+        xwd -root -silent > "$work/menu.xwd" || continue
+        [ "$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && break
+    done
+    xdotool mousemove $((ox + 320)) $((oy + 200 + 22)) click 1
+    xdotool mousemove $((ox + 320)) $((oy + 300))
+    for try in $(seq 1 1200); do
+        grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    give_up "the game screen did not tick"
+}
+play_and_watch() {
+    command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+    unset SDL_VIDEODRIVER
+    cat > "$work/run.sh" <<INNER
+#!/usr/bin/env bash
+program="$program" work="$work" here="$here"
+. "$here/play.sh"
+start_and_play
+. "$1"
+kill -TERM \$pid
+wait \$pid
+exit 0
+INNER
+    chmod +x "$work/run.sh"
+    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
+}
