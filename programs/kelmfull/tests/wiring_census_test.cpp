@@ -140,7 +140,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMinimapHooks.now", "the platform's tick count answers"},
     {"TEffectHooks.vyrvi_travu_kolem_nodu",
      "the ground layer tears no grass: impacts leave the grass as it is"},
-    {"TEffectHooks.fleky_create_new", "the map keeps no craters: explosions leave none"},
     {"TSailScreenHooks.add_particle_cloud", "the interface has no scripted particle clouds for it "
                                             "to make: its particle system holds images only"},
     {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
