@@ -5,6 +5,8 @@
 
 #include "core/archive/pak_stacks.h"
 #include "net/lockstep.h"
+#include "programs/wiring/order_wiring.h"
+#include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "sail/builtins/registry.h"
@@ -35,7 +37,7 @@ void WireKelmHeadless(const TWiring& wiring) {
     // scripts' unit identifiers.
     WireMissionWorld();
     // session/orders: the order executor and the task-list operations.
-    InstallOrderHooks();
+    WireOrders();
     // sail: the mission script acts on the world through the world built-ins.
     register_world_sail_functions();
     // sail: the script log (DebugLog) goes to standard error beside the digest lines, so that a
@@ -61,7 +63,7 @@ void WireKelmHeadless(const TWiring& wiring) {
     if (!wiring.multiplayer) return;
     // session/control: a multiplayer game runs the game engine, as the dedicated server's does:
     // the side modes each player chose, the ground the map names.
-    InstallSessionHooks();
+    WireSessionServices();
     // net: in a multiplayer game the orders go to the host and each tick takes the host's; the
     // log holds the orders as the ticks carried them out, without their "000000".
     OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;

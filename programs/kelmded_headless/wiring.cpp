@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
+#include "programs/wiring/order_wiring.h"
+#include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "sail/world/global_data.h"
@@ -43,8 +45,10 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // leave.
     WireSimulation();
     WireExplosionCraters();
-    // session/control: the sessions' ground, campaign and tick services, with the order executor.
-    InstallSessionHooks();
+    // session/orders and session/control: the order executor and the task lists; the sessions'
+    // ground, campaign and tick services.
+    WireOrders();
+    WireSessionServices();
     // net: the server's own client takes its orders from the host, as every client does.
     OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
     UnitSimHooks.MultiGetMsg = MultiGetMsgHook;

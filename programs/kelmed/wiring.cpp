@@ -5,6 +5,8 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
+#include "programs/wiring/order_wiring.h"
+#include "programs/wiring/session_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
@@ -19,9 +21,10 @@ void WireKelmed() {
         // map, units and session/mission: terrain, move tests, the path search's information and
         // the scripts' unit identifiers, as the editor's game and its mission loads need them.
         WireMissionWorld();
-        // session/control: the sessions' ground, campaign and tick services, with the order
-        // executor and the task-list operations.
-        InstallSessionHooks();
+        // session/orders and session/control: the order executor and the task lists; the
+        // sessions' ground, campaign and tick services.
+        WireOrders();
+        WireSessionServices();
         // session/mission: a logging run's tick digests carry the path-search credit, as the
         // game's and the headless runner's do.
         SimulationHooks.credit_pool = credit_pool;

@@ -52,6 +52,8 @@
 #include "platform/clock.h"
 #include "platform/path.h"
 #include "platform/utf.h"
+#include "programs/wiring/order_wiring.h"
+#include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
@@ -114,9 +116,10 @@ void WireKelmfull() {
     // map, units and session/mission: terrain, move tests, the path search's information and the
     // scripts' unit identifiers.
     WireMissionWorld();
-    // session/control: the sessions' ground, campaign and tick services, with the order executor
-    // and the task-list operations.
-    InstallSessionHooks();
+    // session/orders and session/control: the order executor and the task lists; the sessions'
+    // ground, campaign and tick services.
+    WireOrders();
+    WireSessionServices();
     // map, units and the saved games: the simulation every player's game and the server run,
     // the saved game's sections and the replays.
     WireSimulation();
