@@ -6,7 +6,11 @@
 
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
+#include "core/diag/crash_report.h"
 #include "core/sound/sound_paks.h"
+#include "core/sound/sound_system.h"
+#include "core/startup/join_hooks.h"
+#include "core/startup/kelm_init.h"
 #include "drawing/anim_layer.h"
 #include "drawing/birds_flies.h"
 #include "drawing/effects_common.h"
@@ -44,8 +48,11 @@
 #include "map/grass.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "net/diplomacy.h"
 #include "net/lockstep.h"
+#include "net/online_services.h"
 #include "net/startup_net.h"
+#include "net/steam.h"
 #include "pictures/back_registration.h"
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
@@ -142,8 +149,11 @@ void WireKelmfull() {
         SetCursorState(CursorState_Normal);
         akt_command = 0;
     };
-    // core/sound: the global start's sound system and the core's end of it.
-    SoundModuleInitialization();
+    // core/sound: the global start's sound system and the core's end of it; the sound thread's
+    // errors reach the error system.
+    RegisterSoundThreadError();
+    PSndSysInitHook = PSndSysInit;
+    PSndSysDoneHook = PSndSysDone;
     // front: the interface's Lua, the GUI library, the window's procedures, the game screen's
     // session hooks (mission load, game loop, input, orders, sounds, script modes), the start
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
@@ -386,8 +396,30 @@ void WireKelmfull() {
         return ButtonMenu && key <= 0xFFFF && ButtonMenu->TestShortcuts(uint16_t(key));
     };
     SelectionHooks.obnov_seznamy = obnov_seznamy;
-    // net: the start-up and closing steps, joining and diplomacy orders.
-    NetModuleInitialization();
+    // net: joining: the address a command line or the master server gives, the master server's
+    // game ids and the join code.
+    JoinHooks().ParseZoneIP = ParseZoneIP;
+    JoinHooks().SetMasterServerGameIds = SetMasterServerGameIds;
+    JoinHooks().MasterServerGameIds = MasterServerGameIds;
+    JoinHooks().ZoneHostJoinCode = ZoneHostJoinCode;
+    // net: the start-up and closing steps of the multiplayer layer.
+    KelmInitSteps().CreateConnLostForm = CreateConnLostForm;
+    KelmInitSteps().CheckForUpdates = [] { CheckForUpdates(); };
+    KelmInitSteps().Steam_Init = [] { Steam_Init(); };
+    KelmInitSteps().GetIPFromMS = GetIPFromMasterServer;
+    KelmInitSteps().SendClanbaseClosing = SendClanbaseClosing;
+    KelmInitSteps().SendStatisticsClosing = SendStatisticsClosing;
+    KelmInitSteps().DoneMulti = DoneMultiplayer;
+    // net: the attitude and diplomacy orders reach the diplomacy matrix when they run.
+    OrderHooks.DiplomacySetState = [](int32_t a, int32_t b, int32_t s) {
+        Diplomacy.SetState(a, b, s);
+    };
+    OrderHooks.DiplomacyRequestState = [](int32_t a, int32_t b, int32_t s) {
+        Diplomacy.DiplomacyRequestState(a, b, s);
+    };
+    // net: the program's client, and in the crash report whether it had joined a game.
+    CreateMultiClient();
+    CrashGameInfoHooks.push_back(ReportJoinedGame);
     // net: in a multiplayer game the player's orders go to the host, and each tick takes the
     // host's.
     OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
