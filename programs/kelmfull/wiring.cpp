@@ -297,7 +297,40 @@ void WireKelmfull() {
     CombatHooks.SpecEnableExclamations = [](bool on) { SpecEnableExclamations = on; };
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
-    InstallCommandHooks();
+    InputHooks.MouseChange = [](uint32_t shift, int32_t x, int32_t y) {
+        MouseChange(x, y, static_cast<uint8_t>(shift));
+    };
+    InputHooks.game_key_down = [](uint32_t key, uint32_t shift) {
+        return game_key_down(key, static_cast<uint8_t>(shift));
+    };
+    InputHooks.game_key_up = [](uint32_t key, uint32_t shift) {
+        return game_key_up(key, static_cast<uint8_t>(shift));
+    };
+    MouseInputHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };
+    MouseInputHooks.SelectRemark = [](TQVUnit& unit) {
+        if (ProcessExclamationHook) ProcessExclamationHook(at_SelectUnit, &unit, ex_Select);
+    };
+    MouseInputHooks.SwitchEditModeRequest = [] { to_edit_mode = !(edit_mode || to_edit_mode); };
+    // The screen's icon commands (selection undo and redo) reach the game's key handler.
+    GameScreenCommandHooks.GameKeyDown = [](uint32_t key) {
+        uint32_t k = key;
+        GameKeyDown(k, 0);
+    };
+    GameTickHooks.ProcessCursor = ProcessCursor;
+    UnitStateHooks.deselect_all = deselect_all;
+    UnitStateHooks.SelectUnit = [](TQVUnit& unit) { SelectUnit(&unit, 0, false); };
+    UnitStateHooks.selection_lost = unit_will_be_destroyed;
+    OrderHooks.Deselect = [](TQVUnit& unit) { Deselect_unit(&unit); };
+    OrderHooks.find_and_set_active_unit = find_and_set_active_unit;
+    SIH_Proc = _SIHProc;
+    // Each session starts with no selection, empty groups and the cursor at rest; a closed game
+    // frees the mouse's structures and closes the game screen.
+    Chain(SessionHooks.reset_for_load, reset_command_state);
+    Chain(SessionHooks.free_game, mouse_destroy_all_structures);
+    SessionHooks.UICloseGame = _UICloseGame;
+    GameScreenCommandHooks.SetSide = [](int32_t side) {
+        if (GameScreen) GameScreen->SetSide(side);
+    };
     // sail/world and front: the scripts' questions and screens in the game's message boxes, their
     // selection, their Lua statements, and the multiplayer host test and chat.
     GameTickHooks.GameDialog = ScriptGameDialog;
