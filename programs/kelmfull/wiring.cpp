@@ -282,6 +282,8 @@ void WireKelmfull() {
     MissionLoadHooks.priprav_paletu_travy = [] { priprav_paletu_travy(); };
     // drawing: a unit given to another side takes that side's colours.
     OrderHooks.prebarvi_jednotku = prebarvi_jednotku;
+    // front: the game screen's commands ask their questions in the game's message box.
+    GameScreenCommandHooks.Ask = AskGameQuestion;
     // session/control: the game screen's restart commands start the mission again, from its quick
     // save or from its start.
     GameScreenCommandHooks.RestartMission = [](bool quick) {

@@ -381,8 +381,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TInterfaceActionHooks.LobbyServerListClick", "the game has no online lobby's server list"},
     {"TInterfaceActionHooks.LobbyServerListIdle", "the game has no online lobby's server list"},
     {"TInterfaceActionHooks.ShowError", "the message box of ShowGameMessage answers"},
-    {"TGameScreenCommandHooks.Ask",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.ShowLoadSave",
      "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
     {"TGameScreenCommandHooks.ShowInGameMenu",
