@@ -17,6 +17,7 @@
 #include "drawing/explosions.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/lasers.h"
+#include "drawing/map_cursor.h"
 #include "drawing/minimap.h"
 #include "drawing/object_frame.h"
 #include "drawing/projectiles.h"
@@ -368,6 +369,8 @@ void WireKelmfull() {
         draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
     };
     MouseInputHooks.SetMouseCursor = SetMouseCursor;
+    // drawing: the map cursor's picture from the cursor sprite sets, for the cursor texture.
+    DrawMapCursorHook = draw_map_cursor;
     // session/command: the standard cursor after a modal loop and a closed game; the mouse's map
     // point and a dragged rectangle follow the scrolling view; the simulation chooses a new
     // active unit when the active one falls or cannot be active any more; the health bars ask

@@ -34,6 +34,7 @@
 #include "front/comm_panel.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
+#include "front/fps_limiter.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
@@ -638,6 +639,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_FRONT_MAIN_WINDOW_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_MODS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_MENU_LUA_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_FPS_LIMITER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_GAME_SOUND_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_STARTUP_PROFILE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_STARTUP_APP_EXIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
