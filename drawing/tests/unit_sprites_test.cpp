@@ -13,6 +13,7 @@
 #include "map/fog_objects.h"
 #include "map/unit_pictures.h"
 #include "pictures/palette_registry.h"
+#include "pictures/shrink.h"
 #include "rules/gameinit.h"
 #include "rules/people_rules.h"
 #include "rules/unit_classes.h"
@@ -220,6 +221,15 @@ TEST_F(UnitSprites, ErrorsCarryTheirTexts) {
 }
 
 // The shared sets of the demo data: the default cursor with its four cursor colour palettes.
+// The graphics start makes the vehicle images' scratch depth layer; its close frees it.
+TEST_F(UnitSprites, TheGraphicsStartMakesTheVehicleImageLayerAndItsCloseFreesIt) {
+    ASSERT_NE(vehicle_image_layer, nullptr);
+    EXPECT_GT(vehicle_image_layer->zpitch, 0) << "a depth layer";
+    close_gr();
+    EXPECT_EQ(vehicle_image_layer, nullptr);
+    init_gr(); // for the fixture's close
+}
+
 TEST_F(UnitSprites, SharedSetsOfTheDemoData) {
     EXPECT_EQ(cursor_name(0), "default");
     EXPECT_EQ(cursor_name(84), "Clock");
