@@ -3,12 +3,7 @@
 # animation 1 goes another way from the same human ordered to play an animation number the table
 # lacks (which plays none), and from no earlier tick than the order's; two runs of each are alike.
 #   custom_animation.sh RUNNER GAME ORDERS WORK
-set -u
-runner=$1 game=$2 orders=$3 work=$4
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || exit 1
-fail() { echo "$1"; exit 1; }
+. "$(dirname "$0")/common.sh"
 # The order's code is byte 164, then the unit list and the animation number.
 for n in 0001 0099; do
     { cat "$orders"; printf '300 000300>\xa40001:0007 a_type:%s \n' "$n"; } | sort -n -s -k1,1 >"orders$n.txt"

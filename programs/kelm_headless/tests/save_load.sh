@@ -6,12 +6,7 @@
 # again holds the same bytes (the archive's random trailer aside); a save cut short or damaged is
 # refused with exit code 2 and the load error, never a crash.
 #   save_load.sh RUNNER GAME ORDERS WORK
-set -u
-runner=$1 game=$2 orders=$3 work=$4
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || exit 1
-fail() { echo "$1"; exit 1; }
+. "$(dirname "$0")/common.sh"
 "$runner" demo --game "$game" --ticks 300 --orders "$orders" >straight.txt || fail "straight run failed"
 "$runner" demo --game "$game" --ticks 300 --orders "$orders" --save-at 150 s150.qvp >saving.txt ||
     fail "saving run failed"

@@ -7,28 +7,12 @@
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
-# The menu's layout for a 640 x 480 window centred on an 800 x 600 screen (menu.lua, MenuLayout).
-ox=80; oy=60; cx=320
-play="$((ox + cx)) $((oy + 200 + 22))"
-button_edge="$((ox + cx - 110 + 12)) $((oy + 200 + 6))"
-
-cat > "$work/run.sh" <<INNER
-#!/usr/bin/env bash
-"$program" SKIP LOG WINDOW CUSTOMRES 640 480 2>"$work/stderr.txt" &
-pid=\$!
-for try in \$(seq 1 40); do
-    sleep 1
-    xwd -root -silent > "$work/shot.xwd" || continue
-    [ "\$(python3 "$here/xwd_pixel.py" "$work/shot.xwd" $button_edge)" = "60 70 110" ] && break
-done
-xdotool mousemove $play click 1
-ticked=""
-for try in \$(seq 1 40); do
-    sleep 1
-    grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
-done
-[ -n "\$ticked" ] || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
-xdotool mousemove $((ox + cx)) $((oy + 240))
+# A 640 x 480 window centred on an 800 x 600 screen.
+ox=80; oy=60
+{
+    play_prelude 640 480 $ox $oy
+    cat <<INNER
+xdotool mousemove $((ox + 320)) $((oy + 240))
 asked=""
 for try in \$(seq 1 10); do
     xdotool key ctrl+F3
@@ -39,6 +23,7 @@ kill -TERM \$pid
 wait \$pid
 [ -n "\$asked" ] || { echo "Ctrl+F3 asked nothing"; exit 1; }
 INNER
+} > "$work/run.sh"
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "questions: the run failed"; exit 1; }
 grep -m1 "Restart the mission?" "$work/stderr.txt"
