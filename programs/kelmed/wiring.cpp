@@ -1,7 +1,10 @@
 // What the editor connects, grouped by area in start-up order: the only place in kelmed that
-// calls the areas' installers. The windows' own procedures are bound where the windows live.
+// sets hooks or calls the areas' installers. The windows' own procedures are bound where the
+// windows live.
 #include "programs/kelmed/wiring.h"
 
+#include "editor/editor_drawing.h"
+#include "editor/ground_view.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
@@ -34,6 +37,10 @@ void WireKelmed() {
         // front: the game's unit lists, info panel and hints follow the units on every pass of
         // its game loop.
         GameLoopHooks.RefreshInterface = RefreshGameInterface;
+        // editor: the map view draws its dummy ground layer.
+        editor_draw_hooks.resize_layers = editor_ground_resize;
+        editor_draw_hooks.prepare_layers = editor_ground_prepare;
+        editor_draw_hooks.final_layer = editor_ground_layer;
         return true;
     }();
     (void)wired;
