@@ -22,7 +22,6 @@
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/part_lists.h"
-#include "front/script_modes.h"
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
 #include "lua/lua_strings.h"
@@ -263,7 +262,6 @@ void InitGameSessionHooks() {
     LockstepHooks.PendingError = [](const std::string& text) { WndProcException.Set(text); };
     GameLoopHooks.SoundTick = sound_tick;
     InstallGameSoundHooks();
-    InstallScriptModeHooks();
     // The mission scripts act on the world through the world built-ins; their camera moves are
     // the game screen's smooth centring.
     register_world_sail_functions();

@@ -8,6 +8,7 @@
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
+#include "programs/wiring/front_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/world_wiring.h"
@@ -34,6 +35,7 @@ void WireKelmed() {
         // front: the game's own front end, whose display, GUI and game-screen steps the editor's
         // game runs in its own order.
         FrontModuleInitialization();
+        WireScriptModes();
         // front: the game's unit lists, info panel and hints follow the units on every pass of
         // its game loop.
         GameLoopHooks.RefreshInterface = RefreshGameInterface;

@@ -60,6 +60,7 @@
 #include "platform/clock.h"
 #include "platform/path.h"
 #include "platform/utf.h"
+#include "programs/wiring/front_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -160,6 +161,7 @@ void WireKelmfull() {
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
     // screenshots) and the front end's start-up steps.
     FrontModuleInitialization();
+    WireScriptModes();
     // drawing: the shots, explosions, beams, double lasers and teleport pictures the fight, the
     // unit tick, the scripts and the orders start; their saved-game sections and sounds.
     CombatHooks.strely_jednotka_vystrelila = [](TQVUnit& u, int32_t time, int32_t x, int32_t y,
