@@ -14,6 +14,7 @@
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "pictures/palette_registry.h"
+#include "pictures/shrink.h"
 #include "rules/building_rules.h"
 #include "rules/rule_lookups.h"
 #include "rules/unit_create.h"
@@ -234,6 +235,7 @@ void close_nacteni_zbrani() {
 }
 
 void init_gr() {
+    init_vehicle_image_generator();
     init_nacteni_lidi();
     init_nacteni_budov();
     init_nacteni_vozidel();
@@ -251,6 +253,7 @@ void init_gr() {
 }
 
 void close_gr() {
+    close_vehicle_image_generator();
     close_nacteni_lidi();
     close_nacteni_budov();
     close_nacteni_vozidel();

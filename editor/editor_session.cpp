@@ -30,7 +30,6 @@ TEditorEngine::TEditorEngine(const std::string& game_folder)
     : game_(std::make_unique<THeadlessGame>(game_folder)) {
     // The game inside the editor (its GUI, shaders and scripts) reads through the archives too.
     InstallFileLoader();
-    editor_ground_start();
 }
 
 TEditorEngine::~TEditorEngine() {

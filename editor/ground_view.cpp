@@ -16,13 +16,15 @@ namespace {
 
 PLayer ground;
 
-void resize_ground() {
+} // namespace
+
+void editor_ground_resize() {
     ground = create_zlayer(std::max<int32_t>(mvr.idx, 1), std::max<int32_t>(mvr.idy, 1),
                            "editor ground layer");
     draw_dummy_setlayer(ground.get());
 }
 
-void prepare_ground() {
+void editor_ground_prepare() {
     if (!draw_full_repaint || !ground) return;
     clear_layer(ground.get(), 0);
     clear_layer_zbuffer(ground.get(), 0);
@@ -31,18 +33,11 @@ void prepare_ground() {
     tiles_layer_draw(view);
 }
 
-} // namespace
-
-void editor_ground_start() {
-    editor_draw_hooks.resize_layers = resize_ground;
-    editor_draw_hooks.prepare_layers = prepare_ground;
-    editor_draw_hooks.final_layer = [] { return ground.get(); };
+tlayer* editor_ground_layer() {
+    return ground.get();
 }
 
 void editor_ground_done() {
-    editor_draw_hooks.resize_layers = nullptr;
-    editor_draw_hooks.prepare_layers = nullptr;
-    editor_draw_hooks.final_layer = nullptr;
     draw_dummy_setlayer(nullptr);
     ground.reset();
     tiles_layer.reset();

@@ -65,5 +65,7 @@ void SetMouseCursor(int32_t set, int32_t colour, int32_t type);
 // clears the 64 x 64 16-bit layer and draws picture type of set with colour at (31, 31).
 extern std::function<bool(int32_t set, int32_t colour, int32_t type, uint16_t* layer)>
     DrawMapCursorHook;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_FRONT_FPS_LIMITER_SINGLE_HOOKS(X) X(kelm, DrawMapCursorHook)
 
 } // namespace kelm

@@ -22,7 +22,6 @@
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/part_lists.h"
-#include "front/script_modes.h"
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
 #include "lua/lua_strings.h"
@@ -97,14 +96,6 @@ bool run_map_single(const std::string& mission) {
         platform::MessageBox(e.what(), "Kelmfront", platform::MB_OK);
         return false;
     }
-}
-
-// Adds `extra` after what a hook already does.
-void Chain(std::function<void()>& hook, std::function<void()> extra) {
-    hook = [previous = hook, extra = std::move(extra)] {
-        if (previous) previous();
-        extra();
-    };
 }
 
 // The game's sound and music in the session: the view the listener follows, the music's ticks,
@@ -205,50 +196,19 @@ void InstallMapViewDrawing() {
 
 } // namespace
 
-// The player's commands in the game: the session hands the map view's mouse and the game's keys
-// to the input layer, the unit model and the order executor reach the selection, and the input
-// reaches the interface's hint line, the cursor and the units' remarks. All of the program's
-// hook assignments for the selection, the orders from the interface and the input are here.
-void InstallCommandHooks() {
-    InputHooks.MouseChange = [](uint32_t shift, int32_t x, int32_t y) {
-        MouseChange(x, y, static_cast<uint8_t>(shift));
+void Chain(std::function<void()>& hook, std::function<void()> extra) {
+    hook = [previous = hook, extra = std::move(extra)] {
+        if (previous) previous();
+        extra();
     };
-    InputHooks.game_key_down = [](uint32_t key, uint32_t shift) {
-        return game_key_down(key, static_cast<uint8_t>(shift));
-    };
-    InputHooks.game_key_up = [](uint32_t key, uint32_t shift) {
-        return game_key_up(key, static_cast<uint8_t>(shift));
-    };
-    MouseInputHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };
-    MouseInputHooks.SelectRemark = [](TQVUnit& unit) {
-        if (ProcessExclamationHook) ProcessExclamationHook(at_SelectUnit, &unit, ex_Select);
-    };
-    MouseInputHooks.SwitchEditModeRequest = [] { to_edit_mode = !(edit_mode || to_edit_mode); };
-    // The screen's icon commands (selection undo and redo) reach the game's key handler.
-    GameScreenCommandHooks.GameKeyDown = [](uint32_t key) {
-        uint32_t k = key;
-        GameKeyDown(k, 0);
-    };
-    GameTickHooks.ProcessCursor = ProcessCursor;
-    UnitStateHooks.deselect_all = deselect_all;
-    UnitStateHooks.SelectUnit = [](TQVUnit& unit) { SelectUnit(&unit, 0, false); };
-    UnitStateHooks.selection_lost = unit_will_be_destroyed;
-    OrderHooks.Deselect = [](TQVUnit& unit) { Deselect_unit(&unit); };
-    OrderHooks.find_and_set_active_unit = find_and_set_active_unit;
-    SIH_Proc = _SIHProc;
-    // Each session starts with no selection, empty groups and the cursor at rest.
-    Chain(SessionHooks.reset_for_load, [] {
-        reset_selection();
-        reset_part_lists();
-        reset_button_pass();
-        reset_info_panel();
-        mouse_prepare();
-    });
-    Chain(SessionHooks.free_game, mouse_destroy_all_structures);
-    SessionHooks.UICloseGame = _UICloseGame;
-    GameScreenCommandHooks.SetSide = [](int32_t side) {
-        if (GameScreen) GameScreen->SetSide(side);
-    };
+}
+
+void reset_command_state() {
+    reset_selection();
+    reset_part_lists();
+    reset_button_pass();
+    reset_info_panel();
+    mouse_prepare();
 }
 
 void RefreshGameInterface() {
@@ -302,7 +262,6 @@ void InitGameSessionHooks() {
     LockstepHooks.PendingError = [](const std::string& text) { WndProcException.Set(text); };
     GameLoopHooks.SoundTick = sound_tick;
     InstallGameSoundHooks();
-    InstallScriptModeHooks();
     // The mission scripts act on the world through the world built-ins; their camera moves are
     // the game screen's smooth centring.
     register_world_sail_functions();

@@ -1,6 +1,8 @@
 // The mission scripts' questions and screens in the game's message boxes (see script_screens.h).
 #include "front/script_screens.h"
 
+#include "core/text/lang_texts.h"
+#include "core/text/text_ids.h"
 #include "drawing/unit_recolour.h"
 #include "lua/lua_instance.h"
 #include "map/experience.h"
@@ -56,6 +58,11 @@ int32_t ScriptGameDialog(const std::u16string& question,
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
             return static_cast<int32_t>(i);
     return static_cast<int32_t>(n - 1);
+}
+
+bool AskGameQuestion(int32_t textId) {
+    return ScriptGameDialog(LangGetString(textId),
+                            {LangGetString(TID_msg_Yes), LangGetString(TID_msg_No)}) == 0;
 }
 
 std::vector<int32_t> ScriptTeamSelection(const TCharacterSelection& request) {

@@ -17,6 +17,8 @@ struct TMedalScreen;
 // taken (the last when none is).
 int32_t ScriptGameDialog(const std::u16string& question,
                          const std::vector<std::u16string>& answers);
+// The game screen's yes-or-no question with the language text of the number; true for yes.
+bool AskGameQuestion(int32_t textId);
 // The team: the hired units, then each changeable unit the player takes, while the team is below
 // its maximum.
 std::vector<int32_t> ScriptTeamSelection(const TCharacterSelection& request);

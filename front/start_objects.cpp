@@ -6,7 +6,6 @@
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/language_choice.h"
-#include "drawing/custom_animation.h"
 #include "drawing/object_frame.h"
 #include "faces/interface/unit_faces.h"
 #include "front/comm_panel.h"
@@ -17,6 +16,7 @@
 #include "pictures/screenshot.h"
 #include "platform/qt/clipboard_image.h"
 #include "render/image_decoders.h"
+#include "rules/custom_animation.h"
 
 namespace kelm {
 
@@ -35,7 +35,6 @@ void InstallFrontStartHooks() {
     TextoutLoadFntHook = ChooseTextLayerFont;
     FreeStartObjectsHook = FreeStartObjects;
     // The rules load reaches the custom animations and the particle images through these.
-    InstallCustomAnimationHook();
     InstallCustomParticleHooks();
     // The unit model reaches the registrations and sprite sets, and the ground reader the PNG
     // decoder, through these.

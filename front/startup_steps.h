@@ -11,8 +11,8 @@ void BindFrontEndSteps(TKelmInitSteps& steps);
 // Creates the main Lua instance, connects the GUI library to it (its Lua functions registered
 // by every opening, its start opening this instance and running the start script, its cursor
 // placed by the window), registers the front end's thread errors, installs the frame procedure
-// and binds its own steps into KelmInitSteps(). The multiplayer layer, which comes
-// after the front end, binds its steps itself (NetModuleInitialization).
+// and binds its own steps into KelmInitSteps(). The multiplayer layer's steps, which
+// come after the front end's, are the game's wiring's.
 void FrontModuleInitialization();
 // The front end's end, once the game's life (KelmInit) is over: the mods' and the profiles'
 // screen objects go, and the interface scripts' settings files are closed.

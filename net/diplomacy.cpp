@@ -127,13 +127,4 @@ void TSDiplomacy::AlliedVictoryState(int32_t State) {
         QueueAttitude(L, L, State != 0 ? 1 : 0, prikaz_Attitude);
 }
 
-void BindDiplomacyHooks() {
-    OrderHooks.DiplomacySetState = [](int32_t a, int32_t b, int32_t s) {
-        Diplomacy.SetState(a, b, s);
-    };
-    OrderHooks.DiplomacyRequestState = [](int32_t a, int32_t b, int32_t s) {
-        Diplomacy.DiplomacyRequestState(a, b, s);
-    };
-}
-
 } // namespace kelm

@@ -61,7 +61,4 @@ private:
 // Made when the program starts, freed when it ends.
 extern TSDiplomacy Diplomacy;
 
-// Points the order executor's diplomacy hooks at Diplomacy.
-void BindDiplomacyHooks();
-
 } // namespace kelm

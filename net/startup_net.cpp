@@ -35,44 +35,43 @@ bool ParseZoneIP(const std::string& text) {
     return true;
 }
 
-void BindJoinHooks() {
-    TJoinHooks& h = JoinHooks();
-    h.ParseZoneIP = [](const std::string& text) { return ParseZoneIP(text); };
-    h.SetMasterServerGameIds = [](uint32_t onServer0, uint32_t onServer1) {
-        MultiDef.QVNGameID = onServer0;
-        MultiDef.QVSGameID = onServer1;
-    };
-    h.MasterServerGameIds = [] { return std::pair{MultiDef.QVNGameID, MultiDef.QVSGameID}; };
-    h.ZoneHostJoinCode = [] { return GetWSAID(GameZoneHostIP); };
+void SetMasterServerGameIds(uint32_t onServer0, uint32_t onServer1) {
+    MultiDef.QVNGameID = onServer0;
+    MultiDef.QVSGameID = onServer1;
 }
 
-void BindNetSteps(TKelmInitSteps& s) {
-    BindJoinHooks();
-    s.CreateConnLostForm = [] { ConnLostForm = std::make_unique<TWaitFor>(); };
-    s.CheckForUpdates = [] { CheckForUpdates(); };
-    s.Steam_Init = [] { Steam_Init(); };
-    s.GetIPFromMS = [](int32_t, uint32_t id) {
-        if (!MSThread) MSThread = std::make_unique<TMasterServerThread>();
-        return MSThread->GetIPFromMS(id);
-    };
-    s.SendClanbaseClosing = [] {
-        if (ClanbaseStarted) {
-            std::string answer;
-            ClanbaseSendWinLoose_KeepTrying(kResultClosing, false, false, answer, "QV CLOSING");
-        }
-    };
-    s.SendStatisticsClosing = [] { SendWinLose(kResultClosing, false, "QV CLOSING"); };
-    s.DoneMulti = [] {
-        if (Multi) Multi->DoneMulti();
-    };
+std::pair<uint32_t, uint32_t> MasterServerGameIds() {
+    return {MultiDef.QVNGameID, MultiDef.QVSGameID};
 }
 
-void NetModuleInitialization() {
-    BindNetSteps(KelmInitSteps());
-    // Attitude and diplomacy orders reach the diplomacy matrix when they run.
-    BindDiplomacyHooks();
-    // The client lives as long as the program; its socket thread starts when multiplayer does.
-    // Its Lua statements wait in the interface's queue, as it runs on its own thread.
+std::string ZoneHostJoinCode() {
+    return GetWSAID(GameZoneHostIP);
+}
+
+void CreateConnLostForm() {
+    ConnLostForm = std::make_unique<TWaitFor>();
+}
+
+std::string GetIPFromMasterServer(int32_t, uint32_t id) {
+    if (!MSThread) MSThread = std::make_unique<TMasterServerThread>();
+    return MSThread->GetIPFromMS(id);
+}
+
+void SendClanbaseClosing() {
+    if (!ClanbaseStarted) return;
+    std::string answer;
+    ClanbaseSendWinLoose_KeepTrying(kResultClosing, false, false, answer, "QV CLOSING");
+}
+
+void SendStatisticsClosing() {
+    SendWinLose(kResultClosing, false, "QV CLOSING");
+}
+
+void DoneMultiplayer() {
+    if (Multi) Multi->DoneMulti();
+}
+
+void CreateMultiClient() {
     if (!Multi) Multi = std::make_unique<TMulti>();
     Multi->ToLuaQueue = [](const std::string& statement) {
         if (LockstepHooks.QueueLua) LockstepHooks.QueueLua(statement);
@@ -80,10 +79,10 @@ void NetModuleInitialization() {
     Multi->RunLua = [](const std::string& statement) {
         if (LockstepHooks.RunLua) LockstepHooks.RunLua(statement);
     };
-    // The crash report shows whether this program had joined a multiplayer game.
-    CrashGameInfoHooks.push_back([](TCrashGameInfo& g) {
-        if (Multi) g.Joined = Multi->Joined();
-    });
+}
+
+void ReportJoinedGame(TCrashGameInfo& info) {
+    if (Multi) info.Joined = Multi->Joined();
 }
 
 } // namespace kelm

@@ -1,11 +1,13 @@
 // What the multiplayer layer adds to the start-up: the join address a command line or a master
 // server gives, the master-server game ids, and the start-up steps that join, host or report a
-// closing program. The main block binds them (NetModuleInitialization) before it calls KelmInit.
+// closing program. The game's wiring binds them before it calls KelmInit.
 #pragma once
 
-#include "core/startup/kelm_init.h"
+#include "core/diag/crash_report.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace kelm {
 
@@ -14,16 +16,23 @@ namespace kelm {
 // port) ends the process: "<text> is not valid IP address".
 bool ParseZoneIP(const std::string& text);
 
-// Points the start-up's JoinHooks() at GameZoneHostIP and MultiDef's master-server game ids.
-void BindJoinHooks();
-// The join hooks, and the steps of the table that belong to the multiplayer layer:
-// CreateConnLostForm, CheckForUpdates, Steam_Init, GetIPFromMS, SendClanbaseClosing,
-// SendStatisticsClosing and DoneMulti.
-void BindNetSteps(TKelmInitSteps& steps);
-// The multiplayer layer's start: BindNetSteps on KelmInitSteps(), the diplomacy matrix as the
-// order executor's, the multiplayer object (Multi) with the lockstep as the order queue's and
-// the unit simulation's multiplayer hooks, and the multiplayer object's state in the crash
-// report.
-void NetModuleInitialization();
+// The join hooks' answers: MultiDef's master-server game ids, and the join code of
+// GameZoneHostIP.
+void SetMasterServerGameIds(uint32_t onServer0, uint32_t onServer1);
+std::pair<uint32_t, uint32_t> MasterServerGameIds();
+std::string ZoneHostJoinCode();
+// The start-up steps that belong to the multiplayer layer: the lost-connection form, a game's
+// address from the master server, the closing program's league and statistics results, and the
+// multiplayer object's end.
+void CreateConnLostForm();
+std::string GetIPFromMasterServer(int32_t server, uint32_t id);
+void SendClanbaseClosing();
+void SendStatisticsClosing();
+void DoneMultiplayer();
+// The client, which lives as long as the program; its socket thread starts when multiplayer
+// does. Its Lua statements go to the lockstep's, queued as it runs on its own thread.
+void CreateMultiClient();
+// Whether this program had joined a multiplayer game, for the crash report.
+void ReportJoinedGame(TCrashGameInfo& info);
 
 } // namespace kelm

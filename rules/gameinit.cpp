@@ -9,6 +9,7 @@
 #include "rules/bio_rules.h"
 #include "rules/building_anim.h"
 #include "rules/building_rules.h"
+#include "rules/custom_animation.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_globals.h"
@@ -30,7 +31,6 @@ bool GameInit_Separate_Files = true;
 bool BioLoaded = false;
 std::string GameInit_FileName;
 bool skirmish = false;
-std::function<void()> LoadCustomAnimationsHook;
 std::function<void()> ClearParticleImagesHook;
 std::function<void(const std::string& name)> AddParticleImageHook;
 std::vector<std::string> GameInit_SectionsRead;
@@ -210,7 +210,7 @@ void read_gameinit() {
         read_specific_gameinit(name);
     for (const char* name : UnicodeGameInitFiles)
         read_specific_unicodegameinit(name);
-    if (LoadCustomAnimationsHook) LoadCustomAnimationsHook();
+    LoadCustomAnimations();
 }
 
 void free_gameinit() {

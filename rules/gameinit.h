@@ -88,15 +88,11 @@ void reset_gameinit();
 void gameinit_engine_start();
 void gameinit_engine_close();
 
-// Set by the object drawing: creates the custom-animation table when it does not exist yet and
-// loads it. Nothing happens while it is not set.
-extern std::function<void()> LoadCustomAnimationsHook;
 // Set by the custom particle system: empties its image list; adds one image by name.
 extern std::function<void()> ClearParticleImagesHook;
 extern std::function<void(const std::string& name)> AddParticleImageHook;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
 #define KELM_RULES_GAMEINIT_SINGLE_HOOKS(X)                                                        \
-    X(kelm, LoadCustomAnimationsHook)                                                              \
     X(kelm, ClearParticleImagesHook)                                                               \
     X(kelm, AddParticleImageHook)
 

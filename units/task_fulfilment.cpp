@@ -6,6 +6,7 @@
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
+#include "rules/custom_animation.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -129,6 +130,15 @@ bool at_once(TQVUnit* u, tukol& t) {
         }
         remove_first_task(u, false);
         return true;
+    case ukolanimcustom: {
+        // The custom-animation table's entry of that number; an unknown number plays none.
+        const int32_t index = CustomAnimationINI ? CustomAnimationINI->GetAnim(t.param1) : -1;
+        u->typanim = std::max(index, 0);
+        if (index >= 0)
+            start_activity(u, act_animate_custom, 0, CustomAnimationINI->Entry(index).Phases);
+        remove_first_task(u, false);
+        return true;
+    }
     case ukolvstan:
         if (const TQVHuman* h = as_human(u); h && h->plizi) {
             start_activity(u, act_up, 0, 15);
@@ -159,7 +169,7 @@ bool at_once(TQVUnit* u, tukol& t) {
                             ukolTransportStop,   ukolSabreOn,         ukolfire,
                             ukolRebuildToBunker, ukolRebuildToTurret, ukolCtLink,
                             ukolCtUnlink,        ukolUseArtefact,     ukolLinkToBase,
-                            ukolTargetableSAIL,  ukolanimcustom})
+                            ukolTargetableSAIL})
             k.set(c);
         return k;
     }();

@@ -141,12 +141,6 @@ void PSndSysDone() {
     SimulovaneTime.clear();
 }
 
-void SoundModuleInitialization() {
-    RegisterSoundThreadError();
-    PSndSysInitHook = PSndSysInit;
-    PSndSysDoneHook = PSndSysDone;
-}
-
 void BuildSoundPak() {
     ExplicitDirs.clear();
     ExplicitDirs2.clear();

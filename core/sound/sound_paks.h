@@ -30,9 +30,6 @@ extern const std::array<std::string, 10> SoundLangs;
 void PSndSysInit(const TSoundStartSettings& settings);
 // The sound unit's end: the sound system (its thread first), then the four stacks and the lists.
 void PSndSysDone();
-// Installs PSndSysInit into the global initialisation and PSndSysDone into the core's end, and
-// registers the mixer thread's error. The main block calls it after CoreModuleInitialization.
-void SoundModuleInitialization();
 
 // Links (DoAdd) or unlinks the archive in both SoundPak and SoundPak2, with the mixer thread off
 // meanwhile: every playing sound stops.

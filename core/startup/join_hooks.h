@@ -1,7 +1,7 @@
 // What the start-up needs of the multiplayer layer to join or host from the command line: the
-// join address and the master-server game ids live with the network code, which sets these
-// hooks (BindNetSteps in net/startup_net.h). Core reads and fills them only through here, so it
-// never depends on the network code. Without them "/J" and "MPJOIN" record nothing.
+// join address and the master-server game ids live with the network code (net/startup_net.h),
+// to which the game's wiring binds these hooks. Core reads and fills them only through here, so
+// it never depends on the network code. Without them "/J" and "MPJOIN" record nothing.
 #pragma once
 
 #include <cstdint>

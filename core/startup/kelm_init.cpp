@@ -152,9 +152,9 @@ TKelmInitSteps DefaultKelmInitSteps() {
     s.FatalExit = [](const std::string& text) { ShowFatalErr(text); };
     s.Terminate = [](int code) { platform::TerminateProcess(code); };
     // The rest belongs to the multiplayer layer (the connection-lost form, the update check and the
-    // store, the master servers, the closing reports, the end of a multiplayer game:
-    // BindNetSteps) and to the display, GUI, game screen, Lua, engine and map
-    // (BindFrontEndSteps): empty here, bound by those areas' module initialisations.
+    // store, the master servers, the closing reports, the end of a multiplayer game: bound by the
+    // game's wiring) and to the display, GUI, game screen, Lua, engine and map
+    // (BindFrontEndSteps): empty here.
     return s;
 }
 

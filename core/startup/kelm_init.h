@@ -9,8 +9,7 @@
 //
 // The steps that join or host (the connection-lost form, the update check, the store, the
 // master servers, the closing reports, DoneMulti) belong to the multiplayer layer, which core does
-// not depend on: BindNetSteps (net/startup_net.h) binds them, through the multiplayer layer's
-// NetModuleInitialization, which the main block calls.
+// not depend on: the game's wiring binds them to the multiplayer layer's (net/startup_net.h).
 //
 // Empty until their owners bind them (in DefaultKelmInitSteps for the core, in
 // BindFrontEndSteps for the later areas): DisableMenuMusic and AllowMenuMusicAndMouse (music

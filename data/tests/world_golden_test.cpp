@@ -41,6 +41,7 @@
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "session/control/game_session.h"
+#include "session/control/testing/session_hooks.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
@@ -66,7 +67,7 @@ protected:
         InstallObjectDrawing();
         init_gr();
         prepare_session(1);
-        InstallSessionHooks();
+        kelm::testing::SetSessionHooks();
         InitSessionEngine();
         load_mission("demo", true);
         tick = 40;

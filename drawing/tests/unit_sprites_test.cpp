@@ -6,19 +6,23 @@
 #include "core/archive/pak_stacks.h"
 #include "core/diag/assertion.h"
 #include "core/text/file_hooks.h"
+#include "drawing/map_cursor.h"
 #include "drawing/picture_tables.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/unit_sprites.h"
 #include "map/fog_objects.h"
 #include "map/unit_pictures.h"
 #include "pictures/palette_registry.h"
+#include "pictures/shrink.h"
 #include "rules/gameinit.h"
 #include "rules/people_rules.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -217,12 +221,59 @@ TEST_F(UnitSprites, ErrorsCarryTheirTexts) {
 }
 
 // The shared sets of the demo data: the default cursor with its four cursor colour palettes.
+// The graphics start makes the vehicle images' scratch depth layer; its close frees it.
+TEST_F(UnitSprites, TheGraphicsStartMakesTheVehicleImageLayerAndItsCloseFreesIt) {
+    ASSERT_NE(vehicle_image_layer, nullptr);
+    EXPECT_GT(vehicle_image_layer->zpitch, 0) << "a depth layer";
+    close_gr();
+    EXPECT_EQ(vehicle_image_layer, nullptr);
+    init_gr(); // for the fixture's close
+}
+
 TEST_F(UnitSprites, SharedSetsOfTheDemoData) {
     EXPECT_EQ(cursor_name(0), "default");
     EXPECT_EQ(cursor_name(84), "Clock");
     EXPECT_EQ(cursor_name(12), "");
     ASSERT_TRUE(pg_kurzory[0]);
     EXPECT_TRUE(pp_kurzory[0][0]);
+}
+
+// The map cursor: set 1 is the demo's default arrow (sprite slot 0), drawn around (31, 31) of
+// the 64 x 64 layer; a set of 0 or less is empty; a set, colour or picture the demo lacks shows
+// the default arrow rather than nothing.
+TEST_F(UnitSprites, TheMapCursorIsTheDefaultArrowWhereTheDataHasNoOther) {
+    std::vector<uint16_t> arrow(64 * 64, 1);
+    ASSERT_TRUE(draw_map_cursor(1, 0, 1, arrow.data()));
+    int32_t drawn = 0, left = 64, top = 64, right = -1, bottom = -1;
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            if (arrow[size_t(y * 64 + x)] != 0) {
+                ++drawn;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    // The arrow's white inside (its black outline is the transparent colour), within the 24 x 24
+    // cell centred on (31, 31).
+    EXPECT_GT(drawn, 40);
+    EXPECT_GE(left, 31 - 12);
+    EXPECT_GE(top, 31 - 12);
+    EXPECT_LE(right, 31 + 12);
+    EXPECT_LE(bottom, 31 + 12);
+    struct Case {
+        int32_t set, colour, type;
+    };
+    for (const Case c : {Case{26, 0, 1}, Case{1, 7, 1}, Case{1, 0, 99}, Case{101, 0, 1}}) {
+        std::vector<uint16_t> other(64 * 64, 1);
+        EXPECT_TRUE(draw_map_cursor(c.set, c.colour, c.type, other.data())) << c.set;
+        EXPECT_EQ(other, arrow) << c.set << " " << c.colour << " " << c.type;
+    }
+    for (const int32_t set : {0, -1}) {
+        std::vector<uint16_t> none(64 * 64, 1);
+        EXPECT_TRUE(draw_map_cursor(set, 0, 1, none.data()));
+        EXPECT_EQ(std::count(none.begin(), none.end(), uint16_t(0)), 64 * 64) << set;
+    }
 }
 
 } // namespace

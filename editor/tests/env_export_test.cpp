@@ -271,13 +271,17 @@ TEST(GroundView, AStartAfterAnEndMakesTheLayersAgainAtTheSameViewSize) {
     mvr = tmapviewrect{};
     mvr.dx = 40;
     mvr.dy = 30;
+    // The editor's wiring points the drawing hooks at the ground layer once, for every start.
+    editor_draw_hooks.resize_layers = editor_ground_resize;
+    editor_draw_hooks.prepare_layers = editor_ground_prepare;
+    editor_draw_hooks.final_layer = editor_ground_layer;
     for (int round = 0; round < 2; ++round) {
-        editor_ground_start();
         draw_prepare();
         ASSERT_NE(editor_final_layer(), nullptr) << round;
         EXPECT_EQ(editor_final_layer()->dx, 40) << round;
         editor_ground_done();
     }
+    editor_draw_hooks = {};
     map_kill(map);
     map = nullptr;
     hexes = nullptr;

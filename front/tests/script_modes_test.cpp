@@ -5,9 +5,11 @@
 #include "front/dx_controls.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
+#include "front/script_modes.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/dialogue_modes.h"
 #include "sail/tests/compiler_fixture.h"
+#include "session/mission/game_speed_lock.h"
 #include "session/mission/mission_load.h"
 #include "session/tick/game_tick.h"
 
@@ -21,6 +23,14 @@ protected:
         Desktop = TDXControl::Create<TDXDesktop>(nullptr, 0, 0, 800, 600);
         GameScreen = TDXControl::Create<TGameScreen>(Desktop.get(), 0, 0, 800, 600);
         InitGameSessionHooks();
+        // The mode hooks as the game's wiring binds them.
+        SailModeHooks.ClearMouseDown = ScriptClearMouseDown;
+        SailModeHooks.LockGameSpeed = LockGameSpeed;
+        SailModeHooks.UnlockGameSpeed = UnlockGameSpeed;
+        SailModeHooks.SetInGameVideo = ScriptSetInGameVideo;
+        SailModeHooks.SetInterfaceHidden = ScriptSetInterfaceHidden;
+        SailModeHooks.InGameVideo = ScriptInGameVideo;
+        SailModeHooks.InterfaceHidden = ScriptInterfaceHidden;
         UseGameSpeedLock = true;
         GameSpeedLocked = 0;
         ingame_video = false;

@@ -151,10 +151,9 @@ TEST_F(StartObjectsTest, FontCommandPanelAndHooks) {
     EXPECT_EQ(CommPanelInitHook, &CommPanelInit);
     EXPECT_EQ(CustomParticleLuaHook, &CreateCustomParticleLUA);
     EXPECT_EQ(TextoutLoadFntHook, &ChooseTextLayerFont);
-    EXPECT_TRUE(LoadCustomAnimationsHook && ClearParticleImagesHook && AddParticleImageHook);
+    EXPECT_TRUE(ClearParticleImagesHook && AddParticleImageHook);
     EXPECT_TRUE(ScreenshotToClipboard) << "the game's screenshots go to the clipboard";
     ScreenshotToClipboard = nullptr;
-    LoadCustomAnimationsHook = nullptr;
     ClearParticleImagesHook = nullptr;
     AddParticleImageHook = nullptr;
 }

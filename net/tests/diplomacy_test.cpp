@@ -94,10 +94,9 @@ TEST_F(DiplomacyMatrix, TheRequestedSideAcceptsWithinThirtySecondsOnly) {
     EXPECT_EQ(lua.size(), 2u);
 }
 
-TEST_F(DiplomacyMatrix, TheExecutorsAttitudeOrdersReachTheMatrix) {
-    BindDiplomacyHooks();
+TEST_F(DiplomacyMatrix, TheProgramsMatrixTakesAStateForBothSides) {
     Diplomacy.Clear();
-    OrderHooks.DiplomacySetState(3, 4, att_enemy);
+    Diplomacy.SetState(3, 4, att_enemy);
     EXPECT_EQ(Diplomacy.GetDiplomacyState(4, 3), att_enemy);
     d.AlliedVictoryState(1);
     EXPECT_EQ(queued, std::vector<std::string>{"000000>+0001 0001 0001 "});

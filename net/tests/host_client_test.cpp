@@ -5,6 +5,7 @@
 #include "net/wire_codec.h"
 #include "session/multi_def.h"
 #include "session/orders/order_executor.h"
+#include "session/orders/testing/order_hooks.h"
 #include "session/tick/testing/game_world.h"
 #include "units/state_digest.h"
 #include "units/unit_sim_hooks.h"
@@ -478,7 +479,7 @@ TEST(HostLockstep, ThreePlayersStayInStepThroughLossDelayAndReordering) {
         test::TGameWorld w(30, 30, 4242);
         for (int32_t p = 0; p < 3; ++p)
             w.AddHuman(5 + 4 * p, 5 + 2 * p, 1 + p);
-        InstallOrderHooks();
+        kelm::testing::SetOrderHooks();
         size_t t = 0, taken = 0;
         UnitSimHooks.msg_get = [&](std::string& m) {
             if (!stream || t >= stream->size() || taken >= (*stream)[t].size()) return false;

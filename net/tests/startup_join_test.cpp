@@ -6,6 +6,7 @@
 #include "core/startup/tests/command_line_fixture.h"
 #include "core/startup/tests/kelm_init_fixture.h"
 #include "net/address.h"
+#include "net/lockstep.h"
 #include "net/multi.h"
 #include "net/startup_net.h"
 #include "platform/process.h"
@@ -20,6 +21,14 @@
 
 namespace kelm {
 namespace {
+
+// The join hooks bound as the game's wiring binds them.
+void BindJoinHooks() {
+    JoinHooks().ParseZoneIP = ParseZoneIP;
+    JoinHooks().SetMasterServerGameIds = SetMasterServerGameIds;
+    JoinHooks().MasterServerGameIds = MasterServerGameIds;
+    JoinHooks().ZoneHostJoinCode = ZoneHostJoinCode;
+}
 
 // The join hooks bound as the multiplayer layer binds them, and taken away again after each test.
 class CommandLineJoin : public CommandLine {
@@ -149,33 +158,28 @@ TEST(MasterServerJoin, ProcessMPJoinTable) {
     JoinHooks() = TJoinHooks{};
 }
 
-TEST(NetModule, InitialisationBindsTheStepsAndTheCrashReportsJoinedState) {
-    const TKelmInitSteps savedSteps = KelmInitSteps();
-    const auto savedHooks = CrashGameInfoHooks;
-    KelmInitSteps() = DefaultKelmInitSteps();
-    NetModuleInitialization();
-    const TKelmInitSteps& s = KelmInitSteps();
-    EXPECT_TRUE(s.CreateConnLostForm && s.CheckForUpdates && s.Steam_Init && s.GetIPFromMS &&
-                s.SendClanbaseClosing && s.SendStatisticsClosing && s.DoneMulti);
-    EXPECT_TRUE(JoinHooks().ParseZoneIP && JoinHooks().MasterServerGameIds);
-    // The program's client exists from the start; the order hooks are the programs' wiring's.
+TEST(NetModule, TheClientsLuaGoesThroughTheLockstepAndTheCrashReportAsksIt) {
+    const TLockstepHooks saved = LockstepHooks;
+    std::vector<std::string> queued, ran;
+    LockstepHooks.QueueLua = [&](const std::string& s) { queued.push_back(s); };
+    LockstepHooks.RunLua = [&](const std::string& s) { ran.push_back(s); };
+    CreateMultiClient();
     ASSERT_NE(Multi, nullptr);
-    EXPECT_TRUE(Multi->ToLuaQueue && Multi->RunLua);
-    EXPECT_FALSE(OrderQueueHooks.MultiMsgAdd || UnitSimHooks.MultiGetMsg);
+    Multi->ToLuaQueue("a()");
+    Multi->RunLua("b()");
+    EXPECT_EQ(queued, std::vector<std::string>{"a()"});
+    EXPECT_EQ(ran, std::vector<std::string>{"b()"});
     Multi.reset();
-    ASSERT_EQ(CrashGameInfoHooks.size(), savedHooks.size() + 1);
     // Without a multiplayer object the report keeps what it had; with one, it asks the object.
     TCrashGameInfo info;
     info.Joined = true;
-    CrashGameInfoHooks.back()(info);
+    ReportJoinedGame(info);
     EXPECT_TRUE(info.Joined);
     Multi = std::make_unique<TMulti>();
-    CrashGameInfoHooks.back()(info);
+    ReportJoinedGame(info);
     EXPECT_FALSE(info.Joined);
     Multi.reset();
-    CrashGameInfoHooks = savedHooks;
-    KelmInitSteps() = savedSteps;
-    JoinHooks() = TJoinHooks{};
+    LockstepHooks = saved;
 }
 
 class KelmInitJoin : public KelmInitTest {

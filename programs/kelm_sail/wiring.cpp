@@ -4,6 +4,7 @@
 
 #include "programs/kelm_sail/world.h"
 #include "programs/wiring/computer_players.h"
+#include "programs/wiring/order_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "sail/world/world_builtins.h"
 #include "session/orders/order_executor.h"
@@ -18,7 +19,7 @@ void WireKelmSail() {
     // scripts' unit identifiers, which loading the world's mission needs.
     WireMissionWorld();
     // session/orders: the order executor and the task-list operations.
-    InstallOrderHooks();
+    WireOrders();
     // sail/world: the tool's scripts act on the headless world through the world built-ins.
     register_world_sail_functions();
     // ai: the computer players: their tick, saved-game section, unit hooks and built-ins.

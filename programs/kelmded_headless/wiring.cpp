@@ -9,21 +9,16 @@
 #include "dedicated/game_list.h"
 #include "dedicated/manager_link.h"
 #include "dedicated/server_core.h"
-#include "map/bases.h"
-#include "map/craters.h"
-#include "map/grass.h"
-#include "map/sectors.h"
-#include "map/terrain_costs.h"
-#include "map/wind.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/wiring/computer_players.h"
+#include "programs/wiring/order_wiring.h"
+#include "programs/wiring/session_wiring.h"
+#include "programs/wiring/simulation_wiring.h"
 #include "programs/wiring/world_wiring.h"
-#include "rules/unit_state_hooks.h"
 #include "sail/world/global_data.h"
-#include "sail/world/objectives.h"
 #include "sail/world/world_builtins.h"
 #include "session/control/game_session.h"
 #include "session/control/sync_log.h"
@@ -31,22 +26,8 @@
 #include "session/mission/map_stream.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
-#include "session/orders/task_list_ops.h"
 #include "session/tick/game_tick_hooks.h"
-#include "units/arrival_work.h"
-#include "units/attacks.h"
-#include "units/combat_hooks.h"
-#include "units/dying.h"
-#include "units/field_effects.h"
-#include "units/firing.h"
-#include "units/inside_buildings.h"
-#include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
-#include "units/unit_sim_state.h"
-#include "units/weapons.h"
-#include "units/wild_animals.h"
-#include "units/work_results.h"
-#include "units/wounds.h"
 
 namespace kelm::dedi {
 
@@ -62,73 +43,14 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // map, units and session/mission: terrain, move tests, the path search's information and the
     // scripts' unit identifiers.
     WireMissionWorld();
-    // map: the wind, a step each game tick, and its state in the saved game's section.
-    GameTickHooks.do_wind = do_wind;
-    MicrologicHooks.get_wind_time = get_wind_time;
-    MicrologicHooks.set_wind_time = set_wind_time;
-    MicrologicHooks.get_wind = get_wind;
-    MicrologicHooks.set_wind = set_wind;
-    // map: craters: the crater each explosion leaves (the explosion generator's share of the
-    // simulation: its picture sequence is the effects drawing's), cleared with the game.
-    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
-                                    bool) { crater_of_explosion(x, y, node, kind); };
-    GameTickHooks.vybuch_generuj = crater_of_explosion;
-    UnitStateHooks.fleky_clear = fleky_clear;
-    // units: the wild animals: their reactions to the units around them, their idle routines,
-    // the tiger walking on, and the animal a taming human may tame.
-    UnitSimHooks.animal_reaction = animal_reaction;
-    UnitSimHooks.animal_idle = animal_idle;
-    UnitSimHooks.runner_idle = runner_idle;
-    UnitSimHooks.GetUnitCanTame = GetUnitCanTame;
-    // units: work: what a task starts at its target (research, vehicles paid from the base,
-    // upgrades, founding buildings, entering buildings, carrying, helping to build, repairing,
-    // healing), the tasks of humans inside buildings, the new vehicle leaving its factory, and the
-    // work results; the construct order asks the same price check.
-    UnitSimHooks.task_at_once = work_task_at_once;
-    UnitSimHooks.task_near = work_task_near;
-    UnitSimHooks.task_arrival = work_task_arrived;
-    UnitSimHooks.Teleport_unit = TeleportUnitTo;
-    UnitSimHooks.pln_ukol_v_budove = pln_ukol_v_budove;
-    UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
-    UnitSimHooks.work_result = work_result;
-    OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
-    // units: the fight as every client plays it: the weapons of every unit, the attack queue, the
-    // charges, dying and corpses, and the limited teleport's push.
-    UnitSimHooks.weapons_pass = weapons_tick;
-    UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
-    UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
-    UnitSimHooks.register_contamination = register_contamination;
-    UnitSimHooks.kelmite_explosion_in_flight = kelmite_explosion_in_flight;
-    UnitStateHooks.attacks = time_slowdown_attacks;
-    GameTickHooks.zpracuj_miny = zpracuj_miny;
-    GameTickHooks.zpracuj_utoky = zpracuj_utoky;
-    GameTickHooks.zpracuj_umirani = zpracuj_umirani;
-    GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
-    CombatHooks.ShiftUnit = ShiftUnitByDirection;
-    // units: the fight's field effects: blasts, the kelmite blast, the oil barrel, space and time
-    // shifting, burning; the grass a charge tears, the cost and sight maps it changes, the volley's
-    // landing hexes, and the base's buildings gathered again after its depot recovered.
-    CombatHooks.ExplosionEffect_on_hexes = ExplosionEffect_on_hexes;
-    CombatHooks.space_shifting = DoSpaceShifting;
-    CombatHooks.Register_TimeShifting = [](int32_t x, int32_t y, int32_t r, int32_t) {
-        Register_TimeShifting(x, y, r);
-    };
-    CombatHooks.Unregister_TimeShifting = Unregister_TimeShifting;
-    CombatHooks.KelmiteRocketEffect = KelmiteRocketEffect;
-    CombatHooks.DoOilBarrelAttack = DoOilBarrelAttack;
-    CombatHooks.CanBeBurned = CanBeBurned;
-    CombatHooks.BurnEnvironment2 = BurnEnvironment2;
-    CombatHooks.BurnEnvironment = BurnEnvironment;
-    CombatHooks.vyrvi_travu_kolem_nodu = vyrvi_travu_kolem_nodu;
-    CombatHooks.spocti_narocnosti_v_kruhu = spocti_narocnosti_v_kruhu;
-    CombatHooks.rebuild_maps = rebuild_maps;
-    CombatHooks.find_hex_and_node = find_hex_and_node;
-    CombatHooks.zarad_agresivne_budovy = zarad_agresivne_budovy;
-    GameTickHooks.ExplosionEffect_on_hexes = [](TQVUnit& u) { ExplosionEffect_on_hexes(&u, 0, 0); };
-    // sail/world: the kelmite rocket of a script hurts through the fight's wounds.
-    SailWorldHooks.ubliz = [](TQVUnit& u, int32_t damage) { ubliz(u, damage, 0, false); };
-    // session/control: the sessions' ground, campaign and tick services, with the order executor.
-    InstallSessionHooks();
+    // map and units: the simulation as every client plays it, and the craters the explosions
+    // leave.
+    WireSimulation();
+    WireExplosionCraters();
+    // session/orders and session/control: the order executor and the task lists; the sessions'
+    // ground, campaign and tick services.
+    WireOrders();
+    WireSessionServices();
     // net: the server's own client takes its orders from the host, as every client does.
     OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
     UnitSimHooks.MultiGetMsg = MultiGetMsgHook;
@@ -136,22 +58,12 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // peers' checksums differ.
     GameTickHooks.DoMultiplayerLog = DoMultiplayerLog;
     GameTickHooks.DebugLogsDump = DebugLogsDump;
-    // sail/world: the mission's scripts act on the server's world as on every player's, with
-    // the global data the game empties and reads when a mission starts.
-    register_world_sail_functions();
     // ai: the computer players: their tick, saved-game section, unit hooks and built-ins.
     WireComputerPlayers();
     WireComputerPlayersSession();
-    // sail/world: the objectives list travels in the map and saved-game stream.
-    StateSectionHooks.mission_objectives.save = save_mission_objectives;
-    StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
-    // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
-    MicrologicHooks.get = micrologic_get;
-    MicrologicHooks.set = micrologic_set;
-    // session/control: a destroyed building's spawned humans stand near its hex.
-    GameTickHooks.SpawnUnit = [](int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y) {
-        SpawnUnit(cls, 1, x, nation, side, y);
-    };
+    // sail/world: the mission's scripts act on the server's world as on every player's.
+    register_world_sail_functions();
+    // sail/world: the script's global data, emptied and read when a mission starts.
     SessionHooks.clear_global_data = [] {
         clear_global_data(0);
         clear_global_data(1);
@@ -166,8 +78,6 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     }
     server.Hooks.Sleep = [](uint32_t ms) { platform::Sleep(ms); };
     server.Hooks.MapHasTeams = [](const TQVGame& g) { return MapHasTeams(g, false); };
-    // The digest's credit field, as the runner's.
-    SimulationHooks.credit_pool = credit_pool;
     InstallServerGame(server, report, digests);
 }
 

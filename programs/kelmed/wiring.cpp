@@ -1,7 +1,10 @@
 // What the editor connects, grouped by area in start-up order: the only place in kelmed that
-// calls the areas' installers. The windows' own procedures are bound where the windows live.
+// sets hooks or calls the areas' installers. The windows' own procedures are bound where the
+// windows live.
 #include "programs/kelmed/wiring.h"
 
+#include "editor/editor_drawing.h"
+#include "editor/ground_view.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
@@ -9,6 +12,9 @@
 #include "map/fog_objects.h"
 #include "map/wind.h"
 #include "programs/wiring/effects_wiring.h"
+#include "programs/wiring/front_wiring.h"
+#include "programs/wiring/order_wiring.h"
+#include "programs/wiring/session_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "rules/unit_state_hooks.h"
 #include "session/control/game_session.h"
@@ -34,9 +40,10 @@ void WireKelmed() {
         // map, units and session/mission: terrain, move tests, the path search's information and
         // the scripts' unit identifiers, as the editor's game and its mission loads need them.
         WireMissionWorld();
-        // session/control: the sessions' ground, campaign and tick services, with the order
-        // executor and the task-list operations.
-        InstallSessionHooks();
+        // session/orders and session/control: the order executor and the task lists; the
+        // sessions' ground, campaign and tick services.
+        WireOrders();
+        WireSessionServices();
         // session/mission: a logging run's tick digests carry the path-search credit, as the
         // game's and the headless runner's do.
         SimulationHooks.credit_pool = credit_pool;
@@ -74,12 +81,17 @@ void WireKelmed() {
         // front: the game's own front end, whose display, GUI and game-screen steps the editor's
         // game runs in its own order.
         FrontModuleInitialization();
+        WireScriptModes();
         // front: the game's unit lists, info panel and hints follow the units on every pass of
         // its game loop.
         GameLoopHooks.RefreshInterface = RefreshGameInterface;
         // drawing: the test play's map draws the game's explosions, beams, warps, water waves,
         // birds, flies and vehicle smoke.
         WireWorldEffects();
+        // editor: the map view draws its dummy ground layer.
+        editor_draw_hooks.resize_layers = editor_ground_resize;
+        editor_draw_hooks.prepare_layers = editor_ground_prepare;
+        editor_draw_hooks.final_layer = editor_ground_layer;
         return true;
     }();
     (void)wired;

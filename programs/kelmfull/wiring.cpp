@@ -6,12 +6,17 @@
 
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
+#include "core/diag/crash_report.h"
 #include "core/sound/sound_paks.h"
+#include "core/sound/sound_system.h"
+#include "core/startup/join_hooks.h"
+#include "core/startup/kelm_init.h"
 #include "drawing/anim_layer.h"
 #include "drawing/effects_common.h"
 #include "drawing/explosions.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/lasers.h"
+#include "drawing/map_cursor.h"
 #include "drawing/minimap.h"
 #include "drawing/object_frame.h"
 #include "drawing/projectiles.h"
@@ -36,16 +41,17 @@
 #include "front/script_screens.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
-#include "map/bases.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/grass.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
-#include "map/wind.h"
+#include "net/diplomacy.h"
 #include "net/lockstep.h"
+#include "net/online_services.h"
 #include "net/startup_net.h"
+#include "net/steam.h"
 #include "pictures/back_registration.h"
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
@@ -54,6 +60,10 @@
 #include "platform/utf.h"
 #include "programs/wiring/computer_players.h"
 #include "programs/wiring/effects_wiring.h"
+#include "programs/wiring/front_wiring.h"
+#include "programs/wiring/order_wiring.h"
+#include "programs/wiring/session_wiring.h"
+#include "programs/wiring/simulation_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
@@ -62,7 +72,6 @@
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
 #include "sail/world/global_data.h"
-#include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/command/interface_orders.h"
@@ -71,7 +80,6 @@
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
-#include "session/control/saved_sections.h"
 #include "session/control/sync_log.h"
 #include "session/mission/headless.h"
 #include "session/mission/map_stream.h"
@@ -84,20 +92,8 @@
 #include "sound/exclamations.h"
 #include "sound/game_sounds.h"
 #include "sound/unit_sounds.h"
-#include "units/arrival_work.h"
-#include "units/attacks.h"
 #include "units/combat_hooks.h"
-#include "units/dying.h"
-#include "units/field_effects.h"
-#include "units/firing.h"
-#include "units/inside_buildings.h"
-#include "units/path_search.h"
 #include "units/unit_sim_hooks.h"
-#include "units/unit_sim_state.h"
-#include "units/weapons.h"
-#include "units/wild_animals.h"
-#include "units/work_results.h"
-#include "units/wounds.h"
 
 #include <algorithm>
 
@@ -129,84 +125,21 @@ void WireKelmfull() {
     // map, units and session/mission: terrain, move tests, the path search's information and the
     // scripts' unit identifiers.
     WireMissionWorld();
-    // session/control: the sessions' ground, campaign and tick services, with the order executor
-    // and the task-list operations.
-    InstallSessionHooks();
+    // session/orders and session/control: the order executor and the task lists; the sessions'
+    // ground, campaign and tick services.
+    WireOrders();
+    WireSessionServices();
+    // map, units and the saved games: the simulation every player's game and the server run,
+    // the saved game's sections and the replays.
+    WireSimulation();
+    WireSavedGamesAndReplays();
     // ai: the computer players: their tick, saved-game section, unit hooks and built-ins.
     WireComputerPlayers();
     WireComputerPlayersSession();
-    // session/mission: a logging run's tick digests carry the path-search credit, as the
-    // headless runner's do.
-    SimulationHooks.credit_pool = credit_pool;
-    // map: the wind, a step each game tick, and its state in the saved game's section.
-    GameTickHooks.do_wind = do_wind;
-    MicrologicHooks.get_wind_time = get_wind_time;
-    MicrologicHooks.set_wind_time = set_wind_time;
-    MicrologicHooks.get_wind = get_wind;
-    MicrologicHooks.set_wind = set_wind;
-    // map: craters: the crater each explosion leaves (the explosion generator's share of the
-    // simulation: its picture sequence is the effects drawing's), cleared with the game.
-    CombatHooks.vybuch_generuj = [](int32_t x, int32_t y, int32_t node, int32_t kind, int32_t,
-                                    bool) { crater_of_explosion(x, y, node, kind); };
-    GameTickHooks.vybuch_generuj = crater_of_explosion;
-    UnitStateHooks.fleky_clear = fleky_clear;
     // The fog tells the craters which hexes the player sees.
     FogObjectHooks.fleky_hex_je_nove_videt = fleky_hex_je_nove_videt;
     FogObjectHooks.fleky_hex_upadl_do_fogu = fleky_hex_upadl_do_fogu;
     FogObjectHooks.fleky_reset_fog = fleky_reset_fog;
-    // units: the wild animals: their reactions to the units around them, their idle routines,
-    // the tiger walking on, and the animal a taming human may tame.
-    UnitSimHooks.animal_reaction = animal_reaction;
-    UnitSimHooks.animal_idle = animal_idle;
-    UnitSimHooks.runner_idle = runner_idle;
-    UnitSimHooks.GetUnitCanTame = GetUnitCanTame;
-    // units: work: what a task starts at its target (research, vehicles paid from the base,
-    // upgrades, founding buildings, entering buildings, carrying, helping to build, repairing,
-    // healing), the tasks of humans inside buildings, the new vehicle leaving its factory, and the
-    // work results; the construct order asks the same price check.
-    UnitSimHooks.task_at_once = work_task_at_once;
-    UnitSimHooks.task_near = work_task_near;
-    UnitSimHooks.task_arrival = work_task_arrived;
-    UnitSimHooks.Teleport_unit = TeleportUnitTo;
-    UnitSimHooks.pln_ukol_v_budove = pln_ukol_v_budove;
-    UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
-    UnitSimHooks.work_result = work_result;
-    OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
-    // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
-    // corpses, and the limited teleport's push.
-    UnitSimHooks.weapons_pass = weapons_tick;
-    UnitSimHooks.jednotka_v_dostrelu = jednotka_v_dostrelu_hook;
-    UnitSimHooks.vystreli_na_misto = vystreli_na_misto;
-    UnitSimHooks.register_contamination = register_contamination;
-    UnitSimHooks.kelmite_explosion_in_flight = kelmite_explosion_in_flight;
-    UnitStateHooks.attacks = time_slowdown_attacks;
-    GameTickHooks.zpracuj_miny = zpracuj_miny;
-    GameTickHooks.zpracuj_utoky = zpracuj_utoky;
-    GameTickHooks.zpracuj_umirani = zpracuj_umirani;
-    GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
-    CombatHooks.ShiftUnit = [](TQVUnit& u, int32_t dir, int32_t n) { ShiftUnit(&u, n, dir); };
-    // units: the fight's field effects: blasts, the kelmite blast, the oil barrel, space and time
-    // shifting, burning; the grass a charge tears, the cost and sight maps it changes, the volley's
-    // landing hexes, and the base's buildings gathered again after its depot recovered.
-    CombatHooks.ExplosionEffect_on_hexes = ExplosionEffect_on_hexes;
-    CombatHooks.space_shifting = DoSpaceShifting;
-    CombatHooks.Register_TimeShifting = [](int32_t x, int32_t y, int32_t r, int32_t) {
-        Register_TimeShifting(x, y, r);
-    };
-    CombatHooks.Unregister_TimeShifting = Unregister_TimeShifting;
-    CombatHooks.KelmiteRocketEffect = KelmiteRocketEffect;
-    CombatHooks.DoOilBarrelAttack = DoOilBarrelAttack;
-    CombatHooks.CanBeBurned = CanBeBurned;
-    CombatHooks.BurnEnvironment2 = BurnEnvironment2;
-    CombatHooks.BurnEnvironment = BurnEnvironment;
-    CombatHooks.vyrvi_travu_kolem_nodu = vyrvi_travu_kolem_nodu;
-    CombatHooks.spocti_narocnosti_v_kruhu = spocti_narocnosti_v_kruhu;
-    CombatHooks.rebuild_maps = rebuild_maps;
-    CombatHooks.find_hex_and_node = find_hex_and_node;
-    CombatHooks.zarad_agresivne_budovy = zarad_agresivne_budovy;
-    GameTickHooks.ExplosionEffect_on_hexes = [](TQVUnit& u) { ExplosionEffect_on_hexes(&u, 0, 0); };
-    // sail/world: the kelmite rocket of a script hurts through the fight's wounds.
-    SailWorldHooks.ubliz = [](TQVUnit& u, int32_t damage) { ubliz(u, damage, 0, false); };
     // sound and the view: the weapons' and units' special sounds, the selected building's sound
     // after it recovered, and the kelmite blast's centring and film.
     CombatHooks.weapon_sound = weapon_sound;
@@ -221,13 +154,17 @@ void WireKelmfull() {
         SetCursorState(CursorState_Normal);
         akt_command = 0;
     };
-    // core/sound: the global start's sound system and the core's end of it.
-    SoundModuleInitialization();
+    // core/sound: the global start's sound system and the core's end of it; the sound thread's
+    // errors reach the error system.
+    RegisterSoundThreadError();
+    PSndSysInitHook = PSndSysInit;
+    PSndSysDoneHook = PSndSysDone;
     // front: the interface's Lua, the GUI library, the window's procedures, the game screen's
     // session hooks (mission load, game loop, input, orders, sounds, script modes), the start
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
     // screenshots) and the front end's start-up steps.
     FrontModuleInitialization();
+    WireScriptModes();
     // drawing: the shots, explosions, beams, double lasers and teleport pictures the fight, the
     // unit tick, the scripts and the orders start; their saved-game sections and sounds.
     CombatHooks.strely_jednotka_vystrelila = [](TQVUnit& u, int32_t time, int32_t x, int32_t y,
@@ -251,7 +188,7 @@ void WireKelmfull() {
     StateSectionHooks.explosions = {vybuch_section_save, vybuch_section_load};
     StateSectionHooks.laser_efects = {laser_section_save, laser_section_load};
     EffectHooks.zvuk_vybuchu = zvuk_vybuchu;
-    // The explosions leave their craters on the map's crater table.
+    // map: the explosion generator's picture step leaves the explosion's crater.
     EffectHooks.fleky_create_new = fleky_create_new;
     EffectHooks.explosion_sound_files = sound_folder_files;
     // session/control: the multiplayer sync log, its checksum order every 20 ticks and its dump
@@ -307,6 +244,8 @@ void WireKelmfull() {
     MissionLoadHooks.priprav_paletu_travy = [] { priprav_paletu_travy(); };
     // drawing: a unit given to another side takes that side's colours.
     OrderHooks.prebarvi_jednotku = prebarvi_jednotku;
+    // front: the game screen's commands ask their questions in the game's message box.
+    GameScreenCommandHooks.Ask = AskGameQuestion;
     // session/control: the game screen's restart commands start the mission again, from its quick
     // save or from its start.
     GameScreenCommandHooks.RestartMission = [](bool quick) {
@@ -322,7 +261,40 @@ void WireKelmfull() {
     CombatHooks.SpecEnableExclamations = [](bool on) { SpecEnableExclamations = on; };
     // session/command and front: the selection, the orders from the interface, the map's mouse,
     // keys and cursor, and the game screen's hints, chat, faces and side switch.
-    InstallCommandHooks();
+    InputHooks.MouseChange = [](uint32_t shift, int32_t x, int32_t y) {
+        MouseChange(x, y, static_cast<uint8_t>(shift));
+    };
+    InputHooks.game_key_down = [](uint32_t key, uint32_t shift) {
+        return game_key_down(key, static_cast<uint8_t>(shift));
+    };
+    InputHooks.game_key_up = [](uint32_t key, uint32_t shift) {
+        return game_key_up(key, static_cast<uint8_t>(shift));
+    };
+    MouseInputHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };
+    MouseInputHooks.SelectRemark = [](TQVUnit& unit) {
+        if (ProcessExclamationHook) ProcessExclamationHook(at_SelectUnit, &unit, ex_Select);
+    };
+    MouseInputHooks.SwitchEditModeRequest = [] { to_edit_mode = !(edit_mode || to_edit_mode); };
+    // The screen's icon commands (selection undo and redo) reach the game's key handler.
+    GameScreenCommandHooks.GameKeyDown = [](uint32_t key) {
+        uint32_t k = key;
+        GameKeyDown(k, 0);
+    };
+    GameTickHooks.ProcessCursor = ProcessCursor;
+    UnitStateHooks.deselect_all = deselect_all;
+    UnitStateHooks.SelectUnit = [](TQVUnit& unit) { SelectUnit(&unit, 0, false); };
+    UnitStateHooks.selection_lost = unit_will_be_destroyed;
+    OrderHooks.Deselect = [](TQVUnit& unit) { Deselect_unit(&unit); };
+    OrderHooks.find_and_set_active_unit = find_and_set_active_unit;
+    SIH_Proc = _SIHProc;
+    // Each session starts with no selection, empty groups and the cursor at rest; a closed game
+    // frees the mouse's structures and closes the game screen.
+    Chain(SessionHooks.reset_for_load, reset_command_state);
+    Chain(SessionHooks.free_game, mouse_destroy_all_structures);
+    SessionHooks.UICloseGame = _UICloseGame;
+    GameScreenCommandHooks.SetSide = [](int32_t side) {
+        if (GameScreen) GameScreen->SetSide(side);
+    };
     // sail/world and front: the scripts' questions and screens in the game's message boxes, their
     // selection, their Lua statements, and the multiplayer host test and chat.
     GameTickHooks.GameDialog = ScriptGameDialog;
@@ -336,30 +308,12 @@ void WireKelmfull() {
     SailScreenHooks.load_colors = ScriptLoadColors;
     SailScreenHooks.cache_colors = ScriptCacheColors;
     SailScreenHooks.load_png_override = ScriptLoadPNGOverride;
-    // sail/world: the objectives list travels in the map and saved-game stream.
-    StateSectionHooks.mission_objectives.save = save_mission_objectives;
-    StateSectionHooks.mission_objectives.load = load_mission_objectives_full;
-    // session/control: the saved game: the bases, sight areas, attacks and corpses in its stream
-    // with the path search's credit pool and the unit tick's start unit; the script's global data
-    // as its input file; a changed script told in the game's box; a save by name loaded from the
+    // session/control: a changed script told in the game's box; a save by name loaded from the
     // profile's archive (or the folder of an older save).
-    StateSectionHooks.bases = {save_bases, load_bases};
-    StateSectionHooks.see_area = {save_see_area, load_see_area};
-    StateSectionHooks.attacks = {save_attacks, load_attacks};
-    StateSectionHooks.coldmeat = {save_coldmeat, load_coldmeat};
-    SavedGameHooks.save_global_data = [](const std::string& file) {
-        save_global_data(file, 0, false);
-    };
     SavedGameHooks.GameDialog = [](const std::string& text) {
         ScriptGameDialog(platform::Utf8ToUtf16(text), {u"OK"});
     };
-    // session/orders: the replay records what the order executor carries out and what the
-    // scripts re-seed; while one plays the queue takes no other orders and the scripts keep the
-    // streams as the replay has them; a closing session writes its recording, or ends playback.
-    OrderHooks.AddReplayMessage = [](const std::string& m) { ReplaySystem.AddMessage(m, false); };
-    OrderQueueHooks.ReplayPlaying = [] { return ReplayPlaying; };
-    SailReplayPlaying = [] { return ReplayPlaying; };
-    SailRecordRandoms = [] { ReplaySystem.AddRandoms(false); };
+    // session/orders: a closing session writes its replay's recording, or ends its playback.
     SessionHooks.SaveReplay = [] { ReplaySystem.Save(); };
     SessionHooks.StopReplayPlaying = [] { ReplayPlaying = false; };
     SessionHooks.load_game = [](const std::string& name) {
@@ -369,13 +323,6 @@ void WireKelmfull() {
         else
             load_game(name, false);
     };
-    // units: a saved game's micro-logic values: the path-search credit and the unit pass's start.
-    MicrologicHooks.get = micrologic_get;
-    MicrologicHooks.set = micrologic_set;
-    // session/control: a destroyed building's spawned humans stand near its hex.
-    GameTickHooks.SpawnUnit = [](int32_t cls, int32_t side, int32_t nation, int32_t x, int32_t y) {
-        SpawnUnit(cls, 1, x, nation, side, y);
-    };
     // session/command and drawing: the mouse's rectangle, formation preview and cursor, drawn
     // after the animation layer's selection stage; the rectangle in colour -1.
     AnimLayerHooks.mouse_draw = mouse_draw;
@@ -383,6 +330,8 @@ void WireKelmfull() {
         draw_backup_line_(x0, y0, x1, y1, 0xFFFF);
     };
     MouseInputHooks.SetMouseCursor = SetMouseCursor;
+    // drawing: the map cursor's picture from the cursor sprite sets, for the cursor texture.
+    DrawMapCursorHook = draw_map_cursor;
     // session/command: the standard cursor after a modal loop and a closed game; the mouse's map
     // point and a dragged rectangle follow the scrolling view; the simulation chooses a new
     // active unit when the active one falls or cannot be active any more; the health bars ask
@@ -446,8 +395,30 @@ void WireKelmfull() {
         return ButtonMenu && key <= 0xFFFF && ButtonMenu->TestShortcuts(uint16_t(key));
     };
     SelectionHooks.obnov_seznamy = obnov_seznamy;
-    // net: the start-up and closing steps, joining and diplomacy orders.
-    NetModuleInitialization();
+    // net: joining: the address a command line or the master server gives, the master server's
+    // game ids and the join code.
+    JoinHooks().ParseZoneIP = ParseZoneIP;
+    JoinHooks().SetMasterServerGameIds = SetMasterServerGameIds;
+    JoinHooks().MasterServerGameIds = MasterServerGameIds;
+    JoinHooks().ZoneHostJoinCode = ZoneHostJoinCode;
+    // net: the start-up and closing steps of the multiplayer layer.
+    KelmInitSteps().CreateConnLostForm = CreateConnLostForm;
+    KelmInitSteps().CheckForUpdates = [] { CheckForUpdates(); };
+    KelmInitSteps().Steam_Init = [] { Steam_Init(); };
+    KelmInitSteps().GetIPFromMS = GetIPFromMasterServer;
+    KelmInitSteps().SendClanbaseClosing = SendClanbaseClosing;
+    KelmInitSteps().SendStatisticsClosing = SendStatisticsClosing;
+    KelmInitSteps().DoneMulti = DoneMultiplayer;
+    // net: the attitude and diplomacy orders reach the diplomacy matrix when they run.
+    OrderHooks.DiplomacySetState = [](int32_t a, int32_t b, int32_t s) {
+        Diplomacy.SetState(a, b, s);
+    };
+    OrderHooks.DiplomacyRequestState = [](int32_t a, int32_t b, int32_t s) {
+        Diplomacy.DiplomacyRequestState(a, b, s);
+    };
+    // net: the program's client, and in the crash report whether it had joined a game.
+    CreateMultiClient();
+    CrashGameInfoHooks.push_back(ReportJoinedGame);
     // net: in a multiplayer game the player's orders go to the host, and each tick takes the
     // host's.
     OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;

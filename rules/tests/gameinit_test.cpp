@@ -1,6 +1,7 @@
 // The loader: mode folders and their fall-back, the file grammar, unknown sections, errors with
 // their lines, resets between loads and the engine start.
 #include "core/text/text_ids.h"
+#include "rules/custom_animation.h"
 #include "rules/tests/rules_fixture.h"
 #include "rules/world_rules.h"
 
@@ -116,18 +117,15 @@ TEST_F(RulesTest, EngineStartRemembersTheModeAnnouncesThePhaseAndLoads) {
     phases.clear();
     SetLoadingPhaseProc old = SetLoadingPhase;
     SetLoadingPhase = [](int32_t id) { phases.push_back(id); };
-    int customLoads = 0;
-    LoadCustomAnimationsHook = [&] {
-        ++customLoads;
-        EXPECT_EQ(defsides.sides[1].name, "One") << "custom animations load after the rules";
-    };
+    FreeCustomAnimations();
     PutRules("sides", "SIDES SIDE 1 NAME One END_OF_SIDES");
     skirmish = true;
     gameinit_engine_start();
     SetLoadingPhase = old;
     EXPECT_EQ(GameInit_LastMode, 2);
     EXPECT_EQ(phases, std::vector<int32_t>{TID_Msg_Loading_GameInit});
-    EXPECT_EQ(customLoads, 1);
+    EXPECT_TRUE(CustomAnimationINI) << "the custom animations load with the rules";
+    FreeCustomAnimations();
     gameinit_engine_close();
 }
 

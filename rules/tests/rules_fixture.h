@@ -41,7 +41,6 @@ protected:
         reset_gameinit();
         Multiplayer = false;
         skirmish = false;
-        LoadCustomAnimationsHook = nullptr;
         ResetGameFileHooks();
     }
 

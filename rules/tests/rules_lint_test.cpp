@@ -136,7 +136,9 @@ TEST_F(RulesLint, EveryShippedRulesFileIsOneTheLoaderReads) {
             const std::string rest = name.substr(folder.size());
             if (rest.find('\\') != std::string::npos) continue;
             EXPECT_TRUE(known.count(rest)) << name << " is read by no mode";
-            if (folder == folders[0] && rest.size() > 4 && rest.substr(rest.size() - 4) == ".txt")
+            // The custom animations are a table of their own, beside the list.
+            if (folder == folders[0] && rest != "customanimation.txt" && rest.size() > 4 &&
+                rest.substr(rest.size() - 4) == ".txt")
                 ++common;
         }
     }

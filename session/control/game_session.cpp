@@ -91,38 +91,33 @@ void start_loaded_mission() {
 
 } // namespace
 
-void InstallSessionHooks() {
-    InstallOrderHooks();
-    // The map's painted ground and its ground animations.
-    MapFinishHooks.load_ground_image = [](const std::string& file) {
-        grsec_load("groundbi\\" + file);
-    };
-    MapFinishHooks.animground_add = [](int32_t slot, const std::string& path, int32_t x,
-                                       int32_t y) { animground_add(slot, path, x, y); };
-    MapFinishHooks.animground_clear = animground_kill_all;
-    MapFinishHooks.animground_list = [](auto& list) {
-        for (int32_t slot = 0; slot < MaxGroundAnims; ++slot)
-            if (const tanimground* a = animground[size_t(slot)].get(); a && !a->basefile.empty())
-                list.emplace_back(slot, a->basefile, a->base_x, a->base_y);
-    };
-    GameTickHooks.SetGameOptions = SetGameOptions;
-    GameTickHooks.CenterViewScrolling = [] { CenterOnTarget(); };
-    GameTickHooks.in_campaign = [] { return !current_camp_save.empty(); };
-    // The campaign services: the definition and save tree, a save by file name, its successor.
-    SessionHooks.read_campaign = read_campaign;
-    SessionHooks.camp_save = [](const std::string& file) -> std::optional<TCampSaveView> {
-        const tcampsave* save = get_camp_save_by_fname(file);
-        if (!save) return std::nullopt;
-        return TCampSaveView{save->fname, save->prev == nullptr,
-                             campaign.missions[static_cast<size_t>(save->mission)].nnext};
-    };
-    SessionHooks.next_mission = [](const std::string& file, int32_t answer) {
-        const tcampsave* save = get_camp_save_by_fname(file);
-        const int32_t next = save ? GetNextMissionNum(*save, answer) : -1;
-        if (next < 0) return TCampMissionView{};
-        const tcampmission& m = campaign.missions[static_cast<size_t>(next)];
-        return TCampMissionView{m.map, m.subcamp};
-    };
+void load_map_ground_image(const std::string& file) {
+    grsec_load("groundbi\\" + file);
+}
+
+void list_ground_anims(std::vector<std::tuple<int32_t, std::string, int32_t, int32_t>>& list) {
+    for (int32_t slot = 0; slot < MaxGroundAnims; ++slot)
+        if (const tanimground* a = animground[size_t(slot)].get(); a && !a->basefile.empty())
+            list.emplace_back(slot, a->basefile, a->base_x, a->base_y);
+}
+
+bool playing_campaign() {
+    return !current_camp_save.empty();
+}
+
+std::optional<TCampSaveView> camp_save_view(const std::string& file) {
+    const tcampsave* save = get_camp_save_by_fname(file);
+    if (!save) return std::nullopt;
+    return TCampSaveView{save->fname, save->prev == nullptr,
+                         campaign.missions[static_cast<size_t>(save->mission)].nnext};
+}
+
+TCampMissionView next_camp_mission(const std::string& file, int32_t answer) {
+    const tcampsave* save = get_camp_save_by_fname(file);
+    const int32_t next = save ? GetNextMissionNum(*save, answer) : -1;
+    if (next < 0) return TCampMissionView{};
+    const tcampmission& m = campaign.missions[static_cast<size_t>(next)];
+    return TCampMissionView{m.map, m.subcamp};
 }
 
 void InitSessionView() {

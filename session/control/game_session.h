@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kelm {
@@ -115,8 +116,16 @@ inline TSessionHooks SessionHooks;
     X(TSessionHooks, CommonHint)                                                                   \
     X(TSessionHooks, SetLocalModes)
 
-// The session's hooks into the orders, the game tick and the view.
-void InstallSessionHooks();
+// The session's services in the shape of its hooks. The map's painted ground, "groundbi\" + file.
+void load_map_ground_image(const std::string& file);
+// Every live ground animation with a base file: slot, path, x, y.
+void list_ground_anims(std::vector<std::tuple<int32_t, std::string, int32_t, int32_t>>& list);
+// Whether the game plays a campaign's mission.
+bool playing_campaign();
+// The campaign save of the file name, as the session reads it; none for an unknown name.
+std::optional<TCampSaveView> camp_save_view(const std::string& file);
+// The campaign mission that follows the save's mission for the answer; empty for none.
+TCampMissionView next_camp_mission(const std::string& file, int32_t answer);
 // The view rectangle at (0, 0), 100 x 100, zoom 1.
 void InitSessionView();
 // Hold ground on and the run-away modes off for all ten sides.

@@ -780,10 +780,4 @@ void zpracuj_novy_prikaz(const std::string& message) {
     TExecution{message, m}.run();
 }
 
-void InstallOrderHooks() {
-    InstallTaskListHooks();
-    UnitSimHooks.msg_get = [](std::string& message) { return msg_get(message); };
-    UnitSimHooks.zpracuj_novy_prikaz = zpracuj_novy_prikaz;
-}
-
 } // namespace kelm

@@ -81,8 +81,4 @@ bool reaguj_na_ukol_move_in_group(TQVUnit& unit, bool always);
 // The per-side behaviour modes game options change.
 void set_game_option(int32_t option, int32_t side, bool on);
 
-// The order queue and executor as the unit simulation's order intake, and the task-list
-// operations as its hooks.
-void InstallOrderHooks();
-
 } // namespace kelm

@@ -383,26 +383,30 @@ void ShiftUnit(TQVUnit* u, int32_t intensity, int32_t direction) {
     }
 }
 
-void InstallTaskListHooks() {
-    using Op = tukol* (*)(TQVUnit&, bool);
-    auto adapt = [](Op op) {
-        return
-            [op](TQVUnit& u, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target, bool player) {
-                tukol* t = op(u, player);
-                t->druh = kind;
-                t->cilxs = x;
-                t->cilys = y;
-                t->cilobj = target;
-            };
-    };
-    UnitSimHooks.nahrad_ukoly_novym = adapt(&nahrad_ukoly_novym);
-    UnitSimHooks.pridej_dalsi_ukol = adapt(&pridej_dalsi_ukol);
-    UnitSimHooks.pridej_okamzity_ukol = adapt(&pridej_okamzity_ukol);
-    UnitSimHooks.Prenes_ukoly = [](TQVUnit& from, TQVUnit& to) { Prenes_ukoly(&from, &to); };
-    UnitSimHooks.Vystup_z_vozidla = [](TQVVehicle& vehicle) { Vystup_z_vozidla(vehicle); };
-    UnitSimHooks.Utec_kdo_muze = [](TQVUnit& unit, int32_t x, int32_t y, int32_t distance) {
-        Utec_kdo_muze(unit, x, y, distance);
-    };
+namespace {
+
+void fill_task(tukol* t, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target) {
+    t->druh = kind;
+    t->cilxs = x;
+    t->cilys = y;
+    t->cilobj = target;
+}
+
+} // namespace
+
+void nahrad_ukoly_novym_task(TQVUnit& unit, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target,
+                             bool player) {
+    fill_task(nahrad_ukoly_novym(unit, player), kind, x, y, target);
+}
+
+void pridej_dalsi_ukol_task(TQVUnit& unit, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target,
+                            bool player) {
+    fill_task(pridej_dalsi_ukol(unit, player), kind, x, y, target);
+}
+
+void pridej_okamzity_ukol_task(TQVUnit& unit, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target,
+                               bool player) {
+    fill_task(pridej_okamzity_ukol(unit, player), kind, x, y, target);
 }
 
 } // namespace kelm

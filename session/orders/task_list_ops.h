@@ -58,7 +58,13 @@ extern std::function<void(int32_t x, int32_t y, int32_t style)> vybuch_warp;
 // Script event 61 (driver, vehicle) when a dying vehicle's driver gets out.
 constexpr int32_t SE_EvacuateVehicle = 61;
 
-// Sets the unit simulation's task-list hooks to these operations.
-void InstallTaskListHooks();
+// The three task-list operations in the shape of the unit simulation's hooks: the new task of
+// the kind goes to (x, y) and the target, given by the player or not.
+void nahrad_ukoly_novym_task(TQVUnit& unit, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target,
+                             bool player);
+void pridej_dalsi_ukol_task(TQVUnit& unit, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target,
+                            bool player);
+void pridej_okamzity_ukol_task(TQVUnit& unit, ttaskkind kind, int32_t x, int32_t y, TQVUnit* target,
+                               bool player);
 
 } // namespace kelm

@@ -103,21 +103,12 @@ TEST_F(SoundPaksTest, TheStacksLinkData5EveryLanguageAndTheOfficialPatchesInOrde
     EXPECT_NE(SoundPak_Dir->PakDir.find("/sound/"), std::string::npos);
 }
 
-TEST_F(SoundPaksTest, TheModuleStartHandsTheStartAndTheEndToTheStartUp) {
+TEST_F(SoundPaksTest, TheSoundSystemsStartOpensItsArchivesAndItsEndClosesThem) {
     Pack("Data2", {{"Effects\\a.wav", WavText(400, 1)}});
-    const SoundInitProc savedInit = PSndSysInitHook;
-    const PlainProc savedDone = PSndSysDoneHook;
-    PSndSysInitHook = nullptr;
-    PSndSysDoneHook = nullptr;
-    SoundModuleInitialization();
-    // The global initialisation starts the sound system through its hook, the core's end ends it.
-    ASSERT_TRUE(PSndSysInitHook && PSndSysDoneHook);
-    PSndSysInitHook({});
+    PSndSysInit({});
     EXPECT_TRUE(Sound && SoundPak && SoundPak2);
-    PSndSysDoneHook();
+    PSndSysDone();
     EXPECT_FALSE(Sound || SoundPak || SoundPak2);
-    PSndSysInitHook = savedInit;
-    PSndSysDoneHook = savedDone;
 }
 
 TEST_F(SoundPaksTest, AModsSoundsComeFromModQvpThenSoundQvpThenItsSoundFolder) {

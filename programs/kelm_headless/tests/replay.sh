@@ -2,12 +2,7 @@
 # A replay recorded by the runner plays back with the same per-tick digests, though the playing
 # run is given no orders; a damaged replay is refused with exit code 2.
 #   replay.sh RUNNER GAME ORDERS WORK
-set -u
-runner=$1 game=$2 orders=$3 work=$4
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || exit 1
-fail() { echo "$1"; exit 1; }
+. "$(dirname "$0")/common.sh"
 "$runner" demo --game "$game" --ticks 1300 --orders "$orders" --record-replay rp >recorded.txt \
     2>err.txt || fail "recording failed: $(cat err.txt)"
 count=$(ls rp/demo | wc -l)

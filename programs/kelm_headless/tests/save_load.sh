@@ -1,16 +1,12 @@
 #!/bin/bash
 # The saved game through the runner: a run that saves after tick N prints what a run without the
 # save prints; a run started from the save prints the digests the run that never stopped prints
-# after tick N, order for order; a save loaded and saved
+# after tick N, order for order (its credit field is the path search's saved micro-logic value, so
+# a save that lost it goes another way); a save loaded and saved
 # again holds the same bytes (the archive's random trailer aside); a save cut short or damaged is
 # refused with exit code 2 and the load error, never a crash.
 #   save_load.sh RUNNER GAME ORDERS WORK
-set -u
-runner=$1 game=$2 orders=$3 work=$4
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || exit 1
-fail() { echo "$1"; exit 1; }
+. "$(dirname "$0")/common.sh"
 "$runner" demo --game "$game" --ticks 300 --orders "$orders" >straight.txt || fail "straight run failed"
 "$runner" demo --game "$game" --ticks 300 --orders "$orders" --save-at 150 s150.qvp >saving.txt ||
     fail "saving run failed"

@@ -429,7 +429,6 @@ const std::vector<TAbsence> kAbsent = {
     {"RecolourToSideHook", "draws nothing: no pictures, palettes or layers"},
     {"ProcessExclamationHook", "plays no sounds"},
     {"CanPlayerControlHook", "has no player who selects or commands units"},
-    {"LoadCustomAnimationsHook", "set by the custom animations' wiring"},
     {"ClearParticleImagesHook", "draws nothing: no pictures, palettes or layers"},
     {"AddParticleImageHook", "draws nothing: no pictures, palettes or layers"},
     {"FreeUnitPicturesHook", "draws nothing: no pictures, palettes or layers"},

@@ -14,27 +14,13 @@
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
-# A 1024 x 768 window centred on a 1280 x 1024 screen; the menu's Play button (menu.lua).
+# A 1024 x 768 window centred on a 1280 x 1024 screen.
 ox=128; oy=128
-play="$((ox + 512)) $((oy + 200 + 22))"
 region="$ox $oy 1024 768"
 
-cat > "$work/run.sh" <<INNER
-#!/usr/bin/env bash
-"$program" SKIP LOG WINDOW CUSTOMRES 1024 768 &
-pid=\$!
-for try in \$(seq 1 40); do
-    sleep 1
-    xwd -root -silent > "$work/menu.xwd" || continue
-    [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 512 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && break
-done
-xdotool mousemove $play click 1
-ticked=""
-for try in \$(seq 1 40); do
-    sleep 1
-    grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
-done
-[ -n "\$ticked" ] || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
+{
+    play_prelude 1024 768 $ox $oy
+    cat <<INNER
 # The mouse in the middle of the view, a few frames, the first picture.
 xdotool mousemove $((ox + 512)) $((oy + 384))
 sleep 4
@@ -50,6 +36,7 @@ done
 kill -TERM \$pid
 wait \$pid
 INNER
+} > "$work/run.sh"
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh" || { echo "game view: the run failed"; exit 1; }
 

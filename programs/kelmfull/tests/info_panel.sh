@@ -11,28 +11,14 @@
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
-# A 640 x 480 window centred on an 800 x 600 screen; the menu's Play button (menu.lua).
+# A 640 x 480 window centred on an 800 x 600 screen.
 ox=80; oy=60
-play="$((ox + 320)) $((oy + 200 + 22))"
 px=$((ox + 640 - 330))
 panel="$px $((oy + 10)) 320 110"
 
-cat > "$work/run.sh" <<INNER
-#!/usr/bin/env bash
-"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
-pid=\$!
-for try in \$(seq 1 40); do
-    sleep 1
-    xwd -root -silent > "$work/menu.xwd" || continue
-    [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && break
-done
-xdotool mousemove $play click 1
-ticked=""
-for try in \$(seq 1 40); do
-    sleep 1
-    grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
-done
-[ -n "\$ticked" ] || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
+{
+    play_prelude 640 480 $ox $oy
+    cat <<INNER
 xdotool mousemove $((ox + 320)) $((oy + 240))
 sleep 2
 xwd -root -silent > "$work/before.xwd"
@@ -63,6 +49,7 @@ fi
 kill -TERM \$pid
 wait \$pid
 INNER
+} > "$work/run.sh"
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || { echo "info panel: the run failed"; exit 1; }
 

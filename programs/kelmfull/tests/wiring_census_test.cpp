@@ -34,6 +34,7 @@
 #include "front/comm_panel.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
+#include "front/fps_limiter.h"
 #include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
@@ -370,23 +371,22 @@ const std::vector<TAbsence> kAbsent = {
     {"TInterfaceActionHooks.LobbyServerListClick", "the game has no online lobby's server list"},
     {"TInterfaceActionHooks.LobbyServerListIdle", "the game has no online lobby's server list"},
     {"TInterfaceActionHooks.ShowError", "the message box of ShowGameMessage answers"},
-    {"TGameScreenCommandHooks.Ask",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
-    {"TGameScreenCommandHooks.ShowLoadSave",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
-    {"TGameScreenCommandHooks.ShowInGameMenu",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+    {"TGameScreenCommandHooks.ShowLoadSave", "the load and save dialogs are the interface scripts' "
+                                             "placeholder forms, which the game does not open"},
+    {"TGameScreenCommandHooks.ShowInGameMenu", "the game has no in-game menu form: F10 shows none"},
     {"TGameScreenCommandHooks.PlayMenuSound",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+     "its commands come from the in-game menu, which the game does not have"},
     {"TGameScreenCommandHooks.ShowMissionObjectives",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+     "asked only from the in-game menu, which the game does not have"},
     {"TGameScreenCommandHooks.SaveGame",
-     "set by the game screen commands' wiring (their targets: menus, saves, restart, side)"},
+     "asked only by the in-game menu's save and quit, which the game does not have"},
     {"TLoadingScreenHooks.show", "set by the loading screen's wiring"},
     {"TLoadingScreenHooks.hide", "set by the loading screen's wiring"},
-    {"TModSwitchHooks.LeagueMapListStale", "set by the mod switch's services' wiring"},
-    {"TModSwitchHooks.CommandIconsInit", "set by the mod switch's services' wiring"},
-    {"TModSwitchHooks.JoinAfterRestart", "set by the mod switch's services' wiring"},
+    {"TModSwitchHooks.LeagueMapListStale", "the game keeps no league map list to fetch again"},
+    {"TModSwitchHooks.CommandIconsInit",
+     "the demo data has no button file (Interface\\Buttons.txt) for InitGameUIDef to read"},
+    {"TModSwitchHooks.JoinAfterRestart",
+     "the frame procedure continues no join after a GUI restart"},
 #if !defined(KELM_CENSUS_WIRING_OF_LUACONSOLE)
     {"TModSwitchHooks.ModLoaded", "only the Lua developer window (kelm_luaconsole) follows a mod"},
 #endif
@@ -627,6 +627,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_FRONT_MAIN_WINDOW_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_MODS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_MENU_LUA_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_FRONT_FPS_LIMITER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_GAME_SOUND_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_STARTUP_PROFILE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_STARTUP_APP_EXIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

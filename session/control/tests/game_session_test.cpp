@@ -27,6 +27,7 @@
 #include "sail/compiler/driver.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
+#include "session/control/testing/session_hooks.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/multi_def.h"
@@ -58,7 +59,7 @@ protected:
         ResetGameTickState();
         GameTickHooks = {};
         prepare_session(1);
-        InstallSessionHooks();
+        kelm::testing::SetSessionHooks();
         InitSessionEngine();
         OrderHooks.RunLua = [this](const std::string& s) { lua.push_back(s); };
         SessionHooks.CommonHint = [this](int32_t h) { hints.push_back(h); };

@@ -3,6 +3,7 @@
 #include "rules/unit_table.h"
 #include "session/orders/order_executor.h"
 #include "session/orders/order_format.h"
+#include "session/orders/testing/order_hooks.h"
 #include "session/tick/testing/game_world.h"
 #include "units/state_digest.h"
 
@@ -19,7 +20,7 @@ struct TFuzzWorld {
     TFuzzWorld() {
         for (int32_t i = 0; i < 6; ++i)
             world.AddHuman(4 + i, 6 + (i % 3), 1 + i % 3);
-        kelm::InstallOrderHooks();
+        kelm::testing::SetOrderHooks();
         kelm::OrderHooks = {};
         kelm::OrderHooks.OrderDropped = [](const std::string&, const std::string&) {};
     }

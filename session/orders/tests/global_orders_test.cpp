@@ -11,6 +11,7 @@
 #include "session/orders/order_executor.h"
 #include "session/orders/order_format.h"
 #include "session/orders/order_queue.h"
+#include "session/orders/testing/order_hooks.h"
 #include "session/tick/game_tick.h"
 #include "session/tick/testing/game_world.h"
 #include "units/unit_sim_hooks.h"
@@ -26,7 +27,7 @@ using test::TGameWorld;
 class GlobalOrders : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallOrderHooks();
+        kelm::testing::SetOrderHooks();
         OrderHooks = {};
         OrderHooks.RunLua = [this](const std::string& s) { lua.push_back(s); };
         OrderHooks.OrderDropped = [this](const std::string& m, const std::string&) {

@@ -11,6 +11,7 @@
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
+#include "session/orders/testing/order_hooks.h"
 #include "session/tick/testing/game_world.h"
 #include "units/activity_codes.h"
 #include "units/state_digest.h"
@@ -42,7 +43,7 @@ std::vector<std::pair<ttaskkind, bool>> tasks_of(const TQVUnit& u) {
 class Orders : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallOrderHooks();
+        kelm::testing::SetOrderHooks();
         OrderHooks = {};
         OrderHooks.OrderDropped = [this](const std::string& m, const std::string&) {
             dropped.push_back(m);

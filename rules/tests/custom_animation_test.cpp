@@ -2,7 +2,7 @@
 // whatever the mode, emptied when the file is gone; the grammar of its lines and the look-up.
 #include "core/text/file_hooks.h"
 #include "core/text/stream.h"
-#include "drawing/custom_animation.h"
+#include "rules/custom_animation.h"
 #include "rules/gameinit.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +14,17 @@ namespace {
 std::map<std::string, std::string> g_files;
 std::vector<std::string> g_asked;
 
-std::unique_ptr<TStream> MemoryLoader(const std::string& name, bool) {
+bool MemoryReadFile(const std::string& name, bool, std::vector<uint8_t>& out) {
     g_asked.push_back(name);
     auto it = g_files.find(name);
-    if (it == g_files.end()) return nullptr;
-    auto s = std::make_unique<TMemoryStream>();
-    s->Write(it->second.data(), static_cast<int32_t>(it->second.size()));
-    s->Seek(0, TSeekOrigin::soBeginning);
-    return s;
+    if (it == g_files.end()) return false;
+    out.assign(it->second.begin(), it->second.end());
+    return true;
 }
 
 TEST(CustomAnimation, CreatedByTheRulesLoadAndReloadedEachTime) {
-    TCustomFileLoader old = CustomFileLoader;
-    CustomFileLoader = MemoryLoader;
     ResetGameFileHooks();
-    InstallCustomAnimationHook();
+    GameFileHooks.ReadFile = MemoryReadFile;
     FreeCustomAnimations();
 
     g_files[kCustomAnimationFile] = "ID 1\r\nFRAMES 4 5\nID 2\n";
@@ -45,8 +41,7 @@ TEST(CustomAnimation, CreatedByTheRulesLoadAndReloadedEachTime) {
     EXPECT_EQ(CustomAnimationINI->Count(), 0) << "a missing file empties the table, no error";
 
     FreeCustomAnimations();
-    LoadCustomAnimationsHook = nullptr;
-    CustomFileLoader = old;
+    ResetGameFileHooks();
 }
 
 TCustomAnimationINI Parse(const std::string& text) {

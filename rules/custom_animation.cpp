@@ -1,13 +1,14 @@
 // The custom-animation table (see custom_animation.h).
-#include "drawing/custom_animation.h"
+#include "rules/custom_animation.h"
 
 #include "core/text/file_hooks.h"
 #include "core/text/number_words.h"
-#include "rules/gameinit.h"
+#include "core/text/stream.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -103,11 +104,12 @@ int32_t TCustomAnimationINI::GetAnim(int32_t ID) const {
 
 void TCustomAnimationINI::Load() {
     Clear();
-    std::unique_ptr<TStream> stream = CustomFileLoader(kCustomAnimationFile, false);
-    if (!stream) return;
-    stream->Seek(0, TSeekOrigin::soBeginning);
-    LoadFromStream(*stream, nullptr);
-    stream.reset();
+    // Through the game's files, as the rules come: every program of a game reads the same table.
+    std::vector<uint8_t> bytes;
+    if (!GameFileHooks.ReadFile || !GameFileHooks.ReadFile(kCustomAnimationFile, false, bytes))
+        return;
+    TMemoryStream stream(std::move(bytes));
+    LoadFromStream(stream, nullptr);
     // FCurItem points into the list; the shrink leaves the entries' places alone.
     if (size_t(FCount) < FList.size()) {
         FList.resize(size_t(FCount));
@@ -118,10 +120,6 @@ void TCustomAnimationINI::Load() {
 void LoadCustomAnimations() {
     if (!CustomAnimationINI) CustomAnimationINI = std::make_unique<TCustomAnimationINI>();
     CustomAnimationINI->Load();
-}
-
-void InstallCustomAnimationHook() {
-    LoadCustomAnimationsHook = LoadCustomAnimations;
 }
 
 void FreeCustomAnimations() {

@@ -26,8 +26,8 @@ public:
     void Clear();
     // Appends an entry for ID and makes it the one later lines belong to.
     void Add(int32_t ID);
-    // Empties the table and reads the file through the file loader hook, always from the common
-    // rules folder; a missing file leaves the table empty. No line is ever an error.
+    // Empties the table and reads the file through the game's files, always from the common rules
+    // folder; a missing file leaves the table empty. No line is ever an error.
     void Load();
     void Process(const std::string& line, void* user) override;
     // The index of the first entry with this number, else -1.
@@ -52,8 +52,6 @@ extern std::unique_ptr<TCustomAnimationINI> CustomAnimationINI;
 
 // What the rules load calls: creates the table when missing, then loads it.
 void LoadCustomAnimations();
-// Points the rules loader's hook at LoadCustomAnimations.
-void InstallCustomAnimationHook();
 // Releases the table at program end.
 void FreeCustomAnimations();
 
