@@ -38,7 +38,7 @@
 
 namespace kelm {
 
-void WireSimulation() {
+void WireWorldLife() {
     // session/mission: the tick digests carry the path-search credit.
     SimulationHooks.credit_pool = credit_pool;
     // map: the wind, a step each game tick, and its state in the saved game's section.
@@ -67,6 +67,10 @@ void WireSimulation() {
     UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
     UnitSimHooks.work_result = work_result;
     OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
+}
+
+void WireSimulation() {
+    WireWorldLife();
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;
