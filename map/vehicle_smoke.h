@@ -8,8 +8,8 @@
 
 namespace kelm {
 
-struct TQVUnit;
-struct TQVVehicle;
+class TQVUnit;
+class TQVVehicle;
 
 // Starts a vehicle's smoke record: density 0..42 (0 makes no puffs), a puff's last picture
 // 0..255. Other values raise ERangeError.

@@ -134,7 +134,9 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     init_editing_state();
     current_tool = 1;
     map_tools = new TMapToolsUi(*this);
-    refill_status_terrain = [this] { map_tools->fill_terrain_list(); };
+    refill_status_terrain = [this] {
+        if (map_tools) map_tools->fill_terrain_list();
+    };
     setup_layer_boxes();
     install_overlay_text();
     editor_procs.run_game = [this] {
@@ -169,6 +171,10 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
 }
 
 TFEdMain::~TFEdMain() {
+    // The editing controls filter this window's events: they go before the window becomes a
+    // bare QWidget, whose own destructor still sends events.
+    delete map_tools;
+    map_tools = nullptr;
     overlay_text_hook = {};
     editor_procs = {};
     game_mode_proc = nullptr;
@@ -564,7 +570,7 @@ void TFEdMain::update_menu_state() {
     IDummyGroundMode->setChecked(!ground_image_mode);
     for (int32_t n = 1; n <= 8; ++n)
         tool_items[size_t(n)]->setChecked(current_tool == n);
-    map_tools->update_menu_state();
+    if (map_tools) map_tools->update_menu_state();
     if (IWinSail) IWinSail->setChecked(HEdit->isVisible());
     for (int32_t n = 1; n <= 6; ++n)
         layer_items[size_t(n)]->setChecked(active_layer == n);
