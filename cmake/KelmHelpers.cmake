@@ -61,6 +61,11 @@ function(kelm_area_tests target dir)
     return()
   endif()
   add_executable(${target} ${sources})
+  if(KELM_SANITIZE)
+    # The sanitized build checks the areas at their own optimisation; the test code that drives
+    # them needs no optimiser, and compiling it without one halves its share of the build.
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KELM_TEST_PROGRAMS ${target})
   kelm_layering_record(${target} ${dir} tests)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
