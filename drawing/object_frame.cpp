@@ -485,7 +485,8 @@ void draw_autonewcin(TQVVehicle& v) {
 
 namespace {
 int32_t vyska_kola(int32_t x, int32_t y) {
-    if (x < 0 || x > 520 || y < 0 || y > 399) throw ERangeError("Range check error");
+    // A wheel beyond the map's edge (a vehicle on the edge hex) stands at ground level.
+    if (x < 0 || x > 520 || y < 0 || y > 399) return 0;
     if (!map || y < map->hminy || y > map->hmaxy || !hexes || !hexes[y]) return 0;
     if (x < map->hminx[size_t(y)] || x > map->hmaxx[size_t(y)]) return 0;
     const thex& h = hexes[y][x];
@@ -495,7 +496,7 @@ int32_t vyska_kola(int32_t x, int32_t y) {
 
 int32_t naklopeni_vozidla(const TQVVehicle& v, int32_t x, int32_t y, int32_t s) {
     if (v.typ_pohybu == 4 || v.typ_pohybu == 7) return 0;
-    s %= 6;
+    s = ((s % 6) + 6) % 6;
     auto at = [&](int32_t dir, int32_t back) {
         int32_t hx = x + dxh[size_t(dir)] - back * dxh[size_t(s)];
         int32_t hy = y + dyh[size_t(dir)] - back * dyh[size_t(s)];
