@@ -26,6 +26,7 @@
 #include "session/orders/order_queue.h"
 #include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
+#include "session/panel/panel_lua.h"
 #include "session/tick/game_tick.h"
 #include "session/tick/game_tick_hooks.h"
 #include "units/arrival_work.h"
@@ -130,6 +131,7 @@ void WireKelmHeadless(const TWiring& wiring) {
     UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
     UnitSimHooks.work_result = work_result;
     OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
+    UnitStateHooks.canChangeProfession = ClassChangeAnswer;
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;

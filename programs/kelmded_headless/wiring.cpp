@@ -30,6 +30,7 @@
 #include "session/orders/order_executor.h"
 #include "session/orders/order_queue.h"
 #include "session/orders/task_list_ops.h"
+#include "session/panel/panel_lua.h"
 #include "session/tick/game_tick_hooks.h"
 #include "units/arrival_work.h"
 #include "units/attacks.h"
@@ -90,6 +91,7 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
     UnitSimHooks.work_result = work_result;
     OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
+    UnitStateHooks.canChangeProfession = ClassChangeAnswer;
     // units: the fight as every client plays it: the weapons of every unit, the attack queue, the
     // charges, dying and corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;

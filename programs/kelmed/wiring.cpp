@@ -6,8 +6,10 @@
 #include "front/game_session_hooks.h"
 #include "front/startup_steps.h"
 #include "programs/wiring/world_wiring.h"
+#include "rules/unit_state_hooks.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
+#include "session/panel/panel_lua.h"
 #include "units/unit_sim_state.h"
 
 namespace kelm {
@@ -25,6 +27,8 @@ void WireKelmed() {
         // session/mission: a logging run's tick digests carry the path-search credit, as the
         // game's and the headless runner's do.
         SimulationHooks.credit_pool = credit_pool;
+        // session/panel: the class changes the panel script allows, as in the game.
+        UnitStateHooks.canChangeProfession = ClassChangeAnswer;
         // front: the game's own front end, whose display, GUI and game-screen steps the editor's
         // game runs in its own order.
         FrontModuleInitialization();

@@ -80,6 +80,7 @@
 #include "session/orders/order_queue.h"
 #include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
+#include "session/panel/panel_lua.h"
 #include "session/tick/game_tick_hooks.h"
 #include "sound/exclamations.h"
 #include "sound/game_sounds.h"
@@ -169,6 +170,7 @@ void WireKelmfull() {
     UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
     UnitSimHooks.work_result = work_result;
     OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
+    UnitStateHooks.canChangeProfession = ClassChangeAnswer;
     // units: the fight: the weapons of every unit, the attack queue, the charges, dying and
     // corpses, and the limited teleport's push.
     UnitSimHooks.weapons_pass = weapons_tick;
