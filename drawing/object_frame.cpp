@@ -522,7 +522,7 @@ int32_t vyska_kola(int32_t x, int32_t y) {
 
 int32_t naklopeni_vozidla(const TQVVehicle& v, int32_t x, int32_t y, int32_t s) {
     if (v.typ_pohybu == 4 || v.typ_pohybu == 7) return 0;
-    s %= 6;
+    s = ((s % 6) + 6) % 6;
     auto at = [&](int32_t dir, int32_t back) {
         int32_t hx = x + dxh[size_t(dir)] - back * dxh[size_t(s)];
         int32_t hy = y + dyh[size_t(dir)] - back * dyh[size_t(s)];

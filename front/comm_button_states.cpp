@@ -1017,7 +1017,10 @@ std::bitset<256> TCommButtonMenu::GetChangeProf() {
         if (code != -3) continue;
         for (int32_t cls = 1; cls <= 99; ++cls) {
             int32_t take = cls;
-            if (Unit_can_change_profession(o, b, take)) r.set(size_t(std::clamp(take, 0, 255)));
+            // The interface asks its own panel state; the simulation asks one of its own.
+            if (Unit_can_change_profession_answered(Lua->canChangeProfession(o, b, take), o, b,
+                                                    take))
+                r.set(size_t(std::clamp(take, 0, 255)));
         }
     }
     return r;

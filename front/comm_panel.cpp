@@ -101,7 +101,7 @@ void ButtonPicture(int32_t BtnIndex, int32_t R, TIconStateState state, bool pres
     if (pressed) frames[0] = frames[2];
 }
 
-TCommButtonMenu::TCommButtonMenu() : Lua(std::make_unique<TCommPanelLUA>()) {}
+TCommButtonMenu::TCommButtonMenu() : Lua(std::make_unique<TCommPanelScreenLUA>()) {}
 
 TCommButtonMenu::~TCommButtonMenu() = default;
 

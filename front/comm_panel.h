@@ -7,8 +7,8 @@
 // (Shown) and copied to the sprite-map button groups the interface scripts bound.
 #pragma once
 
-#include "front/comm_buttons_file.h"
 #include "sail/world/game_ui_defs.h"
+#include "session/panel/comm_buttons_file.h"
 
 #include <array>
 #include <bitset>
@@ -23,7 +23,7 @@ namespace kelm {
 
 class TQVUnit;
 class TQVHuman;
-class TCommPanelLUA;
+class TCommPanelScreenLUA;
 
 // The exchange record between the rebuild and the panel script, per slot and half.
 struct TLUAButtonData {
@@ -115,7 +115,7 @@ public:
     std::array<uint16_t, 3> ArtifactList{};
     std::array<TShownSlot, 9> Shown;
     uint32_t FLastMainRebuild = 0;
-    std::unique_ptr<TCommPanelLUA> Lua;
+    std::unique_ptr<TCommPanelScreenLUA> Lua;
 
 private:
     void FillSlots(const TCommButtonPage& page, const TCommButtons& layout, bool scriptNative);

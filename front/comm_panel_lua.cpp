@@ -1,22 +1,16 @@
-// The command panel's Lua state and the table helpers. See comm_panel_lua.h.
+// The interface's command panel Lua state. See comm_panel_lua.h.
 #include "front/comm_panel_lua.h"
 
-#include "core/archive/pak_stacks.h"
 #include "core/diag/debug_log.h"
 #include "front/comm_panel.h"
 #include "platform/clipboard.h"
-#include "rules/building_rules.h"
 #include "rules/game_data.h"
-#include "rules/rule_lookups.h"
 #include "rules/unit_classes.h"
-#include "rules/unit_lookups.h"
-#include "rules/vehicle_rules.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
 
-#include <cmath>
+#include <algorithm>
 #include <lua.hpp>
-#include <vector>
 
 namespace kelm {
 
@@ -24,17 +18,6 @@ std::function<void(const std::string& text)> CommPanelErrorHandler;
 std::string CommPanelLastError;
 
 namespace {
-
-// The functions run in the panel's own state, which the model owns.
-TCommPanelLUA* PanelOf(lua_State* /*L*/) {
-    return ButtonMenu ? ButtonMenu->Lua.get() : nullptr;
-}
-
-int32_t ArgInt(lua_State* L, int index) {
-    const lua_Number n = lua_tonumber(L, index);
-    if (!std::isfinite(n) || n >= 2147483648.0 || n <= -2147483649.0) return 0;
-    return int32_t(n); // truncation
-}
 
 // The panel's error procedure: the report goes on, the game keeps running.
 void Err(const std::string& text) {
@@ -46,68 +29,6 @@ void Err(const std::string& text) {
     DebugLog(LOG_DX, "CommPanelLUA: " + text, true);
     // Only a running display has a clipboard the player can paste from.
     if (platform::DesktopClipboard()) platform::SetClipboardText(text);
-}
-
-int CP_RESULT(lua_State* L) {
-    if (TCommPanelLUA* p = PanelOf(L)) p->LAST_RESULT = ArgInt(L, 1);
-    return 0;
-}
-
-int CP_BYTESET(lua_State* L) {
-    const int32_t n = ArgInt(L, 1);
-    if (TCommPanelLUA* p = PanelOf(L); p && n >= 0 && n <= 255) p->LAST_BYTESET.set(size_t(n));
-    return 0;
-}
-
-int GET_TECH(lua_State* L) {
-    const int32_t t = ArgInt(L, 1), s = ArgInt(L, 2);
-    lua_newtable(L);
-    if (t >= 1 && t <= maxtechs && s >= 0 && s <= 9) {
-        const ttech& tech = techs[size_t(t)][size_t(s)];
-        luah_pair(L, "default", tech.def);
-        luah_pair(L, "enabled", tech.enab);
-        luah_pair(L, "researched", tech.res);
-        luah_pair(L, "progress", float(tech.progress));
-    }
-    return 1;
-}
-
-void PushButtonFields(lua_State* L, int32_t b) {
-    const TCommButton* button = ButtonMenu ? ButtonMenu->GetButton(b) : nullptr;
-    luah_pair(L, "ID", float(b));
-    luah_pair(L, "HALF", button ? button->Half : false);
-    luah_pair(L, "PRESSED", false);
-    luah_pair(L, "STATE", float(1));
-    luah_pair(L, "DISREASON", std::string());
-    luah_pair(L, "COMMAND", float(button ? button->Command : 0));
-    luah_pair(L, "NEXT", float(button ? button->Next : 0));
-    luah_pair(L, "TECHREQ", float(button ? button->TechReq : 0));
-    luah_pair(L, "LABTECH", float(button ? button->LabTech : 0));
-    luah_pair(L, "COMMANDSTR", button ? button->CommandStr : std::string());
-}
-
-int GET_BUTTON(lua_State* L) {
-    lua_newtable(L);
-    PushButtonFields(L, ArgInt(L, 1));
-    return 1;
-}
-
-const tdefweapon* WeaponDef(int32_t w) {
-    return w >= 1 && w <= maxweapons ? &defvehicles.weapons[size_t(w)] : nullptr;
-}
-
-void PushWeapon(lua_State* L, int32_t weapon) {
-    luah_pair(L, "WEAPON", float(weapon));
-    const tdefweapon* def = WeaponDef(weapon);
-    luah_pair(L, "CANATTACK", def ? def->canattack : false);
-    if (!def) return;
-    luah_pair(L, "WEAPON_PAYLOADOVERRIDE", float(def->PayloadOverride));
-    const tdefweapon* payload = def->base_weapon >= 1 ? WeaponDef(def->base_weapon) : def;
-    luah_pair(L, "WEAPON_PAYLOAD", float(payload ? payload->attack.anim_type : 0));
-}
-
-int32_t KindOf(int32_t type) {
-    return type >= 1 && type < int32_t(defbuildings.buildings.size()) ? get_kind(type) : -1;
 }
 
 void PushArtifacts(lua_State* L) {
@@ -180,125 +101,7 @@ void PushState(lua_State* L, const TCommButtonMenu& m) {
 
 } // namespace
 
-void luah_table_start(lua_State* L, const std::string& key) {
-    lua_pushlstring(L, key.data(), key.size());
-    lua_newtable(L);
-}
-
-void luah_table_start(lua_State* L, int32_t key) {
-    lua_pushinteger(L, key);
-    lua_newtable(L);
-}
-
-void luah_table_end(lua_State* L) {
-    lua_settable(L, -3);
-}
-
-void luah_pair(lua_State* L, const std::string& key, const std::string& value) {
-    lua_pushlstring(L, key.data(), key.size());
-    lua_pushlstring(L, value.data(), value.size());
-    lua_settable(L, -3);
-}
-
-void luah_pair(lua_State* L, const std::string& key, float value) {
-    lua_pushlstring(L, key.data(), key.size());
-    lua_pushnumber(L, lua_Number(value));
-    lua_settable(L, -3);
-}
-
-void luah_pair(lua_State* L, const std::string& key, bool value) {
-    lua_pushlstring(L, key.data(), key.size());
-    lua_pushboolean(L, value ? 1 : 0);
-    lua_settable(L, -3);
-}
-
-void PushCommPanelUnit(lua_State* L, const TQVUnit& u) {
-    luah_pair(L, "NATION", float(u.narod));
-    luah_pair(L, "SIDE", float(u.strana));
-    if (const TQVHuman* h = as_human(&u)) {
-        luah_pair(L, "CLASS", float(h->povolani));
-        luah_pair(L, "CLASSTYPE", float(int32_t(get_class_type(*h))));
-        luah_pair(L, "CHARGE", float(h->charge));
-    } else if (const TQVVehicle* v = as_vehicle(&u)) {
-        luah_pair(L, "CONTROLLER", float(v->controler));
-        luah_pair(L, "CHASSIS", float(v->podvozek));
-        const tdefchassis* c =
-            v->podvozek <= maxchassis ? &defvehicles.chassis[v->podvozek] : nullptr;
-        luah_pair(L, "CHASSIS_WEIGHT", float(c ? c->weight : 0));
-        luah_pair(L, "CHASSIS_MOVEMENT_TYPE", float(c ? c->movement_type : 0));
-        luah_pair(L, "ENGINE", float(v->motor));
-        PushWeapon(L, v->zbran);
-        if (v->driver) {
-            luah_table_start(L, "DRIVER");
-            PushCommPanelUnit(L, *v->driver);
-            luah_table_end(L);
-        } else if (v->Remote_driver) {
-            luah_table_start(L, "REMOTEDRIVER");
-            PushCommPanelUnit(L, *v->Remote_driver);
-            luah_table_end(L);
-        }
-    } else if (const TQVBuilding* b = as_building(&u)) {
-        luah_pair(L, "BUILDINGID", float(b->druh));
-        luah_pair(L, "KIND", float(KindOf(b->druh)));
-        luah_pair(L, "KIND1", float(b->druh1 ? KindOf(b->druh1) : -1));
-        luah_pair(L, "KIND2", float(b->druh2 ? KindOf(b->druh2) : -1));
-        luah_table_start(L, "INSIDE");
-        const int32_t n = std::min<int32_t>(b->nuvnitr, maxuvnitr);
-        for (int32_t i = 1; i <= n; ++i)
-            if (const TQVUnit* in = b->uvnitr[size_t(i)]) {
-                luah_table_start(L, i);
-                PushCommPanelUnit(L, *in);
-                luah_table_end(L);
-            }
-        luah_table_end(L);
-        luah_pair(L, "INSIDECOUNT", float(n));
-        luah_pair(L, "ACTIVITY", float(b->FActivity));
-        PushWeapon(L, b->zbran);
-    }
-}
-
-std::string CommPanelHumanFields(const TQVUnit* u) {
-    const TQVHuman* h = as_human(u);
-    const int32_t cls = h ? h->povolani : 0;
-    const int32_t type = h ? int32_t(get_class_type(*h)) : 0;
-    return "SIDE=" + std::to_string(u ? u->strana : 0) +
-           ",NATION=" + std::to_string(u ? u->narod : 0) + ",CLASS=" + std::to_string(cls) +
-           ",CLASSTYPE=" + std::to_string(type) + ",";
-}
-
-std::string CommPanelBuildingFields(const TQVUnit* u) {
-    const TQVBuilding* b = as_building(u);
-    if (!b) return "SIDE=0,NATION=0,KIND=0,BUILDINGTYPE=0";
-    return "SIDE=" + std::to_string(b->strana) + ",NATION=" + std::to_string(b->narod) +
-           ",KIND=" + std::to_string(KindOf(b->druh)) + ",BUILDINGTYPE=" + std::to_string(b->druh) +
-           ",";
-}
-
-TCommPanelLUA::TCommPanelLUA() {
-    FDoGarbage = false;
-}
-
-void TCommPanelLUA::CustomOpen() {
-    FErrorCallback = Err;
-    RegFunc("CP_RESULT", CP_RESULT);
-    RegFunc("CP_BYTESET", CP_BYTESET);
-    RegFunc("GET_TECH", GET_TECH);
-    RegFunc("GET_BUTTON", GET_BUTTON);
-    GPInclude("lua\\CommPanel\\commpanel.lua");
-}
-
-void TCommPanelLUA::GPInclude(const std::string& file) {
-    int32_t size = 0;
-    const auto bytes = GamePakGetMemAndReadFile_RS(file, size);
-    if (!bytes) return;
-    lua_State* L = Lua();
-    const int status = luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()),
-                                       bytes->size(), file.c_str());
-    RunChunk(status, file);
-    lua_settop(L, 0);
-}
-
-int32_t TCommPanelLUA::getButtons(int32_t page) {
+int32_t TCommPanelScreenLUA::getButtons(int32_t page) {
     if (!IsOpen()) return -3;
     lua_State* L = Lua();
     const int base = lua_gettop(L);
@@ -310,14 +113,14 @@ int32_t TCommPanelLUA::getButtons(int32_t page) {
     int32_t result = -3;
     // A failed call left nothing: the game's own states apply.
     if (lua_gettop(L) >= base + 1) {
-        result = ArgInt(L, base + 1);
+        result = CommPanelArgInt(L, base + 1);
         if (result != -3 && lua_gettop(L) >= base + 2) GetButtonsResult(L, base + 2);
     }
     lua_settop(L, base);
     return result;
 }
 
-void TCommPanelLUA::GetButtonsResult(lua_State* L, int index) {
+void TCommPanelScreenLUA::GetButtonsResult(lua_State* L, int index) {
     if (!lua_istable(L, index)) return;
     index = lua_absindex(L, index);
     int n = 0;
@@ -343,13 +146,13 @@ void TCommPanelLUA::GetButtonsResult(lua_State* L, int index) {
                 const char* key = lua_type(L, -2) == LUA_TSTRING ? lua_tostring(L, -2) : nullptr;
                 const std::string k = key ? key : "";
                 if (k == "ID")
-                    d.ID = ArgInt(L, -1);
+                    d.ID = CommPanelArgInt(L, -1);
                 else if (k == "HALF")
                     d.Half = lua_toboolean(L, -1) != 0;
                 else if (k == "PRESSED")
                     d.Pressed = lua_toboolean(L, -1) != 0;
                 else if (k == "STATE")
-                    d.State = TIconStateState(std::clamp(ArgInt(L, -1), 0, 3));
+                    d.State = TIconStateState(std::clamp(CommPanelArgInt(L, -1), 0, 3));
                 else if (k == "DISREASON") {
                     size_t len = 0;
                     const char* s = lua_tolstring(L, -1, &len);
@@ -368,31 +171,12 @@ void TCommPanelLUA::GetButtonsResult(lua_State* L, int index) {
     }
 }
 
-int32_t TCommPanelLUA::canChangeProfession(const TQVUnit* unit, const TQVUnit* second,
-                                           int32_t cls) {
-    if (!unit) return -1;
-    // A statement that fails leaves the game's own rules.
-    LAST_RESULT = -3;
-    ToLua("CP_RESULT(canChangeProfession({" + CommPanelHumanFields(unit) + "},{" +
-              CommPanelBuildingFields(second) + "}," + std::to_string(cls) + "))",
-          "TCommPanelLUA.canChangeProfession");
-    return LAST_RESULT;
+const TCommButton* TCommPanelScreenLUA::Button(int32_t b) {
+    return ButtonMenu ? ButtonMenu->GetButton(b) : nullptr;
 }
 
-void TCommPanelLUA::canChangeProfessions(const TQVUnit* unit, const TQVUnit* second,
-                                         std::bitset<256>& set, int32_t& code, int32_t maxClasses) {
-    set.reset();
-    if (!unit) {
-        code = -1;
-        return;
-    }
-    LAST_BYTESET.reset();
-    LAST_RESULT = -3;
-    ToLua("CP_RESULT(canChangeProfessions({" + CommPanelHumanFields(unit) + "},{" +
-              CommPanelBuildingFields(second) + "}," + std::to_string(maxClasses) + "))",
-          "TCommPanelLUA.canChangeProfessions");
-    code = LAST_RESULT;
-    set = LAST_BYTESET;
+void TCommPanelScreenLUA::Report(const std::string& text) {
+    Err(text);
 }
 
 } // namespace kelm

@@ -25,6 +25,7 @@
 #include "render/ogl_texture.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
+#include "session/command/selection.h"
 #include "session/game_clock.h"
 
 #include <algorithm>
@@ -129,18 +130,9 @@ void TGameWindow::DoOGLPaint() {
     glEnable(GL_BLEND);
 }
 
-namespace {
-
-// The element the scripts bound, or null.
-TKGUI_Element* MinimapElement(int32_t id) {
-    return id > 0 ? KGUI_Registry.GetElement(id) : nullptr;
-}
-
-} // namespace
-
 void TGameWindow::DrawMinimap() {
-    TKGUI_Element* frame = MinimapElement(KGUI_Minimap);
-    TKGUI_Element* img = MinimapElement(KGUI_MinimapImg);
+    TKGUI_Element* frame = BoundElement(KGUI_Minimap);
+    TKGUI_Element* img = BoundElement(KGUI_MinimapImg);
     const int32_t W = MiniMap32LW, H = MiniMap32LH;
     if (!frame || !img || !map || W <= 0 || H <= 0 || MiniMap32.empty()) return;
     if (!MinimapTex) MinimapTex = std::make_unique<TOGL_Texture>();
@@ -181,7 +173,7 @@ void TGameWindow::DrawMinimap() {
     const std::array<std::array<int32_t, 2>, 4> at{
         {{x1, y1}, {x2 - 6, y1}, {x1, y2 - 6}, {x2 - 6, y2 - 6}}};
     for (size_t i = 0; i < at.size(); ++i)
-        if (TKGUI_Element* c = MinimapElement(KGUI_Minimap_Corner[i])) {
+        if (TKGUI_Element* c = BoundElement(KGUI_Minimap_Corner[i])) {
             c->SetXYWH(at[i][0], at[i][1], 6, 6);
             c->SetVisible(true);
         }
@@ -192,6 +184,12 @@ void TGameScreen::FormCreate() {
     Enabled = true;
     CanDraw = false;
     GameWindow = TDXControl::Create<TGameWindow>(this, 0, 0, Width, 0);
+    // Asked before the children: a mouse event the map view does not take lies over the
+    // interface, and the view clears the flag for every event it gets.
+    PreHandleEvent = [](TDXEvent&) {
+        MouseInInterface = true;
+        return false;
+    };
 }
 
 void TGameScreen::Done() {

@@ -198,6 +198,8 @@ extern int32_t LastInterfSide;
 void _UICloseGame();
 // The right-hand text lines' tops from OverH + 10 down in steps of 15.
 extern int32_t LastRTextTop;
+// The width the hint line was last laid out for; the side switch starts it afresh.
+extern int32_t GameHintsWidth;
 void AdjustRTexts(int32_t OverH);
 // The display strings of the running game to the interface scripts, every frame.
 void animtext_r_draw();

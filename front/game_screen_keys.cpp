@@ -14,7 +14,10 @@
 #include "front/game_screen.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/interface_actions.h"
+#include "front/interface_bindings.h"
 #include "front/main_window.h"
+#include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
@@ -51,6 +54,7 @@
 namespace kelm {
 
 int32_t LastRTextTop = 0;
+int32_t GameHintsWidth = 0;
 int32_t KGUI_GameWindowID = -1;
 
 namespace {
@@ -91,7 +95,10 @@ bool TGameWindow::HandleEvent(TDXEvent& event) {
     if (!event.IsMouseEv) return false;
     MouseX = event.X;
     MouseY = event.Y;
-    MouseInInterface = false;
+    // The interface's elements lie over the map view: a pointer over one of them is over the
+    // interface, so the unit under it is the portrait's and the cursor is the system's.
+    MouseInInterface = KGUIDesktop && KGUIDesktop->FNoMouseEventOnlyThis &&
+                       KGUIDesktop->MouseOverElements(event.X + AbsLeft(), event.Y + AbsTop());
     // The middle button plays no part on the map.
     uint32_t shift = event.ShiftState & (ssShift | ssAlt | ssCtrl | ssLeft | ssRight | ssDouble);
     // A press holds the mouse for the view until every button is released, so a drag that
@@ -293,10 +300,15 @@ void TGameScreen::SetSide(int32_t NewSide) {
         mvr.dy = uint16_t(GameWindow->Height);
         chlist_init(mvr.dx, mvr.dy);
     }
+    GameHintsWidth = 0;
     // The hint pictures of the new nation; a damaged definition file goes to the caller.
     InitHints();
     if (Desktop) Desktop->Invalidate();
+    if (TKGUI_Element* label = BoundElement(KGUI_PausedLabel)) label->SetVisible(false);
+    reset_minimap32();
     AdjustRTexts(0);
+    TKGUI_Element* film = BoundElement(KGUI_Film1);
+    if (!film || !film->Visibility()) to_lua("FROMQV_SHOWFILMS(true)");
     if (in_multiplayer()) {
         try {
             const int32_t side = std::clamp(MultiDef.YourColor, 0, 9);
@@ -324,6 +336,7 @@ void _UICloseGame() {
     jednotky_zmeneny = true;
     info_zmeneno = true;
     ActiveUnit = nullptr;
+    ResourcePanel.Num = 0;
     ClearFaceBoxes();
     ClearHints();
     // Everything of the closed game must be gone by now.

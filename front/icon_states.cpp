@@ -1,12 +1,16 @@
 // The game screen's button pass. See icon_states.h.
 #include "front/icon_states.h"
 
+#include "core/diag/assertion.h"
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "front/comm_button_states.h"
+#include "front/comm_panel.h"
+#include "front/comm_panel_lua.h"
 #include "front/info_panel.h"
 #include "map/bases.h"
 #include "map/map_geometry.h"
+#include "map/unit_stats.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/rule_lookups.h"
@@ -415,24 +419,119 @@ void OtherUnitFlags(const tukol& t) {
     }
 }
 
+// The copies the what-if pass plays the queued tasks on: the unit shown, what it is, and
+// whether it is ready and can attack. A task may make another copy the unit shown (a human
+// that enters a vehicle shows the vehicle).
+struct TWhatIf {
+    TQVUnit* W;
+    bool &AktClovek, &AktVozidlo, &AktBudova, &Jednotka_ready, &Jednotka_utoci;
+};
+
+// The human copy that leaves the building copy it is in.
+void LeaveBuilding(TQVHuman& h, TWhatIf& w) {
+    if (TQVBuilding* b = as_building(h.jeuvnitr)) {
+        for (int32_t i = 1; i <= std::min<int32_t>(b->nuvnitr, maxuvnitr); ++i)
+            if (b->uvnitr[size_t(i)] == &h) b->uvnitr[size_t(i)] = nullptr;
+    }
+    h.jeuvnitr = nullptr;
+    w.Jednotka_ready = true;
+}
+
+// The first occupant of a building copy when it is a human: its copy becomes the unit shown.
+TQVHuman* OccupantShown(TWhatIf& w) {
+    const TQVBuilding* b = as_building(w.W);
+    const TQVUnit* first = b && b->nuvnitr >= 1 ? b->uvnitr[1] : nullptr;
+    if (!first || first->FTyp != jednclovek) return nullptr;
+    TQVHuman* h = static_cast<TQVHuman*>(CopyToFictive(const_cast<TQVUnit*>(first)));
+    h->jeuvnitr = nullptr;
+    w.W = h;
+    w.AktClovek = true;
+    w.AktBudova = false;
+    return h;
+}
+
 // One queued task of the shown unit played forward on the copies, with its flag.
-void WhatIfTask(const tukol& t, TQVUnit* U) {
-    TQVHuman* h = as_human(U);
+void WhatIfTask(const tukol& t, TWhatIf& w) {
+    TQVHuman* h = as_human(w.W);
     const ttaskkind k = t.druh;
     if (k == ukolrekvalifikuj) {
         int32_t cls = t.param1;
-        if (h && Unit_can_change_profession(h, h->jeuvnitr, cls)) h->povolani = uint8_t(cls);
+        const int32_t answer =
+            h && ButtonMenu ? ButtonMenu->Lua->canChangeProfession(h, h->jeuvnitr, cls) : -3;
+        if (h && Unit_can_change_profession_answered(answer, h, h->jeuvnitr, cls)) {
+            h->povolani = uint8_t(cls);
+            h->typ_utoku = human_attack_type(*h);
+        }
     } else if (KindIn(k, "%&BLg|")) {
         vlajeckaxy(t.cilxs, t.cilys);
     } else if (k == ukolfire) {
         if (h) h->charge = 0;
     } else if (KindIn(k, "6AGMTanp}")) {
         if (h && k == ukolplace && t.param1 == 1) h->charge = 99;
+        if (k == ukoljed) {
+            if (h && h->jeuvnitr && h->jeuvnitr->FTyp == jednbudova)
+                LeaveBuilding(*h, w);
+            else if (!h)
+                OccupantShown(w);
+        }
         if (t.cilobj)
             vlajecka(t.cilobj);
         else
             vlajeckaxy(t.cilxs, t.cilys);
-    } else if (k == ukoltransport || KindIn(k, "QVXYhklort") || k == ukolnastup || k == ukolvlez) {
+    } else if (k == ukolnastup) {
+        if (h && as_vehicle(t.cilobj)) {
+            TQVVehicle* v = static_cast<TQVVehicle*>(CopyToFictive(t.cilobj));
+            v->driver = h;
+            v->strana = h->strana;
+            h->jeuvnitr = v;
+            w.W = v;
+            w.AktClovek = false;
+            w.AktVozidlo = true;
+            w.Jednotka_utoci = v->max_dosah_utoku > 0;
+        }
+        vlajecka(t.cilobj);
+    } else if (k == ukolvystup) {
+        if (TQVVehicle* v = as_vehicle(w.W); v && v->driver) {
+            KELM_ASSERT(v->driver == fictive_human.get());
+            TQVHuman* driver = fictive_human.get();
+            v->driver = nullptr;
+            driver->jeuvnitr = nullptr;
+            w.W = driver;
+            w.AktVozidlo = false;
+            w.AktClovek = true;
+            w.Jednotka_utoci = driver->max_dosah_utoku > 0;
+        }
+    } else if (k == ukolupgrade) {
+        if (TQVBuilding* b = as_building(w.W); b && b->druh < defbuildings.buildings.size()) {
+            const int32_t type =
+                try_find_building(defbuildings.buildings[b->druh].upgraded_to, b->narod);
+            if (type >= 1 && type <= 255) {
+                b->druh = uint8_t(type);
+                const int32_t kind = KindOfType(type);
+                const int32_t ext = try_find_building(t.param1, b->narod);
+                if (kind == bud_lab1 && ext >= 0 && ext <= 255) b->druh1 = uint8_t(ext);
+                if (kind == bud_lab2 && ext >= 0 && ext <= 255) b->druh2 = uint8_t(ext);
+            }
+        }
+    } else if (k == ukolvlez) {
+        if (as_building(t.cilobj)) {
+            if (h) {
+                TQVBuilding* b = static_cast<TQVBuilding*>(CopyToFictive(t.cilobj));
+                b->nuvnitr = 1;
+                b->uvnitr[1] = h;
+                h->jeuvnitr = b;
+                w.Jednotka_ready = false;
+            } else if (TQVHuman* inside = OccupantShown(w)) {
+                TQVBuilding* b = static_cast<TQVBuilding*>(CopyToFictive(t.cilobj));
+                b->nuvnitr = 1;
+                b->uvnitr[1] = inside;
+                inside->jeuvnitr = b;
+            }
+        }
+        vlajecka(t.cilobj);
+    } else if (k == ukolvylez || k == ukolEverybodyExit) {
+        if (h && h->jeuvnitr && h->jeuvnitr->FTyp == jednbudova) LeaveBuilding(*h, w);
+    } else if (k == ukoltransport || KindIn(k, "QVXYhklort")) {
         if (h && k == ukoltransport) {
             h->conese = t.param1;
             h->koliknese = 10;
@@ -442,12 +541,12 @@ void WhatIfTask(const tukol& t, TQVUnit* U) {
         vlajeckaxy(t.cilxs, t.cilys);
     } else if (k == ukolrefuel || k == ukolvyloz || k == 'm') {
         if (h) h->conese = 0;
-        if (TQVVehicle* v = as_vehicle(U); v && k != ukolrefuel) v->Kolik_ceho_veze.fill(0);
+        if (TQVVehicle* v = as_vehicle(w.W); v && k != ukolrefuel) v->Kolik_ceho_veze.fill(0);
         vlajecka(t.cilobj);
     } else if (k == ukolplaceweapon) {
-        if (TQVBuilding* b = as_building(U)) b->zbran = uint8_t(t.param2 / 256);
+        if (TQVBuilding* b = as_building(w.W)) b->zbran = uint8_t(t.param2 / 256);
     } else if (k == ukolzkoumej) {
-        if (as_building(U) && t.param1 >= 1 && t.param1 <= maxtechs)
+        if (as_building(w.W) && t.param1 >= 1 && t.param1 <= maxtechs)
             fictive_techs[size_t(t.param1)].res = true;
     } else if (k == ukolTeleport) {
         vlajecka(t.cilobj);
@@ -563,13 +662,19 @@ void zjisti_tlacitka() {
             W && ktery_hrac != 0 && side_fog[std::min<size_t>(W->strana, 9)] != viewing_fog_group();
         if (W && !foreign) {
             if (W->FActivity == 18 && AktBudova) Jednotka_ready = true;
-            if (TQVHuman* h = as_human(W); h && W->FActivity == 22)
+            if (TQVHuman* h = as_human(W); h && W->FActivity == 22) {
                 h->povolani = uint8_t(h->cimbude);
+                h->typ_utoku = human_attack_type(*h);
+            }
             if (TQVBuilding* b = as_building(W); b && W->FActivity == 26 && b->research >= 1)
                 fictive_techs[b->research].res = true;
             W->FActivity = 0;
-            for (const tukol* t = W->ukol.get(); t; t = t->dalsi.get())
-                WhatIfTask(*t, W);
+            // The real unit owns the list; the copies may change while it is played.
+            const std::shared_ptr<tukol> tasks = W->ukol;
+            TWhatIf w{W, AktClovek, AktVozidlo, AktBudova, Jednotka_ready, Jednotka_utoci};
+            for (const tukol* t = tasks.get(); t; t = t->dalsi.get())
+                WhatIfTask(*t, w);
+            fictive_unit = w.W;
             if (ActiveUnit && ActiveUnit->ukol && ActiveUnit->ukol->patrol) vlajecka(ActiveUnit);
         }
         if (!foreign) {

@@ -38,6 +38,10 @@ int32_t KGUI_PausedLabel = 0;
 int32_t KGUI_Lobby_ServerLB = 0;
 std::string KGUI_FACESORTCALLBACK;
 
+TKGUI_Element* BoundElement(int32_t id) {
+    return id > 0 ? KGUI_Registry.GetElement(id) : nullptr;
+}
+
 namespace {
 
 constexpr uint32_t kHPCol[3] = {0x46D646, 0xFFFF00, 0xFF0000};
@@ -52,7 +56,7 @@ constexpr uint8_t kRemoteControlCommand = 9;
 
 // The element of an id, or 0 when the id names none.
 int32_t Bound(int32_t id) {
-    return id > 0 && KGUI_Registry.GetElement(id) ? id : 0;
+    return BoundElement(id) ? id : 0;
 }
 
 const TFaceBox* Box(int32_t n) {

@@ -14,6 +14,7 @@ struct lua_State;
 
 namespace kelm {
 
+class TKGUI_Element;
 struct TKGUI_Colour;
 struct TKGUI_UL_UpdateData;
 struct TKGUI_UL_UpdateUnitData;
@@ -27,6 +28,9 @@ extern int32_t KGUI_PausedLabel;
 extern int32_t KGUI_Lobby_ServerLB;
 // The Lua function that orders the face lists; empty: the scripts do not sort.
 extern std::string KGUI_FACESORTCALLBACK;
+
+// The element a binding holds, or none.
+TKGUI_Element* BoundElement(int32_t id);
 
 // The colours of a face's health bar (above one half, above one quarter, the rest) and of its
 // flash kinds 1..3 (kind 4 is yellow), alpha 1.

@@ -32,6 +32,7 @@
 #include "front/options_lua.h"
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
+#include "front/reward_team_lists.h"
 #include "front/saved_game_list.h"
 #include "front/script_files_lua.h"
 #include "front/script_settings.h"
@@ -190,6 +191,7 @@ void FrontModuleInitialization() {
     BindInterfaceLuaFunctions();
     BindInterfaceElementLua();
     BindInterfaceActionLua();
+    BindRewardTeamLua();
     InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();

@@ -210,11 +210,15 @@ int32_t get_h_eff_extra(int32_t cls, int32_t combat) {
     return r;
 }
 
+uint8_t human_attack_type(const TQVHuman& h) {
+    return class_of(h).attacks >= 1 ? active_attack(h).anim_type : 0;
+}
+
 void update_human_parameters(TQVHuman& h) {
     if (loading) return;
     info_zmeneno_test(&h, true);
     const tdefclass& c = class_of(h);
-    h.typ_utoku = c.attacks >= 1 ? active_attack(h).anim_type : 0;
+    h.typ_utoku = human_attack_type(h);
     h.rychlost = get_human_speed(h);
     h.obrana = get_human_defend(h);
     h.dohled = get_human_sight(h);

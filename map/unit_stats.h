@@ -76,6 +76,8 @@ void get_mine_damage(const TQVUnit* u, std::array<int32_t, 4>& damage);
 // The only clamping look-up: the table to 0..6 and the level to -10..50.
 int32_t get_custom_rate(int32_t base, int32_t table, int32_t level);
 int32_t get_h_eff_extra(int32_t cls, int32_t combat);
+// The attack type of the human's class and active attack; 0 for a class without attacks.
+uint8_t human_attack_type(const TQVHuman& h);
 void update_human_parameters(TQVHuman& h);
 void ChangeActiveAttack(TQVUnit& u, int32_t n);
 void ChangeActiveAttackLite(TQVUnit& u, int32_t n);

@@ -502,14 +502,21 @@ bool Unit_is_invisible(const TQVUnit* u) {
 bool Unit_can_change_profession(const TQVUnit* u, const TQVUnit* b, int32_t& new_class) {
     const TQVHuman* h = as_human(u);
     if (!h) return false;
-    if (UnitStateHooks.canChangeProfession) {
-        const int32_t answer = UnitStateHooks.canChangeProfession(*h, b, new_class);
-        if (answer == -2) return true;
-        if (answer == -1) return false;
-        if (answer != -3) {
-            new_class = answer;
-            return true;
-        }
+    const int32_t answer = UnitStateHooks.canChangeProfession
+                               ? UnitStateHooks.canChangeProfession(*h, b, new_class)
+                               : -3;
+    return Unit_can_change_profession_answered(answer, u, b, new_class);
+}
+
+bool Unit_can_change_profession_answered(int32_t answer, const TQVUnit* u, const TQVUnit* b,
+                                         int32_t& new_class) {
+    const TQVHuman* h = as_human(u);
+    if (!h) return false;
+    if (answer == -2) return true;
+    if (answer == -1) return false;
+    if (answer != -3) {
+        new_class = answer;
+        return true;
     }
     if (new_class > 21) return true;
     if (!as_building(b) || new_class == h->povolani) return false;

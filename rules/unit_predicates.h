@@ -102,6 +102,11 @@ bool Unit_can_control_next_remote_vehicle(const TQVUnit* u);
 bool Unit_can_be_invisible(const TQVUnit* u);
 bool Unit_is_invisible(const TQVUnit* u);
 bool Unit_can_change_profession(const TQVUnit* u, const TQVUnit* building, int32_t& new_class);
+// The same with the panel script's answer given (-3 the native rules, -2 allowed, -1 refused,
+// another value allowed as that class): the interface asks its own panel state, the simulation
+// the hook's.
+bool Unit_can_change_profession_answered(int32_t answer, const TQVUnit* u, const TQVUnit* building,
+                                         int32_t& new_class);
 
 // Kind tests.
 bool Unit_is_Nature(const TQVUnit* u);

@@ -12,7 +12,6 @@
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "front/campaign_screen.h"
-#include "front/comm_buttons_file.h"
 #include "front/comm_panel.h"
 #include "front/custom_settings.h"
 #include "front/dialogue_face.h"
@@ -47,6 +46,7 @@
 #include "rules/unit_lookups.h"
 #include "sail/campaign/camp_save.h"
 #include "sail/world/game_ui_defs.h"
+#include "session/panel/comm_buttons_file.h"
 #include "sound/oal_lua.h"
 
 #include <filesystem>

@@ -352,6 +352,14 @@ TEST_F(ObjectDrawing, VehicleTiltRoundsHalvesToEvenAndClamps) {
     EXPECT_EQ(naklopeni_vozidla(v, 520, 399, 3), 0);
     v.typ_pohybu = 4;
     EXPECT_EQ(naklopeni_vozidla(v, x, y, 0), 0);
+    // A vehicle on the map's edge has wheels beyond it, which stand at ground level; a direction
+    // outside 0..5 counts modulo 6.
+    v.typ_pohybu = 0;
+    for (int32_t d = 0; d < 6; ++d)
+        height(d, 0);
+    EXPECT_EQ(naklopeni_vozidla(v, 0, 0, 0), 0);
+    EXPECT_EQ(naklopeni_vozidla(v, 520, 399, 3), 0);
+    EXPECT_EQ(naklopeni_vozidla(v, x, y, -6), naklopeni_vozidla(v, x, y, 0));
     defvehicles.chassis[1].nwheels = old_wheels;
 }
 

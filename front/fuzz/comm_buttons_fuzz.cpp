@@ -1,8 +1,8 @@
 // Fuzzes the reader of the command panel's definition file and the page layouts it gives: any
 // bytes give the records or a refusal in the system's words, and every page's layout is built
 // through its base pages (chains that turn back on themselves included) without a crash or hang.
-#include "front/comm_buttons_file.h"
 #include "front/comm_panel.h"
+#include "session/panel/comm_buttons_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,6 +19,7 @@
 #include "rules/tech_rules.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/vehicle_rules.h"
+#include "sail/world/game_ui_defs.h"
 #include "session/command/build_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
@@ -28,6 +29,7 @@
 #include "session/orders/order_queue.h"
 
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <string>
@@ -740,6 +742,102 @@ TEST_F(CommPanelTest, ShiftPlaysTheQueuedTasksForward) {
     zjisti_tlacitka();
     EXPECT_EQ(nvlajecek, 0);
     h->ukol = other->ukol = nullptr;
+}
+
+// With Shift a queued entering, leaving or class change shows the unit as it will then be: a
+// human that will enter a vehicle shows the vehicle, a driver getting out shows himself, a human
+// leaving a building shows himself, one entering a building shows the building, and a class
+// change takes the new class's attack type.
+TEST_F(CommPanelTest, ShiftShowsTheUnitAsItsQueuedTasksLeaveIt) {
+    TQVHuman* h = Human(10, 1);
+    TQVBuilding* lab = Building(20, 2);
+    tvehiclecreate vr = vehicle_at(30, 15);
+    TQVVehicle* v = create_vehicle(vr);
+    ASSERT_TRUE(h && lab && v);
+    auto inside_lab = [&] {
+        h->jeuvnitr = lab;
+        lab->nuvnitr = 1;
+        lab->uvnitr[1] = h;
+    };
+    auto driving = [&] {
+        h->jeuvnitr = v;
+        v->driver = h;
+    };
+    auto outside = [&] {
+        h->jeuvnitr = nullptr;
+        v->driver = nullptr;
+        lab->nuvnitr = 0;
+        lab->uvnitr[1] = nullptr;
+    };
+    const int32_t hx = map->hminx[20] + 4, hy = 20;
+    struct Case {
+        const char* what;
+        std::function<void()> place;
+        TQVUnit* active;
+        std::shared_ptr<tukol> task;
+        TechType without, with;
+    } cases[] = {
+        {"enter a vehicle", outside, h, Task(ukolnastup, 0, 0), TT_Soldier, TT_Vehicle},
+        {"get out of it", driving, v, Task(ukolvystup, 0, 0), TT_Vehicle, TT_Soldier},
+        {"leave a building", inside_lab, h, Task(ukolvylez, 0, 0), TT_None, TT_Soldier},
+        {"everybody out", inside_lab, h, Task(ukolEverybodyExit, 0, 0), TT_None, TT_Soldier},
+        {"walk off", inside_lab, h, Task(ukoljed, hx, hy), TT_None, TT_Soldier},
+        {"enter a building", outside, h, Task(ukolvlez, 0, 0), TT_Soldier, TT_None},
+    };
+    for (Case& c : cases) {
+        outside();
+        c.place();
+        if (c.task->druh == ukolnastup) c.task->cilobj = v;
+        if (c.task->druh == ukolvlez) c.task->cilobj = lab;
+        TQVUnit* owner = c.active == v ? static_cast<TQVUnit*>(v) : h;
+        owner->ukol = c.task;
+        ActiveUnit = c.active;
+        K_SHIFT = false;
+        zjisti_tlacitka();
+        const TechType plain = cpTechType;
+        K_SHIFT = true;
+        zjisti_tlacitka();
+        const TechType shifted = cpTechType;
+        owner->ukol = nullptr;
+        // The building's own tech type is whatever the demo's lab is; the unit is not a human.
+        if (c.without == TT_None)
+            EXPECT_NE(plain, TT_Soldier) << c.what;
+        else
+            EXPECT_EQ(plain, c.without) << c.what;
+        if (c.with == TT_None)
+            EXPECT_TRUE(shifted != TT_Soldier && shifted != TT_Vehicle) << c.what;
+        else
+            EXPECT_EQ(shifted, c.with) << c.what;
+    }
+    outside();
+    EXPECT_EQ(h->povolani, 1) << "the real units are untouched";
+
+    // A class change queued in the lab, which the panel's script allows.
+    inside_lab();
+    m().Lua->Open();
+    m().Lua->ToLua("function canChangeProfession(u, b, c) return -2 end");
+    int32_t target = 0;
+    for (int32_t cls = 2; cls <= maxclasses && !target; ++cls)
+        if (defhumans.classes[size_t(cls)].attacks >= 1 &&
+            defhumans.classes[size_t(cls)].attack[1].anim_type !=
+                defhumans.classes[1].attack[1].anim_type)
+            target = cls;
+    ASSERT_NE(target, 0) << "the demo has a class that attacks otherwise than the soldier";
+    h->AktivniUtok = 1;
+    h->ukol = Task(ukolrekvalifikuj, 0, 0, target);
+    ActiveUnit = h;
+    zjisti_tlacitka();
+    EXPECT_EQ(fictive_human->povolani, target);
+    EXPECT_EQ(fictive_human->typ_utoku, defhumans.classes[size_t(target)].attack[1].anim_type);
+    // The class being trained counts the same way.
+    h->ukol = nullptr;
+    h->FActivity = 22;
+    h->cimbude = uint8_t(target);
+    zjisti_tlacitka();
+    EXPECT_EQ(fictive_human->typ_utoku, defhumans.classes[size_t(target)].attack[1].anim_type);
+    h->FActivity = 0;
+    K_SHIFT = false;
+    outside();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The face boxes' order and flashing.
 #include "front/face_boxes.h"
+#include "front/interface_actions.h"
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
@@ -114,6 +115,7 @@ TEST_F(FaceBoxesTest, ClosingAGameClearsThePictureThePanelAndTheMissionsMusic) {
     FrameHooks.final_layer = [&picture] { return picture.get(); };
     ipdata.number = 7;
     ipdata.typ = 1;
+    ResourcePanel.Num = 3;
     struct Case {
         int16_t music_class, after;
     } cases[] = {{4, 2}, {3, 3}, {0, 0}};
@@ -129,6 +131,7 @@ TEST_F(FaceBoxesTest, ClosingAGameClearsThePictureThePanelAndTheMissionsMusic) {
     }
     EXPECT_EQ(ipdata.number, 0);
     EXPECT_EQ(ipdata.typ, -1);
+    EXPECT_EQ(ResourcePanel.Num, 0) << "the closed game's pools are not listed";
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 8; ++x)
             EXPECT_EQ(layer_getline(picture.get(), y)[x], 0) << x << "," << y;

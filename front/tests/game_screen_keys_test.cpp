@@ -5,17 +5,21 @@
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "core/text/text_file.h"
+#include "drawing/minimap.h"
 #include "front/game_hints.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
+#include "front/interface_bindings.h"
 #include "front/interface_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
+#include "platform/window.h"
 #include "rules/game_data.h"
 #include "sail/campaign/camp_save.h"
+#include "session/command/selection.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
@@ -333,6 +337,66 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
     EXPECT_EQ(seen(), std::vector<std::string>{"nation 2"});
     campaign.side = -1;
     ResetGameFileHooks();
+}
+
+TEST_F(GameScreenKeysTest, TheSideSwitchHidesThePauseLabelResetsTheMinimapAndAsksForTheFilms) {
+    LUAScript->ToLua("function FROMQV_CHANGEINTERFACE(n) end "
+                     "function FROMQV_SHOWFILMS(on) seen[#seen + 1] = 'films ' .. tostring(on) end "
+                     "function FROMQV_SETGAMEWINDOW() end "
+                     "function FROMQV_DISPLAY_STRINGS_ADJUST_TOP() end");
+    GameFileHooks.Exists = [](const std::string&) { return true; };
+    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
+        const std::string text = "fileformat 2";
+        txt.AssignMemory(name, std::vector<uint8_t>(text.begin(), text.end()));
+    };
+    KGUI_MakeDesktop(800, 600);
+    TKGUI_Element* label = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+    TKGUI_Element* film = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+    ASSERT_TRUE(label && film);
+    KGUI_PausedLabel = label->FID;
+    KGUI_Film1 = film->FID;
+    GameHintsWidth = 300;
+    LastDrawMinimap = LastPrepareMinimap = 0;
+    // The films are shown: nothing is asked of the scripts about them.
+    GameScreen->SetSide(1);
+    EXPECT_FALSE(label->FVisible);
+    EXPECT_EQ(GameHintsWidth, 0);
+    EXPECT_NE(LastDrawMinimap, 0u) << "the minimap is drawn anew for the new interface";
+    EXPECT_TRUE(seen().empty());
+    // Hidden films, or none bound, are asked for.
+    film->SetVisible(false);
+    GameScreen->SetSide(2);
+    KGUI_Film1 = 0;
+    GameScreen->SetSide(3);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"films true", "films true"}));
+    KGUI_PausedLabel = 0;
+    KGUI_FreeTree();
+    ResetGameFileHooks();
+}
+
+TEST_F(GameScreenKeysTest, ThePointerOverAnInterfaceElementIsOverTheInterface) {
+    // The view fills the left half; the right half of the screen is the interface.
+    GameScreen->GameWindow->Width = 400;
+    GameScreen->GameWindow->Height = 600;
+    KGUI_MakeDesktop(800, 600);
+    GameScreen->SetVisible(true);
+    TKGUI_Element* panel = KGUI_Registry.CreateElement(TYPE_ELEMENT, 0);
+    ASSERT_TRUE(panel);
+    panel->FX = 0;
+    panel->FY = 500;
+    panel->FW = 100;
+    panel->FH = 100;
+    InputHooks = {};
+    auto move = [](int32_t x, int32_t y) {
+        Desktop->HandleMsg(platform::WM_MOUSEMOVE, 0, intptr_t(uint32_t(x) | (uint32_t(y) << 16)));
+        return MouseInInterface;
+    };
+    EXPECT_FALSE(move(200, 200)) << "over the map";
+    EXPECT_TRUE(move(600, 200)) << "over the screen beside the view";
+    EXPECT_TRUE(move(50, 550)) << "over an element lying on the view";
+    EXPECT_FALSE(move(150, 550));
+    GameScreen->SetVisible(false);
+    KGUI_FreeTree();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
+#include "front/reward_team_lists.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"
 #include "lua/game_lua.h"
@@ -23,6 +24,7 @@ public:
         InstallGameLuaApi();
         BindInterfaceElementLua();
         BindInterfaceActionLua();
+        BindRewardTeamLua();
         KGUILuaRegisterHook = KGUI_RegisterLuaApi;
         LUAScript = std::make_unique<TLUA>();
         LUAScript->FErrorCallback = [this](const std::string& m) { errors.push_back(m); };

@@ -20,6 +20,7 @@
 #include "session/orders/order_queue.h"
 #include "session/orders/replay.h"
 #include "session/orders/task_list_ops.h"
+#include "session/panel/panel_lua.h"
 #include "session/tick/game_tick_hooks.h"
 #include "units/arrival_work.h"
 #include "units/attacks.h"
@@ -67,6 +68,9 @@ void WireWorldLife() {
     UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
     UnitSimHooks.work_result = work_result;
     OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
+    // session/panel: whether a human may change its class in a building, as the command panel's
+    // script answers it in its own state, the same for every peer.
+    UnitStateHooks.canChangeProfession = ClassChangeAnswer;
 }
 
 void WireSimulation() {

@@ -184,8 +184,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSoundHooks.Zapni_jednotce_spec_zvuk", "plays no sounds"},
     {"TUnitSoundHooks.Zapni_spec_zvuk", "plays no sounds"},
     {"TUnitSoundHooks.Zapni_spec_zvuk_xy", "plays no sounds"},
-    {"TUnitStateHooks.canChangeProfession",
-     "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "has no interface: no Lua, hints, dialogs or panels"},
     {"TUnitStateHooks.release_palettes", "draws nothing: no pictures, palettes or layers"},
     {"TUnitStateHooks.recolour", "draws nothing: no pictures, palettes or layers"},

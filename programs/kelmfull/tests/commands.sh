@@ -7,7 +7,8 @@
 # orders must be exactly the move of the selected units to one hex, the headless runner, given
 # the same seed and the orders, must read them (its digests leave the run without orders exactly
 # after the orders' tick), and the game's own digests, logged while the units walk, must be the
-# runner's with the same order file. Every step waits for the line in the game's logs that says
+# runner's with the same order file, and the picture shows more of the units round the ordered
+# hex than stood there before. Every step waits for the line in the game's logs that says
 # it arrived, never for a fixed time, so a loaded machine only makes the test slower.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
@@ -58,12 +59,21 @@ for attempt in \$(seq 1 20); do
 done
 [ "\${selected%%:*}" != "0000" ] || give_up "every drag selected no unit"
 xdotool key ctrl+1
+# The hex before the order, with the mouse (whose cursor the game draws) away from it.
+xwd -root -silent > "$work/before.xwd"
 xdotool mousemove $centre
 xdotool click 3
+xdotool mousemove $to_x $to_y
 wait_for 'engine | grep -q "Order from the interface: "' 240 || give_up "no order came"
 # The game plays on while the units walk; its digests are compared with the runner's below.
 at=\$(engine | grep "Order from the interface: " | head -1 | sed 's/.*interface: //' | cut -d' ' -f1)
 wait_for "engine | grep -q 'Tick digest \$((at + $walk)) '" 600 || give_up "the game stopped ticking"
+# The units walk on until they stand round the hex; the picture is looked at until it shows them.
+gathered() {
+    xwd -root -silent > "$work/after.xwd" 2>/dev/null &&
+        python3 "$here/unit_pixels.py" "$work/before.xwd" $ox $oy gathered "$work/after.xwd" 320 240 >/dev/null
+}
+wait_for gathered 120 || true
 kill -TERM \$pid
 wait \$pid
 exit 0
@@ -80,6 +90,8 @@ grep -h "Order from the interface: " "$log" | sed 's/.*Order from the interface:
 echo "selected by the box: $selected"
 cat "$work/orders.txt"
 [ -n "$seed" ] || { echo "no seed in the engine log"; exit 1; }
+python3 "$here/unit_pixels.py" "$work/before.xwd" $ox $oy gathered "$work/after.xwd" 320 240 ||
+    { echo "the picture does not show the units where they were ordered"; exit 1; }
 [ "$(wc -l < "$work/orders.txt")" -eq 1 ] || { echo "expected exactly one order"; exit 1; }
 at=$(cut -d' ' -f1 "$work/orders.txt")
 message=$(sed 's/^[0-9]* //' "$work/orders.txt")

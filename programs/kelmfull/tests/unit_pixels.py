@@ -4,6 +4,9 @@
 #   unit_pixels.py SHOT OX OY moved LATER    a unit's picture moved between the two screenshots
 #   unit_pixels.py SHOT OX OY smoke LATER    the damaged vehicle's smoke shows above it in one of
 #                                            the screenshots and has moved in the other
+#   unit_pixels.py SHOT OX OY gathered LATER X Y
+#                                            more people stand round view pixel (X, Y) in LATER
+#                                            than in SHOT: the units ordered there arrived
 # A unit's picture is found by its side colour (side 1 wears blue; the ground is green and
 # brown). Hex (x, y) lies at map pixel (28 x - 14 y, 18 y) less its height; where the view starts
 # is found from the picture itself: side 1's workshop (21, 17) has the one side-coloured roof of
@@ -172,6 +175,16 @@ def main():
     later = read(sys.argv[5], ox, oy, W, H)
     if what == "smoke":
         return 0 if smoke(rows, later) else 1
+    if what == "gathered":
+        x, y = int(sys.argv[6]), int(sys.argv[7])
+        # The hex and its neighbours, where the units of one move order stand once they arrive.
+        def near(rows):
+            return sum(blue(rows[yy][xx]) for yy in range(max(0, y - 40), min(H, y + 30))
+                       for xx in range(max(0, x - 56), min(W, x + 57)))
+        first, last = near(rows), near(later)
+        print("side-coloured pixels round the ordered hex before:", first, "after:", last)
+        # A person's body is about 80 to 300 side-coloured pixels; the box holds a few of them.
+        return 0 if last >= first + 120 else 1
     before = {(x, y) for y in range(H) for x in range(W) if blue(rows[y][x])}
     after = {(x, y) for y in range(H) for x in range(W) if blue(later[y][x])}
     gone, new = len(before - after), len(after - before)

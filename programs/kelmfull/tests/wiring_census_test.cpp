@@ -225,8 +225,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
     {"TFrameHooks.info_changed", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.canChangeProfession",
-     "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitStateHooks.DialogLog", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
     {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},

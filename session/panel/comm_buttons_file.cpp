@@ -1,5 +1,5 @@
 // The command panel's definition file, little-endian, records packed without padding.
-#include "front/comm_buttons_file.h"
+#include "session/panel/comm_buttons_file.h"
 
 #include <algorithm>
 
