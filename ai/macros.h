@@ -143,6 +143,31 @@ struct TMcPatrol {
     bool agressive = false;
 };
 
+// The repair record: workers, the units looked after and the extras treated without limits.
+struct TMcRepair {
+    int32_t id = 0;
+    int16_t side = 0;
+    int16_t internal = 0;
+    bool has_units = false, has_others = false, has_extras = false;
+    tplist units, others, extras;
+    int16_t hum_place = -1, veh_place = -1;
+    bool place_only = false;
+    int8_t safety = 7;
+    int16_t hum_limit = 600, veh_limit = 1000, bui_limit = 1000;
+    int16_t repv_place = -1, capv_place = -1, repb_place = -1, capb_place = -1;
+};
+
+// The withdraw record: the units watched and those withdrawn now.
+struct TMcWithdraw {
+    int32_t id = 0, repid = 0;
+    int16_t internal = 0;
+    bool has_units = false;
+    tplist units;
+    tsezn oldies;
+    int16_t hum_hi = 800, hum_lo = 400, veh_hi = 1000, veh_lo = 400;
+    tareadef area_hum, area_veh, area_corpse;
+};
+
 // One macro slot. The unit and suspended arrays hold 200 places (1-based in the interfaces:
 // place p is units[p - 1]).
 struct tmc {
@@ -164,6 +189,8 @@ struct tmc {
     std::unique_ptr<TMcDefend> def;
     std::unique_ptr<TMcAttack> att;
     std::unique_ptr<TMcPatrol> pat;
+    std::unique_ptr<TMcRepair> rep;
+    std::unique_ptr<TMcWithdraw> wit;
 
     int32_t nunits() const { return static_cast<int32_t>(units.size()); }
     int32_t nsusp() const { return static_cast<int32_t>(susp.size()); }
@@ -312,6 +339,30 @@ void Load_McMove(int32_t mci);
 void McBase(int32_t mci);
 void save_McBase(int32_t mci);
 void load_McBase(int32_t mci);
+
+// Repair macro.
+void StartMcRepair(int32_t mci, const tvalue* units, const tvalue* others);
+void McRepair(int32_t mci);
+void DestroyMcRepair(int32_t mci);
+void Save_McRepair(const TMcRepair& r);
+std::unique_ptr<TMcRepair> Load_McRepair();
+// The severities the repair macro ranks its targets by (0: not treated).
+int32_t repair_zavaznost_h(const TMcRepair& r, const TQVUnit* unit);
+int32_t repair_zavaznost_v(const TMcRepair& r, const TQVUnit* unit);
+int32_t repair_zavaznost_b(const TMcRepair& r, const TQVUnit* unit);
+// How many workers of each trade to employ for the summed severities.
+struct trepairstaff {
+    int32_t lidi = 0, delniku = 0, mechaniku = 0, doktoru = 0, jerabu = 0;
+};
+trepairstaff repair_rozvrh(trepairstaff available, int32_t z_humans, int32_t z_vehicles,
+                           int32_t z_buildings, bool has_extras);
+
+// Withdraw macro.
+void StartMcWithdraw(int32_t mci, const tvalue* units, int32_t repid);
+void McWithdraw(int32_t mci);
+void DestroyMcWithdraw(int32_t mci);
+void Save_McWithdraw(const TMcWithdraw& w);
+std::unique_ptr<TMcWithdraw> Load_McWithdraw();
 
 // The SAIL built-ins of the macros, entered into the built-in table.
 void register_macro_sail_functions();
