@@ -639,6 +639,8 @@ void trepairpass::run() {
             TQVUnit* u = unit_by_number(n);
             if (!u || u->strana != r->side) continue;
             if (!is_in_plist(n, r->others) && !is_in_sezn(n, a_externals)) continue;
+            // An extra that a stronger or equal macro holds (a withdraw macro) stays with it.
+            if (u->macro != r->id && !can_get_unit(r->id, u)) continue;
             reg_get_unit(u);
             if (!alive()) return;
         }

@@ -264,5 +264,50 @@ TEST_F(MacroScriptTest, AFullTableRefusesANewMacro) {
     EXPECT_EQ(nmc, maxmc);
 }
 
+TEST_F(MacroScriptTest, RepairAndWithdrawFromScriptsWithTheirOptionsAndEvents) {
+    TQVHuman* scientist = world->AddHuman(10, 10, 1, 4);
+    TQVHuman* hurt = world->AddHuman(12, 10, 1);
+    hurt->health = 290;
+    const std::string text =
+        "var r, w;\nstarting\nbegin\n  r := McRepair(1, [" + N(scientist) + "], [" + N(hurt) +
+        "], [[mcr_hum_limit, 700], mcr_area_only, [-mcr_area_only], [mcr_safety, 3], "
+        "[mcr_veh_limit], 77]);\n"
+        "  w := McWithdraw(0, r, [" +
+        N(hurt) +
+        "], [[mcw_hum_lo, 300], [mcw_hum_area, [20, 20, 4]], [99, 1], 5, []]);\n"
+        "  DebugLog(r);\n  DebugLog(w);\nend;\n"
+        "on McRepairTakesUnit(id, u) do DebugLog(['rep takes', id, u]);\n"
+        "on McRepairReturnsUnit(id, u) do DebugLog(['rep returns', id, u]);\n"
+        "on McWithdrawTakesUnit(id, u) do DebugLog(['wit takes', id, u]);\n"
+        "on McWithdrawReturnsUnit(id, u) do DebugLog(['wit returns', id, u]);\n";
+    const Log l = Play(text, 0);
+    ASSERT_EQ(l.size(), 2u);
+    const std::string r = l[0], w = l[1];
+    const TMcRepair& rep = *mc[static_cast<size_t>(mc_slot(std::stoi(r)))].rep;
+    EXPECT_EQ(rep.hum_limit, 700);
+    EXPECT_FALSE(rep.place_only);
+    EXPECT_EQ(rep.safety, 3);
+    const TMcWithdraw& wit = *mc[static_cast<size_t>(mc_slot(std::stoi(w)))].wit;
+    EXPECT_EQ(wit.hum_lo, 300);
+    EXPECT_EQ(wit.repid, std::stoi(r));
+    EXPECT_EQ(std::vector<int32_t>({wit.area_hum.typ, wit.area_hum.x, wit.area_hum.r}),
+              std::vector<int32_t>({2, 20, 4}));
+    // One report for each call; the good items around the bad ones still took effect.
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("McRepair options list format error."), std::string::npos);
+    EXPECT_NE(errors[1].find("McWithdraw options list format error."), std::string::npos);
+    // The withdraw macro takes the hurt human at its fifth call and makes it an extra; the
+    // repair macro, stronger, takes it too at its ninth and sends the scientist to it.
+    world->Run(9);
+    EXPECT_TRUE(Has(log, "[\"wit takes\"," + w + "," + N(hurt) + "]"))
+        << ::testing::PrintToString(log);
+    EXPECT_TRUE(Has(log, "[\"rep takes\"," + r + "," + N(scientist) + "]"));
+    EXPECT_TRUE(Has(log, "[\"rep takes\"," + r + "," + N(hurt) + "]"));
+    EXPECT_EQ(rep.extras, (tplist{hurt->cislo}));
+    ASSERT_TRUE(scientist->ukol);
+    EXPECT_EQ(scientist->ukol->druh, 'l');
+    EXPECT_EQ(scientist->ukol->cilobj, hurt);
+}
+
 } // namespace
 } // namespace kelm::test

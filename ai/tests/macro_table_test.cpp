@@ -314,5 +314,77 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
     }
 }
 
+TEST_F(MacroUnitsTest, RepairAndWithdrawRecordsRoundTripInBothForms) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    TQVHuman* h1 = world->AddHuman(5, 5, 1);
+    TQVHuman* h2 = world->AddHuman(6, 5, 1);
+    tmc& rep = Open(mc_repair, 3);
+    tvalue workers, others;
+    empty_list(workers);
+    empty_list(others);
+    add_int_at_end(workers, h1->cislo);
+    add_int_at_end(others, h2->cislo);
+    StartMcRepair(mc_slot(rep.id), &workers, &others);
+    TMcRepair& r = *rep.rep;
+    r.hum_place = 2;
+    r.veh_place = -1;
+    r.place_only = true;
+    r.safety = 5;
+    r.hum_limit = 450;
+    r.capb_place = 7;
+    r.internal = 4;
+    EXPECT_TRUE(AddMcUnit(mc_slot(rep.id), h1->cislo, 2));
+    tmc& wit = Open(mc_withdraw, -2);
+    StartMcWithdraw(mc_slot(wit.id), &others, rep.id);
+    TMcWithdraw& w = *wit.wit;
+    // The areas default from the repair macro's places.
+    EXPECT_EQ(w.area_hum.typ, 1);
+    EXPECT_EQ(w.area_hum.ar, 2);
+    EXPECT_EQ(w.area_veh.typ, 0);
+    w.area_corpse = {2, 0, 9, 8, 3};
+    w.hum_lo = 350;
+    additem(w.oldies, h2->cislo);
+    for (bool binary : {false, true}) {
+        const std::string first = WriteSection(file, binary);
+        ReadSection(file, binary, first);
+        EXPECT_EQ(WriteSection(file, binary), first) << binary;
+        const TMcRepair& r2 = *mc[static_cast<size_t>(mc_slot(rep.id))].rep;
+        EXPECT_EQ(r2.units, (tplist{h1->cislo}));
+        EXPECT_EQ(r2.extras, (tplist{h1->cislo}));
+        EXPECT_EQ(std::vector<int32_t>({r2.hum_place, r2.veh_place, r2.safety, r2.hum_limit,
+                                        r2.veh_limit, r2.capb_place, r2.internal}),
+                  std::vector<int32_t>({2, -1, 5, 450, 1000, 7, 4}));
+        EXPECT_TRUE(r2.place_only);
+        const TMcWithdraw& w2 = *mc[static_cast<size_t>(mc_slot(wit.id))].wit;
+        EXPECT_EQ(w2.repid, rep.id);
+        EXPECT_EQ(w2.oldies.n, 1);
+        EXPECT_EQ(std::vector<int32_t>({w2.hum_hi, w2.hum_lo, w2.veh_hi, w2.veh_lo}),
+                  std::vector<int32_t>({800, 350, 1000, 400}));
+        EXPECT_EQ(std::vector<int32_t>({w2.area_corpse.typ, w2.area_corpse.x, w2.area_corpse.r}),
+                  std::vector<int32_t>({2, 9, 3}));
+    }
+    struct {
+        std::string specs;
+        int8_t kind;
+    } damaged[] = {
+        {"UNITS 3 0", mc_repair},        {"AREA 7 0", mc_repair},    {"LIMITS 2 1 1", mc_repair},
+        {"AREA 0 0", mc_repair},         {"UNITS 2 0", mc_withdraw}, {"AREA 3 0", mc_withdraw},
+        {"LIMITS 3 1 1 1", mc_withdraw},
+    };
+    int32_t n = 0;
+    for (const auto& c : damaged) {
+        const std::string body = "MC_COMMANDS IDENT 7 " + std::to_string(c.kind) + " SPECS " +
+                                 c.specs + " END_OF_SPECS LAST END_OF_MC_COMMANDS";
+        try {
+            ReadSection(file + std::to_string(++n), false, body);
+            ADD_FAILURE() << "accepted: " << body;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Load error."), std::string::npos)
+                << body << " -> " << e.what();
+        }
+    }
+}
+
 } // namespace
 } // namespace kelm::test
