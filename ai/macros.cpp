@@ -552,6 +552,9 @@ bool close_mc(int32_t id) {
     case mc_patrol:
         DestroyMcPatrol(mci);
         break;
+    case mc_skirmish:
+        DestroyMcSkirmish(mci);
+        break;
     case mc_repair:
         DestroyMcRepair(mci);
         break;
@@ -634,6 +637,9 @@ void Mc_tick() {
         case mc_patrol:
             McPatrol(j);
             break;
+        case mc_skirmish:
+            McSkirmish(j);
+            break;
         case mc_repair:
             McRepair(j);
             break;
@@ -654,9 +660,11 @@ void check_hook_macro(int32_t macro) {
 
 } // namespace
 
-// A skirmish owner would be told of its unit's end; no other kind keeps anything of it.
+// A skirmish owner is told of its unit's expiring task; no other kind keeps anything of it.
 void Mc_expire(TQVUnit& unit) {
     check_hook_macro(unit.macro);
+    if (mc[static_cast<size_t>(mc_slot(unit.macro))].typ == mc_skirmish)
+        McSkirmish_expire(mc_slot(unit.macro), unit);
 }
 
 void Mc_capture(int32_t macro, TQVUnit& target) {
@@ -750,6 +758,9 @@ void save_RuZured(int32_t mci) {
     case mc_patrol:
         if (m.pat) specs([&] { Save_McPatrol(*m.pat); });
         break;
+    case mc_skirmish:
+        if (m.ski) specs([&] { Save_McSkirmish(*m.ski); });
+        break;
     case mc_repair:
         if (m.rep) specs([&] { Save_McRepair(*m.rep); });
         break;
@@ -807,6 +818,9 @@ void load_RuZured(int32_t mci) {
             case mc_patrol:
                 m.pat = Load_McPatrol();
                 break;
+            case mc_skirmish:
+                m.ski = Load_McSkirmish();
+                break;
             case mc_repair:
                 m.rep = Load_McRepair();
                 break;
@@ -854,8 +868,6 @@ void load_macros() {
         if (k != C_IDENT) UnexpectedKeyword(k);
         const int32_t id = rdi_range(0, INT32_MAX);
         const int32_t typ = rdi_range(0, mc_withdraw);
-        // The kinds this game runs; a skirmish macro cannot be restored.
-        if (typ == mc_skirmish) error("Mc load error.");
         const int32_t j = mc_slot(id);
         tmc& m = mc[static_cast<size_t>(j)];
         if (m.typ != mc_none) error("Mc load error.");

@@ -309,5 +309,40 @@ TEST_F(MacroScriptTest, RepairAndWithdrawFromScriptsWithTheirOptionsAndEvents) {
     EXPECT_EQ(scientist->ukol->cilobj, hurt);
 }
 
+TEST_F(MacroScriptTest, SkirmishFromScriptsWithItsConfigurationAndVehicles) {
+    TQVHuman* h = world->AddHuman(8, 10);
+    const std::string text =
+        "var s;\nstarting\nbegin\n  s := McSkirmish(3, [" + N(h) +
+        "], [[mcs_PosList, [[mcs_depot_pos, [10, 10, 0]]]], [mcs_Parking, 4], "
+        "[mcs_Strategy, [[mcs_Build, 0, 1], [mcs_Veh, 1, 2]]], [mcs_Parking], 7, [], [9, 1]]);\n"
+        "  DebugLog(s);\n"
+        "  DebugLog(McSAddVehicles(s, [1], [1], [1], [1], 5));\n"
+        "  DebugLog(McSAddFortification(s, [32], [2]));\n"
+        "  DebugLog(McSChangeFortification(s, 1, [33], [2]));\n"
+        "  DebugLog(McSParking(s, [12, 13], true));\n"
+        "  DebugLog(McSGetVehList(s, 1));\n"
+        "  DebugLog(McSGetVehList(s, 21));\n"
+        "  DebugLog(McSSetStrategy(s + 1, []));\n"
+        "  DebugLog(McSAddVehicles(0, [1], [1], [1], [1], 5));\n"
+        "end;\n";
+    const Log l = Play(text, 0);
+    ASSERT_EQ(l.size(), 9u) << ::testing::PrintToString(l);
+    const TMcSkirmish& k = *mc[static_cast<size_t>(mc_slot(std::stoi(l[0])))].ski;
+    EXPECT_EQ(h->macro, std::stoi(l[0]));
+    EXPECT_EQ(k.defb[0][1].x, 10);
+    EXPECT_EQ(k.parking.ar, 4);
+    EXPECT_EQ(k.mainlist.size(), 2u);
+    EXPECT_EQ(k.vehgroup[1].parking.ar, 5);
+    EXPECT_EQ(k.deftur[1].kind, (tplist{33}));
+    EXPECT_EQ(k.park.n, 2);
+    EXPECT_EQ(std::vector<std::string>(l.begin() + 1, l.end()),
+              (std::vector<std::string>{"1", "1", "1", "1", "[]", "[]", "0", "0"}));
+    // The four bad options report once for the call; the unknown macro once per call site.
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("McSkirmish options list format error."), std::string::npos);
+    EXPECT_NE(errors[1].find("McSkirmish config: macro not found."), std::string::npos);
+    EXPECT_NE(errors[2].find("McSkirmish config: macro not found."), std::string::npos);
+}
+
 } // namespace
 } // namespace kelm::test
