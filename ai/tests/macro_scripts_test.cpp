@@ -344,5 +344,27 @@ TEST_F(MacroScriptTest, SkirmishFromScriptsWithItsConfigurationAndVehicles) {
     EXPECT_NE(errors[2].find("McSkirmish config: macro not found."), std::string::npos);
 }
 
+TEST_F(MacroScriptTest, RepairMacroHearsOfVehiclesItsMechanicsSaveAndCapture) {
+    TQVHuman* mechanic = world->AddHuman(8, 10, 1, 3);
+    TQVHuman* looked_after = world->AddHuman(9, 10);
+    TQVHuman* stranger = world->AddHuman(10, 10);
+    const Log l = Play("var r;\nstarting\nbegin\n  r := McRepair(0, [" + N(mechanic) + "], [" +
+                           N(looked_after) +
+                           "], []);\n  DebugLog(r);\nend;\n"
+                           "on McRepairSavedVehicle(id, u) do DebugLog(['saved', id, u]);\n"
+                           "on McRepairCapturedVehicle(id, u) do DebugLog(['captured', id, u]);\n",
+                       0);
+    ASSERT_EQ(l.size(), 1u);
+    const int32_t id = std::stoi(l[0]);
+    mechanic->macro = id;
+    log.clear();
+    Mc_goesfromred(*mechanic, *looked_after);
+    Mc_goesfromred(*mechanic, *stranger);
+    Mc_capture(id, *stranger);
+    mechanic->macro = 0;
+    EXPECT_EQ(log, (Log{"[\"saved\"," + l[0] + "," + N(stranger) + "]",
+                        "[\"captured\"," + l[0] + "," + N(stranger) + "]"}));
+}
+
 } // namespace
 } // namespace kelm::test
