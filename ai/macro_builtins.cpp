@@ -1,4 +1,4 @@
-// The SAIL built-ins of the computer players (385..403, 413, 416): create, steer, list and end
+// The SAIL built-ins of the computer players (385..416): create, steer, list and end
 // macros. Each is a thin layer over the macro table.
 #include "ai/macros.h"
 #include "core/diag/exception.h"
@@ -6,6 +6,7 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "sail/builtins/dispatcher.h"
+#include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/values.h"
 #include "sail/world/world_builtins.h"
@@ -204,6 +205,225 @@ void impl_McCustom(tvalue& r, tmythread&, TSailArg* a) {
     make_units(m, a[1].l, false);
 }
 
+// A list item's first value and the values behind it; `plain` for an item that is no list.
+struct toptionitem {
+    bool plain = false;
+    bool empty = false;
+    int32_t key = 0;
+    std::span<const tvalue> rest;
+};
+
+toptionitem option_item(const tvalue& item) {
+    toptionitem o;
+    if (item.typ != value_list) {
+        o.plain = true;
+        o.key = to_int(item);
+        return o;
+    }
+    const auto items = list_items(item);
+    if (items.empty()) {
+        o.empty = true;
+        return o;
+    }
+    o.key = to_int(items[0]);
+    o.rest = items.subspan(1);
+    return o;
+}
+
+constexpr int32_t mcr_area_only = 3;
+
+void repair_options(TMcRepair& r, const tvalue* options, tmythread& thread) {
+    for (const tvalue& item : options ? list_items(*options) : std::span<const tvalue>{}) {
+        const toptionitem o = option_item(item);
+        if (!o.empty && (o.key == mcr_area_only || o.key == -mcr_area_only)) {
+            r.place_only = o.key > 0;
+            continue;
+        }
+        if (o.plain || o.empty || o.rest.empty()) {
+            runtime_error(&thread, "McRepair options list format error.");
+            continue;
+        }
+        const int32_t v = to_int(o.rest[0]);
+        const auto i16 = static_cast<int16_t>(v);
+        switch (o.key) {
+        case 1:
+            r.hum_place = i16;
+            break;
+        case 2:
+            r.veh_place = i16;
+            break;
+        case 4:
+            r.hum_limit = i16;
+            break;
+        case 5:
+            r.veh_limit = i16;
+            break;
+        case 6:
+            r.bui_limit = i16;
+            break;
+        case 7:
+            r.safety = static_cast<int8_t>(v);
+            break;
+        case 8:
+            r.repv_place = i16;
+            break;
+        case 9:
+            r.capv_place = i16;
+            break;
+        case 10:
+            r.repb_place = i16;
+            break;
+        case 11:
+            r.capb_place = i16;
+            break;
+        default:
+            runtime_error(&thread, "McRepair options list format error.");
+        }
+    }
+}
+
+void impl_McRepair(tvalue& r, tmythread& thread, TSailArg* a) {
+    tmc& m = new_macro(r, mc_repair, a[0].i);
+    m.units.reserve(maxmcunits);
+    StartMcRepair(slot_of(m), a[1].l, a[2].l);
+    repair_options(*m.rep, a[3].l, thread);
+}
+
+void withdraw_options(TMcWithdraw& w, const tvalue* options, tmythread& thread) {
+    for (const tvalue& item : options ? list_items(*options) : std::span<const tvalue>{}) {
+        const toptionitem o = option_item(item);
+        if (o.plain || o.empty || o.rest.empty()) {
+            runtime_error(&thread, "McWithdraw options list format error.");
+            continue;
+        }
+        // An area may stand as one value or as the circle's items behind the key.
+        auto area = [&](tareadef& def) {
+            if (o.rest.size() == 1) return get_areadef(def, o.rest[0]);
+            tvalue rest;
+            empty_list(rest);
+            for (const tvalue& v : o.rest)
+                add_item_at_end(rest, v);
+            get_areadef(def, rest);
+        };
+        const auto i16 = static_cast<int16_t>(to_int(o.rest[0]));
+        switch (o.key) {
+        case 1:
+            area(w.area_hum);
+            break;
+        case 2:
+            area(w.area_veh);
+            break;
+        case 8:
+            area(w.area_corpse);
+            break;
+        case 4:
+            w.hum_lo = i16;
+            break;
+        case 5:
+            w.hum_hi = i16;
+            break;
+        case 6:
+            w.veh_lo = i16;
+            break;
+        case 7:
+            w.veh_hi = i16;
+            break;
+        default:
+            runtime_error(&thread, "McWithdraw options list format error.");
+        }
+    }
+}
+
+void impl_McWithdraw(tvalue& r, tmythread& thread, TSailArg* a) {
+    tmc& m = new_macro(r, mc_withdraw, a[0].i);
+    m.units.reserve(maxmcunits);
+    StartMcWithdraw(slot_of(m), a[2].l, a[1].i);
+    withdraw_options(*m.wit, a[3].l, thread);
+}
+
+constexpr int32_t mcs_PosList = 1, mcs_Strategy = 2, mcs_Parking = 3;
+
+void impl_McSkirmish(tvalue& r, tmythread& thread, TSailArg* a) {
+    tmc& m = new_macro(r, mc_skirmish, a[0].i);
+    make_units(m, a[1].l, false);
+    const int32_t mci = slot_of(m);
+    StartMcSkirmish(mci);
+    for (const tvalue& item : a[2].l ? list_items(*a[2].l) : std::span<const tvalue>{}) {
+        const toptionitem o = option_item(item);
+        const bool list_value = !o.rest.empty() && o.rest[0].typ == value_list;
+        if (!o.plain && !o.empty && o.key == mcs_PosList && list_value) {
+            McSkirmishPosList(mci, &o.rest[0]);
+        } else if (!o.plain && !o.empty && o.key == mcs_Strategy && list_value) {
+            McSkirmishStrategy(mci, &o.rest[0]);
+        } else if (!o.plain && !o.empty && o.key == mcs_Parking && !o.rest.empty() &&
+                   o.rest[0].typ != value_list) {
+            McSkirmishMainParking(mci, to_int(o.rest[0]));
+        } else {
+            runtime_error(&thread, "McSkirmish options list format error.");
+        }
+    }
+}
+
+// The slot of a live skirmish macro; -1 after reporting when the id names none.
+int32_t skirmish_slot(int32_t id, tmythread& thread) {
+    const tmc* m = live(id);
+    if (m && m->typ == mc_skirmish && m->ski) return slot_of(*m);
+    runtime_error(&thread, "McSkirmish config: macro not found.");
+    return -1;
+}
+
+void impl_McSSetPosList(tvalue& r, tmythread& thread, TSailArg* a) {
+    const int32_t mci = skirmish_slot(a[0].i, thread);
+    if (mci >= 0) McSkirmishPosList(mci, a[1].l);
+    set_bool(r, mci >= 0);
+}
+
+void impl_McSAddVehicles(tvalue& r, tmythread& thread, TSailArg* a) {
+    const int32_t mci = skirmish_slot(a[0].i, thread);
+    set_int(r, mci < 0 ? 0 : McSkirmishVehGroup(mci, 0, a[2].l, a[5].i, a[1].l, a[4].l, a[3].l));
+}
+
+void impl_McSChangeVehicles(tvalue& r, tmythread& thread, TSailArg* a) {
+    const int32_t mci = skirmish_slot(a[0].i, thread);
+    if (mci >= 0) McSkirmishVehGroup(mci, a[1].i, a[3].l, a[6].i, a[2].l, a[5].l, a[4].l);
+    set_bool(r, mci >= 0);
+}
+
+void impl_McSAddFortification(tvalue& r, tmythread& thread, TSailArg* a) {
+    const int32_t mci = skirmish_slot(a[0].i, thread);
+    set_int(r, mci < 0 ? 0 : McSkirmishFortification(mci, 0, a[1].l, a[2].l));
+}
+
+void impl_McSChangeFortification(tvalue& r, tmythread& thread, TSailArg* a) {
+    const int32_t mci = skirmish_slot(a[0].i, thread);
+    if (mci >= 0) McSkirmishFortification(mci, a[1].i, a[2].l, a[3].l);
+    set_bool(r, mci >= 0);
+}
+
+void impl_McSSetStrategy(tvalue& r, tmythread& thread, TSailArg* a) {
+    const int32_t mci = skirmish_slot(a[0].i, thread);
+    if (mci >= 0) McSkirmishStrategy(mci, a[1].l);
+    set_bool(r, mci >= 0);
+}
+
+void impl_McSGetVehList(tvalue& r, tmythread& thread, TSailArg* a) {
+    empty_list(r);
+    const int32_t mci = skirmish_slot(a[0].i, thread);
+    if (mci < 0 || a[1].i < 1 || a[1].i > maxvehgroup) return;
+    const tsezn& s =
+        mc[static_cast<size_t>(mci)].ski->vehgroup[static_cast<size_t>(a[1].i)].vehnumbers;
+    for (int32_t i = 1; i <= s.n; ++i)
+        add_int_at_end(r, s.items[static_cast<size_t>(i)]);
+}
+
+void impl_McSParking(tvalue& r, tmythread& thread, TSailArg* a) {
+    const int32_t mci = skirmish_slot(a[0].i, thread);
+    if (mci >= 0)
+        for (int32_t n : list_ints(a[1].l))
+            McSkirmishParking(mci, n, a[2].b);
+    set_bool(r, mci >= 0);
+}
+
 constexpr int32_t mcs_Build = 1, mcs_Upgrade = 2;
 
 void add_triple(tvalue& list, int32_t a, int32_t b, int32_t c) {
@@ -265,7 +485,18 @@ void register_macro_sail_functions() {
     register_sail_fce(401, impl_McDefend);
     register_sail_fce(402, impl_McAttack);
     register_sail_fce(403, impl_McPatrol);
+    register_sail_fce(404, impl_McSkirmish);
+    register_sail_fce(405, impl_McSSetPosList);
+    register_sail_fce(406, impl_McSAddVehicles);
+    register_sail_fce(407, impl_McSChangeVehicles);
+    register_sail_fce(408, impl_McSAddFortification);
+    register_sail_fce(409, impl_McSChangeFortification);
+    register_sail_fce(410, impl_McSSetStrategy);
+    register_sail_fce(411, impl_McSGetVehList);
+    register_sail_fce(412, impl_McSParking);
     register_sail_fce(413, impl_McSConditionalStrategyFilter);
+    register_sail_fce(414, impl_McRepair);
+    register_sail_fce(415, impl_McWithdraw);
     register_sail_fce(416, impl_McCustom);
 }
 

@@ -11,6 +11,7 @@
 namespace kelm {
 
 class TQVUnit;
+class TQVVehicle;
 
 constexpr int32_t maxmcunits = 200;
 

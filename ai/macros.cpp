@@ -46,6 +46,30 @@ int32_t place_of(const std::vector<int16_t>& v, int32_t number) {
     return -1;
 }
 
+// The pool of a macro that takes its units anew each tick: defend its units; repair 0 its
+// workers, 1 the units looked after, 2 the extras; withdraw its units. Null for none.
+tplist* dynamic_pool(tmc& m, int32_t spec) {
+    if (m.typ == mc_defend && m.def) return &m.def->units;
+    if (m.typ == mc_withdraw && m.wit) return &m.wit->units;
+    if (m.typ == mc_repair && m.rep) {
+        if (spec == 0) return &m.rep->units;
+        if (spec == 1) return &m.rep->others;
+        if (spec == 2) return &m.rep->extras;
+    }
+    return nullptr;
+}
+
+// Marks the repair record's list of the spec as present (it is written to saved games).
+void mark_pool(tmc& m, int32_t spec) {
+    if (m.typ == mc_repair && m.rep) {
+        if (spec == 0) m.rep->has_units = true;
+        if (spec == 1) m.rep->has_others = true;
+        if (spec == 2) m.rep->has_extras = true;
+    }
+    if (m.typ == mc_withdraw && m.wit) m.wit->has_units = true;
+    if (m.typ == mc_defend && m.def) m.def->has_units = true;
+}
+
 // The kind record's unit list of an attack or patrol macro; null for other kinds.
 tplist* mirrored_list(tmc& m) {
     if (m.typ == mc_attack && m.att) return &m.att->units;
@@ -344,12 +368,12 @@ std::vector<tmcoption> read_mc_options(const tvalue* options) {
     return out;
 }
 
-std::vector<int32_t> GetMcUnits(int32_t mci, int32_t, bool& none) {
-    const tmc& m = mc[static_cast<size_t>(mci)];
+std::vector<int32_t> GetMcUnits(int32_t mci, int32_t spec, bool& none) {
+    tmc& m = mc[static_cast<size_t>(mci)];
     none = false;
     std::vector<int32_t> out;
-    if (m.typ == mc_defend) {
-        if (m.def) out = m.def->units;
+    if (is_dynamic(m.typ)) {
+        if (const tplist* pool = dynamic_pool(m, spec)) out = *pool;
         return out;
     }
     if (m.typ < mc_base || m.typ > mc_withdraw || is_dynamic(m.typ))
@@ -365,7 +389,7 @@ std::vector<int32_t> GetMcUnits(int32_t mci, int32_t, bool& none) {
     return out;
 }
 
-bool AddMcUnit(int32_t mci, int32_t number, int32_t) {
+bool AddMcUnit(int32_t mci, int32_t number, int32_t spec) {
     if (mci < 0 || mci >= maxmc) mc_internal("Mc - internal error 22.");
     tmc& m = mc[static_cast<size_t>(mci)];
     TQVUnit* u = unit_by_number(number);
@@ -386,9 +410,12 @@ bool AddMcUnit(int32_t mci, int32_t number, int32_t) {
             if (tplist* l = mirrored_list(m)) zarad_jednotku(number, *l);
         return true;
     case mc_defend:
-        if (m.def) {
-            opatrne_seber_jednotku(number, m.def->units);
-            zarad_jednotku(number, m.def->units);
+    case mc_repair:
+    case mc_withdraw:
+        if (tplist* pool = dynamic_pool(m, spec)) {
+            opatrne_seber_jednotku(number, *pool);
+            zarad_jednotku(number, *pool);
+            mark_pool(m, spec);
         }
         return true;
     default:
@@ -396,11 +423,13 @@ bool AddMcUnit(int32_t mci, int32_t number, int32_t) {
     }
 }
 
-bool RemoveMcUnit(int32_t mci, int32_t number, int32_t) {
+bool RemoveMcUnit(int32_t mci, int32_t number, int32_t spec) {
     tmc& m = mc[static_cast<size_t>(mci)];
     TQVUnit* u = unit_by_number(number);
-    if (m.typ == mc_defend) {
-        if (!m.def || !opatrne_seber_jednotku(number, m.def->units)) return false;
+    if (is_dynamic(m.typ)) {
+        if (m.typ == mc_withdraw && m.wit) excl_sezn(number, m.wit->oldies);
+        tplist* pool = dynamic_pool(m, spec);
+        if (!pool || !opatrne_seber_jednotku(number, *pool)) return false;
         if (u && u->macro == m.id) {
             const int32_t place = place_of(m.units, number);
             if (place < 0) mc_internal("Mc - internal error 15.");
@@ -410,7 +439,6 @@ bool RemoveMcUnit(int32_t mci, int32_t number, int32_t) {
         return true;
     }
     if (m.typ == mc_none || m.typ == mc_registry) return false;
-    if (is_dynamic(m.typ)) mc_internal("Mc - internal error 23.");
     if (!is_in_mc(&m, u)) return false;
     if (u->macro <= 0) mc_internal("Mc - internal error 16.");
     if (u->macro != m.id) {
@@ -524,6 +552,15 @@ bool close_mc(int32_t id) {
     case mc_patrol:
         DestroyMcPatrol(mci);
         break;
+    case mc_skirmish:
+        DestroyMcSkirmish(mci);
+        break;
+    case mc_repair:
+        DestroyMcRepair(mci);
+        break;
+    case mc_withdraw:
+        DestroyMcWithdraw(mci);
+        break;
     case mc_base:
     case mc_custom:
         break;
@@ -600,6 +637,15 @@ void Mc_tick() {
         case mc_patrol:
             McPatrol(j);
             break;
+        case mc_skirmish:
+            McSkirmish(j);
+            break;
+        case mc_repair:
+            McRepair(j);
+            break;
+        case mc_withdraw:
+            McWithdraw(j);
+            break;
         default:
             KELM_ASSERT(false);
         }
@@ -614,9 +660,11 @@ void check_hook_macro(int32_t macro) {
 
 } // namespace
 
-// A skirmish owner would be told of its unit's end; no other kind keeps anything of it.
+// A skirmish owner is told of its unit's expiring task; no other kind keeps anything of it.
 void Mc_expire(TQVUnit& unit) {
     check_hook_macro(unit.macro);
+    if (mc[static_cast<size_t>(mc_slot(unit.macro))].typ == mc_skirmish)
+        McSkirmish_expire(mc_slot(unit.macro), unit);
 }
 
 void Mc_capture(int32_t macro, TQVUnit& target) {
@@ -625,9 +673,13 @@ void Mc_capture(int32_t macro, TQVUnit& target) {
     if (m.typ == mc_repair) SAIL_event2(SE_McRepairCapturedVehicle, macro, target.cislo);
 }
 
-// Only a repair macro is told of a vehicle brought out of critical damage.
-void Mc_goesfromred(TQVUnit& unit, TQVUnit&) {
+// Only a repair macro is told of a vehicle brought out of critical damage, and only of one it
+// does not look after anyway.
+void Mc_goesfromred(TQVUnit& unit, TQVUnit& target) {
     check_hook_macro(unit.macro);
+    const tmc& m = mc[static_cast<size_t>(mc_slot(unit.macro))];
+    if (m.typ == mc_repair && m.rep && !is_in_plist(target.cislo, m.rep->others))
+        SAIL_event2(SE_McRepairSavedVehicle, unit.macro, target.cislo);
 }
 
 int32_t macro_kind(int32_t macro) {
@@ -706,6 +758,15 @@ void save_RuZured(int32_t mci) {
     case mc_patrol:
         if (m.pat) specs([&] { Save_McPatrol(*m.pat); });
         break;
+    case mc_skirmish:
+        if (m.ski) specs([&] { Save_McSkirmish(*m.ski); });
+        break;
+    case mc_repair:
+        if (m.rep) specs([&] { Save_McRepair(*m.rep); });
+        break;
+    case mc_withdraw:
+        if (m.wit) specs([&] { Save_McWithdraw(*m.wit); });
+        break;
     case mc_custom:
         break;
     default:
@@ -757,6 +818,15 @@ void load_RuZured(int32_t mci) {
             case mc_patrol:
                 m.pat = Load_McPatrol();
                 break;
+            case mc_skirmish:
+                m.ski = Load_McSkirmish();
+                break;
+            case mc_repair:
+                m.rep = Load_McRepair();
+                break;
+            case mc_withdraw:
+                m.wit = Load_McWithdraw();
+                break;
             default:
                 error("Mc load error.");
             }
@@ -798,8 +868,6 @@ void load_macros() {
         if (k != C_IDENT) UnexpectedKeyword(k);
         const int32_t id = rdi_range(0, INT32_MAX);
         const int32_t typ = rdi_range(0, mc_withdraw);
-        // The kinds this game runs; a skirmish, repair or withdraw macro cannot be restored.
-        if (typ == mc_skirmish || typ == mc_repair || typ == mc_withdraw) error("Mc load error.");
         const int32_t j = mc_slot(id);
         tmc& m = mc[static_cast<size_t>(j)];
         if (m.typ != mc_none) error("Mc load error.");

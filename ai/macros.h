@@ -143,6 +143,79 @@ struct TMcPatrol {
     bool agressive = false;
 };
 
+// The repair record: workers, the units looked after and the extras treated without limits.
+struct TMcRepair {
+    int32_t id = 0;
+    int16_t side = 0;
+    int16_t internal = 0;
+    bool has_units = false, has_others = false, has_extras = false;
+    tplist units, others, extras;
+    int16_t hum_place = -1, veh_place = -1;
+    bool place_only = false;
+    int8_t safety = 7;
+    int16_t hum_limit = 600, veh_limit = 1000, bui_limit = 1000;
+    int16_t repv_place = -1, capv_place = -1, repb_place = -1, capb_place = -1;
+};
+
+// The withdraw record: the units watched and those withdrawn now.
+struct TMcWithdraw {
+    int32_t id = 0, repid = 0;
+    int16_t internal = 0;
+    bool has_units = false;
+    tplist units;
+    tsezn oldies;
+    int16_t hum_hi = 800, hum_lo = 400, veh_hi = 1000, veh_lo = 400;
+    tareadef area_hum, area_veh, area_corpse;
+};
+
+// The skirmish computer player's settings: building positions by group, vehicle groups,
+// fortification recipes, the strategy list, parking and the crates it knows.
+constexpr int32_t maxpos = 15, maxsetdefb = 12, maxvehgroup = 20, maxdeftur = 10;
+constexpr int32_t SE_McSVehicleAdded = 49;
+struct tbpos {
+    int16_t x = 0, y = 0, s = 0;
+    bool empty() const { return x == 0 && y == 0 && s == 0; }
+};
+struct tvehgroup {
+    tplist chassis, control, engine, weapon;
+    tareadef parking;
+    tsezn vehnumbers;
+    bool enabled = false;
+};
+struct tdeftur {
+    tplist kind, weapon;
+};
+enum class titemtype : uint8_t {
+    i_building = 0,
+    i_turret = 1,
+    i_turret_upg = 2,
+    i_vehicle = 3,
+    i_research = 4,
+    i_material = 5,
+    i_blank = 6,
+};
+// One strategy item. `posb` is also the technology, `deft` also the vehicle group, the amount
+// and the extra lines, `post` also the number of vehicles wanted.
+struct tmainitem {
+    titemtype itemtype = titemtype::i_building;
+    uint8_t kind = 0;
+    int16_t posb = 0;
+    int32_t deft = 0;
+    int16_t post = 0;
+};
+struct TMcSkirmish {
+    int32_t id = 0;
+    int16_t side = 0, nation = 0, depot = 0, internal = 0;
+    std::array<std::array<tbpos, maxpos + 1>, maxsetdefb> defb{}; // [group 0..11][1..15]
+    std::array<tvehgroup, maxvehgroup + 1> vehgroup{};            // 1..20
+    std::array<tdeftur, maxdeftur + 1> deftur{};                  // 1..10
+    std::vector<tmainitem> mainlist;
+    tsezn park;
+    tareadef parking;
+    std::array<tsezn, 8> crates{}; // 1..5 amounts, 6 detected, 7 unreachable
+    bool nejsoubedny = false;
+};
+
 // One macro slot. The unit and suspended arrays hold 200 places (1-based in the interfaces:
 // place p is units[p - 1]).
 struct tmc {
@@ -164,6 +237,9 @@ struct tmc {
     std::unique_ptr<TMcDefend> def;
     std::unique_ptr<TMcAttack> att;
     std::unique_ptr<TMcPatrol> pat;
+    std::unique_ptr<TMcSkirmish> ski;
+    std::unique_ptr<TMcRepair> rep;
+    std::unique_ptr<TMcWithdraw> wit;
 
     int32_t nunits() const { return static_cast<int32_t>(units.size()); }
     int32_t nsusp() const { return static_cast<int32_t>(susp.size()); }
@@ -312,6 +388,47 @@ void Load_McMove(int32_t mci);
 void McBase(int32_t mci);
 void save_McBase(int32_t mci);
 void load_McBase(int32_t mci);
+
+// Skirmish macro: settings, vehicles leaving factories, saved form.
+void StartMcSkirmish(int32_t mci);
+void DestroyMcSkirmish(int32_t mci);
+void McSkirmishPosList(int32_t mci, const tvalue* list);
+void McSkirmishStrategy(int32_t mci, const tvalue* list);
+int32_t McSkirmishVehGroup(int32_t mci, int32_t number, const tvalue* chassis, int32_t parking,
+                           const tvalue* weapons, const tvalue* controls, const tvalue* engines);
+int32_t McSkirmishFortification(int32_t mci, int32_t number, const tvalue* kinds,
+                                const tvalue* weapons);
+void McSkirmishParking(int32_t mci, int32_t unit, bool include);
+void McSkirmishMainParking(int32_t mci, int32_t area);
+void McSkirmish_zaeviduj_vozidlo(TQVVehicle& vehicle);
+void McSkirmish_expire(int32_t mci, TQVUnit& unit);
+void McSkirmish(int32_t mci);
+void Save_McSkirmish(const TMcSkirmish& s);
+std::unique_ptr<TMcSkirmish> Load_McSkirmish();
+
+// Repair macro.
+void StartMcRepair(int32_t mci, const tvalue* units, const tvalue* others);
+void McRepair(int32_t mci);
+void DestroyMcRepair(int32_t mci);
+void Save_McRepair(const TMcRepair& r);
+std::unique_ptr<TMcRepair> Load_McRepair();
+// The severities the repair macro ranks its targets by (0: not treated).
+int32_t repair_zavaznost_h(const TMcRepair& r, const TQVUnit* unit);
+int32_t repair_zavaznost_v(const TMcRepair& r, const TQVUnit* unit);
+int32_t repair_zavaznost_b(const TMcRepair& r, const TQVUnit* unit);
+// How many workers of each trade to employ for the summed severities.
+struct trepairstaff {
+    int32_t lidi = 0, delniku = 0, mechaniku = 0, doktoru = 0, jerabu = 0;
+};
+trepairstaff repair_rozvrh(trepairstaff available, int32_t z_humans, int32_t z_vehicles,
+                           int32_t z_buildings, bool has_extras);
+
+// Withdraw macro.
+void StartMcWithdraw(int32_t mci, const tvalue* units, int32_t repid);
+void McWithdraw(int32_t mci);
+void DestroyMcWithdraw(int32_t mci);
+void Save_McWithdraw(const TMcWithdraw& w);
+std::unique_ptr<TMcWithdraw> Load_McWithdraw();
 
 // The SAIL built-ins of the macros, entered into the built-in table.
 void register_macro_sail_functions();

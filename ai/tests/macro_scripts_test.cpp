@@ -264,5 +264,107 @@ TEST_F(MacroScriptTest, AFullTableRefusesANewMacro) {
     EXPECT_EQ(nmc, maxmc);
 }
 
+TEST_F(MacroScriptTest, RepairAndWithdrawFromScriptsWithTheirOptionsAndEvents) {
+    TQVHuman* scientist = world->AddHuman(10, 10, 1, 4);
+    TQVHuman* hurt = world->AddHuman(12, 10, 1);
+    hurt->health = 290;
+    const std::string text =
+        "var r, w;\nstarting\nbegin\n  r := McRepair(1, [" + N(scientist) + "], [" + N(hurt) +
+        "], [[mcr_hum_limit, 700], mcr_area_only, [-mcr_area_only], [mcr_safety, 3], "
+        "[mcr_veh_limit], 77]);\n"
+        "  w := McWithdraw(0, r, [" +
+        N(hurt) +
+        "], [[mcw_hum_lo, 300], [mcw_hum_area, [20, 20, 4]], [99, 1], 5, []]);\n"
+        "  DebugLog(r);\n  DebugLog(w);\nend;\n"
+        "on McRepairTakesUnit(id, u) do DebugLog(['rep takes', id, u]);\n"
+        "on McRepairReturnsUnit(id, u) do DebugLog(['rep returns', id, u]);\n"
+        "on McWithdrawTakesUnit(id, u) do DebugLog(['wit takes', id, u]);\n"
+        "on McWithdrawReturnsUnit(id, u) do DebugLog(['wit returns', id, u]);\n";
+    const Log l = Play(text, 0);
+    ASSERT_EQ(l.size(), 2u);
+    const std::string r = l[0], w = l[1];
+    const TMcRepair& rep = *mc[static_cast<size_t>(mc_slot(std::stoi(r)))].rep;
+    EXPECT_EQ(rep.hum_limit, 700);
+    EXPECT_FALSE(rep.place_only);
+    EXPECT_EQ(rep.safety, 3);
+    const TMcWithdraw& wit = *mc[static_cast<size_t>(mc_slot(std::stoi(w)))].wit;
+    EXPECT_EQ(wit.hum_lo, 300);
+    EXPECT_EQ(wit.repid, std::stoi(r));
+    EXPECT_EQ(std::vector<int32_t>({wit.area_hum.typ, wit.area_hum.x, wit.area_hum.r}),
+              std::vector<int32_t>({2, 20, 4}));
+    // One report for each call; the good items around the bad ones still took effect.
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("McRepair options list format error."), std::string::npos);
+    EXPECT_NE(errors[1].find("McWithdraw options list format error."), std::string::npos);
+    // The withdraw macro takes the hurt human at its fifth call and makes it an extra; the
+    // repair macro, stronger, takes it too at its ninth and sends the scientist to it.
+    world->Run(9);
+    EXPECT_TRUE(Has(log, "[\"wit takes\"," + w + "," + N(hurt) + "]"))
+        << ::testing::PrintToString(log);
+    EXPECT_TRUE(Has(log, "[\"rep takes\"," + r + "," + N(scientist) + "]"));
+    EXPECT_TRUE(Has(log, "[\"rep takes\"," + r + "," + N(hurt) + "]"));
+    EXPECT_EQ(rep.extras, (tplist{hurt->cislo}));
+    ASSERT_TRUE(scientist->ukol);
+    EXPECT_EQ(scientist->ukol->druh, 'l');
+    EXPECT_EQ(scientist->ukol->cilobj, hurt);
+}
+
+TEST_F(MacroScriptTest, SkirmishFromScriptsWithItsConfigurationAndVehicles) {
+    TQVHuman* h = world->AddHuman(8, 10);
+    const std::string text =
+        "var s;\nstarting\nbegin\n  s := McSkirmish(3, [" + N(h) +
+        "], [[mcs_PosList, [[mcs_depot_pos, [10, 10, 0]]]], [mcs_Parking, 4], "
+        "[mcs_Strategy, [[mcs_Build, 0, 1], [mcs_Veh, 1, 2]]], [mcs_Parking], 7, [], [9, 1]]);\n"
+        "  DebugLog(s);\n"
+        "  DebugLog(McSAddVehicles(s, [1], [1], [1], [1], 5));\n"
+        "  DebugLog(McSAddFortification(s, [32], [2]));\n"
+        "  DebugLog(McSChangeFortification(s, 1, [33], [2]));\n"
+        "  DebugLog(McSParking(s, [12, 13], true));\n"
+        "  DebugLog(McSGetVehList(s, 1));\n"
+        "  DebugLog(McSGetVehList(s, 21));\n"
+        "  DebugLog(McSSetStrategy(s + 1, []));\n"
+        "  DebugLog(McSAddVehicles(0, [1], [1], [1], [1], 5));\n"
+        "end;\n";
+    const Log l = Play(text, 0);
+    ASSERT_EQ(l.size(), 9u) << ::testing::PrintToString(l);
+    const TMcSkirmish& k = *mc[static_cast<size_t>(mc_slot(std::stoi(l[0])))].ski;
+    EXPECT_EQ(h->macro, std::stoi(l[0]));
+    EXPECT_EQ(k.defb[0][1].x, 10);
+    EXPECT_EQ(k.parking.ar, 4);
+    EXPECT_EQ(k.mainlist.size(), 2u);
+    EXPECT_EQ(k.vehgroup[1].parking.ar, 5);
+    EXPECT_EQ(k.deftur[1].kind, (tplist{33}));
+    EXPECT_EQ(k.park.n, 2);
+    EXPECT_EQ(std::vector<std::string>(l.begin() + 1, l.end()),
+              (std::vector<std::string>{"1", "1", "1", "1", "[]", "[]", "0", "0"}));
+    // The four bad options report once for the call; the unknown macro once per call site.
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("McSkirmish options list format error."), std::string::npos);
+    EXPECT_NE(errors[1].find("McSkirmish config: macro not found."), std::string::npos);
+    EXPECT_NE(errors[2].find("McSkirmish config: macro not found."), std::string::npos);
+}
+
+TEST_F(MacroScriptTest, RepairMacroHearsOfVehiclesItsMechanicsSaveAndCapture) {
+    TQVHuman* mechanic = world->AddHuman(8, 10, 1, 3);
+    TQVHuman* looked_after = world->AddHuman(9, 10);
+    TQVHuman* stranger = world->AddHuman(10, 10);
+    const Log l = Play("var r;\nstarting\nbegin\n  r := McRepair(0, [" + N(mechanic) + "], [" +
+                           N(looked_after) +
+                           "], []);\n  DebugLog(r);\nend;\n"
+                           "on McRepairSavedVehicle(id, u) do DebugLog(['saved', id, u]);\n"
+                           "on McRepairCapturedVehicle(id, u) do DebugLog(['captured', id, u]);\n",
+                       0);
+    ASSERT_EQ(l.size(), 1u);
+    const int32_t id = std::stoi(l[0]);
+    mechanic->macro = id;
+    log.clear();
+    Mc_goesfromred(*mechanic, *looked_after);
+    Mc_goesfromred(*mechanic, *stranger);
+    Mc_capture(id, *stranger);
+    mechanic->macro = 0;
+    EXPECT_EQ(log, (Log{"[\"saved\"," + l[0] + "," + N(stranger) + "]",
+                        "[\"captured\"," + l[0] + "," + N(stranger) + "]"}));
+}
+
 } // namespace
 } // namespace kelm::test

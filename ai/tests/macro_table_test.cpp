@@ -292,7 +292,10 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
         std::string body;
         std::string error;
     } cases[] = {
-        {"MC_COMMANDS IDENT 7 7 LAST END_OF_MC_COMMANDS", "Mc load error."},
+        {"MC_COMMANDS IDENT 7 7 SPECS VEHICLE 3 3", "Load error."},
+        {"MC_COMMANDS IDENT 7 7 SPECS TURRET_WEAPON 1 3", "Load error."},
+        {"MC_COMMANDS IDENT 7 7 SPECS CRATE 8 0", "Load error."},
+        {"MC_COMMANDS IDENT 7 7 SPECS AREA 1 0", "Load error."},
         {"MC_COMMANDS IDENT 7 8 SPECS END_OF_SPECS LAST END_OF_MC_COMMANDS", "Mc load error."},
         {"MC_COMMANDS IDENT 7 2 UNITS 1 5 SPECS UNITS 2 END_OF_SPECS LAST END_OF_MC_COMMANDS",
          "mcmoveload: units count mismatch"},
@@ -312,6 +315,131 @@ TEST_F(MacroUnitsTest, DamagedSectionsAreRefusedWithTheirErrors) {
                 << c.body << " -> " << e.what();
         }
     }
+}
+
+TEST_F(MacroUnitsTest, RepairAndWithdrawRecordsRoundTripInBothForms) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    TQVHuman* h1 = world->AddHuman(5, 5, 1);
+    TQVHuman* h2 = world->AddHuman(6, 5, 1);
+    tmc& rep = Open(mc_repair, 3);
+    tvalue workers, others;
+    empty_list(workers);
+    empty_list(others);
+    add_int_at_end(workers, h1->cislo);
+    add_int_at_end(others, h2->cislo);
+    StartMcRepair(mc_slot(rep.id), &workers, &others);
+    TMcRepair& r = *rep.rep;
+    r.hum_place = 2;
+    r.veh_place = -1;
+    r.place_only = true;
+    r.safety = 5;
+    r.hum_limit = 450;
+    r.capb_place = 7;
+    r.internal = 4;
+    EXPECT_TRUE(AddMcUnit(mc_slot(rep.id), h1->cislo, 2));
+    tmc& wit = Open(mc_withdraw, -2);
+    StartMcWithdraw(mc_slot(wit.id), &others, rep.id);
+    TMcWithdraw& w = *wit.wit;
+    // The areas default from the repair macro's places.
+    EXPECT_EQ(w.area_hum.typ, 1);
+    EXPECT_EQ(w.area_hum.ar, 2);
+    EXPECT_EQ(w.area_veh.typ, 0);
+    w.area_corpse = {2, 0, 9, 8, 3};
+    w.hum_lo = 350;
+    additem(w.oldies, h2->cislo);
+    for (bool binary : {false, true}) {
+        const std::string first = WriteSection(file, binary);
+        ReadSection(file, binary, first);
+        EXPECT_EQ(WriteSection(file, binary), first) << binary;
+        const TMcRepair& r2 = *mc[static_cast<size_t>(mc_slot(rep.id))].rep;
+        EXPECT_EQ(r2.units, (tplist{h1->cislo}));
+        EXPECT_EQ(r2.extras, (tplist{h1->cislo}));
+        EXPECT_EQ(std::vector<int32_t>({r2.hum_place, r2.veh_place, r2.safety, r2.hum_limit,
+                                        r2.veh_limit, r2.capb_place, r2.internal}),
+                  std::vector<int32_t>({2, -1, 5, 450, 1000, 7, 4}));
+        EXPECT_TRUE(r2.place_only);
+        const TMcWithdraw& w2 = *mc[static_cast<size_t>(mc_slot(wit.id))].wit;
+        EXPECT_EQ(w2.repid, rep.id);
+        EXPECT_EQ(w2.oldies.n, 1);
+        EXPECT_EQ(std::vector<int32_t>({w2.hum_hi, w2.hum_lo, w2.veh_hi, w2.veh_lo}),
+                  std::vector<int32_t>({800, 350, 1000, 400}));
+        EXPECT_EQ(std::vector<int32_t>({w2.area_corpse.typ, w2.area_corpse.x, w2.area_corpse.r}),
+                  std::vector<int32_t>({2, 9, 3}));
+    }
+    struct {
+        std::string specs;
+        int8_t kind;
+    } damaged[] = {
+        {"UNITS 3 0", mc_repair},        {"AREA 7 0", mc_repair},    {"LIMITS 2 1 1", mc_repair},
+        {"AREA 0 0", mc_repair},         {"UNITS 2 0", mc_withdraw}, {"AREA 3 0", mc_withdraw},
+        {"LIMITS 3 1 1 1", mc_withdraw},
+    };
+    int32_t n = 0;
+    for (const auto& c : damaged) {
+        const std::string body = "MC_COMMANDS IDENT 7 " + std::to_string(c.kind) + " SPECS " +
+                                 c.specs + " END_OF_SPECS LAST END_OF_MC_COMMANDS";
+        try {
+            ReadSection(file + std::to_string(++n), false, body);
+            ADD_FAILURE() << "accepted: " << body;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Load error."), std::string::npos)
+                << body << " -> " << e.what();
+        }
+    }
+}
+
+TEST_F(MacroUnitsTest, SkirmishRecordRoundTripsInBothForms) {
+    TempFolder temp;
+    const std::string file = (temp.Path() / "mc.txt").string();
+    tmc& m = Open(mc_skirmish, 7);
+    StartMcSkirmish(mc_slot(m.id));
+    TMcSkirmish& k = *m.ski;
+    k.side = 2;
+    k.nation = 3;
+    k.depot = 14;
+    k.internal = 11;
+    k.defb[0][1] = {10, 12, 3};
+    k.defb[0][3] = {11, 15, 0};
+    k.defb[11][15] = {1, 0, 0};
+    k.vehgroup[2] = {{1, 2}, {1}, {3}, {11, 12}, {1, 5, 0, 0, 0}, {}, true};
+    additem(k.vehgroup[2].vehnumbers, 40);
+    k.vehgroup[20].chassis = {4};
+    k.deftur[10] = {{32}, {2, 3}};
+    k.mainlist = {{titemtype::i_building, 0, 2, 0, 0},    {titemtype::i_turret, 0, 0, 10, 1},
+                  {titemtype::i_turret_upg, 0, 0, 10, 2}, {titemtype::i_vehicle, 0, 0, 2, 4},
+                  {titemtype::i_research, 0, 48, 0, 0},   {titemtype::i_material, 0, 0, 30, 0},
+                  {titemtype::i_blank, 0, 0, 2, 0}};
+    additem(k.park, 40);
+    k.parking = {1, 6, 0, 0, 0};
+    additem(k.crates[3], 10 + 1024 * 12);
+    additem(k.crates[7], 5);
+    k.nejsoubedny = true;
+    for (bool binary : {false, true}) {
+        const std::string first = WriteSection(file, binary);
+        ReadSection(file, binary, first);
+        EXPECT_EQ(WriteSection(file, binary), first) << binary;
+        const TMcSkirmish& r = *mc[static_cast<size_t>(mc_slot(m.id))].ski;
+        EXPECT_EQ(std::vector<int32_t>({r.side, r.nation, r.depot, r.internal}),
+                  std::vector<int32_t>({2, 3, 14, 11}));
+        EXPECT_TRUE(r.defb[0][2].empty());
+        EXPECT_EQ(r.defb[0][3].y, 15);
+        EXPECT_EQ(r.defb[11][15].x, 1);
+        EXPECT_TRUE(r.vehgroup[2].enabled);
+        EXPECT_EQ(r.vehgroup[2].weapon, (tplist{11, 12}));
+        EXPECT_EQ(r.vehgroup[2].vehnumbers.n, 1);
+        EXPECT_FALSE(r.vehgroup[20].enabled);
+        EXPECT_EQ(r.deftur[10].weapon, (tplist{2, 3}));
+        ASSERT_EQ(r.mainlist.size(), 7u);
+        EXPECT_EQ(r.mainlist[2].itemtype, titemtype::i_turret_upg);
+        EXPECT_EQ(r.mainlist[6].deft, 2);
+        EXPECT_EQ(r.crates[3].items[1], 10 + 1024 * 12);
+        EXPECT_TRUE(r.nejsoubedny);
+    }
+    // Trailing empty positions are not written: group 0 writes three, group 11 fifteen.
+    const std::string text = WriteSection(file, false);
+    EXPECT_NE(text.find("BUILDING 0 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("BUILDING 11 15"), std::string::npos);
 }
 
 } // namespace

@@ -24,6 +24,7 @@ void WireComputerPlayers() {
     UnitSimHooks.mc_move_reaguj_na_zavazeni = mc_move_blocked;
     UnitSimHooks.Mc_goesfromred = Mc_goesfromred;
     UnitStateHooks.Mc_capture = Mc_capture;
+    UnitSimHooks.McSkirmish_zaeviduj_vozidlo = McSkirmish_zaeviduj_vozidlo;
     AIReassignEnemy = reassign_regenemy;
     // sail: the macro built-ins, and WaitForMc's test whether its macro still lives.
     register_macro_sail_functions();

@@ -2,7 +2,8 @@
 # factory builds its vehicle and the vehicle drives out, the laboratory completes its research and
 # the collector's crate raises the base's cans; side 2's computer player registers side 1's scout
 # near its land and its defend macro sends a unit at it, and after 40 seconds its attack macro
-# takes its soldiers against side 1's base. Two runs print the same digests and the same log, and
+# takes its soldiers against side 1's base; its repair macro takes a hurt raider and a worker to
+# heal it, and its withdraw macro pulls the raider back home. Two runs print the same digests and the same log, and
 # a run loaded from the save made while the attack goes on prints what the run that never stopped
 # prints after the save.
 foreach(var RUNNER GAME ORDERS WORK)
@@ -28,7 +29,8 @@ file(WRITE ${WORK}/script.log "${log1}")
 # The script logs ["cans", amount, tick], ["vehicle constructed", vehicle, factory, tick],
 # ["research complete", technology, laboratory, tick], and of the computer player ["registered",
 # registry, units, strength, tick] (event 32), ["defence takes", unit, tick] (event 33) and
-# ["attack", macro, its units, tick] when the attack macro starts.
+# ["attack", macro, its units, tick] when the attack macro starts, ["repair takes", unit, tick]
+# (event 51) and ["withdraw takes", unit, tick] (event 55).
 foreach(expected
     "script: \\[\"cans\",33,1\\]"              # the vehicle's 17 cans paid from 50
     "script: \\[\"cans\",43,[0-9]+\\]"         # the collector's 10 cans from the crate
@@ -36,6 +38,8 @@ foreach(expected
     "script: \\[\"research complete\",48,32,[0-9]+\\]"
     "script: \\[\"registered\",256,[1-9][0-9]*,[0-9]+,[0-9]+\\]"
     "script: \\[\"defence takes\",[0-9]+,[0-9]+\\]"
+    "script: \\[\"repair takes\",[0-9]+,[0-9]+\\]"
+    "script: \\[\"withdraw takes\",[0-9]+,[0-9]+\\]"
     "script: \\[\"attack\",[0-9]+,\\[[0-9]+(,[0-9]+)*\\],1400\\]"
     "script: \\[\"registered\",[0-9]+,[1-9][0-9]*,[0-9]+,1400\\]")
   if(NOT log1 MATCHES "${expected}")

@@ -159,8 +159,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.add_material_to_base", "its default beside its declaration answers"},
     {"TUnitSimHooks.Update_cargo", "its default beside its declaration answers"},
     {"TUnitSimHooks.get_upgrade_value", "its default beside its declaration answers"},
-    {"TUnitSimHooks.McSkirmish_zaeviduj_vozidlo",
-     "set by the skirmish computer player's wiring: its planner registers new vehicles"},
     {"TUnitSimHooks.sail_event", "its default beside its declaration answers"},
     {"TUnitSimHooks.SetInterfaceHint", "its default beside its declaration answers"},
     {"TUnitSimHooks.ProcessExclamation", "plays no sounds"},
