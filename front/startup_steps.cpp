@@ -14,6 +14,7 @@
 #include "front/dialogue_face.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
+#include "front/fake_forms.h"
 #include "front/fps_limiter.h"
 #include "front/front_end.h"
 #include "front/game_screen.h"
@@ -211,6 +212,7 @@ void FrontModuleInitialization() {
 }
 
 void FrontModuleFinalization() {
+    FakeForms_Close();
     DoneModsForm();
     DoneProfileForm();
     DoneCustomSettings();
