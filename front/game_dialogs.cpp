@@ -19,12 +19,11 @@
 #include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
-#include "sail/runtime/qv_variables.h"
 #include "sail/runtime/threads.h"
-#include "sail/runtime/values.h"
 #include "sail/world/battle_flags_scores.h"
 #include "session/command/selection.h"
 #include "session/control/saved_game.h"
+#include "session/game_clock.h"
 
 #include <algorithm>
 
@@ -37,14 +36,6 @@ namespace {
 // The game draws its own arrow over a dialog; without the arrow's picture the system's stays.
 void hide_system_cursor() {
     if (HlavniOknoHW && MouseSurf && MouseSurf->TextureID() != 0) HlavniOknoHW->ShowCursor(false);
-}
-
-// The mission script's variable "end_the_mission_allowed".
-bool end_the_mission_allowed() {
-    constexpr int32_t kEndTheMissionAllowed = 57;
-    tvalue v;
-    read_sail_variable(kEndTheMissionAllowed, v);
-    return v.intval != 0;
 }
 
 std::string rgb(int32_t r, int32_t g, int32_t b) {
@@ -144,7 +135,7 @@ std::string ObjectivesStatement(const std::vector<std::u16string>& lines, int32_
 
 void ShowMissionObjectives(const std::vector<std::u16string>& lines) {
     hide_system_cursor();
-    const bool allowEnd = end_the_mission_allowed();
+    const bool allowEnd = end_the_mission_allowed;
     const int32_t result = RunScriptForm(
         true, [&](int32_t id) { return ObjectivesStatement(lines, id, allowEnd); });
     // The player chose to end the mission.
