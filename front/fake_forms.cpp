@@ -128,6 +128,8 @@ int32_t RunScriptForm(bool ESCAllowed, const std::function<std::string(int32_t i
     const int32_t id = FakeForm_Create(ESCAllowed);
     if (id < 0) return kFormCancelled;
     const std::string text = statement(id);
+    const std::string name = text.substr(0, text.find('('));
+    DebugLog(LOG_DX, "Script form " + std::to_string(id) + " opens: " + name);
     if (!LUAScript || !LUAScript->IsOpen()) {
         FakeFormGD_Close(kFormCancelled, false);
     } else {
@@ -140,6 +142,8 @@ int32_t RunScriptForm(bool ESCAllowed, const std::function<std::string(int32_t i
     }
     FakeFormID = id;
     FakeFormGD_ShowModal();
+    DebugLog(LOG_DX, "Script form " + std::to_string(id) + " (" + name + ") closed with " +
+                         std::to_string(FakeFormRes));
     return FakeFormRes;
 }
 

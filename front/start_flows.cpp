@@ -16,6 +16,7 @@
 #include "drawing/minimap.h"
 #include "front/campaign_screen.h"
 #include "front/fake_forms.h"
+#include "front/game_dialogs.h"
 #include "front/game_screen.h"
 #include "front/mission_result.h"
 #include "lua/game_lua.h"
@@ -159,8 +160,9 @@ void BeforeGenericLoad() {
     InitGameEngine();
     WasGameInit = true;
     const int32_t seed = static_cast<int32_t>(platform::GetTickCount() & 0x7fffffff);
-    DebugLog(LOG_ENGINE, "Game seed " + std::to_string(seed));
+    DebugLog(LOG_ENGINE, "Single game seed " + std::to_string(seed));
     prepare_session(seed);
+    InitDebriefing();
     if (GameScreen) {
         GameScreen->FirstGameTick = true;
         GameScreen->FirstDrawTick = true;
@@ -179,14 +181,19 @@ void AfterGenericLoad() {
     }
     if (GameScreen) GameScreen->SetSide(side);
     reset_minimap32();
+#ifndef KELM_EDITOR_BUILD
+    // The editor draws the ground in its own views.
     if (ground_need_render()) {
         LoadingPhase(kPhaseGround);
         ground_create_image256();
         ground_set_image_mode(true);
         draw_repaint();
     }
+#endif
     to_lua("FROMQV_MAP_START(" + TLUA::SafeAnsiString(slashes("\\" + mission_name + "\\")) + ");");
     Diplomacy.Clear();
+    // The debriefing's first interval starts with the game (a saved game's lists included).
+    LogDebriefing(true);
     loading().Hide();
 }
 

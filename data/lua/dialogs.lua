@@ -249,6 +249,9 @@ end
 -- The debriefing: the mission's caption, the time played, what the player's side had and did.
 function FROMQV_SINGLEPLAYER_DEBRIEF(data)
   local d = data.SINGLEDATA
+  -- The game is over: its panels go.
+  setVisible(infoPanel, false)
+  InGameShow(false)
   ModalShow("debriefing", data.FORMID, "Debriefing", (d.campaign ~= "" and d.campaign .. "  " or "") .. d.time)
   local side = data.DEBRIEF[(tonumber(getvalue(QVV_MYSIDE)) or 1) + 1]
   local last = side and side.ITEMS[side.COUNT]
