@@ -179,9 +179,8 @@ std::string InGameMenuStatement(bool multiplayer, bool quicksaved, int32_t formI
 }
 
 int32_t TMenuFile::ShowModal() {
-    return RunScriptForm(true, [](int32_t id) {
-        return InGameMenuStatement(Multiplayer, was_quicksaved, id);
-    });
+    return RunScriptForm(
+        true, [](int32_t id) { return InGameMenuStatement(Multiplayer, was_quicksaved, id); });
 }
 
 } // namespace kelm

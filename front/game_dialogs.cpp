@@ -79,9 +79,8 @@ int32_t GameDialog(const std::u16string& question, const std::vector<std::u16str
     // Before the interface runs (start-up) the system's box asks.
     if (!Desktop || !LUAScript || !LUAScript->IsOpen()) return ScriptGameDialog(question, answers);
     hide_system_cursor();
-    return RunScriptForm(false, [&](int32_t id) {
-               return GameDialogStatement(question, answers, id);
-           }) -
+    return RunScriptForm(false,
+                         [&](int32_t id) { return GameDialogStatement(question, answers, id); }) -
            1;
 }
 
@@ -128,16 +127,16 @@ std::string ObjectivesStatement(const std::vector<std::u16string>& lines, int32_
                 ",COLOUR=" + colour + ",STRIKETHROUGH=" + (struck ? "true" : "false") +
                 ",MODE=" + std::to_string(mode) + ",},";
     }
-    return "FROMQV_MISSIONOBJECTIVES_SHOW({LIST={" + list + "},COUNT=" +
-           std::to_string(lines.size()) + ",FORMID=" + std::to_string(formId) +
+    return "FROMQV_MISSIONOBJECTIVES_SHOW({LIST={" + list +
+           "},COUNT=" + std::to_string(lines.size()) + ",FORMID=" + std::to_string(formId) +
            ",ALLOW_END=" + (allowEnd ? "true" : "false") + "})";
 }
 
 void ShowMissionObjectives(const std::vector<std::u16string>& lines) {
     hide_system_cursor();
     const bool allowEnd = end_the_mission_allowed;
-    const int32_t result = RunScriptForm(
-        true, [&](int32_t id) { return ObjectivesStatement(lines, id, allowEnd); });
+    const int32_t result =
+        RunScriptForm(true, [&](int32_t id) { return ObjectivesStatement(lines, id, allowEnd); });
     // The player chose to end the mission.
     if (allowEnd && result == kObjectivesEndMission) SAIL_event(21);
 }
@@ -150,8 +149,7 @@ void InitDebriefing() {
 void LogDebriefing(bool Init) {
     InitDebriefingSides();
     for (size_t side = 0; side < Debriefing.size(); ++side)
-        if ((!Init && LogSides[side]) || Debriefing[side].empty())
-            Debriefing[side].emplace_back();
+        if ((!Init && LogSides[side]) || Debriefing[side].empty()) Debriefing[side].emplace_back();
     if (Init || ktery_hrac < 0 || ktery_hrac > 9) return;
     const auto K = static_cast<int64_t>(Debriefing[static_cast<size_t>(ktery_hrac)].size()) - 2;
     if (K < 0) return;
@@ -243,7 +241,8 @@ void ProcessDialogLogDblClick(int32_t index) {
     const TDialogLog e = DialogsLog[static_cast<size_t>(index)];
     if (e.LogType == int32_t(TLogType::lt_Hint)) {
         const size_t colon = e.Text.find(u':');
-        const std::u16string rest = colon == std::u16string::npos ? e.Text : e.Text.substr(colon + 1);
+        const std::u16string rest =
+            colon == std::u16string::npos ? e.Text : e.Text.substr(colon + 1);
         GameDialog(u"\r" + rest, std::vector<std::u16string>{LangGetString(TID_msg_Ok)});
     }
     int32_t x = 0, y = 0;

@@ -40,19 +40,19 @@ bool campaign_ends() {
     if (skirmish) return true;
     if (current_camp_save.empty()) return false;
     const tcampsave* save = get_camp_save_by_fname(current_camp_save);
-    if (!save || save->mission < 0 || save->mission >= static_cast<int32_t>(campaign.missions.size()))
+    if (!save || save->mission < 0 ||
+        save->mission >= static_cast<int32_t>(campaign.missions.size()))
         return false;
     return campaign.missions[static_cast<size_t>(save->mission)].nnext == 0;
 }
 
 std::string item_table(const TDebriefingItem& d) {
-    std::string t = "{HUMANS=" + n(d.Humans) + ",VEHICLES=" + n(d.Vehicles) +
-                    ",BUILDINGS=" + n(d.Buildings) + ",HUMANSSTRENGTH=" + n(d.HumansStrength) +
-                    ",VEHICLESSTRENGTH=" + n(d.VehiclesStrength) +
-                    ",BUILDINGSSTRENGTH=" + n(d.BuildingsStrength) + ",CRATES=" + n(d.Crates) +
-                    ",OIL=" + n(d.Oil) + ",KELMITE=" + n(d.Kelmite) +
-                    ",SCORE=" + n(d.MultiplayerScore) + ",COUNT=" + n(int64_t(d.Events.size())) +
-                    ",ITEMS={";
+    std::string t =
+        "{HUMANS=" + n(d.Humans) + ",VEHICLES=" + n(d.Vehicles) + ",BUILDINGS=" + n(d.Buildings) +
+        ",HUMANSSTRENGTH=" + n(d.HumansStrength) + ",VEHICLESSTRENGTH=" + n(d.VehiclesStrength) +
+        ",BUILDINGSSTRENGTH=" + n(d.BuildingsStrength) + ",CRATES=" + n(d.Crates) +
+        ",OIL=" + n(d.Oil) + ",KELMITE=" + n(d.Kelmite) + ",SCORE=" + n(d.MultiplayerScore) +
+        ",COUNT=" + n(int64_t(d.Events.size())) + ",ITEMS={";
     for (size_t i = 0; i < d.Events.size(); ++i)
         t += "[" + n(int64_t(i) + 1) + "]={TYPE=" + n(d.Events[i].type + 1) +
              ",SIDE=" + n(d.Events[i].side + 1) + ",},";

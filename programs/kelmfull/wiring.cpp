@@ -7,6 +7,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
 #include "core/sound/sound_paks.h"
+#include "core/text/lang_texts.h"
 #include "drawing/anim_layer.h"
 #include "drawing/birds_flies.h"
 #include "drawing/effects_common.h"
@@ -23,11 +24,11 @@
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
-#include "front/dialogue_face.h"
 #include "front/dialogs_init.h"
+#include "front/dialogue_face.h"
 #include "front/dx_controls.h"
-#include "front/fake_forms.h"
 #include "front/face_boxes.h"
+#include "front/fake_forms.h"
 #include "front/fps_limiter.h"
 #include "front/game_dialogs.h"
 #include "front/game_screen.h"
@@ -42,7 +43,6 @@
 #include "front/script_screens.h"
 #include "front/start_flows.h"
 #include "front/startup_steps.h"
-#include "core/text/lang_texts.h"
 #include "lua/lua_instance.h"
 #include "map/bases.h"
 #include "map/craters.h"
@@ -498,7 +498,9 @@ void WireKelmfull() {
     SetLoadingPhase = LoadingPhase;
     GameLoopHooks.LeaveGameHook = LeaveGameHook_4;
     GameLoopHooks.CloseGame = [] { CloseGame(); };
-    GameLoopHooks.ChangeMap = [](const std::string& m) { ChangeMap(TChangeMap::cm_start_single, m); };
+    GameLoopHooks.ChangeMap = [](const std::string& m) {
+        ChangeMap(TChangeMap::cm_start_single, m);
+    };
     // front: the placeholder forms the scripts' dialogs close, the game screen's questions, menu,
     // load and save dialogs and objectives, and the objectives a script changes.
     InterfaceActionHooks.CloseForm = [](int32_t form, int32_t result) {
@@ -547,8 +549,8 @@ void WireKelmfull() {
         DialogLog(nullptr, LangGetString(text), kind, action, x, y);
     };
     UnitStateHooks.DialogLogDead = [](const std::u16string& line, int32_t x, int32_t y) {
-        DialogLog(nullptr, line, int32_t(TLogType::lt_Dead), int32_t(TLogAction::la_CenterOnPlace), x,
-                  y);
+        DialogLog(nullptr, line, int32_t(TLogType::lt_Dead), int32_t(TLogAction::la_CenterOnPlace),
+                  x, y);
     };
     // net: the start-up and closing steps, joining and diplomacy orders.
     NetModuleInitialization();

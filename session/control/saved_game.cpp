@@ -494,10 +494,10 @@ std::optional<std::vector<std::string>> read_save_description(const std::string&
     std::vector<uint8_t> bytes;
     if (GamePak && platform::FileExists(archive)) {
         const std::string stem = platform::ResolvePath(archive.substr(0, archive.size() - 4));
-        const bool linked = !GamePak->IsSubPakFile(stem) &&
-                            GamePak->AddPakFile(stem, false, TAddRule::All, false);
-        const bool read = GameFileHooks.ReadFile &&
-                          GameFileHooks.ReadFile("description.txt", false, bytes);
+        const bool linked =
+            !GamePak->IsSubPakFile(stem) && GamePak->AddPakFile(stem, false, TAddRule::All, false);
+        const bool read =
+            GameFileHooks.ReadFile && GameFileHooks.ReadFile("description.txt", false, bytes);
         if (linked) GamePak->RemovePakFile(stem);
         if (!read) return std::nullopt;
         return description_words(bytes);
