@@ -271,6 +271,20 @@ bool TSSaveGame::Delete(const std::string& Save) {
     return false;
 }
 
+TSaveNameParts SaveNameParts(const std::string& name) {
+    TSaveNameParts p{name, "", "0", ""};
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (name.size() <= 4 || !digit(name[2]) || !digit(name[3])) return p;
+    if (name[4] != ' ' && !digit(name[4]) && !letter(name[4])) return p;
+    for (int32_t c = 0; c < 7; ++c)
+        if (name.compare(0, 2, camp_names[c]) == 0) {
+            p = {name.substr(5), name.substr(2, 3), name.substr(2, 2), name.substr(0, 2)};
+            break;
+        }
+    return p;
+}
+
 std::string SaveListTable() {
     std::string table = "{";
     int32_t i = 0;
@@ -282,10 +296,11 @@ std::string SaveListTable() {
         std::strftime(clock, sizeof clock, "%H:%M:%S", &t);
         std::strftime(sort, sizeof sort, "%Y %m %d %H:%M:%S", &t);
         const auto q = [](const std::string& v) { return SafeString_UTF8(v); };
+        const TSaveNameParts parts = SaveNameParts(without_extension(s.name));
         table += "[" + std::to_string(++i) + "]={SAVENAME=" + q(s.name) +
                  ",TIME=" + q(std::string(date) + "\r" + clock) + ",TIMESORT=" + q(sort) +
-                 ",NAME=" + q(without_extension(s.name)) + ",MAP=" + q("") +
-                 ",MAPNUMBER=" + q("0") + ",CAMP=" + q("") + "},";
+                 ",NAME=" + q(parts.name) + ",MAP=" + q(parts.map) +
+                 ",MAPNUMBER=" + q(parts.mapnumber) + ",CAMP=" + q(parts.camp) + "},";
     }
     return table + "}";
 }

@@ -28,6 +28,7 @@
 #include "front/local_texts.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
+#include "front/map_view_lua.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
 #include "front/options_lua.h"
@@ -184,6 +185,7 @@ void FrontModuleInitialization() {
     });
     BindMenuLuaFunctions();
     BindGameWindowLua();
+    BindMapViewLua();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
     BindCommPanelLuaFunctions();

@@ -5,8 +5,14 @@
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "front/game_dialogs.h"
+#include "front/map_view_lua.h"
 #include "front/mission_result.h"
+#include "front/saved_game_list.h"
 #include "front/start_flows.h"
+#include "front/tests/interface_lua_scope.h"
+#include "lua/tests/lua_test_support.h"
+#include "map/hex_map.h"
+#include "map/view_rect.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/unit_classes.h"
@@ -210,6 +216,47 @@ TEST(GameFlows, ASavedGamesDescriptionTellsItsCampaignOrIsCorrupted) {
             }
         },
         Exception);
+}
+
+TEST(GameFlows, CampaignSaveNamesSplitOffTheirMission) {
+    struct TCase {
+        std::string save, name, map, mapnumber, camp;
+    };
+    const std::vector<TCase> cases = {{"Am01 Base", "Base", "01 ", "01", "Am"},
+                                      {"Ru12aEnd", "End", "12a", "12", "Ru"},
+                                      {"AmBase", "AmBase", "", "0", ""},
+                                      {"Zz01 x", "Zz01 x", "", "0", ""},
+                                      {"Am01", "Am01", "", "0", ""},
+                                      {"Am01-x", "Am01-x", "", "0", ""},
+                                      {"X205", "X205", "", "0", ""},
+                                      {"X2055", "", "055", "05", "X2"}};
+    for (const TCase& c : cases) {
+        const TSaveNameParts p = SaveNameParts(c.save);
+        EXPECT_EQ(p.name, c.name) << c.save;
+        EXPECT_EQ(p.map, c.map) << c.save;
+        EXPECT_EQ(p.mapnumber, c.mapnumber) << c.save;
+        EXPECT_EQ(p.camp, c.camp) << c.save;
+    }
+}
+
+TEST(GameFlows, TheViewFunctionsWithoutAMapAndWithACentringPending) {
+    BindMapViewLua();
+    test::InterfaceLuaScope lua;
+    ASSERT_EQ(map, nullptr);
+    const auto eval = [](const std::string& e) { return test::LuaEvalText(*LUAScript, e); };
+    EXPECT_EQ(eval("QV_MAP_RECT().X .. ',' .. QV_MAP_RECT().W .. ',' .. QV_MAP_RECT().H"), "0,0,0");
+    EXPECT_EQ(eval("QV_HEXTOSCREEN(3, 4).X .. ',' .. QV_HEXTOSCREEN(3, 4).Y"), "-1,-1");
+    EXPECT_EQ(eval("QV_FINDHEX(10, 10).FOUND"), "false");
+    mvr.x = 40;
+    mvr.y = 20;
+    center_on_unit = 5;
+    LUAScript->ToLua("QV_SETMVRXY(100, 60)");
+    EXPECT_EQ(eval("QV_GETMVRXY().X .. ',' .. QV_GETMVRXY().Y"), "40,20")
+        << "a pending centring keeps the view";
+    center_on_unit = 0;
+    center_on_x = center_on_y = -1;
+    mvr.x = mvr.y = 0;
+    EXPECT_TRUE(lua.errors.empty()) << lua.errors[0];
 }
 
 } // namespace
