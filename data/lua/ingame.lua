@@ -25,11 +25,11 @@ function InGameBuild()
     FacePanel(0, 10, y, 260, 64), FacePanel(1, 275, y, 120, 64), FacePanel(2, 400, y, 120, 64),
   }
   QV_FACESORT("FaceOrder")
-  -- The toolbar in the bottom right corner, beside the face panels: the in-game menu (also
-  -- Escape and F10) and the objectives.
+  -- The toolbar on the right, below the resource bar: the in-game menu (also Escape and F10)
+  -- and the objectives.
   toolbar = {
-    Button(desktop, ScrWidth - 106, ScrHeight - 66, 96, 26, "Menu", "QV_TOOLBARBUTTON(1)"),
-    Button(desktop, ScrWidth - 106, ScrHeight - 36, 96, 26, "Objectives", "QV_TOOLBARBUTTON(3)"),
+    Button(desktop, ScrWidth - 210, 214, 96, 26, "Menu", "QV_TOOLBARBUTTON(1)"),
+    Button(desktop, ScrWidth - 110, 214, 96, 26, "Objectives", "QV_TOOLBARBUTTON(3)"),
   }
   InGameShow(false)
   -- The resource bar below the info panel: a line for each of the side's pools; a click on one

@@ -15,14 +15,14 @@ mkdir -p "$shots"
 
 # A 1024 x 768 window centred on a 1280 x 1024 screen. The menu's Play button (menu.lua); the
 # modal panel of dialogs.lua (400 pixels wide, 80 from the top, buttons 46 apart from 60 in it);
-# the toolbar's buttons in the bottom right corner (ingame.lua).
+# the toolbar's buttons on the right, below the resource bar (ingame.lua).
 ox=128; oy=128; cx=$((ox + 512))
 play="$cx $((oy + 222))"
 px=$((cx - 200)); py=$((oy + 80))
 button() { echo "$((px + 200)) $((py + 60 + 46 * ($1 - 1) + 20))"; }
 at_y() { echo "$((px + 200)) $((py + $1 + 20))"; }
-menu_button="$((ox + 1024 - 58)) $((oy + 768 - 53))"
-objectives="$((ox + 1024 - 58)) $((oy + 768 - 23))"
+menu_button="$((ox + 1024 - 162)) $((oy + 227))"
+objectives="$((ox + 1024 - 62)) $((oy + 227))"
 
 cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
