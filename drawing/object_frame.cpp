@@ -12,6 +12,7 @@
 #include "drawing/weapons.h"
 #include "map/craters.h"
 #include "map/hex_map.h"
+#include "map/map_geometry.h"
 #include "map/unit_destruction.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
@@ -485,8 +486,11 @@ void draw_autonewcin(TQVVehicle& v) {
         }
         break;
     case act_factory_leave:
-        bx = v.b_hx;
-        by = v.b_hy;
+        // A saved game does not carry where the exit began: the vehicle's own hex stands in.
+        if (v.b_hx > 0 && v.b_hy > 0 && !invalid_hex(v.b_hx, v.b_hy)) {
+            bx = v.b_hx;
+            by = v.b_hy;
+        }
         break;
     case act_bulldozer_forward:
         step(ex, ey, s);
@@ -495,8 +499,10 @@ void draw_autonewcin(TQVVehicle& v) {
         step(bx, by, s);
         break;
     case act_enter_factory:
-        ex = v.e_hx;
-        ey = v.e_hy;
+        if (v.e_hx > 0 && v.e_hy > 0 && !invalid_hex(v.e_hx, v.e_hy)) {
+            ex = v.e_hx;
+            ey = v.e_hy;
+        }
         break;
     default:
         AssertionFailure("draw_autonewcin " + std::to_string(a), __FILE__, __LINE__);
@@ -522,6 +528,7 @@ int32_t vyska_kola(int32_t x, int32_t y) {
 
 int32_t naklopeni_vozidla(const TQVVehicle& v, int32_t x, int32_t y, int32_t s) {
     if (v.typ_pohybu == 4 || v.typ_pohybu == 7) return 0;
+    // A direction read from a saved game may lie outside 0..5 (a move's "none" is -1).
     s = ((s % 6) + 6) % 6;
     auto at = [&](int32_t dir, int32_t back) {
         int32_t hx = x + dxh[size_t(dir)] - back * dxh[size_t(s)];

@@ -6,6 +6,7 @@
 #include "front/dialogs_init.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
+#include "front/start_flows.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/lua_args.h"
@@ -154,15 +155,7 @@ int L_camp_read(lua_State* L) {
 
 // The menu's campaign start: the game engine afresh, then the save's next mission.
 bool StartCampaignOnGameScreen(const std::string& file, int32_t answer) {
-    try {
-        StartCampaignGame(file, answer);
-    } catch (const std::exception& e) {
-        DebugLog(LOG_DX, "Cannot start the campaign from " + file + ": " + e.what());
-        platform::MessageBox(e.what(), "Kelmfront", platform::MB_OK);
-        return false;
-    }
-    StartGameScreen();
-    return true;
+    return StartCampaignMission(file, answer);
 }
 
 } // namespace

@@ -339,6 +339,9 @@ void _UICloseGame() {
     ResourcePanel.Num = 0;
     ClearFaceBoxes();
     ClearHints();
+    // The closed game's portraits go with it; its units are gone by now.
+    for (int32_t n = 1; n <= maxjednotky; ++n)
+        if (!jednotky[n]) DestroyUnitFace(n);
     // Everything of the closed game must be gone by now.
     for (int32_t n = 1; n <= maxjednotky; ++n) {
         const TFaceList& face = UnitFaces[size_t(n)];

@@ -22,6 +22,8 @@
 #include "front/main_window.h"
 #include "front/menu_lua.h"
 #include "front/part_lists.h"
+#include "front/script_modes.h"
+#include "front/start_flows.h"
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
 #include "lua/lua_strings.h"
@@ -86,16 +88,10 @@ void run_order_lua(const std::string& statement) {
     lua->FInstructionLimit = limit;
 }
 
-// The menu's Play: a mission that cannot be loaded is reported, and the menu comes back.
+// The menu's Play: the start flow behind the loading screen; a mission that cannot be loaded is
+// reported, and the menu comes back.
 bool run_map_single(const std::string& mission) {
-    try {
-        StartSingleGame(mission);
-        return true;
-    } catch (const std::exception& e) {
-        DebugLog(LOG_DX, "Cannot start the mission " + mission + ": " + e.what());
-        platform::MessageBox(e.what(), "Kelmfront", platform::MB_OK);
-        return false;
-    }
+    return RunMap(TChangeMap::cm_start_single, mission);
 }
 
 // The game's sound and music in the session: the view the listener follows, the music's ticks,

@@ -171,7 +171,9 @@ int QV_FORM_CLOSE_TOP(lua_State* L) {
     // Escape first leaves a placement or a target choice.
     bool answer = true;
     if (ghost_shown == 0 && GetCursorState() != CursorState_WaitForTarget)
-        answer = InterfaceActionHooks.CloseTopForm ? InterfaceActionHooks.CloseTopForm() : false;
+        answer = InterfaceActionHooks.CloseTopForm
+                     ? InterfaceActionHooks.CloseTopForm(lua_toboolean(L, 1) != 0)
+                     : false;
     lua_pushboolean(L, answer);
     return 1;
 }

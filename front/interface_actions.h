@@ -39,10 +39,10 @@ struct TInterfaceActionHooks {
     // The info panel's skill hints, clicked (skill 1..4).
     std::function<void(int32_t skill)> SkillHintClick;
     std::function<void(int32_t skill)> SkillHintClick2;
-    // The placeholder form of that id closed normally with the result; the topmost one closed,
-    // with its answer.
+    // The placeholder form of that id closed normally with the result; the topmost one closed
+    // (by Escape or not), with its answer.
     std::function<void(int32_t form, int32_t result)> CloseForm;
-    std::function<bool()> CloseTopForm;
+    std::function<bool(bool wasEscape)> CloseTopForm;
     // The lobby's server list: a row clicked, and its idle pass.
     std::function<void(const std::string& text)> LobbyServerListClick;
     std::function<void()> LobbyServerListIdle;

@@ -11,6 +11,7 @@
 #include "core/text/custom_save.h"
 #include "front/custom_settings.h"
 #include "front/dx_controls.h"
+#include "front/fake_forms.h"
 #include "front/fps_limiter.h"
 #include "front/game_sound.h"
 #include "front/mouse_limit.h"
@@ -297,6 +298,12 @@ bool UIDrawTick() {
     UpdateFPSText();
     // Asked by the console (kgui_debug) or through the GUI library (the settings, a mod).
     if (KGUIRestartRequested || KGUI_Restart_Check(false)) {
+        // The scripts' dialogs go with their GUI; while a dialog's loop still runs, the restart
+        // waits for it to end.
+        if (FakeForms_ForceClose()) {
+            KGUIRestartRequested = true;
+            return true;
+        }
         KGUIRestartRequested = false;
         // A running game ends first: the GUI it draws into goes.
         if (GameRunning && GameScreenForm) {

@@ -22,11 +22,11 @@ int L_runmap_single(lua_State* L) {
     std::string path = LuaText(L, 1);
     if (LUAScript) LUAScript->ToLua("setVisible(menu,false);");
     std::replace(path.begin(), path.end(), '/', '\\');
-    if (RunMapSingleHook && !RunMapSingleHook(path)) {
-        if (LUAScript) LUAScript->ToLua("setVisible(menu,true);");
+    if (!RunMapSingleHook) {
+        StartGameScreen();
         return 0;
     }
-    StartGameScreen();
+    if (!RunMapSingleHook(path) && LUAScript) LUAScript->ToLua("setVisible(menu,true);");
     return 0;
 }
 

@@ -8,9 +8,9 @@
 
 namespace kelm {
 
-// Starts the engine and loads the mission (path with "\" separators) for a single game; false
-// when it cannot be loaded (the menu shows again). Without the hook the game screen starts on an
-// empty map.
+// Starts the engine, loads the mission (path with "\" separators) for a single game and shows
+// the game screen; false when it cannot be loaded (the menu shows again). Without the hook the
+// game screen starts on an empty map.
 extern std::function<bool(const std::string& missionPath)> RunMapSingleHook;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
 #define KELM_FRONT_MENU_LUA_SINGLE_HOOKS(X) X(kelm, RunMapSingleHook)

@@ -6,9 +6,10 @@
 #include "core/archive/pak_stacks.h"
 #include "core/diag/serr.h"
 #include "core/text/lang_texts.h"
+#include "front/game_dialogs.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"
-#include "front/script_screens.h"
+#include "front/start_flows.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
@@ -24,6 +25,7 @@
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
 #include "session/orders/replay.h"
+#include "session/tick/game_tick_hooks.h"
 
 #include <algorithm>
 #include <chrono>
@@ -69,7 +71,15 @@ std::time_t file_date(const fs::path& p) {
 }
 
 int32_t ask(int32_t text, const std::vector<std::u16string>& answers) {
-    return ScriptGameDialog(LangGetString(text), answers);
+    return GameDialog(LangGetString(text), answers);
+}
+
+std::vector<std::u16string> yes_no() {
+    return {LangGetString(TID_msg_Yes), LangGetString(TID_msg_No)};
+}
+
+std::vector<std::u16string> ok() {
+    return {LangGetString(TID_msg_Ok)};
 }
 
 std::string lua_string_arg(lua_State* L, int n) {
@@ -121,9 +131,9 @@ int L_savegame_load(lua_State* L) {
 int L_savegame_delete(lua_State* L) {
     const std::string name = lua_string_arg(L, 1);
     bool deleted = false;
-    if (ask(kTextDelete, {LangGetString(1), LangGetString(2)}) == 0) {
+    if (ask(kTextDelete, yes_no()) == 0) {
         deleted = SSaveGames.Delete(name);
-        if (deleted) ask(kTextDeleted, {u"OK"});
+        if (deleted) ask(kTextDeleted, ok());
     }
     lua_pushboolean(L, deleted);
     return 1;
@@ -228,20 +238,21 @@ void TSSaveGame::DoLoadPreview() {
 bool TSSaveGame::Save(const std::string& Save) {
     const std::string name = SavePrefix() + Save;
     if (!plain_name(name)) {
-        ask(kTextNotSaved, {u"OK"});
+        ask(kTextNotSaved, ok());
         return false;
     }
     if (fs::exists(saves_folder() + name + ".qvp") || fs::is_directory(saves_folder() + name))
-        if (ask(kTextOverwrite, {LangGetString(1), LangGetString(2)}) == 1) return false;
+        if (ask(kTextOverwrite, yes_no()) == 1) return false;
     const bool saved = save_game(name, GameScreen ? GameScreen->SaveIm : std::string());
-    ask(saved ? kTextSaved : kTextNotSaved, {u"OK"});
+    ask(saved ? kTextSaved : kTextNotSaved, ok());
     return saved;
 }
 
 void TSSaveGame::Load(const std::string& Save) {
     if (!plain_name(Save)) return;
+    if (GameTickHooks.stop_game) GameTickHooks.stop_game();
     CloseGame();
-    StartSavedGame(Save);
+    RunMap(TChangeMap::cm_load_saved, Save);
     SaveGamePause = GamePaused;
 }
 
@@ -260,6 +271,20 @@ bool TSSaveGame::Delete(const std::string& Save) {
     return false;
 }
 
+TSaveNameParts SaveNameParts(const std::string& name) {
+    TSaveNameParts p{name, "", "0", ""};
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (name.size() <= 4 || !digit(name[2]) || !digit(name[3])) return p;
+    if (name[4] != ' ' && !digit(name[4]) && !letter(name[4])) return p;
+    for (int32_t c = 0; c < 7; ++c)
+        if (name.compare(0, 2, camp_names[c]) == 0) {
+            p = {name.substr(5), name.substr(2, 3), name.substr(2, 2), name.substr(0, 2)};
+            break;
+        }
+    return p;
+}
+
 std::string SaveListTable() {
     std::string table = "{";
     int32_t i = 0;
@@ -271,10 +296,11 @@ std::string SaveListTable() {
         std::strftime(clock, sizeof clock, "%H:%M:%S", &t);
         std::strftime(sort, sizeof sort, "%Y %m %d %H:%M:%S", &t);
         const auto q = [](const std::string& v) { return SafeString_UTF8(v); };
+        const TSaveNameParts parts = SaveNameParts(without_extension(s.name));
         table += "[" + std::to_string(++i) + "]={SAVENAME=" + q(s.name) +
                  ",TIME=" + q(std::string(date) + "\r" + clock) + ",TIMESORT=" + q(sort) +
-                 ",NAME=" + q(without_extension(s.name)) + ",MAP=" + q("") +
-                 ",MAPNUMBER=" + q("0") + ",CAMP=" + q("") + "},";
+                 ",NAME=" + q(parts.name) + ",MAP=" + q(parts.map) +
+                 ",MAPNUMBER=" + q(parts.mapnumber) + ",CAMP=" + q(parts.camp) + "},";
     }
     return table + "}";
 }

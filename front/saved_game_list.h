@@ -49,6 +49,13 @@ extern bool SaveGamePause;
 
 // The campaign mission's prefix of save names (campaign code and mission code), else "".
 std::string SavePrefix();
+// A save name as the list shows it: a campaign mission's prefix (campaign code, two digits and a
+// blank, digit or letter) split off into CAMP, MAP and MAPNUMBER; other names whole, with
+// MAPNUMBER "0".
+struct TSaveNameParts {
+    std::string name, map, mapnumber, camp;
+};
+TSaveNameParts SaveNameParts(const std::string& name);
 // The list table FROMQV_SAVEGAME_LIST receives.
 std::string SaveListTable();
 

@@ -4,6 +4,8 @@
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "drawing/unit_recolour.h"
+#include "front/dx_controls.h"
+#include "front/mission_result.h"
 #include "lua/lua_instance.h"
 #include "map/experience.h"
 #include "map/unit_info.h"
@@ -102,6 +104,11 @@ void ScriptMedalScreen(const TMedalScreen& screen) {
     StopAllSounds();
     music_class = 4;
     MusicTick(true);
+    // The interface scripts draw it while they run; before that the system's box shows it.
+    if (Desktop && LUAScript && LUAScript->IsOpen()) {
+        ShowMissionResult(screen);
+        return;
+    }
     std::string text = utf8(screen.MainTxt) + "\n";
     for (int32_t i = 1; i <= screen.Count && i <= 4; ++i)
         text += std::string("\n") + (screen.Ok[static_cast<size_t>(i)] ? "+ " : "- ") +

@@ -25,7 +25,8 @@ std::vector<int32_t> ScriptTeamSelection(const TCharacterSelection& request);
 // Shows the reward's text and the rewarded humans, then gives each the points in its chosen skill.
 void ScriptRewardScreen(const std::vector<int32_t>& humans, int32_t points,
                         const std::u16string& text);
-// The medal screen: the main text, then each medal won (+) or missed (-).
+// The medal screen: drawn by the interface scripts while they run; before that a box with the
+// main text, then each medal won (+) or missed (-).
 void ScriptMedalScreen(const TMedalScreen& screen);
 // A statement run in the interface's Lua state.
 void ScriptToLua(const std::string& statement);

@@ -14,6 +14,7 @@
 #include "front/dialogue_face.h"
 #include "front/display.h"
 #include "front/dx_controls.h"
+#include "front/fake_forms.h"
 #include "front/fps_limiter.h"
 #include "front/front_end.h"
 #include "front/game_screen.h"
@@ -27,6 +28,7 @@
 #include "front/local_texts.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
+#include "front/map_view_lua.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
 #include "front/options_lua.h"
@@ -184,6 +186,7 @@ void FrontModuleInitialization() {
     });
     BindMenuLuaFunctions();
     BindGameWindowLua();
+    BindMapViewLua();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
     BindCommPanelLuaFunctions();
@@ -213,6 +216,7 @@ void FrontModuleInitialization() {
 }
 
 void FrontModuleFinalization() {
+    FakeForms_Close();
     DoneModsForm();
     DoneProfileForm();
     DoneCustomSettings();

@@ -160,11 +160,12 @@ void AppendLuaDebug(const std::string& message, const std::string& task) {
 }
 
 // Runs a loaded chunk (or reports its load error) and hands any failure to the callback.
-void CFE(lua_State* L, int error, const std::string& task, int nargs,
+// False when the chunk failed (the failure reported).
+bool CFE(lua_State* L, int error, const std::string& task, int nargs,
          const TLuaInstance::ErrorCallback& callback) {
     if (error == 0) {
         error = DoCall(L, nargs);
-        if (error == 0) return;
+        if (error == 0) return true;
         // A run-time error is reported with the load status, which was 0.
         error = 0;
     }
@@ -176,6 +177,7 @@ void CFE(lua_State* L, int error, const std::string& task, int nargs,
     else
         SError("CFE", message, L);
     lua_pop(L, 1);
+    return false;
 }
 
 } // namespace
@@ -237,7 +239,8 @@ void TLuaInstance::RunChunk(int loadStatus, const std::string& task, int nargs) 
         FInstructions = 0;
         lua_sethook(FLua, CountHook, LUA_MASKCOUNT, kInstructionBatch);
     }
-    CFE(FLua, loadStatus, task, nargs, FErrorCallback);
+    const bool ok = CFE(FLua, loadStatus, task, nargs, FErrorCallback);
+    FLastFailed = !ok;
     if (--FCallDepth == 0)
         FLastHitLimit = FInstructions > FInstructionLimit && !QuitSignalPending();
 }

@@ -80,6 +80,8 @@ public:
     void RunChunk(int loadStatus, const std::string& task, int nargs = 0);
     // Whether the last call from the game ended because it ran out of its instruction budget.
     bool LastCallHitLimit() const { return FLastHitLimit; }
+    // Whether the last chunk run (a statement, a script) failed to load or raised an error.
+    bool LastChunkFailed() const { return FLastFailed; }
     // Hands a message to the error callback (none: SError as "CFE"), as a failed chunk's is.
     void ReportError(const std::string& message);
 
@@ -98,6 +100,7 @@ private:
     uint64_t FInstructions = 0;
     int FCallDepth = 0;
     bool FLastHitLimit = false;
+    bool FLastFailed = false;
     lua_State* FLua = nullptr;
     bool FOpen = false;
     std::recursive_mutex FMutex;

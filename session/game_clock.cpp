@@ -6,6 +6,7 @@ int32_t tick = 0;
 int32_t current_speed = 4;
 const int32_t game_speeds[8] = {20, 13, 18, 25, 35, 49, 67, 96};
 bool dialogue_skipped = false;
+bool end_the_mission_allowed = false;
 
 int32_t ticks_as_ms(int32_t ticks) {
     const int32_t speed = current_speed >= 0 && current_speed <= 7 ? current_speed : 4;

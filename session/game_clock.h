@@ -19,6 +19,8 @@ extern const int32_t game_speeds[8];
 int32_t ticks_as_ms(int32_t ticks);
 // Set while the player has skipped the running dialogue.
 extern bool dialogue_skipped;
+// The mission script lets the player end the mission from the objectives screen.
+extern bool end_the_mission_allowed;
 // Unit processing is halted: the tick counter stays, orders and scripts still run.
 extern bool stop_action;
 // A mission is running (set when a game starts, cleared when it ends).

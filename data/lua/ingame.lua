@@ -25,6 +25,12 @@ function InGameBuild()
     FacePanel(0, 10, y, 260, 64), FacePanel(1, 275, y, 120, 64), FacePanel(2, 400, y, 120, 64),
   }
   QV_FACESORT("FaceOrder")
+  -- The toolbar on the right, below the resource bar: the in-game menu (also Escape and F10)
+  -- and the objectives.
+  toolbar = {
+    Button(desktop, ScrWidth - 210, 214, 96, 26, "Menu", "QV_TOOLBARBUTTON(1)"),
+    Button(desktop, ScrWidth - 110, 214, 96, 26, "Objectives", "QV_TOOLBARBUTTON(3)"),
+  }
   InGameShow(false)
   -- The resource bar below the info panel: a line for each of the side's pools; a click on one
   -- selects its depot.
@@ -129,6 +135,7 @@ end
 function InGameShow(visible)
   inGameShown = visible
   for _, id in ipairs(facePanels or {}) do setVisible(id, visible) end
+  for _, id in ipairs(toolbar or {}) do setVisible(id, visible) end
   if not visible then
     for _, id in ipairs(resourceLines or {}) do setVisible(id, false) end
   end

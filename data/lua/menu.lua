@@ -68,5 +68,7 @@ function FROMQV_DISPLAY_STRINGS_ADJUST_TOP(line) end
 function FROMQV_DISPLAY_STRINGS(strings) end
 function FROMQV_SETGAMEWINDOW(width, height, top) end
 function FROMQV_CHANGEINTERFACE(nation) end
+-- The demo draws no weather.
+function FROMQV_WEATHER_SET(kind, strength, instant) end
 -- The start's logo films: the demo has none.
 function FROMQV_DOLOGOS() end

@@ -5,6 +5,7 @@ include("options")
 include("profiles")
 include("campaign")
 include("ingame")
+include("dialogs")
 -- The desktop lies over the game screen: clear, so that the world shows through where no screen
 -- of ours is shown (each screen draws its own background).
 kgui_set(desktop, PROP_COL1, 0, 0, 0, 0)
@@ -13,3 +14,5 @@ OptionsBuild()
 ProfilesBuild()
 CampaignBuild()
 InGameBuild()
+-- Last, so that the modal screens lie over everything else.
+DialogsBuild()

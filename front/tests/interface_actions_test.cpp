@@ -183,18 +183,22 @@ TEST_F(InterfaceActionsTest, FormsCloseWithTheirResultsUnlessAPlacementIsShown) 
     Run("QV_FORM_CLOSE(3, 7) QV_GAMEDIALOG_EXIT(7, 3) QV_TEAMSELECT_CLOSE(4)");
     EXPECT_EQ(closed, (std::vector<std::string>{"3=7", "3=7", "4=1"}));
     int32_t tops = 0;
-    InterfaceActionHooks.CloseTopForm = [&] {
+    std::vector<bool> escapes;
+    InterfaceActionHooks.CloseTopForm = [&](bool escape) {
         ++tops;
+        escapes.push_back(escape);
         return false;
     };
     EXPECT_EQ(Eval("QV_FORM_CLOSE_TOP(true)"), "false");
+    EXPECT_EQ(Eval("QV_FORM_CLOSE_TOP(false)"), "false");
+    EXPECT_EQ(escapes, (std::vector<bool>{true, false})) << "the Escape flag reaches the forms";
     ghost_shown = 1;
     EXPECT_EQ(Eval("QV_FORM_CLOSE_TOP(true)"), "true");
     ghost_shown = 0;
     SetCursorState(CursorState_WaitForTarget);
     EXPECT_EQ(Eval("QV_FORM_CLOSE_TOP(true)"), "true");
     SetCursorState(CursorState_Normal);
-    EXPECT_EQ(tops, 1) << "a placement or a target choice closes no form";
+    EXPECT_EQ(tops, 2) << "a placement or a target choice closes no form";
     // Cancelling the character selection asks first; yes gives the mission up.
     closed.clear();
     end_of_mission = 0;

@@ -11,6 +11,7 @@
 #include "core/sound/sound_system.h"
 #include "core/startup/join_hooks.h"
 #include "core/startup/kelm_init.h"
+#include "core/text/lang_texts.h"
 #include "drawing/anim_layer.h"
 #include "drawing/effects_common.h"
 #include "drawing/explosions.h"
@@ -26,10 +27,13 @@
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
+#include "front/dialogs_init.h"
 #include "front/dialogue_face.h"
 #include "front/dx_controls.h"
 #include "front/face_boxes.h"
+#include "front/fake_forms.h"
 #include "front/fps_limiter.h"
+#include "front/game_dialogs.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/hint_bar.h"
@@ -37,8 +41,10 @@
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
+#include "front/mission_result.h"
 #include "front/part_lists.h"
 #include "front/script_screens.h"
+#include "front/start_flows.h"
 #include "front/startup_steps.h"
 #include "lua/lua_instance.h"
 #include "map/craters.h"
@@ -72,6 +78,7 @@
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
 #include "sail/world/global_data.h"
+#include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
 #include "sail/world/world_builtins.h"
 #include "session/command/interface_orders.h"
@@ -244,8 +251,6 @@ void WireKelmfull() {
     MissionLoadHooks.priprav_paletu_travy = [] { priprav_paletu_travy(); };
     // drawing: a unit given to another side takes that side's colours.
     OrderHooks.prebarvi_jednotku = prebarvi_jednotku;
-    // front: the game screen's commands ask their questions in the game's message box.
-    GameScreenCommandHooks.Ask = AskGameQuestion;
     // session/control: the game screen's restart commands start the mission again, from its quick
     // save or from its start.
     GameScreenCommandHooks.RestartMission = [](bool quick) {
@@ -297,7 +302,9 @@ void WireKelmfull() {
     };
     // sail/world and front: the scripts' questions and screens in the game's message boxes, their
     // selection, their Lua statements, and the multiplayer host test and chat.
-    GameTickHooks.GameDialog = ScriptGameDialog;
+    GameTickHooks.GameDialog = [](const std::u16string& q, const std::vector<std::u16string>& a) {
+        return GameDialog(q, a);
+    };
     SailScreenHooks.character_selection = ScriptTeamSelection;
     SailScreenHooks.reward_people = ScriptRewardScreen;
     SailScreenHooks.show_medals = ScriptMedalScreen;
@@ -311,7 +318,7 @@ void WireKelmfull() {
     // session/control: a changed script told in the game's box; a save by name loaded from the
     // profile's archive (or the folder of an older save).
     SavedGameHooks.GameDialog = [](const std::string& text) {
-        ScriptGameDialog(platform::Utf8ToUtf16(text), {u"OK"});
+        GameDialog(platform::Utf8ToUtf16(text), AnswerOk.get());
     };
     // session/orders: a closing session writes its replay's recording, or ends its playback.
     SessionHooks.SaveReplay = [] { ReplaySystem.Save(); };
@@ -419,6 +426,65 @@ void WireKelmfull() {
     // net: the program's client, and in the crash report whether it had joined a game.
     CreateMultiClient();
     CrashGameInfoHooks.push_back(ReportJoinedGame);
+    // front: the start flows: the menus' maps, saved games and campaign missions load behind
+    // the scripts' loading screen, whose phases the session reports; the scripts' map change.
+    SetLoadingPhase = LoadingPhase;
+    GameLoopHooks.LeaveGameHook = LeaveGameHook_4;
+    GameLoopHooks.CloseGame = [] { CloseGame(); };
+    GameLoopHooks.ChangeMap = [](const std::string& m) {
+        ChangeMap(TChangeMap::cm_start_single, m);
+    };
+    // front: the placeholder forms the scripts' dialogs close, the game screen's questions, menu,
+    // load and save dialogs and objectives, and the objectives a script changes.
+    InterfaceActionHooks.CloseForm = [](int32_t form, int32_t result) {
+        FakeFormID = form;
+        FakeFormGD_Close(result, true);
+    };
+    InterfaceActionHooks.CloseTopForm = FakeFormGD_CloseTop;
+    GameScreenCommandHooks.Ask = [](int32_t text) {
+        return GameDialog(LangGetString(text), AnswerYesNo.get()) == 0;
+    };
+    GameScreenCommandHooks.ShowInGameMenu = [] { return MenuFile.ShowModal(); };
+    GameScreenCommandHooks.ShowLoadSave = ShowLoadSaveDialog;
+    GameScreenCommandHooks.PlayMenuSound = [] { PlayEffect("Effects\\Interface\\menu.wav"); };
+    GameScreenCommandHooks.ShowMissionObjectives = [] { ShowMissionObjectives(MissionObjectives); };
+    GameScreenCommandHooks.SaveGame = [](const std::string& name) {
+        return save_game(name, GameScreen ? GameScreen->SaveIm : std::string());
+    };
+    SailObjectiveHooks.show_objectives = [](const std::vector<std::u16string>& lines) {
+        ShowMissionObjectives(lines);
+    };
+    // session/tick and front: the mission's end: the debriefing, the screen's commands of the
+    // loss question, the screen hidden, the game closed and the way back to the menus.
+    GameTickHooks.ShowMissionDebriefing = ShowMissionDebriefing;
+    GameTickHooks.FormCommand = [](int32_t command) {
+        if (GameScreen) GameScreen->FormCommand(command);
+    };
+    GameTickHooks.HideGameScreen = [] {
+        if (GameScreen) GameScreen->Hide();
+    };
+    GameTickHooks.CloseGame = [] { CloseGame(); };
+    GameTickHooks.LeaveGameHook = [] {
+        if (GameLoopHooks.LeaveGameHook) GameLoopHooks.LeaveGameHook();
+    };
+    // front: the debriefing's samples, events and kills, and the dialogue log's entries.
+    UnitSimHooks.LogDebriefing = [] { LogDebriefing(false); };
+    UnitStateHooks.debriefing_event = [](int32_t side, int32_t event) {
+        LogDebriefingEvent(event, side, 0);
+    };
+    GameTickHooks.LogUnitKilled = [](TQVUnit& u, int32_t side) { LogUnitKilled(&u, side); };
+    CombatHooks.LogUnitKilled = [](TQVUnit& u, int32_t side) { LogUnitKilled(&u, side); };
+    UnitSimHooks.DialogLog = [](const TQVUnit& u, const std::u16string& text, int32_t kind,
+                                int32_t action) { DialogLog(&u, text, kind, action); };
+    UnitStateHooks.DialogLog = [](const TQVUnit* u, const std::u16string& text, int32_t kind,
+                                  int32_t action) { DialogLog(u, text, kind, action); };
+    FogHooks.dialog_log = [](int32_t text, int32_t kind, int32_t action, int32_t x, int32_t y) {
+        DialogLog(nullptr, LangGetString(text), kind, action, x, y);
+    };
+    UnitStateHooks.DialogLogDead = [](const std::u16string& line, int32_t x, int32_t y) {
+        DialogLog(nullptr, line, int32_t(TLogType::lt_Dead), int32_t(TLogAction::la_CenterOnPlace),
+                  x, y);
+    };
     // net: in a multiplayer game the player's orders go to the host, and each tick takes the
     // host's.
     OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;

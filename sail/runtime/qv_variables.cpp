@@ -59,6 +59,12 @@ void read_dialogue_skipped(tvalue& out) {
 void write_dialogue_skipped(const tvalue& v) {
     dialogue_skipped = to_bool(v);
 }
+void read_end_allowed(tvalue& out) {
+    set_bool(out, end_the_mission_allowed);
+}
+void write_end_allowed(const tvalue& v) {
+    end_the_mission_allowed = to_bool(v);
+}
 void read_game_speed(tvalue& out) {
     set_int(out, current_speed);
 }
@@ -81,6 +87,7 @@ void read_zero(tvalue& out) {
 void register_core_variables() {
     register_sail_variable(1, read_tick, write_tick);
     register_sail_variable(4, read_multiplayer, nullptr);
+    register_sail_variable(57, read_end_allowed, write_end_allowed);
     register_sail_variable(59, read_dialogue_skipped, write_dialogue_skipped);
     register_sail_variable(65, read_game_speed, write_game_speed);
     register_sail_variable(66, read_randseed, write_randseed);

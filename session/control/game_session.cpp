@@ -149,6 +149,7 @@ void InitBefore() {
     center_on_x = center_on_y = -1;
     center_on_unit = 0;
     end_of_mission = 0;
+    end_the_mission_allowed = false;
     sejvovano = false;
     call(SessionHooks.reset_for_load);
     call(SessionHooks.PrepareToRun);

@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace kelm {
@@ -532,6 +533,26 @@ void load_game_archive(const std::string& archive, bool rebuild_quick) {
     if (!stack_has("description.txt"))
         throw ESaveError("Load hits error. (" + archive + " is no saved game)");
     load_game_files("", true, rebuild_quick);
+}
+
+std::optional<std::vector<std::string>> read_save_description(const std::string& name) {
+    const std::string archive = GameSavesFolder() + name + ".qvp";
+    std::vector<uint8_t> bytes;
+    if (GamePak && platform::FileExists(archive)) {
+        const std::string stem = platform::ResolvePath(archive.substr(0, archive.size() - 4));
+        const bool linked =
+            !GamePak->IsSubPakFile(stem) && GamePak->AddPakFile(stem, false, TAddRule::All, false);
+        const bool read =
+            GameFileHooks.ReadFile && GameFileHooks.ReadFile("description.txt", false, bytes);
+        if (linked) GamePak->RemovePakFile(stem);
+        if (!read) return std::nullopt;
+        return description_words(bytes);
+    }
+    const std::string folder = GameSavesFolder() + name + "/description.txt";
+    if (!platform::FileExists(folder)) return std::nullopt;
+    std::ifstream in(folder, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return description_words(bytes);
 }
 
 } // namespace kelm

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ void save_for_quick_restart();
 // Reads the save whose files the game's archive stacks (FromPak) or the folder give into a
 // session that the caller has prepared.
 void load_game(const std::string& name, bool FromPak);
+// The words of the description of the profile's save of that name (its archive, else its
+// folder); none when neither holds one. The archive is linked only while it is read.
+std::optional<std::vector<std::string>> read_save_description(const std::string& name);
 // Links the archive (a disk path) onto the game's archive stack, loads it as load_game does
 // and unlinks it again, whatever happens.
 void load_game_archive(const std::string& archive, bool rebuild_quick_save = true);

@@ -9,6 +9,7 @@
 #include "map/craters.h"
 #include "map/hex_map.h"
 #include "map/sectors.h"
+#include "map/unit_destruction.h"
 #include "map/unit_placement.h"
 #include "map/wind.h"
 #include "rules/game_data.h"
@@ -137,6 +138,12 @@ void close_session() {
     reset_wind();
     fleky_clear();
     destroy_unit_identifiers();
+    // The corpses belong to it too: left over, they would lie in the next game, and a saved game
+    // refuses to load over them.
+    while (seznam_mrtvol) {
+        tmrtvola* corpse = seznam_mrtvol->meat;
+        destroy_coldmeat(corpse);
+    }
     for (int32_t i = 1; i <= njednotek; ++i)
         if (TQVUnit* u = jednotky[i]) {
             zrus_podane_i_plnene_zadosti(u);

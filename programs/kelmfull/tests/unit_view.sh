@@ -35,6 +35,20 @@ for try in \$(seq 1 1200); do
     sleep 0.1
 done
 [ -n "\$ticked" ] || give_up "the game screen did not tick"
+# The loading screen of a single game waits for a key over the ticking world: the key goes to it,
+# so that the Space below reaches the game.
+for try in \$(seq 1 600); do
+    grep -qs "opens: FROMQV_LOADING_PRESSKEY" "$work"/debug/LOG_*_DX.txt && break
+    sleep 0.1
+done
+for try in \$(seq 1 60); do
+    grep -qs "(FROMQV_LOADING_PRESSKEY) closed with" "$work"/debug/LOG_*_DX.txt && break
+    xdotool key Return
+    sleep 0.5
+done
+# The game draws its own pointer once its screen shows; it rests left of the base, off the
+# buildings the picture is judged by.
+xdotool mousemove $((ox + 120)) $((oy + 260))
 # Paused, the picture holds still; the first one that shows the map is judged.
 xdotool key space
 shown=""

@@ -62,11 +62,14 @@ TEST_F(DemoMission, ItsTextLinesReachTheInterfaceAndTheList) {
     mission_strings = {u"left over from the last mission"};
     load_mission("demo", true);
     MissionLoadHooks.send_mission_strings = nullptr;
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 10u);
     EXPECT_EQ(sent[0], u"@ Demo valley ");
-    ASSERT_EQ(mission_strings.size(), 3u);
+    ASSERT_EQ(mission_strings.size(), 10u);
     EXPECT_EQ(mission_strings[0], u"@ Demo valley");
     EXPECT_EQ(mission_strings[2], u"& The Kelm valley, morning");
+    // The objectives' block follows the header lines.
+    EXPECT_EQ(mission_strings[3], u"# Start");
+    EXPECT_EQ(mission_strings[9], u"#");
 }
 
 TEST(MissionTexts, TheTextFileOfACampaignMissionOrOfAnyOther) {
