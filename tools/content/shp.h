@@ -43,7 +43,7 @@ extern const std::array<const char*, 4> SHP_GameF_Str;
 
 // The most pixels a sheet's frames may hold together (index buffers of sheet size, one per frame
 // with data); a file asking for more is refused before anything is allocated.
-constexpr uint64_t SHP_MaxTotalPixels = uint64_t(1) << 28;
+constexpr uint64_t SHP_MaxTotalPixels = uint64_t(1) << 26;
 
 struct TSHP_Rect {
     int32_t X = 0;
