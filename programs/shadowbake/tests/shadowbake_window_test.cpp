@@ -163,3 +163,32 @@ TEST(ShadowManager, EmptyFoldersEndWithOkAndCastErrorsStopTheRun) {
 }
 
 } // namespace kelm
+
+namespace kelm {
+
+TEST(ShadowManager, CastsTheDemoEnvironmentSets) {
+    const fs::path root = test::FreshFolder("kelm_shadowbake_demo");
+    TFManager w(root.string() + "/", {});
+    std::vector<std::string> infos, errors;
+    w.ShowInfo = [&](const QString& t) { infos.push_back(t.toStdString()); };
+    w.ShowError = [&](const QString& t) { errors.push_back(t.toStdString()); };
+    w.PngSpeedButton[5]->click();
+    const std::string demo = std::string(KELM_BUILT_SPRITES_DIR) + "enviroment";
+    w.Edit1->setText(QString::fromStdString(demo));
+    w.Button1->click();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(infos, std::vector<std::string>({"OK"}));
+    // A folder outside the program's: every set's shadow lands in "output/" itself.
+    const std::vector<std::string> sets = find_files(demo, ".gmz");
+    ASSERT_FALSE(sets.empty());
+    for (const std::string& set : sets) {
+        const std::string name = fs::path(set).stem().string();
+        content::TGM_File source(content::GM_Type_Z), shadow(content::GM_Type_S);
+        source.LoadFromFile(set);
+        shadow.LoadFromFile((root / "output" / (name + ".gms")).string());
+        EXPECT_EQ(shadow.GM_Type(), content::GM_Type_S) << name;
+        EXPECT_EQ(shadow.FrameCount(), source.FrameCount()) << name;
+    }
+}
+
+} // namespace kelm

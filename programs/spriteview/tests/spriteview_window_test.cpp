@@ -182,3 +182,32 @@ TEST(SpriteView, KeysStepThePicturesAndToggleTheOverlays) {
 }
 
 } // namespace kelm
+
+namespace kelm {
+
+TEST(SpriteView, OpensADemoSpriteSet) {
+    const std::string file = std::string(KELM_BUILT_SPRITES_DIR) + "people/apeman.gmz";
+    PixForm565 = true;
+    TFrmMain w({file});
+    std::vector<std::string> errors;
+    w.ShowError = [&](const QString& t) { errors.push_back(t.toStdString()); };
+    w.resize(400, 340);
+    w.show();
+    EXPECT_TRUE(errors.empty());
+    ASSERT_TRUE(w.FileReady());
+    EXPECT_EQ(w.windowTitle().toStdString(), " spriteview [apeman.gmz]");
+    EXPECT_EQ(w.Lab_count->text().left(2).toStdString(), "T:");
+    // The first picture covers pixels around the centre; the corner shows the background.
+    const QImage first = w.ViewImage();
+    size_t drawn = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            drawn += first.pixel(x, y) != first.pixel(0, 0);
+    EXPECT_GT(drawn, 20u);
+    // Drawing is repeatable: another picture and back gives the same view.
+    w.FormKeyDown(Qt::Key_Right, Qt::NoModifier, "");
+    w.FormKeyDown(Qt::Key_Home, Qt::NoModifier, "");
+    EXPECT_EQ(w.ViewImage(), first);
+}
+
+} // namespace kelm
