@@ -5,6 +5,10 @@
 #   scripts/dev.sh editor installs what is missing, builds, and starts the editor on the demo data
 #   scripts/dev.sh pakbrowse  installs what is missing, builds, and starts the archive browser
 #                         on the demo data's base archive (or on the archive given)
+#   scripts/dev.sh shadowbake installs what is missing, builds, and starts the shadow caster on
+#                         the demo data's sprite sets (its output lands in their "output/")
+#   scripts/dev.sh spriteview installs what is missing, builds, and starts the sprite viewer on a
+#                         demo sprite set (or on the sprite set file given)
 #   scripts/dev.sh luaconsole installs what is missing, builds the game with the Lua developer
 #                         window (kelm_luaconsole) and the demo data only, and starts it
 #   scripts/dev.sh server installs what is missing, builds, and starts the dedicated server
@@ -53,7 +57,7 @@ build() {
 # The programs a player and a modder use and the demo data they run on; the test programs and
 # the benchmarks are left to the test job, which builds everything.
 game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
-              qvppak qvpdll_host kelm_sail_tool kelm_data)
+              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview)
 
 build_game() {
     local dir=$1
@@ -194,6 +198,16 @@ case "$job" in
         build_game "$root/build"
         exec "$root/build/programs/pakbrowse/pakbrowse" "${2:-$root/build/game/Data1.qvp}"
         ;;
+    shadowbake)
+        build_game "$root/build"
+        # The demo sprite sets are built as loose files; the caster takes their folder as its own.
+        KELM_HOME="$root/build/data/sprites" exec "$root/build/programs/shadowbake/shadowbake" "${@:2}"
+        ;;
+    spriteview)
+        build_game "$root/build"
+        exec "$root/build/programs/spriteview/spriteview" \
+            "${2:-$root/build/data/sprites/people/apeman.gmz}"
+        ;;
     luaconsole)
         # Only the program and the demo data it runs on.
         export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
@@ -229,7 +243,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|pakbrowse|server|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|luaconsole|server|test" >&2
         exit 2
         ;;
 esac
