@@ -18,6 +18,16 @@ pid=\$!
 sleep 6
 xdotool mousemove 400 282 click 1
 xdotool mousemove 400 300
+# The single game's loading screen waits for a key.
+for try in \$(seq 1 600); do
+    grep -qs "opens: FROMQV_LOADING_PRESSKEY" "$work"/debug/LOG_*_DX.txt && break
+    sleep 0.1
+done
+for try in \$(seq 1 60); do
+    grep -qs "(FROMQV_LOADING_PRESSKEY) closed with" "$work"/debug/LOG_*_DX.txt && break
+    xdotool key Return
+    sleep 0.5
+done
 sleep 24
 grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
 # CPU ticks of the process's threads, the rasteriser's (\$1 = 1) or the game's own (\$1 = 0).
