@@ -60,7 +60,10 @@ namespace {
 
 constexpr const char* kDefaultLoadImage = "LoadImgs\\1024\\Am01_cont.tga";
 constexpr int32_t kTextMissionName = 417, kTextCoordinates = 418;
-constexpr int32_t kPhaseStart = 0, kPhaseEngine = 420, kPhaseGround = 436;
+constexpr int32_t kPhaseStart = 0, kPhaseEngine = 420;
+#ifndef KELM_EDITOR_BUILD
+constexpr int32_t kPhaseGround = 436;
+#endif
 
 void to_lua(const std::string& statement) {
     if (LUAScript) LUAScript->ToLua(statement);

@@ -44,9 +44,13 @@ void then(std::function<void()>& hook, std::function<void()> extra) {
 } // namespace
 
 void WireComputerPlayersSession() {
-    // No script runs while a game is closed, so its macros are dropped without events.
+    // No script runs while a game is closed, so its macros are dropped without events. The
+    // registries' job lists point at units: a new game starts them empty (and the neutral side's
+    // attitudes at 0, before the mission's own attitudes are read), and a closed game keeps none.
     then(SessionHooks.reset_for_load, init_mc);
+    then(SessionHooks.reset_for_load, init_regjobs);
     then(SessionHooks.free_game, init_mc);
+    then(SessionHooks.free_game, init_regjobs);
 }
 
 } // namespace kelm
