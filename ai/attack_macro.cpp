@@ -2,6 +2,7 @@
 // guarded area; on each registration it rates the registered enemies as targets (the units' own
 // target choice reads the rating), sends its units at the first one, and ends itself when there
 // is nothing left to attack unless told never to stop.
+#include "ai/macro_saving.h"
 #include "ai/macros.h"
 #include "core/text/keyword_stream.h"
 #include "map/hex_map.h"
@@ -291,39 +292,18 @@ void DestroyMcAttack(int32_t mci) {
 }
 
 void Save_McAttack(const TMcAttack& a) {
-    auto line = [](int32_t keyword, int32_t value) {
-        wrc(keyword);
-        wri(value);
-        ln();
-    };
-    auto flag = [](int32_t keyword, bool value) {
-        wrc(keyword);
-        wrl(value);
-        ln();
-    };
-    line(C_IDENT, a.id);
-    line(C_SIDE, a.side);
-    line(C_REGID, a.regid);
-    if (a.has_units) {
-        wrc(C_UNITS);
-        save_plist(a.units);
-    }
+    save_macro_head(a);
     if (a.has_prevunits) {
         wrc(C_NEW_UNITS);
         save_plist(a.prevunits);
     }
-    save_areadef(C_AREA_DONT_LEAVE, a.area_dont_leave);
-    ln();
-    save_areadef(C_AREA_RETREAT_PEOPLE, a.retreat_area_people);
-    ln();
-    save_areadef(C_AREA_RETREAT_VEHICLES, a.retreat_area_vehicles);
-    ln();
-    flag(C_ACTIVE, a.starting);
-    line(C_OUT_OF_FUEL, a.out_of_fuel);
-    line(C_RETREAT_LIVES_PEOPLE, a.retreat_lives_people);
-    line(C_RETREAT_LIVES_VEHICLES, a.retreat_lives_vehicles);
-    flag(C_NOSTOP, a.no_stop);
-    flag(C_DEADUNIT, a.murder);
+    save_retreat_areas(a);
+    save_keyword_flag(C_ACTIVE, a.starting);
+    save_keyword_value(C_OUT_OF_FUEL, a.out_of_fuel);
+    save_keyword_value(C_RETREAT_LIVES_PEOPLE, a.retreat_lives_people);
+    save_keyword_value(C_RETREAT_LIVES_VEHICLES, a.retreat_lives_vehicles);
+    save_keyword_flag(C_NOSTOP, a.no_stop);
+    save_keyword_flag(C_DEADUNIT, a.murder);
 }
 
 std::unique_ptr<TMcAttack> Load_McAttack() {
@@ -335,46 +315,13 @@ std::unique_ptr<TMcAttack> Load_McAttack() {
         switch (k) {
         case C_END_OF_SPECS:
             return a;
-        case C_IDENT:
-            a->id = rdi();
-            break;
-        case C_SIDE:
-            a->side = rdi_range(0, 9);
-            break;
-        case C_REGID:
-            a->regid = rdi();
-            a->Registry = registry_of(a->regid);
-            break;
-        case C_UNITS:
-            a->units.clear();
-            load_plist(a->units);
-            a->has_units = true;
-            break;
         case C_NEW_UNITS:
             a->prevunits.clear();
             load_plist(a->prevunits);
             a->has_prevunits = true;
             break;
-        case C_AREA_DONT_LEAVE:
-            load_areadef(a->area_dont_leave);
-            break;
-        case C_AREA_RETREAT_PEOPLE:
-            load_areadef(a->retreat_area_people);
-            break;
-        case C_AREA_RETREAT_VEHICLES:
-            load_areadef(a->retreat_area_vehicles);
-            break;
         case C_ACTIVE:
             a->starting = rdl();
-            break;
-        case C_OUT_OF_FUEL:
-            a->out_of_fuel = rdi();
-            break;
-        case C_RETREAT_LIVES_PEOPLE:
-            a->retreat_lives_people = rdi();
-            break;
-        case C_RETREAT_LIVES_VEHICLES:
-            a->retreat_lives_vehicles = rdi();
             break;
         case C_NOSTOP:
             a->no_stop = rdl();
@@ -385,7 +332,7 @@ std::unique_ptr<TMcAttack> Load_McAttack() {
         case 0:
             UnknownKeyword();
         default:
-            UnexpectedKeyword(k);
+            if (!load_macro_key(k, *a)) UnexpectedKeyword(k);
         }
     }
 }

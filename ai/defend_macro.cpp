@@ -3,6 +3,7 @@
 // fortifications and vehicles count first, then free people are sent into empty bunkers,
 // breastworks, forts and driverless vehicles (retrained on the way when allowed), last soldiers
 // and then other people are sent at the nearest enemy.
+#include "ai/macro_saving.h"
 #include "ai/macros.h"
 #include "core/text/keyword_stream.h"
 #include "map/stat_preview.h"
@@ -467,7 +468,8 @@ void setrep_seznam(tsezn& s, int32_t first) {
     if (first <= 1) return;
     const int32_t drop = std::min(first - 1, s.n);
     for (int32_t i = 1; i + drop <= s.n; ++i)
-        s.items[static_cast<size_t>(i)] = s.items[static_cast<size_t>(i + drop)];
+        s.items[static_cast<size_t>(i)] =
+            s.items[static_cast<size_t>(i) + static_cast<size_t>(drop)];
     s.n -= drop;
 }
 
@@ -532,7 +534,7 @@ void setrid_podle_sily(tsezn& s, const tsila& enemies) {
     }
     for (int32_t i = 1; i < s.n; ++i)
         for (int32_t k = i; k < s.n; ++k) {
-            const auto a = static_cast<size_t>(k), b = static_cast<size_t>(k + 1);
+            const auto a = static_cast<size_t>(k), b = a + 1;
             if (value[b] > value[a]) {
                 std::swap(value[a], value[b]);
                 std::swap(s.items[a], s.items[b]);
@@ -710,36 +712,15 @@ void DestroyMcDefend(int32_t mci) {
 }
 
 void Save_McDefend(const TMcDefend& d) {
-    auto line = [](int32_t keyword, int32_t value) {
-        wrc(keyword);
-        wri(value);
-        ln();
-    };
-    auto flag = [](int32_t keyword, bool value) {
-        wrc(keyword);
-        wrl(value);
-        ln();
-    };
-    line(C_IDENT, d.id);
-    line(C_SIDE, d.side);
-    line(C_REGID, d.regid);
-    if (d.has_units) {
-        wrc(C_UNITS);
-        save_plist(d.units);
-    }
+    save_macro_head(d);
     save_sila(d.strength);
-    flag(C_ENOUGH, d.enough);
-    line(C_ADVANTAGE, d.advantage);
-    flag(C_CHANGE_TO_SOLDIERS, d.change_to_soldiers);
-    flag(C_CHANGE_TO_MECHANICS, d.change_to_mechanics);
-    save_areadef(C_AREA_DONT_LEAVE, d.area_dont_leave);
-    ln();
-    save_areadef(C_AREA_RETREAT_PEOPLE, d.retreat_area_people);
-    ln();
-    save_areadef(C_AREA_RETREAT_VEHICLES, d.retreat_area_vehicles);
-    ln();
-    line(C_RETREAT_LIVES_PEOPLE, d.retreat_lives_people);
-    line(C_RETREAT_LIVES_VEHICLES, d.retreat_lives_vehicles);
+    save_keyword_flag(C_ENOUGH, d.enough);
+    save_keyword_value(C_ADVANTAGE, d.advantage);
+    save_keyword_flag(C_CHANGE_TO_SOLDIERS, d.change_to_soldiers);
+    save_keyword_flag(C_CHANGE_TO_MECHANICS, d.change_to_mechanics);
+    save_retreat_areas(d);
+    save_keyword_value(C_RETREAT_LIVES_PEOPLE, d.retreat_lives_people);
+    save_keyword_value(C_RETREAT_LIVES_VEHICLES, d.retreat_lives_vehicles);
 }
 
 std::unique_ptr<TMcDefend> Load_McDefend() {
@@ -752,21 +733,6 @@ std::unique_ptr<TMcDefend> Load_McDefend() {
         switch (k) {
         case C_END_OF_SPECS:
             return d;
-        case C_IDENT:
-            d->id = rdi();
-            break;
-        case C_SIDE:
-            d->side = rdi_range(0, 9);
-            break;
-        case C_REGID:
-            d->regid = rdi();
-            d->Registry = registry_of(d->regid);
-            break;
-        case C_UNITS:
-            d->units.clear();
-            load_plist(d->units);
-            d->has_units = true;
-            break;
         case C_STRENGTH:
             load_sila(d->strength);
             break;
@@ -782,25 +748,10 @@ std::unique_ptr<TMcDefend> Load_McDefend() {
         case C_CHANGE_TO_MECHANICS:
             d->change_to_mechanics = rdl();
             break;
-        case C_AREA_DONT_LEAVE:
-            load_areadef(d->area_dont_leave);
-            break;
-        case C_AREA_RETREAT_PEOPLE:
-            load_areadef(d->retreat_area_people);
-            break;
-        case C_AREA_RETREAT_VEHICLES:
-            load_areadef(d->retreat_area_vehicles);
-            break;
-        case C_RETREAT_LIVES_PEOPLE:
-            d->retreat_lives_people = rdi();
-            break;
-        case C_RETREAT_LIVES_VEHICLES:
-            d->retreat_lives_vehicles = rdi();
-            break;
         case 0:
             UnknownKeyword();
         default:
-            UnexpectedKeyword(k);
+            if (!load_macro_key(k, *d)) UnexpectedKeyword(k);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The computer players' shared tools; see macro_tools.h.
 #include "ai/macro_tools.h"
 
+#include "ai/macro_saving.h"
 #include "core/diag/assertion.h"
 #include "core/text/keyword_stream.h"
 #include "map/stat_preview.h"
@@ -264,6 +265,18 @@ void save_areadef0(const tareadef& def) {
         wri(def.y);
         wri(def.r);
     }
+}
+
+void save_keyword_value(int32_t keyword, int32_t value) {
+    wrc(keyword);
+    wri(value);
+    ln();
+}
+
+void save_keyword_flag(int32_t keyword, bool value) {
+    wrc(keyword);
+    wrl(value);
+    ln();
 }
 
 void save_areadef(int32_t keyword, const tareadef& def) {

@@ -1,6 +1,7 @@
 // The patrol macro: its units walk through the area its registry guards, preferring the hexes
 // the side has not seen for the longest time (a private mask counts the registrations each hex
 // has gone unseen); with an enemy registered it tells the mission script instead.
+#include "ai/macro_saving.h"
 #include "ai/macros.h"
 #include "core/text/keyword_stream.h"
 #include "map/hex_map.h"
@@ -21,6 +22,15 @@
 #include <algorithm>
 
 namespace kelm {
+
+namespace {
+
+// The place of hex (x, y) of a patrol mask in its bytes, row by row.
+size_t mask_index(const tpatrolmask& mask, int32_t x, int32_t y) {
+    return static_cast<size_t>(y) * static_cast<size_t>(mask.dx) + static_cast<size_t>(x);
+}
+
+} // namespace
 
 std::string dec2hex(int32_t value) {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -63,7 +73,7 @@ std::unique_ptr<tpatrolmask> build_mask(const tareadef& area) {
         m->data.resize(static_cast<size_t>(m->dx) * static_cast<size_t>(m->dy), 0);
         for (int32_t y = 0; y < m->dy; ++y)
             for (int32_t x = 0; x < m->dx; ++x) {
-                uint8_t& b = m->data[static_cast<size_t>(y * m->dx + x)];
+                uint8_t& b = m->data[mask_index(*m, x, y)];
                 if (on_map(m->x0 + x, m->y0 + y)) b = (b & 1) ? 1 : 0;
             }
         return m;
@@ -90,7 +100,7 @@ std::unique_ptr<tpatrolmask> build_mask(const tareadef& area) {
     for (int32_t y = 0; y < m->dy; ++y)
         for (int32_t x = 0; x < m->dx; ++x)
             if (on_map(x0 + x, y0 + y) && vzdalenost(x0 + x, y0 + y, area.x, area.y) <= area.r)
-                m->data[static_cast<size_t>(y * m->dx + x)] = 1;
+                m->data[mask_index(*m, x, y)] = 1;
     return m;
 }
 
@@ -103,7 +113,7 @@ void select_random_hex_sel(const tpatrolmask& sel, int32_t hr, int32_t& x, int32
         const int32_t k = rand_mise(sel.dy);
         x = sel.x0 + i;
         y = sel.y0 + k;
-        if (sel.data[static_cast<size_t>(k * sel.dx + i)] >= hr) return;
+        if (sel.data[mask_index(sel, i, k)] >= hr) return;
         if (draws % 6 == 0) --hr;
         if (hr <= 0) return;
     }
@@ -139,7 +149,7 @@ void pridel_Patrol_ukoly(int32_t mci, TMcPatrol& p) {
         tpatrolmask& s = *p.sel;
         for (int32_t y = 0; y < s.dy; ++y)
             for (int32_t x = 0; x < s.dx; ++x) {
-                uint8_t& b = s.data[static_cast<size_t>(y * s.dx + x)];
+                uint8_t& b = s.data[mask_index(s, x, y)];
                 if (b == 0 || !on_map(s.x0 + x, s.y0 + y)) continue;
                 const bool seen =
                     group >= 0 && group < 10 &&
@@ -268,27 +278,11 @@ void DestroyMcPatrol(int32_t mci) {
 }
 
 void Save_McPatrol(const TMcPatrol& p) {
-    auto line = [](int32_t keyword, int32_t value) {
-        wrc(keyword);
-        wri(value);
-        ln();
-    };
-    line(C_IDENT, p.id);
-    line(C_SIDE, p.side);
-    line(C_REGID, p.regid);
-    if (p.has_units) {
-        wrc(C_UNITS);
-        save_plist(p.units);
-    }
-    save_areadef(C_AREA_DONT_LEAVE, p.area_dont_leave);
-    ln();
-    save_areadef(C_AREA_RETREAT_PEOPLE, p.retreat_area_people);
-    ln();
-    save_areadef(C_AREA_RETREAT_VEHICLES, p.retreat_area_vehicles);
-    ln();
-    line(C_OUT_OF_FUEL, p.out_of_fuel);
-    line(C_RETREAT_LIVES_PEOPLE, p.retreat_lives_people);
-    line(C_RETREAT_LIVES_VEHICLES, p.retreat_lives_vehicles);
+    save_macro_head(p);
+    save_retreat_areas(p);
+    save_keyword_value(C_OUT_OF_FUEL, p.out_of_fuel);
+    save_keyword_value(C_RETREAT_LIVES_PEOPLE, p.retreat_lives_people);
+    save_keyword_value(C_RETREAT_LIVES_VEHICLES, p.retreat_lives_vehicles);
     if (!p.sel) return;
     const tpatrolmask& s = *p.sel;
     wrc(C_AREAS);
@@ -302,7 +296,7 @@ void Save_McPatrol(const TMcPatrol& p) {
     for (int32_t y = 0; y < s.dy; ++y) {
         std::string row;
         for (int32_t x = 0; x < s.dx; ++x)
-            row += dec2hex(s.data[static_cast<size_t>(y * s.dx + x)]);
+            row += dec2hex(s.data[mask_index(s, x, y)]);
         wrs(row);
         ln();
     }
@@ -319,39 +313,6 @@ std::unique_ptr<TMcPatrol> Load_McPatrol() {
         switch (k) {
         case C_END_OF_SPECS:
             return p;
-        case C_IDENT:
-            p->id = rdi();
-            break;
-        case C_SIDE:
-            p->side = rdi_range(0, 9);
-            break;
-        case C_REGID:
-            p->regid = rdi();
-            p->Registry = registry_of(p->regid);
-            break;
-        case C_UNITS:
-            p->units.clear();
-            load_plist(p->units);
-            p->has_units = true;
-            break;
-        case C_AREA_DONT_LEAVE:
-            load_areadef(p->area_dont_leave);
-            break;
-        case C_AREA_RETREAT_PEOPLE:
-            load_areadef(p->retreat_area_people);
-            break;
-        case C_AREA_RETREAT_VEHICLES:
-            load_areadef(p->retreat_area_vehicles);
-            break;
-        case C_OUT_OF_FUEL:
-            p->out_of_fuel = rdi();
-            break;
-        case C_RETREAT_LIVES_PEOPLE:
-            p->retreat_lives_people = rdi();
-            break;
-        case C_RETREAT_LIVES_VEHICLES:
-            p->retreat_lives_vehicles = rdi();
-            break;
         case C_AREAS: {
             auto s = std::make_unique<tpatrolmask>();
             s->x0 = rdi_range(-1000, 1000);
@@ -364,7 +325,7 @@ std::unique_ptr<TMcPatrol> Load_McPatrol() {
                 const std::string row = rds();
                 for (int32_t x = 0; x < s->dx; ++x) {
                     const size_t at = static_cast<size_t>(x) * 2;
-                    s->data[static_cast<size_t>(y * s->dx + x)] =
+                    s->data[mask_index(*s, x, y)] =
                         at < row.size() ? hex2dec(row.substr(at, 2)) : 0;
                 }
             }
@@ -375,7 +336,7 @@ std::unique_ptr<TMcPatrol> Load_McPatrol() {
         case 0:
             UnknownKeyword();
         default:
-            UnexpectedKeyword(k);
+            if (!load_macro_key(k, *p)) UnexpectedKeyword(k);
         }
     }
 }

@@ -2,6 +2,7 @@
 // decides how many scientists, mechanics, engineers and cranes to employ, and hands the most
 // urgent jobs to the best-suited workers; a worker of another class is first sent into a
 // laboratory, factory or depot to change class there.
+#include "ai/macro_saving.h"
 #include "ai/macros.h"
 #include "core/diag/assertion.h"
 #include "core/text/keyword_stream.h"
@@ -694,11 +695,6 @@ void DestroyMcRepair(int32_t mci) {
 }
 
 void Save_McRepair(const TMcRepair& r) {
-    auto line = [](int32_t keyword, int32_t value) {
-        wrc(keyword);
-        wri(value);
-        ln();
-    };
     auto list = [](int32_t index, const tplist& l) {
         wrc(C_UNITS);
         wri(index);
@@ -710,16 +706,16 @@ void Save_McRepair(const TMcRepair& r) {
         save_area_place(value);
         ln();
     };
-    line(C_IDENT, r.id);
-    line(C_SIDE, r.side);
-    line(C_SEQ_REC, r.internal);
+    save_keyword_value(C_IDENT, r.id);
+    save_keyword_value(C_SIDE, r.side);
+    save_keyword_value(C_SEQ_REC, r.internal);
     if (r.has_units) list(0, r.units);
     if (r.has_others) list(1, r.others);
     if (r.has_extras) list(2, r.extras);
     place(1, r.hum_place);
     place(2, r.veh_place);
     if (r.place_only) wrcln(C_ONLY_IMPORTANT);
-    line(C_FLAG, r.safety);
+    save_keyword_value(C_FLAG, r.safety);
     wrc(C_LIMITS);
     wri(3);
     ln();

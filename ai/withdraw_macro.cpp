@@ -1,6 +1,7 @@
 // The withdraw macro: every fifth call it takes the badly hurt humans and vehicles of its list
 // out of the fight into a withdrawal area, keeps them there until they are healed, and puts them
 // meanwhile on the extras of a linked repair macro, which then treats them without its limits.
+#include "ai/macro_saving.h"
 #include "ai/macros.h"
 #include "core/diag/assertion.h"
 #include "core/text/keyword_stream.h"
@@ -170,14 +171,9 @@ void DestroyMcWithdraw(int32_t mci) {
 }
 
 void Save_McWithdraw(const TMcWithdraw& w) {
-    auto line = [](int32_t keyword, int32_t value) {
-        wrc(keyword);
-        wri(value);
-        ln();
-    };
-    line(C_IDENT, w.id);
-    line(C_REGID, w.repid);
-    line(C_SEQ_REC, w.internal);
+    save_keyword_value(C_IDENT, w.id);
+    save_keyword_value(C_REGID, w.repid);
+    save_keyword_value(C_SEQ_REC, w.internal);
     if (w.has_units) {
         wrc(C_UNITS);
         wri(0);
