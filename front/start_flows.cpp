@@ -379,6 +379,7 @@ TMissionHeader GetMissionHeader(const std::string& key) {
     TUnicodeStringList list;
     list.LoadFromFile(GamePakLocalize("Campaigns\\Headers.wri"));
     std::vector<std::u16string> lines;
+    lines.reserve(static_cast<size_t>(std::max(list.Count(), 0)));
     for (int32_t i = 0; i < list.Count(); ++i)
         lines.push_back(list.Strings(i));
     return GetMissionHeader(lines, key);

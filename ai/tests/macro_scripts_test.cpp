@@ -55,7 +55,7 @@ TEST_F(MacroScriptTest, MoveMacroTakesItsUnitToTheLastWaypointAndEnds) {
                              "], [[14, 10], [18, 12]], []);\n  DebugLog(m);\nend;\n" + kEvents;
     const Log l = Play(text, 400);
     ASSERT_FALSE(l.empty());
-    const std::string id = l.front();
+    const std::string& id = l.front();
     EXPECT_TRUE(Has(l, "[\"done\"," + id + ",1]")) << ::testing::PrintToString(l);
     EXPECT_EQ(h->macro, 0);
     EXPECT_LE(vzdalenost(h->xs, h->ys, 18, 12), 4);
@@ -282,7 +282,7 @@ TEST_F(MacroScriptTest, RepairAndWithdrawFromScriptsWithTheirOptionsAndEvents) {
         "on McWithdrawReturnsUnit(id, u) do DebugLog(['wit returns', id, u]);\n";
     const Log l = Play(text, 0);
     ASSERT_EQ(l.size(), 2u);
-    const std::string r = l[0], w = l[1];
+    const std::string &r = l[0], &w = l[1];
     const TMcRepair& rep = *mc[static_cast<size_t>(mc_slot(std::stoi(r)))].rep;
     EXPECT_EQ(rep.hum_limit, 700);
     EXPECT_FALSE(rep.place_only);

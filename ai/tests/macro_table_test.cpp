@@ -36,6 +36,7 @@ protected:
 
 TEST_F(MacroTableTest, IdsNameTheirSlotAndChangeWhenTheSlotIsReused) {
     std::vector<int32_t> ids;
+    ids.reserve(6);
     for (int i = 0; i < 6; ++i)
         ids.push_back(Open(mc_custom, 0).id);
     EXPECT_EQ(ids, (std::vector<int32_t>{256, 1, 2, 3, 4, 5}));

@@ -247,7 +247,7 @@ TEST_F(UnitSprites, TheMapCursorIsTheDefaultArrowWhereTheDataHasNoOther) {
     int32_t drawn = 0, left = 64, top = 64, right = -1, bottom = -1;
     for (int32_t y = 0; y < 64; ++y)
         for (int32_t x = 0; x < 64; ++x)
-            if (arrow[size_t(y * 64 + x)] != 0) {
+            if (arrow[size_t(y) * 64 + size_t(x)] != 0) {
                 ++drawn;
                 left = std::min(left, x);
                 top = std::min(top, y);

@@ -37,8 +37,8 @@ void MakeSet(const fs::path& file, const std::vector<Pic>& pics, int32_t size = 
     for (size_t n = 0; n < pics.size(); ++n) {
         Bytes idx(plane, 0), depth(plane, 0);
         for (const Dot& d : pics[n].Dots) {
-            idx[size_t(d.Y * size + d.X)] = 30;
-            depth[size_t(d.Y * size + d.X)] = d.Depth;
+            idx[size_t(d.Y) * size_t(size) + size_t(d.X)] = 30;
+            depth[size_t(d.Y) * size_t(size) + size_t(d.X)] = d.Depth;
         }
         gm.SetFrameRGB8(int32_t(n), idx.data(), depth.data());
         TGM_Frame& f = *gm.Frame(int32_t(n));
@@ -94,7 +94,7 @@ TEST(ShadowCast, ClosingSpreadsAPixelAndJoinsGapsOfTwo) {
     for (const Case& c : cases) {
         Bytes mask(14 * 5, 0);
         for (int32_t x : c.columns)
-            mask[size_t(2 * 14 + x)] = 1;
+            mask[28 + size_t(x)] = 1;
         TShadowCaster::mask_close(mask, 14, 5);
         EXPECT_EQ(Bytes(mask.begin() + 14, mask.begin() + 28), c.row1);
         EXPECT_EQ(Bytes(mask.begin() + 28, mask.begin() + 42), c.row2);
@@ -120,7 +120,7 @@ TEST(ShadowCast, OneHighPixelOfABuildingMakesThisShadowFile) {
     // Drawn at (200, 200): its ground point is column 200 + 60, row 200 + 56, a plus after the
     // closing; the pixel itself is the object.
     const Bytes& m = c.Mask(1);
-    auto at = [&](int32_t x, int32_t y) { return m[size_t(y * 400 + x)]; };
+    auto at = [&](int32_t x, int32_t y) { return m[size_t(y) * 400 + size_t(x)]; };
     EXPECT_EQ(at(200, 200), 128);
     for (auto [x, y] : {std::pair{260, 256}, {259, 256}, {261, 256}, {260, 255}, {260, 257}})
         EXPECT_EQ(at(x, y), 1) << x << "," << y;

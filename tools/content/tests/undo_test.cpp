@@ -47,8 +47,8 @@ struct Editor {
     TSMDLayer& L(int i) { return doc.Frame(0)->Layers[size_t(i)]; }
     void Pencil(int x, int y, uint16_t c) {
         TSMDLayer& l = L(doc.Frame(0)->Selected);
-        (*l.RGB16)[size_t(y * 5 + x)] = c;
-        (*l.Trans)[size_t(y * 5 + x)] = 255;
+        (*l.RGB16)[size_t(y) * 5 + size_t(x)] = c;
+        (*l.Trans)[size_t(y) * 5 + size_t(x)] = 255;
         doc.Frame(0)->Edited = true;
         undo.UndoAddPixel(x, y);
     }
@@ -172,7 +172,7 @@ TEST(Undo, ThreeHundredBurstsOnLayersMaskAndDepthUndoAndRedoToTheExactBytes) {
         for (uint32_t k = 0, n = 1 + next(4); k < n; ++k) {
             const int x = int(next(5));
             const int y = int(next(4));
-            const size_t p = size_t(y * 5 + x);
+            const size_t p = size_t(y) * 5 + size_t(x);
             if (s.mode == TUndoMode::Layer) {
                 (*ed.L(s.layer).RGB16)[p] = uint16_t(next(65536));
                 (*ed.L(s.layer).Trans)[p] = uint8_t(next(256));
