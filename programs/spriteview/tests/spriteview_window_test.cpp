@@ -30,8 +30,9 @@ fs::path MakeSet(const fs::path& dir, const std::string& name, uint8_t type, int
     gm.AddFrames(pictures);
     for (int32_t n = 0; n < pictures; ++n) {
         std::vector<uint8_t> idx(400, 0), depth(400, 0);
-        idx[size_t(6 * 20 + 5 + n)] = 5;
-        depth[size_t(6 * 20 + 5 + n)] = 40;
+        // Row 6, from column 5 on.
+        idx[6 * 20 + 5 + size_t(n)] = 5;
+        depth[6 * 20 + 5 + size_t(n)] = 40;
         gm.SetFrameRGB8(n, idx.data(), depth.data());
     }
     const fs::path file = dir / name;
