@@ -59,7 +59,7 @@ tplist* dynamic_pool(tmc& m, int32_t spec) {
     return nullptr;
 }
 
-// Marks the repair record's list of the spec as present (it is written to saved games).
+// Marks the chosen pool of the macro as present (the saved game writes it).
 void mark_pool(tmc& m, int32_t spec) {
     if (m.typ == mc_repair && m.rep) {
         if (spec == 0) m.rep->has_units = true;

@@ -433,7 +433,6 @@ TSaveHeader ReadSaveHeader(const std::vector<std::string>& words) {
 }
 
 bool RunMap(TChangeMap kind, const std::string& file) {
-    GameLoopHooks.LeaveGameHook = LeaveGameHook_4;
     try {
         GenericLoad(kind, file);
     } catch (const std::exception& e) {
