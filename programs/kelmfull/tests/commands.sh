@@ -25,6 +25,8 @@ to_x=$((ox + 627)); to_y=$((oy + 467))
 centre="$((ox + 320)) $((oy + 240))"
 # The ticks after the order over which the game's digests must be the runner's.
 walk=60
+# The ticks after the order by which the units stand round the hex (they take about 90).
+late=400
 
 cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
@@ -68,12 +70,15 @@ wait_for 'engine | grep -q "Order from the interface: "' 240 || give_up "no orde
 # The game plays on while the units walk; its digests are compared with the runner's below.
 at=\$(engine | grep "Order from the interface: " | head -1 | sed 's/.*interface: //' | cut -d' ' -f1)
 wait_for "engine | grep -q 'Tick digest \$((at + $walk)) '" 600 || give_up "the game stopped ticking"
-# The units walk on until they stand round the hex; the picture is looked at until it shows them.
+# The units walk on until they stand round the hex; the picture is looked at until it shows them
+# or the game has played far longer than their walk takes. The bound is in the game's ticks: a
+# loaded machine ticks slowly, and the walk takes the same ticks however long they last.
 gathered() {
     xwd -root -silent > "$work/after.xwd" 2>/dev/null &&
         python3 "$here/unit_pixels.py" "$work/before.xwd" $ox $oy gathered "$work/after.xwd" 320 240 >/dev/null
 }
-wait_for gathered 120 || true
+gathered_or_late() { gathered || engine | grep -q "Tick digest \$((at + $late)) "; }
+wait_for gathered_or_late 2400 || true
 kill -TERM \$pid
 wait \$pid
 exit 0
