@@ -1,4 +1,6 @@
 # Finds the units' pictures in XWD screenshots of the demo's game screen:
+#   unit_pixels.py SHOT OX OY view           prints where the view starts; fails while the
+#                                            workshop's roof is not seen whole
 #   unit_pixels.py SHOT OX OY standing       side 1's buildings and vehicles show on their hexes,
 #                                            its people stand drawn, the meadow hexes are empty
 #   unit_pixels.py SHOT OX OY moved LATER    a unit's picture moved between the two screenshots
@@ -165,6 +167,9 @@ def colours(rows):
 def main():
     shot, ox, oy, what = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
     rows = read(shot, ox, oy, W, H)
+    if what == "view":
+        shift = view_shift(patches(rows))
+        return 1 if shift is None else 0
     if what == "standing":
         # A window of one colour (the renderer's clear colour) has no map drawn in it yet.
         n = colours(rows)

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The demo's units on the game screen, in an X server of its own (Xvfb, Mesa's software OpenGL):
-# "Play" is clicked in the main menu and, once the game has ticked, Space pauses it and a
-# screenshot is taken. Side 1's buildings and vehicles show their pictures where their hexes
-# project into the view (hex (x, y) at map pixel (28 x - 14 y, 18 y - its height), from where the
-# picture shows the view starts), its people stand drawn, the meadow beside the base is empty.
-# Space again lets the game run: the scout the mission sends off walks, and the fight by the base
-# moves people, so later screenshots are taken until a unit's picture has moved, however slowly
-# the game ticks. Every wait is a bounded loop that polls the game's log or the screen.
+# "Play" is clicked in the main menu and, once the game has ticked and the view the mission centres
+# has stood still, Space pauses it and a screenshot is taken. Side 1's buildings and vehicles show
+# their pictures where their hexes project into the view (hex (x, y) at map pixel (28 x - 14 y, 18 y
+# - its height), from where the picture shows the view starts), its people stand drawn, the meadow
+# beside the base is empty. Space again lets the game run: the scout the mission sends off walks,
+# and the fight by the base moves people, so later screenshots are taken until a unit's picture has
+# moved, however slowly the game ticks. Every wait is a bounded loop that polls the game's log or
+# the screen.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -19,7 +20,8 @@ cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
 "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
 pid=\$!
-give_up() { echo "\$1"; kill -TERM \$pid; wait \$pid; exit 1; }
+work="$work"
+. "$here/driven.sh"
 for try in \$(seq 1 240); do
     sleep 0.5
     xwd -root -silent > "$work/menu.xwd" || continue
@@ -35,20 +37,23 @@ for try in \$(seq 1 1200); do
     sleep 0.1
 done
 [ -n "\$ticked" ] || give_up "the game screen did not tick"
-# The loading screen of a single game waits for a key over the ticking world: the key goes to it,
-# so that the Space below reaches the game.
-for try in \$(seq 1 600); do
-    grep -qs "opens: FROMQV_LOADING_PRESSKEY" "$work"/debug/LOG_*_DX.txt && break
-    sleep 0.1
-done
-for try in \$(seq 1 60); do
-    grep -qs "(FROMQV_LOADING_PRESSKEY) closed with" "$work"/debug/LOG_*_DX.txt && break
-    xdotool key Return
-    sleep 0.5
-done
 # The game draws its own pointer once its screen shows; it rests left of the base, off the
 # buildings the picture is judged by.
 xdotool mousemove $((ox + 120)) $((oy + 260))
+# The mission centres the view as it starts, a step each tick: the picture is judged once the
+# view has stood still for a few ticks, however slowly the machine ticks.
+view=""; since=0
+for try in \$(seq 1 600); do
+    xwd -root -silent > "$work/look.xwd" 2>/dev/null || continue
+    now=\$(python3 "$here/unit_pixels.py" "$work/look.xwd" $ox $oy view 2>/dev/null) || now=""
+    ticks=\$(engine | grep -c "Tick digest ")
+    if [ -z "\$now" ] || [ "\$now" != "\$view" ]; then
+        view=\$now; since=\$ticks
+    elif [ \$ticks -ge \$((since + 5)) ]; then
+        break
+    fi
+    sleep 0.2
+done
 # Paused, the picture holds still; the first one that shows the map is judged.
 xdotool key space
 shown=""
