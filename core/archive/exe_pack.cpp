@@ -180,7 +180,8 @@ std::vector<uint8_t> BuildExePack(uint64_t fileSize, const std::vector<TEXEPackF
     for (const TEXEPackFile& f : files) {
         TEXEPackEntry e;
         e.DataOffset = static_cast<int64_t>(fileSize + out.size());
-        if (deflate) {
+        // An unpacked size of 0 means stored bytes, so an empty file is stored as it is.
+        if (deflate && !f.Bytes.empty()) {
             const std::vector<uint8_t> packed = DeflateZlib(f.Bytes.data(), f.Bytes.size());
             e.StoredSize = static_cast<int32_t>(packed.size());
             e.UnpackedSize = static_cast<int32_t>(f.Bytes.size());
