@@ -1,6 +1,7 @@
 // The host's custom save functions; see custom_saves_lua.h.
 #include "programs/kguiapp/custom_saves_lua.h"
 
+#include "core/diag/error_system.h"
 #include "core/text/custom_save.h"
 #include "lua/game_lua.h"
 #include "platform/path.h"
@@ -82,6 +83,8 @@ int CUSTOMSAVE_SAVE(lua_State* L) {
     const std::string file = HostSaveFileName(LuaArgString(L, 2));
     if (!save || file.empty()) return 0;
     try {
+        // A folder that cannot be written is the script's error, not the host's end.
+        TIgnoreErrorsScope handledHere;
         save->SaveToFile(file);
     } catch (const std::exception& e) {
         return luaL_error(L, "CUSTOMSAVE_SAVE: %s", e.what());

@@ -12,6 +12,7 @@
 #include "render/hires_timer.h"
 #include "render/ogl.h"
 #include "render/renderer.h"
+#include "sound/oal_sound_system.h"
 
 #include <epoxy/gl.h>
 
@@ -70,6 +71,8 @@ void TKGUIAPP_Engine::Start(int32_t width, int32_t height) {
     OGL->Init(FWindow, SetPFD(kHostPixelFlags, 32, 16, 0), width, height, 0);
     if (OGL->IsCreated()) OGL->SetVSync(false);
     FStarted = true;
+    // Without a sound device the scripts' sounds stay silent.
+    OALInitialization();
     AppLibrary.DLL_SEND_BRIDGE(HostRunLua, HostRegisterLuaFunction, HostPumpMessages,
                                FWindow->NativeHandle(), FWindow->NativeHandle());
     KGUIStart(OGL->GetWidth(), OGL->GetHeight(), false);
@@ -124,6 +127,7 @@ void TKGUIAPP_Engine::Frame() {
     }
     if (KGUI_Restart_Check(true)) {
         HostCursorVisible = true;
+        if (OALSoundSystem) OALSoundSystem->Clear();
         KGUIStart(OGL->GetWidth(), OGL->GetHeight(), false);
         AppLibrary.DLL_KGUI_START();
     }
@@ -131,6 +135,7 @@ void TKGUIAPP_Engine::Frame() {
     LUAManager().Tick(SystemTimer ? SystemTimer->GetFPS() : 0,
                       SystemTimer ? SystemTimer->GetAverageFPS() : 0, frameTime);
     if (KGUIDesktop) KGUIDesktop->ActiveHintTimer(frameTime);
+    if (OALSoundSystem) OALSoundSystem->Tick();
 }
 
 void TKGUIAPP_Engine::CheckResize() {
@@ -149,8 +154,10 @@ void TKGUIAPP_Engine::CheckResize() {
 void TKGUIAPP_Engine::Shutdown() {
     if (!FStarted) return;
     FStarted = false;
+    if (OALSoundSystem) OALSoundSystem->Clear();
     KGUIClose();
     if (LUAScript) LUAScript->Close();
+    OALFinalization();
     if (DisplayModeChanged && FWindow) FWindow->ResetDisplayMode(false);
     DisplayModeChanged = false;
     if (OGL) {

@@ -6,11 +6,13 @@
 #include "lua/game_lua.h"
 #include "lua/lua_common.h"
 #include "lua/lua_register.h"
+#include "platform/exe_image.h"
 #include "platform/window.h"
 #include "programs/kguiapp/custom_saves_lua.h"
 #include "programs/kguiapp/dll_bridge.h"
 #include "programs/kguiapp/host_engine.h"
 #include "render/ogl.h"
+#include "sound/oal_lua.h"
 #include "tools/launcher/launcher_bridge.h"
 
 #include <cstring>
@@ -62,7 +64,8 @@ int SET_WINDOW(lua_State* L) {
 }
 
 int GET_PARAMSTR(lua_State* L) {
-    lua_pushstring(L, ParamStr(Int(L, 1)).c_str());
+    const int32_t n = Int(L, 1);
+    lua_pushstring(L, (n == 0 ? platform::ExePath() : ParamStr(n)).c_str());
     return 1;
 }
 
@@ -280,6 +283,11 @@ void HostLuaStartup() {
         if (std::strcmp(name, "GET_MONITOR_LIST") != 0)
             if (TLuaApiFunction f = GetLuaApiFunction(name)) lua->RegFunc(name, f);
     RegisterCustomSaveLua(lua->Lua());
+    LUARegister_OAL();
+    for (const char* name : {"OAL_LOAD", "QV_OAL_LOAD", "OAL_PLAY", "QV_OAL_PLAY", "OAL_PAUSE",
+                             "QV_OAL_PAUSE", "OAL_STOP", "QV_OAL_STOP", "OAL_FREE", "QV_OAL_FREE",
+                             "OAL_PLAYING", "QV_OAL_PLAYING", "OAL_SETVOLUME"})
+        if (TLuaApiFunction f = GetLuaApiFunction(name)) lua->RegFunc(name, f);
     lua->ToLua("fsNormal=0;fsMDIChild=1;fsMDIForm=2;fsStayOnTop=3;");
     lua->ToLua("bsNone=0;bsSingle=1;bsSizeable=2;bsDialog=3;bsToolWindow=4;bsSizeToolWin=5;");
     lua->ToLua("True=true;False=false;");

@@ -3,7 +3,7 @@
 // of that library's data folder. Shipped under the launcher's name ("kelm"), it loads the
 // launcher library "libKelm.so".
 #include "core/archive/exe_pack.h"
-#include "core/diag/debug_log.h"
+#include "core/diag/error_system.h"
 #include "core/startup/command_line.h"
 #include "platform/exe_image.h"
 #include "platform/path.h"
@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     using namespace kelm;
     SetParams(argc, argv);
     std::vector<std::string> arguments(argv, argv + argc);
+    // Strict for the whole run: a fault of the host's own code is reported and ends it.
+    ErrorSystemInit(arguments);
     if (!EXEFileSystem().OpenProgram(arguments) && !EXEFileSystem().Error().empty())
         std::fprintf(stderr, "%s\n", EXEFileSystem().Error().c_str());
     // The host's folder is the game folder (the program's own, or KELM_HOME's).
@@ -40,5 +42,6 @@ int main(int argc, char** argv) {
     }
     Engine.reset();
     UnbindApplicationLibrary();
+    ErrorSystemDone();
     return 0;
 }

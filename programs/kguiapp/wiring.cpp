@@ -10,6 +10,7 @@
 #include "programs/kguiapp/host_files.h"
 #include "programs/kguiapp/host_lua.h"
 #include "render/kgui_textures.h"
+#include "sound/oal_sound_system.h"
 
 namespace kelm::kguiapp {
 
@@ -58,6 +59,10 @@ void WireKguiapp() {
     KGUI_LuaErrorDialog = LUAErrorDialog;
     KGUI_FontFiles = HostFontFiles;
     KGUI_SetCursorPos = HideCursorElement;
+    // sound: a sound's end callback runs in the host's Lua.
+    OALRunLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLua(statement);
+    };
 }
 
 } // namespace kelm::kguiapp

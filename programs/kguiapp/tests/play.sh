@@ -14,7 +14,7 @@ supp=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
 export LSAN_OPTIONS="suppressions=\"$supp\""
 [ -n "${KELM_GAME_SANITIZED:-}" ] && export ASAN_OPTIONS=detect_leaks=0
 export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export SDL_AUDIODRIVER=dummy KELM_NO_DIALOGS=1
+export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null KELM_NO_DIALOGS=1
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 # The game logs what it does, skips its logos, and would open at 1024 x 768 by this file.
@@ -36,6 +36,8 @@ for try in \$(seq 1 240); do
     [ "\$(python3 "$here/../../kelmfull/tests/xwd_pixel.py" "\$work/screen.xwd" 502 146)" = "60 70 110" ] && { shown=yes; break; }
 done
 [ -n "\$shown" ] || give_up "the launcher's screen did not show"
+# The scripts ran without an error box.
+grep -s '\[LUA Error\]' "\$work/launcher.txt" && give_up "the launcher's scripts failed"
 xdotool mousemove 640 \$(row 5) click 1
 for try in \$(seq 1 100); do
     grep -qs '^Windowed=1' "\$work/kelm.ini" && break

@@ -11,6 +11,7 @@
 #include "programs/kguiapp/wiring.h"
 #include "render/kgui_textures.h"
 #include "render/ogl_rect.h"
+#include "sound/oal_sound_system.h"
 
 #include <gtest/gtest.h>
 #include <iostream>
@@ -27,6 +28,7 @@ const std::vector<kelm::census::TAbsence> kAbsent = {
     {"KGUI_GetTickCount", "its default beside its declaration answers"},
     {"OGLRectViewSize", "the host draws no game world, so no view rectangles"},
     {"ShowTestBuildLabel", "the host shows no build stamp"},
+    {"OALOpenDevice", "unset, the sound system opens the default OpenAL device"},
     {"SError_Callback", "set by the GUI's start, which reports errors to the Lua error report"},
 };
 
@@ -41,6 +43,7 @@ TEST(KguiappWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_KGUI_KGUI_START_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_DESKTOP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_KGUI_KGUI_ELEMENT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SOUND_OAL_SOUND_SYSTEM_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     const std::vector<std::string> faults = census.run(kelm::kguiapp::WireKguiapp, kAbsent);
     std::string text;
     for (const std::string& f : faults)
