@@ -4,24 +4,14 @@
 # launcher ends, and the full game runs with the chosen mod on its command line and the
 # launcher's settings in kelm.ini and eset.ini (the resolution the launcher's list holds, not
 # the one the file had). Arguments: the game folder the build made (with the launcher in it).
-set -u
-game=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$game"/. "$work"/
-supp=$(cd "$here/../../.." && pwd)/cmake/lsan_system_libraries.supp
-export LSAN_OPTIONS="suppressions=\"$supp\""
-[ -n "${KELM_GAME_SANITIZED:-}" ] && export ASAN_OPTIONS=detect_leaks=0
-export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null KELM_NO_DIALOGS=1
-unset SDL_VIDEODRIVER
+. "$(dirname "$0")/common.sh"
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 # The game logs what it does, skips its logos, and would open at 1024 x 768 by this file.
 printf '[General]\nLog=1\nSkip=1\nResolution=1024x768\n' > "$work/eset.ini"
 cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
 work="$work" here="$here"
+. "$here/game_pid.sh"
 give_up() { echo "\$1"; [ -n "\${game_pid:-}" ] && kill -TERM "\$game_pid"; kill -TERM "\$pid" 2>/dev/null; exit 1; }
 "\$work/kelm" 2>"\$work/launcher.txt" &
 pid=\$!
@@ -55,15 +45,7 @@ done
 kill -0 \$pid 2>/dev/null && give_up "the launcher did not end after Play"
 wait \$pid || give_up "the launcher ended with \$?"
 # The game the launcher started, known by its program path.
-game_pid=""
-for try in \$(seq 1 100); do
-    for p in /proc/[0-9]*; do
-        [ "\$( { tr '\0' '\n' < \$p/cmdline; } 2>/dev/null | head -1)" = "\$work/kelmfull" ] && { game_pid=\${p#/proc/}; break; }
-    done
-    [ -n "\$game_pid" ] && break
-    sleep 0.1
-done
-[ -n "\$game_pid" ] || give_up "the launcher started no game"
+game_pid=\$(game_pid) || give_up "the launcher started no game"
 args=\$(tr '\0' ' ' < /proc/\$game_pid/cmdline)
 [ "\$args" = "\$work/kelmfull mod demo " ] || give_up "the game was started as: \$args"
 drawn=""
