@@ -7,6 +7,7 @@
 #include "kgui/kgui_window_input.h"
 #include "lua/game_lua.h"
 #include "platform/clock.h"
+#include "programs/kguiapp/custom_saves_lua.h"
 #include "programs/kguiapp/dll_bridge.h"
 #include "programs/kguiapp/host_lua.h"
 #include "render/hires_timer.h"
@@ -157,6 +158,7 @@ void TKGUIAPP_Engine::Shutdown() {
     if (OALSoundSystem) OALSoundSystem->Clear();
     KGUIClose();
     if (LUAScript) LUAScript->Close();
+    ResetCustomSaves();
     OALFinalization();
     if (DisplayModeChanged && FWindow) FWindow->ResetDisplayMode(false);
     DisplayModeChanged = false;
