@@ -499,6 +499,14 @@ void Window::SetTitle(const std::string& title) {
     if (sdl_) SDL_SetWindowTitle(sdl_, title.c_str());
 }
 
+void* Window::NativeHandle() const {
+    return sdl_;
+}
+
+void SetNativeWindowTitle(void* nativeHandle, const std::string& title) {
+    if (nativeHandle) SDL_SetWindowTitle(static_cast<SDL_Window*>(nativeHandle), title.c_str());
+}
+
 Point Window::Position() const {
     int x = 0, y = 0;
     if (sdl_) SDL_GetWindowPosition(sdl_, &x, &y);

@@ -114,6 +114,9 @@ public:
     Point CursorPos() const;
     void ShowCursor(bool show);
     void SetTitle(const std::string& title);
+    // The system's handle of the window (null for a headless one), for a library loaded at run
+    // time that only receives handles.
+    void* NativeHandle() const;
     // Shows or hides the window (a program that hosts the game's window hides it until it plays);
     // its messages still come and go while it is hidden.
     void SetVisible(bool visible);
@@ -163,6 +166,9 @@ private:
     uint16_t heldMods_ = 0;    // the SDL modifier state after the last key event
     bool visible_ = true;
 };
+
+// Sets the caption of a window known only by its system handle (nothing for null).
+void SetNativeWindowTitle(void* nativeHandle, const std::string& title);
 
 // Whether a display can be opened (initialises SDL video on first use).
 bool DisplayAvailable();

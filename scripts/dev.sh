@@ -13,6 +13,8 @@
 #                         window (kelm_luaconsole) and the demo data only, and starts it
 #   scripts/dev.sh server installs what is missing, builds, and starts the dedicated server
 #                         (kelmded_headless) on the demo data
+#   scripts/dev.sh launcher installs what is missing, builds, and starts the launcher (kguiapp
+#                         under the launcher's name, with libKelm.so) in the game folder
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
 #                         and the extra runs: clang-tidy over the changed sources, the tests
@@ -57,7 +59,8 @@ build() {
 # The programs a player and a modder use and the demo data they run on; the test programs and
 # the benchmarks are left to the test job, which builds everything.
 game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
-              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview)
+              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview kguiapp kelmlib
+              kelm_launcher)
 
 build_game() {
     local dir=$1
@@ -219,6 +222,11 @@ case "$job" in
         build_game "$root/build"
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmded_headless/kelmded_headless" "${@:2}"
         ;;
+    launcher)
+        build_game "$root/build"
+        # The launcher lies in the game folder beside the programs it starts.
+        KELM_HOME="$root/build/game" exec "$root/build/game/kelm" "${@:2}"
+        ;;
     test)
         # CI holds the project's own code to no warnings at all, and to its formatting.
         werror=()
@@ -243,7 +251,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|luaconsole|server|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|luaconsole|server|launcher|test" >&2
         exit 2
         ;;
 esac

@@ -1,0 +1,57 @@
+// Starting other programs; see spawn.h.
+#include "platform/spawn.h"
+
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kelm::platform {
+
+namespace {
+
+int WaitForExit(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait) {
+    StartedProcess result;
+    if (arguments.empty() || arguments[0].empty()) {
+        result.Error = std::strerror(ENOENT);
+        return result;
+    }
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    argv.reserve(copies.size() + 1);
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A group of its own: the started program outlives a signal meant for its starter's group.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        result.Error = std::strerror(error);
+        return result;
+    }
+    result.Started = true;
+    if (wait)
+        result.ExitCode = WaitForExit(pid);
+    else
+        std::thread([pid] { WaitForExit(pid); }).detach();
+    return result;
+}
+
+} // namespace kelm::platform

@@ -1,0 +1,23 @@
+// Starting other programs: the program file and its arguments as a list, handed to the system
+// directly and never through a shell, so that no character of an argument can become a command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelm::platform {
+
+struct StartedProcess {
+    bool Started = false;
+    // The system's text for the reason it could not be started (empty when it was).
+    std::string Error;
+    // The exit code when the caller waited for it (-1 when it ended by a signal).
+    int ExitCode = 0;
+};
+
+// Starts arguments[0] with the arguments (arguments[0] is also the program's own name), in a
+// process group of its own, with this environment and current folder. With wait, returns once
+// it has ended; otherwise at once, and the process is reaped when it ends.
+StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait);
+
+} // namespace kelm::platform

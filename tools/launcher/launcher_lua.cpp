@@ -1,0 +1,154 @@
+// The launcher's Lua functions; see launcher_lua.h.
+#include "tools/launcher/launcher_lua.h"
+
+#include "core/startup/version_block.h"
+#include "core/text/ini_file.h"
+#include "platform/path.h"
+#include "platform/process.h"
+#include "platform/window.h"
+#include "tools/launcher/launcher_bridge.h"
+#include "tools/launcher/launcher_programs.h"
+#include "tools/launcher/launcher_settings.h"
+
+#include <lua5.2/lua.hpp>
+
+namespace kelm {
+
+std::string LauncherSupportSite = "https://support.kelmfront.example";
+
+namespace {
+
+int L_KELM_VERSION(lua_State* L) {
+    const std::string file = platform::ResolvePath(Launcher.LauncherDir + kGameProgram);
+    const std::string version = platform::FileExists(file) ? ReadVersionFromFile(file) : "";
+    lua_pushstring(L, version.empty() ? "?.?.?.?" : version.c_str());
+    return 1;
+}
+
+int L_KELM_LANG(lua_State* L) {
+    lua_pushstring(L, LauncherSettings().Text(LuaArgInt(L, 1)).c_str());
+    return 1;
+}
+
+int L_KELM_SETLANG(lua_State* L) {
+    LauncherSettings().SetLanguage(LuaArgInt(L, 1));
+    return 0;
+}
+
+int L_KELM_GETLANG(lua_State* L) {
+    lua_pushnumber(L, LauncherSettings().Language());
+    return 1;
+}
+
+int L_KELM_GETLANGLIST(lua_State*) {
+    BridgeRunLua(LauncherSettings().LanguageListText());
+    return 0;
+}
+
+int L_KELM_GETRESOLUTIONLIST(lua_State*) {
+    BridgeRunLua(LauncherSettings().ResolutionListText());
+    return 0;
+}
+
+int L_KELM_SET_SETTING(lua_State* L) {
+    LauncherSettings().Set(LuaArgInt(L, 1), LuaArgInt(L, 2), lua_toboolean(L, 2) != 0);
+    return 0;
+}
+
+int L_KELM_GET_SETTING(lua_State* L) {
+    const TSettingValue v = LauncherSettings().Get(LuaArgInt(L, 1));
+    if (v.IsNumber)
+        lua_pushnumber(L, v.Number);
+    else
+        lua_pushboolean(L, v.Truth);
+    return 1;
+}
+
+int L_KELM_OPEN_WEBSITE(lua_State*) {
+    platform::OpenDocument(LauncherSupportSite);
+    return 0;
+}
+
+int L_KELM_OPEN_APP(lua_State* L) {
+    const std::string program = ToolProgram(LuaArgInt(L, 1));
+    if (!program.empty()) StartProgramQuoted(Launcher.LauncherDir + program);
+    return 0;
+}
+
+int L_KELM_GET_MODLIST(lua_State*) {
+    BridgeRunLua(ModListText(Launcher.LauncherDir));
+    return 0;
+}
+
+int L_KELM_SET_MODTOLAUNCH(lua_State* L) {
+    Launcher.ModToLaunch = LuaArgString(L, 1);
+    return 0;
+}
+
+int L_KELM_LAUNCHQV(lua_State*) {
+    LaunchSelectedGame();
+    return 0;
+}
+
+bool EndsWithIni(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext == ".ini";
+}
+
+std::vector<std::pair<int32_t, int32_t>> DisplayModeSizes() {
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    for (const platform::Point& p : platform::DisplayModes())
+        sizes.emplace_back(p.x, p.y);
+    return sizes;
+}
+
+} // namespace
+
+std::string ModListText(const std::string& launcherDir) {
+    const std::string mods = platform::ResolvePath(launcherDir + "mods");
+    std::string entries;
+    int32_t count = 0;
+    for (const platform::DirEntry& e : platform::ListDirectory(mods)) {
+        if (e.IsDirectory || !EndsWithIni(e.Name)) continue;
+        const std::string name = e.Name.substr(0, e.Name.size() - 4);
+        if (name.empty() || !platform::DirectoryExists(mods + "/" + name)) continue;
+        const TIniFile ini(mods + "/" + e.Name);
+        const std::string display = ini.ReadString("Main", "Mod", name);
+        ++count;
+        entries += "[" + std::to_string(count) + "]={DIR=" + BridgeQuote(name) +
+                   ",NAME=" + BridgeQuote(display) + ",},";
+    }
+    return "FROMDLL_MODLIST({MODS={" + entries + "},COUNT=" + std::to_string(count) + "});";
+}
+
+void LauncherLibraryStart(const std::string& launcherDir) {
+    Launcher = TLauncherState{};
+    Launcher.LauncherDir = launcherDir;
+    TLuaFuncRegistry& r = LuaFuncRegistry();
+    r.Clear();
+    r.Add("KELM_VERSION", L_KELM_VERSION);
+    r.Add("KELM_LANG", L_KELM_LANG);
+    r.Add("KELM_SETLANG", L_KELM_SETLANG);
+    r.Add("KELM_GETLANG", L_KELM_GETLANG);
+    r.Add("KELM_GETLANGLIST", L_KELM_GETLANGLIST);
+    r.Add("KELM_GETRESOLUTIONLIST", L_KELM_GETRESOLUTIONLIST);
+    r.Add("KELM_SET_SETTING", L_KELM_SET_SETTING);
+    r.Add("KELM_GET_SETTING", L_KELM_GET_SETTING);
+    r.Add("KELM_OPEN_WEBSITE", L_KELM_OPEN_WEBSITE);
+    r.Add("KELM_OPEN_APP", L_KELM_OPEN_APP);
+    r.Add("KELM_GET_MODLIST", L_KELM_GET_MODLIST);
+    r.Add("KELM_SET_MODTOLAUNCH", L_KELM_SET_MODTOLAUNCH);
+    r.Add("KELM_LAUNCHQV", L_KELM_LAUNCHQV);
+    LauncherSettings().Load(launcherDir, DisplayModeSizes());
+}
+
+void LauncherLibraryStop() {
+    LuaFuncRegistry().Clear();
+    Launcher = TLauncherState{};
+    LauncherBridge = TLauncherBridge{};
+}
+
+} // namespace kelm
