@@ -108,17 +108,20 @@ fuzz_and_test() {
     return $((fuzz | tests))
 }
 
-# The whole tree compiled by g++ as well, with warnings as errors under CI, so that neither
-# compiler's warnings slip in. Unoptimised and without debug information, and only its object
-# files (the warnings are the compiler's), it costs far less than a Release build. The tests the
-# sanitized build skips (those that limit the address space, which the sanitizers need more of)
-# run in it, directly, the two programs that hold them linked.
+# The whole tree through g++ as well, with warnings as errors under CI, so that neither
+# compiler's warnings slip in. The warnings are its front end's: the two programs that hold the
+# tests the sanitized build skips (those that limit the address space, which the sanitizers need
+# more of) are compiled unoptimised and without debug information, linked and run; every other
+# source only goes through the front end (scripts/front_end_check.py), which makes no object code
+# and costs a third less. The few warnings g++ gives only while making code (an unused static
+# function, a missing return) are clang's front end's too, and the sanitized build reports them.
 release_tests() {
-    local dir="$root/build-gcc" objects=()
+    local dir="$root/build-gcc"
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g0" \
         -DKELM_BENCH=OFF "${werror[@]}" >/dev/null
-    mapfile -t objects < <(ninja -C "$dir" -t targets all | sed -n 's/^\([^:]*\.o\): .*/\1/p')
-    ninja -C "$dir" -j "$jobs" "${objects[@]}" core_archive_tests tools_archive_tests
+    local programs=(core_archive_tests tools_archive_tests)
+    ninja -C "$dir" -j "$jobs" "${programs[@]}"
+    python3 "$root/scripts/front_end_check.py" "$dir" "$jobs" "${programs[@]}"
     local program
     for program in core/core_archive_tests tools/archive/tools_archive_tests; do
         KELM_NO_DIALOGS=1 "$dir/$program" --gtest_brief=1
