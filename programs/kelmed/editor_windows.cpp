@@ -121,6 +121,9 @@ void create_editor_windows(TFEdMain& main, const std::string& program_folder) {
     ide_program_folder = program_folder;
     LoadSyntaxColours(program_folder + "HEditor.ini");
     main.HEdit = new TFHEdit(main.prompts(), &main);
+    // The colours go back beside the program when the editor ends.
+    QObject::connect(main.HEdit, &QObject::destroyed,
+                     [program_folder] { SaveSyntaxColours(program_folder + "HEditor.ini"); });
     TFHEdit& edit = *main.HEdit;
     edit.hosted_by_editor = true;
     edit.HideOnClose = true;

@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -27,6 +30,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -53,6 +57,7 @@ TFHEdit::TFHEdit(TEditorPrompts& prompts, QWidget* parent)
     setMinimumSize(200, 150);
     EditorFont = QFont("Courier New", 10);
     ReadOptions();
+    setAcceptDrops(true);
     build_panels();
     build_menus();
 }
@@ -531,6 +536,23 @@ void TFHEdit::UpdateStatusBar() {
     StatusPanels[1]->setText(edit->GetModified() ? "Modified" : "");
     StatusPanels[2]->setText(edit->GetInsertMode() ? "Insert" : "Overwrite ");
     StatusPanels[3]->setText(edit->GetFileName());
+}
+
+void TFHEdit::DropFiles(const QStringList& paths) {
+    for (qsizetype i = 0; i < paths.size() && i < 51; ++i)
+        if (paths[i].size() <= 255) LoadFile(paths[i]);
+}
+
+void TFHEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TFHEdit::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    DropFiles(paths);
+    event->acceptProposedAction();
 }
 
 void TFHEdit::ApplyColoursToAll(const TColourTable& table) {

@@ -74,6 +74,8 @@ public:
     std::vector<int> GetBreakpointLines(const QString& module_file) const;
     QString GetModuleLineText(const QString& module_file, int line) const;
     void UpdateStatusBar();
+    // Dropped files: the first 51 (paths up to 255 characters) are opened.
+    void DropFiles(const QStringList& paths);
     void ApplyColoursToAll(const TColourTable& table);
     void ApplyFontToAll(const QFont& font);
     // The multi-page Find and Find Next of the Search menu.
@@ -122,6 +124,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QString tab_name(const QString& file_name) const;

@@ -3,6 +3,7 @@
 
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
+#include "sail/ide/hover_hint.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSaveFile>
+#include <QToolTip>
 #include <Qsci/qscilexercustom.h>
 #include <algorithm>
 
@@ -32,6 +34,16 @@ constexpr int kIndicatorMatch = 8;
 
 bool word_char(unsigned char c) {
     return std::isalnum(c) || c == '_' || c >= 128;
+}
+
+// The word around index `at` of the text: back to its start, on to its end.
+void word_bounds(const std::string& text, size_t at, size_t& begin, size_t& end) {
+    begin = std::min(at, text.size());
+    while (begin > 0 && word_char(static_cast<unsigned char>(text[begin - 1])))
+        --begin;
+    end = begin;
+    while (end < text.size() && word_char(static_cast<unsigned char>(text[end])))
+        ++end;
 }
 
 std::string strip_eol(QByteArray bytes) {
@@ -182,7 +194,7 @@ TMyEdit::TMyEdit(QWidget* parent, TEditorPrompts& prompts)
     setMarginMarkerMask(1, (1 << (kMarkerBreakCircle + 1)) - 1);
     setMarginSensitivity(1, false);
     for (int n = 0; n < 10; ++n)
-        SendScintilla(SCI_MARKERDEFINE, n, long(SC_MARK_CHARACTER + '0' + n));
+        SendScintilla(SCI_MARKERDEFINE, n, long(SC_MARK_CHARACTER) + '0' + n);
     markerDefine(Circle, kMarkerBreakCircle);
     markerDefine(Background, kMarkerBreakLine);
     markerDefine(Background, kMarkerExecution);
@@ -190,6 +202,16 @@ TMyEdit::TMyEdit(QWidget* parent, TEditorPrompts& prompts)
     SendScintilla(SCI_INDICSETALPHA, kIndicatorMatch, 255L);
     SendScintilla(SCI_INDICSETUNDER, kIndicatorMatch, 1L);
     apply_colours();
+    // The hover hint: the value of the constant or variable under the resting mouse.
+    SendScintilla(SCI_SETMOUSEDWELLTIME, 200L);
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int x, int y) {
+        if (position < 0) return;
+        const std::string hint = hover_hint(word_at(position));
+        if (!hint.empty())
+            QToolTip::showText(viewport()->mapToGlobal(QPoint(x, y)),
+                               QString::fromLatin1(hint.c_str()), this);
+    });
+    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
     connect(this, &QsciScintilla::textChanged, this, [this] { text_changed(); });
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] {
         if (OnCursorMove) OnCursorMove();
@@ -444,7 +466,7 @@ void TMyEdit::SetColours(const TColourTable& table) {
     recolor();
 }
 
-void TMyEdit::Undo() {
+void TMyEdit::Undo() { // NOLINT(bugprone-virtual-near-miss)
     undo();
     if (!isUndoAvailable()) {
         setModified(false);
@@ -528,16 +550,21 @@ void TMyEdit::DeleteWordRight() {
     SendScintilla(SCI_DELETERANGE, position_of(column, line), long(end - at));
 }
 
+std::string TMyEdit::word_at(int position) const {
+    int line = 0, index = 0;
+    lineIndexFromPosition(position, &line, &index);
+    const std::string text = GetLineText(line + 1);
+    size_t begin = 0, end = 0;
+    word_bounds(text, size_t(index), begin, end);
+    return text.substr(begin, end - begin);
+}
+
 std::string TMyEdit::WordAtCaret(int& start_column) const {
     int column = 0, line = 0;
     GetCursorPos(column, line);
     const std::string text = GetLineText(line);
-    size_t begin = std::min(size_t(column - 1), text.size());
-    while (begin > 0 && word_char(static_cast<unsigned char>(text[begin - 1])))
-        --begin;
-    size_t end = begin;
-    while (end < text.size() && word_char(static_cast<unsigned char>(text[end])))
-        ++end;
+    size_t begin = 0, end = 0;
+    word_bounds(text, size_t(column - 1), begin, end);
     start_column = end > begin ? int(begin) + 1 : 0;
     return text.substr(begin, end - begin);
 }
@@ -569,12 +596,7 @@ void TMyEdit::CodeInsight() {
     const std::string text = reply.toLatin1().toStdString();
     if (start > 0) {
         // The word up to the caret and the rest of it give way to the answer.
-        int end = start;
-        const std::string line_text = GetLineText(line);
-        while (end - 1 < int(line_text.size()) &&
-               word_char(static_cast<unsigned char>(line_text[size_t(end - 1)])))
-            ++end;
-        replace_range(line, start, end - start, text);
+        replace_range(line, start, int(word.size()), text);
     } else {
         replace_range(line, column, 0, text);
     }
@@ -588,7 +610,7 @@ void TMyEdit::SetBookmark(int n) {
 }
 
 void TMyEdit::GotoBookmark(int n) {
-    const int line = int(SendScintilla(SCI_MARKERNEXT, 0L, long(1 << n)));
+    const int line = int(SendScintilla(SCI_MARKERNEXT, 0L, 1L << n));
     if (line >= 0) SetCursorPos(1, line + 1);
 }
 
@@ -754,7 +776,7 @@ bool TMyEdit::backspace_unindent() {
             break;
         }
     }
-    SendScintilla(SCI_DELETERANGE, position_of(target, line), long(column - target));
+    SendScintilla(SCI_DELETERANGE, position_of(target, line), long(column) - target);
     SetCursorPos(target, line);
     return true;
 }

@@ -67,7 +67,8 @@ public:
     void SetColours(const TColourTable& table);
     const TColourTable& Colours() const { return colours_; }
 
-    void Undo();
+    // The menu's and the keys' undo: it also tells when the undo list ran empty.
+    void Undo(); // NOLINT(bugprone-virtual-near-miss): the name the window and its menu call
     void CutBlock();
     void CopyBlock();
     void PasteClipboard();
@@ -123,6 +124,8 @@ private:
     void update_markers_colours();
     int position_of(int column, int line) const;
     void text_changed();
+    // The word at a document position.
+    std::string word_at(int position) const;
     void replace_range(int line, int column, int length, const std::string& text);
 
     TEditorPrompts& prompts_;

@@ -334,6 +334,18 @@ TEST_F(SailIde, GutterClicksToggleBreakpointsOfExistingLinesOnly) {
     EXPECT_EQ(e.ExecutionLine(), 0);
 }
 
+TEST_F(SailIde, DroppedFilesOpenUpToFiftyOne) {
+    QStringList paths;
+    for (int i = 0; i < 60; ++i) {
+        const std::string path = folder_.Str() + "drop" + std::to_string(i) + ".src";
+        std::ofstream(path) << i;
+        paths << QString::fromStdString(path);
+    }
+    sail().DropFiles(paths);
+    EXPECT_EQ(sail().GetFileCount(), 51);
+    EXPECT_EQ(sail().GetEditor(50)->Text(), "50");
+}
+
 TEST_F(SailIde, TextLoadsAndSavesLineByLine) {
     struct TCase {
         std::string bytes;
