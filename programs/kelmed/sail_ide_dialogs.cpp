@@ -343,6 +343,7 @@ TFrmSyntaxColours::TFrmSyntaxColours(TEditorPrompts& prompts, QWidget* owner)
     auto* load = new QPushButton("Load", this);
     auto* save = new QPushButton("Save As", this);
     auto* ok = new QPushButton("Ok", this);
+    ok->setObjectName("Ok");
     auto* cancel = new QPushButton("Cancel", this);
     for (QPushButton* b : {defaults, load, save, ok, cancel})
         right->addWidget(b);

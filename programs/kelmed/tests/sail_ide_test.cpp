@@ -94,6 +94,12 @@ public:
             identify_entry = item ? item->text().toStdString() : "";
             return QDialog::Accepted;
         }
+        if (auto* colours = dynamic_cast<TFrmSyntaxColours*>(&dialog)) {
+            // "Default" pressed, then the dialog closed as the test says.
+            colours->Defaults();
+            if (confirm_colours) colours->findChild<QPushButton*>("Ok")->click();
+            return colours->result();
+        }
         if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
             boxes.push_back(box->text().toStdString());
             return QMessageBox::No;
@@ -107,6 +113,7 @@ public:
     void start_program(const QString&) override {}
 
     std::string pick;
+    bool confirm_colours = false;
     QString find, replace_with, query_answer;
     int insight_entries = 0;
     std::string insight_preselected, compiled_label, compile_errors;
@@ -332,6 +339,33 @@ TEST_F(SailIde, GutterClicksToggleBreakpointsOfExistingLinesOnly) {
     EXPECT_EQ(e.ExecutionLine(), 3);
     type(&e, "x");
     EXPECT_EQ(e.ExecutionLine(), 0);
+}
+
+TEST_F(SailIde, TheColourDialogKeepsItsChangesOnlyWhenConfirmed) {
+    ASSERT_TRUE(sail().NewFile("Colours", 0));
+    const TColourTable before = syntax_colours;
+    syntax_colours[size_t(TColourClass::Number)] = {0x010203, 0x040506};
+    const TColourTable changed = syntax_colours;
+    // Cancelled after "Default": the colours from before the dialog.
+    sail().SyntaxColoursCommand();
+    EXPECT_EQ(syntax_colours, changed);
+    // Confirmed: the defaults, on every page too.
+    prompts_.confirm_colours = true;
+    sail().SyntaxColoursCommand();
+    EXPECT_EQ(syntax_colours, default_syntax_colours());
+    EXPECT_EQ(sail().GetActiveEditor()->Colours(), default_syntax_colours());
+    syntax_colours = before;
+}
+
+TEST_F(SailIde, TheBlockOptionsOutliveTheWindow) {
+    sail().OverwriteBlocksItem->setChecked(false);
+    sail().PersistentBlocksItem->setChecked(true);
+    TFHEdit again(prompts_);
+    EXPECT_FALSE(again.OverwriteBlocks);
+    EXPECT_TRUE(again.PersistentBlocks);
+    EXPECT_FALSE(again.OverwriteBlocksItem->isChecked());
+    sail().OverwriteBlocksItem->setChecked(true);
+    sail().PersistentBlocksItem->setChecked(false);
 }
 
 TEST_F(SailIde, DroppedFilesOpenUpToFiftyOne) {
