@@ -387,10 +387,10 @@ bool TFHEdit::SavedFile(int page, const QString& name) {
     return saved;
 }
 
-bool TFHEdit::SavedFileAs(int page, const QString& proposal) {
+bool TFHEdit::SavedFileAs(int page, const QString& /*proposal*/) {
     TMyEdit* edit = GetEditor(page);
     if (!edit) return false;
-    (void)proposal;
+    // The editor's file chooser starts where it was left; it takes no proposed name.
     const QString path = prompts_.choose_save_file("Save As", "Text file (*.txt);;Any file (*.*)");
     const bool saved = !path.isEmpty() && edit->SaveToFile(path);
     UpdateStatusBar();

@@ -236,8 +236,9 @@ TReplaceDlg::TReplaceDlg(QWidget* owner) : QDialog(owner) {
 
 namespace {
 
-std::unique_ptr<TFindDlg> find_dlg;
-std::unique_ptr<TReplaceDlg> replace_dlg;
+// Owned by the window they were made for (the editor's main window lives as long as the program).
+QPointer<TFindDlg> find_dlg;
+QPointer<TReplaceDlg> replace_dlg;
 
 template <class Dialog> void options_from(const Dialog& d, TFindReplaceOptions& o) {
     o.case_sensitive = d.CaseSensitive->isChecked();
@@ -259,16 +260,16 @@ template <class Dialog> void options_to(Dialog& d, const TFindReplaceOptions& o)
 } // namespace
 
 TFindDlg* find_dialog() {
-    return find_dlg.get();
+    return find_dlg.data();
 }
 
 TReplaceDlg* replace_dialog() {
-    return replace_dlg.get();
+    return replace_dlg.data();
 }
 
 int ShowFindDialog(TEditorPrompts& prompts, TFindReplaceOptions& o, QWidget* owner) {
     if (!find_dlg) {
-        find_dlg = std::make_unique<TFindDlg>(owner ? owner->window() : nullptr);
+        find_dlg = new TFindDlg(owner ? owner->window() : nullptr);
         options_from(*find_dlg, o);
     }
     TFindDlg& d = *find_dlg;
@@ -287,7 +288,7 @@ int ShowFindDialog(TEditorPrompts& prompts, TFindReplaceOptions& o, QWidget* own
 
 int ShowReplaceDialog(TEditorPrompts& prompts, TFindReplaceOptions& o, QWidget* owner) {
     if (!replace_dlg) {
-        replace_dlg = std::make_unique<TReplaceDlg>(owner ? owner->window() : nullptr);
+        replace_dlg = new TReplaceDlg(owner ? owner->window() : nullptr);
         options_from(*replace_dlg, o);
         o.prompt_on_replace = replace_dlg->PromptOnReplace->isChecked();
     }

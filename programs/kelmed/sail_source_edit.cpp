@@ -329,8 +329,6 @@ void TMyEdit::InsertText(const QString& text) {
         joined += parts[i];
     }
     int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    const int from = int(positionFromLineIndex(line, index));
     beginUndoAction();
     if (OverwriteBlocks && hasSelectedText()) removeSelectedText();
     getCursorPosition(&line, &index);
@@ -338,7 +336,6 @@ void TMyEdit::InsertText(const QString& text) {
     SendScintilla(SCI_INSERTTEXT, at, joined.c_str());
     endUndoAction();
     const int end = at + int(joined.size());
-    (void)from;
     if (PersistentBlocks)
         SendScintilla(SCI_SETSEL, at, end);
     else
