@@ -194,7 +194,7 @@ TMyEdit::TMyEdit(QWidget* parent, TEditorPrompts& prompts)
     setMarginMarkerMask(1, (1 << (kMarkerBreakCircle + 1)) - 1);
     setMarginSensitivity(1, false);
     for (int n = 0; n < 10; ++n)
-        SendScintilla(SCI_MARKERDEFINE, n, long(SC_MARK_CHARACTER) + '0' + n);
+        markerDefine(char('0' + n), n);
     markerDefine(Circle, kMarkerBreakCircle);
     markerDefine(Background, kMarkerBreakLine);
     markerDefine(Background, kMarkerExecution);
@@ -498,21 +498,23 @@ void TMyEdit::IndentBlock(int n) {
     int sc = 0, sl = 0, ec = 0, el = 0;
     if (!GetBlock(sc, sl, ec, el)) return;
     const int last = el > sl && ec <= 1 ? el - 1 : el;
+    int first_shift = 0, last_shift = 0;
     beginUndoAction();
     for (int line = sl; line <= last; ++line) {
+        int shift = n;
         if (n > 0) {
             insertAt(QString(n, ' '), line - 1, 0);
         } else {
-            const std::string text = GetLineText(line);
-            const int indent = first_non_blank(text) - 1;
-            const int remove = std::min(-n, std::max(indent, 0));
-            if (remove > 0) {
-                const int at = position_of(1, line);
-                SendScintilla(SCI_DELETERANGE, at, remove);
-            }
+            const int indent = first_non_blank(GetLineText(line)) - 1;
+            shift = -std::min(-n, std::max(indent, 0));
+            if (shift < 0) SendScintilla(SCI_DELETERANGE, position_of(1, line), long(-shift));
         }
+        if (line == sl) first_shift = shift;
+        if (line == el) last_shift = shift;
     }
     endUndoAction();
+    // The block keeps its lines, its ends moved with the text.
+    SetBlock(std::max(sc + first_shift, 1), sl, std::max(ec + last_shift, 1), el);
 }
 
 void TMyEdit::DeleteLine() {

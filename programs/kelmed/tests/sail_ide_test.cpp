@@ -451,6 +451,83 @@ TEST_F(SailIde, TextLoadsAndSavesLineByLine) {
     EXPECT_EQ(second, -1);
 }
 
+TEST_F(SailIde, BlockEditorKeys) {
+    ASSERT_TRUE(sail().NewFile("Keys", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    int column = 0, line = 0;
+    // Smart tab: to the next word of the line above, past its first blank.
+    e.SetText("begin  x := 1;\r\n");
+    e.SetCursorPos(1, 2);
+    key(&e, Qt::Key_Tab);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 8);
+    EXPECT_EQ(e.GetLineText(2), "       ");
+    // In overwrite mode it only moves to the next stop of 8.
+    key(&e, Qt::Key_Insert);
+    EXPECT_FALSE(e.GetInsertMode());
+    e.SetCursorPos(3, 1);
+    key(&e, Qt::Key_Tab);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 8);
+    EXPECT_EQ(e.GetLineText(1), "begin  x := 1;");
+    key(&e, Qt::Key_Insert);
+
+    // Ctrl+K L marks the line, Ctrl+K I and Ctrl+K U indent and unindent it by 2.
+    e.SetText("a b\r\n  c");
+    e.SetCursorPos(2, 1);
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_L);
+    EXPECT_EQ(e.GetBlockText(), "a b");
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_I);
+    EXPECT_EQ(e.GetLineText(1), "  a b");
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_U);
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_U);
+    EXPECT_EQ(e.GetLineText(1), "a b");
+    // Ctrl+K N: the block to upper case, undone in one step.
+    e.SetBlock(1, 1, 4, 1);
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_N);
+    EXPECT_EQ(e.GetLineText(1), "A B");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.GetLineText(1), "a b");
+
+    // A bookmark set with Ctrl+K 3 is found again with Ctrl+Q 3.
+    e.SetCursorPos(1, 2);
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_3);
+    e.SetCursorPos(1, 1);
+    key(&e, Qt::Key_Q, Qt::ControlModifier);
+    key(&e, Qt::Key_3);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(line, 2);
+
+    // Ctrl+T deletes blanks, a word or the symbols up to the next word; Ctrl+Y the line.
+    struct TWordCase {
+        const char* text;
+        int column;
+        const char* left;
+    };
+    const TWordCase words[] = {
+        {"ab   cd", 3, "abcd"},
+        {"ab cd", 1, " cd"},
+        {"a := b", 3, "a b"},
+    };
+    for (const TWordCase& w : words) {
+        e.SetText(w.text);
+        e.SetCursorPos(w.column, 1);
+        key(&e, Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(e.GetLineText(1), w.left) << w.text;
+    }
+    e.SetText("one\r\ntwo\r\nthree");
+    e.SetCursorPos(2, 2);
+    key(&e, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(e.GetLineCount(), 2);
+    EXPECT_EQ(e.GetLineText(2), "three");
+}
+
 TEST_F(SailIde, TheIdentifierWindowFindsTheMarkedWordsKind) {
     ASSERT_TRUE(sail().NewFile("Ident", 0));
     TMyEdit& e = *sail().GetActiveEditor();
