@@ -244,9 +244,10 @@ TFrmIdentify::TFrmIdentify(TEditorPrompts& prompts, QWidget* owner)
 }
 
 void TFrmIdentify::prepare() {
-    static bool prepared = false;
-    if (prepared) return;
-    prepared = true;
+    // Once per program run (and program folder).
+    static std::string prepared_for;
+    if (prepared_for == ide_program_folder && !prepared_for.empty()) return;
+    prepared_for = ide_program_folder;
     prepare_help_folders();
 }
 
