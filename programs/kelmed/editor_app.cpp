@@ -86,7 +86,7 @@ bool TEditorApp::start(const std::vector<std::string>& words) {
     splash_->show();
     QApplication::processEvents();
     main_ = std::make_unique<TFEdMain>(prompts_);
-    create_editor_windows(*main_);
+    create_editor_windows(*main_, game_folder_);
     if (!main_->StartUp(words)) return false;
     main_->showMaximized();
     splash_->hide();

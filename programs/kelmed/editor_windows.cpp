@@ -3,9 +3,13 @@
 
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
+#include "editor/mission_writer.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/sail_compile.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/sail_ide_dialogs.h"
+#include "sail/compiler/driver.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -48,7 +52,13 @@ void build_sail_menus(TFEdMain& main) {
     const TSailCommandHooks& h = sail_command_hooks;
     main.HEditMenuCommands = new QMenu("Commands", &main);
     sail_item(main.HEditMenuCommands, "&Run", "F9", h.run);
-    sail_item(main.HEditMenuCommands, "&Compile", "Ctrl+F9", h.compile);
+    // Without the SAIL support's own command, Compile saves the pages and compiles here.
+    TFHEdit* ide = main.HEdit;
+    TEditorPrompts* ide_prompts = &main.prompts();
+    sail_item(main.HEditMenuCommands, "&Compile", "Ctrl+F9",
+              h.compile ? h.compile : std::function<void()>([ide, ide_prompts] {
+                  compile_mission_from_ide(*ide, *ide_prompts);
+              }));
     sail_item(main.HEditMenuCommands, "&Trace", "F8", h.trace);
     sail_item(main.HEditMenuCommands, "&Program Reset", "Ctrl+F2", h.program_reset);
     sail_item(main.HEditMenuCommands, "&Focus hex", "Ctrl+H", h.focus_hex);
@@ -63,9 +73,7 @@ void build_sail_menus(TFEdMain& main) {
         const int page = edit->GetActivePageIndex();
         TMyEdit* page_edit = edit->GetEditor(page);
         if (!page_edit) return;
-        if (page_edit->SaveToFile(page_edit->GetFileName()))
-            edit->SavedFile(page, page_edit->GetFileName());
-        else
+        if (!edit->SavedFile(page, page_edit->GetFileName()))
             prompts->message("Error", "Cannot write " + page_edit->GetFileName());
     });
     sail_item(main.HEditMenuFile, "Save &All", "Ctrl+S", h.save_all);
@@ -101,10 +109,28 @@ void TFEdMain::IWinSailClick() {
     update_menu_state();
 }
 
-void create_editor_windows(TFEdMain& main) {
+void TFEdMain::CompileALLSail1Click() {
+    const TCompileAllResult r =
+        compile_all_missions(missions_to_compile(missions_folder()),
+                             [](const std::string& name) { editor_open_mission(name); });
+    CompileAllResults->SetResults(r.compiled, r.tried, r.failures);
+    prompts_.run_dialog(*CompileAllResults);
+}
+
+void create_editor_windows(TFEdMain& main, const std::string& program_folder) {
+    ide_program_folder = program_folder;
+    LoadSyntaxColours(program_folder + "HEditor.ini");
     main.HEdit = new TFHEdit(main.prompts(), &main);
+    // The colours go back beside the program when the editor ends.
+    QObject::connect(main.HEdit, &QObject::destroyed,
+                     [program_folder] { SaveSyntaxColours(program_folder + "HEditor.ini"); });
     TFHEdit& edit = *main.HEdit;
     edit.hosted_by_editor = true;
+    edit.HideOnClose = true;
+    edit.AutoCreateNewFile = false;
+    edit.SetDefaultExt(".src");
+    main.CompileAllResults = new TFrmCompileAllSAILResults(&main);
+    main.AddIncludes = new TFrmAddIncludes(main.prompts(), &main);
     edit.on_editor_activate = [&main] {
         sail_editor_active_last = true;
         shortcuts_blocked = true;
@@ -120,7 +146,7 @@ void create_editor_windows(TFEdMain& main) {
     edit.on_page_right_click = [](int page, const QPoint& at) {
         if (sail_command_hooks.page_right_click) sail_command_hooks.page_right_click(page, at);
     };
-    edit.on_breakpoint_changed = [] {
+    edit.on_breakpoint_changed = [](const QString&, int, bool) {
         if (sail_command_hooks.breakpoint_changed) sail_command_hooks.breakpoint_changed();
     };
 
@@ -136,6 +162,10 @@ void create_editor_windows(TFEdMain& main) {
     copy_menu_items(*main.HEditMenuFile, *file);
 
     build_sail_main_menu(main);
+    main.ICompileAllSail = new QAction("Compile ALL SAIL", main.MenuFiles);
+    main.MenuFiles->insertAction(main.MenuFiles->actions().value(0), main.ICompileAllSail);
+    QObject::connect(main.ICompileAllSail, &QAction::triggered, &main,
+                     [&main] { main.CompileALLSail1Click(); });
 
     // Closing a game closes the modules' pages.
     EdCloseGame = [&edit] { edit.CloseAll(); };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QMenu;
 class QPoint;
@@ -41,7 +42,7 @@ extern TSailCommandHooks sail_command_hooks;
 
 // Creates the remaining windows of the editor and wires the SAIL editor window to the main
 // window. Run once, right after the main window exists.
-void create_editor_windows(TFEdMain& main);
+void create_editor_windows(TFEdMain& main, const std::string& program_folder);
 
 // A copy of every item of `source` appended to `target`: caption, shortcut, enabled and visible
 // state, and a click that runs the source item's command.

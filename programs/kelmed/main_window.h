@@ -36,6 +36,8 @@ class TFrmWizard;
 class TEditorGame;
 class TExportCommands;
 class TFHEdit;
+class TFrmAddIncludes;
+class TFrmCompileAllSAILResults;
 class TRefreshTimers;
 class TMapToolsUi;
 
@@ -189,8 +191,13 @@ public:
     // main_menus.cpp).
     TEditorPrompts& prompts() { return prompts_; }
     void IWinSailClick();
+    // Compile ALL SAIL (Files menu): every mission loaded and compiled, the results shown.
+    void CompileALLSail1Click();
     void About1Click();
     TFHEdit* HEdit = nullptr;
+    QAction* ICompileAllSail = nullptr;
+    TFrmCompileAllSAILResults* CompileAllResults = nullptr;
+    TFrmAddIncludes* AddIncludes = nullptr;
     QMenu* HEditMenuCommands = nullptr;
     QMenu* HEditMenuFile = nullptr;
     QMenu* MenuSail = nullptr;

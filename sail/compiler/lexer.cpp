@@ -346,12 +346,14 @@ std::string module_name_of(int32_t module) {
 
 void sailc::error(const std::string& message) {
     throw ESailCompileError("Compiling error at " + module_name_of(module_number) + " line " +
-                            std::to_string(line) + ": " + message + "!");
+                                std::to_string(line) + ": " + message + "!",
+                            module_number, line);
 }
 
 void linker_error(int32_t module, int32_t lineNumber, const std::string& message) {
     throw ESailCompileError("Linking error at " + module_name_of(module) + " line " +
-                            std::to_string(lineNumber) + ": " + message + "!");
+                                std::to_string(lineNumber) + ": " + message + "!",
+                            module, lineNumber);
 }
 
 bool is_area_identifier(const std::string& s, int32_t& area) {

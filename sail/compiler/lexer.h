@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -19,6 +20,12 @@ namespace kelm {
 class ESailCompileError : public Exception {
 public:
     using Exception::Exception;
+    // Where the error lies: the module number and source line (-1 when not known), so that the
+    // editor can show the line.
+    ESailCompileError(std::string message, int32_t module, int32_t lineNumber)
+        : Exception(std::move(message)), Module(module), Line(lineNumber) {}
+    int32_t Module = -1;
+    int32_t Line = -1;
 };
 
 // Token numbers index the token texts (kTokenTexts) and must keep their order; some entries

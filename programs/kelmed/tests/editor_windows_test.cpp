@@ -194,10 +194,12 @@ TEST_F(EditorWindows, TheSailEditorsMenuBarHoldsCopiesOfTheMainWindowsMenus) {
     editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
     ASSERT_TRUE(editor_->start({}));
 
-    EXPECT_EQ(menus(*sail().GetMenu()), (std::vector<std::string>{"File", "Commands"}));
+    EXPECT_EQ(
+        menus(*sail().GetMenu()),
+        (std::vector<std::string>{"File", "&Edit", "&Search", "&Options", "Tools", "Commands"}));
     EXPECT_TRUE(sail().FileMenu->actions().isEmpty());
     const QMenu& file_copy = *sail().GetMenu()->actions().value(0)->menu();
-    const QMenu& commands_copy = *sail().GetMenu()->actions().value(2)->menu();
+    const QMenu& commands_copy = *sail().GetMenu()->actions().back()->menu();
     EXPECT_EQ(items(file_copy),
               (std::vector<std::string>{"&New module", "&Rename module", "-", "&Save Module F2",
                                         "Save &All Ctrl+S", "-", "Remove Module"}));
@@ -210,8 +212,10 @@ TEST_F(EditorWindows, TheSailEditorsMenuBarHoldsCopiesOfTheMainWindowsMenus) {
     const std::vector<bool> enabled = {true, false, true, true, false, true, false};
     for (size_t i = 0; i < enabled.size(); ++i)
         EXPECT_EQ(file_copy.actions()[qsizetype(i)]->isEnabled(), enabled[i]) << i;
+    // Compile has the SAIL editor's own command when none is set.
     EXPECT_TRUE(commands_copy.actions()[0]->isEnabled());
-    EXPECT_FALSE(commands_copy.actions()[1]->isEnabled());
+    EXPECT_TRUE(commands_copy.actions()[1]->isEnabled());
+    EXPECT_FALSE(commands_copy.actions()[2]->isEnabled());
     file_copy.actions()[0]->trigger();
     commands_copy.actions()[0]->trigger();
     EXPECT_EQ(ran, (std::vector<std::string>{"new", "run"}));
@@ -237,7 +241,7 @@ TEST_F(EditorWindows, SailEditorPages) {
     TFHEdit& edit = sail();
     edit.SetDefaultDir(QString::fromStdString(folder_.Str()));
     // Without a name: the query with "New" and a counter that grows on OK only.
-    prompts_.texts = {QString(), "Sc<ri>pt?", "Middle"};
+    prompts_.texts = {QString(), "Sc ri.pt", "Middle"};
     EXPECT_FALSE(edit.NewFile({}, 0));
     EXPECT_TRUE(edit.NewFile({}, 0));
     EXPECT_TRUE(edit.NewFile("Other", 0));
@@ -246,16 +250,17 @@ TEST_F(EditorWindows, SailEditorPages) {
                                                           "Input File Name|File name|New1",
                                                           "Input File Name|File name|New2"}));
     ASSERT_EQ(edit.GetFileCount(), 3);
-    // Made file-safe and put into the default folder; position 1 goes second, 0 at the end.
-    EXPECT_EQ(edit.Pages->tabText(0), "Script");
+    // Made file-safe (a blank and a dot become "_") and put into the default folder; position 1
+    // goes second, 0 at the end.
+    EXPECT_EQ(edit.Pages->tabText(0), "Sc_ri_pt");
     EXPECT_EQ(edit.Pages->tabText(1), "Middle");
     EXPECT_EQ(edit.Pages->tabText(2), "Other");
-    EXPECT_EQ(edit.GetEditor(0)->GetFileName().toStdString(), file("Script.src"));
+    EXPECT_EQ(edit.GetEditor(0)->GetFileName().toStdString(), file("Sc_ri_pt"));
     EXPECT_EQ(edit.GetActivePageIndex(), 1);
     EXPECT_EQ(edit.GetActivePageName(), "Middle");
 
     // Found by tab name without regard to case; renamed after a file name without the extension.
-    EXPECT_EQ(edit.FindEditorByName("SCRIPT"), edit.GetEditor(0));
+    EXPECT_EQ(edit.FindEditorByName("SC_RI_PT"), edit.GetEditor(0));
     EXPECT_EQ(edit.FindEditorByName("Missing"), nullptr);
     // A right click on a tab goes to the SAIL commands with the page.
     int clicked = -1;
@@ -274,7 +279,7 @@ TEST_F(EditorWindows, SailEditorPages) {
     script->GetCursorPos(column, line);
     EXPECT_EQ(line, 3);
     EXPECT_EQ(column, 4);
-    script->SetCursorPos(9, 2); // inside "12"
+    script->SetCursorPos(7, 2); // on "12"
     int first = 0, second = 0;
     script->GetNumbersAtCursor(first, second);
     EXPECT_EQ(first, 12);
@@ -291,28 +296,31 @@ TEST_F(EditorWindows, SailEditorPages) {
     EXPECT_FALSE(edit.GetActiveEditor()->GetModified());
     EXPECT_FALSE(edit.LoadFile(QString::fromStdString(file("none.src"))));
     EXPECT_EQ(edit.GetFileCount(), 4);
-    edit.GotoModuleLine("Script.src", 2);
+    EXPECT_TRUE(edit.GotoModuleLine("SC_RI_PT", 2));
     EXPECT_EQ(edit.GetActiveEditor(), script);
     script->GetCursorPos(column, line);
     EXPECT_EQ(line, 2);
 
     // Save All fails when a page cannot be written, and saves the others.
-    edit.SavedFile(1, QString::fromStdString(file("no-folder/Renamed.src")));
+    // A page saved under its own name gets the default extension; Save All stops at a page that
+    // cannot be written.
+    edit.GetEditor(1)->SetFileName(QString::fromStdString(file("no-folder/Renamed.src")));
     edit.GetEditor(1)->InsertText("x");
     EXPECT_FALSE(edit.SaveAll());
-    EXPECT_TRUE(std::filesystem::exists(file("Script.src")));
+    EXPECT_TRUE(std::filesystem::exists(file("Sc_ri_pt.src")));
     EXPECT_FALSE(script->GetModified());
 
-    // Closing asks about unsaved pages only: Cancel keeps the page and stops, No closes it
-    // unsaved.
+    // Closing asks about unsaved pages only: Cancel keeps every page, No closes them all with
+    // that one unsaved.
     prompts_.answers = {QMessageBox::Cancel, QMessageBox::No};
     EXPECT_FALSE(edit.CloseAll());
-    EXPECT_EQ(edit.GetFileCount(), 2);
+    EXPECT_EQ(edit.GetFileCount(), 4);
     EXPECT_EQ(edit.GetEditor(1)->GetFileName().toStdString(), file("no-folder/Renamed.src"));
     EXPECT_TRUE(edit.CloseAll());
     EXPECT_EQ(edit.GetFileCount(), 0);
-    EXPECT_EQ(prompts_.questions,
-              (std::vector<std::string>{"Save changes to Renamed?", "Save changes to Renamed?"}));
+    const std::string question =
+        "File '" + file("no-folder/Renamed.src") + "' was modified. Save changes ?";
+    EXPECT_EQ(prompts_.questions, (std::vector<std::string>{question, question}));
     EXPECT_EQ(edit.GetActivePageName(), "");
 }
 
@@ -324,7 +332,7 @@ TEST_F(EditorWindows, ClosingAGameOrTheWindowClosesTheModulePages) {
     prompts_.answers = {QMessageBox::Yes};
     editor_new_empty_map(20, 20);
     EXPECT_EQ(sail().GetFileCount(), 0);
-    EXPECT_TRUE(std::filesystem::exists(file("Two.src")));
+    EXPECT_TRUE(std::filesystem::exists(file("Two")));
     EXPECT_EQ(prompts_.questions.size(), 1u);
 
     ASSERT_TRUE(sail().NewFile("Three", 0));
@@ -352,8 +360,13 @@ TEST_F(EditorWindows, OpeningAMissionOpensItsModulesAndLibraries) {
     const std::string first = mission_source_codes[0].substr(1);
     const auto bytes = GamePakGetMemAndReadFile("Missions\\demo\\" + first + ".src");
     ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(sail().GetEditor(0)->toPlainText().toStdString(),
-              std::string(bytes->begin(), bytes->end()));
+    // The lines as the file holds them, joined by CR LF.
+    const std::vector<std::string> parts =
+        split_source_lines(std::string(bytes->begin(), bytes->end()), true);
+    std::string joined;
+    for (size_t i = 0; i < parts.size(); ++i)
+        joined += (i ? "\r\n" : "") + parts[i];
+    EXPECT_EQ(sail().GetEditor(0)->Text(), joined);
     EXPECT_FALSE(sail().GetEditor(0)->GetModified());
     EXPECT_TRUE(prompts_.messages.empty());
 
@@ -372,9 +385,9 @@ TEST_F(EditorWindows, OpeningAMissionOpensItsModulesAndLibraries) {
                          [&](const QString& text) { errors.push_back(text.toStdString()); });
     ASSERT_EQ(sail().GetFileCount(), 2);
     EXPECT_EQ(sail().Pages->tabText(0), "-Main");
-    EXPECT_EQ(sail().GetEditor(0)->toPlainText(), "on disk");
+    EXPECT_EQ(sail().GetEditor(0)->Text(), "on disk");
     EXPECT_EQ(sail().Pages->tabText(1), "*Lib1*");
-    EXPECT_EQ(sail().GetEditor(1)->toPlainText(), "library");
+    EXPECT_EQ(sail().GetEditor(1)->Text(), "library");
     EXPECT_EQ(sail().GetActivePageIndex(), 0);
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0], "Mission source code '" + folder + "Gone.src' not found");

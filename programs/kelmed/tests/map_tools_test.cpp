@@ -679,7 +679,7 @@ TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
     ASSERT_TRUE(window().HEdit->isVisible());
     window().HEdit->AddPage("notes.src", "");
     click(hx, hy, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window().HEdit->GetActiveEditor()->toPlainText().toStdString(),
+    EXPECT_EQ(window().HEdit->GetActiveEditor()->Text(),
               std::to_string(hx) + "," + std::to_string(hy));
     EXPECT_EQ(hexes[hy][hx].vyska2, height);
     map_tool_procs.grass_brush_map = nullptr;

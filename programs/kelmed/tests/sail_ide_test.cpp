@@ -1,0 +1,591 @@
+// The SAIL editor window in the editor, on Qt's offscreen platform: the demo mission's script
+// opened in its pages, a call typed with the code insight list's help, a name found and replaced,
+// the compile that shows its error's line and Compile ALL SAIL with its results; the colouring of
+// snippets, the gutter's breakpoints, the identifier window and the include picker.
+#include "editor/editor_session.h"
+#include "editor/mission_files.h"
+#include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/editor_app.h"
+#include "programs/kelmed/main_window.h"
+#include "programs/kelmed/mod_dialogs.h"
+#include "programs/kelmed/prompts.h"
+#include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/sail_ide_dialogs.h"
+#include "programs/kelmed/sail_identify.h"
+#include "programs/kelmed/tests/game_folder.h"
+#include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
+#include "sail/runtime/qv_variables.h"
+#include "sail/runtime/threads.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <Qsci/qscilexer.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace kelm {
+namespace {
+
+// Answers the SAIL editor's dialogs as the test sets them up, and notes what they showed.
+class TIdePrompts : public TEditorPrompts {
+public:
+    void message(const QString& caption, const QString& text) override {
+        messages.push_back((caption + ": " + text).toStdString());
+    }
+    int run_dialog(QDialog& dialog) override {
+        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
+            select->LaunchButtonClick();
+            return select->result();
+        }
+        if (auto* insight = dynamic_cast<TInsightForm*>(&dialog)) {
+            insight_entries = insight->List->count();
+            insight_preselected = insight->List->currentItem()->text().toStdString();
+            // The entry chosen, then Enter.
+            const auto found =
+                insight->List->findItems(QString::fromStdString(pick) + "(", Qt::MatchContains);
+            for (QListWidgetItem* item : found)
+                if (item->text().contains(" " + QString::fromStdString(pick) + "(")) {
+                    insight->List->setCurrentItem(item);
+                    break;
+                }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(insight, &enter);
+            return insight->result();
+        }
+        if (auto* replace = dynamic_cast<TReplaceDlg*>(&dialog)) {
+            replace->cbFindText->setCurrentText(find);
+            replace->cbReplaceText->setCurrentText(replace_with);
+            replace->WholeWords->setChecked(true);
+            replace->EntireScope->setChecked(true);
+            replace->PromptOnReplace->setChecked(false);
+            return TReplaceDlg::kAll;
+        }
+        if (auto* find_dlg = dynamic_cast<TFindDlg*>(&dialog)) {
+            find_dlg->cbFindText->setCurrentText(find);
+            find_dlg->EntireScope->setChecked(true);
+            return QDialog::Accepted;
+        }
+        if (auto* results = dynamic_cast<TFrmCompileAllSAILResults*>(&dialog)) {
+            compiled_label = results->CompiledLabel->text().toStdString();
+            compile_errors = results->SAILCompileErrors->toPlainText().toStdString();
+            return QDialog::Accepted;
+        }
+        if (auto* identify = dynamic_cast<TFrmIdentify*>(&dialog)) {
+            identify_kind = identify->ComboBox1->currentText().toStdString();
+            identify_usage = identify->UsageEdit->toPlainText().toStdString();
+            const QListWidgetItem* item = identify->IdentList->currentItem();
+            identify_entry = item ? item->text().toStdString() : "";
+            return QDialog::Accepted;
+        }
+        if (auto* colours = dynamic_cast<TFrmSyntaxColours*>(&dialog)) {
+            // "Default" pressed, then the dialog closed as the test says.
+            colours->Defaults();
+            if (confirm_colours) colours->findChild<QPushButton*>("Ok")->click();
+            return colours->result();
+        }
+        if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+            boxes.push_back(box->text().toStdString());
+            return QMessageBox::No;
+        }
+        return dialog.result();
+    }
+    QSize screen_size() override { return {1280, 1024}; }
+    QString query(const QString&, const QString&, const QString&) override { return query_answer; }
+    bool choose_color(QColor&) override { return false; }
+    void open_url(const QString&) override {}
+    void start_program(const QString&) override {}
+
+    std::string pick;
+    bool confirm_colours = false;
+    QString find, replace_with, query_answer;
+    int insight_entries = 0;
+    std::string insight_preselected, compiled_label, compile_errors;
+    std::string identify_kind, identify_usage, identify_entry;
+    std::vector<std::string> messages, boxes;
+};
+
+class SailIde : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::make_solo_game_folder(folder_.Path());
+        std::filesystem::copy_file(std::string(KELM_BUILT_GAME_DIR) + "Insight.dat",
+                                   folder_.Path() / "Insight.dat");
+        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+        ASSERT_TRUE(editor_->start({}));
+    }
+    void TearDown() override { editor_.reset(); }
+    TFHEdit& sail() { return *editor_->main_window()->HEdit; }
+    static void type(QWidget* target, const std::string& text) {
+        for (const char c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar::fromLatin1(c)));
+            QApplication::sendEvent(target, &press);
+        }
+    }
+    static void key(QWidget* target, int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, mods);
+        QApplication::sendEvent(target, &press);
+    }
+    static size_t whole_words(const std::string& text, const std::string& word) {
+        const std::regex re("(^|[^A-Za-z0-9\\x81-\\xff])" + word + "(?![A-Za-z0-9\\x81-\\xff])");
+        return size_t(std::distance(std::sregex_iterator(text.begin(), text.end(), re),
+                                    std::sregex_iterator()));
+    }
+    // The line (1-based) of the first line of the editor that starts with the text.
+    static int line_starting(const TMyEdit& e, const std::string& start) {
+        for (int n = 1; n <= e.GetLineCount(); ++n)
+            if (e.GetLineText(n).rfind(start, 0) == 0) return n;
+        return 0;
+    }
+
+    test::TempFolder folder_;
+    TIdePrompts prompts_;
+    std::unique_ptr<TEditorApp> editor_;
+};
+
+TEST_F(SailIde, TheDemoScriptIsWrittenWithInsightFindReplaceAndCompiled) {
+    // The demo as a mission of the mod, so that its script lies on disk.
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    editor_open_mission("demo");
+    file_save_as("MyMaps\\Demo");
+    ASSERT_EQ(mission_name, "MyMaps\\Demo");
+    sail().CloseAll();
+    editor_open_mission("MyMaps\\Demo");
+    editor_->main_window()->IWinSailClick();
+    ASSERT_GE(sail().GetFileCount(), 1);
+    TMyEdit& e = *sail().GetEditor(0);
+    const std::string original = e.Text();
+
+    // A call typed at the start of the starting block's body, its name completed from the list.
+    const int begin = line_starting(e, "begin");
+    ASSERT_GT(begin, 0);
+    e.SetCursorPos(1, begin + 1);
+    key(&e, Qt::Key_Return);
+    e.SetCursorPos(1, begin + 1);
+    type(&e, "  ComMov");
+    prompts_.pick = "ComMoveXY";
+    key(&e, Qt::Key_Space, Qt::ControlModifier);
+    // The list holds every entry of the file; the best match for the word is preselected.
+    EXPECT_EQ(prompts_.insight_entries, 592 + 75 + 85 + 410);
+    EXPECT_NE(prompts_.insight_preselected.find(" ComMove"), std::string::npos)
+        << prompts_.insight_preselected;
+    EXPECT_EQ(e.GetLineText(begin + 1), "  ComMoveXY");
+    type(&e, "([scout], 5, 6);");
+    EXPECT_EQ(e.GetLineText(begin + 1), "  ComMoveXY([scout], 5, 6);");
+    int column = 0, line = 0;
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(line, begin + 1);
+    EXPECT_EQ(column, 28);
+
+    // Every free-standing "scout" becomes "runner" in one command (Ctrl+R, All).
+    const size_t scouts = whole_words(e.Text(), "scout");
+    ASSERT_GT(scouts, 2u);
+    prompts_.find = "scout";
+    prompts_.replace_with = "runner";
+    key(&e, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(whole_words(e.Text(), "scout"), 0u);
+    EXPECT_EQ(whole_words(e.Text(), "runner"), scouts);
+    EXPECT_EQ(e.GetLineText(begin + 1), "  ComMoveXY([runner], 5, 6);");
+    // Find finds the first one from the top.
+    prompts_.find = "runner";
+    key(&e, Qt::Key_F, Qt::ControlModifier);
+    int first_runner = 1;
+    while (whole_words(e.GetLineText(first_runner), "runner") == 0)
+        ++first_runner;
+    EXPECT_EQ(find_replace_options.found_line, first_runner);
+
+    // The compile of the edited script succeeds; then a broken line shows its page and line.
+    QMenu* commands = sail().GetMenu()->actions().back()->menu();
+    QAction* compile = commands->actions().value(1);
+    ASSERT_EQ(compile->text(), "&Compile");
+    prompts_.messages.clear();
+    compile->trigger();
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+    EXPECT_TRUE(compiled);
+    file_save_copy("MyMaps\\Good");
+    const int broken = begin + 2;
+    e.SetCursorPos(1, broken);
+    e.InsertText("  runner := ;\r");
+    e.SetCursorPos(1, 1);
+    compile->trigger();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].rfind(
+                  "Error: Compiling error at main line " + std::to_string(broken) + ": ", 0),
+              0u)
+        << prompts_.messages[0];
+    EXPECT_EQ(sail().GetActiveEditor(), &e);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(line, broken);
+    EXPECT_EQ(e.ExecutionLine(), broken);
+    EXPECT_FALSE(e.GetModified());
+
+    // Compile ALL SAIL: the broken mission fails with its message, the others compile.
+    editor_->main_window()->ICompileAllSail->trigger();
+    // The mod's missions: the demo's copy, and a second one whose script compiles.
+    EXPECT_EQ(prompts_.compiled_label, "1 of 2 Compiled");
+    EXPECT_EQ(prompts_.compile_errors.rfind("MyMaps\\Demo - Compiling error at main line " +
+                                                std::to_string(broken) + ": ",
+                                            0),
+              0u)
+        << prompts_.compile_errors;
+    EXPECT_EQ(prompts_.compile_errors.find('\n'), std::string::npos) << prompts_.compile_errors;
+    (void)original;
+}
+
+TEST_F(SailIde, TheColouringStylesTokensAndCommentsAcrossLines) {
+    ASSERT_TRUE(sail().NewFile("Colours", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("if x then y := 10; // done\r\n{ open\r\nstill\r\nend } z 'q}'");
+    e.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    auto style_at = [&](int column, int line) {
+        const long pos =
+            e.SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, long(line - 1), long(column - 1));
+        return int(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
+    };
+    struct TStyleCase {
+        int column, line;
+        TColourClass colour;
+        bool bold, italic;
+    };
+    const TStyleCase cases[] = {
+        {1, 1, TColourClass::ReservedWord, true, false}, // if
+        {4, 1, TColourClass::Identifier, false, false},  // x
+        {13, 1, TColourClass::Symbol, false, false},     // :=
+        {16, 1, TColourClass::Number, false, false},     // 10
+        {20, 1, TColourClass::Comment, false, true},     // // done
+        {1, 2, TColourClass::Comment, false, true},      // { open
+        {2, 3, TColourClass::Comment, false, false},     // inside the comment
+        {1, 4, TColourClass::Comment, false, false},     // up to the closing brace
+        {5, 4, TColourClass::Comment, false, false},
+        {7, 4, TColourClass::Identifier, false, false}, // z after the comment
+        {9, 4, TColourClass::Strings, false, false},    // 'q}'
+    };
+    for (const TStyleCase& c : cases) {
+        const int style = style_at(c.column, c.line);
+        const QColor fg(
+            e.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(style)) & 0xFF,
+            (e.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(style)) >> 8) & 0xFF,
+            (e.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(style)) >> 16) & 0xFF);
+        EXPECT_EQ(fg, qt_colour(colour_of(syntax_colours, c.colour).fg))
+            << c.column << "," << c.line;
+        // The style's font as the control draws it.
+        const QFont font = e.lexer()->font(style);
+        EXPECT_EQ(font.bold(), c.bold) << c.column << "," << c.line;
+        EXPECT_EQ(font.italic(), c.italic) << c.column << "," << c.line;
+    }
+    TEdLine record;
+    ASSERT_TRUE(e.GetLine(3, record));
+    EXPECT_TRUE(record.inside_comment);
+    ASSERT_TRUE(e.GetLine(4, record));
+    EXPECT_FALSE(record.inside_comment);
+    EXPECT_EQ(record.scan.first_closing_brace, 5);
+
+    // The line that opens the comment goes (Ctrl+Y): the lines below lose the comment colour.
+    e.SetCursorPos(1, 2);
+    key(&e, Qt::Key_Y, Qt::ControlModifier);
+    e.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    EXPECT_EQ(e.GetLineText(2), "still");
+    EXPECT_EQ(style_at(2, 2), int(TColourClass::Identifier));
+}
+
+TEST_F(SailIde, GutterClicksToggleBreakpointsOfExistingLinesOnly) {
+    ASSERT_TRUE(sail().NewFile("Marks", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("a\r\nb\r\nc");
+    e.resize(400, 300);
+    std::vector<std::string> changes;
+    sail().on_breakpoint_changed = [&](const QString& file, int line, bool state) {
+        changes.push_back(QFileInfo(file).fileName().toStdString() + ":" + std::to_string(line) +
+                          (state ? "+" : "-"));
+    };
+    auto click = [&](int x, int row) {
+        const QPointF at(x, row * e.LineHeight() + e.LineHeight() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, e.viewport()->mapToGlobal(at.toPoint()),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e.viewport(), &press);
+    };
+    click(10, 1);
+    click(40, 2);
+    click(10, 1);
+    click(10, 1);
+    // Below the last line: nothing.
+    click(10, 5);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Marks:2+", "Marks:3+", "Marks:2-", "Marks:2+"}));
+    EXPECT_EQ(sail().GetBreakpointLines(e.GetFileName()), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(sail().GetBreakpointLines("marks").empty());
+    EXPECT_FALSE(e.HasBreakpoint(1));
+    // A click in the text moves the caret and toggles nothing.
+    click(200, 0);
+    EXPECT_EQ(changes.size(), 4u);
+    // An edit removes the execution line.
+    ASSERT_TRUE(e.ShowExecutionLine(3));
+    EXPECT_FALSE(e.ShowExecutionLine(4));
+    EXPECT_EQ(e.ExecutionLine(), 3);
+    type(&e, "x");
+    EXPECT_EQ(e.ExecutionLine(), 0);
+}
+
+TEST_F(SailIde, TheColourDialogKeepsItsChangesOnlyWhenConfirmed) {
+    ASSERT_TRUE(sail().NewFile("Colours", 0));
+    const TColourTable before = syntax_colours;
+    syntax_colours[size_t(TColourClass::Number)] = {0x010203, 0x040506};
+    const TColourTable changed = syntax_colours;
+    // Cancelled after "Default": the colours from before the dialog.
+    sail().SyntaxColoursCommand();
+    EXPECT_EQ(syntax_colours, changed);
+    // Confirmed: the defaults, on every page too.
+    prompts_.confirm_colours = true;
+    sail().SyntaxColoursCommand();
+    EXPECT_EQ(syntax_colours, default_syntax_colours());
+    EXPECT_EQ(sail().GetActiveEditor()->Colours(), default_syntax_colours());
+    syntax_colours = before;
+}
+
+TEST_F(SailIde, TheBlockOptionsOutliveTheWindow) {
+    sail().OverwriteBlocksItem->setChecked(false);
+    sail().PersistentBlocksItem->setChecked(true);
+    TFHEdit again(prompts_);
+    EXPECT_FALSE(again.OverwriteBlocks);
+    EXPECT_TRUE(again.PersistentBlocks);
+    EXPECT_FALSE(again.OverwriteBlocksItem->isChecked());
+    sail().OverwriteBlocksItem->setChecked(true);
+    sail().PersistentBlocksItem->setChecked(false);
+}
+
+TEST_F(SailIde, DroppedFilesOpenUpToFiftyOne) {
+    QStringList paths;
+    for (int i = 0; i < 60; ++i) {
+        const std::string path = folder_.Str() + "drop" + std::to_string(i) + ".src";
+        std::ofstream(path) << i;
+        paths << QString::fromStdString(path);
+    }
+    sail().DropFiles(paths);
+    EXPECT_EQ(sail().GetFileCount(), 51);
+    EXPECT_EQ(sail().GetEditor(50)->Text(), "50");
+}
+
+TEST_F(SailIde, TextLoadsAndSavesLineByLine) {
+    struct TCase {
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::string saved;
+    };
+    const std::vector<TCase> cases = {
+        {"a\r\nb", {"a", "b"}, "a\r\nb"},
+        {"a\r\n", {"a", ""}, "a\r\n"},
+        {"a\n\rb", {"a", "b"}, "a\r\nb"},
+        {"a\r\rb", {"a", "", "b"}, "a\r\n\r\nb"},
+        {"\tx\r\nab\tc", {"        x", "ab      c"}, "        x\r\nab      c"},
+        {std::string("ab\0cd", 5), {"ab"}, "ab"},
+    };
+    ASSERT_TRUE(sail().NewFile("Load", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    for (const TCase& c : cases) {
+        const std::string path = folder_.Str() + "in.src";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        ASSERT_TRUE(e.LoadFromFile(QString::fromStdString(path)));
+        ASSERT_EQ(e.GetLineCount(), int(c.lines.size())) << c.bytes;
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(e.GetLineText(int(i) + 1), c.lines[i]) << c.bytes;
+        ASSERT_TRUE(e.SaveToFile(QString::fromStdString(folder_.Str() + "out.src")));
+        std::ifstream in(folder_.Str() + "out.src", std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_FALSE(e.GetModified());
+    }
+    EXPECT_FALSE(e.LoadFromFile(QString::fromStdString(folder_.Str() + "none.src")));
+    EXPECT_FALSE(e.SaveToFile(QString::fromStdString(folder_.Str() + "no/folder.src")));
+
+    // Enter splits an indented line at its indentation; overwrite mode only moves down.
+    e.SetText("    abc def");
+    e.SetCursorPos(9, 1);
+    key(&e, Qt::Key_Return);
+    EXPECT_EQ(e.GetLineText(1), "    abc");
+    EXPECT_EQ(e.GetLineText(2), "    def");
+    int column = 0, line = 0;
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 5);
+    EXPECT_EQ(line, 2);
+    // Backspace on the first character of an indented line goes back to the line above's.
+    e.SetText("  a\r\n    b");
+    e.SetCursorPos(5, 2);
+    key(&e, Qt::Key_Backspace);
+    EXPECT_EQ(e.GetLineText(2), "  b");
+    // Undo back to the loaded text clears the modified flag and says so.
+    bool removed = false;
+    e.OnAllChangesRemoved = [&] { removed = true; };
+    e.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    e.setModified(false);
+    type(&e, "xy");
+    EXPECT_TRUE(e.GetModified());
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.GetLineText(2), "  b");
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(e.GetModified());
+    // Numbers at the caret, within ten columns.
+    e.SetText("Focus(12, 34)");
+    e.SetCursorPos(7, 1);
+    int first = 0, second = 0;
+    e.GetNumbersAtCursor(first, second);
+    EXPECT_EQ(first, 12);
+    EXPECT_EQ(second, 34);
+    e.SetCursorPos(10, 1);
+    e.GetNumbersAtCursor(first, second);
+    EXPECT_EQ(first, 34);
+    EXPECT_EQ(second, -1);
+}
+
+TEST_F(SailIde, BlockEditorKeys) {
+    ASSERT_TRUE(sail().NewFile("Keys", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    int column = 0, line = 0;
+    // Smart tab: to the next word of the line above, past its first blank.
+    e.SetText("begin  x := 1;\r\n");
+    e.SetCursorPos(1, 2);
+    key(&e, Qt::Key_Tab);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 8);
+    EXPECT_EQ(e.GetLineText(2), "       ");
+    // In overwrite mode it only moves to the next stop of 8.
+    key(&e, Qt::Key_Insert);
+    EXPECT_FALSE(e.GetInsertMode());
+    e.SetCursorPos(3, 1);
+    key(&e, Qt::Key_Tab);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 8);
+    EXPECT_EQ(e.GetLineText(1), "begin  x := 1;");
+    key(&e, Qt::Key_Insert);
+
+    // Ctrl+K L marks the line, Ctrl+K I and Ctrl+K U indent and unindent it by 2.
+    e.SetText("a b\r\n  c");
+    e.SetCursorPos(2, 1);
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_L);
+    EXPECT_EQ(e.GetBlockText(), "a b");
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_I);
+    EXPECT_EQ(e.GetLineText(1), "  a b");
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_U);
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_U);
+    EXPECT_EQ(e.GetLineText(1), "a b");
+    // Ctrl+K N: the block to upper case, undone in one step.
+    e.SetBlock(1, 1, 4, 1);
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_N);
+    EXPECT_EQ(e.GetLineText(1), "A B");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.GetLineText(1), "a b");
+
+    // A bookmark set with Ctrl+K 3 is found again with Ctrl+Q 3.
+    e.SetCursorPos(1, 2);
+    key(&e, Qt::Key_K, Qt::ControlModifier);
+    key(&e, Qt::Key_3);
+    e.SetCursorPos(1, 1);
+    key(&e, Qt::Key_Q, Qt::ControlModifier);
+    key(&e, Qt::Key_3);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(line, 2);
+
+    // Ctrl+T deletes blanks, a word or the symbols up to the next word; Ctrl+Y the line.
+    struct TWordCase {
+        const char* text;
+        int column;
+        const char* left;
+    };
+    const TWordCase words[] = {
+        {"ab   cd", 3, "abcd"},
+        {"ab cd", 1, " cd"},
+        {"a := b", 3, "a b"},
+    };
+    for (const TWordCase& w : words) {
+        e.SetText(w.text);
+        e.SetCursorPos(w.column, 1);
+        key(&e, Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(e.GetLineText(1), w.left) << w.text;
+    }
+    e.SetText("one\r\ntwo\r\nthree");
+    e.SetCursorPos(2, 2);
+    key(&e, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(e.GetLineCount(), 2);
+    EXPECT_EQ(e.GetLineText(2), "three");
+}
+
+TEST_F(SailIde, TheIdentifierWindowFindsTheMarkedWordsKind) {
+    ASSERT_TRUE(sail().NewFile("Ident", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("UnitDestroyed");
+    e.SelectAll();
+    sail().IdentifyCommand();
+    EXPECT_EQ(prompts_.identify_kind, "Events");
+    EXPECT_EQ(prompts_.identify_entry, "UnitDestroyed");
+    EXPECT_EQ(prompts_.identify_usage, "On UnitDestroyed(p1) Do\nbegin\n\nend;");
+    // The help folders and their empty files exist now; an edited file is kept.
+    const std::filesystem::path help = folder_.Path() / "SAIL/ident";
+    for (const char* kind : {"functions", "events", "variables", "constants"})
+        EXPECT_TRUE(std::filesystem::is_directory(help / kind)) << kind;
+    EXPECT_TRUE(std::filesystem::exists(help / "functions/ComMoveXY_usage.rtf"));
+    EXPECT_TRUE(std::filesystem::exists(help / "constants/sex_male_description.rtf"));
+
+    // Generated usage texts of the four kinds.
+    // A variable that can be written gets a second line.
+    for (int32_t n = 1; n <= kSailVariables; ++n) {
+        const QString name = QString::fromLatin1(svar_names[n]);
+        const QString one = "myvar = " + name + ";";
+        EXPECT_EQ(generated_usage(TIdentKind::Variables, name),
+                  svar_readonly[n] ? one : one + "\r" + name + " = myvar;");
+    }
+    EXPECT_EQ(generated_usage(TIdentKind::Functions, "CreateHuman"), "CreateHuman()");
+    EXPECT_EQ(generated_usage(TIdentKind::Functions, "nothing"), "ERROR nothing Not Found!!!");
+    const QString move = generated_usage(TIdentKind::Functions, "comattackunit");
+    EXPECT_TRUE(move.startsWith("ComAttackUnit([a,b,c], ")) << move.toStdString();
+}
+
+TEST_F(SailIde, TheIncludePickerListsLibrariesOnce) {
+    std::filesystem::create_directories(folder_.Path() / "SAIL/Libraries");
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Libraries");
+    std::ofstream(folder_.Path() / "SAIL/Libraries/Common.src") << "";
+    std::ofstream(folder_.Path() / "SAIL/Libraries/Tools.src") << "";
+    std::ofstream(folder_.Path() / "mods/Solo/Libraries/Common.src") << "";
+    std::ofstream(folder_.Path() / "mods/Solo/Libraries/Mine.src") << "keep";
+    TFrmAddIncludes& picker = *editor_->main_window()->AddIncludes;
+    picker.ModLibraryFolder = folder_.Str() + "mods/Solo/Libraries/";
+    picker.Execute();
+    QStringList names;
+    for (int i = 0; i < picker.IncludesLB->count(); ++i)
+        names << picker.IncludesLB->item(i)->text();
+    EXPECT_EQ(names, (QStringList{"Common", "Tools", "Mine"}));
+    EXPECT_EQ(picker.SelectedName(), "Common");
+    EXPECT_FALSE(picker.Chosen);
+    // Create New keeps an existing library's content, and makes a new one.
+    prompts_.query_answer = "Mine";
+    picker.CreateNew();
+    std::ifstream in(folder_.Path() / "mods/Solo/Libraries/Mine.src");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "keep");
+    prompts_.query_answer = "Fresh";
+    picker.CreateNew();
+    EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "mods/Solo/Libraries/Fresh.src"));
+    EXPECT_EQ(picker.IncludesLB->count(), 4);
+    picker.ButOpen->click();
+    EXPECT_TRUE(picker.Chosen);
+}
+
+} // namespace
+} // namespace kelm
