@@ -1,0 +1,91 @@
+// The unit panel's numbers without a display: experience of levels and levels of experience, the
+// build stage's phase count, the pages' unit kinds and the fitting of icons into their cells.
+#include "editor/unit_placement.h"
+#include "rules/random_streams.h"
+
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+// The level table: levels 0..10 above the base level, in interface units.
+constexpr int32_t levels[] = {0,     1000,  3000,  7000,   11000, 20000,
+                              35000, 55000, 90000, 150000, 240000};
+
+TEST(UnitPanelExperience, LevelsOfExperienceCountTheStepsReachedBelowLevelTen) {
+    struct Case {
+        int32_t base, experience, level;
+    };
+    const Case cases[] = {
+        {3, 2999, 1},   {3, 3000, 2},    {3, 4000, 2},  {3, 6999, 2},    {3, 7000, 3},
+        {0, 0, 0},      {0, 999, 0},     {0, 1000, 1},  {0, 240000, 10}, {0, 239999, 9},
+        {9, 240000, 1}, {10, 240000, 0}, {5, 55000, 5}, {3, -5, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(experience_level(c.base, c.experience), c.level)
+            << "base " << c.base << ", experience " << c.experience;
+}
+
+TEST(UnitPanelExperience, ExperienceOfLevelsStartsAtTheLevelWithARandomPartOfTheNextStep) {
+    set_randseed(15, 12345);
+    for (int32_t g = 0; g <= 6; ++g) {
+        // The random part stays below 0.9 of the step to the next level, so the level holds.
+        const int32_t step = levels[g + 1] - levels[g];
+        const int32_t limit = (9 * step + 5) / 10;
+        int32_t highest = 0;
+        for (int i = 0; i < 400; ++i) {
+            const int32_t e = level_experience(3, g);
+            ASSERT_GE(e, levels[g]) << g;
+            ASSERT_LT(e, levels[g] + limit) << g;
+            highest = std::max(highest, e - levels[g]);
+            EXPECT_EQ(experience_level(3, e), g);
+        }
+        EXPECT_GT(highest, limit * 3 / 4) << "the draws reach into the step, level " << g;
+    }
+    // Beyond level 10: the experience of level 10, without a random part; below 0: level 0.
+    EXPECT_EQ(level_experience(3, 8), levels[7]);
+    EXPECT_EQ(level_experience(3, 7), levels[7]);
+    EXPECT_EQ(level_experience(10, 0), levels[0]);
+    EXPECT_EQ(level_experience(0, 12), levels[10]);
+    EXPECT_LT(level_experience(3, -2), 900);
+    // Base 3 and a gain of 2 is level 5 either way round.
+    EXPECT_EQ(3 + experience_level(3, level_experience(3, 2)), 5);
+}
+
+TEST(UnitPanelBuildStage, PhasesAreTheBuildTimeTimes2000DivTheUpgradeValue) {
+    struct Case {
+        int32_t time, upgrade, phases;
+    };
+    const Case cases[] = {
+        {70, 100, 1400}, {120, 150, 1600}, {7, 3, 4666}, {1, 2001, 0}, {70, 0, 1400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(build_stage_phases(c.time, c.upgrade), c.phases) << c.time << " " << c.upgrade;
+}
+
+TEST(UnitPanelPages, EachPageMakesItsUnitKind) {
+    EXPECT_EQ(panel_unit_kind(TUnitPage::human), 1);
+    EXPECT_EQ(panel_unit_kind(TUnitPage::vehicle), 2);
+    EXPECT_EQ(panel_unit_kind(TUnitPage::building), 3);
+    EXPECT_EQ(panel_unit_kind(TUnitPage::sources), 4);
+    EXPECT_EQ(panel_unit_kind(TUnitPage(7)), 255);
+}
+
+TEST(UnitPanelIcons, PicturesFitTheirCellCentred) {
+    struct Case {
+        int32_t w, h, rw, rh;
+        std::array<int32_t, 4> rect;
+    };
+    const Case cases[] = {
+        {40, 30, 80, 80, {20, 25, 40, 30}}, // smaller: its own size
+        {160, 80, 80, 80, {0, 20, 80, 40}}, // wider than high: the cell's width
+        {80, 160, 80, 80, {20, 0, 40, 80}}, // higher: the cell's height
+        {80, 80, 80, 80, {0, 0, 80, 80}},   // as large as the cell
+        {100, 60, 80, 60, {0, 12, 80, 36}}, // the height scales by the cell's height
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fit_picture_rect(c.w, c.h, c.rw, c.rh), c.rect) << c.w << "x" << c.h;
+}
+
+} // namespace
+} // namespace kelm
