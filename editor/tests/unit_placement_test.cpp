@@ -1,6 +1,7 @@
 // The unit panel's numbers without a display: experience of levels and levels of experience, the
 // build stage's phase count, the pages' unit kinds and the fitting of icons into their cells.
 #include "editor/unit_placement.h"
+#include "editor/vehicle_images.h"
 #include "rules/random_streams.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,39 @@ TEST(UnitPanelIcons, PicturesFitTheirCellCentred) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(fit_picture_rect(c.w, c.h, c.rw, c.rh), c.rect) << c.w << "x" << c.h;
+}
+
+TEST(VehicleImageNames, BitmapsNameTheNationLetterAndTwoDigitNumbers) {
+    struct Case {
+        int32_t nation, chassis, engine, control, weapon;
+        const char* name;
+    };
+    const Case cases[] = {
+        {2, 3, 1, 2, 11, "vehimg-a-03-01-02-11.bmp"},
+        {1, 100, 3, 5, 200, "vehimg-u-100-03-05-200.bmp"},
+        {3, 12, 2, 1, 9, "vehimg-r-12-02-01-09.bmp"},
+        {0, 7, 1, 1, 2, "vehimg-07-01-01-02.bmp"}, // no letter and no dash for another nation
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vehicle_bmp_name(c.nation, c.chassis, c.engine, c.control, c.weapon), c.name);
+}
+
+TEST(VehicleImageNames, PortraitsNameEveryNationAndTheTestSuffix) {
+    EXPECT_EQ(vehicle_face_name(0, 5, 1, 1, 3, ""), "vehimg-n-05-01-01-03.png");
+    EXPECT_EQ(vehicle_face_name(1, 31, 3, 4, 61, ""), "vehimg-u-31-03-04-61.png");
+    EXPECT_EQ(vehicle_face_name(3, 2, 1, 3, 14, "_2"), "vehimg-r-02-01-03-14_2.png");
+    struct Case {
+        bool wheels, chassis, weapon, control, engine;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {false, true, false, false, false, "_2"}, {true, true, true, true, true, "_31"},
+        {true, false, false, false, false, "_1"}, {false, false, true, false, true, "_20"},
+        {false, false, false, true, false, "_8"}, {false, false, false, false, false, "_0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vehicle_test_suffix(c.wheels, c.chassis, c.weapon, c.control, c.engine),
+                  c.suffix);
 }
 
 } // namespace

@@ -73,10 +73,6 @@ void set_label_colour(QLabel* label, uint32_t colour, bool own) {
     label->setPalette(p);
 }
 
-int32_t combo_data(const QComboBox* box) {
-    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
-}
-
 const tdefbuilding* building_def(int32_t type) {
     if (type < 1 || type > nbuildings || type >= int32_t(defbuildings.buildings.size()))
         return nullptr;
@@ -119,6 +115,10 @@ QImage highlighted(const QImage& image) {
 }
 
 } // namespace
+
+int32_t combo_data(const QComboBox* box) {
+    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
+}
 
 int32_t find_item_data(const QComboBox* box, int32_t number) {
     for (int i = 0; i < box->count(); ++i)
@@ -328,6 +328,7 @@ QWidget* TUnitPanel::build_vehicle_page() {
     form->addRow("&Fuel/Battery", SEdFuel);
     Label37 = new QLabel(page);
     form->addRow(Label37);
+    build_vehicle_exports(page);
     connect(CBPodvozek, &QComboBox::currentIndexChanged, this, [this] {
         if (updating_) return;
         fill_vehicle_part_lists();
@@ -702,12 +703,14 @@ void TUnitPanel::CBLab1Change() {
 
 void TUnitPanel::update_vehicle_check() {
     const int32_t chassis = combo_data(CBPodvozek), weapon = combo_data(CBZbran);
-    if (chassis == 0 || weapon == 0) return;
-    int32_t reason = 0;
-    const bool possible = je_mozne_tohle_vozidlo(chassis, CBMotor->currentIndex() + 1,
-                                                 CBRizeni->currentIndex() + 1, weapon, reason);
-    set_label_colour(Label37, refusal_colour, !possible);
-    Label37->setText(QString::fromStdU16String(LangGetString(reason)));
+    if (chassis != 0 && weapon != 0) {
+        int32_t reason = 0;
+        const bool possible = je_mozne_tohle_vozidlo(chassis, CBMotor->currentIndex() + 1,
+                                                     CBRizeni->currentIndex() + 1, weapon, reason);
+        set_label_colour(Label37, refusal_colour, !possible);
+        Label37->setText(QString::fromStdU16String(LangGetString(reason)));
+    }
+    update_vehicle_preview();
 }
 
 bool TUnitPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -5,11 +5,14 @@
 #pragma once
 
 #include "editor/unit_placement.h"
+#include "editor/vehicle_images.h"
 
 #include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -96,6 +99,20 @@ public:
     QComboBox *CBPodvozek = nullptr, *CBRizeni = nullptr, *CBMotor = nullptr, *CBZbran = nullptr;
     QSpinBox* SEdFuel = nullptr;
     QLabel* Label37 = nullptr;
+    // The vehicle's preview and its portrait exports (vehicle_page.cpp).
+    QWidget* Panel9 = nullptr;
+    QLabel* VehBack = nullptr;
+    QLabel* VehicleImage = nullptr;
+    QPushButton *SaveVehImgButton = nullptr, *Button3 = nullptr, *Button1 = nullptr;
+    QCheckBox *VImg_RenderChassis = nullptr, *VImg_RenderControl = nullptr,
+              *VImg_RenderEngine = nullptr, *VImg_RenderWeapon = nullptr,
+              *VImg_RenderWheels = nullptr;
+    void update_vehicle_preview();
+    void SaveVehImgButtonClick();
+    void Button3Click();
+    void Button1Click();
+    // The files the last export wrote.
+    std::vector<std::string> exported;
     // Building page.
     QComboBox* CBTypBud = nullptr;
     QListWidget* BuildingList = nullptr;
@@ -127,6 +144,9 @@ private:
     void build_common();
     QWidget* build_human_page();
     QWidget* build_vehicle_page();
+    void build_vehicle_exports(QWidget* page);
+    void export_faces(const std::string& folder, TVehicleFaceExport& run,
+                      std::initializer_list<int32_t> variants);
     QWidget* build_building_page();
     QWidget* build_sources_page();
     void end_editing();
@@ -139,7 +159,8 @@ private:
     std::array<QImage, 6> direction_images_;
 };
 
-// The list item carrying this rules number, -1 when none.
+// The list item carrying this rules number, -1 when none; the chosen item's number, 0 for none.
 int32_t find_item_data(const QComboBox* box, int32_t number);
+int32_t combo_data(const QComboBox* box);
 
 } // namespace kelm

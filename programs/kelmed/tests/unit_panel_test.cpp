@@ -11,8 +11,10 @@
 #include "editor/mission_files.h"
 #include "editor/sources.h"
 #include "editor/unit_placement.h"
+#include "editor/vehicle_images.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
+#include "pictures/colour_formats.h"
 #include "pictures/view_geometry.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/editor_app.h"
@@ -25,14 +27,18 @@
 #include "programs/kelmed/unit_panel.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/rule_lookups.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
+#include "rules/vehicle_rules.h"
 #include "sail/compiler/driver.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -44,8 +50,10 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 
 namespace kelm {
@@ -385,6 +393,112 @@ TEST_F(UnitPanel, TheUnitListRemovesUnitsByTheWindowsFilterAndZapCompactsTheNumb
     for (int32_t n = 1; n <= njednotek; ++n)
         EXPECT_EQ(jednotky[n], nullptr);
     EXPECT_EQ(nspecs, 1);
+}
+
+std::string two_digits(int32_t n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// Pixels of the picture that are not the background.
+int32_t drawn_pixels(const TEdBitmap& picture, uint16_t background) {
+    int32_t n = 0;
+    for (uint16_t p : picture.pixels)
+        n += p != background;
+    return n;
+}
+
+TEST_F(UnitPanel, TheVehiclePageChecksAndPreviewsTheVehicleAndExportsItsPortraits) {
+    panel().RGNarod[1]->click();
+    panel().PCVlastnosti->setCurrentIndex(1);
+    ASSERT_GE(panel().CBPodvozek->count(), 2);
+    // A vehicle the rules allow: shown, the label in the button colour.
+    panel().CBPodvozek->setCurrentIndex(0);
+    panel().CBRizeni->setCurrentIndex(2);
+    const int32_t chassis = panel().CBPodvozek->currentData().toInt();
+    const int32_t weapon = panel().CBZbran->currentData().toInt();
+    int32_t reason = 0;
+    ASSERT_TRUE(je_mozne_tohle_vozidlo(chassis, 1, 3, weapon, reason));
+    EXPECT_FALSE(panel().Label37->text().isEmpty());
+    EXPECT_NE(panel().Label37->palette().color(QPalette::Window), QColor(255, 64, 64));
+    EXPECT_TRUE(panel().VehicleImage->isVisibleTo(&panel()));
+    const QImage shown = panel().VehicleImage->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(200, 150));
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(shown.pixel(100, 100)), 255); // the vehicle stands at (100, 100)
+    // A chassis refuses the solar engine, whose parts still share the nation: shown, in red.
+    panel().CBPodvozek->setCurrentIndex(1);
+    panel().CBMotor->setCurrentIndex(1);
+    ASSERT_FALSE(je_mozne_tohle_vozidlo(panel().CBPodvozek->currentData().toInt(), 2,
+                                        panel().CBRizeni->currentIndex() + 1,
+                                        panel().CBZbran->currentData().toInt(), reason));
+    EXPECT_EQ(panel().Label37->palette().color(QPalette::Window), QColor(255, 64, 64));
+    EXPECT_TRUE(panel().VehicleImage->isVisibleTo(&panel()));
+    EXPECT_TRUE(panel().SaveVehImgButton->isVisibleTo(&panel()));
+
+    // Without the chassis only its parts remain on the background.
+    const uint16_t fuchsia = rgb_to_hicolor(255, 0, 255);
+    const int32_t whole =
+        drawn_pixels(vehicle_image_bitmap(chassis, 1, 3, weapon, 255, 0, 255), fuchsia);
+    render_chassis = false;
+    const int32_t parts =
+        drawn_pixels(vehicle_image_bitmap(chassis, 1, 3, weapon, 255, 0, 255), fuchsia);
+    render_chassis = true;
+    EXPECT_GT(parts, 0);
+    EXPECT_LT(parts, whole);
+
+    // Save Image: the portrait of the chosen parts under the mod's interface folder.
+    panel().CBPodvozek->setCurrentIndex(0);
+    panel().CBMotor->setCurrentIndex(0);
+    panel().CBRizeni->setCurrentIndex(2);
+    panel().SaveVehImgButton->click();
+    const std::string face = "vehimg-u-" + two_digits(chassis) + "-01-03-" + two_digits(weapon);
+    ASSERT_EQ(panel().exported.size(), 1u);
+    EXPECT_EQ(panel().exported[0], folder_.Str() + "mods/Solo/interface/Faces/" + face + ".png");
+    const QImage portrait(QString::fromStdString(panel().exported[0]));
+    ASSERT_EQ(portrait.size(), QSize(150, 120));
+    EXPECT_EQ(portrait.pixel(0, 0), 0u); // fuchsia became transparent black
+    int32_t opaque = 0;
+    for (int y = 0; y < portrait.height(); ++y)
+        for (int x = 0; x < portrait.width(); ++x)
+            opaque += qAlpha(portrait.pixel(x, y)) == 255;
+    EXPECT_GT(opaque, 100);
+    // Test with only the chassis ticked: full-size pictures with the suffix "_2".
+    for (QCheckBox* box : {panel().VImg_RenderControl, panel().VImg_RenderEngine,
+                           panel().VImg_RenderWeapon, panel().VImg_RenderWheels})
+        box->setChecked(false);
+    panel().Button1->click();
+    ASSERT_FALSE(panel().exported.empty());
+    EXPECT_EQ(panel().exported[0], folder_.Str() + "salitest/Faces_FullSize/" + face + "_2.png");
+    EXPECT_EQ(QImage(QString::fromStdString(panel().exported[0])).size(), QSize(200, 150));
+    EXPECT_TRUE(render_wheels && render_chassis && render_weapon && render_control &&
+                render_engine);
+    // Save Images: every combination of the lists, then "Done!".
+    panel().Button3->click();
+    EXPECT_EQ(prompts_.messages.back(), "Finished: Done!");
+    EXPECT_GT(panel().exported.size(), 4u);
+    for (const std::string& f : panel().exported)
+        EXPECT_EQ(f.rfind(folder_.Str() + "mods/Solo/interface/Faces/vehimg-u-", 0), 0u) << f;
+    EXPECT_TRUE(window().isEnabled());
+
+    // Every combination as a bitmap: weapon 1 never, another nation's weapon never.
+    const std::string img = folder_.Str() + "img/";
+    const int32_t written = export_vehicle_images(img);
+    EXPECT_GT(written, 0);
+    int32_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(img)) {
+        ++files;
+        const std::string name = entry.path().filename().string();
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(name, m,
+                                     std::regex(R"(vehimg-([uar]-)?(\d+)-(\d+)-(\d+)-(\d+)\.bmp)")))
+            << name;
+        const int32_t c = std::stoi(m[2]), e = std::stoi(m[3]), k = std::stoi(m[4]),
+                      w = std::stoi(m[5]);
+        EXPECT_GE(w, 2) << name;
+        EXPECT_TRUE(vehicle_combination_pictured(c, e, k, w)) << name;
+        EXPECT_EQ(vehicle_bmp_name(defvehicles.chassis[size_t(c)].nation, c, e, k, w), name);
+    }
+    EXPECT_EQ(files, written);
 }
 
 } // namespace
