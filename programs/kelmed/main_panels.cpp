@@ -8,6 +8,7 @@
 #include "editor/map_tools.h"
 #include "editor/unit_placement.h"
 #include "faces/interface/unit_faces.h"
+#include "programs/kelmed/face_gallery.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/unit_list_panel.h"
 #include "programs/kelmed/unit_panel.h"
@@ -138,6 +139,8 @@ void TFEdMain::bind_unit_panels() {
         ScreenScroll_H->setValue(h);
         ScreenScroll_V->setValue(v);
     };
+    unit_panel->gallery_window = new TFGallery(*unit_panel, this);
+    prepare_face_gallery = [this] { unit_panel->gallery_window->fill_gallery_list(); };
     // The game screen builds the faces it lacks when it next shows them.
     unit_list->faces_changed = [] { ikony_zmeneny = true; };
 }

@@ -208,7 +208,7 @@ void TUnitPanel::build_common() {
         if (side >= 0 && side <= maxsides)
             PanColor->setStyleSheet("background-color: " +
                                     bgr_colour(defsides.sides[size_t(side)].color).name());
-        if (!updating_ && face_preview) face_preview();
+        if (!updating_) SEdXichtNumChange();
     });
     connect(PanColor, &QPushButton::clicked, this, [this] {
         const int32_t side = CBStrana->currentIndex();
@@ -218,7 +218,7 @@ void TUnitPanel::build_common() {
         if (!prompts_.choose_color(colour)) return;
         c = uint32_t(colour.red()) | uint32_t(colour.green()) << 8 | uint32_t(colour.blue()) << 16;
         PanColor->setStyleSheet("background-color: " + colour.name());
-        if (face_preview) face_preview();
+        SEdXichtNumChange();
     });
     auto* nationBox = new QGroupBox(" Nation ", box);
     auto* nationRow = new QHBoxLayout(nationBox);
@@ -304,11 +304,13 @@ QWidget* TUnitPanel::build_human_page() {
     UnitImage->hide();
     form->addRow(ChBFaceGalery, ButBrowse);
     form->addRow(UnitImage);
-    connect(ChBFaceGalery, &QCheckBox::toggled, this, [this](bool on) {
-        PNVoice->setVisible(!on);
-        ButBrowse->setVisible(on);
-        UnitImage->setVisible(on);
+    connect(ChBFaceGalery, &QCheckBox::toggled, this, [this] { ChBFaceGaleryClick(); });
+    connect(EdGalery, &QLineEdit::textChanged, this, [this] {
+        if (!updating_) EdGaleryChange();
     });
+    connect(EdGalery, &QLineEdit::editingFinished, this, [this] { EdGaleryExit(); });
+    connect(SEdXichtNum, &QSpinBox::valueChanged, this, [this] { SEdXichtNumChange(); });
+    connect(ButBrowse, &QPushButton::clicked, this, [this] { ButBrowseClick(); });
     return page;
 }
 
@@ -476,6 +478,10 @@ static int32_t nation_of(const std::array<QRadioButton*, 4>& group) {
     return 1;
 }
 
+int32_t TUnitPanel::nation() const {
+    return nation_of(RGNarod);
+}
+
 void TUnitPanel::fill_class_list() {
     const int32_t nation = nation_of(RGNarod);
     CBPovolani->clear();
@@ -576,7 +582,7 @@ void TUnitPanel::RGNarodClick() {
         if (CBPovolani->count() > 3) CBPovolani->setCurrentIndex(3);
     }
     update_vehicle_check();
-    if (!updating_ && face_preview) face_preview();
+    if (!updating_) SEdXichtNumChange();
 }
 
 void TUnitPanel::update_class_controls() {

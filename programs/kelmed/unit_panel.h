@@ -28,6 +28,7 @@ class QToolButton;
 namespace kelm {
 
 class TEditorPrompts;
+class TFGallery;
 
 class TUnitPanel : public QWidget {
 public:
@@ -61,6 +62,16 @@ public:
     void HPBarMouseDown(int32_t x);
     void ButSHideClick();
     void ButSDelClick();
+    // The gallery face (face_gallery.cpp).
+    void ChBFaceGaleryClick();
+    void EdGaleryChange();
+    void EdGaleryExit();
+    void ButBrowseClick();
+    void SEdXichtNumChange();
+    // The gallery window's choice: gallery face on, the gallery and the portrait number.
+    void take_gallery_face(const std::string& name, int32_t n);
+    int32_t nation() const;
+    TFGallery* gallery_window = nullptr;
 
     // Common controls.
     std::array<QToolButton*, 6> Dir{};
@@ -133,8 +144,6 @@ public:
 
     // Called after units changed (the unit list, the repaint).
     std::function<void()> units_changed;
-    // The face preview of the human page (the face gallery's).
-    std::function<void()> face_preview;
 
 protected:
     // The hit point bar's clicks and size.

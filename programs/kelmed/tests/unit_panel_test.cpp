@@ -12,12 +12,14 @@
 #include "editor/sources.h"
 #include "editor/unit_placement.h"
 #include "editor/vehicle_images.h"
+#include "faces/face_gallery.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "pictures/view_geometry.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/editor_app.h"
+#include "programs/kelmed/face_gallery.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mod_dialogs.h"
@@ -54,6 +56,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace kelm {
@@ -499,6 +502,82 @@ TEST_F(UnitPanel, TheVehiclePageChecksAndPreviewsTheVehicleAndExportsItsPortrait
         EXPECT_EQ(vehicle_bmp_name(defvehicles.chassis[size_t(c)].nation, c, e, k, w), name);
     }
     EXPECT_EQ(files, written);
+}
+
+TEST(FaceGallerySheet, ColumnsFollowTheWidthAndAClickNamesThePortraitUnderIt) {
+    struct Columns {
+        int32_t width, columns;
+    };
+    for (const Columns c : {Columns{460, 5}, {900, 10}, {87, 1}, {0, 1}, {88, 1}, {176, 2}})
+        EXPECT_EQ(gallery_columns(c.width), c.columns) << c.width;
+    struct Click {
+        int32_t x, y, columns, count, portrait;
+    };
+    const Click clicks[] = {
+        {0, 0, 5, 12, 1},     {87, 107, 5, 12, 1},   {88, 0, 5, 12, 2},   {0, 108, 5, 12, 6},
+        {0, 108, 10, 40, 11}, {439, 215, 5, 12, 10}, {0, 216, 5, 12, 11}, {88, 216, 5, 12, 12},
+        {176, 216, 5, 12, 0}, {0, 324, 5, 12, 0},    {-1, 0, 5, 12, 0},
+    };
+    for (const Click& c : clicks)
+        EXPECT_EQ(gallery_portrait_at(c.x, c.y, c.columns, c.count), c.portrait)
+            << c.x << "," << c.y << " in " << c.columns;
+    EXPECT_EQ(gallery_names({"demo.xgl", "^hidden.xgl", "Heroes.XGL"}),
+              (std::vector<std::string>{"demo", "Heroes"}));
+}
+
+TEST_F(UnitPanel, TheGalleryWindowShowsThePortraitsAndPutsTheClickedOneIntoThePanel) {
+    TFGallery& g = *panel().gallery_window;
+    window().InitTimerTimer(); // the start timer fills the gallery list
+    ASSERT_GE(g.GalleryCombo->count(), 1);
+    EXPECT_EQ(g.GalleryCombo->itemText(0), "demo");
+    ASSERT_NE(g.gallery, nullptr);
+    const int32_t count = g.gallery->PortretCount();
+    ASSERT_GE(count, 3);
+    ASSERT_EQ(g.thumbnails.size(), size_t(count));
+    EXPECT_EQ(g.thumbnails[0].size(), QSize(80, 100));
+    std::set<QRgb> colours; // a drawn face, not an empty picture
+    for (int y = 0; y < 100; y += 4)
+        for (int x = 0; x < 80; x += 4)
+            colours.insert(g.thumbnails[0].pixel(x, y));
+    EXPECT_GT(colours.size(), 3u);
+    EXPECT_EQ(g.width(), 460);
+    EXPECT_EQ(g.columns(), 5);
+    const int32_t rows = (count + 4) / 5;
+    EXPECT_EQ(g.Portraits->pixmap().size(), QSize(5 * 88, rows * 108));
+    g.show();
+    g.resize(900, 553);
+    QApplication::processEvents();
+    EXPECT_EQ(g.columns(), 10);
+    EXPECT_EQ(g.Portraits->pixmap().width(), 10 * 88);
+    // A click past the last thumbnail does nothing.
+    panel().PCVlastnosti->setCurrentIndex(0);
+    g.PortraitsMouseDown(88 * count + 10, 10);
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_FALSE(panel().ChBFaceGalery->isChecked());
+    // The third portrait, a woman: the panel takes her with the female sex, the window closes.
+    g.PortraitsMouseDown(2 * 88 + 10, 50);
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_TRUE(panel().ChBFaceGalery->isChecked());
+    EXPECT_EQ(panel().EdGalery->text(), "demo");
+    EXPECT_EQ(panel().SEdXichtNum->value(), 3);
+    EXPECT_EQ(panel().SEdXichtNum->maximum(), count);
+    EXPECT_EQ(panel().RGPohlavi->currentIndex(), 1);
+    EXPECT_FALSE(panel().UnitImage->pixmap().isNull());
+    EXPECT_TRUE(panel().ButBrowse->isVisibleTo(&panel()));
+    EXPECT_FALSE(panel().PNVoice->isVisibleTo(&panel()));
+    // A number past the gallery's count steps back to its last portrait.
+    panel().SEdXichtNum->setMaximum(count + 5);
+    panel().SEdXichtNum->setValue(count + 3);
+    EXPECT_EQ(panel().SEdXichtNum->value(), count);
+    // A human placed with the gallery face keeps the gallery and the number.
+    panel().SEdXichtNum->setValue(2);
+    const auto h = hex(10, 10);
+    click(h.first, h.second, Qt::ShiftModifier);
+    const TQVHuman* human = as_human(unit_at(h));
+    ASSERT_NE(human, nullptr) << errormesg;
+    EXPECT_EQ(human->typxichtu, 1);
+    EXPECT_EQ(human->galery, "demo");
+    EXPECT_EQ(human->cxichtu, 2);
 }
 
 } // namespace
