@@ -1,6 +1,7 @@
 // The mission's resource sources.
 #include "editor/sources.h"
 
+#include "editor/unit_placement.h"
 #include "map/bases.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -71,7 +72,7 @@ bool shift_unit(TQVUnit* unit, int32_t dx, int32_t dy) {
             const tbase* base = base_of(b->base);
             if (b->base >= 1 && b->base <= maxbases && base && base->depot == b) remove_base(*b);
         }
-        destroy_unit(unit, false);
+        destroy_editor_unit(unit);
         return false;
     }
     const auto shift = [dx, dy](auto& x, auto& y) {

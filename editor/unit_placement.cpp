@@ -504,19 +504,4 @@ void zap_units() {
     njednotek = count;
 }
 
-std::array<int32_t, 4> fit_picture_rect(int32_t w, int32_t h, int32_t rw, int32_t rh) {
-    int32_t fw = w, fh = h;
-    if (w <= 0 || h <= 0) return {rw / 2, rh / 2, 0, 0};
-    if (!(w < rw && h < rh)) {
-        if (w > h) {
-            fw = rw;
-            fh = int32_t(std::lround(double(h) / w * rh));
-        } else {
-            fh = rh;
-            fw = int32_t(std::lround(double(w) / h * rw));
-        }
-    }
-    return {(rw - fw) / 2, (rh - fh) / 2, fw, fh};
-}
-
 } // namespace kelm

@@ -114,8 +114,4 @@ void remove_all_units();
 // "Zap": the units renumbered 1..count in their order, each moving with its face record.
 void zap_units();
 
-// The picture rectangle a picture of (w, h) is fitted into within (rw, rh), centred: its left,
-// top, width and height.
-std::array<int32_t, 4> fit_picture_rect(int32_t w, int32_t h, int32_t rw, int32_t rh);
-
 } // namespace kelm

@@ -1,5 +1,5 @@
 // The unit panel's numbers without a display: experience of levels and levels of experience, the
-// build stage's phase count, the pages' unit kinds and the fitting of icons into their cells.
+// build stage's phase count, the pages' unit kinds and the names of the vehicle pictures.
 #include "editor/unit_placement.h"
 #include "editor/vehicle_images.h"
 #include "rules/random_streams.h"
@@ -70,22 +70,6 @@ TEST(UnitPanelPages, EachPageMakesItsUnitKind) {
     EXPECT_EQ(panel_unit_kind(TUnitPage::building), 3);
     EXPECT_EQ(panel_unit_kind(TUnitPage::sources), 4);
     EXPECT_EQ(panel_unit_kind(TUnitPage(7)), 255);
-}
-
-TEST(UnitPanelIcons, PicturesFitTheirCellCentred) {
-    struct Case {
-        int32_t w, h, rw, rh;
-        std::array<int32_t, 4> rect;
-    };
-    const Case cases[] = {
-        {40, 30, 80, 80, {20, 25, 40, 30}}, // smaller: its own size
-        {160, 80, 80, 80, {0, 20, 80, 40}}, // wider than high: the cell's width
-        {80, 160, 80, 80, {20, 0, 40, 80}}, // higher: the cell's height
-        {80, 80, 80, 80, {0, 0, 80, 80}},   // as large as the cell
-        {100, 60, 80, 60, {0, 12, 80, 36}}, // the height scales by the cell's height
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(fit_picture_rect(c.w, c.h, c.rw, c.rh), c.rect) << c.w << "x" << c.h;
 }
 
 TEST(VehicleImageNames, BitmapsNameTheNationLetterAndTwoDigitNumbers) {

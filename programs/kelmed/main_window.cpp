@@ -165,6 +165,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     game = std::make_unique<TEditorGame>();
     EdOpenGame = [this] {
         areas_panel->refresh_areas_grid();
+        unit_panel->mission_changed();
         unit_list->refresh_unit_list();
         if (HEdit)
             load_mission_sources(*HEdit,

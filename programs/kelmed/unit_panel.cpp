@@ -876,14 +876,11 @@ void TUnitPanel::show_settings(const TUnitPanelSettings& s) {
 
 void TUnitPanel::create_tool_at_hex(int32_t x, int32_t y, TToolKeys keys, TToolButton button) {
     TUnitPanelSettings s = settings();
-    const bool editing = edited_unit != nullptr;
     bool loaded = false;
     kelm::create_tool_at_hex(x, y, keys, button, s, [&] {
-        if (!loaded && !editing) saved_ = settings();
+        if (!loaded) begin_editing();
         loaded = true;
         show_settings(s);
-        ButOk->show();
-        ButCancel->show();
     });
     if (!loaded) show_settings(s);
     if (units_changed) units_changed();
@@ -891,17 +888,23 @@ void TUnitPanel::create_tool_at_hex(int32_t x, int32_t y, TToolKeys keys, TToolB
 
 void TUnitPanel::edit_unit_in_panel() {
     if (!edited_unit) return;
-    if (!ButOk->isVisible()) saved_ = settings();
-    ButOk->show();
-    ButCancel->show();
+    begin_editing();
     TUnitPanelSettings s = settings();
     unit_to_settings(*edited_unit, s);
     show_settings(s);
 }
 
+void TUnitPanel::begin_editing() {
+    if (!editing_) saved_ = settings();
+    editing_ = true;
+    ButOk->show();
+    ButCancel->show();
+}
+
 void TUnitPanel::end_editing() {
     TUnitPanelSettings restored = saved_;
     show_settings(restored);
+    editing_ = false;
     ButOk->hide();
     ButCancel->hide();
 }
@@ -913,6 +916,12 @@ void TUnitPanel::ButOkClick() {
         if (units_changed) units_changed();
     }
     end_editing();
+}
+
+void TUnitPanel::mission_changed() {
+    edited_unit = nullptr;
+    create_unit_number = 0;
+    if (editing_) end_editing();
 }
 
 void TUnitPanel::ButCancelClick() {

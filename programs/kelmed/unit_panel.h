@@ -45,6 +45,8 @@ public:
     void edit_unit_in_panel();
     void ButOkClick();
     void ButCancelClick();
+    // Another map is open: no unit is edited any more.
+    void mission_changed();
 
     void fill_class_list();
     void fill_chassis_list();
@@ -158,11 +160,14 @@ private:
                       std::initializer_list<int32_t> variants);
     QWidget* build_building_page();
     QWidget* build_sources_page();
+    // Modify and Cancel shown, the creation settings kept (once) for afterwards.
+    void begin_editing();
     void end_editing();
     void choose_data(QComboBox* box, int32_t number) const;
 
     TEditorPrompts& prompts_;
     bool updating_ = false;
+    bool editing_ = false;
     TUnitPanelSettings saved_;
     int32_t highlighted_direction_ = -1;
     std::array<QImage, 6> direction_images_;

@@ -348,6 +348,28 @@ TEST_F(UnitPanel, TheUnitListRemovesUnitsByTheWindowsFilterAndZapCompactsTheNumb
     list().BtnPlace->click();
     EXPECT_EQ(list().SGUnit->item(1, 1)->text(), "hdn");
     EXPECT_EQ(list().BtnPlace->text(), "Place");
+    // Place on a hidden unit shows its settings for placing it again and leaves it hidden;
+    // Modify then only restores the creation settings, as no unit is being edited.
+    panel().SEdXS->setValue(77);
+    list().BtnPlace->click();
+    EXPECT_EQ(edited_unit, nullptr);
+    EXPECT_TRUE(panel().ButOk->isVisibleTo(&panel()));
+    EXPECT_EQ(panel().SEdXS->value(), jednotky[2]->xs);
+    EXPECT_EQ(panel().CBStrana->currentIndex(), 3);
+    EXPECT_FALSE(jednotky[2]->placed);
+    panel().ButOk->click();
+    EXPECT_FALSE(panel().ButOk->isVisibleTo(&panel()));
+    EXPECT_EQ(panel().SEdXS->value(), 77);
+    ASSERT_NE(jednotky[2], nullptr);
+    EXPECT_FALSE(jednotky[2]->placed);
+    // Edit shows a listed unit's settings the same way.
+    list().SGUnit->setCurrentCell(2, 0);
+    list().BtnEditClick();
+    EXPECT_EQ(panel().SEdXS->value(), jednotky[3]->xs);
+    EXPECT_EQ(panel().CBStrana->currentIndex(), 1);
+    panel().ButCancelClick();
+    EXPECT_EQ(panel().SEdXS->value(), 77);
+    list().SGUnit->setCurrentCell(1, 0);
     list().BtnDel->click();
     EXPECT_EQ(prompts_.questions.back(), "Confirm: Really remove ?");
     list().SGUnit->setCurrentCell(4, 0);
