@@ -375,6 +375,9 @@ QWidget* TUnitPanel::build_building_page() {
     form->addRow(PanelLabs);
     for (QComboBox* box : {CBLab1, CBLab2})
         connect(box, &QComboBox::activated, this, [this] { CBLab1Change(); });
+    connect(CBWeapon, &QComboBox::currentIndexChanged, this, [this] {
+        if (!updating_) update_vehicle_check();
+    });
     PanelMat = new QWidget(page);
     auto* mats = new QFormLayout(PanelMat);
     SEdCans = free_spin(PanelMat, 0, 50);
