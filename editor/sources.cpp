@@ -36,7 +36,7 @@ std::string create_source(int32_t x, int32_t y, int32_t kind) {
 void delete_source(int32_t x, int32_t y, int32_t n) {
     if (n <= 0 || n > nspecs) return;
     for (int32_t j = n; j < nspecs; ++j)
-        specs[size_t(j)] = specs[size_t(j + 1)];
+        specs[size_t(j)] = specs[size_t(j) + 1];
     specs[size_t(nspecs)] = tspec{};
     if (map && !invalid_hex(x, y)) hexes[y][x].spec = 0;
     --nspecs;
