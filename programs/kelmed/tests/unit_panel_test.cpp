@@ -292,6 +292,43 @@ TEST_F(UnitPanel, AClickLoadsAUnitModifyReplacesItUnderItsNumberCancelLeavesIt) 
     EXPECT_EQ(nspecs, deposits - 1);
 }
 
+TEST_F(UnitPanel, SetExperienceConvertsTheGainsAndRandomDirectionsAreDrawnPerUnit) {
+    panel().PCVlastnosti->setCurrentIndex(0);
+    panel().SEdBSkill[1]->setValue(3);
+    panel().SEdSkill[1]->setValue(2);
+    EXPECT_EQ(panel().EdSkill[1]->text(), "5");
+    EXPECT_EQ(panel().SEdSkill[1]->width(), 41);
+    // On: the gain becomes experience of two levels above base 3, still level 5.
+    panel().ChBSetExperience->click();
+    EXPECT_GE(panel().SEdSkill[1]->value(), 3000);
+    EXPECT_LT(panel().SEdSkill[1]->value(), 3000 + 3600);
+    EXPECT_EQ(panel().EdSkill[1]->text(), "5");
+    EXPECT_EQ(panel().SEdSkill[1]->width(), 65);
+    // Off: back to a gain of 2.
+    panel().ChBSetExperience->click();
+    EXPECT_EQ(panel().SEdSkill[1]->value(), 2);
+    EXPECT_EQ(panel().EdSkill[1]->text(), "5");
+
+    // Random direction: each unit draws its own; a direction image turns it off.
+    ASSERT_TRUE(panel().ChBNahodnySmer->isChecked());
+    std::set<int32_t> facings;
+    for (int32_t k = 0; k < 12; ++k) {
+        const auto h = hex(4 + 2 * k, 16);
+        click(h.first, h.second, Qt::ShiftModifier);
+        ASSERT_NE(unit_at(h), nullptr) << errormesg;
+        facings.insert(unit_at(h)->smer);
+    }
+    EXPECT_GT(facings.size(), 1u);
+    panel().Dir[4]->click();
+    EXPECT_FALSE(panel().ChBNahodnySmer->isChecked());
+    for (int32_t k = 0; k < 3; ++k) {
+        const auto h = hex(4 + 2 * k, 18);
+        click(h.first, h.second, Qt::ShiftModifier);
+        ASSERT_NE(unit_at(h), nullptr) << errormesg;
+        EXPECT_EQ(unit_at(h)->smer, 4);
+    }
+}
+
 TEST_F(UnitPanel, AllDirectionsMakesSixBuildingsAlongTheRowAndTheBuildStageCountsPhases) {
     panel().RGNarod[1]->click();
     panel().PCVlastnosti->setCurrentIndex(2);
