@@ -153,8 +153,11 @@ TUnitPanel::TUnitPanel(TEditorPrompts& prompts, QWidget* parent)
 
 void TUnitPanel::build_common() {
     auto* box = new QGroupBox(this);
+    BasicBox = box;
     auto* grid = new QGridLayout(box);
     auto* dirs = new QHBoxLayout;
+    DirectionLabel = new QLabel("Direction", box);
+    dirs->addWidget(DirectionLabel);
     for (int32_t d = 0; d < 6; ++d) {
         direction_images_[size_t(d)] = direction_image(d);
         auto* b = new QToolButton(box);
@@ -189,13 +192,16 @@ void TUnitPanel::build_common() {
     grid->addWidget(new QLabel("SAIL Name: ", box), 3, 0);
     EdIdent = new QLineEdit(box);
     grid->addWidget(EdIdent, 3, 1, 1, 3);
-    grid->addWidget(new QLabel("X Coord", box), 4, 0);
+    XLabel = new QLabel("X Coord", box);
+    grid->addWidget(XLabel, 4, 0);
     SEdXS = spin(box, 0, 600, 20);
     grid->addWidget(SEdXS, 4, 1);
-    grid->addWidget(new QLabel("Y Coord", box), 4, 2);
+    YLabel = new QLabel("Y Coord", box);
+    grid->addWidget(YLabel, 4, 2);
     SEdYS = spin(box, 0, 600, 20);
     grid->addWidget(SEdYS, 4, 3);
     auto* sideBox = new QGroupBox(" Side ", box);
+    SideBox = sideBox;
     auto* sideRow = new QHBoxLayout(sideBox);
     CBStrana = new QComboBox(sideBox);
     PanColor = new QPushButton(sideBox);
@@ -240,7 +246,8 @@ QWidget* TUnitPanel::build_human_page() {
     form->addRow("Class", CBPovolani);
     connect(CBPovolani, &QComboBox::currentIndexChanged, this, [this] { update_class_controls(); });
     EdJmeno = new QLineEdit(page);
-    form->addRow("Name", EdJmeno);
+    NameLabel = new QLabel("Name", page);
+    form->addRow(NameLabel, EdJmeno);
     RGPohlavi = new QComboBox(page);
     RGPohlavi->addItems({"Male", "Female"});
     form->addRow("Sex", RGPohlavi);
@@ -256,15 +263,18 @@ QWidget* TUnitPanel::build_human_page() {
     SEdImp = free_spin(page, 0);
     form->addRow("Imp", SEdImp);
     SEdSila = free_spin(page, 10);
-    form->addRow("Strength", SEdSila);
+    AttributeLabels[0] = new QLabel("Strength", page);
+    form->addRow(AttributeLabels[0], SEdSila);
     SEdRychlost = free_spin(page, 10);
-    form->addRow("Speed", SEdRychlost);
+    AttributeLabels[1] = new QLabel("Speed", page);
+    form->addRow(AttributeLabels[1], SEdRychlost);
     PanHumanSkills = new QWidget(page);
     auto* skills = new QGridLayout(PanHumanSkills);
     skills->setContentsMargins(0, 0, 0, 0);
     const char* const names[] = {"Combat", "Engineering", "Mechanical", "Science"};
     for (size_t k = 0; k < 4; ++k) {
-        skills->addWidget(new QLabel(names[k], PanHumanSkills), int(k), 0);
+        SkillLabels[k] = new QLabel(names[k], PanHumanSkills);
+        skills->addWidget(SkillLabels[k], int(k), 0);
         SEdBSkill[k] = spin(PanHumanSkills, 0, 10, 0);
         SEdSkill[k] = free_spin(PanHumanSkills, 0);
         EdSkill[k] = new QLineEdit("0", PanHumanSkills);
@@ -462,9 +472,27 @@ void TUnitPanel::init_unit_panel() {
     updating_ = true;
     ButOk->hide();
     ButCancel->hide();
-    PCVlastnosti->setTabText(0, rules_text(defhumans.HUMAN_LABEL));
-    PCVlastnosti->setTabText(1, rules_text(defvehicles.VEHICLE_LABEL));
-    PCVlastnosti->setTabText(2, rules_text(defbuildings.BUILDING_LABEL));
+    // The rules' label texts, where they give one.
+    const auto caption = [](const std::string& label, const auto& set) {
+        if (const QString text = rules_text(label); !text.isEmpty()) set(text);
+    };
+    caption(defobjects.OBJECT_LABEL, [this](const QString& t) { BasicBox->setTitle(t); });
+    caption(defobjects.XCOORD_LABEL, [this](const QString& t) { XLabel->setText(t); });
+    caption(defobjects.YCOORD_LABEL, [this](const QString& t) { YLabel->setText(t); });
+    caption(defobjects.DIRECTION_LABEL, [this](const QString& t) { DirectionLabel->setText(t); });
+    caption(defsides.SIDE_LABEL, [this](const QString& t) { SideBox->setTitle(" " + t + " "); });
+    caption(defhumans.HUMAN_LABEL, [this](const QString& t) { PCVlastnosti->setTabText(0, t); });
+    caption(defhumans.NAME_LABEL, [this](const QString& t) { NameLabel->setText(t); });
+    for (size_t a = 0; a < 2; ++a)
+        caption(defhumans.attributes[a + 1].name,
+                [this, a](const QString& t) { AttributeLabels[a]->setText(t); });
+    for (size_t k = 0; k < 4; ++k)
+        caption(defhumans.skills[k + 1].name,
+                [this, k](const QString& t) { SkillLabels[k]->setText(t); });
+    caption(defvehicles.VEHICLE_LABEL,
+            [this](const QString& t) { PCVlastnosti->setTabText(1, t); });
+    caption(defbuildings.BUILDING_LABEL,
+            [this](const QString& t) { PCVlastnosti->setTabText(2, t); });
     CBStrana->clear();
     for (int32_t side = 0; side <= std::min(nsides, maxsides); ++side)
         CBStrana->addItem(rules_text(defsides.sides[size_t(side)].name));

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -75,7 +76,11 @@ public:
     int32_t nation() const;
     TFGallery* gallery_window = nullptr;
 
-    // Common controls.
+    // Common controls and the labels that take the rules' texts.
+    QGroupBox *BasicBox = nullptr, *SideBox = nullptr;
+    QLabel *DirectionLabel = nullptr, *XLabel = nullptr, *YLabel = nullptr, *NameLabel = nullptr;
+    std::array<QLabel*, 2> AttributeLabels{}; // strength, speed
+    std::array<QLabel*, 4> SkillLabels{};
     std::array<QToolButton*, 6> Dir{};
     QSpinBox* SEdSmer = nullptr;
     QCheckBox* ChBNahodnySmer = nullptr;

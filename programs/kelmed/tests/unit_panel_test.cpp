@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +294,13 @@ TEST_F(UnitPanel, AClickLoadsAUnitModifyReplacesItUnderItsNumberCancelLeavesIt) 
 }
 
 TEST_F(UnitPanel, SetExperienceConvertsTheGainsAndRandomDirectionsAreDrawnPerUnit) {
+    // The captions are the rules' label texts.
+    EXPECT_EQ(panel().XLabel->text(), "X");
+    EXPECT_EQ(panel().YLabel->text(), "Y");
+    EXPECT_EQ(panel().BasicBox->title(), "Object");
+    EXPECT_EQ(panel().SideBox->title(), " Side ");
+    EXPECT_EQ(panel().SkillLabels[0]->text(), "Combat");
+    EXPECT_EQ(panel().PCVlastnosti->tabText(0), "Human");
     panel().PCVlastnosti->setCurrentIndex(0);
     panel().SEdBSkill[1]->setValue(3);
     panel().SEdSkill[1]->setValue(2);
