@@ -4,6 +4,7 @@
 #include "core/archive/active_folders.h"
 #include "core/archive/file_loader.h"
 #include "core/archive/pak.h"
+#include "core/archive/pak_format.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/text/file_hooks.h"
@@ -28,6 +29,13 @@ namespace kelm {
 
 TEditorEngine::TEditorEngine(const std::string& game_folder)
     : game_(std::make_unique<THeadlessGame>(game_folder)) {
+    // The faces of the humans the editor makes and of its galleries come from the face archive;
+    // without it they are made without faces and the galleries say why they cannot be read.
+    try {
+        FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
+    } catch (const EPakException&) {
+        FacePak.reset();
+    }
     // The game inside the editor (its GUI, shaders and scripts) reads through the archives too.
     InstallFileLoader();
 }

@@ -7,6 +7,7 @@
 #include "editor/sources.h"
 #include "editor/terraform.h"
 #include "editor/undo_store.h"
+#include "editor/unit_placement.h"
 #include "map/grass.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -96,7 +97,7 @@ void apply_terrain_to_selected(int32_t terrain) {
 void delete_units_in_selection() {
     // The destruction empties the hex's reference: it gets a copy.
     for_selected_hexes([](int32_t, int32_t, thex& h) {
-        if (TQVUnit* unit = h.jedn) destroy_unit(unit, false);
+        if (TQVUnit* unit = h.jedn) destroy_editor_unit(unit);
     });
     draw_repaint();
 }

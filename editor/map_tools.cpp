@@ -7,6 +7,7 @@
 #include "editor/sources.h"
 #include "editor/terraform.h"
 #include "editor/undo_store.h"
+#include "editor/unit_placement.h"
 #include "map/grass.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -149,7 +150,7 @@ void map_mouse_down(TMouseButton button, const TMouseKeys& keys, int32_t px, int
     case TTool::delete_unit:
         // The destruction empties the hex's reference: it gets a copy.
         if (TQVUnit* unit = on_map(hx, hy) ? hexes[hy][hx].jedn : nullptr)
-            destroy_unit(unit, false);
+            destroy_editor_unit(unit);
         call(map_tool_procs.refresh_unit_list);
         draw_repaint();
         break;

@@ -1,6 +1,7 @@
 // The mission's resource sources.
 #include "editor/sources.h"
 
+#include "editor/unit_placement.h"
 #include "map/bases.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -35,7 +36,7 @@ std::string create_source(int32_t x, int32_t y, int32_t kind) {
 void delete_source(int32_t x, int32_t y, int32_t n) {
     if (n <= 0 || n > nspecs) return;
     for (int32_t j = n; j < nspecs; ++j)
-        specs[size_t(j)] = specs[size_t(j + 1)];
+        specs[size_t(j)] = specs[size_t(j) + 1];
     specs[size_t(nspecs)] = tspec{};
     if (map && !invalid_hex(x, y)) hexes[y][x].spec = 0;
     --nspecs;
@@ -71,7 +72,7 @@ bool shift_unit(TQVUnit* unit, int32_t dx, int32_t dy) {
             const tbase* base = base_of(b->base);
             if (b->base >= 1 && b->base <= maxbases && base && base->depot == b) remove_base(*b);
         }
-        destroy_unit(unit, false);
+        destroy_editor_unit(unit);
         return false;
     }
     const auto shift = [dx, dy](auto& x, auto& y) {

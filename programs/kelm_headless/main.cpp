@@ -1,7 +1,7 @@
 // kelm_headless MISSION [--game FOLDER] [--mod NAME] [--ticks N] [--seed S]
 //               [--orders FILE | --replay FILE] [--log FILE] [--save-at N FILE] [--load FILE]
 //               [--record-replay FOLDER | --play-replay FILE]
-//               [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE]
+//               [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE] [--units]
 // Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
 // else the program's folder), searching the mod's loose folder "mods/NAME/" first (--mod) into a
 // fresh session seeded with S (default 1; in a multiplayer game the host's), runs N ticks (default
@@ -9,7 +9,9 @@
 // the state digest. An order file holds lines "<tick> <order message>", in tick order; each order
 // is handed to the order queue before its tick runs and written to the order log (--log). --replay
 // reads such a log as the order file, so a run replays its own log and prints the same lines. Exit
-// code 0, or 2 with the error on standard error.
+// code 0, or 2 with the error on standard error. --units prints the loaded units first, one line
+// each (number, kind, position, facing, side, nation, hit points, identifier and their kind's
+// fields).
 //
 // --save-at N FILE writes the saved game archive FILE after the N-th tick and goes on; --load FILE
 // starts from such a save instead of the mission (whose name must still be given) and runs N
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
         std::string mission, game, mod, orders_file, log_file, save_file, load_file;
         std::string record_folder, play_file;
         int32_t ticks = 100, seed = 1, save_at = -1;
-        bool seedGiven = false;
+        bool seedGiven = false, list_units = false;
         kelm::headless::TMultiOptions multi;
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
                 record_folder = value();
             else if (a == "--play-replay")
                 play_file = value();
+            else if (a == "--units")
+                list_units = true;
             else if (a == "--host")
                 multi.host_players = number(value(), "--host");
             else if (a == "--join")
@@ -244,6 +248,7 @@ int main(int argc, char** argv) {
             kelm::InitSideModes();
             kelm::LoadGameOptions();
             load();
+            if (list_units) std::cout << kelm::unit_lines();
             kelm::GameRunning = true;
             // A saved game gets the options the first ticks of its game applied, as the game's
             // load of a save does.

@@ -3,8 +3,16 @@
 // overlay's redraw with the page step of the scroll bars, the resize count, and the scroll bars
 // brought up to date when the window is made active.
 #include "editor/background_refresh.h"
+#include "editor/draw_switches.h"
 #include "editor/editor_state.h"
+#include "editor/map_tools.h"
+#include "editor/unit_placement.h"
+#include "faces/interface/unit_faces.h"
+#include "programs/kelmed/face_gallery.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/unit_list_panel.h"
+#include "programs/kelmed/unit_panel.h"
+#include "rules/game_data.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -98,6 +106,43 @@ void TFEdMain::changeEvent(QEvent* event) {
 void TFEdMain::IEscapeClick() {
     activateWindow();
     setFocus();
+}
+
+void TFEdMain::bind_unit_panels() {
+    const auto repaint = [this] {
+        draw_repaint();
+        GameImage->update();
+    };
+    map_tool_procs.create_tool_at_hex = [this](int32_t hx, int32_t hy, const TMouseKeys& keys,
+                                               TMouseButton button) {
+        const TToolButton b = button == TMouseButton::left    ? TToolButton::left
+                              : button == TMouseButton::right ? TToolButton::right
+                                                              : TToolButton::middle;
+        unit_panel->create_tool_at_hex(hx, hy, {keys.shift, keys.alt}, b);
+    };
+    map_tool_procs.refresh_unit_list = [this] { unit_list->refresh_unit_list(); };
+    unit_panel_procs.refresh_unit_list = [this] { unit_list->refresh_unit_list(); };
+    unit_panel_procs.repaint = repaint;
+    unit_panel_procs.move_face = [](int32_t from, int32_t to) {
+        if (from < 1 || to < 1 || from > kMaxUnitFaces || to > kMaxUnitFaces) return;
+        UnitFaces[size_t(to)] = std::move(UnitFaces[size_t(from)]);
+        UnitFaces[size_t(from)] = TFaceList{};
+    };
+    unit_panel->units_changed = [this, repaint] {
+        unit_list->refresh_unit_list();
+        repaint();
+    };
+    unit_list->repaint = repaint;
+    unit_list->focus_hex = [this](int32_t x, int32_t y) {
+        int32_t h = 0, v = 0;
+        if (!centre_view_on_hex(x, y, ScreenPanel->width(), ScreenPanel->height(), h, v)) return;
+        ScreenScroll_H->setValue(h);
+        ScreenScroll_V->setValue(v);
+    };
+    unit_panel->gallery_window = new TFGallery(*unit_panel, this);
+    prepare_face_gallery = [this] { unit_panel->gallery_window->fill_gallery_list(); };
+    // The game screen builds the faces it lacks when it next shows them.
+    unit_list->faces_changed = [] { ikony_zmeneny = true; };
 }
 
 } // namespace kelm

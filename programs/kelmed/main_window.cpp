@@ -30,6 +30,8 @@
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/unit_list_panel.h"
+#include "programs/kelmed/unit_panel.h"
 #include "rules/game_data.h"
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
@@ -159,9 +161,12 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     };
     refresh_timers = std::make_unique<TRefreshTimers>(this);
     bind_test_play();
+    bind_unit_panels();
     game = std::make_unique<TEditorGame>();
     EdOpenGame = [this] {
         areas_panel->refresh_areas_grid();
+        unit_panel->mission_changed();
+        unit_list->refresh_unit_list();
         if (HEdit)
             load_mission_sources(*HEdit,
                                  [this](const QString& text) { prompts_.message("Error", text); });
@@ -180,6 +185,7 @@ TFEdMain::~TFEdMain() {
     game_mode_proc = nullptr;
     test_play_procs = {};
     mission_writer_warning = nullptr;
+    unit_panel_procs = {};
     EdOpenGame = nullptr;
     EdCloseGame = nullptr;
     game->form_destroy();
@@ -433,6 +439,10 @@ void TFEdMain::build_panels() {
     auto* tabs = new QTabWidget(side);
     areas_panel = new TAreasPanel(prompts_, tabs);
     areas_panel->changed = [this] { update_menu_state(); };
+    unit_panel = new TUnitPanel(prompts_, tabs);
+    tabs->addTab(unit_panel, "Units");
+    unit_list = new TUnitListPanel(prompts_, *unit_panel, tabs);
+    tabs->addTab(unit_list, "Unit List");
     tabs->addTab(areas_panel, "Areas");
     side->setWidget(tabs);
     addDockWidget(Qt::RightDockWidgetArea, side);
@@ -526,6 +536,8 @@ bool TFEdMain::StartUp(const std::vector<std::string>& words) {
     if (editor_procs.run_game) editor_procs.run_game();
     game->start_done();
     // The first step of the loop switches to editing and shows the window maximised.
+    unit_panel->init_unit_panel();
+    unit_list->remove_units->init_remove_units();
     edit_mode = true;
     want_edit = true;
     ScreenPanelResize(true);

@@ -29,6 +29,8 @@ class QGroupBox;
 namespace kelm {
 
 class TAreasPanel;
+class TUnitPanel;
+class TUnitListPanel;
 class TEditorPrompts;
 class TFOpenMission;
 class TFSaveAs;
@@ -151,6 +153,8 @@ public:
     QAction *IModifyArea = nullptr, *IAddToArea = nullptr, *ISubFromArea = nullptr,
             *ICombineWithArea = nullptr;
     TAreasPanel* areas_panel = nullptr;
+    TUnitPanel* unit_panel = nullptr;
+    TUnitListPanel* unit_list = nullptr;
     QAction* ISelectAll = nullptr;
     QAction* ISelectNone = nullptr;
     QAction* IInvertSelection = nullptr;
@@ -251,6 +255,7 @@ private:
     void build_panel_controls();
     void scroll_to(bool horizontal, int value);
     void bind_test_play();
+    void bind_unit_panels();
 
     std::unique_ptr<QElapsedTimer> loop_clock_;
     Qt::WindowStates saved_window_state_;

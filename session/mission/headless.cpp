@@ -17,6 +17,7 @@
 #include "rules/gameinit.h"
 #include "rules/random_streams.h"
 #include "rules/task_lists.h"
+#include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/unit_identifiers.h"
@@ -105,6 +106,51 @@ std::string digest_line() {
     std::snprintf(text, sizeof text, "%d %d %d %016llx", tick, credits, unit_count(),
                   static_cast<unsigned long long>(state_digest()));
     return text;
+}
+
+std::string unit_lines() {
+    std::string out;
+    auto add = [&out](const std::string& key, int64_t v) {
+        out += ' ' + key + '=' + std::to_string(v);
+    };
+    for (int32_t i = 1; i <= njednotek; ++i) {
+        const TQVUnit* u = jednotky[i];
+        if (!u) continue;
+        static const char* const kinds[] = {"none", "human", "vehicle", "building", "crates"};
+        out += "unit " + std::to_string(i) + ' ' + (u->FTyp <= 4 ? kinds[u->FTyp] : "other");
+        add("x", u->xs);
+        add("y", u->ys);
+        add("dir", u->smer);
+        add("side", u->strana);
+        add("nation", u->narod);
+        out += " hp=" + std::to_string(u->health) + '/' + std::to_string(u->maxhealth);
+        add("placed", u->placed);
+        out += " ident=" + u->ident;
+        if (const TQVHuman* h = as_human(u)) {
+            add("class", h->povolani);
+            add("sex", h->pohlavi);
+            out += " name=" + h->jmeno + " speaker=" + std::string(h->Herec ? 1 : 0, h->Herec);
+            add("strength", h->attr[1]);
+            add("speed", h->attr[2]);
+            add("importance", h->dulezitost);
+            for (size_t k = 1; k <= 4; ++k) {
+                add("bskill" + std::to_string(k), h->bskills[k]);
+                add("skill" + std::to_string(k), h->skills[k]);
+                add("exp" + std::to_string(k), h->experiences[k]);
+            }
+        } else if (const TQVVehicle* v = as_vehicle(u)) {
+            add("chassis", v->podvozek);
+            add("engine", v->motor);
+            add("control", v->controler);
+            add("weapon", v->zbran);
+            out += " fuel=" + std::to_string(v->fuel) + '/' + std::to_string(v->maxfuel);
+        } else if (const TQVBuilding* b = as_building(u)) {
+            add("type", b->druh);
+            add("level", b->level);
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 THeadlessGame::THeadlessGame(const std::string& game_folder, bool with_data5) {

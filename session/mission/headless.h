@@ -44,6 +44,11 @@ uint64_t state_digest();
 int32_t unit_count();
 // "tick credit units digest", the digest as 16 hexadecimal digits.
 std::string digest_line();
+// One line per unit of the table, by number: "unit N KIND x=X y=Y dir=D side=S nation=N
+// hp=H/M placed=P ident=I" and the fields of its kind (a human's class, sex, name, speaker,
+// attributes, base skills, skills and experiences; a vehicle's chassis, engine, control, weapon and
+// fuel; a building's type and level).
+std::string unit_lines();
 
 // Mounts the archives of a game folder (Data1, and data5 unless asked not to) and reads the
 // rules; undone by the destructor. One at a time.
