@@ -4,7 +4,9 @@
 # opens the build page (74) and the depot's button (its first, slot 1) starts a placement. The depot's ghost then
 # stands under the mouse in the green or red shades of placement (tint_pixels.py) and follows
 # it to another point of the view. Escape ends the placement; a right click then orders the
-# engineer to a hex, and the green order-target marker shows there for its flight. Every wait is
+# engineer to a hex, and the green order-target marker shows there for its flight. A second move
+# given with Shift queues a waypoint; while Shift is held the engineer's flags show, a white
+# pennant at that waypoint with the path line to it. Every wait is
 # a bounded loop on the game's logs or its pictures.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
@@ -22,6 +24,8 @@ depot_button=$(slot 0)
 # around them that a ghost covers.
 a_x=$((ox + 420)); a_y=$((oy + 170))
 b_x=$((ox + 300)); b_y=$((oy + 330))
+c_x=$((ox + 480)); c_y=$((oy + 320))
+rest_x=$((ox + 560)); rest_y=$((oy + 100))
 box() { echo "$(($1 - 50)) $(($2 - 45)) 100 90"; }
 
 cat > "$work/run.sh" <<INNER
@@ -137,6 +141,28 @@ for attempt in \$(seq 1 12); do
 done
 [ -n "\$marked" ] || give_up "no order-target marker showed (\$n green pixels)"
 echo "order-target marker: \$n green pixels"
+# The queued waypoint's flag shows while Shift is held, with the mouse away from it.
+xdotool mousemove $rest_x $rest_y
+sleep 0.5
+shot "$work/f_before.xwd"
+xdotool mousemove $c_x $c_y
+sleep 0.3
+before=\$(engine | grep -c "Order from the interface: ")
+xdotool keydown shift click 3 keyup shift
+wait_for '[ \$(engine | grep -c "Order from the interface: ") -gt \$before ]' 60 ||
+    give_up "the Shift right click gave no order"
+xdotool mousemove $rest_x $rest_y
+flagged=""
+for try in \$(seq 1 40); do
+    xdotool keydown shift
+    sleep 0.5
+    shot "$work/f_after.xwd"
+    xdotool keyup shift
+    n=\$(tint "$work/f_before.xwd" "$work/f_after.xwd" "$(box $c_x $c_y)" white)
+    [ "\$n" -ge 12 ] && { flagged=yes; break; }
+done
+[ -n "\$flagged" ] || give_up "no waypoint flag showed with Shift held (\$n white pixels)"
+echo "waypoint flag: \$n white pixels"
 kill -TERM \$pid
 wait \$pid
 exit 0

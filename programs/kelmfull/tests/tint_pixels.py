@@ -1,10 +1,11 @@
 # Counts the pixels of a rectangle that a map mark tints:
-#   tint_pixels.py BEFORE AFTER X Y W H [marker]
+#   tint_pixels.py BEFORE AFTER X Y W H [marker | white]
 # prints how many pixels of the rectangle changed between the two XWD screenshots and, in AFTER,
 # are strongly green or strongly red (one channel at least 60 above both others and higher than
 # it was), as a half-shaded green (can be placed) or red (cannot) placement ghost leaves them;
 # with "marker", only the bright green of the move order's marker (green at least 235, red and
-# blue at most 100), which no health bar reaches.
+# blue at most 100), which no health bar reaches; with "white", the near white (every channel at
+# least 235) of a waypoint flag's pennant and of the own unit's path line.
 import sys
 
 import xwd_region
@@ -22,10 +23,17 @@ def marker_green(_old, new):
     return new[1] >= 235 and new[0] <= 100 and new[2] <= 100
 
 
+def white(_old, new):
+    return min(new) >= 235
+
+
+MODES = {"marker": marker_green, "white": white}
+
+
 def main():
     before, after = sys.argv[1], sys.argv[2]
     x, y, w, h = (int(v) for v in sys.argv[3:7])
-    test = marker_green if sys.argv[7:] == ["marker"] else tinted
+    test = MODES[sys.argv[7]] if len(sys.argv) > 7 else tinted
     old_rows = xwd_region.read(before, x, y, w, h)
     new_rows = xwd_region.read(after, x, y, w, h)
     print(sum(1 for old_row, new_row in zip(old_rows, new_rows)
