@@ -368,7 +368,7 @@ def waypoint_flag():
 
 # The map markers' symbols ("misc\loga\" + name) and the colour of each.
 MARKER_SYMBOLS = [
-    ("logo_sib", (60, 230, 120)), ("logo_ropa", (30, 30, 30)), ("logo_lab", (90, 160, 255)),
+    ("logo_sib", (60, 230, 120)), ("logo_ropa", (230, 20, 140)), ("logo_lab", (90, 160, 255)),
     ("logo_mech", (200, 200, 200)), ("logo_mina_remote", (255, 120, 0)),
     ("logo_exten", (170, 120, 255)), ("logo_teleportexit", (255, 80, 255)),
     ("logo_teleport", (200, 40, 200)), ("logo_power_0", (255, 230, 60)),

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The map marks on the game screen, in an X server of its own: after Play, Tab selects the
-# player's engineer (the command panel shows the engineer's page, 7); its Build button (slot 9)
-# opens the build page (74) and the depot's button (its first, slot 1) starts a placement. The depot's ghost then
-# stands under the mouse in the green or red shades of placement (tint_pixels.py) and follows
-# it to another point of the view. Escape ends the placement; a right click then orders the
-# engineer to a hex, and the green order-target marker shows there for its flight. A second move
-# given with Shift queues a waypoint; while Shift is held the engineer's flags show, a white
-# pennant at that waypoint with the path line to it. Every wait is
+# The map marks on the game screen, in an X server of its own: after Play, the oil deposit that
+# the demo map puts by side 1's base, known to side 1 from the start, shows its symbol. Tab selects
+# the player's engineer (the command panel shows the engineer's page, 7); its Build button (slot
+# 9) opens the build page (74) and the depot's button (its first, slot 1) starts a placement.
+# The depot's ghost then stands under the mouse in the green or red shades of placement
+# (tint_pixels.py) and follows it to another point of the view. Escape ends the placement; a
+# right click then orders the engineer to a hex, and the green order-target marker shows there
+# for its flight. A second move given with Shift queues a waypoint; while Shift is held the
+# engineer's flags show, a white pennant at that waypoint with the path line to it. Every wait is
 # a bounded loop on the game's logs or its pictures.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
@@ -47,6 +48,15 @@ xdotool mousemove $play click 1
 wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
     give_up "the game screen did not tick"
 xdotool mousemove $a_x $a_y
+found=""
+for try in \$(seq 1 120); do
+    shot "$work/oil.xwd"
+    n=\$(tint "$work/oil.xwd" "$work/oil.xwd" "$((ox + 4)) $((oy + 4)) 632 472" oil)
+    [ "\$n" -ge 40 ] && { found=yes; break; }
+    sleep 0.5
+done
+[ -n "\$found" ] || give_up "no oil deposit's symbol showed (\$n pink pixels)"
+echo "oil deposit: \$n pink pixels"
 # Tab goes from human to human; the engineer's page is 7.
 shown=""
 for attempt in \$(seq 1 16); do
