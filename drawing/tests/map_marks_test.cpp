@@ -281,7 +281,7 @@ TEST_F(MapMarks, FlagChainsSkipADeadUnitAndTheOwnFlagsComeLast) {
                            Line(300 - mvr.x, 200 - mvr.y, ax, ay, white), Pic(flag, 2, ax, ay)}));
 }
 
-class Placement : public MapMarks {
+class PlacementPreview : public MapMarks {
 protected:
     void SetUp() override {
         MapMarks::SetUp();
@@ -313,7 +313,7 @@ protected:
     std::vector<PPal> pals_;
 };
 
-TEST_F(Placement, TwoPartBuildingsDrawTheFartherPartFirst) {
+TEST_F(PlacementPreview, TwoPartBuildingsDrawTheFartherPartFirst) {
     const int32_t hx = world_->cx(), hy = world_->cy();
     for (int32_t smer : {4, 1}) {
         TPlacementPreview p;
@@ -339,7 +339,7 @@ TEST_F(Placement, TwoPartBuildingsDrawTheFartherPartFirst) {
     }
 }
 
-TEST_F(Placement, EntrancesAndWorkshopExitsShowWhetherTheyAreFree) {
+TEST_F(PlacementPreview, EntrancesAndWorkshopExitsShowWhetherTheyAreFree) {
     const int32_t hx = world_->cx(), hy = world_->cy();
     const uint16_t* plain = pp_b_enter->data();
     const uint16_t* tint = pp_b_enter->data() + 256;
@@ -423,7 +423,7 @@ TEST_F(MapMarks, AreaSymbolsFillTheAreaOrMarkItsBorder) {
 
 // One frame of every mark painted: a marker in flight, a mine and an oil symbol, a flag chain
 // and a placement ghost.
-TEST_F(Placement, GoldenFrame) {
+TEST_F(PlacementPreview, GoldenFrame) {
     const int32_t hx = world_->cx(), hy = world_->cy();
     animsel_add(30, 40, hx + 2, hy + 2, nullptr, sel_green);
     animsel_tick();
