@@ -29,6 +29,8 @@ namespace {
 // these own them until the engine closes.
 std::vector<PPicSet> building_sets;
 std::vector<PPal> building_palettes;
+// The building types whose placement picture was looked for.
+std::vector<bool> placement_tried;
 
 template <class T> bool InRange(int32_t i, const T& table) {
     return i >= 0 && size_t(i) < table.size();
@@ -243,6 +245,24 @@ void priprav_obrazky_budovy(const TQVBuilding& b) {
     }
 }
 
+void priprav_obrazky_place(int32_t kind) {
+    if (PicSetsAsShells || kind < 1 || !InRange(kind, defbuildings.buildings) ||
+        !InRange(kind, pg_budovy_place))
+        return;
+    const size_t k = size_t(kind);
+    if (placement_tried.size() <= k) placement_tried.resize(k + 1, false);
+    if (placement_tried[k] || pg_budovy_place[k]) return;
+    placement_tried[k] = true;
+    PPicSet set;
+    PPal pal;
+    const std::string name =
+        "buildings\\place\\" + defbuildings.symbol + "-" + defbuildings.buildings[k].ident;
+    if (!priprav_gmx(name, set, pal) || !pal) return;
+    prepare_placepal(pal.get());
+    pg_budovy_place[k] = KeepSet(std::move(set));
+    pp_budovy_place[k] = KeepPalette(std::move(pal));
+}
+
 void init_nacteni_lidi() {
     close_nacteni_lidi();
 }
@@ -289,6 +309,7 @@ void close_nacteni_budov() {
     for (PPal& pal : building_palettes)
         TPICSET_unload_palfile(pal);
     building_palettes.clear();
+    placement_tried.clear();
     for (PPicSet& s : pg_budovy_efekty)
         FreeTPicSet(s);
 }

@@ -53,6 +53,10 @@ void priprav_obrazky_budovy2(int32_t kind, int32_t direction);
 // The building's kind and direction, its weapon, and the further parts of a building of several
 // parts.
 void priprav_obrazky_budovy(const TQVBuilding& b);
+// The placement picture of a building type ("buildings\place\" + the buildings' symbol + "-" +
+// the type's ident) with its palette prepared for placement, tried once per type while the
+// tables live; a type without one keeps its entry nil.
+void priprav_obrazky_place(int32_t kind);
 
 // The on-demand tables emptied at the engine's start and freed at its close.
 void init_nacteni_lidi();

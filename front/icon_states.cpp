@@ -10,6 +10,7 @@
 #include "front/info_panel.h"
 #include "map/bases.h"
 #include "map/map_geometry.h"
+#include "map/unit_destruction.h"
 #include "map/unit_stats.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
@@ -595,6 +596,7 @@ void reset_button_pass() {
           static_cast<TQVUnit*>(fictive_building.get())})
         if (u) u->Clear();
     nvlajecek = 0;
+    mvlajecek = 0;
 }
 
 void zjisti_tlacitka() {
@@ -654,6 +656,7 @@ void zjisti_tlacitka() {
     }
     // Shift: the queued tasks played forward on the copies, with the flags of their targets.
     nvlajecek = 0;
+    mvlajecek = 0;
     if (fictive_unit) vlajecky[0] = {-1, fictive_unit->cislo, 0};
     const bool ShiftPressed = K_SHIFT;
     if (ShiftPressed) {
@@ -677,6 +680,8 @@ void zjisti_tlacitka() {
             fictive_unit = w.W;
             if (ActiveUnit && ActiveUnit->ukol && ActiveUnit->ukol->patrol) vlajecka(ActiveUnit);
         }
+        // The acting unit's own flags come first; the other units' chains follow them.
+        mvlajecek = nvlajecek;
         if (!foreign) {
             for (int32_t i = 1; i <= std::min(njednotek, maxjednotky); ++i) {
                 const TQVUnit* u = jednotky[i];

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the demo's shared sprite pictures of Kelmfront as PNG sheets (run once by hand; the PNGs
-are kept): particles, building effects, the cursor, selection overlays, crates, obstacles and the
-muzzle flashes. The units' sheets are drawn at build time by draw_units.py.
+are kept): particles, building effects, the cursor, selection overlays, crates, obstacles, the
+muzzle flashes and the map marks (order-target markers, waypoint flag, marker symbols, the
+placement ghosts and their entrance mark). The units' sheets are drawn at build time by
+draw_units.py.
 
 Each sheet is a grid of cells, one picture per cell, left to right and top to bottom; the build's
 sprite tool (kelm_mksprites) turns a sheet into a sprite set. A "-shadow" sheet is the shadow
@@ -339,6 +341,101 @@ def laser_segments():
     sheet.save("efects/lasers/lasseg_1.png")
 
 
+def click_markers():
+    """The order-target markers flying to a target, green (move), red (attack) and yellow (unit
+    action): 24 pictures of a ring that shrinks onto the target hex."""
+    for name, colour in (("g", (40, 255, 40, 255)), ("r", (255, 40, 40, 255)),
+                         ("y", (255, 230, 40, 255))):
+        sheet = Sheet(24, 1, 28, 18)
+        for frame in range(24):
+            c = sheet.cell(frame)
+            r = 13 - frame * 0.4
+            c.fill(lambda x, y, r=r: r - 2.2 <= math.hypot(x, y * 1.5) <= r, colour)
+        sheet.save(f"misc/kliknahex_{name}.png")
+
+
+def waypoint_flag():
+    """The waypoint flag: a pole whose foot is the picture's centre and a white pennant that
+    waves in four pictures."""
+    sheet = Sheet(4, 1, 16, 40)
+    for frame in range(4):
+        c = sheet.cell(frame)
+        c.polygon(rect(-1, -18, 1, 0), DARK)
+        wave = [0, 1, 0, -1][frame]
+        c.polygon([(1, -18), (9, -15 + wave), (9, -11 + wave), (1, -9)], (250, 250, 250, 255))
+    sheet.save("misc/vlajka.png")
+
+
+# The map markers' symbols ("misc\loga\" + name) and the colour of each.
+MARKER_SYMBOLS = [
+    ("logo_sib", (60, 230, 120)), ("logo_ropa", (230, 20, 140)), ("logo_lab", (90, 160, 255)),
+    ("logo_mech", (200, 200, 200)), ("logo_mina_remote", (255, 120, 0)),
+    ("logo_exten", (170, 120, 255)), ("logo_teleportexit", (255, 80, 255)),
+    ("logo_teleport", (200, 40, 200)), ("logo_power_0", (255, 230, 60)),
+    ("logo_power_1", (255, 200, 60)), ("logo_power_2", (255, 170, 60)),
+    ("logo_power_3", (255, 140, 60)), ("logo_benzin", (120, 90, 40)),
+    ("logo_area_0", (255, 255, 255)), ("logo_area_1", (255, 80, 80)),
+    ("logo_area_2", (80, 160, 255)), ("logo_area_3", (255, 220, 60)),
+    ("logo_area_4", (120, 255, 120)), ("logo_auto", (160, 160, 120)),
+    ("logo_remote", (60, 200, 255)), ("logo_weapon", (230, 60, 60)),
+    ("logo_ape", (150, 100, 60)), ("logo_biodetect", (120, 255, 60)),
+    ("logo_sibdetect", (40, 255, 160)),
+]
+
+
+def marker_symbols():
+    """The map markers' symbols: a diamond in the marker's colour with a dark rim that pulses
+    over four pictures; the mine's sixteen still pictures of its state, a dark disc whose red
+    core grows with it."""
+    for name, rgb in MARKER_SYMBOLS:
+        sheet = Sheet(4, 1, 20, 20)
+        for frame in range(4):
+            c = sheet.cell(frame)
+            r = 7 + [0, 1, 2, 1][frame]
+            c.polygon([(0, -r - 1.5), (r + 1.5, 0), (0, r + 1.5), (-r - 1.5, 0)], DARK)
+            c.polygon([(0, -r), (r, 0), (0, r), (-r, 0)], rgb + (255,))
+        sheet.save(f"misc/loga/{name}.png")
+    sheet = Sheet(16, 1, 16, 12)
+    for state in range(16):
+        c = sheet.cell(state)
+        c.ellipse(0, 0, 6, 4, DARK)
+        c.ellipse(0, 0, 1 + state / 4, (1 + state / 4) * 0.6, (230, 30, 30, 255))
+    sheet.save("misc/loga/logo_mina.png")
+
+
+def entrance_mark():
+    """The mark of an entrance or exit hex of a building being placed: a flat hexagon outline
+    (placement turns its shades green where the way is free and red where it is not)."""
+    sheet = Sheet(1, 1, 28, 18)
+    c = sheet.cell(0)
+    hexagon = [(-13, 0), (-7, -8), (7, -8), (13, 0), (7, 8), (-7, 8)]
+    inner = [(-10, 0), (-5, -6), (5, -6), (10, 0), (5, 6), (-5, 6)]
+    c.polygon(hexagon, (255, 255, 255, 255))
+    c.polygon(inner, (0, 0, 0, 0))
+    sheet.save("misc/b-enter.png")
+
+
+# The building types' placement pictures ("buildings\place\bld-" + the type's ident) and the
+# footprint's half length and width of each.
+PLACED_BUILDINGS = [("depot", 26, 18), ("lab", 22, 16), ("lab_adv", 24, 18),
+                    ("factory", 30, 20), ("ext_track", 14, 10), ("solar", 18, 14),
+                    ("bunker", 14, 12), ("lab_basic", 14, 10), ("wall", 14, 6)]
+
+
+def placement_ghosts():
+    """The ghost a building being placed shows in its six facings: its footprint turned to the
+    facing, a light roof over a darker base (placement draws it in green or red shades)."""
+    for ident, half, width in PLACED_BUILDINGS:
+        sheet = Sheet(6, 1, 80, 64)
+        for facing in range(6):
+            c = sheet.cell(facing)
+            base = rotate(rect(-width, -half, width, half), facing, 0, 4, 0.6)
+            c.polygon(base, (150, 150, 150, 255))
+            roof = rotate(rect(-width + 3, -half + 3, width - 3, half - 3), facing, 0, -6, 0.6)
+            c.polygon(roof, (250, 250, 250, 255))
+        sheet.save(f"buildings/place/bld-{ident}.png")
+
+
 if __name__ == "__main__":
     selection_frames()
     bar_sheet("hp_lidi", 20, [(90, 220, 90, 255), (90, 140, 230, 255)])
@@ -376,3 +473,8 @@ if __name__ == "__main__":
     craters("craters_car", 40, 26, 2)
     craters("craters_building_small", 56, 36, 1)
     craters("craters_building_big", 80, 52, 1)
+    click_markers()
+    waypoint_flag()
+    marker_symbols()
+    entrance_mark()
+    placement_ghosts()

@@ -128,6 +128,23 @@ kelm_sprite_set(misc/selekce/partner.gmx misc/selekce/partner.png 12 12)
 foreach(kind 1 2 3)
   kelm_sprite_set(misc/box${kind}.gmz misc/box${kind}.png 32 28)
 endforeach()
+# The map marks: the order-target markers (green, red, yellow), the waypoint flag, the map
+# markers' symbols (the mine's sixteen states), the entrance mark and the placement ghosts of the
+# building types in their six facings.
+foreach(colour g r y)
+  kelm_sprite_set(misc/kliknahex_${colour}.gma misc/kliknahex_${colour}.png 28 18)
+endforeach()
+kelm_sprite_set(misc/vlajka.gma misc/vlajka.png 16 40)
+foreach(symbol sib ropa lab mech mina_remote exten teleportexit teleport power_0 power_1 power_2
+        power_3 benzin area_0 area_1 area_2 area_3 area_4 auto remote weapon ape biodetect
+        sibdetect)
+  kelm_sprite_set(misc/loga/logo_${symbol}.gma misc/loga/logo_${symbol}.png 20 20)
+endforeach()
+kelm_sprite_set(misc/loga/logo_mina.gma misc/loga/logo_mina.png 16 12)
+kelm_sprite_set(misc/b-enter.gmx misc/b-enter.png 28 18)
+foreach(ident depot lab lab_adv factory ext_track solar bunker lab_basic wall)
+  kelm_sprite_set(buildings/place/bld-${ident}.gmx buildings/place/bld-${ident}.png 80 64)
+endforeach()
 
 add_custom_target(kelm_sprites DEPENDS ${KELM_SPRITES_BUILT})
 if(KELM_TESTS)

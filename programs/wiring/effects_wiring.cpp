@@ -7,6 +7,7 @@
 #include "drawing/explosions.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/lasers.h"
+#include "drawing/map_marks.h"
 #include "drawing/projectiles.h"
 #include "drawing/warps.h"
 #include "drawing/water_waves.h"
@@ -15,12 +16,34 @@
 #include "map/vehicle_smoke.h"
 #include "pictures/back_registration.h"
 #include "rules/unit_state_hooks.h"
+#include "session/command/build_orders.h"
+#include "session/command/interface_orders.h"
+#include "session/command/mouse_input.h"
 #include "session/control/game_engine.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/task_list_ops.h"
 #include "units/unit_sim_hooks.h"
 
 namespace kelm {
+
+namespace {
+
+// The placement preview as the command and cursor logic holds it; both parts of a two-part
+// building take its second type.
+TPlacementPreview placement_preview() {
+    TPlacementPreview p;
+    p.zobr = ghost_shown;
+    p.main = {ghost_hx, ghost_hy, ghost_kind, ghost_dir};
+    p.multi = ghost_multi;
+    p.part1 = {ghost_hx1, ghost_hy1, ghost_multi_type, ghost_dir1};
+    p.part2 = {ghost_hx2, ghost_hy2, ghost_multi_type, ghost_dir2};
+    p.PassableExit = PassableExit;
+    for (size_t i = 1; i < p.CanBuildExtension.size() && i < ext_slots.size(); ++i)
+        p.CanBuildExtension[i] = {ext_slots[i].xs, ext_slots[i].ys, ext_slots[i].CanBuild};
+    return p;
+}
+
+} // namespace
 
 void WireWorldEffects() {
     // drawing: the warps the teleports start, the double lasers' links, the explosions' tables
@@ -78,6 +101,19 @@ void WireWorldEffects() {
     AnimStageHooks.double_lasers_tick = dlaser_tick;
     AnimStageHooks.warps_tick = warp_tick;
     AnimStageHooks.birds_tick = ptaci_tick;
+    // drawing: the map-bound marks: the order-target markers the orders start and the frame
+    // advances, the map markers, areas and waypoint flags, and the placement preview of the
+    // command and cursor logic.
+    FrameHooks.selanim_init = animsel_init;
+    FrameHooks.selanim_close = animsel_close;
+    FrameHooks.selanim_tick = animsel_tick;
+    InterfaceOrderHooks.animsel_add = [](int32_t kind, int32_t mx, int32_t my, int32_t hx,
+                                         int32_t hy, TQVUnit* anchor) {
+        animsel_add(mx, my, hx, hy, anchor, kind);
+    };
+    AnimStageHooks.markers_draw = anim_draw_marks;
+    AnimStageHooks.areas_draw = animdraw_areas;
+    MapMarkHooks.placement = placement_preview;
 }
 
 } // namespace kelm

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes map.txt, the demo mission's map in the stream's text form: 90 x 64 hexes of meadow,
 sand, rock and road with hills, two bases facing each other across the map, people, vehicles,
-buildings, trees, rocks and crates. The output is a source kept in the tree; run this only to
+buildings, trees, rocks, crates and an oil deposit. The output is a source kept in the tree; run this only to
 change the map on purpose (python3 make_map.py > map.txt)."""
 
 import random
@@ -105,6 +105,13 @@ for _ in range(220):
     line("ON_HEX %d %d" % (x_of(col, y), y), 1)
     line(packed([("s", s), ("i", i)]), 2)
 line("END_OF_ENVIROMENT")
+line("")
+# An oil deposit by side 1's base that side 1's fog group (1) knows from the start.
+line("SPECS")
+line("PARAMS 1 9", 1)
+line("%d %d 1" % (x_of(20, 12), 12), 1)
+line(" ".join("T" if g == 1 else "F" for g in range(10)), 1)
+line("END_OF_SPECS")
 line("")
 line("NEW_UNITS")
 number = 0

@@ -26,6 +26,7 @@
 #include "drawing/birds_flies.h"
 #include "drawing/effects_common.h"
 #include "drawing/frame_prepare.h"
+#include "drawing/map_marks.h"
 #include "drawing/minimap.h"
 #include "drawing/object_frame.h"
 #include "drawing/water_waves.h"
@@ -145,8 +146,6 @@ const std::vector<TAbsence> kAbsent = {
                                             "to make: its particle system holds images only"},
     {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
                                                "it to make: its particle system holds images only"},
-    {"TInterfaceOrderHooks.animsel_add",
-     "the order markers belong to the world drawing's animation layer"},
     {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
     {"TMouseInputHooks.TickCount", "the platform's tick count answers"},
     {"TMouseInputHooks.SystemCursor", "no interface panel covers the map view"},
@@ -212,14 +211,9 @@ const std::vector<TAbsence> kAbsent = {
     {"TAnimStageHooks.time_lapser_draw", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_draw", "the game draws no kelmite sparkles"},
     {"TAnimStageHooks.particles_draw", "the game draws no particles"},
-    {"TAnimStageHooks.areas_draw", "the game draws no map areas"},
-    {"TAnimStageHooks.markers_draw", "the game draws no order-target or map markers"},
     {"TAnimStageHooks.time_lapser_tick", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_tick", "the game draws no kelmite sparkles"},
     {"TAnimStageHooks.particles_tick", "the game draws no particles"},
-    {"TFrameHooks.selanim_init", "set by the world drawing's wiring"},
-    {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
-    {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
     {"TFrameHooks.info_changed", "set by the world drawing's wiring"},
     {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
     {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},
@@ -493,6 +487,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::CommPanelHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
+    census.table(kelm::MapMarkHooks);
     census.table(kelm::SailScreenHooks);
     census.table(kelm::CombatHooks);
     // The game as its main block starts it, up to the wiring.
@@ -509,6 +504,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_WATER_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_AMBIENT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_ANIM_STAGE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MAP_MARK_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_OBJECT_DRAWING_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_DISPLAY_TEXT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_UNIT_SOUND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
