@@ -368,9 +368,13 @@ std::string GetProfNUnits() {
            ",UNIT_COUNT_AI=" + N(int64_t(CharList[CHL_AI_HIRED].size())) + ",";
 }
 
+std::string CharacterSelectionShowStatement(int32_t Min, int32_t Max, int32_t FormID) {
+    return "FROMQV_CHARACTERSELECT_SHOW({FORMID=" + N(FormID) + ",MIN=" + N(Min) +
+           ",MAX=" + N(Max) + "," + GetProfNUnits() + "});";
+}
+
 void CharacterSelectionOpen(int32_t Min, int32_t Max, int32_t FormID) {
-    RunLua("FROMQV_CHARACTERSELECT_SHOW({FORMID=" + N(FormID) + ",MIN=" + N(Min) +
-           ",MAX=" + N(Max) + "," + GetProfNUnits() + "});");
+    RunLua(CharacterSelectionShowStatement(Min, Max, FormID));
     CharacterSelectionInfo();
 }
 
