@@ -77,8 +77,8 @@ void NamedGrid(int32_t count, int32_t width, int32_t height, int32_t gapW,
     layout = {};
     layout.Count = count;
     if (count > 0)
-        FacesFitInRect(count, width, height, 80, 100, gapW, 17, layout.Col, layout.Row, layout.H,
-                       layout.W);
+        FacesFitInRect(count, width, height, 80, 100, gapW, 17, layout.W, layout.H, layout.Col,
+                       layout.Row);
     layout.GapW = gapW;
     layout.GapH = 17;
     layout._Type = 1;

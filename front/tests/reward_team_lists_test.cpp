@@ -237,6 +237,11 @@ TEST_F(RewardTeamTest, TheUnitListsShowTheListsAndTheirSelection) {
     EXPECT_EQ(layout.Count, 2);
     EXPECT_EQ(layout.GapW, 36);
     EXPECT_EQ(layout._Type, 1);
+    // Two faces side by side fill 400 x 200 at their largest, 80 x 100.
+    EXPECT_EQ(layout.W, 80);
+    EXPECT_EQ(layout.H, 100);
+    EXPECT_EQ(layout.Col, 2);
+    EXPECT_EQ(layout.Row, 1);
     CSLIndex[CHL_HIRED] = 1;
     TKGUI_UL_UpdateUnitData cell;
     hired->FUpdateUnitProc(hired->FUserData, 1, cell);

@@ -100,7 +100,8 @@ xdotool mousemove $(button 5) click 1
 wait_for 'opened FROMQV_SHOW_GAMEDIALOG 1' 240 || give_up "quitting asked nothing"
 sleep 1
 xdotool mousemove $(at_y 170) click 1
-wait_for menu_shown 240 || give_up "quitting did not go back to the menus"
+# The menus' background, with the campaign screen still open over the menu.
+wait_for '[ "\$(pixel $((ox + 5)) $((oy + 5)))" = "22 30 52" ]' 240 || give_up "quitting did not go back to the menus"
 sleep 2
 shot campaign_tree
 xwd -root -silent > "$work/tree.xwd"
