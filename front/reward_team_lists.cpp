@@ -249,6 +249,7 @@ void RewardUnitListUpdateUnit(int32_t i, TKGUI_UL_UpdateUnitData& cell) {
 
 std::string RewardUnitListSortPairInfo() {
     std::vector<int32_t> units;
+    units.reserve(KGUI_RewardList.size());
     for (const TRewardItem& item : KGUI_RewardList)
         units.push_back(item.ID);
     return SortInfo(units);

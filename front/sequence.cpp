@@ -12,6 +12,7 @@
 #include "core/text/stream.h"
 #include "front/campaign_screen.h"
 #include "front/main_window.h"
+#include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_args.h"

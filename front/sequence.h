@@ -7,8 +7,7 @@
 // presses: Escape and End leave for the script's escape entry. Main thread only.
 #pragma once
 
-#include "kgui/kgui_element.h"
-
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +17,7 @@
 namespace kelm {
 
 class TStream;
+class TKGUI_Element;
 
 enum class TSeq_Action_Type : uint8_t {
     seqLoad,
