@@ -372,8 +372,17 @@ bool CampaignMissionWon(int32_t medals) {
         DebugLog(LOG_DX, "No campaign save follows " + current_camp_save);
         return false;
     }
-    // The new save's file carries the campaign's data on to the next mission.
-    save_global_data(camp_save_folder() + save->fname + ".txt", 0, true);
+    // The new save's file carries the campaign's data on to the next mission. A profile's first
+    // campaign has no folder of saves yet.
+    try {
+        platform::CreateDirectories(camp_save_folder());
+        save_global_data(camp_save_folder() + save->fname + ".txt", 0, true);
+    } catch (const std::exception& e) {
+        // Without its file the save cannot be continued: it leaves the tree again.
+        DebugLog(LOG_DX, std::string("The campaign save cannot be written: ") + e.what());
+        delete_one_camp_save(save);
+        return false;
+    }
     akt_save = save;
     return true;
 }

@@ -124,7 +124,8 @@ bool FakeForms_ForceClose() {
     return false;
 }
 
-int32_t RunScriptForm(bool ESCAllowed, const std::function<std::string(int32_t id)>& statement) {
+int32_t RunScriptForm(bool ESCAllowed, const std::function<std::string(int32_t id)>& statement,
+                      const std::function<void()>& opened) {
     const int32_t id = FakeForm_Create(ESCAllowed);
     if (id < 0) return kFormCancelled;
     const std::string text = statement(id);
@@ -138,6 +139,8 @@ int32_t RunScriptForm(bool ESCAllowed, const std::function<std::string(int32_t i
             DebugLog(LOG_DX, "A script dialog failed to open; it counts as cancelled");
             FakeFormID = id;
             FakeFormGD_Close(kFormCancelled, false);
+        } else if (opened) {
+            opened();
         }
     }
     FakeFormID = id;

@@ -56,8 +56,10 @@ bool FakeForms_ForceClose();
 
 // The clients' pattern: a form, the scripts' statement that opens the dialog with its id, the
 // modal wait; the close result. A statement that fails (a broken interface script) is reported
-// by the Lua host and ends the wait at once with 486, so the game goes on.
-int32_t RunScriptForm(bool ESCAllowed, const std::function<std::string(int32_t id)>& statement);
+// by the Lua host and ends the wait at once with 486, so the game goes on. opened, when given,
+// runs after the statement succeeded and before the wait (a first selection sent to the screen).
+int32_t RunScriptForm(bool ESCAllowed, const std::function<std::string(int32_t id)>& statement,
+                      const std::function<void()>& opened = nullptr);
 
 // The interface's load (true) or save dialog, modal; Escape may close it.
 void ShowLoadSaveDialog(bool load);

@@ -15,6 +15,7 @@
 #include "front/fps_limiter.h"
 #include "front/game_sound.h"
 #include "front/mouse_limit.h"
+#include "front/sequence.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_start.h"
 #include "kgui/kgui_window_input.h"
@@ -312,6 +313,8 @@ bool UIDrawTick() {
             GameScreenForm->Idle();
             KGUI_IS_RESTARTING = false;
         }
+        // The sequence plays on an element of the GUI that goes.
+        SequenceFile.reset();
         if (LUAScript) LUAScript->ToLua("FROMQV_KGUI_RESTART();");
         if (OGL && OGL->IsCreated()) {
             // One black frame while the GUI is made again.

@@ -77,8 +77,8 @@ void NamedGrid(int32_t count, int32_t width, int32_t height, int32_t gapW,
     layout = {};
     layout.Count = count;
     if (count > 0)
-        FacesFitInRect(count, width, height, 80, 100, gapW, 17, layout.Col, layout.Row, layout.H,
-                       layout.W);
+        FacesFitInRect(count, width, height, 80, 100, gapW, 17, layout.W, layout.H, layout.Col,
+                       layout.Row);
     layout.GapW = gapW;
     layout.GapH = 17;
     layout._Type = 1;
@@ -249,6 +249,7 @@ void RewardUnitListUpdateUnit(int32_t i, TKGUI_UL_UpdateUnitData& cell) {
 
 std::string RewardUnitListSortPairInfo() {
     std::vector<int32_t> units;
+    units.reserve(KGUI_RewardList.size());
     for (const TRewardItem& item : KGUI_RewardList)
         units.push_back(item.ID);
     return SortInfo(units);
@@ -368,9 +369,13 @@ std::string GetProfNUnits() {
            ",UNIT_COUNT_AI=" + N(int64_t(CharList[CHL_AI_HIRED].size())) + ",";
 }
 
+std::string CharacterSelectionShowStatement(int32_t Min, int32_t Max, int32_t FormID) {
+    return "FROMQV_CHARACTERSELECT_SHOW({FORMID=" + N(FormID) + ",MIN=" + N(Min) +
+           ",MAX=" + N(Max) + "," + GetProfNUnits() + "});";
+}
+
 void CharacterSelectionOpen(int32_t Min, int32_t Max, int32_t FormID) {
-    RunLua("FROMQV_CHARACTERSELECT_SHOW({FORMID=" + N(FormID) + ",MIN=" + N(Min) +
-           ",MAX=" + N(Max) + "," + GetProfNUnits() + "});");
+    RunLua(CharacterSelectionShowStatement(Min, Max, FormID));
     CharacterSelectionInfo();
 }
 

@@ -71,6 +71,8 @@ void CharacterSelectionEnable(int32_t cls);
 void CharacterSelectionMinProf(int32_t cls, int32_t value);
 void CharacterSelectionMaxProf(int32_t cls, int32_t value);
 void CharacterSelectionOpen(int32_t Min, int32_t Max, int32_t FormID);
+// The show callback's statement that CharacterSelectionOpen runs.
+std::string CharacterSelectionShowStatement(int32_t Min, int32_t Max, int32_t FormID);
 void CharacterSelectionInfo();
 // The squad (list 1) handed back; the others' missions to sit out counted down; the state cleared.
 void CharacterSelectionEnd(std::vector<int32_t>& result);

@@ -7,15 +7,11 @@
 #include "front/dx_controls.h"
 #include "front/mission_result.h"
 #include "lua/lua_instance.h"
-#include "map/experience.h"
-#include "map/unit_info.h"
 #include "net/multi.h"
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
 #include "platform/dialog.h"
 #include "platform/utf.h"
-#include "rules/unit_classes.h"
-#include "rules/unit_table.h"
 #include "sail/world/presentation.h"
 #include "sound/game_music.h"
 
@@ -27,11 +23,6 @@ constexpr const char* kCaption = "Kelmfront";
 
 std::string utf8(const std::u16string& text) {
     return platform::Utf16ToUtf8(text);
-}
-
-std::string human_name(int32_t un) {
-    const TQVHuman* h = as_human(unit_by_number(un));
-    return h ? utf8(info_human_name(*h)) : std::to_string(un);
 }
 
 } // namespace
@@ -65,38 +56,6 @@ int32_t ScriptGameDialog(const std::u16string& question,
 bool AskGameQuestion(int32_t textId) {
     return ScriptGameDialog(LangGetString(textId),
                             {LangGetString(TID_msg_Yes), LangGetString(TID_msg_No)}) == 0;
-}
-
-std::vector<int32_t> ScriptTeamSelection(const TCharacterSelection& request) {
-    std::vector<int32_t> team;
-    const size_t max = request.max > 0 ? static_cast<size_t>(request.max) : SIZE_MAX;
-    // Panels 2 and 3 hold the hired units, 3 and 4 the ones the player may change.
-    for (const auto& u : request.units)
-        if ((u.panel == 2 || u.panel == 3) && team.size() < max) team.push_back(u.unit);
-    for (const auto& u : request.units) {
-        if (!u.changeable || team.size() >= max) continue;
-        const bool hired = u.panel == 3;
-        const bool take =
-            platform::MessageBox("Take " + human_name(u.unit) + " into the team?", kCaption,
-                                 platform::MB_YESNO | platform::MB_ICONQUESTION |
-                                     (hired ? platform::MB_DEFBUTTON1 : platform::MB_DEFBUTTON2)) ==
-            platform::IDYES;
-        if (take && !hired) team.push_back(u.unit);
-        if (!take && hired) std::erase(team, u.unit);
-    }
-    return team;
-}
-
-void ScriptRewardScreen(const std::vector<int32_t>& humans, int32_t points,
-                        const std::u16string& text) {
-    std::string names;
-    for (int32_t un : humans)
-        names += "\n" + human_name(un);
-    platform::MessageBox(utf8(text) + "\n" + names, kCaption, platform::MB_OK);
-    // Each rewarded human takes the points in the skill the experience rules choose for it.
-    for (int32_t un : humans)
-        if (TQVHuman* h = as_human(unit_by_number(un)))
-            give_experience_reward(*h, select_skill(*h), points);
 }
 
 void ScriptMedalScreen(const TMedalScreen& screen) {

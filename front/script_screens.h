@@ -1,6 +1,6 @@
 // The game's answers to the mission scripts' questions and screens, shown in the game's message
-// boxes: a question with its answers, the team selection, the reward and the medal screens, and
-// the scripts' reach into the interface's Lua state and the multiplayer connection.
+// boxes: a question with its answers and the medal screen, and the scripts' reach into the
+// interface's Lua state and the multiplayer connection.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 namespace kelm {
 
-struct TCharacterSelection;
 struct TMedalScreen;
 
 // Asks the question; the index (from 0) of the chosen answer. One answer is confirmed with OK,
@@ -19,12 +18,6 @@ int32_t ScriptGameDialog(const std::u16string& question,
                          const std::vector<std::u16string>& answers);
 // The game screen's yes-or-no question with the language text of the number; true for yes.
 bool AskGameQuestion(int32_t textId);
-// The team: the hired units, then each changeable unit the player takes, while the team is below
-// its maximum.
-std::vector<int32_t> ScriptTeamSelection(const TCharacterSelection& request);
-// Shows the reward's text and the rewarded humans, then gives each the points in its chosen skill.
-void ScriptRewardScreen(const std::vector<int32_t>& humans, int32_t points,
-                        const std::u16string& text);
 // The medal screen: drawn by the interface scripts while they run; before that a box with the
 // main text, then each medal won (+) or missed (-).
 void ScriptMedalScreen(const TMedalScreen& screen);

@@ -38,6 +38,7 @@
 #include "front/saved_game_list.h"
 #include "front/script_files_lua.h"
 #include "front/script_settings.h"
+#include "front/sequence.h"
 #include "front/start_objects.h"
 #include "front/value_lua.h"
 #include "kgui/kgui_desktop.h"
@@ -203,6 +204,7 @@ void FrontModuleInitialization() {
     InstallLocalTexts();
     BindOptionsLua();
     InstallCampaignScreen();
+    InstallSequencePlayer();
     BindSavedGameListLua();
     // The game's questions to the player: the profile screen's, like the campaign screen's, as a
     // yes-or-no box.

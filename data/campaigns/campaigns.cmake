@@ -1,7 +1,9 @@
 # The demo campaign "Dm": its definition "Campaigns/Dm/missions.dat" (UTF-16, made by
-# kelm_mkutf16 from data/campaigns/Dm/missions.txt), its missions as copies of the built demo
-# mission under "Missions/__Dm/<map>/", and the campaign screen's tree pieces under
-# "Interface/camp/Dm/tree/" (drawn by make_tree.py). All go into data5 (KELM_MISSION_FILES).
+# kelm_mkutf16 from data/campaigns/Dm/missions.txt), its missions under "Missions/__Dm/<map>/"
+# (the first two on the demo map with scripts and texts of their own, the last a copy of the
+# built demo mission), its sequence scripts under "Videos/", and the campaign screen's tree
+# pieces under "Interface/camp/Dm/tree/" (drawn by make_tree.py). All go into data5
+# (KELM_MISSION_FILES).
 set(campaign_src ${CMAKE_CURRENT_SOURCE_DIR}/campaigns/Dm)
 set(campaign_out ${CMAKE_CURRENT_BINARY_DIR}/campaigns/Dm)
 add_custom_command(OUTPUT ${campaign_out}/missions.dat
@@ -11,11 +13,34 @@ add_custom_command(OUTPUT ${campaign_out}/missions.dat
   COMMENT "Building the demo campaign's definition"
   VERBATIM)
 list(APPEND KELM_MISSION_FILES Campaigns/Dm/missions.dat ${campaign_out}/missions.dat)
-foreach(map 01 02 03)
-  foreach(file description.txt map.bin2 nodes.bin code.bin main.src)
-    list(APPEND KELM_MISSION_FILES Missions/__Dm/${map}/${file} ${mission_out}/${file})
+set(mission_files description.txt map.bin2 nodes.bin code.bin main.src)
+foreach(map 01 02)
+  # The demo map beside the mission's own script and description (which names its place in the
+  # campaign), built as one mission.
+  set(stage ${campaign_out}/src/${map})
+  set(built ${campaign_out}/${map})
+  set(built_files)
+  foreach(file IN LISTS mission_files)
+    list(APPEND built_files ${built}/${file})
+    list(APPEND KELM_MISSION_FILES Missions/__Dm/${map}/${file} ${built}/${file})
   endforeach()
-  list(APPEND KELM_MISSION_FILES Missions/__Dm/${map}/Texts.txt ${mission_src}/Texts.txt)
+  add_custom_command(OUTPUT ${built_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy ${mission_src}/map.txt ${campaign_src}/${map}/description.txt
+            ${campaign_src}/${map}/main.src ${stage}
+    COMMAND kelm_mkmission ${KELM_GAME_DIR} ${stage} ${built} +main
+    DEPENDS kelm_mkmission ${KELM_GAME_DIR}/Data1.qvp ${mission_src}/map.txt
+            ${campaign_src}/${map}/description.txt ${campaign_src}/${map}/main.src
+    COMMENT "Building the demo campaign's mission ${map}"
+    VERBATIM)
+  list(APPEND KELM_MISSION_FILES Missions/__Dm/${map}/Texts.txt ${campaign_src}/${map}/Texts.txt)
+endforeach()
+foreach(file IN LISTS mission_files)
+  list(APPEND KELM_MISSION_FILES Missions/__Dm/03/${file} ${mission_out}/${file})
+endforeach()
+list(APPEND KELM_MISSION_FILES Missions/__Dm/03/Texts.txt ${mission_src}/Texts.txt)
+foreach(seq dm02.seq dmend.seq)
+  list(APPEND KELM_MISSION_FILES Videos/${seq} ${campaign_src}/${seq})
 endforeach()
 set(tree_pieces First Green Yellow Red Empty Act Shadow M1 M2 M3 Star V2 H2 T Ts LT LTs RT RTs
                 question camera)

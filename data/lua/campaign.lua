@@ -39,11 +39,17 @@ end
 
 function CampaignShow()
   CampaignDifficulty(2)
+  CampaignPlaying = true
   setVisible(campaign, true)
   CampaignOpen()
 end
 
+-- A game started while the campaign screen is open is the campaign's: its debriefings offer
+-- the next mission.
+CampaignPlaying = false
+
 function CampaignBack()
+  CampaignPlaying = false
   setVisible(campaign, false)
 end
 
@@ -79,6 +85,3 @@ end
 function FROMQV_SET_CAMP_DIFF(level)
   CampaignDifficulty(level)
 end
-
--- The demo has no films (its campaign names no sequence).
-function FROMQV_PLAYSEQ(side, name) end

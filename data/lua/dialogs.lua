@@ -271,5 +271,9 @@ function FROMQV_SINGLEPLAYER_DEBRIEF(data)
     kgui_set(modalLines[i + 4], PROP_TEXT, text)
     setVisible(modalLines[i + 4], true)
   end
+  -- A campaign mission goes on with the campaign's next mission, or to its end.
+  if CampaignPlaying then
+    ModalButton(2, 330, d.coe == 702 and "End the campaign" or "Next mission", d.coe)
+  end
   ModalButton(1, 380, "Back to menu", 700)
 end

@@ -6,6 +6,7 @@ include("profiles")
 include("campaign")
 include("ingame")
 include("dialogs")
+include("campaign_screens")
 -- The desktop lies over the game screen: clear, so that the world shows through where no screen
 -- of ours is shown (each screen draws its own background).
 kgui_set(desktop, PROP_COL1, 0, 0, 0, 0)
@@ -16,3 +17,4 @@ CampaignBuild()
 InGameBuild()
 -- Last, so that the modal screens lie over everything else.
 DialogsBuild()
+CampaignScreensBuild()

@@ -26,6 +26,8 @@
 #include "front/mods.h"
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
+#include "front/reward_team_lists.h"
+#include "front/sequence.h"
 #include "front/start_objects.h"
 #include "front/value_lua.h"
 #include "kgui/kgui_desktop.h"
@@ -39,6 +41,7 @@
 #include "lua/tests/lua_test_support.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
+#include "platform/utf.h"
 #include "rules/building_rules.h"
 #include "rules/gameinit.h"
 #include "rules/people_rules.h"
@@ -330,6 +333,12 @@ TEST(DemoCampaign, TheMenusCampaignScreenOpensTheTreeAndStartsTheFirstMission) {
         EXPECT_TRUE(DoesGamePakFileExist("Missions\\__Dm\\" + m.map + "\\description.txt"))
             << m.map;
     }
+    // Every sequence it plays is a script of the archives' videos folder.
+    for (const tcampmission& m : demo.missions)
+        for (const std::u16string& seq : {m.seqname, m.finishseq})
+            if (!seq.empty())
+                EXPECT_TRUE(DoesGamePakFileExist("Videos\\" + platform::Utf16ToUtf8(seq)))
+                    << platform::Utf16ToUtf8(seq);
     for (const char* piece : {"First", "Green", "Yellow", "Red",  "Empty", "Act",      "Shadow",
                               "M1",    "M2",    "M3",     "Star", "V2",    "H2",       "T",
                               "Ts",    "LT",    "LTs",    "RT",   "RTs",   "question", "camera"})
@@ -340,6 +349,9 @@ TEST(DemoCampaign, TheMenusCampaignScreenOpensTheTreeAndStartsTheFirstMission) {
     platform::SetRegistryFile(profiles.Str() + "registry.ini");
     BindMenuApis();
     InstallCampaignScreen();
+    // The campaign's screens around its missions bind their unit lists as they are built.
+    BindRewardTeamLua();
+    InstallSequencePlayer();
     std::vector<std::string> started;
     CampaignHooks.StartSavedCampaign = [&](const std::string& file, int32_t answer) {
         started.push_back(file + " " + std::to_string(answer));

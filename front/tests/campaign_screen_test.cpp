@@ -331,6 +331,25 @@ TEST_F(CampaignScreenTest, AWonMissionGrowsTheTreeWithTheCampaignDataAndContinue
     GameTickHooks.CampGo = nullptr;
 }
 
+// A profile's first campaign has no folder of saves: the first won mission makes it.
+TEST_F(CampaignScreenTest, TheFirstWonMissionOfAProfileMakesItsFolderOfSaves) {
+    LUAScript->ToLua("QV_loadcampaign(" + std::to_string(tree) + ", 'Dm', " +
+                     std::to_string(texts) + ")");
+    ASSERT_FALSE(fs::exists(SavePath("")));
+    // The mission offered after the start was run: its placeholder is gone.
+    delete_one_camp_save(new_save);
+    current_camp_save = "Dm";
+    current_answer = 1;
+    game_difficulty = 2;
+    init_global_data();
+    EXPECT_TRUE(CampaignMissionWon(0));
+    ASSERT_NE(akt_save, nullptr);
+    EXPECT_EQ(akt_save->fname, "Dm01-0$B");
+    EXPECT_TRUE(fs::exists(SavePath("Dm01-0$B.qvp")));
+    destroy_global_data();
+    current_camp_save.clear();
+}
+
 TEST_F(CampaignScreenTest, AtTheCampaignsEndTheFinalSequenceLeadsBackToTheMenu) {
     PutSave("Dm01-0$A.txt", 300);
     PutSave("Dm02-0$0$A.txt", 200);

@@ -2,6 +2,7 @@
 // Lua functions: what the callbacks carry, the skill choice, the pips of a preview, the rewards
 // given when the form closes, and the four lists' moves, clicks, class changes and the squad
 // handed back.
+#include "front/campaign_forms.h"
 #include "front/reward_team_lists.h"
 #include "front/tests/interface_lua_scope.h"
 #include "kgui/kgui_registry.h"
@@ -11,6 +12,7 @@
 #include "map/tests/creation_fixture.h"
 #include "map/unit_info.h"
 #include "rules/unit_lookups.h"
+#include "sail/world/presentation.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -235,6 +237,11 @@ TEST_F(RewardTeamTest, TheUnitListsShowTheListsAndTheirSelection) {
     EXPECT_EQ(layout.Count, 2);
     EXPECT_EQ(layout.GapW, 36);
     EXPECT_EQ(layout._Type, 1);
+    // Two faces side by side fill 400 x 200 at their largest, 80 x 100.
+    EXPECT_EQ(layout.W, 80);
+    EXPECT_EQ(layout.H, 100);
+    EXPECT_EQ(layout.Col, 2);
+    EXPECT_EQ(layout.Row, 1);
     CSLIndex[CHL_HIRED] = 1;
     TKGUI_UL_UpdateUnitData cell;
     hired->FUpdateUnitProc(hired->FUserData, 1, cell);
@@ -257,6 +264,49 @@ TEST_F(RewardTeamTest, TheUnitListsShowTheListsAndTheirSelection) {
     reward->FSortItemsProc(0);
     EXPECT_EQ(KGUI_RewardList[0].ID, b->cislo) << "no permutation: the order stays";
     EXPECT_EQ(reward->FSortGetInfoProc(0).substr(0, 5), "{[1]=");
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// The built-ins' screens where no interface draws them (no desktop): the request's panels fill
+// the four lists, the squad is the script's changeable hired units, and the reward goes to each
+// person's own skill.
+TEST_F(RewardTeamTest, WithoutADesktopTheScriptsTeamGoesAndEachRewardTakesTheOwnSkill) {
+    EXPECT_EQ(SelectionListOfPanel(2), CHL_AI_HIRED);
+    EXPECT_EQ(SelectionListOfPanel(3), CHL_HIRED);
+    EXPECT_EQ(SelectionListOfPanel(4), CHL_NOTHIRED);
+    EXPECT_EQ(SelectionListOfPanel(5), CHL_AI_NOTHIRED);
+    EXPECT_EQ(SelectionListOfPanel(1), -1);
+    TQVHuman* fixed = Human(10);
+    TQVHuman* hired = Human(12, 2);
+    TQVHuman* other = Human(14, 3);
+    TQVHuman* shown = Human(16, 4);
+    ASSERT_TRUE(fixed && hired && other && shown);
+    other->last_mission = 2;
+    Run("hidden = 0 function FROMQV_TEAMSELECT_HIDE() hidden = hidden + 1 end");
+    TCharacterSelection request;
+    request.min = 1;
+    request.max = 2;
+    request.units = {{2, fixed->cislo, false, false},
+                     {3, hired->cislo, true, true},
+                     {4, other->cislo, true, true},
+                     {5, shown->cislo, false, false}};
+    request.classes = {{1, -1, -1}, {2, 0, 300}};
+    EXPECT_EQ(TeamSelectionScreen(request), std::vector<int32_t>{hired->cislo});
+    EXPECT_EQ(other->last_mission, 1) << "a unit left out sits one mission less out";
+    EXPECT_EQ(Eval("hidden"), "1");
+    for (const auto& list : CharList)
+        EXPECT_TRUE(list.empty());
+
+    const int32_t own = hired->experiences[2], next = hired->experiences[1];
+    RewardPeopleScreen({hired->cislo, 0}, 120, u"+4");
+    EXPECT_EQ(hired->experiences[2], own + 120);
+    EXPECT_EQ(hired->experiences[1], next + 30);
+    EXPECT_TRUE(KGUI_RewardList.empty());
 }
 
 } // namespace

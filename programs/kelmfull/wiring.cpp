@@ -25,6 +25,7 @@
 #include "drawing/unit_recolour.h"
 #include "drawing/water_waves.h"
 #include "faces/interface/unit_faces.h"
+#include "front/campaign_forms.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
 #include "front/dialogs_init.h"
@@ -261,7 +262,13 @@ void WireKelmfull() {
     };
     // front: a won campaign mission adds its save to the tree; continuing runs on from that save.
     GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
-    GameTickHooks.CampGo = [] { CampGo(akt_save); };
+    // Without a save to go on from (it could not be written) the campaign goes back to the menu.
+    GameTickHooks.CampGo = [] {
+        if (akt_save)
+            CampGo(akt_save);
+        else
+            BackToMenu();
+    };
     // sound: a unit's forced remark as it goes down, through the fight's hook.
     CombatHooks.SpecEnableExclamations = [](bool on) { SpecEnableExclamations = on; };
     // session/command and front: the selection, the orders from the interface, the map's mouse,
@@ -305,8 +312,9 @@ void WireKelmfull() {
     GameTickHooks.GameDialog = [](const std::u16string& q, const std::vector<std::u16string>& a) {
         return GameDialog(q, a);
     };
-    SailScreenHooks.character_selection = ScriptTeamSelection;
-    SailScreenHooks.reward_people = ScriptRewardScreen;
+    // The team selection and the reward screen as the interface scripts draw them.
+    SailScreenHooks.character_selection = TeamSelectionScreen;
+    SailScreenHooks.reward_people = RewardPeopleScreen;
     SailScreenHooks.show_medals = ScriptMedalScreen;
     SailScreenHooks.select_units = select_units_from_script;
     SailScreenHooks.to_lua = ScriptToLua;

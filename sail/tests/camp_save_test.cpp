@@ -241,10 +241,8 @@ TEST_F(CampSaveTest, NewSavesCountTheirSiblingsAndNameTheirLetter) {
         bool star;
         const char* name;
     } cases[] = {
-        {3, 3, true, "Dm02-0$0$X"},
-        {3, 3, false, "Dm02-0$1$L"},
-        {2, 1, false, "Dm02-0$2$E"},
-        {1, 0, true, "Dm02-0$3$M"},
+        {3, 3, true, "Dm02-0$0$X"}, {3, 3, false, "Dm02-0$1$L"}, {2, 1, false, "Dm02-0$2$E"},
+        {1, 0, true, "Dm02-0$3$M"}, {2, 2, true, "Dm02-0$4$T"},
     };
     for (const auto& c : cases) {
         tcampsave* s = create_new_camp_save(first, 1, c.dif, c.medals, c.star, 0);

@@ -539,12 +539,15 @@ void write_packed(const std::string& path, const TGlobalStore& st) {
 bool read_packed(const std::string& path, std::vector<uint8_t>& bytes) {
     std::string resolved = path;
     if (GameFileHooks.AbsoluteName) resolved = GameFileHooks.AbsoluteName(path);
-    const std::filesystem::path archive = archive_of(platform::ResolvePath(resolved));
+    // The name within the archive is the native path's last component ("\\" is no separator
+    // on every system).
+    const std::filesystem::path native = platform::ResolvePath(resolved);
+    const std::filesystem::path archive = archive_of(native);
     if (!platform::FileExists(archive.string())) return false;
     std::filesystem::path stem = archive;
     stem.replace_extension();
     TPak pak("GlobalDataPak", "", "|" + stem.string());
-    auto body = pak.GetMemAndReadFile(std::filesystem::path(resolved).filename().string());
+    auto body = pak.GetMemAndReadFile(native.filename().string());
     bytes = body ? std::move(*body) : std::vector<uint8_t>();
     return true;
 }
@@ -556,6 +559,8 @@ void save_global_data(const std::string& file, int32_t store, bool pack) {
     std::string path = file;
     try {
         path = GameFileHooks.AbsoluteName ? GameFileHooks.AbsoluteName(file) : file;
+        // The game's names use "\": the file system's paths are made of native components.
+        path = platform::ResolvePath(path);
         if (pack && under_profiles(path))
             write_packed(path, st);
         else

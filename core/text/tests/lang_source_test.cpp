@@ -77,10 +77,10 @@ TEST(LangSourceTest, TheEnglishTableOfTheDemoData) {
     for (int32_t ID = 1; ID <= TextIdHighest; ++ID) {
         const std::u16string T = LangGetString(ID);
         EXPECT_EQ(T.empty(), TextIdName(ID).empty()) << ID;
-        // Callers without parameters would raise on a placeholder; the button cost and the
-        // refusals at a side's limits are the texts their callers format.
+        // Callers without parameters would raise on a placeholder; the button cost, the reward's
+        // points and the refusals at a side's limits are the texts their callers format.
         const bool formatted =
-            ID == TID_ui_comm_bt_cost ||
+            ID == TID_ui_comm_bt_cost || ID == TID_Other_Experience_Exp_Gained ||
             (ID >= TID_msg_computer_vehicles_limit && ID <= TID_msg_spec_profession_limit_max);
         if (!formatted) {
             EXPECT_EQ(T.find(u'%'), std::u16string::npos) << ID;

@@ -48,6 +48,7 @@
 #include "front/mods.h"
 #include "front/profiles.h"
 #include "front/script_files_lua.h"
+#include "front/sequence.h"
 #include "front/value_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
@@ -330,6 +331,10 @@ const std::vector<TAbsence> kAbsent = {
     {"TFogHooks.unit_is_enemy_of_side", "its default beside its declaration answers"},
     {"TFogHooks.Get_nearest_human_in_sight", "its default beside its declaration answers"},
     {"TCampaignHooks.GameSaveCampaign", "set by the campaign wiring"},
+    {"TSeqVideoHooks.AddVideo", "no video manager: a sequence's play reports its video missing"},
+    {"TSeqVideoHooks.Playing", "no video manager: a sequence's play reports its video missing"},
+    {"TSeqVideoHooks.Play", "no video manager: a sequence's play reports its video missing"},
+    {"TSeqVideoHooks.StopVideo", "no video manager: a sequence's play reports its video missing"},
     {"TInterfaceActionHooks.LogDoubleClick", "the game screen keeps no in-game log to jump from"},
     {"TInterfaceActionHooks.SkillHintClick", "the info panel's skill hints have no click handling"},
     {"TInterfaceActionHooks.SkillHintClick2",
@@ -468,6 +473,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::FogHooks);
     census.table(kelm::SailModeHooks);
     census.table(kelm::CampaignHooks);
+    census.table(kelm::SeqVideoHooks);
     census.table(kelm::GameLoopHooks);
     census.table(kelm::GameScreenCommandHooks);
     census.table(kelm::LoadingScreenHooks);
@@ -529,6 +535,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_FOG_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_MODE_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_CAMPAIGN_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_SEQ_VIDEO_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_LOOP_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_GAME_SCREEN_COMMAND_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_LOADING_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)

@@ -144,6 +144,13 @@ TEST_F(GlobalDataTest, ProfileSavesArePackedAndReadFromTheirArchive) {
     EXPECT_TRUE(std::filesystem::exists(dir / "loose.txt"));
     EXPECT_FALSE(std::filesystem::exists(dir / "loose.qvp"));
     EXPECT_TRUE(std::filesystem::exists(folder.parent_path() / "plain.txt"));
+    // The game's own names, with "\\" between their folders, reach the same places.
+    save_global_data(ProfilesPath + "Player\\CampaignSaves\\am02.txt", 0, true);
+    EXPECT_TRUE(std::filesystem::exists(folder / "am02.qvp"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "temp"));
+    load_global_data(ProfilesPath + "Player\\CampaignSaves\\am02.txt", 1);
+    ASSERT_TRUE(get_global_variable("answer", back, 1));
+    EXPECT_EQ(to_int(back), 42);
     ProfilesPath = saved_profiles;
 }
 
