@@ -1254,6 +1254,18 @@ void TMulti::ConfirmTeams() {
     LastOkTeam = NMVersion;
 }
 
+void TMulti::RoomVersions(int32_t& NM, int32_t& MapV, int32_t& OkTeam) const {
+    Guard g(PlayersMutex);
+    NM = NMVersion;
+    MapV = MapVersion;
+    OkTeam = LastOkTeam;
+}
+
+void TMulti::ForceLeave() {
+    Guard g(StateMutex);
+    ForceDisJoin = true;
+}
+
 // ---- Reading ----
 
 bool TMulti::Joined() const {

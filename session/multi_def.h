@@ -57,6 +57,7 @@ struct TMultiDef {
     // The host's building and technology restrictions, as sent with the map parameters: a 16-bit
     // little-endian count, then one bit per id; at most 52 bytes.
     std::string BudRestrictions, TechRestrictions;
+    bool ClanbaseUsed = false; // a competition-league game
 };
 
 extern TMultiDef MultiDef;

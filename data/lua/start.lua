@@ -6,6 +6,7 @@ include("profiles")
 include("campaign")
 include("ingame")
 include("dialogs")
+include("multi")
 -- The desktop lies over the game screen: clear, so that the world shows through where no screen
 -- of ours is shown (each screen draws its own background).
 kgui_set(desktop, PROP_COL1, 0, 0, 0, 0)
@@ -14,5 +15,6 @@ OptionsBuild()
 ProfilesBuild()
 CampaignBuild()
 InGameBuild()
+MultiBuild()
 -- Last, so that the modal screens lie over everything else.
 DialogsBuild()

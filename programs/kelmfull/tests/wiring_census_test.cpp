@@ -340,8 +340,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TInterfaceActionHooks.SkillHintClick", "the info panel's skill hints have no click handling"},
     {"TInterfaceActionHooks.SkillHintClick2",
      "the info panel's skill hints have no click handling"},
-    {"TInterfaceActionHooks.LobbyServerListClick", "the game has no online lobby's server list"},
-    {"TInterfaceActionHooks.LobbyServerListIdle", "the game has no online lobby's server list"},
     {"TInterfaceActionHooks.ShowError", "the message box of ShowGameMessage answers"},
     {"TLoadingScreenHooks.show", "set by the loading screen's wiring"},
     {"TLoadingScreenHooks.hide", "set by the loading screen's wiring"},
