@@ -526,6 +526,7 @@ bool TSMulti::RefreshTeamList() {
     const TTeamResult r = kelm::RefreshTeamList(in, MultiDef, act);
     TeamErr = r.TeamErr;
     TeamErrStr = r.TeamErrStr;
+    DebugLog(LOG_DX, "Multiplayer: teams: " + Utf16ToUtf8(r.TeamErrStr));
     return r.Ready;
 }
 

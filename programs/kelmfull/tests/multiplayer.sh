@@ -156,7 +156,7 @@ if ! cmp -s "$work/host.digests" "$work/guest.digests"; then
     exit 1
 fi
 if [ -n "$dedicated" ]; then
-    awk -v n=$ticks '$1 <= n' "$work/server.txt" | grep '^[0-9]* [0-9-]* [0-9]* [0-9a-f]\{16\}$' > "$work/server.digests"
+    sed -n "s/^tick //p" "$work/server.txt" | awk -v n=$ticks '$1 <= n' > "$work/server.digests"
     if ! cmp -s "$work/host.digests" "$work/server.digests"; then
         echo "the server's digests differ: $(diff "$work/host.digests" "$work/server.digests" | head -6)"
         exit 1
