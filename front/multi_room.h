@@ -100,6 +100,11 @@ std::array<uint16_t, 4> ReadRoomVersion(const std::string& Text);
 // 4, 3, 2 or 1 when a is newer than b in the first, second, third or fourth part, the negative
 // of that when older, 0 when all parts are equal.
 int32_t CompareRoomVersions(const std::string& A, const std::string& B);
+// The scripts' bit helpers, m being 2 to the power bits - 1 (0 for bits 0 or below): with pos
+// above 0 value + m shifted left by pos mod 32, else m AND newval; and with pos below 1 value AND
+// m, else m AND value shifted right by pos mod 32.
+int32_t QVBinaryAdd(int32_t value, int32_t newval, int32_t pos, int32_t bits);
+int32_t QVBinaryGetBit(int32_t value, int32_t pos, int32_t bits);
 // Binds the room's Lua functions.
 void BindMultiRoomLuaFunctions();
 

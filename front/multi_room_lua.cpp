@@ -315,35 +315,40 @@ int L_waitfor_event(lua_State* L) {
     return 0;
 }
 
-// 2 to the power bits - 1 as the single-precision power gives it, its fraction dropped.
-int32_t BitMask(int32_t bits) {
-    if (bits <= 0) return 0;
-    const float m = std::pow(2.0f, float(bits - 1));
-    return m >= 2147483648.0f ? int32_t(0x80000000u) : int32_t(m);
-}
-
 int L_binary_add(lua_State* L) {
-    const int32_t value = LuaInt(L, 1), newval = LuaInt(L, 2), pos = LuaInt(L, 3);
-    const uint32_t m = uint32_t(BitMask(LuaInt(L, 4)));
-    const uint32_t r =
-        pos > 0 ? uint32_t(value) + (m << (uint32_t(pos) % 32)) : m & uint32_t(newval);
-    lua_pushnumber(L, lua_Number(int32_t(r)));
+    lua_pushnumber(L,
+                   lua_Number(QVBinaryAdd(LuaInt(L, 1), LuaInt(L, 2), LuaInt(L, 3), LuaInt(L, 4))));
     return 1;
 }
 
 int L_binary_getbit(lua_State* L) {
-    const uint32_t value = uint32_t(LuaInt(L, 1));
-    const int32_t pos = LuaInt(L, 2);
-    const uint32_t m = uint32_t(BitMask(LuaInt(L, 3)));
-    const uint32_t r = pos < 1 ? value & m : m & (value >> (uint32_t(pos) % 32));
-    lua_pushnumber(L, lua_Number(int32_t(r)));
+    lua_pushnumber(L, lua_Number(QVBinaryGetBit(LuaInt(L, 1), LuaInt(L, 2), LuaInt(L, 3))));
     return 1;
 }
 
 } // namespace
 
-// The four parts of a version text "a.b.c.d" (a suffix after "_" ignored), as the scripts
-// compare them.
+namespace {
+
+// 2 to the power bits - 1 as the single-precision power gives it, its fraction dropped.
+uint32_t BitMask(int32_t bits) {
+    if (bits <= 0) return 0;
+    const float m = std::pow(2.0f, float(bits - 1));
+    return m >= 4294967296.0f ? 0u : uint32_t(m);
+}
+
+} // namespace
+
+int32_t QVBinaryAdd(int32_t value, int32_t newval, int32_t pos, int32_t bits) {
+    const uint32_t m = BitMask(bits);
+    return int32_t(pos > 0 ? uint32_t(value) + (m << (uint32_t(pos) % 32)) : m & uint32_t(newval));
+}
+
+int32_t QVBinaryGetBit(int32_t value, int32_t pos, int32_t bits) {
+    const uint32_t m = BitMask(bits);
+    return int32_t(pos < 1 ? uint32_t(value) & m : m & (uint32_t(value) >> (uint32_t(pos) % 32)));
+}
+
 std::array<uint16_t, 4> ReadRoomVersion(const std::string& text) {
     std::string s = text.substr(0, text.find('_'));
     const size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');

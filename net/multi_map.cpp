@@ -109,6 +109,9 @@ private:
             Expect("default");
             Int();
             Word();
+            if (index < 0 || index >= MaxMapParams)
+                throw Exception("Map parameter " + std::to_string(index) + " out of range in " +
+                                File);
             Raise(index);
         } else if (k == u"CHECKBOX" || k == u"LISTBOX") {
             Parameter(k == u"CHECKBOX");

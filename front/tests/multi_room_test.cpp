@@ -1,0 +1,67 @@
+// The room's rules that need no peer: the join address, the room chat line, the scripts' bit
+// helpers and the version comparison.
+#include "front/multi_room.h"
+
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+TEST(MultiRoom, JoinAddressReadsFourNumbersAndAPort) {
+    struct Case {
+        const char* text;
+        uint8_t a, b, c, d;
+        uint16_t port;
+    } cases[] = {
+        {"10.0.0.5:28000", 10, 0, 0, 5, 28000}, {"10.0.0.5", 10, 0, 0, 5, 27963},
+        {"10.0.0.5:0", 10, 0, 0, 5, 27963},     {"192.168.1.2:70000", 192, 168, 1, 2, 4464},
+        {"1.x.3.4", 1, 0, 3, 4, 27963},         {"", 0, 0, 0, 0, 27963},
+        {"300.1.1.1:5", 44, 1, 1, 1, 5},
+    };
+    for (const Case& c : cases) {
+        const TNetAddr a = RoomAddressFromText(c.text);
+        EXPECT_EQ(a, MakeNetAddr(c.a, c.b, c.c, c.d, c.port)) << c.text;
+    }
+}
+
+TEST(MultiRoom, ChatLineKeepsOnlyAColourCodeOfEightCharacters) {
+    EXPECT_EQ(RoomChatLine("#C00FF00", "Ann", "hello"), "#C00FF00[Ann] hello");
+    EXPECT_EQ(RoomChatLine("#C00FF0", "Ann", "hello"), "[Ann] hello");
+    EXPECT_EQ(RoomChatLine("#X00FF00", "Ann", "hello"), "[Ann] hello");
+    EXPECT_EQ(RoomChatLine("", "A\rnn", "hi"), "[Ann] hi");
+}
+
+TEST(MultiRoom, BitHelpers) {
+    EXPECT_EQ(QVBinaryAdd(5, 0, 2, 1), 9);     // 5 + (1 << 2)
+    EXPECT_EQ(QVBinaryAdd(5, 0, 34, 1), 9);    // the shift is taken mod 32
+    EXPECT_EQ(QVBinaryAdd(5, 255, 0, 8), 128); // pos 0: m AND newval, value unused
+    EXPECT_EQ(QVBinaryAdd(5, 255, 3, 0), 5);   // bits 0: m is 0
+    EXPECT_EQ(QVBinaryGetBit(4, 2, 1), 1);
+    EXPECT_EQ(QVBinaryGetBit(4, 1, 1), 0);
+    EXPECT_EQ(QVBinaryGetBit(129, 0, 8), 128);
+    EXPECT_EQ(QVBinaryGetBit(-1, 31, 1), 1);
+}
+
+TEST(MultiRoom, VersionsCompareByTheirPartsAsNumbers) {
+    struct Case {
+        const char *a, *b;
+        int32_t result;
+    } cases[] = {
+        {"1.10.0.0", "1.9.0.0", 3},
+        {"1.9.0.0", "1.10.0.0", -3},
+        {"1.2.3", "1.2.4", -2},
+        {"1.2.3_beta", "1.2.3.0", 0},
+        {" 2.0.0.1 ", "2.0.0.0", 1},
+        {"", "0.0.0.0", 0},
+        {"x.1", "0.1", 0},
+        {"3", "2.9.9.9", 4},
+        {"1.2.3.4.5", "1.2.3.4", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareRoomVersions(c.a, c.b), c.result) << c.a << " vs " << c.b;
+    EXPECT_EQ(ReadRoomVersion("4.3.2.1"), (std::array<uint16_t, 4>{4, 3, 2, 1}));
+    EXPECT_EQ(ReadRoomVersion("1.2.3"), (std::array<uint16_t, 4>{1, 2, 3, 0}));
+}
+
+} // namespace
+} // namespace kelm
