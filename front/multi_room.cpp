@@ -265,6 +265,68 @@ TNetAddr RoomAddressFromText(const std::string& Text) {
     return a;
 }
 
+std::string MapInfoText(const TMultiMapData& D) {
+    auto lines = [](std::u16string t) {
+        for (size_t at = t.find(u"\r\n"); at != std::u16string::npos; at = t.find(u"\r\n", at))
+            t.erase(at + 1, 1);
+        return t;
+    };
+    auto array = [](const std::vector<std::u16string>& v) {
+        std::string a = "{";
+        for (size_t i = 0; i < v.size(); ++i)
+            a += "[" + std::to_string(i + 1) + "]=" + Safe(v[i]) + ",";
+        return a + "}";
+    };
+    const TMultiMap& m = D.MultiMap;
+    std::string map = "{GAMETYPE=" + std::to_string(m.GameType) +
+                      ",DESCRIPTION=" + Safe(lines(m.Description)) +
+                      ",RULES=" + Safe(lines(m.Rules)) + ",RANDOMNATIONS=" + Bool(m.RandomNations) +
+                      ",ADDCOMPBUTTON=" + Bool(m.AddCompButton) + ",CANSPEC=" + Bool(m.CanSpec) +
+                      ",MAPPARAMCOUNT=" + std::to_string(m.MapParamsCount) +
+                      ",RESTRICTTECH=" + Bool(m.RestrictTech) +
+                      ",RESTRICTBUILDINGS=" + Bool(m.RestrictBuildings) + ",MAPPARAMS={";
+    for (int32_t i = 0; i < m.MapParamsCount && i < MaxMapParams; ++i) {
+        const TMapParam& p = m.MapParams[size_t(i)];
+        map += "[" + std::to_string(i + 1) + "]={NAME=" + Safe(p.Name) +
+               ",TYPE=" + std::to_string(p._Type) + ",ITEMS={NAMES=" + array(p.ListBoxValues) +
+               ",HINTS=" + array(p.ListBoxHints) +
+               ",COUNT=" + std::to_string(p.ListBoxValues.size()) +
+               ",},VALUE=" + std::to_string(p.Value) +
+               ",HINTS=" + array({p.CheckBoxHints[0], p.CheckBoxHints[1]}) +
+               ",ORDER=" + std::to_string(p.Order) + ",},";
+    }
+    map += "},}";
+    std::string teams;
+    for (size_t t = 0; t <= 9; ++t) {
+        const TTeamDef& td = D.TeamDef[t];
+        std::string assigned;
+        for (size_t s = 1; s <= 9; ++s)
+            assigned += "[" + std::to_string(s) + "]=" + Bool(td.AssignedSides[s]) + ",";
+        teams += "[" + std::to_string(t + 1) + "]={NAME=" + Safe(td.Name) +
+                 ",SIDESMIN=" + std::to_string(td.SidesMin) +
+                 ",SIDESMAX=" + std::to_string(td.SidesMax) + ",ASSIGNED_POSITIONS={" + assigned +
+                 "},ASSIGNED_POSITIONS_COUNT=" + std::to_string(td.AssignedSidesCount) + ",},";
+    }
+    std::string sides;
+    for (size_t s = 1; s <= 9; ++s) {
+        const TSideDef& sd = D.SideDef[s];
+        sides += "[" + std::to_string(s) + "]={NAME=" + Safe(sd.Name) +
+                 ",ENABLED=" + Bool(sd.Enabled) + ",NATIONS={AR=" + Bool(sd.Nations[2]) +
+                 ",US=" + Bool(sd.Nations[1]) + ",RU=" + Bool(sd.Nations[3]) + ",},},";
+    }
+    return "{MULTIMAP=" + map + ",TEAMDEF={" + teams + "},SIDEDEF={" + sides + "}}";
+}
+
+TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType, bool League) {
+    TMultiMapData d;
+    d.Reset(LangGetString(TID_Multi_Random));
+    const std::string file = GamePakLocalize(MultiDescFileName(Folder + "\\" + GameType, League));
+    TUniSoubor text;
+    otevri_soubor(text, file, false);
+    if (text.Len > 0) ParseMultiDesc(text, file, TMapReader::Info, d, {});
+    return d;
+}
+
 TSMulti::TSMulti() {
     LastClick = Now();
 }

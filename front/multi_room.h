@@ -87,6 +87,11 @@ std::u16string GetFinalMultiName(const std::u16string& Name);
 std::string GetMapFirstWRI(const std::string& Folder);
 // A descriptor that exists and holds more than 2 bytes.
 bool IsMultiDescValid(const std::string& FileName);
+// A descriptor as the scripts receive it: "{MULTIMAP={...},TEAMDEF={...},SIDEDEF={...}}".
+std::string MapInfoText(const TMultiMapData& Data);
+// The information reader on a map folder's game type (the reset state when the file is
+// missing); a descriptor it does not accept raises the reader's exception.
+TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType, bool League);
 // The chat colour rule: an 8-character code starting "#C" stays, any other is dropped.
 std::string RoomChatLine(const std::string& Colour, const std::string& Name,
                          const std::string& Text);

@@ -63,6 +63,11 @@ std::u16string Trim(const std::u16string& s) {
     return s.substr(a, b - a);
 }
 
+// A map folder or game type is one name: no path leaves the maps' folder.
+bool PlainName(const std::string& s) {
+    return s.find_first_of("\\/:") == std::string::npos && s.find("..") == std::string::npos;
+}
+
 bool MapParamIndex(lua_State* L, const char* name, int32_t index) {
     if (index >= 0 && index <= 59) return true;
     SError(name, "First Paramter must be between 0 and 59", L);
@@ -100,10 +105,7 @@ int L_set_map(lua_State* L) {
     if (!Host()) return 0;
     const std::string folder = LuaText(L, 1);
     std::string type = LuaText(L, 2);
-    // A folder name is one name: no path leaves the maps' folder.
-    if (folder.empty() || folder.find_first_of("\\/:") != std::string::npos ||
-        folder.find("..") != std::string::npos)
-        return 0;
+    if (folder.empty() || !PlainName(folder) || !PlainName(type)) return 0;
     if (type.empty()) type = GetMapFirstWRI(folder);
     Param(TCPParam::CpMap, 0, 0, 0, folder + "\\" + type);
     return 0;
@@ -255,6 +257,27 @@ int L_recipients(lua_State* L) {
         if (c < 1 || c > 9) continue;
         MultiDef.Colors[size_t(c)].IsRecipient = true;
         if (Multi) Multi->SetChatRecipient(c, true);
+    }
+    return 0;
+}
+
+int L_current_map_info(lua_State*) {
+    if (SMultiplayer)
+        RunLua("FROMQV_MULTIROOM_GET_MAP_INFO_CALLBACK(" + MapInfoText(SMultiplayer->Map) + ");");
+    return 0;
+}
+
+int L_map_info(lua_State* L) {
+    const std::string folder = LuaText(L, 1), type = LuaText(L, 2);
+    if (folder.empty() || !PlainName(folder) || !PlainName(type)) {
+        SError("QV_MULTIROOM_GET_MAP_INFO", "Not a map name: " + folder + "\\" + type, L);
+        return 0;
+    }
+    try {
+        RunLua("FROMQV_MULTIROOM_GET_MAP_INFO_CALLBACK(" +
+               MapInfoText(LoadMapWRI(folder, type, MultiDef.ClanbaseUsed)) + ");");
+    } catch (const std::exception& e) {
+        SError("QV_MULTIROOM_GET_MAP_INFO", e.what(), L);
     }
     return 0;
 }
@@ -440,6 +463,8 @@ void BindMultiRoomLuaFunctions() {
     SetLuaApiFunction("QV_MULTI_INGAME_SENDCHATMSG", L_ingame_chat);
     SetLuaApiFunction("QV_MULTI_INGAME_SETCHAT_RECIPIENTS", L_recipients);
     SetLuaApiFunction("QV_mapparams_clear", L_mapparams_clear);
+    SetLuaApiFunction("QV_MULTIROOM_GET_CURRENT_MAP_INFO", L_current_map_info);
+    SetLuaApiFunction("QV_MULTIROOM_GET_MAP_INFO", L_map_info);
     SetLuaApiFunction("QV_MULTI_GET_PLAYERINFO", L_playerinfo);
     SetLuaApiFunction("QV_MULTI_WAITFOR_EVENT", L_waitfor_event);
     SetLuaApiFunction("QV_BINARY_ADD", L_binary_add);

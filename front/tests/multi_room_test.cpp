@@ -65,3 +65,41 @@ TEST(MultiRoom, VersionsCompareByTheirPartsAsNumbers) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST(MultiRoom, MapInformationListsParametersTeamsAndSides) {
+    TMultiMapData d;
+    d.Reset(u"Random");
+    d.MultiMap.GameType = 2;
+    d.MultiMap.Description = u"One\r\nTwo \"quoted\"";
+    d.MultiMap.MapParamsCount = 2;
+    d.MultiMap.MapParams[0].Name = u"Speed";
+    d.MultiMap.MapParams[0].Order = 0;
+    d.MultiMap.MapParams[1].ListBoxValues = {u"Low", u"High"};
+    d.MultiMap.MapParams[2].Name = u"Hidden"; // index 2 lies beyond the count
+    d.TeamDef[1].Name = u"West";
+    d.TeamDef[1].AssignedSides[3] = true;
+    d.SideDef[3].Enabled = true;
+    d.SideDef[3].Nations[size_t(TMultiNations::Nation_RU)] = true;
+    const std::string t = MapInfoText(d);
+    EXPECT_EQ(t.rfind("{MULTIMAP={GAMETYPE=2,DESCRIPTION=", 0), 0u) << t;
+    EXPECT_NE(t.find("DESCRIPTION=\"One\\013Two \\\"quoted\\\"\","), std::string::npos) << t;
+    EXPECT_NE(t.find("[1]={NAME=\"Speed\",TYPE=1,"), std::string::npos) << t;
+    EXPECT_NE(t.find("ITEMS={NAMES={[1]=\"Low\",[2]=\"High\",},HINTS={},COUNT=2,}"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("Hidden"), std::string::npos);
+    EXPECT_NE(t.find("[2]={NAME=\"West\",SIDESMIN=-1,SIDESMAX=-1,ASSIGNED_POSITIONS={[1]=false,"
+                     "[2]=false,[3]=true,"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("[3]={NAME=\"\",ENABLED=true,NATIONS={AR=false,US=false,RU=true,},},"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.substr(t.size() - 2), "}}");
+}
+
+} // namespace
+} // namespace kelm
