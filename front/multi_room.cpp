@@ -101,6 +101,20 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
     return names;
 }
 
+// A session text naming a player: its "%s" takes the name; a text without one gets ": " and the
+// name after it, so no translation loses who it speaks of.
+std::u16string WithName(int32_t id, const std::u16string& name) {
+    const std::u16string t = LangGetString(id);
+    if (t.find(u"%s") != std::u16string::npos || t.find(u"%S") != std::u16string::npos) {
+        try {
+            return LangGetString(id, {name});
+        } catch (const std::exception&) {
+            return t + u": " + name;
+        }
+    }
+    return t + u": " + name;
+}
+
 // The player's chat-relay line of a room message.
 std::u16string RoomMessageLine(const TChatMsg& m) {
     const std::u16string text = Utf8ToUtf16(m.cMsg);
@@ -108,13 +122,13 @@ std::u16string RoomMessageLine(const TChatMsg& m) {
     case TMultiMsgType::MMT_UserMsg:
         return text;
     case TMultiMsgType::MMT_PlayerJoined:
-        return LangGetString(TID_MultiMsg_PlayerJoined, {text});
+        return WithName(TID_MultiMsg_PlayerJoined, text);
     case TMultiMsgType::MMT_PlayerLeft:
-        return LangGetString(TID_MultiMsg_PlayerLeft, {text});
+        return WithName(TID_MultiMsg_PlayerLeft, text);
     case TMultiMsgType::MMT_PlayerKick:
-        return LangGetString(TID_MultiMsg_PlayerKick, {text});
+        return WithName(TID_MultiMsg_PlayerKick, text);
     case TMultiMsgType::MMT_PlayerTimeout:
-        return LangGetString(TID_MultiMsg_PlayerTimeout, {text});
+        return WithName(TID_MultiMsg_PlayerTimeout, text);
     default:
         return text;
     }
@@ -406,13 +420,15 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
 
 void TSMulti::LeaveServer() {
     if (Multi) Multi->LeaveServer(Nap);
+    ExternalHost = false;
     ResetRefresh();
 }
 
 void TSMulti::Idle() {
     if (!Multi || !Multi->Joined()) {
-        if (Multi && !Multi->Joined() && LastNM != 0) ResetRefresh();
-        if (Multiplayer && GameRunning && MultiWaitForStart) MultiHook_Idle();
+        if (Multi && LastNM != 0) ResetRefresh();
+        // A running multiplayer game whose connection ended closes and leaves.
+        if (Multi && Multiplayer && GameRunning) MultiHook_Idle();
         return;
     }
     switch (Multi->State()) {
@@ -685,22 +701,22 @@ void TSMulti::InGameMessages() {
         std::u16string line = text;
         switch (m.cType) {
         case TMultiMsgType::MMT_PlayerLeft:
-            line = LangGetString(TID_MultiMsg_PlayerLeft, {text});
+            line = WithName(TID_MultiMsg_PlayerLeft, text);
             break;
         case TMultiMsgType::MMT_PlayerTimeout:
-            line = LangGetString(TID_MultiMsg_PlayerTimeout, {text});
+            line = WithName(TID_MultiMsg_PlayerTimeout, text);
             break;
         case TMultiMsgType::MMT_PlayerDrop:
-            line = LangGetString(TID_MultiMsg_PlayerDrop, {text});
+            line = WithName(TID_MultiMsg_PlayerDrop, text);
             break;
         case TMultiMsgType::MMT_ServerRelocated:
-            line = LangGetString(TID_MultiMsg_ServerRelocated, {text});
+            line = WithName(TID_MultiMsg_ServerRelocated, text);
             break;
         case TMultiMsgType::MMT_PlayerJoined:
-            line = LangGetString(TID_MultiMsg_PlayerJoined, {text});
+            line = WithName(TID_MultiMsg_PlayerJoined, text);
             break;
         case TMultiMsgType::MMT_PlayerKick:
-            line = LangGetString(TID_MultiMsg_PlayerKick, {text});
+            line = WithName(TID_MultiMsg_PlayerKick, text);
             break;
         default:
             break;
@@ -833,12 +849,24 @@ void TSMulti::LobbyServerList_Idle() {
 
 namespace kelm {
 
+void ShowMultiDebrief(bool SyncLost, int32_t EndOfMission) {
+    std::string scores;
+    for (int32_t c = 1; c <= 9; ++c)
+        scores += "[" + std::to_string(c) + "]=0,";
+    const std::string colours = SMultiplayer ? SMultiplayer->GetMultiplayerColours() : "{}";
+    RunLua("FROMQV_MULTIPLAYER_DEBRIEF({COLOURS=" + colours +
+           ",MULTI_WITH_SCORE=false,MULTI_SCORE={" + scores + "},SYNCLOST=" + Bool(SyncLost) +
+           ",WIN=" + Bool(EndOfMission == 11) + ",EOM=" + std::to_string(EndOfMission) +
+           ",DEBRIEF={}});");
+}
+
 void InstallMultiRoom() {
     if (!SMultiplayer) SMultiplayer = std::make_unique<TSMulti>();
     FrameServiceHooks.push_back([](double) {
         if (SMultiplayer) SMultiplayer->Idle();
     });
     BindMultiRoomLuaFunctions();
+    BindMultiInfoLuaFunctions();
 }
 
 } // namespace kelm

@@ -112,6 +112,16 @@ int32_t QVBinaryAdd(int32_t value, int32_t newval, int32_t pos, int32_t bits);
 int32_t QVBinaryGetBit(int32_t value, int32_t pos, int32_t bits);
 // Binds the room's Lua functions.
 void BindMultiRoomLuaFunctions();
+// "FROMQV_MULTI_ATTITUDES({rows},allied)" of the sides' attitudes and the own side's allied
+// victory, and "FROMQV_MULTI_STATS({...});" of the host's and client's socket traffic.
+std::string AttitudesText();
+std::string TrafficText();
+// Binds the information functions of the multiplayer screens.
+void BindMultiInfoLuaFunctions();
+
+// The finished game's debriefing to the scripts: the colour groups, the result and whether the
+// peers lost synchronisation.
+void ShowMultiDebrief(bool SyncLost, int32_t EndOfMission);
 
 // Installs the room: its frame service and the Lua functions of the room, players and the wait
 // list.

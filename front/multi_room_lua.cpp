@@ -227,6 +227,7 @@ int L_launch(lua_State* L) {
         return Push(L, false);
     }
     Multi->StartGame(false);
+    ExternalHost = false;
     return Push(L, true);
 }
 

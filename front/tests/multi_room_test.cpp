@@ -103,3 +103,38 @@ TEST(MultiRoom, MapInformationListsParametersTeamsAndSides) {
 
 } // namespace
 } // namespace kelm
+
+#include "rules/game_data.h"
+
+namespace kelm {
+namespace {
+
+TEST(MultiRoom, AttitudesAndTrafficTexts) {
+    const auto savedAttitudes = attitudes;
+    const auto savedAllied = allied_victory;
+    const int32_t savedSide = ktery_hrac;
+    for (auto& row : attitudes)
+        row.fill(0);
+    attitudes[0][1] = 2;
+    attitudes[9][9] = 1;
+    allied_victory.fill(false);
+    allied_victory[3] = true;
+    ktery_hrac = 3;
+    const std::string a = AttitudesText();
+    EXPECT_EQ(a.rfind("FROMQV_MULTI_ATTITUDES({[1]={[1]=0,[2]=2,[3]=0,", 0), 0u) << a;
+    EXPECT_NE(
+        a.find("[10]={[1]=0,[2]=0,[3]=0,[4]=0,[5]=0,[6]=0,[7]=0,[8]=0,[9]=0,[10]=1,},},true)"),
+        std::string::npos)
+        << a;
+    attitudes = savedAttitudes;
+    allied_victory = savedAllied;
+    ktery_hrac = savedSide;
+    // Without a host or a client every counter is 0.
+    const std::string t = TrafficText();
+    EXPECT_EQ(t.rfind("FROMQV_MULTI_STATS({SERVER_PACK_REC=0,SERVER_PACK_SEN=0,", 0), 0u) << t;
+    EXPECT_NE(t.find("CLIENT_BYTE_SEN=0,LOST_PACKETS="), std::string::npos) << t;
+    EXPECT_EQ(t.substr(t.size() - 3), "});");
+}
+
+} // namespace
+} // namespace kelm

@@ -439,6 +439,8 @@ void WireKelmfull() {
     InterfaceActionHooks.LobbyServerListIdle = [] {
         if (SMultiplayer) SMultiplayer->LobbyServerList_Idle();
     };
+    // net: a finished multiplayer game's debriefing reaches the room's scripts.
+    LockstepHooks.ShowDebrief = ShowMultiDebrief;
     CrashGameInfoHooks.push_back(ReportJoinedGame);
     // front: the start flows: the menus' maps, saved games and campaign missions load behind
     // the scripts' loading screen, whose phases the session reports; the scripts' map change.

@@ -164,7 +164,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TOnlineServiceHooks.LastSail", "set by the online services' wiring"},
     {"TLockstepHooks.Clock", "the lockstep's own clock (the platform's tick count) answers"},
     {"TLockstepHooks.Sleep", "the lockstep's own sleep answers"},
-    {"TLockstepHooks.ShowDebrief", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TDrawWorldHooks.map", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.mvr", "set by the world drawing's wiring"},
     {"TDrawWorldHooks.fog", "set by the world drawing's wiring"},
