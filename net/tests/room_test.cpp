@@ -324,12 +324,13 @@ TEST_F(TeamResolution, RandomColoursAreAllDifferent) {
         text += u"POSITION " + Utf8ToUtf16(std::to_string(s)) + u" S UAR ";
     eight = Parse(text + u"END_TEAMS_DEFINITION");
     std::vector<TMultiPlayer> players;
+    players.reserve(8);
     for (int i = 0; i < 8; ++i)
         players.push_back(Player("p", 0, i));
     TMultiDef def;
     const TTeamResult r = Run(players, eight, def);
     ASSERT_TRUE(r.Ready) << Utf16ToUtf8(r.TeamErrStr);
-    std::set<int32_t> colours, sides;
+    std::set<int32_t> sides;
     for (size_t c = 1; c <= 8; ++c) {
         EXPECT_EQ(def.Colors[c].PlayerCount, 1) << c;
         sides.insert(def.Colors[c].Position);
