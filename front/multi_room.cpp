@@ -15,9 +15,11 @@
 #include "core/text/wide_string.h"
 #include "front/game_screen.h"
 #include "front/hint_bar.h"
+#include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "front/start_flows.h"
 #include "kgui/kgui_label.h"
+#include "kgui/kgui_listbox.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_strings.h"
@@ -339,6 +341,22 @@ TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType,
     otevri_soubor(text, file, false);
     if (text.Len > 0) ParseMultiDesc(text, file, TMapReader::Info, d, {});
     return d;
+}
+
+std::string GetServerItemData(const TServerItem& s) {
+    std::string place, wri;
+    MapNameSplit(s.MapName, place, wri);
+    return "{EXPIRETIME=" + std::to_string(s.ExpireTime) +
+           ",NUMPLAYERS=" + std::to_string(s.NumPl) + ",MAXPLAYERS=" + std::to_string(s.MaxPl) +
+           ",SERVERNAME=" + Safe(s.ServerName) + ",RANDOMSEED=" + std::to_string(s.UniqueID) +
+           ",HASPASSWORD=" + Bool(s.HasPassword) + ",ISDEDICATED=" + Bool(s.IsDedi) +
+           ",MODDIR=" + Safe(s.ModDir) + ",MODVER=" + Safe(s.ModVer) +
+           ",REPLYTIME=" + std::to_string(s.ReplyTime) + ",SENTTIME=" + std::to_string(s.SentTime) +
+           ",PROTOCOLVERSION=" + std::to_string(s.ProtocolVersion) +
+           ",NETTYPE=" + Safe(std::string(IsLocal(s.Addr) ? "LAN" : "NET")) +
+           ",MAP=" + Safe(place) + ",GAMEMODE=" + Safe(wri) + ",HOST=" + Safe(s.Host) +
+           ",GAMEVERSION=" + Safe(s.Ver) + ",ROOMID=" + Safe(GetWSAID(s.Addr)) +
+           ",ISCLANBASE=" + Bool(s.IsClanbase) + ",}";
 }
 
 TSMulti::TSMulti() {
@@ -825,19 +843,22 @@ void TSMulti::LobbyServerList_Idle() {
     if (now - TimerListServersMS > 3000) TimerListServersMS = now;
     if (now - TimerListServers <= 500) return;
     TimerListServers = now;
-    std::string rows;
-    int32_t n = 0;
-    for (const TServerItem& s : Multi->LanServers()) {
-        std::string place, wri;
-        MapNameSplit(s.MapName, place, wri);
-        rows += "[" + std::to_string(++n) + "]={SERVERNAME=" + Safe(s.ServerName) +
-                ",NUMPLAYERS=" + std::to_string(s.NumPl) +
-                ",MAXPLAYERS=" + std::to_string(s.MaxPl) + ",HASPASSWORD=" + Bool(s.HasPassword) +
-                ",NETTYPE=" + Safe(std::string(IsLocal(s.Addr) ? "LAN" : "NET")) +
-                ",MAP=" + Safe(place) + ",GAMEMODE=" + Safe(wri) +
-                ",ROOMID=" + Safe(GetWSAID(s.Addr)) + ",},";
+    // The rows from the first on: each game's table text, then the rows left over go.
+    auto* box = dynamic_cast<TKGUI_CustomListBox*>(KGUI_Registry.GetElement(KGUI_Lobby_ServerLB));
+    int32_t row = 0;
+    for (const TServerItem& item : Multi->LanServers()) {
+        if (item.Addr.IsZero()) continue;
+        if (!box) break;
+        const std::string data = GetServerItemData(item);
+        if (row < box->GetItemCount())
+            box->SetItemData(row, data);
+        else
+            box->AddItem(data);
+        ++row;
     }
-    RunLua("FROMQV_LOBBY_SERVERLIST({ROWS={" + rows + "},COUNT=" + std::to_string(n) + "});");
+    if (box)
+        while (box->GetItemCount() > row)
+            box->DeleteItem(box->GetItemCount() - 1);
     std::string details;
     TNetAddr from;
     if (Multi->TakeServerInfo(details, from))

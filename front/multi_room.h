@@ -11,6 +11,7 @@
 #include "net/address.h"
 #include "net/multi.h"
 #include "net/multi_map.h"
+#include "net/server_list.h"
 
 #include <array>
 #include <cstdint>
@@ -87,6 +88,9 @@ std::u16string GetFinalMultiName(const std::u16string& Name);
 std::string GetMapFirstWRI(const std::string& Folder);
 // A descriptor that exists and holds more than 2 bytes.
 bool IsMultiDescValid(const std::string& FileName);
+// A listed game's row in the lobby's list box: its fields as a Lua table text, the room code
+// of its address among them.
+std::string GetServerItemData(const TServerItem& Item);
 // A descriptor as the scripts receive it: "{MULTIMAP={...},TEAMDEF={...},SIDEDEF={...}}".
 std::string MapInfoText(const TMultiMapData& Data);
 // The information reader on a map folder's game type (the reset state when the file is

@@ -148,7 +148,6 @@ function FROMQV_MULTIROOM_UPDATE_MAP_LIST(list, leagueList) multiMaps = list end
 function FROMQV_MULTIROOM_UPDATE_MAP_GAMETYPE_LIST(list) multiGameTypes = list end
 function FROMQV_MULTIROOM_UPDATE_MAP_SETTINGS(settings) multiSettings = settings end
 function FROMQV_MULTIROOM_RESTRICTIONS(buildings, technologies) end
-function FROMQV_LOBBY_SERVERLIST(list) multiLobby = list end
 function FROMQV_SERVER_PLAYERLIST(data) end
 
 local teamNames = {[0] = "no team", [1] = "West", [2] = "East"}

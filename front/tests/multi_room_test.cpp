@@ -138,3 +138,31 @@ TEST(MultiRoom, AttitudesAndTrafficTexts) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST(MultiRoom, LobbyRowNamesTheGameAndItsRoomCode) {
+    TServerItem s;
+    s.Addr = MakeNetAddr(192, 168, 1, 2, 27963);
+    s.NumPl = 2;
+    s.MaxPl = 12;
+    s.ServerName = "Bob's \"room\"";
+    s.MapName = "demo\\Duel";
+    s.HasPassword = true;
+    const std::string row = GetServerItemData(s);
+    EXPECT_EQ(
+        row.rfind("{EXPIRETIME=0,NUMPLAYERS=2,MAXPLAYERS=12,SERVERNAME=\"Bob's \\\"room\\\"\",", 0),
+        0u)
+        << row;
+    EXPECT_NE(row.find(",HASPASSWORD=true,ISDEDICATED=false,"), std::string::npos) << row;
+    EXPECT_NE(row.find(",NETTYPE=\"LAN\",MAP=\"demo\",GAMEMODE=\"Duel\","), std::string::npos)
+        << row;
+    const size_t id = row.find("ROOMID=\"");
+    ASSERT_NE(id, std::string::npos);
+    EXPECT_EQ(WSAIDToWSA(row.substr(id + 8, 20)), s.Addr);
+    EXPECT_EQ(row.substr(row.size() - 19), ",ISCLANBASE=false,}");
+}
+
+} // namespace
+} // namespace kelm
