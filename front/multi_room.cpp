@@ -164,46 +164,29 @@ std::string RemoveColouring(const std::string& s) {
     return out;
 }
 
-// The wait-for-players list as the room keeps it.
-struct TWaitList {
-    TGameState State = TGameState::Undef, PrevState = TGameState::Undef;
-    uint32_t LastUpdate = 0;
-    bool Visible = false;
+// The wait-for-players list (ConnLostForm, made at start; the room's own when the start-up made
+// none).
+TWaitFor& WaitFor() {
+    if (!ConnLostForm) ConnLostForm = std::make_unique<TWaitFor>();
+    return *ConnLostForm;
+}
 
-    void Show() { Visible = true; }
-    void Hide() {
-        Visible = false;
-        PrevState = TGameState::Undef;
-    }
-    void Idle() {
-        if (State != PrevState) LastUpdate = 0;
-        PrevState = State;
-        const uint32_t now = Now();
-        if (LastUpdate != 0 && now - LastUpdate <= 99) return;
-        LastUpdate = now;
-        std::vector<std::string> names;
-        if (Multi) {
-            const auto players = Multi->Players();
-            for (size_t i = 0; i < players.size(); ++i) {
-                const TMultiPlayer& p = players[i];
-                const bool waited = State == TGameState::PeopleRoom ? !p.TeamReady
-                                    : State == TGameState::Load     ? !p.Loaded
-                                                                    : p.NoResponse;
-                if (!waited) continue;
-                names.push_back(
-                    p.Name + (p.IsDediHost || (Multi->IAMServer() && i == 0) ? " (server)" : ""));
-            }
-        }
-        if (ConnLostForm) ConnLostForm->Players = names;
-        std::string entries;
-        for (size_t i = 0; i < names.size(); ++i)
-            entries += "[" + std::to_string(i + 1) + "]=" + Safe(names[i]) + ",";
-        RunLua("FROMQV_MULTIPLAYER_WAITFOR_LIST({PLAYERS={" + entries +
-               "},COUNT=" + std::to_string(names.size()) + ",});");
-    }
-};
+// The host's position in the player list: the hosting player's own client, else the player the
+// dedicated server leads its room with.
+int32_t ServerPlayer(const std::vector<TMultiPlayer>& players) {
+    if (Multi && Multi->IAMServer()) return Multi->MyPosition();
+    for (size_t i = 0; i < players.size(); ++i)
+        if (players[i].IsDedi) return int32_t(i);
+    return 0;
+}
 
-TWaitList WaitList;
+void WaitListIdle() {
+    if (!Multi) return;
+    const auto players = Multi->Players();
+    WaitFor().Idle(
+        Now(), players, ServerPlayer(players), [](const std::string& s) { return Safe(s); },
+        RunLua);
+}
 
 std::function<void()> PreviousLeaveGameHook;
 
@@ -761,7 +744,7 @@ void TSMulti::MultiHook_Idle() {
     if (IgnoreIdle) return;
     if (!Multi->Joined()) {
         MultiWaitForStart = true;
-        WaitList.Hide();
+        WaitFor().Hide();
         RunLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
         if (GameRunning) {
             CloseGame();
@@ -784,32 +767,32 @@ void TSMulti::MultiHook_Idle() {
             if (GameLoopHooks.DoDrawTick) GameLoopHooks.DoDrawTick();
             IgnoreIdle = false;
             Multi->SetLoaded(true);
-            WaitList.State = TGameState::Load;
-            WaitList.Show();
+            WaitFor().State = TGameState::Load;
+            WaitFor().Show();
             RunLua("FROMQV_MULTIPLAYER_WAITFOR_SHOW({LOADING=true});");
-            ConLostVis = WaitList.Visible;
+            ConLostVis = WaitFor().Visible;
             MultiWaitForStart = true;
         }
-        if (WaitList.Visible) WaitList.Idle();
+        if (WaitFor().Visible) WaitListIdle();
         Nap(100);
         return;
     }
     if (state != TGameState::Game) return;
     if (MultiWaitForStart) {
         MultiWaitForStart = false;
-        WaitList.Hide();
+        WaitFor().Hide();
         RunLua("FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
         ConLostVis = false;
         DebugLog(LOG_DX, "Multiplayer: every player has loaded");
     }
-    WaitList.State = TGameState::Game;
+    WaitFor().State = TGameState::Game;
     if (Multi->WaitingForPlayers())
-        WaitList.Show();
+        WaitFor().Show();
     else
-        WaitList.Hide();
-    if (WaitList.Visible) WaitList.Idle();
-    if (WaitList.Visible != ConLostVis) {
-        ConLostVis = WaitList.Visible;
+        WaitFor().Hide();
+    if (WaitFor().Visible) WaitListIdle();
+    if (WaitFor().Visible != ConLostVis) {
+        ConLostVis = WaitFor().Visible;
         RunLua(ConLostVis ? "FROMQV_MULTIPLAYER_WAITFOR_SHOW({LOADING=false});"
                           : "FROMQV_MULTIPLAYER_WAITFOR_HIDE();");
     }

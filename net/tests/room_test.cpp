@@ -9,6 +9,7 @@
 #include "net/multi_map.h"
 #include "net/restrictions.h"
 #include "net/team_resolution.h"
+#include "net/wait_for.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -365,6 +366,51 @@ TEST_F(TeamResolution, NotReadyAndSpectators) {
     RefreshTeamList(in, def, act);
     EXPECT_EQ(asked, (std::vector<TCPParam>{TCPParam::CpMyColor, TCPParam::CpMySide,
                                             TCPParam::CpMyTeamAndPos}));
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST(WaitFor, ListsThePlayersWaitedForAtMostEvery100Ms) {
+    std::vector<TMultiPlayer> players(3);
+    players[0].Name = "Host";
+    players[1].Name = "Ann";
+    players[2].Name = "Bob";
+    players[1].Loaded = true;
+    std::vector<std::string> sent;
+    auto run = [&](const std::string& s) { sent.push_back(s); };
+    auto quote = [](const std::string& s) { return "'" + s + "'"; };
+    TWaitFor w;
+    w.State = TGameState::Load;
+    w.Show();
+    w.Idle(1000, players, 0, quote, run);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], "FROMQV_MULTIPLAYER_WAITFOR_LIST({PLAYERS={[1]='Host (server)',[2]='Bob',},"
+                       "COUNT=2,});");
+    w.Idle(1099, players, 0, quote, run);
+    EXPECT_EQ(sent.size(), 1u) << "within 100 ms";
+    // A change of what is waited for refreshes at once.
+    w.State = TGameState::Game;
+    w.Idle(1050, players, 0, quote, run);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1], "FROMQV_MULTIPLAYER_WAITFOR_LIST({PLAYERS={},COUNT=0,});");
+    players[2].NoResponse = true;
+    w.Idle(1151, players, 0, quote, run);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2], "FROMQV_MULTIPLAYER_WAITFOR_LIST({PLAYERS={[1]='Bob',},COUNT=1,});");
+    // Hiding forgets the state: the next refresh comes at once.
+    w.Hide();
+    EXPECT_FALSE(w.Visible);
+    w.Idle(1152, players, 0, quote, run);
+    EXPECT_EQ(sent.size(), 4u);
+    w.State = TGameState::PeopleRoom;
+    players[0].TeamReady = players[1].TeamReady = true;
+    w.Idle(1153, players, 2, quote, run);
+    EXPECT_EQ(sent.back(),
+              "FROMQV_MULTIPLAYER_WAITFOR_LIST({PLAYERS={[1]='Bob (server)',},COUNT=1,});");
 }
 
 } // namespace
