@@ -13,6 +13,8 @@
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "core/text/wide_string.h"
+#include "front/dialogs_init.h"
+#include "front/game_dialogs.h"
 #include "front/game_screen.h"
 #include "front/hint_bar.h"
 #include "front/interface_bindings.h"
@@ -189,6 +191,16 @@ void WaitListIdle() {
 }
 
 std::function<void()> PreviousLeaveGameHook;
+
+// The client's status text in a game dialog with the answer OK, unless the caller asked for
+// silence.
+void ErrorDialog() {
+    if (!Multi || !Multi->UseErrorDialog) return;
+    const std::string text = Multi->StatusText();
+    if (text.empty()) return;
+    DebugLog(LOG_DX, "Multiplayer: " + text);
+    GameDialog(Utf8ToUtf16(text), AnswerOk.get());
+}
 
 // The game's way out while a multiplayer game runs: the client leaves, the results are
 // reported, the debriefing shows and the menus come back.
@@ -370,8 +382,7 @@ void TSMulti::CreateServer(bool UseClanbase) {
     setup.ClanbaseUsed = UseClanbase;
     const int32_t port = GlobalMyPort == -1 ? DEFAULT_GAME_PORT : GlobalMyPort;
     Multi->CreateServer(setup, port, Nap);
-    if (!Multi->StatusText().empty() && Multi->UseErrorDialog && !Multi->Joined())
-        DebugLog(LOG_DX, "Multiplayer: " + Multi->StatusText());
+    if (!Multi->Joined()) ErrorDialog();
     if (!Multi->Joined()) {
         RunLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(Multi->StatusText()) + "," +
                std::to_string(Multi->StatusID()) + ");");
@@ -414,6 +425,7 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
         return true;
     }
     DebugLog(LOG_DX, "Multiplayer: join failed: " + Multi->StatusText());
+    ErrorDialog();
     RunLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(Multi->StatusText()) + "," +
            std::to_string(Multi->StatusID()) + ");");
     return false;

@@ -339,6 +339,17 @@ TEST_F(TeamResolution, RandomColoursAreAllDifferent) {
     EXPECT_EQ(sides.size(), 8u);
 }
 
+TEST_F(TeamResolution, ARandomNationOnASideWithoutNationsStaysRandom) {
+    const TMultiMapData bare =
+        Parse(u"TEAMS_DEFINITION POSITION 1 A UAR POSITION 2 B x END_TEAMS_DEFINITION");
+    TMultiDef def;
+    const TTeamResult r = Run({Player("a", 0, 0, 1, 1), Player("b", 0, 1, 2, 2)}, bare, def);
+    EXPECT_TRUE(r.Ready) << Utf16ToUtf8(r.TeamErrStr);
+    EXPECT_EQ(def.Colors[2].Position, 2);
+    EXPECT_EQ(def.Colors[2].Nation, 0);
+    EXPECT_GE(def.Colors[1].Nation, 1);
+}
+
 TEST_F(TeamResolution, NotReadyAndSpectators) {
     TMultiDef def;
     std::vector<TMultiPlayer> players = {Player("a", 1, 0), Player("b", 2, 0)};
