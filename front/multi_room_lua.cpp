@@ -222,6 +222,26 @@ int L_room_join_ip(lua_State* L) {
 
 int L_launch(lua_State* L) {
     if (!SMultiplayer || !Multi) return Push(L, false);
+    if (Multi->LeagueGame()) {
+        // A league game is played over the Internet by players the league knows.
+        const auto players = Multi->Players();
+        const int32_t me = Multi->MyPosition();
+        for (size_t i = 0; i < players.size(); ++i)
+            if (int32_t(i) != me && !players[i].IsComp && IsLocal(players[i].Addr)) {
+                RunLua("FROMQV_ROOM_LAUNCH_ERROR(0,\"\");");
+                return Push(L, false);
+            }
+        bool unknown = false;
+        for (size_t i = 0; i < players.size(); ++i)
+            if (!players[i].IsComp && (players[i].SID.empty() || players[i].SID == "NOID")) {
+                RunLua("FROMQV_CLANBASE_BADSID(" + std::to_string(i + 1) + ");");
+                unknown = true;
+            }
+        if (unknown) {
+            RunLua("FROMQV_ROOM_LAUNCH_ERROR(1,\"\");");
+            return Push(L, false);
+        }
+    }
     if (SMultiplayer->TeamErr) {
         RunLua("FROMQV_ROOM_LAUNCH_ERROR(2," + SafeString_UTF8(SMultiplayer->TeamErrStr) + ");");
         return Push(L, false);
