@@ -9,6 +9,7 @@
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/profile.h"
+#include "core/startup/reg_tree.h"
 #include "core/startup/settings_files.h"
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
@@ -215,6 +216,22 @@ void LeaveMultiGame() {
 
 } // namespace
 
+// The name the player chose for multiplayer ("MultiPlayerName" of the profile's options), by
+// default the profile's name, under the final-name rule.
+std::string ChosenMultiName() {
+    std::u16string name = GetProfileName();
+    if (GameOpt) name = GameOpt->ReadWideString(u"MultiPlayerName", name);
+    return Utf16ToUtf8(GetFinalMultiName(name));
+}
+
+// The face the player made in the avatar editor, as the room's players see it.
+void SendStoredAvatar() {
+    if (!Multi || !GameOpt) return;
+    const std::string parts = GameOpt->ReadString("AVSettings", "");
+    if (!parts.empty())
+        Multi->ChangeParam(TCPParam::CPAVATAR, GameOpt->ReadInt("AVSex", 0), 0, 0, 0, parts);
+}
+
 std::u16string GetFinalMultiName(const std::u16string& Name) {
     std::u16string s = Trim(Utf8ToUtf16(Steam_GetUserName()));
     if (!s.empty()) return s;
@@ -367,7 +384,7 @@ void TSMulti::ResetRefresh() {
 
 void TSMulti::CreateServer(bool UseClanbase) {
     if (!Multi) return;
-    Multi->MyName = Utf16ToUtf8(GetFinalMultiName(GetProfileName()));
+    Multi->MyName = ChosenMultiName();
     ResetRefresh();
     if (!Multi->InitMulti()) {
         RunLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(std::string("Unable to open a socket")) +
@@ -401,6 +418,7 @@ void TSMulti::CreateServer(bool UseClanbase) {
     Multi->ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, map);
     Multi->ChangeParam(TCPParam::CpMapParam, 59, 1, 0, 0, "");
     Map.MultiMap.MapParams[59].Value = 1;
+    SendStoredAvatar();
     MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
     // The room's code, for the players who join by it.
     DebugLog(LOG_DX, "Multiplayer: hosting room " + GetWSAID(_ServerAddr));
@@ -412,7 +430,7 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
     ResetRefresh();
     MyPassword = Password.substr(0, 20);
     Multi->JoinSetup.Password = MyPassword;
-    Multi->MyName = Utf16ToUtf8(GetFinalMultiName(GetProfileName()));
+    Multi->MyName = ChosenMultiName();
     if (!Multi->InitMulti()) return false;
     if (Multi->JoinServer(Addr, false, JoinSendsNormal, Nap)) {
         if (!Multi->Joined()) return false;
@@ -420,6 +438,7 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
         Multi->ChangeParam(TCPParam::CpSettings, GameOptions.PermanentStandGround,
                            GameOptions.RunAwayWounded, GameOptions.RunAwayNonCombat, 0,
                            GameOptions.RunAwayVehicles ? "1" : "0");
+        SendStoredAvatar();
         UpdateMapsList();
         DebugLog(LOG_DX, "Multiplayer: joined " + NetAddrToString(Addr, true));
         return true;

@@ -7,6 +7,7 @@
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/profile.h"
+#include "core/startup/reg_tree.h"
 #include "core/text/wide_string.h"
 #include "front/game_screen.h"
 #include "front/multi_room.h"
@@ -165,6 +166,17 @@ int L_comp_name(lua_State* L) {
 
 template <TCPParam P> int L_comp(lua_State* L) {
     Param(P, LuaInt(L, 2), 0, LuaInt(L, 1));
+    return 0;
+}
+
+int L_set_myavatar(lua_State* L) {
+    const int32_t sex = LuaInt(L, 1);
+    const std::string parts = LuaText(L, 2);
+    Param(TCPParam::CPAVATAR, sex, 0, 0, parts);
+    if (GameOpt) {
+        GameOpt->WriteInt("AVSex", sex);
+        GameOpt->WriteString("AVSettings", parts.substr(0, REGTREE_MAX_CHARS));
+    }
     return 0;
 }
 
@@ -474,6 +486,7 @@ void BindMultiRoomLuaFunctions() {
     SetLuaApiFunction("QV_MULTIROOM_SET_COMPNATION", L_comp<TCPParam::CpCompNation>);
     SetLuaApiFunction("QV_MULTIROOM_SET_COMPSIDE", L_comp<TCPParam::CpCompSide>);
     SetLuaApiFunction("QV_MULTIROOM_SET_COMPCOLOUR", L_comp<TCPParam::CpCompColour>);
+    SetLuaApiFunction("QV_MULTIROOM_SET_MYAVATAR", L_set_myavatar);
     SetLuaApiFunction("QV_ROOM_SETUP", L_room_setup);
     SetLuaApiFunction("QV_ROOM_CREATE", L_room_create);
     SetLuaApiFunction("QV_ROOM_LEAVE", L_room_leave);
