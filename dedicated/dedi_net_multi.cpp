@@ -130,7 +130,14 @@ public:
         setup.ServerName = name.substr(0, PlayerNameCapacity);
         setup.HostUser = "SERVER";
         setup.Port = port;
-        return multi_->CreateServer(setup, port, Sleep);
+        if (!multi_->CreateServer(setup, port, Sleep)) return false;
+        // The server plays no side: it watches as the room's dedicated spectator, always ready,
+        // so the players' team resolution counts it neither as a side nor as a player to wait
+        // for.
+        multi_->ChangeParam(TCPParam::CpMyIsSpec, 1, 1, 0, 0, "");
+        multi_->ChangeParam(TCPParam::CpMyTeamAndPos, 0, 99, 0, 0, "");
+        multi_->ChangeParam(TCPParam::CpMyReady, 1, 0, 0, 0, "");
+        return true;
     }
 
     void Leave() override {

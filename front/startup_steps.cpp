@@ -31,6 +31,7 @@
 #include "front/map_view_lua.h"
 #include "front/menu_lua.h"
 #include "front/mods.h"
+#include "front/multi_room.h"
 #include "front/options_lua.h"
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
@@ -205,6 +206,7 @@ void FrontModuleInitialization() {
     BindOptionsLua();
     InstallCampaignScreen();
     InstallSequencePlayer();
+    InstallMultiRoom();
     BindSavedGameListLua();
     // The game's questions to the player: the profile screen's, like the campaign screen's, as a
     // yes-or-no box.

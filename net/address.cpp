@@ -2,6 +2,7 @@
 #include "net/address.h"
 
 #include "core/diag/assertion.h"
+#include "core/diag/exception.h"
 #include "core/startup/helpers.h"
 #include "platform/net.h"
 
@@ -104,6 +105,34 @@ std::string GetWSAID(const TNetAddr& addr) {
     // Not the simulation's stream: the join code's filler digits must not move game randomness.
     static thread_local std::mt19937 joinCodeFiller{std::random_device{}()};
     return GetWSAID(addr, [] { return static_cast<uint8_t>(joinCodeFiller() & 0xFF); });
+}
+
+TNetAddr WSAIDToWSA(const std::string& code) {
+    auto digit = [&](size_t i) -> uint32_t {
+        const char c = code[i];
+        if (c >= '0' && c <= '9') return uint32_t(c - '0');
+        if (c >= 'A' && c <= 'F') return uint32_t(c - 'A' + 10);
+        if (c >= 'a' && c <= 'f') return uint32_t(c - 'a' + 10);
+        throw Exception("'" + code + "' is not a valid room code");
+    };
+    if (code.size() != 20) throw Exception("'" + code + "' is not a valid room code");
+    auto field = [&](size_t first, size_t count) {
+        uint32_t v = 0;
+        for (size_t i = first; i < first + count; ++i)
+            v = v << 4 | digit(i);
+        return v;
+    };
+    // Every digit is checked, the random ones too: a code is a whole word of the lobby.
+    for (size_t i = 0; i < code.size(); ++i)
+        digit(i);
+    TNetAddr addr;
+    const uint32_t port = field(0, 4), address = field(6, 8);
+    addr.port[0] = uint8_t(port & 0xFF);
+    addr.port[1] = uint8_t(port >> 8);
+    for (size_t i = 0; i < 4; ++i)
+        addr.address[i] = uint8_t(address >> (8 * i) & 0xFF);
+    addr.family = uint16_t(field(16, 4));
+    return addr;
 }
 
 } // namespace kelm

@@ -66,5 +66,10 @@ bool ResolveIP(const std::string& txtAddr, TNetAddr& addr, uint16_t port);
 std::string GetWSAID(const TNetAddr& addr);
 // The same with the random digits from the given source (values 0..255); for tests.
 std::string GetWSAID(const TNetAddr& addr, const std::function<uint8_t()>& randomByte);
+// The address a join code stands for: the record zeroed, then the port from digits 1-4, the
+// address from digits 7-14 and the family from digits 17-20, each read as hexadecimal; the
+// random digits are not read. A code that is not 20 hexadecimal digits raises an Exception
+// naming it ("'<code>' is not a valid room code").
+TNetAddr WSAIDToWSA(const std::string& code);
 
 } // namespace kelm

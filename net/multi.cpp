@@ -940,6 +940,11 @@ void TMulti::OnMapParams(const TReplyMapParams& M) {
     Def->RndSeed = uint64_t(uint32_t(M.rRndSeed));
     Def->BudRestrictions = M.rBudRestrictions.substr(0, 52);
     Def->TechRestrictions = M.rTechRestrictions.substr(0, 52);
+    Def->MapParams.fill(0);
+    const int32_t n = std::clamp<int32_t>(M.rMapParamsCount, 0, MaxMapParams);
+    for (int32_t i = 0; i < n; ++i)
+        Def->MapParams[size_t(i)] = M.rMapParams[size_t(i)];
+    Def->TeamPositions = M.rTeamPositions;
 }
 
 void TMulti::OnChat(const TReplyChatMsg& M) {
@@ -1247,6 +1252,18 @@ void TMulti::SetLoaded(bool On) {
 void TMulti::ConfirmTeams() {
     Guard g(PlayersMutex);
     LastOkTeam = NMVersion;
+}
+
+void TMulti::RoomVersions(int32_t& NM, int32_t& MapV, int32_t& OkTeam) const {
+    Guard g(PlayersMutex);
+    NM = NMVersion;
+    MapV = MapVersion;
+    OkTeam = LastOkTeam;
+}
+
+void TMulti::ForceLeave() {
+    Guard g(StateMutex);
+    ForceDisJoin = true;
 }
 
 // ---- Reading ----

@@ -186,6 +186,11 @@ public:
     void SetLoaded(bool On);
     // The player confirmed the team set-up of the player list held now.
     void ConfirmTeams();
+    // The versions of the room data held now: the player list's, the map's, and the player list
+    // the player last confirmed.
+    void RoomVersions(int32_t& NM, int32_t& MapV, int32_t& OkTeam) const;
+    // Leaves the host at the next period (the room's forced leave).
+    void ForceLeave();
 
     // The game loop's side of the lockstep: moves the orders of tick Tick out of the taken
     // ticks. True when the tick has arrived (its orders, possibly none, are in Orders).

@@ -29,12 +29,14 @@ struct TMultiDef {
     };
     // The group of players that plays a colour.
     struct TColor {
+        std::u16string Name; // the members' names joined by blanks
         int32_t Nation = -1; // -1 when nobody plays the side
         int32_t Team = 0;
         int32_t Position = 0; // the side
         int32_t Handicap = 0;
         int32_t PlayerCount = 0;
         std::array<int32_t, 12> Players{}; // indices into Players, -1 empty
+        bool IsRecipient = true;           // the in-game chat goes to this colour
     };
     // A resolved team: its sides and colours, -1 empty.
     struct TTeam {
@@ -46,14 +48,16 @@ struct TMultiDef {
     uint64_t RndSeed = 0;  // the game's random seed (its low 32 bits seed the streams)
     int32_t YourColor = 0; // the local player's side
     int32_t PlayerCount = 0;
-    int32_t PlayersMyPos = 0;            // the local player's position 0..11
-    std::array<TPlayer, 12> Players{};   // 0..11
-    std::array<TColor, 10> Colors{};     // 1..9
-    std::array<TTeam, 10> Teams{};       // 1..9
-    std::array<int32_t, 60> MapParams{}; // the map parameters' values
+    int32_t PlayersMyPos = 0;                // the local player's position 0..11
+    std::array<TPlayer, 12> Players{};       // 0..11
+    std::array<TColor, 10> Colors{};         // 1..9
+    std::array<TTeam, 10> Teams{};           // 1..9
+    std::array<int32_t, 60> MapParams{};     // the map parameters' values
+    std::array<uint8_t, 10> TeamPositions{}; // per team the start block chosen; 0 = random
     // The host's building and technology restrictions, as sent with the map parameters: a 16-bit
     // little-endian count, then one bit per id; at most 52 bytes.
     std::string BudRestrictions, TechRestrictions;
+    bool ClanbaseUsed = false; // a competition-league game
 };
 
 extern TMultiDef MultiDef;

@@ -23,6 +23,9 @@ function MenuBuild()
   optionsButton = Button(menu, l.buttonX, y, l.buttonW, l.buttonH, "Options", "MenuOptions()")
   y = y + l.buttonGap
   quitButton = Button(menu, l.buttonX, y, l.buttonW, l.buttonH, "Quit", "MenuQuit()")
+  -- Beside Play: multiplayer.
+  multiButton = Button(menu, l.buttonX + l.buttonW + 20, l.buttonY, 150, l.buttonH, "Multiplayer",
+                       "MenuMultiplayer()")
   -- A still menu needs few frames: the limiter lets the game sleep between them.
   SET_FPS_LIMIT(30)
 end
@@ -51,6 +54,8 @@ function FROMQV_BACKTOMENU()
              math.floor(c.blue * 255 + 0.5), math.floor(c.alpha * 255 + 0.5))
   end
   setVisible(infoPanel, false)
+  setVisible(gameLeave, false)
+  setVisible(waitList, false)
   InGameHideMinimapMarks()
   InGameShow(false)
   setVisible(menu, true)

@@ -7,6 +7,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/crash_report.h"
+#include "core/diag/serr.h"
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/join_hooks.h"
@@ -43,6 +44,7 @@
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "front/mission_result.h"
+#include "front/multi_room.h"
 #include "front/part_lists.h"
 #include "front/script_screens.h"
 #include "front/start_flows.h"
@@ -433,6 +435,20 @@ void WireKelmfull() {
     };
     // net: the program's client, and in the crash report whether it had joined a game.
     CreateMultiClient();
+    // front: the multiplayer room: its lobby's list of games and the clicks on it.
+    InterfaceActionHooks.LobbyServerListClick = [](const std::string& code) {
+        if (!SMultiplayer) return;
+        try {
+            SMultiplayer->LobbyServerList_Click(code);
+        } catch (const std::exception& e) {
+            SError("QV_LOBBY_SERVERLISTBOX_CLICK", e.what(), nullptr);
+        }
+    };
+    InterfaceActionHooks.LobbyServerListIdle = [] {
+        if (SMultiplayer) SMultiplayer->LobbyServerList_Idle();
+    };
+    // net: a finished multiplayer game's debriefing reaches the room's scripts.
+    LockstepHooks.ShowDebrief = ShowMultiDebrief;
     CrashGameInfoHooks.push_back(ReportJoinedGame);
     // front: the start flows: the menus' maps, saved games and campaign missions load behind
     // the scripts' loading screen, whose phases the session reports; the scripts' map change.

@@ -1,0 +1,134 @@
+// The multiplayer room: the player-facing layer between the multiplayer client and host and the
+// interface scripts. One object (SMultiplayer) hosts or joins a game on request of the room's
+// Lua functions, relays room chat into the scripts' chat boxes, reads the chosen map's
+// descriptor when the map changes, resolves teams whenever the player list changes, and tells
+// the scripts all of it as calls of FROMQV_MULTIROOM_ functions. When the host starts, the same
+// object starts the game session with the lockstep hooks, keeps the wait-for-players list and
+// turns session messages into in-game hints; leaving returns to the menus. Main thread only;
+// the client's data is read through its own locked accessors.
+#pragma once
+
+#include "net/address.h"
+#include "net/multi.h"
+#include "net/multi_map.h"
+#include "net/server_list.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+class TSMulti {
+public:
+    TSMulti();
+
+    bool TeamErr = false;
+    std::u16string TeamErrStr;
+    bool RndSideCol = false; // map parameter 58 above 0
+    bool MultiSides = false; // map parameter 59 above 0
+    std::string FFirstMap;
+    std::vector<std::string> GameTypeList;
+    uint32_t LastClick = 0;
+    std::string QueryServerInfoAddr;
+    // The scripts' chat boxes and team-error label, by element id; -1 unbound.
+    std::array<int32_t, 2> ChatBox{-1, -1};
+    int32_t TeamError = -1;
+    bool MultiStartLoad = false;
+    // The current map's descriptor as the room reader read it.
+    TMultiMapData Map;
+
+    // Hosts a game (the client's joined flag is the outcome).
+    void CreateServer(bool UseClanbase);
+    bool JoinServer(const TNetAddr& Addr, const std::string& Password);
+    void LeaveServer();
+    // Every frame.
+    void Idle();
+    void RunningServer_Idle();
+    void MultiHook_Idle();
+    void DoStartGame();
+    void UpdateMapsList();
+    void UpdateMapGameTypes(const std::string& Folder);
+    // The room reader on the room's map, then team resolution.
+    void CheckMap();
+    // Team resolution on the client's data; true when the room is ready.
+    bool RefreshTeamList();
+    void SendTeamList();
+    void SendRestrictions();
+    std::string GetPlayerLUA(int32_t ID) const;
+    std::string GetPlayerLUAArray() const;
+    std::string GetMultiplayerColours() const;
+    void LobbyServerList_Click(const std::string& Code);
+    void LobbyServerList_Idle();
+    // Resets the refresh state, so the next room frame reads everything again.
+    void ResetRefresh();
+
+private:
+    void ShowTeamError(const std::u16string& Text, bool IsError);
+    void RelayChat();
+    void OptionRefresh();
+    void InGameMessages();
+
+    std::string LastLoadedMap;
+    uint32_t TimerPollServer = 0, TimerServerRefresh = 0, TimerListServersMS = 0,
+             TimerListServers = 0;
+    int32_t LastNM = 0, LastMap = 0, LastTeamOK = 0;
+    int32_t LastChatCount = 0, LastGameChatCount = 0;
+    bool IgnoreIdle = false, ConLostVis = false, MultiWaitForStart = false;
+};
+
+extern std::unique_ptr<TSMulti> SMultiplayer;
+
+// The name the local player uses: the Steam name, else the given one, else the profile's, each
+// trimmed; "Profile2" when all are empty.
+std::u16string GetFinalMultiName(const std::u16string& Name);
+// The first valid game type of a map folder (prefix "CB_" in league games); empty for none.
+std::string GetMapFirstWRI(const std::string& Folder);
+// A descriptor that exists and holds more than 2 bytes.
+bool IsMultiDescValid(const std::string& FileName);
+// A listed game's row in the lobby's list box: its fields as a Lua table text, the room code
+// of its address among them.
+std::string GetServerItemData(const TServerItem& Item);
+// A descriptor as the scripts receive it: "{MULTIMAP={...},TEAMDEF={...},SIDEDEF={...}}".
+std::string MapInfoText(const TMultiMapData& Data);
+// The information reader on a map folder's game type (the reset state when the file is
+// missing); a descriptor it does not accept raises the reader's exception.
+TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType, bool League);
+// The chat colour rule: an 8-character code starting "#C" stays, any other is dropped.
+std::string RoomChatLine(const std::string& Colour, const std::string& Name,
+                         const std::string& Text);
+// The "a.b.c.d[:port]" rule of the join by address: each number read as decimal (0 when not a
+// number) into one byte; a missing or zero port is 27963.
+TNetAddr RoomAddressFromText(const std::string& Text);
+
+// The four parts of a version text "a.b.c.d" (the text from the first "_" on ignored, a part
+// that is no number 0); a three-part text reads its third part too.
+std::array<uint16_t, 4> ReadRoomVersion(const std::string& Text);
+// 4, 3, 2 or 1 when a is newer than b in the first, second, third or fourth part, the negative
+// of that when older, 0 when all parts are equal.
+int32_t CompareRoomVersions(const std::string& A, const std::string& B);
+// The scripts' bit helpers, m being 2 to the power bits - 1 (0 for bits 0 or below): with pos
+// above 0 value + m shifted left by pos mod 32, else m AND newval; and with pos below 1 value AND
+// m, else m AND value shifted right by pos mod 32.
+int32_t QVBinaryAdd(int32_t value, int32_t newval, int32_t pos, int32_t bits);
+int32_t QVBinaryGetBit(int32_t value, int32_t pos, int32_t bits);
+// Binds the room's Lua functions.
+void BindMultiRoomLuaFunctions();
+// "FROMQV_MULTI_ATTITUDES({rows},allied)" of the sides' attitudes and the own side's allied
+// victory, and "FROMQV_MULTI_STATS({...});" of the host's and client's socket traffic.
+std::string AttitudesText();
+std::string TrafficText();
+// Binds the information functions of the multiplayer screens.
+void BindMultiInfoLuaFunctions();
+
+// The finished game's debriefing to the scripts: the colour groups, the result and whether the
+// peers lost synchronisation.
+void ShowMultiDebrief(bool SyncLost, int32_t EndOfMission);
+
+// Installs the room: its frame service and the Lua functions of the room, players and the wait
+// list.
+void InstallMultiRoom();
+
+} // namespace kelm

@@ -1,0 +1,168 @@
+// The room's rules that need no peer: the join address, the room chat line, the scripts' bit
+// helpers and the version comparison.
+#include "front/multi_room.h"
+
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+TEST(MultiRoom, JoinAddressReadsFourNumbersAndAPort) {
+    struct Case {
+        const char* text;
+        uint8_t a, b, c, d;
+        uint16_t port;
+    } cases[] = {
+        {"10.0.0.5:28000", 10, 0, 0, 5, 28000}, {"10.0.0.5", 10, 0, 0, 5, 27963},
+        {"10.0.0.5:0", 10, 0, 0, 5, 27963},     {"192.168.1.2:70000", 192, 168, 1, 2, 4464},
+        {"1.x.3.4", 1, 0, 3, 4, 27963},         {"", 0, 0, 0, 0, 27963},
+        {"300.1.1.1:5", 44, 1, 1, 1, 5},
+    };
+    for (const Case& c : cases) {
+        const TNetAddr a = RoomAddressFromText(c.text);
+        EXPECT_EQ(a, MakeNetAddr(c.a, c.b, c.c, c.d, c.port)) << c.text;
+    }
+}
+
+TEST(MultiRoom, ChatLineKeepsOnlyAColourCodeOfEightCharacters) {
+    EXPECT_EQ(RoomChatLine("#C00FF00", "Ann", "hello"), "#C00FF00[Ann] hello");
+    EXPECT_EQ(RoomChatLine("#C00FF0", "Ann", "hello"), "[Ann] hello");
+    EXPECT_EQ(RoomChatLine("#X00FF00", "Ann", "hello"), "[Ann] hello");
+    EXPECT_EQ(RoomChatLine("", "A\rnn", "hi"), "[Ann] hi");
+}
+
+TEST(MultiRoom, BitHelpers) {
+    EXPECT_EQ(QVBinaryAdd(5, 0, 2, 1), 9);     // 5 + (1 << 2)
+    EXPECT_EQ(QVBinaryAdd(5, 0, 34, 1), 9);    // the shift is taken mod 32
+    EXPECT_EQ(QVBinaryAdd(5, 255, 0, 8), 128); // pos 0: m AND newval, value unused
+    EXPECT_EQ(QVBinaryAdd(5, 255, 3, 0), 5);   // bits 0: m is 0
+    EXPECT_EQ(QVBinaryGetBit(4, 2, 1), 1);
+    EXPECT_EQ(QVBinaryGetBit(4, 1, 1), 0);
+    EXPECT_EQ(QVBinaryGetBit(129, 0, 8), 128);
+    EXPECT_EQ(QVBinaryGetBit(-1, 31, 1), 1);
+}
+
+TEST(MultiRoom, VersionsCompareByTheirPartsAsNumbers) {
+    struct Case {
+        const char *a, *b;
+        int32_t result;
+    } cases[] = {
+        {"1.10.0.0", "1.9.0.0", 3},
+        {"1.9.0.0", "1.10.0.0", -3},
+        {"1.2.3", "1.2.4", -2},
+        {"1.2.3_beta", "1.2.3.0", 0},
+        {" 2.0.0.1 ", "2.0.0.0", 1},
+        {"", "0.0.0.0", 0},
+        {"x.1", "0.1", 0},
+        {"3", "2.9.9.9", 4},
+        {"1.2.3.4.5", "1.2.3.4", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareRoomVersions(c.a, c.b), c.result) << c.a << " vs " << c.b;
+    EXPECT_EQ(ReadRoomVersion("4.3.2.1"), (std::array<uint16_t, 4>{4, 3, 2, 1}));
+    EXPECT_EQ(ReadRoomVersion("1.2.3"), (std::array<uint16_t, 4>{1, 2, 3, 0}));
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST(MultiRoom, MapInformationListsParametersTeamsAndSides) {
+    TMultiMapData d;
+    d.Reset(u"Random");
+    d.MultiMap.GameType = 2;
+    d.MultiMap.Description = u"One\r\nTwo \"quoted\"";
+    d.MultiMap.MapParamsCount = 2;
+    d.MultiMap.MapParams[0].Name = u"Speed";
+    d.MultiMap.MapParams[0].Order = 0;
+    d.MultiMap.MapParams[1].ListBoxValues = {u"Low", u"High"};
+    d.MultiMap.MapParams[2].Name = u"Hidden"; // index 2 lies beyond the count
+    d.TeamDef[1].Name = u"West";
+    d.TeamDef[1].AssignedSides[3] = true;
+    d.SideDef[3].Enabled = true;
+    d.SideDef[3].Nations[size_t(TMultiNations::Nation_RU)] = true;
+    const std::string t = MapInfoText(d);
+    EXPECT_EQ(t.rfind("{MULTIMAP={GAMETYPE=2,DESCRIPTION=", 0), 0u) << t;
+    EXPECT_NE(t.find("DESCRIPTION=\"One\\013Two \\\"quoted\\\"\","), std::string::npos) << t;
+    EXPECT_NE(t.find("[1]={NAME=\"Speed\",TYPE=1,"), std::string::npos) << t;
+    EXPECT_NE(t.find("ITEMS={NAMES={[1]=\"Low\",[2]=\"High\",},HINTS={},COUNT=2,}"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("Hidden"), std::string::npos);
+    EXPECT_NE(t.find("[2]={NAME=\"West\",SIDESMIN=-1,SIDESMAX=-1,ASSIGNED_POSITIONS={[1]=false,"
+                     "[2]=false,[3]=true,"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("[3]={NAME=\"\",ENABLED=true,NATIONS={AR=false,US=false,RU=true,},},"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.substr(t.size() - 2), "}}");
+}
+
+} // namespace
+} // namespace kelm
+
+#include "rules/game_data.h"
+
+namespace kelm {
+namespace {
+
+TEST(MultiRoom, AttitudesAndTrafficTexts) {
+    const auto savedAttitudes = attitudes;
+    const auto savedAllied = allied_victory;
+    const int32_t savedSide = ktery_hrac;
+    for (auto& row : attitudes)
+        row.fill(0);
+    attitudes[0][1] = 2;
+    attitudes[9][9] = 1;
+    allied_victory.fill(false);
+    allied_victory[3] = true;
+    ktery_hrac = 3;
+    const std::string a = AttitudesText();
+    EXPECT_EQ(a.rfind("FROMQV_MULTI_ATTITUDES({[1]={[1]=0,[2]=2,[3]=0,", 0), 0u) << a;
+    EXPECT_NE(
+        a.find("[10]={[1]=0,[2]=0,[3]=0,[4]=0,[5]=0,[6]=0,[7]=0,[8]=0,[9]=0,[10]=1,},},true)"),
+        std::string::npos)
+        << a;
+    attitudes = savedAttitudes;
+    allied_victory = savedAllied;
+    ktery_hrac = savedSide;
+    // Without a host or a client every counter is 0.
+    const std::string t = TrafficText();
+    EXPECT_EQ(t.rfind("FROMQV_MULTI_STATS({SERVER_PACK_REC=0,SERVER_PACK_SEN=0,", 0), 0u) << t;
+    EXPECT_NE(t.find("CLIENT_BYTE_SEN=0,LOST_PACKETS="), std::string::npos) << t;
+    EXPECT_EQ(t.substr(t.size() - 3), "});");
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST(MultiRoom, LobbyRowNamesTheGameAndItsRoomCode) {
+    TServerItem s;
+    s.Addr = MakeNetAddr(192, 168, 1, 2, 27963);
+    s.NumPl = 2;
+    s.MaxPl = 12;
+    s.ServerName = "Bob's \"room\"";
+    s.MapName = "demo\\Duel";
+    s.HasPassword = true;
+    const std::string row = GetServerItemData(s);
+    EXPECT_EQ(
+        row.rfind("{EXPIRETIME=0,NUMPLAYERS=2,MAXPLAYERS=12,SERVERNAME=\"Bob's \\\"room\\\"\",", 0),
+        0u)
+        << row;
+    EXPECT_NE(row.find(",HASPASSWORD=true,ISDEDICATED=false,"), std::string::npos) << row;
+    EXPECT_NE(row.find(",NETTYPE=\"LAN\",MAP=\"demo\",GAMEMODE=\"Duel\","), std::string::npos)
+        << row;
+    const size_t id = row.find("ROOMID=\"");
+    ASSERT_NE(id, std::string::npos);
+    EXPECT_EQ(WSAIDToWSA(row.substr(id + 8, 20)), s.Addr);
+    EXPECT_EQ(row.substr(row.size() - 19), ",ISCLANBASE=false,}");
+}
+
+} // namespace
+} // namespace kelm

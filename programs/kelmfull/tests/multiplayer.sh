@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Two players find each other from the game's menu and play one game over loopback, each game in
+# an X server of its own: the first hosts from the multiplayer screen, the second types the room
+# code the host's room shows and joins by it; each picks a team and says it is ready, the host
+# starts, both play the demo multiplayer map in lockstep (their engine logs hold equal digests
+# for every tick both played), and the joined player leaves from the game, which the host hears
+# of. With a dedicated server given (the third argument), the server is the room's host and
+# starts the game itself once both players are ready. Every step waits for a line in the games'
+# logs, never for a fixed time, and the game's progress is bounded in ticks.
+#   multiplayer.sh KELMFULL GAME [KELMDED_HEADLESS]
+. "$(dirname "$0")/common.sh"
+unset SDL_VIDEODRIVER
+dedicated=${3:-}
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+ticks=120
+
+free_port() {
+    python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+port=$(free_port)
+for role in host guest; do
+    mkdir -p "$work/$role"
+    cp -r "$game"/. "$work/$role"/
+    printf '[Main]\nServerPort=%s\n' "$port" >"$work/$role/kelm.ini"
+done
+
+# The layout of multi.lua and menu.lua for a 640 x 480 window centred on an 800 x 600 screen.
+ox=80; oy=60; cx=$((ox + 320))
+menu_multi="$((cx + 130 + 75)) $((oy + 200 + 22))"
+host_button="$cx $((oy + 90 + 20))"
+code_edit="$cx $((oy + 180 + 16))"
+join_code="$cx $((oy + 222 + 20))"
+team_west="$((ox + 520)) $((oy + 62 + 18))"
+team_east="$((ox + 520)) $((oy + 104 + 18))"
+ready="$((ox + 520)) $((oy + 146 + 18))"
+start="$((ox + 520)) $((oy + 188 + 18))"
+leave_game="$((ox + 60)) $((oy + 25))"
+
+# The driver of one game: $1 its role.
+cat > "$work/drive.sh" <<'INNER'
+#!/usr/bin/env bash
+set -u
+role=$1 work=$2 program=$3 here=$4
+shift 4
+eval "$@"
+home="$work/$role"
+export KELM_HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+log() { cat "$home"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r'; }
+engine() { cat "$home"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r'; }
+# wait_for TEST TRIES: polls every half second.
+wait_for() {
+    local i
+    for i in $(seq 1 "$2"); do
+        eval "$1" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.5
+    done
+    return 1
+}
+fail() { echo "$role: $*"; log | tail -15; kill -TERM "$pid" 2>/dev/null; wait "$pid"; exit 1; }
+click() { xdotool mousemove $1 $2 click 1; }
+"$program" SKIP LOG WINDOW CUSTOMRES 640 480 2>"$home/stderr.txt" &
+pid=$!
+menu_shown() {
+    xwd -root -silent > "$home/menu.xwd" 2>/dev/null &&
+        [ "$(python3 "$here/xwd_pixel.py" "$home/menu.xwd" $((cx + 130 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]
+}
+wait_for menu_shown 120 || fail "no menu"
+click $menu_multi
+sleep 1
+if [ "$role" = host ]; then
+    if [ -z "$dedicated_port" ]; then
+        click $host_button
+        wait_for 'log | grep -q "Multiplayer: hosting room "' 120 || fail "no room"
+        code=$(log | sed -n 's/.*Multiplayer: hosting room \([0-9A-F]\{20\}\).*/\1/p' | head -1)
+        echo "$code" > "$work/code.part" && mv "$work/code.part" "$work/code"
+    fi
+fi
+if [ "$role" = guest ] || [ -n "$dedicated_port" ]; then
+    wait_for '[ -s "$work/code" ]' 240 || fail "no room code to join"
+    click $code_edit
+    xdotool type --delay 50 "$(cat "$work/code")"
+    click $join_code
+    wait_for 'log | grep -q "Multiplayer: joined "' 120 || fail "could not join by the code"
+    touch "$work/$role.joined"
+fi
+[ -n "$dedicated_port" ] || [ "$role" = guest ] || wait_for '[ -e "$work/guest.joined" ]' 240 ||
+    fail "nobody joined"
+if [ "$role" = host ]; then click $team_west; else click $team_east; fi
+sleep 1
+click $ready
+if [ "$role" = host ] && [ -z "$dedicated_port" ]; then
+    for try in $(seq 1 60); do
+        click $start
+        wait_for 'log | grep -q "Multiplayer: starting "' 4 && break
+    done
+fi
+wait_for 'log | grep -q "Multiplayer: starting "' 240 || fail "the game did not start"
+wait_for "engine | grep -q 'Tick digest $ticks '" 1200 || fail "the game did not reach tick $ticks"
+if [ "$role" = guest ]; then
+    click $leave_game
+    wait_for 'log | grep -q "Multiplayer: left the game"' 120 || fail "could not leave the game"
+    touch "$work/guest.left"
+elif [ -z "$dedicated_port" ]; then
+    wait_for '[ -e "$work/guest.left" ]' 240 || fail "the guest did not leave"
+    wait_for 'log | grep -q "Game message: "' 120 || fail "the host did not hear of the leave"
+fi
+kill -TERM "$pid"
+wait "$pid"
+exit 0
+INNER
+chmod +x "$work/drive.sh"
+
+dedicated_pid=
+if [ -n "$dedicated" ]; then
+    mkdir -p "$work/server"
+    for archive in Data1.qvp data5.qvp; do ln -s "$(realpath "$game/$archive")" "$work/server/$archive"; done
+    printf '[Main]\nServerName=Room\nPort=%s\n' "$port" >"$work/server/test.ini"
+    KELM_HOME="$work/server" "$dedicated" CUSTOMINI test.ini NOLISTING -digests \
+        >"$work/server.txt" 2>"$work/server.err" &
+    dedicated_pid=$!
+    for _ in $(seq 200); do
+        grep -q "^kelmded_headless: port" "$work/server.txt" && break
+        sleep 0.1
+    done
+    python3 - "$port" >"$work/code" <<'PY'
+import sys
+port = int(sys.argv[1])
+# The room code of 127.0.0.1:port (the fields as stored, with two filler bytes).
+print("%04X%02X%08X%02X%04X" % (((port & 0xFF) << 8) | (port >> 8), 0x5A, 0x0100007F, 0xA5, 2))
+PY
+fi
+
+vars="cx=$cx oy=$oy ticks=$ticks dedicated_port=${dedicated:+$port} menu_multi='$menu_multi' host_button='$host_button' code_edit='$code_edit' join_code='$join_code' team_west='$team_west' team_east='$team_east' ready='$ready' start='$start' leave_game='$leave_game'"
+xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" host "$work" "$program" "$here" "$vars" \
+    >"$work/host.out" 2>&1 &
+host=$!
+xvfb-run -a -s "-screen 0 800x600x24" "$work/drive.sh" guest "$work" "$program" "$here" "$vars" \
+    >"$work/guest.out" 2>&1 &
+guest=$!
+wait $guest; guest_rc=$?
+wait $host; host_rc=$?
+[ -n "$dedicated_pid" ] && { kill "$dedicated_pid" 2>/dev/null; wait "$dedicated_pid"; }
+if [ $host_rc -ne 0 ] || [ $guest_rc -ne 0 ]; then
+    echo "host ($host_rc): $(cat "$work/host.out")"
+    echo "guest ($guest_rc): $(cat "$work/guest.out")"
+    exit 1
+fi
+digests() { cat "$work/$1"/debug/LOG_*_Engine.txt | tr -d '\r' | sed -n 's/.*Tick digest //p' | awk -v n=$ticks '$1 <= n'; }
+digests host > "$work/host.digests"
+digests guest > "$work/guest.digests"
+lines=$(wc -l <"$work/host.digests")
+[ "$lines" -ge "$ticks" ] || { echo "the host logged $lines digests"; exit 1; }
+if ! cmp -s "$work/host.digests" "$work/guest.digests"; then
+    echo "the two games' digests differ: $(diff "$work/host.digests" "$work/guest.digests" | head -6)"
+    exit 1
+fi
+if [ -n "$dedicated" ]; then
+    sed -n "s/^tick //p" "$work/server.txt" | awk -v n=$ticks '$1 <= n' > "$work/server.digests"
+    if ! cmp -s "$work/host.digests" "$work/server.digests"; then
+        echo "the server's digests differ: $(diff "$work/host.digests" "$work/server.digests" | head -6)"
+        exit 1
+    fi
+fi
+echo "multiplayer: ok ($lines equal digests)"
