@@ -899,6 +899,11 @@ void TMulti::TakePlayerList(const TReplyPlayerList& M) {
         d.Color = static_cast<int32_t>(e.Color); // NOLINT(bugprone-signed-char-misuse)
         d.Settings = e.Settings;
         d.Alive = true;
+        d.Nation = e.Nation;
+        d.Team = e.Team;
+        d.HasIpv4 = JeToUDP(e.Addr);
+        for (size_t k = 0; k < d.Ipv4.size(); ++k)
+            d.Ipv4[k] = d.HasIpv4 ? e.Addr.address[k] : uint8_t(0);
     }
     Def->PlayerCount = PlayerCount_;
     Def->PlayersMyPos = MyPos;
@@ -911,6 +916,8 @@ void TMulti::OnPlayerListUID(const TReplyPlayerListUID& M) {
     for (int32_t i = 0; i < PlayerCount_; ++i) {
         PlayerTab[size_t(i)].SID = M.rTab[size_t(i)].SID;
         PlayerTab[size_t(i)].UID = M.rTab[size_t(i)].UID;
+        Def->Players[size_t(i)].SID = M.rTab[size_t(i)].SID;
+        Def->Players[size_t(i)].UID = M.rTab[size_t(i)].UID;
     }
     NMVersion = M.rVersion;
 }
@@ -927,6 +934,8 @@ void TMulti::OnPlayerListAvatar(const TReplyPlayerListAvatar& M) {
         p.IsDedi = e.IsDedi;
         Def->Players[size_t(i)].AvatarSex = e.AvatarSex;
         Def->Players[size_t(i)].IsDedi = e.IsDedi;
+        Def->Players[size_t(i)].IsSpec = e.IsSpec;
+        Def->Players[size_t(i)].Avatar = e.Avatar;
     }
     NMVersion = M.rVersion;
 }

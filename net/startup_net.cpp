@@ -68,7 +68,14 @@ void SendStatisticsClosing() {
 }
 
 void DoneMultiplayer() {
+    if (MSThread) MSThread->Close();
     if (Multi) Multi->DoneMulti();
+}
+
+void StartMasterServerThread(std::function<void(const std::string&)> OnError) {
+    if (!MSThread) MSThread = std::make_unique<TMasterServerThread>();
+    MSThread->OnThreadError = std::move(OnError);
+    MSThread->Start();
 }
 
 void CreateMultiClient() {

@@ -27,6 +27,7 @@
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
+#include "front/debrief_stats.h"
 #include "front/dialogs_init.h"
 #include "front/dialogue_face.h"
 #include "front/dx_controls.h"
@@ -54,10 +55,13 @@
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/diplomacy.h"
+#include "net/http_handler.h"
+#include "net/league.h"
 #include "net/lockstep.h"
 #include "net/online_services.h"
 #include "net/startup_net.h"
 #include "net/steam.h"
+#include "net/update_check.h"
 #include "pictures/back_registration.h"
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
@@ -425,6 +429,29 @@ void WireKelmfull() {
     };
     // net: the program's client, and in the crash report whether it had joined a game.
     CreateMultiClient();
+    // net: the web services: the posting thread, the master-server thread (its errors go to
+    // the message loop), the result reports with the debriefing log's texts, the league's
+    // results, and the update check's answer to the interface scripts.
+    if (!HTTPHandler) HTTPHandler = std::make_unique<TSHTTPHandler>();
+    StartMasterServerThread(
+        [](const std::string& message) { ExtrnExceptionMasterServer.Set(message); });
+    OnlineServiceHooks.PostToMasterServer = [](int32_t server, const TFormData& form) {
+        std::string data;
+        for (const auto& [name, value] : form)
+            POSTData_AddParam(data, name, value);
+        POSTData(MasterServer[server == 1 ? 1 : 0], data, nullptr);
+    };
+    OnlineServiceHooks.ClanbaseResult = [](int32_t kind, bool, bool sync,
+                                           const std::string& error) {
+        return ClanbaseSendWinLoose_KeepTrying(kind, sync, error);
+    };
+    OnlineServiceHooks.DebriefText = MakeDebrief;
+    OnlineServiceHooks.EventsText = DebriefEventsText;
+    OnlineServiceHooks.QueueLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLuaQueue(statement);
+    };
+    ScriptFilesHooks.WeAreUpdated = WeAreUpdated;
+    ScriptFilesHooks.LatestVersion = GetLatestVersionAsString;
     CrashGameInfoHooks.push_back(ReportJoinedGame);
     // front: the start flows: the menus' maps, saved games and campaign missions load behind
     // the scripts' loading screen, whose phases the session reports; the scripts' map change.
