@@ -135,7 +135,15 @@ class Handler(BaseHTTPRequestHandler):
         self.answer(reply)
 
 
+def leave_with_parent(parent):
+    # A test that crashed cannot stop its peer: the peer goes when its parent does.
+    while os.getppid() == parent:
+        time.sleep(0.2)
+    os._exit(0)
+
+
 def main():
+    threading.Thread(target=leave_with_parent, args=(os.getppid(),), daemon=True).start()
     make_certificates()
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
