@@ -28,8 +28,8 @@ struct TMultiDef {
         std::array<uint8_t, 4> Settings{};
         int32_t Nation = 0, Team = 0;
         bool IsSpec = false;
-        std::string SID;  // the league login of the player
-        uint32_t UID = 0; // the league user id, 0 when none
+        std::string SID{}; // the league login of the player
+        uint32_t UID = 0;  // the league user id, 0 when none
         std::array<uint8_t, 14> Avatar{};
         // The player's IPv4 address as the host knows it (a computer player has none).
         bool HasIpv4 = false;

@@ -10,7 +10,6 @@
 #include "session/multi_def.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -51,7 +50,7 @@ TEST(LeagueEncodings, TextsNumbersAndVersionsAsTheServicesReadThem) {
     const struct {
         const char *in, *out;
     } versions[] = {
-        {"1.12b", "1.12.2.0"}, {"1.12.8", "1.12.8.0"}, {"1.12B", "1.12.2.0"},
+        {"1.12b", "1.12.2.0"}, {"1.12.8", "1.12.8.0"},   {"1.12B", "1.12.2.0"},
         {"2", "2.0.0.0"},      {"1.2.3.4.5", "1.2.3.4"}, {"1.2 beta", "1.2.2.5"},
     };
     for (const auto& v : versions)
@@ -137,12 +136,13 @@ TEST_F(TLeagueFixture, TheLineUpReportsColoursTeamsAndAddresses) {
     MultiDef.Colors[5].Position = 7;
     const std::string f = ClanbaseGameInfoForm();
     EXPECT_EQ(FormNames(f),
-              (std::vector<std::string>{"ACTION", "COUNT", "HOST", "NAMES", "SID", "UID",
-                                        "NATIONS", "POSITIONS", "COLOURS", "ISSPEC", "ISCOMP",
-                                        "IPS", "TEAMCOUNT", "TEAMS1", "TEAMS2", "MAPNAME"}));
+              (std::vector<std::string>{"ACTION", "COUNT", "HOST", "NAMES", "SID", "UID", "NATIONS",
+                                        "POSITIONS", "COLOURS", "ISSPEC", "ISCOMP", "IPS",
+                                        "TEAMCOUNT", "TEAMS1", "TEAMS2", "MAPNAME"}));
     EXPECT_EQ(FormField(f, "COUNT"), "3");
     EXPECT_EQ(FormField(f, "HOST"), "22");
-    EXPECT_EQ(FormField(f, "NAMES"), Encode("Ann;Bob;Cpu;") + Encode(CharacterList(u"Ann;Bob;Cpu;")));
+    EXPECT_EQ(FormField(f, "NAMES"),
+              Encode("Ann;Bob;Cpu;") + Encode(CharacterList(u"Ann;Bob;Cpu;")));
     EXPECT_EQ(FormField(f, "UID"), Encode("11;22;33;"));
     EXPECT_EQ(FormField(f, "COLOURS"), Encode("2;5;0;"));
     EXPECT_EQ(FormField(f, "POSITIONS"), Encode("4;7;0;"));
@@ -166,8 +166,7 @@ TEST_F(TLeagueFixture, ResultsAreRetriedThreeTimesAtMost) {
     ClanbaseStarted = true;
     peer.SetReply("EGWL", "ERR503");
     const uint32_t start = platform::GetTickCount();
-    EXPECT_EQ(ClanbaseSendWinLoose_KeepTrying(2, false, "boom"),
-              "Service Unavailable On Line: -1");
+    EXPECT_EQ(ClanbaseSendWinLoose_KeepTrying(2, false, "boom"), "Service Unavailable On Line: -1");
     EXPECT_GE(platform::GetTickCount() - start, 500u);
     EXPECT_FALSE(ClanbaseStarted);
     auto posts = peer.Posts("EGWL");

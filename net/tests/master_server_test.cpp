@@ -16,7 +16,6 @@
 #include "session/multi_def.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -88,8 +87,8 @@ TEST_F(MasterServers, TheListRequestCarriesItsFieldsAndTheTwoServersTakeTurns) {
     const auto one = FetchListFromMS();
     const auto two = FetchListFromMS();
     ASSERT_TRUE(one && two);
-    EXPECT_EQ(*one, (std::vector<std::string>{"10.0.0.5:28000", "First room", "10.0.0.6",
-                                              "Second"}));
+    EXPECT_EQ(*one,
+              (std::vector<std::string>{"10.0.0.5:28000", "First room", "10.0.0.6", "Second"}));
     EXPECT_EQ(Paths("GETLIST"), (std::vector<std::string>{"/ms0.php", "/ms1.php"}));
     EXPECT_EQ(Paths("MAPS"), std::vector<std::string>{"/league.php"}) << "once per run";
     ASSERT_TRUE(AllowList_CB);
@@ -156,10 +155,10 @@ TEST_F(MasterServers, TheListingsReplyGivesTheMatchIds) {
         const char* reply;
         uint32_t qvs, qvn;
     } cases[] = {
-        {"OK:QVS\r\n41", 42, 5},       {"OK:QVN\n7", 5, 8},
-        {"OK:QVS\r\nx", 0, 5},         {"OK:QVS", 5, 5},
-        {"ERR500\r\nQVS\r\n1", 5, 5},  {"OK:ABC\r\n3", 5, 5},
-        {"OK:QVS\r\n-1", 0, 5},        {"OK:QVN\r\n99999999999", 5, 0},
+        {"OK:QVS\r\n41", 42, 5},      {"OK:QVN\n7", 5, 8},
+        {"OK:QVS\r\nx", 0, 5},        {"OK:QVS", 5, 5},
+        {"ERR500\r\nQVS\r\n1", 5, 5}, {"OK:ABC\r\n3", 5, 5},
+        {"OK:QVS\r\n-1", 0, 5},       {"OK:QVN\r\n99999999999", 5, 0},
     };
     for (const auto& c : cases) {
         MultiDef.QVSGameID = MultiDef.QVNGameID = 5;
