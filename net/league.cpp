@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "session/multi_def.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>

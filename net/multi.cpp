@@ -832,14 +832,18 @@ void TMulti::OnConnStatus(const TReplyConnStatus& M) {
         held = int32_t(MsgsFromServer.size());
     }
     if (held < M.rMsgsOnServer) Send(TMessage(TAskChatMsg{held}));
+    bool started = false;
     {
         Guard g(StateMutex);
         LastReplyConnStatus = Now();
         LastMsgsFromClientCount = M.rMsgsFromClientCount;
         HostPaused = M.rPaused;
+        started = GameState != TGameState::Load && M.rGameState == TGameState::Load;
         GameState = M.rGameState;
         TickLength_ = M.rTickLength;
     }
+    // The game starts: a running search of the Internet list stops.
+    if (started && MSThread) MSThread->StopMode();
     {
         Guard g(PlayersMutex);
         for (size_t i = 0; i < PlayerTab.size(); ++i)

@@ -8,6 +8,9 @@
 #include "platform/process.h"
 #include "platform/upnp.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kelm {
 
 int32_t HostedGamePort() {

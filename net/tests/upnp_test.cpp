@@ -25,6 +25,7 @@ constexpr const char* kInside = "KELM_UPNP_NAMESPACE";
 
 pid_t Spawn(std::vector<std::string> args, const std::string& out = {}, char** env = environ) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -73,6 +74,7 @@ TEST(Upnp, TheHostsPortIsMappedOnARouterInANamespace) {
         env.emplace_back(*e);
     env.push_back(std::string(kInside) + "=1");
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);

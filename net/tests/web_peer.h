@@ -28,6 +28,7 @@ public:
         const std::string dir = folder.Str();
         std::vector<std::string> args = {"python3", script, dir};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);

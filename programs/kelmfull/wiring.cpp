@@ -44,6 +44,7 @@
 #include "front/main_window.h"
 #include "front/mission_result.h"
 #include "front/part_lists.h"
+#include "front/script_files_lua.h"
 #include "front/script_screens.h"
 #include "front/start_flows.h"
 #include "front/startup_steps.h"
