@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "session/multi_def.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

@@ -84,10 +84,9 @@ TEST(Upnp, TheHostsPortIsMappedOnARouterInANamespace) {
     const std::string output = ReadAll(log);
     if (output.find("unshare failed") != std::string::npos || rc == -1)
         GTEST_SKIP() << "no network namespace can be made here: " << output.substr(0, 200);
-    if (output.find("[  SKIPPED ]") != std::string::npos &&
-        output.find("[  PASSED  ]") == output.npos)
-        GTEST_SKIP() << output.substr(
-            output.find("Skipped") == output.npos ? 0 : output.find("Skipped"), 300);
+    // The inner test skips itself when the namespace's links or rules cannot be made.
+    if (const size_t skipped = output.find("Skipped\n"); rc == 0 && skipped != std::string::npos)
+        GTEST_SKIP() << output.substr(skipped, 300);
     EXPECT_EQ(rc, 0) << output;
 }
 
