@@ -82,6 +82,7 @@
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
+#include "sail/runtime/interpreter.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
@@ -447,6 +448,7 @@ void WireKelmfull() {
         return ClanbaseSendWinLoose_KeepTrying(kind, sync, error);
     };
     OnlineServiceHooks.DebriefText = MakeDebrief;
+    OnlineServiceHooks.LastSail = [] { return lastSail; };
     OnlineServiceHooks.EventsText = DebriefEventsText;
     OnlineServiceHooks.QueueLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLuaQueue(statement);

@@ -159,8 +159,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TOnlineServiceHooks.LastErrorStack",
      "the error report keeps no call-stack text for the statistics service: an error result is "
      "posted without one"},
-    {"TOnlineServiceHooks.LastSail",
-     "the mission scripts keep no last-run position for the statistics service: -1 is posted"},
     {"TOnlineServiceHooks.MapReportTexts",
      "the room's map descriptor reader gives the setting names, description, rules and display "
      "name; without it the game report posts them empty"},
