@@ -20,3 +20,5 @@ add_library(QScintilla::QScintilla UNKNOWN IMPORTED GLOBAL)
 set_target_properties(QScintilla::QScintilla PROPERTIES IMPORTED_LOCATION ${QSCINTILLA_LIBRARY}
                       INTERFACE_INCLUDE_DIRECTORIES ${QSCINTILLA_INCLUDE_DIR}
                       INTERFACE_LINK_LIBRARIES Qt6::Widgets)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl)
+pkg_check_modules(MINIUPNPC REQUIRED IMPORTED_TARGET GLOBAL miniupnpc)

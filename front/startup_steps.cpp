@@ -49,6 +49,7 @@
 #include "lua/lua_register.h"
 #include "lua/profile_script.h"
 #include "net/steam.h"
+#include "net/update_check.h"
 #include "pictures/screenshot.h"
 #include "render/hires_timer.h"
 #include "render/image_decoders.h"
@@ -177,6 +178,8 @@ void FrontModuleInitialization() {
         ResetInterfaceBindings();
         KGUIClose();
         KGUIStart(ScrWidth, ScrHeight, JapMode);
+        // The new GUI's scripts learn the update check's result again.
+        SendUpdateStatus();
     };
     // The GUI restart's steps around it: music, settings, texts and sounds, then the profile.
     GuiRestartSteps.GuiRestartStopMusic = GuiRestartStopMusic;

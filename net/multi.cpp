@@ -832,14 +832,18 @@ void TMulti::OnConnStatus(const TReplyConnStatus& M) {
         held = int32_t(MsgsFromServer.size());
     }
     if (held < M.rMsgsOnServer) Send(TMessage(TAskChatMsg{held}));
+    bool started = false;
     {
         Guard g(StateMutex);
         LastReplyConnStatus = Now();
         LastMsgsFromClientCount = M.rMsgsFromClientCount;
         HostPaused = M.rPaused;
+        started = GameState != TGameState::Load && M.rGameState == TGameState::Load;
         GameState = M.rGameState;
         TickLength_ = M.rTickLength;
     }
+    // The game starts: a running search of the Internet list stops.
+    if (started && MSThread) MSThread->StopMode();
     {
         Guard g(PlayersMutex);
         for (size_t i = 0; i < PlayerTab.size(); ++i)
@@ -899,6 +903,11 @@ void TMulti::TakePlayerList(const TReplyPlayerList& M) {
         d.Color = static_cast<int32_t>(e.Color); // NOLINT(bugprone-signed-char-misuse)
         d.Settings = e.Settings;
         d.Alive = true;
+        d.Nation = e.Nation;
+        d.Team = e.Team;
+        d.HasIpv4 = JeToUDP(e.Addr);
+        for (size_t k = 0; k < d.Ipv4.size(); ++k)
+            d.Ipv4[k] = d.HasIpv4 ? e.Addr.address[k] : uint8_t(0);
     }
     Def->PlayerCount = PlayerCount_;
     Def->PlayersMyPos = MyPos;
@@ -911,6 +920,8 @@ void TMulti::OnPlayerListUID(const TReplyPlayerListUID& M) {
     for (int32_t i = 0; i < PlayerCount_; ++i) {
         PlayerTab[size_t(i)].SID = M.rTab[size_t(i)].SID;
         PlayerTab[size_t(i)].UID = M.rTab[size_t(i)].UID;
+        Def->Players[size_t(i)].SID = M.rTab[size_t(i)].SID;
+        Def->Players[size_t(i)].UID = M.rTab[size_t(i)].UID;
     }
     NMVersion = M.rVersion;
 }
@@ -927,6 +938,8 @@ void TMulti::OnPlayerListAvatar(const TReplyPlayerListAvatar& M) {
         p.IsDedi = e.IsDedi;
         Def->Players[size_t(i)].AvatarSex = e.AvatarSex;
         Def->Players[size_t(i)].IsDedi = e.IsDedi;
+        Def->Players[size_t(i)].IsSpec = e.IsSpec;
+        Def->Players[size_t(i)].Avatar = e.Avatar;
     }
     NMVersion = M.rVersion;
 }

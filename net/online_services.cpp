@@ -24,8 +24,6 @@ std::string MatchId(uint32_t held) {
 
 } // namespace
 
-void CheckForUpdates() {}
-
 bool ClanbaseSendWinLoose_KeepTrying(int32_t resultKind, bool trainer, bool syncError,
                                      std::string& answer, const std::string& errorText) {
     answer.clear();

@@ -3,6 +3,7 @@
 // through hooks; without them nothing is sent and a league result counts as not delivered.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,14 @@ struct TOnlineServiceHooks {
     // ran last (-1 for none).
     std::function<std::string()> LastErrorStack;
     std::function<int32_t()> LastSail;
+    // The texts of the game report that the map's descriptor gives: the 60 setting names (each
+    // followed by ";"), the map's description and rules without their headings, and its display
+    // name ("map\\game type" as the players read it), all UTF-8.
+    std::function<std::array<std::string, 4>(const std::string& mapName, bool league)>
+        MapReportTexts;
+    // Queues a Lua statement into the game's Lua instance while it exists and is open (never
+    // run on the calling thread); unset, the interface scripts are not told.
+    std::function<void(const std::string& statement)> QueueLua;
 };
 extern TOnlineServiceHooks OnlineServiceHooks;
 
@@ -50,10 +59,10 @@ extern TOnlineServiceHooks OnlineServiceHooks;
     X(TOnlineServiceHooks, DebriefText)                                                            \
     X(TOnlineServiceHooks, EventsText)                                                             \
     X(TOnlineServiceHooks, LastErrorStack)                                                         \
-    X(TOnlineServiceHooks, LastSail)
+    X(TOnlineServiceHooks, LastSail)                                                               \
+    X(TOnlineServiceHooks, MapReportTexts)                                                         \
+    X(TOnlineServiceHooks, QueueLua)
 
-// Queues the request for the latest version; returns at once.
-void CheckForUpdates();
 // Sends the league result; true when the answer is "OK". ClanbaseStarted ends with it.
 bool ClanbaseSendWinLoose_KeepTrying(int32_t resultKind, bool trainer, bool syncError,
                                      std::string& answer, const std::string& errorText);
@@ -62,6 +71,16 @@ bool ClanbaseSendWinLoose_KeepTrying(int32_t resultKind, bool trainer, bool sync
 // game's report is due (StatsGameLaunched 2) and a match id is set; the state and both ids are
 // then cleared. A lost synchronisation reports -1 whatever the result.
 void SendWinLose(int32_t resultKind, bool syncLoss, const std::string& errorText);
+// Appends the game report (who plays, in which colours, teams and nations, on which map with
+// which settings) to a listing form; the result report is then due (StatsGameLaunched 2).
+void AddGameData(std::string& Data);
+// The helpers of the reports: Value without a final Q; the part of Text before (trailing blanks
+// removed) or after (leading blanks removed) the first Sep, the whole Text without one.
+std::string StripLast(char Q, const std::string& Value);
+std::string SplitBefore(const std::string& Text, char Sep);
+std::string SplitAfter(const std::string& Text, char Sep);
+// The lowest colour 1..8 whose players hold the position; 0 when none.
+int32_t FindPlayerColour(int32_t Position);
 // The result report's fields, as SendWinLose posts them.
 TFormData WinLoseForm(int32_t resultKind, bool syncLoss, const std::string& errorText);
 

@@ -2,6 +2,7 @@
 #include "net/startup_net.h"
 
 #include "core/diag/crash_report.h"
+#include "core/startup/globals.h"
 #include "core/startup/helpers.h"
 #include "core/startup/join_hooks.h"
 #include "net/address.h"
@@ -52,8 +53,10 @@ void CreateConnLostForm() {
     ConnLostForm = std::make_unique<TWaitFor>();
 }
 
-std::string GetIPFromMasterServer(int32_t, uint32_t id) {
+std::string GetIPFromMasterServer(int32_t server, uint32_t id) {
     if (!MSThread) MSThread = std::make_unique<TMasterServerThread>();
+    // Each master server numbers its games itself: the id is asked of the server that gave it.
+    CurrMasterServer = server == 1 ? 1 : 0;
     return MSThread->GetIPFromMS(id);
 }
 
@@ -68,7 +71,14 @@ void SendStatisticsClosing() {
 }
 
 void DoneMultiplayer() {
+    if (MSThread) MSThread->Close();
     if (Multi) Multi->DoneMulti();
+}
+
+void StartMasterServerThread(std::function<void(const std::string&)> OnError) {
+    if (!MSThread) MSThread = std::make_unique<TMasterServerThread>();
+    MSThread->OnThreadError = std::move(OnError);
+    MSThread->Start();
 }
 
 void CreateMultiClient() {

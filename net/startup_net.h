@@ -6,6 +6,7 @@
 #include "core/diag/crash_report.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,9 @@ void DoneMultiplayer();
 // The client, which lives as long as the program; its socket thread starts when multiplayer
 // does. Its Lua statements go to the lockstep's, queued as it runs on its own thread.
 void CreateMultiClient();
+// The master-server thread, idle until the lobby asks for the Internet list; an error that ends
+// it goes to OnError. It is closed with the multiplayer object's end.
+void StartMasterServerThread(std::function<void(const std::string&)> OnError);
 // Whether this program had joined a multiplayer game, for the crash report.
 void ReportJoinedGame(TCrashGameInfo& info);
 

@@ -150,4 +150,20 @@ std::optional<Ipv4Endpoint> ResolveIPv4(const std::string& host, uint16_t port) 
     return out;
 }
 
+std::vector<Ipv4Endpoint> ResolveAllIPv4(const std::string& host) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* list = nullptr;
+    std::vector<Ipv4Endpoint> out;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0 || !list) return out;
+    for (const addrinfo* a = list; a; a = a->ai_next)
+        if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
+            const Ipv4Endpoint e = FromSockaddr(*reinterpret_cast<const sockaddr_in*>(a->ai_addr));
+            if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+        }
+    freeaddrinfo(list);
+    return out;
+}
+
 } // namespace kelm::platform

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelm::platform {
 
@@ -75,5 +76,8 @@ int WaitForAny(const int* handles, size_t count, uint32_t timeoutMs);
 
 // The first IPv4 address the system's name resolution gives for a host name or dotted address.
 std::optional<Ipv4Endpoint> ResolveIPv4(const std::string& host, uint16_t port);
+// Every IPv4 address the name resolves to, in the order the system gives them (duplicates of one
+// address for several socket kinds given once); empty when it does not resolve.
+std::vector<Ipv4Endpoint> ResolveAllIPv4(const std::string& host);
 
 } // namespace kelm::platform

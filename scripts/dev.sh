@@ -35,7 +35,8 @@ packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmo
           clang libclang-rt-14-dev sox libdw-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
           x11-apps python3 libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
           clang-format clang-tidy qt6-base-dev libqscintilla2-qt6-dev
-          libopenal-dev libvorbis-dev vorbis-tools espeak-ng)
+          libopenal-dev libvorbis-dev vorbis-tools espeak-ng
+          libcurl4-openssl-dev libminiupnpc-dev miniupnpd nftables openssl)
 
 install_missing() {
     local missing=()

@@ -26,6 +26,14 @@ struct TMultiDef {
         int32_t Ping = 0;  // the last ping reported for the player
         // Hold ground and the three run-away modes the player chose for the side.
         std::array<uint8_t, 4> Settings{};
+        int32_t Nation = 0, Team = 0;
+        bool IsSpec = false;
+        std::string SID{}; // the league login of the player
+        uint32_t UID = 0;  // the league user id, 0 when none
+        std::array<uint8_t, 14> Avatar{};
+        // The player's IPv4 address as the host knows it (a computer player has none).
+        bool HasIpv4 = false;
+        std::array<uint8_t, 4> Ipv4{};
     };
     // The group of players that plays a colour.
     struct TColor {

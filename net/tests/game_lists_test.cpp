@@ -208,7 +208,8 @@ TEST(GameLists, ListedGamesThatAnswerEnterTheInternetListAndStayWhileTheyAnswer)
 
     // A new listing keeps asking the games already known when the fetch fails.
     ms.Servers.AddServer(list[0]);
-    EXPECT_TRUE(ms.GetListFromMS(net.now)) << "no fetch service: the known game is asked again";
+    ms.FetchList = [] { return std::nullopt; };
+    EXPECT_TRUE(ms.GetListFromMS(net.now)) << "a failed fetch: the known game is asked again";
     asked.clear();
     while (ms.ProcessListFromMS(ask)) {
     }

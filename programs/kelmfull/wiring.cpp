@@ -29,6 +29,7 @@
 #include "front/campaign_forms.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
+#include "front/debrief_stats.h"
 #include "front/dialogs_init.h"
 #include "front/dialogue_face.h"
 #include "front/dx_controls.h"
@@ -46,6 +47,7 @@
 #include "front/mission_result.h"
 #include "front/multi_room.h"
 #include "front/part_lists.h"
+#include "front/script_files_lua.h"
 #include "front/script_screens.h"
 #include "front/start_flows.h"
 #include "front/startup_steps.h"
@@ -57,10 +59,13 @@
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
 #include "net/diplomacy.h"
+#include "net/http_handler.h"
+#include "net/league.h"
 #include "net/lockstep.h"
 #include "net/online_services.h"
 #include "net/startup_net.h"
 #include "net/steam.h"
+#include "net/update_check.h"
 #include "pictures/back_registration.h"
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
@@ -80,6 +85,7 @@
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
+#include "sail/runtime/interpreter.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
@@ -449,6 +455,30 @@ void WireKelmfull() {
     };
     // net: a finished multiplayer game's debriefing reaches the room's scripts.
     LockstepHooks.ShowDebrief = ShowMultiDebrief;
+    // net: the web services: the posting thread, the master-server thread (its errors go to
+    // the message loop), the result reports with the debriefing log's texts, the league's
+    // results, and the update check's answer to the interface scripts.
+    if (!HTTPHandler) HTTPHandler = std::make_unique<TSHTTPHandler>();
+    StartMasterServerThread(
+        [](const std::string& message) { ExtrnExceptionMasterServer.Set(message); });
+    OnlineServiceHooks.PostToMasterServer = [](int32_t server, const TFormData& form) {
+        std::string data;
+        for (const auto& [name, value] : form)
+            POSTData_AddParam(data, name, value);
+        POSTData(MasterServer[server == 1 ? 1 : 0], data, nullptr);
+    };
+    OnlineServiceHooks.ClanbaseResult = [](int32_t kind, bool, bool sync,
+                                           const std::string& error) {
+        return ClanbaseSendWinLoose_KeepTrying(kind, sync, error);
+    };
+    OnlineServiceHooks.DebriefText = MakeDebrief;
+    OnlineServiceHooks.LastSail = [] { return lastSail; };
+    OnlineServiceHooks.EventsText = DebriefEventsText;
+    OnlineServiceHooks.QueueLua = [](const std::string& statement) {
+        if (LUAScript) LUAScript->ToLuaQueue(statement);
+    };
+    ScriptFilesHooks.WeAreUpdated = WeAreUpdated;
+    ScriptFilesHooks.LatestVersion = GetLatestVersionAsString;
     CrashGameInfoHooks.push_back(ReportJoinedGame);
     // front: the start flows: the menus' maps, saved games and campaign missions load behind
     // the scripts' loading screen, whose phases the session reports; the scripts' map change.

@@ -107,6 +107,8 @@ const std::vector<TAbsence> kAbsent = {
     {"TOnlineServiceHooks.EventsText", "posts no results to online services"},
     {"TOnlineServiceHooks.LastErrorStack", "posts no results to online services"},
     {"TOnlineServiceHooks.LastSail", "posts no results to online services"},
+    {"TOnlineServiceHooks.MapReportTexts", "posts no results to online services"},
+    {"TOnlineServiceHooks.QueueLua", "runs no interface scripts to tell of updates"},
     {"TLockstepHooks.RunLua", "has no interface: no Lua, hints, dialogs or panels"},
     {"TLockstepHooks.QueueLua", "has no interface: no Lua, hints, dialogs or panels"},
     {"TLockstepHooks.Clock", "the lockstep's own clock (the platform's tick count) answers"},
