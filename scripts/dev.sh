@@ -33,7 +33,8 @@ packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmo
           clang libclang-rt-14-dev sox libdw-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
           x11-apps python3 libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
           clang-format clang-tidy qt6-base-dev
-          libopenal-dev libvorbis-dev vorbis-tools espeak-ng)
+          libopenal-dev libvorbis-dev vorbis-tools espeak-ng
+          libtheora-dev libogg-dev libavformat-dev libavcodec-dev libswscale-dev ffmpeg)
 
 install_missing() {
     local missing=()

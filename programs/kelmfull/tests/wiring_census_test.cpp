@@ -141,10 +141,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMinimapHooks.now", "the platform's tick count answers"},
     {"TEffectHooks.vyrvi_travu_kolem_nodu",
      "the ground layer tears no grass: impacts leave the grass as it is"},
-    {"TSailScreenHooks.add_particle_cloud", "the interface has no scripted particle clouds for it "
-                                            "to make: its particle system holds images only"},
-    {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
-                                               "it to make: its particle system holds images only"},
     {"TInterfaceOrderHooks.animsel_add",
      "the order markers belong to the world drawing's animation layer"},
     {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
@@ -211,12 +207,12 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TAnimStageHooks.time_lapser_draw", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_draw", "the game draws no kelmite sparkles"},
-    {"TAnimStageHooks.particles_draw", "the game draws no particles"},
+    {"TAnimStageHooks.particles_draw", "the particle images name their sprite sets without "
+                                       "loading them: the clouds tick but are not drawn"},
     {"TAnimStageHooks.areas_draw", "the game draws no map areas"},
     {"TAnimStageHooks.markers_draw", "the game draws no order-target or map markers"},
     {"TAnimStageHooks.time_lapser_tick", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_tick", "the game draws no kelmite sparkles"},
-    {"TAnimStageHooks.particles_tick", "the game draws no particles"},
     {"TFrameHooks.selanim_init", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_close", "set by the world drawing's wiring"},
     {"TFrameHooks.selanim_tick", "set by the world drawing's wiring"},
@@ -373,7 +369,6 @@ const std::vector<TAbsence> kAbsent = {
                                 "global start); before, files come from the disk"},
     {"TGameFileHooks.AbsoluteName", "set when the archives are mounted (InstallFileLoader in the "
                                     "global start); before, files come from the disk"},
-    {"CustomKGUIReset", "the GUI library resets nothing of the game's"},
     {"CustomKGUIInitEnd", "the GUI library's start needs nothing more of the game"},
     {"KGUI_FontFiles", "its default beside its declaration answers"},
     {"KGUI_LuaRun", "set by the GUI's Lua start (KGUI_LuaOpen opens the game's instance)"},
