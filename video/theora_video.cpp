@@ -236,6 +236,7 @@ bool TKRA_TheoraVideo::ProcessNextFrame() {
         // Headers met again after a restart, and packets the decoder refuses, are skipped.
         if (decoded != 0 && decoded != TH_DUPFRAME) continue;
         FDupFrame = decoded == TH_DUPFRAME;
+        if (decoded == 0) FHasPicture = true;
         const double t = double(FFrameNum) / FVideoFPS;
         ++FFrameNum;
         if (t + FVideoFrameTime < FVideoTime) continue;
@@ -267,23 +268,32 @@ void TKRA_TheoraVideo::Restart() {
 }
 
 void TKRA_TheoraVideo::DecodeFrame() {
-    if (!FLoaded || FDupFrame) return;
+    // Before the first picture the decoder's planes are not there to be read.
+    if (!FLoaded || FDupFrame || !FHasPicture) return;
     if (th_decode_ycbcr_out(FThDecodeState, FYUV) != 0) return;
     YUVToRGB(FThInfo.pixel_fmt == TH_PF_444);
 }
 
 void TKRA_TheoraVideo::YUVToRGB(bool full444) {
     const TYRGBDECODE& t = YRGBDECODE();
-    const int32_t w = std::min<int32_t>(FYUV[0].width, int32_t(FThInfo.frame_width));
-    const int32_t h = std::min<int32_t>(FYUV[0].height, int32_t(FThInfo.frame_height));
-    // 4:2:0 shares a chroma sample among 2 x 2 pixels, 4:2:2 among a pair of one row.
-    const int xdec = full444 ? 0 : 1;
-    const int ydec = full444 || FThInfo.pixel_fmt == TH_PF_422 ? 0 : 1;
+    const th_img_plane& luma = FYUV[0];
+    const th_img_plane& cbPlane = FYUV[1];
+    const th_img_plane& crPlane = FYUV[2];
+    if (!luma.data || !cbPlane.data || !crPlane.data) return;
+    const int32_t w = std::min<int32_t>(luma.width, int32_t(FThInfo.frame_width));
+    const int32_t h = std::min<int32_t>(luma.height, int32_t(FThInfo.frame_height));
+    // 4:2:0 shares a chroma sample among 2 x 2 pixels, 4:2:2 among a pair of one row. The planes
+    // the decoder hands out decide, whatever the header claims.
+    const int xdec = !full444 && cbPlane.width < luma.width ? 1 : 0;
+    const int ydec = !full444 && cbPlane.height < luma.height ? 1 : 0;
+    const int32_t chromaW = std::min(cbPlane.width, crPlane.width);
+    const int32_t chromaH = std::min(cbPlane.height, crPlane.height);
+    if (((w - 1) >> xdec) >= chromaW || ((h - 1) >> ydec) >= chromaH) return;
     const size_t rowBytes = size_t(FThInfo.frame_width) * 3;
     for (int32_t r = 0; r < h; ++r) {
-        const uint8_t* yrow = FYUV[0].data + ptrdiff_t(r) * FYUV[0].stride;
-        const uint8_t* cbrow = FYUV[1].data + ptrdiff_t(r >> ydec) * FYUV[1].stride;
-        const uint8_t* crrow = FYUV[2].data + ptrdiff_t(r >> ydec) * FYUV[2].stride;
+        const uint8_t* yrow = luma.data + ptrdiff_t(r) * luma.stride;
+        const uint8_t* cbrow = cbPlane.data + ptrdiff_t(r >> ydec) * cbPlane.stride;
+        const uint8_t* crrow = crPlane.data + ptrdiff_t(r >> ydec) * crPlane.stride;
         uint8_t* out = FFrameBuffer.data() + size_t(h - 1 - r) * rowBytes;
         for (int32_t c = 0; c < w; ++c, out += 3) {
             const uint8_t y = yrow[c], cb = cbrow[c >> xdec], cr = crrow[c >> xdec];

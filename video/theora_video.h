@@ -95,6 +95,8 @@ private:
     double FVideoFrameTime = 0;
     double FVideoNextFrameTime = 0;
     bool FDupFrame = false;
+    // A packet has decoded to a picture since the decoder was made.
+    bool FHasPicture = false;
     int32_t FSound = -1;
     std::string FError;
 };
