@@ -1,6 +1,9 @@
 // The demo films' pictures; see demo_pictures.h.
 #include "video/demo_pictures.h"
 
+#include "video/ascii_video.h"
+
+#include <cstdlib>
 #include <string>
 
 namespace kelm {
@@ -49,6 +52,42 @@ std::vector<uint8_t> DemoFilmRGB(const TDemoFilm& film) {
             const auto& c = film.palette[index];
             out.insert(out.end(), c.begin(), c.end());
         }
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> DemoFilmCells(const TDemoFilm& film, const TASCIIFont& font) {
+    // Mean brightness of each glyph over its 7 x 14 grid.
+    std::vector<int32_t> glyphMean(font.Brightness.size(), 0);
+    for (size_t g = 0; g < font.Brightness.size(); ++g) {
+        int32_t sum = 0;
+        for (const auto& column : font.Brightness[g])
+            for (int32_t v : column)
+                sum += v;
+        glyphMean[g] = sum / 98;
+    }
+    const int32_t cols = film.width / 8, rows = film.height / 15;
+    std::vector<std::vector<uint8_t>> out;
+    for (const auto& pic : film.pictures) {
+        std::vector<uint8_t> cells(size_t(cols) * size_t(rows), 0);
+        for (int32_t cy = 0; cy < rows; ++cy)
+            for (int32_t cx = 0; cx < cols; ++cx) {
+                int32_t sum = 0;
+                for (int32_t y = 0; y < 15; ++y)
+                    for (int32_t x = 0; x < 8; ++x) {
+                        const auto& c = film.palette[pic[size_t(cy * 15 + y) * film.width +
+                                                         size_t(cx * 8 + x)]];
+                        sum += (c[0] + c[1] + c[2]) / 3;
+                    }
+                // The glyphs' brightness is about 0.8 of a pixel's per cell; the cell's mean
+                // is scaled the same way and darkened so the sky stays sparse.
+                const int32_t want = sum / 120 * 98 / 120 / 3;
+                size_t best = 0;
+                for (size_t g = 0; g < glyphMean.size(); ++g)
+                    if (std::abs(glyphMean[g] - want) < std::abs(glyphMean[best] - want)) best = g;
+                cells[size_t(cy * cols + cx)] = uint8_t(best);
+            }
+        out.push_back(std::move(cells));
+    }
     return out;
 }
 

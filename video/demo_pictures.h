@@ -21,6 +21,10 @@ struct TDemoFilm {
 TDemoFilm DrawDemoFilm();
 // All pictures as red, green, blue bytes, top row first, one after the other.
 std::vector<uint8_t> DemoFilmRGB(const TDemoFilm& film);
+struct TASCIIFont;
+// The film as character cells of 8 x 15 pixels (20 x 8 per picture): each cell the glyph whose
+// mean brightness is nearest the cell's.
+std::vector<std::vector<uint8_t>> DemoFilmCells(const TDemoFilm& film, const TASCIIFont& font);
 // The film's subtitles as a ".wri" file (UTF-16 little-endian with its byte-order mark).
 std::vector<uint8_t> DemoSubtitles();
 

@@ -1,4 +1,5 @@
 // The manager's making with the handlers of every format the game shows.
+#include "video/ascii_video.h"
 #include "video/ogl_video.h"
 #include "video/outside_video.h"
 #include "video/theora_video.h"
@@ -12,6 +13,7 @@ void CreateVideoManager() {
     OGL_Video_Manager->AddHandler("avi", VideoHandler_AVI);
     OGL_Video_Manager->AddHandler("ogv", VideoHandler_OGV);
     OGL_Video_Manager->AddHandler("prx", VideoHandler_PRX);
+    OGL_Video_Manager->AddHandler("frm", VideoHandler_FRM);
 }
 
 void FreeVideoManager() {

@@ -2,6 +2,7 @@
 // are read, played and converted without a fault: each either opens and plays or is refused.
 // The Theora decoder hands out no picture before its first decoded frame, which a damaged file
 // can keep from coming.
+#include "video/ascii_video.h"
 #include "video/prcx.h"
 #include "video/tests/video_files.h"
 #include "video/theora_video.h"
@@ -47,6 +48,35 @@ TEST(DamagedFilms, TheoraFilmsOpenOrAreRefused) {
         }
         TKRA_TheoraVideo::Free(video);
     }
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST(DamagedFilms, CharacterFilmsOpenOrAreRefused) {
+    std::mt19937 rng(78);
+    const auto good = testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "intro.frm");
+    ASSERT_FALSE(good.empty());
+    std::vector<uint8_t> bgra(size_t(128) * 210 * 4, 0);
+    TASCIIFont font;
+    ReadASCIIGlyphs(font, bgra.data(), 128, 210);
+    font.BT.assign(224 * 224, 32);
+    InstallASCIIFont(std::move(font));
+    for (bool twice : {false, true}) {
+        ASCII_DOUBLE = twice;
+        for (int i = 0; i < 300; ++i) {
+            TMemoryStream stream(Damaged(good, rng));
+            TASCII film(stream);
+            EXPECT_EQ(film.Ready(), film.Error().empty());
+            for (int32_t f = 0; f < film.FrameCount() && film.Ready(); ++f)
+                film.DrawFrame(f);
+        }
+    }
+    ASCII_DOUBLE = false;
+    ResetASCIIFont();
 }
 
 } // namespace
