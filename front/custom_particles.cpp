@@ -4,6 +4,7 @@
 #include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
 #include "front/particle_lua.h"
+#include "lua/lua_args.h"
 #include "rules/gameinit.h"
 #include "rules/unit_table.h"
 
@@ -199,29 +200,16 @@ bool TQV_CustomParticleSystem::SetParticle(int32_t cloudID, int32_t index, int32
     }
 }
 
-namespace {
-
-// A whole number of the particle functions: the number's fraction dropped, as 32 bits (0 when
-// missing, not a number or beyond 32 bits).
-int32_t WholeArg(lua_State* L, int index) {
-    if (!lua_isnumber(L, index)) return 0;
-    const double v = std::trunc(lua_tonumber(L, index));
-    if (!(v >= -2147483648.0 && v <= 2147483647.0)) return 0;
-    return static_cast<int32_t>(v);
-}
-
-} // namespace
-
 int L_PARTICLE_SET(lua_State* L) {
     const char* text = lua_isstring(L, 4) ? lua_tostring(L, 4) : "";
     if (QV_CPS)
-        QV_CPS->SetParticle(WholeArg(L, 1), WholeArg(L, 2), WholeArg(L, 3), WholeArg(L, 4),
+        QV_CPS->SetParticle(LuaInt(L, 1), LuaInt(L, 2), LuaInt(L, 3), LuaInt(L, 4),
                             lua_toboolean(L, 4) != 0, text ? text : "");
     return 0;
 }
 
 int L_CLOUD_KILL(lua_State* L) {
-    if (QV_CPS) QV_CPS->Delete(WholeArg(L, 1));
+    if (QV_CPS) QV_CPS->Delete(LuaInt(L, 1));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "core/text/little_endian.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
+#include "lua/lua_args.h"
 #include "lua/lua_register.h"
 #include "render/renderer.h"
 
@@ -56,20 +57,12 @@ void FreeTexture(TCustTexture& t) {
     t.ID = 0;
 }
 
-// A whole-number argument: the number with its fraction dropped; none beyond 32 bits.
-std::optional<int32_t> IntArg(lua_State* L, int index) {
-    if (!lua_isnumber(L, index)) return 0;
-    const double v = std::trunc(lua_tonumber(L, index));
-    if (!(v >= -2147483648.0 && v <= 2147483647.0)) return std::nullopt;
-    return static_cast<int32_t>(v);
-}
-
 // The texture of argument 1 and the whole numbers from argument 2 on; null when any is wrong.
 TCustTexture* TextureArgs(lua_State* L, int32_t* out, int count) {
-    const std::optional<int32_t> id = IntArg(L, 1);
+    const std::optional<int32_t> id = LuaInt32(L, 1);
     if (!id) return nullptr;
     for (int i = 0; i < count; ++i) {
-        const std::optional<int32_t> v = IntArg(L, 2 + i);
+        const std::optional<int32_t> v = LuaInt32(L, 2 + i);
         if (!v) return nullptr;
         out[i] = *v;
     }
@@ -77,7 +70,7 @@ TCustTexture* TextureArgs(lua_State* L, int32_t* out, int count) {
 }
 
 int L_NEWTEXTURE(lua_State* L) {
-    const std::optional<int32_t> w = IntArg(L, 1), h = IntArg(L, 2);
+    const std::optional<int32_t> w = LuaInt32(L, 1), h = LuaInt32(L, 2);
     if (!w || !h || *w < 0 || *w > 65535 || *h < 0 || *h > 65535) {
         SError("APP_CTEXAPI_NEWTEXTURE", "a texture is 0 to 65535 pixels wide and high", L);
         lua_pushnumber(L, -1);
@@ -88,7 +81,7 @@ int L_NEWTEXTURE(lua_State* L) {
 }
 
 int L_FREETEXTURE(lua_State* L) {
-    const std::optional<int32_t> id = IntArg(L, 1);
+    const std::optional<int32_t> id = LuaInt32(L, 1);
     if (!id) return 0;
     for (auto it = TexList.begin(); it != TexList.end(); ++it)
         if ((*it)->CID == *id) {

@@ -24,9 +24,9 @@ TDemoFilm DrawDemoFilm() {
     for (int i = 0; i < 128; ++i)
         film.palette[size_t(i)] = {uint8_t(20 + i / 2), uint8_t(60 + i), uint8_t(140 + i * 7 / 8)};
     for (int i = 0; i < 64; ++i)
-        film.palette[size_t(128 + i)] = {uint8_t(30 + i), uint8_t(90 + 2 * i), uint8_t(30 + i / 2)};
+        film.palette[128 + size_t(i)] = {uint8_t(30 + i), uint8_t(90 + 2 * i), uint8_t(30 + i / 2)};
     for (int i = 0; i < 64; ++i)
-        film.palette[size_t(192 + i)] = {255, uint8_t(250 - 2 * i), uint8_t(120 - i)};
+        film.palette[192 + size_t(i)] = {255, uint8_t(250 - 2 * i), uint8_t(120 - i)};
     for (int f = 0; f < kFrames; ++f) {
         std::vector<uint8_t> pic(size_t(kWidth) * kHeight);
         const int sunX = 20 + f * 5, sunY = 40 - f;
@@ -84,7 +84,7 @@ std::vector<std::vector<uint8_t>> DemoFilmCells(const TDemoFilm& film, const TAS
                 size_t best = 0;
                 for (size_t g = 0; g < glyphMean.size(); ++g)
                     if (std::abs(glyphMean[g] - want) < std::abs(glyphMean[best] - want)) best = g;
-                cells[size_t(cy * cols + cx)] = uint8_t(best);
+                cells[size_t(cy) * size_t(cols) + size_t(cx)] = uint8_t(best);
             }
         out.push_back(std::move(cells));
     }

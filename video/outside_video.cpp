@@ -2,6 +2,7 @@
 #include "video/outside_video.h"
 
 #include "core/text/file_hooks.h"
+#include "platform/path.h"
 #include "sound/oal_sound_system.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ std::function<double()> VideoClock = [] {
 };
 
 namespace {
-
-std::string WithExt(const std::string& name, const std::string& ext) {
-    const size_t dot = name.find_last_of('.');
-    const size_t sep = name.find_last_of("\\/");
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return name + ext;
-    return name.substr(0, dot) + ext;
-}
 
 // The film's path on disk (a name may be rewritten to the file found); empty when missing.
 std::string DiskFile(const std::string& name) {
@@ -43,7 +37,7 @@ void TAVI::VidInit(const std::string& Filename, bool Loop, bool DoubleHeight, TO
     FDoubleHeight = DoubleHeight;
     FLastFrame = -1;
     FOnFinish = std::move(AOnFinish);
-    FFilename = WithExt(Filename, ".avi");
+    FFilename = platform::ChangeFileExtension(Filename, ".avi");
     FError.clear();
     const std::string path = DiskFile(FFilename);
     if (path.empty()) {
@@ -332,10 +326,11 @@ TOGL_Video_Intro::TOGL_Video_Intro(const std::string& Filename, const std::strin
     }
     // The sound lies beside the film: a ".wav", else an ".ogg" of the same name.
     if (OALSoundSystem && CustomFileLoader) {
-        if (std::unique_ptr<TStream> wav = CustomFileLoader(WithExt(Filename, ".wav"), false)) {
+        if (std::unique_ptr<TStream> wav =
+                CustomFileLoader(platform::ChangeFileExtension(Filename, ".wav"), false)) {
             FSound = OALSoundSystem->LoadWavStream(*wav, false, VOLUME_ID, "");
         } else if (std::unique_ptr<TStream> ogg =
-                       CustomFileLoader(WithExt(Filename, ".ogg"), false)) {
+                       CustomFileLoader(platform::ChangeFileExtension(Filename, ".ogg"), false)) {
             FSound = OALSoundSystem->LoadOGGStream(ogg, false, VOLUME_ID, "", true);
         }
     }

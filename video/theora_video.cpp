@@ -2,6 +2,7 @@
 #include "video/theora_video.h"
 
 #include "core/text/file_hooks.h"
+#include "platform/path.h"
 #include "sound/oal_sound_system.h"
 
 #include <algorithm>
@@ -49,13 +50,6 @@ std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-std::string ChangeFileExt(const std::string& name, const std::string& ext) {
-    const size_t dot = name.find_last_of('.');
-    const size_t sep = name.find_last_of("\\/");
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return name + ext;
-    return name.substr(0, dot) + ext;
 }
 
 } // namespace
@@ -349,8 +343,8 @@ TKRA_TheoraVideo* TKRA_TheoraVideoManager::Load(std::unique_ptr<TStream> Stream,
                                                 std::unique_ptr<TStream> AStream, int32_t VOLUME_ID,
                                                 const std::string& Name) {
     if (TKRA_TheoraVideo* video = GetVideo(Name, true)) return video;
-    return new TKRA_TheoraVideo(ChangeFileExt(Name, ".ogv"), VOLUME_ID, std::move(AStream),
-                                std::move(Stream));
+    return new TKRA_TheoraVideo(platform::ChangeFileExtension(Name, ".ogv"), VOLUME_ID,
+                                std::move(AStream), std::move(Stream));
 }
 
 TOGL_Video_Theora::TOGL_Video_Theora(const std::string& Filename, const std::string& LUACallback,

@@ -24,7 +24,7 @@ bool DrawAsciiFont(const std::string& fontFile, std::vector<uint8_t>& rgb, int32
     }
     constexpr int kBaseline = 11;
     for (int g = 0; g < 224; ++g) {
-        if (FT_Load_Char(face, FT_ULong(g + 32), FT_LOAD_RENDER) != 0) continue;
+        if (FT_Load_Char(face, FT_ULong(g) + 32, FT_LOAD_RENDER) != 0) continue;
         const FT_Bitmap& bm = face->glyph->bitmap;
         const int left = std::max(0, int(face->glyph->bitmap_left));
         const int top = kBaseline - face->glyph->bitmap_top;

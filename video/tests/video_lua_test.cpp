@@ -54,7 +54,6 @@ protected:
         lua_close(L);
         FreeVideoManager();
         KGUI_Registry.RemoveElement(element->FID);
-        delete element;
         SError_Callback = savedError;
         VideoRunLua = nullptr;
     }
