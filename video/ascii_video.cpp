@@ -4,6 +4,7 @@
 #include "core/archive/file_loader.h"
 #include "core/text/file_hooks.h"
 #include "core/text/little_endian.h"
+#include "platform/path.h"
 #include "render/image_decoders.h"
 #include "video/ogl_video.h"
 #include "video/prcx.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <png.h>
 
 namespace kelm {
 
@@ -413,6 +415,41 @@ void TASCII::DrawFrame(int32_t FrameID) {
                 g(x, y) = x + 1 < gc ? match(g(x, y - 1), g(x, y + 1)) : g(x, y - 1);
         }
     draw(grid, gc, gr);
+}
+
+bool TASCII::DoExport(const std::string& Directory, bool DoGlow) {
+    if (!FReady) return false;
+    std::string folder = Directory;
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    if (!platform::CreateDirectories(folder)) return false;
+    const size_t row = size_t(FWidth) * 3;
+    std::vector<uint8_t> rgb(row * FHeight);
+    for (int32_t i = 0; i < FrameCount(); ++i) {
+        DrawFrame(i);
+        if (DoGlow) AddGlow(FFrameBuf.data(), FWidth, FHeight, 5);
+        // Picture row j (bottom first) is PNG line height - 1 - j, red, green, blue.
+        for (size_t j = 0; j < FHeight; ++j) {
+            const uint8_t* in = &FFrameBuf[j * row];
+            uint8_t* out = &rgb[(size_t(FHeight) - 1 - j) * row];
+            for (size_t x = 0; x < FWidth; ++x) {
+                out[x * 3] = in[x * 3 + 2];
+                out[x * 3 + 1] = in[x * 3 + 1];
+                out[x * 3 + 2] = in[x * 3];
+            }
+        }
+        std::string number = std::to_string(i);
+        if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        image.width = FWidth;
+        image.height = FHeight;
+        image.format = PNG_FORMAT_RGB;
+        const std::string file = folder + "/output" + number + ".png";
+        if (!png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), png_int_32(row), nullptr))
+            return false;
+    }
+    return true;
 }
 
 bool TASCII::Idle(double FrameTime) {

@@ -78,6 +78,10 @@ public:
     int32_t FrameCount() const override { return static_cast<int32_t>(FFrames.size()); }
 
     void DrawChar(int32_t CX, int32_t CY, int32_t glyph);
+    // Writes every frame as a 24-bit PNG "output<number, at least four digits>.png" into the
+    // folder (made with its parents), with the glow when asked; false when a file cannot be
+    // written.
+    bool DoExport(const std::string& Directory, bool DoGlow);
     const std::vector<std::optional<TASCII_Frame>>& Frames() const { return FFrames; }
     const std::string& Error() const { return FError; }
 

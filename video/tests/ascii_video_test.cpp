@@ -2,9 +2,11 @@
 // from the bottom of their cells, double size with in-between characters, the glow, and damaged
 // files. The font is the demo font picture the build draws.
 #include "core/text/little_endian.h"
+#include "render/image_decoders.h"
 #include "video/ascii_video.h"
 #include "video/tests/video_files.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kelm {
@@ -193,6 +195,30 @@ TEST_F(AsciiVideo, GlowBoxesAndPlayback) {
     EXPECT_TRUE(film.Idle(10));
     EXPECT_TRUE(film.Finished());
     EXPECT_FALSE(film.Idle(0.04));
+}
+
+TEST_F(AsciiVideo, ExportWritesEveryFrameAsANumberedPicture) {
+    const std::vector<uint8_t> bytes =
+        WriteFrm(3, 2,
+                 {std::vector<uint8_t>(6, 33), std::vector<uint8_t>(6, 0),
+                  std::vector<uint8_t>(6, 65 - 32)});
+    TASCII film = Open(bytes);
+    ASSERT_TRUE(film.Ready()) << film.Error();
+    const std::string dir = ::testing::TempDir() + "frm_export/a/b";
+    std::filesystem::remove_all(::testing::TempDir() + "frm_export");
+    ASSERT_TRUE(film.DoExport(dir, true));
+    for (const char* name : {"output0000.png", "output0001.png", "output0002.png"}) {
+        const std::vector<uint8_t> png = testing_videos::ReadDisk(dir + "/" + name);
+        ASSERT_GT(png.size(), 8u) << name;
+        TMemoryStream stream(png);
+        int32_t w = 0, h = 0, bits = 0;
+        uint8_t trans = 0;
+        const std::vector<uint8_t> pixels = LoadPNG(stream, w, h, bits, trans);
+        EXPECT_EQ(w, 24) << name;
+        EXPECT_EQ(h, 30) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/output0003.png"));
+    std::filesystem::remove_all(::testing::TempDir() + "frm_export");
 }
 
 } // namespace
