@@ -1,5 +1,6 @@
 // The video manager and the frame video objects: dispatch by extension, slots, the play states
 // and the Lua callback that runs once per stop.
+#include "video/ascii_video.h"
 #include "video/ogl_video.h"
 #include "video/prcx.h"
 #include "video/tests/video_files.h"
@@ -52,6 +53,24 @@ TEST_F(VideoManagerTest, ExtensionPicksTheHandlerWhateverItsCaseAndSeparators) {
     EXPECT_TRUE(ogv->Ready()) << ogv->Error();
     EXPECT_EQ(ogv->Width(), 160);
     EXPECT_EQ(ogv->HeightA(), 120);
+    // The character-cell film, drawn with the demo font; its picture is 3 x 2 cells.
+    const auto savedFontLoader = AsciiFileLoader;
+    AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
+        const std::vector<uint8_t> bytes =
+            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
+                                     name.substr(name.find_last_of('\\') + 1));
+        if (bytes.empty()) return nullptr;
+        return std::make_unique<TMemoryStream>(bytes);
+    };
+    Files()["videos\\a.FRM"] = WriteFrm(3, 2, {std::vector<uint8_t>(6, 33)});
+    TOGL_Video* frm = M().AddVideo("videos/a.FRM", "", false, 3);
+    ASSERT_NE(dynamic_cast<TOGL_Video_Frames*>(frm), nullptr);
+    EXPECT_TRUE(frm->Ready()) << frm->Error();
+    EXPECT_EQ(frm->WidthA(), 24);
+    EXPECT_EQ(frm->Width(), 32);
+    EXPECT_EQ(frm->HeightA(), 30);
+    ResetASCIIFont();
+    AsciiFileLoader = savedFontLoader;
     EXPECT_EQ(M().AddVideo("videos\\a.txt", "", false, 3), nullptr);
     EXPECT_EQ(M().AddVideo("videos\\noext", "", false, 3), nullptr);
     // A missing or damaged file is a video that is not ready and says why.
