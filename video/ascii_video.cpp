@@ -462,16 +462,6 @@ bool TASCII::Idle(double FrameTime) {
     return true;
 }
 
-void TASCII::Stop() {
-    FFrame = 0;
-    FLastFrame = -1;
-}
-
-void TASCII::Restart() {
-    Stop();
-    FFinished = false;
-}
-
 std::vector<uint8_t> PackFrmCells(const std::vector<uint8_t>& cells) {
     std::vector<uint8_t> out;
     for (size_t i = 0; i < cells.size();) {
@@ -512,15 +502,8 @@ std::vector<uint8_t> WriteFrm(uint32_t columns, uint32_t rows,
 std::unique_ptr<TOGL_Video> VideoHandler_FRM(const std::string& EXT, const std::string& Filename,
                                              const std::string& LUACallback, bool Loop, int32_t) {
     if (EXT != ".frm") return nullptr;
-    std::unique_ptr<TStream> stream =
-        CustomFileLoader ? CustomFileLoader(Filename, false) : nullptr;
-    if (!stream)
-        return std::make_unique<TOGL_Video_Frames>(Filename, LUACallback, Loop, false, nullptr,
-                                                   "the file is missing");
-    auto decoder = std::make_unique<TASCII>(*stream);
-    std::string error = decoder->Error();
-    return std::make_unique<TOGL_Video_Frames>(Filename, LUACallback, Loop, false,
-                                               std::move(decoder), std::move(error));
+    // Without linear filtering the characters stay sharp.
+    return OpenFrameVideo<TASCII>(Filename, LUACallback, Loop, false);
 }
 
 } // namespace kelm

@@ -73,8 +73,6 @@ public:
     void DrawFrame(int32_t FrameID) override;
     const uint8_t* GetRGB() const override { return FFrameBuf.data(); }
     bool Idle(double FrameTime) override;
-    void Restart() override;
-    void Stop() override;
     int32_t FrameCount() const override { return static_cast<int32_t>(FFrames.size()); }
 
     void DrawChar(int32_t CX, int32_t CY, int32_t glyph);

@@ -41,8 +41,16 @@ public:
     virtual const uint8_t* GetRGB() const = 0;
     // True when a new picture was drawn.
     virtual bool Idle(double FrameTime) = 0;
-    virtual void Restart() = 0;
-    virtual void Stop() = 0;
+    // Back to frame 0, not finished.
+    virtual void Restart() {
+        Stop();
+        FFinished = false;
+    }
+    // Back to frame 0; the picture and the time remainder stay.
+    virtual void Stop() {
+        FFrame = 0;
+        FLastFrame = -1;
+    }
 
     // Reads the subtitle file once per video (a ".wri" UTF-16 text of lines
     // "start,end:text"); malformed lines are skipped. Clears the subtitle shown before.

@@ -182,26 +182,14 @@ void TOGL_Video_Frames::DoIdle(double FrameTime) {
     }
 }
 
-namespace {
-
-// The file through the game's loader, not localized; null when it is missing.
-std::unique_ptr<TStream> OpenVideoFile(const std::string& Filename) {
+std::unique_ptr<TStream> OpenFrameVideoFile(const std::string& Filename) {
     return CustomFileLoader ? CustomFileLoader(Filename, false) : nullptr;
 }
-
-} // namespace
 
 std::unique_ptr<TOGL_Video> VideoHandler_PRX(const std::string& EXT, const std::string& Filename,
                                              const std::string& LUACallback, bool Loop, int32_t) {
     if (EXT != ".prx") return nullptr;
-    std::unique_ptr<TStream> stream = OpenVideoFile(Filename);
-    if (!stream)
-        return std::make_unique<TOGL_Video_Frames>(Filename, LUACallback, Loop, true, nullptr,
-                                                   "the file is missing");
-    auto decoder = std::make_unique<TPrcX>(*stream);
-    std::string error = decoder->Error();
-    return std::make_unique<TOGL_Video_Frames>(Filename, LUACallback, Loop, true,
-                                               std::move(decoder), std::move(error));
+    return OpenFrameVideo<TPrcX>(Filename, LUACallback, Loop, true);
 }
 
 } // namespace kelm

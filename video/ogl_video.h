@@ -4,6 +4,7 @@
 // a video that stops runs its Lua callback once.
 #pragma once
 
+#include "core/text/stream.h"
 #include "video/mirel_video.h"
 
 #include <cstdint>
@@ -134,8 +135,32 @@ private:
     std::unique_ptr<TMirelVideo> FVideo;
 };
 
+// A frame video object over the decoder the file builds (read through the game's loader, not
+// localized); not ready, with the reason, when the file is missing or damaged.
+template <class Decoder>
+std::unique_ptr<TOGL_Video> OpenFrameVideo(const std::string& Filename,
+                                           const std::string& LUACallback, bool Loop,
+                                           bool linearTexture);
+
 std::unique_ptr<TOGL_Video> VideoHandler_PRX(const std::string& EXT, const std::string& Filename,
                                              const std::string& LUACallback, bool Loop,
                                              int32_t VOLUME_ID);
+
+// The game's loader for the frame videos' files; null when the file is missing.
+std::unique_ptr<TStream> OpenFrameVideoFile(const std::string& Filename);
+
+template <class Decoder>
+std::unique_ptr<TOGL_Video> OpenFrameVideo(const std::string& Filename,
+                                           const std::string& LUACallback, bool Loop,
+                                           bool linearTexture) {
+    std::unique_ptr<TStream> stream = OpenFrameVideoFile(Filename);
+    if (!stream)
+        return std::make_unique<TOGL_Video_Frames>(Filename, LUACallback, Loop, linearTexture,
+                                                   nullptr, "the file is missing");
+    auto decoder = std::make_unique<Decoder>(*stream);
+    std::string error = decoder->Error();
+    return std::make_unique<TOGL_Video_Frames>(Filename, LUACallback, Loop, linearTexture,
+                                               std::move(decoder), std::move(error));
+}
 
 } // namespace kelm

@@ -232,16 +232,6 @@ bool TPrcX::Idle(double FrameTime) {
     return true;
 }
 
-void TPrcX::Stop() {
-    FFrame = 0;
-    FLastFrame = -1;
-}
-
-void TPrcX::Restart() {
-    Stop();
-    FFinished = false;
-}
-
 void TPrxWriter::AddChunk(uint16_t width, uint16_t height, TPrcXMode mode, int32_t rawDiffCount,
                           const std::vector<uint8_t>& data) {
     const size_t at = chunks_.size();

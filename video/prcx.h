@@ -50,8 +50,6 @@ public:
     void DrawFrame(int32_t FrameID) override;
     const uint8_t* GetRGB() const override { return FFBuffer24.data(); }
     bool Idle(double FrameTime) override;
-    void Restart() override;
-    void Stop() override;
     int32_t FrameCount() const override { return static_cast<int32_t>(FFrames.size()); }
 
     const std::vector<uint8_t>& Picture8() const { return FFBuffer8; }
