@@ -22,3 +22,5 @@ set_target_properties(QScintilla::QScintilla PROPERTIES IMPORTED_LOCATION ${QSCI
                       INTERFACE_LINK_LIBRARIES Qt6::Widgets)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl)
 pkg_check_modules(MINIUPNPC REQUIRED IMPORTED_TARGET GLOBAL miniupnpc)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libswscale libavutil)
+pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET GLOBAL theoradec ogg)

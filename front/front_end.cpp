@@ -28,6 +28,4 @@ void Uklid(bool normalEnd) {
     if (Sound) Sound->SetSfxEnabled(false);
 }
 
-void FreeCustomTextures() {}
-
 } // namespace kelm

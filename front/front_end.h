@@ -1,5 +1,5 @@
-// The front end's parts of the shutdown: the clean-up after the loop, the dialog form on top,
-// and the textures scripts made.
+// The front end's parts of the shutdown: the clean-up after the loop and the dialog form on top
+// (the textures scripts made are freed by front/custom_textures.h).
 #pragma once
 
 namespace kelm {
@@ -9,7 +9,5 @@ bool HideActiveForm();
 void ForgetActiveForm();
 // With the normal-end flag: hides the GUI desktop and switches the sound mixer off.
 void Uklid(bool normalEnd);
-// Frees every texture the scripts made.
-void FreeCustomTextures();
 
 } // namespace kelm

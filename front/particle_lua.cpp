@@ -2,6 +2,10 @@
 #include "front/particle_lua.h"
 
 #include "core/archive/pak_stacks.h"
+#include "core/text/wide_string.h"
+#include "front/custom_particles.h"
+#include "kgui/kgui_desktop.h"
+#include "lua/game_lua.h"
 #include "platform/dialog.h"
 
 namespace kelm {
@@ -18,10 +22,15 @@ constexpr const char* kParticleConstants =
 } // namespace
 
 void TQV_CustomParticleLUA::CustomOpen() {
-    // Before the GUI exists a script error can only be told in a box.
+    // With the GUI the error goes to its Lua error console; before it, only a box can tell it.
     FErrorCallback = [](const std::string& message) {
-        platform::MessageBox(message, "Custom Particle LUA Error", platform::MB_OK);
+        if (KGUIDesktop)
+            LUAErrorDialog(Utf8ToUtf16(message));
+        else
+            platform::MessageBox(message, "Custom Particle LUA Error", platform::MB_OK);
     };
+    RegFunc("PARTICLE_SET", L_PARTICLE_SET);
+    RegFunc("CLOUD_KILL", L_CLOUD_KILL);
     ToLua(kParticleConstants);
     Include(kParticleScript);
 }

@@ -10,6 +10,7 @@
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
 #include "front/custom_settings.h"
+#include "front/custom_textures.h"
 #include "front/dialogs_init.h"
 #include "front/dialogue_face.h"
 #include "front/display.h"
@@ -59,6 +60,8 @@
 #include "sound/game_music.h"
 #include "sound/oal_lua.h"
 #include "sound/oal_sound_system.h"
+#include "video/ogl_video.h"
+#include "video/video_lua.h"
 
 namespace kelm {
 
@@ -135,6 +138,18 @@ void FrontModuleInitialization() {
     InstallGameLuaApi();
     LUARegister_FPSLIMIT();
     LUARegister_OAL();
+    // The films: the manager with every format's handler, the scripts' functions, one step per
+    // frame, and no film left when the GUI closes (its scripts open them again).
+    CreateVideoManager();
+    LUARegister_VIDEO();
+    FrameServiceHooks.push_back([](double frameTime) {
+        if (OGL_Video_Manager) OGL_Video_Manager->Idle(frameTime);
+    });
+    CustomKGUIReset = [] {
+        if (OGL_Video_Manager) OGL_Video_Manager->Clear();
+        FreeCustomTextures();
+    };
+    LUA_Register_CustomTexturesAPI();
     // The OpenAL sound system takes the player's channel gains, runs once a frame and loses its
     // sounds with the GUI, whose scripts load them again.
     OALUpdateVolumeHook = [](int32_t channel, float gain) {

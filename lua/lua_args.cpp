@@ -15,6 +15,15 @@ int32_t LuaInt(lua_State* L, int index) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(whole)));
 }
 
+std::optional<int32_t> LuaInt32(lua_State* L, int index) {
+    int isNumber = 0;
+    const double value = lua_tonumberx(L, index, &isNumber);
+    if (!isNumber) return 0;
+    const double whole = std::trunc(value);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) return std::nullopt;
+    return static_cast<int32_t>(whole);
+}
+
 std::string LuaText(lua_State* L, int index) {
     size_t length = 0;
     const char* text = lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER

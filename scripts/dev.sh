@@ -36,7 +36,8 @@ packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmo
           x11-apps python3 libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
           clang-format clang-tidy qt6-base-dev libqscintilla2-qt6-dev
           libopenal-dev libvorbis-dev vorbis-tools espeak-ng
-          libcurl4-openssl-dev libminiupnpc-dev miniupnpd nftables openssl)
+          libcurl4-openssl-dev libminiupnpc-dev miniupnpd nftables openssl
+          libtheora-dev libogg-dev libavformat-dev libavcodec-dev libswscale-dev ffmpeg)
 
 install_missing() {
     local missing=()

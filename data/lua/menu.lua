@@ -75,5 +75,22 @@ function FROMQV_SETGAMEWINDOW(width, height, top) end
 function FROMQV_CHANGEINTERFACE(nation) end
 -- The demo draws no weather.
 function FROMQV_WEATHER_SET(kind, strength, instant) end
--- The start's logo films: the demo has none.
-function FROMQV_DOLOGOS() end
+-- The start's intro film, once, over the menu: it ends by itself after a second, and a click
+-- skips it. A film that does not open leaves the menu as it is.
+function FROMQV_DOLOGOS()
+  introFilm = Box(desktop, 0, 0, ScrWidth, ScrHeight, 255, 255, 255)
+  kgui_setcallback(introFilm, CALLBACK_MOUSECLICK, "IntroSkip()")
+  introVideo = VIDEO_LOAD(introFilm, "videos\\intro.ogv", "IntroEnded()", false)
+  if introVideo < 0 then
+    IntroEnded()
+  else
+    VIDEO_PLAY(introVideo)
+  end
+end
+function IntroSkip()
+  if introVideo and introVideo >= 0 then VIDEO_STOP(introVideo, true) end
+end
+function IntroEnded()
+  introVideo = -1
+  if introFilm then setVisible(introFilm, false) end
+end

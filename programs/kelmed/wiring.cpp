@@ -51,6 +51,7 @@ void WireKelmed() {
         // drawing: the test play's map draws the game's explosions, beams, warps, water waves,
         // birds, flies and vehicle smoke.
         WireWorldEffects();
+        WireParticleClouds();
         // editor: the map view draws its dummy ground layer.
         editor_draw_hooks.resize_layers = editor_ground_resize;
         editor_draw_hooks.prepare_layers = editor_ground_prepare;

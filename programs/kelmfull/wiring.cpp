@@ -219,6 +219,7 @@ void WireKelmfull() {
     // drawing: the explosions, beams, warps, water waves, birds, flies and vehicle smoke of the
     // animation layer.
     WireWorldEffects();
+    WireParticleClouds();
     // drawing: the minimap, refreshed by the frames and by a forced fog redraw; a left click on
     // it moves the view, another button acts at the point it shows.
     EngineHooks.minimap.init = init_minimap32;

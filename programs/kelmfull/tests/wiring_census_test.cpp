@@ -143,10 +143,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMinimapHooks.now", "the platform's tick count answers"},
     {"TEffectHooks.vyrvi_travu_kolem_nodu",
      "the ground layer tears no grass: impacts leave the grass as it is"},
-    {"TSailScreenHooks.add_particle_cloud", "the interface has no scripted particle clouds for it "
-                                            "to make: its particle system holds images only"},
-    {"TSailScreenHooks.delete_particle_cloud", "the interface has no scripted particle clouds for "
-                                               "it to make: its particle system holds images only"},
     {"TMouseInputHooks.ViewOrigin", "the view rectangle mvr answers"},
     {"TMouseInputHooks.TickCount", "the platform's tick count answers"},
     {"TMouseInputHooks.SystemCursor", "no interface panel covers the map view"},
@@ -210,10 +206,10 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TAnimStageHooks.time_lapser_draw", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_draw", "the game draws no kelmite sparkles"},
-    {"TAnimStageHooks.particles_draw", "the game draws no particles"},
+    {"TAnimStageHooks.particles_draw", "the particle images name their sprite sets without "
+                                       "loading them: the clouds tick but are not drawn"},
     {"TAnimStageHooks.time_lapser_tick", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_tick", "the game draws no kelmite sparkles"},
-    {"TAnimStageHooks.particles_tick", "the game draws no particles"},
     {"TFrameHooks.info_changed", "set by the world drawing's wiring"},
     {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
     {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},
@@ -365,7 +361,6 @@ const std::vector<TAbsence> kAbsent = {
                                 "global start); before, files come from the disk"},
     {"TGameFileHooks.AbsoluteName", "set when the archives are mounted (InstallFileLoader in the "
                                     "global start); before, files come from the disk"},
-    {"CustomKGUIReset", "the GUI library resets nothing of the game's"},
     {"CustomKGUIInitEnd", "the GUI library's start needs nothing more of the game"},
     {"KGUI_FontFiles", "its default beside its declaration answers"},
     {"KGUI_LuaRun", "set by the GUI's Lua start (KGUI_LuaOpen opens the game's instance)"},

@@ -1,0 +1,157 @@
+// The video manager and the frame video objects: dispatch by extension, slots, the play states
+// and the Lua callback that runs once per stop.
+#include "video/ascii_video.h"
+#include "video/ogl_video.h"
+#include "video/prcx.h"
+#include "video/tests/video_files.h"
+#include "video/theora_video.h"
+
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+using testing_videos::Files;
+
+std::vector<uint8_t> Prx(int frames) {
+    TPrxWriter writer({});
+    writer.AddChunk(6, 3, TPrcXMode::CM_nocomp, 0, std::vector<uint8_t>(20, 1));
+    for (int f = 1; f < frames; ++f)
+        writer.AddChunk(6, 3, TPrcXMode::CM_pixel, 1, {2, uint8_t(f), 0, 0});
+    return writer.Bytes();
+}
+
+class VideoManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateVideoManager();
+        VideoRunLua = [this](const std::string& s) { ran.push_back(s); };
+        Files()["videos\\a.prx"] = Prx(3);
+        Files()["videos\\one.prx"] = Prx(1);
+        Files()["videos\\bad.prx"] = {1, 2, 3};
+        Files()["videos\\intro.ogv"] =
+            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "intro.ogv");
+    }
+    void TearDown() override {
+        FreeVideoManager();
+        VideoRunLua = nullptr;
+    }
+    TOGL_Video_Manager& M() { return *OGL_Video_Manager; }
+    testing_videos::TScopedFiles files;
+    std::vector<std::string> ran;
+};
+
+TEST_F(VideoManagerTest, ExtensionPicksTheHandlerWhateverItsCaseAndSeparators) {
+    TOGL_Video* prx = M().AddVideo("videos/a.prx", "done()", false, 3);
+    ASSERT_NE(prx, nullptr);
+    EXPECT_TRUE(prx->Ready()) << prx->Error();
+    EXPECT_EQ(prx->Filename(), "videos\\a.prx");
+    EXPECT_NE(dynamic_cast<TOGL_Video_Frames*>(prx), nullptr);
+    Files()["videos\\INTRO.OGV"] = Files()["videos\\intro.ogv"];
+    TOGL_Video* ogv = M().AddVideo("videos\\INTRO.OGV", "", false, 3);
+    ASSERT_NE(dynamic_cast<TOGL_Video_Theora*>(ogv), nullptr);
+    EXPECT_TRUE(ogv->Ready()) << ogv->Error();
+    EXPECT_EQ(ogv->Width(), 160);
+    EXPECT_EQ(ogv->HeightA(), 120);
+    // The character-cell film, drawn with the demo font; its picture is 3 x 2 cells.
+    const auto savedFontLoader = AsciiFileLoader;
+    AsciiFileLoader = [](const std::string& name) -> std::unique_ptr<TStream> {
+        const std::vector<uint8_t> bytes =
+            testing_videos::ReadDisk(std::string(KELM_BUILT_VIDEO_DIR) + "../interface/KGUI/" +
+                                     name.substr(name.find_last_of('\\') + 1));
+        if (bytes.empty()) return nullptr;
+        return std::make_unique<TMemoryStream>(bytes);
+    };
+    Files()["videos\\a.FRM"] = WriteFrm(3, 2, {std::vector<uint8_t>(6, 33)});
+    TOGL_Video* frm = M().AddVideo("videos/a.FRM", "", false, 3);
+    ASSERT_NE(dynamic_cast<TOGL_Video_Frames*>(frm), nullptr);
+    EXPECT_TRUE(frm->Ready()) << frm->Error();
+    EXPECT_EQ(frm->WidthA(), 24);
+    EXPECT_EQ(frm->Width(), 32);
+    EXPECT_EQ(frm->HeightA(), 30);
+    ResetASCIIFont();
+    AsciiFileLoader = savedFontLoader;
+    EXPECT_EQ(M().AddVideo("videos\\a.txt", "", false, 3), nullptr);
+    EXPECT_EQ(M().AddVideo("videos\\noext", "", false, 3), nullptr);
+    // A missing or damaged file is a video that is not ready and says why.
+    for (const char* name : {"videos\\missing.prx", "videos\\bad.prx", "videos\\missing.ogv"}) {
+        TOGL_Video* v = M().AddVideo(name, "cb()", false, 3);
+        ASSERT_NE(v, nullptr) << name;
+        EXPECT_FALSE(v->Ready()) << name;
+        EXPECT_FALSE(v->Error().empty()) << name;
+        v->Play();
+        v->Idle(1.0);
+        M().StopVideo(v->ID(), true);
+    }
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(VideoManagerTest, FreedSlotsAreReused) {
+    TOGL_Video* a = M().AddVideo("videos\\a.prx", "", false, 3);
+    TOGL_Video* b = M().AddVideo("videos\\a.prx", "", false, 3);
+    EXPECT_EQ(a->ID(), 0);
+    EXPECT_EQ(b->ID(), 1);
+    M().StopVideo(0, true);
+    EXPECT_EQ(M().Get(0), nullptr);
+    EXPECT_EQ(M().AddVideo("videos\\a.prx", "", false, 3)->ID(), 0);
+    M().Clear();
+    EXPECT_EQ(M().AddVideo("videos\\a.prx", "", false, 3)->ID(), 0);
+}
+
+TEST_F(VideoManagerTest, CallbackRunsOncePerStopFromAPlayingOrPausedVideo) {
+    TOGL_Video* v = M().AddVideo("videos\\a.prx", "stopped()", false, 3);
+    M().StopVideo(v->ID(), false);
+    EXPECT_TRUE(ran.empty());
+    M().PlayVideo(v->ID());
+    EXPECT_EQ(v->State(), TOGL_VideoState::vsPlay);
+    // Pausing a frame video leaves it playing.
+    M().PauseVideo(v->ID());
+    EXPECT_EQ(v->State(), TOGL_VideoState::vsPlay);
+    // The end stops it once; further steps do nothing.
+    for (int i = 0; i < 10; ++i)
+        M().Idle(0.05);
+    EXPECT_EQ(ran, (std::vector<std::string>{"stopped()"}));
+    EXPECT_EQ(v->State(), TOGL_VideoState::vsStop);
+    // Stopping and freeing a playing video runs its callback, then the slot is free.
+    M().PlayVideo(v->ID());
+    M().StopVideo(v->ID(), true);
+    EXPECT_EQ(ran.size(), 2u);
+    EXPECT_EQ(M().Get(0), nullptr);
+}
+
+TEST_F(VideoManagerTest, LoopedFrameVideoRunsItsCallbackAtEveryPass) {
+    TOGL_Video* v = M().AddVideo("videos\\one.prx", "pass()", true, 3);
+    v->Play();
+    EXPECT_TRUE(ran.empty());
+    for (int i = 0; i < 3; ++i)
+        M().Idle(0.05);
+    EXPECT_EQ(ran.size(), 3u);
+    EXPECT_EQ(v->State(), TOGL_VideoState::vsPlay);
+}
+
+TEST_F(VideoManagerTest, TheoraVideoPausesResumesAndStopsAtItsEnd) {
+    TOGL_Video* v = M().AddVideo("videos\\intro.ogv", "ended()", false, 3);
+    ASSERT_TRUE(v->Ready());
+    // A stopped video resumes by playing.
+    M().PauseVideo(v->ID());
+    EXPECT_EQ(v->State(), TOGL_VideoState::vsPlay);
+    M().PauseVideo(v->ID());
+    EXPECT_EQ(v->State(), TOGL_VideoState::vsPause);
+    M().Idle(10.0);
+    EXPECT_TRUE(ran.empty());
+    M().PauseVideo(v->ID());
+    for (int i = 0; i < 40 && v->State() == TOGL_VideoState::vsPlay; ++i)
+        M().Idle(0.04);
+    EXPECT_EQ(v->State(), TOGL_VideoState::vsStop);
+    EXPECT_EQ(ran, (std::vector<std::string>{"ended()"}));
+    // Looped, the end starts it again without a callback.
+    TOGL_Video* looped = M().AddVideo("videos\\intro.ogv", "never()", true, 3);
+    looped->Play();
+    for (int i = 0; i < 60; ++i)
+        M().Idle(0.04);
+    EXPECT_EQ(looped->State(), TOGL_VideoState::vsPlay);
+    EXPECT_EQ(ran.size(), 1u);
+}
+
+} // namespace
+} // namespace kelm
