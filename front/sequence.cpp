@@ -24,6 +24,7 @@
 #include "sail/world/global_data.h"
 #include "sound/game_sounds.h"
 #include "sound/oal_sound_system.h"
+#include "video/ascii_video.h"
 
 #include <algorithm>
 #include <array>
@@ -40,7 +41,6 @@ const char* const Seq_AT_Str[20] = {
 
 TSeqVideoHooks SeqVideoHooks;
 std::unique_ptr<TSeq> SequenceFile;
-bool ASCII_DOUBLE = false;
 
 namespace {
 

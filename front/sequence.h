@@ -141,9 +141,6 @@ private:
 
 // The running player, or null.
 extern std::unique_ptr<TSeq> SequenceFile;
-// Set by "loadd" and "playd" for the video opened or played by that action: a character-cell
-// video is drawn at double size. Every other action clears it.
-extern bool ASCII_DOUBLE;
 
 // The localized name of a file under the videos folder: "videos\" + rest becomes VideosDir + rest
 // when the archives hold that, else "videos" + LangDirExt2 + rest when the dubbing language

@@ -2,7 +2,6 @@
 # subtitles, the character-cell film and its font picture (drawn from DejaVu Sans Mono) by our
 # own writers, the Theora and AVI films by FFmpeg from the same pictures. They lie as
 # loose files in the game folder's videos/ (the AVI reader, as the game's, opens films on disk).
-find_program(KELM_FFMPEG ffmpeg REQUIRED)
 set(video_out ${KELM_GAME_DIR}/videos)
 set(video_src ${CMAKE_CURRENT_BINARY_DIR}/videos)
 set(video_interface ${KELM_GAME_DIR}/interface/KGUI)

@@ -49,8 +49,10 @@
 #include "front/part_lists.h"
 #include "front/script_files_lua.h"
 #include "front/script_screens.h"
+#include "front/sequence.h"
 #include "front/start_flows.h"
 #include "front/startup_steps.h"
+#include "kgui/kgui_element.h"
 #include "lua/lua_instance.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
@@ -110,6 +112,7 @@
 #include "sound/unit_sounds.h"
 #include "units/combat_hooks.h"
 #include "units/unit_sim_hooks.h"
+#include "video/ogl_video.h"
 
 #include <algorithm>
 
@@ -277,6 +280,31 @@ void WireKelmfull() {
             CampGo(akt_save);
         else
             BackToMenu();
+    };
+    // front and video: the campaign's sequences open their films through the video manager, on
+    // the sequences' volume channel; a frame film reads its subtitles from the file beside it.
+    SeqVideoHooks.AddVideo = [](const std::string& name) {
+        TOGL_Video* video = OGL_Video_Manager
+                                ? OGL_Video_Manager->AddVideo(name, "", false, kSeqVolumeChannel)
+                                : nullptr;
+        return video ? video->ID() : -1;
+    };
+    SeqVideoHooks.Playing = [](int32_t id) {
+        const TOGL_Video* video = OGL_Video_Manager ? OGL_Video_Manager->Get(id) : nullptr;
+        return video && video->State() == TOGL_VideoState::vsPlay;
+    };
+    SeqVideoHooks.Play = [](int32_t id, const std::string& subtitles, TKGUI_Element* target) {
+        TOGL_Video* video = OGL_Video_Manager ? OGL_Video_Manager->Get(id) : nullptr;
+        if (!video) return;
+        if (auto* frames = dynamic_cast<TOGL_Video_Frames*>(video); frames && frames->Video())
+            frames->Video()->LoadSubtitles(subtitles);
+        video->Play();
+        if (target && video->Ready())
+            target->SetTextureID(video->TextureID(), video->Width(), video->Height(),
+                                 video->WidthA(), video->HeightA());
+    };
+    SeqVideoHooks.StopVideo = [](int32_t id, bool free) {
+        if (OGL_Video_Manager) OGL_Video_Manager->StopVideo(id, free);
     };
     // sound: a unit's forced remark as it goes down, through the fight's hook.
     CombatHooks.SpecEnableExclamations = [](bool on) { SpecEnableExclamations = on; };
