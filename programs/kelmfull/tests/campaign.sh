@@ -38,18 +38,14 @@ pid=\$!
 work="$work"
 . "$here/driven.sh"
 shot() { xwd -root -silent > "$work/\$1.xwd" && python3 "$here/xwd_png.py" "$work/\$1.xwd" "$shots/\$1.png" $ox $oy 1024 768; }
-pixel() { xwd -root -silent > "$work/p.xwd" 2>/dev/null && python3 "$here/xwd_pixel.py" "$work/p.xwd" \$1 \$2; }
-opened() { [ "\$(dx | grep -c "opens: \$1")" -ge "\$2" ]; }
-closed() { [ "\$(dx | grep -c "(\$1) closed with \$2")" -ge "\$3" ]; }
 on_give_up() { dx | grep "Script form\|Game screen\|Sequence\|Team\|SEQ" | tail -20; cat "\$work"/Error_Logs/*.txt 2>/dev/null | head -30; }
-menu_shown() { [ "\$(pixel $((cx - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]; }
 # The loading screen waits for a key before the n-th mission.
 play_mission() {
     wait_for "opened FROMQV_LOADING_PRESSKEY \$1" 240 || give_up "mission \$1 did not load"
     sleep 1
     xdotool key space
 }
-wait_for menu_shown 240 || give_up "the menu did not show"
+wait_for "menu_shown $cx $oy" 240 || give_up "the menu did not show"
 xdotool mousemove $campaign_button click 1
 sleep 2
 shot campaign_start

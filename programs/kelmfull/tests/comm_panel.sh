@@ -23,11 +23,7 @@ pid=\$!
 work="$work"
 . "$here/driven.sh"
 on_give_up() { dx | grep "Command panel" | tail -5; }
-menu_shown() {
-    xwd -root -silent > "$work/menu.xwd" 2>/dev/null &&
-        [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((ox + 320 - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]
-}
-wait_for menu_shown 240 || give_up "the menu did not show"
+wait_for "menu_shown $((ox + 320)) $oy" 240 || give_up "the menu did not show"
 xdotool mousemove $play click 1
 wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
     give_up "the game screen did not tick"

@@ -3,6 +3,15 @@
 # text, waiting for a log line and giving up with a reason and the game stopped.
 engine() { cat "$work"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r'; }
 dx() { cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r'; }
+tests=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The colour "r g b" of the screen's pixel (x, y).
+pixel() { xwd -root -silent > "$work/p.xwd" 2>/dev/null && python3 "$tests/xwd_pixel.py" "$work/p.xwd" "$1" "$2"; }
+# Whether the main menu shows in the game's window whose middle lies at screen x $1 and whose top
+# at y $2: the face of its Play button, where menu.lua puts it.
+menu_shown() { [ "$(pixel $(($1 - 110 + 12)) $(($2 + 200 + 6)))" = "60 70 110" ]; }
+# Whether the script form $1 opened at least $2 times; whether it closed with $2 at least $3 times.
+opened() { [ "$(dx | grep -c "opens: $1")" -ge "$2" ]; }
+closed() { [ "$(dx | grep -c "($1) closed with $2")" -ge "$3" ]; }
 # Waits (at most $2 half-seconds) until the command $1 succeeds; fails when the game is gone.
 wait_for() {
     for try in $(seq 1 "$2"); do

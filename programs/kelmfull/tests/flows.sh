@@ -31,12 +31,8 @@ pid=\$!
 work="$work"
 . "$here/driven.sh"
 shot() { xwd -root -silent > "$work/\$1.xwd" && python3 "$here/xwd_png.py" "$work/\$1.xwd" "$shots/\$1.png" $ox $oy 1024 768; }
-pixel() { xwd -root -silent > "$work/p.xwd" 2>/dev/null && python3 "$here/xwd_pixel.py" "$work/p.xwd" \$1 \$2; }
-opened() { [ "\$(dx | grep -c "opens: \$1")" -ge "\$2" ]; }
-closed() { [ "\$(dx | grep -c "(\$1) closed with \$2")" -ge "\$3" ]; }
 on_give_up() { dx | grep "Script form\|Game screen" | tail -20; cat "\$work"/Error_Logs/*.txt 2>/dev/null | head -30; }
-menu_shown() { [ "\$(pixel $((cx - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]; }
-wait_for menu_shown 240 || give_up "the menu did not show"
+wait_for "menu_shown $cx $oy" 240 || give_up "the menu did not show"
 xdotool mousemove $play click 1
 # The loading screen waits for its key, on its own dark background.
 wait_for 'opened FROMQV_LOADING_PRESSKEY 1' 240 || give_up "the loading screen did not wait for a key"
@@ -69,7 +65,7 @@ xdotool mousemove $(button 5) click 1
 wait_for 'opened FROMQV_SHOW_GAMEDIALOG 2' 240 || give_up "quitting asked nothing"
 sleep 1
 xdotool mousemove $(at_y 170) click 1
-wait_for menu_shown 240 || give_up "quitting did not go back to the menus"
+wait_for "menu_shown $cx $oy" 240 || give_up "quitting did not go back to the menus"
 # Played again, the objectives end the mission; the debriefing goes back to the menus.
 xdotool mousemove $play click 1
 wait_for 'opened FROMQV_LOADING_PRESSKEY 2' 240 || give_up "the second game did not load"
@@ -86,7 +82,7 @@ sleep 1
 shot debriefing
 xdotool mousemove $(at_y 380) click 1
 wait_for 'closed FROMQV_SINGLEPLAYER_DEBRIEF 700 1' 240 || give_up "the debriefing did not close"
-wait_for menu_shown 240 || give_up "the debriefing did not go back to the menus"
+wait_for "menu_shown $cx $oy" 240 || give_up "the debriefing did not go back to the menus"
 shot menu_again
 # A third game loads the save from its menu's first entry, behind the loading screen again.
 xdotool mousemove $play click 1
