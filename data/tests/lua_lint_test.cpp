@@ -334,11 +334,14 @@ TEST(DemoCampaign, TheMenusCampaignScreenOpensTheTreeAndStartsTheFirstMission) {
             << m.map;
     }
     // Every sequence it plays is a script of the archives' videos folder.
-    for (const tcampmission& m : demo.missions)
-        for (const std::u16string& seq : {m.seqname, m.finishseq})
-            if (!seq.empty())
+    for (const tcampmission& m : demo.missions) {
+        for (const std::u16string& seq : {m.seqname, m.finishseq}) {
+            if (!seq.empty()) {
                 EXPECT_TRUE(DoesGamePakFileExist("Videos\\" + platform::Utf16ToUtf8(seq)))
                     << platform::Utf16ToUtf8(seq);
+            }
+        }
+    }
     for (const char* piece : {"First", "Green", "Yellow", "Red",  "Empty", "Act",      "Shadow",
                               "M1",    "M2",    "M3",     "Star", "V2",    "H2",       "T",
                               "Ts",    "LT",    "LTs",    "RT",   "RTs",   "question", "camera"})
