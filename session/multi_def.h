@@ -5,14 +5,34 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 namespace kelm {
 
+// A game id on a master server: the web services' posting thread writes it when a listing is
+// answered while the host's server thread reads it into its status replies, so it is atomic (and
+// copies like the number it holds).
+class TSharedGameID {
+public:
+    TSharedGameID() = default;
+    TSharedGameID(uint32_t value) : FValue(value) {}
+    TSharedGameID(const TSharedGameID& other) : FValue(uint32_t(other)) {}
+    TSharedGameID& operator=(const TSharedGameID& other) { return *this = uint32_t(other); }
+    TSharedGameID& operator=(uint32_t value) {
+        FValue.store(value, std::memory_order_relaxed);
+        return *this;
+    }
+    operator uint32_t() const { return FValue.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<uint32_t> FValue{0};
+};
+
 struct TMultiDef {
-    uint32_t QVNGameID = 0; // game id on master server 0
-    uint32_t QVSGameID = 0; // game id on master server 1
+    TSharedGameID QVNGameID = 0; // game id on master server 0
+    TSharedGameID QVSGameID = 0; // game id on master server 1
 
     // The players and the sides they play, as the game setup fills them in.
     struct TPlayer {

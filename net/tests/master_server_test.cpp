@@ -212,6 +212,9 @@ TEST_F(MasterServers, AHostedGameAppearsInTheListAnotherProgramFetches) {
     looker.Def = &lookerDef;
     host.MyName = "Al";
     looker.MyName = "Bea";
+    // The list's thread exists before the games' socket threads, which read it, as in the game.
+    MSThread = std::make_unique<TMasterServerThread>();
+    MSThread->Ask = [&](const TNetAddr& a) { looker.QueryServerInfoMS(a); };
     ASSERT_TRUE(host.InitMulti());
     ASSERT_TRUE(looker.InitMulti());
     ASSERT_TRUE(host.CreateServer({}, 0, idle));
@@ -220,8 +223,6 @@ TEST_F(MasterServers, AHostedGameAppearsInTheListAnotherProgramFetches) {
     SendGameToMaster2(false, false, false);
     HTTPHandler->WaitIdle();
 
-    MSThread = std::make_unique<TMasterServerThread>();
-    MSThread->Ask = [&](const TNetAddr& a) { looker.QueryServerInfoMS(a); };
     MSThread->Start();
     MSThread->GetListMode();
     ASSERT_TRUE(WaitFor([] { return MSThread->Servers.ReadCount() == 1; }, 10000));
