@@ -44,11 +44,15 @@ xdotool mousemove $play click 1
 wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
     give_up "the game screen did not tick"
 xdotool mousemove $a_x $a_y
+# The mission centres the view as it starts, a step each tick: the symbol is looked for until it
+# shows or the game has played 300 ticks, however slowly the machine ticks.
 found=""
-for try in \$(seq 1 120); do
+for try in \$(seq 1 2400); do
     shot "$work/oil.xwd"
     n=\$(tint "$work/oil.xwd" "$work/oil.xwd" "$((ox + 4)) $((oy + 4)) 632 472" oil)
     [ "\$n" -ge 40 ] && { found=yes; break; }
+    [ "\$(engine | grep -c "Tick digest ")" -ge 300 ] && break
+    kill -0 \$pid 2>/dev/null || break
     sleep 0.5
 done
 [ -n "\$found" ] || give_up "no oil deposit's symbol showed (\$n pink pixels)"
