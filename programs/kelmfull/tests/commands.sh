@@ -84,9 +84,9 @@ xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || exit 1
 
 log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
 [ -n "$log" ] || { echo "no engine log"; exit 1; }
-seed=$(grep -h "Single game seed" "$log" | tail -1 | awk '{print $NF}' | tr -d '\r')
-selected=$(grep -h "Selected by a rectangle: " "$log" | tail -1 | sed 's/.*rectangle: //' | tr -d '\r')
-grep -h "Order from the interface: " "$log" | sed 's/.*Order from the interface: //' | tr -d '\r' \
+seed=$(grep -ah "Single game seed" "$log" | tail -1 | awk '{print $NF}' | tr -d '\r')
+selected=$(grep -ah "Selected by a rectangle: " "$log" | tail -1 | sed 's/.*rectangle: //' | tr -d '\r')
+grep -ah "Order from the interface: " "$log" | sed 's/.*Order from the interface: //' | tr -d '\r' \
     > "$work/orders.txt"
 echo "selected by the box: $selected"
 cat "$work/orders.txt"
@@ -118,7 +118,7 @@ first=$(diff <(cut -d' ' -f1,4 "$work/plain.txt") <(cut -d' ' -f1,4 "$work/order
 [ "$first" -eq $((at + 1)) ] || { echo "the order took effect at tick $first, not $((at + 1))"; exit 1; }
 # The game's own digests, tick by tick, are the runner's with the order file: the walk the mouse
 # ordered is the walk the order file gives.
-grep -h "Tick digest " "$log" | sed 's/.*Tick digest //' | tr -d '\r' | head -n $ticks \
+grep -ah "Tick digest " "$log" | sed 's/.*Tick digest //' | tr -d '\r' | head -n $ticks \
     > "$work/game.txt"
 [ "$(wc -l < "$work/game.txt")" -eq $ticks ] || { echo "the game logged fewer than $ticks digests"; exit 1; }
 if ! cmp -s "$work/game.txt" "$work/ordered.txt"; then

@@ -1,8 +1,8 @@
 # What the driven game runs (the scripts run.sh under xvfb-run) share: each sources it right
 # after starting the game as $pid, with $work the game folder of the test. The game's logs as
 # text, waiting for a log line and giving up with a reason and the game stopped.
-engine() { cat "$work"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r'; }
-dx() { cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r'; }
+engine() { cat "$work"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r\000'; }
+dx() { cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r\000'; }
 tests=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The colour "r g b" of the screen's pixel (x, y).
 pixel() { xwd -root -silent > "$work/p.xwd" 2>/dev/null && python3 "$tests/xwd_pixel.py" "$work/p.xwd" "$1" "$2"; }
