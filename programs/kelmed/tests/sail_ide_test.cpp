@@ -264,10 +264,10 @@ TEST_F(SailIde, TheColouringStylesTokensAndCommentsAcrossLines) {
         bool bold, italic;
     };
     const TStyleCase cases[] = {
-        {1, 1, TColourClass::ReservedWord, true, false}, // if
+        {1, 1, TColourClass::ReservedWord, true, false}, // the word if
         {4, 1, TColourClass::Identifier, false, false},  // x
         {13, 1, TColourClass::Symbol, false, false},     // :=
-        {16, 1, TColourClass::Number, false, false},     // 10
+        {16, 1, TColourClass::Number, false, false},     // the number 10
         {20, 1, TColourClass::Comment, false, true},     // // done
         {1, 2, TColourClass::Comment, false, true},      // { open
         {2, 3, TColourClass::Comment, false, false},     // inside the comment
