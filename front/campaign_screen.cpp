@@ -47,8 +47,8 @@ TCampaignHooks CampaignHooks;
 namespace {
 
 // The leave-game hook a campaign game replaced, given back when the game is left.
-std::function<void()> previousLeaveGame;
-bool leaveGameInstalled = false;
+// A mission CampGo started runs (until the player leaves it).
+bool campaignGameRuns = false;
 
 TKGUI_Element* Element(int32_t id) {
     return id >= 0 ? KGUI_Registry.GetElement(id) : nullptr;
@@ -138,18 +138,22 @@ std::u16string WithCount(int32_t id, size_t count) {
     return text;
 }
 
+} // namespace
+
+bool CampaignGameRuns() {
+    return campaignGameRuns;
+}
+
 void LeaveCampaignGame() {
-    if (leaveGameInstalled) {
-        GameLoopHooks.LeaveGameHook = previousLeaveGame;
-        previousLeaveGame = nullptr;
-        leaveGameInstalled = false;
-    }
+    campaignGameRuns = false;
     BackToMenu();
     if (play_special_video) {
         play_special_video = false;
         CampLua("FROMQV_PLAYSEQ(0," + SafeString_UTF8(std::string("reject.seq")) + ")");
     }
 }
+
+namespace {
 
 void PlaySeq(const std::u16string& name) {
     int32_t side = 0;
@@ -337,11 +341,7 @@ void CampGo(tcampsave* Save) {
     VideoCurrentAnswer = 1;
     if (new_save && new_save != akt_save) delete_one_camp_save(new_save);
     new_save = nullptr;
-    if (!leaveGameInstalled) {
-        previousLeaveGame = GameLoopHooks.LeaveGameHook;
-        leaveGameInstalled = true;
-    }
-    GameLoopHooks.LeaveGameHook = LeaveCampaignGame;
+    campaignGameRuns = true;
     SeqOnFinish = nullptr;
     const tcampmission& m = campaign.missions[static_cast<size_t>(Save->mission)];
     if (m.nnext == 0) {

@@ -80,6 +80,10 @@ void Campaign_Redraw();
 void CampaignCheck();
 void RunCamp();
 void CampGo(tcampsave* Save);
+// A mission CampGo started runs; the game's way out then asks LeaveCampaignGame, which clears it
+// and goes back to the campaign's menu (the rejected-mission film first, where one is due).
+bool CampaignGameRuns();
+void LeaveCampaignGame();
 void RunCampSave();
 // A won campaign mission: a new save follows the one the mission was started from, with the
 // medals, and the scripts' campaign data is written to its file; it becomes the save CampGo runs

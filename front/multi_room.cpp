@@ -191,7 +191,8 @@ void WaitListIdle() {
         RunLua);
 }
 
-std::function<void()> PreviousLeaveGameHook;
+// A game the room started runs (from its start until the player leaves it).
+bool multiGameRuns = false;
 
 // The client's status text in a game dialog with the answer OK, unless the caller asked for
 // silence.
@@ -203,18 +204,19 @@ void ErrorDialog() {
     GameDialog(Utf8ToUtf16(text), AnswerOk.get());
 }
 
-// The game's way out while a multiplayer game runs: the client leaves, the results are
-// reported, the debriefing shows and the menus come back.
+} // namespace
+
+bool MultiGameRuns() {
+    return multiGameRuns;
+}
+
 void LeaveMultiGame() {
-    GameLoopHooks.LeaveGameHook = PreviousLeaveGameHook;
+    multiGameRuns = false;
     MultiLeaveGame();
     if (SMultiplayer) SMultiplayer->ResetRefresh();
     Multiplayer = false;
     DebugLog(LOG_DX, "Multiplayer: left the game");
-    if (GameLoopHooks.LeaveGameHook) GameLoopHooks.LeaveGameHook();
 }
-
-} // namespace
 
 // The name the player chose for multiplayer ("MultiPlayerName" of the profile's options), by
 // default the profile's name, under the final-name rule.
@@ -705,10 +707,7 @@ std::string TSMulti::GetMultiplayerColours() const {
 }
 
 void TSMulti::DoStartGame() {
-    if (GameLoopHooks.LeaveGameHook.target<void (*)()>() == nullptr ||
-        *GameLoopHooks.LeaveGameHook.target<void (*)()>() != LeaveMultiGame)
-        PreviousLeaveGameHook = GameLoopHooks.LeaveGameHook;
-    GameLoopHooks.LeaveGameHook = LeaveMultiGame;
+    multiGameRuns = true;
     Multiplayer = true;
     MultiWaitForStart = true;
     ResetLockstep();

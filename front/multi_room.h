@@ -81,6 +81,11 @@ private:
 
 extern std::unique_ptr<TSMulti> SMultiplayer;
 
+// A game the room started runs. Leaving it: the client leaves, the results are reported and the
+// room's refresh starts again; the way back to the menus follows.
+bool MultiGameRuns();
+void LeaveMultiGame();
+
 // The name the local player uses: the Steam name, else the given one, else the profile's, each
 // trimmed; "Profile2" when all are empty.
 std::u16string GetFinalMultiName(const std::u16string& Name);

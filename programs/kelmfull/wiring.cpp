@@ -512,7 +512,15 @@ void WireKelmfull() {
     // front: the start flows: the menus' maps, saved games and campaign missions load behind
     // the scripts' loading screen, whose phases the session reports; the scripts' map change.
     SetLoadingPhase = LoadingPhase;
-    GameLoopHooks.LeaveGameHook = LeaveGameHook_4;
+    // The one way out of a game: a multiplayer game leaves the room's game first; a campaign
+    // mission goes back to the campaign, any other game to the menus.
+    GameLoopHooks.LeaveGameHook = [] {
+        if (MultiGameRuns()) LeaveMultiGame();
+        if (CampaignGameRuns())
+            LeaveCampaignGame();
+        else
+            LeaveGameHook_4();
+    };
     GameLoopHooks.CloseGame = [] { CloseGame(); };
     GameLoopHooks.ChangeMap = [](const std::string& m) {
         ChangeMap(TChangeMap::cm_start_single, m);
