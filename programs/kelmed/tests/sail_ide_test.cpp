@@ -315,7 +315,7 @@ TEST_F(SailIde, GutterClicksToggleBreakpointsOfExistingLinesOnly) {
                           (state ? "+" : "-"));
     };
     auto click = [&](int x, int row) {
-        const QPointF at(x, row * e.LineHeight() + e.LineHeight() / 2);
+        const QPointF at(x, (row * e.LineHeight()) + (e.LineHeight() / 2.0));
         QMouseEvent press(QEvent::MouseButtonPress, at, e.viewport()->mapToGlobal(at.toPoint()),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(e.viewport(), &press);
