@@ -9,6 +9,7 @@
 #include "core/startup/profile.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/wide_string.h"
+#include "faces/bio_names.h"
 #include "front/game_screen.h"
 #include "front/multi_room.h"
 #include "front/start_flows.h"
@@ -28,6 +29,7 @@
 #include "session/multi_def.h"
 
 #include <cmath>
+#include <lua5.2/lauxlib.h>
 #include <lua5.2/lua.h>
 
 namespace kelm {
@@ -444,6 +446,18 @@ int32_t CompareRoomVersions(const std::string& a, const std::string& b) {
 
 namespace {
 
+// A random character name for the side's nationality and the sex, from the run-time's own
+// generator (never one of the game's streams), as UTF-8.
+int L_bio_getname(lua_State* L) {
+    const int32_t side = LuaInt(L, 1), sex = LuaInt(L, 2);
+    if (side < 1 || side > 4)
+        return luaL_error(L, "QV_BIO_GETNAME: the side %d is not 1 to 4", side);
+    if (sex < 1 || sex > 2) return luaL_error(L, "QV_BIO_GETNAME: the sex %d is not 1 or 2", sex);
+    const std::string name = Utf16ToUtf8(AnsiToWide(BioGetName_SAFE(side, sex, LuaBool(L, 3))));
+    lua_pushlstring(L, name.data(), name.size());
+    return 1;
+}
+
 int L_version_lower(lua_State* L) {
     return Push(L, CompareRoomVersions(LuaText(L, 1), LuaText(L, 2)) < 0);
 }
@@ -487,6 +501,7 @@ void BindMultiRoomLuaFunctions() {
     SetLuaApiFunction("QV_MULTIROOM_SET_COMPSIDE", L_comp<TCPParam::CpCompSide>);
     SetLuaApiFunction("QV_MULTIROOM_SET_COMPCOLOUR", L_comp<TCPParam::CpCompColour>);
     SetLuaApiFunction("QV_MULTIROOM_SET_MYAVATAR", L_set_myavatar);
+    SetLuaApiFunction("QV_BIO_GETNAME", L_bio_getname);
     SetLuaApiFunction("QV_ROOM_SETUP", L_room_setup);
     SetLuaApiFunction("QV_ROOM_CREATE", L_room_create);
     SetLuaApiFunction("QV_ROOM_LEAVE", L_room_leave);

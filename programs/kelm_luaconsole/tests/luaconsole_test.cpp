@@ -3,6 +3,9 @@
 // state, opened with the game's API, runs a line typed in the window at its tick, and
 // LUA_TO_DEBUGLOG shows the answer; a runaway script is stopped and reported and the window goes
 // on; the game's frames run the window's events.
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
 #include "core/diag/serr.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
@@ -85,6 +88,28 @@ TEST(KelmLuaconsole, TheWindowSendsLinesToTheGamesLuaState) {
     EXPECT_FALSE(window->LuaDebugLog->toPlainText().contains(QStringLiteral("not reached")));
     errors.clear();
 
+    // The game's random names: one for a side's nationality and a sex, drawn from the demo
+    // data's name tables; a side or a sex outside the tables' ranges is the script's error.
+    SetExeDir(KELM_GAME_DIR);
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    InstallGameFileHooks();
+    window->LuaScript->setPlainText(
+        QStringLiteral("LUA_TO_DEBUGLOG('name ' .. QV_BIO_GETNAME(2, 1, false))"));
+    window->STLButton->click();
+    frame();
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    const QString named = window->LuaDebugLog->toPlainText().split('\n').last();
+    EXPECT_TRUE(named.startsWith(QStringLiteral("name ")) && named.size() > 7)
+        << named.toStdString();
+    for (const char* call : {"QV_BIO_GETNAME(5, 1, false)", "QV_BIO_GETNAME(1, 3, true)"}) {
+        window->LuaScript->setPlainText(QString::fromLatin1(call));
+        window->STLButton->click();
+        frame();
+        ASSERT_EQ(errors.size(), 1u) << call;
+        EXPECT_NE(errors[0].find("QV_BIO_GETNAME: the"), std::string::npos) << errors[0];
+        errors.clear();
+    }
+
     window->LuaScript->setPlainText(QStringLiteral("while true do end"));
     window->STLButton->click();
     frame();
@@ -103,6 +128,7 @@ TEST(KelmLuaconsole, TheWindowSendsLinesToTheGamesLuaState) {
     EXPECT_EQ(window->ChromeTabs1->count(), 0);
     SError_Callback = nullptr;
     LUAScript->Close();
+    GamePak.reset();
 }
 
 } // namespace
