@@ -252,6 +252,24 @@ void unlink_base(int32_t oldbase) {
     resolve_all_power();
 }
 
+void base_building_changed_side(TQVBuilding& b) {
+    tbase* base = base_of(b.base);
+    if (!base) return;
+    if (base->depot != &b) {
+        b.base = 0;
+        return;
+    }
+    base->side = b.strana;
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (TQVBuilding* o = placed_building(i); o && o != &b && o->base == b.base) o->base = 0;
+}
+
+void recompute_bases() {
+    zarad_volne_budovy();
+    update_extensions(0);
+    resolve_all_power();
+}
+
 bool can_change_base(const TQVUnit* u, int32_t newbase) {
     KELM_ASSERT(sepbases);
     const tbase* base = base_of(newbase);

@@ -71,6 +71,12 @@ void remove_base(TQVBuilding& b);
 void zarad_volne_budovy();
 void zarad_agresivne_budovy(int32_t newbase);
 void unlink_base(int32_t oldbase);
+// A building that has just changed side: its base's main building takes the base along (every
+// other building of the base leaves it); any other building leaves its base.
+void base_building_changed_side(TQVBuilding& b);
+// After buildings changed side: the buildings without a base join the nearest base of their side,
+// the factories and extensions are linked again and every pool's power is resolved.
+void recompute_bases();
 
 int32_t unificated_distance(const TQVBuilding* depot, int32_t x, int32_t y);
 int32_t get_base(int32_t side, int32_t x, int32_t y);

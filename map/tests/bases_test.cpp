@@ -259,6 +259,38 @@ TEST_F(Bases, MovingBuildingsBetweenBases) {
     EXPECT_EQ(d1->base, 1);
 }
 
+TEST_F(Bases, AChangeOfSideTakesAMainBuildingsBaseAlong) {
+    TQVBuilding* d1 = build(1, cx(), cy, 1);
+    TQVBuilding* lab = build(2, cx() + 3, cy, 1);
+    TQVBuilding* d2 = build(1, cx() + 12, cy, 2);
+    TQVBuilding* lab2 = build(2, cx() + 12, cy + 3, 2);
+    ASSERT_EQ(lab->base, 1);
+    ASSERT_EQ(lab2->base, 2);
+    const auto change_side = [](TQVBuilding* b, uint8_t side) {
+        b->strana = side;
+        base_building_changed_side(*b);
+    };
+
+    // The depot takes its base to side 2; the laboratory, still side 1's, finds no base of its
+    // own side and stays without one.
+    change_side(d1, 2);
+    recompute_bases();
+    EXPECT_EQ(bases[1]->side, 2);
+    EXPECT_EQ(d1->base, 1);
+    EXPECT_EQ(lab->base, 0);
+    // Moved as well, it joins the nearest base of its new side.
+    change_side(lab, 2);
+    recompute_bases();
+    EXPECT_EQ(lab->base, 1);
+
+    // A building that is not its base's depot only leaves the base.
+    change_side(lab2, 3);
+    recompute_bases();
+    EXPECT_EQ(lab2->base, 0);
+    EXPECT_EQ(bases[2]->side, 2);
+    EXPECT_EQ(d2->base, 2);
+}
+
 TEST_F(Bases, CostsPaymentsAndRefunds) {
     TQVBuilding* d = build(1, cx(), cy);
     tcost cost;

@@ -68,6 +68,12 @@ void WireWorldLife() {
     UnitSimHooks.zkus_vyjet_z_budovy = zkus_vyjet_z_budovy;
     UnitSimHooks.work_result = work_result;
     OrderHooks.test_odecti_cenu_vozidla = factory_can_pay;
+    // map: a change of side takes a main building's base along, and the bases are gathered
+    // again once every unit has moved.
+    OrderHooks.base_side_changed = [](TQVUnit& unit, int32_t) {
+        if (TQVBuilding* b = as_building(&unit)) base_building_changed_side(*b);
+    };
+    OrderHooks.RecomputeBases = recompute_bases;
     // session/panel: whether a human may change its class in a building, as the command panel's
     // script answers it in its own state, the same for every peer.
     UnitStateHooks.canChangeProfession = ClassChangeAnswer;

@@ -225,8 +225,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TOrderHooks.PlayOrderAnswer", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"TOrderHooks.ConstructRefused", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.InfoChanged", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
-    {"TOrderHooks.base_side_changed", "no procedure moves a base to another side"},
-    {"TOrderHooks.RecomputeBases", "no procedure gathers the bases again after a side change"},
     {"TOrderHooks.BecomeSpectator", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TOrderHooks.OrderDropped", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TGameTickHooks.sail_tick", "its default beside its declaration answers"},
