@@ -3,8 +3,15 @@
 
 #include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
+#include "drawing/anim_layer.h"
 #include "front/particle_lua.h"
 #include "lua/lua_args.h"
+#include "map/fog_state.h"
+#include "map/sectors.h"
+#include "map/view_rect.h"
+#include "pictures/picset.h"
+#include "pictures/view_geometry.h"
+#include "rules/game_data.h"
 #include "rules/gameinit.h"
 #include "rules/unit_table.h"
 
@@ -15,11 +22,22 @@
 
 namespace kelm {
 
-std::function<bool(const std::string& picSet, const std::string& palette)> ParticlePicSetLoader =
-    [](const std::string& picSet, const std::string& palette) {
-        if (!GameFileHooks.Exists || !GameFileHooks.Exists(picSet)) return false;
-        return palette.empty() || GameFileHooks.Exists(palette);
+TParticleImage::TParticleImage() = default;
+TParticleImage::TParticleImage(TParticleImage&&) noexcept = default;
+TParticleImage& TParticleImage::operator=(TParticleImage&&) noexcept = default;
+TParticleImage::~TParticleImage() {
+    if (Pal) TPICSET_unload_palfile(Pal);
+}
+
+std::function<std::unique_ptr<TPicSet>(const std::string& file)> ParticlePicSetLoader =
+    [](const std::string& file) {
+        auto set = std::make_unique<TPicSet>(file);
+        return set->ready ? std::move(set) : nullptr;
     };
+
+std::function<PPal(const std::string& file)> ParticlePaletteLoader = [](const std::string& file) {
+    return TPICSET_load_palfile(file);
+};
 
 std::unique_ptr<TQV_CustomParticleSystem> QV_CPS = std::make_unique<TQV_CustomParticleSystem>();
 
@@ -31,15 +49,51 @@ void TQV_CustomParticleSystem::AddImage(const std::string& Name) {
     TParticleImage image;
     image.Name = AsciiLower(Name).substr(0, 50);
     const std::string base = "efects\\" + Name;
-    if (ParticlePicSetLoader(base + ".gma", "")) {
+    if ((image.Image = ParticlePicSetLoader(base + ".gma"))) {
         image.PicSetFile = base + ".gma";
-    } else if (ParticlePicSetLoader(base + ".gmz", base + ".p16")) {
+    } else if ((image.Image = ParticlePicSetLoader(base + ".gmz"))) {
         image.PicSetFile = base + ".gmz";
-        image.PaletteFile = base + ".p16";
+        image.Pal = ParticlePaletteLoader(base + ".p16");
+        if (image.Pal) image.PaletteFile = base + ".p16";
     } else {
         return;
     }
     images_.push_back(std::move(image));
+}
+
+namespace {
+
+// Whether a particle at a map pixel may show: over a hex of the map that the local side sees,
+// unless the fog is off or the local side only watches.
+bool CanBeDrawn(int32_t x, int32_t y) {
+    uint16_t hx = 0, hy = 0;
+    if (!sectors_find_hex(x, y, hx, hy) || !valid_hex(hx, hy)) return false;
+    return druh_fogu != 0 || ktery_hrac == 9 || sectors_get_zobrfog_old(hx, hy) == 0;
+}
+
+} // namespace
+
+void TQV_CustomParticleSystem::Draw() const {
+    for (const auto& cloud : clouds_)
+        for (const TQV_CustomParticle& p : cloud->Particles) {
+            if (!p.Visible || p.Image < 0 || size_t(p.Image) >= images_.size()) continue;
+            const TParticleImage& image = images_[size_t(p.Image)];
+            const TPicSet* set = image.Image.get();
+            if (!set || p.Frame >= set->GetPics_count() || !CanBeDrawn(p.X, p.Y)) continue;
+            // A palette set whose palette file is missing has no colours to draw with.
+            const bool paletted = set->typ == 'E' || set->typ == 'X' || set->typ == 'Z';
+            if (paletted && !image.Pal) continue;
+            const uint16_t* pal = image.Pal ? image.Pal->data() : nullptr;
+            const int32_t x = p.X - mvr.x, y = p.Y - mvr.y;
+            // The depth-tested blitter takes every kind but the flat palette pictures ('E'),
+            // which stay flat; 'Z' pictures have no flat form.
+            if (p.Z > 0 && set->typ != 'E')
+                draw_backup_picz_(x, y, p.Z, pal, p.Frame, set);
+            else if (set->typ == 'Z')
+                draw_backup_picz_(x, y, -200, pal, p.Frame, set);
+            else
+                draw_backup_pic_(x, y, set, pal, p.Frame);
+        }
 }
 
 void InstallCustomParticleHooks() {

@@ -1,8 +1,10 @@
 // The custom particle system QV_CPS: the images the scripted particle effects draw with. It
 // exists from program start to end, so the rules (CUSTOMPARTICLES) can fill its image list at
 // every load. Each image is a picture set "efects\<name>.gma", or "efects\<name>.gmz" with the
-// palette "efects\<name>.p16"; the pictures area loads them through ParticlePicSetLoader.
+// palette "efects\<name>.p16" when there is one.
 #pragma once
+
+#include "pictures/palette.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,18 +16,28 @@ struct lua_State;
 
 namespace kelm {
 
+class TPicSet;
+
 struct TParticleImage {
+    TParticleImage();
+    TParticleImage(TParticleImage&&) noexcept;
+    TParticleImage& operator=(TParticleImage&&) noexcept;
+    ~TParticleImage();
+
     // Lower case, at most 50 characters.
     std::string Name;
     std::string PicSetFile;
     // Empty when the picture set carries its own colours.
     std::string PaletteFile;
+    std::unique_ptr<TPicSet> Image;
+    // None for a set with its own colours, or when the palette file is missing.
+    PPal Pal;
 };
 
-// Loads a picture set (and its palette when one is named); false when it cannot. Until the
-// pictures area replaces it, a set loads when the archive stacks hold its file.
-extern std::function<bool(const std::string& picSet, const std::string& palette)>
-    ParticlePicSetLoader;
+// Opens a picture set of the archives; none when it is not ready. Tests give sets of their own.
+extern std::function<std::unique_ptr<TPicSet>(const std::string& file)> ParticlePicSetLoader;
+// Loads a palette file of the archives; none when it is missing.
+extern std::function<PPal(const std::string& file)> ParticlePaletteLoader;
 
 struct TQV_CustomParticle {
     int32_t X = 0;
@@ -70,6 +82,9 @@ public:
     void Clear();
     // Per game tick: every cloud's particles to its handler.
     void Tick();
+    // Per drawn frame: the visible particles over seen hexes as pictures of the animation layer,
+    // depth-tested above depth 0 (and for sets with per-pixel depth), flat otherwise.
+    void Draw() const;
     TQV_CustomParticleCloud* GetCloud(int32_t id, int32_t* index = nullptr);
     // The first image of exactly that name; -1 when none.
     int32_t GetImage(const std::string& name) const;

@@ -1,39 +1,202 @@
 // The particle image list: names lower-cased and cut, the .gma set first, the .gmz set with its
-// palette second, nothing added when neither loads.
+// palette (when its file is there) second, nothing added when neither loads; and what a frame
+// queues of the clouds' particles on the animation layer.
 #include "core/text/ascii_text.h"
-#include "core/text/file_hooks.h"
+#include "drawing/anim_layer.h"
 #include "front/custom_particles.h"
 #include "front/particle_lua.h"
+#include "map/fog_state.h"
+#include "map/hex_map.h"
+#include "map/sectors.h"
+#include "map/view_rect.h"
+#include "pictures/back_registration.h"
+#include "pictures/layer.h"
+#include "pictures/picset.h"
+#include "pictures/sprite_file.h"
+#include "pictures/tests/pictures_test_util.h"
+#include "pictures/view_geometry.h"
+#include "rules/game_data.h"
+#include "units/testing/sim_world.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace kelm {
 namespace {
 
-TEST(CustomParticles, ImagesComeFromTheirPictureSets) {
-    static std::set<std::string> files = {"efects\\spark.gma", "efects\\smoke.gmz",
-                                          "efects\\smoke.p16", "efects\\nopal.gmz"};
-    GameFileHooks.Exists = [](const std::string& name) { return files.count(name) > 0; };
-    ASSERT_TRUE(QV_CPS) << "exists from program start";
-    QV_CPS->ClearImages();
+// A picture set of n 3 x 3 pictures of the kind given; no file behind it.
+std::unique_ptr<TPicSet> SetOf(uint8_t typ, int32_t n = 4) {
+    std::vector<TSpritePicture> pics;
+    for (int32_t i = 1; i <= n; ++i) {
+        const test::Pixels px(9, typ == 'A' ? test::APix(8, uint16_t(0x0421 * i)) : i % 256);
+        pics.push_back(test::Picture(typ, px, 3, 3, -1, -1));
+    }
+    const std::vector<uint8_t> file = WriteSpriteFile(typ, false, pics);
+    auto set = std::make_unique<TPicSet>("test", 1);
+    set->load_picfile_image("test", file.data(), file.size());
+    return set;
+}
+
+// The picture sets and palettes "in the archives" while a test runs.
+class ParticleImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSets_ = ParticlePicSetLoader;
+        savedPalettes_ = ParticlePaletteLoader;
+        ParticlePicSetLoader = [this](const std::string& file) -> std::unique_ptr<TPicSet> {
+            const auto at = sets.find(file);
+            if (at == sets.end()) return nullptr;
+            opened.push_back(file);
+            return SetOf(at->second);
+        };
+        ParticlePaletteLoader = [this](const std::string& file) -> PPal {
+            if (!palettes.count(file)) return nullptr;
+            return std::make_unique<tpal>();
+        };
+        QV_CPS->Clear();
+        QV_CPS->ClearImages();
+    }
+    void TearDown() override {
+        QV_CPS->Clear();
+        QV_CPS->ClearImages();
+        ParticlePicSetLoader = savedSets_;
+        ParticlePaletteLoader = savedPalettes_;
+    }
+    decltype(ParticlePicSetLoader) savedSets_;
+    decltype(ParticlePaletteLoader) savedPalettes_;
+    std::map<std::string, uint8_t> sets;
+    std::set<std::string> palettes;
+    std::vector<std::string> opened;
+};
+
+TEST_F(ParticleImages, ImagesComeFromTheirPictureSets) {
+    sets = {{"efects\\Spark.gma", 'A'}, {"efects\\smoke.gmz", 'Z'}, {"efects\\nopal.gmz", 'Z'}};
+    palettes = {"efects\\smoke.p16"};
     const std::string longName = "Spark" + std::string(60, 'X');
-    files.insert("efects\\" + longName + ".gma");
-    QV_CPS->AddImage("spark");
-    QV_CPS->AddImage("smoke");
-    QV_CPS->AddImage("nopal");
-    QV_CPS->AddImage("missing");
-    QV_CPS->AddImage(longName);
+    sets["efects\\" + longName + ".gma"] = 'A';
+    for (const std::string& name : {std::string("Spark"), std::string("smoke"),
+                                    std::string("nopal"), std::string("missing"), longName})
+        QV_CPS->AddImage(name);
     const auto& images = QV_CPS->Images();
-    ASSERT_EQ(images.size(), 3u);
-    EXPECT_EQ(images[0].PicSetFile, "efects\\spark.gma");
-    EXPECT_EQ(images[0].PaletteFile, "");
+    ASSERT_EQ(images.size(), 4u);
+    EXPECT_EQ(images[0].Name, "spark") << "the name is kept in lower case";
+    EXPECT_EQ(images[0].PicSetFile, "efects\\Spark.gma") << "the file keeps the name as given";
+    EXPECT_EQ(images[0].Pal, nullptr);
     EXPECT_EQ(images[1].PicSetFile, "efects\\smoke.gmz");
     EXPECT_EQ(images[1].PaletteFile, "efects\\smoke.p16");
-    EXPECT_EQ(images[2].Name, AsciiLower(longName).substr(0, 50));
+    EXPECT_NE(images[1].Pal, nullptr);
+    EXPECT_EQ(images[2].Name, "nopal") << "a set without its palette file is still an image";
+    EXPECT_EQ(images[2].Pal, nullptr);
+    EXPECT_EQ(images[3].Name, AsciiLower(longName).substr(0, 50));
+    EXPECT_EQ(QV_CPS->GetImage("smoke"), 1);
     QV_CPS->ClearImages();
     EXPECT_TRUE(QV_CPS->Images().empty());
-    ResetGameFileHooks();
+}
+
+// The clouds of a frame on the animation layer of a 40 x 40 map.
+class ParticleDrawing : public ParticleImages {
+protected:
+    void SetUp() override {
+        ParticleImages::SetUp();
+        world_ = std::make_unique<test::TSimWorld>(40, 40);
+        sectors_init();
+        mvr.x = 20;
+        mvr.y = 10;
+        ktery_hrac = 1;
+        druh_fogu = 0;
+        anim_init();
+        layer_ = create_zlayer(600, 500, "particles");
+        U_anim::RegBackup->SetLayer(layer_.get());
+        ParticleRunLua = [](const std::string&) {};
+        sets = {{"efects\\flat.gma", 'A'}, {"efects\\deep.gmz", 'Z'}, {"efects\\dark.gmz", 'Z'}};
+        palettes = {"efects\\deep.p16"};
+        for (const char* name : {"flat", "deep", "dark"})
+            QV_CPS->AddImage(name);
+        // Every hex seen by the local side.
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
+                hexes[y][x].draw_fog = 1;
+    }
+    void TearDown() override {
+        anim_close();
+        sectors_close();
+        world_.reset();
+        druh_fogu = 0;
+        mvr.x = mvr.y = 0;
+        ParticleRunLua = [](const std::string& text) {
+            if (QV_CPSLUA) QV_CPSLUA->ToLua(text);
+        };
+        ParticleImages::TearDown();
+    }
+    // One visible particle of its own cloud at the centre of hex (hx, hy).
+    void Particle(int32_t hx, int32_t hy, const std::string& image, int32_t z, int32_t frame = 1) {
+        int32_t x = 0, y = 0;
+        hex_coordinates(hx, hy, x, y);
+        const int32_t id = QV_CPS->Add("test", 1, x, y, 0);
+        QV_CPS->SetParticle(id, 0, 0, x, false, "");
+        QV_CPS->SetParticle(id, 0, 1, y, false, "");
+        QV_CPS->SetParticle(id, 0, 3, 0, true, "");
+        QV_CPS->SetParticle(id, 0, 4, frame, false, "");
+        QV_CPS->SetParticle(id, 0, 5, 0, false, image);
+        QV_CPS->SetParticle(id, 0, 6, z, false, "");
+    }
+    struct TQueued {
+        TBackPaintMode mode;
+        int32_t x, y, z;
+        bool paletted;
+        bool operator==(const TQueued&) const = default;
+    };
+    std::vector<TQueued> Frame() {
+        U_anim::RegBackup->Clear();
+        QV_CPS->Draw();
+        std::vector<TQueued> out;
+        for (const auto& i : U_anim::RegBackup->Fitem_list)
+            out.push_back({i->Paint_type, i->x, i->y, i->z, i->pal != nullptr});
+        return out;
+    }
+    std::unique_ptr<test::TSimWorld> world_;
+    PLayer layer_;
+};
+
+TEST_F(ParticleDrawing, DepthAndKindChooseHowAParticleIsQueued) {
+    int32_t x = 0, y = 0;
+    hex_coordinates(10, 10, x, y);
+    Particle(10, 10, "flat", 5);  // above depth 0: depth-tested at its depth
+    Particle(10, 10, "deep", 0);  // per-pixel depth: at -200
+    Particle(10, 10, "flat", -3); // otherwise flat
+    const std::vector<TQueued> want = {{TBackPaintMode::m_picz, x - 20, y - 10, 5, false},
+                                       {TBackPaintMode::m_picz, x - 20, y - 10, -200, true},
+                                       {TBackPaintMode::m_pic, x - 20, y - 10, 0, false}};
+    EXPECT_EQ(Frame(), want);
+}
+
+TEST_F(ParticleDrawing, HiddenFoggedAndImagelessParticlesAreLeftOut) {
+    Particle(10, 10, "flat", 0);
+    ASSERT_EQ(Frame().size(), 1u);
+    // Under the local side's fog: left out, unless the fog is off or the side only watches.
+    hexes[10][10].draw_fog = 2;
+    EXPECT_TRUE(Frame().empty());
+    druh_fogu = 2;
+    EXPECT_EQ(Frame().size(), 1u);
+    druh_fogu = 0;
+    ktery_hrac = 9;
+    EXPECT_EQ(Frame().size(), 1u);
+    ktery_hrac = 1;
+    hexes[10][10].draw_fog = 1;
+    QV_CPS->Clear();
+    // Hidden, off the map, without a loaded image, a palette set without its palette, and a
+    // frame the set does not hold.
+    Particle(10, 10, "flat", 0);
+    QV_CPS->SetParticle(QV_CPS->Clouds().back()->UniqueID, 0, 3, 0, false, "");
+    const int32_t off = QV_CPS->Add("test", 1, -500, -500, 0);
+    QV_CPS->SetParticle(off, 0, 0, -500, false, "");
+    QV_CPS->SetParticle(off, 0, 3, 0, true, "");
+    QV_CPS->SetParticle(off, 0, 5, 0, false, "flat");
+    Particle(10, 10, "nothing", 0);
+    Particle(10, 10, "dark", 0);
+    Particle(10, 10, "flat", 0, 4000);
+    EXPECT_TRUE(Frame().empty());
 }
 
 } // namespace
@@ -120,8 +283,10 @@ TEST_F(ParticleClouds, ParticleSetChangesOnlyTheFieldsTheNumbersName) {
 }
 
 TEST_F(ParticleClouds, TheParticleInstanceRunsHandlersThatSetAndKill) {
-    static std::set<std::string> files = {"efects\\fire\\spark.gma"};
-    GameFileHooks.Exists = [](const std::string& name) { return files.count(name) > 0; };
+    const auto loader = ParticlePicSetLoader;
+    ParticlePicSetLoader = [](const std::string& file) -> std::unique_ptr<TPicSet> {
+        return file == "efects\\fire\\spark.gma" ? SetOf('A') : nullptr;
+    };
     QV_CPS->ClearImages();
     QV_CPS->AddImage("fire\\spark");
     TearDown();
@@ -151,7 +316,7 @@ TEST_F(ParticleClouds, TheParticleInstanceRunsHandlersThatSetAndKill) {
     EXPECT_EQ(QV_CPS->GetCloud(id), nullptr);
     FreeCustomParticleLUA();
     QV_CPS->ClearImages();
-    ResetGameFileHooks();
+    ParticlePicSetLoader = loader;
 }
 
 } // namespace

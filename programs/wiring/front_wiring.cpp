@@ -32,6 +32,7 @@ void WireParticleClouds() {
             QV_CPS->FadeAway(cloud);
     };
     AnimStageHooks.particles_tick = [] { QV_CPS->Tick(); };
+    AnimStageHooks.particles_draw = [] { QV_CPS->Draw(); };
     // The layer's start, end and clearing before a map loads leave no cloud behind.
     for (std::function<void()>* stage :
          {&AnimStageHooks.effects_init, &AnimStageHooks.effects_close,

@@ -206,8 +206,6 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"TAnimStageHooks.time_lapser_draw", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_draw", "the game draws no kelmite sparkles"},
-    {"TAnimStageHooks.particles_draw", "the particle images name their sprite sets without "
-                                       "loading them: the clouds tick but are not drawn"},
     {"TAnimStageHooks.time_lapser_tick", "the game draws no time lapser"},
     {"TAnimStageHooks.sparkles_tick", "the game draws no kelmite sparkles"},
     {"TFrameHooks.info_changed", "set by the world drawing's wiring"},
