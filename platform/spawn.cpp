@@ -2,6 +2,7 @@
 #include "platform/spawn.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -22,7 +23,8 @@ int WaitForExit(pid_t pid) {
 
 } // namespace
 
-StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait) {
+StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait,
+                            bool discardOutput) {
     StartedProcess result;
     if (arguments.empty() || arguments[0].empty()) {
         result.Error = std::strerror(ENOENT);
@@ -39,8 +41,15 @@ StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait
     // A group of its own: the started program outlives a signal meant for its starter's group.
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (discardOutput) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         result.Error = std::strerror(error);

@@ -17,7 +17,9 @@ struct StartedProcess {
 
 // Starts arguments[0] with the arguments (arguments[0] is also the program's own name), in a
 // process group of its own, with this environment and current folder. With wait, returns once
-// it has ended; otherwise at once, and the process is reaped when it ends.
-StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait);
+// it has ended; otherwise at once, and the process is reaped when it ends. With discardOutput
+// its standard output and error go nowhere (a helper whose chatter would spoil a text screen).
+StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait,
+                            bool discardOutput = false);
 
 } // namespace kelm::platform
