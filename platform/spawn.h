@@ -2,6 +2,7 @@
 // directly and never through a shell, so that no character of an argument can become a command.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,13 @@ struct StartedProcess {
 // its standard output and error go nowhere (a helper whose chatter would spoil a text screen).
 StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait,
                             bool discardOutput = false);
+
+// A started program the caller watches and reaps itself (a server manager's servers): its
+// process id, or -1 with the system's reason in `error`.
+int32_t StartChildProcess(const std::vector<std::string>& arguments, std::string& error);
+// Whether a child started so has ended (it is reaped then); false while it runs.
+bool ChildProcessEnded(int32_t pid);
+// Ends a child by force and reaps it.
+void TerminateChildProcess(int32_t pid);
 
 } // namespace kelm::platform

@@ -17,6 +17,8 @@
 #                         under the launcher's name, with libKelm.so) in the game folder
 #   scripts/dev.sh update installs what is missing, builds, and starts the updater (kelmupdate)
 #                         in the game folder, on the update service its kelmupdate.ini names
+#   scripts/dev.sh dedman installs what is missing, builds, and starts the dedicated server
+#                         manager (kelmdedman) on the game folder's servers
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
 #                         and the extra runs: clang-tidy over the changed sources, the tests
@@ -64,7 +66,7 @@ build() {
 # the benchmarks are left to the test job, which builds everything.
 game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
               qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview kguiapp kelmlib
-              kelm_launcher kelmupdate)
+              kelm_launcher kelmupdate kelmdedman)
 
 build_game() {
     local dir=$1
@@ -238,6 +240,11 @@ case "$job" in
         build_game "$root/build"
         # The updater works on the game folder it lies in.
         KELM_HOME="$root/build/game" exec "$root/build/game/kelmupdate" "${@:2}"
+        ;;
+    dedman)
+        build_game "$root/build"
+        # The manager starts the dedicated servers of the game folder it is given.
+        KELM_HOME="$root/build/game" exec "$root/build/programs/kelmdedman/kelmdedman" "${@:2}"
         ;;
     test)
         # CI holds the project's own code to no warnings at all, and to its formatting.

@@ -29,6 +29,7 @@ public:
         std::filesystem::create_directories(root.Str() + "patches");
         std::vector<std::string> args = {"python3", KELM_UPDATE_PEER, state.Str(), root.Str()};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
