@@ -11,12 +11,17 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
@@ -62,7 +67,61 @@ uint64_t SystemMask() {
     return system;
 }
 
+// The greeting's picture: drawn here, stretched over the desktop.
+QImage GreetingPicture() {
+    QImage image(64, 40, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(0, (x * 3 + y * 5) % 96 + 32, ((x ^ y) & 8) ? 24 : 0));
+    return image;
+}
+
+// The small label whose Shift and Ctrl click opens the greeting.
+class TPiLabel : public QLabel {
+public:
+    TPiLabel() : QLabel(QString::fromUtf8("\u03c0")) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const auto both = Qt::ShiftModifier | Qt::ControlModifier;
+        if (event->button() == Qt::LeftButton && (event->modifiers() & both) == both) {
+            auto* greeting = new TFrmAccessGranted;
+            greeting->show();
+        }
+        QLabel::mousePressEvent(event);
+    }
+};
+
 } // namespace
+
+TFrmAccessGranted::TFrmAccessGranted()
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->virtualGeometry());
+    panel_ = new QLabel("ACCESS GRANTED", this);
+    panel_->setAlignment(Qt::AlignCenter);
+    panel_->setStyleSheet("background: red; color: white;");
+    QFont font = panel_->font();
+    font.setPointSize(32);
+    panel_->setFont(font);
+    panel_->adjustSize();
+    panel_->resize(panel_->width() + 40, panel_->height() + 20);
+    panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
+    auto* blink = new QTimer(this);
+    connect(blink, &QTimer::timeout, this, [this] { panel_->setVisible(!panel_->isVisible()); });
+    blink->start(500);
+}
+
+void TFrmAccessGranted::paintEvent(QPaintEvent*) {
+    static const QImage picture = GreetingPicture();
+    QPainter painter(this);
+    painter.drawImage(rect(), picture);
+}
+
+void TFrmAccessGranted::mousePressEvent(QMouseEvent*) {
+    close();
+}
 
 TFrmMain::TFrmMain(const std::string& folder, QWidget* parent)
     : QWidget(parent), folder_(folder), window_(platform::TIpcWindow::Create()) {
@@ -109,6 +168,8 @@ QWidget* TFrmMain::MakeGeneralPage() {
     for (QPushButton* b : {go_, stop_, killServer_})
         buttons->addWidget(b);
     buttons->addStretch();
+    pi_ = new TPiLabel;
+    buttons->addWidget(pi_);
     layout->addLayout(buttons);
     connect(go_, &QPushButton::clicked, this, [this] { GoButtonClick(); });
     connect(stop_, &QPushButton::clicked, this, [this] { StopButtonClick(); });

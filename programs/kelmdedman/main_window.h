@@ -24,6 +24,21 @@ class QTimer;
 
 namespace kelm {
 
+// The hidden greeting: a borderless window over the whole desktop with a stretched picture and
+// a blinking "ACCESS GRANTED" panel; a click anywhere closes it.
+class TFrmAccessGranted : public QWidget {
+public:
+    TFrmAccessGranted();
+    QLabel* Panel() const { return panel_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* panel_ = nullptr;
+};
+
 class TFrmMain : public QWidget {
 public:
     // folder ends with "/": the manager's own files and the server program lie there.
@@ -45,6 +60,7 @@ public:
     QLabel* UptimeLabel() const { return uptime_; }
     QLabel* NameLabel() const { return name_; }
     QLineEdit* TalkEdit() const { return talk_; }
+    QLabel* PiLabel() const { return pi_; }
     QPushButton* KickButton() const { return kick_; }
 
     void GoButtonClick();
@@ -92,6 +108,7 @@ private:
     QLabel* offline_ = nullptr;
     QLineEdit* talk_ = nullptr;
     QPushButton* kick_ = nullptr;
+    QLabel* pi_ = nullptr;
 
     QTabBar* typeTabs_ = nullptr;
     QLineEdit* typeName_ = nullptr;

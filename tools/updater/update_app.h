@@ -18,6 +18,7 @@
 #include "tools/updater/download_queue.h"
 #include "tools/updater/version_list.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -97,7 +98,7 @@ private:
     TConsole& console_;
     std::recursive_mutex lock_;
     int branch_ = 0;
-    bool quit_ = false;
+    std::atomic<bool> quit_{false}; // set by the download worker as well
     bool redraw_ = false;
     bool newStatePending_ = false;
     bool keyPressed_ = false;

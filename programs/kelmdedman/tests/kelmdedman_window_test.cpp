@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -40,8 +41,12 @@ TEST(KelmdedmanWindow, StartsTwoServersShowsThemAndStopsThem) {
     namespace fs = std::filesystem;
     const test::TempFolder folder("kelmdedman");
     // A game folder of its own: the built one's programs and archives, the manager's files new.
-    for (const auto& entry : fs::directory_iterator(KELM_BUILT_GAME_DIR))
-        fs::create_symlink(fs::canonical(entry.path()), folder / entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(KELM_BUILT_GAME_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "kelmdedman.ini" || name == "dedisettings" || name.starts_with("consolelog"))
+            continue;
+        fs::create_symlink(fs::canonical(entry.path()), folder / name);
+    }
     setenv("KELM_HOME", folder.Str().c_str(), 1);
     const int base = 20000 + int(getpid() % 20000);
     {
@@ -86,6 +91,34 @@ TEST(KelmdedmanWindow, StartsTwoServersShowsThemAndStopsThem) {
     EXPECT_NE(kill(first, 0), 0);
     EXPECT_NE(kill(second, 0), 0);
     unsetenv("KELM_HOME");
+}
+
+TEST(KelmdedmanWindow, ShiftAndCtrlClickOnThePiOpensTheGreeting) {
+    const test::TempFolder folder("kelmdedman_greeting");
+    TFrmMain window(folder.Str());
+    auto click = [&](Qt::KeyboardModifiers modifiers) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                          Qt::LeftButton, modifiers);
+        QApplication::sendEvent(window.PiLabel(), &press);
+    };
+    auto greeting = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* g = dynamic_cast<TFrmAccessGranted*>(w); g && g->isVisible()) return g;
+        return static_cast<TFrmAccessGranted*>(nullptr);
+    };
+    click(Qt::ShiftModifier);
+    EXPECT_EQ(greeting(), nullptr);
+    click(Qt::ShiftModifier | Qt::ControlModifier);
+    TFrmAccessGranted* shown = greeting();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Panel()->text(), "ACCESS GRANTED");
+    // The panel blinks.
+    const bool first = shown->Panel()->isVisible();
+    EXPECT_TRUE(WaitFor([&] { return shown->Panel()->isVisible() != first; }, 5));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown, &press);
+    EXPECT_TRUE(WaitFor([&] { return greeting() == nullptr; }, 5));
 }
 
 } // namespace
