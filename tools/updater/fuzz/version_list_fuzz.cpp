@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (const auto list = kelm::updater::ParseVersionList(text)) {
-        // Every pair came from two lines of the input.
-        if ((list->Stable.size() + list->Beta.size()) * 4 > size) std::abort();
+        // Every pair came from two lines of the input, each at least its line end.
+        if ((list->Stable.size() + list->Beta.size()) * 2 > size) std::abort();
         const auto pair = kelm::updater::ChoosePatchPair(list->Stable, list->LatestUpdater);
         if (pair && !(pair->Lowest <= list->LatestUpdater && list->LatestUpdater < pair->Target))
             std::abort();
