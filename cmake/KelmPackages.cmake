@@ -20,6 +20,8 @@ add_library(QScintilla::QScintilla UNKNOWN IMPORTED GLOBAL)
 set_target_properties(QScintilla::QScintilla PROPERTIES IMPORTED_LOCATION ${QSCINTILLA_LIBRARY}
                       INTERFACE_INCLUDE_DIRECTORIES ${QSCINTILLA_INCLUDE_DIR}
                       INTERFACE_LINK_LIBRARIES Qt6::Widgets)
+# SHA-256 for the updater's checks of what it downloads.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl)
 pkg_check_modules(MINIUPNPC REQUIRED IMPORTED_TARGET GLOBAL miniupnpc)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libswscale libavutil)

@@ -79,30 +79,25 @@ void SetHttpTrustedAuthorities(const std::string& PemFile) {
     TrustedAuthorities = PemFile;
 }
 
-HttpReply HttpRequest(const std::string& Url, const std::string& FormBody,
-                      const HttpOptions& Options) {
-    GlobalInit();
-    HttpReply reply;
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
-        reply.Error = "no HTTP handle";
-        return reply;
+namespace {
+
+using Headers = std::unique_ptr<curl_slist, ListDeleter>;
+
+void AddHeader(Headers& headers, const std::string& h) {
+    curl_slist* l = curl_slist_append(headers.get(), h.c_str());
+    if (l) {
+        (void)headers.release();
+        headers.reset(l);
     }
-    CURL* c = curl.get();
-    std::string body;
-    Sink sink{&body, Options.MaxReplyBytes};
-    std::unique_ptr<curl_slist, ListDeleter> headers;
-    auto addHeader = [&](const std::string& h) {
-        curl_slist* l = curl_slist_append(headers.get(), h.c_str());
-        if (l) {
-            (void)headers.release();
-            headers.reset(l);
-        }
-    };
-    addHeader("Accept: " + Options.Accept);
-    addHeader("Pragma: no-cache");
-    addHeader("Cache-Control: no-cache");
-    if (!FormBody.empty()) addHeader("Content-type: application/x-www-form-urlencoded");
+}
+
+// What every request of the process shares: HTTPS only with the peer checked, no redirects, no
+// cache, and the time-outs.
+void Configure(CURL* c, const std::string& Url, const HttpOptions& Options, Headers& headers,
+               Stall& stall) {
+    AddHeader(headers, "Accept: " + Options.Accept);
+    AddHeader(headers, "Pragma: no-cache");
+    AddHeader(headers, "Cache-Control: no-cache");
     std::string authorities;
     {
         std::lock_guard g(AuthoritiesLock);
@@ -115,17 +110,93 @@ HttpReply HttpRequest(const std::string& Url, const std::string& FormBody,
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!authorities.empty()) {
+        // curl copies the text.
         curl_easy_setopt(c, CURLOPT_CAINFO, authorities.c_str());
         curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
     curl_easy_setopt(c, CURLOPT_USERAGENT, Options.UserAgent.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(Options.ConnectTimeoutMs));
     // A transfer that moves no byte for the send or receive time-out has stalled.
-    Stall stall{std::max(Options.SendTimeoutMs, Options.ReceiveTimeoutMs)};
+    stall.timeoutMs = std::max(Options.SendTimeoutMs, Options.ReceiveTimeoutMs);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stall);
+}
+
+struct Stream {
+    CURL* curl = nullptr;
+    const std::function<bool(const HttpStreamHead&)>* head = nullptr;
+    const std::function<bool(std::string_view)>* piece = nullptr;
+    HttpStreamHead seen;
+    bool headDone = false;
+    bool stopped = false;
+
+    bool GiveHead() {
+        if (headDone) return true;
+        headDone = true;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &seen.Status);
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+            seen.ContentLength = length;
+        return (*head)(seen);
+    }
+};
+
+size_t StreamHeader(char* data, size_t size, size_t count, void* user) {
+    auto& s = *static_cast<Stream*>(user);
+    const std::string_view line(data, size * count);
+    // A new status line (after a "100 Continue", say) starts the headers again.
+    if (line.substr(0, 5) == "HTTP/") s.seen.ContentRange.clear();
+    constexpr std::string_view kRange = "content-range:";
+    if (line.size() > kRange.size()) {
+        bool same = true;
+        for (size_t i = 0; i < kRange.size() && same; ++i) {
+            char ch = line[i];
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            same = ch == kRange[i];
+        }
+        if (same) {
+            std::string_view value = line.substr(kRange.size());
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+                value.remove_prefix(1);
+            while (!value.empty() &&
+                   (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+                value.remove_suffix(1);
+            s.seen.ContentRange = std::string(value);
+        }
+    }
+    return size * count;
+}
+
+size_t StreamWrite(char* data, size_t size, size_t count, void* user) {
+    auto& s = *static_cast<Stream*>(user);
+    const size_t bytes = size * count;
+    if (!s.GiveHead() || !(*s.piece)(std::string_view(data, bytes))) {
+        s.stopped = true;
+        return 0;
+    }
+    return bytes;
+}
+
+} // namespace
+
+HttpReply HttpRequest(const std::string& Url, const std::string& FormBody,
+                      const HttpOptions& Options) {
+    GlobalInit();
+    HttpReply reply;
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        reply.Error = "no HTTP handle";
+        return reply;
+    }
+    CURL* c = curl.get();
+    std::string body;
+    Sink sink{&body, Options.MaxReplyBytes};
+    Headers headers;
+    Stall stall{0};
+    Configure(c, Url, Options, headers, stall);
+    if (!FormBody.empty()) AddHeader(headers, "Content-type: application/x-www-form-urlencoded");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
                      long(3) * (long(Options.ConnectTimeoutMs) + long(Options.SendTimeoutMs) +
                                 long(Options.ReceiveTimeoutMs)));
@@ -149,6 +220,53 @@ HttpReply HttpRequest(const std::string& Url, const std::string& FormBody,
     reply.Ok = true;
     reply.Body = std::move(body);
     return reply;
+}
+
+HttpStreamResult HttpStream(const std::string& Url, const std::vector<std::string>& ExtraHeaders,
+                            const HttpOptions& Options,
+                            const std::function<bool(const HttpStreamHead&)>& Head,
+                            const std::function<bool(std::string_view)>& Piece) {
+    GlobalInit();
+    HttpStreamResult result;
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        result.NoHandle = true;
+        result.Error = "no HTTP handle";
+        return result;
+    }
+    CURL* c = curl.get();
+    Headers headers;
+    Stall stall{0};
+    Configure(c, Url, Options, headers, stall);
+    for (const std::string& h : ExtraHeaders)
+        AddHeader(headers, h);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    Stream stream;
+    stream.curl = c;
+    stream.head = &Head;
+    stream.piece = &Piece;
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, StreamHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &stream);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, StreamWrite);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &stream);
+    const CURLcode rc = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    result.Replied = status != 0;
+    if (result.Replied && !stream.headDone && !stream.stopped) {
+        // A reply without a body still tells its status.
+        stream.GiveHead();
+    }
+    if (rc != CURLE_OK) {
+        long osError = 0;
+        if (!result.Replied && curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osError) == CURLE_OK)
+            result.SystemError = static_cast<int>(osError);
+        result.Error = curl_easy_strerror(rc);
+        return result;
+    }
+    result.Completed = true;
+    return result;
 }
 
 std::optional<UrlParts> CrackUrl(const std::string& Url) {

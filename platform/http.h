@@ -7,8 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelm::platform {
 
@@ -35,6 +38,30 @@ struct HttpReply {
 // and no cookies are kept.
 HttpReply HttpRequest(const std::string& Url, const std::string& FormBody,
                       const HttpOptions& Options);
+
+// What a streamed GET learns before the first byte of its body.
+struct HttpStreamHead {
+    long Status = 0;
+    int64_t ContentLength = -1; // -1 when the server sent none
+    std::string ContentRange;   // the Content-Range header's value; empty when none
+};
+
+struct HttpStreamResult {
+    bool NoHandle = false;  // the HTTP library could not be set up
+    bool Replied = false;   // a status line arrived
+    bool Completed = false; // the exchange ended normally (the whole body arrived)
+    int SystemError = 0;    // the system's error code when no connection could be made
+    std::string Error;      // why not, for logs
+};
+
+// A GET whose body is handed over piece by piece as it arrives, for downloads too large to hold
+// in memory. Head is called once, before the first piece (or at the end of a reply without a
+// body); Head or Piece returning false ends the transfer there. MaxReplyBytes does not apply:
+// the caller bounds what it keeps.
+HttpStreamResult HttpStream(const std::string& Url, const std::vector<std::string>& ExtraHeaders,
+                            const HttpOptions& Options,
+                            const std::function<bool(const HttpStreamHead&)>& Head,
+                            const std::function<bool(std::string_view)>& Piece);
 
 // The authorities' file the requests of this process trust instead of the system's; empty
 // restores the system's. Only the tests set it, for servers they start themselves.

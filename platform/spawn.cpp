@@ -1,7 +1,9 @@
 // Starting other programs; see spawn.h.
 #include "platform/spawn.h"
 
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -20,14 +22,8 @@ int WaitForExit(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
-
-StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait) {
-    StartedProcess result;
-    if (arguments.empty() || arguments[0].empty()) {
-        result.Error = std::strerror(ENOENT);
-        return result;
-    }
+// Starts the program in a group of its own; the pid, or -1 with the error number.
+pid_t Spawn(const std::vector<std::string>& arguments, bool discardOutput, int& error) {
     std::vector<std::string> copies = arguments;
     std::vector<char*> argv;
     argv.reserve(copies.size() + 1);
@@ -39,9 +35,30 @@ StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait
     // A group of its own: the started program outlives a signal meant for its starter's group.
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (discardOutput) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    return error == 0 ? pid : -1;
+}
+
+} // namespace
+
+StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait,
+                            bool discardOutput) {
+    StartedProcess result;
+    if (arguments.empty() || arguments[0].empty()) {
+        result.Error = std::strerror(ENOENT);
+        return result;
+    }
+    int error = 0;
+    const pid_t pid = Spawn(arguments, discardOutput, error);
     if (error != 0) {
         result.Error = std::strerror(error);
         return result;
@@ -52,6 +69,33 @@ StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait
     else
         std::thread([pid] { WaitForExit(pid); }).detach();
     return result;
+}
+
+int32_t StartChildProcess(const std::vector<std::string>& arguments, std::string& error) {
+    if (arguments.empty() || arguments[0].empty()) {
+        error = std::strerror(ENOENT);
+        return -1;
+    }
+    int code = 0;
+    const pid_t pid = Spawn(arguments, false, code);
+    if (pid < 0) error = std::strerror(code);
+    return pid;
+}
+
+bool ChildProcessEnded(int32_t pid) {
+    int status = 0;
+    pid_t r = 0;
+    do {
+        r = waitpid(pid, &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    // Reaped now, or not ours (any more).
+    return r == pid || r < 0;
+}
+
+void TerminateChildProcess(int32_t pid) {
+    if (pid <= 0 || kill(pid, SIGKILL) != 0) return;
+    // A killed process ends at once; reaping it here leaves no zombie behind.
+    WaitForExit(pid);
 }
 
 } // namespace kelm::platform

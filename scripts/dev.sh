@@ -15,6 +15,10 @@
 #                         (kelmded_headless) on the demo data
 #   scripts/dev.sh launcher installs what is missing, builds, and starts the launcher (kguiapp
 #                         under the launcher's name, with libKelm.so) in the game folder
+#   scripts/dev.sh update installs what is missing, builds, and starts the updater (kelmupdate)
+#                         in the game folder, on the update service its kelmupdate.ini names
+#   scripts/dev.sh dedman installs what is missing, builds, and starts the dedicated server
+#                         manager (kelmdedman) on the game folder's servers
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
 #                         and the extra runs: clang-tidy over the changed sources, the tests
@@ -36,7 +40,7 @@ packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmo
           x11-apps python3 libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
           clang-format clang-tidy qt6-base-dev libqscintilla2-qt6-dev
           libopenal-dev libvorbis-dev vorbis-tools espeak-ng
-          libcurl4-openssl-dev libminiupnpc-dev miniupnpd nftables openssl
+          libcurl4-openssl-dev libssl-dev libminiupnpc-dev miniupnpd nftables openssl
           libtheora-dev libogg-dev libavformat-dev libavcodec-dev libswscale-dev ffmpeg)
 
 install_missing() {
@@ -62,7 +66,7 @@ build() {
 # the benchmarks are left to the test job, which builds everything.
 game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
               qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview kguiapp kelmlib
-              kelm_launcher)
+              kelm_launcher kelmupdate kelmdedman)
 
 build_game() {
     local dir=$1
@@ -231,6 +235,16 @@ case "$job" in
         build_game "$root/build"
         # The launcher lies in the game folder beside the programs it starts.
         KELM_HOME="$root/build/game" exec "$root/build/game/kelm" "${@:2}"
+        ;;
+    update)
+        build_game "$root/build"
+        # The updater works on the game folder it lies in.
+        KELM_HOME="$root/build/game" exec "$root/build/game/kelmupdate" "${@:2}"
+        ;;
+    dedman)
+        build_game "$root/build"
+        # The manager starts the dedicated servers of the game folder it is given.
+        KELM_HOME="$root/build/game" exec "$root/build/programs/kelmdedman/kelmdedman" "${@:2}"
         ;;
     test)
         # CI holds the project's own code to no warnings at all, and to its formatting.
