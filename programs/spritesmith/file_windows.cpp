@@ -170,6 +170,7 @@ TFrmOpen::TFrmOpen(std::string programDir, QWidget* parent)
     grid->addWidget(FileNameEdit, 4, 0);
     auto* buttons = new QHBoxLayout;
     OkButton = new QPushButton("Ok", this);
+    OkButton->setEnabled(false);
     CloseButton = new QPushButton("Cancel", this);
     connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { reject(); });

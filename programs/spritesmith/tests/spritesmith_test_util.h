@@ -10,6 +10,7 @@
 #include "tools/content/gm_file.h"
 #include "tools/content/qv_palette.h"
 #include "tools/content/smd.h"
+#include "tools/content/smd_export.h"
 
 #include <QLineEdit>
 #include <deque>
@@ -67,6 +68,13 @@ struct Fixture {
         w->ExecDialog = [this](QDialog& d) { return onDialog(d); };
         w->show();
     }
+    ~Fixture() {
+        // The hooks the wiring set refer to this window.
+        content::OnSpriteSetExport = nullptr;
+        content::ShowSaveOptionsDialog = nullptr;
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
 
     // A new document through the New window, with the draw lock after it run out.
     void New(int32_t width, int32_t height, int32_t frames) {
