@@ -107,6 +107,21 @@ TEST(SpriteSmith, DrawnLayersSurvivePicturesAndSpriteSetsAndTheGameReadsTheSet) 
     EXPECT_TRUE(f.errors.empty()) << f.errors.front();
 }
 
+TEST(SpriteSmith, PalettePicturesStopTheImport) {
+    Fixture f;
+    QImage indexed(4, 3, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(1, 2, 3), qRgb(200, 0, 0)});
+    indexed.fill(1);
+    const fs::path file = f.dir / "pal0000.png";
+    ASSERT_TRUE(indexed.save(QString::fromStdString(file.string()), "PNG"));
+    f.openAnswers = {file.string()};
+    f.w->ImportPNG(false);
+    EXPECT_FALSE(f.w->HasDocument());
+    ASSERT_EQ(f.errors.size(), 1u);
+    EXPECT_EQ(f.errors[0], "Unable to Import COLOR_PALETTE PNGs (FormMain)");
+    EXPECT_FALSE(f.w->ActSaveAs->isEnabled());
+}
+
 TEST(SpriteSmith, FramesWrapAndZoomStaysWithinOneToEight) {
     Fixture f;
     f.New(10, 10, 8);
