@@ -53,15 +53,6 @@ QLabel* MakePreview(QWidget* parent) {
     return l;
 }
 
-void AddOkCancel(QDialog* d, QGridLayout* grid, int row, const std::function<void()>& ok) {
-    auto* okButton = new QPushButton("Ok", d);
-    auto* cancel = new QPushButton("Cancel", d);
-    QObject::connect(okButton, &QPushButton::clicked, d, ok);
-    QObject::connect(cancel, &QPushButton::clicked, d, [d] { d->reject(); });
-    grid->addWidget(okButton, row, 0);
-    grid->addWidget(cancel, row, 1);
-}
-
 // Reads a set twice (the file's own type replaces the first guess) with its palette.
 void LoadPair(const std::string& file, std::unique_ptr<content::TGM_File>& orig,
               std::unique_ptr<content::TGM_File>& work, content::TGM_Palette& pal) {
@@ -115,6 +106,15 @@ int32_t StripCell(int32_t x, int32_t w, int32_t n) {
     return k < n ? k : -1;
 }
 
+bool PickRun(int32_t cell, Qt::MouseButton button, int32_t& start, int32_t& count) {
+    if (cell < 0) return false;
+    if (button == Qt::LeftButton)
+        start = cell;
+    else
+        count = cell - start + 1;
+    return true;
+}
+
 QImage DocumentFrameImage(content::TSMD& doc, int32_t frame) {
     content::TPngImage png;
     doc.FrameToPNG(frame, png);
@@ -162,7 +162,7 @@ void DigitsOnly(QLineEdit* edit) {
 
 // ---- offsets ----
 
-TFrmChangeOffset::TFrmChangeOffset(QWidget* parent) : QDialog(parent) {
+TFrmChangeOffset::TFrmChangeOffset(QWidget* parent) : TResultDialog(parent) {
     setWindowTitle(" ");
     auto* grid = new QGridLayout(this);
     Image1 = MakePreview(this);
@@ -179,7 +179,7 @@ TFrmChangeOffset::TFrmChangeOffset(QWidget* parent) : QDialog(parent) {
     }
     grid->addWidget(XOff, 2, 0);
     grid->addWidget(YOff, 2, 1);
-    AddOkCancel(this, grid, 3, [this] { OkClick(); });
+    AddOkCancel(grid, 3, [this] { OkClick(); });
     Timer = new QTimer(this);
     Timer->setInterval(250);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
@@ -224,8 +224,7 @@ void TFrmChangeOffset::TimerTimer() {
 
 void TFrmChangeOffset::OkClick() {
     Work->SaveToFile(FileName);
-    Result = true;
-    accept();
+    Confirm();
 }
 
 void TFrmChangeOffset::done(int r) {
@@ -237,7 +236,7 @@ void TFrmChangeOffset::done(int r) {
 
 // ---- depth range ----
 
-TFrmZBufferChange::TFrmZBufferChange(QWidget* parent) : QDialog(parent) {
+TFrmZBufferChange::TFrmZBufferChange(QWidget* parent) : TResultDialog(parent) {
     setWindowTitle(" Change ZBuffer Min/Max");
     auto* grid = new QGridLayout(this);
     Image1 = MakePreview(this);
@@ -255,7 +254,7 @@ TFrmZBufferChange::TFrmZBufferChange(QWidget* parent) : QDialog(parent) {
     }
     grid->addWidget(MinZ, 2, 0);
     grid->addWidget(MaxZ, 2, 1);
-    AddOkCancel(this, grid, 3, [this] { OkClick(); });
+    AddOkCancel(grid, 3, [this] { OkClick(); });
     Timer = new QTimer(this);
     Timer->setInterval(250);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
@@ -315,8 +314,7 @@ void TFrmZBufferChange::TimerTimer() {
 
 void TFrmZBufferChange::OkClick() {
     Work->SaveToFile(FileName);
-    Result = true;
-    accept();
+    Confirm();
 }
 
 void TFrmZBufferChange::done(int r) {
@@ -328,7 +326,7 @@ void TFrmZBufferChange::done(int r) {
 
 // ---- attachment points of a run of pictures ----
 
-TFrmChangeExtraData::TFrmChangeExtraData(QWidget* parent) : QDialog(parent) {
+TFrmChangeExtraData::TFrmChangeExtraData(QWidget* parent) : TResultDialog(parent) {
     setWindowTitle(" ");
     resize(760, 480);
     auto* grid = new QGridLayout(this);
@@ -356,21 +354,17 @@ TFrmChangeExtraData::TFrmChangeExtraData(QWidget* parent) : QDialog(parent) {
     grid->addWidget(EDX, 4, 0);
     grid->addWidget(EDY, 4, 1);
     grid->addWidget(EDZ, 4, 2);
-    EDAddButton = new QPushButton("Add", this);
-    EDEditButton = new QPushButton("Edit", this);
-    EDDeleteButton = new QPushButton("Delete", this);
-    ApplyButton = new QPushButton("Apply To Frames", this);
+    EDAddButton = MakeButton("Add", this, nullptr, [this] { EDAddButtonClick(); });
+    EDEditButton = MakeButton("Edit", this, nullptr, [this] { EDEditButtonClick(); });
+    EDDeleteButton = MakeButton("Delete", this, nullptr, [this] { EDDeleteButtonClick(); });
+    ApplyButton = MakeButton("Apply To Frames", this, nullptr, [this] { ApplyToFrames(); });
     EDEditButton->setEnabled(false);
     EDDeleteButton->setEnabled(false);
-    connect(EDAddButton, &QPushButton::clicked, this, [this] { EDAddButtonClick(); });
-    connect(EDEditButton, &QPushButton::clicked, this, [this] { EDEditButtonClick(); });
-    connect(EDDeleteButton, &QPushButton::clicked, this, [this] { EDDeleteButtonClick(); });
-    connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyToFrames(); });
     grid->addWidget(EDAddButton, 5, 0);
     grid->addWidget(EDEditButton, 5, 1);
     grid->addWidget(EDDeleteButton, 5, 2);
     grid->addWidget(ApplyButton, 5, 3);
-    AddOkCancel(this, grid, 6, [this] { OkClick(); });
+    AddOkCancel(grid, 6, [this] { OkClick(); });
 }
 
 TFrmChangeExtraData::~TFrmChangeExtraData() = default;
@@ -421,12 +415,7 @@ void TFrmChangeExtraData::DrawStrip() {
 
 void TFrmChangeExtraData::Image1MouseUp(int32_t x, Qt::MouseButton button) {
     if (!Doc) return;
-    const int32_t k = StripCell(x, Doc->Width(), Doc->FrameCount());
-    if (k < 0) return;
-    if (button == Qt::LeftButton)
-        StartF_2 = k;
-    else
-        CountF_2 = k - StartF_2 + 1;
+    if (!PickRun(StripCell(x, Doc->Width(), Doc->FrameCount()), button, StartF_2, CountF_2)) return;
     StartLabel->setText(QString::number(StartF_2));
     CountLabel->setText(QString::number(CountF_2));
 }
@@ -487,8 +476,7 @@ void TFrmChangeExtraData::ApplyToFrames() {
 
 void TFrmChangeExtraData::OkClick() {
     Doc->SaveToFile(WithExtension(FileName, ".smd"));
-    Result = true;
-    accept();
+    Confirm();
 }
 
 } // namespace kelm::spritesmith

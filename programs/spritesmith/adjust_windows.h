@@ -4,6 +4,7 @@
 // Also the frame strips that these windows and the SHP import show.
 #pragma once
 
+#include "programs/spritesmith/editor_state.h"
 #include "tools/content/colour_types.h"
 #include "tools/content/gm_file.h"
 
@@ -44,6 +45,9 @@ QImage MakeStrip(int32_t n, int32_t w, int32_t h);
 void DrawStripFrame(QImage& strip, int32_t k, int32_t w, const QImage& frame);
 // The cell under x, or -1.
 int32_t StripCell(int32_t x, int32_t w, int32_t n);
+// A click on a strip's cell: the left button starts a run there, any other ends it there.
+// False (nothing changed) outside the cells.
+bool PickRun(int32_t cell, Qt::MouseButton button, int32_t& start, int32_t& count);
 // Layer 0 of a document frame as a picture.
 QImage DocumentFrameImage(content::TSMD& doc, int32_t frame);
 // A sprite set's picture through its palette (indices) or its own colours, transparency as
@@ -55,12 +59,11 @@ int32_t EditNumber(const QLineEdit* edit, int32_t fallback);
 // Makes an edit take digits only.
 void DigitsOnly(QLineEdit* edit);
 
-class TFrmChangeOffset : public QDialog {
+class TFrmChangeOffset : public TResultDialog {
 public:
     explicit TFrmChangeOffset(QWidget* parent);
     ~TFrmChangeOffset() override;
 
-    bool Result = false;
     std::string FileName;
     std::unique_ptr<content::TGM_File> Orig, Work;
     content::TGM_Palette Palette{};
@@ -79,12 +82,11 @@ protected:
     void done(int r) override;
 };
 
-class TFrmZBufferChange : public QDialog {
+class TFrmZBufferChange : public TResultDialog {
 public:
     explicit TFrmZBufferChange(QWidget* parent);
     ~TFrmZBufferChange() override;
 
-    bool Result = false;
     std::string FileName;
     std::unique_ptr<content::TGM_File> Orig, Work;
     content::TGM_Palette Palette{};
@@ -105,12 +107,11 @@ protected:
     void done(int r) override;
 };
 
-class TFrmChangeExtraData : public QDialog {
+class TFrmChangeExtraData : public TResultDialog {
 public:
     explicit TFrmChangeExtraData(QWidget* parent);
     ~TFrmChangeExtraData() override;
 
-    bool Result = false;
     std::string FileName;
     std::unique_ptr<content::TGM_File> Set;
     content::TGM16_Palette Palette{};

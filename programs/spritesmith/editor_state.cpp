@@ -1,8 +1,10 @@
 #include "programs/spritesmith/editor_state.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -50,6 +52,19 @@ void TLayerImage::mouseMoveEvent(QMouseEvent* e) {
 
 void TLayerImage::mousePressEvent(QMouseEvent* e) {
     if (down_) down_(e);
+}
+
+QPushButton* MakeButton(const QString& caption, QWidget* parent, QLayout* into,
+                        std::function<void()> click) {
+    auto* b = new QPushButton(caption, parent);
+    QObject::connect(b, &QPushButton::clicked, parent, std::move(click));
+    if (into) into->addWidget(b);
+    return b;
+}
+
+void TResultDialog::AddOkCancel(QGridLayout* grid, int row, std::function<void()> ok) {
+    grid->addWidget(MakeButton("Ok", this, nullptr, std::move(ok)), row, 0);
+    grid->addWidget(MakeButton("Cancel", this, nullptr, [this] { reject(); }), row, 1);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* e) {

@@ -6,6 +6,7 @@
 #include "tools/content/png_image.h"
 #include "tools/content/smd.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
@@ -16,6 +17,9 @@
 #include <vector>
 
 class QFrame;
+class QGridLayout;
+class QLayout;
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 
@@ -45,6 +49,26 @@ protected:
 private:
     QImage picture_;
     MouseHandler move_, down_;
+};
+
+// A push button added to a layout, calling `click` when pressed.
+QPushButton* MakeButton(const QString& caption, QWidget* parent, QLayout* into,
+                        std::function<void()> click);
+
+// A modal window whose result flag only its "Ok" sets.
+class TResultDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    bool Result = false;
+    // "Ok": the result flag on, and the window closes.
+    void Confirm() {
+        Result = true;
+        accept();
+    }
+
+protected:
+    // "Ok" (running `ok`, which confirms) and "Cancel" in two cells of a grid row.
+    void AddOkCancel(QGridLayout* grid, int row, std::function<void()> ok);
 };
 
 // A label that reports clicks.

@@ -120,7 +120,7 @@ QRect GetPNGRectangle(int32_t w, int32_t h, const QRect& r) {
 // ---- the open window ----
 
 TFrmOpen::TFrmOpen(std::string programDir, QWidget* parent)
-    : QDialog(parent), programDir_(std::move(programDir)) {
+    : TResultDialog(parent), programDir_(std::move(programDir)) {
     setWindowTitle(" Open File");
     resize(670, 468);
     auto* grid = new QGridLayout(this);
@@ -145,6 +145,9 @@ TFrmOpen::TFrmOpen(std::string programDir, QWidget* parent)
     FileList->setResizeMode(QListView::Adjust);
     FileList->setMovement(QListView::Static);
     FileList->setItemDelegate(new TThumbDelegate(*this));
+    // The list takes the focus as soon as the mouse is over it, so that the wheel scrolls it.
+    FileList->setMouseTracking(true);
+    connect(FileList, &QListWidget::entered, this, [this] { FileList->setFocus(); });
     connect(FileList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* i) { FileListClick(i); });
     connect(FileList, &QListWidget::itemActivated, this,
@@ -393,14 +396,9 @@ void TFrmOpen::PreviewTimerTimer() {
     DrawPreview();
 }
 
-void TFrmOpen::OkButtonClick() {
-    Result = true;
-    accept();
-}
-
 // ---- new, resize ----
 
-TFrmNew::TFrmNew(QWidget* parent) : QDialog(parent) {
+TFrmNew::TFrmNew(QWidget* parent) : TResultDialog(parent) {
     setWindowTitle(" New");
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -419,12 +417,7 @@ TFrmNew::TFrmNew(QWidget* parent) : QDialog(parent) {
         });
         grid->addWidget(e, row++, 1);
     }
-    auto* ok = new QPushButton("Ok", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    grid->addWidget(ok, row, 0);
-    grid->addWidget(cancel, row, 1);
+    AddOkCancel(grid, row, [this] { OkClick(); });
 }
 
 void TFrmNew::showEvent(QShowEvent* e) {
@@ -432,12 +425,7 @@ void TFrmNew::showEvent(QShowEvent* e) {
     Result = false;
 }
 
-void TFrmNew::OkClick() {
-    Result = true;
-    accept();
-}
-
-TFrmResize::TFrmResize(QWidget* parent) : QDialog(parent) {
+TFrmResize::TFrmResize(QWidget* parent) : TResultDialog(parent) {
     setWindowTitle(" Resize");
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -448,12 +436,7 @@ TFrmResize::TFrmResize(QWidget* parent) : QDialog(parent) {
         (*spin)->setRange(-9999, 9999);
         grid->addWidget(*spin, row++, 1);
     }
-    auto* ok = new QPushButton("Ok", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    grid->addWidget(ok, row, 0);
-    grid->addWidget(cancel, row, 1);
+    AddOkCancel(grid, row, [this] { OkClick(); });
 }
 
 void TFrmResize::showEvent(QShowEvent* e) {
@@ -463,14 +446,9 @@ void TFrmResize::showEvent(QShowEvent* e) {
         s->setValue(0);
 }
 
-void TFrmResize::OkClick() {
-    Result = true;
-    accept();
-}
-
 // ---- save options ----
 
-TFrmSaveOptions::TFrmSaveOptions(QWidget* parent) : QDialog(parent) {
+TFrmSaveOptions::TFrmSaveOptions(QWidget* parent) : TResultDialog(parent) {
     setWindowTitle(" Save Options");
     auto* grid = new QGridLayout(this);
     NameLabel = new QLabel("Name: ", this);
@@ -498,12 +476,7 @@ TFrmSaveOptions::TFrmSaveOptions(QWidget* parent) : QDialog(parent) {
             UpdatePreview(true);
         });
     }
-    auto* ok = new QPushButton("Ok", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    grid->addWidget(ok, row, 0);
-    grid->addWidget(cancel, row, 1);
+    AddOkCancel(grid, row, [this] { OkClick(); });
     Timer = new QTimer(this);
     Timer->setInterval(500);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
@@ -569,11 +542,6 @@ void TFrmSaveOptions::TimerTimer() {
     if (!Doc || Doc->FrameCount() == 0) return;
     Frame = (Frame + 1) % Doc->FrameCount();
     UpdatePreview(false);
-}
-
-void TFrmSaveOptions::OkClick() {
-    Result = true;
-    accept();
 }
 
 void TFrmSaveOptions::done(int r) {

@@ -37,12 +37,11 @@ bool IsValidExt(const std::string& ext);
 // leftover space).
 QRect GetPNGRectangle(int32_t w, int32_t h, const QRect& r);
 
-class TFrmOpen : public QDialog {
+class TFrmOpen : public TResultDialog {
 public:
     TFrmOpen(std::string programDir, QWidget* parent);
     ~TFrmOpen() override;
 
-    bool Result = false;
     std::string ChosenPath;
     std::string LastDir;
     std::string CurrentDir;
@@ -70,7 +69,7 @@ public:
     void FileListClick(QListWidgetItem* item);
     void FileListItemSelectionsChanged();
     void PreviewTimerTimer();
-    void OkButtonClick();
+    void OkButtonClick() { Confirm(); }
     void DrawPreview();
     void DrawFullPreview();
     // The item's thumbnail (made on first use; null when the file cannot be read).
@@ -87,36 +86,33 @@ private:
     std::vector<std::string> thumbFiles_;
 };
 
-class TFrmNew : public QDialog {
+class TFrmNew : public TResultDialog {
 public:
     explicit TFrmNew(QWidget* parent);
-    bool Result = false;
     QLineEdit* Width;
     QLineEdit* Height;
     QLineEdit* Frames;
-    void OkClick();
+    void OkClick() { Confirm(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
 };
 
-class TFrmResize : public QDialog {
+class TFrmResize : public TResultDialog {
 public:
     explicit TFrmResize(QWidget* parent);
-    bool Result = false;
     QSpinBox *Top, *Bottom, *Left, *Right;
-    void OkClick();
+    void OkClick() { Confirm(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
 };
 
-class TFrmSaveOptions : public QDialog {
+class TFrmSaveOptions : public TResultDialog {
 public:
     explicit TFrmSaveOptions(QWidget* parent);
     ~TFrmSaveOptions() override;
 
-    bool Result = false;
     QLabel* NameLabel;
     TLayerImage* PreviewBack;
     TLayerImage* Preview;
@@ -135,7 +131,7 @@ public:
     void SetGM(const std::string& fileName, content::TSMD* doc);
     void UpdatePreview(bool full);
     void TimerTimer();
-    void OkClick();
+    void OkClick() { Confirm(); }
 
 protected:
     void done(int r) override;

@@ -378,12 +378,9 @@ void TFrmMain::BuildPanels() {
     LayerBox->setFixedHeight(120);
     layerCol->addWidget(LayerBox);
     auto* layerButtons = new QHBoxLayout;
-    BtnAddLayer = new QPushButton("Add Layer", LayersPanel);
-    BtnDeleteLayer = new QPushButton("Delete Layer", LayersPanel);
-    connect(BtnAddLayer, &QPushButton::clicked, this, [this] { AddLayerClick(); });
-    connect(BtnDeleteLayer, &QPushButton::clicked, this, [this] { DeleteLayerClick(); });
-    layerButtons->addWidget(BtnAddLayer);
-    layerButtons->addWidget(BtnDeleteLayer);
+    BtnAddLayer = MakeButton("Add Layer", LayersPanel, layerButtons, [this] { AddLayerClick(); });
+    BtnDeleteLayer =
+        MakeButton("Delete Layer", LayersPanel, layerButtons, [this] { DeleteLayerClick(); });
     layerCol->addLayout(layerButtons);
     col->addWidget(LayersPanel);
     QPixmap visible(16, 16), hidden(16, 16);
@@ -433,15 +430,9 @@ void TFrmMain::BuildPanels() {
     }
     extraCol->addLayout(fields);
     auto* edButtons = new QHBoxLayout;
-    EDAddButton = new QPushButton("Add", ExtraPanel);
-    EDEditButton = new QPushButton("Edit", ExtraPanel);
-    EDDeleteButton = new QPushButton("Delete", ExtraPanel);
-    connect(EDAddButton, &QPushButton::clicked, this, [this] { EDAddButtonClick(); });
-    connect(EDEditButton, &QPushButton::clicked, this, [this] { EDEditButtonClick(); });
-    connect(EDDeleteButton, &QPushButton::clicked, this, [this] { EDDeleteButtonClick(); });
-    edButtons->addWidget(EDAddButton);
-    edButtons->addWidget(EDEditButton);
-    edButtons->addWidget(EDDeleteButton);
+    EDAddButton = MakeButton("Add", ExtraPanel, edButtons, [this] { EDAddButtonClick(); });
+    EDEditButton = MakeButton("Edit", ExtraPanel, edButtons, [this] { EDEditButtonClick(); });
+    EDDeleteButton = MakeButton("Delete", ExtraPanel, edButtons, [this] { EDDeleteButtonClick(); });
     extraCol->addLayout(edButtons);
     ExtraPanel->hide();
     col->addWidget(ExtraPanel);

@@ -84,7 +84,7 @@ TSHPMapping ParseMapping(const std::string& line) {
     return m;
 }
 
-TFrmSHPImport::TFrmSHPImport(QWidget* parent) : QDialog(parent) {
+TFrmSHPImport::TFrmSHPImport(QWidget* parent) : TResultDialog(parent) {
     setWindowTitle(" ");
     resize(865, 528);
     auto* grid = new QGridLayout(this);
@@ -109,12 +109,9 @@ TFrmSHPImport::TFrmSHPImport(QWidget* parent) : QDialog(parent) {
         grid->addWidget(new QLabel(caption, this), 2, col++);
         grid->addWidget(value, 2, col++);
     }
-    AddButton = new QPushButton("Add", this);
-    DeleteButton = new QPushButton("Delete", this);
-    LoadListButton = new QPushButton("Load List", this);
-    connect(AddButton, &QPushButton::clicked, this, [this] { AddClick(); });
-    connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
-    connect(LoadListButton, &QPushButton::clicked, this, [this] { LoadListClick(); });
+    AddButton = MakeButton("Add", this, nullptr, [this] { AddClick(); });
+    DeleteButton = MakeButton("Delete", this, nullptr, [this] { DeleteButtonClick(); });
+    LoadListButton = MakeButton("Load List", this, nullptr, [this] { LoadListClick(); });
     grid->addWidget(AddButton, 3, 0);
     grid->addWidget(DeleteButton, 3, 1);
     grid->addWidget(LoadListButton, 3, 2);
@@ -123,12 +120,8 @@ TFrmSHPImport::TFrmSHPImport(QWidget* parent) : QDialog(parent) {
     grid->addWidget(ListBox, 4, 0, 1, 8);
     HasShadows = new QCheckBox("Has Shadows", this);
     grid->addWidget(HasShadows, 5, 0, 1, 2);
-    auto* ok = new QPushButton("Ok", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    grid->addWidget(ok, 5, 6);
-    grid->addWidget(cancel, 5, 7);
+    grid->addWidget(MakeButton("Ok", this, nullptr, [this] { OkClick(); }), 5, 6);
+    grid->addWidget(MakeButton("Cancel", this, nullptr, [this] { reject(); }), 5, 7);
     AskImportFile = [this](const std::string& folder) {
         return QFileDialog::getOpenFileName(this, "", QString::fromStdString(folder),
                                             "*.import (*.import)")
@@ -344,24 +337,13 @@ void TFrmSHPImport::LoadListClick() {
 
 void TFrmSHPImport::Image1MouseUp(int32_t x, Qt::MouseButton button) {
     if (!Sheet) return;
-    const int32_t k = StripCell(x, Sheet->FW, Sheet->GetCount());
-    if (k < 0) return;
-    if (button == Qt::LeftButton)
-        StartF = k;
-    else
-        CountF = k - StartF + 1;
-    ShowValues();
+    if (PickRun(StripCell(x, Sheet->FW, Sheet->GetCount()), button, StartF, CountF)) ShowValues();
 }
 
 void TFrmSHPImport::Image2MouseUp(int32_t x, Qt::MouseButton button) {
     if (!Doc) return;
-    const int32_t k = StripCell(x, Doc->Width(), Doc->FrameCount());
-    if (k < 0) return;
-    if (button == Qt::LeftButton)
-        DestF = k;
-    else
-        Count2F = k - DestF + 1;
-    ShowValues();
+    if (PickRun(StripCell(x, Doc->Width(), Doc->FrameCount()), button, DestF, Count2F))
+        ShowValues();
 }
 
 void TFrmSHPImport::ListBoxClick() {
@@ -397,8 +379,7 @@ void TFrmSHPImport::OkClick() {
     content::WriteFileReplacing(WithExtension(FNSHP, ".import"),
                                 reinterpret_cast<const uint8_t*>(text.data()), text.size(), false);
     if (HasShadows->isChecked()) MakeShadows();
-    Result = true;
-    accept();
+    Confirm();
 }
 
 } // namespace kelm::spritesmith

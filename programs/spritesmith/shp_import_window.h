@@ -3,6 +3,7 @@
 // list of mappings (and optionally a second document for the shadow frames).
 #pragma once
 
+#include "programs/spritesmith/editor_state.h"
 #include "tools/content/colour_types.h"
 
 #include <QDialog>
@@ -44,12 +45,11 @@ struct TRange {
     int32_t Diff = 0;
 };
 
-class TFrmSHPImport : public QDialog {
+class TFrmSHPImport : public TResultDialog {
 public:
     explicit TFrmSHPImport(QWidget* parent);
     ~TFrmSHPImport() override;
 
-    bool Result = false;
     std::unique_ptr<content::TSHP> Sheet;
     std::unique_ptr<content::TGM_File> Set;
     content::TGM16_Palette Palette{};

@@ -132,6 +132,10 @@ TEST(SpriteSmithSaveOptions, PreviewAndPaletteFollowTheOptions) {
         // Entry 25 is the unit ramp's first: (8, 4, 0); entry 0 the transparent green.
         EXPECT_EQ(o.PaletteImage->Picture().pixel(1 * 12 + 2, 9 * 12 + 2), qRgb(8, 4, 0));
         EXPECT_EQ(o.PaletteImage->Picture().pixel(2, 2), qRgb(32, 96, 32));
+        // "Unit Fall" is the fall ramp (entry 50: (2, 1, 1)), not the mammoth's table.
+        o.UnitFall->setChecked(true);
+        EXPECT_EQ(o.PaletteImage->Picture().pixel(3 * 12 + 2, 2 * 12 + 2), qRgb(2, 1, 1));
+        EXPECT_EQ(o.PaletteImage->Picture().pixel(1 * 12 + 2, 10 * 12 + 2), qRgb(18, 12, 5));
         o.TimerTimer();
         EXPECT_EQ(o.Frame, 1);
     }
