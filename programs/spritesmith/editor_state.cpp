@@ -131,15 +131,15 @@ void TEdLayers::SetVis(int32_t r, bool visible) {
 void TEdLayers::LayerCheckClick(int32_t r) {
     TEdLayer& row = rows_.at(size_t(r));
     content::TSMDFrame* frame = ed_.CurFrame();
-    if (ed_.Busy || !frame || size_t(r + 1) >= frame->Layers.size()) {
+    const size_t layer = size_t(r) + 1;
+    if (ed_.Busy || !frame || layer >= frame->Layers.size()) {
         // The click is refused: the button goes back to what the layer shows.
-        if (frame && size_t(r + 1) < frame->Layers.size())
-            row.Button->setChecked(frame->Layers[size_t(r + 1)].Vis);
+        if (frame && layer < frame->Layers.size()) row.Button->setChecked(frame->Layers[layer].Vis);
         return;
     }
     const bool visible = row.Button->isChecked();
     ed_.LayerImg(r)->setVisible(visible);
-    frame->Layers[size_t(r + 1)].Vis = visible;
+    frame->Layers[layer].Vis = visible;
     frame->Edited = true;
     row.Button->setIcon(visible ? FVis0 : FVis1);
     if (FLCCCallback) FLCCCallback();

@@ -49,6 +49,7 @@ TEST(SpriteSmithOpen, ListsSpriteFilesAndPreviewsThem) {
     TFrmOpen& o = *f.w->FrmOpen;
     o.SetFileDirectory(sets.string());
     std::vector<std::string> captions;
+    captions.reserve(size_t(o.FileList->count()));
     for (int i = 0; i < o.FileList->count(); ++i)
         captions.push_back(o.FileList->item(i)->text().toStdString());
     EXPECT_EQ(captions, (std::vector<std::string>{"..", "sub", "LOUD.GMZ", "walk.gmz"}));
@@ -302,6 +303,7 @@ TEST(SpriteSmithSHP, RunsOfDifferentLengthPickFramesEvenly) {
                           {3, 3, {0, 1, 2}}};
     for (const Case& c : cases) {
         std::vector<int32_t> ids;
+        ids.reserve(size_t(c.count2));
         for (int32_t i = 0; i < c.count2; ++i)
             ids.push_back(GetID(i, c.count, c.count2));
         EXPECT_EQ(ids, c.ids) << c.count << " onto " << c.count2;

@@ -125,6 +125,7 @@ TEST(PointImport, LinesAndFields) {
         SCOPED_TRACE(c.line);
         size_t pos = 0;
         std::vector<int16_t> got;
+        got.reserve(3);
         for (int i = 0; i < 3; ++i)
             got.push_back(ReadNextIntFromStr(c.line, pos));
         EXPECT_EQ(got, c.values);
