@@ -53,19 +53,6 @@ QLabel* MakePreview(QWidget* parent) {
     return l;
 }
 
-// Reads a set twice (the file's own type replaces the first guess) with its palette.
-void LoadPair(const std::string& file, std::unique_ptr<content::TGM_File>& orig,
-              std::unique_ptr<content::TGM_File>& work, content::TGM_Palette& pal) {
-    auto a = std::make_unique<content::TGM_File>(content::GM_Type_Z);
-    auto b = std::make_unique<content::TGM_File>(content::GM_Type_Z);
-    a->LoadFromFile(file);
-    b->LoadFromFile(file);
-    pal = {};
-    content::LoadQVPalette(WithExtension(file, ".p16"), pal);
-    orig = std::move(a);
-    work = std::move(b);
-}
-
 } // namespace
 
 TStripImage::TStripImage(QWidget* parent) : QLabel(parent) {
@@ -160,44 +147,90 @@ void DigitsOnly(QLineEdit* edit) {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
 }
 
-// ---- offsets ----
+// ---- offsets and depth range ----
 
-TFrmChangeOffset::TFrmChangeOffset(QWidget* parent) : TResultDialog(parent) {
-    setWindowTitle(" ");
+TSetPairDialog::TSetPairDialog(QWidget* parent, const QString& caption, const QString& first,
+                               const QString& second, int32_t maxLength)
+    : TResultDialog(parent) {
+    setWindowTitle(caption);
     auto* grid = new QGridLayout(this);
     Image1 = MakePreview(this);
     Image2 = MakePreview(this);
     grid->addWidget(Image1, 0, 0);
     grid->addWidget(Image2, 0, 1);
-    grid->addWidget(new QLabel("+- X Offset", this), 1, 0);
-    grid->addWidget(new QLabel("+- Y Offset", this), 1, 1);
-    XOff = new QLineEdit(this);
-    YOff = new QLineEdit(this);
-    for (QLineEdit* e : {XOff, YOff}) {
+    grid->addWidget(new QLabel(first, this), 1, 0);
+    grid->addWidget(new QLabel(second, this), 1, 1);
+    Edit1 = new QLineEdit(this);
+    Edit2 = new QLineEdit(this);
+    for (QLineEdit* e : {Edit1, Edit2}) {
+        if (maxLength > 0) e->setMaxLength(maxLength);
         DigitsOnly(e);
-        connect(e, &QLineEdit::textChanged, this, [this] { UpdateOffsets(); });
     }
-    grid->addWidget(XOff, 2, 0);
-    grid->addWidget(YOff, 2, 1);
+    grid->addWidget(Edit1, 2, 0);
+    grid->addWidget(Edit2, 2, 1);
     AddOkCancel(grid, 3, [this] { OkClick(); });
     Timer = new QTimer(this);
     Timer->setInterval(250);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
 }
 
-TFrmChangeOffset::~TFrmChangeOffset() = default;
+TSetPairDialog::~TSetPairDialog() = default;
 
-void TFrmChangeOffset::LoadGM(const std::string& file) {
+void TSetPairDialog::LoadPair(const std::string& file) {
     FileName = file;
-    LoadPair(file, Orig, Work, Palette);
+    auto a = std::make_unique<content::TGM_File>(content::GM_Type_Z);
+    auto b = std::make_unique<content::TGM_File>(content::GM_Type_Z);
+    a->LoadFromFile(file);
+    b->LoadFromFile(file);
+    Palette = {};
+    content::LoadQVPalette(WithExtension(file, ".p16"), Palette);
+    Orig = std::move(a);
+    Work = std::move(b);
     Frame = 0;
     Result = false;
+}
+
+void TSetPairDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    Timer->start();
+}
+
+void TSetPairDialog::TimerTimer() {
+    if (!Orig || !Work || Orig->FrameCount() == 0) return;
+    Frame %= Orig->FrameCount();
+    ShowFitted(Image1, FrameImage(*Orig, Frame));
+    ShowFitted(Image2, FrameImage(*Work, Frame));
+    Frame = (Frame + 1) % Orig->FrameCount();
+}
+
+void TSetPairDialog::OkClick() {
+    if (!Work) return;
+    Work->SaveToFile(FileName);
+    Confirm();
+}
+
+void TSetPairDialog::done(int r) {
+    Timer->stop();
+    Orig.reset();
+    Work.reset();
+    QDialog::done(r);
+}
+
+TFrmChangeOffset::TFrmChangeOffset(QWidget* parent)
+    : TSetPairDialog(parent, " ", "+- X Offset", "+- Y Offset", 0) {
+    XOff = Edit1;
+    YOff = Edit2;
+    for (QLineEdit* e : {XOff, YOff})
+        connect(e, &QLineEdit::textChanged, this, [this] { UpdateOffsets(); });
+}
+
+void TFrmChangeOffset::LoadGM(const std::string& file) {
+    LoadPair(file);
     UpdateOffsets();
 }
 
-void TFrmChangeOffset::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    Timer->start();
+QImage TFrmChangeOffset::FrameImage(const content::TGM_File& set, int32_t frame) const {
+    return SetFrameImage(set, frame, Palette);
 }
 
 void TFrmChangeOffset::UpdateOffsets() {
@@ -214,58 +247,21 @@ void TFrmChangeOffset::UpdateOffsets() {
     Work->WorkOutDimentions();
 }
 
-void TFrmChangeOffset::TimerTimer() {
-    if (!Orig || Orig->FrameCount() == 0) return;
-    Frame %= Orig->FrameCount();
-    ShowFitted(Image1, SetFrameImage(*Orig, Frame, Palette));
-    ShowFitted(Image2, SetFrameImage(*Work, Frame, Palette));
-    Frame = (Frame + 1) % Orig->FrameCount();
-}
-
-void TFrmChangeOffset::OkClick() {
-    Work->SaveToFile(FileName);
-    Confirm();
-}
-
-void TFrmChangeOffset::done(int r) {
-    Timer->stop();
-    Orig.reset();
-    Work.reset();
-    QDialog::done(r);
-}
-
-// ---- depth range ----
-
-TFrmZBufferChange::TFrmZBufferChange(QWidget* parent) : TResultDialog(parent) {
-    setWindowTitle(" Change ZBuffer Min/Max");
-    auto* grid = new QGridLayout(this);
-    Image1 = MakePreview(this);
-    Image2 = MakePreview(this);
-    grid->addWidget(Image1, 0, 0);
-    grid->addWidget(Image2, 0, 1);
-    grid->addWidget(new QLabel("MinZ", this), 1, 0);
-    grid->addWidget(new QLabel("MaxZ", this), 1, 1);
-    MinZ = new QLineEdit(this);
-    MaxZ = new QLineEdit(this);
-    for (QLineEdit* e : {MinZ, MaxZ}) {
-        e->setMaxLength(3);
-        DigitsOnly(e);
+TFrmZBufferChange::TFrmZBufferChange(QWidget* parent)
+    : TSetPairDialog(parent, " Change ZBuffer Min/Max", "MinZ", "MaxZ", 3) {
+    MinZ = Edit1;
+    MaxZ = Edit2;
+    for (QLineEdit* e : {MinZ, MaxZ})
         connect(e, &QLineEdit::textChanged, this, [this] { SetZBuffer(); });
-    }
-    grid->addWidget(MinZ, 2, 0);
-    grid->addWidget(MaxZ, 2, 1);
-    AddOkCancel(grid, 3, [this] { OkClick(); });
-    Timer = new QTimer(this);
-    Timer->setInterval(250);
-    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
 }
 
-TFrmZBufferChange::~TFrmZBufferChange() = default;
+QImage TFrmZBufferChange::FrameImage(const content::TGM_File& set, int32_t frame) const {
+    return SetDepthImage(set, frame);
+}
 
 void TFrmZBufferChange::LoadGM(const std::string& file) {
-    FileName = file;
     Orig.reset();
-    LoadPair(file, Orig, Work, Palette);
+    LoadPair(file);
     OrigMin = 255;
     OrigMax = 0;
     for (int32_t n = 0; n < Orig->FrameCount(); ++n)
@@ -274,16 +270,9 @@ void TFrmZBufferChange::LoadGM(const std::string& file) {
             OrigMax = std::max<int32_t>(OrigMax, d);
         }
     if (OrigMin > OrigMax) OrigMin = OrigMax = 0;
-    Frame = 0;
-    Result = false;
     MinZ->setText(QString::number(OrigMin));
     MaxZ->setText(QString::number(OrigMax));
     SetZBuffer();
-}
-
-void TFrmZBufferChange::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    Timer->start();
 }
 
 void TFrmZBufferChange::SetZBuffer() {
@@ -302,26 +291,6 @@ void TFrmZBufferChange::SetZBuffer() {
             d = uint8_t(std::clamp(v, 0, 255));
         }
     }
-}
-
-void TFrmZBufferChange::TimerTimer() {
-    if (!Orig || Orig->FrameCount() == 0) return;
-    Frame %= Orig->FrameCount();
-    ShowFitted(Image1, SetDepthImage(*Orig, Frame));
-    ShowFitted(Image2, SetDepthImage(*Work, Frame));
-    Frame = (Frame + 1) % Orig->FrameCount();
-}
-
-void TFrmZBufferChange::OkClick() {
-    Work->SaveToFile(FileName);
-    Confirm();
-}
-
-void TFrmZBufferChange::done(int r) {
-    Timer->stop();
-    Orig.reset();
-    Work.reset();
-    QDialog::done(r);
 }
 
 // ---- attachment points of a run of pictures ----

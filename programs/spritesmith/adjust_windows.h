@@ -59,52 +59,63 @@ int32_t EditNumber(const QLineEdit* edit, int32_t fallback);
 // Makes an edit take digits only.
 void DigitsOnly(QLineEdit* edit);
 
-class TFrmChangeOffset : public TResultDialog {
+// The offset and depth windows: a set read twice (an untouched copy and a working copy) with its
+// palette, both shown side by side every 250 ms while the window is open, and the working copy
+// written over the file by "Ok".
+class TSetPairDialog : public TResultDialog {
 public:
-    explicit TFrmChangeOffset(QWidget* parent);
-    ~TFrmChangeOffset() override;
+    TSetPairDialog(QWidget* parent, const QString& caption, const QString& first,
+                   const QString& second, int32_t maxLength);
+    ~TSetPairDialog() override;
 
     std::string FileName;
     std::unique_ptr<content::TGM_File> Orig, Work;
     content::TGM_Palette Palette{};
     int32_t Frame = 0;
     QLabel *Image1, *Image2;
-    QLineEdit *XOff, *YOff;
     QTimer* Timer;
 
-    void LoadGM(const std::string& file);
-    void UpdateOffsets();
+    // Shows the current frame of both copies, then moves to the next.
     void TimerTimer();
     void OkClick();
 
 protected:
+    // Reads both copies and the palette; the preview starts at frame 0.
+    void LoadPair(const std::string& file);
+    // The picture a copy's frame shows.
+    virtual QImage FrameImage(const content::TGM_File& set, int32_t frame) const = 0;
+    // The window's two edits (digits only), in the order of their captions.
+    QLineEdit *Edit1, *Edit2;
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
 };
 
-class TFrmZBufferChange : public TResultDialog {
+class TFrmChangeOffset : public TSetPairDialog {
+public:
+    explicit TFrmChangeOffset(QWidget* parent);
+
+    QLineEdit *XOff, *YOff;
+
+    void LoadGM(const std::string& file);
+    void UpdateOffsets();
+
+protected:
+    QImage FrameImage(const content::TGM_File& set, int32_t frame) const override;
+};
+
+class TFrmZBufferChange : public TSetPairDialog {
 public:
     explicit TFrmZBufferChange(QWidget* parent);
-    ~TFrmZBufferChange() override;
 
-    std::string FileName;
-    std::unique_ptr<content::TGM_File> Orig, Work;
-    content::TGM_Palette Palette{};
     int32_t OrigMin = 0;
     int32_t OrigMax = 0;
-    int32_t Frame = 0;
-    QLabel *Image1, *Image2;
     QLineEdit *MinZ, *MaxZ;
-    QTimer* Timer;
 
     void LoadGM(const std::string& file);
     void SetZBuffer();
-    void TimerTimer();
-    void OkClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void done(int r) override;
+    QImage FrameImage(const content::TGM_File& set, int32_t frame) const override;
 };
 
 class TFrmChangeExtraData : public TResultDialog {

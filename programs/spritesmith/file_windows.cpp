@@ -45,6 +45,17 @@ QImage CheckerImage(content::TCheckerTile which, int32_t w, int32_t h) {
     return image;
 }
 
+// A preview of side x side over a checkerboard: the background, with the picture control on it
+// in `image`.
+TLayerImage* CheckedPreview(QWidget* parent, int32_t side, TLayerImage*& image) {
+    auto* back = new TLayerImage(parent, nullptr, nullptr);
+    back->setFixedSize(side, side);
+    back->SetPicture(CheckerImage(content::TCheckerTile::Light16, 192, 192));
+    image = new TLayerImage(back, nullptr, nullptr);
+    image->setGeometry(0, 0, side, side);
+    return back;
+}
+
 constexpr int ThumbRole = Qt::UserRole + 1;  // thumbnail number, or -1
 constexpr int FolderRole = Qt::UserRole + 2; // the entry is a folder
 
@@ -155,11 +166,7 @@ TFrmOpen::TFrmOpen(std::string programDir, QWidget* parent)
     connect(FileList, &QListWidget::itemSelectionChanged, this,
             [this] { FileListItemSelectionsChanged(); });
     grid->addWidget(FileList, 1, 0, 3, 1);
-    PreviewBack = new TLayerImage(this, nullptr, nullptr);
-    PreviewBack->setFixedSize(160, 160);
-    PreviewBack->SetPicture(CheckerImage(content::TCheckerTile::Light16, 192, 192));
-    PreviewImage = new TLayerImage(PreviewBack, nullptr, nullptr);
-    PreviewImage->setGeometry(0, 0, 160, 160);
+    PreviewBack = CheckedPreview(this, 160, PreviewImage);
     grid->addWidget(PreviewBack, 1, 1);
     FullScroll = new QScrollArea(this);
     FullPreview = new QLabel;
@@ -453,11 +460,7 @@ TFrmSaveOptions::TFrmSaveOptions(QWidget* parent) : TResultDialog(parent) {
     auto* grid = new QGridLayout(this);
     NameLabel = new QLabel("Name: ", this);
     grid->addWidget(NameLabel, 0, 0, 1, 2);
-    PreviewBack = new TLayerImage(this, nullptr, nullptr);
-    PreviewBack->setFixedSize(192, 192);
-    PreviewBack->SetPicture(CheckerImage(content::TCheckerTile::Light16, 192, 192));
-    Preview = new TLayerImage(PreviewBack, nullptr, nullptr);
-    Preview->setGeometry(0, 0, 192, 192);
+    PreviewBack = CheckedPreview(this, 192, Preview);
     grid->addWidget(PreviewBack, 1, 0);
     PaletteImage = new TLayerImage(this, nullptr, nullptr);
     PaletteImage->setFixedSize(192, 192);
