@@ -84,31 +84,29 @@ void TFrmMain::AttachmentPointImport1Click() {
     });
 }
 
-void TFrmMain::ChangeOffsetClick() {
-    const QString file = AskOpenFile(AllSpriteSetsFilter, QString());
+void TFrmMain::AdjustFile(const char* filter, QDialog& window,
+                          const std::function<void(const std::string&)>& load) {
+    const QString file = AskOpenFile(filter, QString());
     if (file.isEmpty()) return;
     Guard([&] {
-        FrmChangeOffset->LoadGM(file.toStdString());
-        ExecDialog(*FrmChangeOffset);
+        load(file.toStdString());
+        ExecDialog(window);
     });
+}
+
+void TFrmMain::ChangeOffsetClick() {
+    AdjustFile(AllSpriteSetsFilter, *FrmChangeOffset,
+               [this](const std::string& f) { FrmChangeOffset->LoadGM(f); });
 }
 
 void TFrmMain::ChangeExtraDataClick() {
-    const QString file = AskOpenFile(AllSpriteSetsFilter, QString());
-    if (file.isEmpty()) return;
-    Guard([&] {
-        FrmChangeExtraData->Load(file.toStdString());
-        ExecDialog(*FrmChangeExtraData);
-    });
+    AdjustFile(AllSpriteSetsFilter, *FrmChangeExtraData,
+               [this](const std::string& f) { FrmChangeExtraData->Load(f); });
 }
 
 void TFrmMain::MassZBufferChangeClick() {
-    const QString file = AskOpenFile(DepthSetsFilter, QString());
-    if (file.isEmpty()) return;
-    Guard([&] {
-        FrmZBufferChange->LoadGM(file.toStdString());
-        ExecDialog(*FrmZBufferChange);
-    });
+    AdjustFile(DepthSetsFilter, *FrmZBufferChange,
+               [this](const std::string& f) { FrmZBufferChange->LoadGM(f); });
 }
 
 void TFrmMain::SHPImportClick() {

@@ -224,6 +224,9 @@ private:
     // Runs a command; an error reaches the standard error box.
     void Guard(const std::function<void()>& command);
     QPoint CanvasPoint(int32_t x, int32_t y) const;
+    // Asks for a sprite set file and shows an adjustment window loaded with it.
+    void AdjustFile(const char* filter, QDialog& window,
+                    const std::function<void(const std::string&)>& load);
 
     std::string programDir_;
     bool loaded_ = false;
