@@ -37,6 +37,12 @@ void TLayerImage::SetPicture(QImage image) {
     update();
 }
 
+void TLayerImage::SetPixel(int32_t x, int32_t y, QRgb colour) {
+    if (x < 0 || y < 0 || x >= picture_.width() || y >= picture_.height()) return;
+    picture_.setPixelColor(x, y, QColor::fromRgba(colour));
+    update();
+}
+
 void TLayerImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter p(this);

@@ -37,6 +37,8 @@ public:
     TLayerImage(QWidget* parent, MouseHandler move, MouseHandler down);
 
     void SetPicture(QImage image);
+    // One pixel of the picture, written in place (a painted pixel need not copy the picture).
+    void SetPixel(int32_t x, int32_t y, QRgb colour);
     const QImage& Picture() const { return picture_; }
     // The picture is drawn tiled from the top-left corner rather than stretched.
     bool Tiled = false;

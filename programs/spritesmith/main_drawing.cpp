@@ -221,11 +221,7 @@ void TFrmMain::DrawOnLayer(int32_t x, int32_t y, int32_t slot) {
 }
 
 void TFrmMain::SetLayerImgPixel(int32_t image, int32_t x, int32_t y, QRgb colour) {
-    TLayerImage* img = ED.LayerImg(image);
-    QImage picture = img->Picture();
-    if (x >= picture.width() || y >= picture.height()) return;
-    picture.setPixelColor(x, y, QColor::fromRgba(colour));
-    img->SetPicture(std::move(picture));
+    ED.LayerImg(image)->SetPixel(x, y, colour);
 }
 
 void TFrmMain::DrawOnLayer_Pencil(int32_t x, int32_t y, int32_t slot) {

@@ -422,8 +422,21 @@ TEST(SpriteSmithSHP, MappingsReplaceFramesWithADepthRampAndDeletingRestoresThem)
     s.DestF = 0;
     s.Count2F = 1;
     s.AddClick();
+    // A shadow set beside the set gets its own document.
+    content::TGM_File shadows(content::GM_Type_S);
+    shadows.SetSize(8, 8);
+    shadows.AddFrames(3);
+    for (int32_t n = 0; n < 3; ++n) {
+        std::vector<uint8_t> idx(64, 1), depth(64, 0);
+        shadows.SetFrameRGB8(n, idx.data(), depth.data());
+    }
+    shadows.SaveToFile((f.dir / "tank.gms").string());
+    s.HasShadows->setChecked(true);
     s.OkClick();
     EXPECT_TRUE(fs::exists(f.dir / "tank.smd"));
+    content::TSMD shadowDoc(0, 0);
+    shadowDoc.LoadFromFile((f.dir / "tank_shadows.smd").string());
+    EXPECT_EQ(shadowDoc.FrameCount(), 3);
     std::ifstream in(f.dir / "tank.import");
     std::string line;
     std::getline(in, line);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -174,6 +175,7 @@ TEST(SpriteSmith, EditTargetsDrawWhereTheLayerIsOpaque) {
     f.New(8, 8, 1);
     f.w->SetColour(Red, 1, false);
     f.Click(2, 2);
+    EXPECT_EQ(f.w->ED.LayerImg(0)->Picture().pixel(2, 2), qRgba(248, 0, 0, 255));
     f.w->RGBEditTypeClick(EditSideCol);
     EXPECT_FALSE(f.w->ToolActions[ToolDropper]->isEnabled());
     EXPECT_FALSE(f.w->ColourPanel->isVisibleTo(f.w.get()));
@@ -185,6 +187,8 @@ TEST(SpriteSmith, EditTargetsDrawWhereTheLayerIsOpaque) {
     EXPECT_TRUE(f.w->ED.FEdited);
     f.Click(2, 2);
     EXPECT_EQ((*f.w->CurFrame()->SideCol)[2 * 8 + 2], 255);
+    // The mask's view shows the pixel green, brighter by a third of its colour's sum.
+    EXPECT_EQ(f.w->ED.LayerImg(SideColImg)->Picture().pixel(2, 2), qRgba(0, 248 / 3 + 100, 0, 255));
 
     f.w->RGBEditTypeClick(EditZBuff);
     EXPECT_TRUE(f.w->DepthPanel->isVisibleTo(f.w.get()));
@@ -455,6 +459,32 @@ TEST(SpriteSmith, ResizeMovesPixelsAndMarksTheDocument) {
     EXPECT_EQ(f.Opacity(1, 0, 0), 0);
     EXPECT_TRUE(f.w->ED.FEdited);
     EXPECT_EQ(f.w->StatusPanels[1]->text().toStdString(), "6x4");
+}
+
+TEST(SpriteSmith, BackgroundsComeFromTheProgramFolder) {
+    const fs::path dir = kelm::test::FreshFolder("kelm_spritesmith_backgrounds");
+    fs::create_directories(dir / "Backgrounds");
+    QImage grass(8, 8, QImage::Format_RGB32);
+    grass.fill(qRgb(10, 200, 10));
+    ASSERT_TRUE(grass.save(QString::fromStdString((dir / "Backgrounds" / "grass.png").string())));
+    std::ofstream(dir / "Backgrounds" / "notes.txt") << "x";
+    TFrmMain w(dir.string());
+    ASSERT_EQ(w.Backgrounds.size(), 1u);
+    EXPECT_EQ(w.BackgroundMenu->actions().size(), 1);
+    EXPECT_EQ(w.BackgroundMenu->actions()[0]->text().toStdString(), "grass");
+    EXPECT_FALSE(w.ED.FCurBackground.isNull());
+    w.ExecDialog = [](QDialog& d) {
+        auto* n = dynamic_cast<TFrmNew*>(&d);
+        if (n) n->OkClick();
+        return n != nullptr;
+    };
+    w.NewClick();
+    EXPECT_NE(w.BackImg->Picture().pixel(0, 0), qRgb(10, 200, 10));
+    w.ActBackground->trigger();
+    EXPECT_EQ(w.BackImg->Picture().pixel(0, 0), qRgb(10, 200, 10));
+    EXPECT_EQ(w.PreviewBack->Picture().pixel(0, 0), qRgb(10, 200, 10));
+    w.ActBackground->trigger();
+    EXPECT_NE(w.BackImg->Picture().pixel(0, 0), qRgb(10, 200, 10));
 }
 
 TEST(SpriteSmith, OpensTheDemoSpriteSets) {
