@@ -9,6 +9,8 @@
 #                         the demo data's sprite sets (its output lands in their "output/")
 #   scripts/dev.sh spriteview installs what is missing, builds, and starts the sprite viewer on a
 #                         demo sprite set (or on the sprite set file given)
+#   scripts/dev.sh spritesmith installs what is missing, builds, and starts the sprite editor
+#                         (its open window starts in the demo sprite sets; or on the file given)
 #   scripts/dev.sh luaconsole installs what is missing, builds the game with the Lua developer
 #                         window (kelm_luaconsole) and the demo data only, and starts it
 #   scripts/dev.sh server installs what is missing, builds, and starts the dedicated server
@@ -65,8 +67,8 @@ build() {
 # The programs a player and a modder use and the demo data they run on; the test programs and
 # the benchmarks are left to the test job, which builds everything.
 game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
-              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview kguiapp kelmlib
-              kelm_launcher kelmupdate kelmdedman)
+              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview spritesmith kguiapp
+              kelmlib kelm_launcher kelmupdate kelmdedman)
 
 build_game() {
     local dir=$1
@@ -220,6 +222,15 @@ case "$job" in
         exec "$root/build/programs/spriteview/spriteview" \
             "${2:-$root/build/data/sprites/people/apeman.gmz}"
         ;;
+    spritesmith)
+        build_game "$root/build"
+        # The editor keeps its recent files and its last folder in a folder of its own.
+        home="$root/build/spritesmith"
+        mkdir -p "$home"
+        [ -f "$home/opendialog.ini" ] ||
+            printf '[Main]\nDirectory=%s/\n' "$root/build/data/sprites" >"$home/opendialog.ini"
+        KELM_HOME="$home" exec "$root/build/programs/spritesmith/spritesmith" "${@:2}"
+        ;;
     luaconsole)
         # Only the program and the demo data it runs on.
         export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
@@ -270,7 +281,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|luaconsole|server|launcher|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|spritesmith|luaconsole|server|launcher|test" >&2
         exit 2
         ;;
 esac

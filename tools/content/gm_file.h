@@ -109,6 +109,10 @@ public:
     void SetFrameRGB8(int32_t index, const uint8_t* indices, const uint8_t* depths);
     void SetFrameRGB(int32_t index, const uint8_t* colours, const uint8_t* alphas);
 
+    // The canvas again from the frames' sizes and offsets (each side even), after offsets
+    // changed.
+    void WorkOutDimentions();
+
 private:
     struct Box {
         int32_t Left, Top, Right, Bottom;
@@ -117,7 +121,6 @@ private:
     void ReadFrame(TGM_Frame& frame, const uint8_t* data, size_t size, size_t& pos,
                    uint32_t number);
     void Unpack(TGM_Frame& frame);
-    void WorkOutDimentions();
     void MakeRawData(TGM_Frame& frame);
     void WriteFrame(TGM_Frame& frame, std::vector<uint8_t>& out);
     bool IsColourType() const { return FType_ == GM_Type_A || FType_ == GM_Type_E; }

@@ -36,6 +36,7 @@ void TPngImage::LoadFromBytes(const uint8_t* data, size_t size, const std::strin
                             std::to_string(image.width) + " x " + std::to_string(image.height));
     }
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    const bool palette = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
@@ -43,6 +44,7 @@ void TPngImage::LoadFromBytes(const uint8_t* data, size_t size, const std::strin
     width_ = int32_t(image.width);
     height_ = int32_t(image.height);
     hasAlpha_ = alpha;
+    fromPalette_ = palette;
     pixels_ = std::move(pixels);
 }
 

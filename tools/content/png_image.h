@@ -28,6 +28,8 @@ public:
     int32_t Height() const { return height_; }
     bool HasAlpha() const { return hasAlpha_; }
     void SetHasAlpha(bool value) { hasAlpha_ = value; }
+    // The file stored its pixels as indices into a palette (PNG colour type 3).
+    bool FromPalette() const { return fromPalette_; }
     uint8_t* Pixel(int32_t x, int32_t y) { return &pixels_[(size_t(y) * width_ + x) * 4]; }
     const uint8_t* Pixel(int32_t x, int32_t y) const {
         return &pixels_[(size_t(y) * width_ + x) * 4];
@@ -40,6 +42,7 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     bool hasAlpha_ = true;
+    bool fromPalette_ = false;
     std::vector<uint8_t> pixels_;
 };
 

@@ -1,0 +1,19 @@
+// spritesmith, the sprite editor: a modder draws units and other sprites in it, layer by layer,
+// with side colours, depth and attachment points, and writes the game's sprite sets. Its
+// settings, recent files and backgrounds live in the program folder (KELM_HOME, else the
+// program's own folder).
+#include "platform/path.h"
+#include "programs/spritesmith/main_window.h"
+#include "programs/spritesmith/wiring.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("spritesmith");
+    kelm::spritesmith::TFrmMain window(kelm::platform::DefaultGameDir());
+    kelm::spritesmith::WireSpritesmith(window);
+    window.show();
+    if (argc > 1) window.OpenFile(argv[1]);
+    return app.exec();
+}
