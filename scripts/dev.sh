@@ -281,7 +281,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|spritesmith|luaconsole|server|launcher|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|spritesmith|luaconsole|server|launcher|update|dedman|test" >&2
         exit 2
         ;;
 esac
