@@ -12,6 +12,9 @@
 #   scripts/dev.sh gsecmake installs what is missing, builds, and starts the ground sector tool in
 #                         the demo game folder (File, Create GBI makes a ground sector file of a
 #                         picture such as data/missions/demo/ground.png)
+#   scripts/dev.sh bldedit installs what is missing, builds, and starts the building graphics
+#                         editor in the demo game folder (choose the demo mod; an argument u, a,
+#                         r or 1 is passed on)
 #   scripts/dev.sh luaconsole installs what is missing, builds the game with the Lua developer
 #                         window (kelm_luaconsole) and the demo data only, and starts it
 #   scripts/dev.sh server installs what is missing, builds, and starts the dedicated server
@@ -64,7 +67,7 @@ build() {
 # The programs a player and a modder use and the demo data they run on; the test programs and
 # the benchmarks are left to the test job, which builds everything.
 game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
-              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview gsecmake kguiapp kelmlib
+              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview gsecmake bldedit kguiapp kelmlib
               kelm_launcher)
 
 build_game() {
@@ -223,6 +226,10 @@ case "$job" in
         build_game "$root/build"
         KELM_HOME="$root/build/game" exec "$root/build/programs/gsecmake/gsecmake" "${@:2}"
         ;;
+    bldedit)
+        build_game "$root/build"
+        KELM_HOME="$root/build/game" exec "$root/build/programs/bldedit/bldedit" "${@:2}"
+        ;;
     luaconsole)
         # Only the program and the demo data it runs on.
         export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
@@ -263,7 +270,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|gsecmake|luaconsole|server|launcher|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|gsecmake|bldedit|luaconsole|server|launcher|test" >&2
         exit 2
         ;;
 esac

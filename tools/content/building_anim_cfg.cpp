@@ -186,8 +186,9 @@ void TBuildingAnimTable::LoadCfgBytes(const std::vector<uint8_t>& bytes, const s
 }
 
 void TBuildingAnimTable::load_anim_cfg(const std::string& fileName) {
+    // A mod without a configuration yet starts from the table as it is.
     const std::optional<std::vector<uint8_t>> bytes = GamePakGetMemAndReadFile(fileName);
-    LoadCfgBytes(bytes ? *bytes : std::vector<uint8_t>{}, fileName);
+    if (bytes) LoadCfgBytes(*bytes, fileName);
 }
 
 // ---- the binary file ----------------------------------------------------------------------

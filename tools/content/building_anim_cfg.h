@@ -62,9 +62,9 @@ public:
     std::string SaveCfgText() const;
     void save_anim_cfg(const std::string& fileName) const;
     // Reads the text into the table; phases and buildings it does not name keep what they held.
-    // A missing file reads as empty. EAssertionFailed names "USaveLoad" and the text's line.
+    // EAssertionFailed names "USaveLoad" and the text's line.
     void LoadCfgBytes(const std::vector<uint8_t>& bytes, const std::string& name);
-    // Through the archive stacks.
+    // Through the archive stacks; a file the stacks do not hold leaves the table as it is.
     void load_anim_cfg(const std::string& fileName);
 
     // The building animation file. Directions of more than BaGamePoints points keep their
