@@ -15,6 +15,8 @@
 #   scripts/dev.sh bldedit installs what is missing, builds, and starts the building graphics
 #                         editor in the demo game folder (choose the demo mod; an argument u, a,
 #                         r or 1 is passed on)
+#   scripts/dev.sh rockedit installs what is missing, builds, and starts the stone editor in the
+#                         demo game folder (its "save" writes data/gameinit/env_shapes.txt there)
 #   scripts/dev.sh luaconsole installs what is missing, builds the game with the Lua developer
 #                         window (kelm_luaconsole) and the demo data only, and starts it
 #   scripts/dev.sh server installs what is missing, builds, and starts the dedicated server
@@ -67,7 +69,7 @@ build() {
 # The programs a player and a modder use and the demo data they run on; the test programs and
 # the benchmarks are left to the test job, which builds everything.
 game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
-              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview gsecmake bldedit kguiapp kelmlib
+              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview gsecmake bldedit rockedit kguiapp kelmlib
               kelm_launcher)
 
 build_game() {
@@ -230,6 +232,10 @@ case "$job" in
         build_game "$root/build"
         KELM_HOME="$root/build/game" exec "$root/build/programs/bldedit/bldedit" "${@:2}"
         ;;
+    rockedit)
+        build_game "$root/build"
+        KELM_HOME="$root/build/game" exec "$root/build/programs/rockedit/rockedit" "${@:2}"
+        ;;
     luaconsole)
         # Only the program and the demo data it runs on.
         export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
@@ -270,7 +276,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|gsecmake|bldedit|luaconsole|server|launcher|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|gsecmake|bldedit|rockedit|luaconsole|server|launcher|test" >&2
         exit 2
         ;;
 esac
