@@ -37,26 +37,12 @@ namespace {
 constexpr int32_t ViewSize = 300, Origin = 150;
 
 QImage ImageOf(const content::TViewBitmap& b) {
-    return QImage(reinterpret_cast<const uchar*>(b.Pixels.data()), b.Width, b.Height, b.Width * 2,
-                  b.Format565 ? QImage::Format_RGB16 : QImage::Format_RGB555)
-        .convertToFormat(QImage::Format_RGB32);
+    return platform::Image16(b.Pixels.data(), b.Width, b.Height, b.Format565);
 }
 
 void SetPanelColour(QWidget* w, const char* colour) {
     w->setStyleSheet(QString("background-color: %1;").arg(colour));
     w->setProperty("panelColour", colour);
-}
-
-// A picture set and its palette from a file of the program folder (not of the archives).
-std::unique_ptr<TPicSet> LoadDiskSet(const std::string& file) {
-    try {
-        const std::vector<uint8_t> bytes = content::ReadWholeFile(file);
-        auto set = std::make_unique<TPicSet>(file, 1);
-        set->load_picfile_image(file, bytes.data(), bytes.size());
-        return set;
-    } catch (const Exception&) {
-        return nullptr;
-    }
 }
 
 PPal LoadDiskPal(const std::string& file) {
@@ -92,16 +78,6 @@ std::vector<uint16_t> bldedit_depth_table() {
     return t;
 }
 
-void TBldView::mousePressEvent(QMouseEvent* e) {
-    if (OnPress) OnPress(e);
-}
-void TBldView::mouseMoveEvent(QMouseEvent* e) {
-    if (OnMove) OnMove(e);
-}
-void TBldView::mouseReleaseEvent(QMouseEvent* e) {
-    if (OnRelease) OnRelease(e);
-}
-
 TForm1::TForm1(std::string programFolder, std::string modFolder, std::string modName,
                TBldModel& model, std::vector<TEffect>& effects, std::vector<std::string> args,
                QWidget* parent)
@@ -132,7 +108,7 @@ TForm1::TForm1(std::string programFolder, std::string modFolder, std::string mod
                     rgb_to_hicolor(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)));
             }
     }
-    wall_ = LoadDiskSet(folder_ + "utils/bldedit/stena.gmz");
+    wall_ = content::LoadDiskSet(folder_ + "utils/bldedit/stena.gmz");
     wallPal_ = LoadDiskPal(folder_ + "utils/bldedit/stena.p16");
     ztable_ = bldedit_depth_table();
     BuildControls();
@@ -152,7 +128,7 @@ void TForm1::BuildControls() {
     DirBar = new QScrollBar(Qt::Horizontal, central);
     DirBar->setRange(0, 5);
     grid->addWidget(DirBar, 0, 1);
-    Image1 = new TBldView(central);
+    Image1 = new platform::TMouseLabel(central);
     Image1->setFixedSize(ViewSize, ViewSize);
     Image1->setMouseTracking(false);
     grid->addWidget(Image1, 1, 1);

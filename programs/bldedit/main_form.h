@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pictures/layer.h"
+#include "platform/qt/view_widgets.h"
 #include "programs/bldedit/bld_model.h"
 #include "tools/content/view_window.h"
 
@@ -29,17 +30,6 @@ namespace kelm {
 // The colours of depth values: the low byte above 32, from dark blue through green to lime.
 std::vector<uint16_t> bldedit_depth_table();
 
-class TBldView : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void(QMouseEvent*)> OnPress, OnMove, OnRelease;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-};
-
 class TForm1 : public QMainWindow {
 public:
     // `programFolder` ends with "/"; `model` holds the rules' buildings and the effects.
@@ -48,7 +38,7 @@ public:
     ~TForm1() override;
 
     QListWidget* ListBox1 = nullptr;
-    TBldView* Image1 = nullptr;
+    platform::TMouseLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;
     QScrollBar* DirBar = nullptr;
     QScrollBar* PhaseBar = nullptr;

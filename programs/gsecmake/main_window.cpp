@@ -25,23 +25,10 @@ constexpr int32_t AutopackLimit = 100;
 constexpr int32_t AutopackPTLimit = 100 * 10;
 
 QImage ImageOf(const content::TViewBitmap& bitmap) {
-    return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels.data()), bitmap.Width, bitmap.Height,
-                  bitmap.Width * 2, bitmap.Format565 ? QImage::Format_RGB16 : QImage::Format_RGB555)
-        .convertToFormat(QImage::Format_RGB32);
+    return platform::Image16(bitmap.Pixels.data(), bitmap.Width, bitmap.Height, bitmap.Format565);
 }
 
 } // namespace
-
-void TImageLabel::mousePressEvent(QMouseEvent* e) {
-    if (OnPress) OnPress(e);
-}
-void TImageLabel::mouseMoveEvent(QMouseEvent* e) {
-    if (OnMove) OnMove(e);
-}
-void TImageLabel::resizeEvent(QResizeEvent* e) {
-    QLabel::resizeEvent(e);
-    if (OnResize) OnResize();
-}
 
 TFrmMain::TFrmMain(std::string programFolder, QWidget* parent)
     : QMainWindow(parent), folder_(std::move(programFolder)) {
@@ -57,7 +44,7 @@ TFrmMain::TFrmMain(std::string programFolder, QWidget* parent)
     ImagePanel = new QWidget(central);
     auto* panelGrid = new QGridLayout(ImagePanel);
     panelGrid->setContentsMargins(0, 0, 0, 0);
-    Image1 = new TImageLabel(ImagePanel);
+    Image1 = new platform::TMouseLabel(ImagePanel);
     Image1->setMinimumSize(SW, SH);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "pictures/layer.h"
+#include "platform/qt/view_widgets.h"
 #include "tools/content/ground_sectors_tool.h"
 #include "tools/content/view_window.h"
 
-#include <QLabel>
 #include <QMainWindow>
 #include <functional>
 #include <string>
@@ -19,26 +19,13 @@ namespace kelm {
 
 class TFrmCreateGBI;
 
-// A picture control that reports the mouse to its window.
-class TImageLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void(QMouseEvent*)> OnPress, OnMove;
-    std::function<void()> OnResize;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-};
-
 class TFrmMain : public QMainWindow {
 public:
     // `programFolder` ends with "/".
     explicit TFrmMain(std::string programFolder, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
-    TImageLabel* Image1 = nullptr;
+    platform::TMouseLabel* Image1 = nullptr;
     QWidget* ImagePanel = nullptr;
     QScrollBar* HScrollBar = nullptr;
     QScrollBar* VScrollBar = nullptr;

@@ -20,36 +20,20 @@ namespace {
 
 constexpr int32_t ViewW = 400, ViewH = 400;
 
-// A marker set of the program folder; none when the file is missing or damaged.
-std::unique_ptr<TPicSet> LoadMarker(const std::string& file) {
-    try {
-        const std::vector<uint8_t> bytes = content::ReadWholeFile(file);
-        auto set = std::make_unique<TPicSet>(file, 1);
-        set->load_picfile_image(file, bytes.data(), bytes.size());
-        return set;
-    } catch (const Exception&) {
-        return nullptr;
-    }
-}
-
 } // namespace
-
-void TViewLabel::mousePressEvent(QMouseEvent* e) {
-    if (OnPress) OnPress(e);
-}
 
 TForm1::TForm1(std::string programFolder, QWidget* parent)
     : QMainWindow(parent), folder_(std::move(programFolder)), cache_(1001) {
     ShowError = [this](const QString& t) { QMessageBox::critical(this, "rockedit", t); };
-    origin_ = LoadMarker(folder_ + "utils/rockedit/hexy.gma");
-    hex_ = LoadMarker(folder_ + "utils/rockedit/hex.gma");
+    origin_ = content::LoadDiskSet(folder_ + "utils/rockedit/hexy.gma");
+    hex_ = content::LoadDiskSet(folder_ + "utils/rockedit/hex.gma");
 
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
     KindList = new QListWidget(central);
     KindList->setFixedWidth(200);
     grid->addWidget(KindList, 0, 0, 8, 1);
-    Image1 = new TViewLabel(central);
+    Image1 = new platform::TMouseLabel(central);
     Image1->setFixedSize(ViewW, ViewH);
     grid->addWidget(Image1, 0, 1, 8, 1);
     SE_pic = new QSpinBox(central);
@@ -86,9 +70,7 @@ TForm1::TForm1(std::string programFolder, QWidget* parent)
     clear_layer(layer_.get(), 0xFFFF);
     clear_layer_zbuffer(layer_.get(), 32);
     content::paste_layer2win(layer_.get(), win_.get());
-    image_ = QImage(reinterpret_cast<const uchar*>(view_.Pixels.data()), ViewW, ViewH, ViewW * 2,
-                    view_.Format565 ? QImage::Format_RGB16 : QImage::Format_RGB555)
-                 .convertToFormat(QImage::Format_RGB32);
+    image_ = platform::Image16(view_.Pixels.data(), ViewW, ViewH, view_.Format565);
     Image1->setPixmap(QPixmap::fromImage(image_));
     for (int32_t k = 1; k <= std::min(nenviroments, maxenviroments); ++k)
         KindList->addItem(QString::fromStdString(defenviroments.enviroments[size_t(k)].name));
@@ -233,9 +215,7 @@ void TForm1::draw_env(int32_t k, int32_t j) {
         view_.Row(cy + d)[cx] = lime;
         view_.Row(cy)[cx + d] = lime;
     }
-    image_ = QImage(reinterpret_cast<const uchar*>(view_.Pixels.data()), ViewW, ViewH, ViewW * 2,
-                    view_.Format565 ? QImage::Format_RGB16 : QImage::Format_RGB555)
-                 .convertToFormat(QImage::Format_RGB32);
+    image_ = platform::Image16(view_.Pixels.data(), ViewW, ViewH, view_.Format565);
     Image1->setPixmap(QPixmap::fromImage(image_));
 }
 

@@ -6,6 +6,7 @@
 #include "pictures/layer.h"
 #include "pictures/palette.h"
 #include "pictures/picset.h"
+#include "platform/qt/view_widgets.h"
 #include "tools/content/view_window.h"
 
 #include <QLabel>
@@ -22,15 +23,6 @@ class QSpinBox;
 
 namespace kelm::rock {
 
-class TViewLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void(QMouseEvent*)> OnPress;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-};
-
 class TForm1 : public QMainWindow {
 public:
     // `programFolder` ends with "/"; the rules are loaded already.
@@ -44,7 +36,7 @@ public:
               *CB_obstacle = nullptr;
     QSpinBox *SE_x = nullptr, *SE_y = nullptr;
     QPushButton* SaveButton = nullptr;
-    TViewLabel* Image1 = nullptr;
+    platform::TMouseLabel* Image1 = nullptr;
 
     // The error box; tests replace it.
     std::function<void(const QString&)> ShowError;

@@ -3,6 +3,7 @@
 #include "core/text/soubor.h"
 #include "rules/env_rules.h"
 #include "tools/content/file_write.h"
+#include "tools/content/token_line.h"
 
 #include <algorithm>
 
@@ -43,14 +44,8 @@ void click_shape(int32_t dx, int32_t dy, int32_t j, int32_t k) {
 
 std::string env_shapes_text() {
     std::string t;
-    auto line = [&t](std::initializer_list<std::string> words) {
-        bool first = true;
-        for (const std::string& w : words) {
-            if (!first) t += ' ';
-            t += quote_word(w);
-            first = false;
-        }
-        t += "\r\n";
+    auto line = [&t](std::initializer_list<std::string_view> words) {
+        t += content::token_line(0, words);
     };
     line({"GAMEINIT"});
     line({"ENVIROMENTS"});

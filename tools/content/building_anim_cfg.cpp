@@ -7,6 +7,7 @@
 #include "core/text/number_words.h"
 #include "core/text/soubor.h"
 #include "tools/content/file_write.h"
+#include "tools/content/token_line.h"
 
 #include <algorithm>
 
@@ -33,15 +34,8 @@ namespace {
 // Lines of blank-separated words, each level indented by two blanks more.
 class TTokenText {
 public:
-    void Line(int32_t indent, std::initializer_list<std::string> words) {
-        text.append(size_t(indent), ' ');
-        bool first = true;
-        for (const std::string& w : words) {
-            if (!first) text += ' ';
-            text += quote_word(w);
-            first = false;
-        }
-        text += "\r\n";
+    void Line(int32_t indent, std::initializer_list<std::string_view> words) {
+        text += token_line(indent, words);
     }
     std::string text;
 };
