@@ -1,8 +1,7 @@
 #include "programs/bldedit/bld_model.h"
 
-#include "core/diag/assertion.h"
+#include "core/archive/pak_stacks.h"
 #include "core/text/ini_file.h"
-#include "core/text/soubor.h"
 #include "rules/building_rules.h"
 
 #include <QDateTime>
@@ -37,49 +36,22 @@ std::vector<TModEntry> ListMods(const std::string& programFolder) {
     return mods;
 }
 
-namespace {
-
-[[noreturn]] void EffectsFailure(const std::string& text, int line) {
-    throw EAssertionFailed(AssertionMessage(text, "Unit1", line));
-}
-
-} // namespace
-
 bool LoadEffects(std::vector<TEffect>& effects, std::string& failed) {
     effects.clear();
-    tsoubor s;
-    otevri_soubor(s, "data\\gameinit\\buildings_efects.txt");
-    // As the game's rules loader does, the words before "GAMEINIT" (a leading comment, whose
-    // first brace the word reader does not take as one) are passed over.
-    for (std::string w = cti_slovo(s); w != "GAMEINIT"; w = cti_slovo(s))
-        if (w == ENDOFFILE_WORD) EffectsFailure("error in efect cfg file", s.line);
-    if (cti_slovo(s) != "BUILDINGS_EFECTS")
-        EffectsFailure("error in efect cfg file, unknow begin", s.line);
-    for (;;) {
-        const std::string mode = cti_slovo(s);
-        if (mode == "END_OF_BUILDINGS_EFECTS") break;
-        int32_t m = 0;
-        if (mode == "N")
-            m = 0;
-        else if (mode == "P")
-            m = 1;
-        else if (mode == "K")
-            m = 2;
-        else
-            EffectsFailure("error in efect cfg file, unknow draw mode! - " + mode, s.line);
-        if (effects.size() == 1024) EffectsFailure("error in efect cfg file", s.line);
+    const std::string name = "data\\gameinit\\buildings_efects.txt";
+    const std::optional<std::vector<uint8_t>> bytes = GamePakGetMemAndReadFile(name);
+    for (content::TBaEffectEntry& entry :
+         content::ParseBuildingEffects(bytes ? *bytes : std::vector<uint8_t>{}, name)) {
         TEffect e;
-        e.Name = cti_slovo(s);
-        e.Mode = m;
+        e.Name = std::move(entry.Name);
+        e.Mode = entry.Mode;
         e.Set = std::make_unique<TPicSet>("buildings\\efects\\" + e.Name + ".gma");
         if (e.Set->src_filename.empty()) {
             failed = e.Name;
-            zavri_soubor(s);
             return false;
         }
         effects.push_back(std::move(e));
     }
-    zavri_soubor(s);
     return true;
 }
 

@@ -4,14 +4,14 @@
 // program's own folder). Any error shows its box and ends the program.
 #include "pictures/colour_formats.h"
 #include "platform/path.h"
-#include "platform/qt/guarded_application.h"
 #include "programs/bldedit/bldedit_app.h"
 #include "programs/bldedit/form_select_mod.h"
+#include "programs/content_tools/guarded_application.h"
 
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
-    kelm::platform::TGuardedApplication app(argc, argv, true);
+    kelm::content::TGuardedApplication app(argc, argv, true);
     QApplication::setApplicationName("bldedit");
     kelm::PixForm565 = true;
     std::string folder = kelm::platform::DefaultGameDir();

@@ -37,7 +37,7 @@ namespace {
 constexpr int32_t ViewSize = 300, Origin = 150;
 
 QImage ImageOf(const content::TViewBitmap& b) {
-    return platform::Image16(b.Pixels.data(), b.Width, b.Height, b.Format565);
+    return content::Image16(b.Pixels.data(), b.Width, b.Height, b.Format565);
 }
 
 void SetPanelColour(QWidget* w, const char* colour) {
@@ -128,7 +128,7 @@ void TForm1::BuildControls() {
     DirBar = new QScrollBar(Qt::Horizontal, central);
     DirBar->setRange(0, 5);
     grid->addWidget(DirBar, 0, 1);
-    Image1 = new platform::TMouseLabel(central);
+    Image1 = new content::TMouseLabel(central);
     Image1->setFixedSize(ViewSize, ViewSize);
     Image1->setMouseTracking(false);
     grid->addWidget(Image1, 1, 1);
@@ -665,7 +665,8 @@ void TForm1::UpdateDisplay() {
 }
 
 content::TBaPoint TForm1::PointFromControls() const {
-    content::TBaPoint p;
+    content::TBaPoint p = hidden_;
+    p.x = p.y = p.z = 0;
     p.efect = effect_;
     p.efstyle = EfStyle->currentIndex();
     p.ifoccupy = CB_ifoccupy->isChecked();
@@ -731,6 +732,7 @@ void TForm1::PointListClick(int row) {
     for (int i = 0; i < 4; ++i)
         SE_par[i]->setValue(p.par[size_t(i)]);
     effect_ = p.efect;
+    hidden_ = p;
     const auto it = std::find(alfaEffects_.begin(), alfaEffects_.end(), p.efect);
     if (p.efect >= 0 && it != alfaEffects_.end())
         AlfaEfect->setCurrentIndex(int(it - alfaEffects_.begin()));
@@ -749,8 +751,10 @@ void TForm1::EditPointClick() {
     p.efstyle = c.efstyle;
     p.ifoccupy = c.ifoccupy;
     p.ifworking = c.ifworking;
-    for (int i = 0; i < 4; ++i)
-        p.par[size_t(i)] = c.par[size_t(i)];
+    p.par = c.par;
+    p.i_min = c.i_min;
+    p.i_max = c.i_max;
+    p.mode = c.mode;
     Redraw();
 }
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "pictures/layer.h"
-#include "platform/qt/view_widgets.h"
 #include "programs/bldedit/bld_model.h"
+#include "programs/content_tools/view_widgets.h"
 #include "tools/content/view_window.h"
 
 #include <QLabel>
@@ -38,7 +38,7 @@ public:
     ~TForm1() override;
 
     QListWidget* ListBox1 = nullptr;
-    platform::TMouseLabel* Image1 = nullptr;
+    content::TMouseLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;
     QScrollBar* DirBar = nullptr;
     QScrollBar* PhaseBar = nullptr;
@@ -143,6 +143,9 @@ private:
     int32_t current_ = 1, phase_ = 0, dir_ = 0;
     int32_t selected_ = -1, dragged_ = -1;
     int32_t effect_ = 0;
+    // The values without a control (i_min, i_max, par5, par6, mode): a chosen point's, which
+    // new and edited points take.
+    content::TBaPoint hidden_;
     int32_t tick_ = 0;
     int32_t depthLimit_ = 20;
     content::TViewBitmap view_, depth_;

@@ -3,11 +3,11 @@
 // environment names it (KELM_HOME, else the program's own folder).
 #include "pictures/colour_formats.h"
 #include "platform/path.h"
-#include "platform/qt/guarded_application.h"
+#include "programs/content_tools/guarded_application.h"
 #include "programs/gsecmake/main_window.h"
 
 int main(int argc, char** argv) {
-    kelm::platform::TGuardedApplication app(argc, argv, false);
+    kelm::content::TGuardedApplication app(argc, argv, false);
     QApplication::setApplicationName("gsecmake");
     // The tool works in 5-6-5 colours, the form of the file's palette.
     kelm::PixForm565 = true;

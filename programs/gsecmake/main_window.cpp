@@ -25,7 +25,7 @@ constexpr int32_t AutopackLimit = 100;
 constexpr int32_t AutopackPTLimit = 100 * 10;
 
 QImage ImageOf(const content::TViewBitmap& bitmap) {
-    return platform::Image16(bitmap.Pixels.data(), bitmap.Width, bitmap.Height, bitmap.Format565);
+    return content::Image16(bitmap.Pixels.data(), bitmap.Width, bitmap.Height, bitmap.Format565);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ TFrmMain::TFrmMain(std::string programFolder, QWidget* parent)
     ImagePanel = new QWidget(central);
     auto* panelGrid = new QGridLayout(ImagePanel);
     panelGrid->setContentsMargins(0, 0, 0, 0);
-    Image1 = new platform::TMouseLabel(ImagePanel);
+    Image1 = new content::TMouseLabel(ImagePanel);
     Image1->setMinimumSize(SW, SH);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "pictures/layer.h"
-#include "platform/qt/view_widgets.h"
+#include "programs/content_tools/view_widgets.h"
 #include "tools/content/ground_sectors_tool.h"
 #include "tools/content/view_window.h"
 
@@ -25,7 +25,7 @@ public:
     explicit TFrmMain(std::string programFolder, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
-    platform::TMouseLabel* Image1 = nullptr;
+    content::TMouseLabel* Image1 = nullptr;
     QWidget* ImagePanel = nullptr;
     QScrollBar* HScrollBar = nullptr;
     QScrollBar* VScrollBar = nullptr;

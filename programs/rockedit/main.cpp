@@ -4,14 +4,14 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "platform/path.h"
-#include "platform/qt/guarded_application.h"
+#include "programs/content_tools/guarded_application.h"
 #include "programs/rockedit/rock_form.h"
 #include "rules/gameinit.h"
 
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
-    kelm::platform::TGuardedApplication app(argc, argv, false);
+    kelm::content::TGuardedApplication app(argc, argv, false);
     QApplication::setApplicationName("rockedit");
     std::string folder = kelm::platform::DefaultGameDir();
     if (!folder.empty() && folder.back() != '/') folder += '/';

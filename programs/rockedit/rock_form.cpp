@@ -33,7 +33,7 @@ TForm1::TForm1(std::string programFolder, QWidget* parent)
     KindList = new QListWidget(central);
     KindList->setFixedWidth(200);
     grid->addWidget(KindList, 0, 0, 8, 1);
-    Image1 = new platform::TMouseLabel(central);
+    Image1 = new content::TMouseLabel(central);
     Image1->setFixedSize(ViewW, ViewH);
     grid->addWidget(Image1, 0, 1, 8, 1);
     SE_pic = new QSpinBox(central);
@@ -70,7 +70,7 @@ TForm1::TForm1(std::string programFolder, QWidget* parent)
     clear_layer(layer_.get(), 0xFFFF);
     clear_layer_zbuffer(layer_.get(), 32);
     content::paste_layer2win(layer_.get(), win_.get());
-    image_ = platform::Image16(view_.Pixels.data(), ViewW, ViewH, view_.Format565);
+    image_ = content::Image16(view_.Pixels.data(), ViewW, ViewH, view_.Format565);
     Image1->setPixmap(QPixmap::fromImage(image_));
     for (int32_t k = 1; k <= std::min(nenviroments, maxenviroments); ++k)
         KindList->addItem(QString::fromStdString(defenviroments.enviroments[size_t(k)].name));
@@ -215,7 +215,7 @@ void TForm1::draw_env(int32_t k, int32_t j) {
         view_.Row(cy + d)[cx] = lime;
         view_.Row(cy)[cx + d] = lime;
     }
-    image_ = platform::Image16(view_.Pixels.data(), ViewW, ViewH, view_.Format565);
+    image_ = content::Image16(view_.Pixels.data(), ViewW, ViewH, view_.Format565);
     Image1->setPixmap(QPixmap::fromImage(image_));
 }
 

@@ -6,7 +6,7 @@
 #include "pictures/layer.h"
 #include "pictures/palette.h"
 #include "pictures/picset.h"
-#include "platform/qt/view_widgets.h"
+#include "programs/content_tools/view_widgets.h"
 #include "tools/content/view_window.h"
 
 #include <QLabel>
@@ -36,7 +36,7 @@ public:
               *CB_obstacle = nullptr;
     QSpinBox *SE_x = nullptr, *SE_y = nullptr;
     QPushButton* SaveButton = nullptr;
-    platform::TMouseLabel* Image1 = nullptr;
+    content::TMouseLabel* Image1 = nullptr;
 
     // The error box; tests replace it.
     std::function<void(const QString&)> ShowError;

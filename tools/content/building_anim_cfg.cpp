@@ -27,6 +27,50 @@ void TBuildingAnimTable::SetBuildings(std::vector<std::string> names) {
     buildings_.assign(names_.size(), TBaBuilding{});
 }
 
+// ---- the effects list ---------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void EffectsFailure(const std::string& text, int line) {
+    throw EAssertionFailed(AssertionMessage(text, "Unit1", line));
+}
+
+} // namespace
+
+std::vector<TBaEffectEntry> ParseBuildingEffects(const std::vector<uint8_t>& bytes,
+                                                 const std::string& name) {
+    std::vector<TBaEffectEntry> list;
+    tsoubor s;
+    otevri_soubor_z_pameti(s, name, bytes);
+    // A leading comment's first brace is not taken as one by the word reader: the words before
+    // "GAMEINIT" are passed over.
+    for (std::string w = cti_slovo(s); w != "GAMEINIT"; w = cti_slovo(s))
+        if (w == ENDOFFILE_WORD) EffectsFailure("error in efect cfg file", s.line);
+    if (cti_slovo(s) != "BUILDINGS_EFECTS")
+        EffectsFailure("error in efect cfg file, unknow begin", s.line);
+    for (;;) {
+        const std::string mode = cti_slovo(s);
+        if (mode == "END_OF_BUILDINGS_EFECTS") break;
+        TBaEffectEntry e;
+        if (mode == "N")
+            e.Mode = 0;
+        else if (mode == "P")
+            e.Mode = 1;
+        else if (mode == "K")
+            e.Mode = 2;
+        else
+            EffectsFailure("error in efect cfg file, unknow draw mode! - " +
+                               (mode == ENDOFFILE_WORD ? std::string() : mode),
+                           s.line);
+        e.Name = cti_slovo(s);
+        if (e.Name == ENDOFFILE_WORD || list.size() == BaMaxEffects)
+            EffectsFailure("error in efect cfg file", s.line);
+        list.push_back(std::move(e));
+    }
+    zavri_soubor(s);
+    return list;
+}
+
 // ---- the text file ------------------------------------------------------------------------
 
 namespace {

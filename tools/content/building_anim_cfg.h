@@ -48,6 +48,18 @@ struct TBaBuilding {
     std::array<TBaPhase, BaMaxPhases> phases;
 };
 
+// One entry of the building effects list: its drawing mode (0 "N", 1 "P", 2 "K") and name.
+struct TBaEffectEntry {
+    int32_t Mode = 0;
+    std::string Name;
+};
+constexpr size_t BaMaxEffects = 1024;
+
+// The effects list text "buildings_efects.txt" (words before "GAMEINIT" are passed over, as the
+// game's rules loader does). EAssertionFailed naming "Unit1" and the line for a damaged list.
+std::vector<TBaEffectEntry> ParseBuildingEffects(const std::vector<uint8_t>& bytes,
+                                                 const std::string& name);
+
 class TBuildingAnimTable {
 public:
     // A table for the building kinds of the rules, their names in order (kind 1 first).

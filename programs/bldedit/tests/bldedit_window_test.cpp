@@ -239,13 +239,25 @@ TEST(BldEdit, PointCommandsAndTheEffectBudget) {
     fx.w->PhasesClick();
     EXPECT_EQ(fx.errors, std::vector<std::string>{"ne, ne ...."});
     EXPECT_EQ(fx.app->Model.anim.Building(1).anim_cfg_done, 0);
+    // A chosen point's values without a control go to the next new point.
+    fx.w->Points()[0].i_min = 7;
+    fx.w->Points()[0].i_max = 60;
+    fx.w->Points()[0].par[5] = 9;
+    fx.w->PointListClick(0);
+    fx.w->ViewMouseDown(Qt::LeftButton, Qt::NoModifier, 200, 200);
+    ASSERT_EQ(fx.w->Points().size(), 5u);
+    EXPECT_EQ(fx.w->Points()[4].i_min, 7);
+    EXPECT_EQ(fx.w->Points()[4].i_max, 60);
+    EXPECT_EQ(fx.w->Points()[4].par[5], 9);
+    EXPECT_EQ(fx.w->Points()[4].x, 50);
+
     fx.w->ResetClick();
     EXPECT_TRUE(fx.w->Points().empty());
 }
 
 TEST(BldEdit, DepthColours) {
-    const std::vector<uint16_t> t = bldedit_depth_table();
     PixForm565 = true;
+    const std::vector<uint16_t> t = bldedit_depth_table();
     struct Case {
         uint32_t v;
         uint8_t r, g, b;

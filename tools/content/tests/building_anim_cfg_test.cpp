@@ -222,5 +222,37 @@ TEST(BuildingAnimCfg, RefusedTexts) {
     }
 }
 
+TEST(BuildingAnimCfg, EffectsList) {
+    const std::vector<TBaEffectEntry> list = ParseBuildingEffects(
+        Bytes("{ a comment }\nGAMEINIT\nBUILDINGS_EFECTS\n  P smoke\n  K spark\n  N glow\n"
+              "END_OF_BUILDINGS_EFECTS\nEND_OF_GAMEINIT\n"),
+        "efects");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].Name, "smoke");
+    EXPECT_EQ(list[0].Mode, 1);
+    EXPECT_EQ(list[1].Mode, 2);
+    EXPECT_EQ(list[2].Mode, 0);
+
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "error in efect cfg file"},
+        {"GAMEINIT EFFECTS", "error in efect cfg file, unknow begin"},
+        {"GAMEINIT BUILDINGS_EFECTS X smoke", "error in efect cfg file, unknow draw mode! - X"},
+        {"GAMEINIT BUILDINGS_EFECTS P", "error in efect cfg file"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseBuildingEffects(Bytes(c.text), "efects");
+            ADD_FAILURE() << c.text;
+        } catch (const EAssertionFailed& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.rfind(std::string(c.message) + " (Unit1, line", 0), 0u) << m;
+        }
+    }
+}
+
 } // namespace
 } // namespace kelm::content

@@ -1,6 +1,6 @@
-// Small Qt Widgets pieces the content tools share: a picture control that hands its mouse and
-// size events to its window, and the QImage of a 16-bit view bitmap. Header-only: only the Qt
-// Widgets programs include it, and the library itself does not link Qt Widgets.
+// Small Qt Widgets pieces the content tools' programs (gsecmake, bldedit, rockedit) share: a
+// picture control that hands its mouse and size events to its window, and the QImage of a 16-bit
+// view bitmap. Header-only: the folder is no library, only these programs include it.
 #pragma once
 
 #include <QImage>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace kelm::platform {
+namespace kelm::content {
 
 class TMouseLabel : public QLabel {
 public:
@@ -40,4 +40,4 @@ inline QImage Image16(const uint16_t* pixels, int width, int height, bool format
         .convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace kelm::platform
+} // namespace kelm::content

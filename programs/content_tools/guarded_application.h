@@ -1,14 +1,13 @@
-// The Qt application of the content tools: an error that escapes an event handler is shown in
-// the standard error box, and then either the tool goes on or (for a tool whose errors end it)
-// the program ends with exit code 1. Header-only: only the Qt Widgets programs include it, and
-// the library itself does not link Qt Widgets.
+// The Qt application of the content tools' programs: an error that escapes an event handler is
+// shown in the standard error box, and then either the tool goes on or (for a tool whose errors
+// end it) the program ends with exit code 1. Header-only: the folder is no library.
 #pragma once
 
 #include <QApplication>
 #include <QMessageBox>
 #include <exception>
 
-namespace kelm::platform {
+namespace kelm::content {
 
 class TGuardedApplication : public QApplication {
 public:
@@ -29,4 +28,4 @@ private:
     bool endOnError_;
 };
 
-} // namespace kelm::platform
+} // namespace kelm::content
