@@ -224,10 +224,10 @@ void TFrmMain::DrawSec(int32_t col, int32_t row) {
     for (int32_t y = 0; y < SH; ++y) {
         uint16_t* dst = layer_->row(y0 + y) + x0;
         for (int32_t x = 0; x < SW; ++x)
-            dst[x] = tool_.Ground().Palette[pic[size_t(y * SW + x)]];
+            dst[x] = tool_.Ground().Palette[pic[size_t(y) * SW + size_t(x)]];
         if (!s.Water.empty())
             for (int32_t x = 0; x < content::GsWaterW; ++x)
-                if (const uint16_t v = s.Water[size_t(y * content::GsWaterW + x)])
+                if (const uint16_t v = s.Water[size_t(y) * content::GsWaterW + size_t(x)])
                     dst[2 * x] = dst[2 * x + 1] = v;
     }
 }
@@ -281,7 +281,7 @@ void TFrmMain::ShowSource() {
     const std::vector<uint8_t>& pic = ShownPicture(duplCol_, duplRow_);
     for (int32_t y = 0; y < SH; ++y)
         for (int32_t x = 0; x < SW; ++x)
-            bitmap.Row(y)[x] = tool_.Ground().Palette[pic[size_t(y * SW + x)]];
+            bitmap.Row(y)[x] = tool_.Ground().Palette[pic[size_t(y) * SW + size_t(x)]];
     sourceImage_ = ImageOf(bitmap);
     Image2->setPixmap(QPixmap::fromImage(sourceImage_));
 }

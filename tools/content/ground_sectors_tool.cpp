@@ -295,7 +295,7 @@ void TGroundSectorTool::InitWiSec(int32_t col, int32_t row) {
         for (int32_t x = 0; x < GsWaterW; ++x) {
             const uint16_t v = water_.Pixels[size_t(row * GsSectorH + y) * size_t(water_.Width) +
                                              size_t(col * GsWaterW + x)];
-            s.Water[size_t(y * GsWaterW + x)] = v;
+            s.Water[size_t(y) * GsWaterW + size_t(x)] = v;
             any |= v != 0;
         }
     if (!any) s.Water.clear();
@@ -309,7 +309,7 @@ void TGroundSectorTool::MakeMode2(TGroundSector& s) const {
     s.Reduced = s.Full;
     for (int32_t y = 0; y < GsSectorH; ++y)
         for (int32_t x = 0; x < GsSectorW; x += 2) {
-            uint8_t* p = &s.Reduced[size_t(y * GsSectorW + x)];
+            uint8_t* p = &s.Reduced[size_t(y) * GsSectorW + size_t(x)];
             p[0] = p[1] =
                 NearestPaletteIndex(AverageColour(PaletteColour(p[0]), PaletteColour(p[1])));
         }
@@ -319,7 +319,7 @@ void TGroundSectorTool::MakeMode3(TGroundSector& s) const {
     s.Reduced = s.Full;
     for (int32_t y = 0; y < GsSectorH; y += 2)
         for (int32_t x = 0; x < GsSectorW; x += 2) {
-            uint8_t* top = &s.Reduced[size_t(y * GsSectorW + x)];
+            uint8_t* top = &s.Reduced[size_t(y) * GsSectorW + size_t(x)];
             uint8_t* bottom = top + GsSectorW;
             const uint16_t a = AverageColour(PaletteColour(top[0]), PaletteColour(top[1]));
             const uint16_t b = AverageColour(PaletteColour(bottom[0]), PaletteColour(bottom[1]));
@@ -586,13 +586,13 @@ void WritePicture(TOut& o, const TGroundSector& s) {
         o.bytes.push_back(uint8_t(2 + extra));
         for (int32_t y = 0; y < GsSectorH; ++y)
             for (int32_t x = 0; x < GsSectorW; x += 2)
-                o.bytes.push_back(s.Reduced[size_t(y * GsSectorW + x)]);
+                o.bytes.push_back(s.Reduced[size_t(y) * GsSectorW + size_t(x)]);
         break;
     case TSecMode::Quarter:
         o.bytes.push_back(uint8_t(3 + extra));
         for (int32_t y = 0; y < GsSectorH; y += 2)
             for (int32_t x = 0; x < GsSectorW; x += 2)
-                o.bytes.push_back(s.Reduced[size_t(y * GsSectorW + x)]);
+                o.bytes.push_back(s.Reduced[size_t(y) * GsSectorW + size_t(x)]);
         break;
     default:
         AssertionFailure("Assertion failure", __FILE__, __LINE__);

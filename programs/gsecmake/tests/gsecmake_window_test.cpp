@@ -205,7 +205,7 @@ TEST(GsecMake, PacksTheDemoMapsGroundIntoAFileTheGameReads) {
     int32_t stored = 0;
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < cols; ++c) {
-            const tgrsec& s = grsec[size_t(c + r * cols)];
+            const tgrsec& s = grsec[size_t(c) + size_t(r) * size_t(cols)];
             if (c == cols - 1 || r == rows - 1) {
                 if (c + r > 0) {
                     EXPECT_EQ(s.mode, 4) << c << "," << r;

@@ -29,6 +29,7 @@ namespace {
 std::vector<std::pair<int, int>> Hexes(int32_t k, int32_t j) {
     std::vector<std::pair<int, int>> out;
     const thexshape& s = defenviroments.enviroments[size_t(k)].shapes[size_t(j)];
+    out.reserve(size_t(std::max(s.count, 0)));
     for (int32_t i = 0; i < s.count; ++i)
         out.emplace_back(s.points[size_t(i)].x, s.points[size_t(i)].y);
     return out;

@@ -148,7 +148,7 @@ TEST_F(GroundSectorTool, AutopackMatchesAlikeSectorsAndSparesWater) {
             w.Width = 3 * GsWaterW;
             w.Height = 2 * GsSectorH;
             w.Pixels.assign(size_t(w.Width) * size_t(w.Height), 0);
-            w.Pixels[size_t(GsWaterW + 3)] = 0x1234; // in sector (1, 0)
+            w.Pixels[size_t(GsWaterW) + 3] = 0x1234; // in sector (1, 0)
             w.Flow = {0, 0, 0, 0};
             t.NewWI(w);
             ASSERT_FALSE(t.Sec(1, 0).Water.empty());
@@ -211,7 +211,7 @@ TEST_F(GroundSectorTool, ReductionsAverageNeighboursToTheNearestColour) {
     TGround256 g;
     g.Width = GsSectorW;
     g.Height = GsSectorH;
-    g.Pixels.assign(size_t(GsSectorW * GsSectorH), 1);
+    g.Pixels.assign(size_t(GsSectorW) * GsSectorH, 1);
     g.Palette[0] = rgb_to_hicolor_565(0, 0, 0);
     g.Palette[1] = rgb_to_hicolor_565(255, 255, 255);
     g.Palette[2] = rgb_to_hicolor_565(128, 128, 128);
