@@ -159,8 +159,10 @@ void read_ground(TGrSecReader& r, int32_t version, TLoadedGround& g) {
     KELM_ASSERT(n >= 0 && n <= MaxWaterStreams);
     size_t water_size = 4;
     for (int32_t i = 0; i < n; ++i) {
-        r.Take(12);
-        int32_t k = r.Int();
+        // A stream: x0, y0, its length n, its type, then its n bytes.
+        r.Take(8);
+        const int32_t k = r.Int();
+        r.Take(4);
         KELM_ASSERT(k >= 0);
         r.Take(size_t(k));
         water_size += 16 + size_t(k);

@@ -11,6 +11,14 @@
 #                         demo sprite set (or on the sprite set file given)
 #   scripts/dev.sh spritesmith installs what is missing, builds, and starts the sprite editor
 #                         (its open window starts in the demo sprite sets; or on the file given)
+#   scripts/dev.sh gsecmake installs what is missing, builds, and starts the ground sector tool in
+#                         the demo game folder (File, Create GBI makes a ground sector file of a
+#                         picture such as data/missions/demo/ground.png)
+#   scripts/dev.sh bldedit installs what is missing, builds, and starts the building graphics
+#                         editor in the demo game folder (choose the demo mod; an argument u, a,
+#                         r or 1 is passed on)
+#   scripts/dev.sh rockedit installs what is missing, builds, and starts the stone editor in the
+#                         demo game folder (its "save" writes data/gameinit/env_shapes.txt there)
 #   scripts/dev.sh luaconsole installs what is missing, builds the game with the Lua developer
 #                         window (kelm_luaconsole) and the demo data only, and starts it
 #   scripts/dev.sh server installs what is missing, builds, and starts the dedicated server
@@ -67,8 +75,8 @@ build() {
 # The programs a player and a modder use and the demo data they run on; the test programs and
 # the benchmarks are left to the test job, which builds everything.
 game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
-              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview spritesmith kguiapp
-              kelmlib kelm_launcher kelmupdate kelmdedman)
+              qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview spritesmith gsecmake
+              bldedit rockedit kguiapp kelmlib kelm_launcher kelmupdate kelmdedman)
 
 build_game() {
     local dir=$1
@@ -231,6 +239,18 @@ case "$job" in
             printf '[Main]\nDirectory=%s/\n' "$root/build/data/sprites" >"$home/opendialog.ini"
         KELM_HOME="$home" exec "$root/build/programs/spritesmith/spritesmith" "${@:2}"
         ;;
+    gsecmake)
+        build_game "$root/build"
+        KELM_HOME="$root/build/game" exec "$root/build/programs/gsecmake/gsecmake" "${@:2}"
+        ;;
+    bldedit)
+        build_game "$root/build"
+        KELM_HOME="$root/build/game" exec "$root/build/programs/bldedit/bldedit" "${@:2}"
+        ;;
+    rockedit)
+        build_game "$root/build"
+        KELM_HOME="$root/build/game" exec "$root/build/programs/rockedit/rockedit" "${@:2}"
+        ;;
     luaconsole)
         # Only the program and the demo data it runs on.
         export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kelmfront-ccache}
@@ -281,7 +301,7 @@ case "$job" in
         exit $((tidy | tests))
         ;;
     *)
-        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|spritesmith|luaconsole|server|launcher|update|dedman|test" >&2
+        echo "usage: scripts/dev.sh run|editor|pakbrowse|shadowbake|spriteview|spritesmith|gsecmake|bldedit|rockedit|luaconsole|server|launcher|update|dedman|test" >&2
         exit 2
         ;;
 esac

@@ -53,7 +53,8 @@ struct GroundFile {
         }
         i32(water_streams);
         for (int32_t i = 0; i < water_streams; ++i) {
-            i32(0), i32(0), i32(0), i32(2);
+            // x0, y0, the length, the type; then the stream's two steps.
+            i32(0), i32(0), i32(2), i32(1);
             b.push_back(7), b.push_back(8);
         }
         if (png.empty() && version == 1) {

@@ -2,6 +2,7 @@
 
 #include "core/text/errors.h"
 #include "pictures/colour_formats.h"
+#include "tools/content/file_write.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,6 +77,17 @@ void paste_win2layer(const twin* win, tlayer* layer) {
     Overlap("paste_win2layer", "paste_winlayer2: layer=nil", layer, win, rows, cols);
     for (int32_t r = 0; r < rows; ++r)
         std::memcpy(layer->row(r), WinRow(*win, r), size_t(cols) * 2);
+}
+
+std::unique_ptr<TPicSet> LoadDiskSet(const std::string& file) {
+    try {
+        const std::vector<uint8_t> bytes = ReadWholeFile(file);
+        auto set = std::make_unique<TPicSet>(file, 1);
+        set->load_picfile_image(file, bytes.data(), bytes.size());
+        return set;
+    } catch (const Exception&) {
+        return nullptr;
+    }
 }
 
 } // namespace kelm::content

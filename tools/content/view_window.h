@@ -7,10 +7,12 @@
 #pragma once
 
 #include "pictures/layer.h"
+#include "pictures/picset.h"
 #include "pictures/screenshot.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kelm::content {
@@ -39,5 +41,9 @@ void paste_layer2win(const tlayer* layer, twin* win);
 void paste_layer2win_ztab(const tlayer* layer, twin* win, const uint16_t* table);
 // The window's pixels into the layer over the smaller of the two sizes.
 void paste_win2layer(const twin* win, tlayer* layer);
+
+// A picture set of a file on disk (the tools' own pictures beside the program, not the game's
+// archives); none when the file is missing or damaged.
+std::unique_ptr<TPicSet> LoadDiskSet(const std::string& file);
 
 } // namespace kelm::content
