@@ -89,7 +89,8 @@ TEST_F(IrcChat, RegistersJoinsTheChannelAndShowsOthersLines) {
     Line(":s WALLOPS :odd");
     EXPECT_EQ(Last("irc.example"), " #CA9B2BAUnknown Command: #C656A6E\"s\", \"WALLOPS\", \"odd\"");
     Line(":s 999 _QVP_Anna :odd too");
-    EXPECT_EQ(Last("irc.example"), " #CA9B2BAUnknown Command: #C656A6E\"s\", \"999\", \"_QVP_Anna\", \"odd too\"");
+    EXPECT_EQ(Last("irc.example"),
+              " #CA9B2BAUnknown Command: #C656A6E\"s\", \"999\", \"_QVP_Anna\", \"odd too\"");
 }
 
 TEST_F(IrcChat, TypedLinesAndSlashCommands) {
@@ -122,7 +123,7 @@ TEST_F(IrcChat, TypedLinesAndSlashCommands) {
     chat->Say("/nick Zed", "");
     // The new nickname, the wanted user mode again, and the names.
     EXPECT_EQ(script.sent, (std::vector<std::string>{"NICK _QVP_Zed\r\n", "MODE _QVP_Anna +i\r\n",
-                                                      "NAMES #kelmfront\r\n"}));
+                                                     "NAMES #kelmfront\r\n"}));
     EXPECT_EQ(IRCName, "Zed");
     chat->Say("/clear", "");
     EXPECT_TRUE(Lines("#kelmfront").empty());
@@ -151,7 +152,7 @@ TEST_F(IrcChat, NamesAndSteamIdsOfGameClients) {
     chat->Update();
     chat->Update();
     EXPECT_EQ(script.sent, (std::vector<std::string>{"PRIVMSG _QVP_Bert :\1VERSION:\1\r\n",
-                                                      "PRIVMSG _QVP_Old :\1VERSION:\1\r\n"}));
+                                                     "PRIVMSG _QVP_Old :\1VERSION:\1\r\n"}));
     Line(":_QVP_Bert!b@h NOTICE _QVP_Anna :\1VERSION QV IRC v3.0;#0110000100000001#\1");
     Line(":_QVP_Old!o@h NOTICE _QVP_Anna :\1VERSION QV IRC v2.9;#0110000100000002#\1");
     Line(":_QVP_Old!o@h NOTICE _QVP_Anna :\1VERSION QV IRC v3.0;#not hex#\1");
@@ -164,7 +165,7 @@ TEST_F(IrcChat, NamesAndSteamIdsOfGameClients) {
     Line(":Carl!c@h PRIVMSG _QVP_Anna :\1VERSION\1");
     Line(":Carl!c@h PRIVMSG _QVP_Anna :\1PING 123\1");
     EXPECT_EQ(script.sent, (std::vector<std::string>{"NOTICE Carl :\1VERSION QV IRC v3.0;\1\r\n",
-                                                      "NOTICE Carl :\1PING 123\1\r\n"}));
+                                                     "NOTICE Carl :\1PING 123\1\r\n"}));
     // A quit of a listed user is shown in its channels, which ask for the names again.
     script.sent.clear();
     Line(":Carl!c@h QUIT :gone");
@@ -196,8 +197,10 @@ TEST(IrcNames, CleaningTagsAndQuotedItems) {
         bool lower;
         const char* out;
     } clean[] = {
-        {"Anna Marie", false, "AnnaMarie"}, {"Anna Marie", true, "Annamarie"},
-        {"[x]_{y}!?", false, "[x]_{y}"},    {"ÁBC", true, "Bc"},
+        {"Anna Marie", false, "AnnaMarie"},
+        {"Anna Marie", true, "Annamarie"},
+        {"[x]_{y}!?", false, "[x]_{y}"},
+        {"ÁBC", true, "Bc"},
         {"", true, ""},
     };
     for (const auto& c : clean)
@@ -209,8 +212,9 @@ TEST(IrcNames, CleaningTagsAndQuotedItems) {
     EXPECT_EQ(IrcNameItem("Carl", 0), "{name='Carl',nick='Carl',isqvp=false,op='',steamid='0'}");
     EXPECT_EQ(IrcNameItem("x_QVP_y", 0), "{name='x_QVP_y',nick='xy',isqvp=true,op='',steamid='0'}");
     // A name cannot end the quoted text: quotes, backslashes and control bytes are escaped.
-    EXPECT_EQ(IrcNameItem("a'b\\c\n", 0),
-              "{name='a\\039b\\092c\\010',nick='a\\039b\\092c\\010',isqvp=false,op='',steamid='0'}");
+    EXPECT_EQ(
+        IrcNameItem("a'b\\c\n", 0),
+        "{name='a\\039b\\092c\\010',nick='a\\039b\\092c\\010',isqvp=false,op='',steamid='0'}");
 }
 
 } // namespace
