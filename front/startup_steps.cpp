@@ -243,6 +243,7 @@ void FrontModuleInitialization() {
 
 void FrontModuleFinalization() {
     FreeIRCThread();
+    Steam_Shutdown();
     FakeForms_Close();
     DoneModsForm();
     DoneProfileForm();
