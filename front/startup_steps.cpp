@@ -43,6 +43,7 @@
 #include "front/script_settings.h"
 #include "front/sequence.h"
 #include "front/start_objects.h"
+#include "front/steam_avatars.h"
 #include "front/steam_status.h"
 #include "front/value_lua.h"
 #include "kgui/kgui_desktop.h"
@@ -229,6 +230,7 @@ void FrontModuleInitialization() {
     InstallMultiRoom();
     InstallIRCChat();
     InstallSteamServices();
+    InstallSteamAvatars();
     BindSavedGameListLua();
     // The game's questions to the player: the profile screen's, like the campaign screen's, as a
     // yes-or-no box.

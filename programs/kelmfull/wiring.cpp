@@ -54,6 +54,7 @@
 #include "front/sequence.h"
 #include "front/start_flows.h"
 #include "front/startup_steps.h"
+#include "front/steam_avatars.h"
 #include "kgui/kgui_element.h"
 #include "lua/lua_instance.h"
 #include "map/craters.h"
@@ -468,6 +469,10 @@ void WireKelmfull() {
     SteamAchievementsUpdateHook = [](double frameTime) { AchManager.Update(frameTime); };
     SailScreenHooks.set_achievement = [](const std::string& name) {
         if (!UseMod) AchManager.SetAchievement(name);
+    };
+    // net: Steam's persona changes refresh the avatar cache's pictures.
+    SteamPersonaChangeHook = [](uint8_t flags, uint64_t id) {
+        SAvatarSystem.PersonaChange(flags, id);
     };
     KelmInitSteps().GetIPFromMS = GetIPFromMasterServer;
     KelmInitSteps().SendClanbaseClosing = SendClanbaseClosing;
