@@ -202,6 +202,7 @@ TIRCChannel* TIRCChannelManager::Find(const std::string& name) {
 TIRCChannel* TIRCChannelManager::FindOrMake(const std::string& name) {
     std::lock_guard<std::recursive_mutex> guard(FCritSec);
     if (TIRCChannel* c = Find(name)) return c;
+    if (FChannels.size() >= MaxChannels) return nullptr;
     auto c = std::make_unique<TIRCChannel>();
     c->FName = name;
     c->FIsMain = FChannels.empty();
@@ -273,6 +274,12 @@ void TIRCChannelManager::AddLine(TIRCChannel* c, const std::string& line, const 
     const int32_t i = IndexOf(c);
     if (c != FCurrChannel && i >= 0 && static_cast<size_t>(i) < FTabControl.FFlashing.size())
         FTabControl.FFlashing[static_cast<size_t>(i)] = true;
+}
+
+void TIRCChannelManager::AddNamesLine(const std::string& line) {
+    std::lock_guard<std::recursive_mutex> guard(FCritSec);
+    if (FNamesList.size() >= MaxPendingNameLines) FNamesList.erase(FNamesList.begin());
+    FNamesList.push_back(line);
 }
 
 void TIRCChannelManager::EndOfNames(const std::string& room) {

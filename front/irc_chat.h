@@ -27,6 +27,10 @@ inline constexpr const char* IRCPORT = "6667";
 inline constexpr int32_t MAXLINES = 3000;
 // Lines a channel keeps.
 inline constexpr size_t MaxChannelLines = 1000;
+// Channels (tabs) the chat keeps, and name lines waiting for their end of names: a server that
+// opens ever more tabs or never ends a name list cannot make the chat grow without bound.
+inline constexpr size_t MaxChannels = 100;
+inline constexpr size_t MaxPendingNameLines = 256;
 
 // The colours as they are written into a line after "#C".
 namespace irc_colour {
@@ -92,6 +96,7 @@ public:
     explicit TIRCChannelManager(TFakeTabControl& tabs) : FTabControl(tabs) {}
 
     TIRCChannel* Find(const std::string& name);
+    // None once MaxChannels exist.
     TIRCChannel* FindOrMake(const std::string& name);
     TIRCChannel* ServerTab();
     TIRCChannel* Current() { return FCurrChannel; }
@@ -104,7 +109,7 @@ public:
     void RebuildTabs();
     // Adds " " + "#C" + colour + the UTF-8 line.
     void AddLine(TIRCChannel* c, const std::string& line, const char* colour);
-    void AddNamesLine(const std::string& line) { FNamesList.push_back(line); }
+    void AddNamesLine(const std::string& line);
     void EndOfNames(const std::string& room);
     void Bind(const std::array<int32_t, 2>& textBoxes, const std::array<int32_t, 2>& names);
     void RequestClear() { FDoClear = true; }

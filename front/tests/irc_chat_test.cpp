@@ -191,6 +191,20 @@ TEST_F(IrcChat, ANicknameConflictPicksANewNameAndADisconnectionEmptiesTheChannel
     EXPECT_EQ(chat->Channels().Count(), 1u);
 }
 
+TEST_F(IrcChat, AHostileServerCannotMakeTheChatGrowWithoutBound) {
+    for (int i = 0; i < 1200; ++i)
+        Line(":_QVP_Bert!b@h PRIVMSG #kelmfront :line " + std::to_string(i));
+    EXPECT_EQ(Lines("#kelmfront").size(), MaxChannelLines);
+    EXPECT_EQ(NoTime(Last("#kelmfront")), " #C9B6014Bert:#CA69278 line 1199");
+    for (int i = 0; i < 150; ++i)
+        Line(":_QVP_Anna!a@h JOIN #room" + std::to_string(i));
+    EXPECT_EQ(chat->Channels().Count(), MaxChannels);
+    for (int i = 0; i < 1000; ++i)
+        Line(":s 353 _QVP_Anna = #kelmfront :u" + std::to_string(i));
+    Line(":s 366 _QVP_Anna #kelmfront :End of /NAMES list.");
+    EXPECT_EQ(chat->Channels().Find("#kelmfront")->FNames.size(), MaxPendingNameLines);
+}
+
 TEST(IrcNames, CleaningTagsAndQuotedItems) {
     const struct {
         const char* in;

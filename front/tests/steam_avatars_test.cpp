@@ -58,11 +58,11 @@ protected:
         WritableFolder.clear();
     }
     // The red of the texture's texel in row y (bottom up), column x.
-    static int Red(uint32_t texture, int x, int y) {
+    static int Red(uint32_t texture, size_t x, size_t y) {
         std::vector<uint8_t> texels(2 * 2 * 4);
         glBindTexture(GL_TEXTURE_2D, texture);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        return texels[static_cast<size_t>((y * 2 + x) * 4)];
+        return texels[(y * 2 + x) * 4];
     }
     test::TempFolder folder;
     TSAvatarSystem cache;

@@ -16,9 +16,9 @@ using Kind = TIrcSocket::EventKind;
 std::vector<std::string> Tokens(const std::string& line) {
     TIrcToken t;
     t.SetLine(line, TTokenSyntax::tsResponse);
-    std::vector<std::string> out;
+    std::vector<std::string> out(static_cast<size_t>(t.Count()));
     for (int32_t i = 0; i < t.Count(); ++i)
-        out.push_back(t.GetTokens(i));
+        out[static_cast<size_t>(i)] = t.GetTokens(i);
     return out;
 }
 
