@@ -11,7 +11,7 @@
 if [ -z "${KELM_CHAT_NETNS:-}" ] && unshare -rn true 2>/dev/null; then
     exec env KELM_CHAT_NETNS=1 unshare -rn bash "$0" "$@"
 fi
-[ -n "${KELM_CHAT_NETNS:-}" ] && ip link set lo up
+if [ -n "${KELM_CHAT_NETNS:-}" ]; then ip link set lo up || { echo "cannot bring up the loopback device"; exit 1; }; fi
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
