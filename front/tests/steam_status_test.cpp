@@ -1,9 +1,14 @@
 // The player's status on Steam: the status and join texts of each situation, and the once-a-second
 // check that sends only changed values, retries a refused status and clears the join text once.
+#include "core/archive/active_folders.h"
 #include "front/steam_status.h"
+#include "lua/lua_register.h"
+#include "net/achievements.h"
 #include "net/steam.h"
 
 #include <gtest/gtest.h>
+#include <lua5.2/lauxlib.h>
+#include <lua5.2/lua.h>
 #include <string>
 #include <vector>
 
@@ -104,6 +109,29 @@ TEST(SteamStatus, OnceASecondOnlyChangesAreSent) {
     EXPECT_EQ(presence.size(), 1u);
     IsSteamInitialized = false;
     QVSteam = {};
+}
+
+TEST(SteamStatus, TheScriptsAskForAchievementsUpperCasedAndNeverWhileAModIsActive) {
+    InstallSteamServices();
+    const TLuaApiFunction has = GetLuaApiFunction("QV_HAS_ACHIEVEMENT");
+    ASSERT_NE(has, nullptr);
+    lua_State* L = luaL_newstate();
+    const auto ask = [&](const char* name) {
+        lua_settop(L, 0);
+        lua_pushstring(L, name);
+        has(L);
+        return lua_toboolean(L, -1) != 0;
+    };
+    AchManager = TAchManager();
+    AchManager.SetAchievement("ACH_EON"); // without Steam it lasts for the run
+    EXPECT_TRUE(ask("ACH_EON"));
+    EXPECT_TRUE(ask("ach_eon"));
+    EXPECT_FALSE(ask("ACH_GBA"));
+    UseMod = true;
+    EXPECT_FALSE(ask("ACH_EON"));
+    UseMod = false;
+    lua_close(L);
+    AchManager = TAchManager();
 }
 
 } // namespace
