@@ -89,6 +89,8 @@ void LeaveMultiGame();
 // The name the local player uses: the Steam name, else the given one, else the profile's, each
 // trimmed; "Profile2" when all are empty.
 std::u16string GetFinalMultiName(const std::u16string& Name);
+// The name the player chose for multiplayer, under the final-name rule (UTF-8).
+std::string ChosenMultiName();
 // The first valid game type of a map folder (prefix "CB_" in league games); empty for none.
 std::string GetMapFirstWRI(const std::string& Folder);
 // A descriptor that exists and holds more than 2 bytes.

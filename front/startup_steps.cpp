@@ -26,6 +26,7 @@
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
 #include "front/interface_lua.h"
+#include "front/irc_chat.h"
 #include "front/local_texts.h"
 #include "front/lua_console.h"
 #include "front/main_window.h"
@@ -42,6 +43,8 @@
 #include "front/script_settings.h"
 #include "front/sequence.h"
 #include "front/start_objects.h"
+#include "front/steam_avatars.h"
+#include "front/steam_status.h"
 #include "front/value_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"
@@ -225,6 +228,9 @@ void FrontModuleInitialization() {
     InstallCampaignScreen();
     InstallSequencePlayer();
     InstallMultiRoom();
+    InstallIRCChat();
+    InstallSteamServices();
+    InstallSteamAvatars();
     BindSavedGameListLua();
     // The game's questions to the player: the profile screen's, like the campaign screen's, as a
     // yes-or-no box.
@@ -238,6 +244,8 @@ void FrontModuleInitialization() {
 }
 
 void FrontModuleFinalization() {
+    FreeIRCThread();
+    Steam_Shutdown();
     FakeForms_Close();
     DoneModsForm();
     DoneProfileForm();

@@ -1,7 +1,8 @@
-// The Steam binding. The game reaches Steam only through its wrapper's entry points, looked up
-// by name; on Linux the wrapper is built in and reports that Steam is not running, so Steam
-// stays off and every Steam-dependent feature takes its path without it: the game's routines
-// give empty text, 0, false or nothing.
+// The Steam binding. The game reaches Steam only through its wrapper library's entry points,
+// looked up by name; the wrapper is loaded from the game folder only when Steam's client library
+// lies there too. Without them, or when the wrapper does not report Steam ready, Steam stays off
+// and every Steam-dependent feature takes its path without it: the game's routines give empty
+// text, 0, false or nothing.
 #pragma once
 
 #include <cstdint>
@@ -37,14 +38,23 @@ struct TQVSteamEntryPoints {
 extern TQVSteamEntryPoints QVSteam;
 extern bool IsSteamInitialized;
 
-// Binds the wrapper's entry points and starts Steam when the wrapper says it is ready.
+// The wrapper library and Steam's client library in the game folder.
+std::string SteamWrapperFile();
+std::string SteamClientFile();
+// Loads the wrapper and binds its entry points when Steam's client library is present, starts
+// Steam when the wrapper says it is ready, and registers the game's callbacks: the user's
+// statistics go to the achievements manager, persona changes to SteamPersonaChangeHook.
 void Steam_Init();
 // Each frame while Steam is on: its callbacks, then the achievements manager's update.
 void Steam_RunFrame(double frameTime);
 // The achievements manager's per-frame update (its batch of changes for Steam); set by it.
 extern std::function<void(double frameTime)> SteamAchievementsUpdateHook;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
-#define KELM_NET_STEAM_SINGLE_HOOKS(X) X(kelm, SteamAchievementsUpdateHook)
+// A user's persona changed (flag 0x40: the avatar); set by the avatar cache.
+extern std::function<void(uint8_t flags, uint64_t id)> SteamPersonaChangeHook;
+#define KELM_NET_STEAM_SINGLE_HOOKS(X)                                                             \
+    X(kelm, SteamAchievementsUpdateHook)                                                           \
+    X(kelm, SteamPersonaChangeHook)
 void Steam_Shutdown();
 // The overlay's web page when Steam is on and its overlay enabled, else the desktop's browser.
 void Steam_OpenURL(const std::string& url);

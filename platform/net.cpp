@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kelm::platform {
@@ -164,6 +166,140 @@ std::vector<Ipv4Endpoint> ResolveAllIPv4(const std::string& host) {
         }
     freeaddrinfo(list);
     return out;
+}
+
+} // namespace kelm::platform
+
+namespace kelm::platform {
+
+std::unique_ptr<TcpLineSocket> TcpLineSocket::Open() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
+    if (fd < 0) return nullptr;
+    return std::unique_ptr<TcpLineSocket>(new TcpLineSocket(fd));
+}
+
+TcpLineSocket::~TcpLineSocket() {
+    if (fd_ >= 0) close(fd_);
+}
+
+void TcpLineSocket::Connect(const Ipv4Endpoint& to) {
+    const sockaddr_in sa = ToSockaddr(to);
+    connecting_ = true;
+    if (connect(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0 &&
+        errno != EINPROGRESS) {
+        // Reported through the Connected event like a late failure.
+        pending_error_ = errno;
+    }
+}
+
+void TcpLineSocket::Flush() {
+    while (!out_.empty() && fd_ >= 0) {
+        const ssize_t n = send(fd_, out_.data(), out_.size(), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        out_.erase(0, static_cast<size_t>(n));
+    }
+    if (closing_ && out_.empty() && fd_ >= 0 && !shut_) {
+        shutdown(fd_, SHUT_WR);
+        shut_ = true;
+    }
+}
+
+std::optional<TcpLineSocket::Event> TcpLineSocket::Poll() {
+    if (fd_ < 0) return std::nullopt;
+    if (connecting_) {
+        int error = pending_error_;
+        if (error == 0) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (poll(&p, 1, 0) <= 0) return std::nullopt;
+            socklen_t len = sizeof error;
+            if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) != 0) error = errno;
+        }
+        connecting_ = false;
+        connected_ = error == 0;
+        if (!connected_) closed_ = true;
+        return Event{EventKind::Connected, error, {}};
+    }
+    if (!connected_) return std::nullopt;
+    Flush();
+    if (lines_.empty() && !closed_) {
+        char buffer[4096];
+        const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                const char b = buffer[i];
+                if (skipping_) {
+                    skipping_ = b != '\n';
+                    continue;
+                }
+                partial_ += b;
+                if (b == '\n' || partial_.size() == MaxLine) {
+                    skipping_ = b != '\n';
+                    lines_.push_back(std::move(partial_));
+                    partial_.clear();
+                }
+            }
+        } else if (n == 0) {
+            closed_ = true;
+            closed_error_ = 0;
+        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            closed_ = true;
+            closed_error_ = errno;
+        }
+    }
+    if (!lines_.empty()) {
+        Event e{EventKind::Line, 0, std::move(lines_.front())};
+        lines_.pop_front();
+        return e;
+    }
+    if (closed_ && !closed_reported_) {
+        closed_reported_ = true;
+        return Event{EventKind::Closed, closed_error_, {}};
+    }
+    return std::nullopt;
+}
+
+void TcpLineSocket::Send(const std::string& bytes) {
+    if (closing_ || closed_) return;
+    out_ += bytes;
+    if (connected_) Flush();
+}
+
+void TcpLineSocket::Close() {
+    closing_ = true;
+    Flush();
+}
+
+void TcpLineSocket::Abort() {
+    if (fd_ < 0) return;
+    linger l{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    close(fd_);
+    fd_ = -1;
+}
+
+struct HostLookup::Shared {
+    std::mutex lock;
+    bool done = false;
+    std::optional<Ipv4Endpoint> result;
+};
+
+HostLookup::HostLookup(const std::string& host) : shared_(std::make_shared<Shared>()) {
+    // The worker owns a share of the result, so a lookup left behind ends on its own.
+    std::thread([shared = shared_, host] {
+        std::optional<Ipv4Endpoint> found = ResolveIPv4(host, 0);
+        std::lock_guard<std::mutex> guard(shared->lock);
+        shared->result = found;
+        shared->done = true;
+    }).detach();
+}
+
+HostLookup::~HostLookup() = default;
+
+bool HostLookup::Poll(std::optional<Ipv4Endpoint>& result) {
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    if (!shared_->done) return false;
+    result = shared_->result;
+    return true;
 }
 
 } // namespace kelm::platform

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,71 @@ private:
 // At most MaxWaitHandles handles are watched.
 constexpr size_t MaxWaitHandles = 8;
 int WaitForAny(const int* handles, size_t count, uint32_t timeoutMs);
+
+// A TCP client socket in line mode, driven by polling from one thread: a connect that completes
+// in the background, received bytes cut into lines at "\n" (each handed out with its line end),
+// sends queued and written as the peer takes them, a graceful close and an abort. A line longer
+// than MaxLine bytes is handed out cut at MaxLine and the rest of it up to its line end dropped,
+// so a peer that never ends a line cannot make the buffer grow.
+class TcpLineSocket {
+public:
+    static constexpr size_t MaxLine = 4096;
+    enum class EventKind { Connected, Line, Closed };
+    struct Event {
+        EventKind kind = EventKind::Closed;
+        int error = 0; // 0, or the system's error number
+        std::string line;
+    };
+
+    static std::unique_ptr<TcpLineSocket> Open();
+    ~TcpLineSocket();
+    TcpLineSocket(const TcpLineSocket&) = delete;
+    TcpLineSocket& operator=(const TcpLineSocket&) = delete;
+
+    // Starts connecting; the result arrives as a Connected event.
+    void Connect(const Ipv4Endpoint& to);
+    // The next event without waiting, or none when nothing is ready.
+    std::optional<Event> Poll();
+    // Queues the bytes and writes what the peer takes at once.
+    void Send(const std::string& bytes);
+    // Writes what is queued, then ends the sending side; the peer's close arrives as Closed.
+    void Close();
+    // Drops the connection at once; no event follows.
+    void Abort();
+    int Handle() const { return fd_; }
+
+private:
+    explicit TcpLineSocket(int fd) : fd_(fd) {}
+    void Flush();
+    int fd_;
+    bool connecting_ = false;
+    bool connected_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+    bool closed_reported_ = false;
+    bool shut_ = false;
+    int pending_error_ = 0;
+    int closed_error_ = 0;
+    bool skipping_ = false; // inside the dropped rest of an over-long line
+    std::string partial_, out_;
+    std::deque<std::string> lines_;
+};
+
+// A host-name lookup that runs on a worker of its own; Poll gives the result once it is there.
+class HostLookup {
+public:
+    explicit HostLookup(const std::string& host);
+    ~HostLookup();
+    HostLookup(const HostLookup&) = delete;
+    HostLookup& operator=(const HostLookup&) = delete;
+    // False while the lookup runs; then true, with the address or none when the name did not
+    // resolve.
+    bool Poll(std::optional<Ipv4Endpoint>& result);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
 
 // The first IPv4 address the system's name resolution gives for a host name or dotted address.
 std::optional<Ipv4Endpoint> ResolveIPv4(const std::string& host, uint16_t port);

@@ -1,6 +1,6 @@
--- The multiplayer screens: hosting or joining a game (by room code or by address), the room
--- with its players, teams, map, chat and start, the list of players the game waits for, and the
--- leave button of a running game. Every text from the room (names, chat) arrives quoted by the
+-- The multiplayer screens: hosting or joining a game (by room code or by address), the lobby
+-- chat on the chat server, the room with its players, teams, map, chat and start, the list of
+-- players the game waits for, and the leave button of a running game. Every text from the room (names, chat) arrives quoted by the
 -- game; the scripts only show it.
 
 function MultiLayout()
@@ -35,9 +35,27 @@ function MultiBuild()
   mpAddress = Edit(mpScreen, l.cx - 150, 305, 300, 32)
   mpJoinAddressButton = Button(mpScreen, l.cx - 110, 347, 220, 40, "Join by address",
                                "MultiJoinAddress()")
+  mpChatButton = Button(mpScreen, l.cx + 130, 90, 160, 40, "Lobby chat", "MultiChat()")
   mpStatus = Text(mpScreen, l.cx - 300, 395, 600, 30, "")
   mpBackButton = Button(mpScreen, l.cx - 110, 430, 220, 40, "Back", "MultiBack()")
   setVisible(mpScreen, false)
+
+  -- The lobby chat: the channel's lines, its names, and the line to say.
+  chatScreen = Box(desktop, 0, 0, ScrWidth, ScrHeight, 22, 30, 52)
+  Text(chatScreen, l.cx - 200, 10, 400, 40, "Lobby chat", UI_FONT_BIG)
+  chatText = Place(TYPE_TEXTBOX, chatScreen, 20, 60, 440, 340)
+  kgui_set(chatText, PROP_COL1, 12, 16, 30, 255)
+  kgui_set(chatText, PROP_FONT_NAME, UI_FONT)
+  kgui_set(chatText, PROP_FONT_COL, 220, 220, 220, 255)
+  kgui_set(chatText, PROP_WORDWRAP, true)
+  chatNames = Place(TYPE_CUSTOMLISTBOX, chatScreen, 470, 60, 150, 340)
+  kgui_set(chatNames, PROP_COL1, 12, 16, 30, 255)
+  kgui_setcallback(chatNames, CALLBACK_ITEMADDED, "ChatNameRow(%rowid,%data)")
+  kgui_setcallback(chatNames, CALLBACK_ITEMUPDATED, "ChatNameRow(%rowid,%data)")
+  chatEdit = Edit(chatScreen, 20, 410, 340, 32)
+  chatSay = Button(chatScreen, 370, 410, 90, 32, "Say", "ChatSay()")
+  chatBack = Button(chatScreen, 470, 410, 150, 32, "Back", "ChatBack()")
+  setVisible(chatScreen, false)
 
   -- The room.
   room = Box(desktop, 0, 0, ScrWidth, ScrHeight, 22, 30, 52)
@@ -78,6 +96,41 @@ end
 function MultiBack()
   setVisible(mpScreen, false)
   setVisible(menu, true)
+end
+
+-- ---- The lobby chat ----
+
+chatNameLabels = {}
+
+-- A row of the name list shows the player's name; the game gives the item as a table.
+function ChatNameRow(row, item)
+  local label = chatNameLabels[row]
+  if label == nil then
+    label = Left(Text(row, 4, 0, 142, 20, ""))
+    chatNameLabels[row] = label
+  end
+  local shown = item.name
+  if item.nick ~= nil then shown = (item.op or "") .. item.nick end
+  kgui_set(label, PROP_TEXT, shown)
+end
+
+function MultiChat()
+  setVisible(mpScreen, false)
+  setVisible(chatScreen, true)
+  QV_IRC_CREATE()
+  QV_IRC_BOXES(chatText, chatNames, 0, 0)
+end
+
+function ChatSay()
+  local text = kgui_get(chatEdit, PROP_TEXT)
+  if text ~= "" then QV_IRC_SENDTEXT(text) end
+  kgui_set(chatEdit, PROP_TEXT, "")
+end
+
+function ChatBack()
+  QV_IRC_DESTROY()
+  setVisible(chatScreen, false)
+  setVisible(mpScreen, true)
 end
 
 function MultiEnterRoom(hosting)

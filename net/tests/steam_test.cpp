@@ -1,5 +1,5 @@
-// The Steam binding: off on Linux, and, with a wrapper that reports Steam ready, each frame runs
-// Steam's callbacks before the achievements update.
+// The Steam binding: off without the wrapper, and, with a wrapper that reports Steam ready, each
+// frame runs Steam's callbacks before the achievements update.
 #include "net/steam.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> calls;
 
-TEST(Steam, StaysOffWithTheLinuxWrapper) {
+TEST(Steam, StaysOffWithoutTheWrapper) {
     Steam_Init();
     EXPECT_FALSE(IsSteamInitialized);
     EXPECT_EQ(Steam_GetUserName(), "");

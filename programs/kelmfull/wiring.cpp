@@ -4,12 +4,14 @@
 // here or listed there as deliberately absent.
 #include "programs/kelmfull/wiring.h"
 
+#include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/crash_report.h"
 #include "core/diag/serr.h"
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
+#include "core/startup/command_line.h"
 #include "core/startup/join_hooks.h"
 #include "core/startup/kelm_init.h"
 #include "core/text/lang_texts.h"
@@ -52,6 +54,7 @@
 #include "front/sequence.h"
 #include "front/start_flows.h"
 #include "front/startup_steps.h"
+#include "front/steam_avatars.h"
 #include "kgui/kgui_element.h"
 #include "lua/lua_instance.h"
 #include "map/craters.h"
@@ -60,6 +63,7 @@
 #include "map/grass.h"
 #include "map/sectors.h"
 #include "map/terrain_costs.h"
+#include "net/achievements.h"
 #include "net/diplomacy.h"
 #include "net/http_handler.h"
 #include "net/league.h"
@@ -456,7 +460,20 @@ void WireKelmfull() {
     // net: the start-up and closing steps of the multiplayer layer.
     KelmInitSteps().CreateConnLostForm = CreateConnLostForm;
     KelmInitSteps().CheckForUpdates = [] { CheckForUpdates(); };
-    KelmInitSteps().Steam_Init = [] { Steam_Init(); };
+    KelmInitSteps().Steam_Init = [] {
+        AchManager.ClearAll = FindParamUpper("ACHCLEAR");
+        Steam_Init();
+    };
+    // net: achievements: the manager's batch runs in Steam's frame, and scripts' grants reach it
+    // unless a mod is active.
+    SteamAchievementsUpdateHook = [](double frameTime) { AchManager.Update(frameTime); };
+    SailScreenHooks.set_achievement = [](const std::string& name) {
+        if (!UseMod) AchManager.SetAchievement(name);
+    };
+    // net: Steam's persona changes refresh the avatar cache's pictures.
+    SteamPersonaChangeHook = [](uint8_t flags, uint64_t id) {
+        SAvatarSystem.PersonaChange(flags, id);
+    };
     KelmInitSteps().GetIPFromMS = GetIPFromMasterServer;
     KelmInitSteps().SendClanbaseClosing = SendClanbaseClosing;
     KelmInitSteps().SendStatisticsClosing = SendStatisticsClosing;

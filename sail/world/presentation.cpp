@@ -266,6 +266,7 @@ void impl_MiniMapVideo_IsActive(tvalue& r, tmythread&, TSailArg*) {
 }
 void impl_SetAchievement(tvalue&, tmythread&, TSailArg* a) {
     to_lua("FROMQV_SETACHIEVEMENT(" + lua_long_string(a[0].s) + ")");
+    if (SailScreenHooks.set_achievement) SailScreenHooks.set_achievement(a[0].s);
 }
 void impl_SetAchievementEX(tvalue&, tmythread&, TSailArg* a) {
     to_lua("FROMQV_SETACHIEVEMENTEX(" + lua_long_string(a[0].s) + "," + std::to_string(a[1].i) +

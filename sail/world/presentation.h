@@ -56,6 +56,8 @@ struct TSailScreenHooks {
     std::function<void(const std::vector<int32_t>& units, bool select)> select_units;
     // Runs a statement in the interface's Lua state at once.
     std::function<void(const std::string& statement)> to_lua;
+    // A script granted the achievement of this identifier (exactly as the script gave it).
+    std::function<void(const std::string& name)> set_achievement;
     // Whether this program hosts the multiplayer game.
     std::function<bool()> i_am_server;
     // Sends a chat line to every player of the multiplayer game.
@@ -80,6 +82,7 @@ extern TSailScreenHooks SailScreenHooks;
     X(TSailScreenHooks, show_medals)                                                               \
     X(TSailScreenHooks, select_units)                                                              \
     X(TSailScreenHooks, to_lua)                                                                    \
+    X(TSailScreenHooks, set_achievement)                                                           \
     X(TSailScreenHooks, i_am_server)                                                               \
     X(TSailScreenHooks, send_chat)                                                                 \
     X(TSailScreenHooks, load_colors)                                                               \

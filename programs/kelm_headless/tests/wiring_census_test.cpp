@@ -416,6 +416,7 @@ const std::vector<TAbsence> kAbsent = {
      "joins through its own command line (--join), not the game's start-up"},
 #if !defined(KELM_CENSUS_WITHOUT_NET)
     {"SteamAchievementsUpdateHook", "has no Steam binding"},
+    {"SteamPersonaChangeHook", "has no Steam binding"},
     {"ServerClientAdded", "has no interface: no Lua, hints, dialogs or panels"},
 #endif
     {"RegBackWavePainter", "draws nothing: no pictures, palettes or layers"},
@@ -492,6 +493,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TSailScreenHooks.show_medals", "has no interface: no Lua, hints, dialogs or panels"},
     {"TSailScreenHooks.select_units", "has no selection: the player commands nothing here"},
     {"TSailScreenHooks.to_lua", "has no interface: no Lua, hints, dialogs or panels"},
+    {"TSailScreenHooks.set_achievement", "has no Steam binding: achievements are not kept"},
     {"TSailScreenHooks.i_am_server", "runs no multiplayer connection of its own to ask"},
     {"TSailScreenHooks.send_chat", "runs no multiplayer connection of its own to ask"},
     {"TSailScreenHooks.load_colors", "draws nothing: no pictures to colour"},

@@ -357,7 +357,6 @@ const std::vector<TAbsence> kAbsent = {
     {"KGUI_FontFiles", "its default beside its declaration answers"},
     {"KGUI_LuaRun", "set by the GUI's Lua start (KGUI_LuaOpen opens the game's instance)"},
     {"KGUI_GetTickCount", "its default beside its declaration answers"},
-    {"SteamAchievementsUpdateHook", "set by the Steam binding's wiring"},
     {"ServerClientAdded", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"CustomInclude", "the interface scripts include only their own files"},
     {"MusicClock", "its default beside its declaration answers"},

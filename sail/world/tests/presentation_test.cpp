@@ -211,6 +211,8 @@ TEST_F(PresentationTest, SelectionLoadCharacterAndServices) {
     };
     std::vector<std::string> lua;
     SailScreenHooks.to_lua = [&](const std::string& s) { lua.push_back(s); };
+    std::vector<std::string> granted;
+    SailScreenHooks.set_achievement = [&](const std::string& s) { granted.push_back(s); };
     const std::string an = std::to_string(a->cislo), bn = std::to_string(b->cislo);
     const Log out =
         Eval({"SelectUnits([" + an + ", 19999, " + bn + "])", "DeselectUnits([" + bn + "])",
@@ -227,6 +229,10 @@ TEST_F(PresentationTest, SelectionLoadCharacterAndServices) {
     EXPECT_EQ(lua, (std::vector<std::string>{"FROMQV_SETACHIEVEMENT([=[\na]]b]=])",
                                              "FROMQV_SETACHIEVEMENTEX([=[\nn]]=],7)",
                                              "FROMQV_WEATHER_SET(2,3,false)", "x = 1"}));
+    // SetAchievement also grants the name exactly as the script gave it; SetAchievementEX only
+    // tells the scripts.
+    EXPECT_EQ(granted, (std::vector<std::string>{"a]]b"}));
+    SailScreenHooks.set_achievement = nullptr;
 
     // Names come from the creation stream; a side or sex outside the tables is an error.
     EXPECT_EQ(Eval({"GetBioName(1, 2) <> ''", "GetBioName(5, 1)"}), (Log{"1", "\"\""}));
