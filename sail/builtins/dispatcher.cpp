@@ -105,6 +105,7 @@ void call_sail_fce(int32_t n, tvalue& result, tmythread& thread) {
         case 'l':
             to_list(slot);
             a.l = &slot;
+            a.v = &slot;
             break;
         case 'r':
             a.r = to_real(slot);
