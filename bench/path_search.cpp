@@ -54,35 +54,47 @@ void make_map(bool maze) {
     uprav_mapu_bez_zmeny_vysek();
 }
 
-// A textbook A* from (sx, sy) to (tx, ty); cost(x, y, d) of entering (x, y) in direction d.
+// A textbook A* from (sx, sy) to (tx, ty); cost(x, y, d, layer) of entering (x, y) in
+// direction d. With two layers a state is a hex and a chassis mode (layer 0 the mode the search
+// starts in), and changing the mode on a hex costs switch_cost, as the special chassis do.
 class TAStar {
 public:
-    TAStar() : g_(static_cast<size_t>(maxhexcols) * maxhexrows), stamp_(g_.size()) {}
+    TAStar() : g_(static_cast<size_t>(maxhexcols) * maxhexrows * 2), stamp_(g_.size()) {}
     int32_t run(int32_t sx, int32_t sy, int32_t tx, int32_t ty,
-                const std::function<int32_t(int32_t, int32_t, int32_t)>& cost) {
+                const std::function<int32_t(int32_t, int32_t, int32_t, int32_t)>& cost,
+                int32_t layers = 1, int32_t switch_cost = 0) {
         ++gen_;
-        using Item = std::pair<int32_t, int32_t>; // f, index
+        using Item = std::pair<int32_t, int32_t>; // f, state
         std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-        auto at = [](int32_t x, int32_t y) { return static_cast<size_t>(x) * maxhexrows + y; };
-        set(at(sx, sy), 0);
-        open.push({25 * vzdalenost(sx, sy, tx, ty), static_cast<int32_t>(at(sx, sy))});
+        auto at = [layers](int32_t x, int32_t y, int32_t layer) {
+            return (static_cast<size_t>(x) * maxhexrows + static_cast<size_t>(y)) *
+                       static_cast<size_t>(layers) +
+                   static_cast<size_t>(layer);
+        };
+        auto push = [&](size_t n, int32_t g, int32_t x, int32_t y) {
+            if (g >= get(n)) return;
+            set(n, g);
+            open.push({g + 25 * vzdalenost(x, y, tx, ty), static_cast<int32_t>(n)});
+        };
+        push(at(sx, sy, 0), 0, sx, sy);
         while (!open.empty()) {
             const auto [f, i] = open.top();
             open.pop();
-            const int32_t x = i / maxhexrows, y = i % maxhexrows;
-            const int32_t g = get(static_cast<size_t>(i));
+            const auto state = static_cast<size_t>(i);
+            const auto layer = static_cast<int32_t>(state % static_cast<size_t>(layers));
+            const auto hex = static_cast<int32_t>(state / static_cast<size_t>(layers));
+            const int32_t x = hex / maxhexrows, y = hex % maxhexrows;
+            const int32_t g = get(state);
             if (f - 25 * vzdalenost(x, y, tx, ty) > g) continue; // stale
             if (x == tx && y == ty) return g;
             for (int32_t d = 0; d < 6; ++d) {
                 const int32_t nx = x + dxh[d], ny = y + dyh[d];
                 if (!in_search_tables(nx, ny)) continue;
-                const int32_t c = cost(nx, ny, d);
-                if (c <= 0) continue;
-                const size_t n = at(nx, ny);
-                if (g + c >= get(n)) continue;
-                set(n, g + c);
-                open.push({g + c + 25 * vzdalenost(nx, ny, tx, ty), static_cast<int32_t>(n)});
+                const int32_t c = cost(nx, ny, d, layer);
+                if (c > 0) push(at(nx, ny, layer), g + c, nx, ny);
             }
+            for (int32_t other = 0; other < layers; ++other)
+                if (other != layer) push(at(x, y, other), g + switch_cost, x, y);
         }
         return -1;
     }
@@ -128,7 +140,8 @@ double seconds(int32_t n, const std::function<void()>& f) {
 }
 
 void run_case(benchmark::State& state, bool maze, TQVUnit& u, const TCase& c,
-              const std::function<int32_t(int32_t, int32_t, int32_t)>& cost) {
+              const std::function<int32_t(int32_t, int32_t, int32_t, int32_t)>& cost,
+              int32_t layers = 1, int32_t switch_cost = 0) {
     TAStar astar;
     int32_t result = 0, reference = 0;
     int64_t cleared = 0;
@@ -142,7 +155,8 @@ void run_case(benchmark::State& state, bool maze, TQVUnit& u, const TCase& c,
     // The reference in the same run, as many times as the measured loop ran (at least 3).
     const int32_t n = static_cast<int32_t>(std::max<int64_t>(3, state.iterations()));
     const double ours = seconds(n, [&] { (void)hledej_cestu(u, 32000); });
-    const double ref = seconds(n, [&] { reference = astar.run(c.sx, c.sy, c.tx, c.ty, cost); });
+    const double ref = seconds(
+        n, [&] { reference = astar.run(c.sx, c.sy, c.tx, c.ty, cost, layers, switch_cost); });
     state.counters["searches_per_s"] = n / ours;
     state.counters["ratio_to_astar"] = ref / ours;
     state.counters["same_cost"] = reference == cost_found ? 1 : 0;
@@ -158,7 +172,7 @@ void BM_PersonSearch(benchmark::State& state) {
     const TCase& c = maze ? kMaze : kOpen;
     auto u = make_unit<TQVHuman>(c, velikost1, 0);
     run_case(state, maze, *u, c,
-             [&](int32_t x, int32_t y, int32_t d) { return cena1(*u, x, y, d); });
+             [&](int32_t x, int32_t y, int32_t d, int32_t) { return cena1(*u, x, y, d); });
 }
 BENCHMARK(BM_PersonSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -168,10 +182,21 @@ void BM_VehicleSearch(benchmark::State& state) {
     make_map(maze);
     const TCase& c = maze ? kMaze : kOpen;
     auto u = make_unit<TQVVehicle>(c, velikost7, special ? pohyb_specialni_kola : pohyb_kola);
-    const int32_t typ = special ? pohyb_specialni_pasy : pohyb_kola;
-    // The reference drives plain hex states: the cost of the hex itself, as beyond six moves.
-    run_case(state, maze, *u, c,
-             [&](int32_t x, int32_t y, int32_t) { return cena7(*u, x, y, 6, typ); });
+    // The reference drives plain hex states at the cost of the hex itself, as beyond six moves,
+    // with the movement type the search drives: a special chassis starts on its wheels and may
+    // change to its tracks on a hex, at the search's price of the change.
+    constexpr int32_t chassis_change = 30;
+    if (special)
+        run_case(
+            state, maze, *u, c,
+            [&](int32_t x, int32_t y, int32_t, int32_t layer) {
+                return cena7(*u, x, y, 6, layer == 0 ? pohyb_specialni_kola : pohyb_specialni_pasy);
+            },
+            2, chassis_change);
+    else
+        run_case(state, maze, *u, c, [&](int32_t x, int32_t y, int32_t, int32_t) {
+            return cena7(*u, x, y, 6, pohyb_kola);
+        });
     state.SetLabel(std::string(maze ? "maze" : "open") + (special ? " special" : " 7-hex"));
 }
 BENCHMARK(BM_VehicleSearch)

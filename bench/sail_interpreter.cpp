@@ -3,7 +3,8 @@
 // (above 1: SAIL faster; the goal is at least 1 on each). The programs: an integer loop of the
 // shape the combined records speed up (sum := sum + i * 3 mod 7) and one they do not match,
 // list building (l := l ^ [i], a fresh 200-element list each time), fib(32), reading and
-// appending list elements over 20,000 elements, and building a 40,000-character string.
+// appending list elements over 20,000 elements, building a 40,000-character string, and
+// records built, filtered and counted per side with Replace.
 // The scripts run without a step limit, as the interpreter's own speed is measured. Both sides
 // are timed in the thread's processor time, so other work on a shared machine weighs on neither.
 #include "sail/builtins/dispatcher.h"
@@ -132,10 +133,9 @@ void BM_ListBuilding(benchmark::State& state) {
     double sail = 0, lua = 0;
     for (auto _ : state) {
         sail += Seconds([&] { RunSail(code); });
-        // The same semantics: each append makes a new list of the old one's elements.
+        // The plain Lua way: the table grows in place.
         lua += LuaSeconds("for k = 1, 200 do local l = {} for i = 1, 200 do "
-                          "local n = {} for j = 1, #l do n[j] = l[j] end n[#l + 1] = i l = n "
-                          "end end");
+                          "l[#l + 1] = i end end");
     }
     state.counters["sail_ms"] = sail * 1000 / state.iterations();
     state.counters["lua_ms"] = lua * 1000 / state.iterations();
@@ -225,6 +225,25 @@ void BM_ListReadAppend20000(benchmark::State& state) {
                "for i = 1, 20000 do s = s + l[i] end");
 }
 BENCHMARK(BM_ListReadAppend20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 20,000 records of a unit number, a side (1..9) and a strength, built by Replace into a list
+// made ahead, filtered by strength into a new list, and counted per side by Replace.
+void BM_RecordsFilterCount(benchmark::State& state) {
+    SideBySide(state,
+               "var i, r, recs, kept, counts;\nstarting\nbegin\n  recs := [];\n"
+               "  for i := 1 to 20000 do recs := recs ^ [0];\n"
+               "  for i := 1 to 20000 do recs := Replace(recs, i, [i, i mod 9 + 1, i mod 100]);\n"
+               "  kept := [];\n  for r in recs do if r[3] > 30 then kept := kept ^ [r];\n"
+               "  counts := [0, 0, 0, 0, 0, 0, 0, 0, 0];\n"
+               "  for r in kept do counts := Replace(counts, r[2], counts[r[2]] + 1);\nend;\n",
+               "local recs = {} for i = 1, 20000 do recs[#recs + 1] = 0 end "
+               "for i = 1, 20000 do recs[i] = {i, i % 9 + 1, i % 100} end "
+               "local kept = {} for _, r in ipairs(recs) do if r[3] > 30 then "
+               "kept[#kept + 1] = r end end "
+               "local counts = {0, 0, 0, 0, 0, 0, 0, 0, 0} "
+               "for _, r in ipairs(kept) do counts[r[2]] = counts[r[2]] + 1 end");
+}
+BENCHMARK(BM_RecordsFilterCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_String40000(benchmark::State& state) {
     SideBySide(state,

@@ -1,11 +1,14 @@
-// The cost of one full game tick (DoGameTick) with 2,000 and 10,000 humans on the largest map the
-// tables hold (321 x 400 hexes), per tick and per unit, on one core. A quarter of the humans patrol
-// between two hexes (path searches, steps, requests), the others idle in free mode (work search,
-// strolls, turns). The reference is one pass over the same unit table reading each unit, so the
-// ratio says what the tick costs beyond touching every unit once. Goal: 20,000 units in under
-// 10 ms per tick. A battle of 2,000 armed humans, two sides in pairs two hexes apart, each
-// ordered to attack its neighbour, runs the weapons, the attack queue and the dying as well.
+// The cost of one full game tick (DoGameTick) with 2,000, 10,000 and 20,000 humans on the largest
+// map the tables hold (321 x 400 hexes), per tick and per unit, on one core. A quarter of the
+// humans patrol between two hexes (path searches, steps, requests), the others idle in free mode
+// (work search, strolls, turns). Two references walk the same unit table: one reads two fields
+// of each unit, the other each unit's whole record (what a tick that touches every unit once
+// cannot do without); the tick's counter "ratio_to_records" is its time over that of the
+// whole-record pass run in the same process. Goal: 20,000 units in under 10 ms per tick. A
+// battle of 2,000 armed humans, two sides in pairs two hexes apart, each ordered to attack its
+// neighbour, runs the weapons, the attack queue and the dying as well.
 #include "map/hex_map.h"
+#include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "session/tick/game_tick.h"
 #include "session/tick/game_tick_hooks.h"
@@ -16,6 +19,9 @@
 #include "units/weapons.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace kelm {
@@ -43,6 +49,44 @@ std::unique_ptr<test::TGameWorld> make_world(int32_t units) {
     return w;
 }
 
+// The bytes of a unit's whole record, by its kind.
+size_t record_bytes(const TQVUnit& u) {
+    switch (u.FTyp) {
+    case jednclovek:
+        return sizeof(TQVHuman);
+    case jednvozidlo:
+        return sizeof(TQVVehicle);
+    case jednbudova:
+        return sizeof(TQVBuilding);
+    default:
+        return sizeof(TQVUnit);
+    }
+}
+
+// One pass over the unit table reading every word of each placed unit's record.
+uint64_t read_whole_records() {
+    uint64_t sum = 0;
+    for (int32_t i = 1; i <= njednotek; ++i) {
+        const TQVUnit* u = jednotky[i];
+        if (!u || !u->placed) continue;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(u);
+        const size_t n = record_bytes(*u);
+        for (size_t at = 0; at + sizeof(uint64_t) <= n; at += sizeof(uint64_t)) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + at, sizeof word);
+            sum += word;
+        }
+    }
+    return sum;
+}
+
+double seconds_of(const std::function<void()>& f, int32_t n) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < n; ++i)
+        f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
 void BM_GameTick(benchmark::State& state) {
     const auto units = static_cast<int32_t>(state.range(0));
     std::unique_ptr<test::TGameWorld> w = make_world(units);
@@ -50,6 +94,18 @@ void BM_GameTick(benchmark::State& state) {
         DoGameTick();
         w->calls.clear();
     }
+    // The reference and the tick again, alternately in the same world, a few times each.
+    double tick_s = 0, records_s = 0;
+    for (int32_t round = 0; round < 5; ++round) {
+        tick_s += seconds_of(
+            [&] {
+                DoGameTick();
+                w->calls.clear();
+            },
+            2);
+        records_s += seconds_of([] { benchmark::DoNotOptimize(read_whole_records()); }, 20);
+    }
+    state.counters["ratio_to_records"] = tick_s / records_s;
     state.counters["units"] = static_cast<double>(units);
     state.counters["per_unit"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * units,
@@ -125,6 +181,18 @@ void BM_TableWalkReference(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TableWalkReference)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeRecordReference(benchmark::State& state) {
+    const auto units = static_cast<int32_t>(state.range(0));
+    std::unique_ptr<test::TGameWorld> w = make_world(units);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read_whole_records());
+    state.counters["record_bytes"] = static_cast<double>(sizeof(TQVHuman));
+    state.counters["per_unit"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * units,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WholeRecordReference)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelm

@@ -274,6 +274,100 @@ TEST_F(FogSight, AVehicleBetweenTwoHexesCountsOnce) {
     v->placed = false;
 }
 
+// Everything a unit's sight touches: the counts, explored bits, display codes and kinds last
+// seen of every hex, the units' counts of seeing hexes and their sight records, the deposits
+// found and what was announced.
+std::vector<int64_t> fog_snapshot(const std::vector<int32_t>& said) {
+    std::vector<int64_t> v;
+    for (int y = map->hminy; y <= map->hmaxy; ++y)
+        for (int x = map->hminx[y]; x <= map->hmaxx[y]; ++x) {
+            const thex& h = hexes[y][x];
+            for (int g = 0; g < 10; ++g)
+                v.insert(v.end(), {h.jakvidet[g], h.bylovidet[g]});
+            v.insert(v.end(), {h.fog, h.draw_fog});
+        }
+    for (int i = 1; i <= njednotek; ++i) {
+        const TQVUnit& u = *jednotky[i];
+        v.insert(v.end(), u.kdokolikvidi.begin(), u.kdokolikvidi.end());
+        v.insert(v.end(), {u.sight_in_fog_hexes, u.sight_in_fog_range, u.sight_in_fog_group, u.xs,
+                           u.ys, u.Testovaci});
+    }
+    for (int i = 1; i <= nspecs; ++i)
+        v.insert(v.end(), specs[i].videt.begin(), specs[i].videt.end());
+    v.insert(v.end(), said.begin(), said.end());
+    return v;
+}
+
+// A human steps past the middle of its step onto its next hex, the way a step does it (the
+// sight put in at both hexes when the step began), others of its side and an enemy near. The
+// move must leave exactly what taking the human off both hexes and placing it on the next one
+// leaves, which a sight hook of a test's own (not the fog's) still does one call after another.
+TEST_F(FogSight, MovingOntoTheNextHexLeavesWhatRemovingAndPlacingLeave) {
+    struct Case {
+        const char* what;
+        bool others_near;   // its side sees around it as well: the usual, quiet case
+        bool range_changed; // a wound or level-up changed its range while it stood
+        bool scientist;     // it may find a deposit ahead
+        bool open_ground;   // no tree nor ridge hides from the others what it sees
+    };
+    const Case cases[] = {{"alone", false, false, false, false},
+                          {"among others", true, false, false, false},
+                          {"among others on open ground", true, false, false, true},
+                          {"range changed", true, true, false, true},
+                          {"scientist", true, false, true, true}};
+    for (const Case& c : cases) {
+        std::vector<int64_t> fast_after;
+        for (bool plain : {false, true}) {
+            TearDown();
+            SetUp();
+            units.clear();
+            ktery_hrac = 1;
+            std::vector<int32_t> said;
+            ProcessExclamationHook = [&](int32_t, TQVUnit*, int32_t ex) { said.push_back(ex); };
+            const int y0 = 20, x0 = cx(y0);
+            specs[1] = {x0 + 6, y0, spec_oil, {}, 0};
+            specs[2] = {x0 + 4, y0, spec_kelmium, {}, 0};
+            nspecs = 2;
+            hexes[y0][x0 + 6].spec = 1;
+            hexes[y0][x0 + 4].spec = 2;
+            if (!c.open_ground) {
+                hexes[y0 + 1][cx(y0 + 1, 3)].vyska2 = 30;
+                tree(x0 + 4, y0 - 2);
+            }
+            if (c.others_near) {
+                human(x0 - 1, y0 - 1, 1, 14);
+                human(x0 + 2, y0 + 2, 1, 15);
+            }
+            human(x0 + 7, y0, 2, 6);
+            TQVHuman* m = add<TQVHuman>(x0, y0, 1, 7, jednclovek);
+            if (c.scientist) m->povolani = cl_scientist;
+            m->placed = true;
+            place_unit(m, true);
+            m->dalsix = x0 + 1, m->dalsiy = y0, m->dalsismer = 1;
+            m->xs = x0 + 1;
+            m->smer = 1;
+            place_unit(m, true);
+            m->xs = x0;
+            m->smer = 0;
+            m->nadvou = true;
+            if (c.range_changed) m->dohled = 9;
+            // Researched during the step: the kelmite ahead is found when the sight goes back.
+            if (c.scientist) techs[tech_SibDet][1].res = true;
+            const auto sight = rozhledni_se_hook;
+            if (plain) rozhledni_se_hook = [](TQVUnit& u, bool add) { rozhledni_se(&u, add); };
+            move_onto_next_hex(m, nullptr);
+            rozhledni_se_hook = sight;
+            const std::vector<int64_t> after = fog_snapshot(said);
+            EXPECT_FALSE(m->nadvou);
+            EXPECT_EQ(m->xs, x0 + 1);
+            if (plain) {
+                EXPECT_EQ(after, fast_after) << c.what;
+            }
+            fast_after = after;
+        }
+    }
+}
+
 TEST_F(FogSight, SeeAreasRegisteredTimedAndRemoved) {
     const int y0 = 20, x0 = cx(y0);
     reg_see_area(-1, x0, y0, 3, -1, true);

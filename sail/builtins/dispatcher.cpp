@@ -85,7 +85,8 @@ void call_sail_fce(int32_t n, tvalue& result, tmythread& thread) {
                          std::to_string(arity) + " arguments");
     TSailArg args[8];
     for (int32_t k = 0; k < arity; ++k) {
-        tvalue& slot = thread.pstack[static_cast<size_t>(thread.psp - arity + k)];
+        tvalue& slot =
+            thread.pstack[static_cast<size_t>(thread.psp - arity) + static_cast<size_t>(k)];
         TSailArg& a = args[k];
         char letter = letters[k];
         if ((n == 535 && k == 5)) letter = 'i';
@@ -105,6 +106,7 @@ void call_sail_fce(int32_t n, tvalue& result, tmythread& thread) {
         case 'l':
             to_list(slot);
             a.l = &slot;
+            a.v = &slot;
             break;
         case 'r':
             a.r = to_real(slot);

@@ -52,6 +52,8 @@ struct TSailArg {
     std::string s;
     std::u16string w;
     const tvalue* l = nullptr; // the argument made a list
+    // The argument's own slot (also for a list argument, whose value an implementation may take
+    // when it is the only holder of its storage: the slot is released after the call).
     tvalue* v = nullptr;
 };
 

@@ -47,6 +47,13 @@ void edit_list(tvalue& result, const tvalue& list, int32_t index, const tvalue* 
 }
 
 void impl_Replace(tvalue& result, tmythread&, TSailArg* a) {
+    // A list no other value holds (a temporary, or a variable the result replaces) changes in
+    // place; the script sees the same either way.
+    if (owns_list_storage(*a[0].l) && can_replace_item(*a[0].l, a[1].i, *a[2].v)) {
+        result = std::move(*a[0].v);
+        replace_item(result, a[1].i, *a[2].v);
+        return;
+    }
     edit_list(result, *a[0].l, a[1].i, a[2].v, Edit::replace);
 }
 

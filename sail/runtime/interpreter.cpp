@@ -524,6 +524,19 @@ inline void release_stored_over(tmythread& t, const tvalue& left, int64_t rightC
         finalize_var(*var);
 }
 
+// Before `v := Replace(v, index, item)` (built-in 1): as before a join, the variable the next
+// instruction stores the result into lets go of the list now when it shares it only with the
+// argument and the replacement cannot fail, so that Replace changes the list in place instead of
+// copying it whole.
+inline void release_replaced_list(tmythread& t, const tinst& next) {
+    if (t.psp < 3) return;
+    const tvalue& list = t.pstack[static_cast<size_t>(t.psp - 3)];
+    const tvalue& index = t.pstack[static_cast<size_t>(t.psp - 2)];
+    const tvalue& item = t.pstack[static_cast<size_t>(t.psp - 1)];
+    if (index.typ == value_int && can_replace_item(list, index.intval, item))
+        release_stored_over(t, list, 0, 0, next);
+}
+
 // The record where the thread's counter points; a counter outside the code faults as reading
 // the opcode there would.
 inline const tinst* record_at(const tinst* code, int32_t size, const tmythread& t) {
@@ -1148,6 +1161,7 @@ L_LD_STRING : {
 }
 L_CALL_QV:
     ENTER;
+    if (!single && ip->a == 1) release_replaced_list(t, *ip->to_next);
     if constexpr (limited) {
         // Handlers of events the built-in raises take their steps from the same budget.
         SailStepsLeft = budget - SailWork;

@@ -490,6 +490,34 @@ bool can_append_item(const tvalue& list, const tvalue& item) {
            int64_t{list.listbytes} + kListElementBytes + value_bytes(item) <= kMaxListBytes;
 }
 
+bool can_replace_item(const tvalue& list, int32_t index, const tvalue& item) {
+    if (list.typ != value_list || index < 1 || index > list.intval ||
+        depth_of(item) >= kMaxListDepth)
+        return false;
+    const tvalue& old = list_items(list)[static_cast<size_t>(index - 1)];
+    return int64_t{list.listbytes} - value_bytes(old) + value_bytes(item) <= kMaxListBytes;
+}
+
+void replace_item(tvalue& list, int32_t index, const tvalue& item) {
+    tvalue copy;
+    copy_into(copy, item);
+    ListItems& items = own_list_items(list);
+    tvalue& at = items.data()[index - 1];
+    const int64_t bytes = int64_t{list.listbytes} - value_bytes(at) + value_bytes(copy);
+    const bool was_deepest = depth_of(at) + 1 == list.listdepth;
+    at = std::move(copy);
+    list.listbytes = static_cast<uint32_t>(bytes);
+    if (depth_of(at) + 1 >= list.listdepth) {
+        list.listdepth = static_cast<uint16_t>(depth_of(at) + 1);
+    } else if (was_deepest) {
+        uint16_t depth = 1;
+        for (const tvalue& e : items)
+            depth = std::max(depth, static_cast<uint16_t>(depth_of(e) + 1));
+        list.listdepth = depth;
+    }
+    SailWork += list.intval;
+}
+
 void append_item_moved(tvalue& list, tvalue& item) {
     const uint16_t depth = deeper(list.listdepth, item);
     // The join charges the elements it puts in front of the one-element list's (grow_list

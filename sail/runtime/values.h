@@ -351,6 +351,13 @@ bool can_append_item(const tvalue& list, const tvalue& item);
 // list ^ [item] in list, for a list value that can_append_item accepts: the item moves in (it
 // is left undefined), and the work is charged as that join charges it.
 void append_item_moved(tvalue& list, tvalue& item);
+// Whether replace_item(list, index, item) would succeed: index 1..count of the list value, and
+// the result keeps within the nesting and size bounds.
+bool can_replace_item(const tvalue& list, int32_t index, const tvalue& item);
+// Replace(list, index, item) in list itself, for a list value that can_replace_item accepts:
+// the element at index (from 1) becomes a copy of item, and the work is charged as the copying
+// Replace charges it (one per element of the result).
+void replace_item(tvalue& list, int32_t index, const tvalue& item);
 // The list donor followed by the list target, in target; donor is left the empty list.
 void join_lists(tvalue& target, tvalue& donor);
 // Leaves the list in v the only holder of its storage and returns its elements to change in

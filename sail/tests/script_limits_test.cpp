@@ -188,6 +188,19 @@ TEST_F(ScriptLimitsTest, SharedListsKeepValueSemantics) {
          "DebugLog(c); a := c[1]; c := Replace(c, 1, 7); x := c; c := 'z' & a; DebugLog(a); "
          "DebugLog(x); DebugLog(c); a := x; x := 0; DebugLog(a); DebugLog(x);",
          {"2.5", "\"abc\"", "[\"abc\",1]", "\"abc\"", "[7,1]", "\"zabc\"", "[7,1]", "0"}},
+        // Replace of a variable's own list into itself changes the list in place: a holder
+        // that shares it, an element holding the list, a call among the arguments that changes
+        // the variable, and the indexes Replace does not change in place each keep their values.
+        {"a := [1, 2, 3]; b := a; a := Replace(a, 2, 9); DebugLog(a); DebugLog(b);",
+         {"[1,9,3]", "[1,2,3]"}},
+        {"for x := 1 to 5 do a := a ^ [0]; for x := 1 to 5 do a := Replace(a, x, x * x); "
+         "b := a; a := Replace(a, 1, 'n'); c := Replace(a, 2, [a]); DebugLog(a); DebugLog(b); "
+         "DebugLog(c);",
+         {"[\"n\",4,9,16,25]", "[1,4,9,16,25]", "[\"n\",[[\"n\",4,9,16,25]],9,16,25]"}},
+        {"a := [1, 2]; a := Replace(a, 1, grow(3)); DebugLog(a);", {"[3,2]"}},
+        {"a := [[[1]], 2]; a := Replace(a, 1, 5); a := Replace(a, 0, 8); b := a; "
+         "a := Replace(a, 3, 7); DebugLog(a[3]); DebugLog(b);",
+         {"7", "[5,2]"}},
     };
     for (const Case& c : cases) {
         Fresh();
