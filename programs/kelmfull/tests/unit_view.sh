@@ -41,33 +41,42 @@ done
 # buildings the picture is judged by.
 xdotool mousemove $((ox + 120)) $((oy + 260))
 # The mission centres the view as it starts, a step each tick: the picture is judged once the
-# view has stood still for a few ticks, however slowly the machine ticks.
-view=""; since=0
-for try in \$(seq 1 600); do
-    xwd -root -silent > "$work/look.xwd" 2>/dev/null || continue
-    now=\$(python3 "$here/unit_pixels.py" "$work/look.xwd" $ox $oy view 2>/dev/null) || now=""
-    ticks=\$(engine | grep -c "Tick digest ")
-    if [ -z "\$now" ] || [ "\$now" != "\$view" ]; then
-        view=\$now; since=\$ticks
-    elif [ \$ticks -ge \$((since + 5)) ]; then
-        break
-    fi
-    sleep 0.2
-done
-# Paused, the picture holds still; the first one that shows the map is judged.
-xdotool key space
+# view has stood still for a few ticks, however slowly the machine ticks. On a loaded machine a
+# frame may lag the ticks, so a view that only seemed still is judged wrong while paused: the
+# game then runs on and the wait starts again.
 shown=""
-for try in \$(seq 1 120); do
-    sleep 1
-    xwd -root -silent > "$work/first.xwd" || continue
-    python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy standing >/dev/null && { shown=yes; break; }
+for attempt in \$(seq 1 8); do
+    view=""; since=0
+    for try in \$(seq 1 600); do
+        xwd -root -silent > "$work/look.xwd" 2>/dev/null || continue
+        now=\$(python3 "$here/unit_pixels.py" "$work/look.xwd" $ox $oy view 2>/dev/null) || now=""
+        ticks=\$(engine | grep -c "Tick digest ")
+        if [ -z "\$now" ] || [ "\$now" != "\$view" ]; then
+            view=\$now; since=\$ticks
+        elif [ \$ticks -ge \$((since + 5)) ]; then
+            break
+        fi
+        sleep 0.2
+    done
+    # Paused, the picture holds still; the first one that shows the map is judged.
+    xdotool key space
+    for try in \$(seq 1 20); do
+        sleep 1
+        xwd -root -silent > "$work/first.xwd" || continue
+        python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy standing >/dev/null && { shown=yes; break; }
+    done
+    xdotool key space
+    [ -n "\$shown" ] && break
 done
-xdotool key space
+# Running again, the scout walks: later pictures are taken until a unit's picture has moved, for
+# at most 400 game ticks.
 if [ -n "\$shown" ]; then
-    for try in \$(seq 1 240); do
+    start=\$(engine | grep -c "Tick digest ")
+    for try in \$(seq 1 1200); do
         sleep 1
         xwd -root -silent > "$work/later.xwd" || continue
         python3 "$here/unit_pixels.py" "$work/first.xwd" $ox $oy moved "$work/later.xwd" >/dev/null && break
+        [ \$(engine | grep -c "Tick digest ") -ge \$((start + 400)) ] && break
     done
 fi
 kill -TERM \$pid
