@@ -20,7 +20,6 @@
 #include "pictures/colour_formats.h"
 #include "pictures/screenshot.h"
 #include "platform/clock.h"
-#include "render/frame_digest.h"
 #include "render/hires_timer.h"
 #include "render/ogl.h"
 #include "render/ogl_texture.h"
@@ -310,11 +309,7 @@ void TGameScreen::Idle() {
         ScrollTickTime -= ScrollSpeed;
     }
     if (GameWindow) SyncViewSize(GameWindow->Width, GameWindow->Height);
-    if (FVisible && (ran > 0 || GamePaused) && GameLoopHooks.DoDrawTick) {
-        GameLoopHooks.DoDrawTick();
-        // The new map picture goes up in the next frame, however still the rest stands.
-        FrameDigest.Wake();
-    }
+    if (FVisible && (ran > 0 || GamePaused) && GameLoopHooks.DoDrawTick) GameLoopHooks.DoDrawTick();
     const uint32_t now = GameLoopClock();
     if (now - PoslST > 300) {
         PoslST = now;

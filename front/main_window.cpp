@@ -338,8 +338,10 @@ bool UIDrawTick() {
     }
     const bool drawing = OGL && OGL->IsCreated();
     // A picture that stands still is not drawn again until something changes (see
-    // render/frame_digest.h); the clock and everything after the picture run on.
-    if (drawing && QuadInit && FrameDigest.MaySkip(platform::GetTickCount64())) {
+    // render/frame_digest.h); the clock and everything after the picture run on. The game
+    // screen's map changes with the game's ticks: it draws every frame.
+    const bool gameShown = GameScreenForm && GameScreenForm->FVisible;
+    if (drawing && QuadInit && !gameShown && FrameDigest.MaySkip(platform::GetTickCount64())) {
         SystemTimer->Refresh();
         FrameDigest.Skipped(SystemTimer->FrameTime());
         if (LimitMouse2) DoLimitMouse2();

@@ -48,9 +48,9 @@ PRELUDE
 
 # Prints the shell functions the idle measurements' run scripts use, for a game whose process id
 # is in $pid: wait_for_log TEXT FILES TENTHS (true once the text is in one of the files, tried
-# every tenth of a second), wait_for_menu, measure_idle (sets $percent, the process's whole processor time over
-# five seconds in percent of one core, and $raster, the share of Mesa's rasteriser threads in
-# it) and stop_game (ends the game, true when it ended normally).
+# every tenth of a second), wait_for_menu, measure_idle (sets $percent, the process's whole
+# processor time over five seconds in percent of one core, and $raster, the share of Mesa's
+# rasteriser threads in it) and stop_game (ends the game, true when it ended normally).
 idle_measure_functions() {
     cat <<'FUNCTIONS'
 wait_for_log() {
@@ -62,7 +62,8 @@ wait_for_log() {
     return 1
 }
 # True once the main menu's Play button shows at (X, Y) of the screen (menu.lua's layout), tried
-# for up to 60 seconds; the screen is read into FILE.  wait_for_menu X Y FILE HERE
+# for up to 60 seconds, the screen read into FILE, HERE the tests' folder:
+#   wait_for_menu X Y FILE HERE
 wait_for_menu() {
     local try
     for try in $(seq 1 120); do
