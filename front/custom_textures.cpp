@@ -7,6 +7,7 @@
 #include "kgui/kgui_registry.h"
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
+#include "render/frame_digest.h"
 #include "render/renderer.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ void Upload(TCustTexture& t) {
     }
     glBindTexture(GL_TEXTURE_2D, t.ID);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    FrameDigest.Uploaded();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.AW, t.AH, GL_BGRA, GL_UNSIGNED_BYTE, t.Buffer.data());
 }
 

@@ -7,6 +7,7 @@
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
 #include "pictures/layer.h"
+#include "render/frame_digest.h"
 #include "render/ogl.h"
 #include "render/renderer.h"
 
@@ -78,6 +79,7 @@ void ShowDialogPortrait(const tlayer* portrait) {
         const std::vector<uint8_t> flipped =
             Renderer->FlipTexture16(texture_w, texture_h, block.data(), GL_RGB);
         glBindTexture(GL_TEXTURE_2D, portrait_texture);
+        FrameDigest.Uploaded();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture_w, texture_h, GL_RGB,
                         GL_UNSIGNED_SHORT_5_6_5,
                         flipped.empty() ? static_cast<const void*>(block.data()) : flipped.data());

@@ -7,6 +7,7 @@
 #include "front/fps_limiter.h"
 #include "front/main_window.h"
 #include "platform/clock.h"
+#include "render/frame_digest.h"
 #include "render/hires_timer.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ bool PrevPainted = false;
 // With nothing to draw (the program is ending), the loop still looks for a quit signal this
 // often.
 constexpr int kWaitSliceMs = 100;
+constexpr int kLeftOutWaitMs = 5;
 
 uint32_t KeyShiftState() {
     const uint32_t keys = platform::ModifierKeys();
@@ -378,6 +380,10 @@ void MsgLoop(TDXForm* dlg) {
                 if (dlg && dlg->InternalShowModalHook) dlg->InternalShowModalHook(dlg);
                 if (UseAdditionalSleep && !(TitlesRunningHook && TitlesRunningHook()))
                     platform::Sleep(1);
+                // A frame left out without a limit to sleep to waits for the next message, no
+                // longer than the shortest game tick.
+                if (FrameDigest.LeftOut() && !(FPSLimiter && FPSLimiter->GetFPSLimit() > 0))
+                    got = window->Wait(msg, kLeftOutWaitMs);
             } else {
                 got = window->Wait(msg, kWaitSliceMs);
             }
@@ -389,6 +395,8 @@ void MsgLoop(TDXForm* dlg) {
             if (dlg) window->Post(platform::WM_QUIT);
             return;
         }
+        // A message may change the picture: the next frame is drawn.
+        FrameDigest.Wake();
         if (MainWndProcHook) MainWndProcHook(msg);
     }
 }

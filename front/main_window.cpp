@@ -24,6 +24,7 @@
 #include "pictures/screenshot.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "render/frame_digest.h"
 #include "render/ogl.h"
 #include "session/game_clock.h"
 #include "sound/game_music.h"
@@ -336,7 +337,15 @@ bool UIDrawTick() {
         return true;
     }
     const bool drawing = OGL && OGL->IsCreated();
-    if (drawing) {
+    // A picture that stands still is not drawn again until something changes (see
+    // render/frame_digest.h); the clock and everything after the picture run on. The game
+    // screen's map changes with the game's ticks: it draws every frame.
+    const bool gameShown = GameScreenForm && GameScreenForm->FVisible;
+    if (drawing && QuadInit && !gameShown && FrameDigest.MaySkip(platform::GetTickCount64())) {
+        SystemTimer->Refresh();
+        FrameDigest.Skipped(SystemTimer->FrameTime());
+        if (LimitMouse2) DoLimitMouse2();
+    } else if (drawing) {
         if (!QuadInit) {
             OGL->BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);
             OGL->QuadBegin2D(0, 0);

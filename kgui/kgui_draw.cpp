@@ -4,6 +4,7 @@
 #include "kgui/kgui_draw.h"
 
 #include "kgui/kgui_desktop.h"
+#include "render/frame_digest.h"
 #include "render/hires_timer.h"
 #include "render/ogl.h"
 #include "render/ogl_font.h"
@@ -32,7 +33,8 @@ double KGUI_ScreenHeight() {
 }
 
 double KGUI_FrameTime() {
-    return SystemTimer ? SystemTimer->FrameTime() : 0;
+    // The frames left out while the picture stood still count towards the next drawn one.
+    return (SystemTimer ? SystemTimer->FrameTime() : 0) + FrameDigest.SkippedTime();
 }
 
 void KGUI_PushScissor(int32_t left, int32_t bottom, int32_t width, int32_t height) {
@@ -237,9 +239,10 @@ void TKGUI_Element::DoBackground(float a) {
             const int32_t columns = std::max(1, t1.Width / an.W);
             const int32_t column = f % columns, row = f / columns;
             const double fx = static_cast<double>(column) * an.W;
-            const double fy = an.BottomLeftOrder
-                                  ? static_cast<double>(row) * an.H
-                                  : static_cast<double>(an.H) * ((t1.Height / an.H) - row - 1);
+            // Whole frames in the picture's height, counted in integers.
+            const int32_t rows = t1.Height / an.H;
+            const double fy = an.BottomLeftOrder ? static_cast<double>(row) * an.H
+                                                 : static_cast<double>(an.H) * (rows - row - 1);
             const double w = FOverdraw ? std::max(KGUI_Trunc(FW), an.W) : KGUI_Trunc(FW);
             const double h = FOverdraw ? std::max(KGUI_Trunc(FH), an.H) : KGUI_Trunc(FH);
             KGUI_DrawTexture(t1, x, y, w, h, fx / tw, fy / th, an.W / tw, an.H / th);
@@ -418,10 +421,12 @@ void TKGUI_Element::DrawColouredText(const std::u16string& text, const std::stri
     if (FFont.Style & fsUnderline)
         KGUI_DrawColouredQuadRGBA(x - ExtraSpacing, y + step + 3 * ExtraSpacing - 2,
                                   width + 2 * ExtraSpacing, 1, d.R, d.G, d.B, d.A * a);
-    if (FFont.Style & fsStrikeThrough)
-        KGUI_DrawColouredQuadRGBA(x - ExtraSpacing,
-                                  y + static_cast<int32_t>(step) / 2 + 2 * ExtraSpacing - 2,
+    if (FFont.Style & fsStrikeThrough) {
+        // Half the line's whole height, in integers.
+        const int32_t half = static_cast<int32_t>(step) / 2;
+        KGUI_DrawColouredQuadRGBA(x - ExtraSpacing, y + half + 2 * ExtraSpacing - 2,
                                   width + 2 * ExtraSpacing, 1, d.R, d.G, d.B, d.A * a);
+    }
     FontShaderOutline(false);
     f->SetCharGap(0);
     if (ranges) f->SetRange(saved1, saved2);

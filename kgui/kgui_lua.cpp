@@ -12,6 +12,7 @@
 #include "kgui/kgui_scroll.h"
 #include "kgui/kgui_unitlist.h"
 #include "platform/utf.h"
+#include "render/frame_digest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,10 @@ int32_t apiDepth = 0;
 std::string pendingError;
 
 // Runs the function's body with the GUI busy (elements deleted meanwhile are freed at the end)
-// and raises the error SError recorded, once nothing of C++ is left on this frame.
-template <int (*Body)(lua_State*)> int Api(lua_State* L) {
+// and raises the error SError recorded, once nothing of C++ is left on this frame. A function
+// that may change what the GUI shows has the next frame drawn.
+template <int (*Body)(lua_State*), bool Changes = true> int Api(lua_State* L) {
+    if constexpr (Changes) FrameDigest.Wake();
     int results = 0;
     bool raise = false;
     {
@@ -477,11 +480,11 @@ const Function kFunctions[] = {
     {"kgui_create", Api<kgui_create>},
     {"kgui_delete", Api<kgui_delete>},
     {"kgui_deletechildren", Api<kgui_deletechildren>},
-    {"kgui_exists", Api<kgui_exists>},
+    {"kgui_exists", Api<kgui_exists, false>},
     {"kgui_set", Api<kgui_set>},
-    {"kgui_get", Api<kgui_get>},
+    {"kgui_get", Api<kgui_get, false>},
     {"kgui_setcallback", Api<kgui_setcallback>},
-    {"kgui_getcallback", Api<kgui_getcallback>},
+    {"kgui_getcallback", Api<kgui_getcallback, false>},
     {"kgui_setkeyboardfocus", Api<kgui_setkeyboardfocus>},
     {"kgui_bringtofront", Api<kgui_tofront<true>>},
     {"kgui_sendtoback", Api<kgui_tofront<false>>},
@@ -490,29 +493,29 @@ const Function kFunctions[] = {
     {"kgui_reloadtextures", Api<kgui_reloadtextures>},
     {"kgui_autosizecheck", Api<kgui_autosizecheck>},
     {"KGUI_settextureid", Api<KGUI_settextureid>},
-    {"KGUI_mouseoverelement", Api<KGUI_mouseoverelement>},
-    {"KGUI_mouseoverelementx", Api<KGUI_mouseoverelementx>},
-    {"KGUI_mouseoverelementy", Api<KGUI_mouseoverelementy>},
+    {"KGUI_mouseoverelement", Api<KGUI_mouseoverelement, false>},
+    {"KGUI_mouseoverelementx", Api<KGUI_mouseoverelementx, false>},
+    {"KGUI_mouseoverelementy", Api<KGUI_mouseoverelementy, false>},
     {"KGUI_scrollbar_scroll", Api<KGUI_scrollbar_scroll>},
-    {"KGUI_getabsx", Api<KGUI_getabsx>},
-    {"KGUI_getabsy", Api<KGUI_getabsy>},
+    {"KGUI_getabsx", Api<KGUI_getabsx, false>},
+    {"KGUI_getabsy", Api<KGUI_getabsy, false>},
     {"KGUI_customlistbox_additem", Api<KGUI_customlistbox_additem>},
     {"KGUI_customlistbox_deleteitem", Api<KGUI_customlistbox_deleteitem>},
     {"KGUI_customlistbox_clearitems", Api<KGUI_customlistbox_clearitems>},
-    {"KGUI_inarea", Api<KGUI_inarea>},
-    {"KGUI_inareaofelement", Api<KGUI_inareaofelement>},
+    {"KGUI_inarea", Api<KGUI_inarea, false>},
+    {"KGUI_inareaofelement", Api<KGUI_inareaofelement, false>},
     {"KGUI_unitlist_sort", Api<KGUI_unitlist_sort>},
-    {"KGUI_unitlist_sortresult", Api<KGUI_unitlist_sortresult>},
-    {"KGUI_getkeystate", Api<KGUI_getkeystate>},
+    {"KGUI_unitlist_sortresult", Api<KGUI_unitlist_sortresult, false>},
+    {"KGUI_getkeystate", Api<KGUI_getkeystate, false>},
     {"KGUI_setparent", Api<KGUI_setparent>},
-    {"KGUI_widesub", Api<KGUI_widesub>},
-    {"KGUI_widelen", Api<KGUI_widelen>},
-    {"KGUI_utf8", Api<KGUI_utf8>},
-    {"KGUI_wideuppercase", Api<KGUI_widecase<true>>},
-    {"KGUI_widelowercase", Api<KGUI_widecase<false>>},
-    {"KGUI_widetrim", Api<KGUI_widetrim>},
-    {"KGUI_widetrimleft", Api<KGUI_widetrimleft>},
-    {"KGUI_widetrimright", Api<KGUI_widetrimright>},
+    {"KGUI_widesub", Api<KGUI_widesub, false>},
+    {"KGUI_widelen", Api<KGUI_widelen, false>},
+    {"KGUI_utf8", Api<KGUI_utf8, false>},
+    {"KGUI_wideuppercase", Api<KGUI_widecase<true>, false>},
+    {"KGUI_widelowercase", Api<KGUI_widecase<false>, false>},
+    {"KGUI_widetrim", Api<KGUI_widetrim, false>},
+    {"KGUI_widetrimleft", Api<KGUI_widetrimleft, false>},
+    {"KGUI_widetrimright", Api<KGUI_widetrimright, false>},
 };
 
 const char* const kPropNames[KGUI_PROP_COUNT] = {"X",

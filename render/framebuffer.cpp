@@ -1,6 +1,7 @@
 // Frame buffer objects; see framebuffer.h.
 #include "render/framebuffer.h"
 
+#include "render/frame_digest.h"
 #include "render/ogl.h"
 
 #include <epoxy/gl.h>
@@ -87,6 +88,7 @@ void TOGL_FrameBuffer::Build() {
         const GLint filter = FLinear ? GL_LINEAR : GL_NEAREST;
         glGenTextures(1, &FTexID);
         glBindTexture(GL_TEXTURE_2D, FTexID);
+        FrameDigest.Uploaded();
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), FW, FH, 0, format,
                      GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -131,6 +133,7 @@ void TOGL_FrameBuffer::CopyToTexture2D(uint32_t textureId) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, FID);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindTexture(GL_TEXTURE_2D, textureId);
+    FrameDigest.Uploaded();
     glCopyTexImage2D(GL_TEXTURE_2D, 0, FHasTransparency ? GL_RGBA : GL_RGB, 0, 0, FW, FH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
@@ -160,6 +163,7 @@ void TOGL_Depth_FrameBuffer::Build() {
     } else {
         glGenTextures(1, &FTexID);
         glBindTexture(GL_TEXTURE_2D, FTexID);
+        FrameDigest.Uploaded();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, FW, FH, 0, GL_DEPTH_COMPONENT,
                      GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -198,6 +202,7 @@ void TOGL_Depth_FrameBuffer::CopyToTexture2D(uint32_t textureId) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, FID);
     glReadBuffer(GL_DEPTH_ATTACHMENT);
     glBindTexture(GL_TEXTURE_2D, textureId);
+    FrameDigest.Uploaded();
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, FW, FH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glGetError(); // what the driver makes of a depth read as colour is its own business

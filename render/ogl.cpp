@@ -5,11 +5,14 @@
 #include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
 #include "core/text/ascii_text.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
+#include "render/frame_digest.h"
 #include "render/framebuffer.h"
 #include "render/hires_timer.h"
 #include "render/screenshot_reader.h"
 
+#include <array>
 #include <cstring>
 #include <epoxy/gl.h>
 
@@ -255,6 +258,11 @@ void TOGL::FBOEnd(bool restore) {
 void TOGL::BeginFrame(uint32_t clearBits, bool refreshTimer) {
     if (refreshTimer) SystemTimer->Refresh();
     if (!FCreated) return;
+    FrameDigest.FrameBegun();
+    std::array<float, 4> clearColour{};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour.data());
+    FrameDigest.MixBytes(clearColour.data(), sizeof(clearColour));
+    FrameDigest.Mix(clearBits);
     glClear(clearBits);
     FMatrixStack.Clear(false);
     FModelMatrix = IdentityMatrix();
@@ -264,7 +272,11 @@ void TOGL::BeginFrame(uint32_t clearBits, bool refreshTimer) {
 }
 
 void TOGL::EndFrame() {
-    if (FCreated && !FFBOActive) FContext->SwapBuffers();
+    if (!FCreated) return;
+    // A frame kept in a framebuffer of its own is not shown: it is no still picture.
+    if (FFBOActive) FrameDigest.Wake();
+    FrameDigest.FrameEnded(platform::GetTickCount64());
+    if (!FFBOActive) FContext->SwapBuffers();
 }
 
 void TOGL::Begin2D(int32_t width, int32_t height) {
@@ -399,6 +411,7 @@ uint32_t TOGL::MakeTexture(int32_t width, int32_t height, uint32_t internalForma
         // A format the flip does not know is uploaded as it is rather than left empty.
         if (!flipped.empty()) data = flipped.data();
     }
+    FrameDigest.Uploaded();
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
                  type, data);
     return name;
@@ -436,6 +449,7 @@ uint32_t TOGL::CreateTexture_Compressed(int32_t width, int32_t height, uint32_t 
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     ApplyTexParams(clamp, mipMap, false);
+    FrameDigest.Uploaded();
     glCompressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, size, data);
     return name;
 }
@@ -447,6 +461,7 @@ uint32_t TOGL::CreateTextureLinear_Compressed(int32_t width, int32_t height,
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     ApplyTexParams(clamp, mipMap, true);
+    FrameDigest.Uploaded();
     glCompressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, size, data);
     return name;
 }
@@ -486,6 +501,8 @@ void TOGL_VBO::Bind() {
 }
 
 void TOGL_VBO::Update(int32_t size, const void* data) {
+    // New vertices draw a new picture, as new pixels of a texture do.
+    FrameDigest.Uploaded();
     glBindBuffer(GL_ARRAY_BUFFER, FVBO);
     if (size > FSize) {
         FSize = size;
@@ -559,6 +576,7 @@ void TOGL::DrawDebug() {
     MMPush();
     MMRotate(0, 1, 0, FDebugA);
     FDSh->SetMatrixs();
+    FrameDigest.MixDrawState();
     BeginWireframe();
     glDrawArrays(GL_TRIANGLES, 0, 3);
     EndWireframe();
@@ -567,6 +585,7 @@ void TOGL::DrawDebug() {
     MMPush();
     MMRotate(0, 1, 0, 360 - FDebugA);
     FDSh->SetMatrixs();
+    FrameDigest.MixDrawState();
     glDrawArrays(GL_TRIANGLES, 0, 3);
     MMPull();
 }

@@ -5,6 +5,7 @@
 // the quads drawn after it (a GUI element and its children) about the parent's centre.
 #include "core/archive/file_loader.h"
 #include "core/text/file_hooks.h"
+#include "render/frame_digest.h"
 #include "render/ogl.h"
 
 #include <epoxy/gl.h>
@@ -210,6 +211,30 @@ void TOGL::QuadRender(float x, float y, float width, float height, float texX, f
     ++QuadUploadCounts.to;
     ++QuadUploadCounts.draws;
     if (FCreated) {
+        const float drawn[] = {qs[0],
+                               qs[1],
+                               qs[2],
+                               qs[3],
+                               texX,
+                               texY,
+                               texW,
+                               texH,
+                               FLastQuadCol[0],
+                               FLastQuadCol[1],
+                               FLastQuadCol[2],
+                               FLastQuadCol[3],
+                               FLastQuadCol2[0],
+                               FLastQuadCol2[1],
+                               FLastQuadCol2[2],
+                               FLastQuadCol2[3],
+                               FLastQuadUD[0],
+                               FLastQuadUD[1]};
+        FrameDigest.MixBytes(drawn, sizeof(drawn));
+        FrameDigest.Mix(uint64_t(FLastQuadTyp) | uint64_t(uint32_t(FLastQuadGray)) << 8 |
+                        uint64_t(FApplyRotateFlip ? 1 : 0) << 16);
+        FrameDigest.Mix(uint64_t(uint32_t(FLastQuadUDI[0])) | uint64_t(uint32_t(FLastQuadUDI[1]))
+                                                                  << 32);
+        FrameDigest.MixDrawState();
         glUniform4f(FQuadQSLoc, qs[0], qs[1], qs[2], qs[3]);
         glUniform4f(FQuadTOLoc, texX, texY, texW, texH);
         glDrawArrays(GL_TRIANGLES, FApplyRotateFlip ? 6 : 0, 6);

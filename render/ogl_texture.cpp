@@ -2,6 +2,7 @@
 #include "render/ogl_texture.h"
 
 #include "core/text/stream.h"
+#include "render/frame_digest.h"
 #include "render/image_decoders.h"
 #include "render/ogl.h"
 
@@ -46,8 +47,12 @@ void TOGL_Texture::MakeTexture(const void* data, int32_t w, int32_t h, uint32_t 
     FH = h;
     FAW = PO2(w);
     FAH = PO2(h);
+    FrameDigest.Uploaded();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, FAW, FAH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (data) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, byteType, data);
+    if (data) {
+        FrameDigest.Uploaded();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, byteType, data);
+    }
 }
 
 uint8_t* TOGL_Texture::DoFlip(const void* data, int32_t w, int32_t h, uint32_t format,
@@ -71,6 +76,7 @@ void TOGL_Texture::Update(const void* data, int32_t w, int32_t h, uint32_t forma
         if (!data) return;
         if (flip) data = DoFlip(data, w, h, format, byteType);
         glBindTexture(GL_TEXTURE_2D, FTextureID);
+        FrameDigest.Uploaded();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, byteType, data);
         return;
     }
@@ -99,6 +105,7 @@ void TOGL_Texture::UpdatePart(const void* data, int32_t dw, int32_t dh, int32_t 
     }
     if (flip) y = FH - y - h;
     glBindTexture(GL_TEXTURE_2D, FTextureID);
+    FrameDigest.Uploaded();
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format, byteType, FTempData.data());
 }
 
@@ -114,6 +121,7 @@ void TOGL_Texture::Clear(uint32_t format, uint32_t byteType) {
         bytes = zeros.data();
     }
     glBindTexture(GL_TEXTURE_2D, FTextureID);
+    FrameDigest.Uploaded();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FW, FH, format, byteType, bytes);
 }
 

@@ -8,6 +8,7 @@
 #include "core/text/string_list.h"
 #include "platform/dialog.h"
 #include "platform/path.h"
+#include "render/frame_digest.h"
 #include "render/ogl.h"
 
 #include <algorithm>
@@ -346,36 +347,55 @@ int32_t TGLSL_Program::GetLocation(const std::string& name) const {
 }
 
 void TGLSL_Program::SetUniformF(int32_t location, float value) {
+    FrameDigest.Uniform(location, &value, sizeof(value));
     glUniform1f(location, value);
 }
 void TGLSL_Program::SetUniformFV(int32_t location, int32_t count, const float* values) {
+    if (values && count > 0)
+        FrameDigest.Uniform(location, values, sizeof(float) * static_cast<size_t>(count));
     glUniform1fv(location, count, values);
 }
 void TGLSL_Program::SetUniform2F(int32_t location, float x, float y) {
+    const float v[] = {x, y};
+    FrameDigest.Uniform(location, v, sizeof(v));
     glUniform2f(location, x, y);
 }
 void TGLSL_Program::SetUniform3F(int32_t location, float x, float y, float z) {
+    const float v[] = {x, y, z};
+    FrameDigest.Uniform(location, v, sizeof(v));
     glUniform3f(location, x, y, z);
 }
 void TGLSL_Program::SetUniform4F(int32_t location, float x, float y, float z, float w) {
+    const float v[] = {x, y, z, w};
+    FrameDigest.Uniform(location, v, sizeof(v));
     glUniform4f(location, x, y, z, w);
 }
 void TGLSL_Program::SetUniformI(int32_t location, int32_t value) {
+    FrameDigest.Uniform(location, &value, sizeof(value));
     glUniform1i(location, value);
 }
 void TGLSL_Program::SetUniformIV(int32_t location, int32_t count, const int32_t* values) {
+    if (values && count > 0)
+        FrameDigest.Uniform(location, values, sizeof(int32_t) * static_cast<size_t>(count));
     glUniform1iv(location, count, values);
 }
 void TGLSL_Program::SetUniform2I(int32_t location, int32_t x, int32_t y) {
+    const int32_t v[] = {x, y};
+    FrameDigest.Uniform(location, v, sizeof(v));
     glUniform2i(location, x, y);
 }
 void TGLSL_Program::SetUniform3I(int32_t location, int32_t x, int32_t y, int32_t z) {
+    const int32_t v[] = {x, y, z};
+    FrameDigest.Uniform(location, v, sizeof(v));
     glUniform3i(location, x, y, z);
 }
 void TGLSL_Program::SetUniform4I(int32_t location, int32_t x, int32_t y, int32_t z, int32_t w) {
+    const int32_t v[] = {x, y, z, w};
+    FrameDigest.Uniform(location, v, sizeof(v));
     glUniform4i(location, x, y, z, w);
 }
 void TGLSL_Program::SetUniformMatrix4F(int32_t location, const TMatrix4f& matrix) {
+    FrameDigest.Uniform(location, &matrix.m[0][0], sizeof(matrix.m));
     glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
 }
 

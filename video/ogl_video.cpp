@@ -3,6 +3,7 @@
 
 #include "core/diag/debug_log.h"
 #include "core/text/file_hooks.h"
+#include "render/frame_digest.h"
 #include "render/renderer.h"
 #include "video/prcx.h"
 
@@ -55,6 +56,7 @@ void TOGL_Video::SpecifyTexture(int32_t w, int32_t h, const void* data) {
     if (!FTextureID) return;
     glBindTexture(GL_TEXTURE_2D, FTextureID);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    FrameDigest.Uploaded();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
 }
 
@@ -63,6 +65,7 @@ void TOGL_Video::UploadFrame(int32_t w, int32_t h, uint32_t format, uint32_t typ
     if (!FTextureID || !data) return;
     glBindTexture(GL_TEXTURE_2D, FTextureID);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    FrameDigest.Uploaded();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, type, data);
 }
 

@@ -20,8 +20,10 @@
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
 #include "core/text/lua_quote.h"
+#include "platform/clock.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -56,6 +58,17 @@ bool LooksLikeAddress(const std::string& text) {
 
 void Call(const std::function<void()>& f) {
     if (f) f();
+}
+
+// A step of the start-up, with its time in the times log, so a slow start shows where it went.
+void Timed(const char* name, const std::function<void()>& f) {
+    if (!f) return;
+    const int64_t before = platform::QueryPerformanceCounter();
+    f();
+    const int64_t ticks = platform::QueryPerformanceCounter() - before;
+    const int64_t frequency = std::max<int64_t>(1, platform::QueryPerformanceFrequency());
+    DebugLog(LOG_TIMES, std::string("Start-up step ") + name + ": " +
+                            std::to_string(ticks * 1000 / frequency) + " ms");
 }
 
 void ReadCommonOptionsFromRegistry() {
@@ -173,13 +186,13 @@ void KelmInit(const TKelmInitSteps& s) {
     bool crashed = false;
     std::optional<std::string> foreignMessage;
     try {
-        Call(s.GlobalInitialization);
-        Call(s.WritableTest);
+        Timed("GlobalInitialization", s.GlobalInitialization);
+        Timed("WritableTest", s.WritableTest);
         SError_Allowed = false;
-        Call(s.ScriptErrorChannel);
+        Timed("ScriptErrorChannel", s.ScriptErrorChannel);
         MultiCore = true;
-        Call(s.CommandLineFirstPass);
-        if (!MultiCore) Call(s.ForceSingleCore);
+        Timed("CommandLineFirstPass", s.CommandLineFirstPass);
+        if (!MultiCore) Timed("ForceSingleCore", s.ForceSingleCore);
         UkoncenoNormalne = false;
         CBTESTMODE = false;
         TXTBINTOWRI = false;
@@ -190,7 +203,7 @@ void KelmInit(const TKelmInitSteps& s) {
         MSNoListing = false;
         VOkne = true;
         WindowFullScreen = true;
-        Call(s.LoadForcedInstLang);
+        Timed("LoadForcedInstLang", s.LoadForcedInstLang);
         if (INIWindowed) {
             VOkne = true;
             WindowFullScreen = false;
@@ -202,29 +215,31 @@ void KelmInit(const TKelmInitSteps& s) {
             s.PrimaryScreenSize(width, height);
         }
         if (s.CommandLineSecondPass) s.CommandLineSecondPass(width, height);
-        if (!ForceInstLang.empty()) Call(s.ReloadForcedLanguage);
+        if (!ForceInstLang.empty()) Timed("ReloadForcedLanguage", s.ReloadForcedLanguage);
         ModCBMode = !UseMod || CBTESTMODE || OfficialMod;
-        if (TXTBINTOWRI) Call(s.BuildTextBinWri);
+        if (TXTBINTOWRI) Timed("BuildTextBinWri", s.BuildTextBinWri);
 
         try {
-            Call(s.ReadCommonOptions);
+            Timed("ReadCommonOptions", s.ReadCommonOptions);
             InterfSide = 1;
-            Call(s.DisableMenuMusic);
+            Timed("DisableMenuMusic", s.DisableMenuMusic);
             ScrWidth = width;
             ScrHeight = height;
-            Call(s.InitDirectDraw);
-            Call(s.HideSystemCursor);
-            Call(s.CreateConnLostForm);
+            Timed("InitDirectDraw", s.InitDirectDraw);
+            Timed("HideSystemCursor", s.HideSystemCursor);
+            Timed("CreateConnLostForm", s.CreateConnLostForm);
             multidestroyed = false;
-            Call(s.AllowMenuMusicAndMouse);
-            if (s.LoadCustomSettings) s.LoadCustomSettings(false);
-            if (s.KGUIStart) s.KGUIStart(ScrWidth, ScrHeight, JapMode);
-            Call(s.TESTBUILD_KGUI);
-            Call(s.CheckForUpdates);
-            Call(s.Steam_Init);
-            Call(s.RefreshFrameTimers);
-            if (s.CreateGameScreen) s.CreateGameScreen(ScrWidth, ScrHeight);
-            FirstAction(s);
+            Timed("AllowMenuMusicAndMouse", s.AllowMenuMusicAndMouse);
+            if (s.LoadCustomSettings)
+                Timed("LoadCustomSettings", [&] { s.LoadCustomSettings(false); });
+            if (s.KGUIStart) Timed("KGUIStart", [&] { s.KGUIStart(ScrWidth, ScrHeight, JapMode); });
+            Timed("TESTBUILD_KGUI", s.TESTBUILD_KGUI);
+            Timed("CheckForUpdates", s.CheckForUpdates);
+            Timed("Steam_Init", s.Steam_Init);
+            Timed("RefreshFrameTimers", s.RefreshFrameTimers);
+            if (s.CreateGameScreen)
+                Timed("CreateGameScreen", [&] { s.CreateGameScreen(ScrWidth, ScrHeight); });
+            Timed("FirstAction", [&] { FirstAction(s); });
 
             StrictErrorSystem = false;
             Call(s.MsgLoop);

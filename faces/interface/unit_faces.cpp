@@ -9,6 +9,7 @@
 #include "faces/face_types.h"
 #include "map/face_portrait.h"
 #include "pictures/colour_formats.h"
+#include "render/frame_digest.h"
 #include "render/image_decoders.h"
 #include "render/ogl.h"
 #include "rules/building_rules.h"
@@ -231,6 +232,7 @@ void CreateBigFace32(TFaceList& record, bool NoOGL) {
                                                           false, false, false);
         } else {
             glBindTexture(GL_TEXTURE_2D, record.OGLTex);
+            FrameDigest.Uploaded();
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
                             flipped.data());
         }
@@ -244,6 +246,7 @@ void CreateBigFace32(TFaceList& record, bool NoOGL) {
         const std::vector<uint8_t> flipped =
             Renderer->FlipTexture16(w, h, record.BigFace.data(), GL_RGB);
         glBindTexture(GL_TEXTURE_2D, record.OGLTex);
+        FrameDigest.Uploaded();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
                         flipped.empty() ? record.BigFace.data() : flipped.data());
     }

@@ -45,3 +45,58 @@ done
 [ -n "\$ticked" ] || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
 PRELUDE
 }
+
+# Prints the shell functions the idle measurements' run scripts use, for a game whose process id
+# is in $pid: wait_for_log TEXT FILES TENTHS (true once the text is in one of the files, tried
+# every tenth of a second), wait_for_menu, measure_idle (sets $percent, the process's whole
+# processor time over five seconds in percent of one core, and $raster, the share of Mesa's
+# rasteriser threads in it) and stop_game (ends the game, true when it ended normally).
+idle_measure_functions() {
+    cat <<'FUNCTIONS'
+wait_for_log() {
+    local try
+    for try in $(seq 1 "$3"); do
+        grep -qs "$1" $2 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# True once the main menu's Play button shows at (X, Y) of the screen (menu.lua's layout), tried
+# for up to 60 seconds, the screen read into FILE, HERE the tests' folder:
+#   wait_for_menu X Y FILE HERE
+wait_for_menu() {
+    local try
+    for try in $(seq 1 120); do
+        sleep 0.5
+        xwd -root -silent > "$3" || continue
+        [ "$(python3 "$4/xwd_pixel.py" "$3" "$1" "$2")" = "60 70 110" ] && return 0
+    done
+    return 1
+}
+# Processor ticks of the whole process, threads that ended included ($1 = all), or of the
+# rasteriser's threads ($1 = raster).
+ticks() {
+    if [ "$1" = all ]; then awk '{print $14 + $15}' /proc/$pid/stat 2>/dev/null || echo 0; return; fi
+    local sum=0 task name
+    for task in /proc/$pid/task/*; do
+        name=$(cat "$task/comm" 2>/dev/null) || continue
+        case "$name" in llvmpipe*) ;; *) continue ;; esac
+        sum=$(( sum + $(awk '{print $14 + $15}' "$task/stat" 2>/dev/null || echo 0) ))
+    done
+    echo $sum
+}
+measure_idle() {
+    local hz a ra t0 b rb t1
+    hz=$(getconf CLK_TCK)
+    a=$(ticks all); ra=$(ticks raster); t0=$(date +%s%N)
+    sleep 5
+    b=$(ticks all); rb=$(ticks raster); t1=$(date +%s%N)
+    percent=$(( (b - a) * 100000000000 / hz / (t1 - t0) ))
+    raster=$(( (rb - ra) * 100000000000 / hz / (t1 - t0) ))
+}
+stop_game() {
+    kill -TERM $pid
+    wait $pid
+}
+FUNCTIONS
+}
