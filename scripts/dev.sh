@@ -37,7 +37,8 @@ packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmo
           clang-format clang-tidy qt6-base-dev libqscintilla2-qt6-dev
           libopenal-dev libvorbis-dev vorbis-tools espeak-ng
           libcurl4-openssl-dev libminiupnpc-dev miniupnpd nftables openssl
-          libtheora-dev libogg-dev libavformat-dev libavcodec-dev libswscale-dev ffmpeg)
+          libtheora-dev libogg-dev libavformat-dev libavcodec-dev libswscale-dev ffmpeg
+          libbullet-dev)
 
 install_missing() {
     local missing=()

@@ -1,0 +1,22 @@
+// What the toolkit's drawing shares: the renderer's built-in textures and the game's file names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelm {
+
+// The renderer's textures; 0 without a renderer.
+uint32_t DefaultTexture();
+uint32_t WhiteTexture();
+uint32_t BlackTexture();
+inline uint32_t WhiteIfZero(uint32_t t) {
+    return t ? t : WhiteTexture();
+}
+inline uint32_t BlackIfZero(uint32_t t) {
+    return t ? t : BlackTexture();
+}
+// "/" becomes "\" (the game's file names).
+std::string BackslashPath(std::string name);
+
+} // namespace kelm
