@@ -350,7 +350,8 @@ void TNewtonWorld::DrawDebug(TGLSL_Program& program) {
     }
 }
 
-TKRAM3_LineRenderer::TKRAM3_LineRenderer() : FLineData(size_t(FSize) * 3) {}
+// Room for the first 10 vertices.
+TKRAM3_LineRenderer::TKRAM3_LineRenderer() : FLineData(size_t(10) * 3) {}
 
 TKRAM3_LineRenderer::~TKRAM3_LineRenderer() = default;
 
