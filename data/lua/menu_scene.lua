@@ -20,7 +20,7 @@ function MenuSceneBuild(parent)
   s.box = Box(parent, l.x, l.y, l.w, l.h, 255, 255, 255)
   s.fb = OGL_FBO_CREATE(l.w, l.h, false, true, 0)
   -- Without a picture (no OpenGL) the menu has no scene.
-  if s.fb == "0" then
+  if not s.fb or s.fb == "0" then
     setVisible(s.box, false)
     return
   end
