@@ -233,7 +233,7 @@ void TKRAM3_BinaryModel::Draw(TGLSL_Program* program) {
         glDrawElements(GL_TRIANGLES, group.Count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(uintptr_t(group.Start) * 4));
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    LeaveDrawState();
 }
 
 platform::PhysicsShapeRef TKRAM3_BinaryModel::MakeTreeCollision() {

@@ -3,6 +3,7 @@
 
 #include "render/renderer.h"
 
+#include <epoxy/gl.h>
 #include <string>
 
 namespace kelm {
@@ -17,6 +18,13 @@ uint32_t WhiteTexture() {
 
 uint32_t BlackTexture() {
     return Renderer ? Renderer->FBlackTex : 0;
+}
+
+void LeaveDrawState() {
+    if (Renderer && Renderer->VersionAtLeast30()) glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glUseProgram(0);
 }
 
 std::string BackslashPath(std::string name) {

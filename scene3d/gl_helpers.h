@@ -16,6 +16,9 @@ inline uint32_t WhiteIfZero(uint32_t t) {
 inline uint32_t BlackIfZero(uint32_t t) {
     return t ? t : BlackTexture();
 }
+// Unbinds the vertex array, the buffers and the program a toolkit drawing used, so that the
+// renderer's own drawing finds the state it leaves itself.
+void LeaveDrawState();
 // "/" becomes "\" (the game's file names).
 std::string BackslashPath(std::string name);
 

@@ -158,6 +158,14 @@ void TKRAM3_MaterialSystem::FreeMaterial(int32_t index) {
     if (--m.Count == 0) ReleaseMaterial(m);
 }
 
+void TKRAM3_MaterialSystem::Clear() {
+    for (TKRAM3_Material& m : FMats)
+        if (m.Count > 0) ReleaseMaterial(m);
+    FMats.clear();
+    FLastShader = nullptr;
+    FLastMat = -1;
+}
+
 void TKRAM3_MaterialSystem::Process(const std::string& line, void* user) {
     // The material by index: a nested load may move the array.
     const auto index = static_cast<size_t>(reinterpret_cast<uintptr_t>(user));

@@ -74,6 +74,9 @@ public:
     // when asked (never for the default itself), else -1.
     int32_t LoadMaterial(const std::string& fileName, bool loadDefaultOnFail);
     void FreeMaterial(int32_t index);
+    // Releases every material still held (those only copied from keep a user of their own):
+    // the GUI's close, before the managers holding their programs and textures are emptied.
+    void Clear();
     void Process(const std::string& line, void* user) override;
     void UpdateMatrixs();
     void ApplyMaterial(int32_t index);

@@ -7,6 +7,7 @@
 #include "render/ogl.h"
 #include "render/shader.h"
 #include "scene3d/binary_model.h"
+#include "scene3d/gl_helpers.h"
 #include "scene3d/ogl_lua.h"
 
 #include <algorithm>
@@ -219,6 +220,12 @@ int L_NEWTON_COLLISION_FREE(lua_State* L) {
 
 } // namespace
 
+void ForgetScriptCollisions() {
+    for (const auto& entry : ScriptShapes())
+        ForgetLuaHandle(entry.first);
+    ScriptShapes().clear();
+}
+
 int32_t NewtonSolverThreads(int32_t processors) {
     return std::clamp(processors / 2, 1, 8);
 }
@@ -381,6 +388,7 @@ void TKRAM3_LineRenderer::EndLines(TGLSL_Program& program) {
     program.Use();
     program.SetMatrixs();
     glDrawArrays(GL_LINES, 0, FCount);
+    LeaveDrawState();
 }
 
 void LUARegister_Newton() {

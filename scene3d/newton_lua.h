@@ -107,5 +107,7 @@ extern std::unique_ptr<TKRAM3_LineRenderer> LineRenderer;
 
 // The physics functions; the physics layer is linked in, so they are always there.
 void LUARegister_Newton();
+// Releases the collisions scripts still hold and forgets their handles (the GUI's close).
+void ForgetScriptCollisions();
 
 } // namespace kelm

@@ -13,6 +13,7 @@
 #include "scene3d/gl_helpers.h"
 #include "scene3d/lua_matrix.h"
 #include "scene3d/materials.h"
+#include "scene3d/newton_lua.h"
 #include "scene3d/vbsp.h"
 
 #include <epoxy/gl.h>
@@ -462,6 +463,8 @@ void ResetScene3D() {
     for (TKGUI_Shader* p : ScriptPrograms())
         ForgetLuaHandle(p);
     ScriptPrograms().clear();
+    ForgetScriptCollisions();
+    MaterialSystem.Clear();
 }
 
 void LUARegister_KRAM3_3D() {

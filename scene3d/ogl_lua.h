@@ -14,8 +14,9 @@ class TGLSL_Program;
 TGLSL_Program* GetGLSLFromPointer(lua_State* L, int index);
 // Binds the 71 functions.
 void LUARegister_KRAM3_3D();
-// The scripts' textures and programs go back to their managers and every handle of the toolkit
-// is forgotten: called when the GUI closes (its objects went with the deferred-disposal list).
+// The scripts' textures, programs, collisions and the materials go back to their managers and
+// every handle of the toolkit is forgotten: called when the GUI closes (its other objects went
+// with the deferred-disposal list), so no handle of the old scripts names anything after.
 void ResetScene3D();
 
 } // namespace kelm

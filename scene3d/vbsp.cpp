@@ -32,6 +32,16 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
+// Uploads rows of tightly packed pixels, leaving the unpack alignment as the renderer keeps it
+// for its own textures.
+void TexImage(GLint internal, int32_t w, int32_t h, GLenum format, GLenum type, const void* data) {
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, data);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
 float Clamp(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -51,8 +61,7 @@ uint32_t CreateLightmapTexture(const std::vector<float>& rgb, int32_t w, int32_t
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_FLOAT, rgb.data());
+    TexImage(GL_RGB, w, h, GL_RGB, GL_FLOAT, rgb.data());
     return id;
 }
 
@@ -336,16 +345,12 @@ void TKRAM3_VBSP::LoadTextures() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (bits == 4)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                         pixels.data());
+            TexImage(GL_RGBA, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
         else if (bits == 3)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_BGR, GL_UNSIGNED_BYTE,
-                         pixels.data());
+            TexImage(GL_RGB, w, h, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
         else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-                         pixels.data());
+            TexImage(GL_RGB, w, h, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         FTextures[x] = id;
     }
@@ -396,7 +401,12 @@ void TKRAM3_VBSP::Draw() {
         Renderer->MMPull();
     }
     glDisable(GL_CULL_FACE);
+    for (GLenum unit = 1; unit <= 4; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    LeaveDrawState();
 }
 
 } // namespace kelm

@@ -4,6 +4,7 @@
 #include "gl_fixture.h"
 #include "lua_test_state.h"
 #include "render/framebuffer.h"
+#include "scene3d/vbsp.h"
 
 #include <epoxy/gl.h>
 
@@ -66,6 +67,24 @@ TEST_F(OGLLua, FrameBufferClearColourAndCopies) {
     EXPECT_EQ(lua.Object<TOGL_FrameBuffer>("fb"), nullptr);
     delete chunk;
     EXPECT_EQ(lua.Object<TKRAM3_MemoryChunk>("m"), nullptr);
+}
+
+TEST_F(OGLLua, NoHandleOutlivesTheGuisClose) {
+    lua.Run("fb = OGL_FBO_CREATE(8, 8, false, false, 0); tex = OGL_TEXTURE_NEW(4, 4, 6408, false)");
+    lua.Run("w = NEWTON_WORLD_CREATE(); s = NEWTON_COLLISION_CREATE_SPHERE(w, 1, 0)");
+    lua.Run("lv = OGL_VBSP_CREATE('maps/none.bsp'); m = OGL_FBO_COPY_TO_MEMORY(fb)");
+    ASSERT_NE(lua.Object<TOGL_FrameBuffer>("fb"), nullptr);
+    EXPECT_EQ(lua.Number("select(1, OGL_TEXTURE_GET_WH(tex))"), 4);
+    // The GUI's close: the deferred-disposal list, then the reset.
+    Garbage.Clear();
+    ResetScene3D();
+    EXPECT_EQ(lua.Object<TOGL_FrameBuffer>("fb"), nullptr);
+    EXPECT_EQ(lua.Object<TNewtonWorld>("w"), nullptr);
+    EXPECT_EQ(lua.Object<TKRAM3_VBSP>("lv"), nullptr);
+    EXPECT_EQ(lua.Object<TKRAM3_MemoryChunk>("m"), nullptr);
+    EXPECT_EQ(lua.Number("select(1, OGL_TEXTURE_GET_WH(tex))"), 0);
+    EXPECT_EQ(lua.Text("NEWTON_COLLISION_CREATE_SPHERE(w, 1, 0)"), "0");
+    EXPECT_EQ(Garbage.Count(), 0u);
 }
 
 TEST_F(OGLLua, RotationTakesTheAngleLast) {
