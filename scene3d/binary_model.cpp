@@ -191,6 +191,7 @@ void TKRAM3_BinaryModel::PrepareForRendering(bool freeData) {
         FVBO = std::make_unique<TOGL_VBO>(BMMF_VAAT, FVertCount * BMMF_VERTEX_SIZE, packed.data(),
                                           GL_STATIC_DRAW);
         FEBA = std::make_unique<TOGL_EBA>(FIndexCount * 4, FIndexs.data(), GL_STATIC_DRAW);
+        LeaveDrawState();
     }
     FTextures.assign(FMaterials.size(), -1);
     for (size_t m = 0; m < FMaterials.size(); ++m) {

@@ -284,6 +284,8 @@ void TKRAM3_VBSP::LoadFromStream(TStream& stream) {
     FFile.Edges.clear();
     FFile.SurfEdges.clear();
     FFile.Lighting.clear();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    LeaveDrawState();
     FLoaded = true;
 }
 

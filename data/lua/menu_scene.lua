@@ -1,6 +1,7 @@
 -- The main menu's 3D scene: the demo level with a crate that falls onto its floor under
 -- physics, drawn into a frame buffer that a box of the menu shows. The world steps a fixed
--- sixtieth of a second per tick; once the crate rests the picture stays and nothing is drawn.
+-- sixtieth of a second per tick while the menu shows; once the crate rests the picture stays and
+-- nothing is drawn.
 
 GL_DEPTH_TEST = 2929
 GL_COLOR_AND_DEPTH = 16640
@@ -55,9 +56,14 @@ function MenuSceneDraw(s)
   OGL_FBO_END(s.fb)
 end
 
+-- The scene waits while the menu is hidden or a game runs: no one sees it then.
+function MenuSceneShown()
+  return menuScene ~= nil and not inGameShown and kgui_get(menu, PROP_VISIBLE) == true
+end
+
 function MenuSceneTick()
   local s = menuScene
-  if not s then return end
+  if not MenuSceneShown() then return end
   if not s.rested then
     NEWTON_WORLD_UPDATE(s.world, 1 / 60)
     s.steps = s.steps + 1
