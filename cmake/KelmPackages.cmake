@@ -25,6 +25,7 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl)
 pkg_check_modules(MINIUPNPC REQUIRED IMPORTED_TARGET GLOBAL miniupnpc)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libswscale libavutil)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET GLOBAL bullet)
 pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET GLOBAL theoradec ogg)
 # The FFmpeg program makes the demo films and the benchmarks' film at build time.
 find_program(KELM_FFMPEG ffmpeg REQUIRED)

@@ -58,6 +58,10 @@
 #include "render/hires_timer.h"
 #include "render/image_decoders.h"
 #include "render/kgui_textures.h"
+#include "scene3d/binary_model.h"
+#include "scene3d/lua_matrix.h"
+#include "scene3d/newton_lua.h"
+#include "scene3d/ogl_lua.h"
 #include "session/control/game_engine.h"
 #include "session/game_clock.h"
 #include "sound/game_music.h"
@@ -145,12 +149,18 @@ void FrontModuleInitialization() {
     // frame, and no film left when the GUI closes (its scripts open them again).
     CreateVideoManager();
     LUARegister_VIDEO();
+    // The scripts' 3D toolkit: OpenGL state, levels, models, physics and matrices.
+    LUARegister_KRAM3_3D();
+    LUARegister_Newton();
+    LUARegister_BinaryModel();
+    LUARegister_Matrix();
     FrameServiceHooks.push_back([](double frameTime) {
         if (OGL_Video_Manager) OGL_Video_Manager->Idle(frameTime);
     });
     CustomKGUIReset = [] {
         if (OGL_Video_Manager) OGL_Video_Manager->Clear();
         FreeCustomTextures();
+        ResetScene3D();
     };
     LUA_Register_CustomTexturesAPI();
     // The OpenAL sound system takes the player's channel gains, runs once a frame and loses its

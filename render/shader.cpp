@@ -301,6 +301,7 @@ void TGLSL_Program::Link() {
         ShowError();
         return;
     }
+    BindAttributesInKindOrder();
     Use();
     FuniModelMatrix = GetLocation("ModelMatrix");
     FuniViewMatrix = GetLocation("ViewMatrix");
@@ -308,6 +309,22 @@ void TGLSL_Program::Link() {
     const TMatrix4f identity = IdentityMatrix();
     SetMatrixs(identity, identity, identity);
     glUseProgram(0);
+}
+
+void TGLSL_Program::BindAttributesInKindOrder() {
+    // The names of the kinds' attributes, in kind order (bit order of TVAATypes).
+    static const char* const kNames[vaatLast] = {"vaatV",   "vaatT1",  "vaatT2", "vaatT3", "vaatT4",
+                                                 "vaatC_3", "vaatC_4", "vaatN",  "vattTA"};
+    const auto id = static_cast<GLuint>(FProgID);
+    GLint next = 0;
+    bool moved = false;
+    for (const char* name : kNames) {
+        const GLint location = glGetAttribLocation(id, name);
+        if (location < 0) continue;
+        if (location != next) moved = true;
+        glBindAttribLocation(id, static_cast<GLuint>(next++), name);
+    }
+    if (moved) glLinkProgram(id);
 }
 
 void TGLSL_Program::Use() {

@@ -132,6 +132,10 @@ public:
 
 private:
     void ShowError();
+    // The vertex buffers feed the kinds present at consecutive locations in kind order
+    // (SetVertexAttribArrays): the program's active attributes get exactly those, and the
+    // program links again when the linker had placed them otherwise.
+    void BindAttributesInKindOrder();
 
     std::unique_ptr<TGLSL_Shader> FVS;
     std::unique_ptr<TGLSL_Shader> FFS;

@@ -1,6 +1,7 @@
 -- The interface's first script: the helpers every screen uses, then the main menu.
 include("common")
 include("menu")
+include("menu_scene")
 include("options")
 include("profiles")
 include("campaign")
@@ -12,6 +13,7 @@ include("multi")
 -- of ours is shown (each screen draws its own background).
 kgui_set(desktop, PROP_COL1, 0, 0, 0, 0)
 MenuBuild()
+MenuSceneBuild(menu)
 OptionsBuild()
 ProfilesBuild()
 CampaignBuild()

@@ -39,6 +39,7 @@
 #include "lua/lua_register.h"
 #include "lua/profile_script.h"
 #include "lua/tests/lua_test_support.h"
+#include "platform/path.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
 #include "platform/utf.h"
@@ -49,6 +50,11 @@
 #include "rules/unit_lookups.h"
 #include "sail/campaign/camp_save.h"
 #include "sail/world/game_ui_defs.h"
+#include "scene3d/binary_model.h"
+#include "scene3d/lua_matrix.h"
+#include "scene3d/newton_lua.h"
+#include "scene3d/ogl_lua.h"
+#include "scene3d/vbsp_file.h"
 #include "session/panel/comm_buttons_file.h"
 #include "sound/oal_lua.h"
 
@@ -88,6 +94,10 @@ void BindMenuApis() {
     InstallGameLuaApi();
     LUARegister_FPSLIMIT();
     LUARegister_OAL();
+    LUARegister_KRAM3_3D();
+    LUARegister_Newton();
+    LUARegister_BinaryModel();
+    LUARegister_Matrix();
     BindMenuLuaFunctions();
     BindInfoPanelLuaFunctions();
     BindHintLuaFunctions();
@@ -304,6 +314,66 @@ TEST(DemoCommandPanel, EveryNameTheFileGivesExists) {
     LangSetTable({});
     free_gameinit();
     reset_gameinit();
+    FreeGamePaks();
+    ResetGameFileHooks();
+    ExeDir.clear();
+}
+
+// The menu scene's shipped 3D files, as the game's archive holds them: the level reads and each
+// of its texture names is an image under "materials\", the model reads and each group's texture
+// and material exist, and every file a material names (a material it copies, the program's two
+// shader files, a texture) is there.
+TEST(DemoScene, TheMenuScenesFilesNameOnlyWhatExists) {
+    SetExeDir(KELM_GAME_DIR);
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    InstallGameFileHooks();
+    const auto exists = [](const std::string& name) { return !ArchiveFile(name).empty(); };
+    const auto stream = [](const std::string& name) {
+        const std::string bytes = ArchiveFile(name);
+        return TMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    };
+    TMemoryStream level = stream("maps\\menu.bsp");
+    TVBSPFile file;
+    ASSERT_TRUE(ReadVBSPFile(level, file));
+    EXPECT_FALSE(file.Faces.empty());
+    for (int32_t offset : file.TexStringTable) {
+        const std::string name = GetString(file.TexStringData, offset);
+        EXPECT_TRUE(exists("materials\\" + name + ".png")) << "level texture " << name;
+    }
+    TMemoryStream model = stream("models\\crate.bmmf");
+    TBinaryModelFile crate;
+    ASSERT_TRUE(ReadBinaryModel(model, crate));
+    std::vector<std::string> materials = {"materials\\default.mat"};
+    for (const TKRAM3_BM_Material& group : crate.Materials) {
+        EXPECT_TRUE(exists(
+            platform::ChangeFileExtension("Interface\\textures\\" + group.TextureName, ".png")))
+            << "model texture " << group.TextureName;
+        materials.push_back("materials\\" + group.Name + ".mat");
+    }
+    for (const std::string& name : materials) {
+        const std::string text = ArchiveFile(name);
+        ASSERT_FALSE(text.empty()) << name;
+        std::istringstream lines(text);
+        std::string command, param;
+        while (lines >> command >> param) {
+            if (command == "copy") {
+                EXPECT_TRUE(exists(param)) << name << ": " << param;
+            }
+            if (command == "shader") {
+                for (const char* ext : {".vglsl", ".fglsl"})
+                    EXPECT_TRUE(exists(platform::ChangeFileExtension("shaders\\" + param, ext)))
+                        << name << ": " << param;
+            }
+            const bool keyword =
+                param == "DISABLE" || param == "DEFAULT" || param == "WHITE" || param == "BLACK";
+            if (command.rfind("texture", 0) == 0 && !keyword) {
+                EXPECT_TRUE(exists("Interface\\" + param)) << name << ": " << param;
+            }
+        }
+    }
+    for (const char* shader : {"vbsp", "model", "lines"})
+        for (const char* ext : {".vglsl", ".fglsl"})
+            EXPECT_TRUE(exists(std::string("shaders\\") + shader + ext)) << shader << ext;
     FreeGamePaks();
     ResetGameFileHooks();
     ExeDir.clear();
