@@ -5,59 +5,25 @@
 #pragma once
 
 #include "platform/http.h"
-#include "platform/tests/support/temp_folder.h"
+#include "platform/tests/support/https_peer.h"
 
-#include <chrono>
-#include <csignal>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace kelm::test {
 
 class TWebPeer {
 public:
-    TWebPeer() {
-        const std::string script = std::string(KELM_TEST_DATA_DIR) + "/web_peer.py";
-        const std::string dir = folder.Str();
-        std::vector<std::string> args = {"python3", script, dir};
-        std::vector<char*> argv;
-        argv.reserve(args.size() + 1);
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0) pid = -1;
-        for (int i = 0; i < 600 && pid > 0 && port == 0; ++i) {
-            std::ifstream in(folder / "port");
-            if (!(in >> port)) port = 0;
-            if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        platform::SetHttpTrustedAuthorities(folder / "ca.pem");
-    }
-    ~TWebPeer() {
-        platform::SetHttpTrustedAuthorities("");
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }
-    }
-    TWebPeer(const TWebPeer&) = delete;
-    TWebPeer& operator=(const TWebPeer&) = delete;
+    TWebPeer() : peer_(std::string(KELM_TEST_DATA_DIR) + "/web_peer.py", "web_peer") {}
 
-    bool Running() const { return port != 0; }
+    bool Running() const { return peer_.Running(); }
     // The peer's address as a service setting would give it (written with "http://": the
     // requests make it secure).
     std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
+        return "http://127.0.0.1:" + std::to_string(peer_.Port()) + path;
     }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(port); }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(peer_.Port()); }
 
     // The requests so far: method, path, body, content type.
     std::vector<std::vector<std::string>> Log() const {
@@ -99,7 +65,7 @@ public:
 
 private:
     std::string Secure(const std::string& path) const {
-        return "https://127.0.0.1:" + std::to_string(port) + path;
+        return "https://127.0.0.1:" + std::to_string(peer_.Port()) + path;
     }
     static std::string Escape(const std::string& s) {
         static const char hex[] = "0123456789ABCDEF";
@@ -112,9 +78,7 @@ private:
         return out;
     }
 
-    TempFolder folder{"web_peer"};
-    pid_t pid = -1;
-    int port = 0;
+    THttpsPeer peer_;
 };
 
 // One field of a form body, still encoded; "<none>" when absent.

@@ -1,21 +1,17 @@
 // The download queue against our loopback HTTPS service (tests/data/update_peer.py): whole and
 // broken-off downloads with resume, the progress file's cases, and the error results.
+#include "platform/tests/support/https_peer.h"
 #include "platform/tests/support/temp_folder.h"
 #include "tools/updater/download_queue.h"
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace kelm::updater {
 namespace {
@@ -25,35 +21,10 @@ using kelm::test::WriteFile;
 
 class TUpdatePeer {
 public:
-    TUpdatePeer() {
-        std::filesystem::create_directories(root.Str() + "patches");
-        std::vector<std::string> args = {"python3", KELM_UPDATE_PEER, state.Str(), root.Str()};
-        std::vector<char*> argv;
-        argv.reserve(args.size() + 1);
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0) pid = -1;
-        for (int i = 0; i < 600 && pid > 0 && port == 0; ++i) {
-            std::ifstream in(state / "port");
-            if (!(in >> port)) port = 0;
-            if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        platform::SetHttpTrustedAuthorities(state / "ca.pem");
-    }
-    ~TUpdatePeer() {
-        platform::SetHttpTrustedAuthorities("");
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }
-    }
-    TUpdatePeer(const TUpdatePeer&) = delete;
-    TUpdatePeer& operator=(const TUpdatePeer&) = delete;
+    TUpdatePeer() { std::filesystem::create_directories(root.Str() + "patches"); }
 
     std::string Url(const std::string& path) const {
-        return "https://127.0.0.1:" + std::to_string(port) + path;
+        return "https://127.0.0.1:" + std::to_string(peer.Port()) + path;
     }
     void Once(const std::string& kind, const std::string& path) const {
         platform::HttpRequest(Url("/_" + kind + "?" + path), "x", {});
@@ -74,10 +45,8 @@ public:
         return out;
     }
 
-    kelm::test::TempFolder state{"update_peer"};
     kelm::test::TempFolder root{"update_root"};
-    pid_t pid = -1;
-    int port = 0;
+    kelm::test::THttpsPeer peer{KELM_UPDATE_PEER, "update_peer", {root.Str()}};
 };
 
 std::string Patch() {
@@ -99,7 +68,7 @@ std::string ProgressHeader(int32_t total, int32_t received, const std::string& n
 
 TEST(UpdaterDownloads, ABrokenDownloadResumesFromWhatArrived) {
     TUpdatePeer peer;
-    ASSERT_NE(peer.port, 0);
+    ASSERT_NE(peer.peer.Port(), 0);
     const std::string patch = Patch();
     WriteFile(peer.root / "patches/QVPatch_1.13.0.0.rar", patch);
     peer.Once("drop", "/patches/QVPatch_1.13.0.0.rar");
@@ -122,7 +91,7 @@ TEST(UpdaterDownloads, ABrokenDownloadResumesFromWhatArrived) {
 
 TEST(UpdaterDownloads, TheProgressFileDecidesWhereToStart) {
     TUpdatePeer peer;
-    ASSERT_NE(peer.port, 0);
+    ASSERT_NE(peer.peer.Port(), 0);
     const std::string patch = Patch();
     WriteFile(peer.root / "patches/p.rar", patch);
     const auto total = static_cast<int32_t>(patch.size());
@@ -156,7 +125,7 @@ TEST(UpdaterDownloads, TheProgressFileDecidesWhereToStart) {
 
 TEST(UpdaterDownloads, ErrorsAreResults) {
     TUpdatePeer peer;
-    ASSERT_NE(peer.port, 0);
+    ASSERT_NE(peer.peer.Port(), 0);
     WriteFile(peer.root / "patches/p.rar", Patch());
     const kelm::test::TempFolder work;
     TSHTTPHandler http;
@@ -196,7 +165,7 @@ TEST(UpdaterDownloads, ErrorsAreResults) {
 
 TEST(UpdaterDownloads, TheQueueRunsOneAfterAnotherOnItsWorker) {
     TUpdatePeer peer;
-    ASSERT_NE(peer.port, 0);
+    ASSERT_NE(peer.peer.Port(), 0);
     WriteFile(peer.root / "version", "QVPV\n");
     WriteFile(peer.root / "patches/p.rar", Patch());
     const kelm::test::TempFolder work;
