@@ -157,8 +157,12 @@ TEST_F(IrcChat, NamesAndSteamIdsOfGameClients) {
     Line(":_QVP_Old!o@h NOTICE _QVP_Anna :\1VERSION QV IRC v2.9;#0110000100000002#\1");
     Line(":_QVP_Old!o@h NOTICE _QVP_Anna :\1VERSION QV IRC v3.0;#not hex#\1");
     for (const TIRCSteamData& d : c->FNamesSteam) {
-        if (d.Name == u"_QVP_Bert") EXPECT_EQ(d.SteamID, 0x0110000100000001u);
-        if (d.Name == u"_QVP_Old") EXPECT_EQ(d.SteamID, 0u);
+        if (d.Name == u"_QVP_Bert") {
+            EXPECT_EQ(d.SteamID, 0x0110000100000001u);
+        }
+        if (d.Name == u"_QVP_Old") {
+            EXPECT_EQ(d.SteamID, 0u);
+        }
     }
     // A VERSION request is answered with the game's version; a CTCP PING is echoed.
     script.sent.clear();
