@@ -186,6 +186,8 @@ void TGameScreen::FormCreate() {
     Enabled = true;
     CanDraw = false;
     GameWindow = TDXControl::Create<TGameWindow>(this, 0, 0, Width, 0);
+    // The command icons' places in the button pictures (a missing icon file fails here, as
+    // the screen is made); the log says how many icons the file placed.
     if (ModSwitchHooks.CommandIconsInit) {
         ModSwitchHooks.CommandIconsInit();
         const auto placed = std::count_if(IconNames.begin(), IconNames.end(),
