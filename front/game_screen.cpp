@@ -9,6 +9,7 @@
 #include "drawing/object_layer.h"
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
+#include "front/mod_switch.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
@@ -23,6 +24,7 @@
 #include "render/hires_timer.h"
 #include "render/ogl.h"
 #include "render/ogl_texture.h"
+#include "sail/world/game_ui_defs.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
@@ -184,6 +186,14 @@ void TGameScreen::FormCreate() {
     Enabled = true;
     CanDraw = false;
     GameWindow = TDXControl::Create<TGameWindow>(this, 0, 0, Width, 0);
+    // The command icons' places in the button pictures (a missing icon file fails here, as
+    // the screen is made); the log says how many icons the file placed.
+    if (ModSwitchHooks.CommandIconsInit) {
+        ModSwitchHooks.CommandIconsInit();
+        const auto placed = std::count_if(IconNames.begin(), IconNames.end(),
+                                          [](const TIconName& icon) { return icon.W > 0; });
+        DebugLog(LOG_DX, "Game screen: " + std::to_string(placed) + " command icons placed");
+    }
     // Asked before the children: a mouse event the map view does not take lies over the
     // interface, and the view clears the flag for every event it gets.
     PreHandleEvent = [](TDXEvent&) {

@@ -18,7 +18,8 @@ namespace kelm {
 struct TModSwitchHooks {
     // The league's map list is marked as not fetched, so it is asked for again for the new mod.
     std::function<void()> LeagueMapListStale;
-    // The command icon definitions are read again.
+    // The command icon definitions (their places in the button pictures) are read from the
+    // archives: when the game screen is created and again when a mod starts.
     std::function<void()> CommandIconsInit;
     // The multiplayer join goes on after the GUI restart (JOINROOM_AFTER_KGUI_RESTART).
     std::function<void()> JoinAfterRestart;

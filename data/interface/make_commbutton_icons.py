@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
-# Writes the command panel's button sheet "Interface\commbuttons.png": 40 x 40 cells in 16 rows,
-# two groups of five frame columns (disabled, normal, mouse over, invented, pressed) for the
-# pictures 0..15 and 16..31, each picture a coloured tile with its own white mark. The frame
-# size is in the sheet's ".anim" file beside it.
+# Writes the command panel's button sheet "Interface\commbuttons.png": 36 x 36 cells, a row for
+# each picture and five frame columns (disabled, normal, mouse over, invented, pressed), each
+# picture a coloured tile with its own white mark. The frame size is in the sheet's ".anim" file
+# beside it. The cells are those of the command icons' file "Interface\Buttons.txt" (three to a
+# row), so a picture's normal frame is the icon file's cell 3 x picture + 2.
 #   make_commbutton_icons.py <out.png>
 import os
 import struct
 import sys
 import zlib
 
-CELL, ROWS, GROUPS = 40, 16, 2
-W, H = CELL * 5 * GROUPS, CELL * ROWS
+CELL = 36
 out = sys.argv[1]
 
 # The tile colour of each picture's group and the mark drawn on it (a list of bars x0,y0,x1,y1
@@ -42,6 +42,8 @@ MARKS = [
     [(3, 1, 7, 4), (2, 5, 8, 9)],              # 23 change class
     [(4, 4, 6, 6)],                            # 24 other
 ]
+ROWS = len(MARKS)
+W, H = CELL * 5, CELL * ROWS
 COLOURS = [(60, 110, 190), (190, 70, 60), (200, 150, 40), (70, 150, 80), (120, 90, 170)]
 
 
@@ -72,9 +74,8 @@ def frame(colour, frame_kind):
 
 
 def pixel(x, y):
-    group, column = divmod(x // CELL, 5)
-    row = y // CELL
-    picture = group * ROWS + row
+    column = x // CELL
+    picture = y // CELL
     cx, cy = x % CELL, y % CELL
     if picture >= len(MARKS):
         return (0, 0, 0, 0)

@@ -6,13 +6,18 @@
 # names from sail/world/game_ui_defs.cpp (a button is named as its command's row), the texts
 # from core/text/text_ids.h. The button at index i gives command i, except at the indexes the game's
 # button substitutions name, which hold the buttons the substitutions put in their place; the
-# commands those indexes displace follow the first 248 buttons.
-#   make_commbuttons.py <game_ui_defs.h> <game_ui_defs.cpp> <text_ids.h> <out.dat>
+# commands those indexes displace follow the first 248 buttons. With a fifth name it also writes
+# the command icons' file "Interface\Buttons.txt": for every named icon the cell of its button's
+# picture in the button sheet (make_commbutton_icons.py: three cells to a row, a picture's normal
+# frame in the second column of its row), half-size for the icons the pages show in a split slot,
+# whose half buttons each show the left half of their own picture.
+#   make_commbuttons.py <game_ui_defs.h> <game_ui_defs.cpp> <text_ids.h> <out.dat> [Buttons.txt]
 import re
 import struct
 import sys
 
 defs_h, defs_cpp, texts_h, out = sys.argv[1:5]
+icons_out = sys.argv[5] if len(sys.argv) > 5 else None
 
 icons = {}
 tech_types = {}
@@ -170,3 +175,21 @@ for icon in buttons:
     data += struct.pack("<HH", hint_of(icon), 0)
 with open(out, "wb") as f:
     f.write(data)
+
+if icons_out:
+    halves = {icon for _, _, _, slots in PAGES for what in slots.values()
+              if isinstance(what, tuple) for icon in what}
+    # A name reaches the first row bearing it (letter case ignored): a later row of the same
+    # name ("Infect") is left out.
+    first_row = {}
+    for icon, name in row_names.items():
+        first_row.setdefault(name.lower(), icon)
+    lines, placed = [], set()
+    for icon in buttons:
+        name = row_names.get(icon)
+        if not name or icon in placed or first_row[name.lower()] != icon:
+            continue
+        placed.add(icon)
+        lines.append("%d %d 0 %s" % (3 * picture_of(icon) + 2, 1 if icon in halves else 0, name))
+    with open(icons_out, "w") as f:
+        f.write("\n".join(lines) + "\n")

@@ -59,20 +59,22 @@ add_custom_command(
   VERBATIM)
 list(APPEND KELM_SAVE_TEMPLATES Interface/MissingFace.TGA ${out})
 # The command panel (in the base archive as "interface\CommButtons.dat", its pages and buttons,
-# and "Interface\commbuttons.png", its button pictures), made from the game's own lists of
-# commands and texts.
+# "Interface\commbuttons.png", its button pictures, and "Interface\Buttons.txt", the command
+# icons' cells in those pictures), made from the game's own lists of commands and texts.
 set(KELM_COMMBUTTONS ${CMAKE_CURRENT_BINARY_DIR}/interface/CommButtons.dat)
+set(KELM_COMMAND_ICONS ${CMAKE_CURRENT_BINARY_DIR}/interface/Buttons.txt)
 add_custom_command(
-  OUTPUT ${KELM_COMMBUTTONS}
+  OUTPUT ${KELM_COMMBUTTONS} ${KELM_COMMAND_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/interface
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_commbuttons.py
           ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.h ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.cpp
-          ${CMAKE_SOURCE_DIR}/core/text/text_ids.h ${KELM_COMMBUTTONS}
+          ${CMAKE_SOURCE_DIR}/core/text/text_ids.h ${KELM_COMMBUTTONS} ${KELM_COMMAND_ICONS}
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_commbuttons.py ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.h
           ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.cpp ${CMAKE_SOURCE_DIR}/core/text/text_ids.h
   COMMENT "Making the command panel's CommButtons.dat"
   VERBATIM)
 list(APPEND KELM_SAVE_TEMPLATES Interface/CommButtons.dat ${KELM_COMMBUTTONS})
+list(APPEND KELM_SAVE_TEMPLATES Interface/Buttons.txt ${KELM_COMMAND_ICONS})
 set(KELM_COMMBUTTON_ICONS ${CMAKE_CURRENT_BINARY_DIR}/interface/commbuttons.png)
 add_custom_command(
   OUTPUT ${KELM_COMMBUTTON_ICONS}

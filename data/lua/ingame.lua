@@ -79,7 +79,7 @@ function InGameHideMinimapMarks()
   for i = 1, 4 do setVisible(minimapCorners[i], false) end
 end
 
-COMM_BUTTON = 40
+COMM_BUTTON = 36
 COMM_GAP = 2
 
 function CommandPanelBuild()

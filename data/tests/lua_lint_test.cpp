@@ -319,6 +319,67 @@ TEST(DemoCommandPanel, EveryNameTheFileGivesExists) {
     ExeDir.clear();
 }
 
+// The demo's command icons' file against the icon table and the panel's pictures: every line
+// names an icon of the table, and once the game has read it, every command of the panel's
+// buttons that its name reaches has its place, the normal frame of its button's picture in the
+// button sheet (the frame the panel shows), a full or a left-half cell.
+TEST(DemoCommandPanel, CommandIconsNameIconsAtTheirButtonsPictures) {
+    SetExeDir(KELM_GAME_DIR);
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    GamePak->AddPakFile("data5", false, TAddRule::All);
+    InstallGameFileHooks();
+    std::istringstream lines(ArchiveFile("Interface\\Buttons.txt"));
+    int32_t named = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        int32_t cell = 0, half = 0, set = 0;
+        std::string name;
+        ASSERT_TRUE(words >> cell >> half >> set) << line;
+        std::getline(words >> std::ws, name);
+        EXPECT_GE(GetIconIndexFromName(name), 0) << "no icon is named \"" << name << "\"";
+        EXPECT_TRUE(cell >= 1 && half >= 0 && half <= 2 && set == 0) << line;
+        ++named;
+    }
+    EXPECT_GT(named, 0);
+    // The sheet's size from its PNG header, its frame from the ".anim" beside it.
+    const std::string png = ArchiveFile("Interface\\commbuttons.png");
+    ASSERT_GE(png.size(), 24u);
+    const auto be32 = [&](size_t at) {
+        return int32_t(uint8_t(png[at])) << 24 | int32_t(uint8_t(png[at + 1])) << 16 |
+               int32_t(uint8_t(png[at + 2])) << 8 | int32_t(uint8_t(png[at + 3]));
+    };
+    const int32_t sheetW = be32(16), sheetH = be32(20);
+    EXPECT_EQ(ArchiveFile("Interface\\commbuttons.png.anim"), "width=36\nheight=36\n");
+    const int32_t frame = 36, rows = sheetH / frame;
+    ASSERT_GT(rows, 0);
+    std::vector<TCommButtonPage> pages;
+    std::vector<TCommButton> buttons;
+    std::string error;
+    ASSERT_TRUE(ReadCommButtons(ArchiveFile("Interface\\CommButtons.dat"), pages, buttons, error))
+        << error;
+    InitGameUIDef();
+    for (const TCommButton& b : buttons) {
+        const int32_t at = GetIconTypeIndex(IconType(b.Command));
+        const TIconName& icon = IconNames[size_t(at)];
+        // A name places the first row bearing it only.
+        if (icon.Name.empty() || GetIconIndexFromName(icon.Name) != at) continue;
+        // The panel's frame columns: five to a group, a group for each full set of rows, the
+        // normal frame the second of its group.
+        const int32_t group = b.BtnIndex / rows, row = b.BtnIndex % rows;
+        const int32_t x = (5 * group + 1) * frame, y = row * frame;
+        EXPECT_EQ(icon.State.State, TIconStateState::Normal) << icon.Name;
+        EXPECT_EQ(icon.Y, y) << icon.Name;
+        EXPECT_EQ(icon.X, x) << icon.Name;
+        EXPECT_TRUE(icon.W == frame || icon.W == frame / 2) << icon.Name;
+        EXPECT_EQ(icon.H, frame) << icon.Name;
+        EXPECT_LE(icon.X + icon.W, sheetW) << icon.Name;
+        EXPECT_LE(icon.Y + icon.H, sheetH) << icon.Name;
+    }
+    FreeGamePaks();
+    ResetGameFileHooks();
+    ExeDir.clear();
+}
+
 // The menu scene's shipped 3D files, as the game's archive holds them: the level reads and each
 // of its texture names is an image under "materials\", the model reads and each group's texture
 // and material exist, and every file a material names (a material it copies, the program's two

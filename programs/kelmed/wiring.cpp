@@ -7,6 +7,7 @@
 #include "editor/ground_view.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
+#include "front/mod_switch.h"
 #include "front/startup_steps.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
@@ -16,6 +17,7 @@
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
 #include "programs/wiring/world_wiring.h"
+#include "sail/world/game_ui_defs.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
 #include "units/unit_sim_state.h"
@@ -45,6 +47,9 @@ void WireKelmed() {
         // game runs in its own order.
         FrontModuleInitialization();
         WireScriptModes();
+        // sail/world: the command icons' places in the button pictures, read from
+        // "Interface\Buttons.txt" as the game screen is made and as a mod starts.
+        ModSwitchHooks.CommandIconsInit = InitGameUIDef;
         // front: the game's unit lists, info panel and hints follow the units on every pass of
         // its game loop.
         GameLoopHooks.RefreshInterface = RefreshGameInterface;

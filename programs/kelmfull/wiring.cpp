@@ -47,6 +47,7 @@
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "front/mission_result.h"
+#include "front/mod_switch.h"
 #include "front/multi_room.h"
 #include "front/part_lists.h"
 #include "front/script_files_lua.h"
@@ -92,6 +93,7 @@
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
 #include "sail/runtime/interpreter.h"
+#include "sail/world/game_ui_defs.h"
 #include "sail/world/global_data.h"
 #include "sail/world/objectives.h"
 #include "sail/world/presentation.h"
@@ -188,6 +190,9 @@ void WireKelmfull() {
     // screenshots) and the front end's start-up steps.
     FrontModuleInitialization();
     WireScriptModes();
+    // sail/world: the command icons' places in the button pictures, read from
+    // "Interface\Buttons.txt" as the game screen is made and as a mod starts.
+    ModSwitchHooks.CommandIconsInit = InitGameUIDef;
     // drawing: the shots, explosions, beams, double lasers and teleport pictures the fight, the
     // unit tick, the scripts and the orders start; their saved-game sections and sounds.
     CombatHooks.strely_jednotka_vystrelila = [](TQVUnit& u, int32_t time, int32_t x, int32_t y,

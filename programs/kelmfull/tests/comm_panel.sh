@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # The command panel in the running game, in an X server of its own: after Play, Tab selects a
 # controllable human that is ready for commands and the panel on the left (ingame.lua: 3 x 3 buttons
-# of 40 pixels, 2 apart, 10 pixels from the window's left edge and 194 above its bottom one) shows the
-# buttons of its page, drawn from the demo's button sheet (each button framed in 20, 24, 40); a
-# click on the second slot, the human's Stop, gives the stop order of the selected unit. Every
-# step waits for its line in the game's logs.
+# of 36 pixels, 2 apart, 10 pixels from the window's left edge and 194 above its bottom one) shows the
+# buttons of its page, drawn from the demo's button sheet (each button framed in 20, 24, 40); the
+# second slot, the human's Stop, shows the picture at the place the command icons' file
+# "Interface\Buttons.txt" gives Stop in that sheet, which the game read as its screen was made;
+# a click on it gives the stop order of the selected unit. Every step waits for its line in the
+# game's logs. $3 is the archive tool, which unpacks the file and the sheet from the base archive.
 . "$(dirname "$0")/common.sh"
+qvppak=$3
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
 ox=80; oy=60
 play="$((ox + 320)) $((oy + 222))"
-size=128
+size=116
 px=$((ox + 10)); py=$((oy + 480 - 194 - size))
-stop="$((px + 2 + 42 + 20)) $((py + 2 + 20))"
-slot="$((px + 2 + 42)), $((py + 2)), 40, 40"
+stop="$((px + 2 + 38 + 18)) $((py + 2 + 18))"
+slot="$((px + 2 + 38)), $((py + 2)), 36, 36"
 
 cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
@@ -77,4 +80,26 @@ echo "order: $order"
 unit=$(printf '%04d' "$(cat "$work/unit.txt")")
 # The stop order of the one selected unit, as the order reader reads it.
 printf '%s\n' "$order" | grep -Eq "^[0-9]{6}>S0001:$unit( |$)" || { echo "not the stop of unit $unit: '$order'"; exit 1; }
+# The icons' places: the game read them as its screen was made.
+placed=$(grep -h "Game screen: [0-9]* command icons placed" "$dxlog" | tail -1 | sed 's/.*: \([0-9]*\) command.*/\1/')
+[ "${placed:-0}" -gt 0 ] || { echo "the game placed no command icon"; exit 1; }
+# Stop's line "cell half set name": the place ((cell - 1) mod 3) x 36 (+ 18 for the right half),
+# ((cell - 1) div 3) x 36, 36 (18 for a half) by 36 of the button sheet, which the slot shows
+# at its own size, pixel for pixel (the other pictures of Stop's colour agree with it in 87 to
+# 90 per cent of their pixels).
+mkdir -p "$work/unpacked"
+cp "$game/Data1.qvp" "$work/unpacked/"
+"$qvppak" -filename "$work/unpacked/Data1.qvp" -extract -nowait >/dev/null </dev/null ||
+    { echo "the base archive did not unpack"; exit 1; }
+icons=$(find "$work/unpacked" -iname buttons.txt | head -1)
+sheet=$(find "$work/unpacked" -iname commbuttons.png | head -1)
+[ -n "$icons" ] && [ -n "$sheet" ] || { echo "the base archive holds no Buttons.txt or commbuttons.png"; exit 1; }
+read -r cell half set _ < <(grep -E "^[0-9]+ [0-9]+ [0-9]+ Stop\s*$" "$icons" | head -1)
+[ -n "${cell:-}" ] || { echo "Buttons.txt does not place Stop"; exit 1; }
+x=$(( (cell - 1) % 3 * 36 + (half == 2 ? 18 : 0) )); y=$(( (cell - 1) / 3 * 36 ))
+w=$(( half != 0 ? 18 : 36 ))
+read -r sx sy _ < <(echo "$slot" | tr -d ',')
+share=$(cd "$here" && python3 png_match.py "$sheet" $x $y $w 36 "$work/panel.xwd" $sx $sy)
+echo "Stop (cell $cell, half $half, set $set): $share per cent of the slot as its place in the sheet"
+[ "$share" -ge 97 ] || { echo "the Stop slot does not show Stop's picture"; exit 1; }
 echo "command panel: ok"

@@ -14,11 +14,11 @@ unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
 # A 640 x 480 window centred on an 800 x 600 screen; the command panel (ingame.lua: 3 x 3 buttons
-# of 40 pixels, 2 apart, 10 pixels from the window's left edge and 194 above its bottom one).
+# of 36 pixels, 2 apart, 10 pixels from the window's left edge and 194 above its bottom one).
 ox=80; oy=60
 play="$((ox + 320)) $((oy + 222))"
-px=$((ox + 10)); py=$((oy + 480 - 194 - 128))
-slot() { echo "$((px + 2 + 42 * ($1 % 3) + 20)) $((py + 2 + 42 * ($1 / 3) + 20))"; }
+px=$((ox + 10)); py=$((oy + 480 - 194 - 116))
+slot() { echo "$((px + 2 + 38 * ($1 % 3) + 18)) $((py + 2 + 38 * ($1 / 3) + 18))"; }
 build_button=$(slot 8)
 depot_button=$(slot 0)
 # Two points of the map view clear of the panel and the scrolling edges, and the rectangles

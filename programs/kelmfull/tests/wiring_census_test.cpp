@@ -330,8 +330,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TLoadingScreenHooks.show", "set by the loading screen's wiring"},
     {"TLoadingScreenHooks.hide", "set by the loading screen's wiring"},
     {"TModSwitchHooks.LeagueMapListStale", "the game keeps no league map list to fetch again"},
-    {"TModSwitchHooks.CommandIconsInit",
-     "the demo data has no button file (Interface\\Buttons.txt) for InitGameUIDef to read"},
     {"TModSwitchHooks.JoinAfterRestart",
      "the frame procedure continues no join after a GUI restart"},
 #if !defined(KELM_CENSUS_WIRING_OF_LUACONSOLE)
