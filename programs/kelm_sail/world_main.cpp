@@ -1,4 +1,5 @@
-// kelm_sail: the SAIL tool's main block.
+// kelm_sail_world: the SAIL tool with the headless world its scripts act on, which kelm_sail
+// starts for run.
 #include "platform/process.h"
 #include "programs/kelm_sail/wiring.h"
 #include "programs/kelm_sail/world.h"
