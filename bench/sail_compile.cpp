@@ -5,6 +5,9 @@
 // ("us_per_name") stays flat as the names grow. BM_ToolCompile10000Lines is the same mission as a
 // mission maker compiles it, `kelm_sail compile` on a mission folder, writing its outputs: the
 // "wall_ms" counter is the wall time of one such compile (goal: under 150 ms).
+// BM_ProgramCompile10000Lines starts the kelm_sail program for it, so its "wall_ms" also holds the
+// process's start and the loading of its libraries.
+#include "platform/spawn.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/idents.h"
 #include "sail/compiler/lexer.h"
@@ -19,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,32 @@ void BM_ToolCompile10000Lines(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ToolCompile10000Lines)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ProgramCompile10000Lines(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("kelm_bench_sail_program_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "bench.src", std::ios::binary) << Mission(10000);
+    const std::vector<std::string> args = {KELM_SAIL_PROGRAM, "compile",   "--dir",
+                                           dir.string(),      "--sources", "+bench"};
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const kelm::platform::StartedProcess run = kelm::platform::StartProcess(args, true, true);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                     .count();
+        if (!run.Started || run.ExitCode != 0)
+            state.SkipWithError(("kelm_sail compile failed: " + run.Error).c_str());
+    }
+    state.counters["wall_ms"] = total / static_cast<double>(state.iterations());
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ProgramCompile10000Lines)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
 
 std::string ManyNames(int32_t names) {
     std::string s;

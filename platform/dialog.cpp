@@ -2,6 +2,7 @@
 #include "platform/dialog.h"
 
 #include "platform/ascii_text.h"
+#include "platform/library.h"
 
 #include <SDL.h>
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -107,6 +109,16 @@ int32_t AskOnTerminal(uint32_t flags) {
     }
 }
 
+// SDL's message box, from the SDL the program's windows loaded or, in a program without windows
+// (a command-line tool), loaded at its first box: such a program starts without SDL and the
+// many libraries SDL needs. Null when SDL cannot be loaded.
+using SdlShowMessageBoxFunction = int (*)(const SDL_MessageBoxData*, int*);
+SdlShowMessageBoxFunction SdlShowMessageBox() {
+    // Kept loaded to the process's end, as a box may come while the program ends.
+    static const SharedLibrary* const sdl = SharedLibrary::Open("libSDL2-2.0.so.0").release();
+    return sdl ? sdl->Function<SdlShowMessageBoxFunction>("SDL_ShowMessageBox") : nullptr;
+}
+
 int32_t ShowWithSdl(const std::string& text, const std::string& caption, uint32_t flags,
                     bool& shown) {
     std::vector<int32_t> buttons = DialogButtons(flags);
@@ -139,7 +151,8 @@ int32_t ShowWithSdl(const std::string& text, const std::string& caption, uint32_
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
     int hit = -1;
-    shown = SDL_ShowMessageBox(&box, &hit) == 0;
+    const SdlShowMessageBoxFunction show = SdlShowMessageBox();
+    shown = show && show(&box, &hit) == 0;
     // Closing the box without a button answers as Escape would.
     if (shown && hit < 0)
         hit = buttons.size() == 1 ? buttons[0] : (flags & 0xF) == MB_YESNO ? IDNO : IDCANCEL;

@@ -1,6 +1,7 @@
 // Starting other programs; see spawn.h.
 #include "platform/spawn.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -22,14 +23,24 @@ int WaitForExit(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The arguments as the system takes them: writable texts and a closing null pointer.
+struct ArgumentVector {
+    explicit ArgumentVector(const std::vector<std::string>& arguments) : copies(arguments) {
+        argv.reserve(copies.size() + 1);
+        for (std::string& a : copies)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+    }
+    ArgumentVector(const ArgumentVector&) = delete;
+    ArgumentVector& operator=(const ArgumentVector&) = delete;
+    std::vector<std::string> copies;
+    std::vector<char*> argv;
+};
+
 // Starts the program in a group of its own; the pid, or -1 with the error number.
 pid_t Spawn(const std::vector<std::string>& arguments, bool discardOutput, int& error) {
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    argv.reserve(copies.size() + 1);
-    for (std::string& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    ArgumentVector args(arguments);
+    std::vector<char*>& argv = args.argv;
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // A group of its own: the started program outlives a signal meant for its starter's group.
@@ -69,6 +80,13 @@ StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait
     else
         std::thread([pid] { WaitForExit(pid); }).detach();
     return result;
+}
+
+std::string ReplaceProcess(const std::vector<std::string>& arguments) {
+    if (arguments.empty() || arguments[0].empty()) return std::strerror(ENOENT);
+    ArgumentVector args(arguments);
+    ::execv(args.argv[0], args.argv.data());
+    return std::strerror(errno);
 }
 
 int32_t StartChildProcess(const std::vector<std::string>& arguments, std::string& error) {

@@ -23,6 +23,11 @@ struct StartedProcess {
 StartedProcess StartProcess(const std::vector<std::string>& arguments, bool wait,
                             bool discardOutput = false);
 
+// Runs arguments[0] with the arguments in place of this process (same process id, environment,
+// current folder and standard streams, so the caller's shell waits for it and its signals reach
+// it). Returns only when it could not: the system's reason.
+std::string ReplaceProcess(const std::vector<std::string>& arguments);
+
 // A started program the caller watches and reaps itself (a server manager's servers): its
 // process id, or -1 with the system's reason in `error`.
 int32_t StartChildProcess(const std::vector<std::string>& arguments, std::string& error);

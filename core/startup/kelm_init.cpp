@@ -30,13 +30,6 @@
 
 namespace kelm {
 
-int32_t ScrWidth = 0;
-int32_t ScrHeight = 0;
-int32_t InterfSide = 0;
-bool DisableSounds = false;
-bool DisableFpsCounter = true;
-std::string KelmInitErrorMessage;
-
 namespace {
 
 // Only a plain dotted address (with an optional port) is taken from a master server's answer:
