@@ -107,7 +107,8 @@ void ground_rect_prepare(TRect r) {
     else
         clear_layer_rect(v, layer.get(), 0);
     for (int32_t y = v.Top; y < v.Bottom; ++y)
-        std::fill_n(layer_getzline(layer.get(), y) + v.Left, v.Right - v.Left, kGroundDepth);
+        fill_pixels(layer_getzline(layer.get(), y) + v.Left, size_t(v.Right - v.Left),
+                    kGroundDepth);
     draw_miniobj(r);
     layer_kill_old_cliper(layer.get());
 }

@@ -166,8 +166,24 @@ struct OpZS : TOpBase {
     int32_t v = 0;
     void BeginRow(int32_t r) { v = zoff + std::max(0, -oy - (r + 1)); }
     void Shadow(uint16_t* d, int32_t n) {
-        // Without branches: which pixels of a run lie in front is not foreseeable.
-        for (int32_t i = 0; i < n; ++i) {
+        // Without branches: which pixels of a run lie in front is not foreseeable. Eight pixels
+        // at a time; v is never negative, so v >= e is the same test as min(v, 0xFFFF) >= e.
+        const TEightPixels front8 = TEightPixels{} + uint16_t(std::min(v, 0xFFFF));
+        const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
+        const TEightPixels mask8 = TEightPixels{} + mask;
+        int32_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint8_t* cp = reinterpret_cast<uint8_t*>(d + i);
+            TEightPixels c, e;
+            std::memcpy(&c, cp, 16);
+            std::memcpy(&e, cp + zpitch, 16);
+            const auto front = reinterpret_cast<TEightPixels>(front8 >= e);
+            e &= ~front | low8;
+            c = (c & ~front) | (((c & mask8) >> 1) & front);
+            std::memcpy(cp, &c, 16);
+            std::memcpy(cp + zpitch, &e, 16);
+        }
+        for (; i < n; ++i) {
             uint16_t& e = Depth(d + i, zpitch);
             const bool front = v >= int32_t(e);
             e = front ? uint16_t(e & 0x00FF) : e;

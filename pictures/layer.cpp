@@ -195,6 +195,21 @@ uint16_t* layer_getzline(const tlayer* layer, int32_t line) {
     return layer->zrow(line);
 }
 
+void fill_pixels(uint16_t* d, size_t n, uint16_t value) {
+    if (uint8_t(value) == uint8_t(value >> 8)) {
+        std::memset(d, uint8_t(value), n * 2);
+        return;
+    }
+    // Eight elements per store, held in a vector register.
+    using TEight = uint16_t __attribute__((vector_size(16)));
+    const TEight wide = TEight{} + value;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        std::memcpy(d + i, &wide, 16);
+    for (; i < n; ++i)
+        d[i] = value;
+}
+
 void layer_setpixel(tlayer* layer, int32_t x, int32_t y, uint16_t colour) {
     if (!layer || !layer->surface) return;
     if (x < 0 || y < 0 || x >= layer->dx || y >= layer->dy) return;
@@ -240,10 +255,10 @@ void FillWrapped(tlayer* layer, int32_t planeOffset, TRect r, uint16_t value) {
     for (int32_t i = 0; i < height; ++i) {
         auto* row = reinterpret_cast<uint16_t*>(layer->surface + planeOffset + line * layer->pitch);
         if (col + width > layer->dx) {
-            std::fill_n(row + col, layer->dx - col, value);
-            std::fill_n(row, width - (layer->dx - col), value);
+            fill_pixels(row + col, size_t(layer->dx - col), value);
+            fill_pixels(row, size_t(width - (layer->dx - col)), value);
         } else {
-            std::fill_n(row + col, width, value);
+            fill_pixels(row + col, size_t(width), value);
         }
         line = line + 1 == layer->dy ? 0 : line + 1;
     }
@@ -268,7 +283,7 @@ void clear_layer_zbuffer(tlayer* layer, uint16_t z) {
     if (layer_no_clip(layer)) {
         // The whole allocation in one pass, the spare pixels at row ends included.
         auto* z0 = reinterpret_cast<uint16_t*>(layer->surface + layer->zpitch);
-        std::fill_n(z0, size_t(layer->dy) * size_t(layer->pitch) / 2, z);
+        fill_pixels(z0, size_t(layer->dy) * size_t(layer->pitch) / 2, z);
         return;
     }
     FillWrapped(layer, layer->zpitch, layer->clip, z);

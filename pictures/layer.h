@@ -126,6 +126,8 @@ void kill_ogllayer(POGLLayer& ogl);
 
 uint16_t* layer_getline(const tlayer* layer, int32_t line);
 uint16_t* layer_getzline(const tlayer* layer, int32_t line);
+// Sets n 16-bit elements (colours or depths) to value, many at a store.
+void fill_pixels(uint16_t* d, size_t n, uint16_t value);
 void layer_setpixel(tlayer* layer, int32_t x, int32_t y, uint16_t colour);
 
 void set_new_cliper_r(tlayer* layer, const TRect& rect);

@@ -49,6 +49,18 @@ int32_t SameByteRun(const uint8_t* p, int32_t n) {
     return k;
 }
 
+// n pixels through the fog table, four to a store: the table reads are what is left to wait for.
+void FogRun(uint16_t* d, const uint16_t* s, int32_t n, const uint16_t* fog) {
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const uint64_t v = uint64_t(fog[s[i]]) | (uint64_t(fog[s[i + 1]]) << 16) |
+                           (uint64_t(fog[s[i + 2]]) << 32) | (uint64_t(fog[s[i + 3]]) << 48);
+        std::memcpy(d + i, &v, 8);
+    }
+    for (; i < n; ++i)
+        d[i] = fog[s[i]];
+}
+
 // Height bytes (rows of sw bytes) to depth elements, wrapping like CopyRunWrapped.
 void ConvertRunWrapped(const uint8_t* src, int32_t sw, int32_t u, uint16_t* dst, int32_t dw,
                        int32_t v, int32_t len) {
@@ -243,7 +255,7 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
     for (int32_t i = 0; i < height; ++i) {
         uint16_t* dst = destlayer->row(d.Top + i) + d.Left;
         if (fill) {
-            std::fill_n(dst, width, colour);
+            fill_pixels(dst, size_t(width), colour);
         } else {
             const uint16_t* srow = srclayer->row(line);
             const uint8_t* mrow =
@@ -260,8 +272,7 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
                     const uint16_t* sp = srow + col;
                     uint16_t* dp = dst + k;
                     if (grey) {
-                        for (int32_t j = 0; j < n; ++j)
-                            dp[j] = fog[sp[j]];
+                        FogRun(dp, sp, n, fog);
                     } else {
                         // Run by run of one class: 2 the colour, 1 grey, 0 (or a class with
                         // neither bit) the plain pixels.
@@ -270,10 +281,9 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
                             const uint8_t m = mp[j];
                             const int32_t e = j + SameByteRun(mp + j, n - j);
                             if (m & 2) {
-                                std::fill(dp + j, dp + e, colour);
+                                fill_pixels(dp + j, size_t(e - j), colour);
                             } else if (m & 1) {
-                                for (int32_t q = j; q < e; ++q)
-                                    dp[q] = fog[sp[q]];
+                                FogRun(dp + j, sp + j, e - j, fog);
                             } else {
                                 std::memmove(dp + j, sp + j, size_t(e - j) * 2);
                             }
