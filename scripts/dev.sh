@@ -52,7 +52,7 @@ packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmo
           libopenal-dev libvorbis-dev vorbis-tools espeak-ng
           libcurl4-openssl-dev libssl-dev libminiupnpc-dev miniupnpd nftables openssl
           libtheora-dev libogg-dev libavformat-dev libavcodec-dev libswscale-dev ffmpeg
-          iproute2 libbullet-dev)
+          iproute2 libbullet-dev ngircd)
 
 install_missing() {
     local missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A second chat user for the chat tests: connects to the loopback IRC server as NICK, joins the
 channel, writes every line it receives to LOGFILE and sends every line appended to CMDFILE. It
-answers CTCP VERSION requests the way a game client does, with its Steam ID.
+answers the server's PING, so a real server keeps it, and CTCP VERSION requests the way a game
+client does, with its Steam ID.
 
     irc_bot.py PORT NICK CHANNEL LOGFILE CMDFILE
 """
@@ -37,6 +38,8 @@ while True:
         line = raw.rstrip(b"\r").decode("utf-8", "replace")
         log.write(line + "\n")
         words = line.split(" ", 3)
+        if words[0] == "PING":
+            send("PONG " + " ".join(words[1:]))
         if len(words) == 4 and words[1] == "PRIVMSG" and words[3].startswith(":\x01VERSION"):
             sender = words[0][1:].split("!")[0]
             send("NOTICE %s :\x01VERSION QV IRC v3.0;#0110000100000001#\x01" % sender)
