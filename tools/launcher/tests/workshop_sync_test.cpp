@@ -210,6 +210,7 @@ TEST_F(WorkshopTest, DownloadsCopiesAndEndsForTheScripts) {
 TEST_F(WorkshopTest, ProgressEveryFourFilesOf250) {
     AddWrapper();
     std::vector<std::pair<std::string, std::string>> files;
+    files.reserve(251);
     for (int i = 0; i < 250; ++i)
         files.emplace_back("Mods/big/f" + std::to_string(1000 + i) + ".txt",
                            std::string(1024, 'x'));
