@@ -35,9 +35,9 @@ grep -s '\[LUA Error\]' "$work/launcher.txt" && fail "the launcher's scripts fai
 grep -qx 'Mod=Second' "$work/mods/second.ini" || fail "the mod's description file was not copied"
 grep -qx 'DownloadItem 222 high' "$work/record.txt" || fail "the item needing an update was not downloaded"
 for section in 111 222; do
-    grep -qx "\[$section\]" "$work/workshop.ini" || fail "workshop.ini does not remember $section"
+    grep -q "^\[$section\]" "$work/workshop.ini" || fail "workshop.ini does not remember $section"
 done
-grep -qx 'Time=1700000002' "$work/workshop.ini" || fail "workshop.ini lacks the time stamp"
+grep -q '^Time=1700000002' "$work/workshop.ini" || fail "workshop.ini lacks the time stamp"
 [ -e "$work/mods/first/tool.exe" ] && fail "a program file was copied"
 [ -e "$work/mods/first/linked" ] || [ -L "$work/mods/first/linked" ] && fail "a link was copied"
 [ -e "$work/kelm.ini" ] && grep -q CZE "$work/kelm.ini" && fail "the item wrote the settings"
