@@ -9,6 +9,7 @@
 #include "tools/launcher/launcher_bridge.h"
 #include "tools/launcher/launcher_programs.h"
 #include "tools/launcher/launcher_settings.h"
+#include "tools/launcher/workshop_sync.h"
 
 #include <lua5.2/lua.hpp>
 
@@ -129,6 +130,7 @@ void LauncherLibraryStart(const std::string& launcherDir) {
     Launcher.LauncherDir = launcherDir;
     TLuaFuncRegistry& r = LuaFuncRegistry();
     r.Clear();
+    AddWorkshopFunctions(r);
     r.Add("KELM_VERSION", L_KELM_VERSION);
     r.Add("KELM_LANG", L_KELM_LANG);
     r.Add("KELM_SETLANG", L_KELM_SETLANG);

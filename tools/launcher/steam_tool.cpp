@@ -4,6 +4,8 @@
 #include "platform/library.h"
 #include "platform/path.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace kelm {
@@ -98,6 +100,54 @@ void SteamToolRunCallbacks() {
 
 uint32_t QVSteam_GetNumSubscribedItems() {
     return started && QVSteamTool.GetNumSubscribedItems ? QVSteamTool.GetNumSubscribedItems() : 0;
+}
+
+uint32_t QVSteam_GetSubscribedItems(uint64_t* ids, uint32_t capacity) {
+    if (!started || !QVSteamTool.GetSubscribedItems || capacity == 0) return 0;
+    return std::min(QVSteamTool.GetSubscribedItems(ids, capacity), capacity);
+}
+
+uint32_t QVSteam_GetItemState(uint64_t id) {
+    return started && QVSteamTool.GetItemState ? QVSteamTool.GetItemState(id) : 0;
+}
+
+bool QVSteam_GetItemDownloadInfo(uint64_t id, uint64_t& done, uint64_t& total) {
+    done = total = 0;
+    return started && QVSteamTool.GetItemDownloadInfo &&
+           QVSteamTool.GetItemDownloadInfo(id, &done, &total);
+}
+
+bool QVSteam_DownloadItem(uint64_t id, bool highPriority) {
+    return started && QVSteamTool.DownloadItem && QVSteamTool.DownloadItem(id, highPriority);
+}
+
+void QVSteam_SetCallback_DownloadItemResult(void (*procedure)()) {
+    if (started && QVSteamTool.SetCallback_DownloadItemResult)
+        QVSteamTool.SetCallback_DownloadItemResult(procedure);
+}
+
+bool QVSteam_GetItemInstallInfo(uint64_t id, uint64_t& sizeOnDisk, std::string& folder,
+                                uint32_t& timeStamp) {
+    sizeOnDisk = 0;
+    timeStamp = 0;
+    folder.clear();
+    if (!started || !QVSteamTool.GetItemInstallInfo) return false;
+    std::array<char, 256> buffer{};
+    if (!QVSteamTool.GetItemInstallInfo(id, &sizeOnDisk, buffer.data(), 255, &timeStamp))
+        return false;
+    buffer[255] = 0;
+    folder = buffer.data();
+    return true;
+}
+
+bool QVSteam_UGC_QueryDetailsRequest(const uint64_t* ids, uint32_t count) {
+    return started && QVSteamTool.UGC_QueryDetailsRequest &&
+           QVSteamTool.UGC_QueryDetailsRequest(ids, count);
+}
+
+void QVSteam_SetCallback_UGCQuery(void (*procedure)(const uint8_t* ignored, uint32_t index,
+                                                    const char* title)) {
+    if (started && QVSteamTool.SetCallback_UGCQuery) QVSteamTool.SetCallback_UGCQuery(procedure);
 }
 
 } // namespace kelm

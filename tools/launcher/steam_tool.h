@@ -70,5 +70,22 @@ void SteamToolRunCallbacks();
 
 // The operations the launcher uses, each "nothing" while the wrapper is not started.
 uint32_t QVSteam_GetNumSubscribedItems();
+// The subscribed item ids, at most `capacity`; the number filled.
+uint32_t QVSteam_GetSubscribedItems(uint64_t* ids, uint32_t capacity);
+// The item's state bits (TSteamItemState); 0 while not started.
+uint32_t QVSteam_GetItemState(uint64_t id);
+// Bytes downloaded and in all of the item's running download; false when there are no figures.
+bool QVSteam_GetItemDownloadInfo(uint64_t id, uint64_t& done, uint64_t& total);
+// True when the download was started.
+bool QVSteam_DownloadItem(uint64_t id, bool highPriority);
+void QVSteam_SetCallback_DownloadItemResult(void (*procedure)());
+// Where the item is installed, its size on disk and its time stamp; false when Steam tells
+// nothing. The folder is the wrapper's text of at most 255 bytes, cut at its end.
+bool QVSteam_GetItemInstallInfo(uint64_t id, uint64_t& sizeOnDisk, std::string& folder,
+                                uint32_t& timeStamp);
+// Asks for the items' details (the titles arrive through the query procedure); true when sent.
+bool QVSteam_UGC_QueryDetailsRequest(const uint64_t* ids, uint32_t count);
+void QVSteam_SetCallback_UGCQuery(void (*procedure)(const uint8_t* ignored, uint32_t index,
+                                                    const char* title));
 
 } // namespace kelm

@@ -14,3 +14,14 @@ export LSAN_OPTIONS="suppressions=\"$supp\""
 export KELM_HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null KELM_NO_DIALOGS=1
 unset SDL_VIDEODRIVER
+# Runs launch_skip (game_pid.sh) in an X server of its own.
+launch_skip_in_x() {
+    cat > "$work/run.sh" <<INNER
+#!/usr/bin/env bash
+work="$work"
+. "$here/game_pid.sh"
+launch_skip
+INNER
+    chmod +x "$work/run.sh"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh"
+}

@@ -16,7 +16,7 @@ give_up() { echo "\$1"; [ -n "\${game_pid:-}" ] && kill -TERM "\$game_pid"; kill
 "\$work/kelm" 2>"\$work/launcher.txt" &
 pid=\$!
 # start.lua's layout on a 1280 x 1024 screen: buttons 300 wide from x 490, rows from y 140,
-# 56 apart: Play, Editor, Dedicated server, Language, Resolution, Windowed, Mod, Quit.
+# 56 apart: Play, Editor, Dedicated server, Language, Resolution, Windowed, Mod, Workshop, Quit.
 row() { echo \$((140 + \$1 * 56 + 22)); }
 shown=""
 for try in \$(seq 1 240); do
