@@ -79,15 +79,22 @@ TPointImport ReadExtraData(const std::vector<std::string>& lines, int32_t frameC
                   std::to_string(frames) + ">";
         return r;
     }
-    // Both are small here: frames equals the document's count, and the product is compared
-    // with a line count before anything is made of it.
-    const int64_t expected = frames * points + 2;
+    // A frame's points are counted in bytes by a 16-bit size.
+    constexpr int64_t MaxPoints = 0xFFFF / 6;
+    // frames equals the document's count; a count of points so large that the line count it
+    // asks for has no number is far beyond what a frame holds.
+    int64_t expected = 0;
+    if (__builtin_mul_overflow(frames, points, &expected) ||
+        __builtin_add_overflow(expected, int64_t(2), &expected)) {
+        r.Error = points < 0
+                      ? "Invalid Number of lines."
+                      : "Too many points per frame. At most <" + std::to_string(MaxPoints) + ">";
+        return r;
+    }
     if (points < 0 || int64_t(lines.size()) != expected) {
         r.Error = "Invalid Number of lines. Expected <" + std::to_string(expected) + ">";
         return r;
     }
-    // A frame's points are counted in bytes by a 16-bit size.
-    constexpr int64_t MaxPoints = 0xFFFF / 6;
     if (points > MaxPoints) {
         r.Error = "Too many points per frame. At most <" + std::to_string(MaxPoints) + ">";
         return r;

@@ -142,6 +142,9 @@ TEST(PointImport, PointsGoFrameAfterFrame) {
     std::vector<std::string> many{"1", "11000"};
     many.resize(11002, "1,1,1");
     EXPECT_FALSE(ReadExtraData(many, 1).Error.empty());
+    // One whose line count has no number (frames x points overflows) is refused the same way.
+    EXPECT_EQ(ReadExtraData({"2", "5580054867796878222", "3 4, 5"}, 2).Error,
+              "Too many points per frame. At most <10922>");
 }
 
 } // namespace
