@@ -20,6 +20,7 @@
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -118,13 +119,11 @@ void predraw_auto_(TQVVehicle& v, TRegPic& rp) {
     int32_t sb = 6 * v.b_s, se = 6 * v.e_s;
     if (v.b_s == 5 && v.e_s == 0) se += 36;
     if (v.b_s == 0 && v.e_s == 5) sb += 36;
-    if (v.nfazi < 1) v.nfazi = 1;
-    const int32_t n = v.nfazi;
-    if (act != act_none) {
-        if (v.faze < 1) return;
-        if (v.faze > n) v.faze = n;
-    }
-    const int64_t f = v.faze;
+    // The phase and its count are the simulation's: the picture clamps copies of them, so that a
+    // drawn game and one without a picture keep the same state.
+    const int32_t n = std::max<int32_t>(v.nfazi, 1);
+    if (act != act_none && v.faze < 1) return;
+    const int64_t f = act != act_none ? std::min<int64_t>(v.faze, n) : v.faze;
     if (act == act_none) {
         v.draw_x = v.b_x;
         v.draw_y = v.b_y;
