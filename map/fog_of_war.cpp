@@ -95,27 +95,6 @@ void zmen_fog(int32_t x, int32_t y, int32_t g, int32_t h) {
     if (count > 0) hex.bylovidet[static_cast<size_t>(g)] = u ? u->FTyp : 0;
 }
 
-bool zmen_fog_tam_a_zpet_je_tichy(int32_t x, int32_t y, int32_t g, int32_t h) {
-    if (invalid_hex(x, y) || !valid_group(g)) return true;
-    const thex& hex = hexes[y][x];
-    const TQVUnit* u = hex.jedn;
-    const int32_t count = hex.jakvidet[static_cast<size_t>(g)];
-    // The count passes through count - h: a unit on the hex must stay on the same side of it.
-    if (u && count > u->viditelnost && count - h <= u->viditelnost) return false;
-    const uint16_t bit = bitf[static_cast<size_t>(g)];
-    if (count >= 0 && (hex.fog & bit) != bit) return false;
-    // Reaching 0 or rising from at most 0 changes what the viewer is shown.
-    if (viewer_shown(g) && count >= 0 && count <= h) return false;
-    return true;
-}
-
-void zmen_fog_tam_a_zpet(int32_t x, int32_t y, int32_t g) {
-    if (invalid_hex(x, y) || !valid_group(g)) return;
-    thex& hex = hexes[y][x];
-    if (hex.jakvidet[static_cast<size_t>(g)] > 0)
-        hex.bylovidet[static_cast<size_t>(g)] = hex.jedn ? hex.jedn->FTyp : 0;
-}
-
 void zmen_pocet_viditelnych_poli_objektu(int32_t g, int32_t xh, int32_t yh, int32_t zmena,
                                          bool fog_obj) {
     if (invalid_hex(xh, yh) || !valid_group(g)) return;

@@ -64,12 +64,6 @@ extern TFogHooks FogHooks;
     X(TFogHooks, Get_nearest_human_in_sight)
 
 void zmen_fog(int32_t x, int32_t y, int32_t cfogu, int32_t h);
-// Whether zmen_fog(x, y, cfogu, -h) followed at once by zmen_fog(x, y, cfogu, h) (h > 0) would
-// change nothing but the kind last seen: the count crosses no unit's visibility, and neither
-// call would change the explored bit, the shown fog or the fog objects.
-bool zmen_fog_tam_a_zpet_je_tichy(int32_t x, int32_t y, int32_t cfogu, int32_t h);
-// What that pair of calls leaves when it is quiet: the kind last seen on the hex.
-void zmen_fog_tam_a_zpet(int32_t x, int32_t y, int32_t cfogu);
 void zmen_pocet_viditelnych_poli_objektu(int32_t cfogu, int32_t xh, int32_t yh, int32_t zmena,
                                          bool fog_obj);
 void reveal_fog(int32_t side, int32_t x, int32_t y);

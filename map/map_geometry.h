@@ -17,12 +17,7 @@ namespace kelm {
 class TQVUnit;
 class TQVBuilding;
 
-// Inline: the sight, the path search and the terrain costs ask it for every hex they touch.
-inline bool invalid_hex(int32_t nx, int32_t ny) {
-    if (!map) return true;
-    if (ny < map->hminy || ny > map->hmaxy || ny >= maxhexrows) return true;
-    return nx < map->hminx[ny] || nx > map->hmaxx[ny];
-}
+bool invalid_hex(int32_t nx, int32_t ny);
 bool invalid_node(int32_t nx, int32_t ny);
 bool invalid_or_bordering_hex(int32_t nx, int32_t ny);
 void Validate_hex(int32_t& nx, int32_t& ny);

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 namespace kelm {
 
@@ -76,29 +75,21 @@ void announce_deposit(TQVUnit& obj, const tspec& s, int32_t x, int32_t y) {
         FogHooks.dialog_log(TID_info_deposit_found, lt_Discovery, la_CenterOnPlace, x, y);
 }
 
-// The deposit marker on the hex that obj (group g, level detekce) discovers, or none.
-tspec* discovery(const TQVUnit& obj, const thex& hex, int32_t g, int32_t detekce, bool visible) {
-    const TQVBuilding* b = building_on(hex);
-    if (!visible && !b) return nullptr;
-    if (hex.spec < 1 || int32_t{hex.spec} > maxspecs) return nullptr;
-    tspec& s = specs[hex.spec];
-    if (s.typ < 1 || s.typ > detekce || s.videt[static_cast<size_t>(g)]) return nullptr;
-    if (b) {
-        if (b->strana > 9 || obj.strana > 9 || side_fog[b->strana] != side_fog[obj.strana])
-            return nullptr;
-        const int32_t kind = get_kind(b->druh);
-        if (kind == bud_moil || kind == bud_mkelmium) return nullptr;
-    }
-    return &s;
-}
-
 // Discovery of a deposit marker on the hex by obj (group g, level detekce).
 void discover(TQVUnit& obj, const thex& hex, int32_t x, int32_t y, int32_t g, int32_t detekce,
               bool visible) {
-    tspec* s = discovery(obj, hex, g, detekce, visible);
-    if (!s) return;
-    s->videt[static_cast<size_t>(g)] = true;
-    announce_deposit(obj, *s, x, y);
+    TQVBuilding* b = building_on(hex);
+    if (!visible && !b) return;
+    if (hex.spec < 1 || int32_t{hex.spec} > maxspecs) return;
+    tspec& s = specs[hex.spec];
+    if (s.typ < 1 || s.typ > detekce || s.videt[static_cast<size_t>(g)]) return;
+    if (b) {
+        if (b->strana > 9 || obj.strana > 9 || side_fog[b->strana] != side_fog[obj.strana]) return;
+        const int32_t kind = get_kind(b->druh);
+        if (kind == bud_moil || kind == bud_mkelmium) return;
+    }
+    s.videt[static_cast<size_t>(g)] = true;
+    announce_deposit(obj, s, x, y);
 }
 
 // Calls fn(g) for the fog group of every side a see area applies to.
@@ -157,23 +148,9 @@ const TSightTables& sight_tables() {
     return tables;
 }
 
-namespace {
-
-// Whether n / d, truncated towards zero as the slopes are, is at least k (d > 0), without the
-// division: k * d and (k - 1) * d stay far inside 32 bits for the slopes' -128..128.
-bool quotient_at_least(int32_t n, int32_t d, int32_t k) {
-    return k > 0 ? n >= k * d : n > (k - 1) * d;
-}
-
-// How far a hex lies within an observer's sight: within the near radius (h2), within the far
-// one (h1), or beyond both.
-enum class Reach : uint8_t { beyond, far_sight, near_sight };
-
-// Walks the sight of an observer on the map hex (xx, yy) ring by ring outwards:
-// fn(x, y, hex, visible, reach) for each map hex of the rings walked, answering whether the hex
-// took sight; the walk ends after the first ring where none did. The radii are clamped and
-// scaled here; a far radius below -1 is radar (every hex visible).
-template <class Fn> void walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, Fn&& fn) {
+void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
+                   int32_t h1, int32_t h2, int32_t detekce) {
+    if (!map || invalid_hex(xx, yy) || !valid_group(g)) return;
     const TSightTables& t = sight_tables();
     const bool radar = dohl2 < -1;
     dohl1 = std::clamp(dohl1, -max_sight_radius, max_sight_radius);
@@ -186,6 +163,7 @@ template <class Fn> void walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32
     dohl2 *= 86;
     const int32_t vp = hexes[yy][xx].vyska2;
     const int32_t eye = vp + cvyska_pozorovatele;
+    zmen_fog(xx, yy, g, h2);
     std::array<int8_t, celkdilku> uhly;
     uhly.fill(-128);
     for (int32_t vzd = 1; vzd <= maxvzd; ++vzd) {
@@ -197,12 +175,13 @@ template <class Fn> void walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32
             bool visible = radar;
             if (!radar) {
                 const int32_t top = std::max(hex.vyska2, hex.hladina);
-                const int32_t uhel_x_rv = (top + cvyska_pozorovaneho - eye) * 1000;
+                const int32_t uhel = (top + cvyska_pozorovaneho - eye) * 1000 / rv;
                 int32_t block;
+                const TQVBuilding* b = building_on(hex);
                 if (blocking_obstacle(hex) &&
                     vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu)
                     block = 127;
-                else if (const TQVBuilding* b = building_on(hex); b && blocking_building(*b))
+                else if (b && blocking_building(*b))
                     block = 127;
                 else
                     block = (hex.vyska2 - eye) * 1000 / rv;
@@ -213,49 +192,22 @@ template <class Fn> void walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32
                     uhel_max = std::min<int32_t>(uhel_max, part);
                     if (part < block) part = static_cast<int8_t>(block);
                 }
-                visible = quotient_at_least(uhel_x_rv, rv, uhel_max + 1);
+                visible = uhel > uhel_max;
             }
             const int32_t adv = std::max(0, vp - hex.vyska2);
-            Reach reach = Reach::beyond;
+            int32_t h = 0;
             if (rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul)
-                reach = Reach::near_sight;
+                h = h2;
             else if (rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti)
-                reach = Reach::far_sight;
-            if (fn(x, y, hex, visible, reach)) productive = true;
+                h = h1;
+            if (visible && h != 0) {
+                zmen_fog(x, y, g, h);
+                productive = true;
+            }
+            if (detekce > 0 && obj && h > 0) discover(*obj, hex, x, y, g, detekce, visible);
         });
         if (!productive) break;
     }
-}
-
-// The level of deposits a unit putting its sight in discovers (0 none).
-int32_t detection_level(const TQVUnit& obj) {
-    if (obj.FTyp != jednclovek || static_cast<const TQVHuman&>(obj).povolani != cl_scientist)
-        return 0;
-    return techs[tech_SibDet][obj.strana].res ? 2 : 1;
-}
-
-// One hex of a unit's sight that takes sight: its place, whether it is seen and its weight.
-struct TSightHex {
-    int32_t x, y;
-    int32_t weight; // 256 near, 1 far
-    bool visible;
-};
-
-} // namespace
-
-void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
-                   int32_t h1, int32_t h2, int32_t detekce) {
-    if (!map || invalid_hex(xx, yy) || !valid_group(g)) return;
-    zmen_fog(xx, yy, g, h2);
-    walk_sight(
-        xx, yy, dohl1, dohl2,
-        [&](int32_t x, int32_t y, const thex& hex, bool visible, Reach reach) {
-            const int32_t h = reach == Reach::near_sight ? h2 : reach == Reach::far_sight ? h1 : 0;
-            const bool counted = visible && h != 0;
-            if (counted) zmen_fog(x, y, g, h);
-            if (detekce > 0 && obj && h > 0) discover(*obj, hex, x, y, g, detekce, visible);
-            return counted;
-        });
 }
 
 void rozhledni_se(TQVUnit* obj, bool pricist) {
@@ -276,51 +228,12 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
     const int32_t range = obj->sight_in_fog_range;
     if (range == -1) return;
     const int32_t puldohled = near_radius(range);
-    const int32_t detekce = pricist ? detection_level(*obj) : 0;
+    int32_t detekce = 0;
+    if (pricist && obj->FTyp == jednclovek && static_cast<TQVHuman*>(obj)->povolani == cl_scientist)
+        detekce = techs[tech_SibDet][obj->strana].res ? 2 : 1;
     const int32_t sign = pricist ? 1 : -1;
     spocti_dohled(obj, obj->xs, obj->ys, puldohled, range, obj->sight_in_fog_group, sign,
                   256 * sign, detekce);
-}
-
-bool rozhledni_se_pred_navratem(TQVUnit* obj) {
-    if (!obj || obj->strana > 9) return true; // neither call would do anything
-    // Putting the sight back after the last hex of it left starts afresh with the range and
-    // group of now: the same sight only when they are the ones it went in with.
-    if (obj->sight_in_fog_hexes == 0 ||
-        (obj->sight_in_fog_hexes == 1 && (obj->dohled != obj->sight_in_fog_range ||
-                                          side_fog[obj->strana] != obj->sight_in_fog_group))) {
-        rozhledni_se(obj, false);
-        return false;
-    }
-    const int32_t range = obj->sight_in_fog_range, g = obj->sight_in_fog_group;
-    if (range == -1 || !map || invalid_hex(obj->xs, obj->ys) || !valid_group(g)) return true;
-    const int32_t detekce = detection_level(*obj);
-    static std::vector<TSightHex> taken;
-    taken.clear();
-    taken.push_back({obj->xs, obj->ys, 256, true});
-    bool quiet = zmen_fog_tam_a_zpet_je_tichy(obj->xs, obj->ys, g, 256);
-    walk_sight(obj->xs, obj->ys, near_radius(range), range,
-               [&](int32_t x, int32_t y, const thex& hex, bool visible, Reach reach) {
-                   if (reach == Reach::beyond) return false;
-                   const int32_t weight = reach == Reach::near_sight ? 256 : 1;
-                   if (visible) {
-                       taken.push_back({x, y, weight, true});
-                       if (quiet) quiet = zmen_fog_tam_a_zpet_je_tichy(x, y, g, weight);
-                   }
-                   if (quiet && detekce > 0 && discovery(*obj, hex, g, detekce, visible))
-                       quiet = false;
-                   return visible;
-               });
-    if (quiet) {
-        for (const TSightHex& t : taken)
-            zmen_fog_tam_a_zpet(t.x, t.y, g);
-        return true;
-    }
-    // Taken out as rozhledni_se(obj, false) takes it, from the walk just made.
-    --obj->sight_in_fog_hexes;
-    for (const TSightHex& t : taken)
-        zmen_fog(t.x, t.y, g, -t.weight);
-    return false;
 }
 
 void rozhledni_se_correctly(TQVUnit* obj, bool vid) {

@@ -62,12 +62,6 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
                    int32_t cfogu, int32_t h1, int32_t h2, int32_t detekce);
 void rozhledni_se(TQVUnit* obj, bool pricist);
 void rozhledni_se_correctly(TQVUnit* obj, bool vid);
-// For a unit whose sight is to be put back at once on the same hex (rozhledni_se(obj, true))
-// with nothing in between that changes the fog counts, the terrain or the unit's sight: takes
-// the sight out as rozhledni_se(obj, false) does and answers false, or, when putting it back
-// would restore every count and mark that taking it out touches, leaves it in and answers true;
-// the caller then does not put it back. The sight is walked once either way.
-bool rozhledni_se_pred_navratem(TQVUnit* obj);
 void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t cfogu, int32_t h);
 
 tsee* add_see_area(int32_t side, int32_t x, int32_t y, int32_t r, int32_t time, bool Fixed);

@@ -201,89 +201,69 @@ void spocti_teren_pro_lidi(int32_t xh, int32_t yh) {
     h.terenprolidi = static_cast<uint8_t>(grass / 9 + 16 * (up / 9));
 }
 
-namespace {
-
-// The vehicle indices of directions first..last (0..6) of a map hex. The neighbours are read
-// once for all the directions asked: the people's steps recompute all seven around them.
-void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
+void spocti_teren_pro_auta(int32_t xh, int32_t yh, int32_t smer) {
+    if (invalid_hex(xh, yh) || smer < 0 || smer > 6) return;
     thex& h = hexes[yh][xh];
+    uint16_t& out = h.terenproauta[smer];
     if (h.blokovano & blokovano_pro_auta) {
-        for (int32_t smer = first; smer <= last; ++smer)
-            h.terenproauta[static_cast<size_t>(smer)] = neprujezdne;
+        out = neprujezdne;
         return;
     }
     int32_t sum = 0, count = 0;
-    // The slopes of the map hexes among the six neighbours (index 0..5) and the hex itself (6).
-    std::array<uint8_t, 7> svah{};
-    std::array<bool, 7> on_map{};
-    for (size_t i = 0; i <= 6; ++i) {
+    for (int32_t i = 0; i <= 6; ++i) {
         const int32_t x = xh + dxh[i], y = yh + dyh[i];
         if (invalid_hex(x, y)) continue;
         const thex& n = hexes[y][x];
         if (n.terenprolidi == neschudne) {
-            for (int32_t smer = first; smer <= last; ++smer)
-                h.terenproauta[static_cast<size_t>(smer)] = neprujezdne;
+            out = neprujezdne;
             return;
         }
         sum += terrain_factor(n.teren);
         ++count;
-        svah[i] = n.svah;
-        on_map[i] = true;
     }
     const int32_t k = sum * 4 / count;
-    for (int32_t smer = first; smer <= last; ++smer) {
-        int32_t cls = 0;
-        if (smer == 6) {
-            for (size_t i = 0; i < 6; ++i) {
-                if (!on_map[i]) continue;
-                const int32_t s = svah[i] >> 3;
-                if (s >= 1) cls = max_of(cls, 2 * s - 1);
-            }
-            cls = min_of(cls, 9);
-        } else {
-            int32_t up = 0, down = 0;
-            for (size_t i = 0; i <= 6; ++i) {
-                if (!on_map[i]) continue;
-                const int32_t s = svah[i] >> 3, d = svah[i] & 7;
-                if (s < 1 || d > 5) continue;
-                switch ((d - smer + 6) % 6) {
-                case 0:
-                    up = max_of(up, 2 * s - 1);
-                    break;
-                case 1:
-                case 5:
-                    up = max_of(up, 2 * s);
-                    break;
-                case 2:
-                case 4:
-                    down = max_of(down, 2 * s);
-                    break;
-                default:
-                    down = max_of(down, 2 * s - 1);
-                    break;
-                }
-            }
-            cls = up >= down ? min_of(up, 9) : min_of(9 + down, 18);
+    int32_t cls = 0;
+    if (smer == 6) {
+        for (int32_t i = 0; i < 6; ++i) {
+            const int32_t x = xh + dxh[i], y = yh + dyh[i];
+            if (invalid_hex(x, y)) continue;
+            const int32_t s = hexes[y][x].svah >> 3;
+            if (s >= 1) cls = max_of(cls, 2 * s - 1);
         }
-        h.terenproauta[static_cast<size_t>(smer)] = static_cast<uint16_t>(k + 64 * cls);
+        cls = min_of(cls, 9);
+    } else {
+        int32_t up = 0, down = 0;
+        for (int32_t i = 0; i <= 6; ++i) {
+            const int32_t x = xh + dxh[i], y = yh + dyh[i];
+            if (invalid_hex(x, y)) continue;
+            const int32_t s = hexes[y][x].svah >> 3, d = hexes[y][x].svah & 7;
+            if (s < 1 || d > 5) continue;
+            switch ((d - smer + 6) % 6) {
+            case 0:
+                up = max_of(up, 2 * s - 1);
+                break;
+            case 1:
+            case 5:
+                up = max_of(up, 2 * s);
+                break;
+            case 2:
+            case 4:
+                down = max_of(down, 2 * s);
+                break;
+            default:
+                down = max_of(down, 2 * s - 1);
+                break;
+            }
+        }
+        cls = up >= down ? min_of(up, 9) : min_of(9 + down, 18);
     }
-}
-
-// All seven vehicle indices of a hex (none off the map).
-void spocti_teren_pro_auta_vsechny(int32_t xh, int32_t yh) {
-    if (!invalid_hex(xh, yh)) vehicle_terrain(xh, yh, 0, 6);
-}
-
-} // namespace
-
-void spocti_teren_pro_auta(int32_t xh, int32_t yh, int32_t smer) {
-    if (invalid_hex(xh, yh) || smer < 0 || smer > 6) return;
-    vehicle_terrain(xh, yh, smer, smer);
+    out = static_cast<uint16_t>(k + 64 * cls);
 }
 
 void spocti_narocnosti(int32_t xh, int32_t yh) {
     spocti_teren_pro_lidi(xh, yh);
-    spocti_teren_pro_auta_vsechny(xh, yh);
+    for (int32_t s = 0; s <= 6; ++s)
+        spocti_teren_pro_auta(xh, yh, s);
 }
 
 void nastav_narocnosti_lokalne(int32_t hx, int32_t hy, int32_t radius) {
@@ -292,7 +272,8 @@ void nastav_narocnosti_lokalne(int32_t hx, int32_t hy, int32_t radius) {
             spocti_teren_pro_lidi(x, y);
     for (int32_t y = hy - radius; y <= hy + radius; ++y)
         for (int32_t x = hx - radius; x <= hx + radius; ++x)
-            spocti_teren_pro_auta_vsechny(x, y);
+            for (int32_t s = 0; s <= 6; ++s)
+                spocti_teren_pro_auta(x, y, s);
 }
 
 void nastav_narocnosti() {
@@ -302,7 +283,8 @@ void nastav_narocnosti() {
             spocti_teren_pro_lidi(x, y);
     for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
         for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-            spocti_teren_pro_auta_vsechny(x, y);
+            for (int32_t s = 0; s <= 6; ++s)
+                spocti_teren_pro_auta(x, y, s);
 }
 
 void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
@@ -311,7 +293,9 @@ void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
             if (vzdalenost(x, y, xx, yy) <= r) spocti_teren_pro_lidi(xx, yy);
     for (int32_t yy = y - r - 1; yy <= y + r + 1; ++yy)
         for (int32_t xx = x - r - 1; xx <= x + r + 1; ++xx)
-            if (vzdalenost(x, y, xx, yy) <= r + 1) spocti_teren_pro_auta_vsechny(xx, yy);
+            if (vzdalenost(x, y, xx, yy) <= r + 1)
+                for (int32_t s = 0; s <= 6; ++s)
+                    spocti_teren_pro_auta(xx, yy, s);
 }
 
 void nastav_vsechno() {

@@ -16,16 +16,10 @@
 
 namespace kelm {
 
-namespace {
-
-void fog_sight(TQVUnit& u, bool add) {
-    rozhledni_se(&u, add);
-}
-
-} // namespace
-
 // Sight of a placed unit enters and leaves the fog counts.
-std::function<void(TQVUnit&, bool)> rozhledni_se_hook = fog_sight;
+std::function<void(TQVUnit&, bool)> rozhledni_se_hook = [](TQVUnit& u, bool add) {
+    rozhledni_se(&u, add);
+};
 std::function<void(TQVUnit&)> Place_TimeLapser_hook = [](TQVUnit& u) { Place_TimeLapser(&u); };
 std::function<int32_t(int32_t, int32_t, int32_t)> zkus_jet1_hook;
 std::function<int32_t(const TQVUnit*, int32_t, int32_t)> zkus_jet7_hook;
@@ -273,8 +267,9 @@ void remove_unit(TQVUnit* u, bool update_sight) {
 
 namespace {
 
-// fn() with the unit set on its next hex and direction for the call.
-template <class Fn> void as_at_next_hex(TQVUnit* u, Fn fn) {
+template <class Fn> void also_at_next_hex(TQVUnit* u, Fn fn) {
+    fn();
+    if (!u->nadvou) return;
     const int32_t x = u->xs, y = u->ys;
     const uint8_t s = u->smer;
     u->xs = u->dalsix;
@@ -284,11 +279,6 @@ template <class Fn> void as_at_next_hex(TQVUnit* u, Fn fn) {
     u->xs = x;
     u->ys = y;
     u->smer = s;
-}
-
-template <class Fn> void also_at_next_hex(TQVUnit* u, Fn fn) {
-    fn();
-    if (u->nadvou) as_at_next_hex(u, fn);
 }
 
 } // namespace
@@ -301,43 +291,6 @@ void place_unit_correctly(TQVUnit* u, bool update_sight) {
 void remove_unit_correctly(TQVUnit* u, bool update_sight) {
     if (!u) return;
     also_at_next_hex(u, [&] { remove_unit(u, update_sight); });
-}
-
-namespace {
-
-void set_on_next_hex(TQVUnit& u) {
-    u.nadvou = false;
-    u.xs = u.dalsix;
-    u.ys = u.dalsiy;
-    u.smer = u.dalsismer;
-}
-
-bool sight_is_fog_sight() {
-    const auto* f = rozhledni_se_hook.target<void (*)(TQVUnit&, bool)>();
-    return f && *f == &fog_sight;
-}
-
-} // namespace
-
-void move_onto_next_hex(TQVUnit* u, void (*arrived)(TQVUnit&)) {
-    if (!u) return;
-    if (!u->nadvou || u->FActivity == act_unplaced || !map || invalid_hex(u->dalsix, u->dalsiy) ||
-        !sight_is_fog_sight()) {
-        remove_unit_correctly(u, true);
-        set_on_next_hex(*u);
-        if (arrived) arrived(*u);
-        place_unit_correctly(u, true);
-        return;
-    }
-    remove_unit(u, true);
-    bool sight_stayed = false;
-    as_at_next_hex(u, [&] {
-        remove_unit(u, false);
-        sight_stayed = rozhledni_se_pred_navratem(u);
-    });
-    set_on_next_hex(*u);
-    if (arrived) arrived(*u);
-    place_unit(u, !sight_stayed);
 }
 
 void place_unit_extra_correctly(TQVUnit* u, bool update_sight) {

@@ -59,11 +59,6 @@ void place_unit(TQVUnit* unit, bool update_sight);
 void remove_unit(TQVUnit* unit, bool update_sight);
 void place_unit_correctly(TQVUnit* unit, bool update_sight);
 void remove_unit_correctly(TQVUnit* unit, bool update_sight);
-// A unit on two hexes moves onto its next hex: remove_unit_correctly(unit, true), the unit set
-// on its next hex and direction (no longer on two), arrived(unit), place_unit_correctly(unit,
-// true). arrived must leave the unit placed, its sight and the fog counts alone. The sight at
-// the next hex, which leaves and comes back, is walked once and stays where it changes nothing.
-void move_onto_next_hex(TQVUnit* unit, void (*arrived)(TQVUnit&));
 void place_unit_extra_correctly(TQVUnit* unit, bool update_sight);
 void remove_unit_extra_correctly(TQVUnit* unit, bool update_sight);
 bool can_place_unit(const TQVUnit* unit);

@@ -42,13 +42,17 @@ void trample(TQVUnit* u) {
 
 // A one- or two-hex body past half its step moves onto the next hex.
 void move_to_next_hex(TQVUnit* u) {
-    move_onto_next_hex(u, [](TQVUnit& arrived) {
-        if (arrived.odhrace) {
-            arrived.domovx = arrived.xs;
-            arrived.domovy = arrived.ys;
-        }
-        trample(&arrived);
-    });
+    remove_unit_correctly(u, true);
+    u->nadvou = false;
+    u->xs = u->dalsix;
+    u->ys = u->dalsiy;
+    u->smer = u->dalsismer;
+    if (u->odhrace) {
+        u->domovx = u->xs;
+        u->domovy = u->ys;
+    }
+    trample(u);
+    place_unit_correctly(u, true);
 }
 
 void step_phase(TQVUnit* u) {
