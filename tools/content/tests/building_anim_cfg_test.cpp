@@ -90,9 +90,9 @@ TEST(BuildingAnimCfg, BinaryFileBytes) {
         1,    0,    0,    0,    0,    0, // building 1, done, last
         0,    0,    'B',  1,    0,    1,    0,    'N',
         'N',  'N',  0xD2, 0x04, 0,    0xE1, 0x10,       // phase 0, no points
-        0x61, 0x1E,                                     // 7777
+        0x61, 0x1E,                                     // the word 7777
         2,    0,    0,    0,    0xFF, 0xFF, 0x61, 0x1E, // building 2, no phases
-        0x57, 0x04};                                    // 1111
+        0x57, 0x04};                                    // the word 1111
     EXPECT_EQ(t.SaveBinBytes(), expected);
 
     // One point anywhere writes all six directions.
