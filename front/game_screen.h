@@ -25,8 +25,11 @@ class TOGL_Texture;
 class TGameWindow : public TDXControl {
 public:
     int32_t FullDrawCount = 0;
+    // The pointer's place in the view, known from the view's first mouse event on: until then it
+    // is nowhere, and the screen edges do not scroll.
     int32_t MouseX = 0;
     int32_t MouseY = 0;
+    bool MouseKnown = false;
     // Changed rectangles are not uploaded (a diagnostic mode).
     bool DebugFillMode = false;
     // The view's texture: the object layer's picture, uploaded where it changed.

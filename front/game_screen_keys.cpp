@@ -95,6 +95,7 @@ bool TGameWindow::HandleEvent(TDXEvent& event) {
     if (!event.IsMouseEv) return false;
     MouseX = event.X;
     MouseY = event.Y;
+    MouseKnown = true;
     // The interface's elements lie over the map view: a pointer over one of them is over the
     // interface, so the unit under it is the portrait's and the cursor is the system's.
     MouseInInterface = KGUIDesktop && KGUIDesktop->FNoMouseEventOnlyThis &&

@@ -301,6 +301,7 @@ void InitGameSessionHooks() {
     InputHooks.MouseState = []() -> std::optional<TMouseState> {
         if (!GameScreen || !GameScreen->GameWindow) return std::nullopt;
         const TGameWindow& w = *GameScreen->GameWindow;
+        if (!w.MouseKnown) return std::nullopt;
         return TMouseState{w.MouseX, w.MouseY, w.Width, w.Height};
     };
     InputHooks.InterfaceHidden = [] { return GameScreen && !GameScreen->HudVisible(); };

@@ -17,6 +17,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "platform/window.h"
+#include "render/ogl_texture.h"
 #include "rules/game_data.h"
 #include "sail/campaign/camp_save.h"
 #include "session/command/selection.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <lua5.2/lua.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -397,6 +399,26 @@ TEST_F(GameScreenKeysTest, ThePointerOverAnInterfaceElementIsOverTheInterface) {
     EXPECT_FALSE(move(150, 550));
     GameScreen->SetVisible(false);
     KGUI_FreeTree();
+}
+
+// A fresh map view has had no mouse event: the pointer is nowhere, so the edges do not scroll the
+// view towards the corner a zero position would name; the first event places it.
+TEST_F(GameScreenKeysTest, TheViewHasNoPointerUntilItsFirstMouseEvent) {
+    InitGameSessionHooks();
+    GameScreen->GameWindow = TDXControl::Create<TGameWindow>(GameScreen.get(), 0, 0, 640, 480);
+    ASSERT_TRUE(InputHooks.MouseState);
+    EXPECT_FALSE(InputHooks.MouseState().has_value());
+    TDXEvent enter;
+    enter.Typ = TDXEventType::evMouseEnter;
+    enter.IsMouseEv = true;
+    enter.X = 320;
+    enter.Y = 2;
+    GameScreen->GameWindow->HandleEvent(enter);
+    const std::optional<TMouseState> m = InputHooks.MouseState();
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->x, 320);
+    EXPECT_EQ(m->y, 2);
+    GameScreen->GameWindow.reset();
 }
 
 } // namespace

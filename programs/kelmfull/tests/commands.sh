@@ -38,9 +38,12 @@ wait_for "menu_shown $((ox + 320)) $oy" 240 || give_up "the menu did not show"
 xdotool mousemove $play click 1
 wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
     give_up "the game screen did not tick"
-# The mission centres the view as it starts, a step each tick: the box and the order wait for
-# the game's 60th tick, by which the view stands still and the hex in its middle is free, however
-# slowly the machine ticks.
+# Held for 3 s, the Up key scrolls the view (in frame time, so as far on a slow machine) to the
+# map's top edge, where the hex in its middle is free. The box and the order wait for the game's
+# 60th tick, however slowly the machine ticks.
+xdotool keydown Up
+sleep 3
+xdotool keyup Up
 wait_for '[ \$(engine | grep -c "Tick digest ") -ge 60 ]' 2400 || give_up "the game did not tick 60 times"
 # The box, in steps as a hand drags it. The units take their places on the picture with the
 # first frames, so a drag that selected nothing is made again.

@@ -40,8 +40,8 @@ done
 # The game draws its own pointer once its screen shows; it rests left of the base, off the
 # buildings the picture is judged by.
 xdotool mousemove $((ox + 120)) $((oy + 260))
-# The mission centres the view as it starts, a step each tick: the picture is judged once the
-# view has stood still for a few ticks, however slowly the machine ticks. On a loaded machine a
+# The picture is judged once the view has stood still for a few ticks, however slowly the
+# machine ticks. On a loaded machine a
 # frame may lag the ticks, so a view that only seemed still is judged wrong while paused: the
 # game then runs on and the wait starts again.
 shown=""
