@@ -44,10 +44,9 @@ xdotool mousemove $play click 1
 wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
     give_up "the game screen did not tick"
 xdotool mousemove $a_x $a_y
-# Where the view stands after the first frames varies by up to a hundred pixels from run to run,
-# which can put the symbol under the Objectives button. Held for 3 s, the Up key scrolls (in frame
-# time, so as far on a slow machine) to the map's top edge, where the symbol stands clear. The
-# symbol is then looked for until it shows or the game has played 300 ticks.
+# Where the game's view starts, the symbol lies under the Objectives button. Held for 3 s, the Up
+# key scrolls the view (in frame time, so as far on a slow machine) to the map's top edge, where
+# the symbol stands clear. It is then looked for until it shows or the game has played 300 ticks.
 xdotool keydown Up
 sleep 3
 xdotool keyup Up
