@@ -151,7 +151,7 @@ void get_dummy_rect_bedny(const TQVUnit& u, TRect& r) {
 void prep_clovek_(TQVHuman& h, int32_t fog) {
     try {
         ensure_registrations(h, "clovek ");
-        if (h.novacinnost) draw_cloveknewcin(h);
+        if (h.novacinnost && !h.draw_newcin_seen) draw_cloveknewcin(h);
         interpolate(h);
         TRegPic* rp = switch_and_clear(h.draw_rp, h.draw_old_rp);
         rp->fog = uint8_t(fog);
@@ -205,7 +205,7 @@ void prep_clovek_(TQVHuman& h, int32_t fog) {
 
 void prep_auto_(TQVVehicle& v, int32_t fog) {
     ensure_registrations(v, "clovek ");
-    if (v.novacinnost) draw_autonewcin(v);
+    if (v.novacinnost && !v.draw_newcin_seen) draw_autonewcin(v);
     interpolate(v);
     TRegPic* rp = switch_and_clear(v.draw_rp, v.draw_old_rp);
     rp->fog = uint8_t(fog);
@@ -353,15 +353,14 @@ void update_draw_xyz(TQVUnit& u) {
 
 void draw_cloveknewcin(TQVHuman& h) {
     if (h.typanim < 0) throw Exception("obj_typanim<0!");
-    if (h.jeuvnitr) {
-        h.xs = h.jeuvnitr->xs;
-        h.ys = h.jeuvnitr->ys;
-    }
-    if (!h.novacinnost) {
-        hex_coordinates(h.xs, h.ys, h.draw_x, h.draw_y);
+    // A human inside a host stands on its host's hex; the simulation moves it there as it
+    // settles the tick, so the drawing only reads.
+    const int32_t px = h.jeuvnitr ? h.jeuvnitr->xs : h.xs, py = h.jeuvnitr ? h.jeuvnitr->ys : h.ys;
+    if (!h.novacinnost || h.draw_newcin_seen) {
+        hex_coordinates(px, py, h.draw_x, h.draw_y);
         return;
     }
-    const int32_t px = h.xs, py = h.ys, s = h.smer % 6;
+    const int32_t s = h.smer % 6;
     int32_t bx = px, by = py, ex = px, ey = py, bs = s, es = s;
     switch (h.FActivity) {
     case act_none:
@@ -412,7 +411,7 @@ void draw_cloveknewcin(TQVHuman& h) {
     case act_teleport_unit:
     case act_contaminate:
     case act_dismantle:
-        h.typanim = rand_dranim(4);
+        h.draw_variant = uint8_t(rand_dranim(4));
         break;
     case act_up:
         step(ex, ey, h.smerpoh % 6);
@@ -424,16 +423,11 @@ void draw_cloveknewcin(TQVHuman& h) {
         KELM_ASSERT(false);
     }
     fix_begin_end(h, bx, by, bs, ex, ey, es);
-    h.novacinnost = false;
-    h.old_c = uint8_t(h.FActivity);
+    h.draw_newcin_seen = true;
 }
 
 void draw_autonewcin(TQVVehicle& v) {
-    if (!v.novacinnost) return;
-    if (v.driver) {
-        v.driver->xs = v.xs;
-        v.driver->ys = v.ys;
-    }
+    if (!v.novacinnost || v.draw_newcin_seen) return;
     const int32_t a = v.FActivity;
     const bool moving = (a >= 1 && a <= 8) || a == act_change_tracks ||
                         a == act_bulldozer_forward || a == act_bulldozer_backwards;
@@ -510,8 +504,7 @@ void draw_autonewcin(TQVVehicle& v) {
     fix_begin_end(v, bx, by, bs, ex, ey, es);
     v.b_nakl = int8_t(naklopeni_vozidla(v, bx, by, bs));
     v.e_nakl = int8_t(naklopeni_vozidla(v, ex, ey, es));
-    v.novacinnost = false;
-    v.old_c = uint8_t(a);
+    v.draw_newcin_seen = true;
 }
 
 namespace {

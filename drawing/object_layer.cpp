@@ -235,7 +235,7 @@ void objdraw_resize() {
 void objdraw_tick() {
     for (int32_t n = 1; n <= njednotek; ++n) {
         TQVUnit* u = jednotky[n];
-        if (!u || !u->placed || !u->novacinnost) continue;
+        if (!u || !u->placed || !u->novacinnost || u->draw_newcin_seen) continue;
         if (TQVHuman* h = as_human(u))
             draw_cloveknewcin(*h);
         else if (TQVVehicle* v = as_vehicle(u))

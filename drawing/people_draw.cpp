@@ -506,11 +506,11 @@ void predraw_clovek_(TQVHuman& h, TRegPic& rp) {
     case act_hack:
     case act_contaminate:
         hd = h.b_s;
-        sequence(h.cil_lezi ? 13 + h.typanim % 2 : 15 + h.typanim % 2);
+        sequence(h.cil_lezi ? 13 + h.draw_variant % 2 : 15 + h.draw_variant % 2);
         break;
     case act_repair_vehicle:
         hd = h.b_s;
-        sequence(9 + h.typanim % 3);
+        sequence(9 + h.draw_variant % 3);
         B = 1;
         break;
     case act_up:
@@ -528,13 +528,13 @@ void predraw_clovek_(TQVHuman& h, TRegPic& rp) {
     case act_capture:
     case act_dismantle:
         hd = h.b_s;
-        sequence(18 + h.typanim % 3);
+        sequence(18 + h.draw_variant % 3);
         p += T[7].first;
         B = 1;
         break;
     case act_tame:
         hd = h.b_s;
-        sequence(cls.class_type == clt_noble ? 51 : 33 + h.typanim % 3);
+        sequence(cls.class_type == clt_noble ? 51 : 33 + h.draw_variant % 3);
         break;
     case act_push_vehicle:
         hd = h.e_s;

@@ -114,7 +114,7 @@ void kresli_hlavu_(TRegPic& rp, int32_t x, int32_t y, int32_t z, int32_t pic, co
 }
 
 void predraw_auto_(TQVVehicle& v, TRegPic& rp) {
-    if (v.novacinnost) Fail();
+    if (v.novacinnost && !v.draw_newcin_seen) Fail();
     const int32_t act = v.FActivity;
     int32_t sb = 6 * v.b_s, se = 6 * v.e_s;
     if (v.b_s == 5 && v.e_s == 0) se += 36;

@@ -182,6 +182,11 @@ struct TQVUnitFields {
     uint8_t e_s = 0;
     int32_t b_x = 0, b_y = 0, e_x = 0, e_y = 0;
     uint8_t old_c = 0;
+    // The drawing has worked out the path of the activity the simulation marked new
+    // (novacinnost); the simulation clears both when it settles the tick's new activities.
+    bool draw_newcin_seen = false;
+    // The picture variant the drawing chose for a work activity.
+    uint8_t draw_variant = 0;
     int32_t hlaven_draw_x = 0, hlaven_draw_y = 0, hlaven_draw_z = 0;
     int32_t hlaven_draw_x2 = 0, hlaven_draw_y2 = 0, hlaven_draw_z2 = 0;
     int32_t last_draw_xyz_update = 0;

@@ -308,6 +308,29 @@ void zpracuj_nove_prikazy() {
         if (UnitSimHooks.zpracuj_novy_prikaz) UnitSimHooks.zpracuj_novy_prikaz(message);
 }
 
+void settle_new_activities() {
+    for (int32_t n = 1; n <= njednotek; ++n) {
+        TQVUnit* u = jednotky[static_cast<size_t>(n)];
+        if (!u || !u->placed || !u->novacinnost) continue;
+        if (TQVHuman* h = as_human(u)) {
+            if (h->jeuvnitr) {
+                h->xs = h->jeuvnitr->xs;
+                h->ys = h->jeuvnitr->ys;
+            }
+        } else if (TQVVehicle* v = as_vehicle(u)) {
+            if (v->driver) {
+                v->driver->xs = v->xs;
+                v->driver->ys = v->ys;
+            }
+        } else {
+            continue;
+        }
+        u->novacinnost = false;
+        u->draw_newcin_seen = false;
+        u->old_c = static_cast<uint8_t>(u->FActivity);
+    }
+}
+
 void zpracuj_cinnosti() {
     if (kreditu_k_dispozici > kCreditStep) kreditu_k_dispozici = kCreditStep;
     kreditu_k_dispozici += kCreditStep;

@@ -20,6 +20,10 @@ namespace kelm {
 
 void zpracuj_nove_prikazy();
 void zpracuj_cinnosti();
+// Settles the activities the tick started: a human inside a host and a vehicle's driver take
+// their host's hex, and each placed unit's activity stops being new. Every program runs it at the
+// same step of the tick, whether it draws or not, so the state stays the same for all of them.
+void settle_new_activities();
 void zpracuj_cinnost_jednotky(TQVUnit* unit);
 void zpracuj_fuel(TQVVehicle& vehicle);
 void rekvalifikuj(TQVHuman& human, int32_t povolani);

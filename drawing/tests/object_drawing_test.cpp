@@ -259,26 +259,33 @@ TEST_F(ObjectDrawing, NewActivitiesFixBeginEndAndInterpolate) {
     h.smer = 1;
     h.FActivity = act_back; // turns by 3
     h.novacinnost = true;
+    h.draw_newcin_seen = false;
     draw_cloveknewcin(h);
     EXPECT_EQ(h.e_s, 4);
     EXPECT_EQ(h.e_hx, 9);
     EXPECT_EQ(h.e_hy, 10);
     EXPECT_TRUE(h.leva_noha);
-    EXPECT_FALSE(h.novacinnost);
+    // The drawing only marks the activity seen; the simulation settles its own flag.
+    EXPECT_TRUE(h.novacinnost);
+    EXPECT_TRUE(h.draw_newcin_seen);
+    EXPECT_EQ(h.xs, 10);
     h.FActivity = act_down;
     h.smerpoh = 2;
     h.novacinnost = true;
+    h.draw_newcin_seen = false;
     draw_cloveknewcin(h);
     EXPECT_EQ(h.b_hx, 9);
     EXPECT_EQ(h.b_hy, 9);
     h.FActivity = 200;
     h.novacinnost = true;
+    h.draw_newcin_seen = false;
     EXPECT_THROW(draw_cloveknewcin(h), EAssertionFailed);
 
     TQVVehicle v;
     v.xs = v.ys = 10;
     v.FActivity = 99;
     v.novacinnost = true;
+    v.draw_newcin_seen = false;
     try {
         draw_autonewcin(v);
         ADD_FAILURE();
@@ -288,6 +295,7 @@ TEST_F(ObjectDrawing, NewActivitiesFixBeginEndAndInterpolate) {
     v.FActivity = act_bulldozer_backwards;
     v.smer = 2;
     v.novacinnost = true;
+    v.draw_newcin_seen = false;
     bool sound = false;
     ObjectDrawingHooks.engine_sound = [&](TQVVehicle&, bool on) { sound = on; };
     draw_autonewcin(v);

@@ -107,7 +107,9 @@ protected:
         h.FActivity = act;
         h.nfazi = n;
         h.faze = 1;
+        // A new activity, as the simulation starts it once the last one was settled.
         h.novacinnost = true;
+        h.draw_newcin_seen = false;
         draw_cloveknewcin(h);
     }
 

@@ -112,6 +112,7 @@ void DoGameTick(TTickHost host) {
         call(GameTickHooks.zpracuj_umirani);
         call(GameTickHooks.zpracuj_mrtvoly);
         call(GameTickHooks.draw_newtick);
+        settle_new_activities();
         call(GameTickHooks.kontakt_tick);
         call(GameTickHooks.see_tick);
         call(GameTickHooks.do_env_sounds);

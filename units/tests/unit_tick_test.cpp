@@ -356,5 +356,32 @@ TEST(UnitTick, TheHooksStartWithTheUnitModelsOwnAnswers) {
     ktery_hrac = 0;
 }
 
+// The tick settles what it started, in every program alike: a human inside a host takes the
+// host's hex, and each placed unit's new activity stops being new, whether a drawing saw it or
+// not. An unplaced unit waits until it is placed.
+TEST(UnitTick, SettlingNewActivitiesMovesOccupantsToTheirHostAndClearsTheMark) {
+    TSimWorld w;
+    TQVBuilding* host = w.AddBuilding(1, w.cx(), w.cy());
+    TQVHuman* inside = w.AddHuman(w.cx() + 4, w.cy(), 1, 1, 1);
+    TQVHuman* walker = w.AddHuman(w.cx() - 4, w.cy(), 1, 1, 1);
+    TQVHuman* away = w.AddHuman(w.cx(), w.cy() + 4, 1, 1, 1);
+    inside->jeuvnitr = host;
+    for (TQVHuman* h : {inside, walker, away}) {
+        h->novacinnost = true;
+        h->draw_newcin_seen = true;
+        h->FActivity = act_forward;
+    }
+    away->placed = false;
+    settle_new_activities();
+    EXPECT_EQ(std::pair(inside->xs, inside->ys), std::pair(host->xs, host->ys));
+    EXPECT_EQ(std::pair(walker->xs, walker->ys), std::pair(w.cx() - 4, w.cy()));
+    for (TQVHuman* h : {inside, walker}) {
+        EXPECT_FALSE(h->novacinnost);
+        EXPECT_FALSE(h->draw_newcin_seen);
+        EXPECT_EQ(h->old_c, act_forward);
+    }
+    EXPECT_TRUE(away->novacinnost);
+}
+
 } // namespace
 } // namespace kelm
