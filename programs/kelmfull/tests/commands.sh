@@ -23,8 +23,11 @@ play="$((ox + 320)) $((oy + 222))"
 from_x=$((ox + 12)); from_y=$((oy + 12))
 to_x=$((ox + 627)); to_y=$((oy + 467))
 centre="$((ox + 320)) $((oy + 240))"
-# The ticks after the order over which the game's digests must be the runner's.
+# The ticks after the order over which the game's digests must be the runner's, and the tick
+# they reach at least: past the first vehicle a factory builds (tick 680), whose driver's hex
+# the drawn game and the runner must settle alike.
 walk=60
+through=720
 # The ticks after the order by which the units stand round the hex (they take about 90).
 late=400
 
@@ -82,6 +85,7 @@ gathered() {
 }
 gathered_or_late() { gathered || engine | grep -q "Tick digest \$((at + $late)) "; }
 wait_for gathered_or_late 2400 || true
+wait_for "engine | grep -q 'Tick digest $through '" 2400 || give_up "the game stopped ticking"
 kill -TERM \$pid
 wait \$pid
 exit 0
@@ -115,7 +119,7 @@ for unit in ${ordered//,/ }; do
 done
 [ "${message:0:6}" = "$(printf '%06d' "$at")" ] || { echo "the order's tick is not its own"; exit 1; }
 
-ticks=$((at + walk))
+ticks=$((at + walk > through ? at + walk : through))
 KELM_HOME=$game "$headless" demo --seed "$seed" --ticks $ticks > "$work/plain.txt" || exit 1
 KELM_HOME=$game "$headless" demo --seed "$seed" --ticks $ticks --orders "$work/orders.txt" \
     > "$work/ordered.txt" || exit 1
