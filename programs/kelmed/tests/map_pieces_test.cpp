@@ -1,0 +1,159 @@
+// Pieces of the map through the editor's own window on Qt's offscreen platform: Copy and Paste
+// of the Selection menu with the hand tool's click, the paste mode window, the move tool's
+// Ctrl- and Alt-drags, Resize Map with its dialog and its refusals, and the result saved and run
+// by the game's headless runner.
+#include "editor/clipboard.h"
+#include "editor/map_resize.h"
+#include "programs/kelmed/map_pieces_ui.h"
+#include "programs/kelmed/tests/map_tools_fixture.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace kelm {
+namespace {
+
+class MapPieces : public test::MapTools {
+protected:
+    void SetUp() override {
+        test::MapTools::SetUp();
+        name_ = new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Pieces", 44, 64);
+        ASSERT_EQ(mission_name, name_);
+        window().mission_changed();
+        settle();
+    }
+    void TearDown() override {
+        clipboard = TClipboardState{};
+        test::MapTools::TearDown();
+    }
+    TMapPiecesUi& pieces() { return *window().map_pieces; }
+    static std::pair<int32_t, int32_t> at(int32_t c, int32_t y) { return {(y + 1) / 2 + c, y}; }
+    static thex& hex(std::pair<int32_t, int32_t> h) { return hexes[h.second][h.first]; }
+    // The hand tool selects the hexes (the first click replaces, Shift adds).
+    void select(const std::vector<std::pair<int32_t, int32_t>>& hs) {
+        tools().tools[1]->click();
+        for (size_t i = 0; i < hs.size(); ++i)
+            click(hs[i].first, hs[i].second, i == 0 ? Qt::NoModifier : Qt::ShiftModifier);
+        for (const auto& h : hs)
+            ASSERT_EQ(hex(h).selected & 1, 1) << h.first << "," << h.second;
+    }
+};
+
+TEST_F(MapPieces, CopyPasteMoveAndResizeThroughTheWindowThenTheGameRunsTheMap) {
+    // Three hexes of relief on terrain 3, copied from the Selection menu.
+    const std::vector<std::pair<int32_t, int32_t>> piece = {at(4, 4), at(5, 4), at(4, 5)};
+    const std::vector<uint8_t> relief = {3, 4, 5};
+    for (size_t i = 0; i < piece.size(); ++i) {
+        hex(piece[i]).vyska2 = relief[i];
+        hex(piece[i]).teren = 3;
+    }
+    select(piece);
+    window().update_menu_state();
+    EXPECT_FALSE(pieces().IPaste->isEnabled());
+    pieces().ICopy->trigger();
+    window().update_menu_state();
+    ASSERT_TRUE(pieces().IPaste->isEnabled());
+
+    // Paste, then a hand click: centred on the clicked hex, "Lower terrain" puts the relief on
+    // the flat ground; the click selects nothing.
+    pieces().IPaste->trigger();
+    const auto target = at(10, 9); // the clipboard's 2 rows and 2 columns centre one row up
+    click(target.first, target.second);
+    EXPECT_FALSE(clipboard.paste_pending);
+    const std::vector<std::pair<int32_t, int32_t>> pasted = {at(9, 8), at(10, 8), at(9, 9)};
+    for (size_t i = 0; i < pasted.size(); ++i) {
+        EXPECT_EQ(hex(pasted[i]).vyska2, relief[i] - 3) << i;
+        EXPECT_EQ(hex(pasted[i]).teren, 3) << i;
+        EXPECT_EQ(hex(pasted[i]).selected & 1, 0) << i;
+    }
+    window().update_menu_state();
+    EXPECT_EQ(window().IUndo->text(), "&Undo Paste Selection - te");
+
+    // The paste mode window sets the mode and the copying of objects.
+    pieces().IPasteMode->trigger();
+    EXPECT_TRUE(pieces().paste_mode_window->mode_items[0]->isChecked());
+    pieces().paste_mode_window->mode_items[4]->click();
+    EXPECT_EQ(clipboard.mode, TPasteMode::set);
+    pieces().paste_mode_window->ChBUnits->click();
+    EXPECT_TRUE(clipboard.copy_units);
+    pieces().paste_mode_window->ChBUnits->click();
+    pieces().paste_mode_window->hide();
+
+    // A source on the piece; a Ctrl-drag of the move tool moves only it, by the hexes dragged.
+    ASSERT_EQ(create_source(piece[0].first, piece[0].second, 1), "");
+    select(piece);
+    tools().tools[3]->click();
+    const auto drop = at(7, 6);
+    drag({at_hex(piece[0].first, piece[0].second), at_hex(drop.first, drop.second)},
+         Qt::ControlModifier);
+    EXPECT_EQ(hex(piece[0]).spec, 0);
+    EXPECT_EQ(hex(drop).spec, 1);
+    EXPECT_EQ(specs[1].hx, drop.first);
+    EXPECT_EQ(hex(piece[0]).vyska2, 3);
+    EXPECT_EQ(hex(drop).vyska2, 0);
+    EXPECT_FALSE(clipboard.copy_units);
+
+    // An Alt-drag moves the ground: the piece left flat at its lowest height with terrain 1, the
+    // relief reproduced two rows lower ("Set": the heights it had).
+    select(piece);
+    tools().tools[3]->click();
+    const auto below = at(6, 6);
+    drag({at_hex(piece[0].first, piece[0].second), at_hex(below.first, below.second)},
+         Qt::AltModifier);
+    const std::vector<std::pair<int32_t, int32_t>> moved = {at(6, 6), at(7, 6), at(6, 7)};
+    for (size_t i = 0; i < piece.size(); ++i) {
+        EXPECT_EQ(hex(moved[i]).vyska2, relief[i]) << i;
+        EXPECT_EQ(hex(moved[i]).teren, 3) << i;
+        EXPECT_EQ(hex(piece[i]).vyska2, 3) << i;
+        EXPECT_EQ(hex(piece[i]).teren, 1) << i;
+    }
+
+    // Resize Map: a size the limits refuse says why and changes nothing; two rows more at the
+    // top and bottom and two columns at the left move everything by the shift.
+    int32_t left = 0, top = 0, bottom = 0;
+    prompts_.other_dialog = [&](QDialog& dialog) {
+        auto* d = dynamic_cast<TFResize*>(&dialog);
+        if (!d) return int(QDialog::Rejected);
+        EXPECT_EQ(d->LOldSize->text(), "X: 44  Y: 64");
+        d->SELeft->setValue(left);
+        d->SETop->setValue(top);
+        d->SEBottom->setValue(bottom);
+        return int(QDialog::Accepted);
+    };
+    left = -6;
+    pieces().IWinResize->trigger();
+    EXPECT_EQ(prompts_.messages.back(), "Error: Map too narrow: 38");
+    EXPECT_EQ(map_width_hexes(map), 44);
+    left = 3; // kept even by the dialog: 2
+    top = 2;
+    bottom = 2;
+    const uint8_t kept_height = hex(moved[2]).vyska2;
+    ASSERT_TRUE(pieces().IWinResize->isEnabled());
+    pieces().IWinResize->trigger();
+    ASSERT_EQ(map_width_hexes(map), 46);
+    ASSERT_EQ(map_height_hexes(map), 68);
+    const int32_t sx = 2 + 1, sy = 2;
+    const std::pair<int32_t, int32_t> after = {moved[2].first + sx, moved[2].second + sy};
+    EXPECT_EQ(hex(after).vyska2, kept_height);
+    EXPECT_EQ(hex(after).teren, 3);
+    EXPECT_EQ(specs[1].hx, drop.first + sx);
+    EXPECT_EQ(specs[1].hy, drop.second + sy);
+    EXPECT_EQ(hex({drop.first + sx, drop.second + sy}).spec, 1);
+    EXPECT_EQ(clipboard.clip, nullptr);
+
+    // Saved, the game's headless runner plays it, and the editor opens it at its new size.
+    file_save();
+    const std::string out = folder_ / "headless.txt";
+    const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name_ +
+                                "' --game '" + folder_.Str() + "' --mod Solo --ticks 2 > '" + out +
+                                "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    editor_open_mission(name_);
+    EXPECT_EQ(map_width_hexes(map), 46);
+    EXPECT_EQ(map_height_hexes(map), 68);
+    EXPECT_EQ(hex(after).teren, 3);
+}
+
+} // namespace
+} // namespace kelm
