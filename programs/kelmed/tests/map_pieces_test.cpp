@@ -157,3 +157,78 @@ TEST_F(MapPieces, CopyPasteMoveAndResizeThroughTheWindowThenTheGameRunsTheMap) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST_F(MapPieces, ResizingAwayRowsRemovesTheirUnitsAndAreasAndMovesTheRest) {
+    editor_open_mission("demo");
+    window().mission_changed();
+    ASSERT_EQ(map_width_hexes(map), 90);
+    ASSERT_EQ(map_height_hexes(map), 64);
+    // Two people: one moved onto row 4, which becomes the new first row; one far inside.
+    std::vector<TQVUnit*> people;
+    for (int32_t n = 1; n <= njednotek; ++n)
+        if (TQVUnit* u = jednotky[n]; u && u->placed && u->FTyp == jednclovek) people.push_back(u);
+    ASSERT_GE(people.size(), 2u);
+    TQVUnit* edge = people[0];
+    TQVUnit* inside = people[1];
+    const auto free_hex = [](int32_t y) {
+        for (int32_t x = map->hminx[size_t(y)] + 10; x <= map->hmaxx[size_t(y)] - 10; ++x)
+            if (!hexes[y][x].jedn && !hexes[y][x].prek) return x;
+        return -1;
+    };
+    const int32_t ex = free_hex(4);
+    ASSERT_GE(ex, 0);
+    ASSERT_TRUE(shift_unit(edge, ex - edge->xs, 4 - edge->ys));
+    ASSERT_GE(inside->ys, 8);
+    const int32_t inside_x = inside->xs, inside_y = inside->ys, inside_number = inside->cislo;
+    const int32_t edge_number = edge->cislo;
+    // An area lying in the removed rows only.
+    selection_clear();
+    hexes[1][map->hminx[1] + 5].selected = 1;
+    hexes[2][map->hminx[2] + 6].selected = 1;
+    area_new();
+    selection_snapshot(areas[size_t(nareas)]->sel);
+    const int32_t area = nareas;
+
+    int32_t left = 0, top = 0;
+    prompts_.other_dialog = [&](QDialog& dialog) {
+        auto* d = dynamic_cast<TFResize*>(&dialog);
+        if (!d) return int(QDialog::Rejected);
+        d->SELeft->setValue(left);
+        d->SETop->setValue(top);
+        return int(QDialog::Accepted);
+    };
+    // Enlarging the height by more than the map has is refused.
+    top = 64;
+    pieces().IWinResize->trigger();
+    EXPECT_EQ(prompts_.messages.back(),
+              "Error: Height enlargement bigger than the original height !\r\nIt must be SMALLER "
+              "than 64.\r\n If you want a larger map, use Resize more times.");
+    EXPECT_EQ(map_height_hexes(map), 64);
+
+    left = 4;
+    top = -4;
+    pieces().IWinResize->trigger();
+    ASSERT_EQ(map_width_hexes(map), 94);
+    ASSERT_EQ(map_height_hexes(map), 60);
+    const int32_t sx = 4 - 2, sy = -4; // left minus the first column of old row 4
+    EXPECT_EQ(jednotky[edge_number], nullptr);
+    ASSERT_EQ(jednotky[inside_number], inside);
+    EXPECT_EQ(inside->xs, inside_x + sx);
+    EXPECT_EQ(inside->ys, inside_y + sy);
+    EXPECT_TRUE(inside->placed);
+    EXPECT_EQ(hexes[inside->ys][inside->xs].jedn, inside);
+    const tselection* mask = areas[size_t(area)]->sel.get();
+    EXPECT_TRUE(!mask || std::count(mask->data.begin(), mask->data.end(), 1) == 0);
+    // Every unit and object left stands on the new map.
+    for (int32_t n = 1; n <= njednotek; ++n)
+        if (TQVUnit* u = jednotky[n]; u && u->placed)
+            EXPECT_FALSE(hex_outside_play(u->xs, u->ys)) << n;
+    for (int32_t i = 1; i <= nprekazek; ++i)
+        EXPECT_FALSE(hex_outside_play(prekazky[size_t(i)]->xs, prekazky[size_t(i)]->ys)) << i;
+}
+
+} // namespace
+} // namespace kelm
