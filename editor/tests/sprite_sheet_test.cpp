@@ -17,6 +17,7 @@ struct TFrameBytes {
 
 std::vector<uint8_t> sheet(uint8_t type, const std::vector<TFrameBytes>& frames) {
     std::vector<TSpritePicture> pictures;
+    pictures.reserve(frames.size());
     for (const TFrameBytes& f : frames)
         pictures.push_back({SpriteOffsetBlock(f.ox, f.oy), f.w, f.h, f.data});
     return WriteSpriteFile(type, false, pictures);

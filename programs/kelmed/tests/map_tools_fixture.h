@@ -154,6 +154,7 @@ protected:
     static std::vector<std::pair<int32_t, int32_t>> row_of_five() {
         const int32_t y = 8, x0 = map->hminx[y] + 8;
         std::vector<std::pair<int32_t, int32_t>> out;
+        out.reserve(5);
         for (int32_t i = 0; i < 5; ++i)
             out.push_back({x0 + i, y});
         return out;

@@ -13,6 +13,7 @@ using test::TToolPrompts;
 TEST_F(MapTools, RaiseAndLowerDragsChangeTheHexesEnteredAndUndoRestoresThem) {
     const auto hexes_of_row = row_of_five();
     std::vector<QPoint> path;
+    path.reserve(hexes_of_row.size());
     for (const auto& [x, y] : hexes_of_row)
         path.push_back(at_hex(x, y));
     for (const QPoint& p : path)
