@@ -223,9 +223,11 @@ TEST_F(MapPieces, ResizingAwayRowsRemovesTheirUnitsAndAreasAndMovesTheRest) {
     const tselection* mask = areas[size_t(area)]->sel.get();
     EXPECT_TRUE(!mask || std::count(mask->data.begin(), mask->data.end(), 1) == 0);
     // Every unit and object left stands on the new map.
-    for (int32_t n = 1; n <= njednotek; ++n)
-        if (TQVUnit* u = jednotky[n]; u && u->placed)
+    for (int32_t n = 1; n <= njednotek; ++n) {
+        if (TQVUnit* u = jednotky[n]; u && u->placed) {
             EXPECT_FALSE(hex_outside_play(u->xs, u->ys)) << n;
+        }
+    }
     for (int32_t i = 1; i <= nprekazek; ++i)
         EXPECT_FALSE(hex_outside_play(prekazky[size_t(i)]->xs, prekazky[size_t(i)]->ys)) << i;
 }
