@@ -4,6 +4,7 @@
 // by the game's headless runner.
 #include "editor/clipboard.h"
 #include "editor/map_resize.h"
+#include "editor/unit_placement.h"
 #include "programs/kelmed/map_pieces_ui.h"
 #include "programs/kelmed/tests/map_tools_fixture.h"
 
@@ -230,6 +231,63 @@ TEST_F(MapPieces, ResizingAwayRowsRemovesTheirUnitsAndAreasAndMovesTheRest) {
     }
     for (int32_t i = 1; i <= nprekazek; ++i)
         EXPECT_FALSE(hex_outside_play(prekazky[size_t(i)]->xs, prekazky[size_t(i)]->ys)) << i;
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST_F(MapPieces, PastesWithCopyUnitsMoveTheObjectsAndDestroyOnlyOthersAtTheTarget) {
+    editor_open_mission("demo");
+    window().mission_changed();
+    // Two people far inside the map on rows of the same parity.
+    std::vector<TQVUnit*> people;
+    for (int32_t n = 1; n <= njednotek; ++n)
+        if (TQVUnit* u = jednotky[n];
+            u && u->placed && u->FTyp == jednclovek && u->ys >= 8 && u->ys <= 50)
+            people.push_back(u);
+    ASSERT_GE(people.size(), 2u);
+    TQVUnit* mover = people[0];
+    TQVUnit* other = nullptr;
+    for (TQVUnit* u : people)
+        if (u != mover && u->ys % 2 == mover->ys % 2 && !other) other = u;
+    ASSERT_NE(other, nullptr);
+    const int32_t mover_number = mover->cislo, other_number = other->cislo;
+    const auto copy_mover = [&](int32_t& ox, int32_t& oy) {
+        selection_clear();
+        hexes[mover->ys][mover->xs].selected = 1;
+        ASSERT_TRUE(copy_selection(ox, oy));
+    };
+    int32_t ox = 0, oy = 0;
+    copy_mover(ox, oy);
+    clipboard.copy_units = true;
+    // Pasted where it was copied from: the person is moved by nothing and stays.
+    paste_clipboard(ox, oy, true, false);
+    ASSERT_EQ(jednotky[mover_number], mover);
+    EXPECT_TRUE(mover->placed);
+    EXPECT_EQ(hexes[mover->ys][mover->xs].jedn, mover);
+
+    // Pasted with its hex onto the other person: that one is destroyed, the moved one stands
+    // there. The clipboard starts on an even row, so row i of it lands on row s + i.
+    copy_mover(ox, oy);
+    const int32_t tx = other->xs, ty = other->ys;
+    const int32_t s = ty - (mover->ys - oy);
+    const int32_t a = tx - (ty + 1) / 2 + (s + 1) / 2;
+    paste_clipboard(a, s, true, false);
+    ASSERT_EQ(jednotky[mover_number], mover);
+    EXPECT_EQ(mover->xs, tx);
+    EXPECT_EQ(mover->ys, ty);
+    EXPECT_TRUE(mover->placed);
+    EXPECT_EQ(hexes[ty][tx].jedn, mover);
+    EXPECT_EQ(jednotky[other_number], nullptr);
+
+    // A clipboard whose person was deleted since the copy moves nothing.
+    copy_mover(ox, oy);
+    destroy_editor_unit(mover);
+    EXPECT_NO_THROW(paste_clipboard(ox + 2, oy, true, false));
+    EXPECT_EQ(jednotky[mover_number], nullptr);
 }
 
 } // namespace
