@@ -2,6 +2,7 @@
 #include "editor/map_tools.h"
 
 #include "editor/background_refresh.h"
+#include "editor/clipboard.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_state.h"
 #include "editor/sources.h"
@@ -98,6 +99,7 @@ void map_mouse_down(TMouseButton button, const TMouseKeys& keys, int32_t px, int
     switch (tool()) {
     case TTool::hand:
         remember(hx, hy, false);
+        if (!right && paste_pending_click(px, py)) break;
         if (right) {
             if (on_map(hx, hy)) call(map_tool_procs.show_hex_info, hx, hy);
             break;
@@ -113,6 +115,7 @@ void map_mouse_down(TMouseButton button, const TMouseKeys& keys, int32_t px, int
     case TTool::move_selection:
         undo_save_selection("Move Selection", true);
         move_selection_start(px, py);
+        move_tool_press(px, py, keys);
         break;
     case TTool::magic_wand:
         undo_save_selection("Magic Wand", true);
@@ -225,7 +228,7 @@ void map_mouse_move(const TMouseKeys& keys, int32_t px, int32_t py) {
     }
 }
 
-void map_mouse_up(TMouseButton, const TMouseKeys&, int32_t px, int32_t py) {
+void map_mouse_up(TMouseButton, const TMouseKeys& keys, int32_t px, int32_t py) {
     view_only_refresh = false;
     switch (tool()) {
     case TTool::lasso:
@@ -234,6 +237,7 @@ void map_mouse_up(TMouseButton, const TMouseKeys&, int32_t px, int32_t py) {
         break;
     case TTool::move_selection:
         move_selection_drag(px, py);
+        move_tool_release(px, py, keys);
         break;
     case TTool::unit:
         for_map_hexes([](int32_t x, int32_t y) { hexes[y][x].sight_mark = 0; });

@@ -4,6 +4,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/startup/globals.h"
 #include "core/startup/reg_tree.h"
+#include "editor/clipboard.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
@@ -88,6 +89,8 @@ void TFEdMain::build_help_links(QMenu* help) {
 }
 
 void TFEdMain::mission_changed() {
+    // The clipboard's objects belong to the map it was copied from.
+    clipboard_forget();
     const std::string warning = ensure_face_seed();
     if (!warning.empty()) prompts_.message("Warning", QString::fromStdString(warning));
     areas_panel->refresh_areas_grid();

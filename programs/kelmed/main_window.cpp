@@ -25,6 +25,7 @@
 #include "programs/kelmed/areas_panel.h"
 #include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/game_start.h"
+#include "programs/kelmed/map_pieces_ui.h"
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/prompts.h"
@@ -136,6 +137,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     init_editing_state();
     current_tool = 1;
     map_tools = new TMapToolsUi(*this);
+    map_pieces = new TMapPiecesUi(*this);
     refill_status_terrain = [this] {
         if (map_tools) map_tools->fill_terrain_list();
     };
@@ -178,6 +180,8 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
 TFEdMain::~TFEdMain() {
     // The editing controls filter this window's events: they go before the window becomes a
     // bare QWidget, whose own destructor still sends events.
+    delete map_pieces;
+    map_pieces = nullptr;
     delete map_tools;
     map_tools = nullptr;
     overlay_text_hook = {};
@@ -583,6 +587,7 @@ void TFEdMain::update_menu_state() {
     for (int32_t n = 1; n <= 8; ++n)
         tool_items[size_t(n)]->setChecked(current_tool == n);
     if (map_tools) map_tools->update_menu_state();
+    if (map_pieces) map_pieces->update_menu_state();
     if (IWinSail) IWinSail->setChecked(HEdit->isVisible());
     for (int32_t n = 1; n <= 6; ++n)
         layer_items[size_t(n)]->setChecked(active_layer == n);

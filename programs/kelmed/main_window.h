@@ -42,6 +42,7 @@ class TFrmAddIncludes;
 class TFrmCompileAllSAILResults;
 class TRefreshTimers;
 class TMapToolsUi;
+class TMapPiecesUi;
 
 // The test play's mode switch ("Gam&e Mode"), set by the game loop.
 extern std::function<void()> game_mode_proc;
@@ -227,6 +228,10 @@ public:
     std::unique_ptr<TRefreshTimers> refresh_timers;
     // The tools, the map mouse, the selected-hex buttons and the hex status line.
     TMapToolsUi* map_tools = nullptr;
+    // The clipboard's Selection items with the paste mode window, and the map resize.
+    TMapPiecesUi* map_pieces = nullptr;
+    // After a mission was opened or made, or its map replaced: the window brought up to date.
+    void mission_changed();
 
     TErrorBar error_bar;
     TWindowMarks window_marks;
@@ -247,8 +252,6 @@ private:
     void build_help_links(QMenu* help);
     void wizard_finish(TNewMissionKind kind, TWizardCampaign campaign, const std::string& name,
                        int32_t x, int32_t y);
-    // After a mission was opened or made: the window brought up to date with it.
-    void mission_changed();
     void build_edit_menus();
     void build_areas_menu();
     void build_panels();

@@ -444,12 +444,17 @@ bool TMapToolsUi::map_view_event(QEvent* event) {
     // The tools work on the map of an open mission.
     if (!map || mission_name.empty()) return true;
     const int32_t px = at.x() * zoom + mvr.x, py = at.y() * zoom + mvr.y;
-    if (type == QEvent::MouseButtonPress)
-        map_mouse_down(mouse_button(mouse->button()), keys, px, py);
-    else if (type == QEvent::MouseMove)
-        map_mouse_move(keys, px, py);
-    else
-        map_mouse_up(mouse_button(mouse->button()), keys, px, py);
+    // A tool's refusal (a paste whose heights leave a byte) is reported; the event is handled.
+    try {
+        if (type == QEvent::MouseButtonPress)
+            map_mouse_down(mouse_button(mouse->button()), keys, px, py);
+        else if (type == QEvent::MouseMove)
+            map_mouse_move(keys, px, py);
+        else
+            map_mouse_up(mouse_button(mouse->button()), keys, px, py);
+    } catch (const std::exception& e) {
+        window_.prompts().message("Error", QString::fromUtf8(e.what()));
+    }
     if (type != QEvent::MouseMove) window_.update_menu_state();
     return true;
 }

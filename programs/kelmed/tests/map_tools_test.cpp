@@ -2,175 +2,18 @@
 // map view with the raise, lower, hand and delete tools, the hot commands and the
 // "(Selected Hexes)" buttons, the lower status bar, undo, the resource sources, and the saved
 // mission run by the game's headless runner.
-#include "core/startup/app_exit.h"
-#include "core/startup/reg_tree.h"
-#include "editor/area_editing.h"
-#include "editor/editor_drawing.h"
-#include "editor/editor_session.h"
-#include "editor/editor_state.h"
-#include "editor/hex_edits.h"
-#include "editor/map_tools.h"
-#include "editor/mission_files.h"
-#include "editor/sources.h"
-#include "editor/test_play.h"
-#include "editor/undo_store.h"
-#include "front/game_screen.h"
-#include "map/hex_map.h"
-#include "map/map_geometry.h"
-#include "map/terrain_preparation.h"
-#include "map/unit_placement.h"
-#include "map/view_rect.h"
-#include "pictures/layer.h"
-#include "pictures/view_geometry.h"
-#include "platform/tests/support/temp_folder.h"
-#include "platform/window.h"
-#include "programs/kelmed/editor_app.h"
-#include "programs/kelmed/main_window.h"
-#include "programs/kelmed/map_tools_ui.h"
-#include "programs/kelmed/mod_dialogs.h"
-#include "programs/kelmed/prompts.h"
-#include "programs/kelmed/sail_editor.h"
-#include "programs/kelmed/tests/game_folder.h"
-#include "rules/game_data.h"
-#include "rules/unit_classes.h"
-#include "rules/unit_table.h"
-#include "rules/world_rules.h"
-#include "sail/compiler/driver.h"
-#include "session/game_clock.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDockWidget>
-#include <QLabel>
-#include <QMenu>
-#include <QMessageBox>
-#include <QMouseEvent>
-#include <QScrollBar>
-#include <QShortcutEvent>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QTimer>
-#include <QToolButton>
-#include <QWheelEvent>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
+#include "programs/kelmed/tests/map_tools_fixture.h"
 
 namespace kelm {
 namespace {
 
-// Chooses the one mod there is and answers every question from a list (No when it is empty).
-class TToolPrompts : public TEditorPrompts {
-public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
-    }
-    int run_dialog(QDialog& dialog) override {
-        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
-            select->LaunchButtonClick();
-            return select->result();
-        }
-        if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
-            questions.push_back(box->text().toStdString());
-            return answer;
-        }
-        return QDialog::Rejected;
-    }
-    QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString&, const QString&, const QString&) override { return {}; }
-    bool choose_color(QColor&) override { return false; }
-    void open_url(const QString&) override {}
-    void start_program(const QString&) override {}
-
-    std::vector<std::string> messages, questions;
-    int answer = QMessageBox::No;
-};
-
-class MapTools : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::make_solo_game_folder(folder_.Path());
-        EditorOpt.reset();
-        zoom = 1;
-        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
-        ASSERT_TRUE(editor_->start({}));
-        window().resize(1100, 800);
-        QApplication::processEvents();
-        name_ = new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Tools", 24, 20);
-        ASSERT_EQ(mission_name, name_);
-        window().UpdateMenus();
-        window().update_menu_state();
-        tools().fill_terrain_list();
-        settle();
-    }
-    void TearDown() override {
-        editor_.reset();
-        EditorOpt.reset();
-        edit_mode = false;
-        current_tool = 1;
-        zoom = 1;
-        active_layer = 2;
-    }
-    TFEdMain& window() { return *editor_->main_window(); }
-    TMapToolsUi& tools() { return *window().map_tools; }
-    // The timers of the background refresh run.
-    static void settle() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-    // The window position of a hex's screen point in the map view.
-    static QPoint at_hex(int32_t x, int32_t y) {
-        int32_t px = 0, py = 0;
-        hex_coordinates(x, y, px, py);
-        return QPoint((px - mvr.x) / zoom, (py - mvr.y) / zoom);
-    }
-    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        QWidget* view = window().GameImage;
-        QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, keys);
-        QApplication::sendEvent(view, &e);
-    }
-    // A press on the first point, moves over the others and a release on the last.
-    void drag(const std::vector<QPoint>& points, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        mouse(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton, keys);
-        for (size_t i = 1; i < points.size(); ++i)
-            mouse(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton, keys);
-        mouse(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton, keys);
-        settle();
-    }
-    void hover(QPoint at) { mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
-    std::string panel(size_t i) { return tools().hex_panels[i]->text().toStdString(); }
-    void click(int32_t x, int32_t y, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        drag({at_hex(x, y)}, keys);
-    }
-    // Five hexes of one row in the middle of the map.
-    static std::vector<std::pair<int32_t, int32_t>> row_of_five() {
-        const int32_t y = 8, x0 = map->hminx[y] + 8;
-        std::vector<std::pair<int32_t, int32_t>> out;
-        for (int32_t i = 0; i < 5; ++i)
-            out.push_back({x0 + i, y});
-        return out;
-    }
-    static std::vector<uint8_t> heights() {
-        std::vector<uint8_t> out;
-        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
-            for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-                out.push_back(hexes[y][x].vyska2);
-        return out;
-    }
-
-    test::TempFolder folder_;
-    TToolPrompts prompts_;
-    std::unique_ptr<TEditorApp> editor_;
-    std::string name_;
-};
+using test::MapTools;
+using test::TToolPrompts;
 
 TEST_F(MapTools, RaiseAndLowerDragsChangeTheHexesEnteredAndUndoRestoresThem) {
     const auto hexes_of_row = row_of_five();
     std::vector<QPoint> path;
+    path.reserve(hexes_of_row.size());
     for (const auto& [x, y] : hexes_of_row)
         path.push_back(at_hex(x, y));
     for (const QPoint& p : path)
