@@ -20,6 +20,7 @@
 #include "front/hint_bar.h"
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
+#include "front/mission_result.h"
 #include "front/start_flows.h"
 #include "kgui/kgui_label.h"
 #include "kgui/kgui_listbox.h"
@@ -27,14 +28,17 @@
 #include "lua/game_lua.h"
 #include "lua/lua_strings.h"
 #include "net/lockstep.h"
+#include "net/master_server.h"
 #include "net/restrictions.h"
 #include "net/server.h"
 #include "net/steam.h"
 #include "net/team_resolution.h"
 #include "net/wait_for.h"
+#include "platform/ascii_text.h"
 #include "platform/clock.h"
 #include "rules/display_texts.h"
 #include "rules/unit_table.h"
+#include "sail/world/battle_flags_scores.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/multi_def.h"
@@ -45,6 +49,7 @@
 namespace kelm {
 
 std::unique_ptr<TSMulti> SMultiplayer;
+TMultiRoomHooks MultiRoomHooks;
 
 namespace {
 
@@ -357,6 +362,56 @@ TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType,
     return d;
 }
 
+namespace {
+
+// Text without the first Heading in it, in any letter case.
+std::string WithoutHeading(const std::string& Text, const std::string& Heading) {
+    const std::string lower = platform::AsciiLower(Text);
+    const size_t at = lower.find(platform::AsciiLower(Heading));
+    return at == std::string::npos ? Text : Text.substr(0, at) + Text.substr(at + Heading.size());
+}
+
+} // namespace
+
+std::array<std::string, 4> MapReportTexts(const std::string& MapName, bool League) {
+    std::string place, wri;
+    MapNameSplit(MapName, place, wri);
+    std::array<std::string, 4> out;
+    // Without a readable descriptor the names stay empty and the room's map speaks.
+    std::u16string description, rules;
+    if (SMultiplayer) {
+        description = SMultiplayer->Map.MultiMap.Description;
+        rules = SMultiplayer->Map.MultiMap.Rules;
+    }
+    if (IsMultiDescValid(MultiDescFileName(place + "\\" + wri, League))) {
+        try {
+            const TMultiMapData d = LoadMapWRI(place, wri, League);
+            description = d.MultiMap.Description;
+            rules = d.MultiMap.Rules;
+            for (size_t i = 0; i < d.MultiMap.MapParams.size(); ++i) {
+                const TMapParam& p = d.MultiMap.MapParams[i];
+                std::string name;
+                if (p.ListBox) {
+                    const int32_t v = MultiDef.MapParams[i];
+                    // A stored value that names no item is reported as the number it is.
+                    const bool item = p._Type < 3 && v >= 0 && size_t(v) < p.ListBoxValues.size();
+                    name = Utf16ToUtf8(p.Name) + "|" +
+                           (item ? Utf16ToUtf8(p.ListBoxValues[size_t(v)]) : std::to_string(v));
+                }
+                out[0] += name + ";";
+            }
+        } catch (const std::exception& e) {
+            out[0].clear();
+            DebugLog(LOG_DX,
+                     std::string("Multiplayer: the game report reads no settings: ") + e.what());
+        }
+    }
+    out[1] = WithoutHeading(Utf16ToUtf8(description), "Description:");
+    out[2] = WithoutHeading(Utf16ToUtf8(rules), "Rules:");
+    out[3] = Utf16ToUtf8(Get_MultiDesc(place)) + "\\" + Utf16ToUtf8(Get_MultiDesc(wri));
+    return out;
+}
+
 std::string GetServerItemData(const TServerItem& s) {
     std::string place, wri;
     MapNameSplit(s.MapName, place, wri);
@@ -387,19 +442,22 @@ void TSMulti::ResetRefresh() {
 void TSMulti::CreateServer(bool UseClanbase) {
     if (!Multi) return;
     Multi->MyName = ChosenMultiName();
+    const int32_t port = GlobalMyPort == -1 ? DEFAULT_GAME_PORT : GlobalMyPort;
+    if (MultiRoomHooks.MapHostPort) MultiRoomHooks.MapHostPort(port);
     ResetRefresh();
+    // The client's lists start empty for each room (its socket stays when it runs).
     if (!Multi->InitMulti()) {
         RunLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(std::string("Unable to open a socket")) +
                ",-1);");
         return;
     }
+    multi_running = true;
     const std::string keep = MultiDef.MapName;
     TServerSetup setup;
     setup.Password = MyPassword;
     setup.ServerName = ServerName;
     setup.HostUser = Multi->MyName;
     setup.ClanbaseUsed = UseClanbase;
-    const int32_t port = GlobalMyPort == -1 ? DEFAULT_GAME_PORT : GlobalMyPort;
     Multi->CreateServer(setup, port, Nap);
     if (!Multi->Joined()) ErrorDialog();
     if (!Multi->Joined()) {
@@ -422,6 +480,7 @@ void TSMulti::CreateServer(bool UseClanbase) {
     Map.MultiMap.MapParams[59].Value = 1;
     SendStoredAvatar();
     MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
+    SendGameToMaster2(false, false, false);
     // The room's code, for the players who join by it.
     DebugLog(LOG_DX, "Multiplayer: hosting room " + GetWSAID(_ServerAddr));
     RunLua("FROMQV_MULTIROOM_ROOMCODE(" + Safe(GetWSAID(_ServerAddr)) + ");");
@@ -434,6 +493,7 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
     Multi->JoinSetup.Password = MyPassword;
     Multi->MyName = ChosenMultiName();
     if (!Multi->InitMulti()) return false;
+    multi_running = true;
     if (Multi->JoinServer(Addr, false, JoinSendsNormal, Nap)) {
         if (!Multi->Joined()) return false;
         Multi->ChangeParam(TCPParam::CpMyName, 0, 0, 0, 0, Multi->MyName);
@@ -453,6 +513,7 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
 }
 
 void TSMulti::LeaveServer() {
+    if (IsHost()) SendGameToMaster2(true, false, false);
     if (Multi) Multi->LeaveServer(Nap);
     ExternalHost = false;
     ResetRefresh();
@@ -853,22 +914,31 @@ void TSMulti::LobbyServerList_Idle() {
         Multi->RefreshServerList();
         TimerServerRefresh = now;
     }
-    if (now - TimerListServersMS > 3000) TimerListServersMS = now;
+    if (now - TimerListServersMS > 3000) {
+        if (MSThread) MSThread->GetListMode();
+        TimerListServersMS = now;
+    }
     if (now - TimerListServers <= 500) return;
     TimerListServers = now;
     // The rows from the first on: each game's table text, then the rows left over go.
     auto* box = dynamic_cast<TKGUI_CustomListBox*>(KGUI_Registry.GetElement(KGUI_Lobby_ServerLB));
     int32_t row = 0;
-    for (const TServerItem& item : Multi->LanServers()) {
-        if (item.Addr.IsZero()) continue;
-        if (!box) break;
-        const std::string data = GetServerItemData(item);
-        if (row < box->GetItemCount())
-            box->SetItemData(row, data);
-        else
-            box->AddItem(data);
-        ++row;
-    }
+    const auto write = [&](const std::vector<TServerItem>& items, const char* source) {
+        for (const TServerItem& item : items) {
+            if (item.Addr.IsZero() || !box) continue;
+            const std::string data = GetServerItemData(item);
+            if (row < box->GetItemCount()) {
+                box->SetItemData(row, data);
+            } else {
+                box->AddItem(data);
+                DebugLog(LOG_DX, std::string("Lobby: ") + source + " game \"" + item.ServerName +
+                                     "\" at " + NetAddrToString(item.Addr, true));
+            }
+            ++row;
+        }
+    };
+    write(Multi->LanServers(), "local");
+    if (MSThread) write(MSThread->Servers.Snapshot(), "Internet");
     if (box)
         while (box->GetItemCount() > row)
             box->DeleteItem(box->GetItemCount() - 1);
@@ -885,13 +955,13 @@ namespace kelm {
 
 void ShowMultiDebrief(bool SyncLost, int32_t EndOfMission) {
     std::string scores;
-    for (int32_t c = 1; c <= 9; ++c)
-        scores += "[" + std::to_string(c) + "]=0,";
+    for (size_t c = 1; c <= 9; ++c)
+        scores += "[" + std::to_string(c) + "]=" + std::to_string(Multiplayer_score[c]) + ",";
     const std::string colours = SMultiplayer ? SMultiplayer->GetMultiplayerColours() : "{}";
     RunLua("FROMQV_MULTIPLAYER_DEBRIEF({COLOURS=" + colours +
-           ",MULTI_WITH_SCORE=false,MULTI_SCORE={" + scores + "},SYNCLOST=" + Bool(SyncLost) +
-           ",WIN=" + Bool(EndOfMission == 11) + ",EOM=" + std::to_string(EndOfMission) +
-           ",DEBRIEF={}});");
+           ",MULTI_WITH_SCORE=" + Bool(Multiplayer_with_score) + ",MULTI_SCORE={" + scores +
+           "},SYNCLOST=" + Bool(SyncLost) + ",WIN=" + Bool(EndOfMission == 11) +
+           ",EOM=" + std::to_string(EndOfMission) + ",DEBRIEF={" + MakeLuaDebrief() + "}});");
 }
 
 void InstallMultiRoom() {

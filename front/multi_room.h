@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,16 @@ private:
 
 extern std::unique_ptr<TSMulti> SMultiplayer;
 
+// What the room asks of the world outside the game: the home router forwards the hosted game's
+// port (the answer is not used; hosting goes on either way). Unset, no router is asked.
+struct TMultiRoomHooks {
+    std::function<bool(int32_t port)> MapHostPort;
+};
+extern TMultiRoomHooks MultiRoomHooks;
+
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_MULTI_ROOM_HOOKS_FIELDS(X) X(TMultiRoomHooks, MapHostPort)
+
 // A game the room started runs. Leaving it: the client leaves, the results are reported and the
 // room's refresh starts again; the way back to the menus follows.
 bool MultiGameRuns();
@@ -103,6 +114,11 @@ std::string MapInfoText(const TMultiMapData& Data);
 // The information reader on a map folder's game type (the reset state when the file is
 // missing); a descriptor it does not accept raises the reader's exception.
 TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType, bool League);
+// The texts of the statistics' game report that the map's descriptor gives, all UTF-8: the 60
+// setting names (a list box's name, "|" and its chosen item, each text followed by ";"; empty
+// without a readable descriptor), the description and rules without their headings (the room's
+// map's when the descriptor is missing), and the display name "map\\game type".
+std::array<std::string, 4> MapReportTexts(const std::string& MapName, bool League);
 // The chat colour rule: an 8-character code starting "#C" stays, any other is dropped.
 std::string RoomChatLine(const std::string& Colour, const std::string& Name,
                          const std::string& Text);
