@@ -101,9 +101,11 @@ void Nap(uint32_t ms) {
 }
 
 std::vector<std::string> ListFolder(const std::string& folder, const std::string& fileMask,
-                                    const std::string& folderMask) {
+                                    const std::string& folderMask,
+                                    const TStringList* disallow = nullptr,
+                                    const TStringList* allow = nullptr) {
     std::unique_ptr<TFileList> list;
-    GamePakMakeDirList(folder, fileMask, folderMask, nullptr, nullptr, list);
+    GamePakMakeDirList(folder, fileMask, folderMask, disallow, allow, list);
     std::vector<std::string> names;
     if (list)
         for (const TFileInfo& info : list->Items)
@@ -597,31 +599,63 @@ void TSMulti::RunningServer_Idle() {
     LastMap = map;
 }
 
-void TSMulti::UpdateMapsList() {
-    const std::vector<std::string> folders = ListFolder("missions\\_multiplayer", "", "*");
-    FFirstMap.clear();
+namespace {
+
+// The map folders a game may offer: the mod's allow and disallow lists apply, the league's own
+// pair in league games.
+std::vector<std::string> MapFolders(bool League) {
+    return ListFolder("missions\\_multiplayer", "", "*",
+                      League ? DisallowList_CB.get() : DisallowList.get(),
+                      League ? AllowList_CB.get() : AllowList.get());
+}
+
+// "GAMETYPELIST={...},GAMETYPELISTCOUNT=n" of a folder: each valid descriptor's game type with
+// its description and its map information. A descriptor the information reader refuses is left
+// out of the list (and logged), so one broken map does not take the others with it.
+std::string MapGameTypes(const std::string& Folder, bool League) {
+    const std::string prefix = League ? "CB_MultiDesc" : "MultiDesc";
+    const std::string dir = "missions\\_multiplayer\\" + Folder;
+    std::string entries;
+    int32_t n = 0;
+    for (const std::string& name : ListFolder(dir, prefix + "*.wri", "")) {
+        if (!IsMultiDescValid(dir + "\\" + name)) continue;
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos || dot < prefix.size()) continue;
+        const std::string type = name.substr(prefix.size(), dot - prefix.size());
+        std::string data;
+        try {
+            data = MapInfoText(LoadMapWRI(Folder, type, League));
+        } catch (const std::exception& e) {
+            DebugLog(LOG_DX, std::string("Multiplayer: ") + e.what());
+            continue;
+        }
+        entries += "[" + std::to_string(++n) + "]={NAME=" + Safe(type) +
+                   ",NAMELOC=" + Safe(Get_MultiDesc(type)) + ",MAPDATA=" + data + "},";
+    }
+    return "GAMETYPELIST={" + entries + "},GAMETYPELISTCOUNT=" + std::to_string(n);
+}
+
+} // namespace
+
+std::string GetMapList(bool League) {
     std::string list;
     int32_t count = 0;
-    for (const std::string& f : folders) {
+    for (const std::string& f : MapFolders(League)) {
         if (f[0] == '^') continue;
-        if (FFirstMap.empty()) FFirstMap = f;
-        std::string types;
-        int32_t n = 0;
-        const std::string dir = "missions\\_multiplayer\\" + f;
-        for (const std::string& name : ListFolder(dir, "MultiDesc*.wri", "")) {
-            if (!IsMultiDescValid(dir + "\\" + name)) continue;
-            const size_t dot = name.rfind('.');
-            const std::string type = dot > 9 ? name.substr(9, dot - 9) : std::string();
-            types += "[" + std::to_string(++n) + "]={NAME=" + Safe(type) +
-                     ",NAMELOC=" + Safe(Get_MultiDesc(type)) + "},";
-        }
         list += "[" + std::to_string(++count) + "]={NAME=" + Safe(f) +
-                ",NAMELOC=" + Safe(Get_MultiDesc(f)) + ",GAMETYPELIST={" + types +
-                "},GAMETYPELISTCOUNT=" + std::to_string(n) + "},";
+                ",NAMELOC=" + Safe(Get_MultiDesc(f)) + "," + MapGameTypes(f, League) + "},";
     }
-    const std::string normal =
-        "{MAPLIST={" + list + "},MAPLISTCOUNT=" + std::to_string(count) + "}";
-    RunLua("FROMQV_MULTIROOM_UPDATE_MAP_LIST(" + normal + ",{MAPLIST={},MAPLISTCOUNT=0});");
+    return "{MAPLIST={" + list + "},MAPLISTCOUNT=" + std::to_string(count) + "}";
+}
+
+void TSMulti::UpdateMapsList() {
+    FFirstMap.clear();
+    for (const std::string& f : MapFolders(MultiDef.ClanbaseUsed))
+        if (f[0] != '^') {
+            FFirstMap = f;
+            break;
+        }
+    RunLua("FROMQV_MULTIROOM_UPDATE_MAP_LIST(" + GetMapList(false) + "," + GetMapList(true) + ");");
 }
 
 void TSMulti::UpdateMapGameTypes(const std::string& Folder) {
@@ -971,6 +1005,7 @@ void InstallMultiRoom() {
     });
     BindMultiRoomLuaFunctions();
     BindMultiInfoLuaFunctions();
+    BindMultiAvatarLuaFunctions();
 }
 
 } // namespace kelm

@@ -109,6 +109,10 @@ bool IsMultiDescValid(const std::string& FileName);
 // A listed game's row in the lobby's list box: its fields as a Lua table text, the room code
 // of its address among them.
 std::string GetServerItemData(const TServerItem& Item);
+// The map list the room's scripts receive, for normal or league games: "{MAPLIST={...},
+// MAPLISTCOUNT=n}", each folder the mod's (or the league's) allow and disallow lists let
+// through, with its game types and each game type's map information (MAPDATA).
+std::string GetMapList(bool League);
 // A descriptor as the scripts receive it: "{MULTIMAP={...},TEAMDEF={...},SIDEDEF={...}}".
 std::string MapInfoText(const TMultiMapData& Data);
 // The information reader on a map folder's game type (the reset state when the file is
@@ -137,6 +141,11 @@ int32_t CompareRoomVersions(const std::string& A, const std::string& B);
 // m, else m AND value shifted right by pos mod 32.
 int32_t QVBinaryAdd(int32_t value, int32_t newval, int32_t pos, int32_t bits);
 int32_t QVBinaryGetBit(int32_t value, int32_t pos, int32_t bits);
+// The part lists of the face type of a sex (1 female, any other male) for the avatar editor: a
+// table with FACE, NECK, CHEEK, EYE, NOSE, MOUTH, EAR, EYEBROW, HAIR, BEARD, BACKGROUND and
+// GLASSES, each "{PARTS={names},COUNT=n,STR=the names joined by carriage returns}".
+std::string GetXichtParts(int32_t Sex);
+void BindMultiAvatarLuaFunctions();
 // Binds the room's Lua functions.
 void BindMultiRoomLuaFunctions();
 // "FROMQV_MULTI_ATTITUDES({rows},allied)" of the sides' attitudes and the own side's allied

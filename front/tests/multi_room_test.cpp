@@ -286,3 +286,51 @@ TEST(MultiRoom, DebriefingCarriesTheScoresAndTheStatistics) {
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+// The room's map lists: the folders the mod's allow and disallow lists let through (the league's
+// own pair for the league list), hidden folders left out, and each game type with its map
+// information; a descriptor the reader refuses leaves only its own game type out.
+TEST(MultiRoom, MapListsFollowTheAllowAndDisallowLists) {
+    test::TempFolder folder;
+    const std::string savedExe = ExeDir;
+    ExeDir = folder.Str();
+    const std::string good = Utf16File("NAME One\r\nGAMETYPE 3\r\n");
+    test::WriteArchive(std::filesystem::path(folder.Str()) / "Data1.qvp",
+                       {{"Missions\\_multiplayer\\alpha\\MultiDescDuel.wri", good},
+                        {"Missions\\_multiplayer\\alpha\\MultiDescBroken.wri",
+                         Utf16File("NAME Two\r\nLISTBOX 70 x count 0 items default 0\r\n")},
+                        {"Missions\\_multiplayer\\alpha\\CB_MultiDescLeague.wri", good},
+                        {"Missions\\_multiplayer\\beta\\MultiDescDuel.wri", good},
+                        {"Missions\\_multiplayer\\^hidden\\MultiDescDuel.wri", good}});
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    InstallGameFileHooks();
+    DisallowList = std::make_unique<TStringList>();
+    DisallowList->Add("BETA");
+    AllowList_CB = std::make_unique<TStringList>();
+    AllowList_CB->Add("alpha");
+
+    const std::string normal = GetMapList(false);
+    EXPECT_EQ(normal.rfind("{MAPLIST={[1]={NAME=\"alpha\",NAMELOC=", 0), 0u) << normal;
+    EXPECT_NE(normal.find("GAMETYPELIST={[1]={NAME=\"Duel\",NAMELOC=\"Duel\",MAPDATA={MULTIMAP={"
+                          "GAMETYPE=3,"),
+              std::string::npos)
+        << normal;
+    EXPECT_NE(normal.find("},GAMETYPELISTCOUNT=1},},MAPLISTCOUNT=1}"), std::string::npos) << normal;
+    EXPECT_EQ(normal.find("beta"), std::string::npos);
+    EXPECT_EQ(normal.find("hidden"), std::string::npos);
+    const std::string league = GetMapList(true);
+    EXPECT_NE(league.find("{NAME=\"League\","), std::string::npos) << league;
+    EXPECT_EQ(league.find("beta"), std::string::npos) << "only the league's allowed maps";
+
+    DisallowList.reset();
+    AllowList_CB.reset();
+    GamePak.reset();
+    ResetGameFileHooks();
+    ExeDir = savedExe;
+}
+
+} // namespace
+} // namespace kelm
