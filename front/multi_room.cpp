@@ -45,6 +45,7 @@
 #include "session/tick/game_tick.h"
 
 #include <algorithm>
+#include <random>
 
 namespace kelm {
 
@@ -235,10 +236,16 @@ std::string ChosenMultiName() {
 
 // The face the player made in the avatar editor, as the room's players see it.
 void SendStoredAvatar() {
-    if (!Multi || !GameOpt) return;
-    const std::string parts = GameOpt->ReadString("AVSettings", "");
-    if (!parts.empty())
+    if (!Multi) return;
+    const std::string parts = GameOpt ? GameOpt->ReadString("AVSettings", "") : std::string();
+    if (!parts.empty()) {
         Multi->ChangeParam(TCPParam::CPAVATAR, GameOpt->ReadInt("AVSex", 0), 0, 0, 0, parts);
+        return;
+    }
+    // A player who never made a face enters with a random one of a random sex.
+    const int32_t sex = int32_t(std::random_device{}() & 1);
+    const std::string random = RandomAvatar(sex);
+    if (!random.empty()) Multi->ChangeParam(TCPParam::CPAVATAR, sex, 0, 0, 0, random);
 }
 
 std::u16string GetFinalMultiName(const std::u16string& Name) {

@@ -22,6 +22,8 @@
 
 namespace kelm {
 
+struct TXichtPortret;
+
 class TSMulti {
 public:
     TSMulti();
@@ -145,6 +147,23 @@ int32_t QVBinaryGetBit(int32_t value, int32_t pos, int32_t bits);
 // table with FACE, NECK, CHEEK, EYE, NOSE, MOUTH, EAR, EYEBROW, HAIR, BEARD, BACKGROUND and
 // GLASSES, each "{PARTS={names},COUNT=n,STR=the names joined by carriage returns}".
 std::string GetXichtParts(int32_t Sex);
+// The number (from 1) of the portrait's component of a part within its kind's list, 0 when it
+// is none of them; and the avatar text of a portrait: parts 1..14, each number followed by ";".
+int32_t GetPartIndex(const TXichtPortret& P, int32_t Part);
+std::string GetPartList(const TXichtPortret& P);
+// The avatar text of a random face of the sex (empty without its face type).
+std::string RandomAvatar(int32_t Sex);
+// The base of a room face: the "normalni" background and the nation's uniform ("USsol1" or
+// "USsol", "Asol" for nation 2, "Rusol" for nation 3), each when the face type has it; then
+// the avatar's parts 2..13 but the uniform, each a component number of its kind (0, or one
+// beyond the kind's list or above 200, keeps the portrait's own). True when the face changed.
+bool SetAvatarBase(TXichtPortret& P, int32_t Nation);
+bool SetAvatarParts(TXichtPortret& P, int32_t Nation, const std::array<int32_t, 14>& Parts);
+// A free-standing portrait of the sex (1 female, any other male) with random components and
+// colours, then the base and parts above, drawn at 80 x 100 into a new 16-bit texture (filtered
+// linearly when asked); 0 without a renderer or face type.
+uint32_t GetXichtPortraitTexture(int32_t Sex, int32_t Nation, bool Linear,
+                                 const std::array<int32_t, 14>& Parts);
 void BindMultiAvatarLuaFunctions();
 // Binds the room's Lua functions.
 void BindMultiRoomLuaFunctions();
