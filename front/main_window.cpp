@@ -14,12 +14,14 @@
 #include "front/fake_forms.h"
 #include "front/fps_limiter.h"
 #include "front/game_sound.h"
+#include "front/interface_actions.h"
 #include "front/mouse_limit.h"
 #include "front/sequence.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_start.h"
 #include "kgui/kgui_window_input.h"
 #include "lua/game_lua.h"
+#include "net/multi.h"
 #include "net/steam.h"
 #include "pictures/screenshot.h"
 #include "platform/clock.h"
@@ -294,6 +296,18 @@ bool UIDrawTick() {
     if (DoGameScreenCommand) {
         DoGameScreenCommand = false;
         if (GameScreenForm) GameScreenForm->FormCommand(GameScreenCommand);
+    }
+    // The scripts' multiplayer switch: the client's socket opens or closes between frames.
+    if (NeedMultiRunningChanged) {
+        NeedMultiRunningChanged = false;
+        if (NewMultiRunning != multi_running && Multi) {
+            if (NewMultiRunning) {
+                if (Multi->InitMulti()) multi_running = true;
+            } else {
+                Multi->DoneMulti();
+                multi_running = false;
+            }
+        }
     }
     if (FPSTimer) FPSTimer->Refresh();
     if (Desktop) Desktop->InternalPaint();

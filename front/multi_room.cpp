@@ -20,6 +20,7 @@
 #include "front/hint_bar.h"
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
+#include "front/mission_result.h"
 #include "front/start_flows.h"
 #include "kgui/kgui_label.h"
 #include "kgui/kgui_listbox.h"
@@ -27,24 +28,29 @@
 #include "lua/game_lua.h"
 #include "lua/lua_strings.h"
 #include "net/lockstep.h"
+#include "net/master_server.h"
 #include "net/restrictions.h"
 #include "net/server.h"
 #include "net/steam.h"
 #include "net/team_resolution.h"
 #include "net/wait_for.h"
+#include "platform/ascii_text.h"
 #include "platform/clock.h"
 #include "rules/display_texts.h"
 #include "rules/unit_table.h"
+#include "sail/world/battle_flags_scores.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
 #include "session/multi_def.h"
 #include "session/tick/game_tick.h"
 
 #include <algorithm>
+#include <random>
 
 namespace kelm {
 
 std::unique_ptr<TSMulti> SMultiplayer;
+TMultiRoomHooks MultiRoomHooks;
 
 namespace {
 
@@ -96,9 +102,11 @@ void Nap(uint32_t ms) {
 }
 
 std::vector<std::string> ListFolder(const std::string& folder, const std::string& fileMask,
-                                    const std::string& folderMask) {
+                                    const std::string& folderMask,
+                                    const TStringList* disallow = nullptr,
+                                    const TStringList* allow = nullptr) {
     std::unique_ptr<TFileList> list;
-    GamePakMakeDirList(folder, fileMask, folderMask, nullptr, nullptr, list);
+    GamePakMakeDirList(folder, fileMask, folderMask, disallow, allow, list);
     std::vector<std::string> names;
     if (list)
         for (const TFileInfo& info : list->Items)
@@ -228,10 +236,16 @@ std::string ChosenMultiName() {
 
 // The face the player made in the avatar editor, as the room's players see it.
 void SendStoredAvatar() {
-    if (!Multi || !GameOpt) return;
-    const std::string parts = GameOpt->ReadString("AVSettings", "");
-    if (!parts.empty())
+    if (!Multi) return;
+    const std::string parts = GameOpt ? GameOpt->ReadString("AVSettings", "") : std::string();
+    if (!parts.empty()) {
         Multi->ChangeParam(TCPParam::CPAVATAR, GameOpt->ReadInt("AVSex", 0), 0, 0, 0, parts);
+        return;
+    }
+    // A player who never made a face enters with a random one of a random sex.
+    const int32_t sex = int32_t(std::random_device{}() & 1);
+    const std::string random = RandomAvatar(sex);
+    if (!random.empty()) Multi->ChangeParam(TCPParam::CPAVATAR, sex, 0, 0, 0, random);
 }
 
 std::u16string GetFinalMultiName(const std::u16string& Name) {
@@ -357,6 +371,56 @@ TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType,
     return d;
 }
 
+namespace {
+
+// Text without the first Heading in it, in any letter case.
+std::string WithoutHeading(const std::string& Text, const std::string& Heading) {
+    const std::string lower = platform::AsciiLower(Text);
+    const size_t at = lower.find(platform::AsciiLower(Heading));
+    return at == std::string::npos ? Text : Text.substr(0, at) + Text.substr(at + Heading.size());
+}
+
+} // namespace
+
+std::array<std::string, 4> MapReportTexts(const std::string& MapName, bool League) {
+    std::string place, wri;
+    MapNameSplit(MapName, place, wri);
+    std::array<std::string, 4> out;
+    // Without a readable descriptor the names stay empty and the room's map speaks.
+    std::u16string description, rules;
+    if (SMultiplayer) {
+        description = SMultiplayer->Map.MultiMap.Description;
+        rules = SMultiplayer->Map.MultiMap.Rules;
+    }
+    if (IsMultiDescValid(MultiDescFileName(place + "\\" + wri, League))) {
+        try {
+            const TMultiMapData d = LoadMapWRI(place, wri, League);
+            description = d.MultiMap.Description;
+            rules = d.MultiMap.Rules;
+            for (size_t i = 0; i < d.MultiMap.MapParams.size(); ++i) {
+                const TMapParam& p = d.MultiMap.MapParams[i];
+                std::string name;
+                if (p.ListBox) {
+                    const int32_t v = MultiDef.MapParams[i];
+                    // A stored value that names no item is reported as the number it is.
+                    const bool item = p._Type < 3 && v >= 0 && size_t(v) < p.ListBoxValues.size();
+                    name = Utf16ToUtf8(p.Name) + "|" +
+                           (item ? Utf16ToUtf8(p.ListBoxValues[size_t(v)]) : std::to_string(v));
+                }
+                out[0] += name + ";";
+            }
+        } catch (const std::exception& e) {
+            out[0].clear();
+            DebugLog(LOG_DX,
+                     std::string("Multiplayer: the game report reads no settings: ") + e.what());
+        }
+    }
+    out[1] = WithoutHeading(Utf16ToUtf8(description), "Description:");
+    out[2] = WithoutHeading(Utf16ToUtf8(rules), "Rules:");
+    out[3] = Utf16ToUtf8(Get_MultiDesc(place)) + "\\" + Utf16ToUtf8(Get_MultiDesc(wri));
+    return out;
+}
+
 std::string GetServerItemData(const TServerItem& s) {
     std::string place, wri;
     MapNameSplit(s.MapName, place, wri);
@@ -387,19 +451,22 @@ void TSMulti::ResetRefresh() {
 void TSMulti::CreateServer(bool UseClanbase) {
     if (!Multi) return;
     Multi->MyName = ChosenMultiName();
+    const int32_t port = GlobalMyPort == -1 ? DEFAULT_GAME_PORT : GlobalMyPort;
+    if (MultiRoomHooks.MapHostPort) MultiRoomHooks.MapHostPort(port);
     ResetRefresh();
+    // The client's lists start empty for each room (its socket stays when it runs).
     if (!Multi->InitMulti()) {
         RunLua("FROMQV_MULTIPLAYER_JOINFAILED(" + Safe(std::string("Unable to open a socket")) +
                ",-1);");
         return;
     }
+    multi_running = true;
     const std::string keep = MultiDef.MapName;
     TServerSetup setup;
     setup.Password = MyPassword;
     setup.ServerName = ServerName;
     setup.HostUser = Multi->MyName;
     setup.ClanbaseUsed = UseClanbase;
-    const int32_t port = GlobalMyPort == -1 ? DEFAULT_GAME_PORT : GlobalMyPort;
     Multi->CreateServer(setup, port, Nap);
     if (!Multi->Joined()) ErrorDialog();
     if (!Multi->Joined()) {
@@ -422,6 +489,7 @@ void TSMulti::CreateServer(bool UseClanbase) {
     Map.MultiMap.MapParams[59].Value = 1;
     SendStoredAvatar();
     MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
+    SendGameToMaster2(false, false, false);
     // The room's code, for the players who join by it.
     DebugLog(LOG_DX, "Multiplayer: hosting room " + GetWSAID(_ServerAddr));
     RunLua("FROMQV_MULTIROOM_ROOMCODE(" + Safe(GetWSAID(_ServerAddr)) + ");");
@@ -434,6 +502,7 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
     Multi->JoinSetup.Password = MyPassword;
     Multi->MyName = ChosenMultiName();
     if (!Multi->InitMulti()) return false;
+    multi_running = true;
     if (Multi->JoinServer(Addr, false, JoinSendsNormal, Nap)) {
         if (!Multi->Joined()) return false;
         Multi->ChangeParam(TCPParam::CpMyName, 0, 0, 0, 0, Multi->MyName);
@@ -453,6 +522,7 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
 }
 
 void TSMulti::LeaveServer() {
+    if (IsHost()) SendGameToMaster2(true, false, false);
     if (Multi) Multi->LeaveServer(Nap);
     ExternalHost = false;
     ResetRefresh();
@@ -536,31 +606,63 @@ void TSMulti::RunningServer_Idle() {
     LastMap = map;
 }
 
-void TSMulti::UpdateMapsList() {
-    const std::vector<std::string> folders = ListFolder("missions\\_multiplayer", "", "*");
-    FFirstMap.clear();
+namespace {
+
+// The map folders a game may offer: the mod's allow and disallow lists apply, the league's own
+// pair in league games.
+std::vector<std::string> MapFolders(bool League) {
+    return ListFolder("missions\\_multiplayer", "", "*",
+                      League ? DisallowList_CB.get() : DisallowList.get(),
+                      League ? AllowList_CB.get() : AllowList.get());
+}
+
+// "GAMETYPELIST={...},GAMETYPELISTCOUNT=n" of a folder: each valid descriptor's game type with
+// its description and its map information. A descriptor the information reader refuses is left
+// out of the list (and logged), so one broken map does not take the others with it.
+std::string MapGameTypes(const std::string& Folder, bool League) {
+    const std::string prefix = League ? "CB_MultiDesc" : "MultiDesc";
+    const std::string dir = "missions\\_multiplayer\\" + Folder;
+    std::string entries;
+    int32_t n = 0;
+    for (const std::string& name : ListFolder(dir, prefix + "*.wri", "")) {
+        if (!IsMultiDescValid(dir + "\\" + name)) continue;
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos || dot < prefix.size()) continue;
+        const std::string type = name.substr(prefix.size(), dot - prefix.size());
+        std::string data;
+        try {
+            data = MapInfoText(LoadMapWRI(Folder, type, League));
+        } catch (const std::exception& e) {
+            DebugLog(LOG_DX, std::string("Multiplayer: ") + e.what());
+            continue;
+        }
+        entries += "[" + std::to_string(++n) + "]={NAME=" + Safe(type) +
+                   ",NAMELOC=" + Safe(Get_MultiDesc(type)) + ",MAPDATA=" + data + "},";
+    }
+    return "GAMETYPELIST={" + entries + "},GAMETYPELISTCOUNT=" + std::to_string(n);
+}
+
+} // namespace
+
+std::string GetMapList(bool League) {
     std::string list;
     int32_t count = 0;
-    for (const std::string& f : folders) {
+    for (const std::string& f : MapFolders(League)) {
         if (f[0] == '^') continue;
-        if (FFirstMap.empty()) FFirstMap = f;
-        std::string types;
-        int32_t n = 0;
-        const std::string dir = "missions\\_multiplayer\\" + f;
-        for (const std::string& name : ListFolder(dir, "MultiDesc*.wri", "")) {
-            if (!IsMultiDescValid(dir + "\\" + name)) continue;
-            const size_t dot = name.rfind('.');
-            const std::string type = dot > 9 ? name.substr(9, dot - 9) : std::string();
-            types += "[" + std::to_string(++n) + "]={NAME=" + Safe(type) +
-                     ",NAMELOC=" + Safe(Get_MultiDesc(type)) + "},";
-        }
         list += "[" + std::to_string(++count) + "]={NAME=" + Safe(f) +
-                ",NAMELOC=" + Safe(Get_MultiDesc(f)) + ",GAMETYPELIST={" + types +
-                "},GAMETYPELISTCOUNT=" + std::to_string(n) + "},";
+                ",NAMELOC=" + Safe(Get_MultiDesc(f)) + "," + MapGameTypes(f, League) + "},";
     }
-    const std::string normal =
-        "{MAPLIST={" + list + "},MAPLISTCOUNT=" + std::to_string(count) + "}";
-    RunLua("FROMQV_MULTIROOM_UPDATE_MAP_LIST(" + normal + ",{MAPLIST={},MAPLISTCOUNT=0});");
+    return "{MAPLIST={" + list + "},MAPLISTCOUNT=" + std::to_string(count) + "}";
+}
+
+void TSMulti::UpdateMapsList() {
+    FFirstMap.clear();
+    for (const std::string& f : MapFolders(MultiDef.ClanbaseUsed))
+        if (f[0] != '^') {
+            FFirstMap = f;
+            break;
+        }
+    RunLua("FROMQV_MULTIROOM_UPDATE_MAP_LIST(" + GetMapList(false) + "," + GetMapList(true) + ");");
 }
 
 void TSMulti::UpdateMapGameTypes(const std::string& Folder) {
@@ -853,22 +955,31 @@ void TSMulti::LobbyServerList_Idle() {
         Multi->RefreshServerList();
         TimerServerRefresh = now;
     }
-    if (now - TimerListServersMS > 3000) TimerListServersMS = now;
+    if (now - TimerListServersMS > 3000) {
+        if (MSThread) MSThread->GetListMode();
+        TimerListServersMS = now;
+    }
     if (now - TimerListServers <= 500) return;
     TimerListServers = now;
     // The rows from the first on: each game's table text, then the rows left over go.
     auto* box = dynamic_cast<TKGUI_CustomListBox*>(KGUI_Registry.GetElement(KGUI_Lobby_ServerLB));
     int32_t row = 0;
-    for (const TServerItem& item : Multi->LanServers()) {
-        if (item.Addr.IsZero()) continue;
-        if (!box) break;
-        const std::string data = GetServerItemData(item);
-        if (row < box->GetItemCount())
-            box->SetItemData(row, data);
-        else
-            box->AddItem(data);
-        ++row;
-    }
+    const auto write = [&](const std::vector<TServerItem>& items, const char* source) {
+        for (const TServerItem& item : items) {
+            if (item.Addr.IsZero() || !box) continue;
+            const std::string data = GetServerItemData(item);
+            if (row < box->GetItemCount()) {
+                box->SetItemData(row, data);
+            } else {
+                box->AddItem(data);
+                DebugLog(LOG_DX, std::string("Lobby: ") + source + " game \"" + item.ServerName +
+                                     "\" at " + NetAddrToString(item.Addr, true));
+            }
+            ++row;
+        }
+    };
+    write(Multi->LanServers(), "local");
+    if (MSThread) write(MSThread->Servers.Snapshot(), "Internet");
     if (box)
         while (box->GetItemCount() > row)
             box->DeleteItem(box->GetItemCount() - 1);
@@ -885,13 +996,13 @@ namespace kelm {
 
 void ShowMultiDebrief(bool SyncLost, int32_t EndOfMission) {
     std::string scores;
-    for (int32_t c = 1; c <= 9; ++c)
-        scores += "[" + std::to_string(c) + "]=0,";
+    for (size_t c = 1; c <= 9; ++c)
+        scores += "[" + std::to_string(c) + "]=" + std::to_string(Multiplayer_score[c]) + ",";
     const std::string colours = SMultiplayer ? SMultiplayer->GetMultiplayerColours() : "{}";
     RunLua("FROMQV_MULTIPLAYER_DEBRIEF({COLOURS=" + colours +
-           ",MULTI_WITH_SCORE=false,MULTI_SCORE={" + scores + "},SYNCLOST=" + Bool(SyncLost) +
-           ",WIN=" + Bool(EndOfMission == 11) + ",EOM=" + std::to_string(EndOfMission) +
-           ",DEBRIEF={}});");
+           ",MULTI_WITH_SCORE=" + Bool(Multiplayer_with_score) + ",MULTI_SCORE={" + scores +
+           "},SYNCLOST=" + Bool(SyncLost) + ",WIN=" + Bool(EndOfMission == 11) +
+           ",EOM=" + std::to_string(EndOfMission) + ",DEBRIEF={" + MakeLuaDebrief() + "}});");
 }
 
 void InstallMultiRoom() {
@@ -901,6 +1012,7 @@ void InstallMultiRoom() {
     });
     BindMultiRoomLuaFunctions();
     BindMultiInfoLuaFunctions();
+    BindMultiAvatarLuaFunctions();
 }
 
 } // namespace kelm

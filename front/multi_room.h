@@ -15,11 +15,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kelm {
+
+struct TXichtPortret;
 
 class TSMulti {
 public:
@@ -81,6 +84,16 @@ private:
 
 extern std::unique_ptr<TSMulti> SMultiplayer;
 
+// What the room asks of the world outside the game: the home router forwards the hosted game's
+// port (the answer is not used; hosting goes on either way). Unset, no router is asked.
+struct TMultiRoomHooks {
+    std::function<bool(int32_t port)> MapHostPort;
+};
+extern TMultiRoomHooks MultiRoomHooks;
+
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
+#define KELM_MULTI_ROOM_HOOKS_FIELDS(X) X(TMultiRoomHooks, MapHostPort)
+
 // A game the room started runs. Leaving it: the client leaves, the results are reported and the
 // room's refresh starts again; the way back to the menus follows.
 bool MultiGameRuns();
@@ -98,11 +111,20 @@ bool IsMultiDescValid(const std::string& FileName);
 // A listed game's row in the lobby's list box: its fields as a Lua table text, the room code
 // of its address among them.
 std::string GetServerItemData(const TServerItem& Item);
+// The map list the room's scripts receive, for normal or league games: "{MAPLIST={...},
+// MAPLISTCOUNT=n}", each folder the mod's (or the league's) allow and disallow lists let
+// through, with its game types and each game type's map information (MAPDATA).
+std::string GetMapList(bool League);
 // A descriptor as the scripts receive it: "{MULTIMAP={...},TEAMDEF={...},SIDEDEF={...}}".
 std::string MapInfoText(const TMultiMapData& Data);
 // The information reader on a map folder's game type (the reset state when the file is
 // missing); a descriptor it does not accept raises the reader's exception.
 TMultiMapData LoadMapWRI(const std::string& Folder, const std::string& GameType, bool League);
+// The texts of the statistics' game report that the map's descriptor gives, all UTF-8: the 60
+// setting names (a list box's name, "|" and its chosen item, each text followed by ";"; empty
+// without a readable descriptor), the description and rules without their headings (the room's
+// map's when the descriptor is missing), and the display name "map\\game type".
+std::array<std::string, 4> MapReportTexts(const std::string& MapName, bool League);
 // The chat colour rule: an 8-character code starting "#C" stays, any other is dropped.
 std::string RoomChatLine(const std::string& Colour, const std::string& Name,
                          const std::string& Text);
@@ -121,6 +143,28 @@ int32_t CompareRoomVersions(const std::string& A, const std::string& B);
 // m, else m AND value shifted right by pos mod 32.
 int32_t QVBinaryAdd(int32_t value, int32_t newval, int32_t pos, int32_t bits);
 int32_t QVBinaryGetBit(int32_t value, int32_t pos, int32_t bits);
+// The part lists of the face type of a sex (1 female, any other male) for the avatar editor: a
+// table with FACE, NECK, CHEEK, EYE, NOSE, MOUTH, EAR, EYEBROW, HAIR, BEARD, BACKGROUND and
+// GLASSES, each "{PARTS={names},COUNT=n,STR=the names joined by carriage returns}".
+std::string GetXichtParts(int32_t Sex);
+// The number (from 1) of the portrait's component of a part within its kind's list, 0 when it
+// is none of them; and the avatar text of a portrait: parts 1..14, each number followed by ";".
+int32_t GetPartIndex(const TXichtPortret& P, int32_t Part);
+std::string GetPartList(const TXichtPortret& P);
+// The avatar text of a random face of the sex (empty without its face type).
+std::string RandomAvatar(int32_t Sex);
+// The base of a room face: the "normalni" background and the nation's uniform ("USsol1" or
+// "USsol", "Asol" for nation 2, "Rusol" for nation 3), each when the face type has it; then
+// the avatar's parts 2..13 but the uniform, each a component number of its kind (0, or one
+// beyond the kind's list or above 200, keeps the portrait's own). True when the face changed.
+bool SetAvatarBase(TXichtPortret& P, int32_t Nation);
+bool SetAvatarParts(TXichtPortret& P, int32_t Nation, const std::array<int32_t, 14>& Parts);
+// A free-standing portrait of the sex (1 female, any other male) with random components and
+// colours, then the base and parts above, drawn at 80 x 100 into a new 16-bit texture (filtered
+// linearly when asked); 0 without a renderer or face type.
+uint32_t GetXichtPortraitTexture(int32_t Sex, int32_t Nation, bool Linear,
+                                 const std::array<int32_t, 14>& Parts);
+void BindMultiAvatarLuaFunctions();
 // Binds the room's Lua functions.
 void BindMultiRoomLuaFunctions();
 // "FROMQV_MULTI_ATTITUDES({rows},allied)" of the sides' attitudes and the own side's allied

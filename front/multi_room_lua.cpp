@@ -3,6 +3,7 @@
 // helpers of the multiplayer screens. Each reads its arguments, calls the room or sends one
 // parameter change through the client, and returns at most one value; texts from peers reach
 // Lua only quoted.
+#include "core/diag/debug_log.h"
 #include "core/diag/serr.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
@@ -19,7 +20,9 @@
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
 #include "lua/lua_strings.h"
+#include "net/league.h"
 #include "net/lockstep.h"
+#include "net/master_server.h"
 #include "net/restrictions.h"
 #include "net/server.h"
 #include "net/steam.h"
@@ -260,7 +263,14 @@ int L_launch(lua_State* L) {
         RunLua("FROMQV_ROOM_LAUNCH_ERROR(2," + SafeString_UTF8(SMultiplayer->TeamErrStr) + ");");
         return Push(L, false);
     }
-    Multi->StartGame(false);
+    // The game leaves the Internet list as started; a league game's line-up goes to the league
+    // first, and a refused line-up is not started.
+    SendGameToMaster2(true, true, false);
+    const std::string reply = Multi->LeagueGame() ? ClanbaseSendGameInfo() : std::string("OK");
+    if (reply == "OK")
+        Multi->StartGame(false);
+    else
+        DebugLog(LOG_DX, "Multiplayer: the league refused the game: " + reply);
     ExternalHost = false;
     return Push(L, true);
 }

@@ -135,6 +135,7 @@ private:
         const std::u16string label = Word();
         p._Type = 1;
         p.Name = label;
+        p.ListBox = !checkBox;
         if (label.size() > 2 && label[0] == u'|') {
             const std::u16string rest = label.substr(1);
             const size_t bar = rest.find(u'|');

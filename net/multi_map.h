@@ -31,6 +31,7 @@ struct TMapParam {
     std::array<std::u16string, 2> CheckBoxHints;
     std::vector<std::u16string> ListBoxValues, ListBoxHints;
     int16_t Order = -1;
+    bool ListBox = false; // read as a list box (else a check box, or not in the descriptor)
 };
 
 struct TMultiMap {

@@ -12,8 +12,6 @@
 
 namespace kelm {
 
-std::string UpdateServiceHost = "update.kelmfront.example";
-
 namespace {
 
 // Written on the posting thread, read on the main thread.
@@ -45,6 +43,8 @@ std::array<uint16_t, 4> VersionNumbers(const std::string& Text) {
 }
 
 void CheckForUpdates() {
+    // A player (or a test) that sets no update host asks nobody.
+    if (UpdateServiceHost.empty()) return;
     POSTData("https://" + UpdateServiceHost + "/version", "", ProcessPatchStatus);
 }
 

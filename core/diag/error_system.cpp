@@ -225,6 +225,11 @@ void GetStackReport(const std::vector<uintptr_t>& stack) {
     }
 }
 
+std::string LastStackTraceText() {
+    std::unique_lock lock(ErrorMutex, kErrorLockWait);
+    return LastStackTraceStr;
+}
+
 void RecordErrorMessage(const std::string& message) {
     std::unique_lock lock(ErrorMutex, kErrorLockWait);
     const uint32_t now = platform::GetTickCount();

@@ -54,6 +54,8 @@ std::string StackLine(uintptr_t address);
 // Fills SErrorStackTrace and LastStackTraceStr from a captured stack, moving the previous trace
 // to SPastStackTrace (which forgets what is older than ten seconds).
 void GetStackReport(const std::vector<uintptr_t>& stack);
+// LastStackTraceStr read under the error system's lock (any thread may be recording a stack).
+std::string LastStackTraceText();
 // Remembers the message as SErrorMessage, moving the previous one to SPastErrors.
 void RecordErrorMessage(const std::string& message);
 // The hook installed into OnExceptionRaised.

@@ -45,6 +45,7 @@ TStringList MSThreadLog;
 std::string ClanbaseURL;
 std::string MasterServer[2];
 std::string MasterServer_Pub[2];
+std::string UpdateServiceHost;
 int32_t CurrMasterServer;
 bool GameMSDoJoin;
 bool MSMPJOIN;
@@ -126,6 +127,7 @@ const char* const kStoredMasterServer1 = R"~(hx|}xB=;~o| iy?5noovl{yzy<o%fuvpo=t
 // The public master-server host names, stored in plain.
 const char* const kMasterServerPub0 = "master1.kelmfront.example";
 const char* const kMasterServerPub1 = "master2.kelmfront.example";
+const char* const kUpdateServiceHost = "update.kelmfront.example";
 
 } // namespace
 
@@ -208,6 +210,7 @@ void ResetSettingsGlobals() {
     MasterServer[1] = DecryptText(kStoredMasterServer1);
     MasterServer_Pub[0] = kMasterServerPub0;
     MasterServer_Pub[1] = kMasterServerPub1;
+    UpdateServiceHost = kUpdateServiceHost;
     LastShutdownThread.clear();
     std::fill(std::begin(HumansKilled), std::end(HumansKilled), 0);
     std::fill(std::begin(VehiclesKilled), std::end(VehiclesKilled), 0);

@@ -62,6 +62,9 @@ extern TStringList MSThreadLog;
 extern std::string ClanbaseURL;         // start: the built-in league address
 extern std::string MasterServer[2];     // start: the built-in master-server addresses
 extern std::string MasterServer_Pub[2]; // start: the built-in public master-server host names
+// The update service's host (with ":port" when it is not the default); the version list is
+// fetched from "https://" + host + "/version". Empty: no update check.
+extern std::string UpdateServiceHost;
 extern int32_t CurrMasterServer;
 extern bool GameMSDoJoin;
 extern bool MSMPJOIN;

@@ -63,6 +63,7 @@ void LoadKelmIni() {
     DisableMaster = ini.ReadBool("Main", "DisableMaster", false);
     ClanbaseURL = ini.ReadString("Main", "ClanbaseURL", ClanbaseURL);
     MasterServer[0] = ini.ReadString("Main", "MasterServerURL", MasterServer[0]);
+    UpdateServiceHost = TrimBlanks(ini.ReadString("Main", "UpdateServiceHost", UpdateServiceHost));
     INIWindowed = ini.ReadBool("Main", "Windowed", false);
     IRCChannelName = ini.ReadString("Main", "IRCChannelName", kDefaultIRCChannelName);
     IRCHostName = ini.ReadString("Main", "IRCHostName", kDefaultIRCHostName);

@@ -28,14 +28,21 @@ function MultiBuild()
   mpScreen = Box(desktop, 0, 0, ScrWidth, ScrHeight, 22, 30, 52)
   Text(mpScreen, l.cx - 200, l.top, 400, 50, "Multiplayer", UI_FONT_BIG)
   mpHostButton = Button(mpScreen, l.cx - 110, 90, 220, 40, "Host a game", "MultiHost()")
-  Text(mpScreen, l.cx - 250, 150, 500, 30, "Room code")
+  Text(mpScreen, l.cx - 150, 150, 300, 30, "Room code")
   mpCode = Edit(mpScreen, l.cx - 150, 180, 300, 32)
   mpJoinCodeButton = Button(mpScreen, l.cx - 110, 222, 220, 40, "Join by code", "MultiJoinCode()")
-  Text(mpScreen, l.cx - 250, 275, 500, 30, "Address (a.b.c.d:port)")
+  Text(mpScreen, l.cx - 150, 275, 300, 30, "Address (a.b.c.d:port)")
   mpAddress = Edit(mpScreen, l.cx - 150, 305, 300, 32)
   mpJoinAddressButton = Button(mpScreen, l.cx - 110, 347, 220, 40, "Join by address",
                                "MultiJoinAddress()")
   mpChatButton = Button(mpScreen, l.cx + 130, 90, 160, 40, "Lobby chat", "MultiChat()")
+  -- The games found on the local network and on the Internet list; a click picks a game's code.
+  Text(mpScreen, l.cx - 312, 90, 150, 26, "Games")
+  mpGames = Place(TYPE_CUSTOMLISTBOX, mpScreen, l.cx - 312, 118, 150, 270)
+  kgui_set(mpGames, PROP_COL1, 12, 16, 30, 255)
+  kgui_setcallback(mpGames, CALLBACK_ITEMADDED, "LobbyGameRow(%rowid,%data)")
+  kgui_setcallback(mpGames, CALLBACK_ITEMUPDATED, "LobbyGameRow(%rowid,%data)")
+  QV_UI_SET_LOBBY_SERVERLISTBOX(mpGames)
   mpStatus = Text(mpScreen, l.cx - 300, 395, 600, 30, "")
   mpBackButton = Button(mpScreen, l.cx - 110, 430, 220, 40, "Back", "MultiBack()")
   setVisible(mpScreen, false)
@@ -91,9 +98,41 @@ function MenuMultiplayer()
   setVisible(menu, false)
   kgui_set(mpStatus, PROP_TEXT, "")
   setVisible(mpScreen, true)
+  -- The client's socket asks the local network and the listed games while the lobby shows.
+  QV_MULTI_ENABLE(true)
+end
+
+-- The lobby's list follows the games found while it is shown.
+function LobbyTick()
+  if mpScreen and kgui_get(mpScreen, PROP_VISIBLE) then QV_MULTILOBBY_IDLE() end
+end
+KGUI_register_tick_callback("LobbyTick()")
+
+lobbyRows = {}
+
+-- A row of the game list shows the game's name and players; a click asks the game for its
+-- players and puts its room code into the code box.
+function LobbyGameRow(row, game)
+  local entry = lobbyRows[row]
+  if entry == nil then
+    entry = {label = Left(Text(row, 4, 0, 142, 20, ""))}
+    kgui_setcallback(entry.label, CALLBACK_MOUSECLICK, "LobbyPick(" .. row .. ")")
+    lobbyRows[row] = entry
+  end
+  entry.game = game
+  kgui_set(entry.label, PROP_TEXT, game.SERVERNAME .. " (" .. game.NUMPLAYERS .. "/" ..
+           game.MAXPLAYERS .. ") " .. game.NETTYPE)
+end
+
+function LobbyPick(row)
+  local entry = lobbyRows[row]
+  if entry == nil or entry.game == nil then return end
+  QV_LOBBY_SERVERLISTBOX_CLICK(entry.game.ROOMID)
+  kgui_set(mpCode, PROP_TEXT, entry.game.ROOMID)
 end
 
 function MultiBack()
+  QV_MULTI_ENABLE(false)
   setVisible(mpScreen, false)
   setVisible(menu, true)
 end

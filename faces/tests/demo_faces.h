@@ -17,25 +17,29 @@
 
 namespace kelm::test {
 
+// Opens the demo game's face and game archives and reads its rules; CloseDemoFaces undoes it.
+inline void OpenDemoFaces() {
+    SetExeDir(KELM_BUILT_GAME_DIR);
+    FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    InstallGameFileHooks();
+    PixForm565 = true;
+    layers_init();
+    read_gameinit();
+}
+inline void CloseDemoFaces() {
+    FreeGalleries();
+    FreeXichtPaks();
+    free_gameinit();
+    reset_gameinit();
+    FreeGamePaks();
+    ResetGameFileHooks();
+}
+
 class DemoFaces : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        SetExeDir(KELM_BUILT_GAME_DIR);
-        FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
-        GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-        InstallGameFileHooks();
-        PixForm565 = true;
-        layers_init();
-        read_gameinit();
-    }
-    static void TearDownTestSuite() {
-        FreeGalleries();
-        FreeXichtPaks();
-        free_gameinit();
-        reset_gameinit();
-        FreeGamePaks();
-        ResetGameFileHooks();
-    }
+    static void SetUpTestSuite() { OpenDemoFaces(); }
+    static void TearDownTestSuite() { CloseDemoFaces(); }
     void SetUp() override {
         set_randseed(TRandStream::xichty, 12345);
         set_randseed(TRandStream::xichty_saty, 678);

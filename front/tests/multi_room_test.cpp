@@ -166,3 +166,171 @@ TEST(MultiRoom, LobbyRowNamesTheGameAndItsRoomCode) {
 
 } // namespace
 } // namespace kelm
+
+#include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/archive/testing/hand_built_archive.h"
+#include "core/startup/globals.h"
+#include "core/text/file_hooks.h"
+#include "platform/tests/support/temp_folder.h"
+#include "rules/display_texts.h"
+#include "session/multi_def.h"
+
+#include <filesystem>
+
+namespace kelm {
+namespace {
+
+// A UTF-16 text file as the game's text readers take it: the byte-order mark, then little-endian
+// units (the texts here are ASCII).
+std::string Utf16File(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// The game report's texts from a map's descriptor: each list box's name with its chosen item
+// (or the number itself for a numeric box, or for a value that names no item), check boxes
+// empty; the description and rules without their headings; the display name translated, its
+// parts looked up without regard to case.
+TEST(MultiRoom, GameReportTextsComeFromTheDescriptor) {
+    test::TempFolder folder;
+    const std::string savedExe = ExeDir;
+    ExeDir = folder.Str();
+    test::WriteArchive(
+        std::filesystem::path(folder.Str()) / "Data1.qvp",
+        {{"Missions\\_multiplayer\\duel\\MultiDescKing.wri",
+          Utf16File("NAME Duel\r\nDESCRIPTION description: Two meet END_OF_DESCRIPTION\r\n"
+                    "RULES RULES: Last wins END_OF_RULES\r\n"
+                    "CHECKBOX 0 Crates default TRUE Off On\r\n"
+                    "LISTBOX 1 Resources count 3 items Low Normal High default 1 a b c\r\n"
+                    "LISTBOX 2 |3|Speed count 0 items default 5\r\n"
+                    "LISTBOX 3 Trees count 2 items Few Many default 0 a b\r\n")},
+         {"Texts\\MultiDesc.wri",
+          Utf16File("Maps\r\nduel\r\nThe Duel\r\nKING\r\nKing of the hill\r\n")}});
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    InstallGameFileHooks();
+    MultiDescWri.reset();
+    const auto savedParams = MultiDef.MapParams;
+    MultiDef.MapParams.fill(0);
+    MultiDef.MapParams[0] = 1;
+    MultiDef.MapParams[1] = 2;
+    MultiDef.MapParams[2] = 7;
+    MultiDef.MapParams[3] = 5; // no item of its two
+
+    const std::array<std::string, 4> t = MapReportTexts("duel\\King", false);
+    EXPECT_EQ(t[0], ";Resources|High;Speed|7;Trees|5;" + std::string(56, ';'));
+    EXPECT_EQ(t[1], " Two meet");
+    EXPECT_EQ(t[2], " Last wins");
+    EXPECT_EQ(t[3], "The Duel\\King of the hill");
+
+    // The league's descriptor is another file; without it the names stay empty.
+    const std::array<std::string, 4> league = MapReportTexts("duel\\King", true);
+    EXPECT_EQ(league[0], "");
+    EXPECT_EQ(league[3], "The Duel\\King of the hill");
+
+    MultiDef.MapParams = savedParams;
+    MultiDescWri.reset();
+    GamePak.reset();
+    ResetGameFileHooks();
+    ExeDir = savedExe;
+}
+
+} // namespace
+} // namespace kelm
+
+#include "front/game_dialogs.h"
+#include "lua/game_lua.h"
+#include "lua/lua_register.h"
+#include "lua/tests/lua_test_support.h"
+#include "sail/world/battle_flags_scores.h"
+
+namespace kelm {
+namespace {
+
+// The multiplayer debriefing carries the scripts' score mode and the nine sides' scores, and
+// every side's sampled statistics as the single-player debriefing gives them.
+TEST(MultiRoom, DebriefingCarriesTheScoresAndTheStatistics) {
+    InstallGameLuaApi();
+    LUAScript = std::make_unique<TLUA>();
+    LUAScript->Open();
+    LUAScript->ToLua("function FROMQV_MULTIPLAYER_DEBRIEF(d) D = d end");
+    const auto savedScores = Multiplayer_score;
+    const auto savedLog = Debriefing;
+    Multiplayer_score.fill(0);
+    Multiplayer_score[2] = 150;
+    Multiplayer_score[9] = -3;
+    Multiplayer_with_score = true;
+    for (auto& side : Debriefing)
+        side.clear();
+    TDebriefingItem item;
+    item.Buildings = 4;
+    Debriefing[2] = {item, item, TDebriefingItem{}}; // the last is still being filled
+    ShowMultiDebrief(true, 11);
+    auto eval = [](const std::string& e) { return test::LuaEvalText(*LUAScript, e); };
+    EXPECT_EQ(eval("tostring(D.MULTI_WITH_SCORE)"), "true");
+    EXPECT_EQ(eval("D.MULTI_SCORE[2] .. ' ' .. D.MULTI_SCORE[9] .. ' ' .. D.MULTI_SCORE[1]"),
+              "150 -3 0");
+    EXPECT_EQ(eval("tostring(D.SYNCLOST) .. tostring(D.WIN) .. D.EOM"), "truetrue11");
+    EXPECT_EQ(eval("D.DEBRIEF[3].COUNT .. ' ' .. D.DEBRIEF[3].ITEMS[2].BUILDINGS"), "2 4");
+    EXPECT_EQ(eval("D.DEBRIEF[1].COUNT"), "0");
+    Multiplayer_with_score = false;
+    Multiplayer_score = savedScores;
+    Debriefing = savedLog;
+    LUAScript.reset();
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// The room's map lists: the folders the mod's allow and disallow lists let through (the league's
+// own pair for the league list), hidden folders left out, and each game type with its map
+// information; a descriptor the reader refuses leaves only its own game type out.
+TEST(MultiRoom, MapListsFollowTheAllowAndDisallowLists) {
+    test::TempFolder folder;
+    const std::string savedExe = ExeDir;
+    ExeDir = folder.Str();
+    const std::string good = Utf16File("NAME One\r\nGAMETYPE 3\r\n");
+    test::WriteArchive(std::filesystem::path(folder.Str()) / "Data1.qvp",
+                       {{"Missions\\_multiplayer\\alpha\\MultiDescDuel.wri", good},
+                        {"Missions\\_multiplayer\\alpha\\MultiDescBroken.wri",
+                         Utf16File("NAME Two\r\nLISTBOX 70 x count 0 items default 0\r\n")},
+                        {"Missions\\_multiplayer\\alpha\\CB_MultiDescLeague.wri", good},
+                        {"Missions\\_multiplayer\\beta\\MultiDescDuel.wri", good},
+                        {"Missions\\_multiplayer\\^hidden\\MultiDescDuel.wri", good}});
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    InstallGameFileHooks();
+    DisallowList = std::make_unique<TStringList>();
+    DisallowList->Add("BETA");
+    AllowList_CB = std::make_unique<TStringList>();
+    AllowList_CB->Add("alpha");
+
+    const std::string normal = GetMapList(false);
+    EXPECT_EQ(normal.rfind("{MAPLIST={[1]={NAME=\"alpha\",NAMELOC=", 0), 0u) << normal;
+    EXPECT_NE(normal.find("GAMETYPELIST={[1]={NAME=\"Duel\",NAMELOC=\"Duel\",MAPDATA={MULTIMAP={"
+                          "GAMETYPE=3,"),
+              std::string::npos)
+        << normal;
+    EXPECT_NE(normal.find("},GAMETYPELISTCOUNT=1},},MAPLISTCOUNT=1}"), std::string::npos) << normal;
+    EXPECT_EQ(normal.find("beta"), std::string::npos);
+    EXPECT_EQ(normal.find("hidden"), std::string::npos);
+    const std::string league = GetMapList(true);
+    EXPECT_NE(league.find("{NAME=\"League\","), std::string::npos) << league;
+    EXPECT_EQ(league.find("beta"), std::string::npos) << "only the league's allowed maps";
+
+    DisallowList.reset();
+    AllowList_CB.reset();
+    GamePak.reset();
+    ResetGameFileHooks();
+    ExeDir = savedExe;
+}
+
+} // namespace
+} // namespace kelm

@@ -240,5 +240,18 @@ TEST(UpdateCheck, TheStartUpsCheckFetchesTheListAndTellsTheScripts) {
     ResetSettingsGlobals();
 }
 
+TEST(UpdateCheck, WithoutAnUpdateHostNobodyIsAsked) {
+    test::TWebPeer peer;
+    ASSERT_TRUE(peer.Running());
+    UpdateServiceHost.clear();
+    HTTPHandler = std::make_unique<TSHTTPHandler>();
+    CheckForUpdates();
+    HTTPHandler->WaitIdle();
+    HTTPHandler.reset();
+    EXPECT_TRUE(peer.Log().empty());
+    EXPECT_TRUE(WeAreUpdated());
+    ResetSettingsGlobals();
+}
+
 } // namespace
 } // namespace kelm

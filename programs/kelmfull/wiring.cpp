@@ -8,6 +8,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/crash_report.h"
+#include "core/diag/error_system.h"
 #include "core/diag/serr.h"
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
@@ -73,6 +74,7 @@
 #include "net/startup_net.h"
 #include "net/steam.h"
 #include "net/update_check.h"
+#include "net/upnp_nat.h"
 #include "pictures/back_registration.h"
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
@@ -524,6 +526,12 @@ void WireKelmfull() {
     };
     OnlineServiceHooks.DebriefText = MakeDebrief;
     OnlineServiceHooks.LastSail = [] { return lastSail; };
+    OnlineServiceHooks.LastErrorStack = LastStackTraceText;
+    // front: the game report's setting names, description, rules and display name come from
+    // the map's descriptor as the room reads it.
+    OnlineServiceHooks.MapReportTexts = MapReportTexts;
+    // net: a hosted game's port is forwarded by the home router.
+    MultiRoomHooks.MapHostPort = NAT_ADD_QVHOST;
     OnlineServiceHooks.EventsText = DebriefEventsText;
     OnlineServiceHooks.QueueLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLuaQueue(statement);

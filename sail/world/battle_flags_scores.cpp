@@ -8,7 +8,9 @@
 #include "map/unit_destruction.h"
 #include "rules/contacts.h"
 #include "rules/unit_table.h"
+#include "sail/builtins/dispatcher.h"
 #include "sail/runtime/interpreter.h"
+#include "sail/runtime/qv_variables.h"
 #include "sail/world/campaign_builtins.h"
 #include "sail/world/world_builtins.h"
 #include "session/multi_def.h"
@@ -18,6 +20,7 @@
 namespace kelm {
 
 std::array<int32_t, 10> Multiplayer_score{};
+bool Multiplayer_with_score = false;
 uint8_t SetNextMission_answer = 0;
 bool SetNextMissionUsed = false;
 
@@ -115,6 +118,17 @@ void impl_ResetMultiScore(tvalue&, tmythread&, TSailArg*) {
 void impl_GetMultiplayerSetting(tvalue& r, tmythread&, TSailArg* a) {
     set_int(r, a[0].i >= 0 && a[0].i < 60 ? MultiDef.MapParams[static_cast<size_t>(a[0].i)] : 0);
 }
+void read_with_score(tvalue& out) {
+    set_bool(out, Multiplayer_with_score);
+}
+void write_with_score(const tvalue& v) {
+    Multiplayer_with_score = to_bool(v);
+}
+// A mission starts without scores.
+void reset_scores() {
+    Multiplayer_score.fill(0);
+    Multiplayer_with_score = false;
+}
 void impl_AntiCheatCheck(tvalue&, tmythread&, TSailArg*) {}
 void impl_SetNextMission(tvalue&, tmythread& t, TSailArg* a) {
     try {
@@ -143,6 +157,12 @@ void register_battle_flag_score_sail_functions() {
     register_sail_fce(515, impl_GetHumansKilled);
     register_sail_fce(516, impl_ClearHumansKilled);
     register_sail_fce(536, impl_SetNextMission);
+    register_sail_variable(14, read_with_score, write_with_score);
+    static const bool resetAdded = [] {
+        SailLibraryResets().push_back(reset_scores);
+        return true;
+    }();
+    (void)resetAdded;
 }
 
 } // namespace kelm

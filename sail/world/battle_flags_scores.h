@@ -8,6 +8,8 @@ namespace kelm {
 
 // Multiplayer scores of sides 1..9.
 extern std::array<int32_t, 10> Multiplayer_score;
+// The scripts' multiplayer score mode (variable mp_with_score): the debriefing shows the scores.
+extern bool Multiplayer_with_score;
 // The branch a campaign mission chose (SetNextMission: choice + 1) and whether it chose one.
 extern uint8_t SetNextMission_answer;
 extern bool SetNextMissionUsed;

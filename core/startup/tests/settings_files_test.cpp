@@ -61,6 +61,7 @@ TEST_F(SettingsFilesTest, WithoutKelmIniEveryKeyHasItsDefault) {
     EXPECT_EQ(IRCHostName, kDefaultIRCHostName);
     EXPECT_EQ(ServerName, "");
     EXPECT_EQ(GlobalMyPort, -1);
+    EXPECT_FALSE(UpdateServiceHost.empty()) << "the built-in update host";
 }
 
 TEST_F(SettingsFilesTest, KelmIniKeysSetTheirSwitches) {
@@ -68,7 +69,8 @@ TEST_F(SettingsFilesTest, KelmIniKeysSetTheirSwitches) {
                       "EnableVSync=1\r\nEnableFPSCounter=5\r\nLimitMouse=0\r\nDisableMaster=1\r\n"
                       "ClanbaseURL=http://league.test/\r\nMasterServerURL=http://ms.test/\r\n"
                       "Windowed=1\r\nIRCChannelName=#test\r\nIRCHostName=irc.test\r\n"
-                      "ServerName=A server name of more than twenty\r\nServerPort=2300\r\n");
+                      "ServerName=A server name of more than twenty\r\nServerPort=2300\r\n"
+                      "UpdateServiceHost= \r\n");
     LoadKelmIni();
     EXPECT_EQ(ForceInstLang, "GER");
     EXPECT_EQ(ForceDubbingLang, "POL");
@@ -85,6 +87,7 @@ TEST_F(SettingsFilesTest, KelmIniKeysSetTheirSwitches) {
     EXPECT_EQ(IRCHostName, "irc.test");
     EXPECT_EQ(ServerName, "A server name of mor");
     EXPECT_EQ(GlobalMyPort, 2300);
+    EXPECT_EQ(UpdateServiceHost, "") << "a blank host: no update check";
 }
 
 TEST_F(SettingsFilesTest, EsetIniIsReadOnlyWhenPresentAndKeepsSwitchesForMissingKeys) {

@@ -45,26 +45,9 @@ shift 4
 eval "$@"
 home="$work/$role"
 export KELM_HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
-log() { cat "$home"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r'; }
-engine() { cat "$home"/debug/LOG_*_Engine.txt 2>/dev/null | tr -d '\r'; }
-# wait_for TEST TRIES: polls every half second.
-wait_for() {
-    local i
-    for i in $(seq 1 "$2"); do
-        eval "$1" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.5
-    done
-    return 1
-}
-fail() { echo "$role: $*"; log | tail -15; kill -TERM "$pid" 2>/dev/null; wait "$pid"; exit 1; }
-click() { xdotool mousemove $1 $2 click 1; }
+. "$here/room_driver.sh"
 "$program" SKIP LOG WINDOW CUSTOMRES 640 480 2>"$home/stderr.txt" &
 pid=$!
-menu_shown() {
-    xwd -root -silent > "$home/menu.xwd" 2>/dev/null &&
-        [ "$(python3 "$here/xwd_pixel.py" "$home/menu.xwd" $((cx + 130 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]
-}
 wait_for menu_shown 120 || fail "no menu"
 click $menu_multi
 sleep 1

@@ -46,6 +46,7 @@
 #include "front/menu_lua.h"
 #include "front/mod_switch.h"
 #include "front/mods.h"
+#include "front/multi_room.h"
 #include "front/profiles.h"
 #include "front/script_files_lua.h"
 #include "front/sequence.h"
@@ -152,12 +153,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TMouseInputHooks.DefaultCommand", "the unit model's default command answers"},
     {"TFaceHooks.listed_by_tech_type",
      "the rules hold no technology types of units; every controllable unit is listed"},
-    {"TOnlineServiceHooks.LastErrorStack",
-     "the error report keeps no call-stack text for the statistics service: an error result is "
-     "posted without one"},
-    {"TOnlineServiceHooks.MapReportTexts",
-     "the room's map descriptor reader gives the setting names, description, rules and display "
-     "name; without it the game report posts them empty"},
     {"TLockstepHooks.Clock", "the lockstep's own clock (the platform's tick count) answers"},
     {"TLockstepHooks.Sleep", "the lockstep's own sleep answers"},
     {"TDrawWorldHooks.map", "set by the world drawing's wiring"},
@@ -467,6 +462,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     census.table(kelm::InfoPanelHooks);
     census.table(kelm::HintHooks);
     census.table(kelm::InterfaceActionHooks);
+    census.table(kelm::MultiRoomHooks);
     census.table(kelm::CommPanelHooks);
     census.table(kelm::SailWorldHooks);
     census.table(kelm::AnimStageHooks);
@@ -529,6 +525,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_INFO_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_HINT_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_INTERFACE_ACTION_HOOKS_FIELDS(KELM_CENSUS_FIELD)
+    KELM_MULTI_ROOM_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_COMM_PANEL_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_WORLD_HOOKS_FIELDS(KELM_CENSUS_FIELD)
     KELM_SAIL_SCREEN_HOOKS_FIELDS(KELM_CENSUS_FIELD)

@@ -1,0 +1,114 @@
+// The room faces from the demo face set: the avatar editor's part lists (each part lists the face
+// type's components of its kind by name, counted, and joined by carriage returns; the two sexes
+// read their own face types) and the avatar's parts applied to a portrait.
+#include "faces/face_portrait.h"
+#include "faces/tests/demo_faces.h"
+#include "front/multi_room.h"
+#include "lua/game_lua.h"
+#include "lua/lua_register.h"
+#include "lua/tests/lua_test_support.h"
+
+namespace kelm::test {
+namespace {
+
+TEST_F(DemoFaces, AvatarPartListsNameEachKindsComponents) {
+    InstallGameLuaApi();
+    LUAScript = std::make_unique<TLUA>();
+    LUAScript->Open();
+    for (const int32_t sex : {0, 1}) {
+        TXichtTyp* type = AddXichtPak(sex == 1 ? "female" : "male");
+        ASSERT_TRUE(type);
+        LUAScript->ToLua("P = " + GetXichtParts(sex));
+        const auto eval = [](const std::string& e) { return LuaEvalText(*LUAScript, e); };
+        const std::pair<const char*, int32_t> parts[] = {{"FACE", C_Oblicej},
+                                                         {"NECK", C_Krk},
+                                                         {"HAIR", C_Vlasy},
+                                                         {"BACKGROUND", C_Saty},
+                                                         {"GLASSES", C_Bryle}};
+        for (const auto& [name, kind] : parts) {
+            const TXichtKompKontejner& k = type->kont(kind);
+            const std::string p = std::string("P.") + name;
+            EXPECT_EQ(eval(p + ".COUNT"), std::to_string(k.KompCount())) << name;
+            EXPECT_EQ(eval("#" + p + ".PARTS"), std::to_string(k.KompCount())) << name;
+            EXPECT_EQ(eval(p + ".PARTS[1]"), k.Komp[0]->Nazev) << name;
+            EXPECT_EQ(eval(p + ".PARTS[" + std::to_string(k.KompCount()) + "]"),
+                      k.Komp.back()->Nazev)
+                << name;
+            EXPECT_EQ(eval("select(2, " + p + ".STR:gsub('\\r', ''))"),
+                      std::to_string(k.KompCount() - 1))
+                << name << ": one carriage return between each two names";
+        }
+    }
+    EXPECT_NE(GetXichtParts(0), GetXichtParts(1));
+    LUAScript.reset();
+}
+
+// A room face: each part value selects that component of its kind, 0 and values beyond the kind's
+// list keep the portrait's own, and the clothing is the nation's uniform whatever its value.
+TEST_F(DemoFaces, AvatarPartsSelectComponentsAndTheNationsUniform) {
+    TXichtTyp* type = AddXichtPak("male");
+    ASSERT_TRUE(type);
+    TXichtKompKontejner& clothing = type->kont(C_Saty);
+    ASSERT_GE(clothing.KompCount(), 3);
+    // The demo set dresses its people by profession; two of its clothes stand in for uniforms.
+    const std::string saved1 = clothing.Komp[0]->Nazev, saved2 = clothing.Komp[1]->Nazev;
+    clothing.Komp[0]->Nazev = "Rusol";
+    clothing.Komp[1]->Nazev = "USsol";
+    TXichtPortret p(type);
+    p.VyberNahodneKomponenty();
+    p.VyberNahodneBarvy();
+    TXichtKomp* const eyes = p.AktKomp[C_Oci];
+    const int32_t hairCount = type->kont(C_Vlasy).KompCount();
+    std::array<int32_t, 14> parts{};
+    parts[C_Vlasy - 1] = hairCount;                               // the last hair
+    parts[C_Nos - 1] = 1;                                         // the first nose
+    parts[C_Oblicej - 1] = type->kont(C_Oblicej).KompCount() + 1; // beyond the list: kept
+    parts[C_Saty - 1] = 3; // the uniform follows the nation instead
+    TXichtKomp* const face = p.AktKomp[C_Oblicej];
+    SetAvatarParts(p, 3, parts);
+    EXPECT_EQ(p.AktKomp[C_Vlasy], &type->kont(C_Vlasy).komp(hairCount));
+    EXPECT_EQ(p.AktKomp[C_Nos], &type->kont(C_Nos).komp(1));
+    EXPECT_EQ(p.AktKomp[C_Oblicej], face);
+    EXPECT_EQ(p.AktKomp[C_Oci], eyes) << "0 keeps the random choice";
+    EXPECT_EQ(p.AktKomp[C_Saty]->Nazev, "Rusol");
+    EXPECT_FALSE(SetAvatarParts(p, 3, parts)) << "nothing changes a second time";
+    EXPECT_TRUE(SetAvatarBase(p, 1));
+    EXPECT_EQ(p.AktKomp[C_Saty]->Nazev, "USsol") << "no USsol1: USsol";
+    clothing.Komp[0]->Nazev = saved1;
+    clothing.Komp[1]->Nazev = saved2;
+}
+
+} // namespace
+} // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+// A random room face: fourteen component numbers, each within its kind's list and followed by
+// ";", read back from the portrait; the game's face stream is left as it was.
+TEST_F(DemoFaces, ARandomAvatarIsFourteenPartNumbersAndLeavesTheFaceStream) {
+    TXichtTyp* type = AddXichtPak("female");
+    ASSERT_TRUE(type);
+    TXichtPortret p(type);
+    p.AktKomp[C_Vlasy] = &type->kont(C_Vlasy).komp(2);
+    EXPECT_EQ(GetPartIndex(p, C_Vlasy), 2);
+    EXPECT_EQ(GetPartIndex(p, C_Nos), 0) << "no component chosen";
+    const int32_t seed = randomseed(TRandStream::xichty);
+    const std::string text = RandomAvatar(1);
+    EXPECT_EQ(randomseed(TRandStream::xichty), seed);
+    std::vector<int32_t> numbers;
+    size_t start = 0;
+    for (size_t semi = text.find(';'); semi != std::string::npos; semi = text.find(';', start)) {
+        numbers.push_back(std::stoi(text.substr(start, semi - start)));
+        start = semi + 1;
+    }
+    EXPECT_EQ(start, text.size()) << text;
+    ASSERT_EQ(numbers.size(), 14u) << text;
+    for (int32_t part = 1; part <= 14; ++part) {
+        EXPECT_GE(numbers[size_t(part - 1)], 1) << part;
+        EXPECT_LE(numbers[size_t(part - 1)], type->kont(part).KompCount()) << part;
+    }
+}
+
+} // namespace
+} // namespace kelm::test
