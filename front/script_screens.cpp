@@ -1,6 +1,7 @@
 // The mission scripts' questions and screens in the game's message boxes (see script_screens.h).
 #include "front/script_screens.h"
 
+#include "core/diag/debug_log.h"
 #include "core/text/lang_texts.h"
 #include "core/text/text_ids.h"
 #include "drawing/unit_recolour.h"
@@ -63,15 +64,20 @@ void ScriptMedalScreen(const TMedalScreen& screen) {
     StopAllSounds();
     music_class = 4;
     MusicTick(true);
+    std::string text = utf8(screen.MainTxt) + "\n";
+    std::string logged = "Medal screen: " + utf8(screen.MainTxt);
+    for (int32_t i = 1; i <= screen.Count && i <= 4; ++i) {
+        const std::string medal = (screen.Ok[static_cast<size_t>(i)] ? "+ " : "- ") +
+                                  utf8(screen.Txt[static_cast<size_t>(i)]);
+        text += "\n" + medal;
+        logged += " | " + medal;
+    }
+    DebugLog(LOG_DX, logged);
     // The interface scripts draw it while they run; before that the system's box shows it.
     if (Desktop && LUAScript && LUAScript->IsOpen()) {
         ShowMissionResult(screen);
         return;
     }
-    std::string text = utf8(screen.MainTxt) + "\n";
-    for (int32_t i = 1; i <= screen.Count && i <= 4; ++i)
-        text += std::string("\n") + (screen.Ok[static_cast<size_t>(i)] ? "+ " : "- ") +
-                utf8(screen.Txt[static_cast<size_t>(i)]);
     platform::MessageBox(text, kCaption, platform::MB_OK);
 }
 

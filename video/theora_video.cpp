@@ -13,6 +13,7 @@
 namespace kelm {
 
 std::unique_ptr<TKRA_TheoraVideoManager> VideoManager;
+bool Debug_TheoraVideoFrameCount = false;
 
 namespace {
 
@@ -131,8 +132,14 @@ TKRA_TheoraVideo::TKRA_TheoraVideo(std::string Name, int32_t VOLUME_ID,
     FFrameBuffer.assign(size_t(FThInfo.frame_width) * FThInfo.frame_height * 3, 0);
     FVideoFPS = double(FThInfo.fps_numerator) / double(FThInfo.fps_denominator);
     FVideoFrameTime = 1.0 / FVideoFPS;
-    FFrameCount = -1;
     FLoaded = true;
+    if (Debug_TheoraVideoFrameCount) {
+        FFrameCount = GetFrameCount();
+        FVideoLength = double(FFrameCount) / FVideoFPS;
+    } else {
+        FFrameCount = -1;
+        FVideoLength = 0;
+    }
     Restart();
     if (VideoManager) VideoManager->RegisterVideo(this);
 }

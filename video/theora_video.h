@@ -31,6 +31,10 @@ bool IsAbsolutePath(const std::string& Path);
 std::string GetAbsolutePathRet(const std::string& Path, const std::string& basepath);
 std::string AddTrailer(const std::string& Path);
 
+// A developer's switch: every film counts its frames as it opens (a read of the whole file), so
+// that its frame count and length are known. Off, both are unknown (-1 and 0).
+extern bool Debug_TheoraVideoFrameCount;
+
 class TKRA_TheoraVideo {
 public:
     // Takes both streams; AStream may be null. Without Stream the decoder does not load.
@@ -57,6 +61,9 @@ public:
     int32_t WidthA() const { return FLoaded ? int32_t(FThInfo.frame_width) : 0; }
     int32_t HeightA() const { return FLoaded ? int32_t(FThInfo.frame_height) : 0; }
     int64_t FrameNum() const { return FFrameNum; }
+    // The index of the last frame, -1 when not counted; the length in seconds, 0 then.
+    int64_t FrameCount() const { return FFrameCount; }
+    double Length() const { return FVideoLength; }
     const uint8_t* FrameBuffer() const { return FFrameBuffer.data(); }
     double FPS() const { return FVideoFPS; }
     double Time() const { return FVideoTime; }
@@ -89,6 +96,7 @@ private:
     double FVideoTime = 0;
     int64_t FFrameNum = -1;
     int64_t FFrameCount = -1;
+    double FVideoLength = 0;
     th_ycbcr_buffer FYUV{};
     std::vector<uint8_t> FFrameBuffer;
     double FVideoFPS = 0;

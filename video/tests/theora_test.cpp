@@ -83,6 +83,31 @@ TEST(Theora, DemoFilmDecodesToItsPicturesWithinTheCodecsLoss) {
     TKRA_TheoraVideo::Free(video);
 }
 
+TEST(Theora, TheDebugSwitchCountsTheFramesAtOpening) {
+    const std::vector<uint8_t> bytes = DemoOgv();
+    const auto pictures = int64_t(DrawDemoFilm().pictures.size());
+    struct Case {
+        bool counting;
+        int64_t frameCount;
+        double length;
+    };
+    // Counted: the index of the last frame, and that over 25 frames a second.
+    const Case cases[] = {{false, -1, 0.0}, {true, pictures - 1, double(pictures - 1) / 25.0}};
+    for (const Case& c : cases) {
+        Debug_TheoraVideoFrameCount = c.counting;
+        TKRA_TheoraVideo* video = Decoder(bytes);
+        Debug_TheoraVideoFrameCount = false;
+        ASSERT_TRUE(video->Loaded()) << video->Error();
+        EXPECT_EQ(video->FrameCount(), c.frameCount) << "counting " << c.counting;
+        EXPECT_NEAR(video->Length(), c.length, 1e-9) << "counting " << c.counting;
+        // Counting read the whole file, yet the film still starts at its first frame.
+        EXPECT_EQ(video->FrameNum(), 1);
+        EXPECT_FALSE(video->Update(0.02));
+        EXPECT_EQ(video->FrameNum(), 1);
+        TKRA_TheoraVideo::Free(video);
+    }
+}
+
 TEST(Theora, LateFramesAreDroppedToCatchUp) {
     TKRA_TheoraVideo* video = Decoder(DemoOgv());
     ASSERT_TRUE(video->Loaded());

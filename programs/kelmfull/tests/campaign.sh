@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The demo campaign played through from the menu, in an X server of its own: the campaign screen
-# runs its first mission, whose script wins it by itself after rewarding the landing party (the
-# reward screen: one person's skill chosen, then confirmed); the debriefing goes on with the next
+# runs its first mission, whose script wins it by itself after giving its medals (the medal
+# screen: two won, the scouting one missed, and the one for not saving) and rewarding the landing
+# party by them (the reward screen: one person's skill chosen, then confirmed); the won mission's
+# save carries its two medals, and the landing party goes on as a character set into the second
+# mission. The debriefing goes on with the next
 # mission; the sequence leading into it waits for a key; the second mission's script asks for the
 # team (the character selection: three offered, one left behind) and starts with the two chosen.
 # Back in the menus the campaign screen's tree shows the save the won mission made. Each step
@@ -52,6 +55,12 @@ shot campaign_start
 xdotool mousemove $run_button click 1
 play_mission 1
 wait_for 'dx | grep -q "Game screen: first game tick"' 240 || give_up "the first mission did not tick"
+# The script gives its medals first: the medal screen waits for its OK.
+wait_for 'opened FROMQV_MEDALS_SHOW 1' 600 || give_up "the first mission showed no medals"
+sleep 1
+shot medals
+xdotool mousemove $(at_y 380) click 1
+wait_for 'closed FROMQV_MEDALS_SHOW 1 1' 240 || give_up "the medal screen did not close"
 # The script rewards the landing party: the science skill for the first person, then confirmed.
 wait_for 'opened FROMQV_REWARDSKILLS_SHOW 1' 600 || give_up "the first mission showed no reward"
 sleep 1
@@ -114,23 +123,42 @@ dx() { cat "$work"/debug/LOG_*_DX.txt 2>/dev/null | tr -d '\r'; }
 squad=$(dx | grep "Team selection: the squad is" | tail -1 | sed 's/.*the squad is//')
 echo "the squad:$squad"
 [ "$(echo $squad | wc -w)" -eq 2 ] || { echo "the squad is not the two chosen"; exit 1; }
-# The won mission's save: the first mission at the normal difficulty without medals.
-save=$(find "$work" -path "*CampaignSaves*" -name 'Dm01-0$B.*' | wc -l)
+# The medal screen showed the mission's result text, its two medals won, the scouting medal
+# missed and, fourth, the medal for a mission played without saving (the mission's Texts.txt and
+# the language texts).
+medals=$(dx | grep "Medal screen: " | sed 's/.*Medal screen: //')
+echo "the medals: $medals"
+expected="The landing party holds the shore by the base. | + The whole landing party came ashore."
+expected="$expected | + The shore by the base was held. | - Nobody scouted the valley beyond the base."
+expected="$expected | + Medal awarded"
+[ "$(dx | grep -c "Medal screen: ")" -eq 1 ] || { echo "the medal screen did not show once"; exit 1; }
+[ "$medals" = "$expected" ] || { echo "the medal screen is not the mission's"; exit 1; }
+# The won mission's save: the first mission at the normal difficulty with its two medals (the
+# save's letter is A + 3 x medals + difficulty - 1).
+save=$(find "$work" -path "*CampaignSaves*" -name 'Dm01-0$H.*' | wc -l)
 [ "$save" -eq 1 ] || { echo "the won mission made no save"; find "$work" -path "*CampaignSaves*"; exit 1; }
-# The tree draws that save as a node of the normal difficulty's colour in its second row.
-yellow=$(python3 - "$work/tree.ppm" <<'PY'
+# The tree draws that save as a node of the normal difficulty's colour in its second row, with
+# the first two medal pieces (bronze, silver) on it and not the third (gold).
+read yellow bronze silver gold <<< "$(python3 - "$work/tree.ppm" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 header, pixels = data.split(b"\n", 1)
 w, h = map(int, header.split()[1:3])
 rows = [0] * h
+medals = {(205, 127, 50): 0, (192, 192, 192): 0, (255, 215, 0): 0}
 for i in range(w * h):
-    if tuple(pixels[3 * i:3 * i + 3]) == (220, 190, 50):
+    p = tuple(pixels[3 * i:3 * i + 3])
+    if p == (220, 190, 50):
         rows[i // w] += 1
+    if p in medals and i // w >= 35:
+        medals[p] += 1
 # The first row of saves is the start (blue); the second holds the yellow node.
-print(sum(1 for r in rows[35:] if r > 0))
+print(sum(1 for r in rows[35:] if r > 0), *medals.values())
 PY
-)
+)"
+echo "the tree: $yellow rows of the save's node, medal pixels $bronze $silver $gold"
 [ "$yellow" -ge 10 ] || { echo "the tree shows no save of the normal difficulty ($yellow rows)"; exit 1; }
+[ "$bronze" -ge 20 ] && [ "$silver" -ge 20 ] && [ "$gold" -eq 0 ] ||
+    { echo "the save's node does not show its two medals"; exit 1; }
 echo "screenshots in $shots"
 echo "campaign: ok"

@@ -6,6 +6,9 @@
 #   unit_pixels.py SHOT OX OY moved LATER    a unit's picture moved between the two screenshots
 #   unit_pixels.py SHOT OX OY smoke LATER    the damaged vehicle's smoke shows above it in one of
 #                                            the screenshots and has moved in the other
+#   unit_pixels.py SHOT OX OY sparks LATER   the watch fire's sparks (the mission script's particle
+#                                            cloud) show above its hex in both screenshots and
+#                                            have moved between them
 #   unit_pixels.py SHOT OX OY gathered LATER X Y
 #                                            more people stand round view pixel (X, Y) in LATER
 #                                            than in SHOT: the units ordered there arrived
@@ -160,6 +163,40 @@ def smoke(rows, later):
     return 12 <= max(len(first), len(second)) <= 400 and moved >= 8
 
 
+# The demo's watch fire (hex 26, 16), on the meadow east of side 1's depot: its sparks rise up to
+# 30 pixels above the hex's point and sway 5 pixels to each side; a spark picture is 16 pixels
+# wide and high.
+FIRE = (26, 16)
+SPARK_BOX = (-30, 30, -60, 20)  # left, right, up, down from the hex's centre
+
+
+def spark(p):
+    # The sparks' pale yellow and orange, however much of the grass shows through them; the
+    # grass and the side colours are darker or bluer.
+    r, g, b = p
+    return r >= 220 and g >= 170 and r > b + 40
+
+
+def spark_pixels(rows, shift):
+    """The spark-coloured pixels inside the box above the fire."""
+    px, py = 28 * FIRE[0] - 14 * FIRE[1] + shift[0], 18 * FIRE[1] + shift[1]
+    left, right, up, down = SPARK_BOX
+    return {(x, y) for y in range(max(0, py + up), min(PANELS_TOP, py + down))
+            for x in range(max(0, px + left), min(W, px + right)) if spark(rows[y][x])}
+
+
+def sparks(rows, later):
+    shift = view_shift(patches(rows))
+    if shift is None:
+        return False
+    first, second = spark_pixels(rows, shift), spark_pixels(later, shift)
+    kept = len(first & second)
+    print("spark pixels above the fire:", len(first), "then", len(second), "in both:", kept)
+    # Eight sparks, each a few pixels of its bright middle. They rise a pixel every game tick, so
+    # between two screenshots most have moved: a light that stays put (a lamp on a roof) is none.
+    return min(len(first), len(second)) >= 8 and kept * 2 < min(len(first), len(second))
+
+
 def colours(rows):
     return len({p for r in rows for p in r})
 
@@ -180,6 +217,8 @@ def main():
     later = read(sys.argv[5], ox, oy, W, H)
     if what == "smoke":
         return 0 if smoke(rows, later) else 1
+    if what == "sparks":
+        return 0 if sparks(rows, later) else 1
     if what == "gathered":
         x, y = int(sys.argv[6]), int(sys.argv[7])
         # The hex and its neighbours, where the units of one move order stand once they arrive.
