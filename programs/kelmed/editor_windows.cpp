@@ -7,8 +7,10 @@
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_compile.h"
+#include "programs/kelmed/sail_debugger.h"
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
+#include "programs/kelmed/sail_support.h"
 #include "sail/compiler/driver.h"
 
 #include <QMenu>
@@ -150,6 +152,7 @@ void create_editor_windows(TFEdMain& main, const std::string& program_folder) {
         if (sail_command_hooks.breakpoint_changed) sail_command_hooks.breakpoint_changed();
     };
 
+    bind_sail_support(main);
     build_sail_menus(main);
     // The window's own first menu gives way to the main window's: "File" in front, "Commands"
     // behind.
@@ -162,13 +165,18 @@ void create_editor_windows(TFEdMain& main, const std::string& program_folder) {
     copy_menu_items(*main.HEditMenuFile, *file);
 
     build_sail_main_menu(main);
+    build_debug_menu(main);
     main.ICompileAllSail = new QAction("Compile ALL SAIL", main.MenuFiles);
     main.MenuFiles->insertAction(main.MenuFiles->actions().value(0), main.ICompileAllSail);
     QObject::connect(main.ICompileAllSail, &QAction::triggered, &main,
                      [&main] { main.CompileALLSail1Click(); });
 
-    // Closing a game closes the modules' pages.
-    EdCloseGame = [&edit] { edit.CloseAll(); };
+    // Closing a game closes the modules' pages; the debugger forgets the thread it showed.
+    TFDebug* debugger = main.Debug;
+    EdCloseGame = [&edit, debugger] {
+        edit.CloseAll();
+        debugger->ForgetThread();
+    };
 }
 
 } // namespace kelm

@@ -37,6 +37,7 @@ class TFSaveAs;
 class TFrmWizard;
 class TEditorGame;
 class TExportCommands;
+class TFDebug;
 class TFHEdit;
 class TFrmAddIncludes;
 class TFrmCompileAllSAILResults;
@@ -199,6 +200,9 @@ public:
     void CompileALLSail1Click();
     void About1Click();
     TFHEdit* HEdit = nullptr;
+    // The SAIL debugger window and the Windows menu's "De&bug Visible" (sail_support.cpp).
+    TFDebug* Debug = nullptr;
+    QAction* IWinDebug = nullptr;
     QAction* ICompileAllSail = nullptr;
     TFrmCompileAllSAILResults* CompileAllResults = nullptr;
     TFrmAddIncludes* AddIncludes = nullptr;

@@ -1,0 +1,26 @@
+// The main window's SAIL commands: Run, Trace, Program Reset and Focus hex of the Commands menu,
+// the module commands of the File menu, the debugger window ("De&bug Visible") and the stop of
+// test play at a script breakpoint.
+#pragma once
+
+namespace kelm {
+
+class TFEdMain;
+
+// Sets the SAIL command hooks to the main window's commands and makes the debugger window; run
+// before the SAIL menus are built.
+void bind_sail_support(TFEdMain& main);
+// The Windows menu's "De&bug Visible".
+void build_debug_menu(TFEdMain& main);
+
+// The commands, as the menus run them.
+void sail_run(TFEdMain& main);
+void sail_trace(TFEdMain& main);
+void sail_program_reset(TFEdMain& main);
+void sail_focus_hex(TFEdMain& main);
+void sail_new_module(TFEdMain& main);
+void sail_rename_module(TFEdMain& main);
+void sail_save_all(TFEdMain& main);
+void sail_remove_module(TFEdMain& main);
+
+} // namespace kelm

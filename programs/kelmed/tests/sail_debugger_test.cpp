@@ -1,0 +1,219 @@
+// The SAIL debugger in the editor, on Qt's offscreen platform: a breakpoint set in the gutter of
+// the demo script's page stops test play at its line, the debugger steps a source line and shows
+// a variable's new value, and Run goes on; a script's run-time error shows its module and line; a
+// script's AddToLog lines land in the mission's SAILLOG.txt.
+#include "editor/editor_session.h"
+#include "editor/mission_files.h"
+#include "editor/test_play.h"
+#include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/editor_app.h"
+#include "programs/kelmed/main_window.h"
+#include "programs/kelmed/mod_dialogs.h"
+#include "programs/kelmed/prompts.h"
+#include "programs/kelmed/sail_debugger.h"
+#include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/tests/game_folder.h"
+#include "rules/game_data.h"
+#include "sail/compiler/driver.h"
+#include "sail/ide/script_log.h"
+#include "sail/runtime/debug_marks.h"
+#include "sail/runtime/threads.h"
+#include "session/game_clock.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+namespace kelm {
+namespace {
+
+class TDebugPrompts : public TEditorPrompts {
+public:
+    void message(const QString& caption, const QString& text) override {
+        messages.push_back((caption + ": " + text).toStdString());
+    }
+    int run_dialog(QDialog& dialog) override {
+        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
+            select->LaunchButtonClick();
+            return select->result();
+        }
+        if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+            questions.push_back(box->text().toStdString());
+            return QMessageBox::Cancel;
+        }
+        return QDialog::Rejected;
+    }
+    QSize screen_size() override { return {1280, 1024}; }
+    QString query(const QString&, const QString&, const QString&) override { return {}; }
+    bool choose_color(QColor&) override { return false; }
+    void open_url(const QString&) override {}
+    void start_program(const QString&) override {}
+
+    std::vector<std::string> messages, questions;
+};
+
+// The messages but the errors of the computer players' built-ins, which the editor's test play
+// does not run (the demo's side 2 is one).
+std::vector<std::string> without_computer_players(const std::vector<std::string>& messages) {
+    std::vector<std::string> kept;
+    for (const std::string& m : messages)
+        if (!std::regex_search(m, std::regex("Error: Mc[A-Za-z]+: SAIL function not available!$")))
+            kept.push_back(m);
+    return kept;
+}
+
+class SailDebugger : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::make_solo_game_folder(folder_.Path());
+        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+        ASSERT_TRUE(editor_->start({}));
+        window().GameTimer->stop(); // the test runs the loop's steps itself
+        test_play_procs.clock_ms = [this] { return now_; };
+    }
+    void TearDown() override {
+        editor_.reset();
+        edit_mode = false;
+    }
+    TFEdMain& window() { return *editor_->main_window(); }
+    TFHEdit& sail() { return *window().HEdit; }
+    TFDebug& debugger() { return *window().Debug; }
+
+    // The demo as a mission of the mod under the name, its script open in the SAIL editor.
+    TMyEdit& open_demo_copy(const std::string& name) {
+        editor_open_mission("demo");
+        file_save_as(name);
+        sail().CloseAll();
+        editor_open_mission(name);
+        window().IWinSailClick();
+        EXPECT_GE(sail().GetFileCount(), 1);
+        return *sail().GetEditor(0);
+    }
+    QAction* command(const QString& caption) {
+        QMenu* commands = sail().GetMenu()->actions().back()->menu();
+        for (QAction* a : commands->actions())
+            if (a->text() == caption) return a;
+        ADD_FAILURE() << caption.toStdString();
+        return nullptr;
+    }
+    // Steps of the test play's loop, one tick's time apart, until the condition holds (at most
+    // `steps`); whether it held.
+    template <class F> bool play_until(F done, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            if (done()) return true;
+            now_ += 60;
+            window().GameTimerTimer();
+        }
+        return done();
+    }
+    // The variable list's line of the module variable.
+    std::string var_line(const std::string& name) {
+        for (int i = 0; i < debugger().LBVars->count(); ++i) {
+            const std::string text = debugger().LBVars->item(i)->text().toStdString();
+            if (text.find(" " + name + ": ") != std::string::npos) return text;
+        }
+        return {};
+    }
+
+    test::TempFolder folder_;
+    TDebugPrompts prompts_;
+    std::unique_ptr<TEditorApp> editor_;
+    uint32_t now_ = 100000;
+};
+
+TEST_F(SailDebugger, ABreakpointStopsTestPlayAndTheThreadIsSteppedAndRunOn) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Debug");
+    // The breakpoint: a gutter click on line 20 ("PlaceUnitXY(scout, ...)").
+    ASSERT_EQ(e.GetLineText(20).rfind("  PlaceUnitXY(scout", 0), 0u) << e.GetLineText(20);
+    e.resize(600, 1200);
+    e.SetCursorPos(1, 1);
+    const QPointF at(10, (19 * e.LineHeight()) + (e.LineHeight() / 2.0));
+    QMouseEvent press(QEvent::MouseButtonPress, at, e.viewport()->mapToGlobal(at.toPoint()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e.viewport(), &press);
+    ASSERT_EQ(sail().GetBreakpointLines(e.GetFileName()), (std::vector<int>{20}));
+
+    // Run: compiled, the marks applied, test play begins and stops in the starting block.
+    command("&Run")->trigger();
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+    ASSERT_TRUE(compiled);
+    EXPECT_FALSE(edit_mode);
+    ASSERT_TRUE(play_until([] { return breaked != nullptr; }, 100));
+    EXPECT_TRUE(edit_mode);
+    const int stop_line = cell_line(breaked->counter);
+    EXPECT_EQ(cell_module(breaked->counter), 0);
+    EXPECT_GE(stop_line, 20);
+    EXPECT_LE(stop_line, 21);
+    EXPECT_EQ(e.ExecutionLine(), stop_line);
+    EXPECT_TRUE(debugger().isVisible());
+    EXPECT_TRUE(debugger().ButTrace->isEnabled());
+    // The listing's current row is the thread's instruction, and it carries the mark.
+    EXPECT_EQ(mark_at(breaked->counter), mark_breakpoint);
+    const std::string state = debugger().LBState->item(1)->text().toStdString();
+    EXPECT_EQ(state, "PC: " + std::to_string(breaked->counter));
+    EXPECT_EQ(debugger().LBState->item(2)->text().toStdString(), "Running");
+
+    // Trace (F8) runs to the next source line: the scout is made and placed by then.
+    const std::string before = var_line("scout");
+    ASSERT_FALSE(before.empty());
+    int steps = 0;
+    while (var_line("scout").find(": ---") != std::string::npos && steps++ < 5) {
+        QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        QApplication::sendEvent(&debugger(), &f8);
+        ASSERT_NE(breaked, nullptr);
+        EXPECT_NE(cell_line(breaked->counter), stop_line);
+    }
+    EXPECT_TRUE(std::regex_match(var_line("scout"), std::regex(".*scout: [1-9][0-9]*")))
+        << var_line("scout");
+    EXPECT_TRUE(breaked->running);
+
+    // Run goes on with test play; the thread runs to its end in the next tick.
+    debugger().ButRun->click();
+    EXPECT_FALSE(edit_mode);
+    const int32_t resumed = tick;
+    ASSERT_TRUE(play_until([&] { return tick > resumed + 2; }, 100));
+    EXPECT_EQ(breaked, nullptr);
+    EXPECT_FALSE(edit_mode);
+    const std::vector<std::string> errors = without_computer_players(prompts_.messages);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SailDebugger, ARunTimeErrorNamesItsModuleAndLineAndTheLogIsWritten) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Fault");
+    // Three lines after "begin" (line 13): logging on, a line logged, a division by zero.
+    e.SetCursorPos(1, 14);
+    e.InsertText("  enable_addtolog := true;\r  AddToLog('scout one');\r  cans := 0;\r"
+                 "  cans := 5 div cans;\r");
+    command("&Run")->trigger();
+    ASSERT_TRUE(compiled) << (prompts_.messages.empty() ? "" : prompts_.messages.front());
+    ASSERT_TRUE(play_until([this] { return !prompts_.messages.empty(); }, 100));
+    const std::vector<std::string> errors = without_computer_players(prompts_.messages);
+    ASSERT_EQ(errors.size(), 1u) << prompts_.messages.size() << prompts_.messages.front();
+    EXPECT_EQ(errors[0], "Error: Module: +main\rLine: 17\r\rError: division by zero "
+                         "(div), result counts as 0!");
+    // The log file of the mission: one line, the tick, the module and line, the text.
+    std::ifstream in(mission_folder_file("SAILLOG.txt"), std::ios::binary);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_TRUE(std::regex_match(log.str(), std::regex("[0-9]+:\\[\\+main\\]15: scout one\r\n")))
+        << log.str();
+    // A new compile empties the list and switches logging off.
+    compile_and_link_mission();
+    EXPECT_TRUE(sail_script_log().Lines().empty());
+}
+
+} // namespace
+} // namespace kelm
