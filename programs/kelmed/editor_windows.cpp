@@ -4,6 +4,7 @@
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
 #include "editor/mission_writer.h"
+#include "programs/kelmed/compile_progress.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_compile.h"
@@ -57,9 +58,10 @@ void build_sail_menus(TFEdMain& main) {
     // Without the SAIL support's own command, Compile saves the pages and compiles here.
     TFHEdit* ide = main.HEdit;
     TEditorPrompts* ide_prompts = &main.prompts();
+    TFProgress* progress = main.Progress;
     sail_item(main.HEditMenuCommands, "&Compile", "Ctrl+F9",
-              h.compile ? h.compile : std::function<void()>([ide, ide_prompts] {
-                  compile_mission_from_ide(*ide, *ide_prompts);
+              h.compile ? h.compile : std::function<void()>([ide, ide_prompts, progress] {
+                  compile_mission_from_ide(*ide, *ide_prompts, progress);
               }));
     sail_item(main.HEditMenuCommands, "&Trace", "F8", h.trace);
     sail_item(main.HEditMenuCommands, "&Program Reset", "Ctrl+F2", h.program_reset);

@@ -38,6 +38,7 @@ class TFrmWizard;
 class TEditorGame;
 class TExportCommands;
 class TFDebug;
+class TFProgress;
 class TFHEdit;
 class TFrmAddIncludes;
 class TFrmCompileAllSAILResults;
@@ -202,6 +203,7 @@ public:
     TFHEdit* HEdit = nullptr;
     // The SAIL debugger window and the Windows menu's "De&bug Visible" (sail_support.cpp).
     TFDebug* Debug = nullptr;
+    TFProgress* Progress = nullptr;
     QAction* IWinDebug = nullptr;
     QAction* ICompileAllSail = nullptr;
     TFrmCompileAllSAILResults* CompileAllResults = nullptr;

@@ -6,6 +6,7 @@
 #include "editor/test_play.h"
 #include "map/map_geometry.h"
 #include "platform/path.h"
+#include "programs/kelmed/compile_progress.h"
 #include "programs/kelmed/editor_windows.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
@@ -68,7 +69,7 @@ void sail_run(TFEdMain& main) {
             if (!restart_confirmed(main.prompts(), &main)) return;
             main.IRestartMissionClick();
         } else {
-            compile_mission_from_ide(ide, main.prompts());
+            compile_mission_from_ide(ide, main.prompts(), main.Progress);
         }
     }
     if (!compiled) return;
@@ -87,6 +88,31 @@ void sail_trace(TFEdMain& main) {
         show_thread_line(*main.HEdit, *t);
         if (mark_at(t->counter) == mark_none) set_mark(t->counter, mark_temporary);
     }
+}
+
+void sail_compile(TFEdMain& main) {
+    TFHEdit& ide = *main.HEdit;
+    if (!started) {
+        compile_mission_from_ide(ide, main.prompts(), main.Progress);
+        return;
+    }
+    if (!restart_confirmed(main.prompts(), &main)) return;
+    ide.SaveAll();
+    // The page and place the user was at come back after the map is read again.
+    int column = 0, row = 0;
+    QString file;
+    if (const TMyEdit* e = ide.GetActiveEditor()) {
+        e->GetCursorPos(column, row);
+        file = e->GetFileName();
+    }
+    main.IRestartMissionClick();
+    for (int page = 0; !file.isEmpty() && page < ide.GetFileCount(); ++page) {
+        if (ide.GetEditor(page)->GetFileName() != file) continue;
+        ide.SetActivePage(page);
+        ide.GetEditor(page)->SetCursorPos(column, row);
+        break;
+    }
+    compile_mission_from_ide(ide, main.prompts(), main.Progress);
 }
 
 void sail_program_reset(TFEdMain& main) {
@@ -184,11 +210,13 @@ void build_debug_menu(TFEdMain& main) {
 
 void bind_sail_support(TFEdMain& main) {
     main.Debug = new TFDebug(main.prompts(), *main.HEdit, &main);
+    main.Progress = new TFProgress(main.prompts(), &main);
     main.Debug->debug_run_proc = [&main] {
         if (edit_mode) main.EnterGameMode();
     };
     TSailCommandHooks& h = sail_command_hooks;
     h.run = [&main] { sail_run(main); };
+    h.compile = [&main] { sail_compile(main); };
     h.trace = [&main] { sail_trace(main); };
     h.program_reset = [&main] { sail_program_reset(main); };
     h.focus_hex = [&main] { sail_focus_hex(main); };

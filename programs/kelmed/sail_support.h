@@ -15,6 +15,7 @@ void build_debug_menu(TFEdMain& main);
 
 // The commands, as the menus run them.
 void sail_run(TFEdMain& main);
+void sail_compile(TFEdMain& main);
 void sail_trace(TFEdMain& main);
 void sail_program_reset(TFEdMain& main);
 void sail_focus_hex(TFEdMain& main);

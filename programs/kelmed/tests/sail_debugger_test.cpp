@@ -6,6 +6,7 @@
 #include "editor/mission_files.h"
 #include "editor/test_play.h"
 #include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/compile_progress.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/mod_dialogs.h"
@@ -22,13 +23,16 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -199,6 +203,16 @@ TEST_F(SailDebugger, ARunTimeErrorNamesItsModuleAndLineAndTheLogIsWritten) {
                  "  cans := 5 div cans;\r");
     command("&Run")->trigger();
     ASSERT_TRUE(compiled) << (prompts_.messages.empty() ? "" : prompts_.messages.front());
+    // The edit made Run compile, with the progress window: one module, all its lines done, the
+    // linker's page last, closed.
+    const TFProgress& progress = *window().Progress;
+    ASSERT_EQ(progress.LBModules->count(), 1);
+    EXPECT_EQ(progress.LBModules->item(0)->text(), "main");
+    const int lines = e.GetLineCount() - 1;
+    EXPECT_EQ(progress.LabModLines->text(), progress_counter(lines, lines));
+    EXPECT_EQ(progress.LabTotLines->text(), progress_counter(lines, lines));
+    EXPECT_EQ(progress.Pages->currentWidget(), progress.TSLinker);
+    EXPECT_FALSE(progress.isVisible());
     ASSERT_TRUE(play_until([this] { return !prompts_.messages.empty(); }, 100));
     const std::vector<std::string> errors = without_computer_players(prompts_.messages);
     ASSERT_EQ(errors.size(), 1u) << prompts_.messages.size() << prompts_.messages.front();
@@ -213,6 +227,30 @@ TEST_F(SailDebugger, ARunTimeErrorNamesItsModuleAndLineAndTheLogIsWritten) {
     // A new compile empties the list and switches logging off.
     compile_and_link_mission();
     EXPECT_TRUE(sail_script_log().Lines().empty());
+}
+
+TEST_F(SailDebugger, TheProgressCountsLinesAndAnUnreadableModuleCancels) {
+    EXPECT_EQ(progress_counter(0, 120), "    0/  120");
+    EXPECT_EQ(progress_counter(12345, 123456), "12345/123456");
+    TFProgress progress(prompts_, nullptr);
+    progress.StartCompile();
+    const std::string path = (folder_.Path() / "a.src").string();
+    std::ofstream(path, std::ios::binary) << "x\r\ny\r\nz";
+    progress.AddModule("a", path);
+    progress.AddModule("gone", (folder_.Path() / "gone.src").string());
+    EXPECT_EQ(prompts_.messages, (std::vector<std::string>{"Error: Error Loading <gone>"}));
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_EQ(progress.PBComp->maximum(), 2);
+    progress.BeginModule("a");
+    EXPECT_EQ(progress.LabModLines->text(), progress_counter(0, 2));
+    progress.EndModule();
+    EXPECT_EQ(progress.LabTotLines->text(), progress_counter(2, 2));
+    // Cancel closes the window; the next compile starts uncancelled.
+    progress.StartCompile();
+    EXPECT_FALSE(progress.Cancelled());
+    progress.ButCancel->click();
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_FALSE(progress.isVisible());
 }
 
 } // namespace
