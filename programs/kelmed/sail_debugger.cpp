@@ -275,7 +275,7 @@ TFDebug::TFDebug(TEditorPrompts& prompts, TFHEdit& ide, QWidget* owner)
         ScrollToCounter();
         LBCode->viewport()->update();
     });
-    EditValueForm = new TFEditValue(prompts_, this);
+    EditValueForm = new TFEditValue(prompts_, owner, this);
 }
 
 TFDebug::~TFDebug() {
@@ -408,7 +408,7 @@ void TFDebug::fill_triggers() {
                                           : right("[" + std::to_string(t.mark) + "]", 5);
         const std::optional<TMapLocation> at = mission_line_map_location(t.start);
         std::optional<int32_t> map_line;
-        if (at && at->module == t.modnum) map_line = std::atoi(at->line.c_str());
+        if (at && at->module == t.modnum) map_line = location_line(*at);
         const int32_t source_line = whole_trigger_line(t.linenum, map_line);
         return q(head + "  ") + ide_.GetModuleLineText(module_page_file(t.modnum), source_line);
     };
@@ -598,8 +598,8 @@ bool TFDebug::eventFilter(QObject* watched, QEvent* event) {
 
 // The value editor.
 
-TFEditValue::TFEditValue(TEditorPrompts& prompts, QWidget* owner)
-    : QDialog(owner), prompts_(prompts) {
+TFEditValue::TFEditValue(TEditorPrompts& prompts, QWidget* owner, QWidget* debugger)
+    : QDialog(owner), prompts_(prompts), debugger_(debugger) {
     setWindowTitle("Edit Value");
     auto* layout = new QHBoxLayout(this);
     auto* types = new QVBoxLayout;
@@ -705,11 +705,12 @@ int TFEditValue::EditValue(const tvalue& value, bool read_only) {
     copy_value(edited_value, value);
     ShowValue();
     Ok->setEnabled(!read_only);
-    QWidget* debugger = parentWidget();
-    if (debugger) debugger->setEnabled(false);
-    if (debugger) move(debugger->geometry().center() - rect().center());
+    if (debugger_) {
+        debugger_->setEnabled(false);
+        move(debugger_->geometry().center() - rect().center());
+    }
     const int result = prompts_.run_dialog(*this);
-    if (debugger) debugger->setEnabled(true);
+    if (debugger_) debugger_->setEnabled(true);
     return result == 1 ? 1 : 2;
 }
 

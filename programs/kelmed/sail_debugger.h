@@ -40,7 +40,8 @@ std::vector<std::string> thread_state_lines(const tmythread& t);
 
 class TFEditValue : public QDialog {
 public:
-    TFEditValue(TEditorPrompts& prompts, QWidget* owner);
+    // Made beside the window it edits for (not inside it, which it disables while it runs).
+    TFEditValue(TEditorPrompts& prompts, QWidget* owner, QWidget* debugger = nullptr);
     // Edits a copy of the value; on Ok (1) the caller takes edited_value; Cancel is 2.
     int EditValue(const tvalue& value, bool read_only);
     void ShowValue();
@@ -63,6 +64,7 @@ protected:
 
 private:
     TEditorPrompts& prompts_;
+    QWidget* debugger_ = nullptr;
     bool showing_ = false;
 };
 

@@ -41,6 +41,14 @@ std::optional<TMapLocation> line_map_location(const std::string& map_text, int32
     return at;
 }
 
+std::optional<int32_t> location_line(const TMapLocation& at) {
+    int32_t n = 0;
+    const char* end = at.line.data() + at.line.size();
+    const auto [ptr, ec] = std::from_chars(at.line.data(), end, n);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return n;
+}
+
 std::string mission_folder_file(const std::string& name) {
     return (std::filesystem::path(game_compile_setup().missionFolder) / name).string();
 }
@@ -59,11 +67,7 @@ std::string error_place_text(const std::optional<TMapLocation>& at, int32_t coun
 
 std::string log_place_text(const std::optional<TMapLocation>& at, int32_t counter) {
     if (!at) return std::to_string(counter);
-    if (at->module == -1) {
-        int32_t n = -1;
-        std::from_chars(at->line.data(), at->line.data() + at->line.size(), n);
-        return std::to_string(n);
-    }
+    if (at->module == -1) return std::to_string(location_line(*at).value_or(-1));
     return "[" + module_entry_name(at->module) + "]" + at->line;
 }
 

@@ -22,6 +22,8 @@ struct TMapLocation {
     std::string line;
 };
 std::optional<TMapLocation> line_map_location(const std::string& map_text, int32_t counter);
+// The location's line as a number; none when its text is not one.
+std::optional<int32_t> location_line(const TMapLocation& at);
 // The same from the open mission's line map, read again at every call; none without the file.
 std::optional<TMapLocation> mission_line_map_location(int32_t counter);
 // The file of the open mission's folder with that name.

@@ -18,7 +18,9 @@
 #include "sail/compiler/driver.h"
 #include "sail/ide/script_log.h"
 #include "sail/runtime/debug_marks.h"
+#include "sail/runtime/qv_variables.h"
 #include "sail/runtime/threads.h"
+#include "sail/runtime/triggers.h"
 #include "session/game_clock.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <filesystem>
 #include <fstream>
@@ -56,8 +59,18 @@ public:
             questions.push_back(box->text().toStdString());
             return QMessageBox::Cancel;
         }
+        if (auto* edit = dynamic_cast<TFEditValue*>(&dialog)) {
+            edits.push_back({edit->Ok->isEnabled(), value_debug_text(edit->edited_value)});
+            if (!edit_answer) return 2;
+            edit_answer(*edit);
+            return 1;
+        }
         return QDialog::Rejected;
     }
+    // What each value editor showed: Ok enabled, and the value.
+    std::vector<std::pair<bool, std::string>> edits;
+    // Changes the edited value and presses Ok; unset, Cancel is pressed.
+    std::function<void(TFEditValue&)> edit_answer;
     QSize screen_size() override { return {1280, 1024}; }
     QString query(const QString&, const QString&, const QString&) override { return {}; }
     bool choose_color(QColor&) override { return false; }
@@ -227,6 +240,127 @@ TEST_F(SailDebugger, ARunTimeErrorNamesItsModuleAndLineAndTheLogIsWritten) {
     // A new compile empties the list and switches logging off.
     compile_and_link_mission();
     EXPECT_TRUE(sail_script_log().Lines().empty());
+}
+
+TEST_F(SailDebugger, TheListsShowMarksTriggersAndValuesAndEditThem) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Lists");
+    // 300 remark lines above the trigger: its line is past 255 when code.bin is loaded again.
+    int trigger_line = 0;
+    for (int n = 1; n <= e.GetLineCount() && !trigger_line; ++n)
+        if (e.GetLineText(n).rfind("trigger tick >= 1400 do", 0) == 0) trigger_line = n;
+    ASSERT_GT(trigger_line, 0);
+    e.SetCursorPos(1, trigger_line);
+    std::string pad;
+    for (int i = 0; i < 300; ++i)
+        pad += "// pad\r";
+    e.InsertText(QString::fromStdString(pad));
+    trigger_line += 300;
+    command("&Compile")->trigger();
+    ASSERT_TRUE(compiled);
+    // The mission read again: its up-to-date code.bin is loaded, not compiled.
+    editor_open_mission("MyMaps\\Lists");
+    ASSERT_TRUE(compiled);
+    ASSERT_GE(triggers.size(), 1u);
+    EXPECT_EQ(triggers[0]->linenum, trigger_line % 256);
+    window().IWinDebug->setChecked(true);
+    ASSERT_TRUE(debugger().isVisible());
+    ASSERT_GT(debugger().LBCode->count(), 10);
+
+    // Triggers: the starting block, the trigger with its whole line's text; a double click
+    // switches the trigger off.
+    debugger().RGDisplay->button(2)->click();
+    QListWidget& vars = *debugger().LBVars;
+    ASSERT_GE(vars.count(), 3);
+    EXPECT_EQ(vars.item(0)->text().left(1), "S");
+    const QString trigger_row = vars.item(2)->text();
+    EXPECT_EQ(trigger_row, "+       " + QString::fromLatin1(e.GetLineText(trigger_line).c_str()))
+        << trigger_row.toStdString();
+    debugger().VarsDoubleClick(2);
+    EXPECT_FALSE(triggers[0]->enabled);
+    EXPECT_EQ(vars.item(2)->text().left(1), "-");
+    // Tags and artifacts are shown, not edited.
+    debugger().RGDisplay->button(3)->click();
+    EXPECT_EQ(vars.item(0)->text(), ">>> TAGS (integers) <<<");
+    debugger().VarsDoubleClick(0);
+    debugger().RGDisplay->button(4)->click();
+    EXPECT_EQ(vars.item(0)->text(), ">>> Artifact technology research <<<");
+    EXPECT_EQ(vars.item(1)->text(), " Side 0: Disabled");
+    debugger().VarsDoubleClick(1);
+    EXPECT_EQ(prompts_.messages, (std::vector<std::string>{"Information: Tag edit not available.",
+                                                           "Information: Artifact edit not "
+                                                           "available."}));
+    // A read-only built-in variable opens with Ok disabled; a writable one takes the edit.
+    debugger().RGDisplay->button(1)->click();
+    ASSERT_EQ(vars.count(), 85);
+    EXPECT_EQ(vars.item(2)->text().trimmed().left(10), "all_units:");
+    debugger().VarsDoubleClick(2);
+    prompts_.edit_answer = [](TFEditValue& edit) {
+        edit.RGType->button(1)->click();
+        edit.SEdInteger->setValue(37);
+    };
+    debugger().VarsDoubleClick(0); // tick
+    ASSERT_EQ(prompts_.edits.size(), 2u);
+    EXPECT_FALSE(prompts_.edits[0].first);
+    EXPECT_TRUE(prompts_.edits[1].first);
+    tvalue script_tick;
+    read_sail_variable(1, script_tick);
+    EXPECT_EQ(to_int(script_tick), 37);
+    EXPECT_EQ(vars.item(0)->text().toStdString(), std::string(16, ' ') + "tick: 37");
+
+    // The listing's gutter toggles an instruction row's mark; a click beside it does not.
+    QListWidget& code = *debugger().LBCode;
+    int row = 0;
+    while (row < code.count() && code.item(row)->text().startsWith('/'))
+        ++row;
+    ASSERT_LT(row, code.count());
+    const int32_t address = code.item(row)->text().section(':', 0, 0).trimmed().toInt();
+    debugger().CodeClick(row, 5);
+    EXPECT_EQ(mark_at(address), mark_breakpoint);
+    debugger().CodeClick(row, 60);
+    EXPECT_EQ(mark_at(address), mark_breakpoint);
+    debugger().CodeClick(row, 5);
+    EXPECT_EQ(mark_at(address), mark_none);
+    // A breakpoint line set in the source page applies all marks again, dropping the listing's.
+    debugger().CodeClick(row, 5);
+    e.SetBreakpoint(20, true);
+    debugger().ApplyBreakpoints();
+    EXPECT_EQ(mark_at(address), mark_none);
+}
+
+TEST_F(SailDebugger, TheValueEditorConvertsAndEditsLists) {
+    TFEditValue edit(prompts_, nullptr);
+    tvalue v;
+    set_int(v, 5);
+    struct Case {
+        int type;
+        std::string shown;
+    };
+    // Each type converts the value: the integer 5, or an undefined value for the last.
+    for (const Case& c : {Case{2, "5.0"}, Case{3, "\"5\""}, Case{4, "[5]"}, Case{1, "5"},
+                          Case{0, "---"}, Case{-4, "[]"}}) {
+        if (c.type >= 0)
+            copy_value(edit.edited_value, v);
+        else
+            finalize_var(edit.edited_value);
+        edit.ChooseType(std::abs(c.type));
+        EXPECT_EQ(value_debug_text(edit.edited_value), c.shown) << c.type;
+        EXPECT_EQ(edit.RGType->checkedId(), std::abs(c.type));
+    }
+    // End appends an integer 0 and opens its own editor (answered with 7 here).
+    prompts_.edit_answer = [](TFEditValue& nested) {
+        nested.RGType->button(1)->click();
+        nested.SEdInteger->setValue(7);
+    };
+    edit.ListKey(Qt::Key_End);
+    EXPECT_EQ(value_debug_text(edit.edited_value), "[7]");
+    // Deleting the only element leaves the empty list with no selection.
+    edit.LBList->setCurrentRow(0);
+    edit.ListKey(Qt::Key_Delete);
+    EXPECT_EQ(value_debug_text(edit.edited_value), "[]");
+    EXPECT_EQ(edit.LBList->count(), 0);
+    EXPECT_EQ(edit.LBList->currentRow(), -1);
+    finalize_var(v);
 }
 
 TEST_F(SailDebugger, TheProgressCountsLinesAndAnUnreadableModuleCancels) {
