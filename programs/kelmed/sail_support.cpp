@@ -196,7 +196,29 @@ void sail_remove_module(TFEdMain& main) {
     sail_save_all(main);
 }
 
+std::string source_list_text() {
+    auto right3 = [](int32_t n) {
+        const std::string s = std::to_string(n);
+        return s.size() >= 3 ? s : std::string(3 - s.size(), ' ') + s;
+    };
+    std::string text;
+    for (int32_t i = 1; i <= nspecs && i <= maxspecs; ++i) {
+        const tspec& m = specs[size_t(i)];
+        if (m.typ != 1 && m.typ != 2) continue;
+        text +=
+            right3(m.hx) + "," + right3(m.hy) + ", {" + (m.typ == 1 ? " OIL" : " KELMITE") + " }\r";
+    }
+    return text;
+}
+
 void build_debug_menu(TFEdMain& main) {
+    QAction* sources = main.MenuSail->addAction("List of S&ources");
+    QObject::connect(sources, &QAction::triggered, &main, [&main] {
+        TMyEdit* e = main.HEdit->GetActiveEditor();
+        if (!e) return;
+        e->InsertText(q(source_list_text()));
+        main.HEdit->show();
+    });
     QMenu* windows = new QMenu("&Windows", &main);
     main.menuBar()->insertMenu(main.MenuHelp->menuAction(), windows);
     main.IWinDebug = windows->addAction("De&bug Visible");

@@ -3,6 +3,8 @@
 // test play at a script breakpoint.
 #pragma once
 
+#include <string>
+
 namespace kelm {
 
 class TFEdMain;
@@ -10,8 +12,12 @@ class TFEdMain;
 // Sets the SAIL command hooks to the main window's commands and makes the debugger window; run
 // before the SAIL menus are built.
 void bind_sail_support(TFEdMain& main);
-// The Windows menu's "De&bug Visible".
+// The Windows menu's "De&bug Visible" and the SAIL menu's "List of S&ources".
 void build_debug_menu(TFEdMain& main);
+
+// The resource markers as script text: per oil or kelmite marker in their order
+// "<x>,<y>, { OIL }" (x and y right-aligned in 3), each line ended by a carriage return.
+std::string source_list_text();
 
 // The commands, as the menus run them.
 void sail_run(TFEdMain& main);

@@ -13,6 +13,10 @@ std::function<bool(tmythread&)> SailMarkedRunner;
 
 namespace {
 
+// Cells with a mark, counted by set_mark (at least as many as there are: a new compile clears
+// the table without telling). None lets threads run at full speed.
+int32_t marked_cells = 0;
+
 bool in_table(int32_t cell, size_t size) {
     return cell >= 0 && cell < addrp && static_cast<size_t>(cell) < size;
 }
@@ -33,11 +37,16 @@ uint8_t mark_at(int32_t cell) {
 }
 
 void set_mark(int32_t cell, uint8_t mark) {
-    if (in_table(cell, code_breakpoint.size())) code_breakpoint[static_cast<size_t>(cell)] = mark;
+    if (!in_table(cell, code_breakpoint.size())) return;
+    uint8_t& at = code_breakpoint[static_cast<size_t>(cell)];
+    if (at == mark_none && mark != mark_none) ++marked_cells;
+    if (at != mark_none && mark == mark_none) --marked_cells;
+    at = mark;
 }
 
 void clear_breakpoints() {
     std::fill(code_breakpoint.begin(), code_breakpoint.end(), mark_none);
+    marked_cells = 0;
 }
 
 int32_t cell_module(int32_t cell) {
@@ -60,6 +69,11 @@ bool set_breakpoint_at_line(int32_t module, int32_t line, uint8_t mark) {
 }
 
 bool run_to_mark(tmythread& t) {
+    if (marked_cells <= 0) {
+        if (breaked == &t) breaked = nullptr;
+        run_steps(t);
+        return false;
+    }
     if ((breaked == &t || mark_at(t.counter) == mark_none) && t.waiting.typ == no_event) {
         do {
             breaked = nullptr;

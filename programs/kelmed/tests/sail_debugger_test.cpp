@@ -13,6 +13,7 @@
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/sail_support.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
@@ -361,6 +362,32 @@ TEST_F(SailDebugger, TheValueEditorConvertsAndEditsLists) {
     EXPECT_EQ(edit.LBList->count(), 0);
     EXPECT_EQ(edit.LBList->currentRow(), -1);
     finalize_var(v);
+}
+
+TEST_F(SailDebugger, TheSourceListIsInsertedAtTheCursor) {
+    const auto kept = specs;
+    const int32_t kept_count = nspecs;
+    specs[1] = {5, 7, 1, {}, 0};
+    specs[2] = {120, 64, 3, {}, 0}; // neither oil nor kelmite
+    specs[3] = {33, 140, 2, {}, 0};
+    nspecs = 3;
+    EXPECT_EQ(source_list_text(), "  5,  7, { OIL }\r 33,140, { KELMITE }\r");
+    QAction* item = nullptr;
+    for (QAction* a : window().MenuSail->actions())
+        if (a->text() == "List of S&ources") item = a;
+    ASSERT_NE(item, nullptr);
+    // Without a page nothing happens; with one the list goes in at the cursor.
+    item->trigger();
+    ASSERT_TRUE(sail().NewFile("Sources", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("a := ;");
+    e.SetCursorPos(6, 1);
+    item->trigger();
+    EXPECT_EQ(e.GetLineText(1), "a :=   5,  7, { OIL }");
+    EXPECT_EQ(e.GetLineText(2), " 33,140, { KELMITE }");
+    EXPECT_EQ(e.GetLineText(3), ";");
+    specs = kept;
+    nspecs = kept_count;
 }
 
 TEST_F(SailDebugger, TheProgressCountsLinesAndAnUnreadableModuleCancels) {
