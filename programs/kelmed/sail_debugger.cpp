@@ -480,21 +480,21 @@ void TFDebug::UpdateThreadState() {
     if (!shown_thread) return;
     const tmythread& t = *shown_thread;
     fill_rows(LBState, thread_state_lines(t));
-    std::vector<std::string> rows;
-    for (int32_t i = 0; i < t.esp; ++i)
-        rows.push_back(value_debug_text(t.estack[size_t(i)]));
-    rows.emplace_back();
-    fill_rows(LBEvalStack, rows);
-    rows.clear();
-    for (int32_t i = 0; i < t.psp; ++i)
-        rows.push_back(value_debug_text(t.pstack[size_t(i)]));
-    rows.emplace_back();
-    fill_rows(LBParamStack, rows);
-    rows.clear();
-    for (int32_t i = 0; i < t.csp; ++i)
-        rows.push_back(std::to_string(t.cstack[size_t(i)]));
-    rows.emplace_back();
-    fill_rows(LBCallStack, rows);
+    // Each stack's entries from the bottom, and one empty line.
+    auto stack_rows = [](int32_t count, const auto& text_of) {
+        std::vector<std::string> rows;
+        rows.reserve(size_t(std::max(count, 0)) + 1);
+        for (int32_t i = 0; i < count; ++i)
+            rows.push_back(text_of(size_t(i)));
+        rows.emplace_back();
+        return rows;
+    };
+    fill_rows(LBEvalStack,
+              stack_rows(t.esp, [&t](size_t i) { return value_debug_text(t.estack[i]); }));
+    fill_rows(LBParamStack,
+              stack_rows(t.psp, [&t](size_t i) { return value_debug_text(t.pstack[i]); }));
+    fill_rows(LBCallStack,
+              stack_rows(t.csp, [&t](size_t i) { return std::to_string(t.cstack[i]); }));
 }
 
 void TFDebug::RunClick() {

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTabWidget>
 
 namespace kelm {
 
@@ -143,9 +144,11 @@ void sail_save_all(TFEdMain& main) {
     for (size_t i = 0; i < mission_source_codes.size() && int(i) < ide.GetFileCount(); ++i) {
         TMyEdit* page = ide.GetEditor(int(i));
         const QString target = q(folder + module_file_name(int32_t(i)));
-        if ((page->GetModified() || page->GetFileName() != target) &&
-            !ide.SavedFile(int(i), target))
+        if (!page->GetModified() && page->GetFileName() == target) continue;
+        if (!ide.SavedFile(int(i), target))
             main.prompts().message("Error", "Cannot write " + target);
+        // A page saved under a new file name keeps the module entry as its name.
+        ide.Pages->setTabText(int(i), q(mission_source_codes[i]));
     }
     try {
         save_sources_list(folder);
@@ -247,6 +250,12 @@ void bind_sail_support(TFEdMain& main) {
     h.save_all = [&main] { sail_save_all(main); };
     h.remove_module = [&main] { sail_remove_module(main); };
     h.breakpoint_changed = [&main] { main.Debug->ApplyBreakpoints(); };
+    // The commands and procedures reach this window only while it lives.
+    QObject::connect(&main, &QObject::destroyed, [] {
+        sail_command_hooks = {};
+        test_play_procs.breakpoint_pending = nullptr;
+        test_play_procs.show_breakpoint = nullptr;
+    });
     // A thread standing at a mark ends the tick's run: editing comes back with the debugger and
     // the page at the thread's line.
     test_play_procs.breakpoint_pending = [] { return stands_at_mark(breaked); };

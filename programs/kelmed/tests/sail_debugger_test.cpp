@@ -4,6 +4,7 @@
 // script's AddToLog lines land in the mission's SAILLOG.txt.
 #include "editor/editor_session.h"
 #include "editor/mission_files.h"
+#include "editor/mission_writer.h"
 #include "editor/test_play.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/compile_progress.h"
@@ -17,6 +18,7 @@
 #include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
 #include "sail/ide/script_log.h"
 #include "sail/runtime/debug_marks.h"
 #include "sail/runtime/qv_variables.h"
@@ -73,7 +75,8 @@ public:
     // Changes the edited value and presses Ok; unset, Cancel is pressed.
     std::function<void(TFEditValue&)> edit_answer;
     QSize screen_size() override { return {1280, 1024}; }
-    QString query(const QString&, const QString&, const QString&) override { return {}; }
+    QString query(const QString&, const QString&, const QString&) override { return query_answer; }
+    QString query_answer;
     bool choose_color(QColor&) override { return false; }
     void open_url(const QString&) override {}
     void start_program(const QString&) override {}
@@ -388,6 +391,58 @@ TEST_F(SailDebugger, TheSourceListIsInsertedAtTheCursor) {
     EXPECT_EQ(e.GetLineText(3), ";");
     specs = kept;
     nspecs = kept_count;
+}
+
+TEST_F(SailDebugger, TheModuleCommandsKeepTheListAndThePagesInStep) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    open_demo_copy("MyMaps\\Modules");
+    const std::filesystem::path folder = mission_folder(mission_name);
+    QMenu* file = nullptr;
+    for (QAction* a : sail().GetMenu()->actions())
+        if (a->isVisible() && a->menu() && a->menu()->title() == "File") file = a->menu();
+    ASSERT_NE(file, nullptr);
+    auto item = [&](const QString& caption) {
+        for (QAction* a : file->actions())
+            if (a->text() == caption) return a;
+        ADD_FAILURE() << caption.toStdString();
+        return file->actions().front();
+    };
+    auto sources = [&] {
+        std::ifstream in(folder / "sources.txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // New module: asked for its name, an enabled entry at the end, its page behind the others.
+    prompts_.query_answer = "Extra";
+    item("&New module")->trigger();
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main", "+Extra"}));
+    EXPECT_EQ(sail().GetActivePageName(), "+Extra");
+    EXPECT_EQ(sail().GetActivePageIndex(), 1);
+    sail().GetActiveEditor()->SetText("starting DebugLog(1);");
+    item("Save &All")->trigger();
+    EXPECT_TRUE(std::filesystem::exists(folder / "Extra.src"));
+    EXPECT_NE(sources().find("Extra"), std::string::npos);
+    // Rename: the entry keeps its mark, the page its place; the old file stays on disk.
+    prompts_.query_answer = "Second";
+    item("&Rename module")->trigger();
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main", "+Second"}));
+    EXPECT_EQ(sail().GetActivePageName(), "+Second");
+    EXPECT_TRUE(std::filesystem::exists(folder / "Second.src"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Extra.src"));
+    // Remove: the entry and its page go, the file stays.
+    item("Remove Module")->trigger();
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main"}));
+    EXPECT_EQ(sail().GetFileCount(), 1);
+    EXPECT_EQ(sources().find("Second"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Second.src"));
+    // A page that is no module: Rename only saves.
+    ASSERT_TRUE(sail().NewFile("Loose", 0));
+    prompts_.query_answer = "Other";
+    item("&Rename module")->trigger();
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main"}));
+    EXPECT_EQ(sail().GetActivePageName(), "Loose");
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
 }
 
 TEST_F(SailDebugger, TheProgressCountsLinesAndAnUnreadableModuleCancels) {
