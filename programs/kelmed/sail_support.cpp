@@ -13,13 +13,16 @@
 #include "programs/kelmed/sail_compile.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/sail_ide_dialogs.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
 #include "sail/runtime/debug_marks.h"
 
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -199,6 +202,61 @@ void sail_remove_module(TFEdMain& main) {
     sail_save_all(main);
 }
 
+void refresh_includes_list(TFHEdit& ide) {
+    ide.IncludesList->clear();
+    for (const std::string& library : mission_libary_source_codes)
+        ide.IncludesList->addItem(q(library));
+}
+
+namespace {
+
+void save_library_list(TFEdMain& main) {
+    try {
+        save_library_sources_list(mission_folder(mission_name));
+    } catch (const std::exception& e) {
+        main.prompts().message("Error", q(e.what()));
+    }
+}
+
+} // namespace
+
+void sail_add_include(TFEdMain& main) {
+    if (mission_name.empty()) return;
+    main.AddIncludes->Execute();
+    const std::string name = main.AddIncludes->SelectedName().toStdString();
+    if (!main.AddIncludes->Chosen || !plain_source_name(name)) return;
+    if (std::find(mission_libary_source_codes.begin(), mission_libary_source_codes.end(), name) !=
+        mission_libary_source_codes.end())
+        return;
+    mission_libary_source_codes.push_back(name);
+    save_library_list(main);
+    TFHEdit& ide = *main.HEdit;
+    const std::string path = library_path(game_compile_setup(), name);
+    if (ide.LoadFile(q(path)))
+        ide.SetActivePageName(q("*" + name + "*"));
+    else
+        main.prompts().message("Error", q("Library source code '" + path + "' not found"));
+    refresh_includes_list(ide);
+}
+
+void sail_remove_include(TFEdMain& main) {
+    TFHEdit& ide = *main.HEdit;
+    const QListWidgetItem* item = ide.IncludesList->currentItem();
+    if (!item) return;
+    const std::string name = item->text().toStdString();
+    const auto at =
+        std::find(mission_libary_source_codes.begin(), mission_libary_source_codes.end(), name);
+    if (at == mission_libary_source_codes.end()) return;
+    mission_libary_source_codes.erase(at);
+    for (int page = 0; page < ide.GetFileCount(); ++page)
+        if (ide.Pages->tabText(page) == q("*" + name + "*")) {
+            ide.CloseFile(page);
+            break;
+        }
+    save_library_list(main);
+    refresh_includes_list(ide);
+}
+
 std::string source_list_text() {
     auto right3 = [](int32_t n) {
         const std::string s = std::to_string(n);
@@ -250,6 +308,10 @@ void bind_sail_support(TFEdMain& main) {
     h.save_all = [&main] { sail_save_all(main); };
     h.remove_module = [&main] { sail_remove_module(main); };
     h.breakpoint_changed = [&main] { main.Debug->ApplyBreakpoints(); };
+    QObject::connect(main.HEdit->AddInclude, &QPushButton::clicked, &main,
+                     [&main] { sail_add_include(main); });
+    QObject::connect(main.HEdit->RemoveInclude, &QPushButton::clicked, &main,
+                     [&main] { sail_remove_include(main); });
     // The commands and procedures reach this window only while it lives.
     QObject::connect(&main, &QObject::destroyed, [] {
         sail_command_hooks = {};

@@ -8,6 +8,7 @@
 namespace kelm {
 
 class TFEdMain;
+class TFHEdit;
 
 // Sets the SAIL command hooks to the main window's commands and makes the debugger window; run
 // before the SAIL menus are built.
@@ -29,5 +30,11 @@ void sail_new_module(TFEdMain& main);
 void sail_rename_module(TFEdMain& main);
 void sail_save_all(TFEdMain& main);
 void sail_remove_module(TFEdMain& main);
+// The include buttons: a library picked is added to the mission's list and opened; the selected
+// include is taken off the list and its page closed. Both write the library list.
+void sail_add_include(TFEdMain& main);
+void sail_remove_include(TFEdMain& main);
+// The includes panel shows the mission's libraries.
+void refresh_includes_list(TFHEdit& ide);
 
 } // namespace kelm

@@ -14,6 +14,7 @@
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/sail_ide_dialogs.h"
 #include "programs/kelmed/sail_support.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "rules/game_data.h"
@@ -62,6 +63,13 @@ public:
             questions.push_back(box->text().toStdString());
             return QMessageBox::Cancel;
         }
+        if (auto* picker = dynamic_cast<TFrmAddIncludes*>(&dialog)) {
+            const auto found = picker->IncludesLB->findItems(pick, Qt::MatchExactly);
+            if (found.isEmpty()) return QDialog::Rejected;
+            picker->IncludesLB->setCurrentItem(found.first());
+            picker->ButOpen->click();
+            return picker->result();
+        }
         if (auto* edit = dynamic_cast<TFEditValue*>(&dialog)) {
             edits.push_back({edit->Ok->isEnabled(), value_debug_text(edit->edited_value)});
             if (!edit_answer) return 2;
@@ -77,6 +85,8 @@ public:
     QSize screen_size() override { return {1280, 1024}; }
     QString query(const QString&, const QString&, const QString&) override { return query_answer; }
     QString query_answer;
+    // The library the include picker picks.
+    QString pick;
     bool choose_color(QColor&) override { return false; }
     void open_url(const QString&) override {}
     void start_program(const QString&) override {}
@@ -442,6 +452,42 @@ TEST_F(SailDebugger, TheModuleCommandsKeepTheListAndThePagesInStep) {
     item("&Rename module")->trigger();
     EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main"}));
     EXPECT_EQ(sail().GetActivePageName(), "Loose");
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+}
+
+TEST_F(SailDebugger, TheIncludeButtonsAddAndRemoveALibrary) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    // A library of the mod, where the compile looks for it first.
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Libraries");
+    std::ofstream(folder_.Path() / "mods/Solo/Libraries/Extra.src") << "export extra_value;";
+    window().AddIncludes->ModLibraryFolder = folder_.Str() + "mods/Solo/Libraries/";
+    open_demo_copy("MyMaps\\Includes");
+    const std::filesystem::path list = mission_folder(mission_name) + "libarysources.txt";
+    const int pages = sail().GetFileCount();
+    prompts_.pick = "Extra";
+    sail().AddInclude->click();
+    EXPECT_EQ(mission_libary_source_codes, (std::vector<std::string>{"Extra"}));
+    EXPECT_EQ(sail().IncludesList->count(), 1);
+    EXPECT_EQ(sail().GetFileCount(), pages + 1);
+    EXPECT_EQ(sail().GetActivePageName(), "*Extra*");
+    ASSERT_TRUE(std::filesystem::exists(list));
+    // The same library again adds nothing; a cancelled picker neither.
+    sail().AddInclude->click();
+    prompts_.pick = "None";
+    sail().AddInclude->click();
+    EXPECT_EQ(mission_libary_source_codes, (std::vector<std::string>{"Extra"}));
+    // The mission compiles with it.
+    command("&Compile")->trigger();
+    EXPECT_TRUE(compiled);
+    // Remove: the include and its page go.
+    sail().IncludesList->setCurrentRow(0);
+    sail().RemoveInclude->click();
+    EXPECT_TRUE(mission_libary_source_codes.empty());
+    EXPECT_EQ(sail().IncludesList->count(), 0);
+    EXPECT_EQ(sail().GetFileCount(), pages);
+    std::ifstream in(list, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}).find("Extra"),
+              std::string::npos);
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
 }
 
