@@ -4,11 +4,14 @@
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
 #include "editor/mission_writer.h"
+#include "programs/kelmed/compile_progress.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_compile.h"
+#include "programs/kelmed/sail_debugger.h"
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
+#include "programs/kelmed/sail_support.h"
 #include "sail/compiler/driver.h"
 
 #include <QMenu>
@@ -55,9 +58,10 @@ void build_sail_menus(TFEdMain& main) {
     // Without the SAIL support's own command, Compile saves the pages and compiles here.
     TFHEdit* ide = main.HEdit;
     TEditorPrompts* ide_prompts = &main.prompts();
+    TFProgress* progress = main.Progress;
     sail_item(main.HEditMenuCommands, "&Compile", "Ctrl+F9",
-              h.compile ? h.compile : std::function<void()>([ide, ide_prompts] {
-                  compile_mission_from_ide(*ide, *ide_prompts);
+              h.compile ? h.compile : std::function<void()>([ide, ide_prompts, progress] {
+                  compile_mission_from_ide(*ide, *ide_prompts, progress);
               }));
     sail_item(main.HEditMenuCommands, "&Trace", "F8", h.trace);
     sail_item(main.HEditMenuCommands, "&Program Reset", "Ctrl+F2", h.program_reset);
@@ -150,6 +154,7 @@ void create_editor_windows(TFEdMain& main, const std::string& program_folder) {
         if (sail_command_hooks.breakpoint_changed) sail_command_hooks.breakpoint_changed();
     };
 
+    bind_sail_support(main);
     build_sail_menus(main);
     // The window's own first menu gives way to the main window's: "File" in front, "Commands"
     // behind.
@@ -162,13 +167,18 @@ void create_editor_windows(TFEdMain& main, const std::string& program_folder) {
     copy_menu_items(*main.HEditMenuFile, *file);
 
     build_sail_main_menu(main);
+    build_debug_menu(main);
     main.ICompileAllSail = new QAction("Compile ALL SAIL", main.MenuFiles);
     main.MenuFiles->insertAction(main.MenuFiles->actions().value(0), main.ICompileAllSail);
     QObject::connect(main.ICompileAllSail, &QAction::triggered, &main,
                      [&main] { main.CompileALLSail1Click(); });
 
-    // Closing a game closes the modules' pages.
-    EdCloseGame = [&edit] { edit.CloseAll(); };
+    // Closing a game closes the modules' pages; the debugger forgets the thread it showed.
+    TFDebug* debugger = main.Debug;
+    EdCloseGame = [&edit, debugger] {
+        edit.CloseAll();
+        debugger->ForgetThread();
+    };
 }
 
 } // namespace kelm

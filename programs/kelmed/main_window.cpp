@@ -31,6 +31,7 @@
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/sail_support.h"
 #include "programs/kelmed/unit_list_panel.h"
 #include "programs/kelmed/unit_panel.h"
 #include "rules/game_data.h"
@@ -169,9 +170,11 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
         areas_panel->refresh_areas_grid();
         unit_panel->mission_changed();
         unit_list->refresh_unit_list();
-        if (HEdit)
+        if (HEdit) {
             load_mission_sources(*HEdit,
                                  [this](const QString& text) { prompts_.message("Error", text); });
+            refresh_includes_list(*HEdit);
+        }
         UpdateCaption();
         last_autosave_tick = tick;
     };

@@ -37,6 +37,8 @@ class TFSaveAs;
 class TFrmWizard;
 class TEditorGame;
 class TExportCommands;
+class TFDebug;
+class TFProgress;
 class TFHEdit;
 class TFrmAddIncludes;
 class TFrmCompileAllSAILResults;
@@ -200,6 +202,10 @@ public:
     void CompileALLSail1Click();
     void About1Click();
     TFHEdit* HEdit = nullptr;
+    // The SAIL debugger window and the Windows menu's "De&bug Visible" (sail_support.cpp).
+    TFDebug* Debug = nullptr;
+    TFProgress* Progress = nullptr;
+    QAction* IWinDebug = nullptr;
     QAction* ICompileAllSail = nullptr;
     TFrmCompileAllSAILResults* CompileAllResults = nullptr;
     TFrmAddIncludes* AddIncludes = nullptr;

@@ -10,10 +10,13 @@
 
 namespace kelm {
 
-bool compile_mission_from_ide(TFHEdit& edit, TEditorPrompts& prompts) {
+bool compile_mission_from_ide(TFHEdit& edit, TEditorPrompts& prompts,
+                              TSailCompileProgress* progress) {
     if (!edit.SaveAll()) return false;
     try {
-        return compile_and_link_mission(game_compile_setup());
+        TSailCompileSetup setup = game_compile_setup();
+        setup.progress = progress;
+        return compile_and_link_mission(setup);
     } catch (const ESailCompileError& e) {
         // The page of the module first, at the line, then the message.
         if (e.Module >= 0 && e.Line > 0)

@@ -14,8 +14,12 @@ namespace kelm {
 class TEditorPrompts;
 class TFHEdit;
 
-// False when a page could not be saved or the mission did not compile.
-bool compile_mission_from_ide(TFHEdit& edit, TEditorPrompts& prompts);
+class TSailCompileProgress;
+
+// False when a page could not be saved or the mission did not compile. The progress window
+// follows the compile when given.
+bool compile_mission_from_ide(TFHEdit& edit, TEditorPrompts& prompts,
+                              TSailCompileProgress* progress = nullptr);
 
 struct TCompileAllResult {
     int compiled = 0;

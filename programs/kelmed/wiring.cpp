@@ -11,12 +11,17 @@
 #include "front/startup_steps.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
+#include "programs/kelmed/sail_debugger.h"
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
 #include "programs/wiring/world_wiring.h"
+#include "sail/builtins/registry.h"
+#include "sail/ide/script_log.h"
+#include "sail/runtime/debug_marks.h"
+#include "sail/runtime/interpreter.h"
 #include "sail/world/game_ui_defs.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
@@ -61,6 +66,17 @@ void WireKelmed() {
         editor_draw_hooks.resize_layers = editor_ground_resize;
         editor_draw_hooks.prepare_layers = editor_ground_prepare;
         editor_draw_hooks.final_layer = editor_ground_layer;
+        // sail: the scripts of test play stop at the debugger's marks; a run-time error shows
+        // its module and line from the mission's line map in a box; AddToLog writes the
+        // mission's SAILLOG.txt.
+        SailMarkedRunner = run_to_mark;
+        SailErrorPlaceHook = [](int32_t place) {
+            return error_place_text(mission_line_map_location(executing_cell(place)), place);
+        };
+        SailRuntimeErrorHook = show_script_runtime_error;
+        SailAddToLog = [](const tmythread& t, const std::string& text) {
+            SAILLogAdd(&t == this_thread ? executing_cell(t.counter) : t.counter, text);
+        };
         return true;
     }();
     (void)wired;

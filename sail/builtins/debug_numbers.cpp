@@ -3,6 +3,7 @@
 #include "sail/builtins/dispatcher.h"
 #include "sail/builtins/registry.h"
 #include "sail/runtime/interpreter.h"
+#include "sail/runtime/qv_variables.h"
 
 #include <cmath>
 
@@ -12,7 +13,21 @@ std::function<void(const std::string&)> SailLogLine = [](const std::string& line
     DebugLog(LOG_SAIL, line, false);
 };
 
+bool enable_addtolog = false;
+std::function<void(const tmythread&, const std::string&)> SailAddToLog;
+
 namespace {
+
+void impl_AddToLog(tvalue&, tmythread& thread, TSailArg* a) {
+    if (enable_addtolog && SailAddToLog) SailAddToLog(thread, a[0].s);
+}
+
+void read_enable_addtolog(tvalue& out) {
+    set_bool(out, enable_addtolog);
+}
+void write_enable_addtolog(const tvalue& v) {
+    enable_addtolog = to_bool(v);
+}
 
 void impl_DebugLog(tvalue&, tmythread&, TSailArg* a) {
     std::string line;
@@ -39,6 +54,8 @@ void impl_Trunc(tvalue& result, tmythread& thread, TSailArg* a) {
 
 void register_debug_numbers() {
     register_sail_fce(359, impl_DebugLog);
+    register_sail_fce(561, impl_AddToLog);
+    register_sail_variable(81, read_enable_addtolog, write_enable_addtolog);
     register_sail_fce(574, impl_Round);
     register_sail_fce(575, impl_Trunc);
 }

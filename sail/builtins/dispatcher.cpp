@@ -150,7 +150,7 @@ void InitSailFunctions() {
 }
 
 void register_do_nothing_sail_functions() {
-    for (int32_t n : {23, 341, 360, 361, 363, 365, 514, 538, 539, 561})
+    for (int32_t n : {23, 341, 360, 361, 363, 365, 514, 538, 539})
         register_sail_fce(n, impl_nothing);
 }
 

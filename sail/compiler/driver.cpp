@@ -11,6 +11,7 @@
 #include "sail/compiler/lexer.h"
 #include "sail/compiler/output.h"
 #include "sail/compiler/parser.h"
+#include "sail/ide/script_log.h"
 #include "sail/runtime/code.h"
 #include "sail/runtime/threads.h"
 
@@ -234,6 +235,8 @@ std::string module_file_name(int32_t n) {
 }
 
 bool compile_and_link_mission(const TSailCompileSetup& setup) {
+    // The script log starts again with each compile, logging off.
+    SAILLogClear();
     if (mission_source_codes.empty()) {
         compiled = false;
         return false;
@@ -333,6 +336,8 @@ bool actual_bin_code_exists() {
 }
 
 bool read_compiled_mission_code(const TSailCompileSetup& setup) {
+    // A mission or saved game loaded starts a new script log, logging off.
+    SAILLogClear();
     if (!actual_bin_code_exists(setup)) return false;
     // An unreadable file loads as an empty image, which the loader refuses.
     const std::string image =

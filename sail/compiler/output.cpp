@@ -12,7 +12,7 @@ namespace kelm {
 std::vector<std::unique_ptr<tlab>> labels;
 std::vector<std::unique_ptr<tremark>> remarks;
 std::vector<std::string> strlst;
-std::vector<uint8_t> code_module;
+std::vector<int32_t> code_module;
 std::vector<int32_t> code_line;
 std::vector<uint8_t> code_breakpoint;
 
@@ -31,7 +31,7 @@ void put(int32_t w) {
 } // namespace
 
 void record_cell_source() {
-    code_module[static_cast<size_t>(addrp)] = static_cast<uint8_t>(module_number & 0xFF);
+    code_module[static_cast<size_t>(addrp)] = module_number;
     code_line[static_cast<size_t>(addrp)] = line;
 }
 

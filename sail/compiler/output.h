@@ -26,9 +26,9 @@ struct tremark {
 extern std::vector<std::unique_ptr<tlab>> labels;
 extern std::vector<std::unique_ptr<tremark>> remarks; // in order; the last one is open
 extern std::vector<std::string> strlst;
-// Per code cell: the low 8 bits of the module number and the source line of the instruction
-// that starts there (0 in operand cells).
-extern std::vector<uint8_t> code_module;
+// Per code cell: the module number and the source line of the instruction that starts there (0
+// in operand cells). The whole number is kept, so that module 256 + i is not taken for module i.
+extern std::vector<int32_t> code_module;
 extern std::vector<int32_t> code_line;
 // Per code cell: the debugger's break mark (0 none, 1 breakpoint, 2 temporary stop).
 extern std::vector<uint8_t> code_breakpoint;

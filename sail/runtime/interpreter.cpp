@@ -12,6 +12,7 @@ tmythread* this_thread = nullptr;
 int32_t lastSail = -1;
 
 std::function<std::string(int32_t)> SailSourceLineHook;
+std::function<std::string(int32_t)> SailErrorPlaceHook;
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace {
 std::set<int32_t> reported_places;
 
 std::string place_text(int32_t place) {
+    if (SailErrorPlaceHook) return SailErrorPlaceHook(place);
     std::string text = "Runtime error at " + std::to_string(place);
     if (SailSourceLineHook) {
         const std::string source = SailSourceLineHook(place);

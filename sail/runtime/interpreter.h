@@ -52,8 +52,13 @@ void forget_reported_errors();
 // Gives the source of a code index as "<module> line <n>", or an empty text when unknown; set
 // by whoever holds the line map (the compiler's caller or the tool).
 extern std::function<std::string(int32_t)> SailSourceLineHook;
+// Gives the whole place text of an error at a code index in place of "Runtime error at <n>" and
+// its source (the editor names the module and line from the mission's line map).
+extern std::function<std::string(int32_t)> SailErrorPlaceHook;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
-#define KELM_SAIL_RUNTIME_INTERPRETER_SINGLE_HOOKS(X) X(kelm, SailSourceLineHook)
+#define KELM_SAIL_RUNTIME_INTERPRETER_SINGLE_HOOKS(X)                                              \
+    X(kelm, SailSourceLineHook)                                                                    \
+    X(kelm, SailErrorPlaceHook)
 
 // Reads the variable an address names into out (a copy), or writes a copy of source there.
 void get_from_address(tmythread& t, const tvalue& address, tvalue& out);

@@ -3,6 +3,7 @@
 
 #include "rules/script_events.h"
 #include "sail/runtime/code.h"
+#include "sail/runtime/debug_marks.h"
 #include "sail/runtime/decoded_code.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/unit_identifiers.h"
@@ -220,7 +221,12 @@ void SAIL_continue(tmythread* from) {
         tmythread& t = *threads[i];
         if (!t.running) continue;
         if (exclusive_thread && exclusive_thread != &t) continue;
-        run_steps(t);
+        if (!SailMarkedRunner) {
+            run_steps(t);
+        } else if (SailMarkedRunner(t)) {
+            breaked = &t;
+            return;
+        }
     }
 }
 

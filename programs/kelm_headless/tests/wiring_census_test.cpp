@@ -74,6 +74,7 @@
 #include "sail/builtins/dialogue_modes.h"
 #include "sail/builtins/registry.h"
 #include "sail/compiler/lexer.h"
+#include "sail/runtime/debug_marks.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
@@ -444,6 +445,9 @@ const std::vector<TAbsence> kAbsent = {
     {"SailHintTick", "has no interface: no Lua, hints, dialogs or panels"},
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
     {"SailSourceLineHook", "shows no script sources"},
+    {"SailErrorPlaceHook", "its errors name the code index; only the editor shows module and line"},
+    {"SailMarkedRunner", "runs scripts at full speed: only the editor stops them at break marks"},
+    {"SailAddToLog", "keeps no script log of its own: only the editor writes SAILLOG.txt"},
     {"SailFindArea", "set by the map areas' wiring"},
     {"SailLexerLineReached", "shows no compile progress"},
     {"ProfileRandom", "its default beside its declaration answers"},
@@ -628,6 +632,7 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_INTERPRETER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_RUNTIME_DEBUG_MARKS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_BUILTINS_REGISTRY_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_COMPILER_LEXER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_STARTUP_PROFILE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -186,11 +186,11 @@ TEST_F(EditorWindows, TheSailEditorBlocksTheMainWindowWhileActive) {
 }
 
 TEST_F(EditorWindows, TheSailEditorsMenuBarHoldsCopiesOfTheMainWindowsMenus) {
-    // Commands set before the windows are made are enabled and run from the copies.
+    // The SAIL support sets every command, whatever was set before the windows were made; the
+    // copies run the originals.
     editor_.reset();
     std::vector<std::string> ran;
-    sail_command_hooks.run = [&] { ran.push_back("run"); };
-    sail_command_hooks.new_module = [&] { ran.push_back("new"); };
+    sail_command_hooks.run = [&] { ran.push_back("stale run"); };
     editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
     ASSERT_TRUE(editor_->start({}));
 
@@ -208,14 +208,14 @@ TEST_F(EditorWindows, TheSailEditorsMenuBarHoldsCopiesOfTheMainWindowsMenus) {
                                         "&Program Reset Ctrl+F2", "&Focus hex Ctrl+H"}));
     EXPECT_EQ(items(file_copy), items(*window().HEditMenuFile));
     EXPECT_EQ(items(commands_copy), items(*window().HEditMenuCommands));
-    // Enabled as the originals: only the commands that are set.
-    const std::vector<bool> enabled = {true, false, true, true, false, true, false};
-    for (size_t i = 0; i < enabled.size(); ++i)
-        EXPECT_EQ(file_copy.actions()[qsizetype(i)]->isEnabled(), enabled[i]) << i;
-    // Compile has the SAIL editor's own command when none is set.
-    EXPECT_TRUE(commands_copy.actions()[0]->isEnabled());
-    EXPECT_TRUE(commands_copy.actions()[1]->isEnabled());
-    EXPECT_FALSE(commands_copy.actions()[2]->isEnabled());
+    // Enabled as the originals: every command is set.
+    for (const QMenu* copy : {&file_copy, &commands_copy})
+        for (const QAction* item : copy->actions())
+            EXPECT_TRUE(item->isSeparator() || item->isEnabled()) << item->text().toStdString();
+    QObject::connect(window().HEditMenuFile->actions()[0], &QAction::triggered,
+                     [&] { ran.push_back("new"); });
+    QObject::connect(window().HEditMenuCommands->actions()[0], &QAction::triggered,
+                     [&] { ran.push_back("run"); });
     file_copy.actions()[0]->trigger();
     commands_copy.actions()[0]->trigger();
     EXPECT_EQ(ran, (std::vector<std::string>{"new", "run"}));

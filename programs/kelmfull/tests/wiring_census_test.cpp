@@ -103,6 +103,7 @@
 #include "sail/builtins/dialogue_modes.h"
 #include "sail/builtins/registry.h"
 #include "sail/compiler/lexer.h"
+#include "sail/runtime/debug_marks.h"
 #include "sail/runtime/interpreter.h"
 #include "sail/runtime/threads.h"
 #include "sail/runtime/unit_identifiers.h"
@@ -367,8 +368,13 @@ const std::vector<TAbsence> kAbsent = {
     {"Look_units_in_sight_hook", "its default beside its declaration answers"},
     {"SailSoundPlaying", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"SailHintTick", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+#if !defined(KELM_CENSUS_WIRING_OF_KELMED)
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
     {"SailSourceLineHook", "the game shows no script sources (the editor does)"},
+    {"SailErrorPlaceHook", "its errors name the code index; only the editor shows module and line"},
+    {"SailMarkedRunner", "runs scripts at full speed: only the editor stops them at break marks"},
+    {"SailAddToLog", "keeps no script log of its own: only the editor writes SAILLOG.txt"},
+#endif
     {"SailLogLine", "its default beside its declaration answers"},
     {"SailFindArea", "set by the map areas' wiring"},
     {"SailLexerLineReached", "the game compiles mission scripts without a progress bar"},
@@ -557,6 +563,7 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SAIL_RUNTIME_THREADS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_UNIT_IDENTIFIERS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_RUNTIME_INTERPRETER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
+    KELM_SAIL_RUNTIME_DEBUG_MARKS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_BUILTINS_REGISTRY_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_COMPILER_LEXER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_CAMPAIGN_SCREEN_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -1,0 +1,335 @@
+// The main window's SAIL commands and the debugger's place in test play.
+#include "programs/kelmed/sail_support.h"
+
+#include "editor/editor_state.h"
+#include "editor/mission_writer.h"
+#include "editor/test_play.h"
+#include "map/map_geometry.h"
+#include "platform/path.h"
+#include "programs/kelmed/compile_progress.h"
+#include "programs/kelmed/editor_windows.h"
+#include "programs/kelmed/main_window.h"
+#include "programs/kelmed/prompts.h"
+#include "programs/kelmed/sail_compile.h"
+#include "programs/kelmed/sail_debugger.h"
+#include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/sail_ide_dialogs.h"
+#include "rules/game_data.h"
+#include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
+#include "sail/runtime/debug_marks.h"
+
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace kelm {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// "Mission will be restarted before running" with OK and Cancel; true for OK.
+bool restart_confirmed(TEditorPrompts& prompts, QWidget* owner) {
+    QMessageBox box(QMessageBox::Question, "Confirm", "Mission will be restarted before running",
+                    QMessageBox::Ok | QMessageBox::Cancel, owner);
+    return prompts.run_dialog(box) == QMessageBox::Ok;
+}
+
+bool stands_at_mark(const tmythread* t) {
+    return t && t->running && t->waiting.typ == no_event;
+}
+
+// Shows the source line of the thread's next instruction in its module's page.
+void show_thread_line(TFHEdit& ide, const tmythread& t) {
+    ide.GotoModuleLine(q(module_file_name(cell_module(t.counter))), cell_line(t.counter));
+}
+
+// The index of the module entry named as the active page, or -1.
+int active_entry(const TFHEdit& ide) {
+    const std::string name = ide.GetActivePageName().toStdString();
+    for (size_t i = 0; i < mission_source_codes.size(); ++i)
+        if (mission_source_codes[i] == name) return int(i);
+    return -1;
+}
+
+} // namespace
+
+void sail_run(TFEdMain& main) {
+    TFHEdit& ide = *main.HEdit;
+    // A page changed since the last save makes the code out of date whatever the files' dates
+    // say: a save in the same two seconds as the compile leaves code.bin looking current.
+    bool edited = false;
+    for (int page = 0; page < ide.GetFileCount(); ++page)
+        edited = edited || ide.GetEditor(page)->GetModified();
+    ide.SaveAll();
+    if (!compiled || edited || !actual_bin_code_exists(game_compile_setup())) {
+        if (started) {
+            if (!restart_confirmed(main.prompts(), &main)) return;
+            main.IRestartMissionClick();
+        } else {
+            compile_mission_from_ide(ide, main.prompts(), main.Progress);
+        }
+    }
+    if (!compiled) return;
+    main.Debug->ApplyBreakpoints();
+    main.Debug->RunClick();
+}
+
+void sail_trace(TFEdMain& main) {
+    tmythread* t = breaked;
+    if (t && t->running) {
+        trace_step(true);
+        if (stands_at_mark(t)) show_thread_line(*main.HEdit, *t);
+        main.Debug->UpdateView();
+    }
+    if (t && t->running && t->waiting.typ != no_event) {
+        show_thread_line(*main.HEdit, *t);
+        if (mark_at(t->counter) == mark_none) set_mark(t->counter, mark_temporary);
+    }
+}
+
+void sail_compile(TFEdMain& main) {
+    TFHEdit& ide = *main.HEdit;
+    if (!started) {
+        compile_mission_from_ide(ide, main.prompts(), main.Progress);
+        return;
+    }
+    if (!restart_confirmed(main.prompts(), &main)) return;
+    ide.SaveAll();
+    // The page and place the user was at come back after the map is read again.
+    int column = 0, row = 0;
+    QString file;
+    if (const TMyEdit* e = ide.GetActiveEditor()) {
+        e->GetCursorPos(column, row);
+        file = e->GetFileName();
+    }
+    main.IRestartMissionClick();
+    for (int page = 0; !file.isEmpty() && page < ide.GetFileCount(); ++page) {
+        if (ide.GetEditor(page)->GetFileName() != file) continue;
+        ide.SetActivePage(page);
+        ide.GetEditor(page)->SetCursorPos(column, row);
+        break;
+    }
+    compile_mission_from_ide(ide, main.prompts(), main.Progress);
+}
+
+void sail_program_reset(TFEdMain& main) {
+    main.HEdit->SaveAll();
+    main.IRestartMissionClick();
+    if (compiled) main.Debug->RunClick();
+}
+
+void sail_focus_hex(TFEdMain& main) {
+    const TMyEdit* e = main.HEdit->GetActiveEditor();
+    if (!e) return;
+    int x = -1, y = -1;
+    e->GetNumbersAtCursor(x, y);
+    if (invalid_hex(x, y)) return;
+    int32_t h = 0, v = 0;
+    if (!centre_view_on_hex(x, y, main.ScreenPanel->width(), main.ScreenPanel->height(), h, v))
+        return;
+    main.ScreenScroll_H->setValue(h);
+    main.ScreenScroll_V->setValue(v);
+}
+
+void sail_save_all(TFEdMain& main) {
+    if (mission_name.empty()) return;
+    TFHEdit& ide = *main.HEdit;
+    const std::string folder = mission_folder(mission_name);
+    ide.SetDefaultExt(".src");
+    ide.SetDefaultDir(q(folder));
+    for (size_t i = 0; i < mission_source_codes.size() && int(i) < ide.GetFileCount(); ++i) {
+        TMyEdit* page = ide.GetEditor(int(i));
+        const QString target = q(folder + module_file_name(int32_t(i)));
+        if (!page->GetModified() && page->GetFileName() == target) continue;
+        if (!ide.SavedFile(int(i), target))
+            main.prompts().message("Error", "Cannot write " + target);
+        // A page saved under a new file name keeps the module entry as its name.
+        ide.Pages->setTabText(int(i), q(mission_source_codes[i]));
+    }
+    try {
+        save_sources_list(folder);
+    } catch (const std::exception& e) {
+        main.prompts().message("Error", q(e.what()));
+    }
+}
+
+void sail_new_module(TFEdMain& main) {
+    TFHEdit& ide = *main.HEdit;
+    if (!ide.NewFile(QString(), int(mission_source_codes.size()))) return;
+    const std::string entry = "+" + ide.GetActivePageName().toStdString();
+    ide.SetActivePageName(q(entry));
+    mission_source_codes.push_back(entry);
+    if (!mission_name.empty() && platform::FileExists(mission_folder(mission_name) + "map.txt")) {
+        try {
+            save_mission(mission_name, true);
+        } catch (const std::exception& e) {
+            main.prompts().message("Error", q(e.what()));
+        }
+    }
+}
+
+void sail_rename_module(TFEdMain& main) {
+    TFHEdit& ide = *main.HEdit;
+    if (!ide.GetActiveEditor()) return;
+    const int entry = active_entry(ide);
+    if (entry >= 0) {
+        const std::string old = mission_source_codes[size_t(entry)];
+        const QString answer =
+            main.prompts().query("Input new File Name", "File name", q(old.substr(1)));
+        if (answer.isEmpty()) return;
+        const std::string renamed = old.substr(0, 1) + answer.toStdString();
+        ide.GetActiveEditor()->SetFileName(answer);
+        ide.SetActivePageName(q(renamed));
+        mission_source_codes[size_t(entry)] = renamed;
+    }
+    sail_save_all(main);
+}
+
+void sail_remove_module(TFEdMain& main) {
+    TFHEdit& ide = *main.HEdit;
+    const int entry = active_entry(ide);
+    if (entry >= 0) {
+        mission_source_codes.erase(mission_source_codes.begin() + entry);
+        ide.CloseFile(entry);
+    }
+    sail_save_all(main);
+}
+
+void refresh_includes_list(TFHEdit& ide) {
+    ide.IncludesList->clear();
+    for (const std::string& library : mission_libary_source_codes)
+        ide.IncludesList->addItem(q(library));
+}
+
+namespace {
+
+void save_library_list(TFEdMain& main) {
+    try {
+        save_library_sources_list(mission_folder(mission_name));
+    } catch (const std::exception& e) {
+        main.prompts().message("Error", q(e.what()));
+    }
+}
+
+} // namespace
+
+void sail_add_include(TFEdMain& main) {
+    if (mission_name.empty()) return;
+    main.AddIncludes->Execute();
+    const std::string name = main.AddIncludes->SelectedName().toStdString();
+    if (!main.AddIncludes->Chosen || !plain_source_name(name)) return;
+    if (std::find(mission_libary_source_codes.begin(), mission_libary_source_codes.end(), name) !=
+        mission_libary_source_codes.end())
+        return;
+    mission_libary_source_codes.push_back(name);
+    save_library_list(main);
+    TFHEdit& ide = *main.HEdit;
+    const std::string path = library_path(game_compile_setup(), name);
+    if (ide.LoadFile(q(path)))
+        ide.SetActivePageName(q("*" + name + "*"));
+    else
+        main.prompts().message("Error", q("Library source code '" + path + "' not found"));
+    refresh_includes_list(ide);
+}
+
+void sail_remove_include(TFEdMain& main) {
+    TFHEdit& ide = *main.HEdit;
+    const QListWidgetItem* item = ide.IncludesList->currentItem();
+    if (!item) return;
+    const std::string name = item->text().toStdString();
+    const auto at =
+        std::find(mission_libary_source_codes.begin(), mission_libary_source_codes.end(), name);
+    if (at == mission_libary_source_codes.end()) return;
+    mission_libary_source_codes.erase(at);
+    for (int page = 0; page < ide.GetFileCount(); ++page)
+        if (ide.Pages->tabText(page) == q("*" + name + "*")) {
+            ide.CloseFile(page);
+            break;
+        }
+    save_library_list(main);
+    refresh_includes_list(ide);
+}
+
+std::string source_list_text() {
+    auto right3 = [](int32_t n) {
+        const std::string s = std::to_string(n);
+        return s.size() >= 3 ? s : std::string(3 - s.size(), ' ') + s;
+    };
+    std::string text;
+    for (int32_t i = 1; i <= nspecs && i <= maxspecs; ++i) {
+        const tspec& m = specs[size_t(i)];
+        if (m.typ != 1 && m.typ != 2) continue;
+        text +=
+            right3(m.hx) + "," + right3(m.hy) + ", {" + (m.typ == 1 ? " OIL" : " KELMITE") + " }\r";
+    }
+    return text;
+}
+
+void build_debug_menu(TFEdMain& main) {
+    QAction* sources = main.MenuSail->addAction("List of S&ources");
+    QObject::connect(sources, &QAction::triggered, &main, [&main] {
+        TMyEdit* e = main.HEdit->GetActiveEditor();
+        if (!e) return;
+        e->InsertText(q(source_list_text()));
+        main.HEdit->show();
+    });
+    QMenu* windows = new QMenu("&Windows", &main);
+    main.menuBar()->insertMenu(main.MenuHelp->menuAction(), windows);
+    main.IWinDebug = windows->addAction("De&bug Visible");
+    main.IWinDebug->setCheckable(true);
+    QObject::connect(main.IWinDebug, &QAction::toggled, &main, [&main](bool on) {
+        main.Debug->setVisible(on);
+        if (on) main.Debug->Activated();
+    });
+    main.IWinDebug->setChecked(main.window_marks.debug);
+}
+
+void bind_sail_support(TFEdMain& main) {
+    main.Debug = new TFDebug(main.prompts(), *main.HEdit, &main);
+    main.Progress = new TFProgress(main.prompts(), &main);
+    main.Debug->debug_run_proc = [&main] {
+        if (edit_mode) main.EnterGameMode();
+    };
+    TSailCommandHooks& h = sail_command_hooks;
+    h.run = [&main] { sail_run(main); };
+    h.compile = [&main] { sail_compile(main); };
+    h.trace = [&main] { sail_trace(main); };
+    h.program_reset = [&main] { sail_program_reset(main); };
+    h.focus_hex = [&main] { sail_focus_hex(main); };
+    h.new_module = [&main] { sail_new_module(main); };
+    h.rename_module = [&main] { sail_rename_module(main); };
+    h.save_all = [&main] { sail_save_all(main); };
+    h.remove_module = [&main] { sail_remove_module(main); };
+    h.breakpoint_changed = [&main] { main.Debug->ApplyBreakpoints(); };
+    QObject::connect(main.HEdit->AddInclude, &QPushButton::clicked, &main,
+                     [&main] { sail_add_include(main); });
+    QObject::connect(main.HEdit->RemoveInclude, &QPushButton::clicked, &main,
+                     [&main] { sail_remove_include(main); });
+    // The commands and procedures reach this window only while it lives.
+    QObject::connect(&main, &QObject::destroyed, [] {
+        sail_command_hooks = {};
+        test_play_procs.breakpoint_pending = nullptr;
+        test_play_procs.show_breakpoint = nullptr;
+    });
+    // A thread standing at a mark ends the tick's run: editing comes back with the debugger and
+    // the page at the thread's line.
+    test_play_procs.breakpoint_pending = [] { return stands_at_mark(breaked); };
+    test_play_procs.show_breakpoint = [&main] {
+        if (!breaked) return;
+        show_thread_line(*main.HEdit, *breaked);
+        main.IWinDebug->setChecked(true);
+        main.Debug->show();
+        main.Debug->raise();
+        main.Debug->activateWindow();
+        main.Debug->Activated();
+    };
+}
+
+} // namespace kelm

@@ -1,0 +1,40 @@
+// The main window's SAIL commands: Run, Trace, Program Reset and Focus hex of the Commands menu,
+// the module commands of the File menu, the debugger window ("De&bug Visible") and the stop of
+// test play at a script breakpoint.
+#pragma once
+
+#include <string>
+
+namespace kelm {
+
+class TFEdMain;
+class TFHEdit;
+
+// Sets the SAIL command hooks to the main window's commands and makes the debugger window; run
+// before the SAIL menus are built.
+void bind_sail_support(TFEdMain& main);
+// The Windows menu's "De&bug Visible" and the SAIL menu's "List of S&ources".
+void build_debug_menu(TFEdMain& main);
+
+// The resource markers as script text: per oil or kelmite marker in their order
+// "<x>,<y>, { OIL }" (x and y right-aligned in 3), each line ended by a carriage return.
+std::string source_list_text();
+
+// The commands, as the menus run them.
+void sail_run(TFEdMain& main);
+void sail_compile(TFEdMain& main);
+void sail_trace(TFEdMain& main);
+void sail_program_reset(TFEdMain& main);
+void sail_focus_hex(TFEdMain& main);
+void sail_new_module(TFEdMain& main);
+void sail_rename_module(TFEdMain& main);
+void sail_save_all(TFEdMain& main);
+void sail_remove_module(TFEdMain& main);
+// The include buttons: a library picked is added to the mission's list and opened; the selected
+// include is taken off the list and its page closed. Both write the library list.
+void sail_add_include(TFEdMain& main);
+void sail_remove_include(TFEdMain& main);
+// The includes panel shows the mission's libraries.
+void refresh_includes_list(TFHEdit& ide);
+
+} // namespace kelm

@@ -1,0 +1,519 @@
+// The SAIL debugger in the editor, on Qt's offscreen platform: a breakpoint set in the gutter of
+// the demo script's page stops test play at its line, the debugger steps a source line and shows
+// a variable's new value, and Run goes on; a script's run-time error shows its module and line; a
+// script's AddToLog lines land in the mission's SAILLOG.txt.
+#include "editor/editor_session.h"
+#include "editor/mission_files.h"
+#include "editor/mission_writer.h"
+#include "editor/test_play.h"
+#include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/compile_progress.h"
+#include "programs/kelmed/editor_app.h"
+#include "programs/kelmed/main_window.h"
+#include "programs/kelmed/mod_dialogs.h"
+#include "programs/kelmed/prompts.h"
+#include "programs/kelmed/sail_debugger.h"
+#include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/sail_ide_dialogs.h"
+#include "programs/kelmed/sail_support.h"
+#include "programs/kelmed/tests/game_folder.h"
+#include "rules/game_data.h"
+#include "sail/compiler/driver.h"
+#include "sail/compiler/lexer.h"
+#include "sail/ide/script_log.h"
+#include "sail/runtime/debug_marks.h"
+#include "sail/runtime/qv_variables.h"
+#include "sail/runtime/threads.h"
+#include "sail/runtime/triggers.h"
+#include "session/game_clock.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+namespace kelm {
+namespace {
+
+class TDebugPrompts : public TEditorPrompts {
+public:
+    void message(const QString& caption, const QString& text) override {
+        messages.push_back((caption + ": " + text).toStdString());
+    }
+    int run_dialog(QDialog& dialog) override {
+        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
+            select->LaunchButtonClick();
+            return select->result();
+        }
+        if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+            questions.push_back(box->text().toStdString());
+            return QMessageBox::Cancel;
+        }
+        if (auto* picker = dynamic_cast<TFrmAddIncludes*>(&dialog)) {
+            const auto found = picker->IncludesLB->findItems(pick, Qt::MatchExactly);
+            if (found.isEmpty()) return QDialog::Rejected;
+            picker->IncludesLB->setCurrentItem(found.first());
+            picker->ButOpen->click();
+            return picker->result();
+        }
+        if (auto* edit = dynamic_cast<TFEditValue*>(&dialog)) {
+            edits.push_back({edit->Ok->isEnabled(), value_debug_text(edit->edited_value)});
+            if (!edit_answer) return 2;
+            edit_answer(*edit);
+            return 1;
+        }
+        return QDialog::Rejected;
+    }
+    // What each value editor showed: Ok enabled, and the value.
+    std::vector<std::pair<bool, std::string>> edits;
+    // Changes the edited value and presses Ok; unset, Cancel is pressed.
+    std::function<void(TFEditValue&)> edit_answer;
+    QSize screen_size() override { return {1280, 1024}; }
+    QString query(const QString&, const QString&, const QString&) override { return query_answer; }
+    QString query_answer;
+    // The library the include picker picks.
+    QString pick;
+    bool choose_color(QColor&) override { return false; }
+    void open_url(const QString&) override {}
+    void start_program(const QString&) override {}
+
+    std::vector<std::string> messages, questions;
+};
+
+// The messages but the errors of the computer players' built-ins, which the editor's test play
+// does not run (the demo's side 2 is one).
+std::vector<std::string> without_computer_players(const std::vector<std::string>& messages) {
+    std::vector<std::string> kept;
+    for (const std::string& m : messages)
+        if (!std::regex_search(m, std::regex("Error: Mc[A-Za-z]+: SAIL function not available!$")))
+            kept.push_back(m);
+    return kept;
+}
+
+class SailDebugger : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::make_solo_game_folder(folder_.Path());
+        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+        ASSERT_TRUE(editor_->start({}));
+        window().GameTimer->stop(); // the test runs the loop's steps itself
+        test_play_procs.clock_ms = [this] { return now_; };
+    }
+    void TearDown() override {
+        editor_.reset();
+        edit_mode = false;
+    }
+    TFEdMain& window() { return *editor_->main_window(); }
+    TFHEdit& sail() { return *window().HEdit; }
+    TFDebug& debugger() { return *window().Debug; }
+
+    // The demo as a mission of the mod under the name, its script open in the SAIL editor.
+    TMyEdit& open_demo_copy(const std::string& name) {
+        editor_open_mission("demo");
+        file_save_as(name);
+        sail().CloseAll();
+        editor_open_mission(name);
+        window().IWinSailClick();
+        EXPECT_GE(sail().GetFileCount(), 1);
+        return *sail().GetEditor(0);
+    }
+    QAction* command(const QString& caption) {
+        QMenu* commands = sail().GetMenu()->actions().back()->menu();
+        for (QAction* a : commands->actions())
+            if (a->text() == caption) return a;
+        ADD_FAILURE() << caption.toStdString();
+        return nullptr;
+    }
+    // Steps of the test play's loop, one tick's time apart, until the condition holds (at most
+    // `steps`); whether it held.
+    template <class F> bool play_until(F done, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            if (done()) return true;
+            now_ += 60;
+            window().GameTimerTimer();
+        }
+        return done();
+    }
+    // The variable list's line of the module variable.
+    std::string var_line(const std::string& name) {
+        for (int i = 0; i < debugger().LBVars->count(); ++i) {
+            const std::string text = debugger().LBVars->item(i)->text().toStdString();
+            if (text.find(" " + name + ": ") != std::string::npos) return text;
+        }
+        return {};
+    }
+
+    test::TempFolder folder_;
+    TDebugPrompts prompts_;
+    std::unique_ptr<TEditorApp> editor_;
+    uint32_t now_ = 100000;
+};
+
+TEST_F(SailDebugger, ABreakpointStopsTestPlayAndTheThreadIsSteppedAndRunOn) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Debug");
+    // The breakpoint: a gutter click on line 20 ("PlaceUnitXY(scout, ...)").
+    ASSERT_EQ(e.GetLineText(20).rfind("  PlaceUnitXY(scout", 0), 0u) << e.GetLineText(20);
+    e.resize(600, 1200);
+    e.SetCursorPos(1, 1);
+    const QPointF at(10, (19 * e.LineHeight()) + (e.LineHeight() / 2.0));
+    QMouseEvent press(QEvent::MouseButtonPress, at, e.viewport()->mapToGlobal(at.toPoint()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e.viewport(), &press);
+    ASSERT_EQ(sail().GetBreakpointLines(e.GetFileName()), (std::vector<int>{20}));
+
+    // Run: compiled, the marks applied, test play begins and stops in the starting block.
+    command("&Run")->trigger();
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+    ASSERT_TRUE(compiled);
+    EXPECT_FALSE(edit_mode);
+    ASSERT_TRUE(play_until([] { return breaked != nullptr; }, 100));
+    EXPECT_TRUE(edit_mode);
+    const int stop_line = cell_line(breaked->counter);
+    EXPECT_EQ(cell_module(breaked->counter), 0);
+    EXPECT_GE(stop_line, 20);
+    EXPECT_LE(stop_line, 21);
+    EXPECT_EQ(e.ExecutionLine(), stop_line);
+    EXPECT_TRUE(debugger().isVisible());
+    EXPECT_TRUE(debugger().ButTrace->isEnabled());
+    // The listing's current row is the thread's instruction, and it carries the mark.
+    EXPECT_EQ(mark_at(breaked->counter), mark_breakpoint);
+    const std::string state = debugger().LBState->item(1)->text().toStdString();
+    EXPECT_EQ(state, "PC: " + std::to_string(breaked->counter));
+    EXPECT_EQ(debugger().LBState->item(2)->text().toStdString(), "Running");
+
+    // Trace (F8) runs to the next source line: the scout is made and placed by then.
+    const std::string before = var_line("scout");
+    ASSERT_FALSE(before.empty());
+    int steps = 0;
+    while (var_line("scout").find(": ---") != std::string::npos && steps++ < 5) {
+        QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        QApplication::sendEvent(&debugger(), &f8);
+        ASSERT_NE(breaked, nullptr);
+        EXPECT_NE(cell_line(breaked->counter), stop_line);
+    }
+    EXPECT_TRUE(std::regex_match(var_line("scout"), std::regex(".*scout: [1-9][0-9]*")))
+        << var_line("scout");
+    EXPECT_TRUE(breaked->running);
+
+    // Run goes on with test play; the thread runs to its end in the next tick.
+    debugger().ButRun->click();
+    EXPECT_FALSE(edit_mode);
+    const int32_t resumed = tick;
+    ASSERT_TRUE(play_until([&] { return tick > resumed + 2; }, 100));
+    EXPECT_EQ(breaked, nullptr);
+    EXPECT_FALSE(edit_mode);
+    const std::vector<std::string> errors = without_computer_players(prompts_.messages);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SailDebugger, ARunTimeErrorNamesItsModuleAndLineAndTheLogIsWritten) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Fault");
+    // Three lines after "begin" (line 13): logging on, a line logged, a division by zero.
+    e.SetCursorPos(1, 14);
+    e.InsertText("  enable_addtolog := true;\r  AddToLog('scout one');\r  cans := 0;\r"
+                 "  cans := 5 div cans;\r");
+    command("&Run")->trigger();
+    ASSERT_TRUE(compiled) << (prompts_.messages.empty() ? "" : prompts_.messages.front());
+    // The edit made Run compile, with the progress window: one module, all its lines done, the
+    // linker's page last, closed.
+    const TFProgress& progress = *window().Progress;
+    ASSERT_EQ(progress.LBModules->count(), 1);
+    EXPECT_EQ(progress.LBModules->item(0)->text(), "main");
+    const int lines = e.GetLineCount() - 1;
+    EXPECT_EQ(progress.LabModLines->text(), progress_counter(lines, lines));
+    EXPECT_EQ(progress.LabTotLines->text(), progress_counter(lines, lines));
+    EXPECT_EQ(progress.Pages->currentWidget(), progress.TSLinker);
+    EXPECT_FALSE(progress.isVisible());
+    ASSERT_TRUE(play_until([this] { return !prompts_.messages.empty(); }, 100));
+    const std::vector<std::string> errors = without_computer_players(prompts_.messages);
+    ASSERT_EQ(errors.size(), 1u) << prompts_.messages.size() << prompts_.messages.front();
+    EXPECT_EQ(errors[0], "Error: Module: +main\rLine: 17\r\rError: division by zero "
+                         "(div), result counts as 0!");
+    // The log file of the mission: one line, the tick, the module and line, the text.
+    std::ifstream in(mission_folder_file("SAILLOG.txt"), std::ios::binary);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_TRUE(std::regex_match(log.str(), std::regex("[0-9]+:\\[\\+main\\]15: scout one\r\n")))
+        << log.str();
+    // A new compile empties the list and switches logging off.
+    compile_and_link_mission();
+    EXPECT_TRUE(sail_script_log().Lines().empty());
+}
+
+TEST_F(SailDebugger, TheListsShowMarksTriggersAndValuesAndEditThem) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Lists");
+    // 300 remark lines above the trigger: its line is past 255 when code.bin is loaded again.
+    int trigger_line = 0;
+    for (int n = 1; n <= e.GetLineCount() && !trigger_line; ++n)
+        if (e.GetLineText(n).rfind("trigger tick >= 1400 do", 0) == 0) trigger_line = n;
+    ASSERT_GT(trigger_line, 0);
+    e.SetCursorPos(1, trigger_line);
+    std::string pad;
+    for (int i = 0; i < 300; ++i)
+        pad += "// pad\r";
+    e.InsertText(QString::fromStdString(pad));
+    trigger_line += 300;
+    command("&Compile")->trigger();
+    ASSERT_TRUE(compiled);
+    // The mission read again: its up-to-date code.bin is loaded, not compiled.
+    editor_open_mission("MyMaps\\Lists");
+    ASSERT_TRUE(compiled);
+    ASSERT_GE(triggers.size(), 1u);
+    EXPECT_EQ(triggers[0]->linenum, trigger_line % 256);
+    window().IWinDebug->setChecked(true);
+    ASSERT_TRUE(debugger().isVisible());
+    ASSERT_GT(debugger().LBCode->count(), 10);
+
+    // Triggers: the starting block, the trigger with its whole line's text; a double click
+    // switches the trigger off.
+    debugger().RGDisplay->button(2)->click();
+    QListWidget& vars = *debugger().LBVars;
+    ASSERT_GE(vars.count(), 3);
+    EXPECT_EQ(vars.item(0)->text().left(1), "S");
+    const QString trigger_row = vars.item(2)->text();
+    EXPECT_EQ(trigger_row, "+       " + QString::fromLatin1(e.GetLineText(trigger_line).c_str()))
+        << trigger_row.toStdString();
+    debugger().VarsDoubleClick(2);
+    EXPECT_FALSE(triggers[0]->enabled);
+    EXPECT_EQ(vars.item(2)->text().left(1), "-");
+    // Tags and artifacts are shown, not edited.
+    debugger().RGDisplay->button(3)->click();
+    EXPECT_EQ(vars.item(0)->text(), ">>> TAGS (integers) <<<");
+    debugger().VarsDoubleClick(0);
+    debugger().RGDisplay->button(4)->click();
+    EXPECT_EQ(vars.item(0)->text(), ">>> Artifact technology research <<<");
+    EXPECT_EQ(vars.item(1)->text(), " Side 0: Disabled");
+    debugger().VarsDoubleClick(1);
+    EXPECT_EQ(prompts_.messages, (std::vector<std::string>{"Information: Tag edit not available.",
+                                                           "Information: Artifact edit not "
+                                                           "available."}));
+    // A read-only built-in variable opens with Ok disabled; a writable one takes the edit.
+    debugger().RGDisplay->button(1)->click();
+    ASSERT_EQ(vars.count(), 85);
+    EXPECT_EQ(vars.item(2)->text().trimmed().left(10), "all_units:");
+    debugger().VarsDoubleClick(2);
+    prompts_.edit_answer = [](TFEditValue& edit) {
+        edit.RGType->button(1)->click();
+        edit.SEdInteger->setValue(37);
+    };
+    debugger().VarsDoubleClick(0); // tick
+    ASSERT_EQ(prompts_.edits.size(), 2u);
+    EXPECT_FALSE(prompts_.edits[0].first);
+    EXPECT_TRUE(prompts_.edits[1].first);
+    tvalue script_tick;
+    read_sail_variable(1, script_tick);
+    EXPECT_EQ(to_int(script_tick), 37);
+    EXPECT_EQ(vars.item(0)->text().toStdString(), std::string(16, ' ') + "tick: 37");
+
+    // The listing's gutter toggles an instruction row's mark; a click beside it does not.
+    QListWidget& code = *debugger().LBCode;
+    int row = 0;
+    while (row < code.count() && code.item(row)->text().startsWith('/'))
+        ++row;
+    ASSERT_LT(row, code.count());
+    const int32_t address = code.item(row)->text().section(':', 0, 0).trimmed().toInt();
+    debugger().CodeClick(row, 5);
+    EXPECT_EQ(mark_at(address), mark_breakpoint);
+    debugger().CodeClick(row, 60);
+    EXPECT_EQ(mark_at(address), mark_breakpoint);
+    debugger().CodeClick(row, 5);
+    EXPECT_EQ(mark_at(address), mark_none);
+    // A breakpoint line set in the source page applies all marks again, dropping the listing's.
+    debugger().CodeClick(row, 5);
+    e.SetBreakpoint(20, true);
+    debugger().ApplyBreakpoints();
+    EXPECT_EQ(mark_at(address), mark_none);
+}
+
+TEST_F(SailDebugger, TheValueEditorConvertsAndEditsLists) {
+    TFEditValue edit(prompts_, nullptr);
+    tvalue v;
+    set_int(v, 5);
+    struct Case {
+        int type;
+        std::string shown;
+    };
+    // Each type converts the value: the integer 5, or an undefined value for the last.
+    for (const Case& c : {Case{2, "5.0"}, Case{3, "\"5\""}, Case{4, "[5]"}, Case{1, "5"},
+                          Case{0, "---"}, Case{-4, "[]"}}) {
+        if (c.type >= 0)
+            copy_value(edit.edited_value, v);
+        else
+            finalize_var(edit.edited_value);
+        edit.ChooseType(std::abs(c.type));
+        EXPECT_EQ(value_debug_text(edit.edited_value), c.shown) << c.type;
+        EXPECT_EQ(edit.RGType->checkedId(), std::abs(c.type));
+    }
+    // End appends an integer 0 and opens its own editor (answered with 7 here).
+    prompts_.edit_answer = [](TFEditValue& nested) {
+        nested.RGType->button(1)->click();
+        nested.SEdInteger->setValue(7);
+    };
+    edit.ListKey(Qt::Key_End);
+    EXPECT_EQ(value_debug_text(edit.edited_value), "[7]");
+    // Deleting the only element leaves the empty list with no selection.
+    edit.LBList->setCurrentRow(0);
+    edit.ListKey(Qt::Key_Delete);
+    EXPECT_EQ(value_debug_text(edit.edited_value), "[]");
+    EXPECT_EQ(edit.LBList->count(), 0);
+    EXPECT_EQ(edit.LBList->currentRow(), -1);
+    finalize_var(v);
+}
+
+TEST_F(SailDebugger, TheSourceListIsInsertedAtTheCursor) {
+    const auto kept = specs;
+    const int32_t kept_count = nspecs;
+    specs[1] = {5, 7, 1, {}, 0};
+    specs[2] = {120, 64, 3, {}, 0}; // neither oil nor kelmite
+    specs[3] = {33, 140, 2, {}, 0};
+    nspecs = 3;
+    EXPECT_EQ(source_list_text(), "  5,  7, { OIL }\r 33,140, { KELMITE }\r");
+    QAction* item = nullptr;
+    for (QAction* a : window().MenuSail->actions())
+        if (a->text() == "List of S&ources") item = a;
+    ASSERT_NE(item, nullptr);
+    // Without a page nothing happens; with one the list goes in at the cursor.
+    item->trigger();
+    ASSERT_TRUE(sail().NewFile("Sources", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("a := ;");
+    e.SetCursorPos(6, 1);
+    item->trigger();
+    EXPECT_EQ(e.GetLineText(1), "a :=   5,  7, { OIL }");
+    EXPECT_EQ(e.GetLineText(2), " 33,140, { KELMITE }");
+    EXPECT_EQ(e.GetLineText(3), ";");
+    specs = kept;
+    nspecs = kept_count;
+}
+
+TEST_F(SailDebugger, TheModuleCommandsKeepTheListAndThePagesInStep) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    open_demo_copy("MyMaps\\Modules");
+    const std::filesystem::path folder = mission_folder(mission_name);
+    QMenu* file = nullptr;
+    for (QAction* a : sail().GetMenu()->actions())
+        if (a->isVisible() && a->menu() && a->menu()->title() == "File") file = a->menu();
+    ASSERT_NE(file, nullptr);
+    auto item = [&](const QString& caption) {
+        for (QAction* a : file->actions())
+            if (a->text() == caption) return a;
+        ADD_FAILURE() << caption.toStdString();
+        return file->actions().front();
+    };
+    auto sources = [&] {
+        std::ifstream in(folder / "sources.txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // New module: asked for its name, an enabled entry at the end, its page behind the others.
+    prompts_.query_answer = "Extra";
+    item("&New module")->trigger();
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main", "+Extra"}));
+    EXPECT_EQ(sail().GetActivePageName(), "+Extra");
+    EXPECT_EQ(sail().GetActivePageIndex(), 1);
+    sail().GetActiveEditor()->SetText("starting DebugLog(1);");
+    item("Save &All")->trigger();
+    EXPECT_TRUE(std::filesystem::exists(folder / "Extra.src"));
+    EXPECT_NE(sources().find("Extra"), std::string::npos);
+    // Rename: the entry keeps its mark, the page its place; the old file stays on disk.
+    prompts_.query_answer = "Second";
+    item("&Rename module")->trigger();
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main", "+Second"}));
+    EXPECT_EQ(sail().GetActivePageName(), "+Second");
+    EXPECT_TRUE(std::filesystem::exists(folder / "Second.src"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Extra.src"));
+    // Remove: the entry and its page go, the file stays.
+    item("Remove Module")->trigger();
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main"}));
+    EXPECT_EQ(sail().GetFileCount(), 1);
+    EXPECT_EQ(sources().find("Second"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Second.src"));
+    // A page that is no module: Rename only saves.
+    ASSERT_TRUE(sail().NewFile("Loose", 0));
+    prompts_.query_answer = "Other";
+    item("&Rename module")->trigger();
+    EXPECT_EQ(mission_source_codes, (std::vector<std::string>{"+main"}));
+    EXPECT_EQ(sail().GetActivePageName(), "Loose");
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+}
+
+TEST_F(SailDebugger, TheIncludeButtonsAddAndRemoveALibrary) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    // A library of the mod, where the compile looks for it first.
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Libraries");
+    std::ofstream(folder_.Path() / "mods/Solo/Libraries/Extra.src") << "export extra_value;";
+    window().AddIncludes->ModLibraryFolder = folder_.Str() + "mods/Solo/Libraries/";
+    open_demo_copy("MyMaps\\Includes");
+    const std::filesystem::path list = mission_folder(mission_name) + "libarysources.txt";
+    const int pages = sail().GetFileCount();
+    prompts_.pick = "Extra";
+    sail().AddInclude->click();
+    EXPECT_EQ(mission_libary_source_codes, (std::vector<std::string>{"Extra"}));
+    EXPECT_EQ(sail().IncludesList->count(), 1);
+    EXPECT_EQ(sail().GetFileCount(), pages + 1);
+    EXPECT_EQ(sail().GetActivePageName(), "*Extra*");
+    ASSERT_TRUE(std::filesystem::exists(list));
+    // The same library again adds nothing; a cancelled picker neither.
+    sail().AddInclude->click();
+    prompts_.pick = "None";
+    sail().AddInclude->click();
+    EXPECT_EQ(mission_libary_source_codes, (std::vector<std::string>{"Extra"}));
+    // The mission compiles with it.
+    command("&Compile")->trigger();
+    EXPECT_TRUE(compiled);
+    // Remove: the include and its page go.
+    sail().IncludesList->setCurrentRow(0);
+    sail().RemoveInclude->click();
+    EXPECT_TRUE(mission_libary_source_codes.empty());
+    EXPECT_EQ(sail().IncludesList->count(), 0);
+    EXPECT_EQ(sail().GetFileCount(), pages);
+    std::ifstream in(list, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}).find("Extra"),
+              std::string::npos);
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+}
+
+TEST_F(SailDebugger, TheProgressCountsLinesAndAnUnreadableModuleCancels) {
+    EXPECT_EQ(progress_counter(0, 120), "    0/  120");
+    EXPECT_EQ(progress_counter(12345, 123456), "12345/123456");
+    TFProgress progress(prompts_, nullptr);
+    progress.StartCompile();
+    const std::string path = (folder_.Path() / "a.src").string();
+    std::ofstream(path, std::ios::binary) << "x\r\ny\r\nz";
+    progress.AddModule("a", path);
+    progress.AddModule("gone", (folder_.Path() / "gone.src").string());
+    EXPECT_EQ(prompts_.messages, (std::vector<std::string>{"Error: Error Loading <gone>"}));
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_EQ(progress.PBComp->maximum(), 2);
+    progress.BeginModule("a");
+    EXPECT_EQ(progress.LabModLines->text(), progress_counter(0, 2));
+    progress.EndModule();
+    EXPECT_EQ(progress.LabTotLines->text(), progress_counter(2, 2));
+    // Cancel closes the window; the next compile starts uncancelled.
+    progress.StartCompile();
+    EXPECT_FALSE(progress.Cancelled());
+    progress.ButCancel->click();
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_FALSE(progress.isVisible());
+}
+
+} // namespace
+} // namespace kelm
