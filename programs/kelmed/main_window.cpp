@@ -26,6 +26,7 @@
 #include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/game_start.h"
 #include "programs/kelmed/map_tools_ui.h"
+#include "programs/kelmed/mission_settings.h"
 #include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
@@ -136,6 +137,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     init_editing_state();
     current_tool = 1;
     map_tools = new TMapToolsUi(*this);
+    mission_commands = std::make_unique<TMissionCommands>(*this, prompts_);
     refill_status_terrain = [this] {
         if (map_tools) map_tools->fill_terrain_list();
     };
@@ -573,6 +575,7 @@ void TFEdMain::UpdateMenus() {
     MenuMode->menuAction()->setVisible(false);
     IGameMode->setEnabled(open && game_mode_proc);
     IGameMode->setText(edit_mode ? "Go to Gam&e Mode" : "Go to &Edit Mode");
+    if (mission_commands) mission_commands->update_menu_state();
 }
 
 void TFEdMain::update_menu_state() {
@@ -677,6 +680,7 @@ void TFEdMain::draw_frame() {
     if (!map || !view_win) return;
     draw_prepare();
     draw_final_to_window(view_win.get());
+    draw_flash_mark(view_bitmap);
     GameImage->update();
 }
 

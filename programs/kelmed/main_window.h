@@ -42,6 +42,7 @@ class TFrmAddIncludes;
 class TFrmCompileAllSAILResults;
 class TRefreshTimers;
 class TMapToolsUi;
+class TMissionCommands;
 
 // The test play's mode switch ("Gam&e Mode"), set by the game loop.
 extern std::function<void()> game_mode_proc;
@@ -225,6 +226,8 @@ public:
 
     std::unique_ptr<TExportCommands> export_commands;
     std::unique_ptr<TRefreshTimers> refresh_timers;
+    // The Mission menu and the map commands of the Modify, View and Selection menus.
+    std::unique_ptr<TMissionCommands> mission_commands;
     // The tools, the map mouse, the selected-hex buttons and the hex status line.
     TMapToolsUi* map_tools = nullptr;
 

@@ -5,6 +5,7 @@
 
 #include "editor/editor_drawing.h"
 #include "editor/ground_view.h"
+#include "editor/mission_preview.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/mod_switch.h"
@@ -61,6 +62,8 @@ void WireKelmed() {
         editor_draw_hooks.resize_layers = editor_ground_resize;
         editor_draw_hooks.prepare_layers = editor_ground_prepare;
         editor_draw_hooks.final_layer = editor_ground_layer;
+        // editor: the mission's preview picture is the game's own minimap.
+        mission_minimap32 = game_minimap32;
         return true;
     }();
     (void)wired;

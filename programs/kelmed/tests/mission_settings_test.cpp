@@ -1,0 +1,273 @@
+// The Mission menu's dialogs and the map commands through the editor's own window on Qt's
+// offscreen platform: attitudes set in the grid reach the saved mission, the Modify and
+// Selection commands repair the map, Focus flashes a unit's hex, and Vehicles writes pictures.
+#include "core/startup/reg_tree.h"
+#include "editor/canvas.h"
+#include "editor/editor_drawing.h"
+#include "editor/editor_session.h"
+#include "editor/editor_state.h"
+#include "editor/map_tools.h"
+#include "editor/mission_files.h"
+#include "editor/mission_writer.h"
+#include "editor/unit_placement.h"
+#include "map/hex_map.h"
+#include "map/view_rect.h"
+#include "pictures/view_geometry.h"
+#include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/editor_app.h"
+#include "programs/kelmed/export_commands.h"
+#include "programs/kelmed/main_window.h"
+#include "programs/kelmed/map_tools_ui.h"
+#include "programs/kelmed/mission_settings.h"
+#include "programs/kelmed/mod_dialogs.h"
+#include "programs/kelmed/prompts.h"
+#include "programs/kelmed/tests/game_folder.h"
+#include "programs/kelmed/unit_list_panel.h"
+#include "rules/game_data.h"
+#include "rules/unit_table.h"
+#include "sail/compiler/driver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+// Chooses the one mod there is; other dialogs go to `on_dialog`.
+class TSettingsPrompts : public TEditorPrompts {
+public:
+    void message(const QString& caption, const QString& text) override {
+        messages.push_back((caption + ": " + text).toStdString());
+    }
+    int run_dialog(QDialog& dialog) override {
+        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
+            select->LaunchButtonClick();
+            return select->result();
+        }
+        if (dynamic_cast<QMessageBox*>(&dialog)) return QMessageBox::Yes;
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        if (on_dialog) on_dialog(dialog);
+        dialog.hide();
+        return dialog.result();
+    }
+    QSize screen_size() override { return {1280, 1024}; }
+    QString query(const QString&, const QString&, const QString&) override { return {}; }
+    bool choose_color(QColor&) override { return false; }
+    void open_url(const QString&) override {}
+    void start_program(const QString&) override {}
+
+    std::vector<std::string> messages;
+    std::function<void(QDialog&)> on_dialog;
+};
+
+class MissionSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::make_solo_game_folder(folder_.Path());
+        EditorOpt.reset();
+        zoom = 1;
+        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+        ASSERT_TRUE(editor_->start({}));
+        window().resize(1200, 900);
+        QApplication::processEvents();
+        name_ = new_mission(TNewMissionKind::skirmish, TWizardCampaign::american, "Sets", 40, 30);
+        ASSERT_EQ(mission_name, name_);
+        window().UpdateMenus();
+        window().update_menu_state();
+    }
+    void TearDown() override {
+        editor_.reset();
+        EditorOpt.reset();
+        edit_mode = false;
+        zoom = 1;
+        flash_count = 0;
+    }
+    TFEdMain& window() { return *editor_->main_window(); }
+    TMissionCommands& commands() { return *window().mission_commands; }
+    static void press(QWidget* w, int key, const QString& text = {}) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &down);
+    }
+    static thex& at(int32_t c, int32_t y) { return hexes[y][map->hminx[size_t(y)] + c]; }
+
+    test::TempFolder folder_;
+    TSettingsPrompts prompts_;
+    std::unique_ptr<TEditorApp> editor_;
+    std::string name_;
+};
+
+TEST_F(MissionSettings, AttitudesSetInTheGridAreSavedWithTheMission) {
+    ASSERT_TRUE(commands().MenuMission->menuAction()->isVisible());
+    // A new map starts from the game's reset table.
+    EXPECT_EQ(attitudes[2][3], att_enemy);
+    EXPECT_EQ(attitudes[0][5], att_neutral);
+    prompts_.on_dialog = [](QDialog& d) {
+        auto& a = dynamic_cast<TFAttitudes&>(d);
+        EXPECT_EQ(a.SG->verticalHeaderItem(1)->text().left(8), "Side 1 (");
+        EXPECT_EQ(a.SG->horizontalHeaderItem(9)->text(), "Side 9");
+        EXPECT_EQ(a.SG->item(2, 3)->text(), " enemy");
+        EXPECT_EQ(a.SG->item(0, 4)->text(), " neutral");
+        EXPECT_TRUE(a.ChBSymmetrical->isChecked());
+        a.SG->setCurrentCell(2, 3);
+        press(a.SG, Qt::Key_Return); // enemy to friend, mirrored
+        a.SG->setCurrentCell(7, 1);
+        press(a.SG, Qt::Key_N, "n");
+        a.ChBSymmetrical->setChecked(false);
+        a.SG->setCurrentCell(4, 5);
+        press(a.SG, Qt::Key_A, "a");
+        a.SG->setCurrentCell(6, 6);
+        press(a.SG, Qt::Key_PageUp); // a side towards itself stays friend
+        a.SG->setCurrentCell(8, 9);
+        press(a.SG, Qt::Key_X, "x"); // no meaning: unchanged
+        EXPECT_EQ(a.SG->item(3, 2)->text(), " friend");
+        EXPECT_EQ(a.SG->item(5, 4)->text(), " enemy");
+        EXPECT_EQ(a.SG->item(6, 6)->text(), " friend");
+        EXPECT_EQ(a.SG->item(8, 9)->text(), " enemy");
+        a.ButOk->click();
+    };
+    commands().IAttitudes->trigger();
+    EXPECT_EQ(attitudes[2][3], att_friend);
+    EXPECT_EQ(attitudes[3][2], att_friend);
+    EXPECT_EQ(attitudes[7][1], att_neutral);
+    EXPECT_EQ(attitudes[1][7], att_neutral);
+    EXPECT_EQ(attitudes[4][5], att_friend);
+    EXPECT_EQ(attitudes[5][4], att_enemy);
+    EXPECT_EQ(attitudes[6][6], att_friend);
+
+    // Cancel drops the grid's changes, even after Reset.
+    prompts_.on_dialog = [](QDialog& d) {
+        auto& a = dynamic_cast<TFAttitudes&>(d);
+        EXPECT_EQ(a.SG->item(4, 5)->text(), " friend"); // shown from the table
+        a.ButResetClick();
+        EXPECT_EQ(a.SG->item(4, 5)->text(), " enemy");
+        EXPECT_EQ(a.SG->item(0, 3)->text(), " neutral");
+        a.ButCancel->click();
+    };
+    commands().IAttitudes->trigger();
+    EXPECT_EQ(attitudes[4][5], att_friend);
+
+    // Saved, then read again from the mission's files.
+    window().ISaveMap->trigger();
+    init_attitudes();
+    EXPECT_EQ(attitudes[2][3], att_enemy);
+    window().IRestartMissionClick();
+    EXPECT_EQ(attitudes[2][3], att_friend);
+    EXPECT_EQ(attitudes[7][1], att_neutral);
+    EXPECT_EQ(attitudes[4][5], att_friend);
+    EXPECT_EQ(attitudes[5][4], att_enemy);
+}
+
+TEST_F(MissionSettings, ModifyAndSelectionCommandsRepairTheMap) {
+    // Water deeper than the preference (8) becomes deep water, shallower shallow water, water
+    // below the ground goes; with a selection only the selected hexes change.
+    thex& deep = at(3, 6);
+    deep.vyska2 = 4;
+    deep.hladina = 13;
+    thex& shallow = at(4, 6);
+    shallow.vyska2 = 4;
+    shallow.hladina = 12;
+    thex& dry = at(5, 6);
+    dry.vyska2 = 6;
+    dry.hladina = 3;
+    commands().IWinCorrWater->trigger();
+    EXPECT_EQ(deep.teren, 4);
+    EXPECT_EQ(shallow.teren, 5);
+    EXPECT_EQ(dry.hladina, 0);
+    thex& picked = at(7, 8);
+    thex& left = at(8, 8);
+    for (thex* h : {&picked, &left}) {
+        h->vyska2 = 1;
+        h->hladina = 20;
+        h->teren = 1;
+    }
+    picked.selected = 1;
+    commands().IWinCorrWater->trigger();
+    EXPECT_EQ(picked.teren, 4);
+    EXPECT_EQ(left.teren, 1);
+
+    // The unreachable flag on the selected hexes, through the Selection menu.
+    commands().ISetUnreachable->trigger();
+    EXPECT_EQ(picked.unreachable, 1);
+    EXPECT_EQ(left.unreachable, 0);
+    EXPECT_TRUE(window().MenuSelection->actions().contains(commands().IUnsetUnreachable));
+    commands().IUnsetUnreachable->trigger();
+    EXPECT_EQ(picked.unreachable, 0);
+
+    // The border grass: a node at the map's edge loses its grass.
+    const int32_t top = map->hminy, x = map->hminx[size_t(top)] + 2;
+    tnode& edge = nodes[x + top + 1][2 * x - top + 1];
+    edge.trava1 = 5;
+    EXPECT_TRUE(window().map_tools->MenuModify->actions().contains(commands().IWinBorderGrass));
+    commands().IWinBorderGrass->trigger();
+    EXPECT_EQ(edge.trava1, 0);
+
+    // The fog the mission is saved with: on and all visible change places.
+    mission_fog_choice = 0;
+    commands().IWinFogAllVis->trigger();
+    EXPECT_EQ(mission_fog_choice, 2);
+    commands().IWinFogAllVis->trigger();
+    EXPECT_EQ(mission_fog_choice, 0);
+}
+
+TEST_F(MissionSettings, FocusFlashesTheUnitsHexAndVehiclesWritesAPictureOfEachVehicle) {
+    // A human placed with the create-unit tool, then focused from the unit list.
+    window().map_tools->tools[5]->click();
+    const int32_t hx = map->hminx[12] + 8, hy = 12;
+    int32_t px = 0, py = 0;
+    hex_coordinates(hx, hy, px, py);
+    const TMouseKeys held{true, false, false, true, false, false};
+    map_mouse_down(TMouseButton::left, held, px, py);
+    map_mouse_up(TMouseButton::left, held, px, py);
+    ASSERT_GE(njednotek, 1);
+    TUnitListPanel& list = *window().unit_list;
+    list.SGUnit->setCurrentCell(0, 0);
+    list.BtnFocus->click();
+    // 30 frames, less any drawn as the view was centred.
+    EXPECT_GE(flash_count, 28);
+    EXPECT_LE(flash_count, 30);
+    hex_coordinates(hx, hy, px, py);
+    const int32_t cx = (px - mvr.x) / zoom, cy = (py - mvr.y) / zoom;
+    ASSERT_GE(cx - 4, 0);
+    ASSERT_GE(cy - 4, 0);
+    TEdBitmap& view = window().view_bitmap;
+    ASSERT_LT(cx + 4, view.width);
+    ASSERT_LT(cy + 4, view.height);
+    const uint16_t lime = canvas_colour(view, 0, 255, 0);
+    // Even counts show the map alone, odd ones the ring; the count runs down to 0.
+    int32_t rings = 0;
+    for (int32_t frame = 0; frame < 32; ++frame) {
+        const int32_t count = flash_count;
+        window().draw_frame();
+        const bool ring = view.row(cy)[cx + 3] == lime && view.row(cy - 3)[cx] == lime &&
+                          view.row(cy + 3)[cx] == lime && view.row(cy)[cx - 3] == lime;
+        EXPECT_EQ(ring, count > 0 && count % 2 == 1) << frame;
+        rings += ring;
+    }
+    EXPECT_GE(rings, 14);
+    EXPECT_EQ(flash_count, 0);
+
+    // Files > Export > Vehicles.
+    const std::filesystem::path img = folder_ / "img";
+    window().export_commands->vehicle_images_folder = img.string() + "/";
+    ASSERT_TRUE(window().export_commands->MenuExport->actions().contains(
+        window().export_commands->exportvehicles1));
+    window().export_commands->exportvehicles1->trigger();
+    int32_t pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(img))
+        pictures += entry.path().filename().string().rfind("vehimg-", 0) == 0;
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+}
+
+} // namespace
+} // namespace kelm
