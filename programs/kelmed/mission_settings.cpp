@@ -11,6 +11,7 @@
 #include "map/sectors.h"
 #include "map/sight.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/map_preferences.h"
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/unit_panel.h"
@@ -166,6 +167,11 @@ bool TFAttitudes::eventFilter(QObject* watched, QEvent* event) {
 TMissionCommands::TMissionCommands(TFEdMain& window, TEditorPrompts& prompts)
     : window_(window), prompts_(prompts) {
     FAttitudes = new TFAttitudes(&window);
+    FMapOpt = new TFMapOpt(prompts, &window);
+    IMapPreferences = new QAction("&Map  Preferences", window.MenuFiles);
+    window.MenuFiles->insertAction(window.ISaveMap, IMapPreferences);
+    QObject::connect(IMapPreferences, &QAction::triggered, &window,
+                     [this] { IMapPreferencesClick(); });
     MenuMission = new QMenu("Missio&n", &window);
     window.menuBar()->insertMenu(window.MenuEdit->menuAction(), MenuMission);
     IAttitudes = MenuMission->addAction("&Attitudes");
@@ -206,6 +212,13 @@ void TMissionCommands::IAttitudesClick() {
     dialog_close();
 }
 
+void TMissionCommands::IMapPreferencesClick() {
+    dialog_open();
+    prompts_.run_dialog(*FMapOpt);
+    draw_repaint();
+    dialog_close();
+}
+
 void TMissionCommands::IWinCorrWaterClick() {
     correct_water_level(dont_enter_water_height, any_hex_selected());
     uprav_mapu_bez_zmeny_vysek_ed();
@@ -231,7 +244,7 @@ void TMissionCommands::IWinFogAllVisClick() {
 void TMissionCommands::update_menu_state() {
     const bool open = !mission_name.empty();
     MenuMission->menuAction()->setVisible(open);
-    for (QAction* a : {IWinFogAllVis, ISetUnreachable, IUnsetUnreachable})
+    for (QAction* a : {IMapPreferences, IWinFogAllVis, ISetUnreachable, IUnsetUnreachable})
         a->setEnabled(open);
 }
 

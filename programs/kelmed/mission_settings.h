@@ -1,6 +1,6 @@
-// The Mission menu's attitudes dialog, and the main window's one-step map commands of the
-// Modify, View and Selection menus (water and grass repairs, fog and sight resets, the
-// unreachable flags).
+// The Mission menu's attitudes dialog, the Files menu's map preferences, and the main
+// window's one-step map commands of the Modify, View and Selection menus (water and grass
+// repairs, fog and sight resets, the unreachable flags).
 #pragma once
 
 #include "editor/attitude_grid.h"
@@ -17,6 +17,7 @@ namespace kelm {
 
 class TEditorPrompts;
 class TFEdMain;
+class TFMapOpt;
 
 // "Attitudes": friend, neutral or enemy between every pair of sides 0..9. Showing fills the grid
 // from `attitudes`; "&OK" writes it back, "&Cancel" drops it.
@@ -54,6 +55,7 @@ public:
     TMissionCommands(TFEdMain& window, TEditorPrompts& prompts);
 
     void IAttitudesClick();
+    void IMapPreferencesClick();
     void IWinCorrWaterClick();
     void IWinBorderGrassClick();
     void IWinFogAllVisClick();
@@ -61,6 +63,8 @@ public:
     void update_menu_state();
 
     TFAttitudes* FAttitudes = nullptr;
+    TFMapOpt* FMapOpt = nullptr;
+    QAction* IMapPreferences = nullptr; // in the Files menu
     QMenu* MenuMission = nullptr;
     QAction* IAttitudes = nullptr;
     QAction *IWinCorrWater = nullptr, *IWinBorderGrass = nullptr, *IResetFoW = nullptr,

@@ -10,13 +10,16 @@
 #include "editor/mission_files.h"
 #include "editor/mission_writer.h"
 #include "editor/unit_placement.h"
+#include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
+#include "pictures/ground_anims.h"
 #include "pictures/view_geometry.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/map_preferences.h"
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mission_settings.h"
 #include "programs/kelmed/mod_dialogs.h"
@@ -26,18 +29,29 @@
 #include "rules/game_data.h"
 #include "rules/unit_table.h"
 #include "sail/compiler/driver.h"
+#include "session/mission/mission_load.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace kelm {
 namespace {
@@ -99,6 +113,25 @@ protected:
         QApplication::sendEvent(w, &down);
     }
     static thex& at(int32_t c, int32_t y) { return hexes[y][map->hminx[size_t(y)] + c]; }
+    // The saved mission run by the game's headless runner with its settings printed.
+    std::string run_headless() {
+        const std::string out = folder_ / "headless.txt";
+        const std::string command = std::string("\"") + KELM_HEADLESS_EXE + "\" '" + name_ +
+                                    "' --game '" + folder_.Str() +
+                                    "' --mod Solo --ticks 3 --settings > '" + out + "' 2>&1";
+        const int code = std::system(command.c_str());
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(code, 0) << text.str();
+        return text.str();
+    }
+    static bool has_line(const std::string& lines, const std::string& line) {
+        std::istringstream in(lines);
+        for (std::string l; std::getline(in, l);)
+            if (l == line) return true;
+        return false;
+    }
 
     test::TempFolder folder_;
     TSettingsPrompts prompts_;
@@ -165,6 +198,124 @@ TEST_F(MissionSettings, AttitudesSetInTheGridAreSavedWithTheMission) {
     EXPECT_EQ(attitudes[7][1], att_neutral);
     EXPECT_EQ(attitudes[4][5], att_friend);
     EXPECT_EQ(attitudes[5][4], att_enemy);
+}
+
+TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
+    ASSERT_TRUE(window().MenuFiles->actions().contains(commands().IMapPreferences));
+    ASSERT_TRUE(commands().IMapPreferences->isEnabled());
+    int32_t shown = 0;
+    prompts_.on_dialog = [&](QDialog& d) {
+        auto& m = dynamic_cast<TFMapOpt&>(d);
+        ++shown;
+        EXPECT_EQ(m.CBMissionNumber->itemText(16), "Mission alt. 12");
+        EXPECT_EQ(m.CBMissionNumber->itemText(9), "Mission 09");
+        EXPECT_EQ(m.CBCampaign->itemText(4), "Apeman Campaign");
+        EXPECT_EQ(m.CBAuthor->currentText(), "(autor)");
+        EXPECT_EQ(m.LabMissionName->text(), "Unnamed");
+        EXPECT_EQ(m.CBPlayer->itemText(0), "all sides");
+        EXPECT_EQ(m.CBPlayer->itemText(3), "Side 3");
+        // A fog button comes back after nine presses.
+        EXPECT_EQ(m.ButFog[3]->text(), "fog 3");
+        for (int i = 0; i < 9; ++i)
+            m.ButFog[3]->click();
+        EXPECT_EQ(m.ButFog[3]->text(), "fog 3");
+        for (int i = 0; i < 7; ++i)
+            m.ButFog[3]->click(); // 4 .. 9, then 1
+        EXPECT_EQ(m.ButFog[3]->text(), "fog 1");
+        m.ButFog[5]->click();
+        m.CBPlayer->setCurrentIndex(2);
+        m.RGFog[2]->setChecked(true);
+        m.SEdWaves->setValue(7);
+        m.SEdEagles->setValue(4);
+        m.SEdSmallBird->setValue(30);
+        m.ButDefWaterCol->click();
+        m.SEdWaveCol1->setValue(5);
+        m.ChBMouseTexts->setChecked(true);
+        m.CBCampaign->setCurrentIndex(2);
+        m.CBMissionNumber->setCurrentIndex(16);
+        m.CBAuthor->setEditText("Jane");
+        m.MemComments->setPlainText("Bridge first.");
+        m.MemComments->document()->setModified(true);
+        // Working files with a name missing: refused, the dialog stays open.
+        m.ChBUseWorkingIOFiles->setChecked(true);
+        m.EdInputFile->setText("in.txt");
+        m.ButAccept->click();
+        EXPECT_EQ(m.result(), QDialog::Rejected);
+        EXPECT_EQ(prompts_.messages.back(),
+                  "Error: Please insert working filenames or disable theirs using in bottom of "
+                  "page Description");
+        EXPECT_EQ(mission_author, "");
+        m.EdOutputFile->setText("out.txt");
+        m.ButAccept->click();
+        EXPECT_EQ(m.result(), QDialog::Accepted);
+    };
+    commands().IMapPreferences->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ktery_hrac, 2);
+    EXPECT_EQ(side_fog[3], 1);
+    EXPECT_EQ(side_fog[5], 6);
+    EXPECT_EQ(mission_author, "Jane");
+    EXPECT_EQ(druh_fogu, 1); // the editor itself shows no fog
+
+    // Shown again: the settings as stored; "(autor)" stores no author. Cancel keeps a new
+    // ground animation slot, as slots change at once; the 22nd slot is refused.
+    prompts_.on_dialog = [&](QDialog& d) {
+        auto& m = dynamic_cast<TFMapOpt&>(d);
+        EXPECT_EQ(m.CBAuthor->currentText(), "Jane");
+        EXPECT_EQ(m.MemComments->toPlainText(), "Bridge first.");
+        EXPECT_EQ(m.ButFog[5]->text(), "fog 6");
+        EXPECT_TRUE(m.RGFog[2]->isChecked());
+        EXPECT_EQ(m.LBAnims->count(), 0);
+        for (int i = 0; i < 21; ++i)
+            m.ButNewAnim->click();
+        EXPECT_EQ(m.LBAnims->count(), 21);
+        EXPECT_TRUE(prompts_.messages.size() == 1);
+        m.ButNewAnim->click();
+        EXPECT_EQ(prompts_.messages.back(), "Error: too many!");
+        m.LBAnims->setCurrentRow(4);
+        EXPECT_EQ(m.LabAnimNumber->text(), "4");
+        EXPECT_EQ(m.LabAnimFile->text(), "no file");
+        m.ButDeleteAnim->click();
+        EXPECT_EQ(m.LBAnims->count(), 20);
+        m.CBAuthor->setEditText("Someone else");
+        m.ButCancel->click();
+    };
+    commands().IMapPreferences->trigger();
+    EXPECT_EQ(mission_author, "Jane");
+    EXPECT_NE(animground[0], nullptr);
+    EXPECT_EQ(animground[4], nullptr);
+    animground_kill_all();
+    prompts_.on_dialog = [&](QDialog& d) {
+        auto& m = dynamic_cast<TFMapOpt&>(d);
+        m.CBAuthor->setEditText("(autor)");
+        m.ButAccept->click();
+    };
+    commands().IMapPreferences->trigger();
+    EXPECT_EQ(mission_author, "");
+    prompts_.on_dialog = [&](QDialog& d) {
+        auto& m = dynamic_cast<TFMapOpt&>(d);
+        m.CBAuthor->setEditText("Jane");
+        m.ButAccept->click();
+    };
+    commands().IMapPreferences->trigger();
+
+    // A mission saved with its fog not on is saved, with a warning.
+    window().ISaveMap->trigger();
+    EXPECT_EQ(prompts_.messages.back(), "Warning: Warning! Saved with open fog!");
+    const std::string lines = run_headless();
+    EXPECT_TRUE(has_line(lines, "player 2")) << lines;
+    EXPECT_TRUE(has_line(lines, "fog 2")) << lines;
+    EXPECT_TRUE(has_line(lines, "fogsides 1 2 1 4 6 6 7 8")) << lines;
+    EXPECT_TRUE(has_line(lines, "campaign 2 16")) << lines;
+    EXPECT_TRUE(has_line(lines, "author Jane")) << lines;
+    EXPECT_TRUE(has_line(lines, "io on in.txt out.txt")) << lines;
+    EXPECT_TRUE(has_line(lines, "waves 7")) << lines;
+    EXPECT_TRUE(has_line(lines, "eagles 4 30")) << lines;
+    // Red in the low byte: water red 0, green 117, blue 115 (as 16 bits hold it), first wave
+    // red 181, green 231, blue 222.
+    EXPECT_TRUE(lines.find("\nwater ") != std::string::npos) << lines;
+    EXPECT_TRUE(lines.find(" 5 DEE7B5\n") != std::string::npos) << lines;
+    EXPECT_TRUE(has_line(lines, "mousetexts 1")) << lines;
 }
 
 TEST_F(MissionSettings, ModifyAndSelectionCommandsRepairTheMap) {
