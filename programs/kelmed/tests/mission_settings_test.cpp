@@ -2,13 +2,16 @@
 // offscreen platform: attitudes set in the grid reach the saved mission, the Modify and
 // Selection commands repair the map, Focus flashes a unit's hex, and Vehicles writes pictures.
 #include "core/startup/reg_tree.h"
+#include "drawing/minimap.h"
 #include "editor/canvas.h"
 #include "editor/editor_drawing.h"
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
+#include "editor/map_repairs.h"
 #include "editor/map_tools.h"
 #include "editor/mission_files.h"
 #include "editor/mission_writer.h"
+#include "editor/terraform.h"
 #include "editor/unit_placement.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
@@ -25,6 +28,7 @@
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/tests/game_folder.h"
+#include "programs/kelmed/tool_windows.h"
 #include "programs/kelmed/unit_list_panel.h"
 #include "rules/game_data.h"
 #include "rules/unit_table.h"
@@ -41,9 +45,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -203,6 +209,9 @@ TEST_F(MissionSettings, AttitudesSetInTheGridAreSavedWithTheMission) {
 TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
     ASSERT_TRUE(window().MenuFiles->actions().contains(commands().IMapPreferences));
     ASSERT_TRUE(commands().IMapPreferences->isEnabled());
+    // A new map keeps the description and the ground animations of the game before it.
+    mission_author.clear();
+    animground_kill_all();
     int32_t shown = 0;
     prompts_.on_dialog = [&](QDialog& d) {
         auto& m = dynamic_cast<TFMapOpt&>(d);
@@ -269,8 +278,9 @@ TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
         for (int i = 0; i < 21; ++i)
             m.ButNewAnim->click();
         EXPECT_EQ(m.LBAnims->count(), 21);
-        EXPECT_TRUE(prompts_.messages.size() == 1);
+        const size_t said = prompts_.messages.size();
         m.ButNewAnim->click();
+        EXPECT_EQ(prompts_.messages.size(), said + 1);
         EXPECT_EQ(prompts_.messages.back(), "Error: too many!");
         m.LBAnims->setCurrentRow(4);
         EXPECT_EQ(m.LabAnimNumber->text(), "4");
@@ -418,6 +428,69 @@ TEST_F(MissionSettings, FocusFlashesTheUnitsHexAndVehiclesWritesAPictureOfEachVe
         pictures += entry.path().filename().string().rfind("vehimg-", 0) == 0;
     EXPECT_GT(pictures, 0);
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+}
+
+TEST_F(MissionSettings, EditorPreferencesSetTheWaterCorrectionAndTheMinimapMovesTheView) {
+    TToolWindows& tools = *window().tool_windows;
+    ASSERT_TRUE(window().MenuFiles->actions().contains(tools.IEditorPreferences));
+    // Cancel keeps the settings; Accept stores all four.
+    prompts_.on_dialog = [](QDialog& d) {
+        auto& o = dynamic_cast<TFOptions&>(d);
+        EXPECT_EQ(o.SEdDontEnterWater->value(), 8);
+        EXPECT_TRUE(o.RGMethod[1]->isChecked());
+        o.SEdDontEnterWater->setValue(2);
+        o.ButCancel->click();
+    };
+    tools.IEditorPreferences->trigger();
+    EXPECT_EQ(dont_enter_water_height, 8);
+    prompts_.on_dialog = [](QDialog& d) {
+        auto& o = dynamic_cast<TFOptions&>(d);
+        o.SEdDontEnterWater->setValue(2);
+        o.SEdSlopeSelected->setValue(3);
+        o.SEdSlopeUnselected->setValue(4);
+        o.RGMethod[0]->setChecked(true);
+        o.ButAccept->click();
+    };
+    tools.IEditorPreferences->trigger();
+    EXPECT_EQ(dont_enter_water_height, 2);
+    EXPECT_EQ(terraform_settings.max_slope_selected, 3);
+    EXPECT_EQ(terraform_settings.max_slope_unselected, 4);
+    EXPECT_EQ(terraform_settings.method, TTerraformMethod::lower_high_hexes);
+    // Three deep is deep water now.
+    thex& h = at(4, 7);
+    h.vyska2 = 2;
+    h.hladina = 5;
+    commands().IWinCorrWater->trigger();
+    EXPECT_EQ(h.teren, 4);
+    terraform_settings = {};
+    dont_enter_water_height = 8;
+
+    // The minimap shows the game's minimap with red and blue exchanged and marks the view; a
+    // press moves the view there.
+    ASSERT_TRUE(tools.IWinMinimap->isChecked());
+    ASSERT_TRUE(tools.FMinimap->isVisible());
+    tools.FMinimap->Redraw();
+    const QImage& shown = tools.FMinimap->image();
+    const QRect marks = tools.FMinimap->view_marks();
+    ASSERT_TRUE(marks.isValid());
+    const QPoint inside = marks.center();
+    const uint32_t p = LayerMinimap32[size_t(inside.y()) * cMinimapW + size_t(inside.x())];
+    EXPECT_EQ(shown.pixel(inside),
+              qRgb(int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF)));
+    EXPECT_EQ(shown.pixel(marks.topLeft()), qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(marks.topLeft() + QPoint(5, 0)), qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(marks.bottomRight() - QPoint(0, 5)), qRgb(255, 255, 255));
+    const int32_t before_x = mvr.x, before_y = mvr.y;
+    const QPoint target(actrect32.Right - 2, actrect32.Bottom - 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(target), QPointF(target), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tools.FMinimap, &press);
+    EXPECT_GT(mvr.x, before_x);
+    EXPECT_GT(mvr.y, before_y);
+    EXPECT_EQ(window().ScreenScroll_H->value(), mvr.x);
+    // Unticked, the window hides.
+    tools.IWinMinimap->trigger();
+    EXPECT_FALSE(tools.FMinimap->isVisible());
 }
 
 } // namespace
