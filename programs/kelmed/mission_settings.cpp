@@ -24,11 +24,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -164,6 +166,206 @@ bool TFAttitudes::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+TTechKey tech_key(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return TTechKey::step;
+    case Qt::Key_Space:
+    case Qt::Key_Delete:
+    case Qt::Key_F:
+        return TTechKey::same;
+    case Qt::Key_D:
+        return TTechKey::disabled;
+    case Qt::Key_E:
+        return TTechKey::enabled;
+    case Qt::Key_I:
+    case Qt::Key_R:
+        return TTechKey::invented;
+    default:
+        return TTechKey::other;
+    }
+}
+
+} // namespace
+
+TFTech::TFTech(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Technologies");
+    auto* column = new QVBoxLayout(this);
+    Tabs = new QTabBar(this);
+    Tabs->addTab("Technologies");
+    Tabs->addTab("Restrictions");
+    column->addWidget(Tabs);
+    auto* nations = new QHBoxLayout;
+    const char* const names[4] = {"", "Americans", "Arabians", "Russians"};
+    for (size_t n = 1; n <= 3; ++n) {
+        ChBNation[n] = new QCheckBox(names[n], this);
+        ChBNation[n]->setChecked(true);
+        nations->addWidget(ChBNation[n]);
+        connect(ChBNation[n], &QCheckBox::toggled, this, [this] {
+            if (building_) return;
+            read_back();
+            rebuild();
+        });
+    }
+    ChBCrossGrade = new QCheckBox("Cross-grade", this);
+    nations->addWidget(ChBCrossGrade);
+    nations->addStretch();
+    column->addLayout(nations);
+    SG = new QTableWidget(0, 11, this);
+    SG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SG->setSelectionMode(QAbstractItemView::SingleSelection);
+    SG->installEventFilter(this);
+    QStringList headers{"", " Default"};
+    for (int32_t side = 1; side <= 9; ++side)
+        headers << QString(" Side %1").arg(side);
+    SG->setHorizontalHeaderLabels(headers);
+    column->addWidget(SG, 1);
+    LabInfo = new QLabel(this);
+    column->addWidget(LabInfo);
+    auto* commands = new QHBoxLayout;
+    ButDisableAll = new QPushButton("Disable All", this);
+    ButEnableAll = new QPushButton("Enable All", this);
+    ButInventAll = new QPushButton("Invent All", this);
+    ButUpgrade = new QPushButton("Consistent upgrade", this);
+    ButDowngrade = new QPushButton("Consistent downgrade", this);
+    ButOk = new QPushButton("&OK", this);
+    ButCancel = new QPushButton("&Cancel", this);
+    for (QPushButton* b :
+         {ButDisableAll, ButEnableAll, ButInventAll, ButUpgrade, ButDowngrade, ButOk, ButCancel}) {
+        b->setAutoDefault(false);
+        commands->addWidget(b);
+    }
+    column->addLayout(commands);
+    resize(1000, 600);
+    connect(Tabs, &QTabBar::currentChanged, this, [this] {
+        if (building_) return;
+        read_back();
+        rebuild();
+    });
+    connect(ButDisableAll, &QPushButton::clicked, this, [this] { set_all(TTechAll::disable); });
+    connect(ButEnableAll, &QPushButton::clicked, this, [this] { set_all(TTechAll::enable); });
+    connect(ButInventAll, &QPushButton::clicked, this, [this] { set_all(TTechAll::invent); });
+    connect(ButUpgrade, &QPushButton::clicked, this, [this] { ButUpgradeClick(); });
+    connect(ButDowngrade, &QPushButton::clicked, this, [this] { ButDowngradeClick(); });
+    connect(ButOk, &QPushButton::clicked, this, [this] { ButOkClick(); });
+    connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SG, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
+        if (row >= 0 && col > 0) cell_key(TTechKey::step);
+    });
+    connect(SG, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        if (col == 0) name_clicked(row);
+    });
+}
+
+void TFTech::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFTech::FormShow() {
+    techs_copy = techs;
+    restricts_copy = restricts;
+    building_ = true;
+    Tabs->setCurrentIndex(int(start_tab_));
+    building_ = false;
+    rows_.clear();
+    rebuild();
+}
+
+TTechTab TFTech::tab() const {
+    return Tabs->currentIndex() == 1 ? TTechTab::restrictions : TTechTab::technologies;
+}
+
+void TFTech::read_back() {
+    for (size_t r = 0; r < rows_.size(); ++r)
+        for (int c = 1; c <= 10; ++c)
+            if (const QTableWidgetItem* item = SG->item(int(r), c))
+                rows_[r].cell[size_t(c - 1)] = item->text().toStdString();
+    if (shown_ == TTechTab::technologies)
+        read_back_tech_rows(rows_, techs_copy);
+    else
+        read_back_restriction_rows(rows_, restricts_copy);
+}
+
+void TFTech::rebuild() {
+    TNations nations{};
+    for (size_t n = 1; n <= 3; ++n)
+        nations[n] = ChBNation[n]->isChecked();
+    shown_ = tab();
+    rows_ = shown_ == TTechTab::technologies ? tech_rows(techs_copy, nations)
+                                             : restriction_rows(restricts_copy, nations);
+    SG->setRowCount(int(rows_.size()));
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        SG->setItem(int(r), 0, new QTableWidgetItem(QString::fromStdString(rows_[r].name)));
+        for (size_t c = 0; c < 10; ++c)
+            SG->setItem(int(r), int(c) + 1,
+                        new QTableWidgetItem(QString::fromStdString(rows_[r].cell[c])));
+    }
+    ButInventAll->setEnabled(shown_ == TTechTab::technologies);
+    setWindowTitle(shown_ == TTechTab::technologies ? "Technologies" : "Restrictions");
+}
+
+void TFTech::cell_key(TTechKey key) {
+    const int row = SG->currentRow(), col = SG->currentColumn();
+    if (row < 0 || col < 1) return;
+    QTableWidgetItem* item = SG->item(row, col);
+    if (!item) return;
+    const TTechCell now = tech_cell_value(item->text().toStdString());
+    const TTechCell after = tech_cell_after_key(now, key, tab());
+    item->setText(QString::fromStdString(tech_cell_text(after, col - 1)));
+}
+
+void TFTech::check_all_nations() {
+    read_back();
+    building_ = true;
+    for (size_t n = 1; n <= 3; ++n)
+        ChBNation[n]->setChecked(true);
+    building_ = false;
+}
+
+void TFTech::set_all(TTechAll what) {
+    check_all_nations();
+    tech_set_all(what, tab(), techs_copy, restricts_copy);
+    rebuild();
+}
+
+void TFTech::ButUpgradeClick() {
+    check_all_nations();
+    consistent_upgrade(ChBCrossGrade->isChecked(), tab(), techs_copy, restricts_copy);
+    rebuild();
+}
+
+void TFTech::ButDowngradeClick() {
+    check_all_nations();
+    consistent_downgrade(ChBCrossGrade->isChecked(), tab(), techs_copy, restricts_copy);
+    rebuild();
+}
+
+void TFTech::ButOkClick() {
+    read_back();
+    techs = techs_copy;
+    restricts = restricts_copy;
+    accept();
+}
+
+void TFTech::name_clicked(int row) {
+    if (tab() != TTechTab::technologies || row < 0 || size_t(row) >= rows_.size()) return;
+    LabInfo->setText(QString::fromStdString(tech_requirement_text(rows_[size_t(row)].id)));
+}
+
+bool TFTech::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SG && event->type() == QEvent::KeyPress) {
+        const TTechKey k = tech_key(static_cast<QKeyEvent*>(event)->key());
+        if (k == TTechKey::other || SG->currentColumn() < 1) return false;
+        cell_key(k);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 TMissionCommands::TMissionCommands(TFEdMain& window, TEditorPrompts& prompts)
     : window_(window), prompts_(prompts) {
     FAttitudes = new TFAttitudes(&window);
@@ -174,6 +376,13 @@ TMissionCommands::TMissionCommands(TFEdMain& window, TEditorPrompts& prompts)
                      [this] { IMapPreferencesClick(); });
     MenuMission = new QMenu("Missio&n", &window);
     window.menuBar()->insertMenu(window.MenuEdit->menuAction(), MenuMission);
+    FTech = new TFTech(&window);
+    ITechnologies = MenuMission->addAction("&Technologies");
+    QObject::connect(ITechnologies, &QAction::triggered, &window,
+                     [this] { ITechnologiesClick(TTechTab::technologies); });
+    Restrictions1 = MenuMission->addAction("&Restrictions");
+    QObject::connect(Restrictions1, &QAction::triggered, &window,
+                     [this] { ITechnologiesClick(TTechTab::restrictions); });
     IAttitudes = MenuMission->addAction("&Attitudes");
     QObject::connect(IAttitudes, &QAction::triggered, &window, [this] { IAttitudesClick(); });
 
@@ -209,6 +418,13 @@ TMissionCommands::TMissionCommands(TFEdMain& window, TEditorPrompts& prompts)
 void TMissionCommands::IAttitudesClick() {
     dialog_open();
     prompts_.run_dialog(*FAttitudes);
+    dialog_close();
+}
+
+void TMissionCommands::ITechnologiesClick(TTechTab tab) {
+    dialog_open();
+    FTech->set_tab(tab);
+    prompts_.run_dialog(*FTech);
     dialog_close();
 }
 

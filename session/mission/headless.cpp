@@ -20,6 +20,7 @@
 #include "rules/gameinit.h"
 #include "rules/random_streams.h"
 #include "rules/task_lists.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
@@ -124,6 +125,21 @@ std::string mission_settings_lines() {
         out += ' ';
         for (const uint8_t a : row)
             out += char('0' + std::min<int32_t>(a, 9));
+    }
+    // Technologies: per side column '-' same as default, else 'D', 'E' or 'I'.
+    out += "\ntechnologies";
+    for (int32_t t = 1; t <= std::min<int32_t>(ntechs, maxtechs); ++t) {
+        out += ' ';
+        for (size_t c = 0; c < 10; ++c) {
+            const ttech& cell = techs[size_t(t)][c];
+            out += c > 0 && cell.def ? '-' : cell.res ? 'I' : cell.enab ? 'E' : 'D';
+        }
+    }
+    out += "\nrestrictions";
+    for (const auto& row : restricts) {
+        out += ' ';
+        for (const bool allowed : row)
+            out += allowed ? '1' : '0';
     }
     char water[64];
     std::snprintf(water, sizeof water, "%06X %d %06X", unsigned(hicolor_to_color(barva_vody)),

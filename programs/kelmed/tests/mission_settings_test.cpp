@@ -31,6 +31,8 @@
 #include "programs/kelmed/tool_windows.h"
 #include "programs/kelmed/unit_list_panel.h"
 #include "rules/game_data.h"
+#include "rules/rule_blocks.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_table.h"
 #include "sail/compiler/driver.h"
 #include "session/mission/mission_load.h"
@@ -51,6 +53,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <cstdlib>
@@ -491,6 +494,109 @@ TEST_F(MissionSettings, EditorPreferencesSetTheWaterCorrectionAndTheMinimapMoves
     // Unticked, the window hides.
     tools.IWinMinimap->trigger();
     EXPECT_FALSE(tools.FMinimap->isVisible());
+}
+
+TEST_F(MissionSettings, TechnologiesAndRestrictionsSetInTheGridAreSavedWithTheMission) {
+    ASSERT_GE(ntechs, 2);
+    // Restrictions: the menu item opens its tab; Enter cycles blank, Disabled, Enabled.
+    int32_t kind = -1;
+    prompts_.on_dialog = [&](QDialog& d) {
+        auto& t = dynamic_cast<TFTech&>(d);
+        EXPECT_EQ(t.tab(), TTechTab::restrictions);
+        EXPECT_FALSE(t.ButInventAll->isEnabled());
+        ASSERT_GT(t.SG->rowCount(), 0);
+        EXPECT_EQ(t.SG->horizontalHeaderItem(1)->text(), " Default");
+        EXPECT_EQ(t.SG->horizontalHeaderItem(4)->text(), " Side 3");
+        kind = t.SG->item(0, 0)->text().trimmed().section('.', 0, 0).toInt();
+        EXPECT_EQ(t.SG->item(0, 1)->text(), "Enabled");
+        EXPECT_EQ(t.SG->item(0, 4)->text(), " ");
+        t.SG->setCurrentCell(0, 4);
+        press(t.SG, Qt::Key_Return);
+        EXPECT_EQ(t.SG->item(0, 4)->text(), "Disabled");
+        press(t.SG, Qt::Key_I, "i"); // no invented building
+        EXPECT_EQ(t.SG->item(0, 4)->text(), "Disabled");
+        t.SG->setCurrentCell(0, 5);
+        press(t.SG, Qt::Key_Return);
+        press(t.SG, Qt::Key_Return);
+        press(t.SG, Qt::Key_Return);
+        EXPECT_EQ(t.SG->item(0, 5)->text(), " ");
+        // Side 2 set to the default's value shows blank once the grid is rebuilt.
+        t.SG->setCurrentCell(0, 3);
+        press(t.SG, Qt::Key_E, "e");
+        EXPECT_EQ(t.SG->item(0, 3)->text(), "Enabled");
+        t.Tabs->setCurrentIndex(0);
+        t.Tabs->setCurrentIndex(1);
+        EXPECT_EQ(t.SG->item(0, 3)->text(), " ");
+        EXPECT_EQ(t.SG->item(0, 4)->text(), "Disabled");
+        t.ButOk->click();
+    };
+    commands().Restrictions1->trigger();
+    ASSERT_GE(kind, 0);
+    EXPECT_FALSE(restricts[size_t(kind)][3]);
+    EXPECT_TRUE(restricts[size_t(kind)][2]);
+
+    // Technologies: invent the first listed technology for side 1, disable it for side 2.
+    int32_t tech = 0;
+    prompts_.on_dialog = [&](QDialog& d) {
+        auto& t = dynamic_cast<TFTech&>(d);
+        EXPECT_EQ(t.tab(), TTechTab::technologies);
+        EXPECT_TRUE(t.ButInventAll->isEnabled());
+        ASSERT_GT(t.SG->rowCount(), 0);
+        const QString name = t.SG->item(0, 0)->text().trimmed();
+        for (int32_t n = 1; n <= ntechs; ++n) {
+            std::string shown;
+            get_string(deftechs[size_t(n)].NAME, shown);
+            if (QString::fromStdString(shown.empty() ? deftechs[size_t(n)].NAME : shown) == name)
+                tech = n;
+        }
+        emit t.SG->cellClicked(0, 0);
+        EXPECT_TRUE(t.LabInfo->text().startsWith("Technology '" + name + "' requires "))
+            << t.LabInfo->text().toStdString();
+        t.SG->setCurrentCell(0, 2);
+        press(t.SG, Qt::Key_R, "r");
+        t.SG->setCurrentCell(0, 3);
+        press(t.SG, Qt::Key_D, "d");
+        t.ButOk->click();
+    };
+    commands().ITechnologies->trigger();
+    ASSERT_GT(tech, 0);
+    EXPECT_TRUE(techs[size_t(tech)][1].res);
+    EXPECT_FALSE(techs[size_t(tech)][2].enab);
+    EXPECT_FALSE(techs[size_t(tech)][2].def);
+    // Cancel drops the copy.
+    prompts_.on_dialog = [](QDialog& d) {
+        auto& t = dynamic_cast<TFTech&>(d);
+        t.ButDisableAll->click();
+        t.ButCancel->click();
+    };
+    commands().ITechnologies->trigger();
+    EXPECT_TRUE(techs[size_t(tech)][1].res);
+
+    window().ISaveMap->trigger();
+    const std::string lines = run_headless();
+    std::string cells = "technologies";
+    std::string kinds = "restrictions";
+    {
+        std::istringstream in(lines);
+        for (std::string l; std::getline(in, l);) {
+            if (l.rfind("technologies ", 0) == 0) cells = l;
+            if (l.rfind("restrictions ", 0) == 0) kinds = l;
+        }
+    }
+    std::istringstream tech_words(cells.substr(13));
+    std::string word;
+    for (int32_t n = 1; n <= tech && tech_words >> word;)
+        if (n++ == tech) break;
+    EXPECT_EQ(word.size(), 10u) << cells;
+    if (word.size() == 10) {
+        EXPECT_EQ(word[1], 'I') << word;
+        EXPECT_EQ(word[2], 'D') << word;
+        EXPECT_EQ(word[3], '-') << word;
+    }
+    std::istringstream kind_words(kinds.substr(13));
+    for (int32_t k = 0; k <= kind && kind_words >> word; ++k) {
+    }
+    EXPECT_EQ(word.substr(0, 5), "11101") << kinds;
 }
 
 } // namespace
