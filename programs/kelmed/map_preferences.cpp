@@ -84,17 +84,8 @@ TFMapOpt::TFMapOpt(TEditorPrompts& prompts, QWidget* parent) : QDialog(parent), 
     Pages->addTab(build_description_page(), "Description");
     Pages->addTab(build_anim_page(), "Ground Animations");
     column->addWidget(Pages, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ButAccept = new QPushButton("&Accept", this);
-    ButAccept->setDefault(true);
-    ButCancel = new QPushButton("&Cancel", this);
-    ButCancel->setAutoDefault(false);
-    buttons->addWidget(ButAccept);
-    buttons->addWidget(ButCancel);
-    column->addLayout(buttons);
+    add_accept_cancel(*this, *column, ButAccept, ButCancel);
     connect(ButAccept, &QPushButton::clicked, this, [this] { ButAcceptClick(); });
-    connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QWidget* TFMapOpt::build_map_page() {

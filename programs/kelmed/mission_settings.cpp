@@ -7,15 +7,20 @@
 #include "editor/mission_writer.h"
 #include "editor/selection_ops.h"
 #include "editor/terraform.h"
+#include "map/double_lasers.h"
+#include "map/fog_nodes.h"
 #include "map/fog_of_war.h"
+#include "map/hex_map.h"
 #include "map/sectors.h"
 #include "map/sight.h"
+#include "map/unit_stats.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/map_preferences.h"
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/unit_panel.h"
 #include "rules/game_data.h"
+#include "rules/unit_table.h"
 #include "rules/world_rules.h"
 #include "sail/compiler/driver.h"
 
@@ -399,9 +404,16 @@ TMissionCommands::TMissionCommands(TFEdMain& window, TEditorPrompts& prompts)
     QObject::connect(IResetFowGrass, &QAction::triggered, &window, [] { fog_trava_reset(); });
     IResetLOS = modify->addAction("&Reset LoS");
     QObject::connect(IResetLOS, &QAction::triggered, &window, [] { reset_LOS(); });
+    IUpdate = modify->addAction("&Update All (links && power)");
+    QObject::connect(IUpdate, &QAction::triggered, &window, [] { update_all(); });
+    IUpdateDblLasers = modify->addAction("Update dbl lasers && timelapsers");
+    QObject::connect(IUpdateDblLasers, &QAction::triggered, &window,
+                     [this] { IUpdateDblLasersClick(); });
     IUpdateHexes = modify->addAction("Update hexes");
     QObject::connect(IUpdateHexes, &QAction::triggered, &window, [] { sectors_update(); });
 
+    Fogrecountmask1 = window.MenuView->addAction("Fog recount mask");
+    QObject::connect(Fogrecountmask1, &QAction::triggered, &window, [] { fn_countit(); });
     IWinFogAllVis = window.MenuView->addAction("Toggle FoW all visible");
     QObject::connect(IWinFogAllVis, &QAction::triggered, &window, [this] { IWinFogAllVisClick(); });
 
@@ -450,6 +462,17 @@ void TMissionCommands::IWinBorderGrassClick() {
     draw_repaint();
 }
 
+void TMissionCommands::IUpdateDblLasersClick() {
+    if (map)
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+                hexes[y][x].LasersCount = 0;
+    // Each double-laser unit links again with the others in reach.
+    for (int32_t i = 1; i <= njednotek; ++i)
+        Process_DoubleLaser(jednotky[i]);
+    Update_TimeLapsers();
+}
+
 void TMissionCommands::IWinFogAllVisClick() {
     // The fog the mission is saved with; the editor's own view stays without fog.
     mission_fog_choice = toggled_fog_all_visible(uint8_t(mission_fog_choice));
@@ -460,7 +483,8 @@ void TMissionCommands::IWinFogAllVisClick() {
 void TMissionCommands::update_menu_state() {
     const bool open = !mission_name.empty();
     MenuMission->menuAction()->setVisible(open);
-    for (QAction* a : {IMapPreferences, IWinFogAllVis, ISetUnreachable, IUnsetUnreachable})
+    for (QAction* a :
+         {IMapPreferences, IWinFogAllVis, Fogrecountmask1, ISetUnreachable, IUnsetUnreachable})
         a->setEnabled(open);
 }
 

@@ -113,6 +113,7 @@ public:
     void IWinCorrWaterClick();
     void IWinBorderGrassClick();
     void IWinFogAllVisClick();
+    void IUpdateDblLasersClick();
     // The menus' items follow whether a mission is open.
     void update_menu_state();
 
@@ -124,7 +125,9 @@ public:
     QMenu* MenuMission = nullptr;
     QAction* IAttitudes = nullptr;
     QAction *IWinCorrWater = nullptr, *IWinBorderGrass = nullptr, *IResetFoW = nullptr,
-            *IResetFowGrass = nullptr, *IResetLOS = nullptr, *IUpdateHexes = nullptr;
+            *IResetFowGrass = nullptr, *IResetLOS = nullptr, *IUpdateHexes = nullptr,
+            *IUpdate = nullptr, *IUpdateDblLasers = nullptr;
+    QAction* Fogrecountmask1 = nullptr; // View menu
     QAction* IWinFogAllVis = nullptr;
     QAction *ISetUnreachable = nullptr, *IUnsetUnreachable = nullptr;
 

@@ -54,17 +54,8 @@ TFOptions::TFOptions(QWidget* parent) : QDialog(parent) {
     form->addRow("Max Slope in Unselected Area", SEdSlopeUnselected);
     form->addRow("Dont enter water height:", SEdDontEnterWater);
     column->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ButAccept = new QPushButton("&Accept", this);
-    ButAccept->setDefault(true);
-    ButCancel = new QPushButton("&Cancel", this);
-    ButCancel->setAutoDefault(false);
-    buttons->addWidget(ButAccept);
-    buttons->addWidget(ButCancel);
-    column->addLayout(buttons);
+    add_accept_cancel(*this, *column, ButAccept, ButCancel);
     connect(ButAccept, &QPushButton::clicked, this, [this] { ButAcceptClick(); });
-    connect(ButCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFOptions::FormShow() {

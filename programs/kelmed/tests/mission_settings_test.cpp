@@ -375,6 +375,12 @@ TEST_F(MissionSettings, ModifyAndSelectionCommandsRepairTheMap) {
     commands().IWinBorderGrass->trigger();
     EXPECT_EQ(edge.trava1, 0);
 
+    // Double lasers counted again from the units: none here, so no hex keeps a count.
+    at(2, 2).LasersCount = 3;
+    ASSERT_TRUE(window().map_tools->MenuModify->actions().contains(commands().IUpdateDblLasers));
+    commands().IUpdateDblLasers->trigger();
+    EXPECT_EQ(at(2, 2).LasersCount, 0);
+
     // The fog the mission is saved with: on and all visible change places.
     mission_fog_choice = 0;
     commands().IWinFogAllVis->trigger();
