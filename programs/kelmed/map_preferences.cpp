@@ -26,6 +26,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +94,7 @@ QWidget* TFMapOpt::build_map_page() {
     auto* grid = new QGridLayout(page);
     grid->addWidget(new QLabel("Player's &Side", page), 0, 0);
     CBPlayer = new QComboBox(page);
+    CBPlayer->installEventFilter(this);
     grid->addWidget(CBPlayer, 0, 1);
     auto* fog = new QHBoxLayout;
     fog->addWidget(new QLabel("Fog of War", page));
@@ -224,6 +226,17 @@ QWidget* TFMapOpt::build_anim_page() {
     connect(ButDeleteAnim, &QPushButton::clicked, this, [this] { ButDeleteAnimClick(); });
     connect(ButAnimFile, &QPushButton::clicked, this, [this] { ButAnimFileClick(); });
     return page;
+}
+
+bool TFMapOpt::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CBPlayer && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key >= Qt::Key_0 && key <= Qt::Key_8) {
+            CBPlayer->setCurrentIndex(key - Qt::Key_0);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFMapOpt::showEvent(QShowEvent* event) {

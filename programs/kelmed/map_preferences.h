@@ -79,6 +79,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // In the player's side list the keys "0" to "8" choose that entry.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* build_description_page();

@@ -235,7 +235,10 @@ TEST_F(MissionSettings, MapPreferencesSetInTheDialogAreRunByTheHeadlessGame) {
             m.ButFog[3]->click(); // 4 .. 9, then 1
         EXPECT_EQ(m.ButFog[3]->text(), "fog 1");
         m.ButFog[5]->click();
-        m.CBPlayer->setCurrentIndex(2);
+        press(m.CBPlayer, Qt::Key_5, "5");
+        EXPECT_EQ(m.CBPlayer->currentIndex(), 5);
+        press(m.CBPlayer, Qt::Key_2, "2");
+        EXPECT_EQ(m.CBPlayer->currentIndex(), 2);
         m.RGFog[2]->setChecked(true);
         m.SEdWaves->setValue(7);
         m.SEdEagles->setValue(4);
