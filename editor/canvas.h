@@ -38,5 +38,9 @@ uint16_t canvas_colour(const TEdBitmap& bitmap, uint8_t r, uint8_t g, uint8_t b)
 void canvas_pixel(TEdBitmap& bitmap, int32_t x, int32_t y, uint16_t pixel);
 // The line from (x0, y0) to (x1, y1), the end pixel excluded (Bresenham's steps).
 void canvas_line(TEdBitmap& bitmap, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pixel);
+// A circle of the radius around (cx, cy) drawn with a pen `pen` pixels wide: every pixel whose
+// distance from the centre is within half the pen of the radius.
+void canvas_ring(TEdBitmap& bitmap, int32_t cx, int32_t cy, int32_t radius, int32_t pen,
+                 uint16_t pixel);
 
 } // namespace kelm

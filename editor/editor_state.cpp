@@ -14,6 +14,14 @@
 namespace kelm {
 
 TEditorProcs editor_procs;
+
+void dialog_open() {
+    if (editor_procs.dialog_open_proc) editor_procs.dialog_open_proc();
+}
+
+void dialog_close() {
+    if (editor_procs.dialog_close_proc) editor_procs.dialog_close_proc();
+}
 bool want_edit = true;
 bool game_running = false;
 bool sail_editor_active_last = true;

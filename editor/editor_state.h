@@ -47,6 +47,9 @@ struct TEditorProcs {
     std::function<void()> dialog_close_proc; // after it: the menus for the mode again
 };
 extern TEditorProcs editor_procs;
+// The dialog-open and dialog-close notifications around a modal dialog (none while unset).
+void dialog_open();
+void dialog_close();
 
 // The editing state of a new main window: the terrain layer active, layers 1..6 shown and the
 // water layer hidden, handed to the drawing.

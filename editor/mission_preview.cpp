@@ -1,12 +1,27 @@
 // The mission preview's pixels.
 #include "editor/mission_preview.h"
 
+#include "drawing/minimap.h"
 #include "editor/mission_writer.h"
 
 namespace kelm {
 
 std::function<bool(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height)>
     mission_minimap32;
+
+bool game_minimap32(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
+    if (LayerMinimap32.empty()) init_minimap32();
+    draw_minimap32(true);
+    if (LayerMinimap32.size() < size_t(cMinimapW) * cMinimapH) return false;
+    width = cMinimapW;
+    height = cMinimapH;
+    pixels.resize(LayerMinimap32.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t p = LayerMinimap32[i];
+        pixels[i] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+    return true;
+}
 
 bool mission_preview_pixels(std::vector<uint32_t>& out) {
     if (!mission_minimap32) return false;

@@ -14,6 +14,10 @@ namespace kelm {
 extern std::function<bool(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height)>
     mission_minimap32;
 
+// The game's 32-bit minimap drawn in full (made ready on first use), its pixels with red and
+// blue exchanged into 0x00RRGGBB: the editor's `mission_minimap32`.
+bool game_minimap32(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
+
 constexpr int32_t mission_preview_width = 256;
 constexpr int32_t mission_preview_height = 200;
 

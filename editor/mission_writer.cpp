@@ -223,6 +223,10 @@ std::string mission_folder(const std::string& name) {
     return missions_folder() + disk_name(name) + "/";
 }
 
+std::string comments_file(const std::string& mission) {
+    return ExeDir + "Editor/Comments/" + disk_name(mission) + ".txt";
+}
+
 std::string backup_missions_folder() {
     const std::string folder = ExeDir + "BackupData/Mods/" + ModDir + "/Missions/";
     make_folder(folder);

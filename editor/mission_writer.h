@@ -29,6 +29,8 @@ std::string missions_folder();
 std::string mission_folder(const std::string& name);
 // <program folder>BackupData/Mods/<mod>/Missions/, made with its parents when missing.
 std::string backup_missions_folder();
+// The designer's comments of a mission: "<program folder>Editor/Comments/<mission>.txt".
+std::string comments_file(const std::string& mission);
 // At the first backslash: the folder part keeps it; without one the folder part is "default\".
 void split_mission_name(const std::string& name, std::string& folder, std::string& rest);
 // Whether root plus the name's folder part has a subfolder named as the rest (letter case

@@ -1,6 +1,8 @@
 // Units made by the editor's unit panel.
 #include "editor/unit_placement.h"
 
+#include "editor/canvas.h"
+#include "editor/editor_drawing.h"
 #include "editor/sources.h"
 #include "map/bases.h"
 #include "map/creation_checks.h"
@@ -16,6 +18,8 @@
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "map/unit_stats.h"
+#include "map/view_rect.h"
+#include "pictures/view_geometry.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
@@ -35,6 +39,18 @@ namespace kelm {
 TQVUnit* edited_unit = nullptr;
 int32_t create_unit_number = 0;
 int32_t flash_hex_x = 0, flash_hex_y = 0, flash_count = 0;
+
+void draw_flash_mark(TEdBitmap& view) {
+    if (flash_count <= 0) return;
+    if (flash_count % 2 == 1 && !invalid_hex(flash_hex_x, flash_hex_y)) {
+        int32_t px = 0, py = 0;
+        hex_coordinates(flash_hex_x, flash_hex_y, px, py);
+        // The view bitmap shows the map reduced by the zoom factor.
+        const int32_t z = std::max(zoom, 1);
+        canvas_ring(view, (px - mvr.x) / z, (py - mvr.y) / z, 3, 3, canvas_colour(view, 0, 255, 0));
+    }
+    --flash_count;
+}
 TUnitPanelProcs unit_panel_procs;
 
 namespace {

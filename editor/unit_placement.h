@@ -5,6 +5,8 @@
 // experience conversions of the human page and the unit list's commands on the unit table.
 #pragma once
 
+#include "editor/layer_windows.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,10 @@ extern TQVUnit* edited_unit;
 extern int32_t create_unit_number;
 // The hex the map view flashes (the unit list's Focus) and the frames it still flashes.
 extern int32_t flash_hex_x, flash_hex_y, flash_count;
+// One frame of the flash on the view bitmap: on odd counts, while the hex lies on the map, a
+// lime ring of radius 3 drawn with a 3-pixel pen around the hex's point in the view; the count
+// goes down by one.
+void draw_flash_mark(TEdBitmap& view);
 
 // 1 human, 2 vehicle, 3 building, 4 sources, 255 otherwise.
 int32_t panel_unit_kind(TUnitPage page);

@@ -2,6 +2,7 @@
 //               [--orders FILE | --replay FILE] [--log FILE] [--save-at N FILE] [--load FILE]
 //               [--record-replay FOLDER | --play-replay FILE]
 //               [--host PLAYERS | --join ADDRESS] [--port P] [--port-file FILE] [--units]
+//               [--settings]
 // Loads the mission "Missions\MISSION" from the game folder's archives (--game, else $KELM_HOME,
 // else the program's folder), searching the mod's loose folder "mods/NAME/" first (--mod) into a
 // fresh session seeded with S (default 1; in a multiplayer game the host's), runs N ticks (default
@@ -11,7 +12,8 @@
 // reads such a log as the order file, so a run replays its own log and prints the same lines. Exit
 // code 0, or 2 with the error on standard error. --units prints the loaded units first, one line
 // each (number, kind, position, facing, side, nation, hit points, identifier and their kind's
-// fields).
+// fields). --settings prints the mission's own settings first (player, fog, attitudes, campaign,
+// author, working files, waves, birds, water colours, mouse texts), one line each.
 //
 // --save-at N FILE writes the saved game archive FILE after the N-th tick and goes on; --load FILE
 // starts from such a save instead of the mission (whose name must still be given) and runs N
@@ -121,7 +123,7 @@ int main(int argc, char** argv) {
         std::string mission, game, mod, orders_file, log_file, save_file, load_file;
         std::string record_folder, play_file;
         int32_t ticks = 100, seed = 1, save_at = -1;
-        bool seedGiven = false, list_units = false;
+        bool seedGiven = false, list_units = false, list_settings = false;
         kelm::headless::TMultiOptions multi;
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
                 play_file = value();
             else if (a == "--units")
                 list_units = true;
+            else if (a == "--settings")
+                list_settings = true;
             else if (a == "--host")
                 multi.host_players = number(value(), "--host");
             else if (a == "--join")
@@ -248,6 +252,7 @@ int main(int argc, char** argv) {
             kelm::InitSideModes();
             kelm::LoadGameOptions();
             load();
+            if (list_settings) std::cout << kelm::mission_settings_lines();
             if (list_units) std::cout << kelm::unit_lines();
             kelm::GameRunning = true;
             // A saved game gets the options the first ticks of its game applied, as the game's

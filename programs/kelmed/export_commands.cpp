@@ -9,9 +9,11 @@
 #include "editor/env_export.h"
 #include "editor/export_folder.h"
 #include "editor/tiles_layer.h"
+#include "editor/vehicle_images.h"
 #include "programs/kelmed/prompts.h"
 #include "sail/compiler/driver.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -64,7 +66,9 @@ void TFExportBmp::showEvent(QShowEvent* event) {
 }
 
 TExportCommands::TExportCommands(TEditorPrompts& prompts, QWidget* parent)
-    : FExportBmp(std::make_unique<TFExportBmp>(prompts, parent)), prompts_(prompts) {}
+    : FExportBmp(std::make_unique<TFExportBmp>(prompts, parent)),
+      vehicle_images_folder((QCoreApplication::applicationDirPath() + "/img/").toStdString()),
+      prompts_(prompts) {}
 
 TExportCommands::~TExportCommands() = default;
 
@@ -83,6 +87,9 @@ void TExportCommands::add_to(QMenu* files, QAction* before) {
                      [this] { ExportGroundEnvClick(); });
     xxxx1 = MenuExport->addAction("Map Visual");
     QObject::connect(xxxx1, &QAction::triggered, files, [this] { xxxx1Click(); });
+    exportvehicles1 = MenuExport->addAction("Vehicles");
+    QObject::connect(exportvehicles1, &QAction::triggered, files,
+                     [this] { exportvehicles1Click(); });
     files->insertMenu(before, MenuImport);
     files->insertMenu(before, MenuExport);
     files->insertSeparator(before);
@@ -153,6 +160,10 @@ void TExportCommands::xxxx1Click() {
     std::string prefix;
     if (!export_folder(prefix)) return;
     run("Map Visual", [&] { export_map_visual(prefix + "_all_layers.bmp"); });
+}
+
+void TExportCommands::exportvehicles1Click() {
+    run("Vehicles", [&] { export_vehicle_images(vehicle_images_folder); });
 }
 
 } // namespace kelm

@@ -1,6 +1,6 @@
 // The export folder dialog and the main window's commands that write the map into pictures:
 // Files > Import > Tiles Layer, and Files > Export > Ground Bitmap, Bitmaps, Ground Env and Map
-// Visual. Errors are shown as messages; the map is never changed by an export.
+// Visual, Vehicles. Errors are shown as messages; the map is never changed by an export.
 #pragma once
 
 #include <QDialog>
@@ -57,6 +57,8 @@ public:
     void IExportBitmapsClick();
     void ExportGroundEnvClick();
     void xxxx1Click(); // Map Visual
+    // Vehicles: a picture of every vehicle combination into `vehicle_images_folder`.
+    void exportvehicles1Click();
 
     std::unique_ptr<TFExportBmp> FExportBmp;
     QMenu* MenuImport = nullptr;
@@ -66,6 +68,9 @@ public:
     QAction* IExportBitmaps = nullptr;
     QAction* ExportGroundEnv = nullptr;
     QAction* xxxx1 = nullptr;
+    QAction* exportvehicles1 = nullptr;
+    // The folder "img" beside the program.
+    std::string vehicle_images_folder;
 
 private:
     // Runs the export steps; every failure is collected and shown in one message.

@@ -40,14 +40,6 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void dialog_open() {
-    if (editor_procs.dialog_open_proc) editor_procs.dialog_open_proc();
-}
-
-void dialog_close() {
-    if (editor_procs.dialog_close_proc) editor_procs.dialog_close_proc();
-}
-
 // The mission's fog type stays the designer's choice for the saves; the editor shows the map
 // without fog.
 void editor_fog_off() {

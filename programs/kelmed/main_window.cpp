@@ -27,11 +27,13 @@
 #include "programs/kelmed/game_start.h"
 #include "programs/kelmed/map_pieces_ui.h"
 #include "programs/kelmed/map_tools_ui.h"
+#include "programs/kelmed/mission_settings.h"
 #include "programs/kelmed/mission_sources.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/sail_support.h"
+#include "programs/kelmed/tool_windows.h"
 #include "programs/kelmed/unit_list_panel.h"
 #include "programs/kelmed/unit_panel.h"
 #include "rules/game_data.h"
@@ -139,6 +141,8 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     current_tool = 1;
     map_tools = new TMapToolsUi(*this);
     map_pieces = new TMapPiecesUi(*this);
+    mission_commands = std::make_unique<TMissionCommands>(*this, prompts_);
+    tool_windows = std::make_unique<TToolWindows>(*this, prompts_);
     refill_status_terrain = [this] {
         if (map_tools) map_tools->fill_terrain_list();
     };
@@ -580,6 +584,8 @@ void TFEdMain::UpdateMenus() {
     MenuMode->menuAction()->setVisible(false);
     IGameMode->setEnabled(open && game_mode_proc);
     IGameMode->setText(edit_mode ? "Go to Gam&e Mode" : "Go to &Edit Mode");
+    if (mission_commands) mission_commands->update_menu_state();
+    if (tool_windows) tool_windows->update_menu_state();
 }
 
 void TFEdMain::update_menu_state() {
@@ -685,7 +691,9 @@ void TFEdMain::draw_frame() {
     if (!map || !view_win) return;
     draw_prepare();
     draw_final_to_window(view_win.get());
+    draw_flash_mark(view_bitmap);
     GameImage->update();
+    if (tool_windows) tool_windows->frame_drawn();
 }
 
 void TFEdMain::Bottom1Click() {

@@ -45,6 +45,8 @@ class TFrmCompileAllSAILResults;
 class TRefreshTimers;
 class TMapToolsUi;
 class TMapPiecesUi;
+class TMissionCommands;
+class TToolWindows;
 
 // The test play's mode switch ("Gam&e Mode"), set by the game loop.
 extern std::function<void()> game_mode_proc;
@@ -232,6 +234,10 @@ public:
 
     std::unique_ptr<TExportCommands> export_commands;
     std::unique_ptr<TRefreshTimers> refresh_timers;
+    // The Mission menu and the map commands of the Modify, View and Selection menus.
+    std::unique_ptr<TMissionCommands> mission_commands;
+    // The editor preferences and the minimap window.
+    std::unique_ptr<TToolWindows> tool_windows;
     // The tools, the map mouse, the selected-hex buttons and the hex status line.
     TMapToolsUi* map_tools = nullptr;
     // The clipboard's Selection items with the paste mode window, and the map resize.

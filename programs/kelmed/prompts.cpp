@@ -1,6 +1,7 @@
 // The Qt forms of the editor's questions.
 #include "programs/kelmed/prompts.h"
 
+#include <QBoxLayout>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 
@@ -62,6 +64,20 @@ QString TQtPrompts::choose_open_file(const QString& title, const QString& filter
 QSize TQtPrompts::screen_size() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().size() : QSize();
+}
+
+void add_accept_cancel(QDialog& dialog, QBoxLayout& column, QPushButton*& accept,
+                       QPushButton*& cancel) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    accept = new QPushButton("&Accept", &dialog);
+    accept->setDefault(true);
+    cancel = new QPushButton("&Cancel", &dialog);
+    cancel->setAutoDefault(false);
+    buttons->addWidget(accept);
+    buttons->addWidget(cancel);
+    column.addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 }
 
 } // namespace kelm

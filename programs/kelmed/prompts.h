@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+class QBoxLayout;
 class QDialog;
+class QPushButton;
 
 namespace kelm {
 
@@ -55,5 +57,10 @@ public:
     QString choose_save_file(const QString& title, const QString& filter) override;
     QString choose_open_file(const QString& title, const QString& filter) override;
 };
+
+// The row of "&Accept" (the default button) and "&Cancel" (which rejects the dialog) at the
+// right, added to the dialog's column; the caller connects Accept.
+void add_accept_cancel(QDialog& dialog, QBoxLayout& column, QPushButton*& accept,
+                       QPushButton*& cancel);
 
 } // namespace kelm

@@ -42,12 +42,6 @@ namespace {
 
 constexpr uint32_t refusal_colour = 4210943; // red 255, green 64, blue 64
 
-QString rules_text(const std::string& label) {
-    std::string text;
-    get_string(label, text);
-    return QString::fromStdString(text);
-}
-
 QColor bgr_colour(uint32_t c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
@@ -115,6 +109,12 @@ QImage highlighted(const QImage& image) {
 }
 
 } // namespace
+
+QString rules_text(const std::string& label) {
+    std::string text;
+    get_string(label, text);
+    return QString::fromStdString(text);
+}
 
 int32_t combo_data(const QComboBox* box) {
     return box->currentIndex() < 0 ? 0 : box->currentData().toInt();

@@ -5,6 +5,7 @@
 
 #include "editor/editor_drawing.h"
 #include "editor/ground_view.h"
+#include "editor/mission_preview.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/mod_switch.h"
@@ -77,6 +78,8 @@ void WireKelmed() {
         SailAddToLog = [](const tmythread& t, const std::string& text) {
             SAILLogAdd(&t == this_thread ? executing_cell(t.counter) : t.counter, text);
         };
+        // editor: the mission's preview picture is the game's own minimap.
+        mission_minimap32 = game_minimap32;
         return true;
     }();
     (void)wired;

@@ -7,22 +7,29 @@
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "map/craters.h"
+#include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/sectors.h"
 #include "map/unit_destruction.h"
 #include "map/unit_placement.h"
 #include "map/wind.h"
+#include "pictures/colour_formats.h"
+#include "pictures/water_colour.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/gameinit.h"
 #include "rules/random_streams.h"
 #include "rules/task_lists.h"
+#include "rules/tech_rules.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 #include "sail/runtime/unit_identifiers.h"
 #include "session/game_clock.h"
+#include "session/mission/map_stream.h"
+#include "session/mission/mission_load.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kelm {
@@ -106,6 +113,44 @@ std::string digest_line() {
     std::snprintf(text, sizeof text, "%d %d %d %016llx", tick, credits, unit_count(),
                   static_cast<unsigned long long>(state_digest()));
     return text;
+}
+
+std::string mission_settings_lines() {
+    std::string out = "player " + std::to_string(ktery_hrac) + "\nfog " +
+                      std::to_string(druh_fogu) + "\nfogsides";
+    for (int32_t s = 1; s <= 8; ++s)
+        out += ' ' + std::to_string(side_fog[size_t(s)]);
+    out += "\nattitudes";
+    for (const auto& row : attitudes) {
+        out += ' ';
+        for (const uint8_t a : row)
+            out += char('0' + std::min<int32_t>(a, 9));
+    }
+    // Technologies: per side column '-' same as default, else 'D', 'E' or 'I'.
+    out += "\ntechnologies";
+    for (int32_t t = 1; t <= std::min<int32_t>(ntechs, maxtechs); ++t) {
+        out += ' ';
+        for (size_t c = 0; c < 10; ++c) {
+            const ttech& cell = techs[size_t(t)][c];
+            out += c > 0 && cell.def ? '-' : cell.res ? 'I' : cell.enab ? 'E' : 'D';
+        }
+    }
+    out += "\nrestrictions";
+    for (const auto& row : restricts) {
+        out += ' ';
+        for (const bool allowed : row)
+            out += allowed ? '1' : '0';
+    }
+    char water[64];
+    std::snprintf(water, sizeof water, "%06X %d %06X", unsigned(hicolor_to_color(barva_vody)),
+                  int(koef_vlnky1), unsigned(barva_vlnky1));
+    out += "\ncampaign " + std::to_string(mission_campaign) + ' ' + std::to_string(mission_number) +
+           "\nauthor " + mission_author + "\nio " + (use_working_input_output ? "on " : "off ") +
+           mission_input_file + ' ' + mission_output_file + "\nwaves " +
+           std::to_string(kolik_tekoucich_vlnek) + "\neagles " + std::to_string(eagles_requested) +
+           ' ' + std::to_string(small_bird_probability) + "\nwater " + water + "\nmousetexts " +
+           (textiky ? "1" : "0") + '\n';
+    return out;
 }
 
 std::string unit_lines() {

@@ -49,6 +49,14 @@ std::string digest_line();
 // attributes, base skills, skills and experiences; a vehicle's chassis, engine, control, weapon and
 // fuel; a building's type and level).
 std::string unit_lines();
+// The mission's own settings as loaded, one line each: "player" (the player's side), "fog" (the
+// fog type) with "fogsides" (the fog groups of sides 1..8), "attitudes" (ten rows of ten digits,
+// 0 neutral, 1 friend, 2 enemy), "technologies" (per technology ten columns: '-' same as
+// default, 'D', 'E' or 'I'), "restrictions" (per building kind ten columns of 0 or 1), "campaign"
+// (campaign and number), "author", "io" (working files on or off, input, output), "waves", "eagles"
+// (eagles and small-bird chance), "water" (water colour, first wave factor and colour, hexadecimal)
+// and "mousetexts".
+std::string mission_settings_lines();
 
 // Mounts the archives of a game folder (Data1, and data5 unless asked not to) and reads the
 // rules; undone by the destructor. One at a time.

@@ -228,7 +228,8 @@ TEST_F(ExportCommands, TheMenusAreEnabledOnlyWithAMission) {
     QStringList items;
     for (QAction* a : commands_.MenuExport->actions())
         items << a->text();
-    EXPECT_EQ(items, (QStringList{"Ground B&itmap", "&Bitmaps", "Ground Env", "Map Visual"}));
+    EXPECT_EQ(items,
+              (QStringList{"Ground B&itmap", "&Bitmaps", "Ground Env", "Map Visual", "Vehicles"}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/startup/kelm_init.h"
 #include "core/startup/reg_tree.h"
 #include "core/text/lang_texts.h"
+#include "drawing/minimap.h"
 #include "editor/area_editing.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
@@ -1135,7 +1136,27 @@ TEST_F(Kelmed, PreviewProfileResetAndHelpLinks) {
     window().UpdateMenus();
     const std::filesystem::path folder = folder_ / "mods/DemoMod/Missions/_Skirmish/Pic";
     const QString png = QString::fromStdString((folder / "_P.png").string());
-    // Without a minimap there is no picture.
+    // The game's own minimap: its top-left 256 x 200 with red and blue exchanged.
+    window().ISaveMap->trigger();
+    ASSERT_TRUE(std::filesystem::exists(folder / "_P.png"));
+    {
+        const QImage shown(png);
+        ASSERT_EQ(shown.size(), QSize(256, 200));
+        ASSERT_EQ(LayerMinimap32.size(), size_t(256 * 200));
+        int32_t coloured = 0;
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 256; ++x) {
+                const uint32_t p = LayerMinimap32[size_t(y) * 256 + size_t(x)];
+                const QRgb want = qRgb(int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF));
+                ASSERT_EQ(shown.pixel(x, y), want) << x << "," << y;
+                coloured += (p & 0xFFFFFF) != 0;
+            }
+        EXPECT_GT(coloured, 1000); // the map is drawn, not a black picture
+    }
+    const auto game_minimap = mission_minimap32;
+    // Without a minimap no picture is written.
+    std::filesystem::remove(folder / "_P.png");
+    mission_minimap32 = nullptr;
     window().ISaveMap->trigger();
     EXPECT_FALSE(std::filesystem::exists(folder / "_P.png"));
     // A minimap wider and lower than the picture: its top-left corner, black below it.
@@ -1165,7 +1186,7 @@ TEST_F(Kelmed, PreviewProfileResetAndHelpLinks) {
     std::filesystem::remove(folder / "_P.png");
     window().write_mission_preview(false);
     EXPECT_EQ(QImage(png).pixel(5, 5), qRgb(0, 0, 255));
-    mission_minimap32 = nullptr;
+    mission_minimap32 = game_minimap;
 
     // The mission's colour profile is saved with it; Save a Copy writes it into the copy alone.
     tcolorproc profile;
