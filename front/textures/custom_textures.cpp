@@ -1,5 +1,5 @@
 // Script-drawn textures; see custom_textures.h.
-#include "front/custom_textures.h"
+#include "front/textures/custom_textures.h"
 
 #include "core/diag/serr.h"
 #include "core/text/little_endian.h"
