@@ -13,11 +13,8 @@ function Square(x, y, w, h)
   return id
 end
 
-for _, name in ipairs({"CTEXAPI_NEWTEXTURE", "APP_CTEXAPI_SETELEMENT", "QV_CTEXAPI_DRAWBOX",
-                       "VIDEO_LOAD", "QV_VIDEO_PLAY", "OGL_FBO_CREATE", "OGL_FBO_COPY_TO_MEMORY",
-                       "OGL_TEXTURE_CREATE", "OGL_TEXTURE_UPDATE", "OGL_TEXTURE_FREE",
-                       "OGL_TEXTURE_NEW", "GET_MONITOR_LIST"}) do
-  print("media: " .. name .. " " .. type(_G[name]))
+for _, f in ipairs({{"CTEXAPI_NEWTEXTURE", CTEXAPI_NEWTEXTURE}, {"APP_CTEXAPI_SETELEMENT", APP_CTEXAPI_SETELEMENT}, {"QV_CTEXAPI_DRAWBOX", QV_CTEXAPI_DRAWBOX}, {"VIDEO_LOAD", VIDEO_LOAD}, {"QV_VIDEO_PLAY", QV_VIDEO_PLAY}, {"OGL_FBO_CREATE", OGL_FBO_CREATE}, {"OGL_FBO_COPY_TO_MEMORY", OGL_FBO_COPY_TO_MEMORY}, {"OGL_TEXTURE_CREATE", OGL_TEXTURE_CREATE}, {"OGL_TEXTURE_UPDATE", OGL_TEXTURE_UPDATE}, {"OGL_TEXTURE_FREE", OGL_TEXTURE_FREE}, {"OGL_TEXTURE_NEW", OGL_TEXTURE_NEW}, {"GET_MONITOR_LIST", GET_MONITOR_LIST}}) do
+  print("media: " .. f[1] .. " " .. type(f[2]))
 end
 
 -- A texture the script draws: red.
@@ -37,15 +34,16 @@ function Filled(r, g, b)
   OGL_FBO_END(fb)
   return OGL_FBO_COPY_TO_MEMORY(fb)
 end
-local green, blue = Filled(0, 255, 0), Filled(0, 0, 255)
+local green = Filled(0, 255, 0)
+local blue = Filled(0, 0, 255)
 
 -- Created from green pixels, flipped on the way.
 local created = OGL_TEXTURE_CREATE(false, 6, 4, GL_RGB, GL_BGR, green, true)
-kgui_settextureid(Square(140, 20, 64, 64), created, 6, 4, 6, 4)
+KGUI_settextureid(Square(140, 20, 64, 64), created, 6, 4, 6, 4)
 -- Created green, then replaced by blue.
 local updated = OGL_TEXTURE_CREATE(false, 6, 4, GL_RGB, GL_BGR, green, false)
 OGL_TEXTURE_UPDATE(updated, 0, 0, 0, 6, 4, GL_BGR, blue)
-kgui_settextureid(Square(260, 20, 64, 64), updated, 6, 4, 6, 4)
+KGUI_settextureid(Square(260, 20, 64, 64), updated, 6, 4, 6, 4)
 -- Handles that name no buffer upload nothing and break nothing; a texture the host did not
 -- make is not the script's to free.
 print("media: unnamed " .. OGL_TEXTURE_CREATE(false, 6, 4, GL_RGB, GL_BGR, "12345", false))
