@@ -115,16 +115,15 @@ int32_t BytesPerPixel(uint32_t format) {
     }
 }
 
-// The pixels of argument `index` for a width x height upload in the format, rows padded to four
-// bytes (the unpack alignment the host uploads with, and the layout of the toolkit's frame-buffer
-// copies); null when the handle names no buffer or the buffer is too small for the picture.
-const uint8_t* UploadPixels(lua_State* L, int index, int32_t w, int32_t h, uint32_t format,
-                            size_t* stride) {
+// The pixels of argument `index` for a width x height upload in the format, rows without
+// padding (the renderer packs and unpacks pixels one byte aligned, as the toolkit's frame-buffer
+// copies lay them out); null when the handle names no buffer or the buffer is too small for the
+// picture.
+const uint8_t* UploadPixels(lua_State* L, int index, int32_t w, int32_t h, uint32_t format) {
     const TPixelBuffer buffer = PixelBufferOf(L, index);
     const int32_t bpp = BytesPerPixel(format);
     if (!buffer.data || w <= 0 || h <= 0 || bpp == 0) return nullptr;
-    *stride = (size_t(w) * size_t(bpp) + 3) / 4 * 4;
-    if (buffer.size / *stride < size_t(h)) return nullptr;
+    if (buffer.size / (size_t(w) * size_t(bpp)) < size_t(h)) return nullptr;
     return buffer.data;
 }
 
@@ -140,8 +139,7 @@ int OGL_TEXTURE_CREATE(lua_State* L) {
     const int32_t internalFormat = Int(L, 4);
     const auto format = uint32_t(Int(L, 5));
     const bool flip = lua_toboolean(L, 7) != 0;
-    size_t stride = 0;
-    const uint8_t* pixels = UploadPixels(L, 6, w, h, format, &stride);
+    const uint8_t* pixels = UploadPixels(L, 6, w, h, format);
     GLuint name = 0;
     if (OGL && OGL->IsCreated()) {
         glGenTextures(1, &name);
@@ -151,16 +149,13 @@ int OGL_TEXTURE_CREATE(lua_State* L) {
         const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        // The flipped copy keeps the buffer's padded rows, bottom row first.
+        // A format the renderer cannot flip uploads no data rather than the picture upside down.
         std::vector<uint8_t> flipped;
         if (pixels && flip) {
-            flipped.resize(stride * size_t(h));
-            for (int32_t y = 0; y < h; ++y)
-                std::memcpy(flipped.data() + stride * size_t(h - 1 - y),
-                            pixels + stride * size_t(y), stride);
-            pixels = flipped.data();
+            flipped = OGL->FlipTexture(w, h, pixels, format);
+            pixels = flipped.empty() ? nullptr : flipped.data();
         }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
         HostTextures().insert(name);
     }
@@ -172,11 +167,10 @@ int OGL_TEXTURE_UPDATE(lua_State* L) {
     const auto texture = GLuint(Int(L, 1));
     const int32_t w = Int(L, 5), h = Int(L, 6);
     const auto format = uint32_t(Int(L, 7));
-    size_t stride = 0;
-    const uint8_t* pixels = UploadPixels(L, 8, w, h, format, &stride);
+    const uint8_t* pixels = UploadPixels(L, 8, w, h, format);
     if (!pixels || !OGL || !OGL->IsCreated() || !HostTextures().contains(texture)) return 0;
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, Int(L, 2), Int(L, 3), Int(L, 4), w, h, format, GL_UNSIGNED_BYTE,
                     pixels);
     return 0;

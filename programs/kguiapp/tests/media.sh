@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The host's media in an X server of its own (Xvfb, Mesa's software OpenGL): the launcher's data
 # folder runs media_start.lua, which puts a script-drawn texture, two textures uploaded from a
-# frame buffer's pixels and a film on the screen; the script-drawn texture and the film show.
+# frame buffer's pixels and a film on the screen; the screen shows each in its colour, every row
+# of the uploaded ones (a buffer read with the wrong row length shows stripes).
 # Arguments: the game folder the build made (with the launcher in it).
 . "$(dirname "$0")/common.sh"
 cp "$here/media_start.lua" "$work/qvldata/lua/start.lua"
@@ -25,16 +26,18 @@ for name in CTEXAPI_NEWTEXTURE APP_CTEXAPI_SETELEMENT QV_CTEXAPI_DRAWBOX VIDEO_L
 done
 grep -qx 'media: film -1' "\$work/out.txt" && give_up "the film did not open"
 grep -qx 'media: unnamed [1-9][0-9]*' "\$work/out.txt" || give_up "a texture without pixels was not made"
-# The drawn square in its colour and a film frame once a frame has shown them.
+# Each square in its colour once a frame has shown them: red, green, blue, and a film frame.
 pixel() { python3 "$here/../../kelmfull/tests/xwd_pixel.py" "\$work/screen.xwd" \$1 \$2; }
 shown=""
 for try in \$(seq 1 200); do
     kill -0 \$pid 2>/dev/null || break
     xwd -root -silent > "\$work/screen.xwd" || continue
-    [ "\$(pixel 52 52)" = "255 0 0" ] && [ "\$(pixel 460 80)" != "0 0 0" ] && { shown=yes; break; }
+    [ "\$(pixel 52 52)" = "255 0 0" ] && [ "\$(pixel 172 52)" = "0 255 0" ] &&
+        [ "\$(pixel 172 80)" = "0 255 0" ] && [ "\$(pixel 292 52)" = "0 0 255" ] &&
+        [ "\$(pixel 292 80)" = "0 0 255" ] && [ "\$(pixel 460 80)" != "0 0 0" ] && { shown=yes; break; }
     sleep 0.1
 done
-[ -n "\$shown" ] || give_up "the screen shows \$(pixel 52 52) / \$(pixel 460 80)"
+[ -n "\$shown" ] || give_up "the screen shows \$(pixel 52 52) / \$(pixel 172 52) \$(pixel 172 80) / \$(pixel 292 52) \$(pixel 292 80) / \$(pixel 460 80)"
 kill -TERM \$pid
 wait \$pid
 exit 0

@@ -23,8 +23,8 @@ CTEXAPI_DRAWBOX(drawn, 0, 0, 16, 16, 255, 0, 0, 255)
 CTEXAPI_UPLOADTEXTURE(drawn)
 CTEXAPI_SETELEMENT(drawn, Square(20, 20, 64, 64))
 
--- A frame buffer's pixels, read into memory: 6 x 4 without transparency, so each row of three
--- bytes a pixel is padded to 20 bytes.
+-- A frame buffer's pixels, read into memory: 6 x 4 without transparency, three bytes a pixel,
+-- so a row of 18 bytes that a reader assuming four-byte rows would misplace.
 GL_COLOR_BUFFER_BIT, GL_RGB, GL_BGR = 16384, 6407, 32992
 function Filled(r, g, b)
   local fb = OGL_FBO_CREATE(6, 4, false, false, 0)
