@@ -371,9 +371,10 @@ void TFrmMain::Image7Click() {
 }
 
 void TFrmMain::ChoosePreview(const QString& path) {
+    // A file whose size cannot be read is no picture either: the PNG test below refuses it.
     std::error_code ec;
     const uintmax_t size = fs::file_size(path.toStdString(), ec);
-    if (ec || size / 1024 > uintmax_t(kMaxPreviewKiB)) {
+    if (!ec && size / 1024 > uintmax_t(kMaxPreviewKiB)) {
         platform::MessageBox("Error: Image is above 1MB in size.", "Error");
         return;
     }

@@ -106,6 +106,7 @@ pid_t SpawnServer(const test::TempFolder& dir, const std::string& out,
     std::vector<std::string> args = {Program, "CUSTOMINI", "test.ini", "NOLISTING"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

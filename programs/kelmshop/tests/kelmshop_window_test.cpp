@@ -136,6 +136,7 @@ TEST_F(KelmshopWindow, FirstUploadCreatesTheItemAndStagesTheModWithoutProgramFil
     EXPECT_EQ(boxes.Boxes()[0].text, "Error: Image is above 1MB in size.");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
     EXPECT_EQ(boxes.Boxes()[1].text, "Error: Image is not 512x512. Please Resize.");
+    EXPECT_EQ(boxes.Boxes()[2].text, "Error: Image is not 512x512. Please Resize.") << "no file";
     EXPECT_TRUE(w.PreviewImageEdit()->text().isEmpty());
     const fs::path preview = Png(dir_ / "preview.png", 512, 1049599);
     w.ChoosePreview(QString::fromStdString(preview.string()));
