@@ -1,5 +1,5 @@
 // The front end's parts of the shutdown: the clean-up after the loop and the dialog form on top
-// (the textures scripts made are freed by front/custom_textures.h).
+// (the textures scripts made are freed by front/textures/custom_textures.h).
 #pragma once
 
 namespace kelm {

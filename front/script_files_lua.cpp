@@ -21,6 +21,7 @@
 #include "platform/atomic_file.h"
 #include "platform/path.h"
 #include "platform/process.h"
+#include "platform/spawn.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -286,7 +287,9 @@ int L_update_auto_patch(lua_State*) {
     const std::string Updater = ExeDir + "kelmupdate";
     if (!platform::FileExists(platform::ResolvePath(Updater))) return 0;
     if (ScriptFilesHooks.QuitForUpdater) ScriptFilesHooks.QuitForUpdater();
-    platform::OpenDocument(platform::ResolvePath(Updater));
+    // The updater is a program of the game folder: started as itself, never through a shell or
+    // the desktop's viewer.
+    platform::StartProcess({platform::ResolvePath(Updater)}, false);
     KGUI_Do_Quit = true;
     return 0;
 }

@@ -492,6 +492,24 @@ void QVLUA_Register() {
         lua->ToLua(body);
 }
 
+void RegisterLuaApiGroup(TLUA& lua, TLuaApiGroup group) {
+    switch (group) {
+    case TLuaApiGroup::CustomTextures:
+        for (const std::string& name : TextureNames())
+            Register(lua, name);
+        return;
+    case TLuaApiGroup::Video:
+        RegisterAll(lua, kVideo);
+        return;
+    case TLuaApiGroup::Toolkit:
+        RegisterAll(lua, kToolkit);
+        return;
+    case TLuaApiGroup::OpenAL:
+        RegisterAll(lua, kOpenAL);
+        return;
+    }
+}
+
 void InstallGameLuaApi() {
     LUA_CustomRegister = QVLUA_Register;
     BindCommonLuaFunctions();

@@ -13,6 +13,8 @@ struct lua_State;
 
 namespace kelm {
 
+class TLUA;
+
 using TLuaApiFunction = int (*)(lua_State*);
 
 // Binds a registered name to its function (the later call for a name wins).
@@ -25,6 +27,13 @@ void QVLUA_Register();
 // Installs QVLUA_Register as the registration hook and binds the functions of lua/ (the common
 // functions); the program calls it once at start.
 void InstallGameLuaApi();
+
+// The groups of the game's API that another program carries on its own state (the application
+// host registers them beside its own functions).
+enum class TLuaApiGroup { CustomTextures, Video, Toolkit, OpenAL };
+// Registers every name of the group in order, as QVLUA_Register does: a name whose owner
+// installed no function answers as unbound.
+void RegisterLuaApiGroup(TLUA& lua, TLuaApiGroup group);
 
 // Every name QVLUA_Register registers, in registration order (a name may appear twice).
 const std::vector<std::string>& GameLuaApiNames();

@@ -373,6 +373,7 @@ std::vector<uint8_t> TOGL::FlipTexture(int32_t width, int32_t height, const void
     case GL_ENUM_RED:
         return FlipRows(width, height, data, 1);
     case GL_ENUM_RGB:
+    case GL_ENUM_BGR:
         // RGB rows are flipped like the others, so a flipped RGB texture keeps its contents.
         return FlipRows(width, height, data, 3);
     case GL_ENUM_RGBA:

@@ -27,6 +27,7 @@ class Window;
 constexpr uint32_t GL_ENUM_RED = 0x1903;
 constexpr uint32_t GL_ENUM_RGB = 0x1907;
 constexpr uint32_t GL_ENUM_RGBA = 0x1908;
+constexpr uint32_t GL_ENUM_BGR = 0x80E0;
 constexpr uint32_t GL_ENUM_BGRA = 0x80E1;
 constexpr uint32_t GL_ENUM_R8 = 0x8229;
 constexpr uint32_t GL_ENUM_GENERATE_MIPMAP = 0x8191;

@@ -29,6 +29,8 @@
 #                         in the game folder, on the update service its kelmupdate.ini names
 #   scripts/dev.sh dedman installs what is missing, builds, and starts the dedicated server
 #                         manager (kelmdedman) on the game folder's servers
+#   scripts/dev.sh shop   installs what is missing, builds, and starts the workshop uploader
+#                         (kelmshop) on the game folder's mods
 #   scripts/dev.sh test   installs what is missing, builds, and runs the whole test suite
 #                         (with CI set: also the formatting check, and warnings are errors)
 #                         and the extra runs: clang-tidy over the changed sources, the tests
@@ -77,7 +79,7 @@ build() {
 # the benchmarks are left to the test job, which builds everything.
 game_targets=(kelmfull kelm_debug kelm_headless kelmed kelmded_headless kelmded_console pakbrowse
               qvppak qvpdll_host kelm_sail_tool kelm_data shadowbake spriteview spritesmith gsecmake
-              bldedit rockedit kguiapp kelmlib kelm_launcher kelmupdate kelmdedman)
+              bldedit rockedit kguiapp kelmlib kelm_launcher kelmupdate kelmdedman kelmshop)
 
 build_game() {
     local dir=$1
@@ -277,6 +279,11 @@ case "$job" in
         build_game "$root/build"
         # The manager starts the dedicated servers of the game folder it is given.
         KELM_HOME="$root/build/game" exec "$root/build/programs/kelmdedman/kelmdedman" "${@:2}"
+        ;;
+    shop)
+        build_game "$root/build"
+        # The uploader publishes the mods of the game folder it is given.
+        KELM_HOME="$root/build/game" exec "$root/build/game/kelmshop" "${@:2}"
         ;;
     test)
         # CI holds the project's own code to no warnings at all, and to its formatting.

@@ -7,6 +7,7 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
 #include "core/text/custom_save.h"
+#include "front/main_window.h"
 #include "front/script_files_lua.h"
 #include "front/tests/test_game_folder.h"
 #include "lua/game_lua.h"
@@ -15,8 +16,11 @@
 #include "platform/tests/support/temp_folder.h"
 #include "rules/vehicle_rules.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace kelm {
 namespace {
@@ -215,6 +219,34 @@ TEST_F(ScriptFilesTest, VehiclePartsAsTablesWithArraysFromZero) {
         EXPECT_EQ(Eval(c.expression), c.value) << c.expression;
     W = SavedWeapon;
     defvehicles.controls[2].chassis[100] = SavedFit;
+}
+
+TEST_F(ScriptFilesTest, TheAutomaticPatchStartsTheUpdaterItself) {
+    // The updater beside the game: a program that notes it was started, and with what.
+    const fs::path updater = fs::path(folder.Str()) / "kelmupdate";
+    const fs::path started = fs::path(folder.Str()) / "started.txt";
+    {
+        std::ofstream out(updater);
+        out << "#!/bin/sh\necho \"$0 $#\" > '" << started.string() << ".tmp'\nmv '"
+            << started.string() << ".tmp' '" << started.string() << "'\n";
+    }
+    fs::permissions(updater, fs::perms::owner_all);
+    bool asked = false;
+    ScriptFilesHooks.WeAreUpdated = [] { return true; };
+    LUAScript->ToLua("QV_UPDATE_AUTO_PATCH()");
+    EXPECT_FALSE(KGUI_Do_Quit) << "an installation that is up to date starts nothing";
+    ScriptFilesHooks.WeAreUpdated = [] { return false; };
+    ScriptFilesHooks.QuitForUpdater = [&] { asked = true; };
+    LUAScript->ToLua("QV_UPDATE_AUTO_PATCH()");
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(KGUI_Do_Quit);
+    KGUI_Do_Quit = false;
+    for (int i = 0; i < 500 && !fs::exists(started); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(started);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, updater.string() + " 0") << "the program itself, with no arguments";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// kelmded_headless [CUSTOMINI name] [MASTERWINDOW handle] [SERVERID n] [NOLISTING] [-debug]
-//                  [-digests]
-// kelmded_console  [CUSTOMINI name] [NOLISTING] [-debug]
+// kelmded_headless [CUSTOMINI name] [MASTERWINDOW handle] [SERVERID n] [core n] [NOLISTING]
+//                  [-debug] [-digests]
+// kelmded_console  [CUSTOMINI name] [core n] [NOLISTING] [-debug]
 // The dedicated server: hosts one multiplayer room of the game without a player at it. The game
 // folder is $KELM_HOME, else the program's folder; the settings file (CUSTOMINI, default
 // "Dedicated.ini") is read from it, the console log "consolelog<settings name>.txt" is written
@@ -10,7 +10,8 @@
 // (exit code 0); a fatal error ends it with code 2 and the error on standard error. For developers
 // and tests, the windowless build given "-digests" prints the state digest of every tick its game
 // runs ("tick " and the line kelm_headless prints for the tick), so the server's game can be
-// compared with its clients' tick for tick.
+// compared with its clients' tick for tick. "core n" runs the server on the n-th (from 0)
+// processor it may use, as the manager spreads its servers; without it the server runs on all.
 #include "console/console.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
@@ -18,6 +19,8 @@
 #include "core/diag/crash_report.h"
 #include "core/diag/exception.h"
 #include "core/startup/game_folders.h"
+#include "core/startup/globals.h"
+#include "core/startup/helpers.h"
 #include "core/startup/version_block.h"
 #include "dedicated/dedi_net.h"
 #include "dedicated/game_list.h"
@@ -29,6 +32,7 @@
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/kelmded_headless/wiring.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <csignal>
@@ -63,6 +67,8 @@ struct TSwitches {
     std::string CustomIni;
     int64_t MasterWindow = 0;
     int32_t ServerID = 0;
+    // The processor ordinal of "core" (not a number: 1, as the game reads it); -1 without it.
+    int32_t Core = -1;
     bool Listing = true;
 };
 
@@ -94,6 +100,10 @@ TSwitches ReadSwitches(int argc, char** argv) {
 #else
             (void)v;
 #endif
+        } else if (a == "CORE" && hasValue) {
+            const std::string value = argv[++i];
+            const int64_t v = Decimal(value);
+            s.Core = v == 0 && value != "0" ? 1 : int32_t(std::clamp<int64_t>(v, 0, 63));
         } else if (a == "NOLISTING") {
             s.Listing = false;
         }
@@ -205,6 +215,10 @@ bool PortFree(int32_t port) {
 
 int Run(int argc, char** argv) {
     const TSwitches sw = ReadSwitches(argc, argv);
+    if (sw.Core >= 0) {
+        kelm::SingleCore_Core = sw.Core;
+        kelm::ForceSingleCore();
+    }
     const std::string game = kelm::GameDir();
     const kelm::TDediSettings settings =
         kelm::LoadServerSettings(kelm::SettingsPath(game, sw.CustomIni));

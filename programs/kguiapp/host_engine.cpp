@@ -2,6 +2,7 @@
 #include "programs/kguiapp/host_engine.h"
 
 #include "core/diag/debug_log.h"
+#include "front/textures/custom_textures.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_start.h"
 #include "kgui/kgui_window_input.h"
@@ -14,6 +15,7 @@
 #include "render/ogl.h"
 #include "render/renderer.h"
 #include "sound/oal_sound_system.h"
+#include "video/ogl_video.h"
 
 #include <epoxy/gl.h>
 
@@ -74,6 +76,7 @@ void TKGUIAPP_Engine::Start(int32_t width, int32_t height) {
     FStarted = true;
     // Without a sound device the scripts' sounds stay silent.
     OALInitialization();
+    CreateVideoManager();
     AppLibrary.DLL_SEND_BRIDGE(HostRunLua, HostRegisterLuaFunction, HostPumpMessages,
                                FWindow->NativeHandle(), FWindow->NativeHandle());
     KGUIStart(OGL->GetWidth(), OGL->GetHeight(), false);
@@ -81,6 +84,14 @@ void TKGUIAPP_Engine::Start(int32_t width, int32_t height) {
     FWindow->SetVisible(true);
     if (!SystemTimer) SystemTimer = std::make_unique<THiRes_Timer>();
     DebugLog(LOG_DX, "kguiapp: started " + std::to_string(width) + "x" + std::to_string(height));
+}
+
+// What the scripts of a closed GUI made: their films, sounds and textures.
+void TKGUIAPP_Engine::FreeScriptMedia() {
+    if (OGL_Video_Manager) OGL_Video_Manager->Clear();
+    if (OALSoundSystem) OALSoundSystem->Clear();
+    FreeCustomTextures();
+    ForgetHostTextures();
 }
 
 void TKGUIAPP_Engine::Run() {
@@ -128,7 +139,7 @@ void TKGUIAPP_Engine::Frame() {
     }
     if (KGUI_Restart_Check(true)) {
         HostCursorVisible = true;
-        if (OALSoundSystem) OALSoundSystem->Clear();
+        FreeScriptMedia();
         KGUIStart(OGL->GetWidth(), OGL->GetHeight(), false);
         AppLibrary.DLL_KGUI_START();
     }
@@ -136,6 +147,7 @@ void TKGUIAPP_Engine::Frame() {
     LUAManager().Tick(SystemTimer ? SystemTimer->GetFPS() : 0,
                       SystemTimer ? SystemTimer->GetAverageFPS() : 0, frameTime);
     if (KGUIDesktop) KGUIDesktop->ActiveHintTimer(frameTime);
+    if (OGL_Video_Manager) OGL_Video_Manager->Idle(frameTime);
     if (OALSoundSystem) OALSoundSystem->Tick();
 }
 
@@ -155,10 +167,11 @@ void TKGUIAPP_Engine::CheckResize() {
 void TKGUIAPP_Engine::Shutdown() {
     if (!FStarted) return;
     FStarted = false;
-    if (OALSoundSystem) OALSoundSystem->Clear();
+    FreeScriptMedia();
     KGUIClose();
     if (LUAScript) LUAScript->Close();
     ResetCustomSaves();
+    FreeVideoManager();
     OALFinalization();
     if (DisplayModeChanged && FWindow) FWindow->ResetDisplayMode(false);
     DisplayModeChanged = false;

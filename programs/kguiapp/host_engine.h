@@ -30,6 +30,7 @@ public:
     bool FQuit = false;
 
 private:
+    static void FreeScriptMedia();
     platform::Window* FWindow = nullptr;
     bool FStarted = false;
 };

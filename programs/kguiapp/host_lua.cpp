@@ -3,6 +3,7 @@
 
 #include "core/archive/exe_pack.h"
 #include "core/startup/command_line.h"
+#include "front/textures/custom_textures.h"
 #include "lua/game_lua.h"
 #include "lua/lua_common.h"
 #include "lua/lua_register.h"
@@ -12,12 +13,16 @@
 #include "programs/kguiapp/dll_bridge.h"
 #include "programs/kguiapp/host_engine.h"
 #include "render/ogl.h"
+#include "scene3d/lua_matrix.h"
+#include "scene3d/ogl_lua.h"
 #include "sound/oal_lua.h"
 #include "tools/launcher/launcher_bridge.h"
+#include "video/video_lua.h"
 
 #include <cstring>
 #include <epoxy/gl.h>
 #include <lua5.2/lua.hpp>
+#include <set>
 
 namespace kelm {
 
@@ -89,15 +94,52 @@ int SET_TITLE(lua_State* L) {
     return 0;
 }
 
+// Bytes per pixel of an upload format, unsigned byte data; 0 for a format the host refuses.
+int32_t BytesPerPixel(uint32_t format) {
+    switch (format) {
+    case GL_RED:
+    case GL_ALPHA:
+    case GL_LUMINANCE:
+        return 1;
+    case GL_RG:
+    case GL_LUMINANCE_ALPHA:
+        return 2;
+    case GL_RGB:
+    case GL_BGR:
+        return 3;
+    case GL_RGBA:
+    case GL_BGRA:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// The pixels of argument `index` for a width x height upload in the format, rows without
+// padding (the renderer packs and unpacks pixels one byte aligned, as the toolkit's frame-buffer
+// copies lay them out); null when the handle names no buffer or the buffer is too small for the
+// picture.
+const uint8_t* UploadPixels(lua_State* L, int index, int32_t w, int32_t h, uint32_t format) {
+    const TPixelBuffer buffer = PixelBufferOf(L, index);
+    const int32_t bpp = BytesPerPixel(format);
+    if (!buffer.data || w <= 0 || h <= 0 || bpp == 0) return nullptr;
+    if (buffer.size / (size_t(w) * size_t(bpp)) < size_t(h)) return nullptr;
+    return buffer.data;
+}
+
+// The host's texture names; only these may a script free by name.
+std::set<GLuint>& HostTextures() {
+    static std::set<GLuint> names;
+    return names;
+}
+
 int OGL_TEXTURE_CREATE(lua_State* L) {
     const bool linear = lua_toboolean(L, 1) != 0;
     const int32_t w = Int(L, 2), h = Int(L, 3);
-    const int32_t internalFormat = Int(L, 4), format = Int(L, 5);
-    const std::vector<uint8_t>* pixels = PixelBufferOf(LuaArgString(L, 6));
+    const int32_t internalFormat = Int(L, 4);
+    const auto format = uint32_t(Int(L, 5));
     const bool flip = lua_toboolean(L, 7) != 0;
-    // A buffer smaller than the picture would be read past its end.
-    if (pixels && (w <= 0 || h <= 0 || pixels->size() < size_t(w) * size_t(h) * 4))
-        pixels = nullptr;
+    const uint8_t* pixels = UploadPixels(L, 6, w, h, format);
     GLuint name = 0;
     if (OGL && OGL->IsCreated()) {
         glGenTextures(1, &name);
@@ -107,33 +149,42 @@ int OGL_TEXTURE_CREATE(lua_State* L) {
         const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        // A format the renderer cannot flip uploads no data rather than the picture upside down.
         std::vector<uint8_t> flipped;
-        const void* data = pixels ? pixels->data() : nullptr;
         if (pixels && flip) {
-            flipped = OGL->FlipTexture(w, h, pixels->data(), 4);
-            data = flipped.data();
+            flipped = OGL->FlipTexture(w, h, pixels, format);
+            pixels = flipped.empty() ? nullptr : flipped.data();
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, GLenum(format), GL_UNSIGNED_BYTE,
-                     data);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+        HostTextures().insert(name);
     }
     lua_pushnumber(L, name);
     return 1;
 }
 
 int OGL_TEXTURE_UPDATE(lua_State* L) {
+    const auto texture = GLuint(Int(L, 1));
     const int32_t w = Int(L, 5), h = Int(L, 6);
-    const std::vector<uint8_t>* pixels = PixelBufferOf(LuaArgString(L, 8));
-    if (!pixels || w <= 0 || h <= 0 || pixels->size() < size_t(w) * size_t(h) * 4) return 0;
-    if (!OGL || !OGL->IsCreated()) return 0;
-    glBindTexture(GL_TEXTURE_2D, GLuint(Int(L, 1)));
-    glTexSubImage2D(GL_TEXTURE_2D, Int(L, 2), Int(L, 3), Int(L, 4), w, h, GLenum(Int(L, 7)),
-                    GL_UNSIGNED_BYTE, pixels->data());
+    const auto format = uint32_t(Int(L, 7));
+    const uint8_t* pixels = UploadPixels(L, 8, w, h, format);
+    if (!pixels || !OGL || !OGL->IsCreated() || !HostTextures().contains(texture)) return 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, Int(L, 2), Int(L, 3), Int(L, 4), w, h, format, GL_UNSIGNED_BYTE,
+                    pixels);
     return 0;
 }
 
+// The host's texture by its name, or the 3D toolkit's by its handle (both groups register this
+// name; the host's, registered last, serves both).
 int OGL_TEXTURE_FREE(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TSTRING) {
+        if (TLuaApiFunction toolkit = GetLuaApiFunction("OGL_TEXTURE_FREE")) return toolkit(L);
+        return 0;
+    }
     const auto name = GLuint(Int(L, 1));
-    if (OGL && OGL->IsCreated()) glDeleteTextures(1, &name);
+    if (HostTextures().erase(name) && OGL && OGL->IsCreated()) glDeleteTextures(1, &name);
     return 0;
 }
 
@@ -204,17 +255,17 @@ void RegisterAll(TLUA& lua, const TEntry* entries, size_t count) {
 
 } // namespace
 
-std::map<int32_t, std::vector<uint8_t>>& PixelBuffers() {
-    static std::map<int32_t, std::vector<uint8_t>> buffers;
-    return buffers;
+TPixelBuffer PixelBufferOf(lua_State* L, int index) {
+    if (auto* chunk = lua_stringtoClass<TKRAM3_MemoryChunk>(L, index))
+        return {chunk->Memory(), size_t(chunk->Size())};
+    return {};
 }
 
-const std::vector<uint8_t>* PixelBufferOf(const std::string& handle) {
-    char* end = nullptr;
-    const long value = std::strtol(handle.c_str(), &end, 10);
-    if (handle.empty() || *end != '\0' || value <= 0 || value > INT32_MAX) return nullptr;
-    const auto it = PixelBuffers().find(static_cast<int32_t>(value));
-    return it == PixelBuffers().end() ? nullptr : &it->second;
+void ForgetHostTextures() {
+    if (OGL && OGL->IsCreated())
+        for (GLuint name : HostTextures())
+            glDeleteTextures(1, &name);
+    HostTextures().clear();
 }
 
 const std::vector<std::string>& HostConstantTexts() {
@@ -284,10 +335,15 @@ void HostLuaStartup() {
             if (TLuaApiFunction f = GetLuaApiFunction(name)) lua->RegFunc(name, f);
     RegisterCustomSaveLua(lua->Lua());
     LUARegister_OAL();
-    for (const char* name : {"OAL_LOAD", "QV_OAL_LOAD", "OAL_PLAY", "QV_OAL_PLAY", "OAL_PAUSE",
-                             "QV_OAL_PAUSE", "OAL_STOP", "QV_OAL_STOP", "OAL_FREE", "QV_OAL_FREE",
-                             "OAL_PLAYING", "QV_OAL_PLAYING", "OAL_SETVOLUME"})
-        if (TLuaApiFunction f = GetLuaApiFunction(name)) lua->RegFunc(name, f);
+    RegisterLuaApiGroup(*lua, TLuaApiGroup::OpenAL);
+    LUA_Register_CustomTexturesAPI();
+    RegisterLuaApiGroup(*lua, TLuaApiGroup::CustomTextures);
+    LUARegister_VIDEO();
+    RegisterLuaApiGroup(*lua, TLuaApiGroup::Video);
+    LUARegister_KRAM3_3D();
+    RegisterLuaApiGroup(*lua, TLuaApiGroup::Toolkit);
+    // The toolkit also names a texture freeing; the host's answers for both kinds of texture.
+    lua->RegFunc("OGL_TEXTURE_FREE", OGL_TEXTURE_FREE);
     lua->ToLua("fsNormal=0;fsMDIChild=1;fsMDIForm=2;fsStayOnTop=3;");
     lua->ToLua("bsNone=0;bsSingle=1;bsSizeable=2;bsDialog=3;bsToolWindow=4;bsSizeToolWin=5;");
     lua->ToLua("True=true;False=false;");

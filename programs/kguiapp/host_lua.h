@@ -3,8 +3,8 @@
 // application library's into every fresh Lua state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -12,11 +12,17 @@ struct lua_State;
 
 namespace kelm {
 
-// Pixel buffers the host's texture functions accept, by their handle: a key of this table
-// (given to the scripts as decimal text), never an address.
-std::map<int32_t, std::vector<uint8_t>>& PixelBuffers();
-// The buffer a handle from a script names, or null (0, no number, or no such buffer).
-const std::vector<uint8_t>* PixelBufferOf(const std::string& handle);
+// A script's pixel buffer: bytes the host's texture functions upload from.
+struct TPixelBuffer {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+// The buffer the handle of argument `index` names: a memory block the 3D toolkit handed out
+// (its frame-buffer copies), read back through the table of live handles, so a number that was
+// never handed out, or names a freed block, gives none; never taken as an address.
+TPixelBuffer PixelBufferOf(lua_State* L, int index);
+// Deletes every texture OGL_TEXTURE_CREATE made (the GUI's restart and the shutdown).
+void ForgetHostTextures();
 
 // The host's constants, each as one "NAME=value" text, in registration order.
 const std::vector<std::string>& HostConstantTexts();

@@ -10,7 +10,9 @@
 #include "programs/kguiapp/host_files.h"
 #include "programs/kguiapp/host_lua.h"
 #include "render/kgui_textures.h"
+#include "scene3d/ogl_lua.h"
 #include "sound/oal_sound_system.h"
+#include "video/ascii_video.h"
 
 namespace kelm::kguiapp {
 
@@ -59,10 +61,14 @@ void WireKguiapp() {
     KGUI_LuaErrorDialog = LUAErrorDialog;
     KGUI_FontFiles = HostFontFiles;
     KGUI_SetCursorPos = HideCursorElement;
+    // scene3d: the closed GUI's scripts leave no 3D toolkit handle behind.
+    CustomKGUIReset = ResetScene3D;
     // sound: a sound's end callback runs in the host's Lua.
     OALRunLua = [](const std::string& statement) {
         if (LUAScript) LUAScript->ToLua(statement);
     };
+    // video: the text films' font pictures from the data folder, as every other file.
+    AsciiFileLoader = [](const std::string& name) { return HostOpenFile(name); };
 }
 
 } // namespace kelm::kguiapp

@@ -21,9 +21,11 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <regex>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -90,7 +92,8 @@ uint16_t FreeUdpPort() {
 
 // Starts the server on the game folder `dir` with its settings file "test.ini", standard output
 // to `out`; the process id, or 0.
-pid_t SpawnServer(const test::TempFolder& dir, const std::string& out) {
+pid_t SpawnServer(const test::TempFolder& dir, const std::string& out,
+                  std::vector<std::string> extra = {}) {
     const std::string home = "KELM_HOME=" + dir.Str();
     std::vector<std::string> env = {home};
     for (char** e = environ; *e; ++e)
@@ -100,15 +103,21 @@ pid_t SpawnServer(const test::TempFolder& dir, const std::string& out) {
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string arg0 = Program, ini = "CUSTOMINI", iniName = "test.ini", nolisting = "NOLISTING";
-    char* argv[] = {arg0.data(), ini.data(), iniName.data(), nolisting.data(), nullptr};
+    std::vector<std::string> args = {Program, "CUSTOMINI", "test.ini", "NOLISTING"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string err = out + ".err";
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    if (posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = 0;
+    if (posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = 0;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -258,6 +267,45 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     if (getenv("KELMDED_SHOW_LOG")) std::printf("%s", log.c_str());
     EXPECT_NE(test::ReadFile(out).find("port " + std::to_string(port) + ", 1 games"),
               std::string::npos);
+}
+
+// The manager's "core" switch: the server runs on that processor among those it may use (the
+// first when there is no such one).
+TEST(KelmdedHeadless, TheCoreSwitchPinsTheServerToThatProcessor) {
+    ASSERT_FALSE(Program.empty());
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    std::vector<int> usable;
+    for (int cpu = 0; cpu < 32; ++cpu)
+        if (CPU_ISSET(cpu, &mine)) usable.push_back(cpu);
+    ASSERT_FALSE(usable.empty());
+    const std::pair<const char*, int> cases[] = {
+        {"1", usable.size() > 1 ? usable[1] : usable[0]},
+        {"0", usable[0]},
+        {"99", usable[0]},
+    };
+    for (const auto& [core, expected] : cases) {
+        test::TempFolder dir;
+        for (const char* archive : {"Data1.qvp", "data5.qvp"})
+            std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + archive),
+                                            dir / archive);
+        dir.Put("test.ini", "[Main]\nPort=0\n");
+        const std::string out = dir / "stdout.txt";
+        const pid_t pid = SpawnServer(dir, out, {"core", core});
+        ASSERT_GT(pid, 0);
+        const bool up =
+            WaitFor([&] { return test::ReadFile(out).find("games") != std::string::npos; }, 20000);
+        std::string allowed;
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Cpus_allowed_list:", 0) == 0) allowed = line.substr(18);
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        ASSERT_TRUE(up) << test::ReadFile(out + ".err");
+        allowed.erase(0, allowed.find_first_not_of(" \t"));
+        EXPECT_EQ(allowed, std::to_string(expected)) << "core " << core;
+    }
 }
 
 TEST(KelmdedHeadless, ASecondServerOnAPortInUseRefusesAndTouchesNothing) {

@@ -5,8 +5,10 @@
 #include "programs/kguiapp/custom_saves_lua.h"
 #include "programs/kguiapp/host_lua.h"
 #include "programs/kguiapp/tests/host_fixture.h"
+#include "scene3d/lua_matrix.h"
 
 #include <lua5.2/lua.hpp>
+#include <memory>
 
 namespace kelm::test {
 namespace {
@@ -50,11 +52,29 @@ TEST_F(HostLuaTest, OneStateHoldsTheHostsAndTheLaunchersFunctions) {
     OpenWithLauncher();
     for (const std::string& name : HostFunctionNames())
         EXPECT_EQ(Value("type(" + name + ")"), "function") << name;
-    for (const char* name :
-         {"CUSTOMSAVE_NEW", "CUSTOMSAVE_DELETE", "KELM_VERSION", "KELM_LANG", "KELM_SETLANG",
-          "KELM_GETLANG", "KELM_GETLANGLIST", "KELM_GETRESOLUTIONLIST", "KELM_SET_SETTING",
-          "KELM_GET_SETTING", "KELM_OPEN_WEBSITE", "KELM_OPEN_APP", "KELM_GET_MODLIST",
-          "KELM_SET_MODTOLAUNCH", "KELM_LAUNCHQV", "MATRIX_ROTATE"})
+    for (const char* name : {"CUSTOMSAVE_NEW",
+                             "CUSTOMSAVE_DELETE",
+                             "KELM_VERSION",
+                             "KELM_LANG",
+                             "KELM_SETLANG",
+                             "KELM_GETLANG",
+                             "KELM_GETLANGLIST",
+                             "KELM_GETRESOLUTIONLIST",
+                             "KELM_SET_SETTING",
+                             "KELM_GET_SETTING",
+                             "KELM_OPEN_WEBSITE",
+                             "KELM_OPEN_APP",
+                             "KELM_GET_MODLIST",
+                             "KELM_SET_MODTOLAUNCH",
+                             "KELM_LAUNCHQV",
+                             "MATRIX_ROTATE",
+                             "CTEXAPI_NEWTEXTURE",
+                             "QV_CTEXAPI_DRAWLINE",
+                             "VIDEO_LOAD",
+                             "QV_VIDEO_LOAD",
+                             "OGL_FBO_CREATE",
+                             "OGL_GLSL_CREATE",
+                             "OAL_LOAD"})
         EXPECT_EQ(Value("type(" + std::string(name) + ")"), "function") << name;
     const std::pair<const char*, const char*> constants[] = {
         {"WS_POPUP", "-2147483648"},
@@ -119,14 +139,29 @@ TEST_F(HostLuaTest, SaveFoldersAndNamesLoseWhatCouldLeaveThem) {
     EXPECT_EQ(HostSaveFileName("./.."), "");
 }
 
-TEST_F(HostLuaTest, PixelHandlesAreKeysOfTheHostsTableNeverAddresses) {
-    PixelBuffers()[7] = std::vector<uint8_t>(16, 1);
-    EXPECT_NE(PixelBufferOf("7"), nullptr);
-    const std::string address = std::to_string(reinterpret_cast<uintptr_t>(&PixelBuffers()[7]));
+TEST_F(HostLuaTest, PixelHandlesAreKeysOfTheLiveHandleTableNeverAddresses) {
+    lua_State* L = luaL_newstate();
+    auto chunk = std::make_unique<TKRAM3_MemoryChunk>(96);
+    auto other = std::make_unique<TKRAM3_MemoryChunk>(8);
+    lua_pushClassAsString(L, chunk.get());
+    const TPixelBuffer named = PixelBufferOf(L, -1);
+    EXPECT_EQ(named.data, chunk->Memory());
+    EXPECT_EQ(named.size, 96u);
+    // Numbers that were never handed out: nothing, however they were made.
+    const std::string address = std::to_string(reinterpret_cast<uintptr_t>(other.get()));
+    const std::string memory = std::to_string(reinterpret_cast<uintptr_t>(chunk->Memory()));
     for (const std::string& bad : {std::string("0"), std::string(""), std::string("abc"),
-                                   std::string("7x"), std::string("-7"), std::string("8"), address})
-        EXPECT_EQ(PixelBufferOf(bad), nullptr) << bad;
-    PixelBuffers().clear();
+                                   std::string("7x"), std::string("-7"), address, memory}) {
+        lua_pushstring(L, bad.c_str());
+        EXPECT_EQ(PixelBufferOf(L, -1).data, nullptr) << bad;
+    }
+    // The right number as a Lua number, and a freed block's handle, name nothing either.
+    lua_pushnumber(L, double(reinterpret_cast<uintptr_t>(chunk.get())));
+    EXPECT_EQ(PixelBufferOf(L, -1).data, nullptr);
+    lua_pushClassAsString(L, chunk.get());
+    chunk.reset();
+    EXPECT_EQ(PixelBufferOf(L, -1).data, nullptr) << "a freed block";
+    lua_close(L);
 }
 
 } // namespace

@@ -21,7 +21,6 @@ namespace {
 const std::vector<kelm::census::TAbsence> kAbsent = {
     {"ShowLUADebugHook", "the host has no error console: a Lua error shows the \"LUA Error\" box"},
     {"HideLUADebugHook", "the host has no error console to hide"},
-    {"CustomKGUIReset", "the GUI library resets nothing of the host's"},
     {"CustomKGUIInitEnd", "the GUI library's start needs nothing more of the host"},
     {"MakeLUADebug", "the host has no error console"},
     {"KGUI_LuaRun", "set by the GUI's Lua start (KGUI_LuaOpen opens the host's instance)"},

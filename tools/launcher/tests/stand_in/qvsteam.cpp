@@ -8,6 +8,11 @@
 // of 100 bytes a round out of 300; at its end the item is installed and up to date and the
 // download procedure is called. Downloads asked for are written, one a line, to the file named
 // by KELM_TEST_STEAM_RECORD.
+//
+// Uploads: the user is "Tester". A created item (id 777000) is answered at the next
+// RunCallbacks with the result KELM_TEST_UGC_CREATE_RESULT (default 1); a submitted update is
+// answered at the second RunCallbacks after it with KELM_TEST_UGC_SUBMIT_RESULT (default 1), and
+// reports stage 3, 40 of 160 bytes, until then. Every upload call is recorded as above.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -155,7 +160,85 @@ WRAPPER_EXPORT void QVSteam_SetCallback_UGCQuery(void (*procedure)(const uint8_t
     queryProcedure = procedure;
 }
 
+static int EnvInt(const char* name, int def) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : def;
+}
+
+static void (*createProcedure)(uint64_t, int32_t) = nullptr;
+static void (*submitProcedure)(int32_t) = nullptr;
+static bool createPending = false;
+static int submitRounds = 0;
+
+WRAPPER_EXPORT const char* QVSteam_GetUserName() {
+    return "Tester";
+}
+
+WRAPPER_EXPORT void QVSteam_SetCallback_UGCCreate(void (*procedure)(uint64_t, int32_t)) {
+    createProcedure = procedure;
+}
+
+WRAPPER_EXPORT void QVSteam_SetCallback_UGCSubmit(void (*procedure)(int32_t)) {
+    submitProcedure = procedure;
+}
+
+WRAPPER_EXPORT bool QVSteam_UGC_CreateItem() {
+    Record("CreateItem");
+    createPending = true;
+    return true;
+}
+
+WRAPPER_EXPORT uint64_t QVSteam_UGC_StartItemUpdate(uint64_t id) {
+    Record("StartItemUpdate " + std::to_string(id));
+    return 42;
+}
+
+WRAPPER_EXPORT bool QVSteam_UGC_SetItemTitle(uint64_t handle, const char* text) {
+    Record("SetItemTitle " + std::to_string(handle) + " " + text);
+    return true;
+}
+
+WRAPPER_EXPORT bool QVSteam_UGC_SetItemDescription(uint64_t handle, const char* text) {
+    Record("SetItemDescription " + std::to_string(handle) + " " +
+           std::to_string(std::strlen(text)));
+    return true;
+}
+
+WRAPPER_EXPORT bool QVSteam_UGC_SetItemVisibility(uint64_t handle, int32_t visibility) {
+    Record("SetItemVisibility " + std::to_string(handle) + " " + std::to_string(visibility));
+    return true;
+}
+
+WRAPPER_EXPORT bool QVSteam_UGC_SetItemContent(uint64_t handle, const char* folder) {
+    Record("SetItemContent " + std::to_string(handle) + " " + folder);
+    return true;
+}
+
+WRAPPER_EXPORT bool QVSteam_UGC_SetItemPreview(uint64_t handle, const char* file) {
+    Record("SetItemPreview " + std::to_string(handle) + " " + file);
+    return true;
+}
+
+WRAPPER_EXPORT bool QVSteam_UGC_SubmitItemUpdate(uint64_t handle, const char* note) {
+    Record("SubmitItemUpdate " + std::to_string(handle) + " " + note);
+    submitRounds = 2;
+    return true;
+}
+
+WRAPPER_EXPORT int32_t QVSteam_UGC_GetItemUpdateProgress(uint64_t, uint64_t* processed,
+                                                         uint64_t* total) {
+    *processed = 40;
+    *total = 160;
+    return 3;
+}
+
 WRAPPER_EXPORT void QVSteam_RunCallbacks() {
+    if (createPending && createProcedure) {
+        createPending = false;
+        createProcedure(777000, EnvInt("KELM_TEST_UGC_CREATE_RESULT", 1));
+    }
+    if (submitRounds > 0 && --submitRounds == 0 && submitProcedure)
+        submitProcedure(EnvInt("KELM_TEST_UGC_SUBMIT_RESULT", 1));
     if (queried && queryProcedure && !Env("KELM_TEST_QUERY_SILENT")) {
         queried = false;
         const uint8_t ignored[8] = {};

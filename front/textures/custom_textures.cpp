@@ -1,5 +1,5 @@
 // Script-drawn textures; see custom_textures.h.
-#include "front/custom_textures.h"
+#include "front/textures/custom_textures.h"
 
 #include "core/diag/serr.h"
 #include "core/text/little_endian.h"
@@ -48,8 +48,9 @@ void Upload(TCustTexture& t) {
         MakeGLTexture(t);
         return;
     }
+    // Four-byte pixels need no row alignment: the renderer's one-byte unpacking stays, which every
+    // other upload of rows of one, two or three bytes a pixel relies on.
     glBindTexture(GL_TEXTURE_2D, t.ID);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     FrameDigest.Uploaded();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.AW, t.AH, GL_BGRA, GL_UNSIGNED_BYTE, t.Buffer.data());
 }

@@ -1,6 +1,6 @@
 // Script-drawn textures: ids, boxes, lines and colours as the scripts' functions draw them, and
 // a texture whose buffer is finished.
-#include "front/custom_textures.h"
+#include "front/textures/custom_textures.h"
 #include "lua/lua_register.h"
 
 #include <gtest/gtest.h>
