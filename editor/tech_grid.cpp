@@ -32,9 +32,9 @@ const tdefbuilding* kind_type(int32_t kind) {
 }
 
 // A side cell marked same as default whose flags differ from the default cell's loses the mark.
-void drop_default_marks(TTechTable& techs) {
+void drop_default_marks(TTechTable& tech_cells) {
     for (int32_t t = 1; valid_tech(t); ++t) {
-        auto& row = techs[size_t(t)];
+        auto& row = tech_cells[size_t(t)];
         for (size_t c = 1; c < 10; ++c)
             if (row[c].def && (row[c].enab != row[0].enab || row[c].res != row[0].res))
                 row[c].def = false;
@@ -212,11 +212,12 @@ std::string tech_requirement_text(int32_t tech) {
     return text;
 }
 
-void tech_set_all(TTechAll what, TTechTab tab, TTechTable& techs, TRestrictTable& restricts) {
+void tech_set_all(TTechAll what, TTechTab tab, TTechTable& tech_cells,
+                  TRestrictTable& restrict_cells) {
     if (tab == TTechTab::technologies) {
         for (int32_t t = 1; valid_tech(t); ++t)
             for (size_t c = 0; c < 10; ++c) {
-                ttech& cell = techs[size_t(t)][c];
+                ttech& cell = tech_cells[size_t(t)][c];
                 cell.def = c > 0;
                 cell.enab = what != TTechAll::disable;
                 cell.res = what == TTechAll::invent;
@@ -224,28 +225,30 @@ void tech_set_all(TTechAll what, TTechTab tab, TTechTable& techs, TRestrictTable
         return;
     }
     if (what == TTechAll::invent) return;
-    for (auto& row : restricts)
+    for (auto& row : restrict_cells)
         row.fill(what == TTechAll::enable);
 }
 
-void consistent_upgrade(bool cross, TTechTab tab, TTechTable& techs, TRestrictTable& restricts) {
+void consistent_upgrade(bool cross, TTechTab tab, TTechTable& tech_cells,
+                        TRestrictTable& restrict_cells) {
     for (int32_t round = 0; round < consistency_rounds; ++round) {
         if (cross || tab == TTechTab::restrictions)
             for (int32_t k = 0; k <= maxrestricts; ++k) {
                 const tdefbuilding* b = kind_type(k);
                 if (!b) continue;
                 for (size_t c = 0; c < 10; ++c) {
-                    if (valid_kind(b->upgraded_to) && restricts[size_t(b->upgraded_to)][c])
-                        restricts[size_t(k)][c] = true;
-                    if (cross && restricts[size_t(k)][c] && valid_tech(b->tech)) {
-                        ttech& t = techs[b->tech][c];
+                    if (valid_kind(b->upgraded_to) && restrict_cells[size_t(b->upgraded_to)][c])
+                        restrict_cells[size_t(k)][c] = true;
+                    if (cross && restrict_cells[size_t(k)][c] && valid_tech(b->tech)) {
+                        ttech& t = tech_cells[b->tech][c];
                         t.enab = true;
-                        if (!techs[b->tech][0].enab) t.def = false;
+                        if (!tech_cells[b->tech][0].enab) t.def = false;
                     }
                     kind_links(
                         k,
                         [&](int32_t other) {
-                            if (restricts[size_t(k)][c]) restricts[size_t(other)][c] = true;
+                            if (restrict_cells[size_t(k)][c])
+                                restrict_cells[size_t(other)][c] = true;
                         },
                         8);
                 }
@@ -254,50 +257,52 @@ void consistent_upgrade(bool cross, TTechTab tab, TTechTable& techs, TRestrictTa
             for (int32_t t = 1; valid_tech(t); ++t) {
                 const tdeftech& d = deftechs[size_t(t)];
                 for (size_t c = 0; c < 10; ++c) {
-                    const ttech cell = techs[size_t(t)][c];
-                    if (cross && cell.enab && valid_kind(d.lab)) restricts[d.lab][c] = true;
+                    const ttech cell = tech_cells[size_t(t)][c];
+                    if (cross && cell.enab && valid_kind(d.lab)) restrict_cells[d.lab][c] = true;
                     for (const int32_t req : {int32_t(d.req1), int32_t(d.req2)}) {
                         if (!valid_tech(req)) continue;
-                        if (cell.enab) techs[size_t(req)][c].enab = true;
-                        if (cell.res) techs[size_t(req)][c].res = true;
+                        if (cell.enab) tech_cells[size_t(req)][c].enab = true;
+                        if (cell.res) tech_cells[size_t(req)][c].res = true;
                     }
                 }
             }
-        if (cross || tab == TTechTab::technologies) drop_default_marks(techs);
+        if (cross || tab == TTechTab::technologies) drop_default_marks(tech_cells);
     }
 }
 
-void consistent_downgrade(bool cross, TTechTab tab, TTechTable& techs, TRestrictTable& restricts) {
+void consistent_downgrade(bool cross, TTechTab tab, TTechTable& tech_cells,
+                          TRestrictTable& restrict_cells) {
     for (int32_t round = 0; round < consistency_rounds; ++round) {
         if (cross || tab == TTechTab::technologies)
             for (int32_t t = 1; valid_tech(t); ++t) {
                 const tdeftech& d = deftechs[size_t(t)];
                 for (size_t c = 0; c < 10; ++c) {
-                    ttech& cell = techs[size_t(t)][c];
-                    if (cross && valid_kind(d.lab) && !restricts[d.lab][c]) cell.enab = false;
+                    ttech& cell = tech_cells[size_t(t)][c];
+                    if (cross && valid_kind(d.lab) && !restrict_cells[d.lab][c]) cell.enab = false;
                     for (const int32_t req : {int32_t(d.req1), int32_t(d.req2)}) {
                         if (!valid_tech(req)) continue;
-                        if (!techs[size_t(req)][c].enab) cell.enab = false;
-                        if (!techs[size_t(req)][c].res) cell.res = false;
+                        if (!tech_cells[size_t(req)][c].enab) cell.enab = false;
+                        if (!tech_cells[size_t(req)][c].res) cell.res = false;
                     }
                     if (!cell.enab) cell.res = false;
                 }
             }
-        if (cross || tab == TTechTab::technologies) drop_default_marks(techs);
+        if (cross || tab == TTechTab::technologies) drop_default_marks(tech_cells);
         if (cross || tab == TTechTab::restrictions)
             for (int32_t k = 0; k <= maxrestricts; ++k) {
                 const tdefbuilding* b = kind_type(k);
                 if (!b) continue;
                 for (size_t c = 0; c < 10; ++c) {
                     if (valid_kind(b->upgraded_from) && b->upgraded_from > 0 &&
-                        !restricts[size_t(b->upgraded_from)][c])
-                        restricts[size_t(k)][c] = false;
-                    if (cross && valid_tech(b->tech) && !techs[b->tech][c].enab)
-                        restricts[size_t(k)][c] = false;
+                        !restrict_cells[size_t(b->upgraded_from)][c])
+                        restrict_cells[size_t(k)][c] = false;
+                    if (cross && valid_tech(b->tech) && !tech_cells[b->tech][c].enab)
+                        restrict_cells[size_t(k)][c] = false;
                     kind_links(
                         k,
                         [&](int32_t other) {
-                            if (!restricts[size_t(other)][c]) restricts[size_t(k)][c] = false;
+                            if (!restrict_cells[size_t(other)][c])
+                                restrict_cells[size_t(k)][c] = false;
                         },
                         7);
                 }

@@ -52,10 +52,13 @@ void read_back_restriction_rows(const std::vector<TTechRow>& rows, TRestrictTabl
 std::string tech_requirement_text(int32_t tech);
 
 enum class TTechAll { disable, enable, invent };
-void tech_set_all(TTechAll what, TTechTab tab, TTechTable& techs, TRestrictTable& restricts);
+void tech_set_all(TTechAll what, TTechTab tab, TTechTable& tech_cells,
+                  TRestrictTable& restrict_cells);
 // Eight rounds of the consistency rules; `cross` also follows technologies into buildings and
 // back.
-void consistent_upgrade(bool cross, TTechTab tab, TTechTable& techs, TRestrictTable& restricts);
-void consistent_downgrade(bool cross, TTechTab tab, TTechTable& techs, TRestrictTable& restricts);
+void consistent_upgrade(bool cross, TTechTab tab, TTechTable& tech_cells,
+                        TRestrictTable& restrict_cells);
+void consistent_downgrade(bool cross, TTechTab tab, TTechTable& tech_cells,
+                          TRestrictTable& restrict_cells);
 
 } // namespace kelm
