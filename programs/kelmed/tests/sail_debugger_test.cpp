@@ -272,6 +272,9 @@ TEST_F(SailDebugger, TheListsShowMarksTriggersAndValuesAndEditThem) {
     trigger_line += 300;
     command("&Compile")->trigger();
     ASSERT_TRUE(compiled);
+    // The trigger line's text, read while its page stands: opening the mission again makes the
+    // pages anew.
+    const std::string trigger_text = e.GetLineText(trigger_line);
     // The mission read again: its up-to-date code.bin is loaded, not compiled.
     editor_open_mission("MyMaps\\Lists");
     ASSERT_TRUE(compiled);
@@ -288,7 +291,7 @@ TEST_F(SailDebugger, TheListsShowMarksTriggersAndValuesAndEditThem) {
     ASSERT_GE(vars.count(), 3);
     EXPECT_EQ(vars.item(0)->text().left(1), "S");
     const QString trigger_row = vars.item(2)->text();
-    EXPECT_EQ(trigger_row, "+       " + QString::fromLatin1(e.GetLineText(trigger_line).c_str()))
+    EXPECT_EQ(trigger_row, "+       " + QString::fromLatin1(trigger_text.c_str()))
         << trigger_row.toStdString();
     debugger().VarsDoubleClick(2);
     EXPECT_FALSE(triggers[0]->enabled);
@@ -337,7 +340,9 @@ TEST_F(SailDebugger, TheListsShowMarksTriggersAndValuesAndEditThem) {
     EXPECT_EQ(mark_at(address), mark_none);
     // A breakpoint line set in the source page applies all marks again, dropping the listing's.
     debugger().CodeClick(row, 5);
-    e.SetBreakpoint(20, true);
+    TMyEdit* page = sail().GetEditor(0);
+    ASSERT_NE(page, nullptr);
+    page->SetBreakpoint(20, true);
     debugger().ApplyBreakpoints();
     EXPECT_EQ(mark_at(address), mark_none);
 }
