@@ -230,12 +230,12 @@ void DrawEffects(TBuildingFrame& s, int32_t kind, int32_t direction) {
         case 3: {
             if (b.zbran <= 0 || b.zbran > maxweapons || count < 1) break;
             const int32_t aiming = defvehicles.weapons[b.zbran].attack.aiming_time;
+            // A firing turret shows its last picture, an aiming one the picture of its charge
+            // and an idle one its first; the charge is the simulation's and is only read here.
             int32_t q = 1;
-            if (!b.AttackTarget && b.strileni == 0) {
-                b.nabijeni = uint8_t(std::clamp(aiming, 0, 255));
-            } else if (b.strileni != 0) {
+            if (b.strileni != 0) {
                 q = count;
-            } else {
+            } else if (b.AttackTarget) {
                 q = aiming > 0
                         ? int32_t(std::nearbyint(count * (1.0 - double(b.nabijeni) / aiming)))
                         : count;

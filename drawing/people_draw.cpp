@@ -559,18 +559,19 @@ void predraw_clovek_(TQVHuman& h, TRegPic& rp) {
     }
 
     // Aiming: the weapon picture nearest the weapon's direction, at most two weapon steps to
-    // either side of the body; the weapon direction is snapped to the picture drawn.
+    // either side of the body; the direction drawn is snapped to that picture. The snap stays the
+    // drawing's own: the simulation turns and fires by its weapon direction, which every program
+    // must keep alike whether it draws or not.
+    int32_t aim_dir = h.zbran_smer;
     if (!walking && (h.chce_strilet || h.kdystrilel > 0)) {
         const int32_t rt = getAnimRenderType(h.povolani, h.AktivniUtok);
-        int32_t a = Mod(h.zbran_smer - 6 * h.smer + 39, 36);
-        auto snap = [&](int32_t base_dir) {
-            h.zbran_smer = int8_t(Mod(6 * base_dir + a + 33, 36));
-        };
+        int32_t a = Mod(aim_dir - 6 * h.smer + 39, 36);
+        auto snap = [&](int32_t base_dir) { aim_dir = Mod(6 * base_dir + a + 33, 36); };
         switch (rt) {
         case 1:
         case 4:
             if (rt == 1 && crawling) {
-                const int32_t zs = h.zbran_smer + 39;
+                const int32_t zs = aim_dir + 39;
                 hd = Mod(zs / 6, 6);
                 a = Mod(zs - 6 * (zs / 6), 36);
                 a = Clamp(a, 5);
@@ -602,7 +603,7 @@ void predraw_clovek_(TQVHuman& h, TRegPic& rp) {
             B = 1;
             break;
         case 6:
-            h.zbran_smer = int8_t(6 * h.smer);
+            aim_dir = 6 * h.smer;
             p = T[3].first + (h.faze_strelby >= 11 && h.faze_strelby <= 19 ? 2 : 1);
             break;
         default:
@@ -669,17 +670,16 @@ void predraw_clovek_(TQVHuman& h, TRegPic& rp) {
     h.hlaven_draw_z = weapon.z + Z;
 
     if (h.chce_strilet || ((act == act_none || act == act_wait) && h.kdystrilel > 0)) {
-        if (h.zbran_smer < 0 || h.zbran_smer > 35)
-            AssertionFailure("Assertion failure", __FILE__, __LINE__);
+        if (aim_dir < 0 || aim_dir > 35) AssertionFailure("Assertion failure", __FILE__, __LINE__);
         if (h.AktivniUtok < 1 || h.AktivniUtok > 3) return;
         const tdefattack& att = cls.attack[size_t(h.AktivniUtok)];
         if (weapon.zero()) LogPoint("kulicka strelby: ", body, P);
         if (getAnimRenderType(h.povolani, h.AktivniUtok) == 4) {
             if (blast.zero()) LogPoint("kulicka zaslehu: ", body, P);
-            kresli_zasleh_bazuky_(rp, X + blast.x, Y + blast.y, h.zbran_smer, h.faze_strelby,
+            kresli_zasleh_bazuky_(rp, X + blast.x, Y + blast.y, aim_dir, h.faze_strelby,
                                   blast.z + Z);
         }
-        kresli_vystrel_(rp, X + weapon.x, Y + weapon.y, att.anim_file, h.faze_strelby, h.zbran_smer,
+        kresli_vystrel_(rp, X + weapon.x, Y + weapon.y, att.anim_file, h.faze_strelby, aim_dir,
                         att.anim_type, weapon.z + Z);
     }
 }

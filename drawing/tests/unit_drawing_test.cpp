@@ -203,10 +203,10 @@ TEST_F(UnitDrawing, SoldierWalksThroughTheWalkingPictures) {
     EXPECT_NE(xs.front(), xs.back());
 }
 
-// Aiming 9 weapon steps to the right of the body draws the picture two steps to the right and
-// snaps the weapon direction; 4 steps to the left draws two steps to the left; a crate carrier
-// stands with its load.
-TEST_F(UnitDrawing, AimingSnapsTheWeaponToThePictureDrawn) {
+// Aiming 9 weapon steps to the right of the body draws the picture two steps to the right; 4
+// steps to the left draws two steps to the left. The snap is the picture's: the simulation's
+// weapon direction, by which it turns and fires in every program, stays as it was.
+TEST_F(UnitDrawing, AimingSnapsTheWeaponPictureAndLeavesTheWeaponDirection) {
     auto h = Human(kSoldier, 1, 1, 10, 10, 1);
     const int32_t count = defhumans.classes[kSoldier].anim_count;
     h->chce_strilet = true;
@@ -219,7 +219,7 @@ TEST_F(UnitDrawing, AimingSnapsTheWeaponToThePictureDrawn) {
         h->zbran_smer = int8_t(c.weapon);
         TRegPic rp("aim");
         predraw_clovek_(*h, rp);
-        EXPECT_EQ(h->zbran_smer, c.drawn) << c.weapon;
+        EXPECT_EQ(h->zbran_smer, c.weapon) << "drawn " << c.drawn;
         ASSERT_GE(rp.pic_count(), 2);
         EXPECT_EQ(Pictures(rp)[1], uint32_t(count + c.pic)) << c.weapon;
     }
