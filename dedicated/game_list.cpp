@@ -121,6 +121,8 @@ TMapDescription ReadMapDescription(TUniSoubor& file, const std::string& name) {
             d.Defaults.emplace_back(index, cti_integer(file));
         } else if (w == "TEAM") {
             d.Team = true;
+        } else if (w == "GAMETYPE") {
+            d.GameType = cti_integer(file);
         }
     }
     return d;

@@ -49,6 +49,7 @@ private:
 struct TMapDescription {
     bool Exists = false;
     bool Team = false;
+    int32_t GameType = 0; // its GAMETYPE (0 when it names none)
     // Defaults of the option controls it names: index and value.
     std::vector<std::pair<int32_t, int32_t>> Defaults;
 };

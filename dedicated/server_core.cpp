@@ -532,6 +532,7 @@ void TDedicatedServer::SelectGame(uint16_t index) {
     net_->ChangeParam(TCPParam::CpMySide, 0, 0, 0, "");
     net_->ChangeParam(TCPParam::CpMyIsSpec, 1, 1, 0, "");
     const bool teams = Hooks.MapHasTeams && Hooks.MapHasTeams(*g);
+    MultiDef.GameType = Hooks.MapGameType ? Hooks.MapGameType(*g) : 0;
     net_->ChangeParam(TCPParam::CpMyTeamAndPos, teams ? 1 : 0, 99, 0, "");
     mapParamsTimer_.SetEnabled(true);
 }

@@ -131,6 +131,9 @@ struct TDediHooks {
     std::function<void()> RestartInterface;
     // Whether a game's map description marks a team map.
     std::function<bool(const TQVGame& game)> MapHasTeams;
+    // A game's map description's game type, which the mission's scripts read on the server as on
+    // every player's game.
+    std::function<int32_t(const TQVGame& game)> MapGameType;
     // Pauses, as long as the game sleeps; tests leave it empty.
     std::function<void(uint32_t ms)> Sleep;
 };
@@ -149,6 +152,7 @@ struct TDediHooks {
     X(TDediHooks, SyncOutResult)                                                                   \
     X(TDediHooks, RestartInterface)                                                                \
     X(TDediHooks, MapHasTeams)                                                                     \
+    X(TDediHooks, MapGameType)                                                                     \
     X(TDediHooks, Sleep)
 
 class TDedicatedServer {

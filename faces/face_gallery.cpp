@@ -101,7 +101,7 @@ void TXichtGallery::PridejPortret(std::unique_ptr<TXichtPortret> portrait) {
 }
 
 std::unique_ptr<TXichtPortret> TXichtGallery::DejPortret(int32_t n) const {
-    if (n < 1 || n > PortretCount()) return nullptr;
+    if (n < 1 || n > PortretCount() || !Portret[static_cast<size_t>(n - 1)]) return nullptr;
     return Portret[static_cast<size_t>(n - 1)]->VytvorKopii();
 }
 
@@ -198,6 +198,7 @@ std::unique_ptr<TXichtPortret> face_from_gallery(const std::string& gallery, int
     TXichtGallery* g = AddGallery(gallery);
     if (!g || face_number < 1 || face_number > g->PortretCount()) return nullptr;
     auto p = g->DejPortret(face_number);
+    if (!p) return nullptr;
     p->NastavBarvuStrany(side_colour);
     p->SetVlast(nation);
     p->NahodneSatyVl(Getpov_fnames(cls));

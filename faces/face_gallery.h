@@ -16,7 +16,9 @@ struct TXichtGallery {
     bool Err = false;
     std::string ErrTXT;
     int32_t Aktivni = 0;
-    std::vector<std::unique_ptr<TXichtPortret>> Portret; // Portret[n - 1] is portrait n
+    // Portret[n - 1] is portrait n; a gallery built in the program (the room's faces) may hold
+    // empty slots.
+    std::vector<std::unique_ptr<TXichtPortret>> Portret;
     int32_t PortretCount() const { return static_cast<int32_t>(Portret.size()); }
     bool isopen = false;
     bool saved = false;
@@ -30,6 +32,7 @@ struct TXichtGallery {
     // Reads the gallery from an opened file.
     void NactiZeSouboru(tsoubor& f);
     void PridejPortret(std::unique_ptr<TXichtPortret> portrait);
+    // A copy of portrait n; nil for a number outside the gallery or an empty slot.
     std::unique_ptr<TXichtPortret> DejPortret(int32_t n) const;
 };
 

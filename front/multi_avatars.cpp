@@ -1,6 +1,10 @@
-// The room's avatar pieces that need no room: the part lists of the face types and free-standing
+// The room's faces: the gallery of the players' faces, kept in step with the avatars the host
+// relays, and the pieces that need no room: the part lists of the face types and free-standing
 // portrait textures for the scripts' avatar editor.
+#include "core/diag/debug_log.h"
 #include "core/diag/serr.h"
+#include "core/startup/reg_tree.h"
+#include "faces/face_gallery.h"
 #include "faces/face_portrait.h"
 #include "faces/face_types.h"
 #include "front/multi_room.h"
@@ -90,10 +94,103 @@ int L_xicht_parts(lua_State* L) {
     return 0;
 }
 
+const char* FaceTypeName(int32_t Sex) {
+    return Sex == 1 ? "female" : "male";
+}
+
+std::array<int32_t, 14> AvatarParts(const TMultiPlayer& Player) {
+    std::array<int32_t, 14> parts{};
+    for (size_t k = 0; k < parts.size(); ++k)
+        parts[k] = Player.Avatar[k];
+    return parts;
+}
+
 } // namespace
 
+TAvatarType::TAvatarType() {
+    ChangeSex(0);
+}
+
+TAvatarType::~TAvatarType() = default;
+
+void TAvatarType::ChangeSex(uint8_t Sex) {
+    LastSex = Sex;
+    AvatarType = AddXichtPak(FaceTypeName(Sex));
+    Own.reset();
+    AvatarPortrait = nullptr;
+    if (!AvatarType) return;
+    const TOwnFaceRandom own;
+    Own = std::make_unique<TXichtPortret>(AvatarType);
+    Own->VyberNahodneKomponenty();
+    Own->VyberNahodneBarvy();
+    AvatarPortrait = Own.get();
+}
+
+void TSMulti::SetupAvatars() {
+    if (!Gallery) {
+        auto gallery = std::make_unique<TXichtGallery>();
+        gallery->init(MultiAvatarsGallery, MultiAvatarsGallery);
+        // A gallery of that name left by someone else gives way to the room's.
+        FreeGallery(MultiAvatarsGallery);
+        for (auto& entry : AvatarGallery) {
+            if (!entry) entry = std::make_unique<TAvatarType>();
+            // A face type that cannot be had leaves an empty face; the slots keep their order.
+            gallery->Portret.push_back(std::move(entry->Own));
+        }
+        Gallery = AddGallery2(MultiAvatarsGallery, std::move(gallery));
+    }
+    if (!Multi) return;
+    const std::string parts = GameOpt ? GameOpt->ReadString("AVSettings", "") : std::string();
+    if (!parts.empty()) {
+        Multi->ChangeParam(TCPParam::CPAVATAR, GameOpt->ReadInt("AVSex", 0), 0, 0, 0, parts);
+        return;
+    }
+    // A player who never made a face enters with a random one of a random sex.
+    const int32_t me = Multi->MyPosition();
+    if (me < 0 || me >= int32_t(AvatarGallery.size())) return;
+    TAvatarType& entry = *AvatarGallery[size_t(me)];
+    entry.ChangeSex(uint8_t(std::random_device{}() & 1));
+    if (!entry.AvatarPortrait) return;
+    Multi->ChangeParam(TCPParam::CPAVATAR, entry.LastSex, 0, 0, 0,
+                       GetPartList(*entry.AvatarPortrait));
+}
+
+void TSMulti::UpdateFace(int32_t Owner, const std::vector<TMultiPlayer>& Players) {
+    if (Owner < 0 || Owner >= int32_t(AvatarGallery.size()) || size_t(Owner) >= Players.size())
+        return;
+    const TMultiPlayer& player = Players[size_t(Owner)];
+    auto& entry = AvatarGallery[size_t(Owner)];
+    if (!entry) entry = std::make_unique<TAvatarType>();
+    const bool sexChanged = entry->LastSex != player.AvatarSex;
+    if (sexChanged) entry->ChangeSex(player.AvatarSex);
+    TXichtPortret* portrait = entry->AvatarPortrait;
+    if (!portrait) return;
+    const bool changed = SetAvatarParts(*portrait, player.Nation, AvatarParts(player));
+    // A face the gallery does not hold yet (a new random one of the local player) goes in too.
+    if (!Gallery || !(sexChanged || changed || entry->Own)) return;
+    auto& slots = Gallery->Portret;
+    if (slots.size() < size_t(Owner) + 1) slots.resize(size_t(Owner) + 1);
+    if (entry->Own) slots[size_t(Owner)] = std::move(entry->Own);
+    portrait->Nazev = player.Name;
+    try {
+        portrait->NactiData();
+        portrait->GenerujPortret();
+    } catch (const std::exception& e) {
+        // A face whose parts cannot be drawn stays in the gallery as chosen; the room goes on.
+        DebugLog(LOG_DX, std::string("Multiplayer: room face: ") + e.what());
+    }
+    DebugLog(LOG_DX, "Multiplayer: room face of player " + std::to_string(Owner + 1));
+}
+
+void TSMulti::ReleaseAvatars() {
+    if (Gallery) FreeGallery(MultiAvatarsGallery);
+    Gallery = nullptr;
+    for (auto& entry : AvatarGallery)
+        entry.reset();
+}
+
 std::string GetXichtParts(int32_t Sex) {
-    TXichtTyp* type = AddXichtPak(Sex == 1 ? "female" : "male");
+    TXichtTyp* type = AddXichtPak(FaceTypeName(Sex));
     std::string out = "{";
     for (const TAvatarPart& part : kAvatarParts) {
         std::string names, joined;
@@ -123,16 +220,6 @@ std::string GetPartList(const TXichtPortret& P) {
     for (int32_t part = 1; part <= C_NComp; ++part)
         out += std::to_string(GetPartIndex(P, part)) + ";";
     return out;
-}
-
-std::string RandomAvatar(int32_t Sex) {
-    TXichtTyp* type = AddXichtPak(Sex == 1 ? "female" : "male");
-    if (!type) return {};
-    const TOwnFaceRandom own;
-    TXichtPortret portrait(type);
-    portrait.VyberNahodneKomponenty();
-    portrait.VyberNahodneBarvy();
-    return GetPartList(portrait);
 }
 
 bool SetAvatarBase(TXichtPortret& P, int32_t Nation) {
@@ -165,7 +252,7 @@ bool SetAvatarParts(TXichtPortret& P, int32_t Nation, const std::array<int32_t, 
 
 uint32_t GetXichtPortraitTexture(int32_t Sex, int32_t Nation, bool Linear,
                                  const std::array<int32_t, 14>& Parts) {
-    TXichtTyp* type = AddXichtPak(Sex == 1 ? "female" : "male");
+    TXichtTyp* type = AddXichtPak(FaceTypeName(Sex));
     if (!type || !Renderer) return 0;
     const TOwnFaceRandom own;
     TXichtPortret portrait(type);

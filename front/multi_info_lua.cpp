@@ -1,9 +1,15 @@
 // The multiplayer screens' information functions: the attitudes between the sides, the traffic
 // of the host's and the client's sockets, the diplomacy requests, localized texts and map
-// descriptions, the selection history's keys and the GUI's click test.
+// descriptions, the selection history's keys and the GUI's click test; and a mod's file list and
+// the debugging view of the mission script's state.
 // Texts reach Lua quoted; numbers as decimals.
+#include "core/archive/active_folders.h"
+#include "core/archive/pak_listing.h"
 #include "core/diag/serr.h"
+#include "core/startup/game_folders.h"
+#include "core/text/ascii_text.h"
 #include "core/text/lang_texts.h"
+#include "core/text/number_words.h"
 #include "core/text/wide_string.h"
 #include "front/game_screen.h"
 #include "front/interface_actions.h"
@@ -18,8 +24,15 @@
 #include "net/diplomacy.h"
 #include "net/multi.h"
 #include "net/server.h"
+#include "platform/path.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
+#include "sail/compiler/idents.h"
+#include "sail/runtime/code.h"
+#include "sail/runtime/qv_variables.h"
+#include "sail/runtime/threads.h"
+#include "sail/runtime/triggers.h"
+#include "sail/runtime/values.h"
 
 #include <lua5.2/lua.h>
 
@@ -91,7 +104,153 @@ int L_undo_redo(lua_State* L) {
     return 0;
 }
 
+int L_file_list(lua_State* L) {
+    const std::string extension = lua_isnoneornil(L, 2) ? std::string("*") : LuaText(L, 2);
+    const auto names = ScriptFileList(LuaText(L, 1), extension);
+    if (!names) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_createtable(L, int(names->size()), 0);
+    for (size_t i = 0; i < names->size(); ++i) {
+        const std::string& name = (*names)[i];
+        lua_pushlstring(L, name.data(), name.size());
+        lua_rawseti(L, -2, int(i + 1));
+    }
+    return 1;
+}
+
+int L_debug_sail(lua_State*) {
+    RunLua(DebugSailText());
+    return 0;
+}
+
+std::string SafeAnsi(const std::string& text) {
+    return SafeString_UTF8(AnsiToWide(text));
+}
+
+// "NAME=...,VALUE=...," entries of the variables of a scope, paired in order with the values of
+// their area (at most count of them).
+std::string ScopeItems(const trange* range, const std::vector<tvalue>& values, int32_t count) {
+    std::string items;
+    if (!range) return items;
+    int32_t k = 0;
+    for (const auto& ident : range->idents) {
+        if (ident->typ != id_var && ident->typ != id_var_var) continue;
+        if (++k > count || size_t(k) > values.size()) break;
+        items += "[" + std::to_string(k) + "]={NAME=" + SafeAnsi(ident->name) +
+                 ",VALUE=" + SafeAnsi(SailValueText(values[size_t(k - 1)])) + ",},";
+    }
+    return items;
+}
+
 } // namespace
+
+std::optional<std::vector<std::string>> ScriptFileList(const std::string& Folder,
+                                                       const std::string& Extension) {
+    std::string folder;
+    for (const char c : Folder)
+        if (c != '.') folder += c == '/' ? '\\' : c;
+    std::string path;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        path += folder[i];
+        if (folder[i] == '\\' && i + 1 < folder.size() && folder[i + 1] == '\\') ++i;
+    }
+    // A mod folder name that would lead elsewhere gives no mod to list.
+    if (!UseMod || path.size() <= 2 || !platform::IsContainedRelativeName(ModDir))
+        return std::nullopt;
+    if (path.back() != '\\') path += '\\';
+    std::string base = GameDir();
+    while (!base.empty() && platform::IsPathSeparator(base.back()))
+        base.pop_back();
+    if (path.size() >= 6 && AsciiLower(path.substr(0, 5)) == "%qv%\\")
+        base += path.substr(4);
+    else
+        base += "\\Mods\\" + ModDir + "\\" + path;
+    const TMaska mask("*." + Extension);
+    std::vector<std::string> names;
+    for (const platform::DirEntry& e : platform::ListDirectory(platform::ResolvePath(base)))
+        if (!e.IsDirectory && mask.Vyhovuje(e.Name)) names.push_back(e.Name);
+    return names;
+}
+
+std::string SailValueText(const tvalue& v) {
+    switch (v.typ) {
+    case value_real:
+        // The plain general form: unlike the hint's, a whole number shows no ".0".
+        return GeneralFormat(v.payload.realval, 15);
+    case value_list: {
+        std::string out = "[";
+        bool first = true;
+        for (const tvalue& e : list_items(v)) {
+            if (!first) out += ',';
+            first = false;
+            out += SailValueText(e);
+        }
+        return out + "]";
+    }
+    case value_undef:
+    case value_int:
+    case value_addr:
+    case value_string: {
+        std::string out;
+        append_value_text(v, out, ValueText::debug);
+        return out;
+    }
+    }
+    return "???";
+}
+
+std::string SailTriggerLine(const ttrigger& T) {
+    const bool start = &T == startingblock.get();
+    std::string line(1, start ? 'S' : T.enabled ? '+' : '-');
+    if (start || T.mark == 0) {
+        line += "     ";
+    } else {
+        const std::string mark = "[" + std::to_string(T.mark) + "]";
+        line += std::string(mark.size() < 5 ? 5 - mark.size() : 0, ' ') + mark;
+    }
+    return line + "  ";
+}
+
+std::string DebugSailText() {
+    std::string data;
+    data += "EXPORTS={COUNT=" + std::to_string(nexp) + ",ITEMS={" +
+            ScopeItems(export_range, expvars, nexp) + "},},";
+    data += "LOCAL={COUNT=" + std::to_string(nloc) + ",ITEMS={" +
+            ScopeItems(local_range, locvars, nloc) + "},},";
+    std::string vars;
+    for (int32_t i = 1; i <= kSailVariables; ++i) {
+        tvalue v;
+        read_sail_variable(i, v);
+        vars += "[" + std::to_string(i) + "]={NAME=" + SafeAnsi(svar_names[i]) +
+                ",VALUE=" + SafeAnsi(to_string(v)) + ",},";
+    }
+    data += "VARS={COUNT=" + std::to_string(kSailVariables) + ",ITEMS={" + vars + "},},";
+    std::string lines;
+    int32_t count = 0;
+    for (const auto& t : triggers)
+        if (t) lines += "[" + std::to_string(++count) + "]=" + SafeAnsi(SailTriggerLine(*t)) + ",";
+    data += "TRIGGERS={COUNT=" + std::to_string(count) + ",ITEMS={" + lines + "},},";
+    std::string events;
+    for (int32_t i = 1; i <= kSailEvents; ++i)
+        if (const ttrigger* t = event_triggers[size_t(i)].get())
+            events += "[" + std::to_string(i) + "]=" + SafeAnsi(SailTriggerLine(*t)) + ",";
+    data += "EVENT={COUNT=" + std::to_string(kSailEvents) + ",ITEMS={" + events + "},},";
+    std::string sides;
+    for (size_t s = 0; s < 10; ++s) {
+        std::string slots;
+        for (size_t t = 1; t <= 15; ++t) {
+            const tartuse& a = artifact_use[s][t];
+            if (a.state != 0 || a.lab != 0)
+                slots += "[" + std::to_string(t) + "]={STATE=" + std::to_string(a.state) +
+                         ",LAB=" + std::to_string(a.lab) + "},";
+        }
+        sides += "[" + std::to_string(s + 1) + "]={" + slots + "},";
+    }
+    data += "ARTIFACT={MAXSIDES=10,MAXARTICONS=15,ITEMS={" + sides + "},},";
+    return "FROMQV_DEBUG_SAIL({" + data + "})";
+}
 
 std::string AttitudesText() {
     std::string rows;
@@ -138,6 +297,8 @@ void BindMultiInfoLuaFunctions() {
     SetLuaApiFunction("LocTest", L_loc_test);
     SetLuaApiFunction("KGUI_ENABLE_CLICKTEST", L_click_test);
     SetLuaApiFunction("QV_SEL_UNDOREDO", L_undo_redo);
+    SetLuaApiFunction("QV_FILELIST", L_file_list);
+    SetLuaApiFunction("QV_DEBUG_SAIL", L_debug_sail);
 }
 
 } // namespace kelm

@@ -45,7 +45,6 @@
 #include "session/tick/game_tick.h"
 
 #include <algorithm>
-#include <random>
 
 namespace kelm {
 
@@ -232,20 +231,6 @@ std::string ChosenMultiName() {
     std::u16string name = GetProfileName();
     if (GameOpt) name = GameOpt->ReadWideString(u"MultiPlayerName", name);
     return Utf16ToUtf8(GetFinalMultiName(name));
-}
-
-// The face the player made in the avatar editor, as the room's players see it.
-void SendStoredAvatar() {
-    if (!Multi) return;
-    const std::string parts = GameOpt ? GameOpt->ReadString("AVSettings", "") : std::string();
-    if (!parts.empty()) {
-        Multi->ChangeParam(TCPParam::CPAVATAR, GameOpt->ReadInt("AVSex", 0), 0, 0, 0, parts);
-        return;
-    }
-    // A player who never made a face enters with a random one of a random sex.
-    const int32_t sex = int32_t(std::random_device{}() & 1);
-    const std::string random = RandomAvatar(sex);
-    if (!random.empty()) Multi->ChangeParam(TCPParam::CPAVATAR, sex, 0, 0, 0, random);
 }
 
 std::u16string GetFinalMultiName(const std::u16string& Name) {
@@ -487,7 +472,7 @@ void TSMulti::CreateServer(bool UseClanbase) {
     Multi->ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, map);
     Multi->ChangeParam(TCPParam::CpMapParam, 59, 1, 0, 0, "");
     Map.MultiMap.MapParams[59].Value = 1;
-    SendStoredAvatar();
+    SetupAvatars();
     MultiDef.QVSGameID = MultiDef.QVNGameID = 0;
     SendGameToMaster2(false, false, false);
     // The room's code, for the players who join by it.
@@ -509,7 +494,7 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
         Multi->ChangeParam(TCPParam::CpSettings, GameOptions.PermanentStandGround,
                            GameOptions.RunAwayWounded, GameOptions.RunAwayNonCombat, 0,
                            GameOptions.RunAwayVehicles ? "1" : "0");
-        SendStoredAvatar();
+        SetupAvatars();
         UpdateMapsList();
         DebugLog(LOG_DX, "Multiplayer: joined " + NetAddrToString(Addr, true));
         return true;
@@ -525,6 +510,7 @@ void TSMulti::LeaveServer() {
     if (IsHost()) SendGameToMaster2(true, false, false);
     if (Multi) Multi->LeaveServer(Nap);
     ExternalHost = false;
+    ReleaseAvatars();
     ResetRefresh();
 }
 
@@ -697,6 +683,7 @@ void TSMulti::CheckMap() {
     otevri_soubor(text, file, false);
     if (text.Len <= 0) {
         DebugLog(LOG_DX, "Multiplayer: no descriptor " + file);
+        MultiDef.GameType = 0;
         return;
     }
     try {
@@ -709,6 +696,7 @@ void TSMulti::CheckMap() {
         SError("Multiplayer", e.what(), nullptr);
         Map.Reset(LangGetString(TID_Multi_Random));
     }
+    MultiDef.GameType = Map.MultiMap.GameType;
     RefreshTeamList();
 }
 
@@ -734,6 +722,7 @@ bool TSMulti::RefreshTeamList() {
     act.ChangeParam = [](TCPParam t, int32_t v1, int32_t v2, int32_t v3) {
         Multi->ChangeParam(t, v1, v2, v3, 0, "");
     };
+    act.UpdateFace = [this, &in](int32_t owner) { UpdateFace(owner, in.Players); };
     act.ShowTeamError = [this](const std::u16string& text, bool isError) {
         ShowTeamError(text, isError);
     };

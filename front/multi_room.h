@@ -17,12 +17,40 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kelm {
 
 struct TXichtPortret;
+struct TXichtTyp;
+struct tvalue;
+struct ttrigger;
+struct TXichtGallery;
+
+// One face of the room's gallery: the face type of the player's sex and the portrait made of it.
+// The entry holds the portrait until the gallery takes it; from then on the gallery owns it and
+// AvatarPortrait only points at it.
+class TAvatarType {
+public:
+    // LastSex 255, then a male face.
+    TAvatarType();
+    ~TAvatarType();
+    TAvatarType(const TAvatarType&) = delete;
+    TAvatarType& operator=(const TAvatarType&) = delete;
+    // A new random face (components and colours) of the sex's face type: "female" for 1, "male"
+    // for any other value; without that face type the entry has no portrait.
+    void ChangeSex(uint8_t Sex);
+
+    TXichtTyp* AvatarType = nullptr;
+    TXichtPortret* AvatarPortrait = nullptr;
+    uint8_t LastSex = 255;
+    std::unique_ptr<TXichtPortret> Own;
+};
+
+// The name of the room's face gallery: the faces of the players by slot (face 1 = slot 0).
+constexpr const char* MultiAvatarsGallery = "MULTIAVATARS";
 
 class TSMulti {
 public:
@@ -67,6 +95,19 @@ public:
     void LobbyServerList_Idle();
     // Resets the refresh state, so the next room frame reads everything again.
     void ResetRefresh();
+
+    // The room's faces, by player slot, and the gallery they are registered in (nil without one).
+    std::array<std::unique_ptr<TAvatarType>, 12> AvatarGallery;
+    TXichtGallery* Gallery = nullptr;
+    // After creating or joining a room: registers the gallery with the twelve faces and tells the
+    // host the local player's face: the one the avatar editor stored, else a random face of a
+    // random sex (the local entry takes it).
+    void SetupAvatars();
+    // Team resolution found the owner of a side: its entry follows the player's sex, nation and
+    // avatar parts; a face that changed takes the gallery's slot Owner + 1 and is drawn again.
+    void UpdateFace(int32_t Owner, const std::vector<TMultiPlayer>& Players);
+    // Leaving the room: the gallery is unregistered and the entries freed.
+    void ReleaseAvatars();
 
 private:
     void ShowTeamError(const std::u16string& Text, bool IsError);
@@ -151,8 +192,6 @@ std::string GetXichtParts(int32_t Sex);
 // is none of them; and the avatar text of a portrait: parts 1..14, each number followed by ";".
 int32_t GetPartIndex(const TXichtPortret& P, int32_t Part);
 std::string GetPartList(const TXichtPortret& P);
-// The avatar text of a random face of the sex (empty without its face type).
-std::string RandomAvatar(int32_t Sex);
 // The base of a room face: the "normalni" background and the nation's uniform ("USsol1" or
 // "USsol", "Asol" for nation 2, "Rusol" for nation 3), each when the face type has it; then
 // the avatar's parts 2..13 but the uniform, each a component number of its kind (0, or one
@@ -171,6 +210,23 @@ void BindMultiRoomLuaFunctions();
 // victory, and "FROMQV_MULTI_STATS({...});" of the host's and client's socket traffic.
 std::string AttitudesText();
 std::string TrafficText();
+// The file names the scripts may list: the folder text loses its dots (so no parent folder can be
+// named), "/" becomes "\" and doubled backslashes become one; a folder beginning "%qv%\" is
+// below the game folder, any other below the active mod's folder "Mods\<ModDir>\". The plain
+// files matching "*." + extension, in listing order. Nothing (nil for the scripts) without an
+// active mod or for a folder text of 2 characters or fewer.
+std::optional<std::vector<std::string>> ScriptFileList(const std::string& Folder,
+                                                       const std::string& Extension);
+// A script value as the debugging view shows it: "---" for undefined, reals in their shortest
+// form of up to 15 digits, an address as its scope word and number, strings in double quotes,
+// lists in brackets, any other "???".
+std::string SailValueText(const tvalue& V);
+// A trigger's line in the debugging view: "S", "+" (enabled) or "-", its mark as "[m]" right-
+// aligned in five characters (five blanks for none and for the start trigger), two blanks.
+std::string SailTriggerLine(const ttrigger& T);
+// "FROMQV_DEBUG_SAIL({...})" of the mission script's exported and module variables, the
+// built-in variables, the triggers, the event handlers and the sides' artifact slots.
+std::string DebugSailText();
 // Binds the information functions of the multiplayer screens.
 void BindMultiInfoLuaFunctions();
 

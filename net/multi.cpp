@@ -951,6 +951,7 @@ void TMulti::OnMapParams(const TReplyMapParams& M) {
     Map = M;
     Def->MapName = M.rMapName;
     Def->RndSeed = uint64_t(uint32_t(M.rRndSeed));
+    Def->PeopleNum = M.rPeopleNum;
     Def->BudRestrictions = M.rBudRestrictions.substr(0, 52);
     Def->TechRestrictions = M.rTechRestrictions.substr(0, 52);
     Def->MapParams.fill(0);

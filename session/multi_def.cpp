@@ -4,5 +4,6 @@
 namespace kelm {
 
 TMultiDef MultiDef;
+bool SELECTMSG = false;
 
 } // namespace kelm

@@ -73,6 +73,8 @@ struct TMultiDef {
         std::array<int32_t, 9> Colors{};
     };
     std::string MapName;   // the multiplayer map, "<folder>\\<map>"
+    int32_t GameType = 0;  // the GAMETYPE of the map's descriptor, as the room read it
+    int32_t PeopleNum = 0; // carried with the host's map settings
     uint64_t RndSeed = 0;  // the game's random seed (its low 32 bits seed the streams)
     int32_t YourColor = 0; // the local player's side
     int32_t PlayerCount = 0;
@@ -89,5 +91,9 @@ struct TMultiDef {
 };
 
 extern TMultiDef MultiDef;
+
+// Selection reports: every change of a unit's selection also becomes an order, so that the
+// scripts of every peer hear of it (the scripts' mp_selectmsg switches it).
+extern bool SELECTMSG;
 
 } // namespace kelm

@@ -64,6 +64,9 @@ TEST_F(DediCore, StartsTheRoomAsSpectatorServerAndSendsTheGameSettingsLater) {
     settings.ServerPassword = "pw";
     settings.Port = 4000;
     Make(settings);
+    // The game's description names its game type; the server's scripts read it as the players'.
+    server->Hooks.MapGameType = [](const TQVGame& g) { return g.Map == "Hills" ? 3 : 0; };
+    MultiDef.GameType = 0;
     server->Tick(0);
     Run(1.9);
     EXPECT_EQ(room.Hosted, 0) << "the room starts 2 s after the first pass";
@@ -72,6 +75,7 @@ TEST_F(DediCore, StartsTheRoomAsSpectatorServerAndSendsTheGameSettingsLater) {
     EXPECT_EQ(room.HostedPort, 4000);
     EXPECT_EQ(room.HostedPassword, "pw");
     EXPECT_EQ(room.HostedName, "Srv Hills/DM");
+    EXPECT_EQ(MultiDef.GameType, 3);
     using P = TCPParam;
     const std::vector<std::tuple<P, int32_t, int32_t, std::string>> expected = {
         {P::CpMyName, 0, 0, "SERVER"},

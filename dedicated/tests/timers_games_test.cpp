@@ -135,13 +135,15 @@ TEST(GameList, DescriptionDefaultsAndTeams) {
         Read("NAME \"Two Hills\" DESCRIPTION a long text END_OF_DESCRIPTION "
              "RULES win END_OF_RULES CHECKBOX 3 \"Crates\" default TRUE "
              "CHECKBOX 4 Fog default FALSE LISTBOX 7 Speed count 3 items slow normal fast "
-             "default 2 TEAM WHATEVER");
+             "default 2 TEAM GAMETYPE 3 WHATEVER");
     EXPECT_TRUE(d.Team);
+    EXPECT_EQ(d.GameType, 3);
     ASSERT_EQ(d.Defaults.size(), 3u);
     EXPECT_EQ(d.Defaults[0], (std::pair<int32_t, int32_t>{3, 0})) << "TRUE gives 0";
     EXPECT_EQ(d.Defaults[1], (std::pair<int32_t, int32_t>{4, 1})) << "FALSE gives 1";
     EXPECT_EQ(d.Defaults[2], (std::pair<int32_t, int32_t>{7, 2}));
     EXPECT_FALSE(Read("NAME x CHECKBOX 1 c default TRUE").Team);
+    EXPECT_EQ(Read("NAME x TEAM").GameType, 0);
 }
 
 TEST(GameList, BrokenDescriptionsSayWhere) {

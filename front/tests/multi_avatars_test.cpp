@@ -1,6 +1,7 @@
 // The room faces from the demo face set: the avatar editor's part lists (each part lists the face
 // type's components of its kind by name, counted, and joined by carriage returns; the two sexes
 // read their own face types) and the avatar's parts applied to a portrait.
+#include "faces/face_gallery.h"
 #include "faces/face_portrait.h"
 #include "faces/tests/demo_faces.h"
 #include "front/multi_room.h"
@@ -94,7 +95,11 @@ TEST_F(DemoFaces, ARandomAvatarIsFourteenPartNumbersAndLeavesTheFaceStream) {
     EXPECT_EQ(GetPartIndex(p, C_Vlasy), 2);
     EXPECT_EQ(GetPartIndex(p, C_Nos), 0) << "no component chosen";
     const int32_t seed = randomseed(TRandStream::xichty);
-    const std::string text = RandomAvatar(1);
+    TAvatarType entry;
+    entry.ChangeSex(1);
+    ASSERT_TRUE(entry.AvatarPortrait);
+    EXPECT_EQ(entry.AvatarType, type);
+    const std::string text = GetPartList(*entry.AvatarPortrait);
     EXPECT_EQ(randomseed(TRandStream::xichty), seed);
     std::vector<int32_t> numbers;
     size_t start = 0;
@@ -108,6 +113,70 @@ TEST_F(DemoFaces, ARandomAvatarIsFourteenPartNumbersAndLeavesTheFaceStream) {
         EXPECT_GE(numbers[size_t(part - 1)], 1) << part;
         EXPECT_LE(numbers[size_t(part - 1)], type->kont(part).KompCount()) << part;
     }
+}
+
+} // namespace
+} // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+// The room's gallery: registered with twelve faces when the room is set up; team resolution's
+// owner of a side brings its slot's face to the player's sex, avatar parts and name (a mission's
+// human made from the gallery wears it); an unchanged player leaves the face alone; leaving the
+// room unregisters the gallery.
+TEST_F(DemoFaces, RoomGalleryFollowsThePlayersFaces) {
+    TXichtTyp* male = AddXichtPak("male");
+    TXichtTyp* female = AddXichtPak("female");
+    ASSERT_TRUE(male && female);
+    TSMulti room;
+    room.SetupAvatars();
+    ASSERT_TRUE(room.Gallery);
+    EXPECT_EQ(FindGallery(MultiAvatarsGallery), room.Gallery);
+    ASSERT_EQ(room.Gallery->PortretCount(), 12);
+    for (int32_t n = 1; n <= 12; ++n) {
+        ASSERT_TRUE(room.Gallery->Portret[size_t(n - 1)]) << n;
+        EXPECT_EQ(room.Gallery->Portret[size_t(n - 1)].get(),
+                  room.AvatarGallery[size_t(n - 1)]->AvatarPortrait)
+            << n;
+    }
+
+    std::vector<TMultiPlayer> players(2);
+    players[0].Name = "Host";
+    players[1].Name = "Guest";
+    players[1].AvatarSex = 1;
+    players[1].Nation = 3;
+    const int32_t hair = female->kont(C_Vlasy).KompCount();
+    players[1].Avatar[C_Vlasy - 1] = uint8_t(hair);
+    players[1].Avatar[C_Nos - 1] = 1;
+    room.UpdateFace(1, players);
+    TXichtPortret* face = room.Gallery->Portret[1].get();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face, room.AvatarGallery[1]->AvatarPortrait);
+    EXPECT_EQ(face->XichtTyp, female) << "the sex changed: a face of the female type";
+    EXPECT_EQ(face->AktKomp[C_Vlasy], &female->kont(C_Vlasy).komp(hair));
+    EXPECT_EQ(face->AktKomp[C_Nos], &female->kont(C_Nos).komp(1));
+    EXPECT_EQ(face->Nazev, "Guest");
+    EXPECT_EQ(room.Gallery->Portret[0]->XichtTyp, male) << "the other slots keep their faces";
+    const std::unique_ptr<TXichtPortret> human =
+        face_from_gallery(MultiAvatarsGallery, 2, 3, 1, 0xFF0000, false, 0);
+    ASSERT_TRUE(human);
+    EXPECT_EQ(human->AktKomp[C_Vlasy], &female->kont(C_Vlasy).komp(hair));
+
+    room.UpdateFace(1, players);
+    EXPECT_EQ(room.Gallery->Portret[1].get(), face) << "nothing changed: the same face";
+    players[1].AvatarSex = 0;
+    room.UpdateFace(1, players);
+    ASSERT_TRUE(room.Gallery->Portret[1]);
+    EXPECT_EQ(room.Gallery->Portret[1]->XichtTyp, male);
+    room.UpdateFace(2, players); // no such player
+    room.UpdateFace(-1, players);
+    EXPECT_EQ(room.Gallery->PortretCount(), 12);
+
+    room.ReleaseAvatars();
+    EXPECT_FALSE(room.Gallery);
+    EXPECT_FALSE(FindGallery(MultiAvatarsGallery));
+    EXPECT_FALSE(room.AvatarGallery[1]);
 }
 
 } // namespace

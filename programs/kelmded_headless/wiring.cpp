@@ -78,6 +78,9 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     }
     server.Hooks.Sleep = [](uint32_t ms) { platform::Sleep(ms); };
     server.Hooks.MapHasTeams = [](const TQVGame& g) { return MapHasTeams(g, false); };
+    server.Hooks.MapGameType = [](const TQVGame& g) {
+        return LoadMapDescription(g, false).GameType;
+    };
     InstallServerGame(server, report, digests);
 }
 

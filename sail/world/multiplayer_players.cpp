@@ -1,7 +1,10 @@
 // The multiplayer player queries (519, 522..526, 530..532, 560): counts of the other players,
-// enemies, teams and friends, and the players of a side.
+// enemies, teams and friends, and the players of a side; and the built-in variables of the game
+// set-up (multi_players, mp_game_type, mp_sides_teams, ...).
+#include "core/text/wide_string.h"
 #include "rules/game_data.h"
 #include "sail/runtime/interpreter.h"
+#include "sail/runtime/qv_variables.h"
 #include "sail/world/world_builtins.h"
 #include "session/multi_def.h"
 
@@ -75,9 +78,93 @@ void impl_GetPlayerIsComp(tvalue& r, tmythread&, TSailArg* a) {
     set_bool(r, get_multiplayer_player_IsComp(a[0].i));
 }
 
+const TMultiDef::TColor& side_entry(int32_t side) {
+    return MultiDef.Colors[static_cast<size_t>(side)];
+}
+
+void read_multi_players(tvalue& out) {
+    int32_t n = 0;
+    for (int32_t s = 1; s <= 9; ++s)
+        if (side_entry(s).PlayerCount > 0) ++n;
+    set_int(out, n);
+}
+void read_game_type(tvalue& out) {
+    set_int(out, MultiDef.GameType);
+}
+void read_player_side(tvalue& out) {
+    set_int(out, MultiDef.YourColor);
+}
+void read_player_team(tvalue& out) {
+    const int32_t c = MultiDef.YourColor;
+    set_int(out, c >= 1 && c <= 9 ? side_entry(c).Team : 0);
+}
+void read_people(tvalue& out) {
+    set_int(out, MultiDef.PeopleNum);
+}
+void read_selectmsg(tvalue& out) {
+    set_bool(out, SELECTMSG);
+}
+void write_selectmsg(const tvalue& v) {
+    SELECTMSG = to_bool(v);
+}
+void read_nations(tvalue& out) {
+    empty_list(out);
+    for (int32_t i = 0; i < slots(); ++i)
+        add_int_at_end(out, slot(i).Nation);
+}
+void read_teams(tvalue& out) {
+    empty_list(out);
+    for (size_t t = 1; t <= 9; ++t) {
+        const TMultiDef::TTeam& team = MultiDef.Teams[t];
+        tvalue sides;
+        empty_list(sides);
+        const int32_t n = std::clamp(team.SideCount, 0, static_cast<int32_t>(team.Sides.size()));
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t side = team.Sides[static_cast<size_t>(k)];
+            if (side >= 1 && side <= 8) add_int_at_end(sides, side);
+        }
+        if (sides.listcount() > 0) add_item_at_end(out, sides);
+    }
+}
+// Nine entries for the sides 1..9: the field of each side, 0 where it is -1; side 9, the
+// spectators', always 0.
+template <int32_t TMultiDef::TColor::*Field> void read_side_field(tvalue& out) {
+    empty_list(out);
+    for (int32_t s = 1; s <= 9; ++s) {
+        const int32_t v = side_entry(s).*Field;
+        add_int_at_end(out, s == 9 || v == -1 ? 0 : v);
+    }
+}
+void read_side_counts(tvalue& out) {
+    empty_list(out);
+    for (int32_t s = 1; s <= 9; ++s)
+        add_int_at_end(out, side_entry(s).PlayerCount);
+}
+void read_side_names(tvalue& out) {
+    empty_list(out);
+    for (int32_t s = 1; s <= 9; ++s) {
+        tvalue name;
+        set_string(name, WideToAnsi(get_multiplayer_player_name(s)));
+        add_item_at_end(out, name);
+    }
+}
+
 } // namespace
 
 void register_multiplayer_player_sail_functions() {
+    register_sail_variable(5, read_multi_players, nullptr);
+    register_sail_variable(6, read_game_type, nullptr);
+    register_sail_variable(7, read_player_side, nullptr);
+    register_sail_variable(8, read_player_team, nullptr);
+    register_sail_variable(9, read_people, nullptr);
+    register_sail_variable(11, read_nations, nullptr);
+    register_sail_variable(12, read_teams, nullptr);
+    register_sail_variable(13, read_selectmsg, write_selectmsg);
+    register_sail_variable(15, read_side_field<&TMultiDef::TColor::Team>, nullptr);
+    register_sail_variable(16, read_side_field<&TMultiDef::TColor::Nation>, nullptr);
+    register_sail_variable(17, read_side_field<&TMultiDef::TColor::Position>, nullptr);
+    register_sail_variable(18, read_side_counts, nullptr);
+    register_sail_variable(19, read_side_names, nullptr);
     register_sail_fce(531, impl_IAmSpec);
     register_sail_fce(519, impl_PlayerCount);
     register_sail_fce(522, impl_EnemyCount);

@@ -24,7 +24,6 @@ namespace kelm {
 uint8_t akt_command = com_none;
 uint8_t Akt_default_command = com_none;
 int32_t cilcislo = 0;
-bool SELECTMSG = false;
 bool reset_state_zobr_onShiftOff = false;
 
 namespace {

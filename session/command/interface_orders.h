@@ -21,8 +21,6 @@ extern uint8_t akt_command;
 extern uint8_t Akt_default_command;
 // The remembered teleport of a teleport selection.
 extern int32_t cilcislo;
-// Selection reports: every change of a unit's selection also becomes an order (scripts).
-extern bool SELECTMSG;
 // The build command stays armed until Shift is released (the game screen's idle step).
 extern bool reset_state_zobr_onShiftOff;
 

@@ -16,6 +16,7 @@
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/game_clock.h"
+#include "session/multi_def.h"
 
 #include <algorithm>
 #include <bitset>

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Two players find each other from the game's menu and play one game over loopback, each game in
 # an X server of its own: the first hosts from the multiplayer screen, the second types the room
-# code the host's room shows and joins by it; each picks a team and says it is ready, the host
-# starts, both play the demo multiplayer map in lockstep (their engine logs hold equal digests
-# for every tick both played), and the joined player leaves from the game, which the host hears
-# of. With a dedicated server given (the third argument), the server is the room's host and
-# starts the game itself once both players are ready. Every step waits for a line in the games'
-# logs, never for a fixed time, and the game's progress is bounded in ticks.
+# code the host's room shows and joins by it; each picks a team and says it is ready (the room's
+# gallery takes both players' faces), the host starts, both play the demo multiplayer map in
+# lockstep (their engine logs hold equal digests for every tick both played), and the joined
+# player leaves from the game, which the host hears of. With a dedicated server given (the third
+# argument), the server is the room's host and starts the game itself once both players are
+# ready. Every step waits for a line in the games' logs, never for a fixed time, and the game's
+# progress is bounded in ticks.
 #   multiplayer.sh KELMFULL GAME [KELMDED_HEADLESS]
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
@@ -79,6 +80,7 @@ if [ "$role" = host ] && [ -z "$dedicated_port" ]; then
     done
 fi
 wait_for 'log | grep -q "Multiplayer: starting "' 240 || fail "the game did not start"
+wait_for '[ "$(room_faces)" -ge 2 ]' 20 || fail "the room's gallery lacks the players' faces"
 wait_for "engine | grep -q 'Tick digest $ticks '" 1200 || fail "the game did not reach tick $ticks"
 if [ "$role" = guest ]; then
     click $leave_game

@@ -20,3 +20,5 @@ menu_shown() {
     xwd -root -silent > "$home/menu.xwd" 2>/dev/null &&
         [ "$(python3 "$here/xwd_pixel.py" "$home/menu.xwd" $((cx + 130 + 12)) $((oy + 200 + 6)))" = "60 70 110" ]
 }
+# How many players' faces the room's gallery took (each slot counted once).
+room_faces() { log | sed -n 's/.*Multiplayer: room face of player \([0-9]*\).*/\1/p' | sort -u | wc -l; }
