@@ -3,6 +3,7 @@
 // windows live.
 #include "programs/kelmed/wiring.h"
 
+#include "core/input/key_codes.h"
 #include "editor/editor_drawing.h"
 #include "editor/ground_view.h"
 #include "editor/mission_preview.h"
@@ -12,6 +13,7 @@
 #include "front/startup_steps.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
+#include "platform/display/window.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_wiring.h"
@@ -32,6 +34,8 @@ namespace kelm {
 
 void WireKelmed() {
     static const bool wired = [] {
+        // core/input: Caps Lock as the window's keyboard holds it.
+        CapsLockState = platform::CapsLockKeyState;
         // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
         WireMapState();
         // map, units and session/mission: terrain, move tests, the path search's information and

@@ -10,6 +10,7 @@
 #include "core/diag/crash_report.h"
 #include "core/diag/error_system.h"
 #include "core/diag/serr.h"
+#include "core/input/key_codes.h"
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/command_line.h"
@@ -79,6 +80,8 @@
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
 #include "platform/clock.h"
+#include "platform/display/window.h"
+#include "platform/media/sdl_audio.h"
 #include "platform/path.h"
 #include "platform/utf.h"
 #include "programs/wiring/computer_players.h"
@@ -186,6 +189,10 @@ void WireKelmfull() {
     RegisterSoundThreadError();
     PSndSysInitHook = PSndSysInit;
     PSndSysDoneHook = PSndSysDone;
+    // platform/media: the sound system plays through the speakers.
+    platform::SetAudioDeviceFactory(platform::OpenSdlAudioDevice);
+    // core/input: Caps Lock as the window's keyboard holds it.
+    CapsLockState = platform::CapsLockKeyState;
     // front: the interface's Lua, the GUI library, the window's procedures, the game screen's
     // session hooks (mission load, game loop, input, orders, sounds, script modes), the start
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
