@@ -3,7 +3,6 @@
 // windows live.
 #include "programs/kelmed/wiring.h"
 
-#include "core/input/key_codes.h"
 #include "editor/editor_drawing.h"
 #include "editor/ground_view.h"
 #include "editor/mission_preview.h"
@@ -13,10 +12,10 @@
 #include "front/startup_steps.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
-#include "platform/display/window.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_wiring.h"
+#include "programs/wiring/keyboard_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -35,7 +34,7 @@ namespace kelm {
 void WireKelmed() {
     static const bool wired = [] {
         // core/input: Caps Lock as the window's keyboard holds it.
-        CapsLockState = platform::CapsLockKeyState;
+        WireKeyboardState();
         // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
         WireMapState();
         // map, units and session/mission: terrain, move tests, the path search's information and

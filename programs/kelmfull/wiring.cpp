@@ -10,7 +10,6 @@
 #include "core/diag/crash_report.h"
 #include "core/diag/error_system.h"
 #include "core/diag/serr.h"
-#include "core/input/key_codes.h"
 #include "core/sound/sound_paks.h"
 #include "core/sound/sound_system.h"
 #include "core/startup/command_line.h"
@@ -80,13 +79,13 @@
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
 #include "platform/clock.h"
-#include "platform/display/window.h"
 #include "platform/media/sdl_audio.h"
 #include "platform/path.h"
 #include "platform/utf.h"
 #include "programs/wiring/computer_players.h"
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_wiring.h"
+#include "programs/wiring/keyboard_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -192,7 +191,7 @@ void WireKelmfull() {
     // platform/media: the sound system plays through the speakers.
     platform::SetAudioDeviceFactory(platform::OpenSdlAudioDevice);
     // core/input: Caps Lock as the window's keyboard holds it.
-    CapsLockState = platform::CapsLockKeyState;
+    WireKeyboardState();
     // front: the interface's Lua, the GUI library, the window's procedures, the game screen's
     // session hooks (mission load, game loop, input, orders, sounds, script modes), the start
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
