@@ -123,6 +123,16 @@ function(kelm_exe_map target)
     VERBATIM)
 endfunction()
 
+# A program that draws nothing (a server, the headless runner, a command-line tool or library):
+# it records a shared library as needed only when the code it holds calls into it, so the
+# libraries that its areas' static libraries name for code it never pulls in (the window, OpenGL,
+# the speakers, films, physics, Qt) stay out of it. The test "layering_drawless_programs"
+# (cmake/check_drawless_programs.cmake) fails when one of them needs such a library all the same.
+function(kelm_drawless_program target)
+  target_link_options(${target} PRIVATE -Wl,--as-needed)
+  set_property(GLOBAL APPEND PROPERTY KELM_DRAWLESS_PROGRAMS ${target})
+endfunction()
+
 # The layering test (cmake/check_layering.cmake) checks the links of every area library, test
 # program and fuzz target against cmake/area_edges.txt; each is recorded here with its folder.
 function(kelm_layering_record target dir role)
@@ -172,6 +182,19 @@ function(kelm_layering_test)
     add_test(NAME layering
              COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLINKS=${CMAKE_BINARY_DIR}/area_links.txt
                      -P ${CMAKE_SOURCE_DIR}/cmake/check_layering.cmake)
+    get_property(drawless GLOBAL PROPERTY KELM_DRAWLESS_PROGRAMS)
+    set(drawless_files)
+    foreach(program IN LISTS drawless)
+      list(APPEND drawless_files $<TARGET_FILE:${program}>)
+    endforeach()
+    list(JOIN drawless_files "|" drawless_files)
+    add_test(NAME layering_drawless_programs
+             COMMAND ${CMAKE_COMMAND} "-DPROGRAMS=${drawless_files}"
+                     -P ${CMAKE_SOURCE_DIR}/cmake/check_drawless_programs.cmake)
+    add_test(NAME layering_drawless_check_names_every_library
+             COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/check_drawless_programs.cmake
+                     -DPROGRAM=$<TARGET_FILE:kelmfull> "-DEXPECTED=libSDL2|libopenal|libQt6Gui|libepoxy"
+                     -P ${CMAKE_SOURCE_DIR}/cmake/tests/drawless_test.cmake)
     add_test(NAME layering_check_names_every_offence
              COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/check_layering.cmake
                      -DFIXTURE=${CMAKE_SOURCE_DIR}/cmake/tests/layering

@@ -2,6 +2,10 @@
 # includes (cmake/area_edges.txt names which area may use which).
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
+# SDL's headers without its library, for the message boxes that load SDL only when they first show
+# one: a program that draws nothing must not need SDL to start.
+add_library(kelm_sdl2_headers INTERFACE)
+target_include_directories(kelm_sdl2_headers INTERFACE $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
 find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)

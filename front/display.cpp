@@ -5,6 +5,7 @@
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
+#include "front/app_quit.h"
 #include "front/dx_controls.h"
 #include "front/fps_limiter.h"
 #include "front/game_sound.h"

@@ -6,7 +6,7 @@
 
 namespace kelm {
 
-// Creates the renderer and its window and stores the window as HlavniOknoHW.
+// Creates the renderer and its window and stores the window as HlavniOknoHW (front/app_quit.h).
 void InitDirectDraw();
 // Recomputes the viewport and logs the window mode; returns 0.
 int32_t InitDXSurfaces();

@@ -4,6 +4,7 @@
 #include "core/diag/exception.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
+#include "front/app_quit.h"
 #include "front/fps_limiter.h"
 #include "front/main_window.h"
 #include "platform/clock.h"

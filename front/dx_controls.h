@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/diag/thread_errors.h"
-#include "platform/window.h"
+#include "platform/display/window.h"
 #include "session/game_clock.h"
 
 #include <cstdint>
@@ -41,7 +41,8 @@ constexpr uint32_t ssRight = 16;
 constexpr uint32_t ssMiddle = 32;
 constexpr uint32_t ssDouble = 64;
 
-// Window messages and mouse-key flags the framework reads besides those of platform/window.h.
+// Window messages and mouse-key flags the framework reads besides those of
+// platform/display/window.h.
 constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
 constexpr uint32_t WM_SYSKEYUP = 0x0105;
 constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;

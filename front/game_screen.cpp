@@ -7,6 +7,7 @@
 #include "drawing/frame_prepare.h"
 #include "drawing/minimap.h"
 #include "drawing/object_layer.h"
+#include "front/app_quit.h"
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
 #include "front/mod_switch.h"

@@ -9,6 +9,7 @@
 #include "core/startup/lang_load.h"
 #include "core/startup/profile.h"
 #include "core/text/custom_save.h"
+#include "front/app_quit.h"
 #include "front/custom_settings.h"
 #include "front/dx_controls.h"
 #include "front/fake_forms.h"

@@ -6,7 +6,7 @@
 // drives the per-frame ticks of the Lua instances and the services around the game.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/display/window.h"
 #include "render/hires_timer.h"
 
 #include <cstdint>

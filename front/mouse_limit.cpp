@@ -3,6 +3,7 @@
 
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
+#include "front/app_quit.h"
 #include "front/dx_controls.h"
 
 namespace kelm {

@@ -4,7 +4,7 @@
 // the active window, and is let go once when that ends.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/display/window.h"
 
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "core/diag/exe_map.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/globals.h"
+#include "front/app_quit.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
 #include "front/custom_settings.h"
@@ -100,6 +101,11 @@ void IncludeStartScript() {
 } // namespace
 
 void BindFrontEndSteps(TKelmInitSteps& s) {
+    s.PrimaryScreenSize = [](int32_t& w, int32_t& h) {
+        const platform::Point p = platform::PrimaryScreenSize();
+        w = p.x;
+        h = p.y;
+    };
     s.InitDirectDraw = InitDirectDraw;
     // The menu's music waits for the window, then plays while the menu shows.
     s.DisableMenuMusic = [] { DisableMenuMusic = true; };

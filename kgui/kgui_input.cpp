@@ -6,7 +6,7 @@
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_scroll.h"
-#include "platform/window.h"
+#include "platform/display/window.h"
 
 #include <cmath>
 

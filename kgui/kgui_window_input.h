@@ -3,7 +3,7 @@
 // virtual keys and UTF-16 characters. The main window procedure hands every message here first.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/display/window.h"
 
 namespace kelm {
 

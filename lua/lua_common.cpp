@@ -6,7 +6,7 @@
 #include "core/text/stream.h"
 #include "lua/lua_args.h"
 #include "lua/lua_register.h"
-#include "platform/window.h"
+#include "platform/display/window.h"
 #include "render/ogl.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The sound output device: one output in 16-bit stereo at the rate of its primary buffer, and
 // the secondary buffers (platform/audio_mixer.h) the sound system writes its sounds into. The
-// default device plays through SDL2 audio (with SDL_AUDIODRIVER=dummy it runs in real time and
-// is heard nowhere). The recording null device mixes only when asked and keeps what it mixed,
-// so tests see exactly what would have been heard; tests install it with SetAudioDeviceFactory.
+// speakers' device plays through SDL2 audio (platform/media/sdl_audio.h). The recording null
+// device mixes only when asked and keeps what it mixed, so tests see exactly what would have been
+// heard; tests install it with SetAudioDeviceFactory.
 #pragma once
 
 #include "platform/audio_mixer.h"
@@ -62,10 +62,12 @@ private:
     std::vector<int16_t> recorded_;
 };
 
-// The default output (SDL2 audio); nullptr when no output device can be opened.
-std::unique_ptr<AudioDevice> OpenSdlAudioDevice();
+// The rate a device's output runs at until its primary buffer's format says otherwise.
+constexpr uint32_t kDefaultOutputRate = 44100;
 
-// The device the sound system opens: the installed factory's, else OpenSdlAudioDevice.
+// The device the sound system opens: the installed factory's, else none (the sound system then
+// stays silent). A program that plays sound installs the SDL2 output
+// (platform/media/sdl_audio.h) in its wiring; tests install the null device.
 using AudioDeviceFactory = std::function<std::unique_ptr<AudioDevice>()>;
 void SetAudioDeviceFactory(AudioDeviceFactory factory);
 std::unique_ptr<AudioDevice> OpenAudioDevice();

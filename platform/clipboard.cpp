@@ -1,7 +1,7 @@
-// The clipboard over SDL2, with a process-local store while SDL video is not running.
+// The clipboard: the desktop's through the installed access, else a process-local store.
 #include "platform/clipboard.h"
 
-#include <SDL.h>
+#include <atomic>
 #include <mutex>
 
 namespace kelm::platform {
@@ -11,15 +11,27 @@ namespace {
 std::mutex localMutex;
 std::string localText;
 bool localHasText = false;
+std::atomic<const DesktopClipboardAccess*> desktop{nullptr};
+
+// The desktop's clipboard when it is installed and reachable now, else null.
+const DesktopClipboardAccess* Desktop() {
+    const DesktopClipboardAccess* access = desktop.load();
+    return access && access->Available && access->Available() ? access : nullptr;
+}
 
 } // namespace
 
+void SetDesktopClipboardAccess(const DesktopClipboardAccess* access) {
+    desktop.store(access);
+}
+
 bool DesktopClipboard() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    return Desktop() != nullptr;
 }
 
 bool SetClipboardText(const std::string& utf8) {
-    if (DesktopClipboard() && SDL_SetClipboardText(utf8.c_str()) == 0) return true;
+    if (const DesktopClipboardAccess* access = Desktop(); access && access->SetText(utf8))
+        return true;
     std::lock_guard<std::mutex> lock(localMutex);
     localText = utf8;
     localHasText = true;
@@ -27,18 +39,13 @@ bool SetClipboardText(const std::string& utf8) {
 }
 
 std::string GetClipboardText() {
-    if (DesktopClipboard()) {
-        char* text = SDL_GetClipboardText();
-        std::string result = text ? text : "";
-        SDL_free(text);
-        return result;
-    }
+    if (const DesktopClipboardAccess* access = Desktop()) return access->GetText();
     std::lock_guard<std::mutex> lock(localMutex);
     return localHasText ? localText : std::string();
 }
 
 bool ClipboardHasText() {
-    if (DesktopClipboard()) return SDL_HasClipboardText() == SDL_TRUE;
+    if (const DesktopClipboardAccess* access = Desktop()) return access->HasText();
     std::lock_guard<std::mutex> lock(localMutex);
     return localHasText && !localText.empty();
 }

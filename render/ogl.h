@@ -9,8 +9,8 @@
 // then skipped, so the game still runs its loop.
 #pragma once
 
-#include "platform/gl.h"
-#include "platform/window.h"
+#include "platform/display/gl.h"
+#include "platform/display/window.h"
 #include "render/renderer.h"
 #include "render/shader.h"
 #include "render/stacks.h"

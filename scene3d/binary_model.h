@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/diag/exception.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "render/garbage.h"
 #include "scene3d/lua_matrix.h"
 

@@ -1,9 +1,9 @@
 // The scripts' rigid-body physics (the NEWTON_ functions) over the physics layer
-// (platform/physics.h): worlds, collision shapes and dynamic bodies that collect one step's
+// (platform/physics/physics.h): worlds, collision shapes and dynamic bodies that collect one step's
 // pushes, and the line renderer that outlines every body's shape for the debug view.
 #pragma once
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "render/garbage.h"
 #include "scene3d/lua_matrix.h"
 

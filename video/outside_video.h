@@ -1,9 +1,9 @@
-// Films through the outside decoder (FFmpeg, platform/video.h): ".avi" films played in real time
-// by TAVI, and ".4xm" films (and films under the archive extension ".qvp") by T4XM, which opens
-// a film paused, fetches its frames as 16-bit 5-6-5 pictures and reopens it to stop.
+// Films through the outside decoder (FFmpeg, platform/media/video.h): ".avi" films played in real
+// time by TAVI, and ".4xm" films (and films under the archive extension ".qvp") by T4XM, which
+// opens a film paused, fetches its frames as 16-bit 5-6-5 pictures and reopens it to stop.
 #pragma once
 
-#include "platform/video.h"
+#include "platform/media/video.h"
 #include "video/ogl_video.h"
 
 #include <chrono>

@@ -1,16 +1,15 @@
 // Key codes and key conversion; see key_codes.h.
 #include "core/input/key_codes.h"
 
-#include "platform/window.h"
-
 #include <array>
 
 namespace kelm {
 
 namespace {
 
-uint8_t PlatformCapsLockState() {
-    return platform::CapsLockKeyState();
+// Without a keyboard Caps Lock is neither on nor held.
+uint8_t NoCapsLock() {
+    return 0;
 }
 
 // The character of each key code below 1280 (Shift + the highest key); 0 where a key types none.
@@ -43,7 +42,7 @@ std::array<uint8_t, 1280> MakeCharacters() {
 
 } // namespace
 
-CapsLockStateHook CapsLockState = PlatformCapsLockState;
+CapsLockStateHook CapsLockState = NoCapsLock;
 
 const std::vector<TKeyCodeName>& KeyCodeNames() {
     static const std::vector<TKeyCodeName> names = [] {

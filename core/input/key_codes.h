@@ -66,8 +66,9 @@ const std::vector<TKeyCodeName>& KeyCodeNames();
 enum TShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = uint8_t;
 
-// The Windows key state of Caps Lock: bit 0 toggled on, bit 7 held down. Read through the platform
-// layer by default; tests set their own.
+// The Windows key state of Caps Lock: bit 0 toggled on, bit 7 held down. Off by default (no
+// keyboard); the programs with a window set the display's (platform::CapsLockKeyState), tests
+// their own.
 using CapsLockStateHook = uint8_t (*)();
 extern CapsLockStateHook CapsLockState;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.

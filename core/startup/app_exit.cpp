@@ -13,7 +13,6 @@
 
 namespace kelm {
 
-platform::Window* HlavniOknoHW = nullptr;
 std::function<bool()> UIDrawTickProc;
 std::function<void()> TimedemoFinalDumpProc;
 std::function<void()> SetBPPEndProc;
@@ -91,20 +90,6 @@ void AbortAutoShutdown() {
 bool AutoShutdownRunning() {
     std::lock_guard lock(watchdogMutex);
     return watchdog != nullptr;
-}
-
-void SignalAppExit() {
-    BeginAutoShutdown();
-    if (Timedemo && TimedemoFinalDumpProc) TimedemoFinalDumpProc();
-    if (HlavniOknoHW) HlavniOknoHW->Post(platform::WM_CLOSE);
-}
-
-void PostKey(uint32_t key) {
-    if (HlavniOknoHW) HlavniOknoHW->Post(platform::WM_KEYDOWN, key, 0);
-}
-
-void GetCursorPos2(platform::Point& point) {
-    point = HlavniOknoHW ? HlavniOknoHW->CursorPos() : platform::Point{};
 }
 
 void UpdateStaticScreen() {

@@ -1,11 +1,8 @@
-// How the game asks to quit and how long it may take. SignalAppExit is the one way to quit: it
-// starts the shutdown watchdog and posts WM_CLOSE to the main window, whose message loop then
-// ends. The watchdog (TAutoShutdown) ends the process with a crash report when the shutdown has
-// not finished five seconds later. SIGINT and SIGTERM ask for the same quit. Also here: the
-// small services around the main window (posting keys, the mouse position, a static screen).
+// How long the game may take to quit. SignalAppExit (front/app_quit.h, beside the main window) is
+// the one way to quit: it starts the shutdown watchdog here and closes the main window, whose
+// message loop then ends. The watchdog (TAutoShutdown) ends the process with a crash report when
+// the shutdown has not finished five seconds later. SIGINT and SIGTERM ask for the same quit.
 #pragma once
-
-#include "platform/window.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,8 +12,6 @@
 
 namespace kelm {
 
-// The main window; set by the display start, null while there is none.
-extern platform::Window* HlavniOknoHW;
 // The front end's frame procedure: draws one frame, true when the idle step may run.
 extern std::function<bool()> UIDrawTickProc;
 // The time-demo summary (written at quit in time-demo mode).
@@ -48,9 +43,8 @@ void BeginAutoShutdown();
 void AbortAutoShutdown();
 bool AutoShutdownRunning();
 
-void SignalAppExit();
-void PostKey(uint32_t key);
-void GetCursorPos2(platform::Point& point);
+// Draws four frames through UIDrawTickProc, so that a screen that stops updating shows its last
+// state.
 void UpdateStaticScreen();
 
 // SIGINT and SIGTERM set a flag that the message loop turns into SignalAppExit (a signal

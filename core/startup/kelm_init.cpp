@@ -139,11 +139,6 @@ TKelmInitSteps DefaultKelmInitSteps() {
     s.ForceSingleCore = [] { ForceSingleCore(); };
     s.LoadForcedInstLang = [] { LoadForcedInstLang(); };
     s.ExtractQVResolution = [](int32_t& w, int32_t& h) { ExtractQVResolution(w, h); };
-    s.PrimaryScreenSize = [](int32_t& w, int32_t& h) {
-        platform::Point p = platform::PrimaryScreenSize();
-        w = p.x;
-        h = p.y;
-    };
     s.CommandLineSecondPass = [](int32_t& w, int32_t& h) { CommandLineSecondPass(w, h); };
     s.ReloadForcedLanguage = [] { ReloadLanguage(); };
     s.BuildTextBinWri = [] { BuildTextBinWri(); };

@@ -48,6 +48,7 @@ struct TKelmInitSteps {
     // pass over the command line.
     std::function<void()> LoadForcedInstLang;
     std::function<void(int32_t&, int32_t&)> ExtractQVResolution;
+    // The desktop's size, set by the front end's steps; without it 1024 x 768.
     std::function<void(int32_t&, int32_t&)> PrimaryScreenSize;
     std::function<void(int32_t&, int32_t&)> CommandLineSecondPass;
     // Detect the forced language again, reload the texts, refresh the cached resource names.

@@ -10,6 +10,7 @@
 #include "core/sound/sound_system.h"
 #include "core/text/file_hooks.h"
 #include "platform/audio.h"
+#include "platform/media/sdl_audio.h"
 #include "rules/gameinit.h"
 #include "sound/exclamations.h"
 #include "sound/oal_sound_system.h"
@@ -43,7 +44,10 @@ std::string Source(std::string name) {
 class DemoSounds : public testing::Test {
 protected:
     void SetUp() override { SetExeDir(KELM_GAME_DIR); }
-    void TearDown() override { PSndSysDone(); }
+    void TearDown() override {
+        PSndSysDone();
+        platform::SetAudioDeviceFactory(nullptr);
+    }
 };
 
 TEST_F(DemoSounds, EverySoundDecodesInFull) {
@@ -73,6 +77,8 @@ TEST_F(DemoSounds, EverySoundDecodesInFull) {
 
 TEST_F(DemoSounds, EverySoundPlaysToItsEndOnTheDummyDriver) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The speakers, as the game's wiring installs them.
+    platform::SetAudioDeviceFactory(platform::OpenSdlAudioDevice);
     SoundPak = std::make_unique<TPak>("SoundPak", "", "Data2");
     SoundPak2 = std::make_unique<TPak>("SoundPak", "", "Data2");
     SfxBufSize = SFX_BUF_SIZE;

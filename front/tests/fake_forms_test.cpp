@@ -2,11 +2,12 @@
 // nested modal loops, the forced close before a GUI restart, a dialog whose script fails, and
 // the in-game menu's entries.
 #include "core/startup/app_exit.h"
+#include "front/app_quit.h"
 #include "front/fake_forms.h"
 #include "front/interface_actions.h"
 #include "front/tests/interface_lua_scope.h"
 #include "lua/tests/lua_test_support.h"
-#include "platform/window.h"
+#include "platform/display/window.h"
 #include "render/ogl.h"
 #include "session/game_clock.h"
 

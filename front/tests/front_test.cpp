@@ -6,6 +6,7 @@
 #include "core/startup/game_folders.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
+#include "front/app_quit.h"
 #include "front/dx_controls.h"
 #include "front/game_screen.h"
 #include "front/main_window.h"

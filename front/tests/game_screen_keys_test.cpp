@@ -16,7 +16,7 @@
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
-#include "platform/window.h"
+#include "platform/display/window.h"
 #include "render/ogl_texture.h"
 #include "rules/game_data.h"
 #include "sail/campaign/camp_save.h"

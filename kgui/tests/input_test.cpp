@@ -6,7 +6,7 @@
 #include "kgui/kgui_window_input.h"
 #include "kgui_fixture.h"
 #include "platform/clock.h"
-#include "platform/window.h"
+#include "platform/display/window.h"
 
 #include <stdexcept>
 

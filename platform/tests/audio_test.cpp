@@ -1,12 +1,9 @@
 // The mixer and the devices: samples pass through unchanged at full volume, volume and pan
 // attenuate in hundredths of a decibel, other rates and formats are converted, buffers play
-// once or loop, and the SDL device opens on the dummy driver.
+// once or loop. Without an installed factory no device opens.
 #include "platform/audio.h"
 
-#include <chrono>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace kelm::platform {
 namespace {
@@ -156,19 +153,14 @@ TEST_F(AudioTest, ThePrimaryFormatSetsTheOutputRate) {
     EXPECT_EQ(device_.Recorded(), (std::vector<int16_t>{10, 10, 20, 20, 0, 0}));
 }
 
-TEST(SdlAudio, TheDummyDriverOpensAndPlays) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto device = OpenSdlAudioDevice();
-    ASSERT_TRUE(device);
-    auto primary = device->CreatePrimaryBuffer();
-    EXPECT_EQ(primary->SetFormat(Format(2, 22050, 16)), AudioResult::Ok);
-    std::unique_ptr<AudioBuffer> b;
-    ASSERT_EQ(device->CreateBuffer(Format(1, 22050, 16), 441 * 2, 0, b), AudioResult::Ok);
-    b->Play(false);
-    // The dummy driver pulls in real time: 20 ms of sound ends within a second or two.
-    for (int i = 0; i < 300 && b->GetStatus(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(b->GetStatus(), 0u);
+TEST(AudioDeviceFactory, OpensTheInstalledDeviceAndNoneWithoutOne) {
+    SetAudioDeviceFactory(nullptr);
+    EXPECT_EQ(OpenAudioDevice(), nullptr);
+    SetAudioDeviceFactory([] { return std::make_unique<NullAudioDevice>(); });
+    auto device = OpenAudioDevice();
+    EXPECT_NE(dynamic_cast<NullAudioDevice*>(device.get()), nullptr);
+    SetAudioDeviceFactory(nullptr);
+    EXPECT_EQ(OpenAudioDevice(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/clipboard.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace kelm::platform {
 namespace {
@@ -12,6 +13,38 @@ TEST(Clipboard, TextWithoutADisplayStaysInsideTheProcess) {
     EXPECT_EQ(GetClipboardText(), "Kelm \xC3\xA9 1.5");
     EXPECT_TRUE(SetClipboardText(""));
     EXPECT_FALSE(ClipboardHasText());
+}
+
+// A desktop that is reachable only while `up` is set, and keeps what it was given.
+bool fakeUp = false;
+std::string fakeText;
+const DesktopClipboardAccess kFakeDesktop{[] { return fakeUp; },
+                                          [](const std::string& utf8) {
+                                              fakeText = utf8;
+                                              return true;
+                                          },
+                                          [] { return fakeText; },
+                                          [] { return !fakeText.empty(); }};
+
+TEST(Clipboard, TextGoesToTheDesktopOnlyWhileItIsReachable) {
+    SetDesktopClipboardAccess(&kFakeDesktop);
+    fakeUp = false;
+    fakeText.clear();
+    EXPECT_TRUE(SetClipboardText("own"));
+    EXPECT_FALSE(DesktopClipboard());
+    EXPECT_EQ(fakeText, "");
+    fakeUp = true;
+    EXPECT_TRUE(DesktopClipboard());
+    EXPECT_FALSE(ClipboardHasText());
+    EXPECT_TRUE(SetClipboardText("desk"));
+    EXPECT_EQ(fakeText, "desk");
+    EXPECT_EQ(GetClipboardText(), "desk");
+    fakeUp = false;
+    EXPECT_EQ(GetClipboardText(), "own");
+    SetDesktopClipboardAccess(nullptr);
+    fakeUp = true;
+    EXPECT_FALSE(DesktopClipboard());
+    EXPECT_EQ(GetClipboardText(), "own");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_wiring.h"
+#include "programs/wiring/keyboard_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -32,6 +33,8 @@ namespace kelm {
 
 void WireKelmed() {
     static const bool wired = [] {
+        // core/input: Caps Lock as the window's keyboard holds it.
+        WireKeyboardState();
         // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
         WireMapState();
         // map, units and session/mission: terrain, move tests, the path search's information and

@@ -79,11 +79,13 @@
 #include "pictures/color_profile.h"
 #include "pictures/ground_sectors.h"
 #include "platform/clock.h"
+#include "platform/media/sdl_audio.h"
 #include "platform/path.h"
 #include "platform/utf.h"
 #include "programs/wiring/computer_players.h"
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_wiring.h"
+#include "programs/wiring/keyboard_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -186,6 +188,10 @@ void WireKelmfull() {
     RegisterSoundThreadError();
     PSndSysInitHook = PSndSysInit;
     PSndSysDoneHook = PSndSysDone;
+    // platform/media: the sound system plays through the speakers.
+    platform::SetAudioDeviceFactory(platform::OpenSdlAudioDevice);
+    // core/input: Caps Lock as the window's keyboard holds it.
+    WireKeyboardState();
     // front: the interface's Lua, the GUI library, the window's procedures, the game screen's
     // session hooks (mission load, game loop, input, orders, sounds, script modes), the start
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,

@@ -4,7 +4,7 @@
 // again and repeats the application library's GUI start.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/display/window.h"
 
 #include <cstdint>
 #include <memory>

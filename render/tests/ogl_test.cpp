@@ -1,7 +1,7 @@
 // The OpenGL renderer on Mesa's software context: frames, projections, matrices, textures and
 // buffers, read back from the pixels and the GL state.
 #include "gl_fixture.h"
-#include "platform/gl.h"
+#include "platform/display/gl.h"
 #include "render/framebuffer.h"
 #include "render/hires_timer.h"
 

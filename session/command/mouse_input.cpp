@@ -17,7 +17,7 @@
 #include "map/view_rect.h"
 #include "pictures/view_geometry.h"
 #include "platform/clock.h"
-#include "platform/window.h"
+#include "platform/display/window.h"
 #include "rules/building_rules.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"

@@ -1,8 +1,8 @@
 // The launcher library's side of the host bridge; see launcher_bridge.h.
 #include "tools/launcher/launcher_bridge.h"
 
+#include "platform/display/window.h"
 #include "platform/utf.h"
-#include "platform/window.h"
 #include "tools/launcher/launcher_programs.h"
 #include "tools/launcher/steam_tool.h"
 

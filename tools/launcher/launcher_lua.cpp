@@ -3,9 +3,9 @@
 
 #include "core/startup/version_block.h"
 #include "core/text/ini_file.h"
+#include "platform/display/window.h"
 #include "platform/path.h"
 #include "platform/process.h"
-#include "platform/window.h"
 #include "tools/launcher/launcher_bridge.h"
 #include "tools/launcher/launcher_programs.h"
 #include "tools/launcher/launcher_settings.h"

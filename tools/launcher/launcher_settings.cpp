@@ -3,10 +3,10 @@
 
 #include "core/text/errors.h"
 #include "core/text/ini_file.h"
+#include "platform/display/window.h"
 #include "platform/path.h"
 #include "platform/registry.h"
 #include "platform/utf.h"
-#include "platform/window.h"
 #include "tools/launcher/launcher_bridge.h"
 
 #include <algorithm>

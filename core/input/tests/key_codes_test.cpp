@@ -1,12 +1,10 @@
-// Key codes: the named constants, the conversion with Shift, Control, Alt and Caps Lock, and that
-// the platform's keyboard can produce every plain key the names promise.
+// Key codes: the named constants and the conversion with Shift, Control, Alt and Caps Lock (that
+// the display's keyboard produces every plain key: front/tests/key_codes_keyboard_test.cpp).
 #include "core/input/key_codes.h"
-#include "platform/window.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <set>
+#include <string>
 
 namespace kelm {
 namespace {
@@ -64,23 +62,6 @@ TEST(KeyCodes, TheNameTableHoldsEveryNameOnce) {
     EXPECT_EQ(byName.at("CTRL_C"), 579);
     EXPECT_EQ(byName.count("SHIFT_SHIFT"), 0u);
     EXPECT_EQ(byName.count("ALT_CTRL"), 0u);
-}
-
-TEST(KeyCodes, TheKeyboardProducesEveryPlainKey) {
-    std::set<uint32_t> produced;
-    auto add = [&](int32_t sdlKey) {
-        for (uint16_t mod : {uint16_t(KMOD_NONE), uint16_t(KMOD_NUM)})
-            if (uint32_t vk = platform::VirtualKeyFromSdl(sdlKey, mod)) produced.insert(vk);
-    };
-    for (int32_t c = 0; c < 128; ++c)
-        add(c);
-    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
-        add(SDL_SCANCODE_TO_KEYCODE(SDL_Scancode(sc)));
-    for (const auto& n : KeyCodeNames()) {
-        if (std::string(n.name).rfind("KEY_", 0) == 0) {
-            EXPECT_TRUE(produced.count(uint32_t(n.code))) << n.name;
-        }
-    }
 }
 
 TEST_F(KeyConversion, KeysAndModifiersGiveTheirCodeAndCharacter) {

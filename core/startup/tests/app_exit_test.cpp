@@ -26,65 +26,34 @@ protected:
         ResetSettingsGlobals();
         dir = folder_.Str();
         ExeDir = WritableFolder = dir;
-        window = platform::Window::Create({});
-        HlavniOknoHW = window.get();
     }
     void TearDown() override {
         AbortAutoShutdown();
-        HlavniOknoHW = nullptr;
         UIDrawTickProc = nullptr;
         ExeDir.clear();
         WritableFolder.clear();
     }
     test::TempFolder folder_;
     std::string dir;
-    std::unique_ptr<platform::Window> window;
 };
 
-TEST_F(AppExitTest, SignalAppExitStartsOneWatchdogAndClosesTheMainWindow) {
+TEST_F(AppExitTest, OneWatchdogAtMostAndAShutdownInTimeStopsIt) {
     EXPECT_FALSE(AutoShutdownRunning());
-    SignalAppExit();
-    SignalAppExit();
+    BeginAutoShutdown();
+    BeginAutoShutdown();
     EXPECT_TRUE(AutoShutdownRunning());
-    platform::Message m;
-    ASSERT_TRUE(window->Peek(m));
-    EXPECT_EQ(m.message, platform::WM_CLOSE);
-    ASSERT_TRUE(window->Peek(m));
-    EXPECT_EQ(m.message, platform::WM_CLOSE);
     // A shutdown that finishes in time stops the watchdog; the process goes on.
     AbortAutoShutdown();
     EXPECT_FALSE(AutoShutdownRunning());
     AbortAutoShutdown();
 }
 
-TEST_F(AppExitTest, TimeDemoWritesItsSummaryAtQuit) {
-    int dumps = 0;
-    TimedemoFinalDumpProc = [&] { ++dumps; };
-    SignalAppExit();
-    EXPECT_EQ(dumps, 0);
-    AbortAutoShutdown();
-    Timedemo = true;
-    SignalAppExit();
-    EXPECT_EQ(dumps, 1);
-    TimedemoFinalDumpProc = nullptr;
-}
-
-TEST_F(AppExitTest, KeysStaticScreenAndCursorGoThroughTheMainWindow) {
-    PostKey(0x1B);
-    platform::Message m;
-    ASSERT_TRUE(window->Peek(m));
-    EXPECT_EQ(m.message, platform::WM_KEYDOWN);
-    EXPECT_EQ(m.wParam, 0x1Bu);
-    EXPECT_EQ(m.lParam, 0);
+TEST_F(AppExitTest, AStaticScreenDrawsFourFrames) {
+    UpdateStaticScreen(); // no frame procedure: nothing to draw
     int frames = 0;
     UIDrawTickProc = [&] { return ++frames > 0; };
     UpdateStaticScreen();
     EXPECT_EQ(frames, 4);
-    platform::Point p{5, 5};
-    HlavniOknoHW = nullptr;
-    GetCursorPos2(p);
-    EXPECT_EQ(p.x, 0);
-    PostKey(0x20); // no window: nothing to post to, nothing happens
 }
 
 TEST_F(AppExitTest, QuitSignalsAreKeptForTheMessageLoop) {
@@ -120,14 +89,9 @@ TEST_F(AppExitDeathTest, HangingShutdownEndsWithACrashReportAfterFiveSeconds) {
         // No game data here: the archives have tests of their own.
         steps.GlobalInitialization = [] {};
         steps.CauseWait = [](uint32_t) {};
-        steps.InitDirectDraw = [this] { HlavniOknoHW = window.get(); };
-        // The player quits; the loop ends on the window's close.
-        steps.MsgLoop = [this] {
-            SignalAppExit();
-            platform::Message m;
-            while (window->Wait(m, 1000) && m.message != platform::WM_CLOSE) {
-            }
-        };
+        steps.InitDirectDraw = [] {};
+        // The player quits (the front end's quit starts the watchdog and the loop ends).
+        steps.MsgLoop = [] { BeginAutoShutdown(); };
         // A worker thread that does not stop holds the engine's close for six seconds.
         steps.CloseGameEngine = [] {
             LastShutdownThread = "Sound";

@@ -1,7 +1,7 @@
 // The game accounts for every hook of the libraries it links: each is set by its wiring
 // (programs/kelmfull/wiring.cpp) or listed below with the reason it stays unset. CapsLockState
-// (core/input/key_codes.h, whose shift flags the front end declares again in its own form) keeps
-// its default, the platform's keyboard state.
+// (core/input/key_codes.h, whose shift flags the front end declares again in its own form) is not
+// walked here; the wiring sets it to the window's keyboard state.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_writer.h"

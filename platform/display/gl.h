@@ -7,7 +7,7 @@
 // context is current.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/display/window.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // The outside decoder's film reader (".avi", ".4xm") over outside bytes: opened from a file, a
 // few frames decoded in both layouts, the way back to an earlier frame, and the sound track.
 #include "platform/fuzz/fuzz_temp.h"
-#include "platform/video.h"
+#include "platform/media/video.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The game's window over SDL2; see window.h.
-#include "platform/window.h"
+#include "platform/display/window.h"
 
+#include "platform/display/desktop_clipboard.h"
 #include "platform/utf.h"
 
 #include <SDL.h>
@@ -20,6 +21,8 @@ uint32_t wakeEvent = 0;
 void InitVideo() {
     std::call_once(videoOnce, [] {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the game handles SIGINT/SIGTERM itself
+        // Once SDL video is up, text copied goes to the desktop.
+        SetDesktopClipboardAccess(&SdlDesktopClipboard());
         videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         wakeEvent = SDL_RegisterEvents(1);
     });

@@ -1,5 +1,5 @@
 // OpenGL contexts over SDL2; see gl.h.
-#include "platform/gl.h"
+#include "platform/display/gl.h"
 
 #include <SDL.h>
 

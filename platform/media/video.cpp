@@ -1,5 +1,5 @@
 // Films through FFmpeg; see video.h.
-#include "platform/video.h"
+#include "platform/media/video.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

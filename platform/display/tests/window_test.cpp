@@ -1,4 +1,4 @@
-#include "platform/window.h"
+#include "platform/display/window.h"
 
 #include <SDL.h>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The physics layer over Bullet; see physics.h.
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <LinearMath/btAlignedAllocator.h>
