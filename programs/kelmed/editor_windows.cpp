@@ -167,6 +167,7 @@ void create_editor_windows(TFEdMain& main, const std::string& program_folder) {
     copy_menu_items(*main.HEditMenuFile, *file);
 
     build_sail_main_menu(main);
+    build_list_menu(main);
     build_debug_menu(main);
     main.ICompileAllSail = new QAction("Compile ALL SAIL", main.MenuFiles);
     main.MenuFiles->insertAction(main.MenuFiles->actions().value(0), main.ICompileAllSail);

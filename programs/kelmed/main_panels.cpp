@@ -133,16 +133,18 @@ void TFEdMain::bind_unit_panels() {
         repaint();
     };
     unit_list->repaint = repaint;
-    unit_list->focus_hex = [this](int32_t x, int32_t y) {
-        int32_t h = 0, v = 0;
-        if (!centre_view_on_hex(x, y, ScreenPanel->width(), ScreenPanel->height(), h, v)) return;
-        ScreenScroll_H->setValue(h);
-        ScreenScroll_V->setValue(v);
-    };
+    unit_list->focus_hex = [this](int32_t x, int32_t y) { centre_view_on(x, y); };
     unit_panel->gallery_window = new TFGallery(*unit_panel, this);
     prepare_face_gallery = [this] { unit_panel->gallery_window->fill_gallery_list(); };
     // The game screen builds the faces it lacks when it next shows them.
     unit_list->faces_changed = [] { ikony_zmeneny = true; };
+}
+
+void TFEdMain::centre_view_on(int32_t x, int32_t y) {
+    int32_t h = 0, v = 0;
+    if (!centre_view_on_hex(x, y, ScreenPanel->width(), ScreenPanel->height(), h, v)) return;
+    ScreenScroll_H->setValue(h);
+    ScreenScroll_V->setValue(v);
 }
 
 } // namespace kelm

@@ -40,6 +40,7 @@
 #include "rules/unit_create.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
+#include "sail/runtime/interpreter.h"
 #include "session/game_clock.h"
 
 #include <QActionGroup>
@@ -171,6 +172,8 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     bind_unit_panels();
     game = std::make_unique<TEditorGame>();
     EdOpenGame = [this] {
+        // Each game start asks about reads past a list's end again.
+        ask_about_list_ends_again();
         areas_panel->refresh_areas_grid();
         unit_panel->mission_changed();
         unit_list->refresh_unit_list();

@@ -215,6 +215,8 @@ public:
     QMenu* HEditMenuFile = nullptr;
     QMenu* MenuSail = nullptr;
     QAction* IWinSail = nullptr;
+    // Checked: the map's Ctrl+Shift+Click inserts "[x,y]," in place of "x,y".
+    QAction* ISetOfPoints = nullptr;
     QToolButton* OpenSAILButton = nullptr;
     QMenu* MenuMode = nullptr;
     QAction* IGameMode = nullptr;
@@ -244,6 +246,8 @@ public:
     TMapPiecesUi* map_pieces = nullptr;
     // After a mission was opened or made, or its map replaced: the window brought up to date.
     void mission_changed();
+    // Scrolls the view so that the hex lies in its middle.
+    void centre_view_on(int32_t x, int32_t y);
 
     TErrorBar error_bar;
     TWindowMarks window_marks;

@@ -387,7 +387,9 @@ bool TMapToolsUi::insert_coordinates(int32_t hx, int32_t hy) {
     if (!sail || !sail->isVisible()) return false;
     TMyEdit* page = sail->GetActiveEditor();
     if (!page) return false;
-    page->InsertText(QString("%1,%2").arg(hx).arg(hy));
+    const QString point = QString("%1,%2").arg(hx).arg(hy);
+    const bool set_of_points = window_.ISetOfPoints && window_.ISetOfPoints->isChecked();
+    page->InsertText(set_of_points ? "[" + point + "]," : point);
     sail->show();
     return true;
 }

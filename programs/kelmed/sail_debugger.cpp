@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -773,6 +774,12 @@ bool TFEditValue::eventFilter(QObject* watched, QEvent* event) {
 
 void show_script_runtime_error(const std::string& text) {
     if (the_debugger) the_debugger->prompts().message("Error", q(text));
+}
+
+bool ask_script_runtime_question(const std::string& text) {
+    if (!the_debugger) return false;
+    QMessageBox box(QMessageBox::Critical, "Error", q(text), QMessageBox::Yes | QMessageBox::No);
+    return the_debugger->prompts().run_dialog(box) == QMessageBox::Yes;
 }
 
 } // namespace kelm

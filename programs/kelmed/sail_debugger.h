@@ -131,6 +131,8 @@ private:
 // The place and text of a run-time error box; the editor's wiring sends the interpreter's
 // errors here. The box is shown by the prompts the debugger window was made with.
 void show_script_runtime_error(const std::string& text);
+// The same text as a question with Yes and No; true for Yes.
+bool ask_script_runtime_question(const std::string& text);
 // The debugger window of the running editor (null before it is made and after it is gone).
 TFDebug* debug_window();
 

@@ -4,6 +4,7 @@
 #include "editor/editor_state.h"
 #include "editor/mission_writer.h"
 #include "editor/test_play.h"
+#include "editor/unit_placement.h"
 #include "map/map_geometry.h"
 #include "platform/path.h"
 #include "programs/kelmed/compile_progress.h"
@@ -14,6 +15,7 @@
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
+#include "programs/kelmed/sail_lists.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
@@ -131,11 +133,10 @@ void sail_focus_hex(TFEdMain& main) {
     int x = -1, y = -1;
     e->GetNumbersAtCursor(x, y);
     if (invalid_hex(x, y)) return;
-    int32_t h = 0, v = 0;
-    if (!centre_view_on_hex(x, y, main.ScreenPanel->width(), main.ScreenPanel->height(), h, v))
-        return;
-    main.ScreenScroll_H->setValue(h);
-    main.ScreenScroll_V->setValue(v);
+    flash_hex_x = x;
+    flash_hex_y = y;
+    flash_count = 30;
+    main.centre_view_on(x, y);
 }
 
 void sail_save_all(TFEdMain& main) {
@@ -257,29 +258,26 @@ void sail_remove_include(TFEdMain& main) {
     refresh_includes_list(ide);
 }
 
-std::string source_list_text() {
-    auto right3 = [](int32_t n) {
-        const std::string s = std::to_string(n);
-        return s.size() >= 3 ? s : std::string(3 - s.size(), ' ') + s;
+void build_list_menu(TFEdMain& main) {
+    // A list goes in at the cursor of the active page; without a page nothing happens.
+    auto list_item = [&main](const char* caption, std::function<std::string()> text) {
+        QAction* item = main.MenuSail->addAction(caption);
+        QObject::connect(item, &QAction::triggered, &main, [&main, text = std::move(text)] {
+            TMyEdit* e = main.HEdit->GetActiveEditor();
+            if (!e) return;
+            e->InsertText(q(text()));
+            main.HEdit->show();
+        });
     };
-    std::string text;
-    for (int32_t i = 1; i <= nspecs && i <= maxspecs; ++i) {
-        const tspec& m = specs[size_t(i)];
-        if (m.typ != 1 && m.typ != 2) continue;
-        text +=
-            right3(m.hx) + "," + right3(m.hy) + ", {" + (m.typ == 1 ? " OIL" : " KELMITE") + " }\r";
-    }
-    return text;
+    list_item("&List of Buildings", [] { return building_list_text(ktery_hrac); });
+    list_item("List of C&haracters", [] { return character_list_text(); });
+    list_item("List of S&ources", [] { return source_list_text(); });
+    list_item("&Base Positions", [] { return base_positions_text(ktery_hrac); });
+    main.ISetOfPoints = main.MenuSail->addAction("&Set of Points on Ctrl+Shift+Click");
+    main.ISetOfPoints->setCheckable(true);
 }
 
 void build_debug_menu(TFEdMain& main) {
-    QAction* sources = main.MenuSail->addAction("List of S&ources");
-    QObject::connect(sources, &QAction::triggered, &main, [&main] {
-        TMyEdit* e = main.HEdit->GetActiveEditor();
-        if (!e) return;
-        e->InsertText(q(source_list_text()));
-        main.HEdit->show();
-    });
     QMenu* windows = new QMenu("&Windows", &main);
     main.menuBar()->insertMenu(main.MenuHelp->menuAction(), windows);
     main.IWinDebug = windows->addAction("De&bug Visible");

@@ -13,12 +13,11 @@ class TFHEdit;
 // Sets the SAIL command hooks to the main window's commands and makes the debugger window; run
 // before the SAIL menus are built.
 void bind_sail_support(TFEdMain& main);
-// The Windows menu's "De&bug Visible" and the SAIL menu's "List of S&ources".
+// The SAIL menu's lists, which go in at the active page's cursor, and its "&Set of Points on
+// Ctrl+Shift+Click".
+void build_list_menu(TFEdMain& main);
+// The Windows menu's "De&bug Visible".
 void build_debug_menu(TFEdMain& main);
-
-// The resource markers as script text: per oil or kelmite marker in their order
-// "<x>,<y>, { OIL }" (x and y right-aligned in 3), each line ended by a carriage return.
-std::string source_list_text();
 
 // The commands, as the menus run them.
 void sail_run(TFEdMain& main);

@@ -71,13 +71,14 @@ void WireKelmed() {
         editor_draw_hooks.prepare_layers = editor_ground_prepare;
         editor_draw_hooks.final_layer = editor_ground_layer;
         // sail: the scripts of test play stop at the debugger's marks; a run-time error shows
-        // its module and line from the mission's line map in a box; AddToLog writes the
-        // mission's SAILLOG.txt.
+        // its module and line from the mission's line map in a box, a read past a list's end
+        // asks whether to go on quietly; AddToLog writes the mission's SAILLOG.txt.
         SailMarkedRunner = run_to_mark;
         SailErrorPlaceHook = [](int32_t place) {
             return error_place_text(mission_line_map_location(executing_cell(place)), place);
         };
         SailRuntimeErrorHook = show_script_runtime_error;
+        SailRuntimeQuestionHook = ask_script_runtime_question;
         SailAddToLog = [](const tmythread& t, const std::string& text) {
             SAILLogAdd(&t == this_thread ? executing_cell(t.counter) : t.counter, text);
         };

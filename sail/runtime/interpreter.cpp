@@ -13,11 +13,14 @@ int32_t lastSail = -1;
 
 std::function<std::string(int32_t)> SailSourceLineHook;
 std::function<std::string(int32_t)> SailErrorPlaceHook;
+std::function<bool(const std::string&)> SailRuntimeQuestionHook;
 
 namespace {
 
 // Code indexes reported in this tick (at most one per code word).
 std::set<int32_t> reported_places;
+// The author answered Yes to a read past a list's end: such reads stay quiet.
+bool list_end_reads_quiet = false;
 
 std::string place_text(int32_t place) {
     if (SailErrorPlaceHook) return SailErrorPlaceHook(place);
@@ -47,6 +50,23 @@ void runtime_error(const tmythread* t, const std::string& text) {
 
 void forget_reported_errors() {
     reported_places.clear();
+}
+
+bool runtime_error_ask(const tmythread* t, const std::string& text) {
+    const int32_t place = t ? t->counter : lastSail;
+    if (!SailRuntimeQuestionHook || !reported_places.insert(place).second) return false;
+    return SailRuntimeQuestionHook(place_text(place) + ": " + text + "!");
+}
+
+void read_past_list_end(const tmythread& t, int32_t index, int32_t count) {
+    if (list_end_reads_quiet || !SailRuntimeQuestionHook) return;
+    list_end_reads_quiet = runtime_error_ask(
+        &t, "reading beyond end of list: " + std::to_string(index) + " of " +
+                std::to_string(count) + ", result set to 0, ignore further errors?");
+}
+
+void ask_about_list_ends_again() {
+    list_end_reads_quiet = false;
 }
 
 void get_from_address(tmythread& t, const tvalue& address, tvalue& out) {

@@ -49,6 +49,19 @@ void runtime_error(const tmythread* t, const std::string& text);
 void report_runtime_error(int32_t place, const std::string& text);
 // Forgets the places reported so far (each new script tick).
 void forget_reported_errors();
+// Asks "<place>: <text>!" (the place as runtime_error gives it) through SailRuntimeQuestionHook;
+// true for Yes. Without the hook, or at a place already reported in this tick, the answer is No
+// and nothing is asked.
+bool runtime_error_ask(const tmythread* t, const std::string& text);
+// A read of item `index` of a list of `count` items that lies past its end (the read gives 0):
+// the question "reading beyond end of list: <index> of <count>, result set to 0, ignore further
+// errors?", whose Yes keeps every further such read quiet until ask_about_list_ends_again.
+void read_past_list_end(const tmythread& t, int32_t index, int32_t count);
+// Reads past a list's end are asked about again (each game start in the editor).
+void ask_about_list_ends_again();
+// Gets the text of a run-time question and gives the answer (true for Yes); the editor asks the
+// mission author in a box with Yes and No, the game has no one to ask.
+extern std::function<bool(const std::string&)> SailRuntimeQuestionHook;
 // Gives the source of a code index as "<module> line <n>", or an empty text when unknown; set
 // by whoever holds the line map (the compiler's caller or the tool).
 extern std::function<std::string(int32_t)> SailSourceLineHook;
@@ -58,7 +71,8 @@ extern std::function<std::string(int32_t)> SailErrorPlaceHook;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
 #define KELM_SAIL_RUNTIME_INTERPRETER_SINGLE_HOOKS(X)                                              \
     X(kelm, SailSourceLineHook)                                                                    \
-    X(kelm, SailErrorPlaceHook)
+    X(kelm, SailErrorPlaceHook)                                                                    \
+    X(kelm, SailRuntimeQuestionHook)
 
 // Reads the variable an address names into out (a copy), or writes a copy of source there.
 void get_from_address(tmythread& t, const tvalue& address, tvalue& out);

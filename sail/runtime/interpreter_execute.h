@@ -913,10 +913,12 @@ L_ARRAY : {
     const int32_t i = to_int(A);
     to_list(L);
     // An index below 1 reads the first element.
-    if (L.intval > 0 && i <= L.intval)
+    if (L.intval > 0 && i <= L.intval) {
         copy_value(A, list_items(L)[static_cast<size_t>(std::max(i, 1) - 1)]);
-    else
+    } else {
+        read_past_list_end(t, i, L.intval);
         set_int(A, 0);
+    }
     finalize_var(L);
     NEXT;
 }
@@ -1453,13 +1455,16 @@ L_var_index : {
     // (The push and the pop leave the slot released.)
     clear_plain(slot);
     const int32_t i = index->intval;
-    // An index below 1 reads the first element.
-    if (list->intval > 0 && i <= list->intval)
-        copy_value(A, list_items(*list)[static_cast<size_t>(std::max(i, 1) - 1)]);
-    else
-        set_int(A, 0);
+    // The place of a question about the read is the indexing's own.
     t.counter = ip->fnext;
     lastSail = ip->flast;
+    // An index below 1 reads the first element.
+    if (list->intval > 0 && i <= list->intval) {
+        copy_value(A, list_items(*list)[static_cast<size_t>(std::max(i, 1) - 1)]);
+    } else {
+        read_past_list_end(t, i, list->intval);
+        set_int(A, 0);
+    }
     NEXT_COMBINED;
 }
 #undef KELM_FOR_JUMP

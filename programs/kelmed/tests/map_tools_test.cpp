@@ -522,9 +522,22 @@ TEST_F(MapTools, ZoomPanningTheWheelSidePagesAndCoordinatesForScripts) {
     ASSERT_TRUE(window().HEdit->isVisible());
     window().HEdit->AddPage("notes.src", "");
     click(hx, hy, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window().HEdit->GetActiveEditor()->Text(),
-              std::to_string(hx) + "," + std::to_string(hy));
+    const std::string point = std::to_string(hx) + "," + std::to_string(hy);
+    EXPECT_EQ(window().HEdit->GetActiveEditor()->Text(), point);
     EXPECT_EQ(hexes[hy][hx].vyska2, height);
+    // With the SAIL menu's "&Set of Points on Ctrl+Shift+Click" checked, each point is a list.
+    QAction* points = nullptr;
+    for (QAction* a : window().MenuSail->actions())
+        if (a->text() == "&Set of Points on Ctrl+Shift+Click") points = a;
+    ASSERT_NE(points, nullptr);
+    ASSERT_TRUE(points->isCheckable());
+    points->trigger();
+    click(hx, hy, Qt::ControlModifier | Qt::ShiftModifier);
+    click(hx, hy, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window().HEdit->GetActiveEditor()->Text(),
+              point + "[" + point + "],[" + point + "],");
+    points->trigger();
+    EXPECT_FALSE(points->isChecked());
     map_tool_procs.grass_brush_map = nullptr;
 }
 

@@ -2,10 +2,15 @@
 // the demo script's page stops test play at its line, the debugger steps a source line and shows
 // a variable's new value, and Run goes on; a script's run-time error shows its module and line; a
 // script's AddToLog lines land in the mission's SAILLOG.txt.
+#include "editor/editor_drawing.h"
 #include "editor/editor_session.h"
 #include "editor/mission_files.h"
 #include "editor/mission_writer.h"
 #include "editor/test_play.h"
+#include "editor/unit_placement.h"
+#include "map/map_geometry.h"
+#include "map/view_rect.h"
+#include "pictures/view_geometry.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmed/compile_progress.h"
 #include "programs/kelmed/editor_app.h"
@@ -15,9 +20,13 @@
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
+#include "programs/kelmed/sail_lists.h"
 #include "programs/kelmed/sail_support.h"
 #include "programs/kelmed/tests/game_folder.h"
+#include "rules/building_rules.h"
 #include "rules/game_data.h"
+#include "rules/unit_table.h"
+#include "rules/world_rules.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
 #include "sail/ide/script_log.h"
@@ -38,6 +47,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <filesystem>
@@ -45,6 +55,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 namespace kelm {
 namespace {
@@ -61,7 +72,10 @@ public:
         }
         if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
             questions.push_back(box->text().toStdString());
-            return QMessageBox::Cancel;
+            if (box_answers.empty()) return QMessageBox::Cancel;
+            const int answer = box_answers.front();
+            box_answers.erase(box_answers.begin());
+            return answer;
         }
         if (auto* picker = dynamic_cast<TFrmAddIncludes*>(&dialog)) {
             const auto found = picker->IncludesLB->findItems(pick, Qt::MatchExactly);
@@ -78,6 +92,8 @@ public:
         }
         return QDialog::Rejected;
     }
+    // The answers to the next message boxes, in turn; then Cancel.
+    std::vector<int> box_answers;
     // What each value editor showed: Ok enabled, and the value.
     std::vector<std::pair<bool, std::string>> edits;
     // Changes the edited value and presses Ok; unset, Cancel is pressed.
@@ -130,6 +146,16 @@ protected:
         window().IWinSailClick();
         EXPECT_GE(sail().GetFileCount(), 1);
         return *sail().GetEditor(0);
+    }
+    // The demo as a mission under the name with the lines put in after its starting block's
+    // "begin" (line 13), run from the SAIL editor's Commands menu.
+    TMyEdit& run_demo_with(const std::string& name, const QString& lines) {
+        std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+        TMyEdit& e = open_demo_copy(name);
+        e.SetCursorPos(1, 14);
+        e.InsertText(lines);
+        command("&Run")->trigger();
+        return e;
     }
     QAction* command(const QString& caption) {
         QMenu* commands = sail().GetMenu()->actions().back()->menu();
@@ -222,13 +248,10 @@ TEST_F(SailDebugger, ABreakpointStopsTestPlayAndTheThreadIsSteppedAndRunOn) {
 }
 
 TEST_F(SailDebugger, ARunTimeErrorNamesItsModuleAndLineAndTheLogIsWritten) {
-    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
-    TMyEdit& e = open_demo_copy("MyMaps\\Fault");
-    // Three lines after "begin" (line 13): logging on, a line logged, a division by zero.
-    e.SetCursorPos(1, 14);
-    e.InsertText("  enable_addtolog := true;\r  AddToLog('scout one');\r  cans := 0;\r"
-                 "  cans := 5 div cans;\r");
-    command("&Run")->trigger();
+    // Three lines after "begin": logging on, a line logged, a division by zero.
+    TMyEdit& e =
+        run_demo_with("MyMaps\\Fault", "  enable_addtolog := true;\r  AddToLog('scout one');\r"
+                                       "  cans := 0;\r  cans := 5 div cans;\r");
     ASSERT_TRUE(compiled) << (prompts_.messages.empty() ? "" : prompts_.messages.front());
     // The edit made Run compile, with the progress window: one module, all its lines done, the
     // linker's page last, closed.
@@ -254,6 +277,31 @@ TEST_F(SailDebugger, ARunTimeErrorNamesItsModuleAndLineAndTheLogIsWritten) {
     // A new compile empties the list and switches logging off.
     compile_and_link_mission();
     EXPECT_TRUE(sail_script_log().Lines().empty());
+}
+
+TEST_F(SailDebugger, AReadPastAListsEndAsksAndYesKeepsTheRestQuietUntilTheNextStart) {
+    auto place = [](int line, int index) {
+        return "Module: +main\rLine: " + std::to_string(line) +
+               "\r\rError: reading beyond end of list: " + std::to_string(index) +
+               " of 2, result set to 0, ignore further errors?!";
+    };
+    // After "begin": a list of two, read at 3 (line 15), at an index in a variable (line 17)
+    // and at 9 (line 18). No to the first, Yes to the second: the third read asks nothing.
+    prompts_.box_answers = {QMessageBox::No, QMessageBox::Yes};
+    run_demo_with("MyMaps\\ListEnd", "  cans := [4, 5];\r  home := cans[3];\r  home := 7;\r"
+                                     "  home := cans[home];\r  home := cans[9];\r");
+    ASSERT_TRUE(compiled) << (prompts_.messages.empty() ? "" : prompts_.messages.front());
+    ASSERT_TRUE(play_until([this] { return prompts_.questions.size() >= 2; }, 100));
+    ASSERT_TRUE(play_until([] { return tick > 5; }, 100));
+    EXPECT_EQ(prompts_.questions, (std::vector<std::string>{place(15, 3), place(17, 7)}));
+    EXPECT_TRUE(without_computer_players(prompts_.messages).empty());
+
+    // Program Reset starts the game again: every read asks again.
+    prompts_.questions.clear();
+    command("&Program Reset")->trigger();
+    ASSERT_TRUE(play_until([this] { return prompts_.questions.size() >= 3; }, 100));
+    EXPECT_EQ(prompts_.questions,
+              (std::vector<std::string>{place(15, 3), place(17, 7), place(18, 9)}));
 }
 
 TEST_F(SailDebugger, TheListsShowMarksTriggersAndValuesAndEditThem) {
@@ -406,6 +454,228 @@ TEST_F(SailDebugger, TheSourceListIsInsertedAtTheCursor) {
     EXPECT_EQ(e.GetLineText(3), ";");
     specs = kept;
     nspecs = kept_count;
+}
+
+// Hand-made buildings and humans in the unit table over building types and side names of the
+// test's own; the rules and the table are given back afterwards.
+class SailLists : public SailDebugger {
+protected:
+    void SetUp() override {
+        SailDebugger::SetUp();
+        ASSERT_GE(nbuildings, 5);
+        for (size_t t = 1; t <= 5; ++t)
+            kept_types_.emplace_back(defbuildings.buildings[t].kind,
+                                     defbuildings.buildings[t].NAME);
+        kept_sides_ = defsides;
+        kept_count_ = njednotek;
+        kept_player_ = ktery_hrac;
+        const std::pair<int32_t, const char*> types[] = {{bud_depot, "Depot"},
+                                                         {bud_lbasic, "Lab Basic"},
+                                                         {bud_moil, "Oil Mine"},
+                                                         {bud_ct, "Control Tower"},
+                                                         {bud_warehouse, "Warehouse"}};
+        for (size_t t = 0; t < 5; ++t) {
+            defbuildings.buildings[t + 1].kind = types[t].first;
+            defbuildings.buildings[t + 1].NAME = std::string("E(") + types[t].second + ")";
+        }
+        defsides.sides[0].name = "Neutral";
+        defsides.sides[1].name = "E(Azure)";
+        defsides.sides[2].name = "Crimson";
+        for (int32_t n = 1; n <= 12; ++n)
+            kept_units_.push_back(jednotky[n]);
+        njednotek = 0;
+    }
+    void TearDown() override {
+        for (int32_t n = 1; n <= 12; ++n)
+            jednotky[n] = kept_units_[size_t(n - 1)];
+        njednotek = kept_count_;
+        ktery_hrac = kept_player_;
+        for (size_t t = 1; t <= 5; ++t)
+            std::tie(defbuildings.buildings[t].kind, defbuildings.buildings[t].NAME) =
+                kept_types_[t - 1];
+        defsides = kept_sides_;
+        SailDebugger::TearDown();
+    }
+    template <class T> T& add(int32_t side, int32_t nation, bool placed) {
+        auto u = std::make_unique<T>();
+        T& made = *u;
+        made.cislo = int16_t(++njednotek);
+        made.strana = uint8_t(side);
+        made.narod = uint8_t(nation);
+        made.placed = placed;
+        jednotky[made.cislo] = u.get();
+        owned_.push_back(std::move(u));
+        return made;
+    }
+    TQVBuilding& building(int32_t type, int32_t side, int32_t nation, bool placed,
+                          std::array<int32_t, 3> at, const std::string& ident = {}) {
+        TQVBuilding& b = add<TQVBuilding>(side, nation, placed);
+        b.druh = uint8_t(type);
+        b.xs = at[0];
+        b.ys = at[1];
+        b.smer = uint8_t(at[2]);
+        b.ident = ident;
+        return b;
+    }
+    // A placed human of side 1; skills and attributes from entry 1 on.
+    struct TPerson {
+        std::string ident, gallery;
+        int32_t face = 0, sex = 0, nation = 0, cls = 0;
+        std::string name;
+        int16_t importance = 0;
+        std::array<uint8_t, 5> base_skills{}, skills{};
+        std::array<int16_t, 3> attributes{};
+    };
+    TQVHuman& human(const TPerson& p) {
+        TQVHuman& h = add<TQVHuman>(1, p.nation, true);
+        h.ident = p.ident;
+        h.galery = p.gallery;
+        h.cxichtu = p.face;
+        h.pohlavi = uint8_t(p.sex);
+        h.povolani = uint8_t(p.cls);
+        h.jmeno = p.name;
+        h.dulezitost = p.importance;
+        h.bskills = p.base_skills;
+        h.skills = p.skills;
+        h.attr = p.attributes;
+        return h;
+    }
+    QAction* sail_item(const QString& caption) {
+        for (QAction* a : window().MenuSail->actions())
+            if (a->text() == caption) return a;
+        ADD_FAILURE() << caption.toStdString();
+        return window().MenuSail->actions().front();
+    }
+
+    std::vector<std::unique_ptr<TQVUnit>> owned_;
+    std::vector<TQVUnit*> kept_units_;
+    std::vector<std::pair<int32_t, std::string>> kept_types_; // kind and name of types 1..5
+    tdefsides kept_sides_;
+    int32_t kept_count_ = 0, kept_player_ = 0;
+};
+
+TEST_F(SailLists, BuildingsAndBasePositionsFollowThePlayersSide) {
+    TQVBuilding& depot = building(1, 1, 1, true, {10, 20, 2}, "base1");
+    building(2, 1, 0, true, {5, 7, 0});            // a kind of no base group, an apes' building
+    building(3, 1, 1, false, {40, 41, 5}, "mine"); // hidden
+    building(1, 2, 2, true, {60, 61, 1});          // side 2
+    human({"Scout", "us", 1, 1, 1, 1});            // no building
+    building(4, 0, 1, true, {3, 4, 3});            // side 0
+    building(5, 1, 1, true, {12, 14, 4});
+    // The Part's columns: x, y (3), direction (2), number (3), placed or hidden, side, type.
+    const std::string side1 = " 10, 20, 2 {  1: placed Azure Depot, base1 }\r"
+                              "  5,  7, 0 {  2: placed Azure Lab Basic, APE !!! }\r"
+                              " 40, 41, 5 {  3: hidden Azure Oil Mine, mine }\r"
+                              " 12, 14, 4 {  7: placed Azure Warehouse }\r";
+    EXPECT_EQ(building_list_text(1), side1);
+    // Side 0 lists every side's buildings.
+    EXPECT_EQ(building_list_text(0), " 10, 20, 2 {  1: placed Azure Depot, base1 }\r"
+                                     "  5,  7, 0 {  2: placed Azure Lab Basic, APE !!! }\r"
+                                     " 40, 41, 5 {  3: hidden Azure Oil Mine, mine }\r"
+                                     " 60, 61, 1 {  4: placed Crimson Depot }\r"
+                                     "  3,  4, 3 {  6: placed Neutral Control Tower }\r"
+                                     " 12, 14, 4 {  7: placed Azure Warehouse }\r");
+    // Base positions: the placed buildings of exactly the side, by kind; kind 9 and the hidden
+    // oil mine nowhere.
+    const std::string groups_after_depot =
+        "  [mcs_armoury_pos],\r  [mcs_fact_pos],\r  [mcs_lab_pos],\r  [mcs_power_pos],\r"
+        "  [mcs_defend_pos],\r  [mcs_ext_pos],\r  [mcs_oilmine_pos],\r  [mcs_sibmine_pos],\r"
+        "  [mcs_teleport_pos],\r";
+    EXPECT_EQ(base_positions_text(1), "  [ [mcs_depot_pos, [10, 20, 2], [12, 14, 4]],\r" +
+                                          groups_after_depot +
+                                          "  [mcs_tower_pos],\r  [mcs_behemoth_pos] ];");
+    EXPECT_EQ(base_positions_text(0), "  [ [mcs_depot_pos],\r" + groups_after_depot +
+                                          "  [mcs_tower_pos, [3, 4, 3]],\r  [mcs_behemoth_pos] ];");
+    // A building of a type the rules lack is listed without a type and grouped nowhere.
+    depot.druh = 200;
+    EXPECT_TRUE(building_list_text(1).starts_with(" 10, 20, 2 {  1: placed Azure , base1 }\r"))
+        << building_list_text(1);
+    EXPECT_TRUE(base_positions_text(1).starts_with("  [ [mcs_depot_pos, [12, 14, 4]],\r  ["))
+        << base_positions_text(1);
+    depot.druh = 1;
+
+    // The menu items insert at the cursor of the active page, with the map preferences' side;
+    // without a page they do nothing.
+    ktery_hrac = 2;
+    sail_item("&List of Buildings")->trigger();
+    ASSERT_TRUE(sail().NewFile("Lists", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("b := ;");
+    e.SetCursorPos(6, 1);
+    sail_item("&List of Buildings")->trigger();
+    EXPECT_EQ(e.GetLineText(1), "b :=  60, 61, 1 {  4: placed Crimson Depot }");
+    EXPECT_EQ(e.GetLineText(2), ";");
+    EXPECT_TRUE(sail().isVisible());
+    e.SetText("");
+    sail_item("&Base Positions")->trigger();
+    EXPECT_EQ(e.GetLineText(1), "  [ [mcs_depot_pos, [60, 61, 1]],");
+    EXPECT_EQ(e.GetLineText(12), "  [mcs_behemoth_pos] ];");
+}
+
+TEST_F(SailLists, CharactersAreThePlacedHumansOutsideUnits) {
+    TQVBuilding& depot = building(1, 1, 1, true, {10, 20, 2});
+    human({"Johnny", "ru", 5, 1, 3, 1, "John", 100, {0, 1, 2, 3, 4}, {0, 5, 6, 7, 8}, {0, 12, 9}});
+    human({"Inside", "ru", 2, 1, 1, 2}).jeuvnitr = &depot;
+    human({"", "us", 7, 2, 2, 4, "Ann", 5, {0, 0, 0, 0, 1}, {0, 2, 0, 0, 0}, {0, 10, 11}});
+    human({"Hidden", "ru", 3, 1, 1, 3}).placed = false;
+    human({"Ap", "", 4, 1, 0, 12, "Ape"}); // no nation, a class beyond the four
+    const std::string john_entry =
+        "[  5,'Johnny',       'Joh','M','R',00,'sol',[1,2,3,4],[5,6,7,8],'John',100,[12, 9]]";
+    // A short identifier keeps its own characters; an American face counts negative.
+    const std::string ann_entry =
+        "[ -7,'',             '','F','A',00,'sci',[0,0,0,1],[2,0,0,0],'Ann',  5,[10,11]]";
+    const std::string ape_entry =
+        "[  0,'Ap',           'Ap','M',00,[0,0,0,0],[0,0,0,0],'Ape',  0,[ 0, 0]]";
+    EXPECT_EQ(character_list_text(),
+              "[" + john_entry + ", \r" + ann_entry + ", \r" + ape_entry + "]");
+    sail_item("List of C&haracters")->trigger(); // no page: nothing
+    ASSERT_TRUE(sail().NewFile("People", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    sail_item("List of C&haracters")->trigger();
+    EXPECT_EQ(e.GetLineText(1), "[" + john_entry + ", ");
+    EXPECT_EQ(e.GetLineText(3), ape_entry + "]");
+    // Without humans the list is empty.
+    njednotek = 1;
+    EXPECT_EQ(character_list_text(), "[]");
+}
+
+TEST_F(SailDebugger, FocusHexCentresTheViewOnTheNumbersAtTheCursorAndFlashesTheHex) {
+    std::filesystem::create_directories(folder_.Path() / "mods/Solo/Missions");
+    TMyEdit& e = open_demo_copy("MyMaps\\Focus");
+    // A hex of row 10 out of the view while it shows the map's left edge, which the view can be
+    // scrolled to centre.
+    const int32_t w = window().ScreenPanel->width() * zoom;
+    const int32_t h = window().ScreenPanel->height() * zoom;
+    ASSERT_GT(w, 30);
+    int32_t hx = 999, px = 0, py = 0;
+    for (; hx > 0; --hx) {
+        if (invalid_hex(hx, 10)) continue;
+        hex_coordinates(hx, 10, px, py);
+        if (px > w && px < window().ScreenScroll_H->maximum() + w / 2) break;
+    }
+    ASSERT_GT(hx, 9);
+    e.SetCursorPos(1, 1);
+    e.InsertText(QString("  PlaceUnitXY(u, %1, 10);\r  PlaceUnitXY(u, 9999, 10);\r").arg(hx));
+    flash_count = 0;
+    window().ScreenScroll_H->setValue(0);
+    window().ScreenScroll_V->setValue(0);
+    auto in_view = [&] { return px >= mvr.x && px < mvr.x + w && py >= mvr.y && py < mvr.y + h; };
+    ASSERT_FALSE(in_view()) << mvr.x << "," << mvr.y << " " << w << "x" << h << " " << px << ","
+                            << py;
+    e.SetCursorPos(18, 1);
+    command("&Focus hex")->trigger();
+    EXPECT_EQ(flash_hex_x, hx);
+    EXPECT_EQ(flash_hex_y, 10);
+    // 30 frames, less any drawn as the view was centred.
+    EXPECT_GE(flash_count, 28);
+    EXPECT_LE(flash_count, 30);
+    EXPECT_TRUE(in_view()) << mvr.x << "," << mvr.y << " " << px << "," << py;
+    // Numbers that name no hex change nothing.
+    flash_count = 0;
+    e.SetCursorPos(18, 2);
+    command("&Focus hex")->trigger();
+    EXPECT_EQ(flash_count, 0);
+    EXPECT_EQ(flash_hex_x, hx);
 }
 
 TEST_F(SailDebugger, TheModuleCommandsKeepTheListAndThePagesInStep) {

@@ -374,6 +374,7 @@ const std::vector<TAbsence> kAbsent = {
     {"SailErrorPlaceHook", "its errors name the code index; only the editor shows module and line"},
     {"SailMarkedRunner", "runs scripts at full speed: only the editor stops them at break marks"},
     {"SailAddToLog", "keeps no script log of its own: only the editor writes SAILLOG.txt"},
+    {"SailRuntimeQuestionHook", "has no one to ask: a read past a list's end gives 0 unasked"},
 #endif
     {"SailLogLine", "its default beside its declaration answers"},
     {"SailFindArea", "set by the map areas' wiring"},
