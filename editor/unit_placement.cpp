@@ -64,12 +64,6 @@ void refused() {
     if (errormesg.empty()) errormesg = "Cannot create here!";
 }
 
-const tdefbuilding* building_def(int32_t type) {
-    if (type < 1 || type > nbuildings || type >= int32_t(defbuildings.buildings.size()))
-        return nullptr;
-    return &defbuildings.buildings[size_t(type)];
-}
-
 bool on_map(int32_t x, int32_t y) {
     return map && !invalid_hex(x, y);
 }
@@ -230,6 +224,12 @@ bool create_sources_from(TUnitPanelSettings& s) {
 }
 
 } // namespace
+
+const tdefbuilding* building_def(int32_t type) {
+    if (type < 1 || type > nbuildings || type >= int32_t(defbuildings.buildings.size()))
+        return nullptr;
+    return &defbuildings.buildings[size_t(type)];
+}
 
 int32_t panel_unit_kind(TUnitPage page) {
     switch (page) {

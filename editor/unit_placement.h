@@ -15,6 +15,8 @@
 
 namespace kelm {
 
+struct tdefbuilding;
+
 class TQVUnit;
 
 // The pages of the panel; their index is the unit kind − 1 (`panel_unit_kind`).
@@ -56,6 +58,9 @@ void draw_flash_mark(TEdBitmap& view);
 
 // 1 human, 2 vehicle, 3 building, 4 sources, 255 otherwise.
 int32_t panel_unit_kind(TUnitPage page);
+
+// The rules' definition of a building type; null for a type the rules do not hold.
+const tdefbuilding* building_def(int32_t type);
 
 // What the panel reaches outside the game's tables: the unit list's refresh and the repaint.
 // Refusals of the creation checks stay in errormesg, which the error bar shows.

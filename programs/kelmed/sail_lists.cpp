@@ -1,6 +1,7 @@
 // The SAIL menu's lists as script text.
 #include "programs/kelmed/sail_lists.h"
 
+#include "editor/unit_placement.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/rule_blocks.h"
@@ -25,12 +26,6 @@ std::string rules_text(const std::string& label) {
     std::string text;
     get_string(label, text);
     return text;
-}
-
-const tdefbuilding* building_type(int32_t type) {
-    if (type < 1 || type > nbuildings || type >= int32_t(defbuildings.buildings.size()))
-        return nullptr;
-    return &defbuildings.buildings[size_t(type)];
 }
 
 // "[a,b,c,d]" of the four class entries 1..4.
@@ -63,7 +58,7 @@ std::string building_list_text(int32_t player_side) {
     for (int32_t n = 1; n <= njednotek; ++n) {
         const TQVBuilding* b = as_building(unit_by_number(n));
         if (!b || (player_side != 0 && b->strana != player_side)) continue;
-        const tdefbuilding* type = building_type(b->druh);
+        const tdefbuilding* type = building_def(b->druh);
         text += right(b->xs, 3) + "," + right(b->ys, 3) + "," + right(b->smer, 2) + " {" +
                 right(n, 3) + ": " + (b->placed ? "placed " : "hidden ") +
                 (b->strana <= maxsides ? rules_text(defsides.sides[b->strana].name) : "") + " " +
@@ -123,7 +118,7 @@ std::string base_positions_text(int32_t player_side) {
     for (int32_t n = 1; n <= njednotek; ++n) {
         const TQVBuilding* b = as_building(unit_by_number(n));
         // A building of a type the rules lack has no kind to be grouped by.
-        if (!b || !b->placed || b->strana != player_side || !building_type(b->druh)) continue;
+        if (!b || !b->placed || b->strana != player_side || !building_def(b->druh)) continue;
         const int32_t kind = get_kind(b->druh);
         for (size_t g = 0; g < groups.size(); ++g)
             if (kind >= groups[g].first_kind && kind <= groups[g].last_kind)

@@ -67,12 +67,6 @@ void set_label_colour(QLabel* label, uint32_t colour, bool own) {
     label->setPalette(p);
 }
 
-const tdefbuilding* building_def(int32_t type) {
-    if (type < 1 || type > nbuildings || type >= int32_t(defbuildings.buildings.size()))
-        return nullptr;
-    return &defbuildings.buildings[size_t(type)];
-}
-
 int32_t building_kind(int32_t type) {
     const tdefbuilding* def = building_def(type);
     return def ? def->kind : -1;
