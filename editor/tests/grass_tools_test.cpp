@@ -10,6 +10,7 @@
 #include "rules/hex_math.h"
 #include "rules/world_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -64,12 +65,13 @@ TEST(GrassBrushList, PercentagesAreCutToAHundredSparingTheSelectedEntry) {
     };
     for (const auto& c : cases) {
         std::vector<TGrassBrushEntry> brush;
+        brush.reserve(c.before.size());
         for (size_t i = 0; i < c.before.size(); ++i)
             brush.push_back({int32_t(i) + 2, c.before[i]});
         grass_brush_refresh(brush, c.selected);
-        std::vector<int32_t> got;
-        for (const auto& e : brush)
-            got.push_back(e.percent);
+        std::vector<int32_t> got(brush.size());
+        std::transform(brush.begin(), brush.end(), got.begin(),
+                       [](const TGrassBrushEntry& e) { return e.percent; });
         EXPECT_EQ(got, c.after) << "selected " << c.selected;
     }
 }

@@ -319,7 +319,7 @@ void TFGrassFilter::levels_changed(QLineEdit* edit, int32_t TGrassLevels::*value
     for (int t = 0; t < LBTerrains->count(); ++t)
         for (int s = 0; s < LBSlopes->count(); ++s)
             if (LBTerrains->item(t)->isSelected() && LBSlopes->item(s)->isSelected())
-                filter.Grounds[size_t(t + 1)][size_t(s)].*value = v;
+                filter.Grounds[size_t(t) + 1][size_t(s)].*value = v;
 }
 
 void TFGrassFilter::show_filter() {
@@ -342,7 +342,7 @@ void TFGrassFilter::show_filter() {
             for (int s = 0; s < LBSlopes->count(); ++s) {
                 if (!LBTerrains->item(t)->isSelected() || !LBSlopes->item(s)->isSelected())
                     continue;
-                const int32_t v = filter.Grounds[size_t(t + 1)][size_t(s)].*f.value;
+                const int32_t v = filter.Grounds[size_t(t) + 1][size_t(s)].*f.value;
                 if (shared && *shared != v) differ = true;
                 shared = v;
             }
@@ -550,9 +550,11 @@ void TGrassPanel::update_grass_preview() {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(qRgb(48, 0, 0));
     const double r = grass_settings.radius;
+    // The centre pixel, (w div 2, h div 2).
+    const int cx = w / 2, cy = h / 2;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
-            const double dx = i - w / 2, dy = (j - h / 2) / 0.866;
+            const double dx = i - cx, dy = (j - cy) / 0.866;
             const double d2 = dx * dx + dy * dy;
             if (r * r <= d2) continue;
             const double f = std::pow(1.0 - std::sqrt(d2) / r, 10.0 / grass_settings.hardness);

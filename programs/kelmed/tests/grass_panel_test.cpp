@@ -123,6 +123,8 @@ TEST_F(GrassPanel, PaintsWithThePageSettingsAndTheBrushThenTheGameRunsTheMap) {
         EXPECT_EQ(d->EdTo->text(), "12");
         EXPECT_TRUE(d->RBGenerator->isChecked());
         d->ButApply->click();
+        d->filter.Name = "Wet meadow";
+        d->ButSave->click();
         return int(QDialog::Accepted);
     };
     hexes[s.second][s.first].teren = 1;
@@ -134,6 +136,16 @@ TEST_F(GrassPanel, PaintsWithThePageSettingsAndTheBrushThenTheGameRunsTheMap) {
     EXPECT_LE(level, 12);
     window().update_menu_state();
     EXPECT_EQ(window().IUndo->text(), "&Undo Apply Grass Filter");
+    // Saved under its name in the filters' folder, and read back the same.
+    std::string saved;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder_.Path()))
+        if (e.path().filename() == "Wet meadow.egf") saved = e.path().string();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(std::filesystem::path(saved).parent_path().filename(), "GrassFilters");
+    TGrassFilter back;
+    EXPECT_EQ(grass_filter_load(saved, back, ngrounds, nenviroments), "");
+    EXPECT_EQ(back.Name, "Wet meadow");
+    EXPECT_EQ(back.Grounds[1][0].Max, 12);
 
     // Saved, the game's headless runner plays the map, and the editor opens it with its grass.
     const uint8_t t1 = node(c).trava1, t2 = node(c).trava2;
@@ -184,6 +196,26 @@ TEST_F(GrassPanel, TheEnvironmentPagePlacesItsChosenObjectWithShiftAndAltRemoves
     EXPECT_EQ(hexes[h.second][h.first].prek, nullptr);
     tools().tools[1]->click();
     EXPECT_FALSE(pages->isTabVisible(pages->indexOf(&env)));
+}
+
+TEST_F(GrassPanel, TheBrushPreviewShowsTheProfileInRed) {
+    tools().tools[7]->click();
+    const auto red = [this](int x, int y) {
+        return qRed(grass().ImGrassPrev->pixmap().toImage().pixel(x, y));
+    };
+    const int cx = grass().ImGrassPrev->width() / 2, cy = grass().ImGrassPrev->height() / 2;
+    grass().SEdGrassStr->setValue(50);
+    grass().SEdGrassRan->setValue(1);
+    EXPECT_EQ(red(cx, cy), 255); // saturated
+    EXPECT_EQ(red(cx + 1, cy), 48);
+    EXPECT_EQ(red(cx, cy + 1), 48);
+    grass().SEdGrassStr->setValue(16);
+    grass().SEdGrassRan->setValue(20);
+    // Strength 16 of 50 at the centre: v 0.32, red 82 + 33.
+    EXPECT_EQ(red(cx, cy), 115);
+    EXPECT_EQ(red(cx + 20, cy), 48);
+    EXPECT_GT(red(cx + 10, cy), 48);
+    EXPECT_LT(red(cx + 10, cy), 115);
 }
 
 TEST(EnvironmentNames, KnownSetsGetTheirDisplayNamesAndOthersLowerCase) {
