@@ -71,6 +71,19 @@ void sniz_travu(int32_t nx, int32_t ny, int32_t okolik) {
     changed(*n, nx, ny);
 }
 
+#ifdef KELM_EDITOR_BUILD
+void grow_grass_at_node(int32_t nx, int32_t ny, int32_t amount, int32_t kind) {
+    tnode* n = node_at(nx, ny);
+    if (!n) return;
+    if ((n->trava1 & 15) == 0) {
+        n->trava1 = static_cast<uint8_t>((n->trava1 & 15) | (rand_trava(16) << 4));
+        n->objektek = static_cast<uint8_t>(kind * 2);
+    }
+    set_amount(*n, std::clamp(amount_eighths(*n) + amount, 0, 127));
+    changed(*n, nx, ny);
+}
+#endif
+
 void sniz_travu_hexu(int32_t hx, int32_t hy, int32_t okolik) {
     if (invalid_hex(hx, hy)) return;
     three_nodes(hx, hy, [&](int32_t nx, int32_t ny) { sniz_travu(nx, ny, okolik); });

@@ -25,6 +25,11 @@ extern std::array<tpolslap, 21> pol;
 extern int32_t npol;
 
 void sniz_travu(int32_t nx, int32_t ny, int32_t okolik);
+#ifdef KELM_EDITOR_BUILD
+// The editor's brush: a node without grass first gets a random picture variant and the kind
+// (objektek kind x 2), then its height rises by the amount, within 0..127.
+void grow_grass_at_node(int32_t nx, int32_t ny, int32_t amount, int32_t kind);
+#endif
 void sniz_travu_hexu(int32_t hx, int32_t hy, int32_t okolik);
 void poloz_travu(int32_t nx, int32_t ny, int32_t okolik, int32_t hranice);
 void ukousni_travu(int32_t x, int32_t y);

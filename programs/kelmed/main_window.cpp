@@ -23,8 +23,10 @@
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "programs/kelmed/areas_panel.h"
+#include "programs/kelmed/env_panel.h"
 #include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/game_start.h"
+#include "programs/kelmed/grass_panel.h"
 #include "programs/kelmed/map_pieces_ui.h"
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mission_settings.h"
@@ -144,8 +146,16 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     map_pieces = new TMapPiecesUi(*this);
     mission_commands = std::make_unique<TMissionCommands>(*this, prompts_);
     tool_windows = std::make_unique<TToolWindows>(*this, prompts_);
+    grass_panel = new TGrassPanel(*this, prompts_);
+    env_panel = new TEnvPanel(*this);
+    map_tools->tool_chosen = [this](int32_t tool) {
+        grass_panel->tool_chosen(tool);
+        env_panel->tool_chosen(tool);
+    };
     refill_status_terrain = [this] {
         if (map_tools) map_tools->fill_terrain_list();
+        if (grass_panel) grass_panel->fill_grass_types();
+        if (env_panel) env_panel->fill_env_sets();
     };
     setup_layer_boxes();
     install_overlay_text();
@@ -190,6 +200,10 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
 TFEdMain::~TFEdMain() {
     // The editing controls filter this window's events: they go before the window becomes a
     // bare QWidget, whose own destructor still sends events.
+    delete env_panel;
+    env_panel = nullptr;
+    delete grass_panel;
+    grass_panel = nullptr;
     delete map_pieces;
     map_pieces = nullptr;
     delete map_tools;

@@ -45,6 +45,8 @@ class TFrmCompileAllSAILResults;
 class TRefreshTimers;
 class TMapToolsUi;
 class TMapPiecesUi;
+class TGrassPanel;
+class TEnvPanel;
 class TMissionCommands;
 class TToolWindows;
 
@@ -244,6 +246,10 @@ public:
     TMapToolsUi* map_tools = nullptr;
     // The clipboard's Selection items with the paste mode window, and the map resize.
     TMapPiecesUi* map_pieces = nullptr;
+    // The grass page with its windows, buttons and menu items.
+    TGrassPanel* grass_panel = nullptr;
+    // The environment page of the environment and wood tools.
+    TEnvPanel* env_panel = nullptr;
     // After a mission was opened or made, or its map replaced: the window brought up to date.
     void mission_changed();
     // Scrolls the view so that the hex lies in its middle.

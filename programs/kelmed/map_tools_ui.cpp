@@ -166,6 +166,7 @@ void TMapToolsUi::ToolHandClick(int32_t n) {
         pages->setTabVisible(wand, n == int32_t(TTool::magic_wand));
         pages->setCurrentIndex(n == int32_t(TTool::magic_wand) ? wand : 0);
     }
+    if (tool_chosen) tool_chosen(n);
     if (editor_procs.undo_refresh_proc) editor_procs.undo_refresh_proc();
 }
 

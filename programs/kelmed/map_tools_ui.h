@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -45,6 +46,8 @@ public:
     // marks on it, and the targets and first task of the unit standing there.
     void show_hex_info(int32_t hx, int32_t hy);
 
+    // Run when a tool is chosen: the side pages of the other tools follow it.
+    std::function<void(int32_t tool)> tool_chosen;
     std::array<QToolButton*, 17> tools{}; // by tool number 1..16
     QComboBox* CBInfoTerrain = nullptr;
     // SpeedButton1 .. SpeedButton15 by number (8, 9 and 11 to 14 are not made here).
