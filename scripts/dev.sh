@@ -99,7 +99,7 @@ check_checkout_location() {
     git -C "$root" ls-files -z --cached --others --exclude-standard \
         | (cd "$root" && xargs -0 cp --parents -t "$copy")
     # The platform area's test programs: every test in its build folder.
-    local tests=(platform_tests platform_qt_tests)
+    local tests=(platform_tests platform_qt_tests platform_display_tests platform_media_tests)
     if CC=clang CXX=clang++ cmake -S "$copy" -B "$copy/build" -G Ninja -DKELM_BENCH=OFF \
             -DKELM_SANITIZE=ON >"$tmp/log" 2>&1 \
         && cmake --build "$copy/build" -j "$jobs" --target "${tests[@]}" >>"$tmp/log" 2>&1 \
