@@ -130,6 +130,10 @@ public:
         setup.ServerName = name.substr(0, PlayerNameCapacity);
         setup.HostUser = "SERVER";
         setup.Port = port;
+        // The room is the mod's the server started with: it joins its own room with that mod,
+        // and a player without it is turned away.
+        SetActiveMod(setup);
+        SetActiveMod(multi_->JoinSetup);
         if (!multi_->CreateServer(setup, port, Sleep)) return false;
         // The server plays no side: it watches as the room's dedicated spectator, always ready,
         // so the players' team resolution counts it neither as a side nor as a player to wait

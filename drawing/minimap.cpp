@@ -209,9 +209,11 @@ uint32_t get_hex_color(int32_t x, int32_t y, bool& shown) {
         if (state == cfs_black) return 0;
         if (state == cfs_gray) c = rgb(red(c) / 2, green(c) / 2, blue(c) / 2);
     }
+    // Only the style's tint (entry 0, a colour with red in the low byte) reaches the minimap;
+    // its other entries choose the markers drawn on the map.
     if (h.area_mmap >= 1 && h.area_mmap <= maxareammap) {
-        const auto& a = area_mmap_colors[h.area_mmap];
-        if (a[0] || a[1] || a[2]) c = mix2rgb(c, rgb(a[0], a[1], a[2]));
+        const uint32_t tint = uint32_t(area_mmap_colors[h.area_mmap][0]);
+        if (tint != 0) c = mix2rgb(c, tint);
     }
     return c;
 }

@@ -452,6 +452,9 @@ void TSMulti::CreateServer(bool UseClanbase) {
     setup.ServerName = ServerName;
     setup.HostUser = Multi->MyName;
     setup.ClanbaseUsed = UseClanbase;
+    // The room is the running mod's; the host's own client joins it with that mod too.
+    SetActiveMod(setup);
+    SetActiveMod(Multi->JoinSetup);
     Multi->CreateServer(setup, port, Nap);
     if (!Multi->Joined()) ErrorDialog();
     if (!Multi->Joined()) {
@@ -485,6 +488,8 @@ bool TSMulti::JoinServer(const TNetAddr& Addr, const std::string& Password) {
     ResetRefresh();
     MyPassword = Password.substr(0, 20);
     Multi->JoinSetup.Password = MyPassword;
+    // A host of a mod lets in a player of the same mod only.
+    SetActiveMod(Multi->JoinSetup);
     Multi->MyName = ChosenMultiName();
     if (!Multi->InitMulti()) return false;
     multi_running = true;

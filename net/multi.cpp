@@ -1,8 +1,10 @@
 // The multiplayer client; see multi.h.
 #include "net/multi.h"
 
+#include "core/archive/active_folders.h"
 #include "core/archive/pak_globals.h"
 #include "core/startup/global_init.h"
+#include "core/startup/globals.h"
 #include "core/text/wide_string.h"
 #include "net/master_server.h"
 #include "net/online_services.h"
@@ -73,6 +75,23 @@ bool JoinableMod(const std::string& ModDir) {
         !platform::IsContainedRelativeName(ModDir) || ModDir == "." || ModDir == "..")
         return false;
     return platform::FileExists(platform::ResolvePath(ExeDir + "mods\\" + ModDir + ".ini"));
+}
+
+void SetActiveMod(TJoinSetup& Join) {
+    Join.ModDir = UseMod ? ModDir : std::string();
+    Join.ModVersion = UseMod ? ModVersion : 0;
+    Join.ModCRC = UseMod ? ModCRC : 0;
+    Join.PCRC = PCRC;
+}
+
+void SetActiveMod(TServerSetup& Host) {
+    TJoinSetup mod;
+    SetActiveMod(mod);
+    Host.ModDir = mod.ModDir;
+    Host.ModVersion = UseMod ? ModVerS : std::string();
+    Host.ModVersionNumber = mod.ModVersion;
+    Host.ModCRC = mod.ModCRC;
+    Host.PCRC = mod.PCRC;
 }
 
 // ---- The socket thread ----

@@ -92,6 +92,10 @@ std::string ConnectingText(const TNetAddr& Server);
 // that leaves the mods folder) of a mod whose description mods/<name>.ini is beside the
 // program; the empty name (no mod) always may.
 bool JoinableMod(const std::string& ModDir);
+// The running mod (UseMod, ModDir, ModVersion, ModCRC and PCRC of the start-up) as a client joins
+// with it and a host announces and checks it; no mod: empty and 0.
+void SetActiveMod(TJoinSetup& Join);
+void SetActiveMod(TServerSetup& Host);
 
 class TMulti {
 public:

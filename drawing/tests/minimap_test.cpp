@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace kelm {
 namespace {
@@ -79,6 +80,14 @@ TEST_F(Minimap, ColoursOfUnitsFogAndAreas) {
     // Without fog the terrain shows whatever was seen.
     druh_fogu = 2;
     EXPECT_EQ(get_hex_color(x, y, shown), 0x204060u);
+    // An area of style 1 tints its hexes half-way to red; the other styles only mark the map.
+    const std::pair<uint8_t, uint32_t> areaColours[] = {
+        {1, 0x1020AFu}, {2, 0x204060u}, {3, 0x204060u}, {10, 0x204060u}};
+    for (const auto& [style, colour] : areaColours) {
+        h.area_mmap = style;
+        EXPECT_EQ(get_hex_color(x, y, shown), colour) << "style " << int(style);
+    }
+    h.area_mmap = 0;
     // A selected unit of a pure red side: red 255, green and blue 127.
     TQVHuman* u = world_->AddHuman(x, y, 2);
     u->selected = 1;

@@ -25,8 +25,9 @@
 // Multiplayer: --host PLAYERS hosts a game for that many runners (this one included) on port P
 // (any free one when not given, written to the port file), --join ADDRESS joins one at
 // "a.b.c.d[:port]" (the port read from the port file when not given), another runner's game or a
-// dedicated server's. A multiplayer game is loaded as every machine of it loads it, the dedicated
-// server included: the engine reads the multiplayer rules, and the host's map (MISSION names the
+// dedicated server's; the joiner runs the host's mod (--mod), or none when the host runs none. A
+// multiplayer game is loaded as every machine of it loads it, the dedicated server included: the
+// engine reads the multiplayer rules, and the host's map (MISSION names the
 // multiplayer map "Missions\_Multiplayer\MISSION" the host names; a joiner plays the host's map,
 // and refuses a MISSION that names another) is loaded with the host's seed. The runners play in
 // lockstep: their orders go through the host, each tick waits for the host's commands, and the
@@ -38,6 +39,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
+#include "core/startup/settings_files.h"
 #include "core/text/file_hooks.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
@@ -198,13 +200,6 @@ int main(int argc, char** argv) {
 
         // Every hook the runner uses, set in one place (programs/kelm_headless/wiring.cpp).
         kelm::headless::WireKelmHeadless({multiplayer, log_file.empty() ? nullptr : &log});
-        if (multiplayer) {
-            kelm::headless::enter_game(multi);
-            // Every runner of a game plays the host's map, with the host's seed (MultiDef).
-            const std::string map = kelm::headless::game_map();
-            if (kelm::platform::AsciiUpper(map) != kelm::platform::AsciiUpper(mission))
-                fail("the host plays the map " + map + ", not " + mission);
-        }
         kelm::THeadlessGame session_game(game);
         // The single-play rules are read here; a multiplayer game's engine reads the multiplayer
         // rules over them once the mod is in place.
@@ -215,20 +210,24 @@ int main(int argc, char** argv) {
                 mod.find_first_of("/\\:") != std::string::npos ||
                 !std::filesystem::is_directory(game + "mods/" + mod))
                 fail("no mod folder mods/" + mod);
-            // The mod's own archive when it has one, else its loose folder, as the game opens
-            // it; a damaged archive refuses the mod with the reason.
-            if (std::filesystem::is_regular_file(game + "mods/" + mod + "/mod.qvp")) {
-                try {
-                    kelm::GamePak_Dir =
-                        std::make_unique<kelm::TPak>("GamePak", "", "\\mods\\" + mod + "\\mod");
-                } catch (const kelm::EPakException& e) {
-                    fail("Mod refused (" + e.Message() + "): " + mod);
-                }
-            } else {
-                kelm::GamePak_Dir = std::make_unique<kelm::TPak>("GamePak", "mods/" + mod, "");
-            }
+            // The mod's own archive when it has one, else its loose folder, with its version and
+            // checksum, as the game opens it; a damaged archive refuses the mod with the reason.
             kelm::UseMod = true;
             kelm::ModDir = mod;
+            kelm::LoadModInfo(game + "mods/" + mod + ".ini");
+            try {
+                kelm::OpenModGameStack();
+            } catch (const kelm::EPakException& e) {
+                fail("Mod refused (" + e.Message() + "): " + mod);
+            }
+        }
+        if (multiplayer) {
+            // The room is hosted or joined with the mod in place: a joiner needs the host's.
+            kelm::headless::enter_game(multi);
+            // Every runner of a game plays the host's map, with the host's seed (MultiDef).
+            const std::string map = kelm::headless::game_map();
+            if (kelm::platform::AsciiUpper(map) != kelm::platform::AsciiUpper(mission))
+                fail("the host plays the map " + map + ", not " + mission);
         }
         kelm::ResetUnitSimState();
         kelm::ResetGameTickState();

@@ -98,11 +98,13 @@ void enter_game(const TMultiOptions& o) {
     TMulti& m = *Multi;
     m.UseErrorDialog = false;
     m.MyName = o.host_players > 0 ? "Host" : "Guest";
+    SetActiveMod(m.JoinSetup);
     ResetLockstep();
     if (!m.InitMulti()) fail("cannot open a UDP socket");
     if (o.host_players > 0) {
         TServerSetup setup;
         setup.RandSeed = o.seed;
+        SetActiveMod(setup);
         if (!m.CreateServer(setup, o.port, idle)) fail("cannot host: " + m.StatusText());
         if (!o.port_file.empty()) write_port(o.port_file, _ServerAddr.Port());
         m.ChangeParam(TCPParam::CpMap, 0, 0, 0, 0, o.map);

@@ -4,6 +4,8 @@
 #include "programs/kelm_headless/wiring.h"
 
 #include "core/archive/pak_stacks.h"
+#include "core/startup/global_init.h"
+#include "core/startup/mod_qvps.h"
 #include "net/lockstep.h"
 #include "programs/wiring/computer_players.h"
 #include "programs/wiring/order_wiring.h"
@@ -34,6 +36,9 @@ namespace kelm::headless {
 void WireKelmHeadless(const TWiring& wiring) {
     // core: the game's files come through the archive stacks.
     InstallGameFileHooks();
+    // core: a mod's extra archives join its stack when the mod opens, and leave it with the mod.
+    AddModQVPsHook = AddModQVPs;
+    UnloadModQVPsHook = UnloadModQVPs;
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
     WireMapState();
     // map, units and session/mission: terrain, move tests, the path search's information and the

@@ -1,6 +1,6 @@
-// kelmded_headless [CUSTOMINI name] [MASTERWINDOW handle] [SERVERID n] [core n] [NOLISTING]
-//                  [-debug] [-digests]
-// kelmded_console  [CUSTOMINI name] [core n] [NOLISTING] [-debug]
+// kelmded_headless [CUSTOMINI name] [MASTERWINDOW handle] [SERVERID n] [core n] [mod name]
+//                  [NOLISTING] [-debug] [-digests]
+// kelmded_console  [CUSTOMINI name] [core n] [mod name] [NOLISTING] [-debug]
 // The dedicated server: hosts one multiplayer room of the game without a player at it. The game
 // folder is $KELM_HOME, else the program's folder; the settings file (CUSTOMINI, default
 // "Dedicated.ini") is read from it, the console log "consolelog<settings name>.txt" is written
@@ -12,6 +12,9 @@
 // runs ("tick " and the line kelm_headless prints for the tick), so the server's game can be
 // compared with its clients' tick for tick. "core n" runs the server on the n-th (from 0)
 // processor it may use, as the manager spreads its servers; without it the server runs on all.
+// "mod name" runs the server on the mod of the folder mods/name (its archive mod.qvp, else the
+// folder itself) over the game's archives: its room is that mod's, which a player joins with the
+// same mod only. A mod the server cannot have ends it with code 2 and the reason.
 #include "console/console.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
@@ -19,6 +22,7 @@
 #include "core/diag/crash_report.h"
 #include "core/diag/exception.h"
 #include "core/startup/game_folders.h"
+#include "core/startup/global_init.h"
 #include "core/startup/globals.h"
 #include "core/startup/helpers.h"
 #include "core/startup/version_block.h"
@@ -173,6 +177,13 @@ int Serve(kelm::TDedicatedServer& server, kelm::TManagerLink& manager,
     } gameCloser;
     kelm::GamePak = std::make_unique<kelm::TPak>("GamePak", "", "Data1");
     kelm::GamePak->AddPakFile("data5", false, kelm::TAddRule::All);
+    // The mod the manager names, over the game's archives as the game opens it: its rules, maps
+    // and filter lists are what the room offers and the server's games play.
+    try {
+        kelm::OpenModGameStack();
+    } catch (const kelm::EPakException& e) {
+        throw kelm::Exception("Mod refused (" + e.Message() + "): " + kelm::ModDir);
+    }
     kelm::PakMountProgress = nullptr;
     MountBar = nullptr;
     // The room's games run here as on the clients, without drawing.
@@ -220,6 +231,8 @@ int Run(int argc, char** argv) {
         kelm::ForceSingleCore();
     }
     const std::string game = kelm::GameDir();
+    // "mod <name>": a mod the server cannot have ends it here, before it writes anything.
+    kelm::SetModDir();
     const kelm::TDediSettings settings =
         kelm::LoadServerSettings(kelm::SettingsPath(game, sw.CustomIni));
     // A second server on a port in use would run without its room and start the first one's

@@ -6,6 +6,8 @@
 
 #include "core/archive/pak_stacks.h"
 #include "core/diag/crash_report.h"
+#include "core/startup/global_init.h"
+#include "core/startup/mod_qvps.h"
 #include "dedicated/game_list.h"
 #include "dedicated/manager_link.h"
 #include "dedicated/server_core.h"
@@ -38,6 +40,9 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // to the console log as well.
     InstallGameFileHooks();
     CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
+    // core: a mod's extra archives join its stack when the mod opens, and leave it with the mod.
+    AddModQVPsHook = AddModQVPs;
+    UnloadModQVPsHook = UnloadModQVPs;
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
     WireMapState();
     // map, units and session/mission: terrain, move tests, the path search's information and the

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes map.txt, the demo mission's map in the stream's text form: 90 x 64 hexes of meadow,
 sand, rock and road with hills, two bases facing each other across the map, people, vehicles,
-buildings, trees, rocks, crates and an oil deposit. The output is a source kept in the tree; run this only to
-change the map on purpose (python3 make_map.py > map.txt)."""
+buildings, trees, rocks, crates, an oil deposit and two map areas. The output is a source kept
+in the tree; run this only to change the map on purpose (python3 make_map.py > map.txt)."""
 
 import random
 
@@ -186,4 +186,29 @@ for k, (col, y, cls) in enumerate(((60, 8, 12), (62, 9, 12), (70, 18, 14))):
           "EXPERIENCES 0 0 0 0", 'SPEAKER "@"', "RANDOM_SEED %d" % (4000 + k + 1)],
          facing=k % 6, ident="animal%d" % (k + 1))
 line("END_OF_NEW_UNITS")
+line("")
+# Two map areas: the middle hill's crossing in minimap style 1 (tinted on the minimap, its border
+# marked with the first area symbols) and the wild animals' hunting ground in the north-east in
+# style 3 (its border marked with the second symbols). Each is a rectangle of hex columns and rows.
+line("AREAS")
+line("ACTIVE 0", 1)
+line("LAST 2", 1)
+
+
+def area(number, name, colour, style, c0, c1, y0, y1):
+    line("AREA %d" % number, 1)
+    line('NAME "%s"' % name, 2)
+    line("COLOR %06X" % colour, 2)
+    line("COLOR_MINIMAP %d" % style, 2)
+    line("VISIBLE", 2)
+    x0, x1 = x_of(c0, y0), x_of(c1, y1)
+    line("LINES %d %d %d %d" % (x0, y0, x1 - x0 + 1, y1 - y0 + 1), 2)
+    for y in range(y0, y1 + 1):
+        line('"%s"' % "".join("+" if c0 <= x - (y + 1) // 2 <= c1 else "-"
+                              for x in range(x0, x1 + 1)), 3)
+
+
+area(1, "Crossing", 0xD03020, 1, 38, 52, 24, 36)
+area(2, "Wilds", 0x30A040, 3, 57, 73, 5, 21)
+line("END_OF_AREAS")
 print("\n".join(out))

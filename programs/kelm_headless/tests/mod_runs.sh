@@ -1,7 +1,8 @@
 #!/bin/bash
 # kelm_headless with --mod, as a modder runs it from anywhere: a mission in a group folder of a
 # loose-folder mod is compiled into that folder and runs; a mod whose archive is damaged (empty,
-# or not an archive) is refused with code 2 and the reason. Run by CTest:
+# or not an archive) is refused with code 2 and the reason; a multiplayer game of a mod is joined
+# with that mod only. Run by CTest:
 #   mod_runs.sh RUNNER GAME MISSION_BUILD WORK
 set -u
 runner=$1 game=$2 built=$3 work=$4
@@ -36,4 +37,33 @@ for body in empty garbage; do
     grep -q "Mod refused (.*): bad" "$work/bad.err" || { echo "no reason: $(cat "$work/bad.err")"; exit 1; }
     [ ! -s "$work/bad.txt" ] || { echo "ran ticks with a damaged mod"; exit 1; }
 done
+
+# A multiplayer game of the demo mod's archive: a joiner without the mod is turned away, one with
+# it plays the host's game.
+mkdir -p "$work/game/mods/demo"
+ln -s "$(realpath "$game/mods/demo/mod.qvp")" "$work/game/mods/demo/mod.qvp"
+ln -s "$(realpath "$game/mods/demo.ini")" "$work/game/mods/demo.ini"
+"$runner" demo --game "$work/game" --mod demo --ticks 3 --seed 5 --host 2 \
+    --port-file "$work/port" >"$work/host.txt" 2>"$work/host.err" &
+host=$!
+"$runner" demo --game "$work/game" --ticks 3 --join 127.0.0.1 --port-file "$work/port" \
+    >"$work/plain.txt" 2>"$work/plain.err"
+rc=$?
+if [ "$rc" -ne 2 ] || ! grep -q "cannot join 127.0.0.1" "$work/plain.err"; then
+    kill "$host" 2>/dev/null
+    wait "$host"
+    echo "a joiner without the host's mod gave code $rc: $(cat "$work/plain.err")"
+    exit 1
+fi
+if ! "$runner" demo --game "$work/game" --mod demo --ticks 3 --join 127.0.0.1 \
+    --port-file "$work/port" >"$work/guest.txt" 2>"$work/guest.err"; then
+    kill "$host" 2>/dev/null
+    wait "$host"
+    echo "a joiner with the host's mod failed: $(cat "$work/guest.err")"
+    exit 1
+fi
+wait "$host" || { echo "the mod's host failed: $(cat "$work/host.err")"; exit 1; }
+[ "$(wc -l <"$work/host.txt")" -eq 3 ] || { echo "the host played $(wc -l <"$work/host.txt") ticks"; exit 1; }
+cmp -s "$work/host.txt" "$work/guest.txt" ||
+    { echo "the mod's players differ: $(diff "$work/host.txt" "$work/guest.txt")"; exit 1; }
 exit 0

@@ -463,10 +463,10 @@ const std::vector<TAbsence> kAbsent = {
     {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},
     {"sectors_drawmasknode", "draws nothing: no pictures, palettes or layers"},
     {"SetLoadingPhase", "shows no loading screen"},
-    {"AddModQVPsHook",
-     "has no front end: the game's start, its window and its closing steps are the game's"},
-    {"UnloadModQVPsHook",
-     "has no front end: the game's start, its window and its closing steps are the game's"},
+#if defined(KELM_CENSUS_WIRING_OF_MKMISSION) || defined(KELM_CENSUS_WIRING_OF_KELM_SAIL)
+    {"AddModQVPsHook", "opens no mod: it builds and checks the files it is given"},
+    {"UnloadModQVPsHook", "opens no mod: it builds and checks the files it is given"},
+#endif
     {"InitDialogsHook",
      "has no front end: the game's start, its window and its closing steps are the game's"},
     {"PSndSysInitHook", "plays no sounds"},

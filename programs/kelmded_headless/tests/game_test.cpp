@@ -4,7 +4,10 @@
 // server runs the game itself: its state at the stop is the state the ticks the clients received,
 // orders included, give when they are played here on the same map and seed.
 //   kelmded_game_test PROGRAM GAME_FOLDER
+#include "core/archive/pak_format.h"
 #include "core/diag/crash_report.h"
+#include "core/startup/globals.h"
+#include "core/startup/settings_files.h"
 #include "dedicated/dedi_net.h"
 #include "dedicated/manager_link.h"
 #include "dedicated/server_core.h"
@@ -120,6 +123,16 @@ pid_t SpawnServer(const test::TempFolder& dir, const std::string& out,
         pid = 0;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// The wait status of the server once it has ended by itself within 20 s; -1 when it kept running
+// (it is killed then).
+int WaitForExit(pid_t pid) {
+    int status = 0;
+    if (WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000)) return status;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
 }
 
 TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
@@ -308,6 +321,92 @@ TEST(KelmdedHeadless, TheCoreSwitchPinsTheServerToThatProcessor) {
     }
 }
 
+// The manager's "mod" switch: the server opens the mod over the game's archives and hosts its
+// room with it, so only a player of the same mod, version and archive joins; a mod it cannot
+// have ends it with code 2 and the reason before it hosts anything.
+TEST(KelmdedHeadless, TheModSwitchHostsTheRoomOnThatMod) {
+    ASSERT_FALSE(Program.empty());
+    test::TempFolder dir;
+    for (const char* file : {"Data1.qvp", "data5.qvp", "mods/demo.ini", "mods/demo/mod.qvp"}) {
+        std::filesystem::create_directories(std::filesystem::path(dir / file).parent_path());
+        std::filesystem::create_symlink(std::filesystem::absolute(GameFolder + "/" + file),
+                                        dir / file);
+    }
+    // A mod whose archive is not one.
+    std::filesystem::create_directories(dir / "mods/bad");
+    dir.Put("mods/bad/mod.qvp", std::string(300, 'q'));
+    const std::pair<const char*, const char*> refused[] = {
+        {"nosuch", "Mod refused (there is no folder mods/nosuch in the game folder): nosuch"},
+        {"bad", "Mod refused ("},
+        {"../mods/demo", "Mod refused (its name leaves the game folder): ../mods/demo"},
+    };
+    dir.Put("test.ini", "[Main]\nPort=0\n");
+    for (const auto& [mod, reason] : refused) {
+        const std::string out = dir / "refused.txt";
+        const pid_t pid = SpawnServer(dir, out, {"mod", mod});
+        ASSERT_GT(pid, 0);
+        const int status = WaitForExit(pid);
+        ASSERT_NE(status, -1) << "the server ran with the mod " << mod;
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << mod;
+        EXPECT_NE(test::ReadFile(out + ".err").find(reason), std::string::npos)
+            << mod << ": " << test::ReadFile(out + ".err");
+        EXPECT_EQ(test::ReadFile(out).find("games"), std::string::npos) << mod << ": no banner";
+    }
+
+    const uint16_t port = FreeUdpPort();
+    dir.Put("test.ini", "[Main]\nPort=" + std::to_string(port) + "\n");
+    const std::string out = dir / "stdout.txt";
+    const pid_t pid = SpawnServer(dir, out, {"mod", "demo"});
+    ASSERT_GT(pid, 0);
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    } reaper{pid};
+    ASSERT_TRUE(
+        WaitFor([&] { return test::ReadFile(out).find("games") != std::string::npos; }, 20000))
+        << test::ReadFile(out + ".err");
+
+    // The demo mod as a player who runs it joins with it: its folder, version and archive sum.
+    TJoinSetup demo;
+    demo.ModDir = "demo";
+    LoadModInfo(GameFolder + "/mods/demo.ini");
+    demo.ModVersion = ModVersion;
+    uint32_t crc = 0;
+    ASSERT_TRUE(FileCRC32(GameFolder + "/mods/demo/mod.qvp", crc));
+    demo.ModCRC = int32_t(crc);
+    ASSERT_NE(demo.ModCRC, 0);
+    TJoinSetup otherArchive = demo;
+    otherArchive.ModCRC = demo.ModCRC + 1;
+    TJoinSetup otherVersion = demo;
+    otherVersion.ModVersion = demo.ModVersion + 1;
+    const std::pair<TJoinSetup, TMultiJoinRes> joiners[] = {
+        {TJoinSetup{}, TMultiJoinRes::JoinDiffMod},
+        {otherVersion, TMultiJoinRes::JoinDiffModVersion},
+        {otherArchive, TMultiJoinRes::JoinDiffModCRC},
+        {demo, TMultiJoinRes::JoinOk},
+    };
+    const TNetAddr server = MakeNetAddr(127, 0, 0, 1, port);
+    for (const auto& [setup, result] : joiners) {
+        TMulti guest;
+        guest.MyName = "Guest";
+        guest.JoinSetup = setup;
+        ASSERT_TRUE(guest.InitMulti());
+        const bool joined = guest.JoinServer(server, false, JoinSendsCommandLine,
+                                             [](uint32_t ms) { platform::Sleep(ms); });
+        EXPECT_EQ(joined, result == TMultiJoinRes::JoinOk) << "mod \"" << setup.ModDir << "\"";
+        EXPECT_EQ(guest.JoinResult(), result) << "mod \"" << setup.ModDir << "\"";
+        if (joined) {
+            ASSERT_TRUE(WaitFor([&] { return guest.Players().size() == 2; }, 5000));
+            EXPECT_EQ(guest.Players()[0].Name, "SERVER");
+        }
+        guest.DoneMulti();
+    }
+}
+
 TEST(KelmdedHeadless, ASecondServerOnAPortInUseRefusesAndTouchesNothing) {
     ASSERT_FALSE(Program.empty());
     test::TempFolder dir;
@@ -331,14 +430,9 @@ TEST(KelmdedHeadless, ASecondServerOnAPortInUseRefusesAndTouchesNothing) {
     const std::string out = dir / "stdout.txt";
     const pid_t pid = SpawnServer(dir, out);
     ASSERT_GT(pid, 0);
-    int status = 0;
-    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    const int status = WaitForExit(pid);
     close(first);
-    ASSERT_TRUE(ended) << "the second server kept running";
+    ASSERT_NE(status, -1) << "the second server kept running";
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(test::ReadFile(out + ".err")

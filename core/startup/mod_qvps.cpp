@@ -1,5 +1,5 @@
 // A mod's extra archives (see mod_qvps.h).
-#include "front/mod_qvps.h"
+#include "core/startup/mod_qvps.h"
 
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
@@ -11,8 +11,6 @@
 namespace kelm {
 
 std::vector<std::string> ModQVPList;
-
-namespace {} // namespace
 
 void AddModQVPs(const std::string& modDir) {
     if (!ModQVPList.empty()) UnloadModQVPs();
