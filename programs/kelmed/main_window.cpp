@@ -23,6 +23,7 @@
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "programs/kelmed/areas_panel.h"
+#include "programs/kelmed/campaign_testing.h"
 #include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/game_start.h"
 #include "programs/kelmed/map_pieces_ui.h"
@@ -142,6 +143,8 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     map_tools = new TMapToolsUi(*this);
     map_pieces = new TMapPiecesUi(*this);
     mission_commands = std::make_unique<TMissionCommands>(*this, prompts_);
+    campaign_testing =
+        std::make_unique<TCampaignTesting>(*this, prompts_, *mission_commands->MenuMission);
     tool_windows = std::make_unique<TToolWindows>(*this, prompts_);
     refill_status_terrain = [this] {
         if (map_tools) map_tools->fill_terrain_list();
