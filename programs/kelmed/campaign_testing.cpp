@@ -415,7 +415,7 @@ void TCampaignTesting::fill_campaign_menu() {
     }
     const std::vector<std::string> ids = test_campaign_ids();
     for (size_t i = official_campaign_ids.size(); i < ids.size(); ++i) {
-        const std::string id = ids[i];
+        const std::string& id = ids[i];
         QAction* item = ICampaign->addAction(q(id));
         item->setCheckable(true);
         item->setData(q(id));

@@ -10,6 +10,7 @@
 #include "programs/kelmed/campaign_testing.h"
 #include "programs/kelmed/editor_app.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/mission_settings.h"
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/tests/game_folder.h"
@@ -89,6 +90,12 @@ protected:
     }
     TFEdMain& window() { return *editor_->main_window(); }
     TCampaignTesting& testing() { return *window().campaign_testing; }
+    // The Mission menu shows while a mission is open: the demo campaign's first.
+    void open_campaign_mission() {
+        editor_open_mission("__Dm\\01");
+        window().mission_changed();
+        ASSERT_TRUE(window().mission_commands->MenuMission->menuAction()->isVisible());
+    }
     void choose_demo_campaign() {
         Q_EMIT testing().ICampaign->aboutToShow();
         QAction* demo = testing().campaign_items.back();
@@ -156,6 +163,7 @@ TEST(CampaignSaveInspector, TheInspectorListsVariablesAndTheCharactersByHowManyL
 }
 
 TEST_F(CampaignTesting, TwoDemoMissionsArePlayedFromTheChooser) {
+    open_campaign_mission();
     // The submenu: the six official campaigns, then the demo's, which the archives hold.
     Q_EMIT testing().ICampaign->aboutToShow();
     std::vector<std::string> captions;
@@ -241,6 +249,16 @@ TEST_F(CampaignTesting, TwoDemoMissionsArePlayedFromTheChooser) {
 }
 
 TEST_F(CampaignTesting, TheQuestionTheBranchesAndTheForgottenChoice) {
+    // With no campaign chosen the chooser reads the one whose folder holds the open mission.
+    open_campaign_mission();
+    prompts_.on_dialog = [](QDialog& d) {
+        auto& chooser = dynamic_cast<TFCampSave&>(d);
+        EXPECT_EQ(chooser.windowTitle(), "Dm campaign");
+        chooser.ButCancel->click();
+    };
+    testing().IOpenCampSave->trigger();
+    EXPECT_EQ(akt_camp, "Dm");
+    EXPECT_EQ(test_campaign, "Dm");
     choose_demo_campaign();
     // The tree: the first mission's save A with two saves of the second mission, B (itself
     // followed by D) and the newer C.
