@@ -8,6 +8,7 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/text/file_hooks.h"
+#include "editor/campaign_test.h"
 #include "editor/draw_switches.h"
 #include "editor/ground_view.h"
 #include "editor/mission_files.h"
@@ -99,6 +100,8 @@ void editor_new_empty_map(int32_t dx, int32_t dy) {
     map_create(uint16_t(dx), uint16_t(dy));
     uprav_mapu_bez_zmeny_vysek_ed();
     mission_name.clear();
+    current_camp_save.clear();
+    forget_camp_save(false);
     view_on_map();
     InitGame();
     open_game();
@@ -135,6 +138,10 @@ void editor_open_mission(const std::string& name) {
     prepare_session(0);
     delete_areas();
     active_area = 0;
+    // A mission opened by itself is no campaign's: its test play files no campaign save, and
+    // Reset Map restarts it rather than a campaign save chosen before.
+    current_camp_save.clear();
+    forget_camp_save(false);
     try {
         load_mission(name, true);
     } catch (...) {
@@ -146,6 +153,23 @@ void editor_open_mission(const std::string& name) {
     remember_mission_state();
     view_on_map();
     open_game();
+}
+
+void editor_open_campaign_save(const std::string& file, int32_t answer) {
+    close_game();
+    prepare_session(0);
+    delete_areas();
+    active_area = 0;
+    try {
+        // The session's own campaign start: it tells the window (EdOpenGame) when it is done.
+        LoadSavedCampaign(file, answer, false);
+    } catch (...) {
+        editor_new_empty_map(60, 60);
+        throw;
+    }
+    node_textures_keeping_streams();
+    remember_mission_state();
+    view_on_map();
 }
 
 } // namespace kelm

@@ -42,5 +42,9 @@ std::vector<std::string> list_missions();
 // Loads the mission onto a fresh session and makes it the open mission. Raises the loader's
 // exception (and leaves an empty map) when the mission cannot be read.
 void editor_open_mission(const std::string& name);
+// Opens the mission that follows a campaign save (its file name with ".txt") for the answer, as
+// the game starts it: the campaign's running state read from the save, the mission played as
+// part of the campaign. Raises the game's exception (and leaves an empty map) when it cannot.
+void editor_open_campaign_save(const std::string& file, int32_t answer);
 
 } // namespace kelm

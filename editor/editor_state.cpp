@@ -206,6 +206,10 @@ void write_editor_settings(const std::string& last_map, const std::u16string& pr
     t.WriteWideString(u"profile", profile);
 }
 
+void write_editor_profile(const std::u16string& profile) {
+    editor_tree().WriteWideString(u"profile", profile);
+}
+
 void write_export_folder(const std::string& folder) {
     export_bitmaps_path = folder;
     editor_tree().WriteString("export_bitmaps_path", export_bitmaps_path);

@@ -132,6 +132,8 @@ TWindowMarks read_editor_settings();
 // Writes what closing keeps: the export folder, the last map, the difficulty, the campaign and
 // the profile.
 void write_editor_settings(const std::string& last_map, const std::u16string& profile);
+// The profile whose campaign saves test play uses, written at once when the user chooses it.
+void write_editor_profile(const std::u16string& profile);
 // The last export folder set and written at once.
 void write_export_folder(const std::string& folder);
 

@@ -3,11 +3,13 @@
 
 #include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
+#include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/sound/sound_paks.h"
 #include "core/startup/global_init.h"
 #include "core/startup/lang_load.h"
 #include "core/startup/language_choice.h"
+#include "core/startup/profile.h"
 #include "core/text/errors.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_session.h"
@@ -69,6 +71,10 @@ void TEditorApp::start_mod() {
     FindInstalledLang();
     FindLang();
     InitLang();
+    // The profile last used in the mod's profile group: its campaign saves are the ones test
+    // play runs on from.
+    ProfilesPath = ExeDir + "UserProfiles\\";
+    SwitchToStoredProfile();
     mod_chosen = true;
     if (CommPanelInitHook) CommPanelInitHook();
     if (CustomParticleLuaHook) CustomParticleLuaHook();

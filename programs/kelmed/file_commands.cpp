@@ -4,6 +4,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/startup/globals.h"
 #include "core/startup/reg_tree.h"
+#include "editor/campaign_test.h"
 #include "editor/clipboard.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_session.h"
@@ -20,6 +21,7 @@
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/wizard.h"
 #include "rules/game_data.h"
+#include "sail/campaign/camp_save.h"
 #include "sail/compiler/driver.h"
 #include "session/mission/map_stream.h"
 
@@ -149,7 +151,11 @@ void TFEdMain::IRestartMissionClick() {
     if (mission_name.empty()) return;
     dialog_open();
     try {
-        editor_open_mission(mission_name);
+        // While a campaign save is chosen for testing, the mission starts again from it.
+        if (selected_camp_save)
+            editor_open_campaign_save(selected_camp_save->fname + ".txt", current_answer);
+        else
+            editor_open_mission(mission_name);
         editor_fog_off();
     } catch (const std::exception& e) {
         prompts_.message("Error", q(e.what()));

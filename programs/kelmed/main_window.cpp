@@ -23,6 +23,7 @@
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "programs/kelmed/areas_panel.h"
+#include "programs/kelmed/campaign_testing.h"
 #include "programs/kelmed/env_panel.h"
 #include "programs/kelmed/export_commands.h"
 #include "programs/kelmed/game_start.h"
@@ -145,6 +146,8 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     map_tools = new TMapToolsUi(*this);
     map_pieces = new TMapPiecesUi(*this);
     mission_commands = std::make_unique<TMissionCommands>(*this, prompts_);
+    campaign_testing =
+        std::make_unique<TCampaignTesting>(*this, prompts_, *mission_commands->MenuMission);
     tool_windows = std::make_unique<TToolWindows>(*this, prompts_);
     grass_panel = new TGrassPanel(*this, prompts_);
     env_panel = new TEnvPanel(*this);

@@ -29,6 +29,7 @@ class QGroupBox;
 namespace kelm {
 
 class TAreasPanel;
+class TCampaignTesting;
 class TUnitPanel;
 class TUnitListPanel;
 class TEditorPrompts;
@@ -240,6 +241,8 @@ public:
     std::unique_ptr<TRefreshTimers> refresh_timers;
     // The Mission menu and the map commands of the Modify, View and Selection menus.
     std::unique_ptr<TMissionCommands> mission_commands;
+    // The Mission menu's Testing submenu: difficulty, campaign, profile and campaign saves.
+    std::unique_ptr<TCampaignTesting> campaign_testing;
     // The editor preferences and the minimap window.
     std::unique_ptr<TToolWindows> tool_windows;
     // The tools, the map mouse, the selected-hex buttons and the hex status line.

@@ -6,6 +6,7 @@
 #include "editor/editor_drawing.h"
 #include "editor/ground_view.h"
 #include "editor/mission_preview.h"
+#include "front/campaign_screen.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/mod_switch.h"
@@ -27,6 +28,7 @@
 #include "sail/world/game_ui_defs.h"
 #include "session/control/game_session.h"
 #include "session/mission/headless.h"
+#include "session/tick/game_tick_hooks.h"
 #include "units/unit_sim_state.h"
 
 namespace kelm {
@@ -82,6 +84,9 @@ void WireKelmed() {
         SailAddToLog = [](const tmythread& t, const std::string& text) {
             SAILLogAdd(&t == this_thread ? executing_cell(t.counter) : t.counter, text);
         };
+        // front: a campaign mission won in test play files its campaign save as the game does,
+        // so that the next mission can be tested from it.
+        GameTickHooks.campaign_won = [](int32_t medals) { CampaignMissionWon(medals); };
         // editor: the mission's preview picture is the game's own minimap.
         mission_minimap32 = game_minimap32;
         return true;
