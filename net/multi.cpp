@@ -69,12 +69,12 @@ std::string ConnectingText(const TNetAddr& Server) {
     return "Connecting to: " + dotted.substr(0, dotted.rfind('.') + 1) + "***";
 }
 
-bool JoinableMod(const std::string& ModDir) {
-    if (ModDir.empty()) return true;
-    if (ModDir.size() > kMaxModNameLength || ModDir.find_first_of("/\\:") != std::string::npos ||
-        !platform::IsContainedRelativeName(ModDir) || ModDir == "." || ModDir == "..")
+bool JoinableMod(const std::string& mod) {
+    if (mod.empty()) return true;
+    if (mod.size() > kMaxModNameLength || mod.find_first_of("/\\:") != std::string::npos ||
+        !platform::IsContainedRelativeName(mod) || mod == "." || mod == "..")
         return false;
-    return platform::FileExists(platform::ResolvePath(ExeDir + "mods\\" + ModDir + ".ini"));
+    return platform::FileExists(platform::ResolvePath(ExeDir + "mods\\" + mod + ".ini"));
 }
 
 void SetActiveMod(TJoinSetup& Join) {

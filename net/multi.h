@@ -91,7 +91,7 @@ std::string ConnectingText(const TNetAddr& Server);
 // Whether a host's mod folder name may be switched to: a plain folder name (no path, nothing
 // that leaves the mods folder) of a mod whose description mods/<name>.ini is beside the
 // program; the empty name (no mod) always may.
-bool JoinableMod(const std::string& ModDir);
+bool JoinableMod(const std::string& mod);
 // The running mod (UseMod, ModDir, ModVersion, ModCRC and PCRC of the start-up) as a client joins
 // with it and a host announces and checks it; no mod: empty and 0.
 void SetActiveMod(TJoinSetup& Join);

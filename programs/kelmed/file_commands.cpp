@@ -132,11 +132,11 @@ void TFEdMain::Wizard1Click() {
     if (wizard->load_chosen) IOpenMissionClick();
 }
 
-void TFEdMain::wizard_finish(TNewMissionKind kind, TWizardCampaign campaign,
+void TFEdMain::wizard_finish(TNewMissionKind kind, TWizardCampaign wizard_campaign,
                              const std::string& name, int32_t x, int32_t y) {
     dialog_open();
     try {
-        const std::string mission = new_mission(kind, campaign, name, x, y);
+        const std::string mission = new_mission(kind, wizard_campaign, name, x, y);
         if (EditorOpt) EditorOpt->WriteString("last_map", mission);
         ground_gbi_file.clear();
     } catch (const std::exception& e) {

@@ -275,8 +275,8 @@ private:
     void build_mode_menus();
     void build_mission_file_items();
     void build_help_links(QMenu* help);
-    void wizard_finish(TNewMissionKind kind, TWizardCampaign campaign, const std::string& name,
-                       int32_t x, int32_t y);
+    void wizard_finish(TNewMissionKind kind, TWizardCampaign wizard_campaign,
+                       const std::string& name, int32_t x, int32_t y);
     void build_edit_menus();
     void build_areas_menu();
     void build_panels();

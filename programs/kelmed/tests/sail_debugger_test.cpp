@@ -56,6 +56,7 @@
 #include <regex>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 namespace kelm {
 namespace {
@@ -519,6 +520,13 @@ protected:
     }
     // A placed human of side 1; skills and attributes from entry 1 on.
     struct TPerson {
+        TPerson(std::string ident_, std::string gallery_, int32_t face_, int32_t sex_,
+                int32_t nation_, int32_t cls_, std::string name_ = {}, int16_t importance_ = 0,
+                std::array<uint8_t, 5> base_skills_ = {}, std::array<uint8_t, 5> skills_ = {},
+                std::array<int16_t, 3> attributes_ = {})
+            : ident(std::move(ident_)), gallery(std::move(gallery_)), face(face_), sex(sex_),
+              nation(nation_), cls(cls_), name(std::move(name_)), importance(importance_),
+              base_skills(base_skills_), skills(skills_), attributes(attributes_) {}
         std::string ident, gallery;
         int32_t face = 0, sex = 0, nation = 0, cls = 0;
         std::string name;
