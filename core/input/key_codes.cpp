@@ -16,14 +16,14 @@ uint8_t NoCapsLock() {
 std::array<uint8_t, 1280> MakeCharacters() {
     std::array<uint8_t, 1280> t{};
     t[32] = ' ';
-    for (int i = 0; i < 10; ++i) {
-        t[size_t(48 + i)] = uint8_t('0' + i);
-        t[size_t(96 + i)] = uint8_t('0' + i);
-        t[size_t(1072 + i)] = uint8_t(")!@#$%^&*("[i]);
+    for (size_t i = 0; i < 10; ++i) {
+        t[48 + i] = uint8_t('0' + i);
+        t[96 + i] = uint8_t('0' + i);
+        t[1072 + i] = uint8_t(")!@#$%^&*("[i]);
     }
-    for (int i = 0; i < 26; ++i) {
-        t[size_t(65 + i)] = uint8_t('a' + i);
-        t[size_t(1089 + i)] = uint8_t('A' + i);
+    for (size_t i = 0; i < 26; ++i) {
+        t[65 + i] = uint8_t('a' + i);
+        t[1089 + i] = uint8_t('A' + i);
     }
     const struct {
         int32_t code;

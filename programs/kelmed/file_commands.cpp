@@ -60,8 +60,9 @@ void TFEdMain::build_mission_file_items() {
     open_mission_dialog = new TFOpenMission(prompts_, this);
     save_as_dialog = new TFSaveAs(prompts_, this);
     wizard = new TFrmWizard(prompts_, this);
-    wizard->finish = [this](TNewMissionKind kind, TWizardCampaign campaign, const std::string& name,
-                            int32_t x, int32_t y) { wizard_finish(kind, campaign, name, x, y); };
+    wizard->finish = [this](TNewMissionKind kind, TWizardCampaign wizard_campaign,
+                            const std::string& name, int32_t x,
+                            int32_t y) { wizard_finish(kind, wizard_campaign, name, x, y); };
     // The wizard greets the user once the window has settled at its size after the start.
     WizardTimer = new QTimer(this);
     WizardTimer->setInterval(1000);
