@@ -29,6 +29,7 @@
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
+#include "units/activity_ends.h"
 #include "units/testing/sim_world.h"
 
 #include <gtest/gtest.h>
@@ -102,14 +103,16 @@ protected:
         Start(*h, act_none, 1);
         return h;
     }
-    // A new activity of n phases, its begin and end fixed as the frame fixes them.
+    // A new activity of n phases, its begin and end fixed as the tick fixes them.
     static void Start(TQVHuman& h, int32_t act, int32_t n) {
         h.FActivity = act;
         h.nfazi = n;
         h.faze = 1;
-        // A new activity, as the simulation starts it once the last one was settled.
+        // A new activity, as the simulation starts it once the last one was settled, with the
+        // hexes it begins and ends on, before the tick's drawing step.
         h.novacinnost = true;
         h.draw_newcin_seen = false;
+        fix_activity_ends(h);
         draw_cloveknewcin(h);
     }
 
