@@ -12,7 +12,11 @@ struct tlayer;
 // are loaded by the graphics start (dummy_textures_load), once the rules are read and the pixel
 // format is set.
 void editor_ground_resize();
+// A full repaint draws the whole view (the waiting ground rectangles are dropped); otherwise
+// the ground rectangles waiting in the rectangle manager are drawn again.
 void editor_ground_prepare();
+// The waiting ground rectangles drawn now (dropped while there is no layer).
+void editor_ground_flush();
 tlayer* editor_ground_layer();
 // Frees the layer and the textures.
 void editor_ground_done();
