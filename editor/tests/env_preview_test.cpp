@@ -1,6 +1,7 @@
 // The environment page's preview layout: the bands of the objects' first pictures, the anchor
 // column from the widest extents, the click that picks a band and the chosen band's frame.
 #include "editor/env_preview.h"
+#include "rules/env_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,27 @@ TEST(EnvPreviewLayout, AClickPicksTheBandUnderItAndTheFrameSurroundsTheChosenBan
     EXPECT_EQ(second.Right, 29);
     EXPECT_EQ(second.Bottom, 71);
     EXPECT_EQ(env_preview_frame(l, 3).Right, 0); // no third band
+}
+
+TEST(EnvPreviewLayout, OnlyTreeAndBoulderSetsAreLaidOutOthersAreRefusedAndLeaveThePreview) {
+    tdefenviroment& e = defenviroments.enviroments[7];
+    const tdefenviroment saved = e;
+    e.defined = true;
+    e.count = 2;
+    for (const uint8_t type : {uint8_t(0), uint8_t(1), uint8_t(5)}) {
+        e.envtype = type;
+        TEnvPreview preview;
+        try {
+            env_preview_draw(preview, 7, 0);
+            ADD_FAILURE() << "type " << int(type) << " laid out";
+        } catch (const std::exception& failure) {
+            EXPECT_EQ(std::string(failure.what()).rfind("Assertion failure", 0), 0u)
+                << failure.what();
+        }
+        EXPECT_EQ(preview.set, 0);
+        EXPECT_EQ(preview.layer, nullptr);
+    }
+    e = saved;
 }
 
 } // namespace

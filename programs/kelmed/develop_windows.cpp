@@ -4,6 +4,7 @@
 #include "core/startup/global_routines.h"
 #include "core/startup/reg_tree.h"
 #include "drawing/ground_layer.h"
+#include "drawing/picture_tables.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/unit_drawing.h"
@@ -57,6 +58,7 @@
 #include <cmath>
 #include <malloc.h>
 #include <random>
+#include <set>
 
 namespace kelm {
 
@@ -141,6 +143,24 @@ int64_t vehicle_memory() {
     return s.bytes;
 }
 
+// The building types' sets, each counted once however many directions share it.
+int64_t building_memory() {
+    std::set<const TPicSet*> sets;
+    for (const auto* table : {&pg_budovy_new, &pg_budovy_stin_new})
+        for (const TDirPics& dirs : *table)
+            sets.insert(dirs.begin(), dirs.end());
+    for (const TDirAnimPics& dirs : pg_budovy_anim)
+        for (const auto& anims : dirs)
+            sets.insert(anims.begin(), anims.end());
+    sets.insert(pg_budovy_place.begin(), pg_budovy_place.end());
+    sets.erase(nullptr);
+    TSum s{0, 1024};
+    for (const TPicSet* set : sets)
+        s.bytes += picset_memory(*set) + s.per_set;
+    s.add_all(pg_budovy_efekty);
+    return s.bytes;
+}
+
 int64_t grass_memory() {
     TSum s;
     for (const auto& type : pg_grass)
@@ -150,12 +170,11 @@ int64_t grass_memory() {
 }
 
 int64_t cursor_memory() {
-    // Every slot counts four kilobytes, loaded or not.
-    TSum s{int64_t(pg_kurzory.size()) * 4 * 1024, 0};
+    // A hundred slots count four kilobytes each, loaded or not; then the loaded sets and the
+    // three click markers.
+    TSum s{100 * 4 * 1024, 0};
     s.add_all(pg_kurzory);
     s.add_all(pg_kliknahex);
-    s.add_all(pg_selekce);
-    s.add(pg_talk);
     return s.bytes;
 }
 
@@ -300,8 +319,6 @@ void TFMemState::lay_out() {
 }
 
 void TFMemState::Button2Click() {
-    TSum buildings{0, 1024};
-    buildings.add_all(pg_budovy_efekty);
     TSum crates{0, 1024};
     crates.add_all(pg_bed);
     crates.add_all(pg_artefact);
@@ -313,9 +330,9 @@ void TFMemState::Button2Click() {
     kelmite.add_all(pg_sib_new);
     craters.add_all(pg_kratery);
     const std::array<int64_t, 14> bytes = {
-        people_memory(),    vehicle_memory(), buildings.bytes, crates.bytes,
-        environments.bytes, grass_memory(),   cursor_memory(), explosions.bytes,
-        kelmite.bytes,      craters.bytes,    ground_memory(), galleries_picture_bytes(),
+        people_memory(),    vehicle_memory(), building_memory(), crates.bytes,
+        environments.bytes, grass_memory(),   cursor_memory(),   explosions.bytes,
+        kelmite.bytes,      craters.bytes,    ground_memory(),   galleries_picture_bytes(),
         gameinit_memory(),  area_memory()};
     int64_t total = 0;
     const auto put = [this](int r, int64_t n) {

@@ -182,7 +182,7 @@ TEST_F(DevelopWindows, TheMemoryWindowListsItsRowsAndCalculatesTheirSums) {
         }
         EXPECT_EQ(m.SG->item(18, 1)->text().toLongLong(), sum);
         // Cursors count four kilobytes a slot whether loaded or not.
-        EXPECT_GE(m.SG->item(9, 1)->text().toLongLong(), 101 * 4096);
+        EXPECT_GE(m.SG->item(9, 1)->text().toLongLong(), 100 * 4096);
         EXPECT_GT(m.SG->item(20, 1)->text().toLongLong(), 0);
         EXPECT_GT(m.SG->item(23, 1)->text().toLongLong(), 0);
         m.Button1->click();
@@ -297,6 +297,7 @@ TEST_F(DevelopWindows, TheEnvironmentPageDrawsTheSetsObjectsAndAClickChoosesOne)
     const QImage& depth = env.ImEnvPreview->image();
     EXPECT_EQ(QColor(depth.pixel(0, l.tops[1])), QColor(Qt::yellow));
     EXPECT_EQ(QColor(depth.pixel(l.width - 1, 0)), QColor(32, 32, 32));
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
 }
 
 TEST_F(DevelopWindows, GrassChangesQueueTheirGroundWhichTheNextFrameDraws) {
