@@ -44,7 +44,7 @@ protected:
     TFDevelop& panel() { return *develop().FDevelop; }
     static thex& hex_at(int32_t c, int32_t y) { return hexes[y][map->hminx[size_t(y)] + c]; }
     // The modal dialogs: shown (so that they load), handed to `fill`, their result returned.
-    void answer_dialogs(std::function<void(QDialog&)> fill) {
+    void answer_dialogs(const std::function<void(QDialog&)>& fill) {
         prompts_.other_dialog = [fill](QDialog& d) {
             d.setResult(QDialog::Rejected);
             d.show();
