@@ -1,6 +1,7 @@
 // The dummy ground layer behind the editor's map view.
 #include "editor/ground_view.h"
 
+#include "drawing/ground_layer.h"
 #include "editor/draw_switches.h"
 #include "editor/dummy_ground.h"
 #include "editor/editor_drawing.h"
@@ -69,6 +70,11 @@ void editor_ground_flush() {
         tiles_layer_draw(r);
         layer_kill_old_cliper(ground.get());
     }
+}
+
+void editor_ground_grass_change(int32_t nx, int32_t ny) {
+    if (rectman_ground_crowded()) editor_ground_flush();
+    ground_grass_change(nx, ny);
 }
 
 tlayer* editor_ground_layer() {

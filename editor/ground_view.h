@@ -3,6 +3,8 @@
 // archives.
 #pragma once
 
+#include <cstdint>
+
 namespace kelm {
 
 struct tlayer;
@@ -17,6 +19,9 @@ void editor_ground_resize();
 void editor_ground_prepare();
 // The waiting ground rectangles drawn now (dropped while there is no layer).
 void editor_ground_flush();
+// A node's grass changed: its ground rectangle waits to be drawn again, the waiting ones drawn
+// first when the list is crowded (a whole map's grass can change at once).
+void editor_ground_grass_change(int32_t nx, int32_t ny);
 tlayer* editor_ground_layer();
 // Frees the layer and the textures.
 void editor_ground_done();

@@ -2,12 +2,14 @@
 // the brush list's percentages and draws, the brush on a small map, the filter file written,
 // read back and refused when damaged, and a filter applied around an environment object.
 #include "editor/grass_tools.h"
+#include "editor/ground_view.h"
 #include "editor/undo_store.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
+#include "map/view_rect.h"
 #include "pictures/rect_manager.h"
 #include "pictures/view_geometry.h"
 #include "rules/game_data.h"
@@ -453,6 +455,24 @@ TEST_F(GrassMap, StampingTheSelectionDrawsTheWaitingGroundBeforeTheListRunsFull)
     druh_fogu = fog;
     EXPECT_GT(changes, U_rectman::MaxRects); // more than the list holds at once
     EXPECT_LE(U_rectman::gr_count, U_rectman::MaxRects);
+    rectman_reset();
+}
+
+TEST_F(GrassMap, TheMapViewsGrassHookNeverLetsTheGroundListRunFull) {
+    // However many nodes change at once (a trampled selection, a revealed area), each queues
+    // its rectangle and the waiting ones are drawn first when the list is crowded.
+    rectman_reset();
+    const tmapviewrect saved = mvr;
+    mvr.x = -200;
+    mvr.y = -200;
+    mvr.idx = 2000;
+    mvr.idy = 2000;
+    const auto c = centre_node(10, 10);
+    for (int32_t i = 0; i < 3 * U_rectman::MaxRects; ++i)
+        ASSERT_NO_THROW(editor_ground_grass_change(c.first, c.second)) << i;
+    EXPECT_GT(U_rectman::gr_count, 0);
+    EXPECT_LE(U_rectman::gr_count, 9900);
+    mvr = saved;
     rectman_reset();
 }
 

@@ -3,7 +3,6 @@
 // windows live.
 #include "programs/kelmed/wiring.h"
 
-#include "drawing/ground_layer.h"
 #include "editor/editor_drawing.h"
 #include "editor/ground_view.h"
 #include "editor/mission_preview.h"
@@ -75,7 +74,7 @@ void WireKelmed() {
         editor_draw_hooks.prepare_layers = editor_ground_prepare;
         editor_draw_hooks.final_layer = editor_ground_layer;
         // map: a node's grass change queues its ground rectangle, which the map view draws again.
-        FogHooks.ground_grass_change = ground_grass_change;
+        FogHooks.ground_grass_change = editor_ground_grass_change;
         // sail: the scripts of test play stop at the debugger's marks; a run-time error shows
         // its module and line from the mission's line map in a box, a read past a list's end
         // asks whether to go on quietly; AddToLog writes the mission's SAILLOG.txt.
