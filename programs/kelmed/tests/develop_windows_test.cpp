@@ -127,6 +127,14 @@ TEST_F(DevelopWindows, ThePanelShowsTheInfoNumbersAndKeepsItsIntervalsAndSwitche
         panel().SBGrassDown->click();
     EXPECT_EQ(nodes[ny][nx].trava1, 0x50);
 
+    // "Reload ground" reads the rules again and keeps the editor working on them.
+    const int32_t grounds = ngrounds, grass_types = ngrasstypes;
+    panel().ButReloadTeren->click();
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front();
+    EXPECT_EQ(ngrounds, grounds);
+    EXPECT_EQ(ngrasstypes, grass_types);
+    window().draw_frame();
+
     develop().IWinDevelop->trigger();
     EXPECT_FALSE(panel().isVisible());
 }
@@ -146,6 +154,7 @@ TEST_F(DevelopWindows, TheWindGraphPlotsTheWindsStepsAndSetsItsSpeedAndCalm) {
     wind.SEdKlid->setValue(9);
     EXPECT_EQ(klidnost_vetru, 9);
     wind.SEdRychlost->setValue(1);
+    wind.SEdKlid->setValue(4);
     // Each drawn frame plots the wind's strength at its step.
     for (int i = 0; i < 30; ++i) {
         do_wind();
