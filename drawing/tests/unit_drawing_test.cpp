@@ -345,6 +345,40 @@ TEST_F(UnitDrawing, BuildingConstructionAndDamage) {
     }
 }
 
+TEST_F(UnitDrawing, TheEditorsSwitchesDrawEveryBuildingOccupiedOrWorking) {
+    const auto picture = [](TQVBuilding& b) {
+        TRegPic rp("switch");
+        predraw_budova_(b, rp, 0);
+        return Pictures(rp).at(1); // after the shadow
+    };
+    int32_t with_working = 0;
+    for (int32_t k = 1; k < int32_t(defbuildings.buildings.size()); ++k) {
+        if (defbuildings.buildings[size_t(k)].NAME.empty() || get_kind(k) == 40) continue;
+        SCOPED_TRACE(defbuildings.buildings[size_t(k)].NAME);
+        auto b = Building(k, 16, 16);
+        const uint32_t idle = picture(*b);
+        tbuildneed occupy;
+        occupy.green = occupy.occupy = true;
+        b->nuvnitr = 1;
+        const uint32_t occupied = picture(*b);
+        EXPECT_EQ(occupied, uint32_t(count_frame(k, occupy)) + 1);
+        b->nuvnitr = 0;
+        show_all_occupied = true;
+        EXPECT_EQ(picture(*b), occupied);
+        show_all_occupied = false;
+        EXPECT_EQ(picture(*b), idle);
+        tbuildneed working;
+        working.green = working.working = true;
+        show_all_working = true;
+        const uint32_t drawn = picture(*b);
+        show_all_working = false;
+        EXPECT_EQ(drawn, uint32_t(count_frame(k, working)) + 1);
+        with_working += drawn != idle;
+    }
+    // The world holds buildings whose working pictures differ from the idle one.
+    EXPECT_GT(with_working, 0);
+}
+
 // One object of each kind in each activity drawn into a layer: the same every run, equal to the
 // checksums recorded here, and walking or ageing changes the picture.
 TEST_F(UnitDrawing, GoldenLayersOfEachKindAndActivity) {
