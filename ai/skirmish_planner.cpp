@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -194,9 +195,13 @@ void TSkirmishRun::ActualizeCrates() {
         }
     }
     const bool far_sight = researched(s.side, 9), placed_sight = researched(s.side, 7);
-    for (const tjednabedna* e = seznam_beden; e; e = e->next) {
-        const TQVUnit* c = e->obj;
-        if (!c) continue;
+    // The crates on the map: those of the unit table, then those of the crate list.
+    std::vector<const TQVUnit*> all;
+    for (int32_t i = 1; i <= njednotek; ++i)
+        if (const TQVUnit* u = jednotky[i]; u && u->Typ() == jednbedny) all.push_back(u);
+    for (const tjednabedna* e = seznam_beden; e; e = e->next)
+        if (e->obj) all.push_back(e->obj);
+    for (const TQVUnit* c : all) {
         const int32_t code = crate_code(c->xs, c->ys);
         if (c->kdokolikvidi[static_cast<size_t>(fog)] > 0) {
             if (is_in_sezn(code, s.crates[kUnreachable])) continue;
@@ -463,14 +468,19 @@ bool TSkirmishRun::parkuje(const TQVUnit* vehicle, int32_t area) const {
 
 int32_t TSkirmishRun::Okoli(const TQVBuilding& b) const {
     int32_t count = 0;
-    if (b.okoli)
-        for (const tshortpoint& p : b.okoli->points) {
-            if (invalid_hex(p.x, p.y)) continue;
-            const TQVUnit* on = hexes[p.y][p.x].jedn;
-            if (zkus_jet1(nullptr, p.x, p.y, 6) > 0 ||
+    if (b.okoli) {
+        const thexshape& shape = *b.okoli;
+        const size_t n =
+            std::min(shape.points.size(), static_cast<size_t>(std::max(0, shape.count)));
+        for (size_t i = 0; i < n; ++i) {
+            const int32_t x = b.xs + shape.points[i].x, y = b.ys + shape.points[i].y;
+            if (invalid_hex(x, y)) continue;
+            const TQVUnit* on = hexes[y][x].jedn;
+            if (zkus_jet1(nullptr, x, y, 6) > 0 ||
                 (on && on->Typ() != jednbudova && on->strana == s.side))
                 ++count;
         }
+    }
     const int32_t a = std::max(count * 2 / 3, 1);
     const int32_t k = get_kind(b.druh);
     if (k == 0 || k == 1 || k == 35) return a < 5 ? a + 1 : a;

@@ -88,13 +88,19 @@ void move_to_area(TQVUnit& u, int32_t area, bool replace) {
     give_hex(u, 'M', 0, 0, replace)->param2 = area;
 }
 
+// Whether the unit's first task already is this one; such a unit is left at its work, since
+// giving it again would start its walk or work afresh on every planning run.
+bool doing(const TQVUnit& u, ttaskkind kind, const TQVUnit* target) {
+    return u.ukol && u.ukol->druh == kind && u.ukol->cilobj == target;
+}
+
 // The unit's list is dropped and it is made to leave what it sits in; returns the unit whose
 // list the orders that follow go to (a vehicle lets its rider out first).
 TQVUnit& exit_task(TQVUnit& u) {
     destroy_unit_tasks(&u);
     TQVUnit* in = container(u);
     if (TQVVehicle* v = as_vehicle(in)) {
-        give(*v, 'U', nullptr, true);
+        if (!doing(*v, 'U', nullptr)) give(*v, 'U', nullptr, true);
         return *v;
     }
     if (as_building(in)) give(u, 'u', nullptr, false);
@@ -109,6 +115,9 @@ void task_prof_change(TQVUnit& u, TQVBuilding* b, int32_t cls) {
         if (cls == 1) cls = 15;
         if (cls == 2) cls = 16;
     }
+    if ((doing(u, 'e', b) || doing(u, '!', nullptr)) && !h->jeuvnitr) return;
+    // A rider already being let out keeps the orders it was given.
+    if (const TQVVehicle* v = as_vehicle(h->jeuvnitr); v && doing(*v, 'U', nullptr)) return;
     destroy_unit_tasks(h);
     TQVUnit* to = h;
     if (TQVVehicle* v = as_vehicle(h->jeuvnitr)) {
@@ -378,6 +387,7 @@ void TSkirmishRun::task_building(tjob& job) {
                     else if (cls != 0 && cls != 2 && cls != 16)
                         retrain = skill(u, 2) >= k && b->faze < b->nfazi / 2 && owner_ready;
                 }
+                if (!retrain && doing(u, 'h', b)) return;
                 TQVUnit* to = &u;
                 if (retrain) {
                     task_prof_change(u, owner, 2);
@@ -406,6 +416,9 @@ void TSkirmishRun::task_building(tjob& job) {
             type = try_find_building(k, u->narod);
         }
         type = basic_type_of(type, u->narod);
+        if (doing(*u, 'B', nullptr) && u->ukol->cilxs == job.destpos.x &&
+            u->ukol->cilys == job.destpos.y)
+            return;
         TQVUnit& to = exit_task(*u);
         tukol* t = give_hex(to, 'B', job.destpos.x, job.destpos.y, false);
         t->param1 = type;
@@ -499,12 +512,14 @@ void TSkirmishRun::task_collect(tjob& job) {
                 ++cursor;
             return;
         }
-        if (!unit_carry(&u, false)) return;
+        if (!unit_carry(&u, false) || !depot) return;
+        // A carrier's load goes to the depot, a human's as well as a vehicle's: a human left
+        // idle with its load would keep it.
         if (!v) {
-            exit_task(u);
+            if (!doing(u, 'v', depot)) give(exit_task(u), 'v', depot, false);
             return;
         }
-        if (!depot || !base_of(depot->base)) return;
+        if (!base_of(depot->base)) return;
         const bool refuel = v->motor == motor_spalovaci && v->fuel < v->maxfuel / 3 &&
                             pool_material(depot->base, 2) - MatDiff > 10;
         if (refuel) give(*v, 'X', depot, true);
