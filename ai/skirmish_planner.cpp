@@ -4,6 +4,7 @@
 #include "ai/skirmish_planner.h"
 
 #include "core/diag/assertion.h"
+#include "map/bases.h"
 #include "map/cargo.h"
 #include "map/creation_checks.h"
 #include "map/drive_tests.h"
@@ -42,6 +43,8 @@ constexpr bool ignoreerrors = false;
 constexpr tcost defaultcenavozidla{0, 30, 0, 0};
 constexpr tcost defaultcenazbrane{0, 10, 0, 0};
 constexpr int32_t kDetected = 6, kUnreachable = 7;
+// Line numbers stop growing here; the weight of such lines is 0 in 80-bit reals long before.
+constexpr int32_t kMaxLine = 1000000;
 
 int32_t class_type(const TQVUnit& u) {
     return static_cast<int32_t>(get_class_type(u));
@@ -100,12 +103,18 @@ template <typename Array> const auto* part_of(const Array& a, int32_t n) {
 } // namespace
 
 long double magnitude(int32_t n) {
-    const int32_t e = 100 - n;
-    const int32_t k = e < 0 ? -e : e;
+    const int64_t e = int64_t{100} - n;
+    // Beyond 60000 lines either way the power lies outside the 80-bit range (infinite or 0).
+    const int64_t k = std::min<int64_t>(e < 0 ? -e : e, 60000);
+    // 5^27 is the largest power of 5 the 64-bit mantissa holds exactly.
+    const int64_t exact = std::min<int64_t>(k, 27);
     long double p = 1.0L;
-    for (int32_t i = 0; i < k; ++i)
+    for (int64_t i = 0; i < exact; ++i)
         p *= 5.0L;
-    return e >= 0 ? std::ldexp(p, -2 * k) : std::ldexp(1.0L / p, 2 * k);
+    p = std::ldexp(p, static_cast<int>(-2 * exact));
+    for (int64_t i = exact; i < k; ++i)
+        p *= 1.25L;
+    return e >= 0 ? p : 1.0L / p;
 }
 
 int32_t TSkirmishRun::add_job(tjobtype type, TQVBuilding* owner, int32_t maxpeople) {
@@ -483,8 +492,9 @@ int32_t TSkirmishRun::Okoli(const TQVBuilding& b) const {
     }
     const int32_t a = std::max(count * 2 / 3, 1);
     const int32_t k = get_kind(b.druh);
-    if (k == 0 || k == 1 || k == 35) return a < 5 ? a + 1 : a;
-    return a > 4 ? a - 1 : a;
+    // A capacity is a byte: a shape from a rules file may be far larger than any building's.
+    if (k == 0 || k == 1 || k == 35) return std::min(a < 5 ? a + 1 : a, 255);
+    return std::min(a > 4 ? a - 1 : a, 255);
 }
 
 int32_t TSkirmishRun::best_fortification(int32_t recipe, bool full) {
@@ -529,6 +539,21 @@ void TSkirmishRun::open_job(int32_t j, TQVUnit* dest, const tmainitem& item, lon
     job.destitem = &item;
     job.priority = priority;
     job.status = tjobstatus::js_open;
+}
+
+void TSkirmishRun::building_job(const tcost& cost, const tmainitem& item, int32_t n,
+                                TQVBuilding* dest, const tbpos& site, int32_t btype) {
+    if (!problem(cost, item, n)) {
+        const int32_t j = get_free_job(tjobtype::j_building, 0);
+        if (j > 0) {
+            open_job(j, dest, item, magnitude(n));
+            tjob& job = jobs[static_cast<size_t>(j)];
+            job.destpos = site;
+            job.destbtype = static_cast<int16_t>(btype);
+            job.maxpeople = static_cast<uint8_t>(dest ? Okoli(*dest) : 1);
+        }
+    }
+    odecti(cost);
 }
 
 bool TSkirmishRun::postavitelna(int32_t type, const tbpos& site) const {
@@ -648,15 +673,7 @@ void TSkirmishRun::building_line(const tmainitem& item, int32_t n) {
     if (postavitelna(t, site)) {
         tcost cost{};
         cena_budovy(t, cost);
-        if (!problem(cost, item, n)) {
-            const int32_t j = get_free_job(tjobtype::j_building, 0);
-            if (j > 0) {
-                open_job(j, nullptr, item, magnitude(n));
-                jobs[static_cast<size_t>(j)].destpos = site;
-                jobs[static_cast<size_t>(j)].maxpeople = 1;
-            }
-        }
-        odecti(cost);
+        building_job(cost, item, n, nullptr, site, 0);
         return;
     }
     if (k != 29 && k != 30) return;
@@ -724,15 +741,7 @@ void TSkirmishRun::turret_line(const tmainitem& item, int32_t n, bool upgrade) {
         const int32_t t = building_type_of_kind(g, b->narod);
         tcost cost{};
         cena_budovy(t, cost);
-        if (!problem(cost, item, n)) {
-            const int32_t j = get_free_job(tjobtype::j_building, 0);
-            if (j > 0) {
-                open_job(j, b, item, magnitude(n));
-                jobs[static_cast<size_t>(j)].destbtype = static_cast<int16_t>(t);
-                jobs[static_cast<size_t>(j)].maxpeople = static_cast<uint8_t>(Okoli(*b));
-            }
-        }
-        odecti(cost);
+        building_job(cost, item, n, b, {}, t);
         return;
     }
     const int32_t g = best_fortification(r, true);
@@ -741,16 +750,7 @@ void TSkirmishRun::turret_line(const tmainitem& item, int32_t n, bool upgrade) {
     if (!postavitelna(t, site)) return;
     tcost cost{};
     cena_budovy(t, cost);
-    if (!problem(cost, item, n)) {
-        const int32_t j = get_free_job(tjobtype::j_building, 0);
-        if (j > 0) {
-            open_job(j, nullptr, item, magnitude(n));
-            jobs[static_cast<size_t>(j)].destpos = site;
-            jobs[static_cast<size_t>(j)].destbtype = static_cast<int16_t>(t);
-            jobs[static_cast<size_t>(j)].maxpeople = 1;
-        }
-    }
-    odecti(cost);
+    building_job(cost, item, n, nullptr, site, t);
 }
 
 void TSkirmishRun::vehicle_line(const tmainitem& item, int32_t n) {
@@ -816,10 +816,10 @@ void TSkirmishRun::LookMainList() {
             problem({0, item.deft, 0, 0}, item, n);
             break;
         case titemtype::i_blank:
-            n += std::clamp(item.deft, 0, 100000);
+            n += std::clamp(item.deft, 0, kMaxLine);
             break;
         }
-        ++n;
+        n = std::min(n + 1, kMaxLine);
     }
 }
 

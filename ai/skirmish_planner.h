@@ -7,7 +7,6 @@
 #pragma once
 
 #include "ai/macros.h"
-#include "map/bases.h"
 
 #include <array>
 #include <cstdint>
@@ -61,6 +60,9 @@ struct tbedna {
     int16_t x = 0, y = 0, amount = 0, vzd = 0;
 };
 
+// Amounts 1..3 of the three materials (entry 0 unused), as the bases' costs hold them.
+using tmaterials = std::array<int32_t, 4>;
+
 // The unit categories of a run.
 constexpr int32_t cat_crane = 1, cat_cargo = 2, cat_apeman = 3, cat_people = 4;
 
@@ -82,10 +84,10 @@ public:
     bool mame_oil = false, mame_sib = false, opicaci_delnici = false;
     std::array<tbedna, maxmaxbeden + 1> bedny{};
     int32_t beden = 0;
-    tcost cenavozidla{};
+    tmaterials cenavozidla{};
     tcomps komponenty;
     int32_t doporuceny = 0;
-    tcost zasoby{};
+    tmaterials zasoby{};
 
     // The whole run after the call counting: false when the units name no side.
     bool Plan();
@@ -116,9 +118,13 @@ public:
     int32_t add_job(tjobtype type, TQVBuilding* owner, int32_t maxpeople);
 
 private:
-    bool problem(const tcost& cost, const tmainitem& item, int32_t n);
-    void odecti(const tcost& cost);
+    bool problem(const tmaterials& cost, const tmainitem& item, int32_t n);
+    void odecti(const tmaterials& cost);
     void open_job(int32_t j, TQVUnit* dest, const tmainitem& item, long double priority);
+    // A free building job for the line when its cost is no problem (on the building `dest`, or
+    // on the site when there is none); the cost is reserved either way.
+    void building_job(const tmaterials& cost, const tmainitem& item, int32_t n, TQVBuilding* dest,
+                      const tbpos& site, int32_t btype);
     bool postavitelna(int32_t type, const tbpos& site) const;
     void building_line(const tmainitem& item, int32_t n);
     void turret_line(const tmainitem& item, int32_t n, bool upgrade);

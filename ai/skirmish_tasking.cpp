@@ -2,6 +2,7 @@
 // units they are, and the orders that put them (and the buildings and vehicles concerned) to work.
 #include "ai/skirmish_planner.h"
 #include "core/diag/assertion.h"
+#include "map/bases.h"
 #include "map/cargo.h"
 #include "map/map_areas.h"
 #include "rules/building_rules.h"
@@ -67,14 +68,7 @@ int32_t load_of(const TQVUnit& u) {
 
 // Orders are given the way a player gives them: the whole list replaced, or one more task.
 tukol* give(TQVUnit& u, ttaskkind kind, TQVUnit* target, bool replace) {
-    tukol* t = replace ? nahrad_ukoly_novym(u, true) : pridej_dalsi_ukol(u, true);
-    t->druh = kind;
-    t->cilobj = target;
-    if (target) {
-        t->cilxs = target->xs;
-        t->cilys = target->ys;
-    }
-    return t;
+    return mc_order(u, kind, target, replace);
 }
 
 tukol* give_hex(TQVUnit& u, ttaskkind kind, int32_t x, int32_t y, bool replace) {
