@@ -517,6 +517,19 @@ void TSkirmishRun::line_error(int32_t n, const char* text) const {
         mc_internal("McSkirmish: Mainlist line " + std::to_string(n) + ": " + std::string(text));
 }
 
+const tbpos* TSkirmishRun::line_site(int32_t n, int32_t group, int32_t p) const {
+    if (p < 1 || p > maxpos) {
+        line_error(n, "Totally out of building position list.");
+        return nullptr;
+    }
+    const tbpos& site = s.defb[static_cast<size_t>(group)][static_cast<size_t>(p)];
+    if (site.empty() || site.s == -99) {
+        line_error(n, "Out of building position list.");
+        return nullptr;
+    }
+    return invalid_hex(site.x, site.y) ? nullptr : &site;
+}
+
 bool TSkirmishRun::problem(const tcost& cost, const tmainitem& item, int32_t n) {
     bool short_of = false;
     for (size_t i = 1; i <= 3; ++i)
@@ -620,13 +633,10 @@ void TSkirmishRun::building_line(const tmainitem& item, int32_t n) {
     const int32_t k = item.kind;
     const int32_t group = group_of_kind(k);
     if (group < 0) return line_error(n, "Unsupported kind of building.");
-    if (item.posb < 1 || item.posb > maxpos)
-        return line_error(n, "Totally out of building position list.");
-    const tbpos& site = s.defb[static_cast<size_t>(group)][static_cast<size_t>(item.posb)];
-    if (site.empty() || site.s == -99) return line_error(n, "Out of building position list.");
-    if (invalid_hex(site.x, site.y)) return;
-    TQVUnit* on = hexes[site.y][site.x].jedn;
-    TQVBuilding* b = as_building(on);
+    const tbpos* at = line_site(n, group, item.posb);
+    if (!at) return;
+    const tbpos& site = *at;
+    TQVBuilding* b = as_building(hexes[site.y][site.x].jedn);
     if (b && b->strana != s.side) return;
     if (b) {
         const int32_t bk = get_kind(b->druh);
@@ -696,14 +706,11 @@ void TSkirmishRun::building_line(const tmainitem& item, int32_t n) {
 
 void TSkirmishRun::turret_line(const tmainitem& item, int32_t n, bool upgrade) {
     const int32_t r = item.deft;
-    if (item.post < 1 || item.post > maxpos)
-        return line_error(n, "Totally out of building position list.");
-    const tbpos& site = s.defb[5][static_cast<size_t>(item.post)];
-    if (site.empty() || site.s == -99) return line_error(n, "Out of building position list.");
-    if (invalid_hex(site.x, site.y) || r < 1 || r > maxdeftur) return;
+    const tbpos* at = line_site(n, 5, item.post);
+    if (!at || r < 1 || r > maxdeftur) return;
+    const tbpos& site = *at;
     const tdeftur& d = s.deftur[static_cast<size_t>(r)];
-    TQVUnit* on = hexes[site.y][site.x].jedn;
-    TQVBuilding* b = as_building(on);
+    TQVBuilding* b = as_building(hexes[site.y][site.x].jedn);
     if (b && b->strana != s.side) return;
     if (b) {
         const int32_t bk = get_kind(b->druh);

@@ -131,6 +131,9 @@ private:
     void vehicle_line(const tmainitem& item, int32_t n);
     void research_line(const tmainitem& item, int32_t n);
     void line_error(int32_t n, const char* text) const;
+    // The site of a line at position p of the group; none (after the error) for a position out
+    // of the list, and none for a site off the map.
+    const tbpos* line_site(int32_t n, int32_t group, int32_t p) const;
     void task_building(tjob& job);
     void task_construct(tjob& job);
     void task_research(tjob& job);
