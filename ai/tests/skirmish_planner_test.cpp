@@ -3,6 +3,7 @@
 #include "ai/skirmish_planner.h"
 #include "core/diag/assertion.h"
 #include "map/bases.h"
+#include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_lookups.h"
@@ -244,6 +245,91 @@ TEST_F(SkirmishPlannerTest, EveryFifteenthCallPlansAndSendsAnEngineerToBuild) {
     EXPECT_EQ(engineer->ukol->cilys, 12);
     EXPECT_EQ(engineer->ukol->param1, try_find_building(3, 1));
     EXPECT_EQ(engineer->ukol->param2, 1);
+}
+
+TEST_F(SkirmishPlannerTest, CrateTargetsAreTheNearestTenCountingThePilesAmount) {
+    TQVBuilding* d = Depot(10, 10, 0);
+    // Piles east of the depot in row 10 at distances 2..13, of amounts 1..5 by set; a pile of
+    // amount 5 at distance 2 scores 7 and one of amount 1 at distance 3 scores 4.
+    struct {
+        int32_t set, x;
+    } piles[] = {{5, 12}, {1, 13}, {2, 14}, {1, 15}, {3, 16}, {1, 17}, {1, 18},
+                 {1, 19}, {1, 20}, {1, 21}, {1, 22}, {1, 23}, {6, 11}};
+    for (const auto& p : piles)
+        incl_sezn(p.x + 1024 * 10, Ski().crates[static_cast<size_t>(p.set)]);
+    TSkirmishRun run(Mc(), Ski());
+    run.hledej_bedny(*d, 50);
+    ASSERT_EQ(run.beden, maxmaxbeden);
+    // Scores: 13 -> 4, 14 -> 6, 12 -> 7, 15 -> 6, 16 -> 9, 17 -> 8, 18 -> 9, 19 -> 10, 20 -> 11,
+    // 21 -> 12; the detected pile at 11 scores 14 + 1 and the farther ones 13 and more.
+    const int32_t expected[] = {13, 14, 15, 12, 17, 16, 18, 19, 20, 21};
+    for (int32_t t = 1; t <= run.beden; ++t)
+        EXPECT_EQ(run.bedny[static_cast<size_t>(t)].x, expected[t - 1]) << t;
+    EXPECT_EQ(run.bedny[4].amount, 5);
+    EXPECT_EQ(run.bedny[4].vzd, 7);
+    run.hledej_bedny(*d, 2);
+    EXPECT_EQ(run.beden, 2);
+    run.hledej_bedny(*d, 0);
+    EXPECT_EQ(run.beden, 0);
+}
+
+TEST_F(SkirmishPlannerTest, ALabModuleLineAtAPlainLaboratoryTakesItsBuildingJob) {
+    Depot(10, 10, 100);
+    for (int32_t i = 0; i < 6; ++i)
+        Person(4 + i, 20);
+    TQVBuilding* lab = world->AddBuilding(find_building(7, 1), 20, 12, 1);
+    ASSERT_EQ(lab->base, as_building(unit_by_number(Ski().depot))->base);
+    // A module of kind 10 beside the rules' basic one (kind 9), in a free entry of the table.
+    const size_t spare = 60;
+    ASSERT_LT(spare, defbuildings.buildings.size());
+    ASSERT_EQ(defbuildings.buildings[spare].kind, 0);
+    tdefbuilding& module_type = defbuildings.buildings[spare];
+    // The entry is emptied again however the test ends.
+    struct TEmptyAgain {
+        tdefbuilding& t;
+        ~TEmptyAgain() {
+            t.kind = 0;
+            t.nation = 0;
+            t.material = {};
+        }
+    } empty_again{module_type};
+    module_type.kind = 10;
+    module_type.nation = 1;
+    module_type.material = {0, 10, 0, 0};
+    ASSERT_EQ(try_find_building(10, 1), static_cast<int32_t>(spare));
+    Ski().defb[3][1] = {static_cast<int16_t>(lab->xs), static_cast<int16_t>(lab->ys), 0};
+    struct {
+        int32_t kind;
+        bool opens;
+    } cases[] = {{9, false}, {10, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // The laboratory carries the basic module: a line for it is done already.
+        Ski().mainlist = {Item(titemtype::i_building, c.kind, 1)};
+        TSkirmishRun run(Mc(), Ski());
+        ASSERT_GE(run.InitUnits(), 1);
+        run.InitJobs();
+        int32_t research = 0;
+        for (int32_t j = 1; j <= run.njobs; ++j)
+            if (run.jobs[static_cast<size_t>(j)].jobtype == tjobtype::j_research) research = j;
+        ASSERT_GT(research, 0);
+        run.LookMainList();
+        // For the new module the laboratory's own research job is closed for this run and a
+        // building job works on the laboratory.
+        EXPECT_EQ(run.jobs[static_cast<size_t>(research)].status,
+                  c.opens ? tjobstatus::js_close : tjobstatus::js_free);
+        int32_t on_lab = 0;
+        for (int32_t j = 1; j <= run.njobs; ++j) {
+            const tjob& job = run.jobs[static_cast<size_t>(j)];
+            if (job.jobtype == tjobtype::j_building && job.status == tjobstatus::js_open) {
+                EXPECT_EQ(job.dest, lab);
+                EXPECT_EQ(job.priority, magnitude(1));
+                ++on_lab;
+            }
+        }
+        EXPECT_EQ(on_lab, c.opens ? 1 : 0);
+        EXPECT_EQ(run.zasoby[1], c.opens ? 90 : 100);
+    }
 }
 
 TEST_F(SkirmishPlannerTest, ADepotWithoutKnownCratesAsksForThemOnceACollectorIsDelegated) {
