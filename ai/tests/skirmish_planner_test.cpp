@@ -3,6 +3,8 @@
 #include "ai/skirmish_planner.h"
 #include "core/diag/assertion.h"
 #include "map/bases.h"
+#include "map/hex_map.h"
+#include "map/unit_creators.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/tech_rules.h"
@@ -330,6 +332,49 @@ TEST_F(SkirmishPlannerTest, ALabModuleLineAtAPlainLaboratoryTakesItsBuildingJob)
         EXPECT_EQ(on_lab, c.opens ? 1 : 0);
         EXPECT_EQ(run.zasoby[1], c.opens ? 90 : 100);
     }
+}
+
+TEST_F(SkirmishPlannerTest, CratesSeenMoveToTheirAmountAndAnUnreachableOneStaysOut) {
+    Depot(10, 10, 0);
+    Person(12, 12);
+    auto crate = [](int32_t x, int32_t y, int32_t amount) {
+        tcratecreate r;
+        r.unitcr.x = x;
+        r.unitcr.y = y;
+        r.unitcr.nplaced = true;
+        r.unitcr.nhp = 200;
+        r.nkolik = amount;
+        r.nstav2 = -1;
+        return create_crates(r);
+    };
+    TQVUnit* near = crate(14, 12, 3);
+    TQVUnit* far = crate(16, 13, 2);
+    ASSERT_TRUE(near && far);
+    const int32_t fog = side_fog[1];
+    auto seen = [&](TQVUnit* c, int32_t count) {
+        c->kdokolikvidi[static_cast<size_t>(fog)] = static_cast<uint8_t>(count);
+        hexes[c->ys][c->xs].jakvidet[static_cast<size_t>(fog)] = count;
+    };
+    seen(near, 1);
+    seen(far, 1);
+    const int32_t near_code = near->xs + 1024 * near->ys, far_code = far->xs + 1024 * far->ys;
+    // The far pile's pick-up expired before: it is never a target again.
+    incl_sezn(far_code, Ski().crates[7]);
+    TSkirmishRun run(Mc(), Ski());
+    run.ActualizeCrates();
+    EXPECT_TRUE(is_in_sezn(near_code, Ski().crates[3]));
+    EXPECT_FALSE(is_in_sezn(far_code, Ski().crates[2]));
+    // Seen again with another amount, the pile moves to that amount's set.
+    near->stav1 = 5;
+    run.ActualizeCrates();
+    EXPECT_FALSE(is_in_sezn(near_code, Ski().crates[3]));
+    EXPECT_TRUE(is_in_sezn(near_code, Ski().crates[5]));
+    // Out of sight it keeps its entry, even when it changes.
+    seen(near, 0);
+    near->stav1 = 1;
+    run.ActualizeCrates();
+    EXPECT_TRUE(is_in_sezn(near_code, Ski().crates[5]));
+    EXPECT_FALSE(is_in_sezn(near_code, Ski().crates[1]));
 }
 
 TEST_F(SkirmishPlannerTest, ADepotWithoutKnownCratesAsksForThemOnceACollectorIsDelegated) {
