@@ -1,10 +1,16 @@
 // The work activities the unit simulation carries itself (see work_activities.h).
 #include "units/work_activities.h"
 
+#include "map/bases.h"
+#include "map/extensions.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/power.h"
 #include "map/unit_actions.h"
 #include "map/unit_creators.h"
+#include "map/unit_destruction.h"
+#include "map/unit_placement.h"
+#include "map/unit_stats.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -395,6 +401,57 @@ bool complete_research(TQVUnit* u) {
     return true;
 }
 
+// A building finished by its builders: it reaches full strength, takes a builder still inside as
+// an occupant who is to step out, is placed anew with its parameters, and starts the work its kind
+// runs on its own; then its base's power is shared out again and the side hears of it.
+bool complete_building(TQVUnit* u) {
+    TQVBuilding* b = as_building(u);
+    if (!b) return false;
+    b->maxhealth = 1000;
+    if (TQVHuman* builder = as_human(b->zednik); builder && builder->jeuvnitr == b) {
+        b->zednik = nullptr;
+        if (b->nuvnitr < maxuvnitr) b->uvnitr[++b->nuvnitr] = builder;
+        sim::add_task_front(*builder, ukolvylez, b->xs, b->ys, b, b->odhrace);
+    }
+    make_idle(b);
+    remove_unit(b, true);
+    sim::update_parameters(*b);
+    place_unit(b, true);
+    hitpointy_zmeneny = true;
+    const int32_t kind = get_kind(b->druh);
+    if (kind == bud_behemoth) {
+        start_activity(b, act_place_behemoth, 1, 1);
+        return true;
+    }
+    if ((kind == bud_bunker || kind == bud_turret) && b->cinparam > 1)
+        ChangeWeapon(*b, b->cinparam, false);
+    if (kind == bud_workshop || kind == bud_factory || (kind >= 16 && kind <= 25))
+        update_extensions(b->strana);
+    const bool weak = b->health <= 250;
+    auto start_work = [&](int32_t activity) {
+        start_activity(b, weak ? act_suspended : activity, 1, get_building_running_rate(*b));
+        if (weak) b->suspend = static_cast<uint8_t>(activity);
+    };
+    if (kind == bud_ppoil || kind == bud_ppsolar || kind == bud_ppkelmium)
+        start_work(act_make_power);
+    else if (kind == bud_moil || kind == bud_mkelmium)
+        start_work(act_mine);
+    else if (kind == bud_warehouse && !weak) {
+        zarad_volne_budovy();
+        recompute_power();
+    } else if (kind == bud_depot && !weak) {
+        zarad_agresivne_budovy(b->base);
+    }
+    resolve_power(b->base);
+    const bool upgraded = b->druh >= 1 &&
+                          b->druh < static_cast<int32_t>(defbuildings.buildings.size()) &&
+                          defbuildings.buildings[static_cast<size_t>(b->druh)].upgraded_from != -1;
+    sim::hint(b->strana, upgraded ? 454 : 453, 1500);
+    sim::event(upgraded ? 9 : 8, {b->cislo});
+    jednotky_zmeneny = true;
+    return true;
+}
+
 } // namespace
 
 bool work_activity_phase(TQVUnit* u, int32_t a) {
@@ -465,6 +522,8 @@ bool complete_own_activity(TQVUnit* u, int32_t a) {
         return complete_hack(u);
     case act_tame:
         return complete_tame(u);
+    case act_build:
+        return complete_building(u);
     default:
         if (is_step_activity(a)) return complete_step(u, a);
         return false;

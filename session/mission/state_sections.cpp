@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace kelm {
 
@@ -453,11 +454,17 @@ void save_units_new() {
         ln();
         save_unit_new(*u);
     }
-    for (const tjednabedna* b = seznam_beden; b; b = b->next) {
+    // The reader puts each crate at the head of the crate list, so the crates are written from
+    // the list's tail: a loaded game holds them in the order it saved them, and the crate
+    // searches, which walk the list, go on as they would have.
+    std::vector<const TQVUnit*> crates;
+    for (const tjednabedna* b = seznam_beden; b; b = b->next)
+        crates.push_back(b->obj);
+    for (auto c = crates.rbegin(); c != crates.rend(); ++c) {
         wrc(C_UNIT);
-        wri(b->obj->cislo);
+        wri((*c)->cislo);
         ln();
-        save_unit_new(*b->obj);
+        save_unit_new(**c);
     }
     unind();
     wrcln(C_END_OF_NEW_UNITS);

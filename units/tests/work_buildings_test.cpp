@@ -21,6 +21,7 @@
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_hooks.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -302,6 +303,56 @@ TEST(BuildingWork, AFinishedVehicleWaitsInsideAndRecyclingPaysTheBase) {
     EXPECT_EQ(bw.w.calls.at(0), (test::THookCall{"sail_event", bw.factory->cislo, 69, 0}));
     EXPECT_EQ(bw.w.calls.at(1), (test::THookCall{"destroy_unit", number, 0, 0}));
     EXPECT_EQ(bw.factory->FActivity, act_none);
+}
+
+} // namespace
+} // namespace kelm
+
+namespace kelm {
+namespace {
+
+// A building its builders finish: full strength, a builder still inside taken in as an occupant
+// who steps out first, and a power plant that starts making power (or waits suspended when
+// damaged); the side gets hint 453 and the script event 8 (building complete).
+TEST(BuildingWork, AFinishedPowerPlantStartsMakingPowerAndTheSideHearsOfIt) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "whole");
+        TBuildingWorld bw;
+        int32_t solar = 0;
+        for (int32_t t = 1; t < int32_t(defbuildings.buildings.size()); ++t)
+            if (defbuildings.buildings[size_t(t)].kind == bud_ppsolar) solar = t;
+        ASSERT_GT(solar, 0);
+        TQVBuilding* plant = bw.building(solar, 6);
+        TQVHuman* builder = bw.w.AddHuman(bw.w.cx() + 6, bw.w.cy() - 4, 1, cl_mechanic);
+        builder->jeuvnitr = plant;
+        plant->zednik = builder;
+        start_activity(plant, act_build, 70, 70);
+        plant->health = damaged ? 200 : 1000;
+        plant->maxhealth = 1;
+        bw.w.calls.clear();
+        dokonci_cinnost(plant);
+        EXPECT_EQ(plant->maxhealth, 1000);
+        EXPECT_EQ(plant->zednik, nullptr);
+        ASSERT_GE(plant->nuvnitr, 1);
+        EXPECT_EQ(plant->uvnitr[plant->nuvnitr], builder);
+        ASSERT_TRUE(builder->ukol);
+        EXPECT_EQ(builder->ukol->druh, ukolvylez);
+        if (damaged) {
+            EXPECT_EQ(plant->FActivity, act_suspended);
+            EXPECT_EQ(plant->suspend, act_make_power);
+        } else {
+            // Making power, and held while the base draws none: the base's power was shared
+            // out again with the plant among its sources.
+            EXPECT_TRUE(plant->FActivity == act_make_power || plant->FActivity == act_on_hold)
+                << plant->FActivity;
+            EXPECT_GT(bw.power().prodmax, 0);
+        }
+        const auto has = [&](const test::THookCall& c) {
+            return std::find(bw.w.calls.begin(), bw.w.calls.end(), c) != bw.w.calls.end();
+        };
+        EXPECT_TRUE(has({"sail_event", plant->cislo, 8, 0}));
+        EXPECT_TRUE(has({"SetInterfaceHint", 1, 453, 1500}));
+    }
 }
 
 } // namespace

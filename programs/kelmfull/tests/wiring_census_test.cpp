@@ -179,7 +179,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitSimHooks.unit_can_capture_building", "its default beside its declaration answers"},
     {"TUnitSimHooks.destroy_unit", "its default beside its declaration answers"},
     {"TUnitSimHooks.complete_work_activity",
-     "set by the wiring of work results, prices and contacts between sides"},
+     "the capture and dismantlement completions, its callers, are not built"},
     {"TUnitSimHooks.work_phase_step",
      "set by the wiring of work results, prices and contacts between sides"},
     {"TUnitSimHooks.base_material", "its default beside its declaration answers"},
