@@ -306,7 +306,7 @@ void TFHEdit::AddPage(const QString& file_name, const QString& text) {
     TMyEdit* edit = GetEditor(page);
     edit->SetFileName(file_name);
     edit->SetText(text.toLatin1().toStdString());
-    edit->setModified(false);
+    edit->SetModified(false);
     UpdateStatusBar();
 }
 

@@ -430,8 +430,9 @@ TEST_F(SailIde, TextLoadsAndSavesLineByLine) {
     // Undo back to the loaded text clears the modified flag and says so.
     bool removed = false;
     e.OnAllChangesRemoved = [&] { removed = true; };
-    e.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    e.setModified(false);
+    e.SetText(e.Text());
+    e.SetModified(false);
+    e.SetCursorPos(4, 2);
     type(&e, "xy");
     EXPECT_TRUE(e.GetModified());
     key(&e, Qt::Key_Z, Qt::ControlModifier);
@@ -461,7 +462,8 @@ TEST_F(SailIde, BlockEditorKeys) {
     key(&e, Qt::Key_Tab);
     e.GetCursorPos(column, line);
     EXPECT_EQ(column, 8);
-    EXPECT_EQ(e.GetLineText(2), "       ");
+    // The blanks at the line's end are trimmed; the caret stands beyond the end.
+    EXPECT_EQ(e.GetLineText(2), "");
     // In overwrite mode it only moves to the next stop of 8.
     key(&e, Qt::Key_Insert);
     EXPECT_FALSE(e.GetInsertMode());
