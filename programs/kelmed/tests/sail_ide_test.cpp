@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -528,6 +529,217 @@ TEST_F(SailIde, BlockEditorKeys) {
     key(&e, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(e.GetLineCount(), 2);
     EXPECT_EQ(e.GetLineText(2), "three");
+}
+
+TEST_F(SailIde, BlockCommandsMarkHideMoveAndUndoInOneStep) {
+    ASSERT_TRUE(sail().NewFile("Blocks", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.PersistentBlocks = true;
+    e.SetText("one two\r\nthree\r\nfour");
+    auto prefix = [&](int prefix_key, int k) {
+        key(&e, prefix_key, Qt::ControlModifier);
+        key(&e, k);
+    };
+    e.SetCursorPos(5, 1);
+    prefix(Qt::Key_K, Qt::Key_B);
+    e.SetCursorPos(8, 1);
+    prefix(Qt::Key_K, Qt::Key_K);
+    EXPECT_EQ(e.GetBlockText(), "two");
+    // Hidden, the block is left alone by the block commands; shown again, it is used.
+    prefix(Qt::Key_K, Qt::Key_H);
+    EXPECT_TRUE(e.Block().hidden);
+    prefix(Qt::Key_K, Qt::Key_Y);
+    EXPECT_EQ(e.GetLineText(1), "one two");
+    prefix(Qt::Key_K, Qt::Key_H);
+    EXPECT_FALSE(e.Block().hidden);
+    int column = 0, line = 0;
+    e.SetCursorPos(1, 3);
+    prefix(Qt::Key_Q, Qt::Key_B);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(5, 1));
+    prefix(Qt::Key_Q, Qt::Key_K);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(8, 1));
+    // Moved to the start of the last line, then back with one undo.
+    e.SetCursorPos(1, 3);
+    prefix(Qt::Key_K, Qt::Key_V);
+    EXPECT_EQ(e.GetLineText(1), "one ");
+    EXPECT_EQ(e.GetLineText(3), "twofour");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "one two\r\nthree\r\nfour");
+    // A block moved to the end of its own line: the target follows the removal.
+    e.SetBlock(1, 1, 5, 1);
+    e.SetCursorPos(8, 1);
+    prefix(Qt::Key_K, Qt::Key_V);
+    EXPECT_EQ(e.GetLineText(1), "twoone");
+    // A target inside the block only collapses it.
+    e.SetBlock(1, 2, 4, 2);
+    e.SetCursorPos(2, 2);
+    prefix(Qt::Key_K, Qt::Key_V);
+    EXPECT_EQ(e.GetLineText(2), "three");
+    EXPECT_FALSE(e.Block().exists());
+    // Ctrl+K C copies a block of two lines to the caret.
+    e.SetBlock(1, 2, 1, 3);
+    e.SetCursorPos(1, 3);
+    prefix(Qt::Key_K, Qt::Key_C);
+    EXPECT_EQ(e.GetLineText(3), "three");
+    EXPECT_EQ(e.GetLineText(4), "four");
+    EXPECT_EQ(e.GetLineCount(), 4);
+}
+
+TEST_F(SailIde, UndoTakesTypedRunsWholeOrOneCharacterAtATime) {
+    ASSERT_TRUE(sail().NewFile("Undo", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("ab");
+    bool removed = false;
+    e.OnAllChangesRemoved = [&] { removed = true; };
+    // An empty undo list changes nothing and says the changes are gone.
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(e.Text(), "ab");
+    for (const bool grouped : {true, false}) {
+        e.GroupUndo = grouped;
+        removed = false;
+        key(&e, Qt::Key_End);
+        type(&e, "xyz");
+        ASSERT_EQ(e.Text(), "abxyz");
+        EXPECT_TRUE(e.GetModified());
+        key(&e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e.Text(), grouped ? "ab" : "abxy") << grouped;
+        if (!grouped) {
+            key(&e, Qt::Key_Backspace, Qt::AltModifier);
+            EXPECT_EQ(e.Text(), "abx");
+            key(&e, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_EQ(e.Text(), "ab");
+        EXPECT_TRUE(removed) << grouped;
+        EXPECT_FALSE(e.GetModified());
+        int column = 0, line = 0;
+        e.GetCursorPos(column, line);
+        EXPECT_EQ(column, 3) << grouped;
+    }
+    // Enter, Backspace and Delete each come back with one undo, the caret too.
+    e.GroupUndo = true;
+    e.SetText("  alpha beta\r\ngamma");
+    e.SetCursorPos(9, 1);
+    key(&e, Qt::Key_Return);
+    EXPECT_EQ(e.GetLineText(2), "  beta");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+    e.SetCursorPos(1, 2);
+    key(&e, Qt::Key_Backspace);
+    EXPECT_EQ(e.GetLineText(1), "  alpha betagamma");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+    int column = 0, line = 0;
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(1, 2));
+    // Delete beyond the line's end pulls the next line up to the caret.
+    e.SetCursorPos(16, 1);
+    key(&e, Qt::Key_Delete);
+    EXPECT_EQ(e.GetLineText(1), "  alpha beta   gamma");
+    EXPECT_EQ(e.GetLineCount(), 1);
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+    // Ctrl+Y, then undo: the line is back in its place.
+    e.SetCursorPos(3, 1);
+    key(&e, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "gamma");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+}
+
+TEST_F(SailIde, TheCaretStandsBeyondTheLineEnd) {
+    ASSERT_TRUE(sail().NewFile("Virtual", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("ab\r\nlonger line");
+    int column = 0, line = 0;
+    e.SetCursorPos(1, 1);
+    key(&e, Qt::Key_End);
+    key(&e, Qt::Key_Right);
+    key(&e, Qt::Key_Right);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 5);
+    // Up and down keep the column, in the text or beyond it.
+    e.SetCursorPos(9, 2);
+    key(&e, Qt::Key_Up);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(9, 1));
+    // A character typed there pads the line with blanks up to it.
+    type(&e, "x");
+    EXPECT_EQ(e.GetLineText(1), "ab      x");
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 10);
+    // A blank typed at the end is trimmed, but the caret moves on.
+    type(&e, " ");
+    EXPECT_EQ(e.GetLineText(1), "ab      x");
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 11);
+    // Home goes to column 1; Ctrl+Right to the next word, past the end to the next line.
+    key(&e, Qt::Key_Home);
+    key(&e, Qt::Key_Right, Qt::ControlModifier);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 9);
+    e.SetCursorPos(20, 1);
+    key(&e, Qt::Key_Right, Qt::ControlModifier);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(1, 2));
+    key(&e, Qt::Key_Left, Qt::ControlModifier);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(10, 1));
+}
+
+TEST_F(SailIde, ShiftKeysAndTheMouseMarkBlocksAndADraggedBlockMoves) {
+    ASSERT_TRUE(sail().NewFile("Mouse", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    sail().show();
+    QApplication::processEvents();
+    e.SetText("alpha beta\r\ngamma");
+    e.PersistentBlocks = false;
+    e.SetCursorPos(1, 1);
+    for (int i = 0; i < 5; ++i)
+        key(&e, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(e.GetBlockText(), "alpha");
+    // Select all and copy: the whole text, its last character too.
+    e.SelectAll();
+    key(&e, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "alpha beta\r\ngamma");
+    // Without persistent blocks, a plain move hides the block.
+    key(&e, Qt::Key_Down);
+    EXPECT_TRUE(e.Block().hidden);
+
+    auto point = [&](int column, int line) {
+        const long start = e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(line - 1));
+        const int x1 = int(e.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, start));
+        const int y1 = int(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, start));
+        return QPointF(x1 + ((column - 1) * e.CharWidth()), y1 + (e.LineHeight() / 2.0));
+    };
+    auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, e.viewport()->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(e.viewport(), &event);
+    };
+    // Dragging from column 7 to column 11 marks "beta".
+    mouse(QEvent::MouseButtonPress, point(7, 1), Qt::LeftButton);
+    mouse(QEvent::MouseMove, point(9, 1), Qt::LeftButton);
+    mouse(QEvent::MouseMove, point(11, 1), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, point(11, 1), Qt::NoButton);
+    EXPECT_EQ(e.GetBlockText(), "beta");
+    // The cell is the nearest column: a little right of a column's left edge still counts.
+    EXPECT_EQ(e.CellAt((point(3, 2) + QPointF(e.CharWidth() * 0.3, 0)).toPoint()), (TEdPos{3, 2}));
+    // The block dragged to the end of the second line moves there.
+    mouse(QEvent::MouseButtonPress, point(8, 1), Qt::LeftButton);
+    mouse(QEvent::MouseMove, point(6, 2), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, point(6, 2), Qt::NoButton);
+    EXPECT_EQ(e.GetLineText(1), "alpha ");
+    EXPECT_EQ(e.GetLineText(2), "gammabeta");
+    // A plain click collapses the block to the caret.
+    mouse(QEvent::MouseButtonPress, point(2, 1), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, point(2, 1), Qt::NoButton);
+    EXPECT_FALSE(e.Block().exists());
+    int column = 0, line = 0;
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(2, 1));
 }
 
 TEST_F(SailIde, TheIdentifierWindowFindsTheMarkedWordsKind) {
