@@ -208,6 +208,7 @@ TMyEdit::TMyEdit(QWidget* parent, TEditorPrompts& prompts)
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS,
                   long(SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION));
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETCARETWIDTH, 2L);
     SendScintilla(SCI_SETREADONLY, 1L);
     apply_colours();
     auto_scroll_ = new QTimer(this);

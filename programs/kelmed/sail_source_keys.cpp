@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -762,6 +763,19 @@ void TMyEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TMyEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
+}
+
+void TMyEdit::wheelEvent(QWheelEvent* event) {
+    // Half a screen of lines a notch.
+    const int step = std::max(viewport()->height() / std::max(LineHeight(), 1) / 2, 1);
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0) {
+        event->ignore();
+        return;
+    }
+    const int last = std::max(lines() - 1, 0);
+    setFirstVisibleLine(std::clamp(firstVisibleLine() - (notches * step), 0, last));
+    event->accept();
 }
 
 void TMyEdit::auto_scroll() {

@@ -12,9 +12,11 @@
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
 #include "programs/kelmed/sail_identify.h"
+#include "programs/kelmed/sail_list_drawing.h"
 #include "programs/kelmed/tests/game_folder.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
+#include "sail/ide/insight_items.h"
 #include "sail/runtime/qv_variables.h"
 #include "sail/runtime/threads.h"
 
@@ -23,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -34,12 +37,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <Qsci/qscilexer.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <thread>
 
 namespace kelm {
 namespace {
@@ -57,6 +63,11 @@ public:
         }
         if (auto* insight = dynamic_cast<TInsightForm*>(&dialog)) {
             insight_entries = insight->List->count();
+            // The rows as the list draws them.
+            insight->List->resize(423, 136);
+            insight->List->scrollToItem(insight->List->currentItem(),
+                                        QAbstractItemView::PositionAtTop);
+            insight_rows = insight->List->grab().toImage();
             insight_preselected = insight->List->currentItem()->text().toStdString();
             // The entry chosen, then Enter.
             const auto found =
@@ -93,6 +104,14 @@ public:
             identify_usage = identify->UsageEdit->toPlainText().toStdString();
             const QListWidgetItem* item = identify->IdentList->currentItem();
             identify_entry = item ? item->text().toStdString() : "";
+            identify_description = identify->DescriptionEdit->toPlainText().toStdString();
+            QTextCursor bold = identify->DescriptionEdit->document()->find("a unit");
+            identify_description_bold =
+                !bold.isNull() && bold.charFormat().fontWeight() >= QFont::Bold;
+            identify_description_family =
+                bold.isNull()
+                    ? ""
+                    : bold.charFormat().fontFamilies().toStringList().value(0).toStdString();
             return QDialog::Accepted;
         }
         if (auto* colours = dynamic_cast<TFrmSyntaxColours*>(&dialog)) {
@@ -118,7 +137,10 @@ public:
     QString find, replace_with, query_answer;
     int insight_entries = 0;
     std::string insight_preselected, compiled_label, compile_errors;
-    std::string identify_kind, identify_usage, identify_entry;
+    std::string identify_kind, identify_usage, identify_entry, identify_description;
+    std::string identify_description_family;
+    bool identify_description_bold = false;
+    QImage insight_rows;
     std::vector<std::string> messages, boxes;
 };
 
@@ -714,8 +736,8 @@ TEST_F(SailIde, ShiftKeysAndTheMouseMarkBlocksAndADraggedBlockMoves) {
         const int y1 = int(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, start));
         return QPointF(x1 + ((column - 1) * e.CharWidth()), y1 + (e.LineHeight() / 2.0));
     };
-    auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, e.viewport()->mapToGlobal(at.toPoint()), Qt::LeftButton,
+    auto mouse = [&](QEvent::Type kind, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(kind, at, e.viewport()->mapToGlobal(at.toPoint()), Qt::LeftButton,
                           buttons, Qt::NoModifier);
         QApplication::sendEvent(e.viewport(), &event);
     };
@@ -740,6 +762,102 @@ TEST_F(SailIde, ShiftKeysAndTheMouseMarkBlocksAndADraggedBlockMoves) {
     int column = 0, line = 0;
     e.GetCursorPos(column, line);
     EXPECT_EQ(std::pair(column, line), std::pair(2, 1));
+}
+
+TEST_F(SailIde, TheListsDrawTheirRowsInPieces) {
+    // The insight list: keyword, name in bold, parameters, and the comment in green.
+    TInsightItem item;
+    ASSERT_TRUE(parse_insight_line("FUNCTION ComMoveXY (l,i,i) // moves them", item));
+    const std::vector<TRowRun> runs = insight_row_runs(item);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].text, "FUNCTION ");
+    EXPECT_FALSE(runs[0].bold);
+    EXPECT_EQ(runs[1].text, "ComMoveXY");
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_EQ(runs[2].text, "(l,i,i)");
+    EXPECT_EQ(runs[3].text, "    moves them");
+    EXPECT_EQ(runs[3].colour, QColor(Qt::green));
+    // The identifier lists: bold up to the first blank, the rest 5 pixels further.
+    const std::vector<TRowRun> ident = ident_row_runs("ComMoveXY (units, x, y)");
+    ASSERT_EQ(ident.size(), 2u);
+    EXPECT_EQ(ident[0].text, "ComMoveXY");
+    EXPECT_TRUE(ident[0].bold);
+    EXPECT_EQ(ident[1].text, "(units, x, y)");
+    EXPECT_EQ(ident[1].gap, 5);
+    EXPECT_EQ(ident_row_runs("UnitDestroyed").size(), 1u);
+    EXPECT_NE(dynamic_cast<TRunsDelegate*>(sail().IdentList->itemDelegate()), nullptr);
+
+    // The list shown by Ctrl+Space draws its comments in green; the constants' rows have them.
+    ASSERT_TRUE(sail().NewFile("Rows", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("unit_hu");
+    e.SetCursorPos(8, 1);
+    prompts_.pick = "nothing";
+    key(&e, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_FALSE(prompts_.insight_rows.isNull());
+    int green = 0;
+    for (int y = 0; y < prompts_.insight_rows.height(); ++y)
+        for (int x = 0; x < prompts_.insight_rows.width(); ++x) {
+            const QColor c = prompts_.insight_rows.pixelColor(x, y);
+            if (c.green() > 150 && c.red() < 80 && c.blue() < 80) ++green;
+        }
+    EXPECT_GT(green, 0);
+}
+
+TEST_F(SailIde, HelpFilesAndNotesAreRichText) {
+    const std::filesystem::path events = folder_.Path() / "SAIL/ident/events";
+    std::filesystem::create_directories(events);
+    std::ofstream(events / "UnitDestroyed_description.rtf")
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Fires when {\\b a unit} "
+           "dies.\\par Second line\\par}";
+    // A usage file of rich text without any text: the usage is generated.
+    std::ofstream(events / "UnitDestroyed_usage.rtf") << "{\\rtf1\\ansi \\par}";
+    ASSERT_TRUE(sail().NewFile("Help", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("UnitDestroyed");
+    e.SelectAll();
+    sail().IdentifyCommand();
+    EXPECT_EQ(prompts_.identify_description, "Fires when a unit dies.\nSecond line");
+    EXPECT_TRUE(prompts_.identify_description_bold);
+    // Shown in the control's own font, not the file's.
+    EXPECT_NE(prompts_.identify_description_family, "Arial");
+    EXPECT_EQ(prompts_.identify_usage, "On UnitDestroyed(p1) Do\nbegin\n\nend;");
+    // The right panel's description reads the same file.
+    sail().ComboBox1->setCurrentIndex(1);
+    const auto found = sail().IdentList->findItems("UnitDestroyed", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    sail().IdentList->setCurrentItem(found[0]);
+    EXPECT_EQ(sail().DescriptionEdit->toPlainText().toStdString(),
+              "Fires when a unit dies.\nSecond line");
+
+    // The notes are saved as rich text a second after the last change and read back.
+    const std::string dir = folder_.Str() + "notes/";
+    sail().SetDefaultDir(QString::fromStdString(dir));
+    sail().show();
+    QTextEdit* notes = sail().Notes;
+    notes->setPlainText("Remember the bridge");
+    QTextCursor word = notes->document()->find("bridge");
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    word.mergeCharFormat(bold);
+    const std::filesystem::path saved = std::filesystem::path(dir) / "notes.rtf";
+    for (int i = 0; i < 1000 && !std::filesystem::exists(saved); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    std::ifstream in(saved, std::ios::binary);
+    const std::string rtf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << rtf;
+    sail().hide();
+    notes->clear();
+    sail().show();
+    EXPECT_EQ(notes->toPlainText().toStdString(), "Remember the bridge");
+    const QTextCursor again = notes->document()->find("bridge");
+    ASSERT_FALSE(again.isNull());
+    EXPECT_GE(again.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_LT(notes->document()->find("Remember").charFormat().fontWeight(), QFont::Bold);
+    sail().hide();
 }
 
 TEST_F(SailIde, TheIdentifierWindowFindsTheMarkedWordsKind) {
