@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <Qsci/qscilexercustom.h>
 #include <algorithm>
+#include <utility>
 
 namespace kelm {
 
@@ -127,7 +128,13 @@ void TSailLexer::styleText(int start, int end) {
                          long(inside || scan_.open_comment_at_end != 0));
         startStyling(from);
         const int length = to - from;
-        if (inside) {
+        // The debugger's line and breakpoint lines take their own colours, text and all.
+        const long marks = e->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line);
+        if (marks & (1L << kMarkerExecution)) {
+            setStyling(length, int(TColourClass::ExecutionPoint));
+        } else if (marks & (1L << kMarkerBreakCircle)) {
+            setStyling(length, int(TColourClass::BreakPoint));
+        } else if (inside) {
             setStyling(length, int(TColourClass::Comment));
         } else {
             int column = 1;
@@ -307,7 +314,7 @@ void TMyEdit::changed() {
     // Any change ends the debugger's execution line.
     if (execution_line_ > 0) {
         markerDeleteAll(kMarkerExecution);
-        execution_line_ = 0;
+        restyle_line(std::exchange(execution_line_, 0));
     }
     if (OnChange) OnChange();
 }
@@ -630,14 +637,22 @@ void TMyEdit::SetBreakpoint(int n, bool state) {
         markerDelete(n - 1, kMarkerBreakCircle);
         markerDelete(n - 1, kMarkerBreakLine);
     }
+    restyle_line(n);
+}
+
+void TMyEdit::restyle_line(int n) {
+    if (n < 1 || n > lines()) return;
+    recolor(position_of(1, n), position_of(LineLength(n) + 1, n));
 }
 
 bool TMyEdit::ShowExecutionLine(int n) {
     if (n < 1 || n > lines()) return false;
     SetCursorPos(1, n);
     markerDeleteAll(kMarkerExecution);
+    restyle_line(execution_line_);
     markerAdd(n - 1, kMarkerExecution);
     execution_line_ = n;
+    restyle_line(n);
     return true;
 }
 

@@ -172,6 +172,8 @@ private:
     void paint_block();
     void auto_scroll();
     void set_caret(const TEdPos& at);
+    // The line coloured again (after its marks changed).
+    void restyle_line(int n);
     void show_hover_hint();
     void replace_range(int line, int column, int length, const std::string& text);
 

@@ -351,6 +351,15 @@ TEST_F(SailIde, GutterClicksToggleBreakpointsOfExistingLinesOnly) {
     click(10, 5);
     EXPECT_EQ(changes, (std::vector<std::string>{"Marks:2+", "Marks:3+", "Marks:2-", "Marks:2+"}));
     EXPECT_EQ(sail().GetBreakpointLines(e.GetFileName()), (std::vector<int>{2, 3}));
+    // A breakpoint line's text takes the BreakPoint colours, the debugger's line its own.
+    auto style_of_line = [&](int line) {
+        e.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+        return int(e.SendScintilla(
+            QsciScintillaBase::SCI_GETSTYLEAT,
+            e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(line - 1))));
+    };
+    EXPECT_EQ(style_of_line(2), int(TColourClass::BreakPoint));
+    EXPECT_EQ(style_of_line(1), int(TColourClass::Identifier));
     EXPECT_TRUE(sail().GetBreakpointLines("marks").empty());
     EXPECT_FALSE(e.HasBreakpoint(1));
     // A click in the text moves the caret and toggles nothing.
@@ -360,8 +369,10 @@ TEST_F(SailIde, GutterClicksToggleBreakpointsOfExistingLinesOnly) {
     ASSERT_TRUE(e.ShowExecutionLine(3));
     EXPECT_FALSE(e.ShowExecutionLine(4));
     EXPECT_EQ(e.ExecutionLine(), 3);
+    EXPECT_EQ(style_of_line(3), int(TColourClass::ExecutionPoint));
     type(&e, "x");
     EXPECT_EQ(e.ExecutionLine(), 0);
+    EXPECT_EQ(style_of_line(3), int(TColourClass::BreakPoint));
 }
 
 TEST_F(SailIde, TheColourDialogKeepsItsChangesOnlyWhenConfirmed) {
