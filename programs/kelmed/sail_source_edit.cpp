@@ -808,13 +808,17 @@ void TMyEdit::ShowSearchMatch(int line, int column, int length) {
     SendScintilla(SCI_INDICATORFILLRANGE, from, size);
 }
 
+std::string TMyEdit::HoverHintAt(const TEdPos& cell) const {
+    const std::string text = GetLineText(cell.line);
+    size_t begin = 0, end = 0;
+    word_bounds(text, size_t(std::max(cell.column - 1, 0)), begin, end);
+    if (end <= begin) return {};
+    return hover_hint(text.substr(begin, end - begin));
+}
+
 void TMyEdit::show_hover_hint() {
     QToolTip::hideText();
-    const std::string text = GetLineText(hover_cell_.line);
-    size_t begin = 0, end = 0;
-    word_bounds(text, size_t(std::max(hover_cell_.column - 1, 0)), begin, end);
-    if (end <= begin) return;
-    const std::string hint = hover_hint(text.substr(begin, end - begin));
+    const std::string hint = HoverHintAt(hover_cell_);
     if (!hint.empty())
         QToolTip::showText(viewport()->mapToGlobal(pointer_), QString::fromLatin1(hint.c_str()),
                            this);

@@ -135,6 +135,9 @@ public:
     // The character cell under a point of the viewport, rounded to the nearest column.
     TEdPos CellAt(const QPoint& at) const;
     int CharWidth() const;
+    // The hover hint for the word in the cell: the value of the constant or variable it names,
+    // empty for any other word.
+    std::string HoverHintAt(const TEdPos& cell) const;
     int PageLines() const;
 
 protected:

@@ -14,6 +14,7 @@
 #include "programs/kelmed/sail_identify.h"
 #include "programs/kelmed/sail_list_drawing.h"
 #include "programs/kelmed/tests/game_folder.h"
+#include "sail/compiler/constants.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
 #include "sail/ide/insight_items.h"
@@ -40,6 +41,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <Qsci/qscilexer.h>
 #include <filesystem>
 #include <fstream>
@@ -773,6 +775,39 @@ TEST_F(SailIde, ShiftKeysAndTheMouseMarkBlocksAndADraggedBlockMoves) {
     int column = 0, line = 0;
     e.GetCursorPos(column, line);
     EXPECT_EQ(std::pair(column, line), std::pair(2, 1));
+
+    // The pointer resting on a constant's name shows its value; on other words nothing.
+    e.SetText("SEX_MALE x");
+    int32_t male = 0;
+    ASSERT_TRUE(is_sail_const("sex_male", male));
+    auto hint_over = [&](int col) {
+        QToolTip::hideText();
+        mouse(QEvent::MouseMove, point(col, 1), Qt::NoButton);
+        for (int i = 0; i < 400 && !QToolTip::isVisible(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(hint_over(3), "sex_male = *" + std::to_string(male) + "*");
+    EXPECT_EQ(e.HoverHintAt({10, 1}), "");
+    QToolTip::hideText();
+
+    // Paste over the block (overwrite blocks on); in overwrite mode a typed character
+    // replaces the one at the caret, both undone in one step each.
+    e.SetText("one two");
+    QApplication::clipboard()->setText("2\r\n3");
+    e.SetBlock(5, 1, 8, 1);
+    key(&e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "one 2\r\n3");
+    e.SetCursorPos(1, 1);
+    key(&e, Qt::Key_Insert);
+    type(&e, "ON");
+    EXPECT_EQ(e.GetLineText(1), "ONe 2");
+    e.GroupUndo = false;
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.GetLineText(1), "One 2");
+    key(&e, Qt::Key_Insert);
 }
 
 TEST_F(SailIde, TheListsDrawTheirRowsInPieces) {
