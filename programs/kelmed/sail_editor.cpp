@@ -316,7 +316,7 @@ void TFHEdit::AddPage(const QString& file_name, const QString& text) {
     TMyEdit* edit = GetEditor(page);
     edit->SetFileName(file_name);
     edit->SetText(text.toLatin1().toStdString());
-    edit->SetModified(false);
+    edit->ClearModified();
     UpdateStatusBar();
 }
 

@@ -463,7 +463,7 @@ void TMyEdit::Undo() { // NOLINT(bugprone-virtual-near-miss)
         }
         set_caret(r.caret);
         block_ = r.block;
-        SendScintilla(SCI_SETXOFFSET, long((r.first_column - 1) * CharWidth()));
+        SendScintilla(SCI_SETXOFFSET, long(r.first_column - 1) * CharWidth());
         setFirstVisibleLine(r.top_line - 1);
     }
     validate();

@@ -53,7 +53,8 @@ public:
     QString GetFileName() const { return file_name_; }
     void SetFileName(const QString& name) { file_name_ = name; }
     bool GetModified() const { return modified_; }
-    void SetModified(bool modified) { modified_ = modified; }
+    // The text counts as unchanged (after it was loaded or saved).
+    void ClearModified() { modified_ = false; }
     bool GetInsertMode() const;
     void SetInsertMode(bool insert);
     int GetLineCount() const { return lines(); }

@@ -467,7 +467,7 @@ TEST_F(SailIde, TextLoadsAndSavesLineByLine) {
     bool removed = false;
     e.OnAllChangesRemoved = [&] { removed = true; };
     e.SetText(e.Text());
-    e.SetModified(false);
+    e.ClearModified();
     e.SetCursorPos(4, 2);
     type(&e, "xy");
     EXPECT_TRUE(e.GetModified());
