@@ -45,9 +45,12 @@ constexpr int kStyleSymbolItalic = 17;
 constexpr int kStyles = 18;
 
 // Markers: bookmarks 0 to 9 in the gutter, the breakpoint's circle and line, the execution line.
-constexpr int kMarkerBreakCircle = 10;
-constexpr int kMarkerBreakLine = 11;
-constexpr int kMarkerExecution = 12;
+// The rows a block runs through take its background; the breakpoint's and the execution line's
+// numbers are higher, so their backgrounds win.
+constexpr int kMarkerBlockRow = 10;
+constexpr int kMarkerBreakCircle = 11;
+constexpr int kMarkerBreakLine = 12;
+constexpr int kMarkerExecution = 13;
 constexpr int kIndicatorMatch = 8;
 // The marked block: its background under the text, its colour on the text.
 constexpr int kIndicatorBlock = 9;
@@ -197,10 +200,11 @@ TMyEdit::TMyEdit(QWidget* parent, TEditorPrompts& prompts)
     setMarginType(1, SymbolMargin);
     setMarginWidth(1, 20);
     setMarginMarkerMask(0, 0);
-    setMarginMarkerMask(1, (1 << (kMarkerBreakCircle + 1)) - 1);
+    setMarginMarkerMask(1, ((1 << 10) - 1) | (1 << kMarkerBreakCircle));
     setMarginSensitivity(1, false);
     for (int n = 0; n < 10; ++n)
         markerDefine(char('0' + n), n);
+    markerDefine(Background, kMarkerBlockRow);
     markerDefine(Circle, kMarkerBreakCircle);
     markerDefine(Background, kMarkerBreakLine);
     markerDefine(Background, kMarkerExecution);
@@ -255,6 +259,7 @@ void TMyEdit::update_markers_colours() {
     setMarkerForegroundColor(qt_colour(breakpoint.bg), kMarkerBreakCircle);
     setMarkerBackgroundColor(qt_colour(breakpoint.bg), kMarkerBreakCircle);
     setMarkerBackgroundColor(qt_colour(breakpoint.bg), kMarkerBreakLine);
+    setMarkerBackgroundColor(qt_colour(colours_[size_t(TColourClass::Marked)].bg), kMarkerBlockRow);
     setMarkerBackgroundColor(qt_colour(colours_[size_t(TColourClass::ExecutionPoint)].bg),
                              kMarkerExecution);
     const auto scintilla_colour = [](uint32_t c) { return long(colour_number(qt_colour(c))); };
@@ -503,6 +508,7 @@ void TMyEdit::paint_block() {
             SendScintilla(SCI_SETINDICATORCURRENT, indicator);
             SendScintilla(SCI_INDICATORCLEARRANGE, 0L, length);
         }
+        markerDeleteAll(kMarkerBlockRow);
         block_painted_ = false;
     }
     if (!block_.active()) return;
@@ -515,7 +521,15 @@ void TMyEdit::paint_block() {
         SendScintilla(SCI_SETINDICATORCURRENT, indicator);
         SendScintilla(SCI_INDICATORFILLRANGE, from, to - from);
     }
+    // A row the block runs through from its first column to past its end is marked whole.
+    for (int line = start.column == 1 ? start.line : start.line + 1; line < stop.line; ++line)
+        markerAdd(line - 1, kMarkerBlockRow);
     block_painted_ = true;
+}
+
+bool TMyEdit::RowMarkedWhole(int n) const {
+    return n >= 1 && n <= lines() &&
+           ((const_cast<TMyEdit*>(this)->markersAtLine(n - 1) >> kMarkerBlockRow) & 1);
 }
 
 void TMyEdit::SetText(const std::string& text) {

@@ -72,6 +72,8 @@ public:
     // Anchor and end, shown.
     void SetBlock(int anchor_column, int anchor_line, int end_column, int end_line);
     const TEdBlock& Block() const { return block_; }
+    // Row n is shown marked to its right edge (the block runs through it).
+    bool RowMarkedWhole(int n) const;
     void GetBlockAnchor(int& column, int& line) const;
     void HideBlock(bool hidden);
     // Moves the block to the position (Ctrl+K V, a dropped block); one undo step.

@@ -735,8 +735,12 @@ TEST_F(SailIde, ShiftKeysAndTheMouseMarkBlocksAndADraggedBlockMoves) {
     for (int i = 0; i < 5; ++i)
         key(&e, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(e.GetBlockText(), "alpha");
+    EXPECT_FALSE(e.RowMarkedWhole(1));
     // Select all and copy: the whole text, its last character too.
     e.SelectAll();
+    // The first row is marked to its right edge; the last one only up to the block's end.
+    EXPECT_TRUE(e.RowMarkedWhole(1));
+    EXPECT_FALSE(e.RowMarkedWhole(2));
     key(&e, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "alpha beta\r\ngamma");
     // Without persistent blocks, a plain move hides the block.
