@@ -5,6 +5,8 @@
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
 #include "programs/kelmed/sail_identify.h"
+#include "programs/kelmed/sail_list_drawing.h"
+#include "programs/kelmed/sail_rich_text.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -118,6 +121,7 @@ void TFHEdit::build_panels() {
         ComboBox1->addItem(ident_kind_caption(TIdentKind(k)));
     ll->addWidget(ComboBox1);
     IdentList = new QListWidget(lite);
+    IdentList->setItemDelegate(ident_list_delegate(IdentList));
     ll->addWidget(IdentList, 2);
     DescriptionEdit = new QTextEdit(lite);
     DescriptionEdit->setReadOnly(true);
@@ -136,8 +140,12 @@ void TFHEdit::build_panels() {
         NoteSaveTimer->stop();
         if (default_dir_.isEmpty()) return;
         QDir().mkpath(default_dir_);
-        QFile out(QDir(default_dir_).filePath("notes.rtf"));
-        if (out.open(QIODevice::WriteOnly)) out.write(Notes->toHtml().toUtf8());
+        // Written whole or not at all: a failed save keeps the notes from before.
+        QSaveFile out(QDir(default_dir_).filePath("notes.rtf"));
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(rich_text_bytes(*Notes->document()));
+            out.commit();
+        }
     });
     fill_ident_list();
     setCentralWidget(middle);
@@ -257,8 +265,10 @@ void TFHEdit::show_ident_description() {
     if (!item) return;
     QFile f(identifier_file(TIdentKind(std::max(ComboBox1->currentIndex(), 0)),
                             identifier_name(item->text()), false));
-    if (f.open(QIODevice::ReadOnly))
-        DescriptionEdit->setPlainText(QString::fromLatin1(f.readAll()));
+    if (f.open(QIODevice::ReadOnly)) {
+        show_rich_bytes(DescriptionEdit, f.readAll());
+        use_control_font(DescriptionEdit);
+    }
 }
 
 void TFHEdit::SetDefaultExt(const QString& extension) {
@@ -306,7 +316,7 @@ void TFHEdit::AddPage(const QString& file_name, const QString& text) {
     TMyEdit* edit = GetEditor(page);
     edit->SetFileName(file_name);
     edit->SetText(text.toLatin1().toStdString());
-    edit->setModified(false);
+    edit->ClearModified();
     UpdateStatusBar();
 }
 
@@ -637,7 +647,7 @@ void TFHEdit::showEvent(QShowEvent* event) {
         txt(QDir(default_dir_).filePath("notes.txt"));
     Notes->blockSignals(true);
     if (rtf.open(QIODevice::ReadOnly))
-        Notes->setHtml(QString::fromUtf8(rtf.readAll()));
+        show_rich_bytes(Notes, rtf.readAll());
     else if (txt.open(QIODevice::ReadOnly))
         Notes->setPlainText(QString::fromLatin1(txt.readAll()));
     else

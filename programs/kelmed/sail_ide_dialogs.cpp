@@ -2,6 +2,7 @@
 #include "programs/kelmed/sail_ide_dialogs.h"
 
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/sail_list_drawing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,6 +78,16 @@ TInsightForm::TInsightForm(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     List = new QListWidget(this);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    List->setFont(font);
+    List->setItemDelegate(new TRunsDelegate(
+        [this](const QModelIndex& index) {
+            const auto row = size_t(index.row());
+            return row < items_.size() ? insight_row_runs(items_[row]) : std::vector<TRowRun>{};
+        },
+        13, List));
+    List->setUniformItemSizes(true);
     layout->addWidget(List);
     connect(List, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < int(items_.size())) List->setToolTip(q(items_[size_t(row)].line));
@@ -98,12 +109,10 @@ QString TInsightForm::ShowInsight(TEditorPrompts& prompts, const QPoint& at, con
     Reply = word;
     for (const TInsightItem& item : items_) {
         // Keyword, name, parameters and comment, as the row shows them.
-        QString row = q(item.keyword) + " " + q(item.name) + q(item.parameters);
-        if (!item.comment.empty()) row += "   " + q(item.comment);
-        auto* entry = new QListWidgetItem(row, List);
-        QFont bold = entry->font();
-        bold.setBold(false);
-        entry->setFont(bold);
+        QString row;
+        for (const TRowRun& run : insight_row_runs(item))
+            row += run.text;
+        new QListWidgetItem(row, List);
     }
     const int best = best_insight_match(items_, s(word));
     if (best < 0) return {};

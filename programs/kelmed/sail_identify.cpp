@@ -3,6 +3,8 @@
 
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
+#include "programs/kelmed/sail_list_drawing.h"
+#include "programs/kelmed/sail_rich_text.h"
 #include "sail/builtins/dispatcher.h"
 #include "sail/compiler/constants.h"
 #include "sail/runtime/qv_variables.h"
@@ -165,23 +167,16 @@ void prepare_help_folders() {
 
 namespace {
 
-QString read_file(const QString& path) {
+QByteArray read_file(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(f.readAll());
+    return f.readAll();
 }
 
-// Rich text when it is, else plain; shown in the control's own font.
-void show_text(QTextEdit* edit, const QString& text) {
-    if (text.startsWith("{\\rtf") || Qt::mightBeRichText(text))
-        edit->setHtml(text);
-    else
-        edit->setPlainText(text);
-    edit->selectAll();
-    edit->setCurrentFont(edit->font());
-    QTextCursor c = edit->textCursor();
-    c.movePosition(QTextCursor::Start);
-    edit->setTextCursor(c);
+// The file's rich text (plain when it is not rich text), in the control's own font.
+void show_text(QTextEdit* edit, const QByteArray& bytes) {
+    show_rich_bytes(edit, bytes);
+    use_control_font(edit);
 }
 
 } // namespace
@@ -207,6 +202,7 @@ TFrmIdentify::TFrmIdentify(TEditorPrompts& prompts, QWidget* owner)
     Filter = new QLineEdit(this);
     grid->addWidget(Filter, 1, 3);
     IdentList = new QListWidget(this);
+    IdentList->setItemDelegate(ident_list_delegate(IdentList));
     grid->addWidget(IdentList, 2, 0, 3, 2);
     SelectedLabel = new QLabel("Usage:", this);
     grid->addWidget(SelectedLabel, 2, 2, 1, 2);
@@ -283,13 +279,12 @@ void TFrmIdentify::ShowEntry() {
     const auto kind = TIdentKind(std::max(ComboBox1->currentIndex(), 0));
     const QString name = identifier_name(IdentList->item(row)->text());
     SelectedLabel->setText("Usage");
-    const QString usage = read_file(identifier_file(kind, name, true));
-    if (usage.trimmed().isEmpty()) {
+    show_text(UsageEdit, read_file(identifier_file(kind, name, true)));
+    if (UsageEdit->toPlainText().trimmed().isEmpty()) {
         UsageEdit->clear();
+        UsageEdit->setCurrentCharFormat(QTextCharFormat());
         UsageEdit->setCurrentFont(UsageEdit->font());
         UsageEdit->setPlainText(generated_usage(kind, name).replace('\r', '\n'));
-    } else {
-        show_text(UsageEdit, usage);
     }
     show_text(DescriptionEdit, read_file(identifier_file(kind, name, false)));
     PrevItem->setEnabled(row > 0);

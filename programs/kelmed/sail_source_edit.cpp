@@ -12,44 +12,16 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSaveFile>
+#include <QTimer>
 #include <QToolTip>
 #include <Qsci/qscilexercustom.h>
 #include <algorithm>
+#include <utility>
 
 namespace kelm {
 
-namespace {
-
-// Styles: one per colour class, then the bold and italic forms the tokens need.
-constexpr int kStyleReservedBold = 15;
-constexpr int kStyleCommentItalic = 16;
-constexpr int kStyleSymbolItalic = 17;
-constexpr int kStyles = 18;
-
-// Markers: bookmarks 0 to 9 in the gutter, the breakpoint's circle and line, the execution line.
-constexpr int kMarkerBreakCircle = 10;
-constexpr int kMarkerBreakLine = 11;
-constexpr int kMarkerExecution = 12;
-constexpr int kIndicatorMatch = 8;
-
-bool word_char(unsigned char c) {
+bool edit_word_char(unsigned char c) {
     return std::isalnum(c) || c == '_' || c >= 128;
-}
-
-// The word around index `at` of the text: back to its start, on to its end.
-void word_bounds(const std::string& text, size_t at, size_t& begin, size_t& end) {
-    begin = std::min(at, text.size());
-    while (begin > 0 && word_char(static_cast<unsigned char>(text[begin - 1])))
-        --begin;
-    end = begin;
-    while (end < text.size() && word_char(static_cast<unsigned char>(text[end])))
-        ++end;
-}
-
-std::string strip_eol(QByteArray bytes) {
-    while (!bytes.isEmpty() && (bytes.back() == '\n' || bytes.back() == '\r'))
-        bytes.chop(1);
-    return bytes.toStdString();
 }
 
 std::string trim_right(std::string s) {
@@ -62,6 +34,36 @@ int first_non_blank(const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i)
         if (s[i] != ' ') return int(i) + 1;
     return 0;
+}
+
+namespace {
+
+// Styles: one per colour class, then the bold and italic forms the tokens need.
+constexpr int kStyleReservedBold = 15;
+constexpr int kStyleCommentItalic = 16;
+constexpr int kStyleSymbolItalic = 17;
+constexpr int kStyles = 18;
+
+// Markers: bookmarks 0 to 9 in the gutter, the breakpoint's circle and line, the execution line.
+// The rows a block runs through take its background; the breakpoint's and the execution line's
+// numbers are higher, so their backgrounds win.
+constexpr int kMarkerBlockRow = 10;
+constexpr int kMarkerBreakCircle = 11;
+constexpr int kMarkerBreakLine = 12;
+constexpr int kMarkerExecution = 13;
+constexpr int kIndicatorMatch = 8;
+// The marked block: its background under the text, its colour on the text.
+constexpr int kIndicatorBlock = 9;
+constexpr int kIndicatorBlockText = 10;
+
+// The word around index `at` of the text: back to its start, on to its end.
+void word_bounds(const std::string& text, size_t at, size_t& begin, size_t& end) {
+    begin = std::min(at, text.size());
+    while (begin > 0 && edit_word_char(static_cast<unsigned char>(text[begin - 1])))
+        --begin;
+    end = begin;
+    while (end < text.size() && edit_word_char(static_cast<unsigned char>(text[end])))
+        ++end;
 }
 
 } // namespace
@@ -129,7 +131,13 @@ void TSailLexer::styleText(int start, int end) {
                          long(inside || scan_.open_comment_at_end != 0));
         startStyling(from);
         const int length = to - from;
-        if (inside) {
+        // The debugger's line and breakpoint lines take their own colours, text and all.
+        const long marks = e->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line);
+        if (marks & (1L << kMarkerExecution)) {
+            setStyling(length, int(TColourClass::ExecutionPoint));
+        } else if (marks & (1L << kMarkerBreakCircle)) {
+            setStyling(length, int(TColourClass::BreakPoint));
+        } else if (inside) {
             setStyling(length, int(TColourClass::Comment));
         } else {
             int column = 1;
@@ -180,6 +188,7 @@ TMyEdit::TMyEdit(QWidget* parent, TEditorPrompts& prompts)
     setWrapMode(WrapNone);
     setTabWidth(8);
     setIndentationsUseTabs(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
     font_ = QFont("Courier New", 10);
     font_.setStyleHint(QFont::TypeWriter);
     font_.setFixedPitch(true);
@@ -191,38 +200,41 @@ TMyEdit::TMyEdit(QWidget* parent, TEditorPrompts& prompts)
     setMarginType(1, SymbolMargin);
     setMarginWidth(1, 20);
     setMarginMarkerMask(0, 0);
-    setMarginMarkerMask(1, (1 << (kMarkerBreakCircle + 1)) - 1);
+    setMarginMarkerMask(1, ((1 << 10) - 1) | (1 << kMarkerBreakCircle));
     setMarginSensitivity(1, false);
     for (int n = 0; n < 10; ++n)
         markerDefine(char('0' + n), n);
+    markerDefine(Background, kMarkerBlockRow);
     markerDefine(Circle, kMarkerBreakCircle);
     markerDefine(Background, kMarkerBreakLine);
     markerDefine(Background, kMarkerExecution);
-    SendScintilla(SCI_INDICSETSTYLE, kIndicatorMatch, long(INDIC_STRAIGHTBOX));
-    SendScintilla(SCI_INDICSETALPHA, kIndicatorMatch, 255L);
-    SendScintilla(SCI_INDICSETUNDER, kIndicatorMatch, 1L);
+    for (const int indicator : {kIndicatorMatch, kIndicatorBlock}) {
+        SendScintilla(SCI_INDICSETSTYLE, indicator, long(INDIC_STRAIGHTBOX));
+        SendScintilla(SCI_INDICSETALPHA, indicator, 255L);
+        SendScintilla(SCI_INDICSETOUTLINEALPHA, indicator, 255L);
+        SendScintilla(SCI_INDICSETUNDER, indicator, 1L);
+    }
+    SendScintilla(SCI_INDICSETSTYLE, kIndicatorBlockText, long(INDIC_TEXTFORE));
+    // The caret may stand anywhere right of the line's end; the selection is never Scintilla's.
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS,
+                  long(SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION));
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETCARETWIDTH, 2L);
+    SendScintilla(SCI_SETREADONLY, 1L);
     apply_colours();
-    // The hover hint: the value of the constant or variable under the resting mouse.
-    SendScintilla(SCI_SETMOUSEDWELLTIME, 200L);
-    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int x, int y) {
-        if (position < 0) return;
-        const std::string hint = hover_hint(word_at(position));
-        if (!hint.empty())
-            QToolTip::showText(viewport()->mapToGlobal(QPoint(x, y)),
-                               QString::fromLatin1(hint.c_str()), this);
-    });
-    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
-    connect(this, &QsciScintilla::textChanged, this, [this] { text_changed(); });
-    connect(this, &QsciScintilla::cursorPositionChanged, this, [this] {
-        if (OnCursorMove) OnCursorMove();
-    });
+    auto_scroll_ = new QTimer(this);
+    auto_scroll_->setInterval(50);
+    connect(auto_scroll_, &QTimer::timeout, this, [this] { auto_scroll(); });
+    hover_timer_ = new QTimer(this);
+    hover_timer_->setSingleShot(true);
+    hover_timer_->setInterval(200);
+    connect(hover_timer_, &QTimer::timeout, this, [this] { show_hover_hint(); });
+    viewport()->setMouseTracking(true);
 }
 
 TMyEdit::~TMyEdit() = default;
 
 void TMyEdit::apply_colours() {
-    setSelectionForegroundColor(qt_colour(colours_[size_t(TColourClass::Marked)].fg));
-    setSelectionBackgroundColor(qt_colour(colours_[size_t(TColourClass::Marked)].bg));
     setMarginsBackgroundColor(qt_colour(colours_[size_t(TColourClass::Gutter)].bg));
     setMarginsForegroundColor(qt_colour(colours_[size_t(TColourClass::Gutter)].fg));
     setPaper(qt_colour(colours_[size_t(TColourClass::WhiteSpace)].bg));
@@ -247,32 +259,286 @@ void TMyEdit::update_markers_colours() {
     setMarkerForegroundColor(qt_colour(breakpoint.bg), kMarkerBreakCircle);
     setMarkerBackgroundColor(qt_colour(breakpoint.bg), kMarkerBreakCircle);
     setMarkerBackgroundColor(qt_colour(breakpoint.bg), kMarkerBreakLine);
+    setMarkerBackgroundColor(qt_colour(colours_[size_t(TColourClass::Marked)].bg), kMarkerBlockRow);
     setMarkerBackgroundColor(qt_colour(colours_[size_t(TColourClass::ExecutionPoint)].bg),
                              kMarkerExecution);
+    const auto scintilla_colour = [](uint32_t c) { return long(colour_number(qt_colour(c))); };
     SendScintilla(SCI_INDICSETFORE, kIndicatorMatch,
-                  long(colours_[size_t(TColourClass::SearchMatch)].bg & 0xFFFFFF));
-}
-
-void TMyEdit::text_changed() {
-    if (loading_) return;
-    // Any change ends the debugger's execution line.
-    if (execution_line_ > 0) {
-        markerDeleteAll(kMarkerExecution);
-        execution_line_ = 0;
-    }
-    if (OnChange) OnChange();
+                  scintilla_colour(colours_[size_t(TColourClass::SearchMatch)].bg));
+    SendScintilla(SCI_INDICSETFORE, kIndicatorBlock,
+                  scintilla_colour(colours_[size_t(TColourClass::Marked)].bg));
+    SendScintilla(SCI_INDICSETFORE, kIndicatorBlockText,
+                  scintilla_colour(colours_[size_t(TColourClass::Marked)].fg));
 }
 
 int TMyEdit::LineHeight() const {
     return int(const_cast<TMyEdit*>(this)->SendScintilla(SCI_TEXTHEIGHT, 0));
 }
 
+int TMyEdit::CharWidth() const {
+    return std::max(1,
+                    int(const_cast<TMyEdit*>(this)->SendScintilla(
+                        SCI_TEXTWIDTH, static_cast<unsigned long>(TColourClass::Identifier), "W")));
+}
+
+int TMyEdit::PageLines() const {
+    return std::max(1, int(const_cast<TMyEdit*>(this)->SendScintilla(SCI_LINESONSCREEN)));
+}
+
+int TMyEdit::LineLength(int n) const {
+    if (n < 1 || n > lines()) return 0;
+    auto* self = const_cast<TMyEdit*>(this);
+    return int(self->SendScintilla(SCI_GETLINEENDPOSITION, long(n - 1)) -
+               self->SendScintilla(SCI_POSITIONFROMLINE, long(n - 1)));
+}
+
 int TMyEdit::position_of(int column, int line) const {
-    return int(const_cast<TMyEdit*>(this)->positionFromLineIndex(line - 1, column - 1));
+    line = std::clamp(line, 1, std::max(lines(), 1));
+    const int start =
+        int(const_cast<TMyEdit*>(this)->SendScintilla(SCI_POSITIONFROMLINE, long(line - 1)));
+    return start + std::clamp(column - 1, 0, LineLength(line));
+}
+
+std::string TMyEdit::GetLineText(int n) const {
+    if (n < 1 || n > lines()) return {};
+    auto* self = const_cast<TMyEdit*>(this);
+    const long from = self->SendScintilla(SCI_POSITIONFROMLINE, long(n - 1));
+    const int length = LineLength(n);
+    if (length == 0) return {};
+    const auto* bytes =
+        reinterpret_cast<const char*>(self->SendScintilla(SCI_GETRANGEPOINTER, from, long(length)));
+    return std::string(bytes, size_t(length));
+}
+
+void TMyEdit::insert_bytes(long position, const std::string& bytes) {
+    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(position), bytes.c_str());
+}
+
+void TMyEdit::changed() {
+    modified_ = true;
+    // Any change ends the debugger's execution line.
+    if (execution_line_ > 0) {
+        markerDeleteAll(kMarkerExecution);
+        restyle_line(std::exchange(execution_line_, 0));
+    }
+    if (OnChange) OnChange();
+}
+
+void TMyEdit::record(TUndoInfo info, TUndoLink link) {
+    if (link == TUndoLink::None) return;
+    info.link = undo_link_for(undo_, link);
+    GetCursorPos(info.caret.column, info.caret.line);
+    info.block = block_;
+    info.first_column = int(SendScintilla(SCI_GETXOFFSET)) / CharWidth() + 1;
+    info.top_line = firstVisibleLine() + 1;
+    info.starts_group = new_group_;
+    new_group_ = false;
+    try {
+        undo_.push_back(std::move(info));
+    } catch (const std::bad_alloc&) {
+        prompts_.message(
+            "Error", "Critical Error during Add Undo data into Undo Buffer in function AddUndo.");
+    }
+}
+
+void TMyEdit::ed_insert_line(int after, const std::string& text, TUndoLink link) {
+    const TWritable writable(*this);
+    after = std::max(after, 0);
+    while (lines() < after)
+        SendScintilla(SCI_APPENDTEXT, 2UL, "\r\n");
+    const std::string line = trim_right(text);
+    TUndoInfo info;
+    info.kind = TEdUndoKind::LineInserted;
+    info.line = after + 1;
+    record(std::move(info), link);
+    TEdPos caret;
+    GetCursorPos(caret.column, caret.line);
+    if (after == 0) {
+        const std::string bytes = line + "\r\n";
+        insert_bytes(0, bytes);
+    } else {
+        const std::string bytes = "\r\n" + line;
+        insert_bytes(SendScintilla(SCI_GETLINEENDPOSITION, long(after - 1)), bytes);
+    }
+    adjust_block(block_, caret, {1, after + 1}, 1, 0);
+    changed();
+}
+
+void TMyEdit::ed_delete_line(int n, TUndoLink link) {
+    if (n < 1 || n > lines()) return;
+    const TWritable writable(*this);
+    TUndoInfo info;
+    info.kind = TEdUndoKind::LineDeleted;
+    info.line = n;
+    info.text = GetLineText(n);
+    record(std::move(info), link);
+    TEdPos caret;
+    GetCursorPos(caret.column, caret.line);
+    adjust_block(block_, caret, {1, n}, -1, 0);
+    // The breakpoint belongs to the line and goes with it.
+    markerDelete(n - 1, kMarkerBreakCircle);
+    markerDelete(n - 1, kMarkerBreakLine);
+    markerDelete(n - 1, kMarkerExecution);
+    long from = SendScintilla(SCI_POSITIONFROMLINE, long(n - 1));
+    long to = n < lines() ? SendScintilla(SCI_POSITIONFROMLINE, long(n))
+                          : SendScintilla(SCI_GETLINEENDPOSITION, long(n - 1));
+    if (n == lines() && n > 1) from = SendScintilla(SCI_GETLINEENDPOSITION, long(n - 2));
+    SendScintilla(SCI_DELETERANGE, from, to - from);
+    changed();
+}
+
+void TMyEdit::ed_insert_text(int column, int line, const std::string& text, TUndoLink link) {
+    if (text.empty()) return;
+    if (line > lines()) {
+        ed_insert_line(line - 1, text, link);
+        return;
+    }
+    column = std::max(column, 1);
+    const int length = LineLength(line);
+    std::string bytes = text;
+    int at = column;
+    if (column > length + 1) {
+        // Typing beyond the end pads the line up to the caret.
+        bytes = std::string(size_t(column - 1 - length), ' ') + text;
+        at = length + 1;
+    }
+    // What lands at the line's end keeps no trailing blanks.
+    if (at == length + 1) bytes = trim_right(bytes);
+    if (bytes.empty()) return;
+    const TWritable writable(*this);
+    TUndoInfo info;
+    info.kind = TEdUndoKind::TextInserted;
+    info.line = line;
+    info.column = at;
+    info.length = int(bytes.size());
+    record(std::move(info), link);
+    TEdPos caret;
+    GetCursorPos(caret.column, caret.line);
+    insert_bytes(position_of(at, line), bytes);
+    adjust_block(block_, caret, {at, line}, 0, int(bytes.size()));
+    changed();
+}
+
+void TMyEdit::ed_delete_text(int column, int line, int count, TUndoLink link) {
+    const int length = LineLength(line);
+    if (line < 1 || line > lines() || column < 1 || column > length) return;
+    count = std::min(count, length - column + 1);
+    if (count <= 0) return;
+    const TWritable writable(*this);
+    TUndoInfo info;
+    info.kind = TEdUndoKind::TextDeleted;
+    info.line = line;
+    info.column = column;
+    info.text = GetLineText(line).substr(size_t(column - 1), size_t(count));
+    record(std::move(info), link);
+    TEdPos caret;
+    GetCursorPos(caret.column, caret.line);
+    SendScintilla(SCI_DELETERANGE, long(position_of(column, line)), long(count));
+    adjust_block(block_, caret, {column, line}, 0, -count);
+    changed();
+}
+
+void TMyEdit::Undo() { // NOLINT(bugprone-virtual-near-miss)
+    const size_t steps = undo_step_size(undo_, GroupUndo);
+    for (size_t i = 0; i < steps; ++i) {
+        const TUndoInfo r = std::move(undo_.back());
+        undo_.pop_back();
+        switch (r.kind) {
+        case TEdUndoKind::LineInserted:
+            ed_delete_line(r.line, TUndoLink::None);
+            break;
+        case TEdUndoKind::LineDeleted:
+            ed_insert_line(r.line - 1, r.text, TUndoLink::None);
+            // A deleted line comes back as it was, trailing blanks included.
+            if (r.text != trim_right(r.text)) {
+                const TWritable writable(*this);
+                const std::string tail = r.text.substr(trim_right(r.text).size());
+                insert_bytes(SendScintilla(SCI_GETLINEENDPOSITION, long(r.line - 1)), tail);
+            }
+            break;
+        case TEdUndoKind::TextInserted:
+            ed_delete_text(r.column, r.line, r.length, TUndoLink::None);
+            break;
+        case TEdUndoKind::TextDeleted: {
+            const TWritable writable(*this);
+            insert_bytes(position_of(r.column, r.line), r.text);
+            changed();
+            break;
+        }
+        }
+        set_caret(r.caret);
+        block_ = r.block;
+        SendScintilla(SCI_SETXOFFSET, long(r.first_column - 1) * CharWidth());
+        setFirstVisibleLine(r.top_line - 1);
+    }
+    validate();
+    if (undo_.empty()) {
+        modified_ = false;
+        if (OnAllChangesRemoved) OnAllChangesRemoved();
+    }
+}
+
+void TMyEdit::set_caret(const TEdPos& at) {
+    const int line = std::clamp(at.line, 1, std::max(lines(), 1));
+    const int column = std::max(at.column, 1);
+    const int length = LineLength(line);
+    const long pos = position_of(column, line);
+    SendScintilla(SCI_SETEMPTYSELECTION, pos);
+    const long beyond = std::max(column - 1 - length, 0);
+    SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0L, beyond);
+    SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0L, beyond);
+}
+
+void TMyEdit::validate() {
+    int column = 0, line = 0;
+    GetCursorPos(column, line);
+    set_caret({column, line});
+    SendScintilla(SCI_SCROLLCARET);
+    GetCursorPos(column, line);
+    if (block_.end.line == line)
+        block_.end.column = std::min(block_.end.column, LineLength(line) + 1);
+    paint_block();
+    if (OnCursorMove) OnCursorMove();
+}
+
+void TMyEdit::paint_block() {
+    if (block_painted_) {
+        const long length = SendScintilla(SCI_GETLENGTH);
+        for (const int indicator : {kIndicatorBlock, kIndicatorBlockText}) {
+            SendScintilla(SCI_SETINDICATORCURRENT, indicator);
+            SendScintilla(SCI_INDICATORCLEARRANGE, 0L, length);
+        }
+        markerDeleteAll(kMarkerBlockRow);
+        block_painted_ = false;
+    }
+    if (!block_.active()) return;
+    TEdPos start, stop;
+    block_.normalised(lines(), start, stop);
+    const long from = position_of(start.column, start.line);
+    const long to = position_of(stop.column, stop.line);
+    if (to <= from) return;
+    for (const int indicator : {kIndicatorBlock, kIndicatorBlockText}) {
+        SendScintilla(SCI_SETINDICATORCURRENT, indicator);
+        SendScintilla(SCI_INDICATORFILLRANGE, from, to - from);
+    }
+    // A row the block runs through from its first column to past its end is marked whole.
+    for (int line = start.column == 1 ? start.line : start.line + 1; line < stop.line; ++line)
+        markerAdd(line - 1, kMarkerBlockRow);
+    block_painted_ = true;
+}
+
+bool TMyEdit::RowMarkedWhole(int n) const {
+    return n >= 1 && n <= lines() &&
+           ((const_cast<TMyEdit*>(this)->markersAtLine(n - 1) >> kMarkerBlockRow) & 1);
 }
 
 void TMyEdit::SetText(const std::string& text) {
-    const std::vector<std::string> parts = split_source_lines(text, true);
+    std::vector<std::string> parts;
+    try {
+        parts = split_source_lines(text, true);
+    } catch (const std::bad_alloc&) {
+        prompts_.message("Error", "Critical Error during Add line data in function SetText.");
+    }
     std::string joined;
     size_t size = 0;
     for (const std::string& p : parts)
@@ -282,17 +548,33 @@ void TMyEdit::SetText(const std::string& text) {
         if (i) joined += "\r\n";
         joined += parts[i];
     }
-    loading_ = true;
-    setText(QString::fromLatin1(joined.data(), qsizetype(joined.size())));
-    loading_ = false;
+    {
+        const TWritable writable(*this);
+        SendScintilla(SCI_MARKERDELETEALL, -1L);
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(joined.size()), joined.data());
+    }
+    undo_.clear();
+    new_group_ = true;
+    block_ = {};
+    extending_ = dragging_block_ = false;
     execution_line_ = 0;
     match_line_ = 0;
-    setCursorPosition(0, 0);
+    bookmark_columns_.fill(0);
+    set_caret({1, 1});
+    setFirstVisibleLine(0);
+    SendScintilla(SCI_SETXOFFSET, 0L);
+    validate();
     if (OnChange) OnChange();
 }
 
 std::string TMyEdit::Text() const {
-    return text().toLatin1().toStdString();
+    auto* self = const_cast<TMyEdit*>(this);
+    const long length = self->SendScintilla(SCI_GETLENGTH);
+    if (length == 0) return {};
+    const auto* bytes =
+        reinterpret_cast<const char*>(self->SendScintilla(SCI_GETRANGEPOINTER, 0L, length));
+    return std::string(bytes, size_t(length));
 }
 
 bool TMyEdit::LoadFromFile(const QString& path) {
@@ -304,8 +586,7 @@ bool TMyEdit::LoadFromFile(const QString& path) {
     if (zero >= 0) bytes.truncate(zero);
     file_name_ = path;
     SetText(bytes.toStdString());
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    setModified(false);
+    modified_ = false;
     return true;
 }
 
@@ -316,44 +597,22 @@ bool TMyEdit::SaveToFile(const QString& path) {
     if (out.write(text.data(), qint64(text.size())) != qint64(text.size()) || !out.commit())
         return false;
     file_name_ = path;
-    setModified(false);
+    modified_ = false;
     return true;
 }
 
-void TMyEdit::InsertText(const QString& text) {
-    if (text.isEmpty()) return;
-    const std::vector<std::string> parts = split_source_lines(text.toLatin1().toStdString(), false);
-    std::string joined;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) joined += "\r\n";
-        joined += parts[i];
-    }
-    int line = 0, index = 0;
-    beginUndoAction();
-    if (OverwriteBlocks && hasSelectedText()) removeSelectedText();
-    getCursorPosition(&line, &index);
-    const int at = int(positionFromLineIndex(line, index));
-    SendScintilla(SCI_INSERTTEXT, at, joined.c_str());
-    endUndoAction();
-    const int end = at + int(joined.size());
-    if (PersistentBlocks)
-        SendScintilla(SCI_SETSEL, at, end);
-    else
-        SendScintilla(SCI_GOTOPOS, end);
-}
-
 void TMyEdit::GetCursorPos(int& column, int& line) const {
-    int l = 0, i = 0;
-    getCursorPosition(&l, &i);
-    column = i + 1;
-    line = l + 1;
+    auto* self = const_cast<TMyEdit*>(this);
+    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    const long l = self->SendScintilla(SCI_LINEFROMPOSITION, pos);
+    line = int(l) + 1;
+    column = int(pos - self->SendScintilla(SCI_POSITIONFROMLINE, l)) + 1 +
+             int(self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L));
 }
 
 void TMyEdit::SetCursorPos(int column, int line) {
-    line = std::clamp(line, 1, std::max(lines(), 1));
-    const int length = int(GetLineText(line).size());
-    setCursorPosition(line - 1, std::clamp(column, 1, length + 1) - 1);
-    ensureCursorVisible();
+    set_caret({column, line});
+    validate();
 }
 
 bool TMyEdit::GetInsertMode() const {
@@ -362,11 +621,6 @@ bool TMyEdit::GetInsertMode() const {
 
 void TMyEdit::SetInsertMode(bool insert) {
     setOverwriteMode(!insert);
-}
-
-std::string TMyEdit::GetLineText(int n) const {
-    if (n < 1 || n > lines()) return {};
-    return strip_eol(text(n - 1).toLatin1());
 }
 
 bool TMyEdit::GetLine(int n, TEdLine& out) const {
@@ -397,36 +651,70 @@ void TMyEdit::SetBreakpoint(int n, bool state) {
         markerDelete(n - 1, kMarkerBreakCircle);
         markerDelete(n - 1, kMarkerBreakLine);
     }
+    restyle_line(n);
+}
+
+void TMyEdit::restyle_line(int n) {
+    if (n < 1 || n > lines()) return;
+    recolor(position_of(1, n), position_of(LineLength(n) + 1, n));
 }
 
 bool TMyEdit::ShowExecutionLine(int n) {
     if (n < 1 || n > lines()) return false;
     SetCursorPos(1, n);
     markerDeleteAll(kMarkerExecution);
+    restyle_line(execution_line_);
     markerAdd(n - 1, kMarkerExecution);
     execution_line_ = n;
+    restyle_line(n);
     return true;
 }
 
 bool TMyEdit::GetBlock(int& start_column, int& start_line, int& end_column, int& end_line) const {
-    if (!hasSelectedText()) return false;
-    int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
-    getSelection(&l1, &i1, &l2, &i2);
-    start_line = l1 + 1;
-    start_column = i1 + 1;
-    end_line = l2 + 1;
-    end_column = i2 + 1;
+    if (!block_.exists()) return false;
+    TEdPos start, stop;
+    block_.normalised(lines(), start, stop);
+    start_column = start.column;
+    start_line = start.line;
+    end_column = stop.column;
+    end_line = stop.line;
     return true;
 }
 
+void TMyEdit::GetBlockAnchor(int& column, int& line) const {
+    column = block_.anchor.column;
+    line = block_.anchor.line;
+}
+
 void TMyEdit::SetBlock(int anchor_column, int anchor_line, int end_column, int end_line) {
-    SendScintilla(SCI_SETSEL, position_of(anchor_column, anchor_line),
-                  position_of(end_column, end_line));
+    block_.anchor = {anchor_column, anchor_line};
+    block_.end = {end_column, end_line};
+    block_.hidden = false;
+    paint_block();
+}
+
+void TMyEdit::HideBlock(bool hidden) {
+    block_.hidden = hidden;
+    paint_block();
 }
 
 std::string TMyEdit::GetBlockText() const {
-    if (!hasSelectedText()) return {};
-    return selectedText().toLatin1().toStdString();
+    if (!block_.exists()) return {};
+    TEdPos start, stop;
+    block_.normalised(lines(), start, stop);
+    std::string out;
+    for (int line = start.line; line <= stop.line; ++line) {
+        const std::string text = GetLineText(line);
+        const size_t from = line == start.line ? size_t(start.column - 1) : 0;
+        if (line < stop.line) {
+            if (from < text.size()) out.append(text, from);
+            out += "\r\n";
+        } else {
+            const size_t to = std::min(text.size(), size_t(stop.column - 1));
+            if (from < to) out.append(text, from, to - from);
+        }
+    }
+    return out;
 }
 
 void TMyEdit::GetNumbersAtCursor(int& first, int& second) const {
@@ -463,101 +751,6 @@ void TMyEdit::SetColours(const TColourTable& table) {
     recolor();
 }
 
-void TMyEdit::Undo() { // NOLINT(bugprone-virtual-near-miss)
-    undo();
-    if (!isUndoAvailable()) {
-        setModified(false);
-        if (OnAllChangesRemoved) OnAllChangesRemoved();
-    }
-}
-
-void TMyEdit::CopyBlock() {
-    if (hasSelectedText()) QApplication::clipboard()->setText(selectedText());
-}
-
-void TMyEdit::CutBlock() {
-    if (!hasSelectedText()) return;
-    CopyBlock();
-    removeSelectedText();
-}
-
-void TMyEdit::PasteClipboard() {
-    const QString text = QApplication::clipboard()->text();
-    if (!text.isEmpty()) InsertText(text);
-}
-
-void TMyEdit::DeleteBlock() {
-    if (hasSelectedText()) removeSelectedText();
-}
-
-void TMyEdit::SelectAll() {
-    selectAll(true);
-}
-
-void TMyEdit::IndentBlock(int n) {
-    int sc = 0, sl = 0, ec = 0, el = 0;
-    if (!GetBlock(sc, sl, ec, el)) return;
-    const int last = el > sl && ec <= 1 ? el - 1 : el;
-    int first_shift = 0, last_shift = 0;
-    beginUndoAction();
-    for (int line = sl; line <= last; ++line) {
-        int shift = n;
-        if (n > 0) {
-            insertAt(QString(n, ' '), line - 1, 0);
-        } else {
-            const int indent = first_non_blank(GetLineText(line)) - 1;
-            shift = -std::min(-n, std::max(indent, 0));
-            if (shift < 0) SendScintilla(SCI_DELETERANGE, position_of(1, line), long(-shift));
-        }
-        if (line == sl) first_shift = shift;
-        if (line == el) last_shift = shift;
-    }
-    endUndoAction();
-    // The block keeps its lines, its ends moved with the text.
-    SetBlock(std::max(sc + first_shift, 1), sl, std::max(ec + last_shift, 1), el);
-}
-
-void TMyEdit::DeleteLine() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    SendScintilla(SCI_LINEDELETE);
-    SetCursorPos(1, std::min(line, lines()));
-}
-
-void TMyEdit::DeleteWordRight() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    const std::string text = GetLineText(line);
-    const auto at = size_t(column - 1);
-    if (at >= text.size()) {
-        // At the line end it joins the next line, as Delete does.
-        SendScintilla(SCI_CLEAR);
-        return;
-    }
-    size_t end = at;
-    const auto c = static_cast<unsigned char>(text[at]);
-    if (c == ' ') {
-        while (end < text.size() && text[end] == ' ')
-            ++end;
-    } else if (word_char(c)) {
-        while (end < text.size() && word_char(static_cast<unsigned char>(text[end])))
-            ++end;
-    } else {
-        while (end < text.size() && !word_char(static_cast<unsigned char>(text[end])))
-            ++end;
-    }
-    SendScintilla(SCI_DELETERANGE, position_of(column, line), long(end - at));
-}
-
-std::string TMyEdit::word_at(int position) const {
-    int line = 0, index = 0;
-    lineIndexFromPosition(position, &line, &index);
-    const std::string text = GetLineText(line + 1);
-    size_t begin = 0, end = 0;
-    word_bounds(text, size_t(index), begin, end);
-    return text.substr(begin, end - begin);
-}
-
 std::string TMyEdit::WordAtCaret(int& start_column) const {
     int column = 0, line = 0;
     GetCursorPos(column, line);
@@ -569,12 +762,12 @@ std::string TMyEdit::WordAtCaret(int& start_column) const {
 }
 
 void TMyEdit::replace_range(int line, int column, int length, const std::string& text) {
-    const int at = position_of(column, line);
-    beginUndoAction();
-    SendScintilla(SCI_DELETERANGE, at, length);
-    SendScintilla(SCI_INSERTTEXT, at, text.c_str());
-    endUndoAction();
-    SendScintilla(SCI_GOTOPOS, at + int(text.size()));
+    {
+        const TChange change(*this);
+        ed_delete_text(column, line, length, part());
+        ed_insert_text(column, line, text, part());
+    }
+    SetCursorPos(column + int(text.size()), line);
 }
 
 void TMyEdit::CodeInsight() {
@@ -583,7 +776,8 @@ void TMyEdit::CodeInsight() {
     int column = 0, line = 0;
     GetCursorPos(column, line);
     const int pos = position_of(column, line);
-    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, long(pos)));
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, long(pos))) +
+                  std::max(column - 1 - LineLength(line), 0) * CharWidth();
     const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0L, long(pos))) + LineHeight();
     TInsightForm& form = insight_form(parentWidget());
     insight_list_open = true;
@@ -593,12 +787,8 @@ void TMyEdit::CodeInsight() {
     insight_list_open = false;
     if (reply.isEmpty()) return;
     const std::string text = reply.toLatin1().toStdString();
-    if (start > 0) {
-        // The word up to the caret and the rest of it give way to the answer.
-        replace_range(line, start, int(word.size()), text);
-    } else {
-        replace_range(line, column, 0, text);
-    }
+    // The whole word gives way to the answer.
+    replace_range(line, start > 0 ? start : column, start > 0 ? int(word.size()) : 0, text);
 }
 
 void TMyEdit::SetBookmark(int n) {
@@ -606,11 +796,17 @@ void TMyEdit::SetBookmark(int n) {
     int column = 0, line = 0;
     GetCursorPos(column, line);
     markerAdd(line - 1, n);
+    bookmark_columns_[size_t(n)] = column;
+}
+
+int TMyEdit::BookmarkLine(int n) const {
+    if (bookmark_columns_[size_t(n)] == 0) return 0;
+    return int(const_cast<TMyEdit*>(this)->SendScintilla(SCI_MARKERNEXT, 0L, 1L << n)) + 1;
 }
 
 void TMyEdit::GotoBookmark(int n) {
-    const int line = int(SendScintilla(SCI_MARKERNEXT, 0L, 1L << n));
-    if (line >= 0) SetCursorPos(1, line + 1);
+    const int line = BookmarkLine(n);
+    if (line > 0) SetCursorPos(bookmark_columns_[size_t(n)], line);
 }
 
 void TMyEdit::ShowSearchMatch(int line, int column, int length) {
@@ -622,259 +818,24 @@ void TMyEdit::ShowSearchMatch(int line, int column, int length) {
         return;
     }
     const int from = position_of(length < 0 ? 1 : column, line);
-    const int size = length < 0 ? int(GetLineText(line).size()) : length;
+    const int size = length < 0 ? LineLength(line) : length;
     SendScintilla(SCI_INDICATORFILLRANGE, from, size);
 }
 
-void TMyEdit::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && at.x() < kGutterWidth) {
-        // A gutter click toggles the breakpoint of the row's line; below the last line there
-        // is none.
-        const int line = at.y() / std::max(LineHeight(), 1) + firstVisibleLine() + 1;
-        if (line <= lines()) {
-            const bool state = !HasBreakpoint(line);
-            SetBreakpoint(line, state);
-            if (OnBreakPointChanged) OnBreakPointChanged(*this, line, state);
-        }
-        event->accept();
-        return;
-    }
-    if (match_line_) ShowSearchMatch(0, 0, 0);
-    QsciScintilla::mousePressEvent(event);
+std::string TMyEdit::HoverHintAt(const TEdPos& cell) const {
+    const std::string text = GetLineText(cell.line);
+    size_t begin = 0, end = 0;
+    word_bounds(text, size_t(std::max(cell.column - 1, 0)), begin, end);
+    if (end <= begin) return {};
+    return hover_hint(text.substr(begin, end - begin));
 }
 
-bool TMyEdit::prefix_command(int key) {
-    const int prefix = prefix_;
-    prefix_ = 0;
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        if (prefix == Qt::Key_K)
-            SetBookmark(key - Qt::Key_0);
-        else
-            GotoBookmark(key - Qt::Key_0);
-        return true;
-    }
-    int sc = 0, sl = 0, ec = 0, el = 0;
-    const bool block = GetBlock(sc, sl, ec, el);
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    if (prefix == Qt::Key_Q) {
-        switch (key) {
-        case Qt::Key_B:
-            if (block) SetCursorPos(sc, sl);
-            return true;
-        case Qt::Key_K:
-            if (block) SetCursorPos(ec, el);
-            return true;
-        case Qt::Key_A:
-            ReplaceDialog();
-            return true;
-        default:
-            return false;
-        }
-    }
-    switch (key) {
-    case Qt::Key_L:
-        SetBlock(1, line, int(GetLineText(line).size()) + 1, line);
-        return true;
-    case Qt::Key_C:
-        if (block) {
-            const QString text = selectedText();
-            SendScintilla(SCI_SETEMPTYSELECTION, long(position_of(ec, el)));
-            InsertText(text);
-        }
-        return true;
-    case Qt::Key_Y:
-        DeleteBlock();
-        return true;
-    case Qt::Key_I:
-        IndentBlock(2);
-        return true;
-    case Qt::Key_U:
-        IndentBlock(-2);
-        return true;
-    case Qt::Key_N:
-    case Qt::Key_O:
-        if (block) {
-            const QString text = selectedText();
-            replaceSelectedText(key == Qt::Key_N ? text.toUpper() : text.toLower());
-            SetBlock(sc, sl, ec, el);
-        }
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TMyEdit::enter_key() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    const std::string text = GetLineText(line);
-    int indent = first_non_blank(text);
-    if (column < indent) indent = column;
-    if (!GetInsertMode()) {
-        SetCursorPos(std::max(indent, 1), line + 1);
-        return;
-    }
-    const size_t cut = std::min(size_t(column - 1), text.size());
-    std::string rest = text.substr(cut);
-    const size_t lead = rest.find_first_not_of(' ');
-    rest = lead == std::string::npos ? std::string() : rest.substr(lead);
-    const std::string head = trim_right(text.substr(0, cut));
-    const std::string tail = trim_right(std::string(size_t(std::max(indent - 1, 0)), ' ') + rest);
-    const int from = position_of(1, line);
-    beginUndoAction();
-    SendScintilla(SCI_DELETERANGE, from, long(text.size()));
-    const std::string both = head + "\r\n" + tail;
-    SendScintilla(SCI_INSERTTEXT, from, both.c_str());
-    endUndoAction();
-    SetCursorPos(std::max(indent, 1), line + 1);
-}
-
-void TMyEdit::smart_tab() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    if (!GetInsertMode()) {
-        SetCursorPos(column - column % 8 + 8, line);
-        return;
-    }
-    for (int above = line - 1; above >= 1; --above) {
-        const std::string text = GetLineText(above);
-        if (int(text.size()) < column) continue;
-        const int first = first_non_blank(text);
-        int target = 0;
-        if (first > column) {
-            target = first;
-        } else {
-            const size_t blank = text.find(' ', size_t(column - 1));
-            if (blank == std::string::npos) {
-                target = int(text.size()) + 1;
-            } else {
-                const size_t next = text.find_first_not_of(' ', blank);
-                target = next == std::string::npos ? int(text.size()) + 1 : int(next) + 1;
-            }
-        }
-        if (target > column) {
-            insertAt(QString(target - column, ' '), line - 1, column - 1);
-            SetCursorPos(target, line);
-        }
-        return;
-    }
-}
-
-bool TMyEdit::backspace_unindent() {
-    int column = 0, line = 0;
-    GetCursorPos(column, line);
-    const std::string text = GetLineText(line);
-    if (column <= 1 || first_non_blank(text) != column) return false;
-    int target = 1;
-    for (int above = line - 1; above >= 1; --above) {
-        const int first = first_non_blank(GetLineText(above));
-        if (first > 0 && first < column) {
-            target = first;
-            break;
-        }
-    }
-    SendScintilla(SCI_DELETERANGE, position_of(target, line), long(column) - target);
-    SetCursorPos(target, line);
-    return true;
-}
-
-bool TMyEdit::control_command(int key) {
-    switch (key) {
-    case Qt::Key_Insert:
-    case Qt::Key_C:
-        CopyBlock();
-        return true;
-    case Qt::Key_Delete:
-        DeleteBlock();
-        return true;
-    case Qt::Key_A:
-        SelectAll();
-        return true;
-    case Qt::Key_I:
-        IndentBlock(2);
-        return true;
-    case Qt::Key_U:
-        IndentBlock(-2);
-        return true;
-    case Qt::Key_K:
-    case Qt::Key_Q:
-        prefix_ = key;
-        return true;
-    case Qt::Key_T:
-        DeleteWordRight();
-        return true;
-    case Qt::Key_V:
-        PasteClipboard();
-        return true;
-    case Qt::Key_X:
-        CutBlock();
-        return true;
-    case Qt::Key_Y:
-        DeleteLine();
-        return true;
-    case Qt::Key_Z:
-        Undo();
-        return true;
-    case Qt::Key_Space:
-        CodeInsight();
-        return true;
-    case Qt::Key_F:
-        FindDialog();
-        return true;
-    case Qt::Key_L:
-        SearchAgain();
-        return true;
-    case Qt::Key_R:
-        ReplaceDialog();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TMyEdit::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    bool handled = false;
-    if (prefix_ && key != Qt::Key_Control && key != Qt::Key_Shift) {
-        handled = prefix_command(key);
-        prefix_ = 0;
-    } else if (mods == Qt::NoModifier && key == Qt::Key_Tab) {
-        smart_tab();
-        handled = true;
-    } else if (mods == Qt::NoModifier && key == Qt::Key_Insert) {
-        SetInsertMode(!GetInsertMode());
-        if (OnInsertStateChange) OnInsertStateChange();
-        handled = true;
-    } else if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
-               (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        if (OverwriteBlocks && hasSelectedText() && GetInsertMode()) removeSelectedText();
-        enter_key();
-        handled = true;
-    } else if (mods == Qt::NoModifier && key == Qt::Key_Backspace && !hasSelectedText()) {
-        handled = backspace_unindent();
-    } else if (mods == Qt::ControlModifier) {
-        handled = control_command(key);
-    } else if (mods == Qt::AltModifier && key == Qt::Key_Backspace) {
-        Undo();
-        handled = true;
-    } else if (mods == Qt::ShiftModifier && key == Qt::Key_Insert) {
-        PasteClipboard();
-        handled = true;
-    } else if (mods == Qt::ShiftModifier && key == Qt::Key_Delete) {
-        CutBlock();
-        handled = true;
-    }
-    if (handled) {
-        if (match_line_ && key != Qt::Key_L) ShowSearchMatch(0, 0, 0);
-        event->accept();
-        return;
-    }
-    if (match_line_ && !event->text().isEmpty()) ShowSearchMatch(0, 0, 0);
-    QsciScintilla::keyPressEvent(event);
+void TMyEdit::show_hover_hint() {
+    QToolTip::hideText();
+    const std::string hint = HoverHintAt(hover_cell_);
+    if (!hint.empty())
+        QToolTip::showText(viewport()->mapToGlobal(pointer_), QString::fromLatin1(hint.c_str()),
+                           this);
 }
 
 } // namespace kelm

@@ -640,7 +640,8 @@ TEST_F(SailLists, CharactersAreThePlacedHumansOutsideUnits) {
     ASSERT_TRUE(sail().NewFile("People", 0));
     TMyEdit& e = *sail().GetActiveEditor();
     sail_item("List of C&haracters")->trigger();
-    EXPECT_EQ(e.GetLineText(1), "[" + john_entry + ", ");
+    // Pasted lines keep no trailing blanks.
+    EXPECT_EQ(e.GetLineText(1), "[" + john_entry + ",");
     EXPECT_EQ(e.GetLineText(3), ape_entry + "]");
     // Without humans the list is empty.
     njednotek = 1;

@@ -12,16 +12,21 @@
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/sail_ide_dialogs.h"
 #include "programs/kelmed/sail_identify.h"
+#include "programs/kelmed/sail_list_drawing.h"
 #include "programs/kelmed/tests/game_folder.h"
+#include "sail/compiler/constants.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
+#include "sail/ide/insight_items.h"
 #include "sail/runtime/qv_variables.h"
 #include "sail/runtime/threads.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -33,12 +38,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <Qsci/qscilexer.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <thread>
 
 namespace kelm {
 namespace {
@@ -56,6 +65,11 @@ public:
         }
         if (auto* insight = dynamic_cast<TInsightForm*>(&dialog)) {
             insight_entries = insight->List->count();
+            // The rows as the list draws them.
+            insight->List->resize(423, 136);
+            insight->List->scrollToItem(insight->List->currentItem(),
+                                        QAbstractItemView::PositionAtTop);
+            insight_rows = insight->List->grab().toImage();
             insight_preselected = insight->List->currentItem()->text().toStdString();
             // The entry chosen, then Enter.
             const auto found =
@@ -92,6 +106,14 @@ public:
             identify_usage = identify->UsageEdit->toPlainText().toStdString();
             const QListWidgetItem* item = identify->IdentList->currentItem();
             identify_entry = item ? item->text().toStdString() : "";
+            identify_description = identify->DescriptionEdit->toPlainText().toStdString();
+            QTextCursor bold = identify->DescriptionEdit->document()->find("a unit");
+            identify_description_bold =
+                !bold.isNull() && bold.charFormat().fontWeight() >= QFont::Bold;
+            identify_description_family =
+                bold.isNull()
+                    ? ""
+                    : bold.charFormat().fontFamilies().toStringList().value(0).toStdString();
             return QDialog::Accepted;
         }
         if (auto* colours = dynamic_cast<TFrmSyntaxColours*>(&dialog)) {
@@ -117,7 +139,10 @@ public:
     QString find, replace_with, query_answer;
     int insight_entries = 0;
     std::string insight_preselected, compiled_label, compile_errors;
-    std::string identify_kind, identify_usage, identify_entry;
+    std::string identify_kind, identify_usage, identify_entry, identify_description;
+    std::string identify_description_family;
+    bool identify_description_bold = false;
+    QImage insight_rows;
     std::vector<std::string> messages, boxes;
 };
 
@@ -328,6 +353,15 @@ TEST_F(SailIde, GutterClicksToggleBreakpointsOfExistingLinesOnly) {
     click(10, 5);
     EXPECT_EQ(changes, (std::vector<std::string>{"Marks:2+", "Marks:3+", "Marks:2-", "Marks:2+"}));
     EXPECT_EQ(sail().GetBreakpointLines(e.GetFileName()), (std::vector<int>{2, 3}));
+    // A breakpoint line's text takes the BreakPoint colours, the debugger's line its own.
+    auto style_of_line = [&](int line) {
+        e.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+        return int(e.SendScintilla(
+            QsciScintillaBase::SCI_GETSTYLEAT,
+            e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(line - 1))));
+    };
+    EXPECT_EQ(style_of_line(2), int(TColourClass::BreakPoint));
+    EXPECT_EQ(style_of_line(1), int(TColourClass::Identifier));
     EXPECT_TRUE(sail().GetBreakpointLines("marks").empty());
     EXPECT_FALSE(e.HasBreakpoint(1));
     // A click in the text moves the caret and toggles nothing.
@@ -337,8 +371,10 @@ TEST_F(SailIde, GutterClicksToggleBreakpointsOfExistingLinesOnly) {
     ASSERT_TRUE(e.ShowExecutionLine(3));
     EXPECT_FALSE(e.ShowExecutionLine(4));
     EXPECT_EQ(e.ExecutionLine(), 3);
+    EXPECT_EQ(style_of_line(3), int(TColourClass::ExecutionPoint));
     type(&e, "x");
     EXPECT_EQ(e.ExecutionLine(), 0);
+    EXPECT_EQ(style_of_line(3), int(TColourClass::BreakPoint));
 }
 
 TEST_F(SailIde, TheColourDialogKeepsItsChangesOnlyWhenConfirmed) {
@@ -430,8 +466,9 @@ TEST_F(SailIde, TextLoadsAndSavesLineByLine) {
     // Undo back to the loaded text clears the modified flag and says so.
     bool removed = false;
     e.OnAllChangesRemoved = [&] { removed = true; };
-    e.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    e.setModified(false);
+    e.SetText(e.Text());
+    e.ClearModified();
+    e.SetCursorPos(4, 2);
     type(&e, "xy");
     EXPECT_TRUE(e.GetModified());
     key(&e, Qt::Key_Z, Qt::ControlModifier);
@@ -461,7 +498,8 @@ TEST_F(SailIde, BlockEditorKeys) {
     key(&e, Qt::Key_Tab);
     e.GetCursorPos(column, line);
     EXPECT_EQ(column, 8);
-    EXPECT_EQ(e.GetLineText(2), "       ");
+    // The blanks at the line's end are trimmed; the caret stands beyond the end.
+    EXPECT_EQ(e.GetLineText(2), "");
     // In overwrite mode it only moves to the next stop of 8.
     key(&e, Qt::Key_Insert);
     EXPECT_FALSE(e.GetInsertMode());
@@ -526,6 +564,350 @@ TEST_F(SailIde, BlockEditorKeys) {
     key(&e, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(e.GetLineCount(), 2);
     EXPECT_EQ(e.GetLineText(2), "three");
+}
+
+TEST_F(SailIde, BlockCommandsMarkHideMoveAndUndoInOneStep) {
+    ASSERT_TRUE(sail().NewFile("Blocks", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.PersistentBlocks = true;
+    e.SetText("one two\r\nthree\r\nfour");
+    auto prefix = [&](int prefix_key, int k) {
+        key(&e, prefix_key, Qt::ControlModifier);
+        key(&e, k);
+    };
+    e.SetCursorPos(5, 1);
+    prefix(Qt::Key_K, Qt::Key_B);
+    e.SetCursorPos(8, 1);
+    prefix(Qt::Key_K, Qt::Key_K);
+    EXPECT_EQ(e.GetBlockText(), "two");
+    // Hidden, the block is left alone by the block commands; shown again, it is used.
+    prefix(Qt::Key_K, Qt::Key_H);
+    EXPECT_TRUE(e.Block().hidden);
+    prefix(Qt::Key_K, Qt::Key_Y);
+    EXPECT_EQ(e.GetLineText(1), "one two");
+    prefix(Qt::Key_K, Qt::Key_H);
+    EXPECT_FALSE(e.Block().hidden);
+    int column = 0, line = 0;
+    e.SetCursorPos(1, 3);
+    prefix(Qt::Key_Q, Qt::Key_B);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(5, 1));
+    prefix(Qt::Key_Q, Qt::Key_K);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(8, 1));
+    // Moved to the start of the last line, then back with one undo.
+    e.SetCursorPos(1, 3);
+    prefix(Qt::Key_K, Qt::Key_V);
+    EXPECT_EQ(e.GetLineText(1), "one ");
+    EXPECT_EQ(e.GetLineText(3), "twofour");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "one two\r\nthree\r\nfour");
+    // A block moved to the end of its own line: the target follows the removal.
+    e.SetBlock(1, 1, 5, 1);
+    e.SetCursorPos(8, 1);
+    prefix(Qt::Key_K, Qt::Key_V);
+    EXPECT_EQ(e.GetLineText(1), "twoone");
+    // A target inside the block only collapses it.
+    e.SetBlock(1, 2, 4, 2);
+    e.SetCursorPos(2, 2);
+    prefix(Qt::Key_K, Qt::Key_V);
+    EXPECT_EQ(e.GetLineText(2), "three");
+    EXPECT_FALSE(e.Block().exists());
+    // Ctrl+K C copies a block of two lines to the caret.
+    e.SetBlock(1, 2, 1, 3);
+    e.SetCursorPos(1, 3);
+    prefix(Qt::Key_K, Qt::Key_C);
+    EXPECT_EQ(e.GetLineText(3), "three");
+    EXPECT_EQ(e.GetLineText(4), "four");
+    EXPECT_EQ(e.GetLineCount(), 4);
+}
+
+TEST_F(SailIde, UndoTakesTypedRunsWholeOrOneCharacterAtATime) {
+    ASSERT_TRUE(sail().NewFile("Undo", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("ab");
+    bool removed = false;
+    e.OnAllChangesRemoved = [&] { removed = true; };
+    // An empty undo list changes nothing and says the changes are gone.
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(e.Text(), "ab");
+    for (const bool grouped : {true, false}) {
+        e.GroupUndo = grouped;
+        removed = false;
+        key(&e, Qt::Key_End);
+        type(&e, "xyz");
+        ASSERT_EQ(e.Text(), "abxyz");
+        EXPECT_TRUE(e.GetModified());
+        key(&e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e.Text(), grouped ? "ab" : "abxy") << grouped;
+        if (!grouped) {
+            key(&e, Qt::Key_Backspace, Qt::AltModifier);
+            EXPECT_EQ(e.Text(), "abx");
+            key(&e, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_EQ(e.Text(), "ab");
+        EXPECT_TRUE(removed) << grouped;
+        EXPECT_FALSE(e.GetModified());
+        int column = 0, line = 0;
+        e.GetCursorPos(column, line);
+        EXPECT_EQ(column, 3) << grouped;
+    }
+    // Enter, Backspace and Delete each come back with one undo, the caret too.
+    e.GroupUndo = true;
+    e.SetText("  alpha beta\r\ngamma");
+    e.SetCursorPos(9, 1);
+    key(&e, Qt::Key_Return);
+    EXPECT_EQ(e.GetLineText(2), "  beta");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+    e.SetCursorPos(1, 2);
+    key(&e, Qt::Key_Backspace);
+    EXPECT_EQ(e.GetLineText(1), "  alpha betagamma");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+    int column = 0, line = 0;
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(1, 2));
+    // Delete beyond the line's end pulls the next line up to the caret.
+    e.SetCursorPos(16, 1);
+    key(&e, Qt::Key_Delete);
+    EXPECT_EQ(e.GetLineText(1), "  alpha beta   gamma");
+    EXPECT_EQ(e.GetLineCount(), 1);
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+    // Ctrl+Y, then undo: the line is back in its place.
+    e.SetCursorPos(3, 1);
+    key(&e, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "gamma");
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "  alpha beta\r\ngamma");
+}
+
+TEST_F(SailIde, TheCaretStandsBeyondTheLineEnd) {
+    ASSERT_TRUE(sail().NewFile("Virtual", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("ab\r\nlonger line");
+    int column = 0, line = 0;
+    e.SetCursorPos(1, 1);
+    key(&e, Qt::Key_End);
+    key(&e, Qt::Key_Right);
+    key(&e, Qt::Key_Right);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 5);
+    // Up and down keep the column, in the text or beyond it.
+    e.SetCursorPos(9, 2);
+    key(&e, Qt::Key_Up);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(9, 1));
+    // A character typed there pads the line with blanks up to it.
+    type(&e, "x");
+    EXPECT_EQ(e.GetLineText(1), "ab      x");
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 10);
+    // A blank typed at the end is trimmed, but the caret moves on.
+    type(&e, " ");
+    EXPECT_EQ(e.GetLineText(1), "ab      x");
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 11);
+    // Home goes to column 1; Ctrl+Right to the next word, past the end to the next line.
+    key(&e, Qt::Key_Home);
+    key(&e, Qt::Key_Right, Qt::ControlModifier);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(column, 9);
+    e.SetCursorPos(20, 1);
+    key(&e, Qt::Key_Right, Qt::ControlModifier);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(1, 2));
+    key(&e, Qt::Key_Left, Qt::ControlModifier);
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(10, 1));
+}
+
+TEST_F(SailIde, ShiftKeysAndTheMouseMarkBlocksAndADraggedBlockMoves) {
+    ASSERT_TRUE(sail().NewFile("Mouse", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    sail().show();
+    QApplication::processEvents();
+    e.SetText("alpha beta\r\ngamma");
+    e.PersistentBlocks = false;
+    e.SetCursorPos(1, 1);
+    for (int i = 0; i < 5; ++i)
+        key(&e, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(e.GetBlockText(), "alpha");
+    EXPECT_FALSE(e.RowMarkedWhole(1));
+    // Select all and copy: the whole text, its last character too.
+    e.SelectAll();
+    // The first row is marked to its right edge; the last one only up to the block's end.
+    EXPECT_TRUE(e.RowMarkedWhole(1));
+    EXPECT_FALSE(e.RowMarkedWhole(2));
+    key(&e, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "alpha beta\r\ngamma");
+    // Without persistent blocks, a plain move hides the block.
+    key(&e, Qt::Key_Down);
+    EXPECT_TRUE(e.Block().hidden);
+
+    auto point = [&](int column, int line) {
+        const long start = e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(line - 1));
+        const int x1 = int(e.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, start));
+        const int y1 = int(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, start));
+        return QPointF(x1 + ((column - 1) * e.CharWidth()), y1 + (e.LineHeight() / 2.0));
+    };
+    auto mouse = [&](QEvent::Type kind, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(kind, at, e.viewport()->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(e.viewport(), &event);
+    };
+    // Dragging from column 7 to column 11 marks "beta".
+    mouse(QEvent::MouseButtonPress, point(7, 1), Qt::LeftButton);
+    mouse(QEvent::MouseMove, point(9, 1), Qt::LeftButton);
+    mouse(QEvent::MouseMove, point(11, 1), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, point(11, 1), Qt::NoButton);
+    EXPECT_EQ(e.GetBlockText(), "beta");
+    // The cell is the nearest column: a little right of a column's left edge still counts.
+    EXPECT_EQ(e.CellAt((point(3, 2) + QPointF(e.CharWidth() * 0.3, 0)).toPoint()), (TEdPos{3, 2}));
+    // The block dragged to the end of the second line moves there.
+    mouse(QEvent::MouseButtonPress, point(8, 1), Qt::LeftButton);
+    mouse(QEvent::MouseMove, point(6, 2), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, point(6, 2), Qt::NoButton);
+    EXPECT_EQ(e.GetLineText(1), "alpha ");
+    EXPECT_EQ(e.GetLineText(2), "gammabeta");
+    // A plain click collapses the block to the caret.
+    mouse(QEvent::MouseButtonPress, point(2, 1), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, point(2, 1), Qt::NoButton);
+    EXPECT_FALSE(e.Block().exists());
+    int column = 0, line = 0;
+    e.GetCursorPos(column, line);
+    EXPECT_EQ(std::pair(column, line), std::pair(2, 1));
+
+    // The pointer resting on a constant's name shows its value; on other words nothing.
+    e.SetText("SEX_MALE x");
+    int32_t male = 0;
+    ASSERT_TRUE(is_sail_const("sex_male", male));
+    auto hint_over = [&](int col) {
+        QToolTip::hideText();
+        mouse(QEvent::MouseMove, point(col, 1), Qt::NoButton);
+        for (int i = 0; i < 400 && !QToolTip::isVisible(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(hint_over(3), "sex_male = *" + std::to_string(male) + "*");
+    EXPECT_EQ(e.HoverHintAt({10, 1}), "");
+    QToolTip::hideText();
+
+    // Paste over the block (overwrite blocks on); in overwrite mode a typed character
+    // replaces the one at the caret, both undone in one step each.
+    e.SetText("one two");
+    QApplication::clipboard()->setText("2\r\n3");
+    e.SetBlock(5, 1, 8, 1);
+    key(&e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.Text(), "one 2\r\n3");
+    e.SetCursorPos(1, 1);
+    key(&e, Qt::Key_Insert);
+    type(&e, "ON");
+    EXPECT_EQ(e.GetLineText(1), "ONe 2");
+    e.GroupUndo = false;
+    key(&e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.GetLineText(1), "One 2");
+    key(&e, Qt::Key_Insert);
+}
+
+TEST_F(SailIde, TheListsDrawTheirRowsInPieces) {
+    // The insight list: keyword, name in bold, parameters, and the comment in green.
+    TInsightItem item;
+    ASSERT_TRUE(parse_insight_line("FUNCTION ComMoveXY (l,i,i) // moves them", item));
+    const std::vector<TRowRun> runs = insight_row_runs(item);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].text, "FUNCTION ");
+    EXPECT_FALSE(runs[0].bold);
+    EXPECT_EQ(runs[1].text, "ComMoveXY");
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_EQ(runs[2].text, "(l,i,i)");
+    EXPECT_EQ(runs[3].text, "    moves them");
+    EXPECT_EQ(runs[3].colour, QColor(Qt::green));
+    // The identifier lists: bold up to the first blank, the rest 5 pixels further.
+    const std::vector<TRowRun> ident = ident_row_runs("ComMoveXY (units, x, y)");
+    ASSERT_EQ(ident.size(), 2u);
+    EXPECT_EQ(ident[0].text, "ComMoveXY");
+    EXPECT_TRUE(ident[0].bold);
+    EXPECT_EQ(ident[1].text, "(units, x, y)");
+    EXPECT_EQ(ident[1].gap, 5);
+    EXPECT_EQ(ident_row_runs("UnitDestroyed").size(), 1u);
+    EXPECT_NE(dynamic_cast<TRunsDelegate*>(sail().IdentList->itemDelegate()), nullptr);
+
+    // The list shown by Ctrl+Space draws its comments in green; the constants' rows have them.
+    ASSERT_TRUE(sail().NewFile("Rows", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("unit_hu");
+    e.SetCursorPos(8, 1);
+    prompts_.pick = "nothing";
+    key(&e, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_FALSE(prompts_.insight_rows.isNull());
+    int green = 0;
+    for (int y = 0; y < prompts_.insight_rows.height(); ++y)
+        for (int x = 0; x < prompts_.insight_rows.width(); ++x) {
+            const QColor c = prompts_.insight_rows.pixelColor(x, y);
+            if (c.green() > 150 && c.red() < 80 && c.blue() < 80) ++green;
+        }
+    EXPECT_GT(green, 0);
+}
+
+TEST_F(SailIde, HelpFilesAndNotesAreRichText) {
+    const std::filesystem::path events = folder_.Path() / "SAIL/ident/events";
+    std::filesystem::create_directories(events);
+    std::ofstream(events / "UnitDestroyed_description.rtf")
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Fires when {\\b a unit} "
+           "dies.\\par Second line\\par}";
+    // A usage file of rich text without any text: the usage is generated.
+    std::ofstream(events / "UnitDestroyed_usage.rtf") << "{\\rtf1\\ansi \\par}";
+    ASSERT_TRUE(sail().NewFile("Help", 0));
+    TMyEdit& e = *sail().GetActiveEditor();
+    e.SetText("UnitDestroyed");
+    e.SelectAll();
+    sail().IdentifyCommand();
+    EXPECT_EQ(prompts_.identify_description, "Fires when a unit dies.\nSecond line");
+    EXPECT_TRUE(prompts_.identify_description_bold);
+    // Shown in the control's own font, not the file's.
+    EXPECT_NE(prompts_.identify_description_family, "Arial");
+    EXPECT_EQ(prompts_.identify_usage, "On UnitDestroyed(p1) Do\nbegin\n\nend;");
+    // The right panel's description reads the same file.
+    sail().ComboBox1->setCurrentIndex(1);
+    const auto found = sail().IdentList->findItems("UnitDestroyed", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    sail().IdentList->setCurrentItem(found[0]);
+    EXPECT_EQ(sail().DescriptionEdit->toPlainText().toStdString(),
+              "Fires when a unit dies.\nSecond line");
+
+    // The notes are saved as rich text a second after the last change and read back.
+    const std::string dir = folder_.Str() + "notes/";
+    sail().SetDefaultDir(QString::fromStdString(dir));
+    sail().show();
+    QTextEdit* notes = sail().Notes;
+    notes->setPlainText("Remember the bridge");
+    QTextCursor word = notes->document()->find("bridge");
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    word.mergeCharFormat(bold);
+    const std::filesystem::path saved = std::filesystem::path(dir) / "notes.rtf";
+    for (int i = 0; i < 1000 && !std::filesystem::exists(saved); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    std::ifstream in(saved, std::ios::binary);
+    const std::string rtf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << rtf;
+    sail().hide();
+    notes->clear();
+    sail().show();
+    EXPECT_EQ(notes->toPlainText().toStdString(), "Remember the bridge");
+    const QTextCursor again = notes->document()->find("bridge");
+    ASSERT_FALSE(again.isNull());
+    EXPECT_GE(again.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_LT(notes->document()->find("Remember").charFormat().fontWeight(), QFont::Bold);
+    sail().hide();
 }
 
 TEST_F(SailIde, TheIdentifierWindowFindsTheMarkedWordsKind) {
