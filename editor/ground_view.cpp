@@ -4,6 +4,7 @@
 #include "editor/draw_switches.h"
 #include "editor/dummy_ground.h"
 #include "editor/editor_drawing.h"
+#include "editor/ground_image.h"
 #include "editor/tiles_layer.h"
 #include "map/view_rect.h"
 #include "pictures/layer.h"
@@ -29,7 +30,7 @@ void editor_ground_prepare() {
     clear_layer(ground.get(), 0);
     clear_layer_zbuffer(ground.get(), 0);
     const TRect view{mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy};
-    if (!vypnout_teren) draw_dummy_rect(view);
+    ground_paint_terrain(ground.get(), view);
     tiles_layer_draw(view);
 }
 

@@ -1,0 +1,340 @@
+// The map's prepared pictures in the editor: the ground image the game's ground layer draws,
+// the water image and its ".wi" file, the height map export, the colour mask, the wave editor
+// and the colour profile windows, driven through kelmed's menus on Qt's offscreen platform.
+#include "core/startup/reg_tree.h"
+#include "drawing/ground_layer.h"
+#include "editor/bmp_file.h"
+#include "editor/editor_session.h"
+#include "editor/editor_state.h"
+#include "editor/ground_image.h"
+#include "editor/mission_writer.h"
+#include "editor/water_editor.h"
+#include "map/hex_map.h"
+#include "map/view_rect.h"
+#include "pictures/color_profile.h"
+#include "pictures/ground_sectors.h"
+#include "pictures/rect_manager.h"
+#include "pictures/view_geometry.h"
+#include "platform/tests/support/temp_folder.h"
+#include "programs/kelmed/colour_profile_windows.h"
+#include "programs/kelmed/editor_app.h"
+#include "programs/kelmed/export_commands.h"
+#include "programs/kelmed/main_window.h"
+#include "programs/kelmed/map_tools_ui.h"
+#include "programs/kelmed/mod_dialogs.h"
+#include "programs/kelmed/picture_commands.h"
+#include "programs/kelmed/prompts.h"
+#include "programs/kelmed/tests/game_folder.h"
+#include "programs/kelmed/tool_windows.h"
+#include "programs/kelmed/wave_editor.h"
+#include "sail/compiler/driver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kelm {
+namespace {
+
+class TPicturePrompts : public TEditorPrompts {
+public:
+    void message(const QString& caption, const QString& text) override {
+        messages.push_back((caption + ": " + text).toStdString());
+    }
+    int run_dialog(QDialog& dialog) override {
+        if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
+            select->LaunchButtonClick();
+            return select->result();
+        }
+        dialogs.push_back(dialog.windowTitle().toStdString());
+        if (on_dialog) return on_dialog(dialog);
+        return QDialog::Rejected;
+    }
+    QSize screen_size() override { return {1280, 1024}; }
+    QString query(const QString& caption, const QString&, const QString&) override {
+        queries.push_back(caption.toStdString());
+        return text;
+    }
+    bool choose_color(QColor&) override { return false; }
+    void open_url(const QString&) override {}
+    void start_program(const QString&) override {}
+    bool confirm(const QString&, const QString& question) override {
+        questions.push_back(question.toStdString());
+        return yes;
+    }
+    QString browse_for_folder(const QString&) override { return folder; }
+    QString choose_save_file(const QString& title, const QString& filter) override {
+        asked.push_back((title + " | " + filter).toStdString());
+        return file;
+    }
+    QString choose_open_file(const QString& title, const QString& filter) override {
+        asked.push_back((title + " | " + filter).toStdString());
+        return file;
+    }
+
+    std::vector<std::string> messages, dialogs, questions, queries, asked;
+    std::function<int(QDialog&)> on_dialog;
+    bool yes = true;
+    QString folder, file, text;
+};
+
+class PictureCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::make_solo_game_folder(folder_.Path());
+        EditorOpt.reset();
+        editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
+        ASSERT_TRUE(editor_->start({}));
+        editor_open_mission("demo");
+        ASSERT_EQ(mission_name, "demo");
+        prompts_.messages.clear();
+    }
+    void TearDown() override {
+        editor_.reset();
+        EditorOpt.reset();
+        shortcuts_blocked = false;
+        edit_mode = false;
+    }
+    TFEdMain& window() { return *editor_->main_window(); }
+    TPictureCommands& commands() { return *window().picture_commands; }
+    static std::vector<std::string> captions(const QMenu& menu) {
+        std::vector<std::string> out;
+        for (const QAction* a : menu.actions())
+            if (!a->isSeparator() && a->isVisible()) out.push_back(a->text().toStdString());
+        return out;
+    }
+    static bool holds(const std::vector<std::string>& list, const std::string& item) {
+        return std::find(list.begin(), list.end(), item) != list.end();
+    }
+
+    test::TempFolder folder_;
+    TPicturePrompts prompts_;
+    std::unique_ptr<TEditorApp> editor_;
+};
+
+TEST_F(PictureCommands, TheCommandsAreInTheirMenus) {
+    const auto import = captions(*window().export_commands->MenuImport);
+    for (const char* item : {"Bit&maps", "W&ater Height Map", "Water Anim Map"})
+        EXPECT_TRUE(holds(import, item)) << item;
+    const auto exports = captions(*window().export_commands->MenuExport);
+    for (const char* item : {"&Water Height Map", "Water Height Map (QV_Heightmap)", "&Height Map",
+                             "Water Image as bin", "Colour Mask"})
+        EXPECT_TRUE(holds(exports, item)) << item;
+    const auto modify = captions(*window().map_tools->MenuModify);
+    EXPECT_TRUE(holds(modify, "Compute water zbuffer"));
+    EXPECT_TRUE(holds(modify, "Re-Create Ground Image"));
+    const auto view = captions(*window().MenuView);
+    EXPECT_TRUE(holds(view, "&Render Terrain"));
+    EXPECT_TRUE(holds(view, "Disable GBI"));
+    const auto windows = captions(*window().tool_windows->MenuWindows);
+    EXPECT_TRUE(holds(windows, "Wave Editor"));
+    EXPECT_TRUE(holds(windows, "Inter. configs Visible"));
+    // The text window's item keeps its mark out of sight.
+    EXPECT_FALSE(holds(windows, "&Configs Visible"));
+    EXPECT_TRUE(commands().IWinConfigs->shortcut().isEmpty());
+}
+
+TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame) {
+    commands().DisableG1->trigger();
+    EXPECT_FALSE(grsec_ready());
+    commands().RenderTerrain1->trigger();
+    ASSERT_NE(U_ground::image256, nullptr);
+    const TRect m = map->maprect;
+    EXPECT_EQ(U_ground::image256->dx, m.Right - m.Left);
+    EXPECT_EQ(U_ground::image256->dy, m.Bottom - m.Top);
+    // The game's ground layer over the whole map, from the image.
+    const tmapviewrect saved = mvr;
+    mvr.x = m.Left;
+    mvr.y = m.Top;
+    mvr.idx = uint16_t(m.Right - m.Left);
+    mvr.idy = uint16_t(m.Bottom - m.Top);
+    ground_resize();
+    U_ground::ground_image_mode = true;
+    rectman_reset();
+    ground_repaint();
+    ground_prepare();
+    uint64_t sum = 1469598103934665603ULL;
+    for (int32_t y = 0; y < U_ground::layer->dy; ++y) {
+        const uint8_t* row = U_ground::layer->surface + ptrdiff_t(y) * U_ground::layer->pitch;
+        for (int32_t b = 0; b < 2 * U_ground::layer->dx; ++b)
+            sum = (sum ^ row[b]) * 1099511628211ULL;
+    }
+    mvr = saved;
+    ground_resize();
+    EXPECT_EQ(sum, 0u);
+}
+
+TEST_F(PictureCommands, WithoutAWaterImageTheDepthBufferSaysSo) {
+    waterimage.reset();
+    commands().Computewaterzbuffer1->trigger();
+    EXPECT_EQ(prompts_.messages, (std::vector<std::string>{"Error: no water anim map!"}));
+    prompts_.file = QString::fromStdString(folder_ / "none.wi");
+    commands().ExportWaterImageBin->trigger();
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "none.wi"));
+}
+
+TEST_F(PictureCommands, AWaterAnimMapBecomesTheWaterImageSavedAsWi) {
+    const TRect m = map->maprect;
+    TBmp8 bitmap;
+    bitmap.width = m.Right - m.Left;
+    bitmap.height = m.Bottom - m.Top;
+    bitmap.index.assign(size_t(bitmap.width) * size_t(bitmap.height), 1);
+    bitmap.palette_bgr.assign(256 * 3, 0);
+    for (int32_t x = 0; x < 50; ++x)
+        bitmap.index[size_t(100) * size_t(bitmap.width) + 10 + size_t(x)] = 20;
+    bitmap.index[size_t(100) * size_t(bitmap.width) + 9] = 4; // a wave of kind 2 starts
+    save_bmp8(folder_ / "anim.bmp", bitmap);
+    prompts_.file = QString::fromStdString(folder_ / "anim.bmp");
+    commands().IImportWaterAnimMap->trigger();
+    ASSERT_NE(waterimage, nullptr);
+    EXPECT_EQ(waterimage->dx, bitmap.width / 2);
+    commands().Computewaterzbuffer1->trigger();
+    EXPECT_TRUE(prompts_.messages.empty());
+    prompts_.file = QString::fromStdString(folder_ / "water");
+    commands().ExportWaterImageBin->trigger();
+    const std::string b = test::ReadFile(folder_ / "water.wi");
+    ASSERT_GE(b.size(), 12u);
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+               uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+    };
+    const auto width = uint32_t(bitmap.width / 2), height = uint32_t(bitmap.height);
+    EXPECT_EQ(u32(0), width);
+    EXPECT_EQ(u32(4), height);
+    EXPECT_EQ(u32(8), ((width + 1) & ~1u) * 2);
+    const size_t waves = 12 + size_t(u32(8)) * height;
+    EXPECT_EQ(u32(waves), 1u); // one wave
+    EXPECT_EQ(u32(waves + 12), 50u);
+    EXPECT_EQ(u32(waves + 16), 2u);
+}
+
+TEST_F(PictureCommands, TheHeightMapIsExportedBlurredAndPlainWithTransparentMagenta) {
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        auto& d = dynamic_cast<TFExpHeight&>(dialog);
+        d.blur_passes = 2;
+        d.TimerTimer();
+        d.EdPath->setText(QString::fromStdString(folder_.Str()));
+        EXPECT_TRUE(d.BtnExport->isEnabled());
+        return int(QDialog::Accepted);
+    };
+    commands().IExportHeightMap->trigger();
+    EXPECT_EQ(prompts_.dialogs, (std::vector<std::string>{"Export Height"}));
+    const QImage blurred(QString::fromStdString(folder_ / "demo_heightmap.png"));
+    const QImage plain(QString::fromStdString(folder_ / "demo_heightmap_orig.png"));
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(blurred.isNull());
+    int32_t w = map->maprect.Right - map->maprect.Left - 112;
+    EXPECT_EQ(plain.width(), w);
+    bool transparent = false, grey = true;
+    for (int32_t y = 0; y < plain.height(); ++y)
+        for (int32_t x = 0; x < plain.width(); ++x) {
+            const QRgb c = plain.pixel(x, y);
+            if (qAlpha(c) == 0)
+                transparent = true;
+            else
+                grey = grey && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+        }
+    EXPECT_TRUE(transparent);
+    EXPECT_TRUE(grey);
+}
+
+TEST_F(PictureCommands, TheColourMaskIsGeneratedAtTheMapsSize) {
+    TFrmColourMask& mask = *commands().FrmColourMask;
+    EXPECT_EQ(mask.windowTitle(), " Colour Mask Generator");
+    EXPECT_FALSE(mask.SaveButton->isEnabled());
+    mask.GenerateButton->click();
+    EXPECT_TRUE(mask.SaveButton->isEnabled());
+    EXPECT_EQ(mask.png.width(), map->maprect.Right - map->maprect.Left);
+    prompts_.file = QString::fromStdString(folder_ / "mask");
+    mask.SaveButton->click();
+    EXPECT_FALSE(QImage(QString::fromStdString(folder_ / "mask.png")).isNull());
+}
+
+TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        auto& w = dynamic_cast<TFrmWater&>(dialog);
+        w.prepare();
+        EXPECT_EQ(w.ComboBox->currentText(), "None Selected");
+        EXPECT_FALSE(w.DeleteAllButton->isEnabled());
+        w.press(QPoint(20, 20), true);
+        w.drag(QPoint(40, 26));
+        w.release();
+        EXPECT_EQ(w.ComboBox->currentText(), "Wave 1");
+        w.done(QDialog::Rejected);
+        return int(QDialog::Rejected);
+    };
+    commands().IWinWaves->trigger();
+    const auto waves = load_waves_file(waves_file_path("demo"));
+    ASSERT_EQ(waves.size(), 1u);
+    // Picture pixels at zoom 2: from (10, 10), 10 pixels right.
+    EXPECT_EQ(waves[0].x1, 10);
+    EXPECT_EQ(waves[0].y1, 10);
+    EXPECT_EQ(waves[0].x2, 20);
+    EXPECT_EQ(waves[0].y2, 10);
+    EXPECT_EQ(waves[0].number, 1);
+}
+
+TEST_F(PictureCommands, TheTextWindowSavesNumberedVersions) {
+    TFConfigs& configs = *commands().FConfigs;
+    configs.EditCurrent->click();
+    configs.Memo->setPlainText("begin\n ! all 110\nend");
+    for (int i = 0; i <= 10; ++i)
+        configs.SaveBt->click();
+    const std::string folder = mission_folder("demo");
+    for (const char* v : {"Colors.00", "Colors.01", "Colors.09", "Colors.10"})
+        EXPECT_TRUE(std::filesystem::exists(folder + v)) << v;
+    EXPECT_TRUE(std::filesystem::exists(folder + "colors.txt"));
+    EXPECT_EQ(configs.versions.numbers.size(), 11u);
+    EXPECT_EQ(configs.Sc->value(), 10);
+    ASSERT_NE(colorproc_local, nullptr);
+    ASSERT_EQ(colorproc_local->rules.size(), 1u);
+    EXPECT_EQ(colorproc_local->rules[0].commands[0].param1, 110);
+    // The last version deleted: the slider goes to the one before it.
+    configs.DeleteBt->click();
+    EXPECT_FALSE(std::filesystem::exists(folder + "Colors.10"));
+    EXPECT_EQ(configs.versions.numbers.size(), 10u);
+}
+
+TEST_F(PictureCommands, TheInteractiveEditorSavesSlotsAndTheMissionProfile) {
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        if (auto* act = dynamic_cast<TFEdConfAct*>(&dialog)) {
+            act->ActCombo->setCurrentIndex(1); // "Brightness"
+            act->kind_changed();
+            act->bars[0]->setValue(120);
+            return int(QDialog::Accepted);
+        }
+        auto& c = dynamic_cast<TFConfigsInt&>(dialog);
+        c.show();
+        EXPECT_EQ(c.windowTitle(), "Local configs: default");
+        c.BtnCondAdd->click();
+        EXPECT_EQ(prompts_.messages.back(), "Error: Cannot specify a condition for no commands !");
+        c.BtnComAdd->click();
+        EXPECT_EQ(c.LBCommands->item(0)->text(), "empty");
+        c.BtnActAdd->click();
+        EXPECT_EQ(c.LBCommands->item(0)->text(), "conditionless");
+        c.SlotSave(3);
+        EXPECT_EQ(prompts_.questions.back(), "Really save to  profile 3 ?");
+        c.BtnSave->click();
+        EXPECT_EQ(prompts_.questions.back(), "Really save local color profile ?");
+        c.hide();
+        return int(QDialog::Rejected);
+    };
+    commands().IWinInterConfigs->trigger();
+    const std::string folder = mission_folder("demo");
+    EXPECT_TRUE(std::filesystem::exists(folder + "colors3.txt"));
+    EXPECT_EQ(test::ReadFile(folder + "colors.txt"), "begin\r\n ! all 120\r\nend\r\n");
+    ASSERT_NE(colorproc_local, nullptr);
+    EXPECT_EQ(colorproc_local->rules[0].commands[0].param1, 120);
+}
+
+} // namespace
+} // namespace kelm
