@@ -10,9 +10,11 @@
 #include "editor/water_editor.h"
 #include "map/hex_map.h"
 #include "pictures/colour_formats.h"
+#include "pictures/view_geometry.h"
 #include "pictures/water_image_file.h"
 #include "platform/tests/support/temp_folder.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -203,7 +205,7 @@ TEST(WaveStrokes, WavesFileKeepsTheStrokesAndAShortFileReadsZeros) {
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[1].x1, -5);
     EXPECT_EQ(highest_wave_number(back), 7);
-    b.resize(2 + 20 + 6);
+    b.resize(2 + 20 + 4); // the second stroke ends after its x1
     folder.Put("short.dat", b);
     const auto cut = load_waves_file(folder / "short.dat");
     ASSERT_EQ(cut.size(), 2u);
@@ -271,7 +273,9 @@ TEST(Blur, OneTileIsCountedOnceAPassAndTheGreyIsWrittenBack) {
         EXPECT_TRUE(c[0] == 0 || c[0] == 1);
         EXPECT_GE(c[2], last_pass);
         // A pass ends with its tile counted, once.
-        if (c[2] != last_pass && last_pass > 0) EXPECT_EQ(calls[&c - calls.data() - 1][0], 1);
+        if (c[2] != last_pass && last_pass > 0) {
+            EXPECT_EQ(calls[size_t(&c - calls.data()) - 1][0], 1);
+        }
         last_pass = c[2];
     }
     EXPECT_EQ(calls.back(), (std::array<int32_t, 4>{1, 1, 20, 20}));

@@ -4,6 +4,7 @@
 #include "core/startup/reg_tree.h"
 #include "drawing/ground_layer.h"
 #include "editor/bmp_file.h"
+#include "editor/draw_switches.h"
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
 #include "editor/ground_image.h"
@@ -27,6 +28,7 @@
 #include "programs/kelmed/tests/game_folder.h"
 #include "programs/kelmed/tool_windows.h"
 #include "programs/kelmed/wave_editor.h"
+#include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 
 #include <QApplication>
@@ -37,18 +39,21 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace kelm {
 namespace {
 
 class TPicturePrompts : public TEditorPrompts {
 public:
-    void message(const QString& caption, const QString& text) override {
-        messages.push_back((caption + ": " + text).toStdString());
+    void message(const QString& caption, const QString& said) override {
+        messages.push_back((caption + ": " + said).toStdString());
     }
     int run_dialog(QDialog& dialog) override {
         if (auto* select = dynamic_cast<TFrmSelectMod*>(&dialog)) {
@@ -67,8 +72,8 @@ public:
     bool choose_color(QColor&) override { return false; }
     void open_url(const QString&) override {}
     void start_program(const QString&) override {}
-    bool confirm(const QString&, const QString& question) override {
-        questions.push_back(question.toStdString());
+    bool confirm(const QString&, const QString& asked_text) override {
+        questions.push_back(asked_text.toStdString());
         return yes;
     }
     QString browse_for_folder(const QString&) override { return folder; }
@@ -163,14 +168,20 @@ TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame
     ground_repaint();
     ground_prepare();
     uint64_t sum = 1469598103934665603ULL;
+    std::set<uint16_t> colours;
     for (int32_t y = 0; y < U_ground::layer->dy; ++y) {
         const uint8_t* row = U_ground::layer->surface + ptrdiff_t(y) * U_ground::layer->pitch;
         for (int32_t b = 0; b < 2 * U_ground::layer->dx; ++b)
             sum = (sum ^ row[b]) * 1099511628211ULL;
+        for (int32_t x = 0; x < U_ground::layer->dx; ++x)
+            colours.insert(uint16_t(row[2 * x] | row[2 * x + 1] << 8));
     }
     mvr = saved;
     ground_resize();
-    EXPECT_EQ(sum, 0u);
+    // The terrain's shades, not a cleared layer.
+    EXPECT_GT(colours.size(), 16u);
+    // The layer as the game drew it when this test was written (FNV-1a of its colour bytes).
+    EXPECT_EQ(sum, 14420478281101826544ULL);
 }
 
 TEST_F(PictureCommands, WithoutAWaterImageTheDepthBufferSaysSo) {
@@ -234,17 +245,24 @@ TEST_F(PictureCommands, TheHeightMapIsExportedBlurredAndPlainWithTransparentMage
     ASSERT_FALSE(blurred.isNull());
     int32_t w = map->maprect.Right - map->maprect.Left - 112;
     EXPECT_EQ(plain.width(), w);
-    bool transparent = false, grey = true;
+    EXPECT_EQ(blurred.size(), plain.size());
+    bool grey = true;
     for (int32_t y = 0; y < plain.height(); ++y)
         for (int32_t x = 0; x < plain.width(); ++x) {
             const QRgb c = plain.pixel(x, y);
-            if (qAlpha(c) == 0)
-                transparent = true;
-            else
-                grey = grey && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+            if (qAlpha(c) != 0) grey = grey && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
         }
-    EXPECT_TRUE(transparent);
     EXPECT_TRUE(grey);
+    // Magenta, where the map leaves the background, is keyed out.
+    TBmp24 picture(2, 1);
+    picture.pixel(0, 0)[0] = 255;
+    picture.pixel(0, 0)[2] = 255;
+    picture.pixel(1, 0)[0] = 254;
+    picture.pixel(1, 0)[2] = 255;
+    ASSERT_TRUE(save_png_transparent(picture, QString::fromStdString(folder_ / "key.png"), true));
+    const QImage keyed(QString::fromStdString(folder_ / "key.png"));
+    EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(keyed.pixel(1, 0)), 255);
 }
 
 TEST_F(PictureCommands, TheColourMaskIsGeneratedAtTheMapsSize) {
@@ -269,10 +287,16 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
         w.drag(QPoint(40, 26));
         w.release();
         EXPECT_EQ(w.ComboBox->currentText(), "Wave 1");
-        w.done(QDialog::Rejected);
+        w.reject();
         return int(QDialog::Rejected);
     };
+    // Without the mission's folder on the disk the file error is reported, the window closes.
     commands().IWinWaves->trigger();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    std::filesystem::create_directories(mission_folder("demo"));
+    prompts_.messages.clear();
+    commands().IWinWaves->trigger();
+    EXPECT_TRUE(prompts_.messages.empty());
     const auto waves = load_waves_file(waves_file_path("demo"));
     ASSERT_EQ(waves.size(), 1u);
     // Picture pixels at zoom 2: from (10, 10), 10 pixels right.
@@ -312,7 +336,12 @@ TEST_F(PictureCommands, TheInteractiveEditorSavesSlotsAndTheMissionProfile) {
             act->bars[0]->setValue(120);
             return int(QDialog::Accepted);
         }
-        auto& c = dynamic_cast<TFConfigsInt&>(dialog);
+        auto* found = dynamic_cast<TFConfigsInt*>(&dialog);
+        if (!found) {
+            ADD_FAILURE() << dialog.windowTitle().toStdString();
+            return int(QDialog::Rejected);
+        }
+        TFConfigsInt& c = *found;
         c.show();
         EXPECT_EQ(c.windowTitle(), "Local configs: default");
         c.BtnCondAdd->click();
@@ -328,6 +357,8 @@ TEST_F(PictureCommands, TheInteractiveEditorSavesSlotsAndTheMissionProfile) {
         c.hide();
         return int(QDialog::Rejected);
     };
+    // The demo has no mission profile (one left by another test of this process is dropped).
+    colorproc_local = nullptr;
     commands().IWinInterConfigs->trigger();
     const std::string folder = mission_folder("demo");
     EXPECT_TRUE(std::filesystem::exists(folder + "colors3.txt"));
