@@ -389,6 +389,7 @@ void blur_bitmap(TBmp24& picture, int32_t passes, const TBlurProgress& progress,
     for (int32_t pass = 1; pass <= passes; ++pass) {
         {
             std::vector<std::unique_ptr<TBlurThread>> pool;
+            pool.reserve(size_t(workers));
             for (int32_t w = 0; w < workers; ++w)
                 pool.push_back(std::make_unique<TBlurThread>(source.data(), destination.data(),
                                                              w < std::min(workers, tile_count)));

@@ -392,5 +392,26 @@ TEST_F(PictureTools, TheGroundImageIsExportedShiftedByOneAndImportedOnlyAtTheMap
     ASSERT_NE(U_ground::image256->pal, nullptr);
 }
 
+TEST_F(PictureTools, EditedHexesAreDrawnAgainAndAnImageOfAnotherSizeIsRebuilt) {
+    ground_create_image256();
+    tlayer256* image = U_ground::image256.get();
+    ASSERT_NE(image, nullptr);
+    for (int32_t y = 0; y < image->dy; ++y)
+        std::fill_n(image->row(y), image->dx, uint8_t(200));
+    hexes[2][2].teren = 3;
+    ground_update_image256({THexCoord{2, 2}});
+    EXPECT_EQ(U_ground::image256.get(), image); // the same image, drawn over
+    int32_t px = 0, py = 0;
+    hex_coordinates(2, 2, px, py);
+    const uint8_t centre = image->row(py - map->maprect.Top)[px - map->maprect.Left];
+    EXPECT_EQ(centre / 16, 2);        // (terrain 3 - 1) x 16 + brightness
+    EXPECT_EQ(image->row(0)[0], 200); // untouched away from the hex
+    EXPECT_TRUE(U_ground::ground_image_mode);
+    // A map that changed its size since: the whole image is made again.
+    U_ground::image256 = create_layer256(10, 10, "old");
+    ground_update_image256({THexCoord{2, 2}});
+    EXPECT_EQ(U_ground::image256->dx, 266);
+}
+
 } // namespace
 } // namespace kelm

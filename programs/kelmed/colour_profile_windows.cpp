@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -66,6 +67,27 @@ QColor colour_of(int32_t value) {
 int32_t value_of(const QColor& c) {
     return int32_t(uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16);
 }
+
+// Hands the action grid's mouse to the window's drag.
+class TActionDrag : public QObject {
+public:
+    TActionDrag(TFConfigsInt& window, QObject* parent) : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton) window_.action_drag_press(e->position().toPoint());
+        } else if (event->type() == QEvent::MouseMove) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->buttons() & Qt::LeftButton) window_.action_drag_move(e->position().toPoint());
+        }
+        return false;
+    }
+
+private:
+    TFConfigsInt& window_;
+};
 
 void remove_from_cache(const tcolorproc* profile) {
     std::erase_if(coldef_list, [profile](const auto& e) { return e.second.get() == profile; });
@@ -532,6 +554,7 @@ TFConfigsInt::TFConfigsInt(TEditorPrompts& prompts, QWidget* parent)
     }
     save_slots->setMinimumWidth(115 * 5 + 10);
     column->addWidget(save_slots);
+    SGAction->viewport()->installEventFilter(new TActionDrag(*this, this));
     FEdConfCond = new TFEdConfCond(this);
     FEdConfAct = new TFEdConfAct(prompts, this);
 
@@ -787,6 +810,25 @@ void TFConfigsInt::ActMove(int32_t by) {
     swap_colorcom(&r->commands[size_t(row)], &r->commands[size_t(to)]);
     refresh();
     SGAction->selectRow(to);
+}
+
+void TFConfigsInt::action_drag_press(QPoint at) {
+    drag_from_ = at;
+    drag_row_ = SGAction->rowAt(at.y());
+}
+
+void TFConfigsInt::action_drag_move(QPoint at) {
+    tcolorrule* r = rule();
+    if (!r || drag_row_ < 0 || std::abs(at.y() - drag_from_.y()) <= 2) return;
+    const int32_t row = SGAction->rowAt(at.y());
+    if (row < 0 || row == drag_row_ || row >= int32_t(r->commands.size()) ||
+        drag_row_ >= int32_t(r->commands.size()))
+        return;
+    swap_colorcom(&r->commands[size_t(drag_row_)], &r->commands[size_t(row)]);
+    refresh();
+    SGAction->selectRow(row);
+    drag_row_ = row;
+    drag_from_ = at;
 }
 
 void TFConfigsInt::drop_active() {

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPoint>
 #include <array>
 #include <string>
 
@@ -153,19 +154,26 @@ public:
     // The enabled items of a slot's pop-up menu: Load, Save, Delete, Edit name.
     std::array<bool, 4> slot_menu_enabled(int32_t n) const;
     int32_t selected_rule() const;
+    // The selected rule of the working copy, or null.
+    tcolorrule* rule();
+    // Dragging an action row (grid viewport points): the row it went down on follows the pointer
+    // row by row, swapping contents with each row it passes.
+    void action_drag_press(QPoint at);
+    void action_drag_move(QPoint at);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    tcolorrule* rule();
     void preview_off();
     // The active mission profile freed (out of the profile cache).
     void drop_active();
     std::string disk_file(const std::string& name) const;
 
     TEditorPrompts& prompts_;
+    QPoint drag_from_;
+    int32_t drag_row_ = -1;
 };
 
 } // namespace kelm

@@ -198,6 +198,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
             refresh_includes_list(*HEdit);
         }
         UpdateCaption();
+        if (picture_commands) picture_commands->mission_loaded();
         last_autosave_tick = tick;
     };
 }

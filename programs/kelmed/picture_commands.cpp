@@ -4,6 +4,7 @@
 #include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
 #include "drawing/ground_layer.h"
+#include "editor/background_refresh.h"
 #include "editor/colour_mask.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_state.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
@@ -291,6 +293,11 @@ TPictureCommands::TPictureCommands(TFEdMain& window, TEditorPrompts& prompts)
         ReCreateGroundImage1 =
             add(modify, "Re-Create Ground Image", [this] { ReCreateGroundImage1Click(); });
     }
+    IUpdateGround = window.MenuView->addAction("Update Ground When Changed");
+    IUpdateGround->setCheckable(true);
+    IUpdateGround->setChecked(update_ground_when_changed);
+    QObject::connect(IUpdateGround, &QAction::triggered, &window,
+                     [](bool checked) { update_ground_when_changed = checked; });
     RenderTerrain1 =
         add(window.MenuView, "&Render Terrain", [this] { ReCreateGroundImage1Click(); });
     DisableG1 = add(window.MenuView, "Disable GBI", [this] { DisableG1Click(); });
@@ -468,6 +475,10 @@ void TPictureCommands::WaveEditorClick() {
 
 void TPictureCommands::InterConfigsClick() {
     prompts_.run_dialog(*FConfigsInt);
+}
+
+void TPictureCommands::mission_loaded() {
+    if (FConfigs->EditCurrent->isChecked()) FConfigs->EditCurrent->click();
 }
 
 void TPictureCommands::show_configs_if_marked() {

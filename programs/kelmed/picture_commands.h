@@ -121,6 +121,8 @@ public:
     // The profile text window, shown when the editor returns to edit mode while "&Configs
     // Visible" is ticked.
     void show_configs_if_marked();
+    // After a mission is loaded the text window follows it while it edits the mission's profile.
+    void mission_loaded();
 
     std::unique_ptr<TFExpHeight> FExpHeight;
     std::unique_ptr<TFrmColourMask> FrmColourMask;
@@ -132,7 +134,7 @@ public:
     QAction *ExportWaterHeightMap1 = nullptr, *WaterHeightMapQVHeightmap1 = nullptr,
             *IExportHeightMap = nullptr, *ExportWaterImageBin = nullptr, *ColourMapWIP1 = nullptr;
     QAction *Computewaterzbuffer1 = nullptr, *ReCreateGroundImage1 = nullptr,
-            *RenderTerrain1 = nullptr, *DisableG1 = nullptr;
+            *RenderTerrain1 = nullptr, *DisableG1 = nullptr, *IUpdateGround = nullptr;
     QAction *IWinWaves = nullptr, *IWinInterConfigs = nullptr, *IWinConfigs = nullptr;
     // The title of "Import Water Anim Map"'s dialog (the one it had last).
     QString import_title = "Import Ground BMP";

@@ -3,6 +3,7 @@
 // and the colour profile windows, driven through kelmed's menus on Qt's offscreen platform.
 #include "core/startup/reg_tree.h"
 #include "drawing/ground_layer.h"
+#include "editor/background_refresh.h"
 #include "editor/bmp_file.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_session.h"
@@ -41,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTableWidget>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -182,6 +184,28 @@ TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame
     EXPECT_GT(colours.size(), 16u);
     // The layer as the game drew it when this test was written (FNV-1a of its colour bytes).
     EXPECT_EQ(sum, 14420478281101826544ULL);
+}
+
+TEST_F(PictureCommands, LeavingDummyGroundModeMakesTheGroundImageTheViewDraws) {
+    ASSERT_TRUE(window().IDummyGroundMode->isChecked());
+    U_ground::image256.reset();
+    window().IDummyGroundMode->trigger();
+    EXPECT_TRUE(ground_image_mode);
+    EXPECT_FALSE(window().IDummyGroundMode->isChecked());
+    ASSERT_NE(U_ground::image256, nullptr);
+    // The view's ground is the image's.
+    const PLayer view = ground_render_view();
+    const TRect m = map->maprect;
+    const uint8_t first = U_ground::image256->row(mvr.y - m.Top)[mvr.x - m.Left];
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(view->surface)[0], U_ground::image_palette[first]);
+    window().IDummyGroundMode->trigger();
+    EXPECT_FALSE(ground_image_mode);
+    // "Update Ground When Changed" is ticked at start and switches the image's upkeep.
+    ASSERT_TRUE(commands().IUpdateGround->isChecked());
+    commands().IUpdateGround->trigger();
+    EXPECT_FALSE(update_ground_when_changed);
+    commands().IUpdateGround->trigger();
+    EXPECT_TRUE(update_ground_when_changed);
 }
 
 TEST_F(PictureCommands, WithoutAWaterImageTheDepthBufferSaysSo) {
@@ -350,6 +374,21 @@ TEST_F(PictureCommands, TheInteractiveEditorSavesSlotsAndTheMissionProfile) {
         EXPECT_EQ(c.LBCommands->item(0)->text(), "empty");
         c.BtnActAdd->click();
         EXPECT_EQ(c.LBCommands->item(0)->text(), "conditionless");
+        // A second action, dragged above the first.
+        c.BtnActAdd->click();
+        EXPECT_EQ(c.SGAction->rowCount(), 2);
+        if (c.SGAction->rowCount() != 2) return int(QDialog::Rejected);
+        c.rule()->commands[1].param1 = 80;
+        const QRect second = c.SGAction->visualItemRect(c.SGAction->item(1, 0));
+        const QRect first = c.SGAction->visualItemRect(c.SGAction->item(0, 0));
+        c.action_drag_press(second.center());
+        c.action_drag_move(first.center());
+        EXPECT_EQ(c.SGAction->item(0, 1)->text(), "80");
+        EXPECT_EQ(c.SGAction->item(1, 1)->text(), "120");
+        c.SGAction->selectRow(0);
+        c.BtnActDel->click();
+        EXPECT_EQ(prompts_.questions.back(), "Really delete ?");
+        EXPECT_EQ(c.SGAction->rowCount(), 1);
         c.SlotSave(3);
         EXPECT_EQ(prompts_.questions.back(), "Really save to  profile 3 ?");
         c.BtnSave->click();
