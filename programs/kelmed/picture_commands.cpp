@@ -70,6 +70,24 @@ QImage load_picture(const QString& file) {
     return QImage(file);
 }
 
+bool bmp8_from_qimage(const QImage& image, TBmp8& picture) {
+    if (image.format() != QImage::Format_Indexed8 || image.colorCount() > 256) return false;
+    picture.width = image.width();
+    picture.height = image.height();
+    picture.index.resize(size_t(picture.width) * size_t(picture.height));
+    for (int32_t y = 0; y < picture.height; ++y)
+        std::copy_n(image.constScanLine(y), picture.width,
+                    picture.index.data() + size_t(y) * size_t(picture.width));
+    picture.palette_bgr.assign(256 * 3, 0);
+    for (int32_t i = 0; i < image.colorCount(); ++i) {
+        const QRgb c = image.color(i);
+        picture.palette_bgr[size_t(i) * 3] = uint8_t(qBlue(c));
+        picture.palette_bgr[size_t(i) * 3 + 1] = uint8_t(qGreen(c));
+        picture.palette_bgr[size_t(i) * 3 + 2] = uint8_t(qRed(c));
+    }
+    return true;
+}
+
 bool save_png_transparent(const TBmp24& picture, const QString& file, bool key) {
     QImage image = qimage_from_bmp24(picture);
     if (key) {
@@ -276,6 +294,7 @@ TPictureCommands::TPictureCommands(TFEdMain& window, TEditorPrompts& prompts)
         IImportWaterHeightMap =
             add(import, "W&ater Height Map", [this] { IImportWaterHeightMapClick(); });
         IImportWaterAnimMap = add(import, "Water Anim Map", [this] { IImportWaterAnimMapClick(); });
+        ImportGBI1 = add(import, "Ground Bitmap Image (GBI)", [this] { ImportGBI1Click(); });
     }
     if (QMenu* exports = window.export_commands ? window.export_commands->MenuExport : nullptr) {
         ExportWaterHeightMap1 =
@@ -333,23 +352,9 @@ void TPictureCommands::IImportBitmapsClick() {
         prompts_.choose_open_file(import_title, "Bitmaps, LayerImage (*.bmp *.li)");
     if (file.isEmpty()) return;
     run("Import Ground BMP", [&] {
-        const QImage image = load_picture(file);
         // Only an 8-bit picture of the map's exact size is taken; anything else changes nothing.
-        if (image.format() == QImage::Format_Indexed8 && image.colorCount() <= 256) {
-            TBmp8 picture;
-            picture.width = image.width();
-            picture.height = image.height();
-            picture.index.resize(size_t(picture.width) * size_t(picture.height));
-            for (int32_t y = 0; y < picture.height; ++y)
-                std::copy_n(image.constScanLine(y), picture.width,
-                            picture.index.data() + size_t(y) * size_t(picture.width));
-            picture.palette_bgr.assign(256 * 3, 0);
-            for (int32_t i = 0; i < image.colorCount(); ++i) {
-                const QRgb c = image.color(i);
-                picture.palette_bgr[size_t(i) * 3] = uint8_t(qBlue(c));
-                picture.palette_bgr[size_t(i) * 3 + 1] = uint8_t(qGreen(c));
-                picture.palette_bgr[size_t(i) * 3 + 2] = uint8_t(qRed(c));
-            }
+        TBmp8 picture;
+        if (bmp8_from_qimage(load_picture(file), picture)) {
             if (ground_image_load(picture))
                 ground_bmp_file = QFileInfo(file).fileName().toStdString();
         }
@@ -380,18 +385,19 @@ void TPictureCommands::IImportWaterAnimMapClick() {
         prompts_.choose_open_file(import_title, "Bitmaps, LayerImage (*.bmp *.li)");
     if (!file.isEmpty())
         run("Water Anim Map", [&] {
-            const QImage image = load_picture(file);
             // Other pixel formats are ignored.
-            if (image.format() != QImage::Format_Indexed8) return;
             TBmp8 bitmap;
-            bitmap.width = image.width();
-            bitmap.height = image.height();
-            bitmap.index.resize(size_t(bitmap.width) * size_t(bitmap.height));
-            for (int32_t y = 0; y < bitmap.height; ++y)
-                std::copy_n(image.constScanLine(y), bitmap.width,
-                            bitmap.index.data() + size_t(y) * size_t(bitmap.width));
-            water_load_image(bitmap);
+            if (bmp8_from_qimage(load_picture(file), bitmap)) water_load_image(bitmap);
         });
+    repaint();
+}
+
+void TPictureCommands::ImportGBI1Click() {
+    const QString file =
+        prompts_.choose_open_file("Ground Bitmap Image", "Ground Bitmap Image (*.gbi)");
+    if (file.isEmpty()) return;
+    ground_gbi_file = QFileInfo(file).fileName().toStdString();
+    run("Ground Bitmap Image", [] { ground_gbi_load("groundbi\\" + ground_gbi_file); });
     repaint();
 }
 

@@ -37,6 +37,8 @@ TBmp24 bmp24_from_qimage(const QImage& image);
 // A picture file read through the archives, else from the disk; a null image when neither has
 // it or it is no picture.
 QImage load_picture(const QString& file);
+// An 8-bit picture with its palette; false (and nothing filled) for any other format.
+bool bmp8_from_qimage(const QImage& image, TBmp8& picture);
 // The picture as PNG; with the key on, every pixel of exactly (255, 0, 255) is transparent.
 bool save_png_transparent(const TBmp24& picture, const QString& file, bool key);
 
@@ -108,6 +110,7 @@ public:
     void IImportBitmapsClick();
     void IImportWaterHeightMapClick();
     void IImportWaterAnimMapClick();
+    void ImportGBI1Click();
     void ExportWaterHeightMap1Click();
     void WaterHeightMapQVHeightmap1Click();
     void IExportHeightMapClick();
@@ -130,7 +133,7 @@ public:
     std::unique_ptr<TFConfigs> FConfigs;
     std::unique_ptr<TFConfigsInt> FConfigsInt;
     QAction *IImportBitmaps = nullptr, *IImportWaterHeightMap = nullptr,
-            *IImportWaterAnimMap = nullptr;
+            *IImportWaterAnimMap = nullptr, *ImportGBI1 = nullptr;
     QAction *ExportWaterHeightMap1 = nullptr, *WaterHeightMapQVHeightmap1 = nullptr,
             *IExportHeightMap = nullptr, *ExportWaterImageBin = nullptr, *ColourMapWIP1 = nullptr;
     QAction *Computewaterzbuffer1 = nullptr, *ReCreateGroundImage1 = nullptr,

@@ -31,6 +31,7 @@
 #include "programs/kelmed/wave_editor.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
+#include "session/mission/map_stream.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -151,8 +152,13 @@ TEST_F(PictureCommands, TheCommandsAreInTheirMenus) {
 }
 
 TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame) {
+    // The demo's ground sector file is dropped, so that the game draws the ground image.
+    const std::string gbi = ground_gbi_file;
+    ASSERT_FALSE(gbi.empty());
+    ASSERT_TRUE(grsec_ready());
     commands().DisableG1->trigger();
     EXPECT_FALSE(grsec_ready());
+    EXPECT_TRUE(ground_gbi_file.empty());
     commands().RenderTerrain1->trigger();
     ASSERT_NE(U_ground::image256, nullptr);
     const TRect m = map->maprect;
@@ -180,6 +186,11 @@ TEST_F(PictureCommands, TheDemoMapsGroundImageIsMadeByTheEditorAndDrawnByTheGame
     }
     mvr = saved;
     ground_resize();
+    // The ground sector file imported again.
+    prompts_.file = QString::fromStdString(folder_ / gbi);
+    commands().ImportGBI1->trigger();
+    EXPECT_TRUE(grsec_ready());
+    EXPECT_EQ(ground_gbi_file, gbi);
     // The terrain's shades, not a cleared layer.
     EXPECT_GT(colours.size(), 16u);
     // The layer as the game drew it when this test was written (FNV-1a of its colour bytes).
@@ -206,6 +217,34 @@ TEST_F(PictureCommands, LeavingDummyGroundModeMakesTheGroundImageTheViewDraws) {
     EXPECT_FALSE(update_ground_when_changed);
     commands().IUpdateGround->trigger();
     EXPECT_TRUE(update_ground_when_changed);
+}
+
+TEST_F(PictureCommands, TheGroundBitmapExportedIsImportedBackShiftedByOne) {
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        auto& d = dynamic_cast<TFExportBmp&>(dialog);
+        d.EdPath->setText(QString::fromStdString(folder_.Str()));
+        return int(QDialog::Accepted);
+    };
+    // In dummy ground mode the export makes the image and switches image mode off after.
+    ASSERT_FALSE(ground_image_mode);
+    window().export_commands->ExportGroundBitmap1->trigger();
+    EXPECT_FALSE(ground_image_mode);
+    ASSERT_NE(U_ground::image256, nullptr);
+    const uint8_t before = U_ground::image256->row(40)[50];
+    const QImage exported(QString::fromStdString(folder_ / "demo.bmp"));
+    ASSERT_EQ(exported.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(exported.pixelIndex(50, 40), uint8_t(before + 1));
+    prompts_.file = QString::fromStdString(folder_ / "demo.bmp");
+    commands().IImportBitmaps->trigger();
+    EXPECT_EQ(U_ground::image256->row(40)[50], uint8_t(before + 1));
+    EXPECT_TRUE(ground_image_mode);
+    EXPECT_EQ(ground_bmp_file, "demo.bmp");
+    // A picture of another size is ignored.
+    save_bmp8(folder_ / "small.bmp", TBmp8{2, 2, {1, 2, 3, 4}, std::vector<uint8_t>(256 * 3, 0)});
+    prompts_.file = QString::fromStdString(folder_ / "small.bmp");
+    commands().IImportBitmaps->trigger();
+    EXPECT_EQ(U_ground::image256->dx, map->maprect.Right - map->maprect.Left);
+    EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(PictureCommands, WithoutAWaterImageTheDepthBufferSaysSo) {
