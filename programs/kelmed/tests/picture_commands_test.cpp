@@ -3,6 +3,7 @@
 // and the colour profile windows, driven through kelmed's menus on Qt's offscreen platform.
 #include "core/startup/reg_tree.h"
 #include "drawing/ground_layer.h"
+#include "drawing/water_waves.h"
 #include "editor/background_refresh.h"
 #include "editor/bmp_file.h"
 #include "editor/draw_switches.h"
@@ -291,6 +292,26 @@ TEST_F(PictureCommands, AWaterAnimMapBecomesTheWaterImageSavedAsWi) {
     EXPECT_EQ(u32(waves + 16), 2u);
 }
 
+TEST_F(PictureCommands, TheWaterHeightMapExportRecomputesTheDepthsAndSavesThePicture) {
+    const TRect m = map->maprect;
+    waterimage = create_layer((m.Right - m.Left) / 2, m.Bottom - m.Top, "water");
+    clear_layer(waterimage.get(), 0);
+    prompts_.file = QString::fromStdString(folder_ / "demo_water.bmp");
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        auto& d = dynamic_cast<TFExpHeight&>(dialog);
+        EXPECT_TRUE(d.WaterImageMode);
+        d.TimerTimer();
+        EXPECT_FALSE(d.PLWater->isHidden());
+        EXPECT_TRUE(d.PLHeight->isHidden());
+        return int(QDialog::Rejected);
+    };
+    commands().ExportWaterHeightMap1->trigger();
+    EXPECT_EQ(prompts_.asked.back(), "Export WaterImage | Bitmaps (*.bmp)");
+    const QImage saved(QString::fromStdString(folder_ / "demo_water.bmp"));
+    EXPECT_EQ(saved.width(), m.Right - m.Left);
+    EXPECT_EQ(saved.height(), m.Bottom - m.Top);
+}
+
 TEST_F(PictureCommands, TheHeightMapIsExportedBlurredAndPlainWithTransparentMagenta) {
     prompts_.on_dialog = [&](QDialog& dialog) {
         auto& d = dynamic_cast<TFExpHeight&>(dialog);
@@ -350,16 +371,34 @@ TEST_F(PictureCommands, AStrokeDrawnInTheWaveEditorIsKeptInWavesDat) {
         w.drag(QPoint(40, 26));
         w.release();
         EXPECT_EQ(w.ComboBox->currentText(), "Wave 1");
+        EXPECT_TRUE(w.DeleteWaveButton->isEnabled());
+        w.Button2->click();
+        // The zoom stays within 1..4; the view goes back to the top left at zoom 2.
+        w.wheel(true);
+        w.wheel(true);
+        EXPECT_EQ(w.zoom, 4);
+        for (int i = 0; i < 3; ++i)
+            w.wheel(false);
+        EXPECT_EQ(w.zoom, 1);
+        w.wheel(true);
+        w.Scroll_H->setValue(0);
+        w.Scroll_V->setValue(0);
         w.reject();
         return int(QDialog::Rejected);
     };
-    // Without the mission's folder on the disk the file error is reported, the window closes.
+    // "Save" writes the water bitmap and the water image beside it; without the mission's folder
+    // on the disk, closing reports the file error and the window closes all the same.
     commands().IWinWaves->trigger();
-    ASSERT_EQ(prompts_.messages.size(), 1u);
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.messages[0], "Information: Saved To: WaterBmp/Solo/demo.wi");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "WaterBmp/Solo/demo.bmp"));
+    ASSERT_NE(waterimage, nullptr);
+    EXPECT_EQ(waterimage->dx, (map->maprect.Right - map->maprect.Left) / 2);
+    EXPECT_EQ(nproud, 1); // the stroke's wave
     std::filesystem::create_directories(mission_folder("demo"));
     prompts_.messages.clear();
     commands().IWinWaves->trigger();
-    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(prompts_.messages.size(), 1u); // "Saved To:" alone
     const auto waves = load_waves_file(waves_file_path("demo"));
     ASSERT_EQ(waves.size(), 1u);
     // Picture pixels at zoom 2: from (10, 10), 10 pixels right.
@@ -385,10 +424,17 @@ TEST_F(PictureCommands, TheTextWindowSavesNumberedVersions) {
     ASSERT_NE(colorproc_local, nullptr);
     ASSERT_EQ(colorproc_local->rules.size(), 1u);
     EXPECT_EQ(colorproc_local->rules[0].commands[0].param1, 110);
+    // An earlier version chosen with the slider becomes colors.txt again.
+    configs.Memo->setPlainText("begin\n ! all 90\nend");
+    configs.SaveBt->click(); // version 11
+    configs.Sc->setValue(10);
+    EXPECT_EQ(test::ReadFile(folder + "colors.txt"), "begin\r\n ! all 110\r\nend\r\n");
+    EXPECT_EQ(colorproc_local->rules[0].commands[0].param1, 110);
+    configs.Sc->setValue(11);
     // The last version deleted: the slider goes to the one before it.
     configs.DeleteBt->click();
-    EXPECT_FALSE(std::filesystem::exists(folder + "Colors.10"));
-    EXPECT_EQ(configs.versions.numbers.size(), 10u);
+    EXPECT_FALSE(std::filesystem::exists(folder + "Colors.11"));
+    EXPECT_EQ(configs.versions.numbers.size(), 11u);
 }
 
 TEST_F(PictureCommands, TheInteractiveEditorSavesSlotsAndTheMissionProfile) {
@@ -409,6 +455,11 @@ TEST_F(PictureCommands, TheInteractiveEditorSavesSlotsAndTheMissionProfile) {
         EXPECT_EQ(c.windowTitle(), "Local configs: default");
         c.BtnCondAdd->click();
         EXPECT_EQ(prompts_.messages.back(), "Error: Cannot specify a condition for no commands !");
+        // The preview makes the working copy the mission profile until it is switched off.
+        c.SBPreview->click();
+        EXPECT_EQ(colorproc_local, c.colorproc_edited.get());
+        c.SBPreview->click();
+        EXPECT_EQ(colorproc_local, nullptr);
         c.BtnComAdd->click();
         EXPECT_EQ(c.LBCommands->item(0)->text(), "empty");
         c.BtnActAdd->click();
