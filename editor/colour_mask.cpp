@@ -2,8 +2,10 @@
 #include "editor/colour_mask.h"
 
 #include "core/text/errors.h"
+#include "editor/overlay.h"
 #include "map/hex_map.h"
 #include "pictures/view_geometry.h"
+#include "rules/hex_math.h"
 
 #include <array>
 #include <cmath>
@@ -12,14 +14,6 @@
 namespace kelm {
 
 namespace {
-
-constexpr int32_t kCornerDx[6] = {0, 14, 14, 0, -14, -14};
-constexpr int32_t kCornerDy[6] = {-12, -6, 6, 12, 6, -6};
-constexpr int32_t kDc[6] = {0, 1, 1, 0, -1, -1};
-constexpr int32_t kDr[6] = {-1, 0, 1, 1, 0, -1};
-// Hex neighbour steps of directions 0..5.
-constexpr int32_t kHexDx[6] = {0, 1, 1, 0, -1, -1};
-constexpr int32_t kHexDy[6] = {-1, 0, 1, 1, 0, -1};
 
 struct TCorner {
     int32_t dx = 0, dy = 0;
@@ -80,9 +74,7 @@ void fill_cell(TMaskCell& c, int32_t x, int32_t y) {
     int32_t nc = 0, nr = 0;
     hex_to_node(x, y, nc, nr);
     for (int i = 0; i < 6; ++i) {
-        const int32_t cx = nc + kDc[i], cy = nr + kDr[i];
-        const int32_t height = valid_node(cx, cy) ? nodes[cy][cx].vyska : 0;
-        c.corners[size_t(i)] = {kCornerDx[i], kCornerDy[i] - height, 1};
+        c.corners[size_t(i)] = {hex_corner_dx(i), hex_corner_y(i, nc, nr), 1};
         c.edges[size_t(i)] = 1;
     }
 }
@@ -91,7 +83,7 @@ void drop_corners(TMask& mask, int32_t x, int32_t y) {
     TMaskCell* c = mask.at(x, y);
     TMaskCell* n[6];
     for (int d = 0; d < 6; ++d)
-        n[d] = mask.at(x + kHexDx[d], y + kHexDy[d]);
+        n[d] = mask.at(x + dxh[size_t(d)], y + dyh[size_t(d)]);
     auto& e = c->edges;
     for (int i = 0; i < 6; ++i) {
         const int p = (i + 5) % 6;

@@ -5,6 +5,7 @@
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
+#include "rules/hex_math.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,8 +16,6 @@ namespace kelm {
 
 namespace {
 
-constexpr int32_t kDc[6] = {0, 1, 1, 0, -1, -1};
-constexpr int32_t kDr[6] = {-1, 0, 1, 1, 0, -1};
 constexpr int32_t kTile = 100;
 constexpr float kWeights[5][5] = {{0.1F, 0.4F, 0.7F, 0.4F, 0.1F},
                                   {0.4F, 1.6F, 2.6F, 1.6F, 0.4F},
@@ -31,8 +30,8 @@ bool hex_nodes(int32_t hx, int32_t hy, int32_t nc[7], int32_t nr[7]) {
     nc[6] = c;
     nr[6] = r;
     for (int k = 0; k < 6; ++k) {
-        nc[k] = c + kDc[k];
-        nr[k] = r + kDr[k];
+        nc[k] = c + dxn[size_t(k)];
+        nr[k] = r + dyn[size_t(k)];
     }
     for (int k = 0; k < 7; ++k)
         if (!valid_node(nc[k], nr[k])) return false;

@@ -3,6 +3,7 @@
 #include "core/text/errors.h"
 #include "drawing/ground_layer.h"
 #include "drawing/water_waves.h"
+#include "editor/background_refresh.h"
 #include "editor/colour_mask.h"
 #include "editor/ground_image.h"
 #include "editor/height_export.h"
@@ -390,6 +391,28 @@ TEST_F(PictureTools, TheGroundImageIsExportedShiftedByOneAndImportedOnlyAtTheMap
     ASSERT_TRUE(ground_image_load(picture));
     EXPECT_EQ(U_ground::image256->row(0)[1], 8); // the bytes unchanged
     ASSERT_NE(U_ground::image256->pal, nullptr);
+}
+
+TEST_F(PictureTools, TheGeneratedGroundImageHoldsTheRegistrationCross) {
+    layers_init();
+    ground_image_generate(); // no dummy textures: black terrain under the cross
+    tlayer256* image = U_ground::image256.get();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->dx, 266);
+    EXPECT_EQ(image->dy, 282);
+    ASSERT_NE(image->pal, nullptr);
+    auto colour = [&](int32_t x, int32_t y) {
+        uint8_t r = 0, g = 0, b = 0;
+        hicolor_to_rgb((*image->pal)[image->row(y)[x]], r, g, b);
+        return std::array<uint8_t, 3>{r, g, b};
+    };
+    EXPECT_EQ(colour(20, 20)[0], 248); // red, as 5-6-5 keeps it
+    EXPECT_EQ(colour(20, 20)[1], 0);
+    EXPECT_EQ(colour(20, 5)[0], 248);
+    EXPECT_EQ(colour(5, 20)[0], 248);
+    EXPECT_EQ(colour(60, 60), (std::array<uint8_t, 3>{0, 0, 0}));
+    EXPECT_FALSE(ground_image_mode); // the mode is put back
+    layers_done();
 }
 
 TEST_F(PictureTools, EditedHexesAreDrawnAgainAndAnImageOfAnotherSizeIsRebuilt) {
