@@ -102,8 +102,9 @@ void ground_rect_prepare(TRect r) {
     translate_tomvr(r, v);
     set_new_cliper_r(layer.get(), v);
     if (ground_image_mode && image256)
-        paste_layer2562layer_clipxy(-(mvr.x - kImageOriginX), -(mvr.y - kImageOriginY),
-                                    image256.get(), image_palette, layer.get());
+        paste_layer2562layer_clipxy(
+            -(mvr.x - kImageOriginX), -(mvr.y - kImageOriginY), image256.get(),
+            image256->pal ? image256->pal->data() : image_palette, layer.get());
     else
         clear_layer_rect(v, layer.get(), 0);
     for (int32_t y = v.Top; y < v.Bottom; ++y)
@@ -301,6 +302,29 @@ void fill_triangle(tlayer256* image, int32_t g, const int32_t xs[3], const int32
     }
 }
 
+void ground_image256_draw_hex(tlayer256* image, int32_t hx, int32_t hy) {
+    static constexpr int32_t steps[7][2] = {{0, -1}, {1, 0},   {1, 1}, {0, 1},
+                                            {-1, 0}, {-1, -1}, {0, 0}};
+    const TRect& m = map->maprect;
+    int32_t cx = 0, cy = 0;
+    hex_to_node(hx, hy, cx, cy);
+    int32_t px[7], py[7], sv[7];
+    for (int k = 0; k < 7; ++k) {
+        const int32_t nx = cx + steps[k][0], ny = cy + steps[k][1];
+        if (!valid_node(nx, ny)) return;
+        node_coordinates(nx, ny, px[k], py[k]);
+        px[k] -= m.Left;
+        py[k] -= m.Top;
+        sv[k] = nodes[ny][nx].svetlost2;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const int j = (i + 1) % 6;
+        const int32_t tx[3] = {px[i], px[j], px[6]}, ty[3] = {py[i], py[j], py[6]},
+                      ts[3] = {sv[i], sv[j], sv[6]};
+        fill_triangle(image, hexes[hy][hx].teren, tx, ty, ts);
+    }
+}
+
 void ground_create_image256() {
     image256.reset();
     if (!map) return;
@@ -318,33 +342,9 @@ void ground_create_image256() {
                 rgb_to_hicolor(ch(c & 0xFF), ch((c >> 8) & 0xFF), ch((c >> 16) & 0xFF));
         }
     }
-    static constexpr int32_t steps[7][2] = {{0, -1}, {1, 0},   {1, 1}, {0, 1},
-                                            {-1, 0}, {-1, -1}, {0, 0}};
     for (int32_t hy = map->hminy; hy <= map->hmaxy; ++hy)
-        for (int32_t hx = map->hminx[size_t(hy)]; hx <= map->hmaxx[size_t(hy)]; ++hx) {
-            int32_t cx = 0, cy = 0;
-            hex_to_node(hx, hy, cx, cy);
-            int32_t px[7], py[7], sv[7];
-            bool ok = true;
-            for (int k = 0; k < 7 && ok; ++k) {
-                const int32_t nx = cx + steps[k][0], ny = cy + steps[k][1];
-                if (!valid_node(nx, ny)) {
-                    ok = false;
-                    break;
-                }
-                node_coordinates(nx, ny, px[k], py[k]);
-                px[k] -= m.Left;
-                py[k] -= m.Top;
-                sv[k] = nodes[ny][nx].svetlost2;
-            }
-            if (!ok) continue;
-            for (int i = 0; i < 6; ++i) {
-                const int j = (i + 1) % 6;
-                const int32_t tx[3] = {px[i], px[j], px[6]}, ty[3] = {py[i], py[j], py[6]},
-                              ts[3] = {sv[i], sv[j], sv[6]};
-                fill_triangle(image.get(), hexes[hy][hx].teren, tx, ty, ts);
-            }
-        }
+        for (int32_t hx = map->hminx[size_t(hy)]; hx <= map->hmaxx[size_t(hy)]; ++hx)
+            ground_image256_draw_hex(image.get(), hx, hy);
     for (int32_t i = 0; i < 256; ++i)
         image_palette[256 + i] = prepare_fogpal_tofog(image_palette[i]);
     image256 = std::move(image);

@@ -37,7 +37,8 @@ extern bool ground_layer_dummy_bitmap;
 extern tfogmask fogmask;
 extern std::string grsec_loaded_name;
 extern bool grsec_try_to_load;
-// The generated image's 512 colours: 256 terrain shades, then their fogged versions.
+// The generated image's 512 colours: 256 terrain shades, then their fogged versions (an image
+// with a palette of its own, made by the editor, is drawn with that one).
 extern uint16_t image_palette[512];
 } // namespace U_ground
 
@@ -49,6 +50,9 @@ void ground_gbi_load(const std::string& name);
 void ground_initmap();
 bool ground_need_render();
 void ground_create_image256();
+// The six triangles of one hex into a ground image of the map rectangle's size, shaded as the
+// whole image is; a hex whose nodes leave the node table draws nothing.
+void ground_image256_draw_hex(tlayer256* image, int32_t hx, int32_t hy);
 void ground_set_image_mode(bool mode);
 void ground_repaint();
 void ground_prepare();

@@ -16,8 +16,9 @@ bool ground_image_mode = false;
 
 void ground_set_image_mode(bool image_mode) {
     if (image_mode && !ground_image_hooks.set_image_mode) image_mode = false;
-    if (ground_image_hooks.set_image_mode) ground_image_hooks.set_image_mode(image_mode);
+    // The owner may refuse image mode (no image can be made): it clears the mode again.
     ground_image_mode = image_mode;
+    if (ground_image_hooks.set_image_mode) ground_image_hooks.set_image_mode(image_mode);
 }
 bool update_ground_when_changed = true;
 

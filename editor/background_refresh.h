@@ -43,7 +43,8 @@ extern TGroundImageHooks ground_image_hooks;
 // The ground is drawn from the ground image (true) or by the dummy ground renderer (false, the
 // "Dummy Ground Mode" of the view menu).
 extern bool ground_image_mode;
-// Switches the mode; image mode needs the ground image's owner and stays off without it.
+// Switches the mode; image mode needs the ground image's owner and stays off without it (the
+// owner's hook turns `ground_image_mode` off again when it has no image to draw).
 void ground_set_image_mode(bool image_mode);
 
 // "Update Ground When Changed" (checked at start).

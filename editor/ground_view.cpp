@@ -5,6 +5,7 @@
 #include "editor/draw_switches.h"
 #include "editor/dummy_ground.h"
 #include "editor/editor_drawing.h"
+#include "editor/ground_image.h"
 #include "editor/tiles_layer.h"
 #include "map/view_rect.h"
 #include "pictures/layer.h"
@@ -44,7 +45,7 @@ void editor_ground_prepare() {
     clear_layer(ground.get(), 0);
     clear_layer_zbuffer(ground.get(), 0);
     const TRect view = view_rect();
-    if (!vypnout_teren) draw_dummy_rect(view);
+    ground_paint_terrain(ground.get(), view);
     tiles_layer_draw(view);
 }
 
@@ -66,7 +67,7 @@ void editor_ground_flush() {
         clear_layer_rect(v, ground.get(), 0);
         for (int32_t y = v.Top; y < v.Bottom; ++y)
             fill_pixels(layer_getzline(ground.get(), y) + v.Left, size_t(v.Right - v.Left), 0);
-        if (!vypnout_teren) draw_dummy_rect(r);
+        ground_paint_terrain(ground.get(), view, r);
         tiles_layer_draw(r);
         layer_kill_old_cliper(ground.get());
     }

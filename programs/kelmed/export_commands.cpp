@@ -2,6 +2,7 @@
 #include "programs/kelmed/export_commands.h"
 
 #include "core/diag/exception.h"
+#include "editor/background_refresh.h"
 #include "editor/bmp_file.h"
 #include "editor/draw_switches.h"
 #include "editor/editor_drawing.h"
@@ -137,17 +138,24 @@ void TExportCommands::ilesLayer1Click() {
 void TExportCommands::ExportGroundBitmap1Click() {
     std::string prefix;
     if (!export_folder(prefix)) return;
+    // In dummy ground mode the image mode is on for the export's length.
+    const bool dummy = !ground_image_mode;
+    if (dummy) ground_set_image_mode(true);
     run("Ground Bitmap", [&] { export_ground_image256(prefix + ".bmp"); });
+    if (dummy) ground_set_image_mode(false);
 }
 
 void TExportCommands::IExportBitmapsClick() {
     std::string prefix;
     if (!export_folder(prefix)) return;
+    const bool dummy = !ground_image_mode;
+    if (dummy) ground_set_image_mode(true);
     // Each picture is made even when one before it fails.
     run("Bitmaps", [&] { export_ground_bitmap(prefix + ".bmp"); });
     run("Bitmaps", [&] { export_objects_bitmap(prefix + "_obj.bmp"); });
     run("Bitmaps", [&] { export_info_bitmap(prefix + "_info.bmp"); });
     draw_repaint();
+    if (dummy) ground_set_image_mode(false);
 }
 
 void TExportCommands::ExportGroundEnvClick() {

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/display/window.h"
 #include "programs/kelmed/main_window.h"
+#include "programs/kelmed/picture_commands.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
 #include "programs/kelmed/tool_windows.h"
@@ -159,6 +160,7 @@ void TFEdMain::LeaveGameMode() {
     edit_mode = true;
     measure_hidden = !show_measure_editor;
     if (HEdit && window_marks.sail) HEdit->show();
+    if (picture_commands) picture_commands->show_configs_if_marked();
     if (dummy_ground_before_play_) {
         ground_set_image_mode(false);
         IDummyGroundMode->setChecked(!ground_image_mode);

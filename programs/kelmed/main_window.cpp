@@ -32,6 +32,7 @@
 #include "programs/kelmed/map_tools_ui.h"
 #include "programs/kelmed/mission_settings.h"
 #include "programs/kelmed/mission_sources.h"
+#include "programs/kelmed/picture_commands.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/refresh_timers.h"
 #include "programs/kelmed/sail_editor.h"
@@ -151,6 +152,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
     tool_windows = std::make_unique<TToolWindows>(*this, prompts_);
     grass_panel = new TGrassPanel(*this, prompts_);
     env_panel = new TEnvPanel(*this);
+    picture_commands = std::make_unique<TPictureCommands>(*this, prompts_);
     map_tools->tool_chosen = [this](int32_t tool) {
         grass_panel->tool_chosen(tool);
         env_panel->tool_chosen(tool);
@@ -196,6 +198,7 @@ TFEdMain::TFEdMain(TEditorPrompts& prompts) : prompts_(prompts) {
             refresh_includes_list(*HEdit);
         }
         UpdateCaption();
+        if (picture_commands) picture_commands->mission_loaded();
         last_autosave_tick = tick;
     };
 }

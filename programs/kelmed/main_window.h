@@ -38,6 +38,7 @@ class TFSaveAs;
 class TFrmWizard;
 class TEditorGame;
 class TExportCommands;
+class TPictureCommands;
 class TFDebug;
 class TFProgress;
 class TFHEdit;
@@ -238,6 +239,8 @@ public:
     std::function<void()> refill_status_terrain, prepare_face_gallery;
 
     std::unique_ptr<TExportCommands> export_commands;
+    // The ground and water pictures, height maps, colour mask, waves and colour profiles.
+    std::unique_ptr<TPictureCommands> picture_commands;
     std::unique_ptr<TRefreshTimers> refresh_timers;
     // The Mission menu and the map commands of the Modify, View and Selection menus.
     std::unique_ptr<TMissionCommands> mission_commands;

@@ -21,6 +21,11 @@ void TQtPrompts::message(const QString& caption, const QString& text) {
     QMessageBox::information(nullptr, caption, text, QMessageBox::Ok);
 }
 
+bool TQtPrompts::confirm(const QString& caption, const QString& text) {
+    return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 int TQtPrompts::run_dialog(QDialog& dialog) {
     return dialog.exec();
 }

@@ -33,6 +33,8 @@ public:
     virtual void open_url(const QString& url) = 0;
     virtual void start_program(const QString& path) = 0;
 
+    // A confirmation with Yes and No; true on Yes (a prompts object without it answers No).
+    virtual bool confirm(const QString& /*caption*/, const QString& /*text*/) { return false; }
     // The file and folder choosers; each gives an empty text when cancelled (and a prompts
     // object without them answers so). Filters are in Qt's form ("Name (*.ext)").
     virtual QString browse_for_folder(const QString& /*start*/) { return {}; }
@@ -53,6 +55,7 @@ public:
     bool choose_color(QColor& colour) override;
     void open_url(const QString& url) override;
     void start_program(const QString& path) override;
+    bool confirm(const QString& caption, const QString& text) override;
     QString browse_for_folder(const QString& start) override;
     QString choose_save_file(const QString& title, const QString& filter) override;
     QString choose_open_file(const QString& title, const QString& filter) override;

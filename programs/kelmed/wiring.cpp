@@ -3,7 +3,10 @@
 // windows live.
 #include "programs/kelmed/wiring.h"
 
+#include "drawing/ground_layer.h"
+#include "editor/background_refresh.h"
 #include "editor/editor_drawing.h"
+#include "editor/ground_image.h"
 #include "editor/ground_view.h"
 #include "editor/mission_preview.h"
 #include "front/campaign_screen.h"
@@ -75,6 +78,17 @@ void WireKelmed() {
         editor_draw_hooks.final_layer = editor_ground_layer;
         // map: a node's grass change queues its ground rectangle, which the map view draws again.
         FogHooks.ground_grass_change = editor_ground_grass_change;
+        // editor: the ground image and its files are the game ground layer's; the exports render
+        // the ground as the view draws it.
+        editor_draw_hooks.save_terrain_bitmap = ground_save_terrain_bitmap;
+        editor_draw_hooks.save_objects_bitmap = ground_save_objects_bitmap;
+        editor_draw_hooks.save_image256 = ground_save_image256;
+        ground_image_hooks.create_image256 = [] {
+            ground_create_image256();
+            U_ground::ground_layer_dummy_bitmap = true;
+        };
+        ground_image_hooks.update_image256 = ground_update_image256;
+        ground_image_hooks.set_image_mode = ground_image_set_mode;
         // sail: the scripts of test play stop at the debugger's marks; a run-time error shows
         // its module and line from the mission's line map in a box, a read past a list's end
         // asks whether to go on quietly; AddToLog writes the mission's SAILLOG.txt.

@@ -17,7 +17,6 @@ namespace {
 constexpr int32_t SecPixels = GsSectorW * GsSectorH;
 constexpr int32_t WaterValues = GsWaterW * GsSectorH;
 constexpr int64_t MaxPixels = int64_t(1) << 26;
-constexpr int32_t MaxWaterItems = 256;
 constexpr uint16_t LowGreenBit = 0x20;
 
 // Little-endian fields of outside bytes; every read is checked against what remains.
@@ -159,40 +158,6 @@ std::vector<uint8_t> WriteBmp8(const TGround256& picture) {
         o.bytes.resize(o.bytes.size() + (stride - uint32_t(picture.Width)), 0);
     }
     return o.bytes;
-}
-
-TWaterImage ReadWaterImage(const uint8_t* data, size_t size) {
-    TBytes r(data, size, "water image");
-    TWaterImage w;
-    w.Width = r.I32();
-    w.Height = r.I32();
-    r.I32();
-    if (w.Width <= 0 || w.Height <= 0 || int64_t(w.Width) * w.Height > MaxPixels)
-        throw EPicException("water image: a size of " + std::to_string(w.Width) + " x " +
-                            std::to_string(w.Height) + " is not read");
-    const size_t stride = (size_t(w.Width) + 1) & ~size_t(1);
-    if (r.Left() / 2 / stride < size_t(w.Height))
-        throw EPicException("water image: the file ends too early");
-    w.Pixels.resize(size_t(w.Width) * size_t(w.Height));
-    for (int32_t y = 0; y < w.Height; ++y) {
-        const uint8_t* row = r.Take(stride * 2);
-        for (int32_t x = 0; x < w.Width; ++x)
-            w.Pixels[size_t(y) * size_t(w.Width) + size_t(x)] =
-                uint16_t(row[2 * x] | row[2 * x + 1] << 8);
-    }
-    const size_t flowStart = r.Pos();
-    const int32_t items = r.I32();
-    if (items < 0 || items > MaxWaterItems)
-        throw EPicException("water image: " + std::to_string(items) + " water items");
-    for (int32_t i = 0; i < items; ++i) {
-        r.Take(8);
-        const int32_t len = r.I32();
-        r.Take(4);
-        if (len < 0) throw EPicException("water image: an item of negative length");
-        r.Take(size_t(len));
-    }
-    w.Flow.assign(data + flowStart, data + r.Pos());
-    return w;
 }
 
 TGround256 FlatGround(int32_t width, int32_t height) {

@@ -8,6 +8,8 @@
 // they allocate, and the writer builds the whole file in memory before it replaces anything.
 #pragma once
 
+#include "pictures/water_image_file.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -33,13 +35,9 @@ struct TGround256 {
     std::array<uint16_t, 256> Palette{};
 };
 
-// A 16-bit water image (".wi") with the water flow items that follow its pixels, kept as bytes.
-struct TWaterImage {
-    int32_t Width = 0;
-    int32_t Height = 0;
-    std::vector<uint16_t> Pixels; // Width x Height, rows top first
-    std::vector<uint8_t> Flow;    // the water block: count, then the items
-};
+// The water image file (".wi"), read with the pictures area's reader.
+using kelm::ReadWaterImage;
+using kelm::TWaterImage;
 
 // A BMP file of 8 bits per pixel (uncompressed, bottom-up or top-down). EPicException "not 8
 // bits bmp!" for any other depth, and a named reason for damaged files.
@@ -49,9 +47,6 @@ TGround256 LoadBmp8(const std::string& fileName);
 int32_t BmpBitsPerPixel(const std::string& fileName);
 // The same picture as an 8-bit BMP (bottom-up).
 std::vector<uint8_t> WriteBmp8(const TGround256& picture);
-
-// A water image file; EPicException names what is wrong.
-TWaterImage ReadWaterImage(const uint8_t* data, size_t size);
 
 struct TCandidate {
     int32_t Col = 0;

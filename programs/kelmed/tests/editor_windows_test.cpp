@@ -493,7 +493,8 @@ TEST_F(EditorWindows, APageStepOfTheScrollBarsIsAQuarterOfTheView) {
 TEST_F(EditorWindows, DummyGroundModeSwitchesOnlyWhenTheGroundImageCanDraw) {
     ASSERT_TRUE(window().IDummyGroundMode->isChecked());
     EXPECT_EQ(window().IDummyGroundMode->shortcut(), QKeySequence("Shift+Alt+D"));
-    // Without the ground image the dummy ground keeps drawing.
+    // Without the ground image's owner the dummy ground keeps drawing.
+    ground_image_hooks = {};
     window().IDummyGroundMode->trigger();
     EXPECT_FALSE(ground_image_mode);
     EXPECT_TRUE(window().IDummyGroundMode->isChecked());
