@@ -156,17 +156,14 @@ thread_tests() {
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
         "${werror[@]}" >/dev/null
     local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests
-                    tools/pakbrowse/tools_pakbrowse_tests net/net_tests)
-    cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}" editor_tests
+                    tools/pakbrowse/tools_pakbrowse_tests net/net_tests editor/editor_blur_tests)
+    cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}"
     local program
     for program in "${programs[@]}"; do
         SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy QT_QPA_PLATFORM=offscreen KELM_NO_DIALOGS=1 \
             TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
             "$dir/$program" --gtest_brief=1
     done
-    # The editor's other tests run on one thread; only the blur's are run here.
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
-        "$dir/editor/editor_tests" --gtest_brief=1 --gtest_filter='Blur.*'
 }
 
 # clang-tidy with the checks of .clang-tidy over the sources a change touches. On a branch: those
