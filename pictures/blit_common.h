@@ -364,6 +364,13 @@ namespace kelm::blit {
 // Draws the visible part of a 'Z' picture row by row; op.BeginRow(layer row, layer column of the
 // first visible pixel) precedes each row and op(px, x, b0, b1) gets each pixel. False when
 // nothing of the picture is visible.
+template <class Op> int32_t zpitch_of(const Op& op) {
+    if constexpr (requires { op.zpitch; })
+        return op.zpitch;
+    else
+        return 0;
+}
+
 template <class Op>
 bool DrawZRows(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
                uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
@@ -372,6 +379,14 @@ bool DrawZRows(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x,
     if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return false;
     for (int32_t i = 0; i < v.h; ++i) {
         int32_t r = v.rt + i;
+        if (i + 2 < v.h) {
+            const uint8_t* ahead =
+                reinterpret_cast<const uint8_t*>(PixelAt(surface, pitch, v.L + v.cl, v.T + r + 2));
+            for (int32_t b = 0; b < 2 * v.w; b += 64) {
+                __builtin_prefetch(ahead + b, 1);
+                __builtin_prefetch(ahead + b + zpitch_of(op), 1);
+            }
+        }
         op.BeginRow(v.T + r, v.L + v.cl);
         DecodeZRow(image, dy, r, v.cl, v.w, PixelAt(surface, pitch, v.L + v.cl, v.T + r), op);
     }
