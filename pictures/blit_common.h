@@ -361,15 +361,18 @@ void DecodeZRow(const uint8_t* image, uint16_t dy, int32_t r, int32_t cl, int32_
 
 namespace kelm::blit {
 
-// Draws the visible part of a 'Z' picture row by row; op.BeginRow(layer row, layer column of the
-// first visible pixel) precedes each row and op(px, x, b0, b1) gets each pixel. False when
-// nothing of the picture is visible.
+// The distance from a colour to its depth element for an op that has one, else 0.
 template <class Op> int32_t zpitch_of(const Op& op) {
     if constexpr (requires { op.zpitch; })
         return op.zpitch;
     else
         return 0;
 }
+
+// Draws the visible part of a 'Z' picture row by row; op.BeginRow(layer row, layer column of the
+// first visible pixel) precedes each row and op(px, x, b0, b1) gets each pixel. False when
+// nothing of the picture is visible. The rows two below are fetched ahead: the pictures overlap
+// all over the layer, and waiting for the layer's memory is most of their drawing.
 
 template <class Op>
 bool DrawZRows(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
