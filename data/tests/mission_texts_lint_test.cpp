@@ -28,11 +28,9 @@
 namespace kelm {
 namespace {
 
-// The names the script gives the built-in as its first argument, a string literal; comments are
-// left out.
-std::vector<std::string> NamesGiven(const std::string& script, const std::string& builtin) {
+// The first group of every match of the call in the script's lines; comments are left out.
+std::vector<std::string> Matches(const std::string& script, const std::regex& call) {
     std::vector<std::string> names;
-    const std::regex call(builtin + R"(\s*\(\s*'([^']*)')");
     std::istringstream in(script);
     for (std::string line; std::getline(in, line);) {
         line = line.substr(0, line.find("//"));
@@ -42,18 +40,15 @@ std::vector<std::string> NamesGiven(const std::string& script, const std::string
     return names;
 }
 
-// The lines the script has spoken by the Say family (the speaker first, the line's name second, a
-// string literal); comments are left out.
+// The names the script gives the built-in as its first argument, a string literal.
+std::vector<std::string> NamesGiven(const std::string& script, const std::string& builtin) {
+    return Matches(script, std::regex(builtin + R"(\s*\(\s*'([^']*)')"));
+}
+
+// The lines the script has spoken by the Say family: the speaker first, the line's name second,
+// a string literal.
 std::vector<std::string> LinesSpoken(const std::string& script) {
-    std::vector<std::string> names;
-    const std::regex call(R"(\b(?:Force)?Say\w*\s*\([^,']*,\s*'([^']*)')");
-    std::istringstream in(script);
-    for (std::string line; std::getline(in, line);) {
-        line = line.substr(0, line.find("//"));
-        for (std::sregex_iterator m(line.begin(), line.end(), call), end; m != end; ++m)
-            names.push_back((*m)[1]);
-    }
-    return names;
+    return Matches(script, std::regex(R"(\b(?:Force)?Say\w*\s*\([^,']*,\s*'([^']*)')"));
 }
 
 tvalue MedalList(const std::string& id) {
