@@ -111,14 +111,7 @@ int32_t get_lab(const tmc& m, int32_t lab_kind) {
 }
 
 tukol* order(TQVUnit& u, ttaskkind kind, TQVUnit* target) {
-    tukol* t = nahrad_ukoly_novym(u, true);
-    t->druh = kind;
-    t->cilobj = target;
-    if (target) {
-        t->cilxs = target->xs;
-        t->cilys = target->ys;
-    }
-    return t;
+    return mc_order(u, kind, target, true);
 }
 
 // Keeps each place of the range that holds a ready unit and fills the others from the role.

@@ -10,6 +10,7 @@
 #include "rules/unit_predicates.h"
 #include "sail/runtime/values.h"
 #include "sail/world/world_builtins.h"
+#include "session/orders/task_list_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,17 @@ bool is_in_areadef(const TQVUnit* unit, const tareadef& def) {
     int32_t x = 0, y = 0;
     unit_area_hex(*unit, x, y);
     return vzdalenost(x, y, def.x, def.y) <= def.r;
+}
+
+tukol* mc_order(TQVUnit& unit, unsigned char kind, TQVUnit* target, bool replace) {
+    tukol* t = replace ? nahrad_ukoly_novym(unit, true) : pridej_dalsi_ukol(unit, true);
+    t->druh = kind;
+    t->cilobj = target;
+    if (target) {
+        t->cilxs = target->xs;
+        t->cilys = target->ys;
+    }
+    return t;
 }
 
 void resetuj_silu(tsila& s) {

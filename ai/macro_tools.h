@@ -12,6 +12,7 @@ namespace kelm {
 
 class TQVUnit;
 class TQVVehicle;
+struct tukol;
 
 constexpr int32_t maxmcunits = 200;
 
@@ -58,6 +59,10 @@ void get_areadef(tareadef& def, const tvalue& value);
 bool is_in_areadef(const TQVUnit* unit, const tareadef& def);
 // The hex a unit counts at for area tests.
 void unit_area_hex(const TQVUnit& unit, int32_t& x, int32_t& y);
+
+// An order as the macros give one, the way a player gives it: the unit's whole list replaced, or
+// one task appended; a target unit's hex is the task's hex.
+tukol* mc_order(TQVUnit& unit, unsigned char kind, TQVUnit* target, bool replace);
 
 // The strength of a group: reff[t][k] of its units of damage type t against targets of type k.
 struct tsila {

@@ -234,13 +234,6 @@ void McSkirmish_expire(int32_t mci, TQVUnit& unit) {
         excl_sezn(code, s.crates[static_cast<size_t>(k)]);
 }
 
-// The skirmish macro keeps the call count of its fifteen-call rhythm.
-void McSkirmish(int32_t mci) {
-    tmc& m = mc[static_cast<size_t>(mci)];
-    if (!m.ski) return;
-    m.ski->internal = static_cast<int16_t>((m.ski->internal + 1) % 15);
-}
-
 namespace {
 
 void line(int32_t keyword, int32_t value) {

@@ -28,6 +28,8 @@
 
 namespace kelm {
 
+bool show_all_occupied = false, show_all_working = false;
+
 namespace {
 
 [[noreturn]] void Fail() {
@@ -133,8 +135,12 @@ tbuildneed Needs(TQVBuilding& b, int32_t kind, bool construction_pictures, bool 
         need.main = true;
         if (act != act_build) CheckDismantlement(b, kind, need);
     }
-    if (b.nuvnitr > 0) {
+    if (b.nuvnitr > 0 || show_all_occupied) {
         need.occupy = true;
+        need.main = false;
+    }
+    if (show_all_working) {
+        need.working = true;
         need.main = false;
     }
     return need;

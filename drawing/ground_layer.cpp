@@ -395,6 +395,8 @@ void ground_prepare() {
     }
 }
 
+int32_t grass_display_type = 0;
+
 void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin,
                 int8_t svetlost, const TRect& clip) {
     const int32_t amount = ftrava1 & 15;
@@ -404,7 +406,7 @@ void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjek
     const int32_t brightness = std::max(svetlost + 4 - (u < 2 ? 1 : 0), 1);
     if (hue < 1 || hue > 7 || brightness < 1 || brightness > 7)
         throw ERangeError("Range check error");
-    int32_t type = fobjektek >> 1;
+    int32_t type = grass_display_type > 0 ? grass_display_type : fobjektek >> 1;
     if (type == 0 || type > ngrasstypes || type > maxgrasstypes) type = 1;
     const TGrassFrame f = tabseslaputravy[size_t(3 - std::min<int32_t>(u, 3))][size_t(amount)];
     if (f.kind != 1 && f.kind != 2) throw ERangeError("Range check error");

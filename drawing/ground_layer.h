@@ -61,6 +61,8 @@ void ground_close();
 
 // The grass of the nodes whose pictures reach into r (map pixels), into the ground layer.
 void draw_miniobj(const TRect& r);
+// The grass type every node's grass is drawn with (the editor's test switch); 0 each node's own.
+extern int32_t grass_display_type;
 // One node's grass at its drawing point (view pixels) within clip (view pixels).
 void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin,
                 int8_t svetlost, const TRect& clip);

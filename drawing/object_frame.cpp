@@ -27,6 +27,7 @@
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
+#include "units/activity_ends.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,21 +53,11 @@ void interpolate(TQVUnit& u) {
     u.draw_y = int32_t(u.b_y + (int64_t(u.e_y) - u.b_y) * u.faze / n);
 }
 
-void step(int32_t& x, int32_t& y, int32_t s) {
-    x += dxh[size_t(s)];
-    y += dyh[size_t(s)];
-}
-
-void fix_begin_end(TQVUnit& u, int32_t bx, int32_t by, int32_t bs, int32_t ex, int32_t ey,
-                   int32_t es) {
-    u.b_hx = int16_t(bx);
-    u.b_hy = int16_t(by);
-    u.b_s = uint8_t(bs);
-    u.e_hx = int16_t(ex);
-    u.e_hy = int16_t(ey);
-    u.e_s = uint8_t(es);
-    hex_coordinates(bx, by, u.b_x, u.b_y);
-    hex_coordinates(ex, ey, u.e_x, u.e_y);
+// The pixel positions of the activity's begin and end, which the drawing interpolates between.
+// The hexes themselves are the simulation's (`activity_ends`): the drawing never writes them.
+void fix_begin_end_pixels(TQVUnit& u, const TActivityEnds& e) {
+    hex_coordinates(e.bx, e.by, u.b_x, u.b_y);
+    hex_coordinates(e.ex, e.ey, u.e_x, u.e_y);
 }
 
 // Round to nearest, halves to the even neighbour.
@@ -360,43 +351,17 @@ void draw_cloveknewcin(TQVHuman& h) {
         hex_coordinates(px, py, h.draw_x, h.draw_y);
         return;
     }
-    const int32_t s = h.smer % 6;
-    int32_t bx = px, by = py, ex = px, ey = py, bs = s, es = s;
+    const TActivityEnds ends = activity_ends(h);
+    KELM_ASSERT(ends.known);
     switch (h.FActivity) {
-    case act_none:
-    case act_wait:
-    case act_animate:
-    case act_materialize:
-    case act_change_class:
-    case act_attack:
-    case act_place_mine:
-    case act_wait_for_construction:
-    case act_lookaround:
-    case act_animate_custom:
-        break;
     case act_forward:
     case act_push_vehicle:
-        step(ex, ey, s);
-        h.leva_noha = !h.leva_noha;
-        break;
     case act_forward_left:
     case act_forward_right:
     case act_back_right:
     case act_back:
-    case act_back_left: {
-        static constexpr int32_t turn[7] = {0, 5, 0, 1, 2, 3, 4};
-        es = (s + turn[h.FActivity]) % 6;
-        step(ex, ey, es);
+    case act_back_left:
         h.leva_noha = !h.leva_noha;
-        break;
-    }
-    case act_left:
-    case act_attack_left:
-        es = (s + 5) % 6;
-        break;
-    case act_right:
-    case act_attack_right:
-        es = (s + 1) % 6;
         break;
     case act_heal:
     case act_repair_vehicle:
@@ -413,16 +378,10 @@ void draw_cloveknewcin(TQVHuman& h) {
     case act_dismantle:
         h.draw_variant = uint8_t(rand_dranim(4));
         break;
-    case act_up:
-        step(ex, ey, h.smerpoh % 6);
-        break;
-    case act_down:
-        step(bx, by, (h.smerpoh + 3) % 6);
-        break;
     default:
-        KELM_ASSERT(false);
+        break;
     }
-    fix_begin_end(h, bx, by, bs, ex, ey, es);
+    fix_begin_end_pixels(h, ends);
     h.draw_newcin_seen = true;
 }
 
@@ -432,78 +391,28 @@ void draw_autonewcin(TQVVehicle& v) {
     const bool moving = (a >= 1 && a <= 8) || a == act_change_tracks ||
                         a == act_bulldozer_forward || a == act_bulldozer_backwards;
     if (ObjectDrawingHooks.engine_sound) ObjectDrawingHooks.engine_sound(v, moving);
-    const int32_t px = v.xs, py = v.ys, s = v.smer % 6;
-    int32_t bx = px, by = py, ex = px, ey = py, bs = s, es = s;
+    const TActivityEnds ends = activity_ends(v);
+    if (!ends.known) AssertionFailure("draw_autonewcin " + std::to_string(a), __FILE__, __LINE__);
     switch (a) {
-    case act_none:
-    case act_wait:
-    case act_fly_up:
-    case act_fly_down:
-    case act_help_build:
-    case act_repair_building:
-    case act_materialize:
-    case act_attack:
-    case act_shift_unit:
-    case act_teleport_unit:
-    case act_wait_for_construction:
-    case act_kelmite_rocket_ignition:
-    case act_behemoth_power_up:
-    case act_unplaced:
-    case act_change_tracks:
-        break;
     case 1:
     case 2:
     case 3:
     case 4:
     case 5:
     case 6:
-        ex = v.dalsix;
-        ey = v.dalsiy;
-        es = v.dalsismer;
         v.anim_kola = uint8_t(rand_dranim(256));
         v.leva_noha = !v.leva_noha;
         break;
     case act_left:
-        es = (s + 5) % 6;
-        v.anim_kola = uint8_t(rand_dranim(256));
-        break;
     case act_right:
-        es = (s + 1) % 6;
         v.anim_kola = uint8_t(rand_dranim(256));
-        break;
-    case act_animate:
-    case act_animate_custom:
-        if (v.typ_vozidla != 3) {
-            ex = v.dalsix;
-            ey = v.dalsiy;
-            es = v.dalsismer;
-        }
-        break;
-    case act_factory_leave:
-        // A saved game does not carry where the exit began: the vehicle's own hex stands in.
-        if (v.b_hx > 0 && v.b_hy > 0 && !invalid_hex(v.b_hx, v.b_hy)) {
-            bx = v.b_hx;
-            by = v.b_hy;
-        }
-        break;
-    case act_bulldozer_forward:
-        step(ex, ey, s);
-        break;
-    case act_bulldozer_backwards:
-        step(bx, by, s);
-        break;
-    case act_enter_factory:
-        if (v.e_hx > 0 && v.e_hy > 0 && !invalid_hex(v.e_hx, v.e_hy)) {
-            ex = v.e_hx;
-            ey = v.e_hy;
-        }
         break;
     default:
-        AssertionFailure("draw_autonewcin " + std::to_string(a), __FILE__, __LINE__);
+        break;
     }
-    fix_begin_end(v, bx, by, bs, ex, ey, es);
-    v.b_nakl = int8_t(naklopeni_vozidla(v, bx, by, bs));
-    v.e_nakl = int8_t(naklopeni_vozidla(v, ex, ey, es));
+    fix_begin_end_pixels(v, ends);
+    v.b_nakl = int8_t(naklopeni_vozidla(v, ends.bx, ends.by, ends.bs));
+    v.e_nakl = int8_t(naklopeni_vozidla(v, ends.ex, ends.ey, ends.es));
     v.draw_newcin_seen = true;
 }
 

@@ -112,6 +112,9 @@ struct tbuildneed {
     int32_t build_f = 0;
 };
 int32_t count_frame(int32_t kind, const tbuildneed& need);
+// The editor's view switches: every building is drawn with its occupied (resp. working)
+// pictures, whatever its state.
+extern bool show_all_occupied, show_all_working;
 
 // A picture choice's fault (or a picture's missing attachment point), written to the
 // graphics-error log in its own words once per text: the object shows what it registered before

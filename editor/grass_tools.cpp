@@ -6,13 +6,16 @@
 #include "core/text/soubor.h"
 #include "core/text/text_file.h"
 #include "editor/draw_switches.h"
+#include "editor/ground_view.h"
 #include "editor/undo_store.h"
 #include "map/fog_of_war.h"
 #include "map/grass.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/terrain_costs.h"
 #include "map/terrain_preparation.h"
 #include "map/unit_placement.h"
+#include "pictures/rect_manager.h"
 #include "pictures/view_geometry.h"
 #include "platform/file.h"
 #include "rules/hex_math.h"
@@ -181,6 +184,8 @@ bool grass_on_selection(TGrassChange what, const TGrassProgress& progress) {
         int32_t px = 0, py = 0;
         node_coordinates(nx, ny, px, py);
         stamp_rect({px, py, 2, what, true}, nx, ny);
+        // The stamps' grass changes wait as ground rectangles; drawn before the list runs full.
+        if (rectman_ground_crowded()) editor_ground_flush();
         if (progress.step && (i - shown) * 100 >= max) {
             progress.step(i, max);
             shown = i;
@@ -222,6 +227,17 @@ void clear_flowers() {
         if (node_allowed(n, only)) n.objektek = 3;
     });
     draw_repaint();
+}
+
+void grass_height_step(bool up) {
+    if (!map) return;
+    for_map_nodes([up](int32_t, int32_t, tnode& n) {
+        if (rand_edit(2) != 0) return;
+        const int32_t low = n.trava1 & 15;
+        const int32_t next = std::clamp(low + (up ? 1 : -1), 0, 15);
+        n.trava1 = uint8_t((n.trava1 & 0xF0) | next);
+    });
+    nastav_vsechno();
 }
 
 // ---- Filters --------------------------------------------------------------------------------

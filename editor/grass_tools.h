@@ -80,6 +80,10 @@ bool trampled_grass_on_selection(TGrassChange what, const TGrassProgress& progre
 void clear_grass_colours();
 // The same nodes lose their flowers and kind (objektek 3).
 void clear_flowers();
+// The developer's grass test: every node of the map, on a draw of 0 of two from the editing
+// stream, gets one more (up) or one less grass height nibble, within 0..15; then the derived
+// map data are made again.
+void grass_height_step(bool up);
 
 // ---- The grass filter -------------------------------------------------------------------------
 

@@ -1,12 +1,15 @@
 // The dummy ground layer behind the editor's map view.
 #include "editor/ground_view.h"
 
+#include "drawing/ground_layer.h"
 #include "editor/draw_switches.h"
 #include "editor/dummy_ground.h"
 #include "editor/editor_drawing.h"
 #include "editor/tiles_layer.h"
 #include "map/view_rect.h"
 #include "pictures/layer.h"
+#include "pictures/rect_manager.h"
+#include "pictures/view_geometry.h"
 
 #include <algorithm>
 
@@ -15,6 +18,10 @@ namespace kelm {
 namespace {
 
 PLayer ground;
+
+TRect view_rect() {
+    return TRect{mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy};
+}
 
 } // namespace
 
@@ -25,12 +32,49 @@ void editor_ground_resize() {
 }
 
 void editor_ground_prepare() {
-    if (!draw_full_repaint || !ground) return;
+    // A full redraw or a scroll the game's frame asked for is its own layer's business.
+    rectman_newframe();
+    if (!draw_full_repaint || !ground) {
+        editor_ground_flush();
+        return;
+    }
+    TRect r;
+    while (rectman_getground(r)) {
+    }
     clear_layer(ground.get(), 0);
     clear_layer_zbuffer(ground.get(), 0);
-    const TRect view{mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy};
+    const TRect view = view_rect();
     if (!vypnout_teren) draw_dummy_rect(view);
     tiles_layer_draw(view);
+}
+
+void editor_ground_flush() {
+    TRect r;
+    if (!ground) {
+        while (rectman_getground(r)) {
+        }
+        return;
+    }
+    const TRect view = view_rect();
+    rectman_optground(view);
+    while (rectman_getground(r)) {
+        croptorect(r, view);
+        if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+        TRect v;
+        translate_tomvr(r, v);
+        set_new_cliper_r(ground.get(), v);
+        clear_layer_rect(v, ground.get(), 0);
+        for (int32_t y = v.Top; y < v.Bottom; ++y)
+            fill_pixels(layer_getzline(ground.get(), y) + v.Left, size_t(v.Right - v.Left), 0);
+        if (!vypnout_teren) draw_dummy_rect(r);
+        tiles_layer_draw(r);
+        layer_kill_old_cliper(ground.get());
+    }
+}
+
+void editor_ground_grass_change(int32_t nx, int32_t ny) {
+    if (rectman_ground_crowded()) editor_ground_flush();
+    ground_grass_change(nx, ny);
 }
 
 tlayer* editor_ground_layer() {

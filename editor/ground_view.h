@@ -3,6 +3,8 @@
 // archives.
 #pragma once
 
+#include <cstdint>
+
 namespace kelm {
 
 struct tlayer;
@@ -12,7 +14,14 @@ struct tlayer;
 // are loaded by the graphics start (dummy_textures_load), once the rules are read and the pixel
 // format is set.
 void editor_ground_resize();
+// A full repaint draws the whole view (the waiting ground rectangles are dropped); otherwise
+// the ground rectangles waiting in the rectangle manager are drawn again.
 void editor_ground_prepare();
+// The waiting ground rectangles drawn now (dropped while there is no layer).
+void editor_ground_flush();
+// A node's grass changed: its ground rectangle waits to be drawn again, the waiting ones drawn
+// first when the list is crowded (a whole map's grass can change at once).
+void editor_ground_grass_change(int32_t nx, int32_t ny);
 tlayer* editor_ground_layer();
 // Frees the layer and the textures.
 void editor_ground_done();

@@ -5,7 +5,11 @@
 #include "map/fog_of_war.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/unit_creators.h"
+#include "rules/game_data.h"
 #include "rules/hex_math.h"
+#include "rules/random_streams.h"
+#include "rules/unit_table.h"
 
 #include <initializer_list>
 #include <string>
@@ -78,6 +82,24 @@ uint8_t toggled_fog_all_visible(uint8_t fog) {
     if (fog == 0) return 2;
     if (fog == 2) return 0;
     return fog;
+}
+
+void random_faces(const std::function<int32_t()>& seed_source) {
+    for (int32_t i = 1; i <= njednotek; ++i) {
+        TQVHuman* h = as_human(jednotky[i]);
+        if (!h || h->typxichtu == xichtgalerie) continue;
+        if (h->strana > 9) throw ERangeError("Range check error");
+        h->randomseed = seed_source();
+        set_randseed(TRandStream::xichty, h->randomseed);
+        h->galery.clear();
+        h->cxichtu = 0;
+        if (!h->portret) continue;
+        h->portret.reset();
+        h->typxichtu = xichtgeneruj;
+        initialize_human_face(*h, nullptr);
+        take_face_colours(*h);
+    }
+    jednotky_zmeneny = true;
 }
 
 } // namespace kelm

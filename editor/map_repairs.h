@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace kelm {
 
@@ -29,5 +30,11 @@ void set_unreachable_on_selection(uint8_t value);
 // The fog setting after "Toggle FoW all visible": on (0) and all visible (2) change places, off
 // (1) stays.
 uint8_t toggled_fog_all_visible(uint8_t fog);
+
+// Every human without a gallery face gets a new face seed drawn from `seed_source` (0 ..
+// 2147483646), which the portrait stream takes too, loses its gallery and face number and, when
+// it has a portrait, a new random portrait of its sex, nation, class and side with the colours
+// taken from it. A side above 9 raises ERangeError; the humans before it keep their new faces.
+void random_faces(const std::function<int32_t()>& seed_source);
 
 } // namespace kelm

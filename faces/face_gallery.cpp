@@ -3,6 +3,8 @@
 
 #include "core/diag/assertion.h"
 #include "core/text/errors.h"
+#include "faces/gallery_memory.h"
+#include "pictures/layer.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
 
@@ -140,6 +142,14 @@ std::vector<TXichtGallery*> Galleries() {
     for (auto& g : galerie)
         out.push_back(g.get());
     return out;
+}
+
+int64_t galleries_picture_bytes() {
+    int64_t n = 0;
+    for (const auto& g : galerie)
+        for (const auto& p : g->Portret)
+            if (p && p->layer) n += int64_t(p->layer->dx) * p->layer->dy * 2;
+    return n;
 }
 
 void face_background_iface(TXichtPortret* p, bool dulezity, int32_t iface, bool nactidata) {

@@ -122,6 +122,18 @@ void initialize_human_face(TQVHuman& h, const std::shared_ptr<TXichtPortret>& su
     }
 }
 
+void take_face_colours(TQVHuman& h) {
+    if (!h.portret) return;
+    h.barvakuze = static_cast<int32_t>(h.portret->VratBarvuKuze(50));
+    h.barvavlasu = static_cast<int32_t>(h.portret->VratBarvuVlasu(35));
+    h.portret->PripravSignaturu();
+    std::string code = h.portret->Signatura.substr(0, 8);
+    if (code.size() > 1) code.erase(1, 1);
+    h.colorkod = code;
+    h.chlavy =
+        !code.empty() && code[0] >= '0' && code[0] <= '9' ? static_cast<uint8_t>(code[0] - '0') : 0;
+}
+
 void change_human_side(TQVHuman& h) {
     if (!h.portret) return;
     h.portret->NastavBarvuStrany(side_colour(h.strana));
@@ -228,17 +240,7 @@ TQVHuman* create_human(thumancreate& r, bool dead_record) {
         initialize_human_face(h, r.nxichtdata);
     }
 
-    if (h.portret) {
-        h.barvakuze = static_cast<int32_t>(h.portret->VratBarvuKuze(50));
-        h.barvavlasu = static_cast<int32_t>(h.portret->VratBarvuVlasu(35));
-        h.portret->PripravSignaturu();
-        std::string code = h.portret->Signatura.substr(0, 8);
-        if (code.size() > 1) code.erase(1, 1);
-        h.colorkod = code;
-        h.chlavy = !code.empty() && code[0] >= '0' && code[0] <= '9'
-                       ? static_cast<uint8_t>(code[0] - '0')
-                       : 0;
-    }
+    take_face_colours(h);
 
     h.Voice = r.Voice;
     if (h.portret && (h.Voice == 0 || h.portret->Voice != 0)) h.Voice = h.portret->Voice;

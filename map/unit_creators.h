@@ -33,6 +33,9 @@ TQVHuman* create_human(thumancreate& record, bool dead_record);
 void Assign_human_voice(TQVHuman& human);
 // Raises "UUnits.initialize_human_face: bad sex" for a generated face of a sex outside 1..3.
 void initialize_human_face(TQVHuman& human, const std::shared_ptr<TXichtPortret>& supplied);
+// The skin and hair colours, the colour code and its first digit taken from the portrait
+// (nothing without one).
+void take_face_colours(TQVHuman& human);
 void change_human_side(TQVHuman& human);
 void change_human_face(TQVHuman& human);
 void change_human_face_background(TQVHuman& human);

@@ -104,6 +104,10 @@ bool rectman_anygroundrect() {
     return gr_count > 0;
 }
 
+bool rectman_ground_crowded() {
+    return gr_count > 9899;
+}
+
 bool rectman_getground(TRect& rect) {
     return Take(gr_list, gr_count, rect);
 }

@@ -34,6 +34,9 @@ void rectman_addobj(const TRect& rect);
 void rectman_fulldraw(const TRect& rect);
 bool rectman_getfulldraw();
 bool rectman_anygroundrect();
+// More than 9899 ground rectangles wait: a caller that adds many prepares the ground first, so
+// that the list does not run full.
+bool rectman_ground_crowded();
 bool rectman_getground(TRect& rect);
 bool rectman_getobj(TRect& rect);
 void rectman_optground(const TRect& clip);

@@ -35,9 +35,13 @@ int32_t mission_campaign = 0;
 int32_t mission_number = 0;
 std::function<void(const std::u16string&, int32_t, bool)> SIH_Proc;
 
+int32_t shown_fog_side = 0;
+
 int32_t viewing_fog_group() {
-    if (ktery_hrac < 0 || ktery_hrac > 9) return -1;
-    return side_fog[ktery_hrac];
+    const int32_t side =
+        edit_mode && shown_fog_side >= 1 && shown_fog_side <= 9 ? shown_fog_side : ktery_hrac;
+    if (side < 0 || side > 9) return -1;
+    return side_fog[size_t(side)];
 }
 
 void init_techs() {

@@ -76,7 +76,9 @@ extern std::function<void(const std::u16string& text, int32_t time, bool to_cons
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
 #define KELM_RULES_GAME_DATA_SINGLE_HOOKS(X) X(kelm, SIH_Proc)
 
-// The fog group the viewing player sees with.
+// The side whose fog the editor shows while editing, 1..9; 0 the viewing player's.
+extern int32_t shown_fog_side;
+// The fog group the viewing player sees with (while editing, that of `shown_fog_side`).
 int32_t viewing_fog_group();
 
 void init_techs();

@@ -6,9 +6,10 @@
 # row), so a picture's normal frame is the icon file's cell 3 x picture + 2.
 #   make_commbutton_icons.py <out.png>
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_out import write_png  # noqa: E402
 
 CELL = 36
 out = sys.argv[1]
@@ -87,15 +88,4 @@ def pixel(x, y):
             return (240, 240, 240, 255) if column != 0 else (170, 170, 170, 255)
     return frame(tile(picture), column) + (255,)
 
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-rows = b"".join(b"\0" + bytes(c for x in range(W) for c in pixel(x, y)) for y in range(H))
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)) +
-       chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
-with open(out, "wb") as f:
-    f.write(png)
+write_png(out, W, H, pixel)

@@ -3,9 +3,10 @@
 # around a bar. The game's logo is orange; the demo mod draws its own in green.
 #   make_logo.py <red> <green> <blue> <out.png>
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_out import write_png  # noqa: E402
 
 SIZE = 72
 red, green, blue = (int(v) for v in sys.argv[1:4])
@@ -25,15 +26,4 @@ def pixel(x, y):
         return (red, green, blue, 255)
     return (0, 0, 0, 0)
 
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-rows = b"".join(b"\0" + bytes(c for x in range(SIZE) for c in pixel(x, y)) for y in range(SIZE))
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)) +
-       chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
-with open(out, "wb") as f:
-    f.write(png)
+write_png(out, SIZE, SIZE, pixel)

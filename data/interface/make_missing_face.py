@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Writes the demo's stand-in portrait "Interface\MissingFace.TGA": what a unit list or the info
-# panel shows for a unit whose own picture the data does not hold (the demo draws no vehicle or
-# building portraits). An uncompressed 24-bit TGA: a slate square with a frame and a pale
+# panel shows for a unit whose own picture the data does not hold (the demo draws no vehicle
+# portraits). An uncompressed 24-bit TGA: a slate square with a frame and a pale
 # diamond, the same either way up.
 #   make_missing_face.py <size> <out.tga>
 import struct

@@ -42,7 +42,7 @@ set(KELM_MENU_LOGO ${CMAKE_CURRENT_BINARY_DIR}/interface/menu_logo.png)
 add_custom_command(
   OUTPUT ${KELM_MENU_LOGO}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_logo.py 232 140 32 ${KELM_MENU_LOGO}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_logo.py
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_logo.py ${CMAKE_CURRENT_LIST_DIR}/png_out.py
   COMMENT "Making the menu logo menu_logo.png"
   VERBATIM)
 list(APPEND KELM_SAVE_TEMPLATES Interface/menu_logo.png ${KELM_MENU_LOGO})
@@ -81,7 +81,28 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/interface
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_commbutton_icons.py
           ${KELM_COMMBUTTON_ICONS}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_commbutton_icons.py
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_commbutton_icons.py ${CMAKE_CURRENT_LIST_DIR}/png_out.py
   COMMENT "Making the command panel's button pictures commbuttons.png"
   VERBATIM)
 list(APPEND KELM_SAVE_TEMPLATES Interface/commbuttons.png ${KELM_COMMBUTTON_ICONS})
+# The buildings' portraits ("Interface\Faces\<nation><picture>.png", named by the command icon
+# table's building rows) and the nation backgrounds they are laid on ("editor\<us|ar|ru>_bud.png").
+set(script ${CMAKE_CURRENT_LIST_DIR}/make_building_faces.py)
+set(defs ${CMAKE_SOURCE_DIR}/sail/world/game_ui_defs.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script} ${defs})
+execute_process(COMMAND ${Python3_EXECUTABLE} ${script} ${defs} --list
+                OUTPUT_VARIABLE building_faces OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" building_faces "${building_faces}")
+set(faces_out ${CMAKE_CURRENT_BINARY_DIR}/building_faces)
+set(outputs)
+foreach(path IN LISTS building_faces)
+  list(APPEND outputs ${faces_out}/${path})
+  list(APPEND KELM_SAVE_TEMPLATES ${path} ${faces_out}/${path})
+endforeach()
+add_custom_command(
+  OUTPUT ${outputs}
+  COMMAND ${Python3_EXECUTABLE} ${script} ${defs} ${faces_out}
+  DEPENDS ${script} ${CMAKE_CURRENT_LIST_DIR}/png_out.py ${defs}
+  COMMENT "Drawing the buildings' portraits"
+  VERBATIM)

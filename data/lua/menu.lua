@@ -26,15 +26,28 @@ function MenuBuild()
   -- Beside Play: multiplayer.
   multiButton = Button(menu, l.buttonX + l.buttonW + 20, l.buttonY, 150, l.buttonH, "Multiplayer",
                        "MenuMultiplayer()")
+  -- Below it, the demo skirmish: two computer players play it against each other.
+  skirmishButton = Button(menu, l.buttonX + l.buttonW + 20, l.buttonY + l.buttonGap, 150,
+                          l.buttonH, "Skirmish", "MenuSkirmish()")
   -- A still menu needs few frames: the limiter lets the game sleep between them.
   SET_FPS_LIMIT(30)
 end
 
-function MenuPlay()
-  -- The map view is drawn under the interface: the desktop lets it through while a game runs.
+-- Starts a single-player map; the map view is drawn under the interface, so the desktop lets it
+-- through while the game runs.
+function MenuRunMap(name)
   menuDesktopColour = kgui_get(0, PROP_COL1)
   kgui_set(0, PROP_COL1, 0, 0, 0, 0)
-  QV_runmap_single("demo")
+  QV_runmap_single(name)
+end
+
+function MenuPlay()
+  MenuRunMap("demo")
+end
+
+-- A map whose name starts with "_skirmish" is played as a skirmish.
+function MenuSkirmish()
+  MenuRunMap("_skirmish_demo")
 end
 
 function MenuOptions()

@@ -19,6 +19,23 @@ set(KELM_DEMO_MISSION_DIR ${mission_out} CACHE INTERNAL "The built demo mission'
 # The mission's text lines (title, briefing, place) are packed as they are.
 list(APPEND KELM_MISSION_FILES Missions/demo/Texts.txt ${mission_src}/Texts.txt)
 
+# The demo skirmish, Missions/_skirmish_demo/ in data5.qvp: its own map (make_map.py) and a script
+# that sets two computer players to play it. Its name's "_skirmish" start makes it a skirmish.
+set(skirmish_src ${CMAKE_CURRENT_SOURCE_DIR}/missions/_skirmish_demo)
+set(skirmish_out ${CMAKE_CURRENT_BINARY_DIR}/missions/_skirmish_demo)
+set(skirmish_built)
+foreach(file description.txt map.bin2 nodes.bin code.bin main.src)
+  list(APPEND skirmish_built ${skirmish_out}/${file})
+  list(APPEND KELM_MISSION_FILES Missions/_skirmish_demo/${file} ${skirmish_out}/${file})
+endforeach()
+add_custom_command(OUTPUT ${skirmish_built}
+  COMMAND kelm_mkmission ${KELM_GAME_DIR} ${skirmish_src} ${skirmish_out} +main
+  DEPENDS kelm_mkmission ${KELM_GAME_DIR}/Data1.qvp ${skirmish_src}/map.txt
+          ${skirmish_src}/main.src ${skirmish_src}/description.txt
+  COMMENT "Building the demo skirmish from data/missions/_skirmish_demo"
+  VERBATIM)
+list(APPEND KELM_MISSION_FILES Missions/_skirmish_demo/Texts.txt ${skirmish_src}/Texts.txt)
+
 # The demo map as a multiplayer map, Missions/_multiplayer/demo/ in data5.qvp: the built map, its
 # mission description (the map, without a script) and its game type "Duel", whose description
 # (MultiDescDuel.wri, UTF-16) kelm_mkutf16 makes from its UTF-8 source. The dedicated server's

@@ -126,6 +126,7 @@ TEST(DemoMissionTexts, EveryTextNameTheScriptsGiveLeadsToItsText) {
     const TGameFileHooks savedFileHooks = GameFileHooks;
     InstallGameFileHooks();
     CheckMission("Missions\\demo\\");
+    CheckMission("Missions\\_skirmish_demo\\");
     tcampaign demo;
     reada_campaign(demo, "Dm");
     int32_t missions = 0;

@@ -22,9 +22,12 @@
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
+#include "units/activity_ends.h"
 #include "units/testing/sim_world.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
+#include <utility>
 
 namespace kelm {
 namespace {
@@ -253,6 +256,9 @@ TEST_F(ObjectDrawing, DrawingPositionIsRefreshedAtMostEvery15Ticks) {
     EXPECT_THROW(update_draw_xyz(other), EAssertionFailed);
 }
 
+// The simulation fixes where a new activity begins and ends before the tick's drawing step;
+// the drawing turns those hexes into the pixel positions it interpolates between and leaves the
+// hexes as they were.
 TEST_F(ObjectDrawing, NewActivitiesFixBeginEndAndInterpolate) {
     TQVHuman h;
     h.xs = h.ys = 10;
@@ -260,10 +266,14 @@ TEST_F(ObjectDrawing, NewActivitiesFixBeginEndAndInterpolate) {
     h.FActivity = act_back; // turns by 3
     h.novacinnost = true;
     h.draw_newcin_seen = false;
+    fix_activity_ends(h);
     draw_cloveknewcin(h);
     EXPECT_EQ(h.e_s, 4);
     EXPECT_EQ(h.e_hx, 9);
     EXPECT_EQ(h.e_hy, 10);
+    int32_t px = 0, py = 0;
+    hex_coordinates(9, 10, px, py);
+    EXPECT_EQ(std::pair(h.e_x, h.e_y), std::pair(px, py));
     EXPECT_TRUE(h.leva_noha);
     // The drawing only marks the activity seen; the simulation settles its own flag.
     EXPECT_TRUE(h.novacinnost);
@@ -273,7 +283,13 @@ TEST_F(ObjectDrawing, NewActivitiesFixBeginEndAndInterpolate) {
     h.smerpoh = 2;
     h.novacinnost = true;
     h.draw_newcin_seen = false;
+    // Drawn before the simulation's step (a frame between ticks), the pixels still follow the
+    // activity, and the hexes stay the simulation's.
     draw_cloveknewcin(h);
+    EXPECT_EQ(std::tuple(h.b_hx, h.b_hy, h.e_hx, h.e_hy), std::tuple(10, 10, 9, 10));
+    hex_coordinates(9, 9, px, py);
+    EXPECT_EQ(std::pair(h.b_x, h.b_y), std::pair(px, py));
+    fix_activity_ends(h);
     EXPECT_EQ(h.b_hx, 9);
     EXPECT_EQ(h.b_hy, 9);
     h.FActivity = 200;
@@ -298,6 +314,7 @@ TEST_F(ObjectDrawing, NewActivitiesFixBeginEndAndInterpolate) {
     v.draw_newcin_seen = false;
     bool sound = false;
     ObjectDrawingHooks.engine_sound = [&](TQVVehicle&, bool on) { sound = on; };
+    fix_activity_ends(v);
     draw_autonewcin(v);
     EXPECT_TRUE(sound);
     EXPECT_EQ(v.b_hx, 11);

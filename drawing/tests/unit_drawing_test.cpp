@@ -29,6 +29,7 @@
 #include "rules/vehicle_rules.h"
 #include "session/game_clock.h"
 #include "units/activity_codes.h"
+#include "units/activity_ends.h"
 #include "units/testing/sim_world.h"
 
 #include <gtest/gtest.h>
@@ -102,14 +103,16 @@ protected:
         Start(*h, act_none, 1);
         return h;
     }
-    // A new activity of n phases, its begin and end fixed as the frame fixes them.
+    // A new activity of n phases, its begin and end fixed as the tick fixes them.
     static void Start(TQVHuman& h, int32_t act, int32_t n) {
         h.FActivity = act;
         h.nfazi = n;
         h.faze = 1;
-        // A new activity, as the simulation starts it once the last one was settled.
+        // A new activity, as the simulation starts it once the last one was settled, with the
+        // hexes it begins and ends on, before the tick's drawing step.
         h.novacinnost = true;
         h.draw_newcin_seen = false;
+        fix_activity_ends(h);
         draw_cloveknewcin(h);
     }
 
@@ -340,6 +343,40 @@ TEST_F(UnitDrawing, BuildingConstructionAndDamage) {
         predraw_budova_(*b, rp, 0);
         EXPECT_EQ(Pictures(rp).back(), uint32_t(pic)) << health;
     }
+}
+
+TEST_F(UnitDrawing, TheEditorsSwitchesDrawEveryBuildingOccupiedOrWorking) {
+    const auto picture = [](TQVBuilding& b) {
+        TRegPic rp("switch");
+        predraw_budova_(b, rp, 0);
+        return Pictures(rp).at(1); // after the shadow
+    };
+    int32_t with_working = 0;
+    for (int32_t k = 1; k < int32_t(defbuildings.buildings.size()); ++k) {
+        if (defbuildings.buildings[size_t(k)].NAME.empty() || get_kind(k) == 40) continue;
+        SCOPED_TRACE(defbuildings.buildings[size_t(k)].NAME);
+        auto b = Building(k, 16, 16);
+        const uint32_t idle = picture(*b);
+        tbuildneed occupy;
+        occupy.green = occupy.occupy = true;
+        b->nuvnitr = 1;
+        const uint32_t occupied = picture(*b);
+        EXPECT_EQ(occupied, uint32_t(count_frame(k, occupy)) + 1);
+        b->nuvnitr = 0;
+        show_all_occupied = true;
+        EXPECT_EQ(picture(*b), occupied);
+        show_all_occupied = false;
+        EXPECT_EQ(picture(*b), idle);
+        tbuildneed working;
+        working.green = working.working = true;
+        show_all_working = true;
+        const uint32_t drawn = picture(*b);
+        show_all_working = false;
+        EXPECT_EQ(drawn, uint32_t(count_frame(k, working)) + 1);
+        with_working += drawn != idle;
+    }
+    // The world holds buildings whose working pictures differ from the idle one.
+    EXPECT_GT(with_working, 0);
 }
 
 // One object of each kind in each activity drawn into a layer: the same every run, equal to the

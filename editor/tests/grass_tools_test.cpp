@@ -2,11 +2,17 @@
 // the brush list's percentages and draws, the brush on a small map, the filter file written,
 // read back and refused when damaged, and a filter applied around an environment object.
 #include "editor/grass_tools.h"
+#include "editor/ground_view.h"
 #include "editor/undo_store.h"
+#include "map/fog_of_war.h"
+#include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
+#include "map/view_rect.h"
+#include "pictures/rect_manager.h"
 #include "pictures/view_geometry.h"
+#include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/world_rules.h"
 
@@ -395,6 +401,92 @@ TEST_F(GrassMap, AFilterRegrowsTheSelectionAndAnObjectWithZeroLimitsLeavesNoGras
     node(c).trava1 = 0x3F;
     grass_filter_apply(f);
     EXPECT_EQ(node(c).trava1, 0x34);
+}
+
+TEST_F(GrassMap, TheHeightStepMovesAboutHalfTheNodesByOneWithinZeroToFifteen) {
+    const auto low = centre_node(5, 5), high = centre_node(10, 10), mid = centre_node(8, 12);
+    node(high).trava1 = 0x2F; // variant 2, height nibble 15
+    node(mid).trava1 = 0x17;
+    int32_t nodes_total = 0;
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        nodes_total += map->nmaxx[size_t(ny)] - map->nminx[size_t(ny)] + 1;
+    // Up at 15 and down at 0 stay put; the variant nibble is never touched.
+    for (int i = 0; i < 8; ++i)
+        grass_height_step(true);
+    EXPECT_EQ(node(high).trava1, 0x2F);
+    node(low).trava1 = 0x30;
+    for (int i = 0; i < 8; ++i)
+        grass_height_step(false);
+    EXPECT_EQ(node(low).trava1, 0x30);
+    EXPECT_EQ(node(mid).trava1 & 0xF0, 0x10);
+    // One step up: each node moves on a draw of 0 of two, so some but not all of them move.
+    int32_t moved = 0;
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx)
+            nodes[ny][nx].trava1 = 0;
+    grass_height_step(true);
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx) {
+            EXPECT_LE(nodes[ny][nx].trava1, 1);
+            moved += nodes[ny][nx].trava1;
+        }
+    EXPECT_GT(moved, nodes_total / 4);
+    EXPECT_LT(moved, nodes_total * 3 / 4);
+}
+
+TEST_F(GrassMap, StampingTheSelectionDrawsTheWaitingGroundBeforeTheListRunsFull) {
+    // Every grass change of a node queues a ground rectangle, as the map view's hook does;
+    // without a layer the flush drops them.
+    rectman_reset();
+    static int32_t changes = 0;
+    changes = 0;
+    FogHooks.ground_grass_change = [](int32_t, int32_t) {
+        ++changes;
+        rectman_addground(TRect{0, 0, 8, 8});
+    };
+    const uint8_t fog = druh_fogu;
+    druh_fogu = 1;
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx)
+            nodes[ny][nx].selected = 1;
+    grass_settings = {2, 40, 20, 1};
+    EXPECT_NO_THROW(EXPECT_TRUE(grass_on_selection(TGrassChange::height, {})));
+    FogHooks.ground_grass_change = nullptr;
+    druh_fogu = fog;
+    EXPECT_GT(changes, U_rectman::MaxRects); // more than the list holds at once
+    EXPECT_LE(U_rectman::gr_count, U_rectman::MaxRects);
+    rectman_reset();
+}
+
+TEST_F(GrassMap, TheMapViewsGrassHookNeverLetsTheGroundListRunFull) {
+    // However many nodes change at once (a trampled selection, a revealed area), each queues
+    // its rectangle and the waiting ones are drawn first when the list is crowded.
+    rectman_reset();
+    const tmapviewrect saved = mvr;
+    mvr.x = -200;
+    mvr.y = -200;
+    mvr.idx = 2000;
+    mvr.idy = 2000;
+    const auto c = centre_node(10, 10);
+    for (int32_t i = 0; i < 3 * U_rectman::MaxRects; ++i)
+        ASSERT_NO_THROW(editor_ground_grass_change(c.first, c.second)) << i;
+    EXPECT_GT(U_rectman::gr_count, 0);
+    EXPECT_LE(U_rectman::gr_count, 9900);
+    mvr = saved;
+    rectman_reset();
+}
+
+TEST(RectangleManager, TheGroundListIsCrowdedAboveNineThousandEightHundredNinetyNine) {
+    rectman_reset();
+    for (int32_t i = 0; i < 9899; ++i)
+        rectman_addground(TRect{0, 0, 4, 4});
+    EXPECT_FALSE(rectman_ground_crowded());
+    rectman_addground(TRect{0, 0, 4, 4});
+    EXPECT_TRUE(rectman_ground_crowded());
+    TRect r;
+    while (rectman_getground(r)) {
+    }
+    EXPECT_FALSE(rectman_ground_crowded());
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 
 #include "editor/env_tool.h"
 #include "editor/map_tools.h"
+#include "pictures/colour_formats.h"
+#include "pictures/layer.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/map_tools_ui.h"
+#include "programs/kelmed/prompts.h"
 
 #include <QCheckBox>
 #include <QDockWidget>
@@ -12,19 +15,43 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace kelm {
 
+TEnvPreviewImage::TEnvPreviewImage(QWidget* parent) : QWidget(parent) {}
+
+void TEnvPreviewImage::set_image(const QImage& image) {
+    image_ = image;
+    setFixedSize(image_.size());
+    update();
+}
+
+void TEnvPreviewImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+void TEnvPreviewImage::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (pressed) pressed(at.x(), at.y());
+}
+
 TEnvPanel::TEnvPanel(TFEdMain& window) : QWidget(window.Panel1), window_(window) {
     auto* column = new QVBoxLayout(this);
     LBEnvSet = new QListWidget(this);
     column->addWidget(LBEnvSet);
-    LBEnvObjects = new QListWidget(this);
-    column->addWidget(LBEnvObjects);
+    SBEnvPreview = new QScrollArea(this);
+    ImEnvPreview = new TEnvPreviewImage(SBEnvPreview);
+    SBEnvPreview->setWidget(ImEnvPreview);
+    column->addWidget(SBEnvPreview, 1);
+    ImEnvPreview->pressed = [this](int32_t x, int32_t y) { ImEnvPreviewMouseDown(x, y); };
     auto* grid = new QGridLayout;
     const auto flag = [this, grid](const char* label, int row) {
         grid->addWidget(new QLabel(label, this), row, 0);
@@ -51,15 +78,14 @@ TEnvPanel::TEnvPanel(TFEdMain& window) : QWidget(window.Panel1), window_(window)
     ChBRandomCrown->setToolTip("When Placing one of the Env Objects is randomly selected from the "
                                "currently selected list");
     ChBRandomCrown->hide();
+    ChBViewZBuffer = new QCheckBox("View z-Buffer", this);
     column->addWidget(ChBRandomTrunk);
     column->addWidget(ChBRandomCrown);
+    column->addWidget(ChBViewZBuffer);
+    connect(ChBViewZBuffer, &QCheckBox::clicked, this, [this] { draw_env_preview(); });
 
     connect(LBEnvSet, &QListWidget::currentRowChanged, this, [this] {
         if (!showing_) LBEnvSetClick();
-    });
-    connect(LBEnvObjects, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (showing_ || row < 0) return;
-        env_page.sets[size_t(env_page.current_set)].object = row + 1;
     });
     connect(ButTrunkLeft, &QPushButton::clicked, this, [this] { ButTrunkLeftClick(); });
     connect(ButTrunkRight, &QPushButton::clicked, this, [this] { ButTrunkRightClick(); });
@@ -98,47 +124,90 @@ void TEnvPanel::fill_env_sets() {
     env_page.current_set = 1;
     LBEnvSet->setCurrentRow(0);
     showing_ = false;
-    show_env_set();
+    preview.set = 0;
+    draw_env_preview();
 }
 
 void TEnvPanel::LBEnvSetClick() {
     env_page.current_set = std::clamp(LBEnvSet->currentRow() + 1, 1, maxenviroments);
-    show_env_set();
+    draw_env_preview();
 }
 
-void TEnvPanel::show_env_set() {
+void TEnvPanel::draw_env_preview() {
     showing_ = true;
+    ChBRandomTrunk->show();
+    ButTrunkLeft->show();
+    ButTrunkRight->show();
+    ChBRandomCrown->setText("&Random Crown");
     const int32_t set = env_page.current_set;
     const tdefenviroment& e = defenviroments.enviroments[size_t(set)];
     const int32_t n = env_set_object_count(set);
+    TEnvSetChoice& choice = env_page.sets[size_t(set)];
+    if (n > 0) choice.object = std::clamp(choice.object, 1, n);
+    LabelTrunk->setText(QString::number(choice.trunk));
+    showing_ = false;
+    try {
+        const QColor face = palette().color(QPalette::Window);
+        env_preview_draw(
+            preview, set,
+            rgb_to_hicolor(uint8_t(face.red()), uint8_t(face.green()), uint8_t(face.blue())));
+    } catch (const std::exception& failure) {
+        window_.prompts().message("Error", QString::fromStdString(failure.what()));
+        return;
+    }
     const auto yes = [](bool b) { return b ? QString("Yes") : QString(); };
     LabelEnv->setText(QString::fromStdString(e.ident));
     LBGroundType->setText(yes(e.ground_type));
     LBObstacle->setText(yes(e.obstacle));
     LBDestroy->setText(yes(e.destroy));
     LBCamera->setText(yes(e.camera));
-    LBEnvObjects->clear();
-    for (int32_t i = 1; i <= n; ++i)
-        LBEnvObjects->addItem(QString::number(i));
-    TEnvSetChoice& choice = env_page.sets[size_t(set)];
-    if (n > 0) {
-        choice.object = std::clamp(choice.object, 1, n);
-        LBEnvObjects->setCurrentRow(choice.object - 1);
+
+    const TEnvPreviewLayout& l = preview.layout;
+    QImage image(l.width, l.height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const bool depth = ChBViewZBuffer->isChecked();
+    if (const tlayer* layer = preview.layer.get()) {
+        for (int32_t y = 0; y < std::min<int32_t>(l.height, layer->dy); ++y) {
+            const uint16_t* colours = layer_getline(layer, y);
+            const uint16_t* depths = layer_getzline(layer, y);
+            for (int32_t x = 0; x < std::min<int32_t>(l.width, layer->dx); ++x) {
+                uint8_t r = 0, g = 0, b = 0;
+                if (depth)
+                    r = g = b = uint8_t(depths[x] & 0xFF);
+                else
+                    hicolor_to_rgb(colours[x], r, g, b);
+                image.setPixel(x, y, qRgb(r, g, b));
+            }
+        }
     }
-    LabelTrunk->setText(QString::number(choice.trunk));
-    showing_ = false;
+    const TRect frame = env_preview_frame(l, choice.object);
+    if (frame.Right > frame.Left) {
+        QPainter p(&image);
+        p.setPen(depth ? Qt::yellow : Qt::blue);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(QPoint(frame.Left, frame.Top), QPoint(frame.Right, frame.Bottom)));
+    }
+    ImEnvPreview->set_image(image);
+}
+
+void TEnvPanel::ImEnvPreviewMouseDown(int32_t, int32_t y) {
+    const int32_t i = env_preview_object_at(preview.layout, y);
+    if (i > 0) env_page.sets[size_t(env_page.current_set)].object = i;
+    draw_env_preview();
 }
 
 void TEnvPanel::ButTrunkLeftClick() {
     TEnvSetChoice& choice = env_page.sets[size_t(env_page.current_set)];
     choice.trunk = trunk_back(choice.trunk, env_set_object_count(env_page.current_set));
-    show_env_set();
+    preview.set = 0;
+    draw_env_preview();
 }
 
 void TEnvPanel::ButTrunkRightClick() {
     TEnvSetChoice& choice = env_page.sets[size_t(env_page.current_set)];
     choice.trunk = trunk_forward(choice.trunk, env_set_object_count(env_page.current_set));
-    show_env_set();
+    preview.set = 0;
+    draw_env_preview();
 }
 
 } // namespace kelm

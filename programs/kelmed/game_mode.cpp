@@ -25,6 +25,7 @@
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/sail_editor.h"
+#include "programs/kelmed/tool_windows.h"
 #include "rules/game_data.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
@@ -57,13 +58,15 @@ void TFEdMain::bind_test_play() {
     p.enter_game_mode = [this] { EnterGameMode(); };
     p.leave_game_mode = [this] { LeaveGameMode(); };
     p.edit_frame = [this] { draw_frame(); };
-    p.do_game_tick = [] {
+    p.do_game_tick = [this] {
         if (GameLoopHooks.DoGameTick) GameLoopHooks.DoGameTick();
+        if (tool_windows) tool_windows->game_ticked(tick);
     };
     // The world of the test play is drawn by the editor's own drawing at the game window's size.
-    p.do_draw_tick = [] {
+    p.do_draw_tick = [this] {
         if (GameLoopHooks.DoDrawTick) GameLoopHooks.DoDrawTick();
         draw_prepare();
+        if (tool_windows) tool_windows->frame_drawn();
     };
     p.do_scroll_tick = [](int32_t ms) {
         if (GameLoopHooks.DoScrollTick) GameLoopHooks.DoScrollTick(ms);

@@ -103,6 +103,12 @@ QWidget* TFMapOpt::build_map_page() {
         RGFog[i] = new QRadioButton(fog_captions[i], page);
         fog->addWidget(RGFog[i]);
     }
+    auto* fog_side = new QLabel("&Fog Side", page);
+    fog->addWidget(fog_side);
+    CBCiFog = new QComboBox(page);
+    CBCiFog->installEventFilter(this);
+    fog_side->setBuddy(CBCiFog);
+    fog->addWidget(CBCiFog);
     grid->addLayout(fog, 1, 0, 1, 2);
     auto* sides = new QGridLayout;
     for (int32_t s = 1; s <= 8; ++s) {
@@ -236,7 +242,19 @@ bool TFMapOpt::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (watched == CBCiFog && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key >= Qt::Key_1 && key <= Qt::Key_8) {
+            CBCiFog->setCurrentIndex(key - Qt::Key_1);
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+int32_t displayed_fog_side() {
+    return shown_fog_side >= 1 && shown_fog_side <= 9 ? shown_fog_side
+                                                      : std::clamp(ktery_hrac, 1, 9);
 }
 
 void TFMapOpt::showEvent(QShowEvent* event) {
@@ -269,12 +287,15 @@ void TFMapOpt::FormShow() {
 
     CBPlayer->clear();
     CBPlayer->addItem("all sides");
+    CBCiFog->clear();
     for (int32_t s = 1; s <= 9; ++s) {
         QPixmap swatch(12, 12);
         swatch.fill(bgr(s <= maxsides ? defsides.sides[size_t(s)].color : 0));
         CBPlayer->addItem(QIcon(swatch), QString("Side %1").arg(s));
+        CBCiFog->addItem(QIcon(swatch), QString("Side %1").arg(s));
     }
     CBPlayer->setCurrentIndex(std::clamp(ktery_hrac, 0, 9));
+    CBCiFog->setCurrentIndex(displayed_fog_side() - 1);
     for (size_t i = 0; i < 3; ++i)
         RGFog[i]->setChecked(int32_t(i) == mission_fog_choice);
     list_anims(-1);
@@ -373,6 +394,11 @@ void TFMapOpt::ButAcceptClick() {
     small_bird_probability = SEdSmallBird->value();
     for (size_t i = 0; i < 3; ++i)
         if (RGFog[i]->isChecked()) mission_fog_choice = int32_t(i);
+    if (CBCiFog->currentIndex() + 1 != displayed_fog_side()) {
+        shown_fog_side = CBCiFog->currentIndex() + 1;
+        zmena_zobr_fogu();
+        fog_trava_reset();
+    }
     // The editor shows the map without fog; the choice is what the saves write.
     druh_fogu = 1;
     for (int32_t s = 1; s <= 8; ++s) {

@@ -25,6 +25,9 @@ namespace kelm {
 
 class TEditorPrompts;
 
+// The side whose fog the editor shows, 1..9 (the player's side until one is chosen).
+int32_t displayed_fog_side();
+
 class TFMapOpt : public QDialog {
 public:
     TFMapOpt(TEditorPrompts& prompts, QWidget* parent);
@@ -55,6 +58,7 @@ public:
     // Map page.
     QComboBox* CBPlayer = nullptr;
     std::array<QRadioButton*, 3> RGFog{}; // "O&n", "&Off", "All &Visible"
+    QComboBox* CBCiFog = nullptr;         // "&Fog Side": item i is side i + 1
     std::array<QCheckBox*, 9> ChBSide{};  // [1..8]
     std::array<QPushButton*, 9> ButFog{}; // [1..8]
     QSpinBox* SEdEagles = nullptr;

@@ -9,6 +9,7 @@
 #include "editor/terraform.h"
 #include "map/hex_map.h"
 #include "map/view_rect.h"
+#include "programs/kelmed/develop_windows.h"
 #include "programs/kelmed/main_window.h"
 #include "programs/kelmed/prompts.h"
 #include "rules/game_data.h"
@@ -149,7 +150,10 @@ TToolWindows::TToolWindows(TFEdMain& window, TEditorPrompts& prompts)
     IWinMinimap->setCheckable(true);
     IWinMinimap->setChecked(window.window_marks.minimap);
     QObject::connect(IWinMinimap, &QAction::triggered, &window, [this] { IWinMinimapClick(); });
+    develop = std::make_unique<TDevelopWindows>(window, prompts, *this);
 }
+
+TToolWindows::~TToolWindows() = default;
 
 void TToolWindows::IEditorPreferencesClick() {
     const bool running = game_running;
@@ -165,12 +169,15 @@ void TToolWindows::IWinMinimapClick() {
 
 void TToolWindows::frame_drawn() {
     ++frame_counter;
-    if (minimap_refresh_frames > 0 && edit_mode && FMinimap->isVisible() &&
-        frame_counter % minimap_refresh_frames == 0)
-        FMinimap->Redraw();
+    develop->frame_drawn(frame_counter);
+}
+
+void TToolWindows::game_ticked(int32_t tick) {
+    develop->game_ticked(tick);
 }
 
 void TToolWindows::update_menu_state() {
+    develop->update_menu_state();
     const bool open = !mission_name.empty();
     const bool show = open && IWinMinimap->isChecked();
     if (show && !FMinimap->isVisible()) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -18,6 +19,7 @@ class QSpinBox;
 
 namespace kelm {
 
+class TDevelopWindows;
 class TEditorPrompts;
 class TFEdMain;
 
@@ -69,11 +71,15 @@ private:
 class TToolWindows {
 public:
     TToolWindows(TFEdMain& window, TEditorPrompts& prompts);
+    ~TToolWindows();
+    TToolWindows(const TToolWindows&) = delete;
+    TToolWindows& operator=(const TToolWindows&) = delete;
 
     void IEditorPreferencesClick();
     void IWinMinimapClick();
-    // One drawn edit frame.
+    // One drawn frame of the map view (in test play too), and one game tick of test play.
     void frame_drawn();
+    void game_ticked(int32_t tick);
     void update_menu_state();
 
     TFOptions* FOptions = nullptr;
@@ -83,6 +89,8 @@ public:
     QAction* IWinMinimap = nullptr;
     int32_t minimap_refresh_frames = 60; // 0 never
     int32_t frame_counter = 0;
+    // The developer panel, the wind graph and the memory window with their menu items.
+    std::unique_ptr<TDevelopWindows> develop;
 
 private:
     TFEdMain& window_;

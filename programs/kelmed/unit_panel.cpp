@@ -5,6 +5,7 @@
 #include "map/bases.h"
 #include "map/hex_map.h"
 #include "programs/kelmed/prompts.h"
+#include "programs/kelmed/unit_icons.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
@@ -426,8 +427,9 @@ QWidget* TUnitPanel::build_sources_page() {
     column->addLayout(pages);
     CrateList = new QListWidget(page);
     CrateList->setViewMode(QListView::IconMode);
+    CrateList->setIconSize(QSize(32, 32));
     for (int i = 1; i <= 5; ++i)
-        CrateList->addItem(QString::number(i));
+        new QListWidgetItem(crate_icon(i, 32), QString::number(i), CrateList);
     column->addWidget(CrateList);
     SEdKolik = spin(page, 1, 6, 5);
     SEdKolik->hide();
@@ -575,7 +577,7 @@ void TUnitPanel::fill_building_lists() {
         if (def.nation != nation || def.ident.empty()) continue;
         const QString name = rules_text(def.NAME);
         CBTypBud->addItem(name, t);
-        auto* item = new QListWidgetItem(name, BuildingList);
+        auto* item = new QListWidgetItem(building_icon(t, 40), name, BuildingList);
         item->setData(Qt::UserRole, t);
         if (def.kind >= 9 && def.kind <= 15) {
             CBLab1->addItem(name, t);

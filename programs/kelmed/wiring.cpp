@@ -13,6 +13,7 @@
 #include "front/startup_steps.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
+#include "map/fog_of_war.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_wiring.h"
@@ -72,6 +73,8 @@ void WireKelmed() {
         editor_draw_hooks.resize_layers = editor_ground_resize;
         editor_draw_hooks.prepare_layers = editor_ground_prepare;
         editor_draw_hooks.final_layer = editor_ground_layer;
+        // map: a node's grass change queues its ground rectangle, which the map view draws again.
+        FogHooks.ground_grass_change = editor_ground_grass_change;
         // sail: the scripts of test play stop at the debugger's marks; a run-time error shows
         // its module and line from the mission's line map in a box, a read past a list's end
         // asks whether to go on quietly; AddToLog writes the mission's SAILLOG.txt.

@@ -93,6 +93,7 @@
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
 #include "rules/game_data.h"
+#include "rules/unit_lookups.h"
 #include "rules/unit_predicates.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/registry.h"
@@ -429,6 +430,11 @@ void WireKelmfull() {
     // faces: a unit listed without a portrait gets one, with its texture for the unit lists and
     // the info panel.
     FaceHooks.GenUnitFace = GenUnitFace;
+    // sail/world: a building's portrait is named by its kind's command icon picture.
+    UnitTechName_hook = [](const TQVUnit& unit) {
+        const TQVBuilding* b = as_building(&unit);
+        return b ? BuildingPictureName(get_kind(b->druh)) : std::string();
+    };
     // front: the face lists go to the interface scripts' sort function when they name one.
     FaceHooks.SortFaceList = SortFaceList;
     // faces: a unit that leaves the game frees its portrait, and a captured vehicle's portrait

@@ -581,6 +581,14 @@ int32_t GetUnitTechType2_KGUI(bool is_vehicle, bool is_human, bool is_building,
     return GetUnitTechType2(is_vehicle, is_human, is_building, building_kind, class_type);
 }
 
+std::string BuildingPictureName(int32_t building_kind) {
+    const TechType tech = GetUnitTechType2(false, false, true, building_kind, 0);
+    if (tech == TT_None) return {};
+    for (const TTechName& row : TechNames)
+        if (row.Tech == tech) return row.Name;
+    return {};
+}
+
 TechType GetUnitTechType(const TQVUnit* unit) {
     if (!unit) return TT_None;
     if (as_human(unit))

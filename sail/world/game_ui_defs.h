@@ -396,6 +396,9 @@ TechType GetUnitTechType2(bool is_vehicle, bool is_human, bool is_building, int3
 int32_t GetUnitTechType2_KGUI(bool is_vehicle, bool is_human, bool is_building,
                               int32_t building_kind, int32_t class_type);
 TechType GetUnitTechType(const TQVUnit* unit);
+// The picture name of a building kind's command icon type ("Depot", "BasicLab", ...), by which
+// the building's portrait files are named; empty for a kind that has none.
+std::string BuildingPictureName(int32_t building_kind);
 int32_t GetUnitTechType_KGUI(bool is_vehicle, bool is_human, bool is_building,
                              int32_t building_kind, int32_t class_type);
 // Reads "Interface\Buttons.txt": each line "cell half set name" places the named icon's

@@ -61,6 +61,17 @@ void add_unit(TFnv& f, const TQVUnit& u) {
     f.add(u.faze);
     f.add(u.dalsix);
     f.add(u.dalsiy);
+    // The weapon and the step's ends: a drift in what a unit aims at or fires shows on the tick
+    // it starts, not only once a hit lands.
+    f.add(u.AttackTarget ? u.AttackTarget->cislo : 0);
+    f.add(u.strileni);
+    f.add(u.nabijeni);
+    f.add(u.zbran_smer);
+    f.add(u.kdystrilel);
+    f.add(u.b_hx);
+    f.add(u.b_hy);
+    f.add(u.e_hx);
+    f.add(u.e_hy);
     for (const tukol* t = u.ukol.get(); t; t = t->dalsi.get()) {
         f.add(t->druh);
         f.add(t->cilxs);

@@ -11,6 +11,7 @@
 #include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "session/multi_def.h"
+#include "units/activity_ends.h"
 #include "units/unit_sim_hooks.h"
 #include "units/unit_tick.h"
 
@@ -111,6 +112,7 @@ void DoGameTick(TTickHost host) {
         call(GameTickHooks.zpracuj_utoky);
         call(GameTickHooks.zpracuj_umirani);
         call(GameTickHooks.zpracuj_mrtvoly);
+        fix_new_activity_ends();
         call(GameTickHooks.draw_newtick);
         settle_new_activities();
         call(GameTickHooks.kontakt_tick);

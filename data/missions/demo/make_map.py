@@ -4,27 +4,17 @@ sand, rock and road with hills, two bases facing each other across the map, peop
 buildings, trees, rocks, crates, an oil deposit and two map areas. The output is a source kept
 in the tree; run this only to change the map on purpose (python3 make_map.py > map.txt)."""
 
+import os
 import random
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from map_text import MapText  # noqa: E402
 
 W, H = 90, 64
 rng = random.Random(20261217)
-out = []
-
-
-def line(s, indent=0):
-    out.append("  " * indent + s)
-
-
-def x_of(col, y):
-    return (y + 1) // 2 + col
-
-
-def packed(pairs):
-    digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-    s = ""
-    for letter, v in pairs:
-        s += letter + (digits[v] if v < 62 else "#" + digits[v // 16] + digits[v % 16])
-    return s if s else '""'
+m = MapText()
+line, x_of, packed, unit = m.line, m.x_of, m.packed, m.unit
 
 
 bases = {1: (16, 14), 2: (72, 48)}
@@ -114,29 +104,6 @@ line(" ".join("T" if g == 1 else "F" for g in range(10)), 1)
 line("END_OF_SPECS")
 line("")
 line("NEW_UNITS")
-number = 0
-
-
-def unit(kind, col, y, side, nation, hp, body, facing=0, ident=None):
-    global number
-    number += 1
-    line("UNIT %d" % number, 1)
-    line(kind, 1)
-    line("DEFINITION", 2)
-    if ident:
-        line("IDENT %s" % ident, 3)
-    line("POS %d %d %d" % (x_of(col, y), y, facing), 3)
-    line("SIDE %d" % side, 3)
-    line("NATION %d" % nation, 3)
-    line("HP %d" % hp, 3)
-    line(kind, 3)
-    for b in body:
-        line(b, 4)
-    line("END_OF_DEFINITION", 2)
-    line("GAME_STATE", 2)
-    line("END_OF_GAME_STATE", 2)
-
-
 names = ["Arlen", "Brisa", "Corvin", "Dela", "Emric", "Fenna", "Gorm", "Hale"]
 for side, (bc, by) in bases.items():
     nation = 1 if side == 1 else 3
@@ -194,21 +161,7 @@ line("AREAS")
 line("ACTIVE 0", 1)
 line("LAST 2", 1)
 
-
-def area(number, name, colour, style, c0, c1, y0, y1):
-    line("AREA %d" % number, 1)
-    line('NAME "%s"' % name, 2)
-    line("COLOR %06X" % colour, 2)
-    line("COLOR_MINIMAP %d" % style, 2)
-    line("VISIBLE", 2)
-    x0, x1 = x_of(c0, y0), x_of(c1, y1)
-    line("LINES %d %d %d %d" % (x0, y0, x1 - x0 + 1, y1 - y0 + 1), 2)
-    for y in range(y0, y1 + 1):
-        line('"%s"' % "".join("+" if c0 <= x - (y + 1) // 2 <= c1 else "-"
-                              for x in range(x0, x1 + 1)), 3)
-
-
-area(1, "Crossing", 0xD03020, 1, 38, 52, 24, 36)
-area(2, "Wilds", 0x30A040, 3, 57, 73, 5, 21)
+m.area(1, "Crossing", 0xD03020, 1, 38, 52, 24, 36)
+m.area(2, "Wilds", 0x30A040, 3, 57, 73, 5, 21)
 line("END_OF_AREAS")
-print("\n".join(out))
+print(m.text())

@@ -172,7 +172,7 @@ TEST_F(GrassPanel, TheEnvironmentPagePlacesItsChosenObjectWithShiftAndAltRemoves
     const int32_t n = env_set_object_count(set);
     env.LBEnvSet->setCurrentRow(set - 1);
     EXPECT_EQ(env_page.current_set, set);
-    EXPECT_EQ(env.LBEnvObjects->count(), n);
+    EXPECT_EQ(env.preview.layout.tops.size(), size_t(n) + 1);
     EXPECT_EQ(env.LabelEnv->text().toStdString(), defenviroments.enviroments[size_t(set)].ident);
     // The trunk buttons wrap both ways.
     env.ButTrunkLeft->click();

@@ -375,6 +375,39 @@ TEST_F(UnitPanel, AllDirectionsMakesSixBuildingsAlongTheRowAndTheBuildStageCount
     }
 }
 
+// The building list draws each type's icon: the depot's portrait (its kind's command icon picture
+// on the nation's background, from the demo archives), and blue for the laboratory extension,
+// whose kind has no picture. The crate list shows one to five crates.
+TEST_F(UnitPanel, TheBuildingListShowsEachTypesPortraitAndBlueWhereThereIsNone) {
+    panel().RGNarod[1]->click();
+    panel().PCVlastnosti->setCurrentIndex(2);
+    int32_t depot = 0, extension = 0;
+    for (int32_t t = 1; t <= nbuildings; ++t) {
+        if (defbuildings.buildings[size_t(t)].kind == 0) depot = t;
+        if (defbuildings.buildings[size_t(t)].kind == 9) extension = t;
+    }
+    ASSERT_GT(depot, 0);
+    ASSERT_GT(extension, 0);
+    auto icon_of = [&](int32_t type) {
+        const int i = find_item_data(panel().CBTypBud, type);
+        EXPECT_GE(i, 0);
+        return panel().BuildingList->item(i)->icon().pixmap(40, 40).toImage();
+    };
+    const QImage depot_icon = icon_of(depot), extension_icon = icon_of(extension);
+    ASSERT_EQ(depot_icon.size(), QSize(40, 40));
+    // The background's nation blue at the top, the house's light walls in the middle.
+    const QColor top = depot_icon.pixelColor(20, 2), wall = depot_icon.pixelColor(8, 25);
+    EXPECT_GT(top.blue(), top.red()) << top.name().toStdString();
+    EXPECT_GT(wall.red(), 120) << wall.name().toStdString();
+    EXPECT_EQ(extension_icon.pixelColor(20, 20), QColor(0, 0, 160));
+    // Crates: the first item shows one crate, the fifth a second row above three.
+    ASSERT_EQ(panel().CrateList->count(), 5);
+    const QImage one = panel().CrateList->item(0)->icon().pixmap(32, 32).toImage();
+    const QImage five = panel().CrateList->item(4)->icon().pixmap(32, 32).toImage();
+    EXPECT_EQ(one.pixelColor(16, 4).alpha(), 0);
+    EXPECT_GT(five.pixelColor(16, 14).alpha(), 0);
+}
+
 TEST_F(UnitPanel, TheUnitListRemovesUnitsByTheWindowsFilterAndZapCompactsTheNumbers) {
     EXPECT_EQ(list().SGUnit->rowCount(), 1);
     EXPECT_EQ(list().SGUnit->item(0, 0)->text(), "-");

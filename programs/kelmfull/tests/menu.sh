@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The game as a player meets it, in an X server of its own (Xvfb, Mesa's software OpenGL): the
 # main menu of the interface scripts appears (the logo's orange and a button's colour where the
-# scripts put them), a click on "Quit" ends the game with code 0, and a click on "Play" reaches
-# the game screen and its first tick. A menu that never appears, a Quit that does not end the game
-# with 0 and a Play that does not reach a game tick each fail the test.
+# scripts put them), a click on "Quit" ends the game with code 0, and a click on "Play" (the demo
+# mission) or on "Skirmish" (the demo skirmish) reaches the game screen and its first tick. A menu
+# that never appears, a Quit that does not end the game with 0 and a Play or Skirmish that does not
+# reach a game tick each fail the test.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
@@ -13,11 +14,12 @@ ox=80; oy=60; cx=320
 logo="$((ox + cx - 170 + 4)) $((oy + 40 + 36))"
 play="$((ox + cx)) $((oy + 200 + 22))"
 quit="$((ox + cx)) $((oy + 200 + 120 + 22))"
+skirmish="$((ox + cx - 110 + 220 + 20 + 75)) $((oy + 200 + 60 + 22))"
 button_edge="$((ox + cx - 110 + 12)) $((oy + 200 + 6))"
 
 cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
-# \$1: the button to click (play or quit).
+# \$1: the button to click (play, skirmish or quit).
 "$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
 pid=\$!
 found=""
@@ -40,7 +42,11 @@ if [ "\$1" = quit ]; then
     echo "exit code after Quit: \$code"
     exit \$code
 fi
-xdotool mousemove $play click 1
+if [ "\$1" = skirmish ]; then
+    xdotool mousemove $skirmish click 1
+else
+    xdotool mousemove $play click 1
+fi
 ticked=""
 for try in \$(seq 1 30); do
     sleep 1
@@ -51,7 +57,7 @@ wait \$pid
 [ -n "\$ticked" ] || { echo "the game screen did not tick"; exit 1; }
 INNER
 chmod +x "$work/run.sh"
-for button in quit play; do
+for button in quit play skirmish; do
     rm -rf "$work/debug"
     xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" $button
     code=$?

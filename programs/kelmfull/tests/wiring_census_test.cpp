@@ -390,7 +390,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TimedemoFinalDumpProc", "the game runs no time demo on Linux"},
     {"CrashReportLogHook", "the game keeps no console log"},
     {"CrashStartupInfoHook", "its crash reports need no start-up information beyond the core's"},
-    {"UnitTechName_hook", "set by the faces' wiring (unit portraits)"},
     {"ShowTestBuildLabel", "set by the world drawing's wiring"},
     {"colorproc_global", "set by the world drawing's wiring"},
     {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},

@@ -74,6 +74,19 @@ TEST(GameUIDefsTest, TechnologyTypesNest) {
     EXPECT_EQ(GetSide(10, "x"), "x");
 }
 
+// A building's portrait is named by its kind's command icon picture: the three laboratories share
+// one, and kinds without a command icon type (the laboratory extensions, unknown kinds) have none.
+TEST(GameUIDefsTest, BuildingPictureNamesFollowTheKindsCommandIconType) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "Depot"},    {3, "Factory"},   {6, "BasicLab"},
+        {8, "BasicLab"}, {16, "FE_Track"}, {27, "PowerPlantSolar"},
+        {32, "Bunker"},  {35, "Fort"},     {9, ""},
+        {15, ""},        {40, ""},         {-1, ""},
+    };
+    for (const auto& [kind, name] : cases)
+        EXPECT_EQ(BuildingPictureName(kind), name) << kind;
+}
+
 TEST(GameUIDefsTest, ButtonFilePlacesNamedIconsOnly) {
     const TIconName before = IconNames[static_cast<size_t>(GetIconIndexFromName("Attack"))];
     ReadButtonDefs("5 2 7   move  \r\n1 0 3 Nothing Like This\nnot numbers\n"
