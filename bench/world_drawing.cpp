@@ -5,11 +5,13 @@
 // reference is a plain copy of one 1920 x 1080 layer into another in the same process; the Time
 // column of the frame is the time to prepare and draw one frame (the goal is under 4 ms).
 //
-// BM_MapViewFrame draws the game's own frame: the frame preparation with the ground, object and
-// animation layers over a map with heights of its own, the 2,000 trees registered as the map's
-// obstacles, and the fog of war mixed over the view (seen, explored and never-seen hexes), so
-// that the ground is copied both whole and through the node fog mask. Every frame is redrawn in
-// full, the most a frame can cost.
+// BM_MapViewFrame draws the game's own frame of the demo mission as the game loads it: the frame
+// preparation with the ground, object and animation layers over the mission's painted ground
+// sectors, grass, obstacles and units, pines added on the view's hexes up to 2,000 objects in
+// view, and the fog of war mixed over the view (seen, explored and never-seen hexes), so that the
+// ground is copied both whole and through the node fog mask. Every frame is redrawn in full, the
+// most a frame can cost; its counter "ratio_to_copy" is its time over a plain copy of the colours
+// and depths of one 1920 x 1080 layer into another in the same process.
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
@@ -20,22 +22,35 @@
 #include "drawing/object_layer.h"
 #include "drawing/obstacles.h"
 #include "drawing/sprite_tables.h"
+#include "map/fog_objects.h"
+#include "map/fog_of_war.h"
+#include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/sectors.h"
+#include "map/testing/map_state_hooks.h"
 #include "map/unit_placement.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "pictures/draw_data.h"
+#include "pictures/ground_anims.h"
 #include "pictures/ground_sectors.h"
 #include "pictures/layer.h"
 #include "pictures/palette_registry.h"
 #include "pictures/view_geometry.h"
+#include "render/image_decoders.h"
 #include "rules/env_rules.h"
 #include "rules/unit_table.h"
+#include "session/control/game_session.h"
+#include "session/control/testing/session_hooks.h"
+#include "session/game_clock.h"
+#include "session/mission/headless.h"
+#include "session/mission/mission_load.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -166,98 +181,159 @@ void BM_PrepareAndDrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareAndDrawFrame)->Unit(benchmark::kMillisecond);
 
-void BM_MapViewFrame(benchmark::State& state) {
-    PixForm565 = true;
-    palette_registry_init();
-    SetExeDir(KELM_BUILT_GAME_DIR);
-    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    map_create(120, 90);
-    // Gentle hills: the node fog shapes vary.
-    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
-        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx)
-            nodes[ny][nx].vyska = uint8_t((nx * 7 + ny * 3) % 5);
-    sectors_update();
-    auto ground = GroundFile(70, 40);
-    grsec_load_image("bench", ground.data(), ground.size());
-    defenviroments.enviroment_symbol = "env";
-    tdefenviroment& pine = defenviroments.enviroments[1];
-    pine.name = "Pine";
-    pine.envtype = env_single_tree;
-    pine.anim_count = 4;
-    pine.count = 2;
-    vypnout_animace_stromu = false;
-    std::vector<tprekazka> trees(2000);
-    for (int32_t i = 0; i < 2000; ++i) {
-        tprekazka& t = trees[size_t(i)];
-        t.cislo = i + 1;
-        t.sada = 1;
-        t.typ = env_single_tree;
-        t.cislo_v_sade = uint8_t(1 + i % 2);
-        t.ys = 25 + i / 50;
-        t.xs = 25 + (i % 50) + t.ys / 2;
-        prekazky[size_t(i + 1)] = &t;
+// The demo mission as the game loads it (its painted ground sectors, grass, ground animation,
+// obstacles and units with their sprite sets and palettes), with pines added on the view's hexes
+// up to 2,000 objects in view, and the fog seen around the first base, explored in a ring and
+// never seen beyond.
+class TDemoFrame {
+public:
+    TDemoFrame() : game_(KELM_BUILT_GAME_DIR) {
+        ResetSoftGamma();
+        PixForm565 = true;
+        palette_registry_init();
+        InstallGroundImageDecoder();
+        InstallObjectDrawing();
+        init_gr();
+        prepare_session(1);
+        kelm::testing::SetMapStateHooks();
+        kelm::testing::SetSessionHooks();
+        InitSessionEngine();
+        load_mission("demo", true);
+        tick = 40;
+        DrawTick = 3;
+        vypnout_animace_stromu = false;
+        mvr.x = 300;
+        mvr.y = 100;
+        mvr.dx = mvr.idx = W;
+        mvr.dy = mvr.idy = H;
+        mvr.zoom = 1;
+        mvr_publish();
+        FrameHooks.fogobj_init = fogobj_init;
+        FrameHooks.ground_init = ground_init;
+        FrameHooks.obj_init = objdraw_init;
+        FrameHooks.anim_init = anim_init;
+        FrameHooks.ground_initmap = ground_initmap;
+        FrameHooks.ground_close = ground_close;
+        FrameHooks.obj_close = objdraw_close;
+        FrameHooks.anim_close = anim_close;
+        FrameHooks.ground_resize = ground_resize;
+        FrameHooks.obj_resize = objdraw_resize;
+        FrameHooks.anim_resize = anim_resize;
+        FrameHooks.anim_undo = anim_undo;
+        FrameHooks.ground_prepare = ground_prepare;
+        FrameHooks.obj_prepare = objdraw_prepare;
+        FrameHooks.anim_prepare = anim_prepare;
+        FrameHooks.final_layer = get_it_obj;
+        draw_init();
+        ground_gbi_load("groundbi\\demo.gbi");
+        draw_initmap();
+        int32_t bx = 0, by = 0;
+        hex_coordinates(23, 14, bx, by);
+        for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x) {
+                int32_t px = 0, py = 0;
+                hex_coordinates(x, y, px, py);
+                const int64_t d2 = int64_t(px - bx) * (px - bx) + int64_t(py - by) * (py - by);
+                set_zobrfog(x, y,
+                            uint8_t(cfs_change | (d2 < 600 * 600   ? cfs_free
+                                                  : d2 < 900 * 900 ? cfs_gray
+                                                                   : cfs_black)));
+            }
+        // Pines on every other free hex whose middle lies in the view, until 2,000 objects.
+        auto in_view = [](int32_t x, int32_t y) {
+            int32_t px = 0, py = 0;
+            hex_coordinates(x, y, px, py);
+            return px >= mvr.x && py >= mvr.y && px < mvr.x + W && py < mvr.y + H;
+        };
+        std::set<std::pair<int32_t, int32_t>> taken;
+        for (int32_t i = 1; i <= nprekazek; ++i)
+            taken.insert({prekazky[size_t(i)]->xs, prekazky[size_t(i)]->ys});
+        for (int32_t n = 1; n <= njednotek; ++n)
+            if (jednotky[n] && jednotky[n]->placed)
+                taken.insert({jednotky[n]->xs, jednotky[n]->ys});
+        int32_t objects = 0;
+        for (const auto& [x, y] : taken)
+            objects += in_view(x, y);
+        const int32_t own = nprekazek;
+        pines_.reserve(2000);
+        for (int32_t y = map->hminy; y <= map->hmaxy && objects < 2000; ++y)
+            for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)] && objects < 2000;
+                 ++x) {
+                if ((x + y) % 2 || taken.count({x, y}) || !in_view(x, y)) continue;
+                tprekazka& t = pines_.emplace_back();
+                t.cislo = nprekazek + 1;
+                t.sada = 1;
+                t.typ = defenviroments.enviroments[1].envtype;
+                t.cislo_v_sade = uint8_t(1 + (x * 3 + y) % 2);
+                t.xs = x;
+                t.ys = y;
+                priprav_obrazky_prekazky(t);
+                prekazky[size_t(++nprekazek)] = &t;
+                ++objects;
+            }
+        added_ = nprekazek - own;
     }
-    nprekazek = 2000;
-    priprav_obrazky_prekazky(trees[0]);
-    ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
-    if (!pg_prostredi[1]) {
-        state.SkipWithError("enviroment\\env-Pine is not in the built archives");
-        return;
+    ~TDemoFrame() {
+        for (int32_t i = 0; i < added_; ++i)
+            prekazky[size_t(nprekazek--)] = nullptr;
+        draw_close();
+        FrameHooks = {};
+        close_session();
+        animground_kill_all();
+        grsec_close();
+        close_gr();
+        free_registrations();
+        palette_registry_done();
+        DrawWorld.mvr = nullptr;
     }
-    // Seen in the middle, explored around it, never seen at the edges.
-    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
-        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x) {
-            const int32_t d = std::abs(x - y / 2 - 50) + std::abs(y - 45);
-            sectors_set_zobrfog(x, y,
-                                uint8_t(cfs_change | (d < 18   ? cfs_free
-                                                      : d < 30 ? cfs_gray
-                                                               : cfs_black)));
-        }
-    FrameHooks.ground_init = ground_init;
-    FrameHooks.obj_init = objdraw_init;
-    FrameHooks.anim_init = anim_init;
-    FrameHooks.ground_initmap = ground_initmap;
-    FrameHooks.ground_close = ground_close;
-    FrameHooks.obj_close = objdraw_close;
-    FrameHooks.anim_close = anim_close;
-    FrameHooks.ground_resize = ground_resize;
-    FrameHooks.obj_resize = objdraw_resize;
-    FrameHooks.anim_resize = anim_resize;
-    FrameHooks.anim_undo = anim_undo;
-    FrameHooks.ground_prepare = ground_prepare;
-    FrameHooks.obj_prepare = objdraw_prepare;
-    FrameHooks.anim_prepare = anim_prepare;
-    mvr.x = 560;
-    mvr.y = 400;
-    mvr.dx = W;
-    mvr.dy = H;
-    mvr.zoom = 1;
-    mvr_publish();
-    draw_init();
-    U_ground::grsec_try_to_load = true;
-    draw_initmap();
-    int32_t tick_now = 0;
-    for (auto _ : state) {
-        DrawTick = ++tick_now;
+    // One frame drawn in full, the most a frame can cost.
+    void Frame() {
         draw_repaint();
         draw_prepare();
+    }
+
+private:
+    THeadlessGame game_;
+    std::vector<tprekazka> pines_;
+    int32_t added_ = 0;
+};
+
+// The fastest a frame's pixels can be made: the colours and depths of one 1920 x 1080 layer copied
+// into another.
+double CopyReferenceMs() {
+    PLayer a = create_zlayer(W, H, "a"), b = create_zlayer(W, H, "b");
+    const size_t bytes = size_t(W) * H * sizeof(uint16_t);
+    constexpr int kCopies = 200;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCopies; ++i) {
+        std::memcpy(b->row(0), a->row(0), bytes);
+        std::memcpy(b->zrow(0), a->zrow(0), bytes);
         benchmark::ClobberMemory();
     }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+               .count() /
+           kCopies;
+}
+
+void BM_MapViewFrame(benchmark::State& state) {
+    TDemoFrame world;
+    if (!grsec_ready() || !pg_prostredi[1]) {
+        state.SkipWithError("the demo map's ground or pines are not in the built archives");
+        return;
+    }
+    const double reference_ms = CopyReferenceMs();
+    world.Frame();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        world.Frame();
+        benchmark::ClobberMemory();
+    }
+    const double frame_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+        double(state.iterations());
     state.counters["objects"] = double(U_objdraw::nregobj2);
-    state.counters["rects"] = double(U_objdraw::redrawn_rects);
-    draw_close();
-    FrameHooks = {};
-    nprekazek = 0;
-    for (int32_t i = 1; i <= 2000; ++i)
-        prekazky[size_t(i)] = nullptr;
-    close_nacteni_prekazek();
-    free_registrations();
-    sectors_close();
-    grsec_close();
-    map_kill(map);
-    map = nullptr;
-    FreeGamePaks();
-    DrawWorld = TDrawWorldHooks();
+    state.counters["copy_ms"] = reference_ms;
+    state.counters["ratio_to_copy"] = frame_ms / reference_ms;
 }
 BENCHMARK(BM_MapViewFrame)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 #include "front/game_session_hooks.h"
 
 #include "core/diag/debug_log.h"
+#include "core/sound/sound_system.h"
 #include "core/startup/global_init.h"
 #include "core/text/wide_string.h"
 #include "drawing/anim_layer.h"
@@ -59,7 +60,6 @@
 #include "sound/exclamations.h"
 #include "sound/game_music.h"
 #include "sound/game_sounds.h"
-#include "sound/oal_sound_system.h"
 #include "sound/script_sound.h"
 #include "sound/script_speech.h"
 #include "sound/unit_sounds.h"
@@ -102,10 +102,9 @@ void InstallGameSoundHooks() {
         return TSoundView{mvr.x, mvr.y, mvr.dx, mvr.dy, GamePaused || stop_action};
     };
     GetAreaDistHook = GetAreaDist;
-    // The speaker caption stays while its speech plays.
-    DisplayTextHooks.sound_playing = [](int32_t id) {
-        return OALSoundSystem && OALSoundSystem->SoundPlaying(id);
-    };
+    // The speaker caption stays while its speech plays: the sound system that started the line
+    // answers, by the id it gave, also for the silent timer of a line without a recording.
+    DisplayTextHooks.sound_playing = [](int32_t id) { return Sound && Sound->Playing(id); };
     InstallExclamations();
     GameTickHooks.MusicTick = MusicTick;
     GameTickHooks.do_env_sounds = do_env_sounds;

@@ -9,6 +9,7 @@
 #include "rules/hex_math.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kelm {
 
@@ -189,8 +190,8 @@ std::unique_ptr<tnoderender> render_onetype(const tnodetri& s, uint8_t f0, uint8
 
 uint8_t class_of_centre(int32_t nx, int32_t ny) {
     if (invalid_node(nx, ny) || nodes[ny][nx].nodetype != cnodetype_X) return 2;
-    int32_t hx = 0, hy = 0;
-    middle_node_to_hex(nx, ny, hx, hy);
+    // The hex of a middle node (middle_node_to_hex, whose check was just made).
+    const int32_t hx = (nx + ny - 2) / 3, hy = (2 * ny - nx - 1) / 3;
     if (invalid_hex(hx, hy)) return 2;
     // The display code without its change mark, as the sectors' fog status reads it: a fresh
     // map's hexes (code 130) are explored there, and must be here too, or a rectangle would come
@@ -203,6 +204,23 @@ uint8_t class_of_centre(int32_t nx, int32_t ny) {
         return 1;
     default:
         return 2;
+    }
+}
+
+// n bytes of one value: a node's row is at most a few words long, too short for a call to memset
+// to pay off. Stores may overlap; none leaves the row.
+void fill_row(uint8_t* d, int32_t n, uint8_t value) {
+    const uint64_t wide = value * 0x0101010101010101ull;
+    if (n >= 8) {
+        for (int32_t i = 0; i + 8 < n; i += 8)
+            std::memcpy(d + i, &wide, 8);
+        std::memcpy(d + n - 8, &wide, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, &wide, 4);
+        std::memcpy(d + n - 4, &wide, 4);
+    } else {
+        for (int32_t i = 0; i < n; ++i)
+            d[i] = value;
     }
 }
 
@@ -318,7 +336,7 @@ void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
     for (int32_t y = y0; y < y1; ++y) {
         uint8_t* line = mask.data.data() + size_t(y - r.Top) * w;
         if (uniform) {
-            std::fill(line + (x0 - r.Left), line + (x1 - r.Left), f0);
+            fill_row(line + (x0 - r.Left), x1 - x0, f0);
             continue;
         }
         const size_t row = size_t(int64_t(y) - by + kHalfHeight);

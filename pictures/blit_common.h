@@ -306,6 +306,19 @@ private:
     TRun run_;
 };
 
+// Asks for w pixels of a layer row and their depth elements ahead of their drawing, for an op
+// that tests depths: the pictures overlap all over the layer, and waiting for the layer's memory
+// is most of their drawing.
+template <class Op> void FetchAhead(const uint16_t* row, int32_t w, const Op& op) {
+    if constexpr (requires { op.zpitch; }) {
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(row);
+        for (int32_t b = 0; b < 2 * w; b += 64) {
+            __builtin_prefetch(at + b, 1);
+            __builtin_prefetch(at + b + op.zpitch, 1);
+        }
+    }
+}
+
 // Draws the visible part of a stream-coded picture. rowAt(i) gives the destination of the first
 // visible pixel of visible row i; op.BeginRow(r) is told each picture row before it is drawn.
 template <class Coding, class RowAt, class Op>
@@ -364,6 +377,7 @@ namespace kelm::blit {
 // Draws the visible part of a 'Z' picture row by row; op.BeginRow(layer row, layer column of the
 // first visible pixel) precedes each row and op(px, x, b0, b1) gets each pixel. False when
 // nothing of the picture is visible.
+
 template <class Op>
 bool DrawZRows(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x, int32_t y,
                uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
@@ -372,6 +386,7 @@ bool DrawZRows(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t x,
     if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return false;
     for (int32_t i = 0; i < v.h; ++i) {
         int32_t r = v.rt + i;
+        if (i + 2 < v.h) FetchAhead(PixelAt(surface, pitch, v.L + v.cl, v.T + r + 2), v.w, op);
         op.BeginRow(v.T + r, v.L + v.cl);
         DecodeZRow(image, dy, r, v.cl, v.w, PixelAt(surface, pitch, v.L + v.cl, v.T + r), op);
     }

@@ -1,5 +1,6 @@
 // The lint of the texts the demo missions' scripts name, read as the game reads them from the
-// archives the build packs: every medal a script gives (AddMedal) has its entry with a line for
+// archives the build packs: every line a script speaks (the Say family) has its speech entry and
+// its line, every medal a script gives (AddMedal) has its entry with a line for
 // the medal won and one for the medal missed, every result the medal screen shows (GiveMedals)
 // its entry with its line, and every objectives block a script applies (ChangeMissionObjectives)
 // its block. The medal screen and the objectives are looked up by the game's own routines, so a
@@ -27,11 +28,9 @@
 namespace kelm {
 namespace {
 
-// The names the script gives the built-in as its first argument, a string literal; comments are
-// left out.
-std::vector<std::string> NamesGiven(const std::string& script, const std::string& builtin) {
+// The first group of every match of the call in the script's lines; comments are left out.
+std::vector<std::string> Matches(const std::string& script, const std::regex& call) {
     std::vector<std::string> names;
-    const std::regex call(builtin + R"(\s*\(\s*'([^']*)')");
     std::istringstream in(script);
     for (std::string line; std::getline(in, line);) {
         line = line.substr(0, line.find("//"));
@@ -39,6 +38,17 @@ std::vector<std::string> NamesGiven(const std::string& script, const std::string
             names.push_back((*m)[1]);
     }
     return names;
+}
+
+// The names the script gives the built-in as its first argument, a string literal.
+std::vector<std::string> NamesGiven(const std::string& script, const std::string& builtin) {
+    return Matches(script, std::regex(builtin + R"(\s*\(\s*'([^']*)')"));
+}
+
+// The lines the script has spoken by the Say family: the speaker first, the line's name second,
+// a string literal.
+std::vector<std::string> LinesSpoken(const std::string& script) {
+    return Matches(script, std::regex(R"(\b(?:Force)?Say\w*\s*\([^,']*,\s*'([^']*)')"));
 }
 
 tvalue MedalList(const std::string& id) {
@@ -74,6 +84,14 @@ void CheckMission(const std::string& folder) {
         EXPECT_GE(texts.IndexOf(u"^ " + platform::Utf8ToUtf16(result)), 0)
             << "no result entry '^ " << result << "'";
         EXPECT_FALSE(medal_screen(result).MainTxt.empty()) << "result " << result;
+    }
+    for (const std::string& spoken : LinesSpoken(script)) {
+        // The entry "$ " + name, and the spoken line after it less its first two characters.
+        const int32_t at = texts.IndexOf(u"$ " + platform::Utf8ToUtf16(spoken));
+        EXPECT_GE(at, 0) << "no speech entry '$ " << spoken << "'";
+        if (at >= 0)
+            EXPECT_GT(at + 1 < texts.Count() ? texts.GetString(at + 1).size() : 0, 2u)
+                << "speech " << spoken << " has no line";
     }
     for (const std::string& medal : NamesGiven(script, "AddMedal")) {
         EXPECT_GE(texts.IndexOf(u"* " + platform::Utf8ToUtf16(medal)), 0)

@@ -310,6 +310,44 @@ TEST_F(DemoMapView, ThreeScrollPositionsDrawTheSameFrameEveryRun) {
     }
 }
 
+TEST_F(DemoMapView, TheLargestViewDrawsTheSameFrameEveryRun) {
+    // 1920 x 1080 over most of the map, with pines on every other free hex of it: the depth-tested
+    // pictures overlap each other many times over, and the fog's three kinds meet across the view.
+    mvr.dx = mvr.idx = 1920;
+    mvr.dy = mvr.idy = 1080;
+    mvr_publish();
+    std::set<std::pair<int32_t, int32_t>> taken;
+    for (int32_t i = 1; i <= nprekazek; ++i)
+        taken.insert({prekazky[size_t(i)]->xs, prekazky[size_t(i)]->ys});
+    for (int32_t n = 1; n <= njednotek; ++n)
+        if (jednotky[n] && jednotky[n]->placed) taken.insert({jednotky[n]->xs, jednotky[n]->ys});
+    std::vector<tprekazka> pines;
+    pines.reserve(size_t(maxprekazek));
+    const int32_t own = nprekazek;
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x) {
+            if ((x + y) % 2 || taken.count({x, y}) || nprekazek >= maxprekazek) continue;
+            tprekazka& t = pines.emplace_back();
+            t.cislo = nprekazek + 1;
+            t.sada = 1;
+            t.typ = defenviroments.enviroments[1].envtype;
+            t.cislo_v_sade = uint8_t(1 + (x * 3 + y) % 2);
+            t.xs = x;
+            t.ys = y;
+            priprav_obrazky_prekazky(t);
+            prekazky[size_t(++nprekazek)] = &t;
+        }
+    draw_repaint();
+    const auto first = Frame(300, 100);
+    draw_repaint();
+    const auto again = Frame(300, 100);
+    while (nprekazek > own)
+        prekazky[size_t(nprekazek--)] = nullptr;
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first.first, 9162141255086669895ull);
+    EXPECT_EQ(first.second, 10903499941441725315ull);
+}
+
 TEST_F(DemoMapView, AScrolledFrameEqualsAFreshOne) {
     // Small steps move the old picture and redraw the uncovered strips; the result must be the
     // picture drawn from scratch at the new place.
