@@ -363,22 +363,9 @@ void draw_cloveknewcin(TQVHuman& h) {
     case act_back_left:
         h.leva_noha = !h.leva_noha;
         break;
-    case act_heal:
-    case act_repair_vehicle:
-    case act_help_build:
-    case act_repair_building:
-    case act_tame:
-    case act_capture:
-    case act_make_invisible:
-    case act_invisible:
-    case act_hack:
-    case act_shift_unit:
-    case act_teleport_unit:
-    case act_contaminate:
-    case act_dismantle:
-        h.draw_variant = uint8_t(rand_dranim(4));
-        break;
     default:
+        // The working animations come in four variants, one drawn for each activity.
+        if (is_human_work_activity(h.FActivity)) h.draw_variant = uint8_t(rand_dranim(4));
         break;
     }
     fix_begin_end_pixels(h, ends);

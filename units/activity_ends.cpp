@@ -55,22 +55,9 @@ TActivityEnds human_ends(const TQVHuman& h) {
     case act_wait_for_construction:
     case act_lookaround:
     case act_animate_custom:
-    case act_heal:
-    case act_repair_vehicle:
-    case act_help_build:
-    case act_repair_building:
-    case act_tame:
-    case act_capture:
-    case act_make_invisible:
-    case act_invisible:
-    case act_hack:
-    case act_shift_unit:
-    case act_teleport_unit:
-    case act_contaminate:
-    case act_dismantle:
         break;
     default:
-        e.known = false;
+        e.known = is_human_work_activity(h.FActivity);
         break;
     }
     return e;
@@ -147,6 +134,27 @@ TActivityEnds vehicle_ends(const TQVVehicle& v) {
 }
 
 } // namespace
+
+bool is_human_work_activity(int32_t activity) {
+    switch (activity) {
+    case act_heal:
+    case act_repair_vehicle:
+    case act_help_build:
+    case act_repair_building:
+    case act_tame:
+    case act_capture:
+    case act_make_invisible:
+    case act_invisible:
+    case act_hack:
+    case act_shift_unit:
+    case act_teleport_unit:
+    case act_contaminate:
+    case act_dismantle:
+        return true;
+    default:
+        return false;
+    }
+}
 
 TActivityEnds activity_ends(const TQVUnit& unit) {
     if (const TQVHuman* h = as_human(&unit)) return human_ends(*h);

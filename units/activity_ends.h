@@ -15,6 +15,10 @@ struct TActivityEnds {
     bool known = true;              // false for an activity the unit's kind does not have
 };
 
+// A human's work on a unit or a place (healing, repairing, building, taming, capturing, hiding,
+// hacking, shifting, contaminating, dismantling): it stays on its hex while it works.
+bool is_human_work_activity(int32_t activity);
+
 // The begin and end of a human's or a vehicle's current activity, from its hex, facing, activity
 // and step fields. A human inside a host begins and ends on the host's hex. It only reads, so it
 // gives the same answer however often it is asked in a tick.
