@@ -12,6 +12,7 @@
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
 #include "rules/random_streams.h"
+#include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
 
@@ -184,6 +185,11 @@ enum TSExtraTag : uint8_t {
     // update on creation, which holds a skill at its top level to that level's threshold.
     sx_experience1 = 7,
     sx_experience4 = 10,
+    // A human's level in skills 1..4 as the game reached it. A gain raises a level only past its
+    // threshold, while the levels derived on loading count a threshold already reached, so a
+    // human standing exactly on one would load a level higher than it played.
+    sx_skill1 = 11,
+    sx_skill4 = 14,
 };
 constexpr int kSExtraValueBytes = 5;
 
@@ -203,13 +209,29 @@ uint8_t sextra_byte() {
 // for ever, so a stream cut short must end here.
 void TQVUnit::LoadSExtra() {
     bool known = true;
+    auto* human = dynamic_cast<TQVHuman*>(this);
+    std::array<int32_t, 5> levels{-1, -1, -1, -1, -1}; // 1..4
+    // The saved levels, each between its base level and 10, and the parameters they give.
+    const auto done = [&] {
+        if (!human) return;
+        bool changed = false;
+        for (size_t s = 1; s <= 4; ++s) {
+            const int32_t level = levels[s];
+            if (level < human->bskills[s] || level > 10 || level == human->skills[s]) continue;
+            human->skills[s] = static_cast<uint8_t>(level);
+            changed = true;
+        }
+        if (changed && UnitStateHooks.update_unit_parameters)
+            UnitStateHooks.update_unit_parameters(*this);
+    };
     for (;;) {
         const uint8_t tag = sextra_byte();
-        if (tag == 255) return;
+        if (tag == 255) return done();
         if (!known) continue;
-        auto* human = dynamic_cast<TQVHuman*>(this);
         int32_t* field = tag >= sx_experience1 && tag <= sx_experience4 && human
                              ? &human->experiences[size_t(tag) - size_t(sx_experience1) + 1]
+                         : tag >= sx_skill1 && tag <= sx_skill4 && human
+                             ? &levels[size_t(tag) - size_t(sx_skill1) + 1]
                          : tag == sx_idle_time     ? &IdleTime
                          : tag == sx_attack_target ? &AttackTargetID
                          : tag == sx_free_index    ? &freeindex
@@ -225,7 +247,7 @@ void TQVUnit::LoadSExtra() {
         uint32_t v = 0;
         for (int i = 0; i < kSExtraValueBytes && known; ++i) {
             const uint8_t b = sextra_byte();
-            if (b == 255) return;
+            if (b == 255) return done();
             if (b > 127) known = false;
             v |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
         }
@@ -251,6 +273,8 @@ void TQVUnit::SaveSExtra() const {
     if (const auto* human = dynamic_cast<const TQVHuman*>(this)) {
         for (int s = 1; s <= 4; ++s)
             item(sx_experience1 + s - 1, human->experiences[size_t(s)]);
+        for (int s = 1; s <= 4; ++s)
+            item(sx_skill1 + s - 1, human->skills[size_t(s)]);
     }
 }
 

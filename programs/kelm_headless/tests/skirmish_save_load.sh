@@ -1,13 +1,15 @@
 #!/bin/bash
 # The demo skirmish saved while its two computer players build and gather, and loaded: from each
 # save the game goes on tick for tick as the run that never stopped. The saves fall after a crate
-# was taken (the crate list is read back in the order it was saved) and after power plants were
-# finished (their work starts as they are completed, not when a load shares the power out anew).
+# was taken (the crate list is read back in the order it was saved), after power plants were
+# finished (their work starts as they are completed, not when a load shares the power out anew)
+# and while an engineer's experience stands exactly on a level's threshold (the level it played
+# with is kept, not the one the experience would give).
 #   skirmish_save_load.sh RUNNER GAME WORK
 . "$(dirname "$0")/common.sh" "$1" "$2" "" "$3"
-ticks=2400
+ticks=3000
 "$runner" _skirmish_demo --game "$game" --ticks $ticks >straight.txt 2>/dev/null || fail "straight run failed"
-for at in 900 2000; do
+for at in 900 2000 2500; do
     "$runner" _skirmish_demo --game "$game" --ticks $at --save-at $at s$at.qvp >/dev/null 2>&1 ||
         fail "saving at $at failed"
     "$runner" _skirmish_demo --game "$game" --ticks $((ticks - at)) --load s$at.qvp >loaded$at.txt \
@@ -16,4 +18,4 @@ for at in 900 2000; do
     cmp -s after$at.txt loaded$at.txt ||
         fail "the game loaded at tick $at went another way: $(diff after$at.txt loaded$at.txt | head -3)"
 done
-echo "the skirmish saved at ticks 900 and 2000 went on as the unbroken run"
+echo "the skirmish saved at ticks 900, 2000 and 2500 went on as the unbroken run"
