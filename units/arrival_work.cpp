@@ -522,6 +522,13 @@ bool teleport(TQVUnit& u, tukol& t) {
         remove_first_task(&u, false);
         return true;
     }
+    // A vehicle this human pushed follows through the teleport of its own accord, once the
+    // teleport has had its time.
+    if (TQVVehicle* pushed = as_vehicle(u.cilcinnosti);
+        pushed && as_human(&u) && u.FActivity == act_push_vehicle) {
+        sim::add_task_front(*pushed, ukolTeleport, tp->xs, tp->ys, tp, pushed->odhrace);
+        start_activity(pushed, act_wait, 1, TeleportDelay);
+    }
     u.SetActivity(act_teleport_unit);
     if (UnitSoundHooks.Zapni_jednotce_spec_zvuk)
         UnitSoundHooks.Zapni_jednotce_spec_zvuk(u, TUnitSpecZvuk::Teleportation);

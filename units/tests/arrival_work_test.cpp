@@ -573,6 +573,19 @@ TEST(ArrivalWork, AHumanAtATeleportsEntranceGoesToItsExitAndTheTeleportRecharges
         TArrivalWorld::entrance(aw.factory, x, y);
         TQVHuman* h = aw.w.AddHuman(x, y, 1, cl_soldier);
         TSimWorld::Order(h, ukolTeleport, aw.factory->xs, aw.factory->ys, aw.factory);
+        // The human pushes a vehicle, which follows through the teleport after its delay.
+        tvehiclecreate vr;
+        vr.unitcr.x = aw.w.cx() + 6;
+        vr.unitcr.y = aw.w.cy() + 6;
+        vr.unitcr.nplaced = true;
+        vr.unitcr.side = 1;
+        vr.unitcr.nnat = 1;
+        vr.unitcr.nhp = 1000;
+        vr.chas = vr.eng = vr.con = vr.weap = 1;
+        TQVVehicle* pushed = create_vehicle(vr);
+        ASSERT_NE(pushed, nullptr);
+        start_activity(h, act_push_vehicle, 1, 10);
+        h->cilcinnosti = pushed;
         // A request it made to a unit in its way by the entrance.
         nova_zadost(h);
         ASSERT_TRUE(work_task_near(*h, *h->ukol));
@@ -584,7 +597,13 @@ TEST(ArrivalWork, AHumanAtATeleportsEntranceGoesToItsExitAndTheTeleportRecharges
             EXPECT_EQ(aw.factory->FActivity, act_teleport_recharge);
             EXPECT_EQ(aw.factory->nfazi, 100 * 35 + 60);
             EXPECT_TRUE(has_call(aw.w.calls, "sail_event", aw.factory->cislo, 15));
+            ASSERT_TRUE(pushed->ukol);
+            EXPECT_EQ(pushed->ukol->druh, ukolTeleport);
+            EXPECT_EQ(pushed->ukol->cilobj, aw.factory);
+            EXPECT_EQ(pushed->FActivity, act_wait);
+            EXPECT_EQ(pushed->nfazi, TeleportDelay);
         } else {
+            EXPECT_FALSE(pushed->ukol) << "no teleport, no follower";
             EXPECT_TRUE(has_call(aw.w.calls, "SetInterfaceHint", 1, c.hint));
         }
         defbuildings.buildings[4].kind = saved_kind;
