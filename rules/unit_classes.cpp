@@ -214,14 +214,14 @@ void TQVUnit::LoadSExtra() {
     // The saved levels, each between its base level and 10, and the parameters they give.
     const auto done = [&] {
         if (!human) return;
-        bool changed = false;
+        bool any_set = false;
         for (size_t s = 1; s <= 4; ++s) {
             const int32_t level = levels[s];
             if (level < human->bskills[s] || level > 10 || level == human->skills[s]) continue;
             human->skills[s] = static_cast<uint8_t>(level);
-            changed = true;
+            any_set = true;
         }
-        if (changed && UnitStateHooks.update_unit_parameters)
+        if (any_set && UnitStateHooks.update_unit_parameters)
             UnitStateHooks.update_unit_parameters(*this);
     };
     for (;;) {
