@@ -21,7 +21,7 @@ const char* mission_campaign_label(int32_t campaign) {
 std::string mission_number_label(int32_t number) {
     if (number <= 0) return "Unsorted";
     if (number >= 16 && number <= 19) return "Mission alt. " + std::to_string(number - 4);
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "Mission %02d", int(number));
     return text;
 }
