@@ -55,6 +55,15 @@ function InGameBuild()
   setVisible(dialogFace, false)
   setVisible(dialogSay, false)
   QV_XICHT_SET(dialogFace, dialogSay)
+  -- The log beside the face panels: what was said and what happened, newest at the bottom; a
+  -- double click on a line goes to its speaker or place.
+  inGameLog = Place(TYPE_TEXTBOX, desktop, 530, ScrHeight - 110, 300, 100)
+  kgui_set(inGameLog, PROP_COL1, 12, 16, 30, 180)
+  kgui_set(inGameLog, PROP_FONT_NAME, UI_FONT)
+  kgui_set(inGameLog, PROP_FONT_COL, 220, 220, 220, 255)
+  kgui_setcallback(inGameLog, CALLBACK_MOUSEDBLCLICK, "QV_LOG_DBLCLICK(%y)")
+  setVisible(inGameLog, false)
+  QV_INGAMELOG_SET(inGameLog)
   -- The minimap in the top left corner, below the hint bar: while a game runs, the game draws
   -- its picture under the interface where the picture element lies (it centres the element in
   -- the frame) and places and shows the four marks of the view's corners on it. Both elements
@@ -136,6 +145,7 @@ function InGameShow(visible)
   inGameShown = visible
   for _, id in ipairs(facePanels or {}) do setVisible(id, visible) end
   for _, id in ipairs(toolbar or {}) do setVisible(id, visible) end
+  if inGameLog then setVisible(inGameLog, visible) end
   if not visible then
     for _, id in ipairs(resourceLines or {}) do setVisible(id, false) end
   end
