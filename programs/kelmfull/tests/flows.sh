@@ -101,6 +101,7 @@ thumb="$((px + 30 + 26)) $((py + 100 + 20))"
 wait_for 'p=\$(pixel \$thumb); [ "\$p" != "255 255 255" ] && [ "\$p" != "22 30 52" ]' 60 ||
   give_up "the load dialog shows no picture of the saved game (\$(pixel \$thumb))"
 shot load_dialog
+sleep 1
 xdotool mousemove $(at_y 100) click 1
 wait_for 'opened FROMQV_LOADING_PRESSKEY 4' 240 || give_up "the saved game did not load"
 xdotool key space
