@@ -7,6 +7,7 @@
 #include "front/main_window.h"
 #include "kgui/kgui_edit.h"
 #include "render/ogl_font.h"
+#include "session/control/saved_game.h"
 
 namespace kelm {
 

@@ -3,14 +3,14 @@
 // back to its log entry.
 #pragma once
 
-#include "session/control/saved_game.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace kelm {
+
+struct TDialogLog;
 
 // Dialogue, other notices, hints, queries, query answers, the chosen answer (0xBBGGRR).
 extern const uint32_t Log_Colours[6];

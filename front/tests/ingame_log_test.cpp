@@ -3,6 +3,7 @@
 #include "front/game_dialogs.h"
 #include "front/ingame_log.h"
 #include "front/interface_actions.h"
+#include "session/control/saved_game.h"
 
 #include <gtest/gtest.h>
 #include <string>
