@@ -34,7 +34,8 @@
 
 namespace kelm {
 
-bool DialogCHChecked = true, OtherCHChecked = true, HintCHChecked = true, ForceLogUpdate = false;
+// No group is hidden at start.
+bool DialogCHChecked = false, OtherCHChecked = false, HintCHChecked = false, ForceLogUpdate = false;
 bool NeedMultiRunningChanged = false, NewMultiRunning = false;
 TResourcePanel ResourcePanel;
 TInterfaceActionHooks InterfaceActionHooks;

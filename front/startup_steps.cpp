@@ -18,11 +18,13 @@
 #include "front/fake_forms.h"
 #include "front/fps_limiter.h"
 #include "front/front_end.h"
+#include "front/game_file_lookup.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/game_sound.h"
 #include "front/hint_bar.h"
 #include "front/info_panel_lua.h"
+#include "front/ingame_log.h"
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
 #include "front/interface_lua.h"
@@ -200,11 +202,9 @@ void FrontModuleInitialization() {
     KGUI_LuaErrorDialog = LUAErrorDialog;
     InstallLUADebugConsole();
     KGUIDesktopExistsHook = [] { return KGUIDesktop != nullptr; };
-    // The GUI's pictures come through the archives (a mod's first), else the loose files of the
-    // game folder's interface\.
-    CustomTextureLoader = [](std::string& name) {
-        return QV_FileLoader(std::string(TextureDirectory) + name, false);
-    };
+    // The GUI's pictures come through the archives (a mod's first), else the loose files: the
+    // interface's own, the profile's, the missions' or an archive path the name marks.
+    CustomTextureLoader = QV_TextureLoader;
     KGUI_SetCursorPos = QV_SetCursorPos;
     KGUIRestartHook = [] {
         if (OALSoundSystem) OALSoundSystem->Clear();
@@ -248,6 +248,7 @@ void FrontModuleInitialization() {
     InstallSteamServices();
     InstallSteamAvatars();
     BindSavedGameListLua();
+    InstallInGameLog();
     // The game's questions to the player: the profile screen's, like the campaign screen's, as a
     // yes-or-no box.
     ProfileQuestion = YesNoDialog;

@@ -51,6 +51,12 @@ function DialogsBuild()
     modalLines[i] = Text(modalPanel, 20, 56 + (i - 1) * 26, 360, 24, "")
     kgui_set(modalLines[i], PROP_HALIGN, ALIGN_LEFT)
   end
+  -- Beside each listed saved game, the picture of the moment it was saved.
+  modalPictures = {}
+  for i = 1, 8 do
+    modalPictures[i] = Box(modalPanel, 30, 60 + (i - 1) * 46, 53, 40, 255, 255, 255)
+    setVisible(modalPictures[i], false)
+  end
   saveName = kgui_create(TYPE_EDIT, modalPanel)
   kgui_set(saveName, PROP_X, 20)
   kgui_set(saveName, PROP_Y, 56)
@@ -73,6 +79,7 @@ function ModalShow(kind, form, title, text)
   for i = 1, 8 do
     setVisible(modalButtons[i], false)
     setVisible(modalLines[i], false)
+    setVisible(modalPictures[i], false)
   end
   setVisible(saveName, false)
   setVisible(modal, true)
@@ -208,8 +215,12 @@ function FROMQV_LOADSAVE(data)
     else
       ModalButton(i, y, save.NAME, function(m) kgui_set(saveName, PROP_TEXT, save.NAME) end)
     end
+    kgui_set(modalPictures[i], PROP_Y, y)
+    setVisible(modalPictures[i], true)
+    QV_SAVEGAME_PREVIEW_GET(modalPictures[i], save.SAVENAME)
     y = y + 46
   end
+  QV_SAVEGAME_PREVIEW_INIT_LOAD()
   ModalButton(8, 380, "Back", 1)
 end
 

@@ -55,6 +55,12 @@ function InGameBuild()
   setVisible(dialogFace, false)
   setVisible(dialogSay, false)
   QV_XICHT_SET(dialogFace, dialogSay)
+  -- The log beside the face panels, clear of the screen's right edge (a screen too narrow for
+  -- it has none): what was said and what happened, newest at the bottom; a double click on a
+  -- line goes to its speaker or place.
+  local logW = math.min(300, ScrWidth - 550)
+  inGameLog = nil
+  if logW >= 120 then InGameLogBuild(logW) end
   -- The minimap in the top left corner, below the hint bar: while a game runs, the game draws
   -- its picture under the interface where the picture element lies (it centres the element in
   -- the frame) and places and shows the four marks of the view's corners on it. Both elements
@@ -81,6 +87,16 @@ end
 
 COMM_BUTTON = 36
 COMM_GAP = 2
+
+function InGameLogBuild(w)
+  inGameLog = Place(TYPE_TEXTBOX, desktop, 530, ScrHeight - 110, w, 100)
+  kgui_set(inGameLog, PROP_COL1, 12, 16, 30, 180)
+  kgui_set(inGameLog, PROP_FONT_NAME, UI_FONT)
+  kgui_set(inGameLog, PROP_FONT_COL, 220, 220, 220, 255)
+  kgui_setcallback(inGameLog, CALLBACK_MOUSEDBLCLICK, "QV_LOG_DBLCLICK(%y)")
+  setVisible(inGameLog, false)
+  QV_INGAMELOG_SET(inGameLog)
+end
 
 function CommandPanelBuild()
   -- On the desktop itself, so that the map takes the mouse wherever no button is shown; above
@@ -136,6 +152,7 @@ function InGameShow(visible)
   inGameShown = visible
   for _, id in ipairs(facePanels or {}) do setVisible(id, visible) end
   for _, id in ipairs(toolbar or {}) do setVisible(id, visible) end
+  if inGameLog then setVisible(inGameLog, visible) end
   if not visible then
     for _, id in ipairs(resourceLines or {}) do setVisible(id, false) end
   end

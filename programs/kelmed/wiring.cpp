@@ -10,10 +10,14 @@
 #include "editor/ground_view.h"
 #include "editor/mission_preview.h"
 #include "front/campaign_screen.h"
+#include "front/game_file_lookup.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
+#include "front/ingame_log.h"
+#include "front/interface_actions.h"
 #include "front/mod_switch.h"
 #include "front/startup_steps.h"
+#include "lua/game_lua.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
@@ -62,6 +66,11 @@ void WireKelmed() {
         // game runs in its own order.
         FrontModuleInitialization();
         WireScriptModes();
+        // lua: the interface scripts include from the archives first, a map's script from them
+        // alone.
+        CustomInclude = QV_Include;
+        // front: a double click on the in-game log acts on the entry of the line under it.
+        InterfaceActionHooks.LogDoubleClick = LogDoubleClickAt;
         // sail/world: the command icons' places in the button pictures, read from
         // "Interface\Buttons.txt" as the game screen is made and as a mod starts.
         ModSwitchHooks.CommandIconsInit = InitGameUIDef;

@@ -40,10 +40,12 @@
 #include "front/fake_forms.h"
 #include "front/fps_limiter.h"
 #include "front/game_dialogs.h"
+#include "front/game_file_lookup.h"
 #include "front/game_screen.h"
 #include "front/game_session_hooks.h"
 #include "front/hint_bar.h"
 #include "front/info_panel.h"
+#include "front/ingame_log.h"
 #include "front/interface_actions.h"
 #include "front/interface_bindings.h"
 #include "front/main_window.h"
@@ -58,6 +60,7 @@
 #include "front/startup_steps.h"
 #include "front/steam_avatars.h"
 #include "kgui/kgui_element.h"
+#include "lua/game_lua.h"
 #include "lua/lua_instance.h"
 #include "map/craters.h"
 #include "map/fog_objects.h"
@@ -199,6 +202,10 @@ void WireKelmfull() {
     // screenshots) and the front end's start-up steps.
     FrontModuleInitialization();
     WireScriptModes();
+    // lua: the interface scripts include from the archives first, a map's script from them alone.
+    CustomInclude = QV_Include;
+    // front: a double click on the in-game log acts on the entry of the line under it.
+    InterfaceActionHooks.LogDoubleClick = LogDoubleClickAt;
     // sail/world: the command icons' places in the button pictures, read from
     // "Interface\Buttons.txt" as the game screen is made and as a mod starts.
     ModSwitchHooks.CommandIconsInit = InitGameUIDef;

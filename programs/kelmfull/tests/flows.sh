@@ -95,6 +95,12 @@ wait_for 'opened FROMQV_SHOW_INGAME_MENU 3' 240 || give_up "no menu in the third
 sleep 1
 xdotool mousemove $(button 1) click 1
 wait_for 'opened FROMQV_LOADSAVE 2' 240 || give_up "no load dialog"
+# Beside the saved game, its picture: the world as it was when the menu opened, neither the
+# picture's blank white nor the panel behind it.
+thumb="$((px + 30 + 26)) $((py + 100 + 20))"
+wait_for 'p=\$(pixel \$thumb); [ "\$p" != "255 255 255" ] && [ "\$p" != "22 30 52" ]' 60 ||
+  give_up "the load dialog shows no picture of the saved game (\$(pixel \$thumb))"
+shot load_dialog
 sleep 1
 xdotool mousemove $(at_y 100) click 1
 wait_for 'opened FROMQV_LOADING_PRESSKEY 4' 240 || give_up "the saved game did not load"

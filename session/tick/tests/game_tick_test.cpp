@@ -172,15 +172,26 @@ TEST_F(GameTick, TheLossQuestionMapsAnswersToResults) {
         GameTickHooks.mission_strings = [] {
             return std::vector<std::u16string>{u"first", u"| lost", u"You lost"};
         };
-        GameTickHooks.LangGetString = [](int32_t n) { return n == 605 ? u"Try again?" : u"x"; };
+        // Each answer shows as its text's number: restart, quick restart, load, quit.
+        GameTickHooks.LangGetString = [](int32_t n) {
+            if (n == 605) return std::u16string(u"Try again?");
+            const std::string number = "#" + std::to_string(n);
+            return std::u16string(number.begin(), number.end());
+        };
+        std::vector<std::u16string> answers;
         GameTickHooks.GameDialog = [&](const std::u16string& q,
                                        const std::vector<std::u16string>& a) {
             asked = q;
             offered = a.size();
+            answers = a;
             return c.chosen;
         };
         EXPECT_EQ(CheckMissionResult(), c.result) << c.quicksaved << " " << c.chosen;
         EXPECT_EQ(offered, c.answers);
+        const std::vector<std::u16string> expected =
+            c.quicksaved ? std::vector<std::u16string>{u"#596", u"#595", u"#590", u"#592"}
+                         : std::vector<std::u16string>{u"#596", u"#590", u"#592"};
+        EXPECT_EQ(answers, expected);
         EXPECT_EQ(asked, u"You lost. Try again?");
     }
     // Without the key line the question is the first line.
