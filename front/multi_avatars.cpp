@@ -158,6 +158,9 @@ void TSMulti::SetupAvatars() {
 void TSMulti::UpdateFace(int32_t Owner, const std::vector<TMultiPlayer>& Players) {
     if (Owner < 0 || Owner >= int32_t(AvatarGallery.size()) || size_t(Owner) >= Players.size())
         return;
+    // A face that arrives before the room's gallery exists (a joining player hears of the others
+    // before its own set-up) is taken once the gallery is there, so that it is drawn.
+    if (!Gallery) return;
     const TMultiPlayer& player = Players[size_t(Owner)];
     auto& entry = AvatarGallery[size_t(Owner)];
     if (!entry) entry = std::make_unique<TAvatarType>();
@@ -167,7 +170,7 @@ void TSMulti::UpdateFace(int32_t Owner, const std::vector<TMultiPlayer>& Players
     if (!portrait) return;
     const bool changed = SetAvatarParts(*portrait, player.Nation, AvatarParts(player));
     // A face the gallery does not hold yet (a new random one of the local player) goes in too.
-    if (!Gallery || !(sexChanged || changed || entry->Own)) return;
+    if (!(sexChanged || changed || entry->Own)) return;
     auto& slots = Gallery->Portret;
     if (slots.size() < size_t(Owner) + 1) slots.resize(size_t(Owner) + 1);
     if (entry->Own) slots[size_t(Owner)] = std::move(entry->Own);

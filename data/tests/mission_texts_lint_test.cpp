@@ -89,9 +89,10 @@ void CheckMission(const std::string& folder) {
         // The entry "$ " + name, and the spoken line after it less its first two characters.
         const int32_t at = texts.IndexOf(u"$ " + platform::Utf8ToUtf16(spoken));
         EXPECT_GE(at, 0) << "no speech entry '$ " << spoken << "'";
-        if (at >= 0)
+        if (at >= 0) {
             EXPECT_GT(at + 1 < texts.Count() ? texts.GetString(at + 1).size() : 0, 2u)
                 << "speech " << spoken << " has no line";
+        }
     }
     for (const std::string& medal : NamesGiven(script, "AddMedal")) {
         EXPECT_GE(texts.IndexOf(u"* " + platform::Utf8ToUtf16(medal)), 0)

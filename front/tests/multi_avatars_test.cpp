@@ -125,6 +125,31 @@ namespace {
 // owner of a side brings its slot's face to the player's sex, avatar parts and name (a mission's
 // human made from the gallery wears it); an unchanged player leaves the face alone; leaving the
 // room unregisters the gallery.
+// A joining player hears of the others' faces before its own gallery is set up: the faces are
+// taken, named and drawn once the gallery exists, not left behind as already seen.
+TEST_F(DemoFaces, AFaceHeardBeforeTheRoomsGalleryIsTakenOnceTheGalleryExists) {
+    TXichtTyp* female = AddXichtPak("female");
+    ASSERT_TRUE(female);
+    TSMulti room;
+    std::vector<TMultiPlayer> players(2);
+    players[0].Name = "Host";
+    players[1].Name = "Guest";
+    players[1].AvatarSex = 1;
+    players[1].Nation = 3;
+    players[1].Avatar[C_Nos - 1] = 1;
+    room.UpdateFace(1, players);
+    EXPECT_FALSE(room.Gallery);
+    room.SetupAvatars();
+    ASSERT_TRUE(room.Gallery);
+    room.UpdateFace(1, players);
+    TXichtPortret* face = room.Gallery->Portret[1].get();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->XichtTyp, female);
+    EXPECT_EQ(face->Nazev, "Guest");
+    EXPECT_TRUE(face->Portret.layer) << "the face is drawn";
+    room.ReleaseAvatars();
+}
+
 TEST_F(DemoFaces, RoomGalleryFollowsThePlayersFaces) {
     TXichtTyp* male = AddXichtPak("male");
     TXichtTyp* female = AddXichtPak("female");
