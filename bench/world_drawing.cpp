@@ -22,6 +22,7 @@
 #include "drawing/object_layer.h"
 #include "drawing/obstacles.h"
 #include "drawing/sprite_tables.h"
+#include "drawing/testing/frame_hooks.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
@@ -208,22 +209,7 @@ public:
         mvr.dy = mvr.idy = H;
         mvr.zoom = 1;
         mvr_publish();
-        FrameHooks.fogobj_init = fogobj_init;
-        FrameHooks.ground_init = ground_init;
-        FrameHooks.obj_init = objdraw_init;
-        FrameHooks.anim_init = anim_init;
-        FrameHooks.ground_initmap = ground_initmap;
-        FrameHooks.ground_close = ground_close;
-        FrameHooks.obj_close = objdraw_close;
-        FrameHooks.anim_close = anim_close;
-        FrameHooks.ground_resize = ground_resize;
-        FrameHooks.obj_resize = objdraw_resize;
-        FrameHooks.anim_resize = anim_resize;
-        FrameHooks.anim_undo = anim_undo;
-        FrameHooks.ground_prepare = ground_prepare;
-        FrameHooks.obj_prepare = objdraw_prepare;
-        FrameHooks.anim_prepare = anim_prepare;
-        FrameHooks.final_layer = get_it_obj;
+        test::BindWorldFrameLayers();
         draw_init();
         ground_gbi_load("groundbi\\demo.gbi");
         draw_initmap();

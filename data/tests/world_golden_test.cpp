@@ -13,6 +13,7 @@
 #include "drawing/picture_tables.h"
 #include "drawing/shared_sprites.h"
 #include "drawing/sprite_tables.h"
+#include "drawing/testing/frame_hooks.h"
 #include "drawing/tests/obstacle_order.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_sprites.h"
@@ -215,22 +216,7 @@ protected:
         UpdatePictureArraysHook = saved_->update_picture_arrays;
         ObjectDrawingHooks = saved_->object_drawing;
         DemoMapGolden::SetUp();
-        FrameHooks.fogobj_init = fogobj_init;
-        FrameHooks.ground_init = ground_init;
-        FrameHooks.obj_init = objdraw_init;
-        FrameHooks.anim_init = anim_init;
-        FrameHooks.ground_initmap = ground_initmap;
-        FrameHooks.ground_close = ground_close;
-        FrameHooks.obj_close = objdraw_close;
-        FrameHooks.anim_close = anim_close;
-        FrameHooks.ground_resize = ground_resize;
-        FrameHooks.obj_resize = objdraw_resize;
-        FrameHooks.anim_resize = anim_resize;
-        FrameHooks.anim_undo = anim_undo;
-        FrameHooks.ground_prepare = ground_prepare;
-        FrameHooks.obj_prepare = objdraw_prepare;
-        FrameHooks.anim_prepare = anim_prepare;
-        FrameHooks.final_layer = get_it_obj;
+        test::BindWorldFrameLayers();
         // The drawing starts with the engine, before a map: the ground sector store it resets is
         // given the map's file again, as the map reader does through the ground layer.
         mvr.x = mvr.y = 0;
