@@ -79,6 +79,9 @@ protected:
         editor_ = std::make_unique<TEditorApp>(folder_.Str(), prompts_);
         ASSERT_TRUE(editor_->start({}));
         window().GameTimer->stop(); // the test runs the loop's steps itself
+        // The start's greeting wizard would come up among these tests' own dialogs on a slow
+        // machine.
+        window().WizardTimer->stop();
         test_play_procs.clock_ms = [this] { return now_; };
     }
     void TearDown() override {

@@ -29,8 +29,22 @@
 #include <set>
 #include <tuple>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KELM_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELM_TEST_ASAN 1
+#endif
+#endif
+
 namespace kelm {
 namespace {
+
+#ifdef KELM_TEST_ASAN
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 class DevelopWindows : public test::MapTools {
 protected:
@@ -192,7 +206,9 @@ TEST_F(DevelopWindows, TheMemoryWindowListsItsRowsAndCalculatesTheirSums) {
         EXPECT_EQ(m.SG->item(18, 1)->text().toLongLong(), sum);
         // Cursors count four kilobytes a slot whether loaded or not.
         EXPECT_GE(m.SG->item(9, 1)->text().toLongLong(), 100 * 4096);
-        EXPECT_GT(m.SG->item(20, 1)->text().toLongLong(), 0);
+        // The heap as the C library's allocator reports it; the address sanitizer's allocator
+        // reports nothing there.
+        if (!kAddressSanitizer) EXPECT_GT(m.SG->item(20, 1)->text().toLongLong(), 0);
         EXPECT_GT(m.SG->item(23, 1)->text().toLongLong(), 0);
         m.Button1->click();
     });

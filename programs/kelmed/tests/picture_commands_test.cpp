@@ -45,6 +45,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -105,6 +106,9 @@ protected:
         ASSERT_TRUE(editor_->start({}));
         editor_open_mission("demo");
         ASSERT_EQ(mission_name, "demo");
+        // The start's greeting wizard would come up among these tests' own dialogs on a slow
+        // machine; the mission is open already.
+        window().WizardTimer->stop();
         prompts_.messages.clear();
     }
     void TearDown() override {
