@@ -208,7 +208,9 @@ TEST_F(DevelopWindows, TheMemoryWindowListsItsRowsAndCalculatesTheirSums) {
         EXPECT_GE(m.SG->item(9, 1)->text().toLongLong(), 100 * 4096);
         // The heap as the C library's allocator reports it; the address sanitizer's allocator
         // reports nothing there.
-        if (!kAddressSanitizer) EXPECT_GT(m.SG->item(20, 1)->text().toLongLong(), 0);
+        if (!kAddressSanitizer) {
+            EXPECT_GT(m.SG->item(20, 1)->text().toLongLong(), 0);
+        }
         EXPECT_GT(m.SG->item(23, 1)->text().toLongLong(), 0);
         m.Button1->click();
     });
