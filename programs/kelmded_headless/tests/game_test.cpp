@@ -208,16 +208,20 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     for (size_t t = 0; t < n; ++t)
         ASSERT_EQ(streams[0][t], streams[1][t]) << "tick " << t;
 
-    // Both orders have been carried by a tick before the stop.
+    // Both orders have been carried by a tick before the stop, and the game has gone two ticks
+    // past it, so the server has played that tick however slowly the machine runs.
     ASSERT_TRUE(WaitFor(
         [&] {
             std::vector<std::string> orders;
             while (ann.TakeTick(int32_t(streams[0].size()), orders))
                 streams[0].push_back(orders);
             int32_t carried = 0;
-            for (const auto& t : streams[0])
-                carried += int32_t(t.size());
-            return carried >= 2;
+            size_t last_carrying = 0;
+            for (size_t t = 0; t < streams[0].size(); ++t) {
+                carried += int32_t(streams[0][t].size());
+                if (!streams[0][t].empty()) last_carrying = t;
+            }
+            return carried >= 2 && streams[0].size() >= last_carrying + 3;
         },
         10000));
 
