@@ -542,6 +542,12 @@ int QV_COMMCOMBOS_INDEXCHANGE(lua_State* L) {
     SeznamI[list] = row;
     Vypis_CV();
     ikony_zmeneny = true;
+    // A logging run notes the choice, for the driven tests and for diagnosis.
+    if (const TQVBuilding* f = Seznamf)
+        DebugLog(LOG_DX, "Command panel: list " + std::to_string(list) + " chose row " +
+                             std::to_string(row) + "; the parts " + std::to_string(f->conchassis) +
+                             " " + std::to_string(f->conengine) + " " +
+                             std::to_string(f->concontrol) + " " + std::to_string(f->conweapon));
     return 0;
 }
 

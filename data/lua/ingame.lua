@@ -126,6 +126,10 @@ function CommandPanelBuild()
     kgui_set(list, PROP_COL1, 22, 30, 52, 255)
     kgui_set(list, PROP_FONT_NAME, UI_FONT)
     kgui_set(list, PROP_FONT_COL, 255, 255, 255, 255)
+    -- The chosen row stands out in yellow on a lit bar; the row under the mouse is lit brighter.
+    kgui_set(list, PROP_HIGHLIGHTCOL, 60, 70, 110, 255)
+    kgui_set(list, PROP_MOUSEOVERCOL, 90, 105, 160, 255)
+    kgui_set(list, PROP_FONT_COL_OVER, 255, 230, 120, 255)
     kgui_set(list, PROP_VISIBLE, false)
     kgui_setcallback(list, CALLBACK_ITEMCLICKED, "QV_COMMCOMBOS_INDEXCHANGE(" .. n .. ")")
     commCombos[n + 1] = list
