@@ -80,6 +80,13 @@ void add_unit(TFnv& f, const TQVUnit& u) {
     }
 }
 
+// A dead-unit record is the viewing side's memory of its fallen, made on that player's machine
+// alone (the others only use up its number), so it is no part of the state that every machine
+// of a game shares.
+bool simulated(const TQVUnit* u) {
+    return u && !u->DeadUnit;
+}
+
 } // namespace
 
 void run_tick() {
@@ -103,7 +110,7 @@ uint64_t state_digest() {
     for (int32_t n = 1; n <= kRandStreams; ++n)
         if (!randtypes_async(n)) digest.add(randomseeds[n]);
     for (int32_t n = 1; n <= njednotek; ++n)
-        if (const TQVUnit* u = jednotky[n]) add_unit(digest, *u);
+        if (const TQVUnit* u = jednotky[n]; simulated(u)) add_unit(digest, *u);
     for (const tjednabedna* b = seznam_beden; b; b = b->next)
         add_unit(digest, *b->obj);
     return digest.h;
@@ -112,7 +119,7 @@ uint64_t state_digest() {
 int32_t unit_count() {
     int32_t n = 0;
     for (int32_t i = 1; i <= njednotek; ++i)
-        n += jednotky[i] != nullptr;
+        n += simulated(jednotky[i]);
     for (const tjednabedna* b = seznam_beden; b; b = b->next)
         ++n;
     return n;

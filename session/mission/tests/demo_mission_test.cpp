@@ -2,10 +2,13 @@
 // reading it back and writing it again gives the same bytes in both forms, at its start and
 // after 500 ticks.
 #include "core/startup/global_init.h"
+#include "map/unit_destruction.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "rules/gameinit.h"
 #include "rules/random_streams.h"
+#include "rules/unit_classes.h"
+#include "rules/unit_table.h"
 #include "session/game_clock.h"
 #include "session/mission/mission_load.h"
 #include "session/mission/mission_texts_load.h"
@@ -131,6 +134,21 @@ TEST_F(DemoMission, TheDigestOnlyReads) {
     const std::string first = digest_line();
     EXPECT_EQ(RandSeed, shared);
     EXPECT_EQ(std::vector<int32_t>(std::begin(randomseeds), std::end(randomseeds)), before);
+    EXPECT_EQ(digest_line(), first);
+}
+
+// The record a dying human of the viewing side leaves is made on that player's machine alone, so
+// two machines of one game that agree on everything else give the same digest.
+TEST_F(DemoMission, TheDigestLeavesOutTheViewersRecordsOfItsDead) {
+    load_mission("demo", true);
+    const std::string first = digest_line();
+    const TQVHuman* fallen = nullptr;
+    for (int32_t n = 1; n <= njednotek && !fallen; ++n)
+        if (const TQVHuman* h = as_human(jednotky[n]); h && h->strana == 1) fallen = h;
+    ASSERT_TRUE(fallen);
+    const TQVHuman* record = VytvorMrtvolku(*fallen);
+    ASSERT_TRUE(record && record->DeadUnit);
+    ASSERT_EQ(jednotky[record->cislo], record);
     EXPECT_EQ(digest_line(), first);
 }
 
