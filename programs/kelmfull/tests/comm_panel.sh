@@ -13,7 +13,6 @@ unset SDL_VIDEODRIVER
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
 ox=80; oy=60
-play="$((ox + 320)) $((oy + 222))"
 size=116
 px=$((ox + 10)); py=$((oy + 480 - 194 - size))
 stop="$((px + 2 + 38 + 18)) $((py + 2 + 18))"
@@ -26,10 +25,7 @@ pid=\$!
 work="$work"
 . "$here/driven.sh"
 on_give_up() { dx | grep "Command panel" | tail -5; }
-wait_for "menu_shown $((ox + 320)) $oy" 240 || give_up "the menu did not show"
-xdotool mousemove $play click 1
-wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
-    give_up "the game screen did not tick"
+play_from_menu $((ox + 320)) $oy
 xdotool mousemove $((ox + 320)) $((oy + 240))
 # A human busy with a task cannot take commands (the panel then shows the page of no category,
 # 0); Tab goes on to the next human until one shows its own page.
@@ -66,12 +62,9 @@ wait_for 'dx | grep -q "Command panel: button 3 gives command 3"' 240 ||
     give_up "the click reached no button"
 wait_for '[ \$(engine | grep -c "Order from the interface: ") -gt \$before ]' 240 ||
     give_up "the button gave no order"
-kill -TERM \$pid
-wait \$pid
-exit 0
+end_run
 INNER
-chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || exit 1
+run_driven || exit 1
 log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
 dxlog=$(ls "$work"/debug/LOG_*_DX.txt 2>/dev/null | head -1)
 grep -h "Command panel: page" "$dxlog" | tr -d '\r' | head -3

@@ -15,11 +15,10 @@ unset SDL_VIDEODRIVER
 headless=$3
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
-# A 640 x 480 window centred on an 800 x 600 screen: the menu's Play button (menu.lua) and a
-# pixel of its face; the box from near the view's top left corner to near its bottom right one
-# (clear of the 3-pixel scrolling edges); the free hex in the view's middle.
+# A 640 x 480 window centred on an 800 x 600 screen: the box from near the view's top left corner
+# to near its bottom right one (clear of the 3-pixel scrolling edges); the free hex in the view's
+# middle.
 ox=80; oy=60
-play="$((ox + 320)) $((oy + 222))"
 from_x=$((ox + 12)); from_y=$((oy + 12))
 to_x=$((ox + 627)); to_y=$((oy + 467))
 centre="$((ox + 320)) $((oy + 240))"
@@ -37,10 +36,7 @@ cat > "$work/run.sh" <<INNER
 pid=\$!
 work="$work"
 . "$here/driven.sh"
-wait_for "menu_shown $((ox + 320)) $oy" 240 || give_up "the menu did not show"
-xdotool mousemove $play click 1
-wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
-    give_up "the game screen did not tick"
+play_from_menu $((ox + 320)) $oy
 # Held for 3 s, the Up key scrolls the view (in frame time, so as far on a slow machine) to the
 # map's top edge, where the hex in its middle is free. The box and the order wait for the game's
 # 60th tick, however slowly the machine ticks.
@@ -86,12 +82,9 @@ gathered() {
 gathered_or_late() { gathered || engine | grep -q "Tick digest \$((at + $late)) "; }
 wait_for gathered_or_late 2400 || true
 wait_for "engine | grep -q 'Tick digest $through '" 2400 || give_up "the game stopped ticking"
-kill -TERM \$pid
-wait \$pid
-exit 0
+end_run
 INNER
-chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || exit 1
+run_driven || exit 1
 
 log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
 [ -n "$log" ] || { echo "no engine log"; exit 1; }

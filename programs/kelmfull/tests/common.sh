@@ -100,3 +100,9 @@ stop_game() {
 }
 FUNCTIONS
 }
+
+# Runs the run script $work/run.sh in an X server of its own with an 800 x 600 screen.
+run_driven() {
+    chmod +x "$work/run.sh"
+    xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
+}

@@ -29,3 +29,18 @@ give_up() {
     wait "$pid"
     exit 1
 }
+# Clicks the main menu's Play once the menu shows in the game's window whose middle lies at
+# screen x $1 and whose top at y $2 (menu.lua's layout), then waits for the game screen's first
+# tick.
+play_from_menu() {
+    wait_for "menu_shown $1 $2" 240 || give_up "the menu did not show"
+    xdotool mousemove "$1" $(($2 + 222)) click 1
+    wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
+        give_up "the game screen did not tick"
+}
+# Ends the game and the run script with success.
+end_run() {
+    kill -TERM "$pid"
+    wait "$pid"
+    exit 0
+}

@@ -15,9 +15,8 @@ unset SDL_VIDEODRIVER
 headless=$3
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
-# A 640 x 480 window centred on an 800 x 600 screen; the menu's Play button (menu.lua).
+# A 640 x 480 window centred on an 800 x 600 screen.
 ox=80; oy=60
-play="$((ox + 320)) $((oy + 222))"
 # The command panel's top left corner and its first slot, the factory's construct button; the
 # chassis list's second row.
 px=$((ox + 10)); py=$((oy + 480 - 194 - 116))
@@ -36,10 +35,7 @@ pid=\$!
 work="$work"
 . "$here/driven.sh"
 on_give_up() { dx | grep "Command panel" | tail -5; }
-wait_for "menu_shown $((ox + 320)) $oy" 240 || give_up "the menu did not show"
-xdotool mousemove $play click 1
-wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
-    give_up "the game screen did not tick"
+play_from_menu $((ox + 320)) $oy
 # The mouse rests left of the base, off the buildings and clear of the scrolling edges.
 xdotool mousemove $((ox + 120)) $((oy + 260))
 view=""
@@ -97,12 +93,9 @@ wait_for '[ \$(engine | grep -c "Order from the interface: ") -gt \$before ]' 24
     give_up "the construct button gave no order"
 at=\$(engine | grep "Order from the interface: " | tail -1 | sed 's/.*interface: //' | cut -d' ' -f1)
 wait_for "engine | grep -q 'Tick digest \$((at + $walk)) '" 2400 || give_up "the game stopped ticking"
-kill -TERM \$pid
-wait \$pid
-exit 0
+end_run
 INNER
-chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || exit 1
+run_driven || exit 1
 
 log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
 dxlog=$(ls "$work"/debug/LOG_*_DX.txt 2>/dev/null | head -1)

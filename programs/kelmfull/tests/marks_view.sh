@@ -16,7 +16,6 @@ command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 # A 640 x 480 window centred on an 800 x 600 screen; the command panel (ingame.lua: 3 x 3 buttons
 # of 36 pixels, 2 apart, 10 pixels from the window's left edge and 194 above its bottom one).
 ox=80; oy=60
-play="$((ox + 320)) $((oy + 222))"
 px=$((ox + 10)); py=$((oy + 480 - 194 - 116))
 slot() { echo "$((px + 2 + 38 * ($1 % 3) + 18)) $((py + 2 + 38 * ($1 / 3) + 18))"; }
 build_button=$(slot 8)
@@ -39,10 +38,7 @@ here="$here"
 on_give_up() { dx | grep "Command panel" | tail -5; }
 shot() { xwd -root -silent > "\$1"; }
 tint() { python3 "$here/tint_pixels.py" "\$1" "\$2" \$3 \${4:-}; }
-wait_for "menu_shown $((ox + 320)) $oy" 240 || give_up "the menu did not show"
-xdotool mousemove $play click 1
-wait_for 'grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt' 240 ||
-    give_up "the game screen did not tick"
+play_from_menu $((ox + 320)) $oy
 xdotool mousemove $a_x $a_y
 # Where the game's view starts, the symbol lies under the Objectives button. Held for 3 s, the Up
 # key scrolls the view (in frame time, so as far on a slow machine) to the map's top edge, where
@@ -177,10 +173,7 @@ for try in \$(seq 1 40); do
 done
 [ -n "\$flagged" ] || give_up "no waypoint flag showed with Shift held (\$n white pixels)"
 echo "waypoint flag: \$n white pixels"
-kill -TERM \$pid
-wait \$pid
-exit 0
+end_run
 INNER
-chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh" || exit 1
+run_driven || exit 1
 echo "marks view: ok"
