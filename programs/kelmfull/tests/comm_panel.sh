@@ -18,12 +18,7 @@ px=$((ox + 10)); py=$((oy + 480 - 194 - size))
 stop="$((px + 2 + 38 + 18)) $((py + 2 + 18))"
 slot="$((px + 2 + 38)), $((py + 2)), 36, 36"
 
-cat > "$work/run.sh" <<INNER
-#!/usr/bin/env bash
-"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
-pid=\$!
-work="$work"
-. "$here/driven.sh"
+{ driven_head; cat <<INNER
 on_give_up() { dx | grep "Command panel" | tail -5; }
 play_from_menu $((ox + 320)) $oy
 xdotool mousemove $((ox + 320)) $((oy + 240))
@@ -64,6 +59,7 @@ wait_for '[ \$(engine | grep -c "Order from the interface: ") -gt \$before ]' 24
     give_up "the button gave no order"
 end_run
 INNER
+} > "$work/run.sh"
 run_driven || exit 1
 log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
 dxlog=$(ls "$work"/debug/LOG_*_DX.txt 2>/dev/null | head -1)

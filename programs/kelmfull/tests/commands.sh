@@ -30,12 +30,7 @@ through=720
 # The ticks after the order by which the units stand round the hex (they take about 90).
 late=400
 
-cat > "$work/run.sh" <<INNER
-#!/usr/bin/env bash
-"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
-pid=\$!
-work="$work"
-. "$here/driven.sh"
+{ driven_head; cat <<INNER
 play_from_menu $((ox + 320)) $oy
 # Held for 3 s, the Up key scrolls the view (in frame time, so as far on a slow machine) to the
 # map's top edge, where the hex in its middle is free. The box and the order wait for the game's
@@ -84,6 +79,7 @@ wait_for gathered_or_late 2400 || true
 wait_for "engine | grep -q 'Tick digest $through '" 2400 || give_up "the game stopped ticking"
 end_run
 INNER
+} > "$work/run.sh"
 run_driven || exit 1
 
 log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)

@@ -106,3 +106,14 @@ run_driven() {
     chmod +x "$work/run.sh"
     xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
 }
+# Prints the head of a run script: the game in a 640 x 480 window, its process id in $pid, the
+# test's game folder in $work and the driven games' helpers (driven.sh).
+driven_head() {
+    cat <<HEAD
+#!/usr/bin/env bash
+"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
+pid=\$!
+work="$work"
+. "$here/driven.sh"
+HEAD
+}

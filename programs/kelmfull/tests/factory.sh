@@ -28,12 +28,7 @@ walk=60
 # The ticks within which the runner's factory must have finished the player's vehicle.
 build=1800
 
-cat > "$work/run.sh" <<INNER
-#!/usr/bin/env bash
-"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
-pid=\$!
-work="$work"
-. "$here/driven.sh"
+{ driven_head; cat <<INNER
 on_give_up() { dx | grep "Command panel" | tail -5; }
 play_from_menu $((ox + 320)) $oy
 # The mouse rests left of the base, off the buildings and clear of the scrolling edges.
@@ -95,6 +90,7 @@ at=\$(engine | grep "Order from the interface: " | tail -1 | sed 's/.*interface:
 wait_for "engine | grep -q 'Tick digest \$((at + $walk)) '" 2400 || give_up "the game stopped ticking"
 end_run
 INNER
+} > "$work/run.sh"
 run_driven || exit 1
 
 log=$(ls "$work"/debug/LOG_*_Engine.txt 2>/dev/null | head -1)
