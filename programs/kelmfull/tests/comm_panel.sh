@@ -49,14 +49,8 @@ print(sum(abs(p[0] - 20) < 12 and abs(p[1] - 24) < 12 and abs(p[2] - 40) < 12 fo
     sleep 0.5
 done
 [ -n "\$framed" ] || give_up "the Stop slot shows no button picture (\$n framing pixels)"
-before=\$(engine | grep -c "Order from the interface: ")
-xdotool mousemove $stop
-sleep 0.3
-xdotool click 1
-wait_for 'dx | grep -q "Command panel: button 3 gives command 3"' 240 ||
-    give_up "the click reached no button"
-wait_for '[ \$(engine | grep -c "Order from the interface: ") -gt \$before ]' 240 ||
-    give_up "the button gave no order"
+click_for_order $stop "the Stop button"
+dx | grep -q "Command panel: button 3 gives command 3" || give_up "the order came from no button"
 end_run
 INNER
 } > "$work/run.sh"

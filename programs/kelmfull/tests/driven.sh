@@ -44,3 +44,14 @@ end_run() {
     wait "$pid"
     exit 0
 }
+# Clicks at screen point ($1, $2), the mouse resting there first as a hand's does, and waits for
+# the next order the interface writes; gives up saying that $3 gave none.
+click_for_order() {
+    local before
+    before=$(engine | grep -c "Order from the interface: ")
+    xdotool mousemove "$1" "$2"
+    sleep 0.3
+    xdotool click 1
+    wait_for "[ \$(engine | grep -c 'Order from the interface: ') -gt $before ]" 240 ||
+        give_up "$3 gave no order"
+}

@@ -80,12 +80,7 @@ print(chosen($ly), chosen($((ly + 22))))
     sleep 0.5
 done
 [ -n "\$lit" ] || give_up "the list does not show the chosen row (\$first, \$second)"
-before=\$(engine | grep -c "Order from the interface: ")
-xdotool mousemove $construct
-sleep 0.3
-xdotool click 1
-wait_for '[ \$(engine | grep -c "Order from the interface: ") -gt \$before ]' 240 ||
-    give_up "the construct button gave no order"
+click_for_order $construct "the construct button"
 at=\$(engine | grep "Order from the interface: " | tail -1 | sed 's/.*interface: //' | cut -d' ' -f1)
 wait_for "engine | grep -q 'Tick digest \$((at + $walk)) '" 2400 || give_up "the game stopped ticking"
 end_run
