@@ -26,6 +26,7 @@
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kelm {
@@ -285,6 +286,38 @@ void objdraw_prepare() {
     obj_draw2_ro();
 }
 
+namespace {
+
+// A changed rectangle is drawn in bands, ground and objects clipped to each band: a band of the
+// view's width in both layers stays in the processor's cache between the ground's copy and the
+// objects drawn over it, where a whole view of 1920 x 1080 falls out of it. Every pixel comes
+// out the same: the fog copy is planned for the whole rectangle, the pictures are clipped
+// pixel-exactly and drawn in the same order.
+constexpr int32_t kBandRows = 48;
+
+// The three passes of drawing the registered objects that overlap r (map coordinates).
+void draw_objects(const TRect& r) {
+    auto overlaps = [&](const TRegObj& e) {
+        TRect pr;
+        e.rp->get_rect(pr);
+        return rect_over_rect(pr, r) && !class_hidden(e.typ);
+    };
+    for (int32_t i = 0; i < nregobj2; ++i) {
+        const TRegObj& e = reg_obj2[size_t(i)];
+        if (!e.visible && overlaps(e)) draw_obj_(layer.get(), *e.rp);
+    }
+    for (int32_t i = 0; i < nregobj2; ++i) {
+        const TRegObj& e = reg_obj2[size_t(i)];
+        if (e.visible && overlaps(e)) draw_obj_(layer.get(), *e.rp);
+    }
+    for (int32_t i = 0; i < nregobj2; ++i) {
+        const TRegObj& e = reg_obj2[size_t(i)];
+        if (e.visible && overlaps(e)) draw_obj_v_(layer.get(), *e.rp);
+    }
+}
+
+} // namespace
+
 void obj_draw2_ro() {
     const TRect view = view_rect();
     TRect r;
@@ -305,10 +338,18 @@ void obj_draw2_ro() {
         if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
         TRect v;
         translate_tomvr(r, v);
-        set_new_cliper_r(layer.get(), v);
-        if (!objlayer_savemode) ground_draw_rect(r, layer.get());
-        obj_draw2(r);
-        layer_kill_old_cliper(layer.get());
+        animlist_add_rect(v);
+        const TGroundCopyPlan plan = objlayer_savemode ? TGroundCopyPlan{} : ground_plan_rect(r);
+        for (int32_t top = r.Top; top < r.Bottom; top += kBandRows) {
+            TRect band = r;
+            band.Top = top;
+            band.Bottom = std::min(r.Bottom, top + kBandRows);
+            translate_tomvr(band, v);
+            set_new_cliper_r(layer.get(), v);
+            if (!objlayer_savemode) ground_draw_planned(plan, band.Top, band.Bottom, layer.get());
+            draw_objects(band);
+            layer_kill_old_cliper(layer.get());
+        }
         ++redrawn_rects;
     }
 }
@@ -317,23 +358,7 @@ void obj_draw2(const TRect& r) {
     TRect v;
     translate_tomvr(r, v);
     animlist_add_rect(v);
-    auto overlaps = [&](const TRegObj& e) {
-        TRect pr;
-        e.rp->get_rect(pr);
-        return rect_over_rect(pr, r) && !class_hidden(e.typ);
-    };
-    for (int32_t i = 0; i < nregobj2; ++i) {
-        const TRegObj& e = reg_obj2[size_t(i)];
-        if (!e.visible && overlaps(e)) draw_obj_(layer.get(), *e.rp);
-    }
-    for (int32_t i = 0; i < nregobj2; ++i) {
-        const TRegObj& e = reg_obj2[size_t(i)];
-        if (e.visible && overlaps(e)) draw_obj_(layer.get(), *e.rp);
-    }
-    for (int32_t i = 0; i < nregobj2; ++i) {
-        const TRegObj& e = reg_obj2[size_t(i)];
-        if (e.visible && overlaps(e)) draw_obj_v_(layer.get(), *e.rp);
-    }
+    draw_objects(r);
 }
 
 tlayer* get_it_obj() {
