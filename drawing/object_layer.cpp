@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -295,25 +296,34 @@ namespace {
 // pixel-exactly and drawn in the same order.
 constexpr int32_t kBandRows = 48;
 
-// The three passes of drawing the registered objects that overlap r (map coordinates).
-void draw_objects(const TRect& r) {
-    auto overlaps = [&](const TRegObj& e) {
+// The registered objects whose pictures overlap a rectangle and whose class is shown, in list
+// order with their pictures' rectangles: found once for a changed rectangle, drawn band by band.
+struct TOverlapping {
+    TRect rect;
+    TRegPic* rp;
+    bool visible;
+};
+std::vector<TOverlapping> overlapping;
+
+void find_overlapping(const TRect& r) {
+    overlapping.clear();
+    for (int32_t i = 0; i < nregobj2; ++i) {
+        const TRegObj& e = reg_obj2[size_t(i)];
+        if (class_hidden(e.typ)) continue;
         TRect pr;
         e.rp->get_rect(pr);
-        return rect_over_rect(pr, r) && !class_hidden(e.typ);
-    };
-    for (int32_t i = 0; i < nregobj2; ++i) {
-        const TRegObj& e = reg_obj2[size_t(i)];
-        if (!e.visible && overlaps(e)) draw_obj_(layer.get(), *e.rp);
+        if (rect_over_rect(pr, r)) overlapping.push_back({pr, e.rp, e.visible});
     }
-    for (int32_t i = 0; i < nregobj2; ++i) {
-        const TRegObj& e = reg_obj2[size_t(i)];
-        if (e.visible && overlaps(e)) draw_obj_(layer.get(), *e.rp);
-    }
-    for (int32_t i = 0; i < nregobj2; ++i) {
-        const TRegObj& e = reg_obj2[size_t(i)];
-        if (e.visible && overlaps(e)) draw_obj_v_(layer.get(), *e.rp);
-    }
+}
+
+// The three passes over the objects found, within r (map coordinates).
+void draw_overlapping(const TRect& r) {
+    for (const TOverlapping& o : overlapping)
+        if (!o.visible && rect_over_rect(o.rect, r)) draw_obj_(layer.get(), *o.rp);
+    for (const TOverlapping& o : overlapping)
+        if (o.visible && rect_over_rect(o.rect, r)) draw_obj_(layer.get(), *o.rp);
+    for (const TOverlapping& o : overlapping)
+        if (o.visible && rect_over_rect(o.rect, r)) draw_obj_v_(layer.get(), *o.rp);
 }
 
 } // namespace
@@ -340,6 +350,7 @@ void obj_draw2_ro() {
         translate_tomvr(r, v);
         animlist_add_rect(v);
         const TGroundCopyPlan plan = objlayer_savemode ? TGroundCopyPlan{} : ground_plan_rect(r);
+        find_overlapping(r);
         for (int32_t top = r.Top; top < r.Bottom; top += kBandRows) {
             TRect band = r;
             band.Top = top;
@@ -347,7 +358,7 @@ void obj_draw2_ro() {
             translate_tomvr(band, v);
             set_new_cliper_r(layer.get(), v);
             if (!objlayer_savemode) ground_draw_planned(plan, band.Top, band.Bottom, layer.get());
-            draw_objects(band);
+            draw_overlapping(band);
             layer_kill_old_cliper(layer.get());
         }
         ++redrawn_rects;
@@ -358,7 +369,8 @@ void obj_draw2(const TRect& r) {
     TRect v;
     translate_tomvr(r, v);
     animlist_add_rect(v);
-    draw_objects(r);
+    find_overlapping(r);
+    draw_overlapping(r);
 }
 
 tlayer* get_it_obj() {
