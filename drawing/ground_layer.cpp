@@ -169,11 +169,24 @@ void ground_prepare2() {
             ground_animprepare(j);
 }
 
-// One piece of the fog copy: t the fog type without the change mark.
-void copy_piece(const TRect& r, int32_t t, tlayer* dest) {
+// The fog masks of a planned copy's mixed pieces after the first, whose mask is fogmask; each
+// buffer only grows.
+std::array<tfogmask, 3> more_masks;
+
+tfogmask& piece_mask(size_t i) {
+    return i == 0 ? fogmask : more_masks[i - 1];
+}
+
+// Rows top .. bottom - 1 of one piece of the fog copy: t the fog type without the change mark,
+// mask the piece's fog mask when t is mixed.
+void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask& mask, int32_t top,
+                     int32_t bottom, tlayer* dest) {
+    TRect r = piece;
+    r.Top = std::max(r.Top, top);
+    r.Bottom = std::min(r.Bottom, bottom);
+    if (r.Bottom <= r.Top) return;
     TRect v;
     translate_tomvr(r, v);
-    t &= ~int32_t(cfs_change);
     switch (t) {
     case cfs_free:
         paste_layer2layer_rect2(v, layer.get(), v, nullptr, 0, PASTE_COPY | PASTE_DEPTH, dest);
@@ -185,11 +198,13 @@ void copy_piece(const TRect& r, int32_t t, tlayer* dest) {
         clear_layer_rect(v, dest, 0);
         paste_layer2layer_rect2(v, layer.get(), v, nullptr, 0, PASTE_DEPTH, dest);
         break;
-    default:
-        sectors_createrectmask(r, fogmask);
-        paste_layer2layer_rect2(v, layer.get(), v, fogmask.data.data(), 0, PASTE_MASK | PASTE_DEPTH,
-                                dest);
+    default: {
+        // The mask's rows are the piece's width: the rows asked for start that far in.
+        const uint8_t* rows =
+            mask.data.data() + size_t(r.Top - piece.Top) * size_t(piece.Right - piece.Left);
+        paste_layer2layer_rect2(v, layer.get(), v, rows, 0, PASTE_MASK | PASTE_DEPTH, dest);
         break;
+    }
     }
 }
 
@@ -209,6 +224,7 @@ void ground_init() {
     KELM_ASSERT(!layer);
     create_ground_layer();
     fogmask = tfogmask{};
+    more_masks = {};
 }
 
 void ground_resize() {
@@ -456,26 +472,47 @@ void ground_grass_change(int32_t nx, int32_t ny) {
     if (rect_over_rect(r, view_rect())) rectman_addground(r);
 }
 
-void ground_draw_rect(const TRect& rect, tlayer* dest) {
-    if (!layer || !dest) return;
+TGroundCopyPlan ground_plan_rect(const TRect& rect) {
+    TGroundCopyPlan plan;
+    if (!layer) return plan;
     TRect r = rect;
     croptomvr(r);
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return plan;
+    auto add = [&](const TRect& piece, int32_t type) {
+        const size_t i = size_t(plan.count++);
+        plan.pieces[i] = piece;
+        plan.types[i] = type & ~int32_t(cfs_change);
+        if (plan.types[i] != cfs_free && plan.types[i] != cfs_gray && plan.types[i] != cfs_black)
+            sectors_createrectmask(piece, piece_mask(i));
+    };
     const int32_t t = fog_type_of(r) & ~int32_t(cfs_change);
     if (t == cfs_free || t == cfs_gray || t == cfs_black) {
-        copy_piece(r, t, dest);
-        return;
+        add(r, t);
+        return plan;
     }
     if (r.Right - r.Left > 150 && r.Bottom - r.Top > 150) {
         for (int32_t w = 0; w < 4; ++w) {
             TRect q;
             split_rect4(r, w, q);
             if (q.Right <= q.Left || q.Bottom <= q.Top) continue;
-            copy_piece(q, fog_type_of(q), dest);
+            add(q, fog_type_of(q));
         }
-        return;
+        return plan;
     }
-    copy_piece(r, t, dest);
+    add(r, t);
+    return plan;
+}
+
+void ground_draw_planned(const TGroundCopyPlan& plan, int32_t top, int32_t bottom, tlayer* dest) {
+    if (!layer || !dest) return;
+    for (int32_t i = 0; i < plan.count; ++i)
+        copy_piece_rows(plan.pieces[size_t(i)], plan.types[size_t(i)], piece_mask(size_t(i)), top,
+                        bottom, dest);
+}
+
+void ground_draw_rect(const TRect& rect, tlayer* dest) {
+    if (!layer || !dest) return;
+    ground_draw_planned(ground_plan_rect(rect), rect.Top, rect.Bottom, dest);
 }
 
 uint8_t ground_get_water_xy(int32_t x, int32_t y) {
@@ -494,6 +531,7 @@ void ground_close() {
     layer.reset();
     grsec_close();
     fogmask = tfogmask{};
+    more_masks = {};
 }
 
 } // namespace kelm

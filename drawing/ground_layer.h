@@ -59,6 +59,18 @@ void ground_prepare();
 void ground_grass_change(int32_t nx, int32_t ny);
 // The ground under r (map pixels) copied into the same view rectangle of dest, through the fog.
 void ground_draw_rect(const TRect& r, tlayer* dest);
+// How the fog copy of a rectangle goes: its pieces (map pixels) with their fog types, and the
+// fog masks of its mixed pieces, all made for the whole rectangle so that copying it a band of
+// rows at a time gives the pixels of one copy. The masks live in the ground layer until the
+// next plan is made.
+struct TGroundCopyPlan {
+    std::array<TRect, 4> pieces{};
+    std::array<int32_t, 4> types{};
+    int32_t count = 0;
+};
+TGroundCopyPlan ground_plan_rect(const TRect& r);
+// Rows top .. bottom - 1 (map pixels) of the latest planned copy, into dest.
+void ground_draw_planned(const TGroundCopyPlan& plan, int32_t top, int32_t bottom, tlayer* dest);
 uint8_t ground_get_water_xy(int32_t x, int32_t y);
 void ground_closemap();
 void ground_close();

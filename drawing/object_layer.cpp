@@ -26,7 +26,9 @@
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -285,6 +287,47 @@ void objdraw_prepare() {
     obj_draw2_ro();
 }
 
+namespace {
+
+// A changed rectangle is drawn in bands, ground and objects clipped to each band: a band of the
+// view's width in both layers stays in the processor's cache between the ground's copy and the
+// objects drawn over it, where a whole view of 1920 x 1080 falls out of it. Every pixel comes
+// out the same: the fog copy is planned for the whole rectangle, the pictures are clipped
+// pixel-exactly and drawn in the same order.
+constexpr int32_t kBandRows = 48;
+
+// The registered objects whose pictures overlap a rectangle and whose class is shown, in list
+// order with their pictures' rectangles: found once for a changed rectangle, drawn band by band.
+struct TOverlapping {
+    TRect rect;
+    TRegPic* rp;
+    bool visible;
+};
+std::vector<TOverlapping> overlapping;
+
+void find_overlapping(const TRect& r) {
+    overlapping.clear();
+    for (int32_t i = 0; i < nregobj2; ++i) {
+        const TRegObj& e = reg_obj2[size_t(i)];
+        if (class_hidden(e.typ)) continue;
+        TRect pr;
+        e.rp->get_rect(pr);
+        if (rect_over_rect(pr, r)) overlapping.push_back({pr, e.rp, e.visible});
+    }
+}
+
+// The three passes over the objects found, within r (map coordinates).
+void draw_overlapping(const TRect& r) {
+    for (const TOverlapping& o : overlapping)
+        if (!o.visible && rect_over_rect(o.rect, r)) draw_obj_(layer.get(), *o.rp);
+    for (const TOverlapping& o : overlapping)
+        if (o.visible && rect_over_rect(o.rect, r)) draw_obj_(layer.get(), *o.rp);
+    for (const TOverlapping& o : overlapping)
+        if (o.visible && rect_over_rect(o.rect, r)) draw_obj_v_(layer.get(), *o.rp);
+}
+
+} // namespace
+
 void obj_draw2_ro() {
     const TRect view = view_rect();
     TRect r;
@@ -305,10 +348,19 @@ void obj_draw2_ro() {
         if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
         TRect v;
         translate_tomvr(r, v);
-        set_new_cliper_r(layer.get(), v);
-        if (!objlayer_savemode) ground_draw_rect(r, layer.get());
-        obj_draw2(r);
-        layer_kill_old_cliper(layer.get());
+        animlist_add_rect(v);
+        const TGroundCopyPlan plan = objlayer_savemode ? TGroundCopyPlan{} : ground_plan_rect(r);
+        find_overlapping(r);
+        for (int32_t top = r.Top; top < r.Bottom; top += kBandRows) {
+            TRect band = r;
+            band.Top = top;
+            band.Bottom = std::min(r.Bottom, top + kBandRows);
+            translate_tomvr(band, v);
+            set_new_cliper_r(layer.get(), v);
+            if (!objlayer_savemode) ground_draw_planned(plan, band.Top, band.Bottom, layer.get());
+            draw_overlapping(band);
+            layer_kill_old_cliper(layer.get());
+        }
         ++redrawn_rects;
     }
 }
@@ -317,23 +369,8 @@ void obj_draw2(const TRect& r) {
     TRect v;
     translate_tomvr(r, v);
     animlist_add_rect(v);
-    auto overlaps = [&](const TRegObj& e) {
-        TRect pr;
-        e.rp->get_rect(pr);
-        return rect_over_rect(pr, r) && !class_hidden(e.typ);
-    };
-    for (int32_t i = 0; i < nregobj2; ++i) {
-        const TRegObj& e = reg_obj2[size_t(i)];
-        if (!e.visible && overlaps(e)) draw_obj_(layer.get(), *e.rp);
-    }
-    for (int32_t i = 0; i < nregobj2; ++i) {
-        const TRegObj& e = reg_obj2[size_t(i)];
-        if (e.visible && overlaps(e)) draw_obj_(layer.get(), *e.rp);
-    }
-    for (int32_t i = 0; i < nregobj2; ++i) {
-        const TRegObj& e = reg_obj2[size_t(i)];
-        if (e.visible && overlaps(e)) draw_obj_v_(layer.get(), *e.rp);
-    }
+    find_overlapping(r);
+    draw_overlapping(r);
 }
 
 tlayer* get_it_obj() {

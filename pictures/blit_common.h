@@ -335,13 +335,11 @@ void DrawStream(const uint8_t* image, uint16_t dx, const TVisible& v, RowAt rowA
 
 // The 'Z' coding: a table of dy row offsets (u32, counted from the end of the table), then per
 // row pairs (b0, b1): b0 = 0 a transparent run of b1 pixels, else one pixel of index b0 with
-// relative depth b1. Decodes picture columns cl .. cl + w - 1 of picture row r into dst;
-// op(px, x, b0, b1) gets each pixel with its position x in the visible piece.
-template <class Op>
-void DecodeZRow(const uint8_t* image, uint16_t dy, int32_t r, int32_t cl, int32_t w, uint16_t* dst,
-                Op& op) {
+// relative depth b1. Returns the first pair of picture row r after its first cl pixels; x is the
+// number of visible pixels the run cut at column cl still covers.
+inline const uint8_t* ZRowAt(const uint8_t* image, uint16_t dy, int32_t r, int32_t cl, int32_t& x) {
     const uint8_t* src = image + 4 * size_t(dy) + Get32(image + 4 * size_t(r));
-    int32_t x = 0;
+    x = 0;
     int32_t toSkip = cl;
     while (toSkip > 0) {
         uint8_t b0 = src[0], b1 = src[1];
@@ -358,6 +356,16 @@ void DecodeZRow(const uint8_t* image, uint16_t dy, int32_t r, int32_t cl, int32_
             --toSkip;
         }
     }
+    return src;
+}
+
+// Decodes picture columns cl .. cl + w - 1 of picture row r into dst; op(px, x, b0, b1) gets
+// each pixel with its position x in the visible piece.
+template <class Op>
+void DecodeZRow(const uint8_t* image, uint16_t dy, int32_t r, int32_t cl, int32_t w, uint16_t* dst,
+                Op& op) {
+    int32_t x = 0;
+    const uint8_t* src = ZRowAt(image, dy, r, cl, x);
     while (x < w) {
         uint8_t b0 = src[0], b1 = src[1];
         src += 2;

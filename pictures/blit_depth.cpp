@@ -61,6 +61,87 @@ template <ZMode mode> OpZ<mode> MakeOpZ(const uint16_t* ctable, int32_t zpitch, 
     return op;
 }
 
+// The 'Z' pictures drawn in front or behind without water, row by row: where eight pairs in a
+// row are all pixels of the picture, the eight are tested and drawn together; the pairs are read
+// as words, index in the low byte and relative depth in the high one. Only pairs before the next
+// row's first pair are read so: the last row, whose end the picture does not give, goes pair by
+// pair.
+using TEightSigned = int16_t __attribute__((vector_size(16)));
+
+template <bool write_depth>
+void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, uint16_t* dst,
+                  int32_t zpitch, const uint16_t* ctable, uint16_t zdef) {
+    const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
+    const TEightPixels zdef8 = TEightPixels{} + zdef;
+    while (x < w) {
+        if (x + 8 <= w && end - src >= 16) {
+            TEightPixels pairs;
+            std::memcpy(&pairs, src, 16);
+            const TEightPixels index = pairs & low8;
+            const auto hole = reinterpret_cast<TEightPixels>(index == TEightPixels{});
+            uint64_t holes[2];
+            std::memcpy(holes, &hole, 16);
+            if ((holes[0] | holes[1]) == 0) {
+                uint8_t* cp = reinterpret_cast<uint8_t*>(dst + x);
+                TEightPixels c, e;
+                std::memcpy(&c, cp, 16);
+                std::memcpy(&e, cp + zpitch, 16);
+                const TEightPixels v = (pairs >> 8) + zdef8;
+                const TEightPixels colour = {ctable[index[0]], ctable[index[1]], ctable[index[2]],
+                                             ctable[index[3]], ctable[index[4]], ctable[index[5]],
+                                             ctable[index[6]], ctable[index[7]]};
+                // The low bytes compare alike as signed words.
+                const auto front =
+                    reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
+                                                   reinterpret_cast<TEightSigned>(e & low8));
+                c = (colour & front) | (c & ~front);
+                std::memcpy(cp, &c, 16);
+                if constexpr (write_depth) {
+                    e = (v & front) | (e & ~front);
+                    std::memcpy(cp + zpitch, &e, 16);
+                }
+                src += 16;
+                x += 8;
+                continue;
+            }
+        }
+        const uint8_t b0 = src[0], b1 = src[1];
+        src += 2;
+        if (b0 == 0) {
+            x += b1;
+            continue;
+        }
+        const uint16_t v = uint16_t(b1 + zdef);
+        uint16_t& e = Depth(dst + x, zpitch);
+        if (ZFront(v, e)) {
+            if constexpr (write_depth) e = v;
+            dst[x] = ctable[b0];
+        }
+        ++x;
+    }
+}
+
+template <ZMode mode>
+void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+               const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
+               int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+    static_assert(mode == ZMode::Write || mode == ZMode::NoWrite);
+    const auto op = MakeOpZ<mode>(ctable, zpitch, zdef);
+    TVisible v;
+    if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
+    const uint8_t* codes = image + 4 * size_t(dy);
+    for (int32_t i = 0; i < v.h; ++i) {
+        const int32_t r = v.rt + i;
+        if (i + 2 < v.h) FetchAhead(PixelAt(surface, pitch, v.L + v.cl, v.T + r + 2), v.w, op);
+        int32_t first = 0;
+        const uint8_t* src = ZRowAt(image, dy, r, v.cl, first);
+        const uint8_t* end = r + 1 < dy ? codes + Get32(image + 4 * size_t(r + 1)) : src;
+        DrawZRowRuns<mode == ZMode::Write>(src, end, first, v.w,
+                                           PixelAt(surface, pitch, v.L + v.cl, v.T + r), zpitch,
+                                           ctable, zdef);
+    }
+}
+
 // 'A' with a depth per row: zed (whole-word test, depth falling row by row) or zed2 (constant
 // depth, low-byte test). The element is never written.
 template <bool constant> struct OpAZ : TOpBase {
@@ -120,16 +201,16 @@ void DrawZS(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitc
 void draw_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
             const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
             int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    auto op = MakeOpZ<ZMode::Write>(ctable, zpitch, zdef);
-    DrawZRows(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
+    DrawZRuns<ZMode::Write>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1,
+                            wdx, wdy, zdef);
 }
 
 void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                       const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                       int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
                       uint16_t wdy, uint16_t zdef) {
-    auto op = MakeOpZ<ZMode::NoWrite>(ctable, zpitch, zdef);
-    DrawZRows(image, surface, pitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, op);
+    DrawZRuns<ZMode::NoWrite>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1,
+                              wdx, wdy, zdef);
 }
 
 void draw_z_alpha(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,

@@ -253,6 +253,15 @@ constexpr std::array<uint16_t, GrSecWidth> GroundDepthRow = [] {
     return r;
 }();
 
+// n pixels of a sector row: a whole row has a fixed size that the compiler copies in place; a
+// call per row and plane would cost more than the copy.
+inline void copy_sector_row(uint16_t* d, const uint16_t* s, int32_t n) {
+    if (n == GrSecWidth)
+        std::memcpy(d, s, size_t(GrSecWidth) * 2);
+    else
+        std::memcpy(d, s, size_t(n) * 2);
+}
+
 // One sector into the layer: dest in the layer's logical coordinates, src in the sector's.
 void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx, int32_t sy) {
     KELM_ASSERT(dest.Right - dest.Left == src.Right - src.Left &&
@@ -296,8 +305,8 @@ void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx
             if (from_palette > 0) std::memcpy(out, from_img + img_x, size_t(from_palette) * 2);
         }
         if (dec) {
-            std::memcpy(out + from_palette, dec + GrSecWidth * row + src.Left + from_palette,
-                        size_t(width - from_palette) * 2);
+            copy_sector_row(out + from_palette, dec + GrSecWidth * row + src.Left + from_palette,
+                            width - from_palette);
         } else if (base == 1) {
             const uint8_t* line_px = block + GrSecWidth * row + src.Left;
             for (int32_t j = from_palette; j < width; ++j)
@@ -314,7 +323,7 @@ void paste_sector(tlayer* layer, const TRect& dest, const TRect& src, int32_t sx
         if (!layer->zpitch) continue;
         uint16_t* z = layer->zrow(line);
         if (!water && whole) {
-            std::memcpy(z + col0, GroundDepthRow.data(), size_t(width) * 2);
+            copy_sector_row(z + col0, GroundDepthRow.data(), width);
             continue;
         }
         if (water) {

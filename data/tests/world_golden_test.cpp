@@ -395,5 +395,31 @@ TEST_F(DemoMapView, NeverSeenGroundIsBlackAndKeepsItsDepth) {
     EXPECT_NE(l.zrow(240)[320], 0) << "the ground's depth stays under the fog";
 }
 
+TEST_F(DemoMapView, TheFogCopyDrawnInBandsOfRowsEqualsOneCopy) {
+    // Seen, explored and never-seen ground meet in the view: the copy is planned in pieces of
+    // each fog type with masks for the mixed ones, and any cut into bands of rows must give the
+    // pixels of the copy made at once.
+    Frame(200, 100);
+    const TRect view = Rect(mvr.x, mvr.y, mvr.x + mvr.idx, mvr.y + mvr.idy);
+    const TRect lower = Rect(mvr.x + 60, mvr.y + 130, mvr.x + 200, mvr.y + mvr.idy);
+    for (const TRect& r : {view, lower}) {
+        PLayer whole = create_zlayer(mvr.idx, mvr.idy, "whole");
+        ground_draw_rect(r, whole.get());
+        const uint64_t colours = test::LayerChecksum(*whole);
+        const uint64_t depths = test::LayerChecksum(*whole, true);
+        for (int32_t rows : {1, 7, 48, 1000}) {
+            PLayer banded = create_zlayer(mvr.idx, mvr.idy, "banded");
+            const TGroundCopyPlan plan = ground_plan_rect(r);
+            ASSERT_GT(plan.count, 0);
+            for (int32_t top = r.Top; top < r.Bottom; top += rows)
+                ground_draw_planned(plan, top, std::min(r.Bottom, top + rows), banded.get());
+            EXPECT_EQ(test::LayerChecksum(*banded), colours)
+                << r.Left << "," << r.Top << " / " << rows;
+            EXPECT_EQ(test::LayerChecksum(*banded, true), depths)
+                << r.Left << "," << r.Top << " / " << rows;
+        }
+    }
+}
+
 } // namespace
 } // namespace kelm

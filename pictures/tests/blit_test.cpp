@@ -520,7 +520,7 @@ TEST(Blitters, PalettePicturesWithRunsOfEveryLength) {
                     int32_t c = x - 10, r = y - 12;
                     bool in = c >= 0 && r >= 0 && c < shape.w && r < shape.h &&
                               is_point_in_rect(x, y, clip);
-                    int32_t v = in ? px[size_t(r * shape.w + c)] : -1;
+                    int32_t v = in ? px[size_t(r) * size_t(shape.w) + size_t(c)] : -1;
                     ASSERT_EQ(l->row(y)[x], v < 0 ? uint16_t(x + 100 * y) : pal[v])
                         << shape.w << "x" << shape.h << " clip " << clip.Left << "," << clip.Top
                         << " at " << x << "," << y;
@@ -657,6 +657,73 @@ TEST(Blitters, DepthRulesOfTheZCoding) {
         set->GetPic(1)->draw_picz_v(l.get(), 20, 15, pal.data(), 0, dp, ndp);
         EXPECT_GT(dp, 0);
         EXPECT_EQ(ndp, 0);
+    }
+}
+
+TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
+    // Rows of long opaque runs broken by single holes and a run of holes, with depths that win,
+    // tie (with 20 added) and lose against the layer's by the low byte alone (250 added carries
+    // into the high byte), drawn whole and cut at every side, with and without writing depths.
+    test::ScopedFormat f(true);
+    constexpr int32_t kPw = 37, kPh = 6, kLw = 64, kLh = 20;
+    constexpr int16_t kPox = -3, kPoy = -5;
+    Pixels px(kPw * kPh);
+    uint32_t seed = 99;
+    auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int32_t r = 0; r < kPh; ++r)
+        for (int32_t c = 0; c < kPw; ++c) {
+            const bool hole = c % 17 == 16 || (r == 2 && c < 5) || (r == 4 && c >= 30);
+            const uint32_t v = rnd();
+            px[r * kPw + c] =
+                hole ? -1 : test::ZPix(1 + int32_t(v % 250), int32_t((v >> 8) & 0x0F) * 16 + 12);
+        }
+    auto set = SetOf('Z', px, kPw, kPh, kPox, kPoy);
+    auto pal = Palette();
+    struct Case {
+        const char* name;
+        TRect clip;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"whole", Rect(0, 0, kLw, kLh), 10, 10},
+        {"left cut in a run", Rect(17, 0, kLw, kLh), 10, 10},
+        {"left cut in holes", Rect(10, 0, kLw, kLh), 9, 12},
+        {"right cut", Rect(0, 0, 31, kLh), 10, 10},
+        {"top and bottom cut", Rect(0, 7, kLw, 9), 10, 10},
+        {"narrow", Rect(20, 0, 29, kLh), 10, 10},
+    };
+    for (const int32_t zoff : {20, 250, -20}) {
+        const uint16_t zdef = uint16_t(std::abs(zoff));
+        for (const Case& cc : cases) {
+            PLayer layer = create_zlayer(kLw, kLh, "view"), model = create_zlayer(kLw, kLh, "m");
+            for (tlayer* l : {layer.get(), model.get()})
+                for (int32_t y = 0; y < kLh; ++y)
+                    for (int32_t x = 0; x < kLw; ++x) {
+                        l->row(y)[x] = uint16_t(x * 977 + y * 131);
+                        l->zrow(y)[x] =
+                            uint16_t((((x * 37 + y * 11) & 0x0F) << 4) | ((x & 3) << 8));
+                    }
+            set_new_cliper_r(layer.get(), cc.clip);
+            set->GetPic(1)->draw_picz(layer.get(), cc.x, cc.y, pal.data(), zoff);
+            for (int32_t r = 0; r < kPh; ++r)
+                for (int32_t c = 0; c < kPw; ++c) {
+                    const int32_t col = cc.x + kPox + c, row = cc.y + kPoy + r;
+                    const int32_t v = px[r * kPw + c];
+                    if (v < 0 || !is_point_in_rect(col, row, cc.clip)) continue;
+                    const uint16_t d = uint16_t((v & 0xFF) + zdef);
+                    uint16_t& z = model->zrow(row)[col];
+                    if ((d & 0xFF) < (z & 0xFF)) continue;
+                    if (zoff > 0) z = d;
+                    model->row(row)[col] = pal[size_t(v >> 8)];
+                }
+            for (int32_t row = 0; row < kLh; ++row)
+                for (int32_t col = 0; col < kLw; ++col) {
+                    ASSERT_EQ(layer->row(row)[col], model->row(row)[col])
+                        << zoff << " / " << cc.name << " at " << col << "," << row;
+                    ASSERT_EQ(layer->zrow(row)[col], model->zrow(row)[col])
+                        << zoff << " / " << cc.name << " depth at " << col << "," << row;
+                }
+        }
     }
 }
 
