@@ -140,17 +140,17 @@ TEST_F(TextureTest, PartOfASixteenBitPictureLandsWhereItLies) {
     TOGL_Texture t;
     std::vector<uint16_t> src(64 * 64, 0x8000);
     t.MakeTexture(src.data(), 64, 64, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV);
-    for (int y = 20; y < 30; ++y)
-        for (int x = 0; x < 64; ++x)
-            src[size_t(y * 64 + x)] = 0x8000 | (31 << 10);
+    for (size_t y = 20; y < 30; ++y)
+        for (size_t x = 0; x < 64; ++x)
+            src[y * 64 + x] = 0x8000 | (31 << 10);
     t.UpdatePart(src.data(), 64, 64, 0, 20, 64, 10, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false);
     std::vector<uint8_t> back(64 * 64 * 4);
     glBindTexture(GL_TEXTURE_2D, t.TextureID());
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
-    for (int y : {0, 19, 20, 29, 30, 63}) {
+    for (size_t y : {0u, 19u, 20u, 29u, 30u, 63u}) {
         const bool red = y >= 20 && y < 30;
-        EXPECT_EQ(back[size_t(y * 64 + 5) * 4], red ? 255 : 0) << "row " << y;
-        EXPECT_EQ(back[size_t(y * 64 + 5) * 4 + 1], 0) << "row " << y;
+        EXPECT_EQ(back[(y * 64 + 5) * 4], red ? 255 : 0) << "row " << y;
+        EXPECT_EQ(back[(y * 64 + 5) * 4 + 1], 0) << "row " << y;
     }
 }
 
