@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <filesystem>
 
@@ -80,6 +81,56 @@ void SyncViewSize(int32_t width, int32_t height) {
     NormalizeMvrXY();
 }
 
+void TGameWindow::TakePicture() {
+    if (!GameScreen || GameScreen->FirstDrawTick) return;
+    const tlayer* layer = get_final_layer();
+    TOGLLayer* ogl = get_it_obj_OGL();
+    if (!layer || !ogl || !ogl->Data) return;
+    if (!OGLTEX || OGLTEX->W() != layer->dx || OGLTEX->H() != layer->dy) FTextureNew = true;
+    if (!QVOGLMainDraw) return;
+    const int32_t w = std::min<int32_t>(layer->dx, mvr.idx),
+                  h = std::min<int32_t>(layer->dy, mvr.idy);
+    if (w <= 0 || h <= 0) return;
+    chlist_opt();
+    int32_t sx = 0, sy = 0;
+    const bool whole = FTextureNew || chlist_getscroll(sx, sy) || FullDrawCount > 0;
+    auto take = [&](const TRect& r) {
+        const TRect c = Rect(std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w),
+                             std::min(r.Bottom, h));
+        if (c.Right <= c.Left || c.Bottom <= c.Top) return;
+        update_ogllayer_rect16(layer, ogl, Rect(c.Left, c.Top, c.Right - 1, c.Bottom - 1));
+        FPending =
+            FPendingSet
+                ? Rect(std::min(FPending.Left, c.Left), std::min(FPending.Top, c.Top),
+                       std::max(FPending.Right, c.Right), std::max(FPending.Bottom, c.Bottom))
+                : c;
+        FPendingSet = true;
+    };
+    if (whole && ogl->dx == uint32_t(layer->dx) && ogl->H == layer->dy) {
+        // The upload buffer holds the picture the texture shows: only the rows that differ from
+        // it go up (a still map then uploads nothing), all of them into a new texture.
+        const auto* shown = reinterpret_cast<const uint16_t*>(ogl->Data.get());
+        int32_t first = -1, last = -1;
+        for (int32_t y = 0; y < h; ++y)
+            if (FTextureNew || std::memcmp(layer->row(y), shown + size_t(y) * layer->dx,
+                                           size_t(w) * sizeof(uint16_t)) != 0) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        if (first >= 0) take(Rect(0, first, w, last + 1));
+        FTextureNew = false;
+    }
+    TRect r;
+    while (chlist_get(r))
+        if (!whole && !DebugFillMode) take(r);
+    chlist_end();
+    QVOGLMainDraw = false;
+}
+
+bool TGameWindow::PictureWaiting() const {
+    return FPendingSet || FTextureNew;
+}
+
 void TGameWindow::DoOGLPaint() {
     if (!GameRunning || !GameScreen || !GameScreen->CanDraw) return;
     if (GameScreen->FirstDrawTick) {
@@ -96,31 +147,19 @@ void TGameWindow::DoOGLPaint() {
     // drawn without blending.
     const uint32_t format = PixForm565 ? GL_RGB : GL_BGRA;
     const uint32_t type = PixForm565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_1_5_5_5_REV;
-    chlist_opt();
-    bool whole = false;
     if (!OGLTEX) OGLTEX = std::make_unique<TOGL_Texture>();
     if (OGLTEX->W() != layer->dx || OGLTEX->H() != layer->dy) {
         OGLTEX->MakeTexture(nullptr, layer->dx, layer->dy, format, type);
-        whole = true;
+        FTextureNew = true;
+        FPendingSet = false;
     }
-    int32_t sx = 0, sy = 0;
-    if (chlist_getscroll(sx, sy) || FullDrawCount > 0) whole = true;
+    TakePicture();
     if (FullDrawCount > 0) --FullDrawCount;
-    if (QVOGLMainDraw) {
-        auto upload = [&](const TRect& r) {
-            const TRect c = Rect(std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w),
-                                 std::min(r.Bottom, h));
-            if (c.Right <= c.Left || c.Bottom <= c.Top) return;
-            update_ogllayer_rect16(layer, ogl, Rect(c.Left, c.Top, c.Right - 1, c.Bottom - 1));
-            OGLTEX->UpdatePart(ogl->Data.get(), layer->dx, layer->dy, c.Left, c.Top,
-                               c.Right - c.Left, c.Bottom - c.Top, format, type, false);
-        };
-        TRect r;
-        if (whole) upload(Rect(0, 0, w, h));
-        while (chlist_get(r))
-            if (!whole && !DebugFillMode) upload(r);
-        chlist_end();
-        QVOGLMainDraw = false;
+    if (FPendingSet) {
+        FPendingSet = false;
+        OGLTEX->UpdatePart(ogl->Data.get(), layer->dx, layer->dy, FPending.Left, FPending.Top,
+                           FPending.Right - FPending.Left, FPending.Bottom - FPending.Top, format,
+                           type, false);
     }
     const float th = float(h) / float(OGLTEX->AH()), tw = float(w) / float(OGLTEX->AW());
     glDisable(GL_BLEND);
@@ -131,6 +170,15 @@ void TGameWindow::DoOGLPaint() {
     // Under the interface, which lets it through where the scripts put the minimap's picture.
     DrawMinimap();
     glEnable(GL_BLEND);
+}
+
+bool MapPictureWaiting() {
+    if (!GameRunning || !GameScreen || !GameScreen->CanDraw || !GameScreen->FVisible) return false;
+    TGameWindow* view = GameScreen->GameWindow.get();
+    if (!view || !view->FVisible) return false;
+    if (GameScreen->FirstDrawTick) return true;
+    view->TakePicture();
+    return view->PictureWaiting() || Minimap_Refreshed;
 }
 
 void TGameWindow::DrawMinimap() {

@@ -8,6 +8,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
 #include "front/dx_controls.h"
+#include "pictures/rect.h"
 #include "session/game_clock.h"
 
 #include <array>
@@ -45,11 +46,27 @@ public:
     bool HandleEvent(TDXEvent& event) override;
     // Uploads the changed rectangles of the map view's picture and shows it.
     void DoOGLPaint() override;
+    // Takes a new drawing of the map into the upload buffer and notes the area in which it
+    // differs from what the texture shows; nothing when there is no new drawing.
+    void TakePicture();
+    // True when the texture does not show the latest drawing yet.
+    bool PictureWaiting() const;
     // The minimap where the scripts' picture element lies in its frame (QV_MINIMAP_SET),
     // uploaded when it changed, with the view's corners marked on it.
     void DrawMinimap();
     ~TGameWindow() override;
+
+private:
+    // The area of the upload buffer not uploaded yet, and whether there is one.
+    TRect FPending;
+    bool FPendingSet = false;
+    // The texture is new: the whole picture goes up.
+    bool FTextureNew = true;
 };
+// True when the map view has a picture the window does not show yet: a drawing with changed
+// areas not uploaded, or a view whose texture is still to be made. The frame that would show it
+// is never left out.
+bool MapPictureWaiting();
 // The map view takes the game window's size (even, as the view must be).
 void SyncViewSize(int32_t width, int32_t height);
 

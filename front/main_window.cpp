@@ -14,6 +14,7 @@
 #include "front/dx_controls.h"
 #include "front/fake_forms.h"
 #include "front/fps_limiter.h"
+#include "front/game_screen.h"
 #include "front/game_sound.h"
 #include "front/interface_actions.h"
 #include "front/mouse_limit.h"
@@ -354,9 +355,9 @@ bool UIDrawTick() {
     const bool drawing = OGL && OGL->IsCreated();
     // A picture that stands still is not drawn again until something changes (see
     // render/frame_digest.h); the clock and everything after the picture run on. The game
-    // screen's map changes with the game's ticks: it draws every frame.
-    const bool gameShown = GameScreenForm && GameScreenForm->FVisible;
-    if (drawing && QuadInit && !gameShown && FrameDigest.MaySkip(platform::GetTickCount64())) {
+    // screen's map tells of its own changes: a frame that would upload them is drawn.
+    if (drawing && QuadInit && !MapPictureWaiting() &&
+        FrameDigest.MaySkip(platform::GetTickCount64())) {
         SystemTimer->Refresh();
         FrameDigest.Skipped(SystemTimer->FrameTime());
         if (LimitMouse2) DoLimitMouse2();

@@ -24,7 +24,19 @@ int32_t TOGL_Texture::PO2(int32_t value) {
 }
 
 int32_t TOGL_Texture::GetPixelSize(uint32_t format, uint32_t byteType) {
-    if (byteType == GL_UNSIGNED_SHORT_5_6_5) return 2;
+    // Every packed 16-bit type, not only 5-6-5: a 1-5-5-5 picture read at 4 bytes a pixel
+    // uploads rows from the wrong place.
+    switch (byteType) {
+    case GL_UNSIGNED_SHORT_5_6_5:
+    case GL_UNSIGNED_SHORT_5_6_5_REV:
+    case GL_UNSIGNED_SHORT_1_5_5_5_REV:
+    case GL_UNSIGNED_SHORT_5_5_5_1:
+    case GL_UNSIGNED_SHORT_4_4_4_4:
+    case GL_UNSIGNED_SHORT_4_4_4_4_REV:
+        return 2;
+    default:
+        break;
+    }
     if (format == GL_RGB || format == GL_BGR) return 3;
     return 4;
 }

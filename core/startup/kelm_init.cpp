@@ -27,6 +27,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace kelm {
 
@@ -53,15 +54,30 @@ void Call(const std::function<void()>& f) {
     if (f) f();
 }
 
-// A step of the start-up, with its time in the times log, so a slow start shows where it went.
-void Timed(const char* name, const std::function<void()>& f) {
-    if (!f) return;
+// The lines of the steps timed before the times log could be written.
+std::vector<std::string>& EarlyStepLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// Runs a step and gives its line for the times log.
+std::string RunTimed(const char* name, const std::function<void()>& f) {
     const int64_t before = platform::QueryPerformanceCounter();
     f();
     const int64_t ticks = platform::QueryPerformanceCounter() - before;
     const int64_t frequency = std::max<int64_t>(1, platform::QueryPerformanceFrequency());
-    DebugLog(LOG_TIMES, std::string("Start-up step ") + name + ": " +
-                            std::to_string(ticks * 1000 / frequency) + " ms");
+    return std::string("Start-up step ") + name + ": " + std::to_string(ticks * 1000 / frequency) +
+           " ms";
+}
+
+// A step of the start-up, with its time in the times log, so a slow start shows where it went.
+void Timed(const char* name, const std::function<void()>& f) {
+    if (!f) return;
+    const std::string line = RunTimed(name, f);
+    for (const std::string& early : EarlyStepLines())
+        DebugLog(LOG_TIMES, early);
+    EarlyStepLines().clear();
+    DebugLog(LOG_TIMES, line);
 }
 
 void ReadCommonOptionsFromRegistry() {
@@ -166,6 +182,10 @@ TKelmInitSteps& KelmInitSteps() {
 
 void KelmInit() {
     KelmInit(KelmInitSteps());
+}
+
+void TimeEarlyStartupStep(const char* name, const std::function<void()>& step) {
+    if (step) EarlyStepLines().push_back(RunTimed(name, step));
 }
 
 void KelmInit(const TKelmInitSteps& s) {

@@ -105,6 +105,9 @@ TKelmInitSteps DefaultKelmInitSteps();
 
 void KelmInit();
 void KelmInit(const TKelmInitSteps& steps);
+// Runs a step of the start that comes before KelmInit (the modules' start, the start delay) and
+// keeps its time, which goes to the times log with KelmInit's first step, once the log is open.
+void TimeEarlyStartupStep(const char* name, const std::function<void()>& step);
 
 // The program folder must be writable (or, failing that, the user's data folder): otherwise
 // the player is told to copy the game to a writable place and the process ends.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 
 namespace kelm::platform {
 
@@ -23,6 +24,10 @@ void InitVideo() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the game handles SIGINT/SIGTERM itself
         // Once SDL video is up, text copied goes to the desktop.
         SetDesktopClipboardAccess(&SdlDesktopClipboard());
+        // Mesa's software rasteriser starts a thread per core; the game's frames are small
+        // work, which a few threads draw in time for far less processor time than many, each
+        // woken for every frame. A count the user set stays.
+        ::setenv("LP_NUM_THREADS", "2", 0);
         videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         wakeEvent = SDL_RegisterEvents(1);
     });

@@ -15,21 +15,25 @@
 
 int main(int argc, char** argv) {
     kelm::SetParams(argc, argv);
-    kelm::CoreModuleInitialization();
-    kelm::OALInitialization();
-    // Every hook the game uses, set in one place (programs/kelmfull/wiring.cpp), with the sound,
-    // front-end and network modules' starts that bind them.
-    kelm::WireKelmfull();
-    kelm::SetDotDecimalSeparator();
+    kelm::TimeEarlyStartupStep("ModuleInitialization", [] {
+        kelm::CoreModuleInitialization();
+        kelm::OALInitialization();
+        // Every hook the game uses, set in one place (programs/kelmfull/wiring.cpp), with the
+        // sound, front-end and network modules' starts that bind them.
+        kelm::WireKelmfull();
+        kelm::SetDotDecimalSeparator();
+    });
+    kelm::TimeEarlyStartupStep("StartDelay", [] {
 #if defined(KELM_DEBUG_BUILD) && KELM_DEBUG_BUILD
-    // The debug build watches the tick count itself, so a debugger's pause shows in the wait.
-    const uint32_t start = kelm::platform::GetTickCount();
-    while (kelm::platform::GetTickCount() - start < 2000)
-        kelm::platform::Sleep(1);
+        // The debug build watches the tick count itself, so a debugger's pause shows in the wait.
+        const uint32_t start = kelm::platform::GetTickCount();
+        while (kelm::platform::GetTickCount() - start < 2000)
+            kelm::platform::Sleep(1);
 #else
-    for (int i = 0; i < 20; ++i)
-        kelm::CauseWait(100);
+        for (int i = 0; i < 20; ++i)
+            kelm::CauseWait(100);
 #endif
+    });
     kelm::KelmInit();
     kelm::FrontModuleFinalization();
     kelm::OALFinalization();

@@ -48,9 +48,20 @@ TEST(OglTextureSizes, PowersOfTwoAndPixelSizes) {
     for (auto [in, out] :
          std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}, {3, 4}, {1000, 1024}})
         EXPECT_EQ(TOGL_Texture::PO2(in), out) << in;
-    EXPECT_EQ(TOGL_Texture::GetPixelSize(GL_RGB, GL_UNSIGNED_SHORT_5_6_5), 2);
-    EXPECT_EQ(TOGL_Texture::GetPixelSize(GL_BGR, GL_UNSIGNED_BYTE), 3);
-    EXPECT_EQ(TOGL_Texture::GetPixelSize(GL_BGRA, GL_UNSIGNED_BYTE), 4);
+    struct Case {
+        uint32_t format, type;
+        int32_t bytes;
+    };
+    for (const Case& c : std::vector<Case>{{GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2},
+                                           {GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2},
+                                           {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 2},
+                                           {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 2},
+                                           {GL_BGR, GL_UNSIGNED_BYTE, 3},
+                                           {GL_RGB, GL_UNSIGNED_BYTE, 3},
+                                           {GL_BGRA, GL_UNSIGNED_BYTE, 4},
+                                           {GL_RGBA, GL_UNSIGNED_BYTE, 4}})
+        EXPECT_EQ(TOGL_Texture::GetPixelSize(c.format, c.type), c.bytes)
+            << c.format << " " << c.type;
 }
 
 TEST(OglRect, GrowsClearsAndClamps) {
@@ -121,6 +132,26 @@ TEST_F(TextureTest, TexturesRoundUpAndUploadWholeOrInPart) {
     t.Clear(GL_RGBA, GL_UNSIGNED_BYTE);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
     EXPECT_EQ(back[0] + back[1] + back[2] + back[3], 0);
+}
+
+TEST_F(TextureTest, PartOfASixteenBitPictureLandsWhereItLies) {
+    // A band of rows of a 1-5-5-5 picture (2 bytes a pixel): rows 20..29 of a 64 x 64 source
+    // are pure red, uploaded on their own into a texture made from the black picture.
+    TOGL_Texture t;
+    std::vector<uint16_t> src(64 * 64, 0x8000);
+    t.MakeTexture(src.data(), 64, 64, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV);
+    for (size_t y = 20; y < 30; ++y)
+        for (size_t x = 0; x < 64; ++x)
+            src[y * 64 + x] = 0x8000 | (31 << 10);
+    t.UpdatePart(src.data(), 64, 64, 0, 20, 64, 10, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false);
+    std::vector<uint8_t> back(64 * 64 * 4);
+    glBindTexture(GL_TEXTURE_2D, t.TextureID());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+    for (size_t y : {0u, 19u, 20u, 29u, 30u, 63u}) {
+        const bool red = y >= 20 && y < 30;
+        EXPECT_EQ(back[(y * 64 + 5) * 4], red ? 255 : 0) << "row " << y;
+        EXPECT_EQ(back[(y * 64 + 5) * 4 + 1], 0) << "row " << y;
+    }
 }
 
 TEST(ImageDecoders, PngTransparencyKinds) {

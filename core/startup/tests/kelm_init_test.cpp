@@ -275,5 +275,27 @@ TEST_F(KelmInitTest, NothingWritableShowsTheBoxAndEnds) {
     EXPECT_NE(boxes.Boxes()[0].flags & platform::MB_ICONINFORMATION, 0u);
 }
 
+TEST_F(KelmInitTest, StepsBeforeTheStartGoToTheTimesLogAheadOfItsFirstStep) {
+    // The modules' start runs before the logs can be written: its line waits for the first step.
+    const bool logs = UseLogsInFinal;
+    UseLogsInFinal = true;
+    PDebugInit({"kelm"});
+    bool ran = false;
+    TimeEarlyStartupStep("ModuleInitialization", [&] { ran = true; });
+    Run({"SKIP"});
+    FlushLog();
+    EXPECT_TRUE(ran);
+    const std::string times = ReadFile(dir + "debug/LOG_" + ComputerName + "_times.txt");
+    const size_t early = times.find("Start-up step ModuleInitialization: ");
+    const size_t first = times.find("Start-up step GlobalInitialization: ");
+    ASSERT_NE(early, std::string::npos) << times;
+    ASSERT_NE(first, std::string::npos) << times;
+    EXPECT_LT(early, first);
+    EXPECT_EQ(times.find("Start-up step ModuleInitialization", early + 1), std::string::npos)
+        << "the line is written once";
+    UseLogsInFinal = logs;
+    DebugLogReset();
+}
+
 } // namespace
 } // namespace kelm

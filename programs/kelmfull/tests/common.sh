@@ -85,14 +85,26 @@ ticks() {
     done
     echo $sum
 }
+# Each live thread's id, name and processor ticks, one thread a line.
+thread_ticks() {
+    local task
+    for task in /proc/$pid/task/*; do
+        echo "${task##*/} $(tr ' ' _ < "$task/comm" 2>/dev/null) $(awk '{print $14 + $15}' "$task/stat" 2>/dev/null || echo 0)"
+    done
+}
 measure_idle() {
-    local hz a ra t0 b rb t1
+    local hz a ra t0 b rb t1 before after
     hz=$(getconf CLK_TCK)
+    before=$(thread_ticks)
     a=$(ticks all); ra=$(ticks raster); t0=$(date +%s%N)
     sleep 5
     b=$(ticks all); rb=$(ticks raster); t1=$(date +%s%N)
+    after=$(thread_ticks)
     percent=$(( (b - a) * 100000000000 / hz / (t1 - t0) ))
     raster=$(( (rb - ra) * 100000000000 / hz / (t1 - t0) ))
+    # Where the time went, thread by thread (those that used any).
+    echo "$before" | awk -v span=$(( t1 - t0 )) -v hz=$hz 'NR == FNR { was[$1] = $3; next }
+        { used = $3 - was[$1]; if (used > 0) printf "  thread %s (%s): %d %%\n", $1, $2, used * 1e11 / hz / span }' - <(echo "$after")
 }
 stop_game() {
     kill -TERM $pid

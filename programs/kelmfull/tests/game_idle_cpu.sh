@@ -1,56 +1,41 @@
 #!/usr/bin/env bash
-# Idle on the game screen the game sleeps as the frame-rate limiter says: in an X server of its
-# own (Xvfb, Mesa's software OpenGL) the demo mission started with Play and left alone takes under
-# 15 % of one core: the user and system time of the game's own threads over five seconds, the
-# simulation's ticks and the map view's frames included. Mesa's rasteriser threads
-# ("llvmpipe-N") draw what a graphics card would draw, so their time is printed but not judged.
+# Idle on the game screen the game draws only when its picture changes and sleeps as the
+# frame-rate limiter says: in an X server of its own (Xvfb, Mesa's software OpenGL) at
+# 1280 x 800, the demo mission started with Play and left alone once its opening skirmish has
+# ended takes under 15 % of one core: the user and system time of all the process's threads over
+# five seconds, the simulation's ticks, the map view's frames and Mesa's rasteriser threads
+# ("llvmpipe-N", which draw what a graphics card would draw) included; their share is printed
+# apart, and each busy thread's.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 limit=${KELM_IDLE_CPU_LIMIT:-15}
 
 cat > "$work/run.sh" <<INNER
 #!/usr/bin/env bash
-"$program" SKIP LOG WINDOW CUSTOMRES 640 480 &
+"$program" SKIP LOG WINDOW CUSTOMRES 1280 800 > "$work/stdout.txt" &
 pid=\$!
-# The start-up waits two seconds; then Play (menu.lua's layout, the window centred on the
-# screen), and time for the game screen to settle and for the mission's opening skirmish (side
-# 1's vehicles firing on the raiders by its base) to end: idle is what is measured.
-sleep 6
-xdotool mousemove 400 282 click 1
-xdotool mousemove 400 300
+$(idle_measure_functions)
+log="$work/debug/LOG_*_DX.txt"
+wait_for_menu 542 206 "$work/menu.xwd" "$here" || { stop_game; echo "no menu"; exit 1; }
+# Play (menu.lua's layout, the window filling the screen), the pointer then moved off the button.
+xdotool mousemove 640 222 click 1
+xdotool mousemove 640 300
 # The single game's loading screen waits for a key.
-for try in \$(seq 1 600); do
-    grep -qs "opens: FROMQV_LOADING_PRESSKEY" "$work"/debug/LOG_*_DX.txt && break
-    sleep 0.1
-done
+wait_for_log "opens: FROMQV_LOADING_PRESSKEY" "\$log" 600 || { stop_game; echo "the mission did not load"; exit 1; }
 for try in \$(seq 1 60); do
-    grep -qs "(FROMQV_LOADING_PRESSKEY) closed with" "$work"/debug/LOG_*_DX.txt && break
+    grep -qs "(FROMQV_LOADING_PRESSKEY) closed with" \$log && break
     xdotool key Return
     sleep 0.5
 done
+wait_for_log "Game screen: first game tick" "\$log" 600 || { stop_game; echo "the game screen did not tick"; exit 1; }
+# Time for the game screen to settle and for the mission's opening skirmish (side 1's vehicles
+# firing on the raiders by its base) to end: idle is what is measured.
 sleep 24
-grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt || { kill -TERM \$pid; wait \$pid; echo "the game screen did not tick"; exit 1; }
-# CPU ticks of the process's threads, the rasteriser's (\$1 = 1) or the game's own (\$1 = 0).
-ticks() {
-    local sum=0 task
-    for task in /proc/\$pid/task/*; do
-        local name; name=\$(cat "\$task/comm" 2>/dev/null) || continue
-        case "\$name" in llvmpipe*) [ "\$1" = 1 ] || continue ;; *) [ "\$1" = 0 ] || continue ;; esac
-        sum=\$(( sum + \$(awk '{print \$14 + \$15}' "\$task/stat" 2>/dev/null || echo 0) ))
-    done
-    echo \$sum
-}
-hz=\$(getconf CLK_TCK)
-a=\$(ticks 0); ra=\$(ticks 1); t0=\$(date +%s%N)
-sleep 5
-b=\$(ticks 0); rb=\$(ticks 1); t1=\$(date +%s%N)
-kill -TERM \$pid
-wait \$pid || { echo "the game did not end normally"; exit 1; }
-percent=\$(( (b - a) * 100000000000 / hz / (t1 - t0) ))
-raster=\$(( (rb - ra) * 100000000000 / hz / (t1 - t0) ))
-echo "idle on the game screen: \$percent % of one core (limit $limit %), software rasteriser \$raster %"
+measure_idle
+stop_game || { echo "the game did not end normally"; exit 1; }
+echo "idle on the game screen: \$percent % of one core (limit $limit %), of it the software rasteriser \$raster %"
 if [ -n "${KELM_GAME_SANITIZED:-}" ]; then echo "sanitized build: the figure is not judged"; exit 77; fi
 [ "\$percent" -lt $limit ]
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/run.sh"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/run.sh"
