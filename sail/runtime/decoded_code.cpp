@@ -259,6 +259,14 @@ void combine(std::vector<tinst>& code, int32_t size) {
             if (u && u->op == ADD) {
                 r.handler = h_append_one;
                 combinedLast = u;
+            } else {
+                int32_t count = 1;
+                for (combinedLast = q; u && u->op == LIST; u = after(*u)) {
+                    combinedLast = u;
+                    ++count;
+                }
+                r.handler = h_list_literal;
+                r.c = count;
             }
         } else if ((r.op == FOR_TO || r.op == FOR_DOWNTO) && q->op == IFFALSE) {
             r.handler = r.op == FOR_TO ? h_for_to_jump : h_for_downto_jump;

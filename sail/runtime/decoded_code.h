@@ -7,7 +7,7 @@
 //
 // Common instruction sequences the compiler emits (a variable or an address pushed, a binary
 // operation with a constant right operand, an assignment of a sum, a counted loop's test, an
-// element appended to a list or read at an index)
+// element appended to a list or read at an index, a list written out element by element)
 // decode to one combined record as well. Its handler takes a fast path when the values it
 // meets are the plain integers it is made for and leaves everything as the single
 // instructions would; otherwise it runs the first instruction alone and goes on from there.
@@ -72,6 +72,8 @@ enum : uint8_t {
     // LD_VAR d n; PUSH; LD_VAR d2 c; ARRAY: an element of a variable's list at a variable's
     // index (the index variable's area in area2)
     h_var_index,
+    // EMPTY; LIST n times (c holds n): a list of n elements written out, [a, b, c]
+    h_list_literal,
     kSailHandlers,
 };
 static_assert(kSailHandlers <= 256);
