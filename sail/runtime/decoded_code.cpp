@@ -204,6 +204,11 @@ void combine(std::vector<tinst>& code, int32_t size) {
                     divisor_magic(w->a, r);
                     combinedLast = x;
                 }
+            } else if (u && u->op == ARRAY) {
+                // An element of a variable's list at a constant index: r[3]
+                r.handler = h_var_const_index;
+                r.c = s->a;
+                combinedLast = u;
             } else if (const tinst* w =
                            s && variable_operand(*s, false, 255, area2, n2) ? after(*s) : nullptr;
                        w && w->op == ARRAY) {
@@ -239,6 +244,12 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 r.handler = h_push_addr_var;
                 combinedLast = q;
             }
+        } else if (const tinst* u = after(*q); q->op == PPUSH && u && overwrites_a(u->op) &&
+                                               variable_operand(r, false, 255, area, n)) {
+            r.handler = h_var_ppush;
+            r.area = area;
+            r.vn = n;
+            combinedLast = q;
         } else if (r.op == LD_INT && q->op == PPUSH) {
             r.handler = h_int_ppush;
             combinedLast = q;

@@ -7,7 +7,8 @@
 //
 // Common instruction sequences the compiler emits (a variable or an address pushed, a binary
 // operation with a constant right operand, an assignment of a sum, a counted loop's test, an
-// element appended to a list or read at an index, a list written out element by element)
+// element appended to a list or read at an index, a list written out element by element, a
+// variable passed as an argument)
 // decode to one combined record as well. Its handler takes a fast path when the values it
 // meets are the plain integers it is made for and leaves everything as the single
 // instructions would; otherwise it runs the first instruction alone and goes on from there.
@@ -74,6 +75,11 @@ enum : uint8_t {
     h_var_index,
     // EMPTY; LIST n times (c holds n): a list of n elements written out, [a, b, c]
     h_list_literal,
+    // LD_VAR d n; PUSH; LD_INT k; ARRAY: an element of a variable's list at a constant index
+    h_var_const_index,
+    // LD_VAR d n; PPUSH before an instruction that overwrites the accumulator: a variable
+    // passed as an argument
+    h_var_ppush,
     kSailHandlers,
 };
 static_assert(kSailHandlers <= 256);

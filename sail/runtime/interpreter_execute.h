@@ -702,7 +702,9 @@ template <bool single, bool limited> void execute(tmythread& t) {
                                                   &&L_assign_var_var_go,
                                                   &&L_append_one,
                                                   &&L_var_index,
-                                                  &&L_list_literal};
+                                                  &&L_list_literal,
+                                                  &&L_var_const_index,
+                                                  &&L_var_ppush};
 #undef KELM_BINARY_INT_OPS
 #undef KELM_ARITH_PAIRS
     // Jumps and calls left before the run counts as runaway.
@@ -1539,6 +1541,35 @@ L_list_literal : {
     t.esp -= n;
     t.counter = ip->fnext;
     lastSail = ip->flast;
+    NEXT_COMBINED;
+}
+// LD_VAR d n; PUSH; LD_INT k; ARRAY with a list: the element is read in place.
+L_var_const_index : {
+    const tvalue* list = var_or_null(t, ip->area, ip->a, ip->vn);
+    ALONE_IF(!list || list->typ != value_list || !owns_nothing(A) || t.esp >= t.estack.made());
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
+    ALONE_IF(!owns_nothing(slot));
+    // (The push and the pop leave the slot released.)
+    clear_plain(slot);
+    const int32_t i = ip->c;
+    t.counter = ip->fnext;
+    lastSail = ip->flast;
+    if (list->intval > 0 && i <= list->intval) {
+        copy_value(A, list_items(*list)[static_cast<size_t>(std::max(i, 1) - 1)]);
+    } else {
+        read_past_list_end(t, i, list->intval);
+        set_int(A, 0);
+    }
+    NEXT_COMBINED;
+}
+// LD_VAR d n; PPUSH with the accumulator overwritten next: the variable's value goes onto the
+// parameter stack without passing through the accumulator, which is left released.
+L_var_ppush : {
+    const tvalue* v = var_or_null(t, ip->area, ip->a, ip->vn);
+    ALONE_IF(!v || t.psp >= t.pstack.made());
+    copy_value(t.pstack[static_cast<size_t>(t.psp)], *v);
+    ++t.psp;
+    finalize_var(A);
     NEXT_COMBINED;
 }
 #undef KELM_FOR_JUMP

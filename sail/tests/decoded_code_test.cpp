@@ -357,11 +357,12 @@ TEST_F(DecodedCodeTest, AreaVariablesActAsTheSingleOnes) {
     EXPECT_FALSE(ExpectSame("outside the area", AreaLoop(3, Asm().op(LD_INT, 0))).errors.empty());
 }
 
-// Lists written out ([a, b, c]: the elements pushed, EMPTY and a LIST for each) and
-// v := Replace(v, i, x) (built-in 1) run as the single instructions do: the elements in their
-// order, lists and strings among them, nesting up to its bound and one beyond it, work charged
-// against budgets that run out midway, and Replace of a list another variable shares or at an
-// index outside the list.
+// Lists written out ([a, b, c]: the elements pushed, EMPTY and a LIST for each), elements read
+// at a constant index (l[3]), variables passed as arguments and v := Replace(v, i, x) (built-in
+// 1) run as the single instructions do: the elements in their order, lists and strings among
+// them, nesting up to its bound and one beyond it, work charged against budgets that run out
+// midway, reads of what is not a list or outside it, and Replace of a list another variable
+// shares or at an index outside the list.
 TEST_F(DecodedCodeTest, ListsWrittenOutAndReplacedActAsTheSingleOnes) {
     const Asm i = Asm().frame(LD_VAR, 0, 1);
     // (The accumulator of a run stopped after a store that moved out of it is not compared.)
@@ -397,6 +398,33 @@ TEST_F(DecodedCodeTest, ListsWrittenOutAndReplacedActAsTheSingleOnes) {
         };
         EXPECT_FALSE(tooDeep(deepest)) << deepest;
         EXPECT_TRUE(tooDeep(deeper)) << deeper;
+    }
+    // sum := g1[k] for constants k below 1, inside and past the end of g1, a list, a number, a
+    // string or nothing (below 1 the first element, past the end 0 after the question).
+    for (int32_t k : {-1, 0, 2, 3, 4}) {
+        struct Held {
+            const char* what;
+            Asm value;
+            const char* read;
+        };
+        const Asm list = Asm().op(LD_INT, 10).op(PUSH).op(LD_INT, 20).op(PUSH).op(LD_INT, 30);
+        for (const Held& held :
+             {Held{"list", Asm(list).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST),
+                   k < 1    ? "10"
+                   : k == 2 ? "20"
+                   : k == 3 ? "30"
+                            : "0"},
+              Held{"number", Asm().op(LD_INT, 7), nullptr},
+              Held{"string", Asm().op(LD_STRING, 1), nullptr},
+              Held{"nothing", Asm().var(LD_GLOB, 2), nullptr}}) {
+            Asm code = Asm().var(LD_ADDR_GLOB, 1).op(PUSH);
+            code.w.insert(code.w.end(), held.value.w.begin(), held.value.w.end());
+            code.op(ST_TO_ADDR).var(LD_GLOB, 1).op(PUSH).op(LD_INT, k).op(ARRAY).log().op(END);
+            const Outcome o = ExpectSame(held.what, code);
+            if (held.read) {
+                EXPECT_EQ(o.log, Log{held.read}) << held.what << " " << k;
+            }
+        }
     }
     // g1 := Replace(g1, i, i * i) over g1 = [0, 0, 0], then sum := g1; again with g2 sharing
     // g1's list, and at indexes past its end.
