@@ -92,6 +92,25 @@ bool overwrites_a(int32_t op) {
     }
 }
 
+// Instructions that set the accumulator before anything can fault (so a thread that a fault ends
+// there still holds what the instructions before left it, as when stepped). A built-in call
+// releases the accumulator before the built-in writes its result there.
+bool overwrites_a_first(int32_t op) {
+    switch (op) {
+    case LD_INT:
+    case LD_REAL:
+    case EMPTY:
+    case LD_ADDR_GLOB:
+    case LD_ADDR_EXP:
+    case LD_ADDR_LOC:
+    case LD_ADDR_QVVAR:
+    case CALL_QV:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Division of any 32-bit unsigned n by a constant d > 0 as a multiplication and a shift
 // (Granlund and Montgomery): with l = ceil(log2 d), m = floor(2^(32+l) / d) + 1 gives
 // floor(n / d) = floor(n * m / 2^(32+l)) exactly.
@@ -244,8 +263,7 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 r.handler = h_push_addr_var;
                 combinedLast = q;
             }
-        } else if (const tinst* u = after(*q); q->op == PPUSH && u && overwrites_a(u->op) &&
-                                               variable_operand(r, false, 255, area, n)) {
+        } else if (q->op == PPUSH && variable_operand(r, false, 255, area, n)) {
             r.handler = h_var_ppush;
             r.area = area;
             r.vn = n;
@@ -320,6 +338,19 @@ void combine(std::vector<tinst>& code, int32_t size) {
 void mark_dead_accumulators(std::vector<tinst>& code, int32_t size) {
     for (int32_t p = 0; p < size; ++p) {
         tinst& r = code[static_cast<size_t>(p)];
+        // (A variable pushed onto the parameter stack is left out of the accumulator when an
+        // instruction that overwrites it follows, as a store leaves it; a value pushed from the
+        // accumulator moves only where nothing can fault before it is overwritten.)
+        if (r.handler == h_var_ppush) {
+            if (r.fnext < size && overwrites_a(code[static_cast<size_t>(r.fnext)].op))
+                r.flags |= inst_a_dead;
+            continue;
+        }
+        if (r.op == PPUSH) {
+            if (r.next < size && overwrites_a_first(code[static_cast<size_t>(r.next)].op))
+                r.flags |= inst_a_dead;
+            continue;
+        }
         if (r.op != ST_TO_ADDR) continue;
         int32_t j = r.next;
         if (j < size && code[static_cast<size_t>(j)].op == GO) j = code[static_cast<size_t>(j)].a;

@@ -77,8 +77,7 @@ enum : uint8_t {
     h_list_literal,
     // LD_VAR d n; PUSH; LD_INT k; ARRAY: an element of a variable's list at a constant index
     h_var_const_index,
-    // LD_VAR d n; PPUSH before an instruction that overwrites the accumulator: a variable
-    // passed as an argument
+    // LD_VAR d n; PPUSH: a variable passed as an argument
     h_var_ppush,
     kSailHandlers,
 };
@@ -88,8 +87,10 @@ static_assert(kSailHandlers <= 256);
 // the module's, the globals' or the exports' areas (number n).
 enum : uint8_t { var_frame = 0, var_module, var_global, var_export };
 
-// flags: the accumulator is overwritten before it is read again (after ST_TO_ADDR, so the
-// stored value may move into the variable instead of being copied).
+// flags: the accumulator is overwritten before it is read again (after ST_TO_ADDR, so the stored
+// value may move into the variable instead of being copied; after LD_VAR; PPUSH, so the variable
+// need not be loaded into it; after PPUSH with nothing that can fault before, so the pushed value
+// may move onto the parameter stack).
 constexpr uint8_t inst_a_dead = 1;
 
 struct tinst {

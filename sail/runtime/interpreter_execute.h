@@ -1083,7 +1083,10 @@ L_FOR_DOWNTO : {
 }
 L_PPUSH:
     ENTER;
-    ppush(t, A);
+    if (!single && (ip->flags & inst_a_dead) && t.psp < t.pstack.made())
+        t.pstack[static_cast<size_t>(t.psp++)] = std::move(A); // A is overwritten next
+    else
+        ppush(t, A);
     NEXT;
 L_PPOPN:
     ENTER;
@@ -1562,14 +1565,17 @@ L_var_const_index : {
     }
     NEXT_COMBINED;
 }
-// LD_VAR d n; PPUSH with the accumulator overwritten next: the variable's value goes onto the
-// parameter stack without passing through the accumulator, which is left released.
+// LD_VAR d n; PPUSH: the variable's value goes onto the parameter stack, and into the
+// accumulator too unless that is overwritten next.
 L_var_ppush : {
     const tvalue* v = var_or_null(t, ip->area, ip->a, ip->vn);
     ALONE_IF(!v || t.psp >= t.pstack.made());
     copy_value(t.pstack[static_cast<size_t>(t.psp)], *v);
     ++t.psp;
-    finalize_var(A);
+    if (ip->flags & inst_a_dead)
+        finalize_var(A);
+    else
+        load_variable(A, *v);
     NEXT_COMBINED;
 }
 #undef KELM_FOR_JUMP
