@@ -301,11 +301,16 @@ void combine(std::vector<tinst>& code, int32_t size) {
             r.handler = r.op == FOR_TO ? h_for_to_jump : h_for_downto_jump;
             r.c = q->a;
             combinedLast = q;
+        } else if (r.op == FOR_IN && q->op == IFFALSE) {
+            r.handler = h_for_in_jump;
+            r.c = q->a;
+            combinedLast = q;
         }
         // A combined record leaves setting the counters to the record it goes on to, so it
         // never goes on outside the code.
         // (A return goes on where its frame says, never to the record after it.)
-        const bool jumps = r.handler == h_for_to_jump || r.handler == h_for_downto_jump;
+        const bool jumps = r.handler == h_for_to_jump || r.handler == h_for_downto_jump ||
+                           r.handler == h_for_in_jump;
         if (combinedLast && (combinedLast->next < size || r.handler == h_var_ret) &&
             (!jumps || (r.c >= 0 && r.c < size))) {
             r.fnext = combinedLast->next;
@@ -392,7 +397,7 @@ void rebuild() {
         if (is_jump(r.op))
             r.to_jump = record(r.a);
         else if (r.handler == h_for_to_jump || r.handler == h_for_downto_jump ||
-                 r.handler == h_ppush_call)
+                 r.handler == h_for_in_jump || r.handler == h_ppush_call)
             r.to_jump = record(r.c);
         else if (r.handler >= h_var_int_test && r.handler < h_int_ppush)
             r.to_jump = record(r.k2);

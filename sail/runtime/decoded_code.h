@@ -8,7 +8,7 @@
 // Common instruction sequences the compiler emits (a variable or an address pushed, a binary
 // operation with a constant right operand, an assignment of a sum, a counted loop's test, an
 // element appended to a list or read at an index, a list written out element by element, a
-// variable passed as an argument)
+// variable passed as an argument, a loop over a list)
 // decode to one combined record as well. Its handler takes a fast path when the values it
 // meets are the plain integers it is made for and leaves everything as the single
 // instructions would; otherwise it runs the first instruction alone and goes on from there.
@@ -79,6 +79,8 @@ enum : uint8_t {
     h_var_const_index,
     // LD_VAR d n; PPUSH: a variable passed as an argument
     h_var_ppush,
+    // FOR_IN; IFFALSE t: a loop over a list's elements (c holds the target)
+    h_for_in_jump,
     kSailHandlers,
 };
 static_assert(kSailHandlers <= 256);

@@ -704,7 +704,8 @@ template <bool single, bool limited> void execute(tmythread& t) {
                                                   &&L_var_index,
                                                   &&L_list_literal,
                                                   &&L_var_const_index,
-                                                  &&L_var_ppush};
+                                                  &&L_var_ppush,
+                                                  &&L_for_in_jump};
 #undef KELM_BINARY_INT_OPS
 #undef KELM_ARITH_PAIRS
     // Jumps and calls left before the run counts as runaway.
@@ -1577,6 +1578,27 @@ L_var_ppush : {
     else
         load_variable(A, *v);
     NEXT_COMBINED;
+}
+// FOR_IN; IFFALSE with a list and a variable to take its elements: the next element is copied
+// into the variable, and the loop goes on or ends.
+L_for_in_jump : {
+    ALONE_IF(t.esp < 2);
+    tvalue& list = t.estack[static_cast<size_t>(t.esp - 1)];
+    tvalue* var = address_or_null(t, t.estack[static_cast<size_t>(t.esp - 2)]);
+    ALONE_IF(list.typ != value_list || !var);
+    finalize_var(A);
+    A.typ = value_int;
+    A.intval = list.intval > 0;
+    if (list.intval > 0) {
+        // The loop's own copy of the list moves past its first element (as FOR_IN alone).
+        const tvalue& first = list_items(list).front();
+        list.listbytes -= static_cast<uint32_t>(
+            std::min<int64_t>(list.listbytes, kListElementBytes + value_bytes(first)));
+        copy_value(*var, first);
+        ++list.listfirst;
+        --list.intval;
+    }
+    JUMP_COMBINED(ip, A.intval ? ip->to_fnext : ip->to_jump);
 }
 #undef KELM_FOR_JUMP
 #undef ENTER

@@ -358,11 +358,11 @@ TEST_F(DecodedCodeTest, AreaVariablesActAsTheSingleOnes) {
 }
 
 // Lists written out ([a, b, c]: the elements pushed, EMPTY and a LIST for each), elements read
-// at a constant index (l[3]), variables passed as arguments and v := Replace(v, i, x) (built-in
-// 1) run as the single instructions do: the elements in their order, lists and strings among
-// them, nesting up to its bound and one beyond it, work charged against budgets that run out
-// midway, reads of what is not a list or outside it, and Replace of a list another variable
-// shares or at an index outside the list.
+// at a constant index (l[3]), loops over a list's elements, variables passed as arguments and
+// v := Replace(v, i, x) (built-in 1) run as the single instructions do: the elements in their
+// order, lists and strings among them, nesting up to its bound and one beyond it, work charged
+// against budgets that run out midway, reads of what is not a list or outside it, and Replace of a
+// list another variable shares or at an index outside the list.
 TEST_F(DecodedCodeTest, ListsWrittenOutAndReplacedActAsTheSingleOnes) {
     const Asm i = Asm().frame(LD_VAR, 0, 1);
     // (The accumulator of a run stopped after a store that moved out of it is not compared.)
@@ -426,6 +426,46 @@ TEST_F(DecodedCodeTest, ListsWrittenOutAndReplacedActAsTheSingleOnes) {
             }
         }
     }
+    // for x in l do sum := sum + x, with x a frame variable or a global, over a list, an empty
+    // list, a number and a list of lists, also within budgets.
+    struct Over {
+        const char* what;
+        Asm list;
+        const char* sum;
+    };
+    const Asm three = Asm().op(LD_INT, 10).op(PUSH).op(LD_INT, 20).op(PUSH).op(LD_INT, 30);
+    for (bool global : {false, true})
+        for (const Over& over :
+             {Over{"list", Asm(three).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST), "60"},
+              Over{"empty", Asm().op(EMPTY), "0"}, Over{"number", Asm().op(LD_INT, 5), "5"},
+              Over{"lists", Asm(three).op(PUSH).op(EMPTY).op(LIST).op(PUSH).op(EMPTY).op(LIST),
+                   nullptr}}) {
+            Asm a = Asm().op(LD_INT, 0).op(PPUSH).op(PPUSH);
+            const auto x = [&](bool address) {
+                Asm v;
+                if (global) return v.var(address ? LD_ADDR_GLOB : LD_GLOB, 1);
+                return v.frame(address ? LD_ADDR_VAR : LD_VAR, 0, 1);
+            };
+            const Asm xAddress = x(true), xValue = x(false);
+            a.w.insert(a.w.end(), xAddress.w.begin(), xAddress.w.end());
+            a.op(PUSH);
+            a.w.insert(a.w.end(), over.list.w.begin(), over.list.w.end());
+            a.op(PUSH);
+            const int32_t top = a.here();
+            a.op(FOR_IN).op(IFFALSE, -1);
+            const size_t exit = a.w.size() - 1;
+            a.frame(LD_ADDR_VAR, 0, 2).op(PUSH).frame(LD_VAR, 0, 2).op(PUSH);
+            a.w.insert(a.w.end(), xValue.w.begin(), xValue.w.end());
+            a.op(PLUS).op(ST_TO_ADDR).op(GO, top);
+            a.w[exit] = a.here();
+            a.op(POP).op(POP).frame(LD_VAR, 0, 2).log().op(END);
+            const Outcome o = ExpectSame(over.what, a);
+            if (over.sum) {
+                EXPECT_EQ(o.log, Log{over.sum}) << over.what << " " << global;
+            }
+            for (int32_t limit : {2, 5})
+                sameWithin(over.what, a, limit);
+        }
     // g1 := Replace(g1, i, i * i) over g1 = [0, 0, 0], then sum := g1; again with g2 sharing
     // g1's list, and at indexes past its end.
     Asm replace = Asm().var(LD_ADDR_GLOB, 1).op(PUSH).var(LD_GLOB, 1).op(PPUSH);
