@@ -560,6 +560,28 @@ inline bool replace_in_place(tmythread& t) {
     return true;
 }
 
+// A combined record's read of element i of a variable's list into the accumulator, as LD_VAR;
+// PUSH; an index load; ARRAY would read it; false, with nothing changed, where the record's first
+// instruction is to run alone (no list, or the push would take the slow way).
+inline bool read_item_in_place(tmythread& t, const tinst& r, const tvalue& list, int32_t i) {
+    if (list.typ != value_list || !owns_nothing(t.A) || t.esp >= t.estack.made()) return false;
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
+    if (!owns_nothing(slot)) return false;
+    // (The push and the pop leave the slot released.)
+    clear_plain(slot);
+    // The place of a question about the read is the indexing's own.
+    t.counter = r.fnext;
+    lastSail = r.flast;
+    // An index below 1 reads the first element.
+    if (list.intval > 0 && i <= list.intval) {
+        copy_value(t.A, list_items(list)[static_cast<size_t>(std::max(i, 1) - 1)]);
+    } else {
+        read_past_list_end(t, i, list.intval);
+        set_int(t.A, 0);
+    }
+    return true;
+}
+
 // The record where the thread's counter points; a counter outside the code faults as reading
 // the opcode there would.
 inline const tinst* record_at(const tinst* code, int32_t size, const tmythread& t) {
@@ -1085,7 +1107,7 @@ L_FOR_DOWNTO : {
 L_PPUSH:
     ENTER;
     if (!single && (ip->flags & inst_a_dead) && t.psp < t.pstack.made())
-        t.pstack[static_cast<size_t>(t.psp++)] = std::move(A); // A is overwritten next
+        move_value(t.pstack[static_cast<size_t>(t.psp++)], A); // A is overwritten next
     else
         ppush(t, A);
     NEXT;
@@ -1517,23 +1539,8 @@ L_append_one : {
 L_var_index : {
     const tvalue* list = var_or_null(t, ip->area, ip->a, ip->vn);
     const tvalue* index = var_or_null(t, ip->area2, ip->d2, ip->c);
-    ALONE_IF(!list || !index || list->typ != value_list || index->typ != value_int ||
-             !owns_nothing(A) || t.esp >= t.estack.made());
-    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
-    ALONE_IF(!owns_nothing(slot));
-    // (The push and the pop leave the slot released.)
-    clear_plain(slot);
-    const int32_t i = index->intval;
-    // The place of a question about the read is the indexing's own.
-    t.counter = ip->fnext;
-    lastSail = ip->flast;
-    // An index below 1 reads the first element.
-    if (list->intval > 0 && i <= list->intval) {
-        copy_value(A, list_items(*list)[static_cast<size_t>(std::max(i, 1) - 1)]);
-    } else {
-        read_past_list_end(t, i, list->intval);
-        set_int(A, 0);
-    }
+    ALONE_IF(!list || !index || index->typ != value_int ||
+             !read_item_in_place(t, *ip, *list, index->intval));
     NEXT_COMBINED;
 }
 // EMPTY; LIST n times with the n elements on the stack and a list within the bounds: the list
@@ -1550,20 +1557,7 @@ L_list_literal : {
 // LD_VAR d n; PUSH; LD_INT k; ARRAY with a list: the element is read in place.
 L_var_const_index : {
     const tvalue* list = var_or_null(t, ip->area, ip->a, ip->vn);
-    ALONE_IF(!list || list->typ != value_list || !owns_nothing(A) || t.esp >= t.estack.made());
-    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
-    ALONE_IF(!owns_nothing(slot));
-    // (The push and the pop leave the slot released.)
-    clear_plain(slot);
-    const int32_t i = ip->c;
-    t.counter = ip->fnext;
-    lastSail = ip->flast;
-    if (list->intval > 0 && i <= list->intval) {
-        copy_value(A, list_items(*list)[static_cast<size_t>(std::max(i, 1) - 1)]);
-    } else {
-        read_past_list_end(t, i, list->intval);
-        set_int(A, 0);
-    }
+    ALONE_IF(!list || !read_item_in_place(t, *ip, *list, ip->c));
     NEXT_COMBINED;
 }
 // LD_VAR d n; PPUSH: the variable's value goes onto the parameter stack, and into the
