@@ -13,6 +13,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,19 +109,16 @@ void register_sail_fce(int32_t n, TSailImpl impl) {
 }
 
 bool is_sail_fce(const std::string& name, int32_t& number) {
-    // sail_fce_list: the names sorted case-blind, each with its number; built once.
-    static const std::vector<std::pair<std::string, int32_t>> sail_fce_list = [] {
-        std::vector<std::pair<std::string, int32_t>> v;
+    // The numbers by case-blind name, built once; of two equal names the lower number holds.
+    // (The compiler asks for every word it reads: one look-up, not a search among 592 names.)
+    static const std::unordered_map<std::string, int32_t> sail_fce_numbers = [] {
+        std::unordered_map<std::string, int32_t> m;
         for (int32_t i = 1; i <= kSailFunctions; ++i)
-            v.emplace_back(AsciiLower(sail_function(i).name), i);
-        std::stable_sort(v.begin(), v.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        return v;
+            m.emplace(AsciiLower(sail_function(i).name), i);
+        return m;
     }();
-    const std::string key = AsciiLower(name);
-    auto it = std::lower_bound(sail_fce_list.begin(), sail_fce_list.end(), key,
-                               [](const auto& e, const std::string& k) { return e.first < k; });
-    if (it == sail_fce_list.end() || it->first != key) return false;
+    const auto it = sail_fce_numbers.find(AsciiLower(name));
+    if (it == sail_fce_numbers.end()) return false;
     number = it->second;
     return true;
 }
