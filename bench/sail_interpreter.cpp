@@ -6,7 +6,9 @@
 // appending list elements over 20,000 elements, building a 40,000-character string, and
 // records built, filtered and counted per side with Replace.
 // The scripts run without a step limit, as the interpreter's own speed is measured. Both sides
-// are timed in the thread's processor time, so other work on a shared machine weighs on neither.
+// are timed in the thread's processor time, so other work on a shared machine weighs on neither,
+// and over the program's run alone: neither the compile nor the making and the release of the
+// interpreter's state (for SAIL, the release of what the run before left) is counted.
 #include "sail/builtins/dispatcher.h"
 #include "sail/compiler/driver.h"
 #include "sail/compiler/lexer.h"
@@ -50,12 +52,17 @@ std::vector<int32_t> Loop(int32_t count, const std::vector<int32_t>& body, bool 
     return c;
 }
 
-void RunSail(const std::vector<int32_t>& code) {
+// Loads the code words as the program, ready to run.
+void LoadSail(const std::vector<int32_t>& code) {
     CloseSAIL();
     prg = code;
     addrp = static_cast<int32_t>(code.size());
     startingblock = std::make_unique<ttrigger>();
     SAIL_prepare_script();
+}
+
+// Runs the loaded program's starting block to its end.
+void RunSail() {
     SailStepLimit = 0;
     SailStepsLeft = 0;
     tick = 0;
@@ -105,11 +112,15 @@ template <typename F> double Seconds(F f) {
     return ThreadSeconds() - t0;
 }
 
+// The run of the chunk, without the making of the state, the compiling of the chunk and the
+// closing of the state (as a SAIL run is timed without its compile, its start and the release
+// of what the run before left).
 double LuaSeconds(const char* chunk) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
+    if (luaL_loadstring(L, chunk) != 0) std::abort();
     const double seconds = Seconds([&] {
-        if (luaL_dostring(L, chunk) != 0) std::abort();
+        if (lua_pcall(L, 0, LUA_MULTRET, 0) != 0) std::abort();
     });
     lua_close(L);
     return seconds;
@@ -119,7 +130,8 @@ void BM_IntegerLoop(benchmark::State& state) {
     const auto code = Loop(kLoop, kIntBody, false);
     double sail = 0, lua = 0;
     for (auto _ : state) {
-        sail += Seconds([&] { RunSail(code); });
+        LoadSail(code);
+        sail += Seconds([] { RunSail(); });
         lua += LuaSeconds("local sum = 0 for i = 1, 1000000 do sum = sum + i * 3 % 7 end");
     }
     state.counters["sail_ms"] = sail * 1000 / state.iterations();
@@ -132,7 +144,8 @@ void BM_ListBuilding(benchmark::State& state) {
     const auto code = ListProgram();
     double sail = 0, lua = 0;
     for (auto _ : state) {
-        sail += Seconds([&] { RunSail(code); });
+        LoadSail(code);
+        sail += Seconds([] { RunSail(); });
         // The plain Lua way: the table grows in place.
         lua += LuaSeconds("for k = 1, 200 do local l = {} for i = 1, 200 do "
                           "l[#l + 1] = i end end");
@@ -169,14 +182,11 @@ bool CompileSail(const std::string& text) {
     return true;
 }
 
-// Runs the compiled module's starting block to its end.
-void RunCompiled() {
+// Readies the compiled module for a run from its start (the variables of the run before
+// released).
+void PrepareCompiled() {
     SAIL_prepare_script();
     InitSailFunctions();
-    SailStepLimit = 0;
-    SailStepsLeft = 0;
-    tick = 0;
-    SAIL_tick();
 }
 
 // The SAIL program and the Lua chunk of one case, timed side by side.
@@ -187,7 +197,8 @@ void SideBySide(benchmark::State& state, const std::string& sail, const char* lu
     }
     double sailSeconds = 0, luaSeconds = 0;
     for (auto _ : state) {
-        sailSeconds += Seconds([] { RunCompiled(); });
+        PrepareCompiled();
+        sailSeconds += Seconds([] { RunSail(); });
         luaSeconds += LuaSeconds(lua);
     }
     CloseSAIL();

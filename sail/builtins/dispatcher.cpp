@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,59 @@ void ensure_registered() {
     register_core_sail_functions();
 }
 
+// The arity of each built-in (its letters counted once).
+const std::array<uint8_t, kSailFunctions + 1>& arities() {
+    static const std::array<uint8_t, kSailFunctions + 1> table = [] {
+        std::array<uint8_t, kSailFunctions + 1> t{};
+        for (int32_t n = 1; n <= kSailFunctions; ++n)
+            t[static_cast<size_t>(n)] = static_cast<uint8_t>(std::strlen(sail_function(n).params));
+        return t;
+    }();
+    return table;
+}
+
+// The argument records of the calls in progress, a set for each depth (a built-in may run
+// script handlers that call built-ins in turn). Making eight fresh records, two strings each,
+// cost more than many a built-in does: a set is kept, and a call leaves the records it used
+// fresh again, so an implementation always sees fresh records past its own arguments.
+constexpr size_t kArgRecords = 8;
+constexpr size_t kKeptText = 1024;
+using TArgSet = std::array<TSailArg, kArgRecords>;
+std::vector<std::unique_ptr<TArgSet>> arg_sets;
+size_t arg_depth = 0;
+
+// The set of one call, given back however the call ends.
+class TArgLease {
+public:
+    explicit TArgLease(int32_t used) : used_(static_cast<size_t>(used)) {
+        if (arg_depth == arg_sets.size()) arg_sets.push_back(std::make_unique<TArgSet>());
+        args_ = arg_sets[arg_depth++]->data();
+    }
+    TArgLease(const TArgLease&) = delete;
+    TArgLease& operator=(const TArgLease&) = delete;
+    ~TArgLease() {
+        for (size_t k = 0; k < used_; ++k) {
+            TSailArg& a = args_[k];
+            a.i = 0;
+            a.b = false;
+            a.r = 0;
+            a.s.clear();
+            a.w.clear();
+            // (A long text given once is not held on to.)
+            if (a.s.capacity() > kKeptText) a.s.shrink_to_fit();
+            if (a.w.capacity() > kKeptText) a.w.shrink_to_fit();
+            a.l = nullptr;
+            a.v = nullptr;
+        }
+        --arg_depth;
+    }
+    TSailArg* args() const { return args_; }
+
+private:
+    TSailArg* args_ = nullptr;
+    size_t used_;
+};
+
 // A built-in that no linked area registered answers with this run-time error, which names it.
 void not_available(int32_t n, tmythread& thread) {
     runtime_error(&thread, std::string(sail_function(n).name) + ": SAIL function not available");
@@ -45,7 +100,7 @@ void not_available(int32_t n, tmythread& thread) {
 
 int32_t sfce_arity(int32_t n) {
     if (n < 1 || n > kSailFunctions) return 0;
-    return static_cast<int32_t>(std::strlen(sail_function(n).params));
+    return arities()[static_cast<size_t>(n)];
 }
 
 void register_sail_fce(int32_t n, TSailImpl impl) {
@@ -54,19 +109,16 @@ void register_sail_fce(int32_t n, TSailImpl impl) {
 }
 
 bool is_sail_fce(const std::string& name, int32_t& number) {
-    // sail_fce_list: the names sorted case-blind, each with its number; built once.
-    static const std::vector<std::pair<std::string, int32_t>> sail_fce_list = [] {
-        std::vector<std::pair<std::string, int32_t>> v;
+    // The numbers by case-blind name, built once; of two equal names the lower number holds.
+    // (The compiler asks for every word it reads: one look-up, not a search among 592 names.)
+    static const std::unordered_map<std::string, int32_t> sail_fce_numbers = [] {
+        std::unordered_map<std::string, int32_t> m;
         for (int32_t i = 1; i <= kSailFunctions; ++i)
-            v.emplace_back(AsciiLower(sail_function(i).name), i);
-        std::stable_sort(v.begin(), v.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        return v;
+            m.emplace(AsciiLower(sail_function(i).name), i);
+        return m;
     }();
-    const std::string key = AsciiLower(name);
-    auto it = std::lower_bound(sail_fce_list.begin(), sail_fce_list.end(), key,
-                               [](const auto& e, const std::string& k) { return e.first < k; });
-    if (it == sail_fce_list.end() || it->first != key) return false;
+    const auto it = sail_fce_numbers.find(AsciiLower(name));
+    if (it == sail_fce_numbers.end()) return false;
     number = it->second;
     return true;
 }
@@ -79,11 +131,12 @@ void call_sail_fce(int32_t n, tvalue& result, tmythread& thread) {
             std::to_string(n) + " not found!");
     ensure_registered();
     const char* letters = sail_function(n).params;
-    const int32_t arity = static_cast<int32_t>(std::strlen(letters));
+    const int32_t arity = arities()[static_cast<size_t>(n)];
     if (thread.psp < arity)
         throw ESailError("parameter stack holds " + std::to_string(thread.psp) + " of " +
                          std::to_string(arity) + " arguments");
-    TSailArg args[8];
+    const TArgLease lease(arity);
+    TSailArg* const args = lease.args();
     for (int32_t k = 0; k < arity; ++k) {
         tvalue& slot =
             thread.pstack[static_cast<size_t>(thread.psp - arity) + static_cast<size_t>(k)];

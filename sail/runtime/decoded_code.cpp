@@ -92,6 +92,25 @@ bool overwrites_a(int32_t op) {
     }
 }
 
+// Instructions that set the accumulator before anything can fault (so a thread that a fault ends
+// there still holds what the instructions before left it, as when stepped). A built-in call
+// releases the accumulator before the built-in writes its result there.
+bool overwrites_a_first(int32_t op) {
+    switch (op) {
+    case LD_INT:
+    case LD_REAL:
+    case EMPTY:
+    case LD_ADDR_GLOB:
+    case LD_ADDR_EXP:
+    case LD_ADDR_LOC:
+    case LD_ADDR_QVVAR:
+    case CALL_QV:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Division of any 32-bit unsigned n by a constant d > 0 as a multiplication and a shift
 // (Granlund and Montgomery): with l = ceil(log2 d), m = floor(2^(32+l) / d) + 1 gives
 // floor(n / d) = floor(n * m / 2^(32+l)) exactly.
@@ -204,6 +223,11 @@ void combine(std::vector<tinst>& code, int32_t size) {
                     divisor_magic(w->a, r);
                     combinedLast = x;
                 }
+            } else if (u && u->op == ARRAY) {
+                // An element of a variable's list at a constant index: r[3]
+                r.handler = h_var_const_index;
+                r.c = s->a;
+                combinedLast = u;
             } else if (const tinst* w =
                            s && variable_operand(*s, false, 255, area2, n2) ? after(*s) : nullptr;
                        w && w->op == ARRAY) {
@@ -239,6 +263,11 @@ void combine(std::vector<tinst>& code, int32_t size) {
                 r.handler = h_push_addr_var;
                 combinedLast = q;
             }
+        } else if (q->op == PPUSH && variable_operand(r, false, 255, area, n)) {
+            r.handler = h_var_ppush;
+            r.area = area;
+            r.vn = n;
+            combinedLast = q;
         } else if (r.op == LD_INT && q->op == PPUSH) {
             r.handler = h_int_ppush;
             combinedLast = q;
@@ -259,16 +288,29 @@ void combine(std::vector<tinst>& code, int32_t size) {
             if (u && u->op == ADD) {
                 r.handler = h_append_one;
                 combinedLast = u;
+            } else {
+                int32_t count = 1;
+                for (combinedLast = q; u && u->op == LIST; u = after(*u)) {
+                    combinedLast = u;
+                    ++count;
+                }
+                r.handler = h_list_literal;
+                r.c = count;
             }
         } else if ((r.op == FOR_TO || r.op == FOR_DOWNTO) && q->op == IFFALSE) {
             r.handler = r.op == FOR_TO ? h_for_to_jump : h_for_downto_jump;
+            r.c = q->a;
+            combinedLast = q;
+        } else if (r.op == FOR_IN && q->op == IFFALSE) {
+            r.handler = h_for_in_jump;
             r.c = q->a;
             combinedLast = q;
         }
         // A combined record leaves setting the counters to the record it goes on to, so it
         // never goes on outside the code.
         // (A return goes on where its frame says, never to the record after it.)
-        const bool jumps = r.handler == h_for_to_jump || r.handler == h_for_downto_jump;
+        const bool jumps = r.handler == h_for_to_jump || r.handler == h_for_downto_jump ||
+                           r.handler == h_for_in_jump;
         if (combinedLast && (combinedLast->next < size || r.handler == h_var_ret) &&
             (!jumps || (r.c >= 0 && r.c < size))) {
             r.fnext = combinedLast->next;
@@ -301,6 +343,19 @@ void combine(std::vector<tinst>& code, int32_t size) {
 void mark_dead_accumulators(std::vector<tinst>& code, int32_t size) {
     for (int32_t p = 0; p < size; ++p) {
         tinst& r = code[static_cast<size_t>(p)];
+        // (A variable pushed onto the parameter stack is left out of the accumulator when an
+        // instruction that overwrites it follows, as a store leaves it; a value pushed from the
+        // accumulator moves only where nothing can fault before it is overwritten.)
+        if (r.handler == h_var_ppush) {
+            if (r.fnext < size && overwrites_a(code[static_cast<size_t>(r.fnext)].op))
+                r.flags |= inst_a_dead;
+            continue;
+        }
+        if (r.op == PPUSH) {
+            if (r.next < size && overwrites_a_first(code[static_cast<size_t>(r.next)].op))
+                r.flags |= inst_a_dead;
+            continue;
+        }
         if (r.op != ST_TO_ADDR) continue;
         int32_t j = r.next;
         if (j < size && code[static_cast<size_t>(j)].op == GO) j = code[static_cast<size_t>(j)].a;
@@ -342,7 +397,7 @@ void rebuild() {
         if (is_jump(r.op))
             r.to_jump = record(r.a);
         else if (r.handler == h_for_to_jump || r.handler == h_for_downto_jump ||
-                 r.handler == h_ppush_call)
+                 r.handler == h_for_in_jump || r.handler == h_ppush_call)
             r.to_jump = record(r.c);
         else if (r.handler >= h_var_int_test && r.handler < h_int_ppush)
             r.to_jump = record(r.k2);

@@ -7,7 +7,8 @@
 //
 // Common instruction sequences the compiler emits (a variable or an address pushed, a binary
 // operation with a constant right operand, an assignment of a sum, a counted loop's test, an
-// element appended to a list or read at an index)
+// element appended to a list or read at an index, a list written out element by element, a
+// variable passed as an argument, a loop over a list)
 // decode to one combined record as well. Its handler takes a fast path when the values it
 // meets are the plain integers it is made for and leaves everything as the single
 // instructions would; otherwise it runs the first instruction alone and goes on from there.
@@ -72,6 +73,14 @@ enum : uint8_t {
     // LD_VAR d n; PUSH; LD_VAR d2 c; ARRAY: an element of a variable's list at a variable's
     // index (the index variable's area in area2)
     h_var_index,
+    // EMPTY; LIST n times (c holds n): a list of n elements written out, [a, b, c]
+    h_list_literal,
+    // LD_VAR d n; PUSH; LD_INT k; ARRAY: an element of a variable's list at a constant index
+    h_var_const_index,
+    // LD_VAR d n; PPUSH: a variable passed as an argument
+    h_var_ppush,
+    // FOR_IN; IFFALSE t: a loop over a list's elements (c holds the target)
+    h_for_in_jump,
     kSailHandlers,
 };
 static_assert(kSailHandlers <= 256);
@@ -80,8 +89,10 @@ static_assert(kSailHandlers <= 256);
 // the module's, the globals' or the exports' areas (number n).
 enum : uint8_t { var_frame = 0, var_module, var_global, var_export };
 
-// flags: the accumulator is overwritten before it is read again (after ST_TO_ADDR, so the
-// stored value may move into the variable instead of being copied).
+// flags: the accumulator is overwritten before it is read again (after ST_TO_ADDR, so the stored
+// value may move into the variable instead of being copied; after LD_VAR; PPUSH, so the variable
+// need not be loaded into it; after PPUSH with nothing that can fault before, so the pushed value
+// may move onto the parameter stack).
 constexpr uint8_t inst_a_dead = 1;
 
 struct tinst {

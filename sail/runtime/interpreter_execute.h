@@ -26,21 +26,50 @@ struct TThreadFault {
     std::string text;
 };
 
-[[noreturn]] inline void fault(const std::string& text) {
+// (Out of line and cold, as every fault below: the dispatch holds dozens of places that fault,
+// and a throw with its message made in place at each would swell it.)
+[[noreturn, gnu::noinline, gnu::cold]] inline void fault(const std::string& text) {
     throw TThreadFault{text};
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] inline void fault(const char* text) {
+    throw TThreadFault{text};
+}
+
+// A number in the middle of a fault's text: before, the number, after.
+[[noreturn, gnu::noinline, gnu::cold]] inline void fault(const char* before, int32_t number,
+                                                         const char* after) {
+    fault(before + std::to_string(number) + after);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] inline void unexpected_qv_address_load() {
+    throw ESailError("Unexpected instruction LD_FROM_QVVAR");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] inline void ran_too_long() {
+    fault("script ran too long without waiting");
+}
+
+// A run-time error the script goes on after (runtime_error), its text made out of the way.
+[[gnu::noinline, gnu::cold]] inline void script_error(const tmythread& t, const char* text) {
+    runtime_error(&t, text);
+}
+
+[[gnu::noinline, gnu::cold]] inline void unknown_instruction(const tmythread& t, int32_t code) {
+    runtime_error(&t, "unknown instruction code " + std::to_string(code) + ", instruction ignored");
+}
+
 [[noreturn, gnu::noinline, gnu::cold]] inline void outside_code(int32_t counter) {
-    fault("code index " + std::to_string(counter) + " outside the code");
+    fault("code index ", counter, " outside the code");
 }
 
 // The faults of the frame look-ups, kept out of the paths every variable use takes.
 [[noreturn, gnu::noinline, gnu::cold]] inline void bad_frame_level(int32_t d) {
-    fault("frame level " + std::to_string(d) + " outside the call frames");
+    fault("frame level ", d, " outside the call frames");
 }
 
 [[noreturn, gnu::noinline, gnu::cold]] inline void bad_frame_variable(int32_t n) {
-    fault("frame variable " + std::to_string(n) + " outside the parameter stack");
+    fault("frame variable ", n, " outside the parameter stack");
 }
 
 // The stacks make their entries as they rise; only a push past the last made entry takes the
@@ -117,9 +146,13 @@ inline tvalue& frame_slot(tmythread& t, int32_t base, int32_t n) {
     return t.pstack[static_cast<size_t>(index)];
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] inline void outside_area(int8_t kind, int32_t n) {
+    fault("address " + address_label(kind) + ": " + std::to_string(n) + " outside its area");
+}
+
 inline tvalue& area_slot(std::vector<tvalue>& area, int32_t n, int8_t kind) {
-    if (n < 1 || n > static_cast<int32_t>(area.size()))
-        fault("address " + address_label(kind) + ": " + std::to_string(n) + " outside its area");
+    if (n < 1 || n > static_cast<int32_t>(area.size())) [[unlikely]]
+        outside_area(kind, n);
     return area[static_cast<size_t>(n - 1)];
 }
 
@@ -127,8 +160,7 @@ inline tvalue& area_slot(std::vector<tvalue>& area, int32_t n, int8_t kind) {
 [[gnu::always_inline]] inline tvalue* address_target(tmythread& t, const tvalue& a) {
     switch (a.addrtype) {
     case addr_qvvar:
-        if (a.intval < 1 || a.intval > kSailVariables)
-            fault("address QV: " + std::to_string(a.intval) + " outside its area");
+        if (a.intval < 1 || a.intval > kSailVariables) outside_area(addr_qvvar, a.intval);
         return nullptr;
     case addr_global:
         return &area_slot(globvars, a.intval, a.addrtype);
@@ -137,7 +169,7 @@ inline tvalue& area_slot(std::vector<tvalue>& area, int32_t n, int8_t kind) {
     case addr_module:
         return &area_slot(locvars, a.intval, a.addrtype);
     default:
-        if (a.addrtype < 0) fault("address kind " + std::to_string(a.addrtype) + " unknown");
+        if (a.addrtype < 0) fault("address kind ", a.addrtype, " unknown");
         return &frame_slot(t, a.addrbase >= 0 ? a.addrbase : frame_base(t, a.addrtype), a.intval);
     }
 }
@@ -240,8 +272,8 @@ inline void frame_changed(tmythread& t) {
 // Pushes a call frame for a callee at static level `level` with n parameters on the parameter
 // stack; the return address is the thread's counter.
 [[gnu::noinline]] inline void call_nested(tmythread& t, int32_t level, int32_t n) {
-    if (level < 0 || level >= kSailStackSize) fault("bad call level " + std::to_string(level));
-    if (n < 0 || n > t.psp) fault("call with " + std::to_string(n) + " parameters not pushed");
+    if (level < 0 || level >= kSailStackSize) fault("bad call level ", level, "");
+    if (n < 0 || n > t.psp) fault("call with ", n, " parameters not pushed");
     // The callee's display comes from the caller's chain: the callee's level-k frame is the
     // caller's frame at distance (caller level - level + k), whatever the two levels are.
     const int32_t callerCsp = t.csp;
@@ -253,7 +285,7 @@ inline void frame_changed(tmythread& t) {
         if (callerCsp > 0) {
             const int32_t pos = callerCsp - 2 - distance;
             if (distance < 0 || pos < 0)
-                fault("call of level " + std::to_string(level) + " outside the caller's frames");
+                fault("call of level ", level, " outside the caller's frames");
             base = t.cstack[static_cast<size_t>(pos)];
         }
         cpush(t, base);
@@ -281,9 +313,9 @@ inline void frame_changed(tmythread& t) {
 [[gnu::noinline]] inline void ret_checked(tmythread& t) {
     const int32_t level = cpop(t);
     const int32_t base = cpop(t);
-    if (base < 0 || base > t.psp) fault("bad frame base " + std::to_string(base));
+    if (base < 0 || base > t.psp) fault("bad frame base ", base, "");
     ppop(t, t.psp - base);
-    if (level < 0 || level > t.csp) fault("bad call level " + std::to_string(level));
+    if (level < 0 || level > t.csp) fault("bad call level ", level, "");
     t.csp -= level;
     t.counter = cpop(t);
     frame_changed(t);
@@ -306,6 +338,12 @@ inline void frame_changed(tmythread& t) {
     ret_checked(t);
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] inline void builtin_failed(int32_t n,
+                                                                  const std::exception& e) {
+    IgnoreNextErrorStack = true;
+    throw ESailError("SAIL function \"" + std::string(sail_function(n).name) + "\" : " + e.what());
+}
+
 inline void call_qv(tmythread& t, int32_t n) {
     finalize_var(t.A);
     try {
@@ -315,9 +353,7 @@ inline void call_qv(tmythread& t, int32_t n) {
     } catch (const ESailMissingFunction&) {
         throw;
     } catch (const std::exception& e) {
-        IgnoreNextErrorStack = true;
-        throw ESailError("SAIL function \"" + std::string(sail_function(n).name) +
-                         "\" : " + e.what());
+        builtin_failed(n, e);
     }
     ppop(t, sfce_arity(n));
 }
@@ -500,6 +536,52 @@ inline void release_replaced_list(tmythread& t, const tinst& next) {
         release_stored_over(t, list, 0, 0, next);
 }
 
+// Replace(list, index, item) (built-in 1) as the built-in runs it on a list no other value
+// holds, with the element changed in place, without the dispatch of a built-in call: the
+// result in the accumulator, the arguments taken off the parameter stack. False, with nothing
+// changed, for every other call, which the built-in itself runs.
+inline bool replace_in_place(tmythread& t) {
+    if (t.psp < 3) return false;
+    tvalue* const args = &t.pstack[static_cast<size_t>(t.psp - 3)];
+    tvalue& list = args[0];
+    const tvalue& index = args[1];
+    const tvalue& item = args[2];
+    // (Storage that holds just the list's elements: changing them in place allocates nothing.)
+    if (list.typ != value_list || index.typ != value_int || !owns_list_storage(list) ||
+        list.listfirst != 0 ||
+        list.payload.listval->items.size() != static_cast<size_t>(list.intval) ||
+        !can_replace_item(list, index.intval, item))
+        return false;
+    akt_thread = &t;
+    finalize_var(t.A);
+    t.A = std::move(list);
+    replace_item(t.A, index.intval, item);
+    ppop(t, 3);
+    return true;
+}
+
+// A combined record's read of element i of a variable's list into the accumulator, as LD_VAR;
+// PUSH; an index load; ARRAY would read it; false, with nothing changed, where the record's first
+// instruction is to run alone (no list, or the push would take the slow way).
+inline bool read_item_in_place(tmythread& t, const tinst& r, const tvalue& list, int32_t i) {
+    if (list.typ != value_list || !owns_nothing(t.A) || t.esp >= t.estack.made()) return false;
+    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
+    if (!owns_nothing(slot)) return false;
+    // (The push and the pop leave the slot released.)
+    clear_plain(slot);
+    // The place of a question about the read is the indexing's own.
+    t.counter = r.fnext;
+    lastSail = r.flast;
+    // An index below 1 reads the first element.
+    if (list.intval > 0 && i <= list.intval) {
+        copy_value(t.A, list_items(list)[static_cast<size_t>(std::max(i, 1) - 1)]);
+    } else {
+        read_past_list_end(t, i, list.intval);
+        set_int(t.A, 0);
+    }
+    return true;
+}
+
 // The record where the thread's counter points; a counter outside the code faults as reading
 // the opcode there would.
 inline const tinst* record_at(const tinst* code, int32_t size, const tmythread& t) {
@@ -641,7 +723,11 @@ template <bool single, bool limited> void execute(tmythread& t) {
                                                   &&L_assign_var_var,
                                                   &&L_assign_var_var_go,
                                                   &&L_append_one,
-                                                  &&L_var_index};
+                                                  &&L_var_index,
+                                                  &&L_list_literal,
+                                                  &&L_var_const_index,
+                                                  &&L_var_ppush,
+                                                  &&L_for_in_jump};
 #undef KELM_BINARY_INT_OPS
 #undef KELM_ARITH_PAIRS
     // Jumps and calls left before the run counts as runaway.
@@ -708,7 +794,7 @@ template <bool single, bool limited> void execute(tmythread& t) {
         if (limited && --budget < SailWork) {                                                      \
             lastSail = (from)->flast;                                                              \
             t.counter = target_->pos;                                                              \
-            fault("script ran too long without waiting");                                          \
+            ran_too_long();                                                                        \
         }                                                                                          \
         ip = target_;                                                                              \
         goto* dispatch[ip->handler];                                                               \
@@ -731,7 +817,7 @@ template <bool single, bool limited> void execute(tmythread& t) {
         ip = (record);                                                                             \
         if (limited && --budget < SailWork) {                                                      \
             t.counter = ip->pos;                                                                   \
-            fault("script ran too long without waiting");                                          \
+            ran_too_long();                                                                        \
         }                                                                                          \
         goto* dispatch[ip->handler];                                                               \
     } while (false)
@@ -816,8 +902,8 @@ L_MOD : {
     const int32_t l = to_int(L);
     finalize_var(L);
     if (d == 0) {
-        runtime_error(&t, op == DIV ? "division by zero (div), result counts as 0"
-                                    : "division by zero (mod), result counts as 0");
+        script_error(t, op == DIV ? "division by zero (div), result counts as 0"
+                                  : "division by zero (mod), result counts as 0");
         set_int(A, 0);
     } else if (d == -1) {
         // Avoids the one overflowing case; the quotient wraps like every other result.
@@ -834,7 +920,7 @@ L_DIVREAL : {
     const double l = to_real(L);
     finalize_var(L);
     if (r == 0.0) {
-        runtime_error(&t, "division by zero (/), result counts as 0.0");
+        script_error(t, "division by zero (/), result counts as 0.0");
         set_real(A, 0.0);
     } else {
         set_real(A, l / r);
@@ -984,7 +1070,7 @@ L_FOR_IN : {
         if (address.typ == value_addr)
             set_to_address(t, address, first);
         else
-            runtime_error(&t, "cannot read address, instruction ignored");
+            script_error(t, "cannot read address, instruction ignored");
         ++list.listfirst;
         --list.intval;
         set_int(A, 1);
@@ -999,7 +1085,7 @@ L_FOR_DOWNTO : {
     const int32_t bound = to_int(t.estack[static_cast<size_t>(t.esp - 1)]);
     const tvalue& address = t.estack[static_cast<size_t>(t.esp - 2)];
     if (address.typ != value_addr) {
-        runtime_error(&t, "cannot read address, instruction ignored");
+        script_error(t, "cannot read address, instruction ignored");
         set_int(A, 0);
         NEXT;
     }
@@ -1020,7 +1106,10 @@ L_FOR_DOWNTO : {
 }
 L_PPUSH:
     ENTER;
-    ppush(t, A);
+    if (!single && (ip->flags & inst_a_dead) && t.psp < t.pstack.made())
+        move_value(t.pstack[static_cast<size_t>(t.psp++)], A); // A is overwritten next
+    else
+        ppush(t, A);
     NEXT;
 L_PPOPN:
     ENTER;
@@ -1054,7 +1143,7 @@ L_LD_FROM_VAR : {
         get_from_address(t, holder, v);
         A = std::move(v);
     } else {
-        runtime_error(&t, "cannot use address, result set to 0");
+        script_error(t, "cannot use address, result set to 0");
         set_int(A, 0);
     }
     NEXT;
@@ -1063,7 +1152,7 @@ L_LD_FROM_QVVAR:
     // Raised before the operands are read.
     t.counter = ip->pos + 1;
     lastSail = ip->pos + 1;
-    throw ESailError("Unexpected instruction LD_FROM_QVVAR");
+    unexpected_qv_address_load();
 L_LD_ADDR_GLOB:
 L_LD_ADDR_EXP:
 L_LD_ADDR_LOC:
@@ -1080,7 +1169,7 @@ L_LD_ADDR_QVVAR : {
 L_LD_ADDR_VAR : {
     ENTER;
     const int32_t d = ip->a;
-    if (d < 0 || d > 127) fault("frame level " + std::to_string(d) + " outside the call frames");
+    if (d < 0 || d > 127) bad_frame_level(d);
     set_address(A, static_cast<int8_t>(d), ip->b, frame_base(t, d));
     NEXT;
 }
@@ -1096,7 +1185,7 @@ L_ST_TO_ADDR : {
         else
             set_to_address(t, a, A);
     } else {
-        runtime_error(&t, "cannot read address, instruction ignored");
+        script_error(t, "cannot read address, instruction ignored");
     }
     finalize_var(a);
     NEXT;
@@ -1120,13 +1209,16 @@ L_LD_STRING : {
     ENTER;
     const int32_t s = ip->a;
     if (s < 1 || s > static_cast<int32_t>(strings.size()))
-        fault("string " + std::to_string(s) + " outside the string table");
+        fault("string ", s, " outside the string table");
     set_string(A, std::make_unique<tmystring>(*strings[static_cast<size_t>(s - 1)]));
     NEXT;
 }
 L_CALL_QV:
     ENTER;
-    if (!single && ip->a == 1) release_replaced_list(t, *ip->to_next);
+    if (!single && ip->a == 1) {
+        release_replaced_list(t, *ip->to_next);
+        if (replace_in_place(t)) NEXT;
+    }
     if constexpr (limited) {
         // Handlers of events the built-in raises take their steps from the same budget.
         SailStepsLeft = budget - SailWork;
@@ -1166,8 +1258,7 @@ L_NOP6:
     NEXT;
 L_unknown:
     ENTER;
-    runtime_error(&t,
-                  "unknown instruction code " + std::to_string(ip->a) + ", instruction ignored");
+    unknown_instruction(t, ip->a);
     NEXT;
 L_outside:
     t.counter = ip->pos;
@@ -1345,7 +1436,7 @@ L_push_addr_var_var : {
         if (limited && --budget < SailWork) {                                                      \
             lastSail = ip->flast;                                                                  \
             t.counter = test->pos;                                                                 \
-            fault("script ran too long without waiting");                                          \
+            ran_too_long();                                                                        \
         }                                                                                          \
         ip = test;                                                                                 \
         const tvalue& bound = top[-2];                                                             \
@@ -1448,24 +1539,60 @@ L_append_one : {
 L_var_index : {
     const tvalue* list = var_or_null(t, ip->area, ip->a, ip->vn);
     const tvalue* index = var_or_null(t, ip->area2, ip->d2, ip->c);
-    ALONE_IF(!list || !index || list->typ != value_list || index->typ != value_int ||
-             !owns_nothing(A) || t.esp >= t.estack.made());
-    tvalue& slot = t.estack[static_cast<size_t>(t.esp)];
-    ALONE_IF(!owns_nothing(slot));
-    // (The push and the pop leave the slot released.)
-    clear_plain(slot);
-    const int32_t i = index->intval;
-    // The place of a question about the read is the indexing's own.
+    ALONE_IF(!list || !index || index->typ != value_int ||
+             !read_item_in_place(t, *ip, *list, index->intval));
+    NEXT_COMBINED;
+}
+// EMPTY; LIST n times with the n elements on the stack and a list within the bounds: the list
+// is made at its length at once, the elements moved in.
+L_list_literal : {
+    const int32_t n = ip->c;
+    ALONE_IF(t.esp < n);
+    ALONE_IF(!make_list_moved(A, &t.estack[static_cast<size_t>(t.esp - n)], n));
+    t.esp -= n;
     t.counter = ip->fnext;
     lastSail = ip->flast;
-    // An index below 1 reads the first element.
-    if (list->intval > 0 && i <= list->intval) {
-        copy_value(A, list_items(*list)[static_cast<size_t>(std::max(i, 1) - 1)]);
-    } else {
-        read_past_list_end(t, i, list->intval);
-        set_int(A, 0);
-    }
     NEXT_COMBINED;
+}
+// LD_VAR d n; PUSH; LD_INT k; ARRAY with a list: the element is read in place.
+L_var_const_index : {
+    const tvalue* list = var_or_null(t, ip->area, ip->a, ip->vn);
+    ALONE_IF(!list || !read_item_in_place(t, *ip, *list, ip->c));
+    NEXT_COMBINED;
+}
+// LD_VAR d n; PPUSH: the variable's value goes onto the parameter stack, and into the
+// accumulator too unless that is overwritten next.
+L_var_ppush : {
+    const tvalue* v = var_or_null(t, ip->area, ip->a, ip->vn);
+    ALONE_IF(!v || t.psp >= t.pstack.made());
+    copy_value(t.pstack[static_cast<size_t>(t.psp)], *v);
+    ++t.psp;
+    if (ip->flags & inst_a_dead)
+        finalize_var(A);
+    else
+        load_variable(A, *v);
+    NEXT_COMBINED;
+}
+// FOR_IN; IFFALSE with a list and a variable to take its elements: the next element is copied
+// into the variable, and the loop goes on or ends.
+L_for_in_jump : {
+    ALONE_IF(t.esp < 2);
+    tvalue& list = t.estack[static_cast<size_t>(t.esp - 1)];
+    tvalue* var = address_or_null(t, t.estack[static_cast<size_t>(t.esp - 2)]);
+    ALONE_IF(list.typ != value_list || !var);
+    finalize_var(A);
+    A.typ = value_int;
+    A.intval = list.intval > 0;
+    if (list.intval > 0) {
+        // The loop's own copy of the list moves past its first element (as FOR_IN alone).
+        const tvalue& first = list_items(list).front();
+        list.listbytes -= static_cast<uint32_t>(
+            std::min<int64_t>(list.listbytes, kListElementBytes + value_bytes(first)));
+        copy_value(*var, first);
+        ++list.listfirst;
+        --list.intval;
+    }
+    JUMP_COMBINED(ip, A.intval ? ip->to_fnext : ip->to_jump);
 }
 #undef KELM_FOR_JUMP
 #undef ENTER

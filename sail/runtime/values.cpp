@@ -529,6 +529,32 @@ void append_item_moved(tvalue& list, tvalue& item) {
     ++list.intval;
 }
 
+bool make_list_moved(tvalue& v, tvalue* items, int32_t count) {
+    if (count < 0 || count > kMaxListCount) return false;
+    int64_t bytes = int64_t{count} * kListElementBytes;
+    int32_t depth = 1;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t d = depth_of(items[k]) + 1;
+        if (d > kMaxListDepth) return false;
+        depth = std::max(depth, d);
+        bytes += value_bytes(items[k]);
+    }
+    if (bytes > kMaxListBytes) return false;
+    auto store = std::make_unique<tlistdata>();
+    store->items.reserve(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k)
+        store->items.push_back(std::move(items[k]));
+    release(v);
+    v.typ = value_list;
+    v.listdepth = static_cast<uint16_t>(depth);
+    v.intval = count;
+    v.listfirst = 0;
+    v.listbytes = static_cast<uint32_t>(bytes);
+    v.payload.listval = store.release();
+    SailWork += count;
+    return true;
+}
+
 namespace {
 
 // Whether the list's storage holds just its elements and no other value shares it.

@@ -358,6 +358,11 @@ bool can_replace_item(const tvalue& list, int32_t index, const tvalue& item);
 // the element at index (from 1) becomes a copy of item, and the work is charged as the copying
 // Replace charges it (one per element of the result).
 void replace_item(tvalue& list, int32_t index, const tvalue& item);
+// The list [items[0], ..., items[count - 1]] in v, as an empty list and that many elements put
+// in front of it one by one would make it: the items move in (they are left undefined), and the
+// work is charged alike. False, with nothing changed, when the list would break the nesting or
+// size bounds.
+bool make_list_moved(tvalue& v, tvalue* items, int32_t count);
 // The list donor followed by the list target, in target; donor is left the empty list.
 void join_lists(tvalue& target, tvalue& donor);
 // Leaves the list in v the only holder of its storage and returns its elements to change in

@@ -357,6 +357,136 @@ TEST_F(DecodedCodeTest, AreaVariablesActAsTheSingleOnes) {
     EXPECT_FALSE(ExpectSame("outside the area", AreaLoop(3, Asm().op(LD_INT, 0))).errors.empty());
 }
 
+// Lists written out ([a, b, c]: the elements pushed, EMPTY and a LIST for each), elements read
+// at a constant index (l[3]), loops over a list's elements, variables passed as arguments and
+// v := Replace(v, i, x) (built-in 1) run as the single instructions do: the elements in their
+// order, lists and strings among them, nesting up to its bound and one beyond it, work charged
+// against budgets that run out midway, reads of what is not a list or outside it, and Replace of a
+// list another variable shares or at an index outside the list.
+TEST_F(DecodedCodeTest, ListsWrittenOutAndReplacedActAsTheSingleOnes) {
+    const Asm i = Asm().frame(LD_VAR, 0, 1);
+    // (The accumulator of a run stopped after a store that moved out of it is not compared.)
+    const auto sameWithin = [&](const char* what, const Asm& code, int32_t limit) {
+        Outcome whole = Execute(code, false, limit);
+        Outcome stepped = Execute(code, true, limit);
+        whole.a = stepped.a = "";
+        EXPECT_EQ(whole, stepped) << what << " " << limit;
+    };
+    // sum := sum ^ [[i, i * 2, 'ab']]
+    Asm triples = Asm().frame(LD_ADDR_VAR, 0, 2).op(PUSH).frame(LD_VAR, 0, 2).op(PUSH);
+    triples.frame(LD_VAR, 0, 1).op(PUSH).frame(LD_VAR, 0, 1).op(PUSH).op(LD_INT, 2).op(MUL);
+    triples.op(PUSH).op(LD_STRING, 1).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST);
+    triples.op(PUSH).op(EMPTY).op(LIST).op(ADD).op(ST_TO_ADDR);
+    EXPECT_EQ(ExpectSame("triples", CountedLoop(2, Asm().op(EMPTY), triples)).log,
+              Log{"[[1,2,\"ab\"],[2,4,\"ab\"]]"});
+    for (int32_t limit : {5, 12, 30})
+        sameWithin("triples within a budget", CountedLoop(6, Asm().op(EMPTY), triples), limit);
+    // sum := [sum] and sum := [i, sum]: 399 times nests the list 400 deep, the bound; once
+    // more is an error at the same place.
+    Asm wrap = Asm().frame(LD_ADDR_VAR, 0, 2).op(PUSH).frame(LD_VAR, 0, 2).op(PUSH);
+    wrap.op(EMPTY).op(LIST).op(ST_TO_ADDR);
+    Asm pair = Asm().frame(LD_ADDR_VAR, 0, 2).op(PUSH).frame(LD_VAR, 0, 1).op(PUSH);
+    pair.frame(LD_VAR, 0, 2).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(ST_TO_ADDR);
+    for (const Asm* body : {&wrap, &pair}) {
+        const Outcome deepest = ExpectSame("deepest", CountedLoop(399, Asm().op(EMPTY), *body));
+        const Outcome deeper = ExpectSame("too deep", CountedLoop(400, Asm().op(EMPTY), *body));
+        const auto tooDeep = [](const Outcome& o) {
+            std::string all = o.thrown;
+            for (const std::string& e : o.errors)
+                all += e;
+            return all.find("nested too deep") != std::string::npos;
+        };
+        EXPECT_FALSE(tooDeep(deepest)) << deepest;
+        EXPECT_TRUE(tooDeep(deeper)) << deeper;
+    }
+    // sum := g1[k] for constants k below 1, inside and past the end of g1, a list, a number, a
+    // string or nothing (below 1 the first element, past the end 0 after the question).
+    for (int32_t k : {-1, 0, 2, 3, 4}) {
+        struct Held {
+            const char* what;
+            Asm value;
+            const char* read;
+        };
+        const Asm list = Asm().op(LD_INT, 10).op(PUSH).op(LD_INT, 20).op(PUSH).op(LD_INT, 30);
+        for (const Held& held :
+             {Held{"list", Asm(list).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST),
+                   k < 1    ? "10"
+                   : k == 2 ? "20"
+                   : k == 3 ? "30"
+                            : "0"},
+              Held{"number", Asm().op(LD_INT, 7), nullptr},
+              Held{"string", Asm().op(LD_STRING, 1), nullptr},
+              Held{"nothing", Asm().var(LD_GLOB, 2), nullptr}}) {
+            Asm code = Asm().var(LD_ADDR_GLOB, 1).op(PUSH);
+            code.w.insert(code.w.end(), held.value.w.begin(), held.value.w.end());
+            code.op(ST_TO_ADDR).var(LD_GLOB, 1).op(PUSH).op(LD_INT, k).op(ARRAY).log().op(END);
+            const Outcome o = ExpectSame(held.what, code);
+            if (held.read) {
+                EXPECT_EQ(o.log, Log{held.read}) << held.what << " " << k;
+            }
+        }
+    }
+    // for x in l do sum := sum + x, with x a frame variable or a global, over a list, an empty
+    // list, a number and a list of lists, also within budgets.
+    struct Over {
+        const char* what;
+        Asm list;
+        const char* sum;
+    };
+    const Asm three = Asm().op(LD_INT, 10).op(PUSH).op(LD_INT, 20).op(PUSH).op(LD_INT, 30);
+    for (bool global : {false, true})
+        for (const Over& over :
+             {Over{"list", Asm(three).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST), "60"},
+              Over{"empty", Asm().op(EMPTY), "0"}, Over{"number", Asm().op(LD_INT, 5), "5"},
+              Over{"lists", Asm(three).op(PUSH).op(EMPTY).op(LIST).op(PUSH).op(EMPTY).op(LIST),
+                   nullptr}}) {
+            Asm a = Asm().op(LD_INT, 0).op(PPUSH).op(PPUSH);
+            const auto x = [&](bool address) {
+                Asm v;
+                if (global) return v.var(address ? LD_ADDR_GLOB : LD_GLOB, 1);
+                return v.frame(address ? LD_ADDR_VAR : LD_VAR, 0, 1);
+            };
+            const Asm xAddress = x(true), xValue = x(false);
+            a.w.insert(a.w.end(), xAddress.w.begin(), xAddress.w.end());
+            a.op(PUSH);
+            a.w.insert(a.w.end(), over.list.w.begin(), over.list.w.end());
+            a.op(PUSH);
+            const int32_t top = a.here();
+            a.op(FOR_IN).op(IFFALSE, -1);
+            const size_t exit = a.w.size() - 1;
+            a.frame(LD_ADDR_VAR, 0, 2).op(PUSH).frame(LD_VAR, 0, 2).op(PUSH);
+            a.w.insert(a.w.end(), xValue.w.begin(), xValue.w.end());
+            a.op(PLUS).op(ST_TO_ADDR).op(GO, top);
+            a.w[exit] = a.here();
+            a.op(POP).op(POP).frame(LD_VAR, 0, 2).log().op(END);
+            const Outcome o = ExpectSame(over.what, a);
+            if (over.sum) {
+                EXPECT_EQ(o.log, Log{over.sum}) << over.what << " " << global;
+            }
+            for (int32_t limit : {2, 5})
+                sameWithin(over.what, a, limit);
+        }
+    // g1 := Replace(g1, i, i * i) over g1 = [0, 0, 0], then sum := g1; again with g2 sharing
+    // g1's list, and at indexes past its end.
+    Asm replace = Asm().var(LD_ADDR_GLOB, 1).op(PUSH).var(LD_GLOB, 1).op(PPUSH);
+    replace.w.insert(replace.w.end(), i.w.begin(), i.w.end());
+    replace.op(PPUSH).frame(LD_VAR, 0, 1).op(PUSH).frame(LD_VAR, 0, 1).op(MUL).op(PPUSH);
+    replace.qv(1).op(ST_TO_ADDR);
+    replace.frame(LD_ADDR_VAR, 0, 2).op(PUSH).var(LD_GLOB, 1).op(ST_TO_ADDR);
+    Asm zeros = Asm().var(LD_ADDR_GLOB, 1).op(PUSH).op(LD_INT, 0).op(PUSH).op(LD_INT, 0);
+    zeros.op(PUSH).op(LD_INT, 0).op(PUSH).op(EMPTY).op(LIST).op(LIST).op(LIST).op(ST_TO_ADDR);
+    const Asm replaced = CountedLoop(3, Asm(zeros).op(LD_INT, 0), replace);
+    EXPECT_EQ(ExpectSame("replaced", replaced).log, Log{"[1,4,9]"});
+    for (int32_t limit : {4, 10, 25})
+        sameWithin("replaced within a budget", replaced, limit);
+    Asm share = zeros;
+    share.var(LD_ADDR_GLOB, 2).op(PUSH).var(LD_GLOB, 1).op(ST_TO_ADDR).op(LD_INT, 0);
+    const Outcome shared = ExpectSame("shared", CountedLoop(3, share, replace));
+    EXPECT_EQ(shared.log, Log{"[1,4,9]"});
+    EXPECT_NE(shared.variables.find("[0,0,0]"), std::string::npos) << shared;
+    ExpectSame("past the end", CountedLoop(5, Asm(zeros).op(LD_INT, 0), replace));
+}
+
 // Random programs over the instructions the combined records are made of, with jumps to
 // anywhere (also into operands and outside the code).
 // A loop ends at its bound at either end of the integer range instead of wrapping round, in the
