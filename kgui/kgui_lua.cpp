@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kelm {
 
@@ -170,6 +171,28 @@ int kgui_exists(lua_State* L) {
     return 1;
 }
 
+// Whether the values at the two stack indexes read alike: equal plain values, or tables (a
+// colour, a rectangle) whose fields are equal plain values.
+bool SameReading(lua_State* L, int a, int b) {
+    if (lua_rawequal(L, a, b)) return true;
+    if (!lua_istable(L, a) || !lua_istable(L, b)) return false;
+    if (lua_rawlen(L, a) != lua_rawlen(L, b)) return false;
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+        lua_pushnil(L);
+        while (lua_next(L, from) != 0) {
+            lua_pushvalue(L, -2);
+            lua_rawget(L, to);
+            const bool same = lua_rawequal(L, -1, -2) != 0;
+            lua_pop(L, 2);
+            if (!same) {
+                lua_pop(L, 1);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 int kgui_set(lua_State* L) {
     TKGUI_Element* e = TwoNumbers(L, 3, "KGUI_Set");
     if (!e) return 0;
@@ -179,7 +202,22 @@ int kgui_set(lua_State* L) {
         Report("KGUI_Set", "<" + std::to_string(prop) + "> is not a valid PROP");
         return 0;
     }
+    if (!p->get) {
+        FrameDigest.Wake();
+        p->set(L, e);
+        return 0;
+    }
+    // Scripts set the same texts and colours on every pass of their loops: a set that leaves the
+    // property as it read before changes nothing on the screen, and lets a still picture rest.
+    const int top = lua_gettop(L);
+    const int before = p->get(L, e);
     p->set(L, e);
+    const int after = p->get(L, e);
+    bool same = before == after;
+    for (int i = 1; same && i <= before; ++i)
+        same = SameReading(L, top + i, top + before + i);
+    lua_settop(L, top);
+    if (!same) FrameDigest.Wake();
     return 0;
 }
 
@@ -481,7 +519,7 @@ const Function kFunctions[] = {
     {"kgui_delete", Api<kgui_delete>},
     {"kgui_deletechildren", Api<kgui_deletechildren>},
     {"kgui_exists", Api<kgui_exists, false>},
-    {"kgui_set", Api<kgui_set>},
+    {"kgui_set", Api<kgui_set, false>},
     {"kgui_get", Api<kgui_get, false>},
     {"kgui_setcallback", Api<kgui_setcallback>},
     {"kgui_getcallback", Api<kgui_getcallback, false>},

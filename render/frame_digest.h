@@ -16,7 +16,7 @@ namespace kelm {
 class TFrameDigest {
 public:
     // The longest a still picture goes without a frame, in milliseconds.
-    static constexpr uint64_t kStillIntervalMs = 250;
+    static constexpr uint64_t kStillIntervalMs = 1000;
 
     void Mix(uint64_t value) { FDigest = (FDigest ^ value) * 0x100000001B3ull + (FDigest >> 29); }
     void MixBytes(const void* data, size_t size);

@@ -6,6 +6,7 @@
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_unitlist.h"
 #include "kgui_fixture.h"
+#include "render/frame_digest.h"
 
 #include <lua.hpp>
 
@@ -108,6 +109,32 @@ TEST_F(LuaApiTest, ElementsAreCreatedDeletedAndFound) {
 
 TEST_F(LuaApiTest, EveryPropertyIsSetAndReadBack) {
     RunScript("properties.lua");
+}
+
+// Scripts set the same texts and colours on every pass of their loops: a set that leaves the
+// property as it read lets a still picture rest, one that changes it has the next frame drawn.
+TEST_F(LuaApiTest, OnlyASetThatChangesThePropertyEndsAStillPicture) {
+    ASSERT_EQ(luaL_dostring(L, "id = kgui_create(TYPE_LABEL, 0) kgui_set(id, PROP_TEXT, 'a') "
+                               "kgui_set(id, PROP_FONT_COL, 10, 20, 30, 255)"),
+              LUA_OK);
+    struct Case {
+        const char* set;
+        bool wakes;
+    };
+    for (const Case& c : {Case{"kgui_set(id, PROP_TEXT, 'a')", false},
+                          Case{"kgui_set(id, PROP_FONT_COL, 10, 20, 30, 255)", false},
+                          Case{"kgui_set(id, PROP_TEXT, 'b')", true},
+                          Case{"kgui_set(id, PROP_FONT_COL, 10, 20, 31, 255)", true},
+                          Case{"kgui_set(id, PROP_VISIBLE, false)", true}}) {
+        for (int frame = 0; frame < 2; ++frame) {
+            FrameDigest.FrameBegun();
+            FrameDigest.FrameEnded(1000);
+        }
+        ASSERT_TRUE(FrameDigest.MaySkip(1000));
+        ASSERT_EQ(luaL_dostring(L, c.set), LUA_OK) << c.set;
+        EXPECT_EQ(!FrameDigest.MaySkip(1000), c.wakes) << c.set;
+    }
+    FrameDigest.Reset();
 }
 
 TEST_F(LuaApiTest, EveryCallbackFires) {
