@@ -158,11 +158,12 @@ struct tkept_hex {
     bool near, visible;
 };
 
-// The walk kept from a unit's last removal while a TSightRepeat lives (see sight.h).
+// The walk kept from a unit's last removal at a hex while a TSightRepeat lives (see sight.h).
 struct tkept_walk {
     const TQVUnit* unit = nullptr; // armed for this unit; none when no repeat is live
     bool valid = false;            // a removal walk is kept
-    int32_t x = 0, y = 0, range = 0, group = 0;
+    int32_t x = 0, y = 0;          // the hex whose removal is kept
+    int32_t range = 0, group = 0;
     std::vector<tkept_hex> hexes; // in walk order; the capacity stays for the next step
 };
 tkept_walk kept;
@@ -306,21 +307,20 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
     }
     if (kept.unit == obj) kept.valid = false; // each kept walk serves one adding at most
     tkept_walk* keep = nullptr;
-    if (!pricist && kept.unit == obj) {
+    if (!pricist && kept.unit == obj && kept.x == obj->xs && kept.y == obj->ys) {
         keep = &kept;
-        kept.valid = false;
         kept.hexes.clear();
-        kept.x = obj->xs;
-        kept.y = obj->ys;
         kept.range = range;
         kept.group = group;
     }
     look_from(obj, obj->xs, obj->ys, puldohled, range, group, sign, 256 * sign, detekce, keep);
 }
 
-TSightRepeat::TSightRepeat(const TQVUnit& unit) {
+TSightRepeat::TSightRepeat(const TQVUnit& unit, int32_t x, int32_t y) {
     kept.unit = &unit;
     kept.valid = false;
+    kept.x = x;
+    kept.y = y;
 }
 
 TSightRepeat::~TSightRepeat() {

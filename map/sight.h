@@ -66,13 +66,13 @@ void rozhledni_se_correctly(TQVUnit* obj, bool vid);
 // A unit that finishes a step takes its sight out of both hexes and puts it back on the one it
 // stays on, with nothing its sight reads (heights, water, obstacles, buildings) changing in
 // between: the second walk would repeat the first. While a TSightRepeat lives, rozhledni_se keeps
-// the walk of the unit's last removal, and an adding at the same hex with the same range and
+// the walk of the unit's last removal at hex (x, y), and an adding there with the same range and
 // group applies the kept walk (the same fog changes and discoveries, in the same order) instead
 // of walking again. Whoever makes one sees to it that nothing between the removal and the adding
 // changes what sight reads.
 class TSightRepeat {
 public:
-    explicit TSightRepeat(const TQVUnit& unit);
+    TSightRepeat(const TQVUnit& unit, int32_t x, int32_t y);
     ~TSightRepeat();
     TSightRepeat(const TSightRepeat&) = delete;
     TSightRepeat& operator=(const TSightRepeat&) = delete;

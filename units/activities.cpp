@@ -48,7 +48,7 @@ void move_to_next_hex(TQVUnit* u) {
     // own hexes empty and the grass under it is trodden (no height, water, obstacle or building
     // changes). A vehicle's trampling can crush what sight reads, so it walks again.
     std::optional<TSightRepeat> repeat;
-    if (u->FTyp == jednclovek) repeat.emplace(*u);
+    if (u->FTyp == jednclovek) repeat.emplace(*u, u->dalsix, u->dalsiy);
     remove_unit_correctly(u, true);
     u->nadvou = false;
     u->xs = u->dalsix;

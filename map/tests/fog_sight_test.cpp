@@ -603,7 +603,7 @@ TEST_F(SightRepeat, TheRepeatedAddingDoesWhatASecondWalkDoes) {
         TQVHuman* s = build(x0, y0);
         said.clear();
         std::optional<TSightRepeat> r;
-        if (repeat) r.emplace(*s);
+        if (repeat) r.emplace(*s, s->xs, s->ys);
         remove_unit(s, true);
         specs[1].videt = {};
         specs[2].videt = {};
@@ -631,21 +631,23 @@ TEST_F(SightRepeat, OnlyTheMatchingAddingRepeatsTheWalk) {
     const int y0 = 20, x0 = cx(y0);
     struct Case {
         const char* what;
+        int armed_dx;                           // the repeat's hex, from the observer's
         std::function<void(TQVHuman&)> between; // after the removal, before the adding
         bool repeats;
     };
     const Case cases[] = {
-        {"same hex, range and group", [](TQVHuman&) {}, true},
-        {"a longer range", [](TQVHuman& s) { s.dohled = 9; }, false},
-        {"another hex", [](TQVHuman& s) { s.xs += 1; }, false},
-        {"another fog group", [](TQVHuman&) { side_fog[3] = 4; }, false},
+        {"same hex, range and group", 0, [](TQVHuman&) {}, true},
+        {"a longer range", 0, [](TQVHuman& s) { s.dohled = 9; }, false},
+        {"another hex", 0, [](TQVHuman& s) { s.xs += 1; }, false},
+        {"another fog group", 0, [](TQVHuman&) { side_fog[3] = 4; }, false},
+        {"a repeat for another hex", 1, [](TQVHuman&) {}, false},
     };
     for (const Case& c : cases) {
         TearDown();
         SetUp();
         TQVHuman* s = build(x0, y0);
         {
-            TSightRepeat r(*s);
+            TSightRepeat r(*s, s->xs + c.armed_dx, s->ys);
             remove_unit(s, true);
             c.between(*s);
             // A tree beside the observer, put there against the repeat's terms, shows which
