@@ -28,18 +28,6 @@ TQVUnit* unit_at(int32_t x, int32_t y) {
 
 } // namespace
 
-bool invalid_hex(int32_t nx, int32_t ny) {
-    if (!map) return true;
-    if (ny < map->hminy || ny > map->hmaxy || ny >= maxhexrows) return true;
-    return nx < map->hminx[ny] || nx > map->hmaxx[ny];
-}
-
-bool invalid_node(int32_t nx, int32_t ny) {
-    if (!map) return true;
-    if (nx < map->inminx || nx > map->inmaxx || ny < map->nminy || ny > map->nmaxy) return true;
-    return nx < map->nminx[ny] || nx > map->nmaxx[ny];
-}
-
 bool invalid_or_bordering_hex(int32_t nx, int32_t ny) {
     if (invalid_hex(nx, ny)) return true;
     const uint8_t t = hexes[ny][nx].typ;

@@ -17,8 +17,17 @@ namespace kelm {
 class TQVUnit;
 class TQVBuilding;
 
-bool invalid_hex(int32_t nx, int32_t ny);
-bool invalid_node(int32_t nx, int32_t ny);
+// Off the map (or no map). Inline: the sight walk and the terrain costs ask it for every hex.
+inline bool invalid_hex(int32_t nx, int32_t ny) {
+    if (!map) return true;
+    if (ny < map->hminy || ny > map->hmaxy || ny >= maxhexrows) return true;
+    return nx < map->hminx[static_cast<size_t>(ny)] || nx > map->hmaxx[static_cast<size_t>(ny)];
+}
+inline bool invalid_node(int32_t nx, int32_t ny) {
+    if (!map) return true;
+    if (nx < map->inminx || nx > map->inmaxx || ny < map->nminy || ny > map->nmaxy) return true;
+    return nx < map->nminx[static_cast<size_t>(ny)] || nx > map->nmaxx[static_cast<size_t>(ny)];
+}
 bool invalid_or_bordering_hex(int32_t nx, int32_t ny);
 void Validate_hex(int32_t& nx, int32_t& ny);
 // 1 a unit stands there, 2 an obstacle lies there, 0 neither (or off the map).

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace kelm {
 
@@ -148,11 +149,30 @@ const TSightTables& sight_tables() {
     return tables;
 }
 
-void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
-                   int32_t h1, int32_t h2, int32_t detekce) {
-    if (!map || invalid_hex(xx, yy) || !valid_group(g)) return;
-    const TSightTables& t = sight_tables();
-    const bool radar = dohl2 < -1;
+namespace {
+
+// A hex of a walk that received sight or could make a discovery: the near sight (h2) or the far
+// one (h1), and whether it was in line of sight.
+struct tkept_hex {
+    int16_t x, y;
+    bool near, visible;
+};
+
+// The walk kept from a unit's last removal at a hex while a TSightRepeat lives (see sight.h).
+struct tkept_walk {
+    const TQVUnit* unit = nullptr; // armed for this unit; none when no repeat is live
+    bool valid = false;            // a removal walk is kept
+    int32_t x = 0, y = 0;          // the hex whose removal is kept
+    int32_t range = 0, group = 0;
+    std::vector<tkept_hex> hexes; // in walk order; the capacity stays for the next step
+};
+tkept_walk kept;
+
+// The checks and radii of spocti_dohled: false when it adds nothing at all.
+bool sight_arguments(int32_t xx, int32_t yy, int32_t& dohl1, int32_t& dohl2, int32_t g,
+                     bool& radar) {
+    if (!map || invalid_hex(xx, yy) || !valid_group(g)) return false;
+    radar = dohl2 < -1;
     dohl1 = std::clamp(dohl1, -max_sight_radius, max_sight_radius);
     dohl2 = std::clamp(dohl2, -max_sight_radius, max_sight_radius);
     if (radar) {
@@ -161,9 +181,17 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
     }
     dohl1 *= 86;
     dohl2 *= 86;
+    return true;
+}
+
+// The ring walk of one observer at (xx, yy) (radii in 86ths, as sight_arguments leaves them):
+// on_hex(x, y, hex, visible, near, far) for every walked map hex, where near and far say which
+// radius takes it in (near first). It reads heights, water, obstacles and buildings only.
+template <class OnHex>
+void walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool radar, OnHex&& on_hex) {
+    const TSightTables& t = sight_tables();
     const int32_t vp = hexes[yy][xx].vyska2;
     const int32_t eye = vp + cvyska_pozorovatele;
-    zmen_fog(xx, yy, g, h2);
     std::array<int8_t, celkdilku> uhly;
     uhly.fill(-128);
     for (int32_t vzd = 1; vzd <= maxvzd; ++vzd) {
@@ -177,11 +205,10 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
                 const int32_t top = std::max(hex.vyska2, hex.hladina);
                 const int32_t uhel = (top + cvyska_pozorovaneho - eye) * 1000 / rv;
                 int32_t block;
-                const TQVBuilding* b = building_on(hex);
-                if (blocking_obstacle(hex) &&
-                    vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu)
+                if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
+                    blocking_obstacle(hex))
                     block = 127;
-                else if (b && blocking_building(*b))
+                else if (const TQVBuilding* b = building_on(hex); b && blocking_building(*b))
                     block = 127;
                 else
                     block = (hex.vyska2 - eye) * 1000 / rv;
@@ -195,20 +222,59 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
                 visible = uhel > uhel_max;
             }
             const int32_t adv = std::max(0, vp - hex.vyska2);
-            int32_t h = 0;
-            if (rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul)
-                h = h2;
-            else if (rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti)
-                h = h1;
-            if (visible && h != 0) {
-                zmen_fog(x, y, g, h);
-                productive = true;
-            }
-            if (detekce > 0 && obj && h > 0) discover(*obj, hex, x, y, g, detekce, visible);
+            const bool near = rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
+            const bool far = !near && rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti;
+            if (visible && (near || far)) productive = true;
+            on_hex(x, y, hex, visible, near, far);
         });
         if (!productive) break;
     }
 }
+
+} // namespace
+
+namespace {
+
+// spocti_dohled, keeping the hexes that took sight or could make a discovery in `keep` when
+// given (keep->valid tells whether the walk ran).
+void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
+               int32_t h1, int32_t h2, int32_t detekce, tkept_walk* keep) {
+    bool radar = false;
+    if (!sight_arguments(xx, yy, dohl1, dohl2, g, radar)) return;
+    zmen_fog(xx, yy, g, h2);
+    walk_sight(xx, yy, dohl1, dohl2, radar,
+               [&](int32_t x, int32_t y, const thex& hex, bool visible, bool near, bool far) {
+                   const int32_t h = near ? h2 : far ? h1 : 0;
+                   if (visible && h != 0) zmen_fog(x, y, g, h);
+                   if (detekce > 0 && obj && h > 0) discover(*obj, hex, x, y, g, detekce, visible);
+                   if (keep && h != 0)
+                       keep->hexes.push_back(
+                           {static_cast<int16_t>(x), static_cast<int16_t>(y), near, visible});
+               });
+    if (keep) keep->valid = true;
+}
+
+} // namespace
+
+void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, int32_t g,
+                   int32_t h1, int32_t h2, int32_t detekce) {
+    look_from(obj, xx, yy, dohl1, dohl2, g, h1, h2, detekce, nullptr);
+}
+
+namespace {
+
+// spocti_dohled adding (h1, h2 above 0) the kept walk again, in its order; the checks that
+// passed for the removal pass for it.
+void repeat_kept_walk(TQVUnit* obj, int32_t g, int32_t h1, int32_t h2, int32_t detekce) {
+    zmen_fog(kept.x, kept.y, g, h2);
+    for (const tkept_hex& k : kept.hexes) {
+        const int32_t h = k.near ? h2 : h1;
+        if (k.visible) zmen_fog(k.x, k.y, g, h);
+        if (detekce > 0 && obj) discover(*obj, hexes[k.y][k.x], k.x, k.y, g, detekce, k.visible);
+    }
+}
+
+} // namespace
 
 void rozhledni_se(TQVUnit* obj, bool pricist) {
     if (!obj || obj->strana > 9) return;
@@ -232,8 +298,34 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
     if (pricist && obj->FTyp == jednclovek && static_cast<TQVHuman*>(obj)->povolani == cl_scientist)
         detekce = techs[tech_SibDet][obj->strana].res ? 2 : 1;
     const int32_t sign = pricist ? 1 : -1;
-    spocti_dohled(obj, obj->xs, obj->ys, puldohled, range, obj->sight_in_fog_group, sign,
-                  256 * sign, detekce);
+    const int32_t group = obj->sight_in_fog_group;
+    if (pricist && kept.unit == obj && kept.valid && kept.x == obj->xs && kept.y == obj->ys &&
+        kept.range == range && kept.group == group) {
+        kept.valid = false;
+        repeat_kept_walk(obj, group, sign, 256 * sign, detekce);
+        return;
+    }
+    if (kept.unit == obj) kept.valid = false; // each kept walk serves one adding at most
+    tkept_walk* keep = nullptr;
+    if (!pricist && kept.unit == obj && kept.x == obj->xs && kept.y == obj->ys) {
+        keep = &kept;
+        kept.hexes.clear();
+        kept.range = range;
+        kept.group = group;
+    }
+    look_from(obj, obj->xs, obj->ys, puldohled, range, group, sign, 256 * sign, detekce, keep);
+}
+
+TSightRepeat::TSightRepeat(const TQVUnit& unit, int32_t x, int32_t y) {
+    kept.unit = &unit;
+    kept.valid = false;
+    kept.x = x;
+    kept.y = y;
+}
+
+TSightRepeat::~TSightRepeat() {
+    kept.unit = nullptr;
+    kept.valid = false;
 }
 
 void rozhledni_se_correctly(TQVUnit* obj, bool vid) {

@@ -62,6 +62,21 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
                    int32_t cfogu, int32_t h1, int32_t h2, int32_t detekce);
 void rozhledni_se(TQVUnit* obj, bool pricist);
 void rozhledni_se_correctly(TQVUnit* obj, bool vid);
+
+// A unit that finishes a step takes its sight out of both hexes and puts it back on the one it
+// stays on, with nothing its sight reads (heights, water, obstacles, buildings) changing in
+// between: the second walk would repeat the first. While a TSightRepeat lives, rozhledni_se keeps
+// the walk of the unit's last removal at hex (x, y), and an adding there with the same range and
+// group applies the kept walk (the same fog changes and discoveries, in the same order) instead
+// of walking again. Whoever makes one sees to it that nothing between the removal and the adding
+// changes what sight reads.
+class TSightRepeat {
+public:
+    TSightRepeat(const TQVUnit& unit, int32_t x, int32_t y);
+    ~TSightRepeat();
+    TSightRepeat(const TSightRepeat&) = delete;
+    TSightRepeat& operator=(const TSightRepeat&) = delete;
+};
 void do_seeing(int32_t x0, int32_t y0, int32_t r, int32_t cfogu, int32_t h);
 
 tsee* add_see_area(int32_t side, int32_t x, int32_t y, int32_t r, int32_t time, bool Fixed);

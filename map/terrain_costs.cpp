@@ -201,69 +201,92 @@ void spocti_teren_pro_lidi(int32_t xh, int32_t yh) {
     h.terenprolidi = static_cast<uint8_t>(grass / 9 + 16 * (up / 9));
 }
 
-void spocti_teren_pro_auta(int32_t xh, int32_t yh, int32_t smer) {
-    if (invalid_hex(xh, yh) || smer < 0 || smer > 6) return;
+namespace {
+
+// The vehicle indices of a hex for the directions first..last (each 0..6). The neighbourhood is
+// read once for all of them: the terrain factor and the impassable test do not depend on the
+// direction, only the slope class does.
+void vehicle_terrain(int32_t xh, int32_t yh, int32_t first, int32_t last) {
     thex& h = hexes[yh][xh];
-    uint16_t& out = h.terenproauta[smer];
+    auto fill = [&](uint16_t v) {
+        for (int32_t s = first; s <= last; ++s)
+            h.terenproauta[static_cast<size_t>(s)] = v;
+    };
     if (h.blokovano & blokovano_pro_auta) {
-        out = neprujezdne;
+        fill(neprujezdne);
         return;
     }
+    // The slope bytes of the seven hexes (the hex itself last), 0 where off the map.
+    std::array<uint8_t, 7> svah{};
+    std::array<bool, 7> on_map{};
     int32_t sum = 0, count = 0;
-    for (int32_t i = 0; i <= 6; ++i) {
+    for (size_t i = 0; i <= 6; ++i) {
         const int32_t x = xh + dxh[i], y = yh + dyh[i];
         if (invalid_hex(x, y)) continue;
         const thex& n = hexes[y][x];
         if (n.terenprolidi == neschudne) {
-            out = neprujezdne;
+            fill(neprujezdne);
             return;
         }
         sum += terrain_factor(n.teren);
         ++count;
+        on_map[i] = true;
+        svah[i] = n.svah;
     }
     const int32_t k = sum * 4 / count;
-    int32_t cls = 0;
-    if (smer == 6) {
-        for (int32_t i = 0; i < 6; ++i) {
-            const int32_t x = xh + dxh[i], y = yh + dyh[i];
-            if (invalid_hex(x, y)) continue;
-            const int32_t s = hexes[y][x].svah >> 3;
-            if (s >= 1) cls = max_of(cls, 2 * s - 1);
-        }
-        cls = min_of(cls, 9);
-    } else {
-        int32_t up = 0, down = 0;
-        for (int32_t i = 0; i <= 6; ++i) {
-            const int32_t x = xh + dxh[i], y = yh + dyh[i];
-            if (invalid_hex(x, y)) continue;
-            const int32_t s = hexes[y][x].svah >> 3, d = hexes[y][x].svah & 7;
-            if (s < 1 || d > 5) continue;
-            switch ((d - smer + 6) % 6) {
-            case 0:
-                up = max_of(up, 2 * s - 1);
-                break;
-            case 1:
-            case 5:
-                up = max_of(up, 2 * s);
-                break;
-            case 2:
-            case 4:
-                down = max_of(down, 2 * s);
-                break;
-            default:
-                down = max_of(down, 2 * s - 1);
-                break;
+    for (int32_t smer = first; smer <= last; ++smer) {
+        int32_t cls = 0;
+        if (smer == 6) {
+            for (size_t i = 0; i < 6; ++i) {
+                if (!on_map[i]) continue;
+                const int32_t st = svah[i] >> 3;
+                if (st >= 1) cls = max_of(cls, 2 * st - 1);
             }
+            cls = min_of(cls, 9);
+        } else {
+            int32_t up = 0, down = 0;
+            for (size_t i = 0; i <= 6; ++i) {
+                if (!on_map[i]) continue;
+                const int32_t st = svah[i] >> 3, d = svah[i] & 7;
+                if (st < 1 || d > 5) continue;
+                switch ((d - smer + 6) % 6) {
+                case 0:
+                    up = max_of(up, 2 * st - 1);
+                    break;
+                case 1:
+                case 5:
+                    up = max_of(up, 2 * st);
+                    break;
+                case 2:
+                case 4:
+                    down = max_of(down, 2 * st);
+                    break;
+                default:
+                    down = max_of(down, 2 * st - 1);
+                    break;
+                }
+            }
+            cls = up >= down ? min_of(up, 9) : min_of(9 + down, 18);
         }
-        cls = up >= down ? min_of(up, 9) : min_of(9 + down, 18);
+        h.terenproauta[static_cast<size_t>(smer)] = static_cast<uint16_t>(k + 64 * cls);
     }
-    out = static_cast<uint16_t>(k + 64 * cls);
+}
+
+// Every direction's vehicle index of a hex; nothing off the map.
+void spocti_teren_pro_auta_vsech_smeru(int32_t xh, int32_t yh) {
+    if (!invalid_hex(xh, yh)) vehicle_terrain(xh, yh, 0, 6);
+}
+
+} // namespace
+
+void spocti_teren_pro_auta(int32_t xh, int32_t yh, int32_t smer) {
+    if (invalid_hex(xh, yh) || smer < 0 || smer > 6) return;
+    vehicle_terrain(xh, yh, smer, smer);
 }
 
 void spocti_narocnosti(int32_t xh, int32_t yh) {
     spocti_teren_pro_lidi(xh, yh);
-    for (int32_t s = 0; s <= 6; ++s)
-        spocti_teren_pro_auta(xh, yh, s);
+    spocti_teren_pro_auta_vsech_smeru(xh, yh);
 }
 
 void nastav_narocnosti_lokalne(int32_t hx, int32_t hy, int32_t radius) {
@@ -272,8 +295,7 @@ void nastav_narocnosti_lokalne(int32_t hx, int32_t hy, int32_t radius) {
             spocti_teren_pro_lidi(x, y);
     for (int32_t y = hy - radius; y <= hy + radius; ++y)
         for (int32_t x = hx - radius; x <= hx + radius; ++x)
-            for (int32_t s = 0; s <= 6; ++s)
-                spocti_teren_pro_auta(x, y, s);
+            spocti_teren_pro_auta_vsech_smeru(x, y);
 }
 
 void nastav_narocnosti() {
@@ -283,8 +305,7 @@ void nastav_narocnosti() {
             spocti_teren_pro_lidi(x, y);
     for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
         for (int32_t x = map->hminx[y]; x <= map->hmaxx[y]; ++x)
-            for (int32_t s = 0; s <= 6; ++s)
-                spocti_teren_pro_auta(x, y, s);
+            spocti_teren_pro_auta_vsech_smeru(x, y);
 }
 
 void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
@@ -293,9 +314,7 @@ void spocti_narocnosti_v_kruhu(int32_t x, int32_t y, int32_t r) {
             if (vzdalenost(x, y, xx, yy) <= r) spocti_teren_pro_lidi(xx, yy);
     for (int32_t yy = y - r - 1; yy <= y + r + 1; ++yy)
         for (int32_t xx = x - r - 1; xx <= x + r + 1; ++xx)
-            if (vzdalenost(x, y, xx, yy) <= r + 1)
-                for (int32_t s = 0; s <= 6; ++s)
-                    spocti_teren_pro_auta(xx, yy, s);
+            if (vzdalenost(x, y, xx, yy) <= r + 1) spocti_teren_pro_auta_vsech_smeru(xx, yy);
 }
 
 void nastav_vsechno() {

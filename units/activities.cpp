@@ -4,6 +4,7 @@
 #include "core/diag/assertion.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/sight.h"
 #include "map/unit_actions.h"
 #include "map/unit_creators.h"
 #include "map/unit_placement.h"
@@ -26,6 +27,7 @@
 #include "units/work_activities.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kelm {
 
@@ -42,6 +44,11 @@ void trample(TQVUnit* u) {
 
 // A one- or two-hex body past half its step moves onto the next hex.
 void move_to_next_hex(TQVUnit* u) {
+    // A human's sight at the next hex goes out and back in unchanged: between the two, only its
+    // own hexes empty and the grass under it is trodden (no height, water, obstacle or building
+    // changes). A vehicle's trampling can crush what sight reads, so it walks again.
+    std::optional<TSightRepeat> repeat;
+    if (u->FTyp == jednclovek) repeat.emplace(*u, u->dalsix, u->dalsiy);
     remove_unit_correctly(u, true);
     u->nadvou = false;
     u->xs = u->dalsix;

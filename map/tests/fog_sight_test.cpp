@@ -18,8 +18,10 @@
 #include "rules/unit_table.h"
 
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kelm {
@@ -504,6 +506,159 @@ TEST_F(FogSight, AnEnemyComingIntoSightIsAnnouncedByTheNearestHuman) {
     EXPECT_EQ(said[0].by, near);
     EXPECT_EQ(said[0].what, ex_enemy);
     attitudes = saved;
+}
+
+// A step's end takes a unit's sight out at the hex it stays on and puts it back: with a
+// TSightRepeat the adding applies the removal's walk. Everything the fog shows and says must come
+// out as a second walk makes it: the counts, the explored bits, the display codes, the units'
+// counts of who sees them, the discoveries and the announcements, in their order. The world has
+// heights, a tree in ring 3, a sight-blocking building, two deposits for a scientist and an enemy
+// only this observer sees (it drops out of sight and comes back).
+struct SightRepeat : FogSight {
+    struct Said {
+        int32_t kind;
+        int32_t by; // the speaker's number: the two worlds' units lie elsewhere
+        int32_t what;
+        bool operator==(const Said&) const = default;
+    };
+    std::vector<Said> said;
+    decltype(attitudes) attitudes_saved{};
+    bool obstacle_saved = false;
+
+    void SetUp() override {
+        FogSight::SetUp();
+        attitudes_saved = attitudes;
+        defbuildings.buildings.resize(std::max<size_t>(defbuildings.buildings.size(), 3));
+        obstacle_saved = defbuildings.buildings[2].obstacle;
+    }
+    void TearDown() override {
+        attitudes = attitudes_saved;
+        defbuildings.buildings[2].obstacle = obstacle_saved;
+        FogSight::TearDown();
+        units.clear();
+        obstacles.clear();
+        said.clear();
+    }
+
+    // The world around an observer at (x0, y0); returns the observer, placed with its sight.
+    TQVHuman* build(int x0, int y0) {
+        attitudes[3][4] = att_enemy;
+        defbuildings.buildings[2].obstacle = true;
+        for (int dy = -2; dy <= 2; ++dy)
+            hexes[y0 + dy][x0 + 4].vyska2 = 30;
+        hexes[y0 - 2][x0 - 1].hladina = 12;
+        tree(x0 - 3, y0 + 1);
+        TQVBuilding* b = add<TQVBuilding>(x0 + 2, y0 - 2, 5, -1, jednbudova);
+        b->druh = 2;
+        hexes[b->ys][b->xs].jedn = b;
+        specs[1] = {x0 - 2, y0, spec_oil, {}, 0};
+        specs[2] = {x0 + 1, y0 + 2, spec_oil, {}, 0};
+        nspecs = 2;
+        hexes[y0][x0 - 2].spec = 1;
+        hexes[y0 + 2][x0 + 1].spec = 2;
+        TQVHuman* enemy = add<TQVHuman>(x0 - 3, y0 - 1, 4, 2, jednclovek);
+        enemy->placed = true;
+        enemy->health = 1000;
+        place_unit(enemy, false);
+        ProcessExclamationHook = [this](int32_t kind, TQVUnit* by, int32_t what) {
+            said.push_back({kind, by ? by->cislo : 0, what});
+        };
+        TQVHuman* s = add<TQVHuman>(x0, y0, 3, 7, jednclovek);
+        s->povolani = cl_scientist;
+        s->health = 1000;
+        s->placed = true;
+        place_unit(s, true);
+        return s;
+    }
+
+    // What the fog holds around (x0, y0) and what it said.
+    struct TSnapshot {
+        std::vector<int32_t> counts;
+        std::vector<int32_t> marks; // explored bits and display codes
+        std::vector<int32_t> seen_by;
+        std::vector<bool> found;
+        std::vector<Said> said;
+    };
+    TSnapshot snapshot(int x0, int y0) const {
+        TSnapshot t;
+        for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -12; dx <= 12; ++dx) {
+                const thex& h = hexes[y0 + dy][x0 + dx];
+                t.counts.push_back(h.jakvidet[3]);
+                t.marks.push_back(h.fog * 256 + h.draw_fog);
+            }
+        for (const auto& u : units)
+            t.seen_by.push_back(u->kdokolikvidi[3]);
+        t.found = {specs[1].videt[3], specs[2].videt[3]};
+        t.said = said;
+        return t;
+    }
+};
+
+TEST_F(SightRepeat, TheRepeatedAddingDoesWhatASecondWalkDoes) {
+    const int y0 = 20, x0 = cx(y0);
+    // The step's end as the units' code does it, with or without the repeat; the deposits are
+    // forgotten in between so that the adding discovers them again.
+    auto step_end = [&](bool repeat) {
+        TQVHuman* s = build(x0, y0);
+        said.clear();
+        std::optional<TSightRepeat> r;
+        if (repeat) r.emplace(*s, s->xs, s->ys);
+        remove_unit(s, true);
+        specs[1].videt = {};
+        specs[2].videt = {};
+        place_unit(s, true);
+        return snapshot(x0, y0);
+    };
+    const TSnapshot walked = step_end(false);
+    TearDown();
+    SetUp();
+    const TSnapshot repeated = step_end(true);
+    // The case shows something: the enemy came back into sight and both deposits were found.
+    EXPECT_TRUE(walked.found[0] && walked.found[1]);
+    EXPECT_GE(walked.said.size(), 3u);
+    EXPECT_EQ(walked.seen_by[1], 1); // the enemy
+    EXPECT_EQ(repeated.counts, walked.counts);
+    EXPECT_EQ(repeated.marks, walked.marks);
+    EXPECT_EQ(repeated.seen_by, walked.seen_by);
+    EXPECT_EQ(repeated.found, walked.found);
+    EXPECT_TRUE(repeated.said == walked.said);
+}
+
+// The kept walk serves only an adding of the same unit at the same hex with the same range and
+// group, right after its removal; any other adding walks, and so sees what is there now.
+TEST_F(SightRepeat, OnlyTheMatchingAddingRepeatsTheWalk) {
+    const int y0 = 20, x0 = cx(y0);
+    struct Case {
+        const char* what;
+        int armed_dx;                           // the repeat's hex, from the observer's
+        std::function<void(TQVHuman&)> between; // after the removal, before the adding
+        bool repeats;
+    };
+    const Case cases[] = {
+        {"same hex, range and group", 0, [](TQVHuman&) {}, true},
+        {"a longer range", 0, [](TQVHuman& s) { s.dohled = 9; }, false},
+        {"another hex", 0, [](TQVHuman& s) { s.xs += 1; }, false},
+        {"another fog group", 0, [](TQVHuman&) { side_fog[3] = 4; }, false},
+        {"a repeat for another hex", 1, [](TQVHuman&) {}, false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        TQVHuman* s = build(x0, y0);
+        {
+            TSightRepeat r(*s, s->xs + c.armed_dx, s->ys);
+            remove_unit(s, true);
+            c.between(*s);
+            // A tree beside the observer, put there against the repeat's terms, shows which
+            // adding ran: a kept walk does not know it, a new walk is blocked by it.
+            tree(s->xs + 3, s->ys);
+            place_unit(s, true);
+        }
+        const bool blocked = hexes[s->ys][s->xs + 4].jakvidet[side_fog[3]] == 0;
+        EXPECT_EQ(blocked, !c.repeats) << c.what;
+        side_fog[3] = 3;
+    }
 }
 
 } // namespace
