@@ -45,10 +45,14 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/profile_script.h"
+#include "map/face_portrait.h"
 #include "net/steam.h"
 #include "net/update_check.h"
+#include "pictures/ground_anims.h"
+#include "pictures/ground_sectors.h"
 #include "pictures/screenshot.h"
 #include "programs/wiring/game_session_wiring.h"
+#include "programs/wiring/unit_picture_wiring.h"
 #include "render/image_decoders.h"
 #include "render/kgui_textures.h"
 #include "rules/gameinit.h"
@@ -167,12 +171,13 @@ void WireFrontModule() {
     // rules and front: the rules load reaches the custom animations and the particle images.
     ClearParticleImagesHook = ClearParticleImages;
     AddParticleImageHook = AddParticleImage;
-    // map and drawing: the unit model reaches the registrations and sprite sets, and the ground
-    // reader the PNG decoder.
-    InstallObjectDrawing();
-    InstallGroundImageDecoder();
+    // map and drawing: the unit model's pictures, palettes and registrations.
+    WireUnitPictures();
+    // render: the ground reader's decoders of BMP and PNG files.
+    GroundAnimBitmapDecoder = DecodeGroundAnimBitmap;
+    GroundSectorHooks.decode_png = DecodeGroundSectorPng;
     // faces: the unit model frees a unit's interface portrait.
-    InstallUnitFaceHooks();
+    DestroyFaceList_hook = DestroyUnitFace;
     // pictures: screenshots go to the desktop's clipboard as well.
     ScreenshotToClipboard = CopyScreenshotToClipboard;
 }

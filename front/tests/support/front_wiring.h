@@ -6,6 +6,7 @@
 #include "core/startup/language_choice.h"
 #include "core/startup/mod_qvps.h"
 #include "drawing/object_frame.h"
+#include "drawing/testing/object_drawing_hooks.h"
 #include "faces/interface/unit_faces.h"
 #include "front/campaign_screen.h"
 #include "front/comm_panel.h"
@@ -24,6 +25,9 @@
 #include "front/value_lua.h"
 #include "kgui/kgui_start.h"
 #include "lua/game_lua.h"
+#include "map/face_portrait.h"
+#include "pictures/ground_anims.h"
+#include "pictures/ground_sectors.h"
 #include "pictures/screenshot.h"
 #include "render/image_decoders.h"
 #include "rules/gameinit.h"
@@ -78,8 +82,9 @@ inline void InstallFrontStartHooks() {
     ClearParticleImagesHook = ClearParticleImages;
     AddParticleImageHook = AddParticleImage;
     InstallObjectDrawing();
-    InstallGroundImageDecoder();
-    InstallUnitFaceHooks();
+    GroundAnimBitmapDecoder = DecodeGroundAnimBitmap;
+    GroundSectorHooks.decode_png = DecodeGroundSectorPng;
+    DestroyFaceList_hook = DestroyUnitFace;
     ScreenshotToClipboard = CopyScreenshotToClipboard;
 }
 
