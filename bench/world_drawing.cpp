@@ -23,6 +23,7 @@
 #include "drawing/obstacles.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/testing/frame_hooks.h"
+#include "drawing/testing/object_drawing_hooks.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "map/fog_state.h"
@@ -192,7 +193,8 @@ public:
         ResetSoftGamma();
         PixForm565 = true;
         palette_registry_init();
-        InstallGroundImageDecoder();
+        GroundAnimBitmapDecoder = DecodeGroundAnimBitmap;
+        GroundSectorHooks.decode_png = DecodeGroundSectorPng;
         InstallObjectDrawing();
         init_gr();
         prepare_session(1);

@@ -89,17 +89,6 @@ void free_registrations() {
     g_registrations.clear();
 }
 
-void InstallObjectDrawing() {
-    UnitPictureHooks.TRegPic_create = [](const void*, const std::string& name) {
-        return new_registration(name);
-    };
-    InstallSpriteLoaderHooks();
-    ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
-    predopocitej_zaskuby();
-    init_rndtab_kolecka();
-    init_firepos_d();
-}
-
 TRegPic* switch_and_clear(TPictureReg*& current, TPictureReg*& previous) {
     std::swap(current, previous);
     current->clear_list();
@@ -490,6 +479,12 @@ void draw_obj_(tlayer* layer, TRegPic& rp) {
 
 void draw_obj_v_(tlayer* layer, TRegPic& rp) {
     if (rp.invis == 0) rp.draw_spec(layer, 130);
+}
+
+void InitObjectDrawing() {
+    predopocitej_zaskuby();
+    init_rndtab_kolecka();
+    init_firepos_d();
 }
 
 } // namespace kelm

@@ -68,9 +68,8 @@ TRegPic* new_registration(const std::string& name);
 // One registration freed before the engine's close (an object left the map); nothing for null.
 void free_registration(TRegPic* rp);
 void free_registrations();
-// Points the unit model's registration and sprite loader hooks at this area, the obstacles'
-// picture choice at predraw_prekazka_, and computes the recoil table.
-void InstallObjectDrawing();
+// Computes the recoil, wheel and fire position tables.
+void InitObjectDrawing();
 
 TRegPic* switch_and_clear(TPictureReg*& current, TPictureReg*& previous);
 void set_change_flag(TRegPic& current, TRegPic& previous);

@@ -270,32 +270,23 @@ void close_gr() {
     close_obrazky_lidi_doplnky();
 }
 
-void InstallSpriteLoaderHooks() {
-    // The building picture tables follow the size of the rules' building table (which may
-    // already be read: it is left alone).
-    UpdatePictureArraysHook = update_picture_tables;
+void SizePictureTables() {
     update_picture_tables(int32_t(defbuildings.buildings.size()), true);
-    UnitPictureHooks.priprav_obrazky_prekazky = [](tprekazka& o) { priprav_obrazky_prekazky(o); };
-    UnitPictureHooks.priprav_obrazky_zbrane = [](int32_t w) { priprav_obrazky_zbrane(w); };
-    UnitPictureHooks.priprav_obrazky_cloveka = [](TQVHuman& h) { priprav_obrazky_cloveka(h); };
-    UnitPictureHooks.priprav_obrazky_vozidla = [](TQVVehicle& v) { priprav_obrazky_vozidla(v); };
-    UnitPictureHooks.priprav_obrazky_budovy = [](TQVBuilding& b) { priprav_obrazky_budovy(b); };
-    // The side-coloured palettes are copies of the base palettes these loaders fill; a unit's
-    // copies go with the unit, and a remembered building's with the memory.
-    InstallUnitPaletteHooks();
-    FreeUnitPicturesHook = [](TQVUnit& u) {
-        if (auto* h = dynamic_cast<TQVHuman*>(&u))
-            zrus_paletu_cloveka(*h);
-        else if (auto* v = dynamic_cast<TQVVehicle*>(&u))
-            zrus_paletu_vozidla(*v);
-        else if (auto* b = dynamic_cast<TQVBuilding*>(&u))
-            zrus_paletu_budovy(*b);
-    };
-    FogObjectHooks.FreePalette = [](TUnitPalette*& p) {
-        UPal owned(p);
-        p = nullptr;
-        disp_palette(owned);
-    };
+}
+
+void free_unit_palettes(TQVUnit& u) {
+    if (auto* h = dynamic_cast<TQVHuman*>(&u))
+        zrus_paletu_cloveka(*h);
+    else if (auto* v = dynamic_cast<TQVVehicle*>(&u))
+        zrus_paletu_vozidla(*v);
+    else if (auto* b = dynamic_cast<TQVBuilding*>(&u))
+        zrus_paletu_budovy(*b);
+}
+
+void free_remembered_palette(TUnitPalette*& p) {
+    UPal owned(p);
+    p = nullptr;
+    disp_palette(owned);
 }
 
 } // namespace kelm

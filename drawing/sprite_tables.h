@@ -59,6 +59,8 @@ extern PPicSet pg_bud_flag, pg_bud_flag_tyc;
 extern PPal pp_bud_flag_tyc;
 
 struct tprekazka;
+class TQVUnit;
+struct TUnitPalette;
 
 // An obstacle's sets (single trees and boulders), registered with the palette registry.
 void priprav_obrazky_prekazky(const tprekazka& o);
@@ -80,8 +82,12 @@ void close_nacteni_zbrani();
 void init_gr();
 void close_gr();
 
-// Points the unit model's picture hooks at the loaders of every kind, and its palette hooks at
-// the recolouring that copies their palettes; sizes the building picture tables.
-void InstallSpriteLoaderHooks();
+// Sizes the building picture tables to the rules' building table (which may already be read: it
+// is left alone).
+void SizePictureTables();
+// A unit's side-coloured palette copies go with the unit (FreeUnitPicturesHook), a remembered
+// building's with the memory (FogObjectHooks.FreePalette).
+void free_unit_palettes(TQVUnit& u);
+void free_remembered_palette(TUnitPalette*& p);
 
 } // namespace kelm

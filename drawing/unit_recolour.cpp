@@ -411,25 +411,4 @@ void colors_was_changed() {
     }
 }
 
-void InstallUnitPaletteHooks() {
-    RecolourToSideHook = [](TQVHuman& h) { prebarvi_jednotku(h); };
-    // Unit creation asks for the side-coloured palettes through these.
-    UnitPictureHooks.priprav_paletu_pro_cloveka = [](TQVHuman& u) {
-        priprav_paletu_pro_cloveka(u);
-    };
-    UnitPictureHooks.priprav_paletu_pro_vozidlo = [](TQVVehicle& u) {
-        priprav_paletu_pro_vozidlo(u);
-    };
-    UnitPictureHooks.priprav_paletu_pro_budovu = [](TQVBuilding& u) {
-        priprav_paletu_pro_budovu(u);
-    };
-    UnitPictureHooks.priprav_paletu_pro_zbran_auta = [](TQVVehicle& u) {
-        priprav_paletu_pro_zbran_auta(u);
-    };
-    UnitPictureHooks.priprav_paletu_pro_zbran_budovy = [](TQVBuilding& u) {
-        priprav_paletu_pro_zbran_budovy(u);
-    };
-    UnitPictureHooks.prebarvi_vozidlo = [](TQVVehicle& u) { prebarvi_vozidlo(u); };
-}
-
 } // namespace kelm

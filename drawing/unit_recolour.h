@@ -76,7 +76,4 @@ void zrus_paletu_travy();
 // loaded, then the palettes of every human, vehicle and building 1 .. njednotek are built again.
 void colors_was_changed();
 
-// Hands the recolouring to the unit model's hooks.
-void InstallUnitPaletteHooks();
-
 } // namespace kelm

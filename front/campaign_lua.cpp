@@ -153,24 +153,15 @@ int L_camp_read(lua_State* L) {
     return 0;
 }
 
-// The menu's campaign start: the game engine afresh, then the save's next mission.
-bool StartCampaignOnGameScreen(const std::string& file, int32_t answer) {
-    return StartCampaignMission(file, answer);
-}
-
 } // namespace
 
-void InstallCampaignScreen() {
+void BindCampaignLuaFunctions() {
     SetLuaApiFunction("QV_loadcampaign", L_loadcampaign);
     SetLuaApiFunction("QV_campclick", L_campclick);
     SetLuaApiFunction("QV_camprun", L_camprun);
     SetLuaApiFunction("QV_campdiff", L_campdiff);
     SetLuaApiFunction("QV_CAMPDELETE", L_campdelete);
     SetLuaApiFunction("QV_CAMP_READ", L_camp_read);
-    if (!CampaignHooks.StartSavedCampaign)
-        CampaignHooks.StartSavedCampaign = StartCampaignOnGameScreen;
-    if (!CampaignHooks.GameDialog) CampaignHooks.GameDialog = YesNoDialog;
-    FrameServiceHooks.push_back([](double) { CampaignCheck(); });
 }
 
 } // namespace kelm

@@ -91,7 +91,8 @@ void RunCampSave();
 bool CampaignMissionWon(int32_t medals);
 bool ButDeleteClick();
 
-// Binds the campaign functions of the Lua API and runs CampaignCheck every frame.
-void InstallCampaignScreen();
+// Binds the campaign functions of the Lua API (the programs' wiring runs CampaignCheck every
+// frame).
+void BindCampaignLuaFunctions();
 
 } // namespace kelm

@@ -96,13 +96,14 @@ void TQV_CustomParticleSystem::Draw() const {
         }
 }
 
-void InstallCustomParticleHooks() {
-    // The images change with the rules, and the clouds' references with them.
-    ClearParticleImagesHook = [] {
-        QV_CPS->Clear();
-        QV_CPS->ClearImages();
-    };
-    AddParticleImageHook = [](const std::string& name) { QV_CPS->AddImage(name); };
+void ClearParticleImages() {
+    // The clouds' references go with the images.
+    QV_CPS->Clear();
+    QV_CPS->ClearImages();
+}
+
+void AddParticleImage(const std::string& name) {
+    QV_CPS->AddImage(name);
 }
 
 } // namespace kelm

@@ -110,8 +110,10 @@ private:
 
 extern std::unique_ptr<TQV_CustomParticleSystem> QV_CPS;
 
-// Points the rules loader's particle hooks at QV_CPS.
-void InstallCustomParticleHooks();
+// The rules loader's particle hooks (ClearParticleImagesHook, AddParticleImageHook): the images
+// change with the rules, and the clouds' references with them.
+void ClearParticleImages();
+void AddParticleImage(const std::string& name);
 // The particle instance's functions PARTICLE_SET and CLOUD_KILL.
 int L_PARTICLE_SET(lua_State* L);
 int L_CLOUD_KILL(lua_State* L);

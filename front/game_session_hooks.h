@@ -3,13 +3,22 @@
 // and memory limits.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace kelm {
 
-// Sets the session's hooks on the front end: the menu's Play, the game screen's tick, frame and
-// scroll steps and the mouse it reads, and the orders' Lua.
-void InitGameSessionHooks();
+struct TMouseState;
+
+// Runs an order's Lua statement in the game's Lua instance under the orders' own instruction
+// budget (orders come from peers and replay files).
+void RunOrderLua(const std::string& statement);
+// The Lua-text order: FROMQV_LUATEXT_COMMAND({SIDE=side,TEXT=text}) in the game's Lua.
+void RunLuaTextCommand(int32_t side, const std::string& text);
+// Where the mouse is over the game screen's map view, once an event placed it there.
+std::optional<TMouseState> GameWindowMouseState();
 // Adds `extra` after what a hook already does.
 void Chain(std::function<void()>& hook, std::function<void()> extra);
 // A session's start for the player's commands: no selection, empty groups and part lists, the

@@ -173,8 +173,4 @@ void LogDoubleClickAt(int32_t y) {
     if (TKGUI_TextBox* box = LogBox()) LogDBLClick(box->GetItemUnderMouse(y));
 }
 
-void InstallInGameLog() {
-    FrameServiceHooks.push_back([](double) { UpdateLog(); });
-}
-
 } // namespace kelm

@@ -30,7 +30,5 @@ void UpdateLog();
 void LogDBLClick(int32_t line);
 // The double click at height `y` in the bound text box (QV_LOG_DBLCLICK).
 void LogDoubleClickAt(int32_t y);
-// Registers UpdateLog with the frame services.
-void InstallInGameLog();
 
 } // namespace kelm

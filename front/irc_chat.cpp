@@ -837,15 +837,16 @@ int L_irc_sendtext(lua_State* L) {
 
 } // namespace
 
-void InstallIRCChat() {
+void BindIRCChatLua() {
     SetLuaApiFunction("QV_IRC_CREATE", L_irc_create);
     SetLuaApiFunction("QV_IRC_DESTROY", L_irc_destroy);
     SetLuaApiFunction("QV_IRC_BOXES", L_irc_boxes);
     SetLuaApiFunction("QV_IRC_SENDTEXT", L_irc_sendtext);
-    FrameServiceHooks.push_back([](double) {
-        if (WantIRCThread && !IRCThread) IRCName = RemoveBadUsernameChars(ChosenMultiName(), false);
-        UpdateIRCThread();
-    });
+}
+
+void IRCChatFrame() {
+    if (WantIRCThread && !IRCThread) IRCName = RemoveBadUsernameChars(ChosenMultiName(), false);
+    UpdateIRCThread();
 }
 
 } // namespace kelm

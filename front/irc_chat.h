@@ -183,7 +183,9 @@ extern std::u16string CurrChanName;
 void UpdateIRCThread();
 // Frees the chat: its boxes unbound, its connection closed.
 void FreeIRCThread();
-// Binds the chat's Lua functions and drives it from the frame procedure.
-void InstallIRCChat();
+// Binds the chat's Lua functions.
+void BindIRCChatLua();
+// The chat's frame service: the wanted connection gets the player's name and is kept up.
+void IRCChatFrame();
 
 } // namespace kelm

@@ -54,9 +54,8 @@ void LoadMissionLocalTextsAndMapScript(const std::string& MissionName) {
     IgnoreMissingLUA = Ignoring;
 }
 
-void InstallLocalTexts() {
+void BindLocalTextsLua() {
     InitLocalLang();
-    MissionLoadHooks.local_texts_and_map_script = LoadMissionLocalTextsAndMapScript;
     SetLuaApiFunction("QV_LOCAL_LANG", L_local_lang);
 }
 

@@ -12,7 +12,7 @@ namespace kelm {
 void LoadMissionLocalTextsAndMapScript(const std::string& MissionName);
 // QV_LOCAL_LANG's text for a number.
 std::string LocalLangForLua(int64_t Id);
-// Empties the table, sets the mission load's hook and binds QV_LOCAL_LANG.
-void InstallLocalTexts();
+// Empties the table and binds QV_LOCAL_LANG.
+void BindLocalTextsLua();
 
 } // namespace kelm

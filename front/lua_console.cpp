@@ -184,10 +184,4 @@ void HideLUADebug() {
     if (TKGUI_Element* back = LUADebugElements().Back) back->SetVisible(false);
 }
 
-void InstallLUADebugConsole() {
-    MakeLUADebug = MakeLUADebugConsole;
-    ShowLUADebugHook = ShowLUADebug;
-    HideLUADebugHook = HideLUADebug;
-}
-
 } // namespace kelm

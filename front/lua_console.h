@@ -24,8 +24,6 @@ void MakeLUADebugConsole();
 // is not built on the current desktop.
 bool ShowLUADebug(const std::u16string& text);
 void HideLUADebug();
-// Sets the GUI start's MakeLUADebug and the Lua error report's console hooks.
-void InstallLUADebugConsole();
 
 // The console's elements on the current desktop (null where the console is not built).
 struct TLUADebugElements {

@@ -999,11 +999,8 @@ void ShowMultiDebrief(bool SyncLost, int32_t EndOfMission) {
            ",EOM=" + std::to_string(EndOfMission) + ",DEBRIEF={" + MakeLuaDebrief() + "}});");
 }
 
-void InstallMultiRoom() {
+void CreateMultiRoom() {
     if (!SMultiplayer) SMultiplayer = std::make_unique<TSMulti>();
-    FrameServiceHooks.push_back([](double) {
-        if (SMultiplayer) SMultiplayer->Idle();
-    });
     BindMultiRoomLuaFunctions();
     BindMultiInfoLuaFunctions();
     BindMultiAvatarLuaFunctions();

@@ -234,8 +234,8 @@ void BindMultiInfoLuaFunctions();
 // peers lost synchronisation.
 void ShowMultiDebrief(bool SyncLost, int32_t EndOfMission);
 
-// Installs the room: its frame service and the Lua functions of the room, players and the wait
-// list.
-void InstallMultiRoom();
+// Makes the room and binds the Lua functions of the room, players and the wait list (the
+// programs' wiring runs its Idle every frame).
+void CreateMultiRoom();
 
 } // namespace kelm

@@ -63,12 +63,16 @@ private:
     }
 };
 
+} // namespace
+
 TModsListBox* FindKGUIListBox(int32_t Id) {
     static TKGUIModsListBox Adapter;
     if (Id < 0 || !dynamic_cast<TKGUI_Listbox*>(KGUI_Registry.GetElement(Id))) return nullptr;
     Adapter.Id = Id;
     return &Adapter;
 }
+
+namespace {
 
 void RequestGuiRestart() {
     KGUIRestartRequested = true;
@@ -216,7 +220,6 @@ int L_islegacymod(lua_State* L) {
 } // namespace
 
 void BindProfileModLua() {
-    FindModsListBoxHook = FindKGUIListBox;
     SetLuaApiFunction("QV_profile_init", L_profile_init);
     SetLuaApiFunction("QV_profile_switch", L_profile_switch);
     SetLuaApiFunction("QV_profile_new", L_profile_new);

@@ -7,9 +7,16 @@
 // goes to the script error channel under the function's name and never through the Lua state.
 #pragma once
 
+#include "front/mods.h"
+
+#include <cstdint>
+
 namespace kelm {
 
 // Binds the functions to their names; the registration puts them into every new Lua state.
 void BindProfileModLua();
+// The mods screen's list box among the GUI's elements (FindModsListBoxHook); null when the id
+// names no list box.
+TModsListBox* FindKGUIListBox(int32_t Id);
 
 } // namespace kelm

@@ -463,10 +463,9 @@ int QV_SEQ_FINISH(lua_State*) {
 
 } // namespace
 
-void InstallSequencePlayer() {
+void BindSequenceLuaFunctions() {
     SetLuaApiFunction("QV_SEQ_RUN", QV_SEQ_RUN);
     SetLuaApiFunction("QV_SEQ_FINISH", QV_SEQ_FINISH);
-    FrameServiceHooks.push_back([](double) { SequenceFrame(); });
 }
 
 } // namespace kelm

@@ -154,8 +154,7 @@ std::string SeqCharacterName(const std::string& Word);
 
 // One frame of the running sequence: its tick, and when it ended its callback and its end.
 void SequenceFrame();
-// QV_SEQ_RUN and QV_SEQ_FINISH in the game's Lua API, and the frame service that ticks the
-// player.
-void InstallSequencePlayer();
+// QV_SEQ_RUN and QV_SEQ_FINISH in the game's Lua API (SequenceFrame is a frame service).
+void BindSequenceLuaFunctions();
 
 } // namespace kelm

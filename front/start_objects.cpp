@@ -26,29 +26,8 @@ void ChooseTextLayerFont() {
     TextLayerFontName = JapMode ? "fonts\\Arial Unicode MS 12,0" : "fonts\\ADMUI3Lg10x10";
 }
 
-void InstallFrontStartHooks() {
-    AddModQVPsHook = AddModQVPs;
-    UnloadModQVPsHook = UnloadModQVPs;
-    InitDialogsHook = InitDialogs;
-    CommPanelInitHook = CommPanelInit;
-    CustomParticleLuaHook = CreateCustomParticleLUA;
-    TextoutLoadFntHook = ChooseTextLayerFont;
-    FreeStartObjectsHook = FreeStartObjects;
-    // The rules load reaches the custom animations and the particle images through these.
-    InstallCustomParticleHooks();
-    // The unit model reaches the registrations and sprite sets, and the ground reader the PNG
-    // decoder, through these.
-    InstallObjectDrawing();
-    InstallGroundImageDecoder();
-    // The unit model frees a unit's interface portrait through this.
-    InstallUnitFaceHooks();
-    InstallScreenshotClipboard();
-}
-
-void InstallScreenshotClipboard() {
-    ScreenshotToClipboard = [](int32_t width, int32_t height, const std::vector<uint8_t>& bgra) {
-        platform::SetClipboardImage({width, height, bgra});
-    };
+void CopyScreenshotToClipboard(int32_t width, int32_t height, const std::vector<uint8_t>& bgra) {
+    platform::SetClipboardImage({width, height, bgra});
 }
 
 void FreeStartObjects() {

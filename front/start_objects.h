@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelm {
 
@@ -15,10 +16,8 @@ extern std::string TextLayerFontName;
 // font (pictures/textout.h): a program that links both must find each by its own name.
 void ChooseTextLayerFont();
 
-// Points the global initialisation's hooks at the front end's start objects.
-void InstallFrontStartHooks();
-// Screenshots go to the desktop's clipboard as well (part of InstallFrontStartHooks).
-void InstallScreenshotClipboard();
+// Puts a screenshot's picture on the desktop's clipboard as well (ScreenshotToClipboard).
+void CopyScreenshotToClipboard(int32_t width, int32_t height, const std::vector<uint8_t>& bgra);
 // The end of the run: the particle state, the command panel, the answer lists, the mod's links.
 void FreeStartObjects();
 

@@ -49,10 +49,12 @@
 #include "front/steam_status.h"
 #include "front/textures/custom_textures.h"
 #include "front/value_lua.h"
+#include "kgui/display_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_start.h"
 #include "lua/game_lua.h"
+#include "lua/lua_common.h"
 #include "lua/lua_register.h"
 #include "lua/profile_script.h"
 #include "net/steam.h"
@@ -74,8 +76,6 @@
 #include "video/video_lua.h"
 
 namespace kelm {
-
-namespace {
 
 // Opens the game's Lua instance for the GUI start: a fresh state whose opening registers the GUI
 // library's functions with the game's, and the GUI's chunks run in that same state.
@@ -99,8 +99,6 @@ void IncludeStartScript() {
     if (!found)
         LUAErrorDialog(u"The interface script lua/start.lua (or lua/menu.lua) was not found.");
 }
-
-} // namespace
 
 void BindFrontEndSteps(TKelmInitSteps& s) {
     s.PrimaryScreenSize = [](int32_t& w, int32_t& h) {
@@ -150,11 +148,11 @@ void BindFrontEndSteps(TKelmInitSteps& s) {
 
 void FrontModuleInitialization() {
     if (!LUAScript || !GameLua()) LUAScript = std::make_unique<TLUA>();
-    InstallGameLuaApi();
+    BindCommonLuaFunctions();
+    BindDisplayLuaFunctions();
     LUARegister_FPSLIMIT();
     LUARegister_OAL();
-    // The films: the manager with every format's handler, the scripts' functions, one step per
-    // frame, and no film left when the GUI closes (its scripts open them again).
+    // The films: the manager with every format's handler and the scripts' functions.
     CreateVideoManager();
     LUARegister_VIDEO();
     // The scripts' 3D toolkit: OpenGL state, levels, models, physics and matrices.
@@ -162,63 +160,13 @@ void FrontModuleInitialization() {
     LUARegister_Newton();
     LUARegister_BinaryModel();
     LUARegister_Matrix();
-    FrameServiceHooks.push_back([](double frameTime) {
-        if (OGL_Video_Manager) OGL_Video_Manager->Idle(frameTime);
-    });
-    CustomKGUIReset = [] {
-        if (OGL_Video_Manager) OGL_Video_Manager->Clear();
-        FreeCustomTextures();
-        ResetScene3D();
-    };
     LUA_Register_CustomTexturesAPI();
-    // The OpenAL sound system takes the player's channel gains, runs once a frame and loses its
-    // sounds with the GUI, whose scripts load them again.
-    OALUpdateVolumeHook = [](int32_t channel, float gain) {
-        if (OALSoundSystem) OALSoundSystem->UpdateVolume(channel, gain);
-    };
-    FrameServiceHooks.push_back([](double) {
-        if (OALSoundSystem) OALSoundSystem->Tick();
-    });
-    // Every profile switch from now on reaches the interface scripts.
-    InstallProfileScripts();
     InitCustomSettings();
     InitProfileForm();
     InitModsForm();
     RegisterFrontThreadErrors();
     if (!FPSTimer) FPSTimer = std::make_unique<TTickTimerSystem>();
     if (!FPSLimiter) FPSLimiter = std::make_unique<TFPSLimiter>();
-    UIDrawTickProc = UIDrawTick;
-    MainWndProcHook = MainWndProc;
-    ToggleHudHook = [] {
-        if (GameScreen) GameScreen->ToggleHud();
-    };
-    GameTickHook = [] { return tick; };
-    KGUIRestartRequestHook = [] { KGUIRestartRequested = true; };
-    // One Lua state for the game and the GUI: the GUI start opens the game's instance, whose
-    // opening registers the GUI library's functions, and runs its start-up chunks there.
-    KGUILuaRegisterHook = KGUI_RegisterLuaApi;
-    KGUI_LuaOpen = OpenGameLua;
-    KGUI_IncludeStartScript = IncludeStartScript;
-    KGUI_LuaErrorDialog = LUAErrorDialog;
-    InstallLUADebugConsole();
-    KGUIDesktopExistsHook = [] { return KGUIDesktop != nullptr; };
-    // The GUI's pictures come through the archives (a mod's first), else the loose files: the
-    // interface's own, the profile's, the missions' or an archive path the name marks.
-    CustomTextureLoader = QV_TextureLoader;
-    KGUI_SetCursorPos = QV_SetCursorPos;
-    KGUIRestartHook = [] {
-        if (OALSoundSystem) OALSoundSystem->Clear();
-        // The new GUI's scripts bind their own elements; the old ids may name others by then.
-        ResetInterfaceBindings();
-        KGUIClose();
-        KGUIStart(ScrWidth, ScrHeight, JapMode);
-        // The new GUI's scripts learn the update check's result again.
-        SendUpdateStatus();
-    };
-    // The GUI restart's steps around it: music, settings, texts and sounds, then the profile.
-    GuiRestartSteps.GuiRestartStopMusic = GuiRestartStopMusic;
-    GuiRestartSteps.GuiRestartReload = GuiRestartReload;
-    GuiRestartSteps.GuiRestartSwitchProfile = GuiRestartSwitchProfile;
     SetLuaApiFunction("exit", [](lua_State*) {
         KGUI_Do_Quit = true;
         return 0;
@@ -234,30 +182,20 @@ void FrontModuleInitialization() {
     BindInterfaceElementLua();
     BindInterfaceActionLua();
     BindRewardTeamLua();
-    InitGameSessionHooks();
     BindSpecialSettingsLua();
     BindProfileModLua();
     BindValueLua();
     BindScriptFilesLua();
-    InstallLocalTexts();
+    BindLocalTextsLua();
     BindOptionsLua();
-    InstallCampaignScreen();
-    InstallSequencePlayer();
-    InstallMultiRoom();
-    InstallIRCChat();
-    InstallSteamServices();
-    InstallSteamAvatars();
+    BindCampaignLuaFunctions();
+    BindSequenceLuaFunctions();
+    CreateMultiRoom();
+    BindIRCChatLua();
+    BindSteamStatusLua();
+    BindSteamAvatarLua();
     BindSavedGameListLua();
-    InstallInGameLog();
-    // The game's questions to the player: the profile screen's, like the campaign screen's, as a
-    // yes-or-no box.
-    ProfileQuestion = YesNoDialog;
     LUA_Register_CustomSettingsAPI();
-    SetBPPEndProc = SetBPPEnd;
-    // While Steam runs it takes the screenshots itself.
-    ScreenshotSteamRunning = [] { return IsSteamInitialized; };
-    BindFrontEndSteps(KelmInitSteps());
-    InstallFrontStartHooks();
 }
 
 void FrontModuleFinalization() {

@@ -184,7 +184,7 @@ int L_assign_avatar(lua_State* L) {
 
 } // namespace
 
-void InstallSteamAvatars() {
+void BindSteamAvatarLua() {
     SetLuaApiFunction("QV_steam_assign_avatar", L_assign_avatar);
 }
 

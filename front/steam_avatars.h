@@ -36,6 +36,6 @@ extern TSAvatarSystem SAvatarSystem;
 // The current profile's avatar folder on disk, ending with "/".
 std::string AvatarFolder();
 // Binds QV_steam_assign_avatar.
-void InstallSteamAvatars();
+void BindSteamAvatarLua();
 
 } // namespace kelm

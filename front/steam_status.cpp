@@ -114,9 +114,8 @@ int L_has_achievement(lua_State* L) {
 
 } // namespace
 
-void InstallSteamServices() {
+void BindSteamStatusLua() {
     SetLuaApiFunction("QV_HAS_ACHIEVEMENT", L_has_achievement);
-    FrameServiceHooks.push_back([](double frameTime) { SteamStatus.CheckStatus(frameTime); });
 }
 
 } // namespace kelm

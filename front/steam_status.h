@@ -38,7 +38,7 @@ private:
 
 extern TSStatus SteamStatus;
 
-// Binds the achievements' Lua function and checks the status once a frame.
-void InstallSteamServices();
+// Binds the achievements' Lua function (SteamStatus.CheckStatus is a frame service).
+void BindSteamStatusLua();
 
 } // namespace kelm

@@ -109,9 +109,15 @@ int L_getvalue(lua_State* L) {
 
 } // namespace
 
+bool MultiIAMServer() {
+    return Multi && Multi->IAMServer();
+}
+
+bool MultiIAMHost() {
+    return Multi && Multi->IAMHost();
+}
+
 void BindValueLua() {
-    ValueLuaHooks.IAMServer = [] { return Multi && Multi->IAMServer(); };
-    ValueLuaHooks.IAMHost = [] { return Multi && Multi->IAMHost(); };
     SetLuaApiFunction("gettext", L_gettext);
     SetLuaApiFunction("getvalue", L_getvalue);
 }

@@ -14,6 +14,9 @@ struct TValueLuaHooks {
     std::function<bool()> IAMHost;
 };
 extern TValueLuaHooks ValueLuaHooks;
+// The answers of the game's multiplayer client (false without one).
+bool MultiIAMServer();
+bool MultiIAMHost();
 
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these fields.
 #define KELM_VALUE_LUA_HOOKS_FIELDS(X)                                                             \

@@ -10,7 +10,6 @@
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/utf.h"
-#include "render/renderer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +25,8 @@ namespace kelm {
 std::function<bool(const std::string& name)> CustomInclude;
 std::function<void()> LUA_CustomRegister;
 std::function<void(lua_State* L)> KGUILuaRegisterHook;
+std::function<std::string()> OGLVersionTextHook;
+std::function<void()> EndScriptFrameBufferHook;
 std::function<void()> KGUIRestartRequestHook;
 std::function<bool()> KGUIDesktopExistsHook;
 std::function<bool(const std::u16string& text)> ShowLUADebugHook;
@@ -387,7 +388,7 @@ void LUAErrorDialog(const std::u16string& error) {
     // Every error goes to the graphics-error log, whatever is shown.
     DebugLog(LOG_GRERROR, platform::Utf16ToUtf8(error));
     // The console is drawn on the screen, not into a frame buffer a script left open.
-    if (Renderer) Renderer->FBOEnd(true);
+    if (EndScriptFrameBufferHook) EndScriptFrameBufferHook();
     if (IgnoreAllLUAErrors) return;
     if (KGUIDesktopExistsHook && !KGUIDesktopExistsHook()) return;
     LUAErrors += error + u"\r";

@@ -65,6 +65,12 @@ extern std::function<bool()> KGUIDesktopExistsHook;
 // built, and the "LUA Error" message box shows it instead) and hides the console.
 extern std::function<bool(const std::u16string& text)> ShowLUADebugHook;
 extern std::function<void()> HideLUADebugHook;
+// The scripts' OGL_VERSION chunk, run by every registration of the game's API; without it
+// "OGL_VERSION={0,0,0,0};" (no renderer known).
+extern std::function<std::string()> OGLVersionTextHook;
+// Before a Lua error is shown: ends a frame buffer a script left open, so that the console is
+// drawn on the screen; without it nothing is ended (nothing draws).
+extern std::function<void()> EndScriptFrameBufferHook;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
 #define KELM_LUA_GAME_LUA_SINGLE_HOOKS(X)                                                          \
     X(kelm, CustomInclude)                                                                         \
@@ -73,7 +79,9 @@ extern std::function<void()> HideLUADebugHook;
     X(kelm, KGUIRestartRequestHook)                                                                \
     X(kelm, KGUIDesktopExistsHook)                                                                 \
     X(kelm, ShowLUADebugHook)                                                                      \
-    X(kelm, HideLUADebugHook)
+    X(kelm, HideLUADebugHook)                                                                      \
+    X(kelm, OGLVersionTextHook)                                                                    \
+    X(kelm, EndScriptFrameBufferHook)
 
 extern bool IgnoreAllLUAErrors;
 // Every error since program start (for the clipboard) and the text the console shows now.

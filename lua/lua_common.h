@@ -1,7 +1,7 @@
-// The common Lua functions of the game's state, which need nothing of the game: display-mode and
-// monitor lists, two matrix helpers, two-dimensional Perlin noise, a key=value text file read
-// as a Lua table (TextToLua, also for any caller with a stream and a state) and immediate
-// termination.
+// The common Lua functions of the game's state, which need nothing of the game: the names of the
+// display-mode and monitor lists (bound by the GUI library), two matrix helpers, two-dimensional
+// Perlin noise, a key=value text file read as a Lua table (TextToLua, also for any caller with a
+// stream and a state) and immediate termination.
 #pragma once
 
 #include "core/text/stream.h"
@@ -18,9 +18,8 @@ namespace kelm {
 extern const char* const kCommonFunctionNames[10];
 // The Lua definition of math.perlin2D, run after them.
 extern const char* const kPerlinDefinition;
-// "OGL_VERSION={a,b,c,d,};" from the renderer, or "OGL_VERSION={0,0,0,0};" without one.
-std::string OGLVersionText();
-// Binds the common functions' names (SetLuaApiFunction).
+// Binds the common functions' names (SetLuaApiFunction); the display-mode and monitor lists
+// are the GUI library's (BindDisplayLuaFunctions), which knows the display.
 void BindCommonLuaFunctions();
 
 // The noise generator's seed, replaced by every call.
@@ -30,9 +29,5 @@ float PerlinNoise_2DEX(int32_t seed, int32_t octaves, float x, float y, float pe
 // Pushes one new table read from the stream's loose key=value text; never fails.
 void TextToLua(lua_State* L, TStream& stream);
 void TextToLua(lua_State* L, const std::string& bytes);
-
-// The display modes of the primary display as "WxH", each once, sorted as text without regard
-// to case.
-std::vector<std::string> ResolutionList();
 
 } // namespace kelm

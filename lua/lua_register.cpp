@@ -470,7 +470,7 @@ void QVLUA_Register() {
     CustomSystemFileExists = QV_CustomSystemFileExists;
     RegisterAll(*lua, kCommonFunctionNames);
     lua->ToLua(kPerlinDefinition);
-    lua->ToLua(OGLVersionText());
+    lua->ToLua(OGLVersionTextHook ? OGLVersionTextHook() : "OGL_VERSION={0,0,0,0};");
     RegisterAll(*lua, kOwnFunctions);
     for (const std::string& name : TextureNames())
         Register(*lua, name);
@@ -508,11 +508,6 @@ void RegisterLuaApiGroup(TLUA& lua, TLuaApiGroup group) {
         RegisterAll(lua, kOpenAL);
         return;
     }
-}
-
-void InstallGameLuaApi() {
-    LUA_CustomRegister = QVLUA_Register;
-    BindCommonLuaFunctions();
 }
 
 const std::vector<std::string>& GameLuaApiNames() {

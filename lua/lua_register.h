@@ -24,9 +24,8 @@ TLuaApiFunction GetLuaApiFunction(const std::string& name);
 
 // The registration hook of TLUA: runs inside CustomOpen on the main thread.
 void QVLUA_Register();
-// Installs QVLUA_Register as the registration hook and binds the functions of lua/ (the common
-// functions); the program calls it once at start.
-void InstallGameLuaApi();
+// The programs' wiring binds LUA_CustomRegister to it and calls BindCommonLuaFunctions once at
+// start.
 
 // The groups of the game's API that another program carries on its own state (the application
 // host registers them beside its own functions).

@@ -26,8 +26,4 @@ void SendProfileToScripts(const std::u16string& Dir, const std::u16string& Name)
     LUAScript->ToLua(SwitchProfileStatement(Dir, Name), "SwitchProfile");
 }
 
-void InstallProfileScripts() {
-    ProfileSwitchedHook = SendProfileToScripts;
-}
-
 } // namespace kelm

@@ -13,7 +13,5 @@ std::string LoadProfileData(const std::u16string& Folder);
 std::string SwitchProfileStatement(const std::u16string& Dir, const std::u16string& Name);
 // Runs the statement in the main Lua state LUAScript at once; nothing when it does not exist yet.
 void SendProfileToScripts(const std::u16string& Dir, const std::u16string& Name);
-// Binds the profile switch to SendProfileToScripts; the program calls it once at start.
-void InstallProfileScripts();
 
 } // namespace kelm

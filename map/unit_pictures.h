@@ -1,8 +1,8 @@
 // How the unit model asks the picture subsystem for a unit's sprite sets and side-coloured
 // palettes (the priprav_obrazky_* and priprav_paletu_* calls), for recolouring and for the
-// picture registrations of obstacles. The sprite loader sets these when it starts, and the
-// recolouring (InstallUnitPaletteHooks in drawing/unit_recolour.h) the palette ones; until then
-// units are created without pictures, which the object drawing skips.
+// picture registrations of obstacles. The programs' wiring points them at the sprite loaders and
+// at the recolouring (drawing/sprite_tables.h, drawing/unit_recolour.h); unset, units are created
+// without pictures, which the object drawing skips.
 #pragma once
 
 #include <cstdint>

@@ -248,8 +248,8 @@ std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& b
     return out;
 }
 
-void InstallGroundImageDecoder() {
-    GroundAnimBitmapDecoder = [](const uint8_t* bytes, size_t size, TDecodedBitmap& bitmap) {
+bool DecodeGroundAnimBitmap(const uint8_t* bytes, size_t size, TDecodedBitmap& bitmap) {
+    {
         std::vector<uint8_t> file(bytes, bytes + size);
         TMemoryStream stream(file);
         int32_t w = 0, h = 0, bits = 0;
@@ -286,8 +286,11 @@ void InstallGroundImageDecoder() {
             }
         }
         return true;
-    };
-    GroundSectorHooks.decode_png = [](const uint8_t* bytes, size_t size, TRGBImage& image) {
+    }
+}
+
+bool DecodeGroundSectorPng(const uint8_t* bytes, size_t size, TRGBImage& image) {
+    {
         TMemoryStream stream(std::vector<uint8_t>(bytes, bytes + size));
         int32_t w = 0, h = 0, bits = 0;
         uint8_t trans = 0;
@@ -311,7 +314,7 @@ void InstallGroundImageDecoder() {
             }
         }
         return true;
-    };
+    }
 }
 
 bool AbsolutePath(const std::string& s) {

@@ -8,12 +8,16 @@
 
 #include "core/diag/exception.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kelm {
+
+struct TDecodedBitmap;
+struct TRGBImage;
 
 class TStream;
 
@@ -37,9 +41,14 @@ std::vector<uint8_t> LoadPNG(TStream& stream, int32_t& w, int32_t& h, int32_t& b
 // its extension): through the game's file loader, else on disk below the game folder. With
 // addTexDir the interface folder is put before the name.
 std::unique_ptr<TStream> LoadImageStream(std::string& fileName, bool addTexDir);
-// Points the ground sector reader's image decoder (pictures/ground_sectors.h) at LoadPNG and
-// the ground animations' bitmap decoder (pictures/ground_anims.h) at LoadBMP.
-void InstallGroundImageDecoder();
+// The ground animations' bitmap decoder (GroundAnimBitmapDecoder, pictures/ground_anims.h),
+// through LoadBMP: an 8-bit file keeps its palette indices, any other becomes RGB rows, top row
+// first; false for a file LoadBMP refuses.
+bool DecodeGroundAnimBitmap(const uint8_t* bytes, size_t size, TDecodedBitmap& bitmap);
+// The ground sector reader's picture decoder (GroundSectorHooks.decode_png,
+// pictures/ground_sectors.h), through LoadPNG: RGB rows, top row first; false for a file LoadPNG
+// refuses.
+bool DecodeGroundSectorPng(const uint8_t* bytes, size_t size, TRGBImage& image);
 
 // A name with a drive letter: at least 4 characters, a letter, ":" and "\".
 bool AbsolutePath(const std::string& s);

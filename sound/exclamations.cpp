@@ -383,14 +383,4 @@ void Say(TQVUnit& obj, std::string WaveName, const std::u16string& LangString, b
     last_unit_say_sail = 0;
 }
 
-void InstallExclamations() {
-    UnitSimHooks.ProcessExclamation = [](int32_t kind, TQVUnit& unit, int32_t exclamation,
-                                         int32_t param, bool force) {
-        ProcessExclamation(kind, &unit, exclamation, param, force);
-    };
-    ProcessExclamationHook = [](int32_t kind, TQVUnit* unit, int32_t exclamation) {
-        ProcessExclamation(kind, unit, exclamation, 0, false);
-    };
-}
-
 } // namespace kelm

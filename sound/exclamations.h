@@ -57,7 +57,4 @@ int32_t GetProbNumber(int32_t ExclamationType);
 std::string GetHeroNameOverride(const TQVHuman& human);
 void Say(TQVUnit& obj, std::string WaveName, const std::u16string& LangString, bool Face);
 
-// Sets the simulation's and the rules' exclamation hooks to ProcessExclamation.
-void InstallExclamations();
-
 } // namespace kelm

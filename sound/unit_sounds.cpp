@@ -232,21 +232,4 @@ bool special_sound_playing(TQVUnit& unit) {
     return unit.zvukSpec >= 0 && Sound && Sound->Playing(unit.zvukSpec);
 }
 
-void InstallUnitSoundHooks() {
-    UnitSoundHooks.zapni_motor_vozidlu = zapni_motor_vozidlu;
-    UnitSoundHooks.vypni_motor_vozidlu = vypni_motor_vozidlu;
-    UnitSoundHooks.zapni_strelbu_vozidlu = zapni_strelbu_vozidlu;
-    UnitSoundHooks.vypni_strelbu_vozidlu = vypni_strelbu_vozidlu;
-    UnitSoundHooks.zapni_strelbu_cloveku = zapni_strelbu_cloveku;
-    UnitSoundHooks.zapni_strelbu_budove = zapni_strelbu_budove;
-    UnitSoundHooks.zapni_praci_budove = zapni_praci_budove;
-    UnitSoundHooks.vypni_praci_budove = vypni_praci_budove;
-    UnitSoundHooks.aktualizuj_zvuk_budovy = aktualizuj_zvuk_budovy;
-    UnitSoundHooks.Zvuk_selekce_vozidla = Zvuk_selekce_vozidla;
-    UnitSoundHooks.Vypni_zvuk_selekce_vozidla = Vypni_zvuk_selekce_vozidla;
-    UnitSoundHooks.Zapni_jednotce_spec_zvuk = Zapni_jednotce_spec_zvuk;
-    UnitSoundHooks.Zapni_spec_zvuk = Zapni_spec_zvuk;
-    UnitSoundHooks.Zapni_spec_zvuk_xy = Zapni_spec_zvuk_xy;
-}
-
 } // namespace kelm

@@ -1,7 +1,7 @@
 // The sounds of the units' own doings on their channels: a vehicle's engine (its chassis and
 // engine name the file, in the vehicle's nation folder or else the chassis'), the weapon fire of
 // vehicles, humans and buildings, a building's work by its activity, the selection sounds of a
-// vehicle's controller and of special weapons. InstallUnitSoundHooks hands them to the
+// vehicle's controller and of special weapons. The programs' wiring hands them to the
 // simulation, the selection and the drawing through UnitSoundHooks.
 #pragma once
 
@@ -39,8 +39,5 @@ std::string JmenoZvukuBudovy(int32_t Druh);
 void weapon_sound(TQVUnit& unit, bool on);
 void special_sound(TQVUnit& unit, TCombatSound sound);
 bool special_sound_playing(TQVUnit& unit);
-
-// Points UnitSoundHooks at the procedures above and the special sounds.
-void InstallUnitSoundHooks();
 
 } // namespace kelm

@@ -29,7 +29,9 @@
 #include "front/reward_team_lists.h"
 #include "front/sequence.h"
 #include "front/start_objects.h"
+#include "front/tests/support/front_wiring.h"
 #include "front/value_lua.h"
+#include "kgui/display_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_label.h"
@@ -39,6 +41,7 @@
 #include "lua/lua_register.h"
 #include "lua/profile_script.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "platform/path.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
@@ -92,6 +95,7 @@ void BindMenuApis() {
     InitCommonOpt();
     InitCustomSettings();
     InstallGameLuaApi();
+    BindDisplayLuaFunctions();
     LUARegister_FPSLIMIT();
     LUARegister_OAL();
     LUARegister_KRAM3_3D();
@@ -108,7 +112,9 @@ void BindMenuApis() {
     BindInterfaceElementLua();
     BindInterfaceActionLua();
     BindProfileModLua();
+    FindModsListBoxHook = FindKGUIListBox;
     BindValueLua();
+    InstallValueLuaHooks();
 }
 
 TEST(InterfaceScripts, LoadRunAndNameOnlyWhatExists) {

@@ -14,6 +14,7 @@
 #include "drawing/shared_sprites.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/testing/frame_hooks.h"
+#include "drawing/testing/object_drawing_hooks.h"
 #include "drawing/tests/obstacle_order.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_sprites.h"
@@ -64,7 +65,8 @@ protected:
     void SetUp() override {
         ResetSoftGamma(); // the gamma table follows the colour format set for this test
         palette_registry_init();
-        InstallGroundImageDecoder();
+        GroundAnimBitmapDecoder = DecodeGroundAnimBitmap;
+        GroundSectorHooks.decode_png = DecodeGroundSectorPng;
         InstallObjectDrawing();
         init_gr();
         prepare_session(1);

@@ -11,6 +11,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/picture_tables.h"
 #include "drawing/sprite_tables.h"
+#include "drawing/testing/object_drawing_hooks.h"
 #include "drawing/unit_drawing.h"
 #include "drawing/unit_palettes.h"
 #include "drawing/unit_sprites.h"

@@ -4,6 +4,7 @@
 #include "core/text/errors.h"
 #include "drawing/kind_palettes.h"
 #include "drawing/picture_tables.h"
+#include "drawing/testing/object_drawing_hooks.h"
 #include "drawing/unit_recolour.h"
 #include "pictures/colour_formats.h"
 #include "pictures/palette_registry.h"

@@ -9,6 +9,7 @@
 #include "drawing/map_cursor.h"
 #include "drawing/picture_tables.h"
 #include "drawing/shared_sprites.h"
+#include "drawing/testing/object_drawing_hooks.h"
 #include "drawing/unit_sprites.h"
 #include "map/fog_objects.h"
 #include "map/unit_pictures.h"

@@ -9,6 +9,7 @@
 #include "drawing/object_frame.h"
 #include "drawing/obstacles.h"
 #include "drawing/sprite_tables.h"
+#include "drawing/testing/object_drawing_hooks.h"
 #include "drawing/tests/obstacle_order.h"
 #include "drawing/weapons.h"
 #include "map/unit_placement.h"

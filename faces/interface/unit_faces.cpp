@@ -335,8 +335,4 @@ void DestroyUnitFace(int32_t n) {
     if (in_range(n)) DestroyFaceList(UnitFaces[static_cast<size_t>(n)]);
 }
 
-void InstallUnitFaceHooks() {
-    DestroyFaceList_hook = DestroyUnitFace;
-}
-
 } // namespace kelm

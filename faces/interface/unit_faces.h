@@ -75,7 +75,4 @@ void FlipData32(std::vector<uint8_t>& block, int32_t W, int32_t H);
 std::string VehicleFaceName(int32_t nation, int32_t chassis, int32_t engine, int32_t control,
                             int32_t weapon);
 
-// Points the unit model's DestroyFaceList_hook at the records.
-void InstallUnitFaceHooks();
-
 } // namespace kelm

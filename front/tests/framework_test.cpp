@@ -9,6 +9,7 @@
 #include "kgui/kgui_desktop.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "platform/clock.h"
 #include "platform/display/window.h"
 #include "session/command/interface_orders.h"

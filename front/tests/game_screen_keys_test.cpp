@@ -185,7 +185,7 @@ TEST_F(GameScreenKeysTest, ChatLinesReachTheScriptsQuotedLineByLine) {
 
 TEST_F(GameScreenKeysTest, TextTypedOnTheGameScreenReachesEveryPeersScriptsAsAString) {
     // The game's hooks: the Lua-text order runs FROMQV_LUATEXT_COMMAND in the game's Lua.
-    InitGameSessionHooks();
+    OrderHooks.LuaTextCommand = RunLuaTextCommand;
     lua_register(LUAScript->Lua(), "QV_TEXT_COMMAND_KGUI", QV_TEXT_COMMAND_KGUI);
     LUAScript->ToLua("function FROMQV_LUATEXT_COMMAND(t) seen[#seen + 1] = t.TEXT .. '|' .. "
                      "t.SIDE end");
@@ -404,7 +404,8 @@ TEST_F(GameScreenKeysTest, ThePointerOverAnInterfaceElementIsOverTheInterface) {
 // A fresh map view has had no mouse event: the pointer is nowhere, so the edges do not scroll the
 // view towards the corner a zero position would name; the first event places it.
 TEST_F(GameScreenKeysTest, TheViewHasNoPointerUntilItsFirstMouseEvent) {
-    InitGameSessionHooks();
+    // The mouse the map view reads, as the game's wiring binds it.
+    InputHooks.MouseState = GameWindowMouseState;
     GameScreen->GameWindow = TDXControl::Create<TGameWindow>(GameScreen.get(), 0, 0, 640, 480);
     ASSERT_TRUE(InputHooks.MouseState);
     EXPECT_FALSE(InputHooks.MouseState().has_value());

@@ -11,6 +11,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_instance.h"
 #include "lua/lua_register.h"
+#include "lua/tests/support/lua_wiring.h"
 
 #include <memory>
 #include <string>

@@ -4,9 +4,11 @@
 #include "core/text/file_hooks.h"
 #include "core/text/local_lang.h"
 #include "front/local_texts.h"
+#include "front/tests/support/front_wiring.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "session/mission/mission_load.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "front/lua_console.h"
+#include "front/tests/support/front_wiring.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_edit.h"
 #include "kgui/kgui_label.h"

@@ -8,6 +8,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 
 namespace kelm::test {
 namespace {

@@ -247,6 +247,7 @@ TEST(MultiRoom, GameReportTextsComeFromTheDescriptor) {
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "sail/world/battle_flags_scores.h"
 
 namespace kelm {

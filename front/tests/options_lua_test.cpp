@@ -13,6 +13,7 @@
 #include "lua/lua_register.h"
 #include "lua/menu_data.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/unit_table.h"
 #include "session/game_clock.h"

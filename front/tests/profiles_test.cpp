@@ -12,10 +12,12 @@
 #include "front/custom_settings.h"
 #include "front/profile_mod_lua.h"
 #include "front/profiles.h"
+#include "front/tests/support/front_wiring.h"
 #include "front/tests/test_game_folder.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "platform/dialog.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
@@ -49,6 +51,7 @@ protected:
         InstallGameLuaApi();
         LUA_Register_CustomSettingsAPI();
         BindProfileModLua();
+        FindModsListBoxHook = FindKGUIListBox;
         LUAScript = std::make_unique<TLUA>();
         LUAScript->FErrorCallback = [this](const std::string& m) { errors.push_back(m); };
         LUAScript->Open();

@@ -11,6 +11,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "platform/dialog.h"
 #include "rules/game_data.h"
 #include "session/control/saved_game.h"

@@ -48,7 +48,7 @@ TEST_F(ScreenshotKey, F12TakesANumberedBitmapOfTheFrame) {
 }
 
 TEST_F(ScreenshotKey, TheGamesScreenshotIsOnTheClipboardTopRowFirst) {
-    InstallScreenshotClipboard();
+    ScreenshotToClipboard = CopyScreenshotToClipboard;
     EXPECT_FALSE(DoPrintScreen2().empty());
     platform::ClipboardImage picture;
     ASSERT_TRUE(platform::GetClipboardImage(picture));

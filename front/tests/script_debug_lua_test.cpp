@@ -7,6 +7,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "platform/path.h"
 #include "rules/game_data.h"
 #include "sail/compiler/idents.h"

@@ -9,6 +9,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "platform/tests/support/temp_folder.h"
 
 #include <filesystem>

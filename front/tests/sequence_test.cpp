@@ -7,6 +7,7 @@
 #include "core/text/stream.h"
 #include "front/campaign_screen.h"
 #include "front/sequence.h"
+#include "front/tests/support/front_wiring.h"
 #include "front/tests/test_game_folder.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"
@@ -14,6 +15,7 @@
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "sail/campaign/camp_save.h"
 
 #include <cctype>

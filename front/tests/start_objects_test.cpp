@@ -126,7 +126,7 @@ TEST_F(StartObjectsTest, AParticleScriptErrorAtStartIsShownInABox) {
     EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
-TEST_F(StartObjectsTest, FontCommandPanelAndHooks) {
+TEST_F(StartObjectsTest, FontAndCommandPanel) {
     JapMode = true;
     ChooseTextLayerFont();
     EXPECT_EQ(TextLayerFontName, "fonts\\Arial Unicode MS 12,0");
@@ -144,18 +144,6 @@ TEST_F(StartObjectsTest, FontCommandPanelAndHooks) {
     CommPanelInit();
     EXPECT_TRUE(ButtonMenu && ButtonMenu->Pages.empty()) << "no file: an empty panel, no error";
     CommPanelFree();
-
-    InstallFrontStartHooks();
-    EXPECT_EQ(AddModQVPsHook, &AddModQVPs);
-    EXPECT_EQ(InitDialogsHook, &InitDialogs);
-    EXPECT_EQ(CommPanelInitHook, &CommPanelInit);
-    EXPECT_EQ(CustomParticleLuaHook, &CreateCustomParticleLUA);
-    EXPECT_EQ(TextoutLoadFntHook, &ChooseTextLayerFont);
-    EXPECT_TRUE(ClearParticleImagesHook && AddParticleImageHook);
-    EXPECT_TRUE(ScreenshotToClipboard) << "the game's screenshots go to the clipboard";
-    ScreenshotToClipboard = nullptr;
-    ClearParticleImagesHook = nullptr;
-    AddParticleImageHook = nullptr;
 }
 
 } // namespace

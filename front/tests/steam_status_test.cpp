@@ -2,6 +2,7 @@
 // check that sends only changed values, retries a refused status and clears the join text once.
 #include "core/archive/active_folders.h"
 #include "front/steam_status.h"
+#include "front/tests/support/front_wiring.h"
 #include "lua/lua_register.h"
 #include "net/achievements.h"
 #include "net/steam.h"

@@ -6,10 +6,12 @@
 #include "core/startup/globals.h"
 #include "core/startup/profile.h"
 #include "front/game_screen.h"
+#include "front/tests/support/front_wiring.h"
 #include "front/value_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "rules/game_data.h"
 #include "rules/game_globals.h"
 #include "session/game_clock.h"
@@ -22,6 +24,7 @@ namespace {
 TEST(ValueLua, EachValueNumberReportsItsState) {
     InstallGameLuaApi();
     BindValueLua();
+    InstallValueLuaHooks();
     LUAScript = std::make_unique<TLUA>();
     TLUA& Lua = *GameLua();
     std::vector<std::string> Errors;

@@ -6,6 +6,7 @@
 #include "lua/lua_common.h"
 #include "lua/lua_register.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "platform/tests/support/temp_folder.h"
 
 #include <cmath>
@@ -277,8 +278,6 @@ TEST_F(GameLuaTest, NoiseAndMatrices) {
                 "p = MATRIX_MULTIPLY({1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16}, i)");
     EXPECT_EQ(Eval("p[1] .. ',' .. p[7] .. ',' .. p[16]"), "1,7,16");
     EXPECT_EQ(Eval("#MATRIX_MULTIPLY({1,2}, 'x')"), "16");
-    EXPECT_EQ(Eval("type(GET_RESOLUTION_LIST()[1])"), "string");
-    EXPECT_EQ(Eval("GET_MONITOR_LIST()[1].IsPrimary"), "true");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "lua/lua_instance.h"
 #include "lua/profile_script.h"
 #include "lua/tests/lua_test_support.h"
+#include "lua/tests/support/lua_wiring.h"
 #include "platform/registry.h"
 #include "platform/tests/support/temp_folder.h"
 

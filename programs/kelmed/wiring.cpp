@@ -23,6 +23,7 @@
 #include "map/fog_of_war.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/wiring/effects_wiring.h"
+#include "programs/wiring/front_module_wiring.h"
 #include "programs/wiring/front_wiring.h"
 #include "programs/wiring/keyboard_wiring.h"
 #include "programs/wiring/order_wiring.h"
@@ -64,7 +65,7 @@ void WireKelmed() {
         FogObjectHooks.fleky_reset_fog = fleky_reset_fog;
         // front: the game's own front end, whose display, GUI and game-screen steps the editor's
         // game runs in its own order.
-        FrontModuleInitialization();
+        WireFrontModule();
         WireScriptModes();
         // lua: the interface scripts include from the archives first, a map's script from them
         // alone.

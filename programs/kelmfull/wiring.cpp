@@ -87,6 +87,7 @@
 #include "platform/utf.h"
 #include "programs/wiring/computer_players.h"
 #include "programs/wiring/effects_wiring.h"
+#include "programs/wiring/front_module_wiring.h"
 #include "programs/wiring/front_wiring.h"
 #include "programs/wiring/keyboard_wiring.h"
 #include "programs/wiring/order_wiring.h"
@@ -200,7 +201,7 @@ void WireKelmfull() {
     // session hooks (mission load, game loop, input, orders, sounds, script modes), the start
     // objects (custom animations, particles, object drawing, the ground decoder, unit faces,
     // screenshots) and the front end's start-up steps.
-    FrontModuleInitialization();
+    WireFrontModule();
     WireScriptModes();
     // lua: the interface scripts include from the archives first, a map's script from them alone.
     CustomInclude = QV_Include;

@@ -4,6 +4,7 @@
 #include "core/archive/exe_pack.h"
 #include "core/startup/command_line.h"
 #include "front/textures/custom_textures.h"
+#include "kgui/display_lua.h"
 #include "lua/game_lua.h"
 #include "lua/lua_common.h"
 #include "lua/lua_register.h"
@@ -330,6 +331,7 @@ void HostLuaStartup() {
     RegisterAll(*lua, kLaterFunctions, std::size(kLaterFunctions));
     // The shared functions, except the monitor list, which the host gives itself.
     BindCommonLuaFunctions();
+    BindDisplayLuaFunctions();
     for (const char* name : kCommonFunctionNames)
         if (std::strcmp(name, "GET_MONITOR_LIST") != 0)
             if (TLuaApiFunction f = GetLuaApiFunction(name)) lua->RegFunc(name, f);

@@ -2,6 +2,7 @@
 #include "programs/kguiapp/wiring.h"
 
 #include "core/text/file_hooks.h"
+#include "kgui/display_lua.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_start.h"
@@ -59,6 +60,9 @@ void WireKguiapp() {
     KGUI_LuaOpen = OpenHostLua;
     KGUI_IncludeStartScript = IncludeStartScript;
     KGUI_LuaErrorDialog = LUAErrorDialog;
+    // kgui and lua: a Lua error's console is drawn on the screen, not into a script's frame
+    // buffer.
+    EndScriptFrameBufferHook = EndScriptFrameBuffer;
     KGUI_FontFiles = HostFontFiles;
     KGUI_SetCursorPos = HideCursorElement;
     // scene3d: the closed GUI's scripts leave no 3D toolkit handle behind.

@@ -361,7 +361,10 @@ TEST_F(UnitSoundsTest, AUnitThatNeverSoundedStopsNothing) {
 }
 
 TEST_F(UnitSoundsTest, TheHooksReachTheSoundsOnceInstalled) {
-    InstallUnitSoundHooks();
+    // Bound as the programs' wiring binds them.
+    UnitSoundHooks.zapni_motor_vozidlu = zapni_motor_vozidlu;
+    UnitSoundHooks.Zapni_spec_zvuk_xy = Zapni_spec_zvuk_xy;
+    UnitSoundHooks.Zapni_spec_zvuk = Zapni_spec_zvuk;
     WriteSound("Effects\\Vehicles\\am\\trkdsl.wav", FlatWav(400));
     TQVVehicle v;
     v.podvozek = 1;

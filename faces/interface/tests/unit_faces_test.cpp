@@ -84,7 +84,7 @@ TEST(PortraitRecords, NamesConversionsAndMoves) {
         EXPECT_NE(e.Message().find("Assertion failure"), std::string::npos);
     }
     EXPECT_EQ(UnitFaces[11].BigFaceW, 2) << "nothing moves into a filled record";
-    InstallUnitFaceHooks();
+    DestroyFaceList_hook = DestroyUnitFace;
     DestroyFaceList_hook(11);
     EXPECT_TRUE(UnitFaces[11].Empty());
     DestroyFaceList_hook(0);

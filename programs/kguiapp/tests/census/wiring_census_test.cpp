@@ -23,6 +23,8 @@ const std::vector<kelm::census::TAbsence> kAbsent = {
     {"HideLUADebugHook", "the host has no error console to hide"},
     {"CustomKGUIInitEnd", "the GUI library's start needs nothing more of the host"},
     {"MakeLUADebug", "the host has no error console"},
+    {"OGLVersionTextHook", "the host registers its own API (HostLuaStartup), not the game's, whose "
+                           "registration runs the OGL_VERSION chunk"},
     {"KGUI_LuaRun", "set by the GUI's Lua start (KGUI_LuaOpen opens the host's instance)"},
     {"KGUI_GetTickCount", "its default beside its declaration answers"},
     {"OGLRectViewSize", "the host draws no game world, so no view rectangles"},

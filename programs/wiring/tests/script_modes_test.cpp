@@ -4,8 +4,9 @@
 #include "core/startup/settings_files.h"
 #include "front/dx_controls.h"
 #include "front/game_screen.h"
-#include "front/game_session_hooks.h"
 #include "front/script_modes.h"
+#include "programs/wiring/front_wiring.h"
+#include "programs/wiring/game_session_wiring.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/builtins/dialogue_modes.h"
 #include "sail/tests/compiler_fixture.h"
@@ -22,15 +23,9 @@ protected:
         CompilerTest::SetUp();
         Desktop = TDXControl::Create<TDXDesktop>(nullptr, 0, 0, 800, 600);
         GameScreen = TDXControl::Create<TGameScreen>(Desktop.get(), 0, 0, 800, 600);
-        InitGameSessionHooks();
+        WireGameSession();
         // The mode hooks as the game's wiring binds them.
-        SailModeHooks.ClearMouseDown = ScriptClearMouseDown;
-        SailModeHooks.LockGameSpeed = LockGameSpeed;
-        SailModeHooks.UnlockGameSpeed = UnlockGameSpeed;
-        SailModeHooks.SetInGameVideo = ScriptSetInGameVideo;
-        SailModeHooks.SetInterfaceHidden = ScriptSetInterfaceHidden;
-        SailModeHooks.InGameVideo = ScriptInGameVideo;
-        SailModeHooks.InterfaceHidden = ScriptInterfaceHidden;
+        WireScriptModes();
         UseGameSpeedLock = true;
         GameSpeedLocked = 0;
         ingame_video = false;
