@@ -146,13 +146,13 @@ void TGameWindow::DoOGLPaint() {
     const int32_t w = std::min<int32_t>(layer->dx, mvr.idx),
                   h = std::min<int32_t>(layer->dy, mvr.idy);
     if (w <= 0 || h <= 0) return;
-    // 16-bit pixels in the layer's own packing; 5-5-5 has no alpha bit to spare, so the quad is
-    // drawn without blending.
+    // 16-bit pixels in the layer's own packing, kept so in the texture (the changed rows go up
+    // unconverted); 5-5-5 has no alpha bit to spare, so the picture is drawn without blending.
     const uint32_t format = PixForm565 ? GL_RGB : GL_BGRA;
     const uint32_t type = PixForm565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_1_5_5_5_REV;
     if (!OGLTEX) OGLTEX = std::make_unique<TOGL_Texture>();
     if (OGLTEX->W() != layer->dx || OGLTEX->H() != layer->dy) {
-        OGLTEX->MakeTexture(nullptr, layer->dx, layer->dy, format, type);
+        OGLTEX->MakeTexture(nullptr, layer->dx, layer->dy, format, type, true);
         FTextureNew = true;
         FPendingSet = false;
     }
