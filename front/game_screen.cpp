@@ -180,6 +180,10 @@ void TGameWindow::DoOGLPaint() {
 
 bool TGameWindow::CopyPicture(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (FCopyRefused || !Renderer->VersionAtLeast30()) return false;
+    // A copy into a multisampled framebuffer is no copy at all (OpenGL refuses it).
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0) return false;
     GLint read = 0, draw = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
