@@ -407,8 +407,7 @@ void RefreshMinimap(int32_t x0, int32_t y0, int32_t r) {
     }
     DrawMinimapFogsObj();
     LastRefreshTick = tick;
-    Minimap_Refreshed = true;
-    UpdateMinimapData();
+    if (UpdateMinimapData()) Minimap_Refreshed = true;
 }
 
 void DrawMinimapCircle(int32_t x, int32_t y, uint32_t colour, double R) {
@@ -461,16 +460,25 @@ void DrawMinimapEffects(bool& refreshed) {
         DrawMinimapCircle(c.x, c.y, c.colour, c.r);
 }
 
-void UpdateMinimapData() {
+bool UpdateMinimapData() {
     const int32_t W = actrect32.Right - actrect32.Left, H = actrect32.Bottom - actrect32.Top;
-    if (W < 0 || H < 0 || LayerMinimap32.empty()) return;
+    if (W < 0 || H < 0 || LayerMinimap32.empty()) return false;
+    bool changed = false;
     if (W != MiniMap32LW || H != MiniMap32LH) {
         MiniMap32.assign(size_t(W) * size_t(H), 0);
         MiniMap32LW = W;
         MiniMap32LH = H;
+        changed = true;
     }
-    for (int32_t y = 0; y < H; ++y)
-        std::copy_n(&LayerMinimap32[size_t(y) * cMinimapW], W, &MiniMap32[size_t(y) * W]);
+    for (int32_t y = 0; y < H; ++y) {
+        const uint32_t* from = &LayerMinimap32[size_t(y) * cMinimapW];
+        uint32_t* to = &MiniMap32[size_t(y) * W];
+        if (changed || !std::equal(from, from + W, to)) {
+            std::copy_n(from, W, to);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 bool draw_minimap32(bool force) {
@@ -493,10 +501,7 @@ bool draw_minimap32(bool force) {
         refreshed = true;
     }
     DrawMinimapEffects(refreshed);
-    if (refreshed) {
-        Minimap_Refreshed = true;
-        UpdateMinimapData();
-    }
+    if (refreshed && UpdateMinimapData()) Minimap_Refreshed = true;
     return refreshed;
 }
 

@@ -63,7 +63,9 @@ void DrawMinimapFogsObj();
 uint32_t crate_colour(int32_t type);
 void DrawMinimapEffects(bool& refreshed);
 void DrawMinimapCircle(int32_t x, int32_t y, uint32_t colour, double R);
-void UpdateMinimapData();
+// Copies the written rectangle into the exported picture; true when the picture changed (a
+// still map does not make the window draw its minimap again).
+bool UpdateMinimapData();
 void map_to_minimap(int32_t X, int32_t Y, int32_t& OX, int32_t& OY);
 void Minimap_to_map(int32_t X, int32_t Y, int32_t& OX, int32_t& OY);
 void click_minimap32(int32_t x, int32_t y, bool left, uint32_t shift);

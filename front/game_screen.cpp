@@ -22,6 +22,7 @@
 #include "pictures/colour_formats.h"
 #include "pictures/screenshot.h"
 #include "platform/clock.h"
+#include "render/frame_digest.h"
 #include "render/hires_timer.h"
 #include "render/ogl.h"
 #include "render/ogl_texture.h"
@@ -69,7 +70,9 @@ int32_t TickTimeOfSpeed(int32_t speed) {
     return static_cast<int32_t>(std::lround(1000.0 / game_speeds[speed]));
 }
 
-TGameWindow::~TGameWindow() = default;
+TGameWindow::~TGameWindow() {
+    if (FReadFBO && OGLContextCurrent()) glDeleteFramebuffers(1, &FReadFBO);
+}
 
 void SyncViewSize(int32_t width, int32_t height) {
     const uint16_t w = uint16_t(std::clamp(width, 2, 0xFFFF) & ~1),
@@ -143,13 +146,13 @@ void TGameWindow::DoOGLPaint() {
     const int32_t w = std::min<int32_t>(layer->dx, mvr.idx),
                   h = std::min<int32_t>(layer->dy, mvr.idy);
     if (w <= 0 || h <= 0) return;
-    // 16-bit pixels in the layer's own packing; 5-5-5 has no alpha bit to spare, so the quad is
-    // drawn without blending.
+    // 16-bit pixels in the layer's own packing, kept so in the texture (the changed rows go up
+    // unconverted); 5-5-5 has no alpha bit to spare, so the picture is drawn without blending.
     const uint32_t format = PixForm565 ? GL_RGB : GL_BGRA;
     const uint32_t type = PixForm565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_1_5_5_5_REV;
     if (!OGLTEX) OGLTEX = std::make_unique<TOGL_Texture>();
     if (OGLTEX->W() != layer->dx || OGLTEX->H() != layer->dy) {
-        OGLTEX->MakeTexture(nullptr, layer->dx, layer->dy, format, type);
+        OGLTEX->MakeTexture(nullptr, layer->dx, layer->dy, format, type, true);
         FTextureNew = true;
         FPendingSet = false;
     }
@@ -161,15 +164,48 @@ void TGameWindow::DoOGLPaint() {
                            FPending.Right - FPending.Left, FPending.Bottom - FPending.Top, format,
                            type, false);
     }
-    const float th = float(h) / float(OGLTEX->AH()), tw = float(w) / float(OGLTEX->AW());
+    const int32_t x = Left, y = Renderer->GetHeight() - Top - h;
     glDisable(GL_BLEND);
+    if (!CopyPicture(x, y, w, h)) {
+        const float th = float(h) / float(OGLTEX->AH()), tw = float(w) / float(OGLTEX->AW());
+        MainShaderUse();
+        glBindTexture(GL_TEXTURE_2D, OGLTEX->TextureID());
+        Renderer->QuadRender(float(x), float(y), float(w), float(h), 0, 0, tw, th, false, true);
+    }
     MainShaderUse();
-    glBindTexture(GL_TEXTURE_2D, OGLTEX->TextureID());
-    Renderer->QuadRender(float(Left), float(Renderer->GetHeight() - Top - h), float(w), float(h), 0,
-                         0, tw, th, false, true);
     // Under the interface, which lets it through where the scripts put the minimap's picture.
     DrawMinimap();
     glEnable(GL_BLEND);
+}
+
+bool TGameWindow::CopyPicture(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (FCopyRefused || !Renderer->VersionAtLeast30()) return false;
+    // A copy into a multisampled framebuffer is no copy at all (OpenGL refuses it).
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0) return false;
+    GLint read = 0, draw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    if (!FReadFBO) glGenFramebuffers(1, &FReadFBO);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FReadFBO);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           OGLTEX->TextureID(), 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        // The copy is a draw of the frame: what it copies, from where to where.
+        const std::array<int64_t, 6> drawn{OGLTEX->TextureID(), x, y, w, h, draw};
+        FrameDigest.MixBytes(drawn.data(), sizeof(drawn));
+        FrameDigest.MixDrawState();
+        // The texture holds the picture top row first: the copy turns it the window's way up.
+        glBlitFramebuffer(0, 0, w, h, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        FCopyRefused = true;
+        DebugLog(LOG_DX, "Game screen: the map view's texture cannot be read as a framebuffer; "
+                         "it is drawn as a quad");
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    return complete;
 }
 
 bool MapPictureWaiting() {

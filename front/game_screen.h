@@ -62,6 +62,14 @@ private:
     bool FPendingSet = false;
     // The texture is new: the whole picture goes up.
     bool FTextureNew = true;
+    // The framebuffer through which the texture is copied to the window, and whether the
+    // driver refused it (the texture is then drawn as a quad).
+    uint32_t FReadFBO = 0;
+    bool FCopyRefused = false;
+    // The map view's picture is opaque and shown pixel for pixel: a copy from its texture to
+    // (x, y, w, h) of the window, which a software rasteriser makes far faster than a shaded
+    // quad. False when it was not copied.
+    bool CopyPicture(int32_t x, int32_t y, int32_t w, int32_t h);
 };
 // True when the map view has a picture the window does not show yet: a drawing with changed
 // areas not uploaded, or a view whose texture is still to be made. The frame that would show it

@@ -46,8 +46,23 @@ void TOGL_Texture::EnsureStaging() {
     if (FTempData.size() != size) FTempData.assign(size, 0);
 }
 
+namespace {
+
+// The internal format that keeps a packed 16-bit type as it is, or GL_RGBA (8 bits a channel).
+GLenum StoredFormat(uint32_t format, uint32_t byteType, bool packed) {
+    if (!packed) return GL_RGBA;
+    if (format == GL_BGRA && byteType == GL_UNSIGNED_SHORT_1_5_5_5_REV) return GL_RGB5_A1;
+    // 5-6-5 storage came with OpenGL 4.1 (ES 2 compatibility).
+    if (format == GL_RGB && byteType == GL_UNSIGNED_SHORT_5_6_5 &&
+        (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")))
+        return GL_RGB565;
+    return GL_RGBA;
+}
+
+} // namespace
+
 void TOGL_Texture::MakeTexture(const void* data, int32_t w, int32_t h, uint32_t format,
-                               uint32_t byteType) {
+                               uint32_t byteType, bool packed) {
     if (FTextureID) {
         glBindTexture(GL_TEXTURE_2D, FTextureID);
     } else {
@@ -60,7 +75,11 @@ void TOGL_Texture::MakeTexture(const void* data, int32_t w, int32_t h, uint32_t 
     FAW = PO2(w);
     FAH = PO2(h);
     FrameDigest.Uploaded();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, FAW, FAH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLenum stored = StoredFormat(format, byteType, packed);
+    if (stored == GL_RGBA)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, FAW, FAH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(stored), FAW, FAH, 0, format, byteType, nullptr);
     if (data) {
         FrameDigest.Uploaded();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, byteType, data);

@@ -19,7 +19,11 @@ public:
     TOGL_Texture(const TOGL_Texture&) = delete;
     TOGL_Texture& operator=(const TOGL_Texture&) = delete;
 
-    void MakeTexture(const void* data, int32_t w, int32_t h, uint32_t format, uint32_t byteType);
+    // A new texture of 8 bits a channel; packed keeps 16-bit pixels (1-5-5-5 in BGRA order,
+    // 5-6-5 in RGB) in their own packing where the driver stores it, so their uploads need no
+    // conversion.
+    void MakeTexture(const void* data, int32_t w, int32_t h, uint32_t format, uint32_t byteType,
+                     bool packed = false);
     void Update(const void* data, int32_t w, int32_t h, uint32_t format, uint32_t byteType,
                 bool flip);
     // Uploads the rectangle (x, y, w, h) of a dw x dh source image to the same place.

@@ -132,6 +132,22 @@ TEST_F(Minimap, RefreshesAtMostEvery500AndTerrainEvery250Ms) {
     EXPECT_GT(MiniMap32LW, 100);
 }
 
+TEST_F(Minimap, ARefreshThatChangesNoPixelLeavesThePictureShown) {
+    const int32_t x = world_->cx(), y = world_->cy();
+    druh_fogu = 2;
+    draw_minimap32(true);
+    EXPECT_TRUE(Minimap_Refreshed) << "the first picture is new";
+    // The window showed it; the same map drawn again is no new picture, a recoloured hex is.
+    Minimap_Refreshed = false;
+    now_ += 100;
+    EXPECT_TRUE(draw_minimap32(true));
+    EXPECT_FALSE(Minimap_Refreshed);
+    hexes[y][x].HexColor32 = 0x123456;
+    now_ += 100;
+    EXPECT_TRUE(draw_minimap32(true));
+    EXPECT_TRUE(Minimap_Refreshed);
+}
+
 TEST_F(Minimap, ClickCentresTheView) {
     druh_fogu = 2;
     draw_minimap32(true);

@@ -135,22 +135,36 @@ TEST_F(TextureTest, TexturesRoundUpAndUploadWholeOrInPart) {
 }
 
 TEST_F(TextureTest, PartOfASixteenBitPictureLandsWhereItLies) {
-    // A band of rows of a 1-5-5-5 picture (2 bytes a pixel): rows 20..29 of a 64 x 64 source
-    // are pure red, uploaded on their own into a texture made from the black picture.
-    TOGL_Texture t;
-    std::vector<uint16_t> src(64 * 64, 0x8000);
-    t.MakeTexture(src.data(), 64, 64, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV);
-    for (size_t y = 20; y < 30; ++y)
-        for (size_t x = 0; x < 64; ++x)
-            src[y * 64 + x] = 0x8000 | (31 << 10);
-    t.UpdatePart(src.data(), 64, 64, 0, 20, 64, 10, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false);
-    std::vector<uint8_t> back(64 * 64 * 4);
-    glBindTexture(GL_TEXTURE_2D, t.TextureID());
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
-    for (size_t y : {0u, 19u, 20u, 29u, 30u, 63u}) {
-        const bool red = y >= 20 && y < 30;
-        EXPECT_EQ(back[(y * 64 + 5) * 4], red ? 255 : 0) << "row " << y;
-        EXPECT_EQ(back[(y * 64 + 5) * 4 + 1], 0) << "row " << y;
+    // A band of rows of a 16-bit picture (2 bytes a pixel): rows 20..29 of a 64 x 64 source are
+    // pure red, uploaded on their own into a texture made from the black picture, kept at 8 bits
+    // a channel or in the picture's own packing.
+    struct Case {
+        uint32_t format, type;
+        uint16_t black, red;
+        bool packed;
+    };
+    for (const Case& c : std::vector<Case>{
+             {GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, 0x8000, 0x8000 | (31 << 10), false},
+             {GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, 0x8000, 0x8000 | (31 << 10), true},
+             {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 0, 31 << 11, false},
+             {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 0, 31 << 11, true}}) {
+        TOGL_Texture t;
+        std::vector<uint16_t> src(64 * 64, c.black);
+        t.MakeTexture(src.data(), 64, 64, c.format, c.type, c.packed);
+        for (size_t y = 20; y < 30; ++y)
+            for (size_t x = 0; x < 64; ++x)
+                src[y * 64 + x] = c.red;
+        t.UpdatePart(src.data(), 64, 64, 0, 20, 64, 10, c.format, c.type, false);
+        std::vector<uint8_t> back(64 * 64 * 4);
+        glBindTexture(GL_TEXTURE_2D, t.TextureID());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+        for (size_t y : {0u, 19u, 20u, 29u, 30u, 63u}) {
+            const bool red = y >= 20 && y < 30;
+            EXPECT_EQ(back[(y * 64 + 5) * 4], red ? 255 : 0) << "row " << y << " of " << c.type;
+            EXPECT_EQ(back[(y * 64 + 5) * 4 + 1], 0) << "row " << y << " of " << c.type;
+            EXPECT_EQ(back[(y * 64 + 5) * 4 + 2], 0) << "row " << y << " of " << c.type;
+        }
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.type << (c.packed ? " packed" : "");
     }
 }
 

@@ -6,7 +6,8 @@
 # screen: nothing the player sees moves): the user and system time of all the process's threads,
 # the simulation's ticks, the map view's frames and Mesa's rasteriser threads ("llvmpipe-N",
 # which draw what a graphics card would draw) included, each busy thread's share printed. The
-# still screen's own threads, all but the rasteriser's, must take under 15 % of one core.
+# still screen's whole process, the rasteriser's threads included, must take under 15 % of one
+# core.
 . "$(dirname "$0")/common.sh"
 unset SDL_VIDEODRIVER
 limit=${KELM_IDLE_CPU_LIMIT:-15}
@@ -41,9 +42,9 @@ sleep 2
 measure_idle
 stop_game || { echo "the game did not end normally"; exit 1; }
 own=\$(( percent - raster ))
-echo "the still game screen: \$percent % of one core, of it the software rasteriser \$raster %, the game's own threads \$own % (limit $limit %)"
+echo "the still game screen: \$percent % of one core (limit $limit %), of it the software rasteriser \$raster % and the game's own threads \$own %"
 if [ -n "${KELM_GAME_SANITIZED:-}" ]; then echo "sanitized build: the figure is not judged"; exit 77; fi
-[ "\$own" -lt $limit ]
+[ "\$percent" -lt $limit ]
 INNER
 chmod +x "$work/run.sh"
 xvfb-run -a -s "-screen 0 1280x800x24" "$work/run.sh"
