@@ -120,10 +120,4 @@ std::unique_ptr<TMemoryStream> GetFileData(const std::string& name) {
     return std::make_unique<TMemoryStream>(std::move(*data));
 }
 
-void InstallFileLoader() {
-    CustomFileLoader = &QV_FileLoader;
-    CustomSystemFileExists = &QV_CustomSystemFileExists;
-    InstallGameFileHooks();
-}
-
 } // namespace kelm

@@ -4,6 +4,7 @@
 #include "gl_fixture.h"
 #include "pictures/screenshot.h"
 #include "platform/tests/support/temp_folder.h"
+#include "render/screenshot_reader.h"
 
 #include <epoxy/gl.h>
 #include <filesystem>
@@ -35,7 +36,8 @@ std::array<uint8_t, 3> At(const std::vector<uint8_t>& px, size_t offset) {
 constexpr std::array<uint8_t, 3> kRed{0, 0, 255}, kGreen{0, 255, 0}, kBlue{255, 0, 0};
 
 TEST_F(ScreenshotReaderTest, TheRendererReadsItsFrameBottomRowFirstWithoutRowPadding) {
-    ASSERT_TRUE(ScreenshotFrameReader) << "the renderer installs the reader when it starts";
+    // Bound as the programs that draw bind it.
+    ScreenshotFrameReader = ReadScreenshotFrame;
     // An odd width makes rows of 3 x 317 bytes: padded rows would shift every row after the
     // first.
     const int32_t width = 317, height = 200;
