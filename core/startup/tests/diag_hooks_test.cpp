@@ -1,11 +1,11 @@
 // The logs and crash reports learn the writable folder and the start-up's state through the
-// start-up's functions, bound to the diagnostics' hooks as the programs' wiring binds them.
+// start-up's functions, bound to the diagnostics' hooks as the programs' wiring binds them (for
+// this test program by diag_environment.cpp).
 #include "core/archive/pak_globals.h"
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/diag_folder.h"
 #include "core/diag/error_system.h"
-#include "core/startup/diag_hooks.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
@@ -28,8 +28,6 @@ protected:
         ExeDir = dir;
         WritableFolder.clear();
         CPUSpdSampleMs = 5;
-        DiagFolderHook = ChosenWritableFolder;
-        CrashStartupInfoHook = FillCrashStartupInfo;
     }
     void TearDown() override {
         ResetSettingsGlobals();
@@ -37,8 +35,6 @@ protected:
         Multiplayer = false;
         InterfSide = 0;
         CrashReportOnlineHook = nullptr;
-        DiagFolderHook = nullptr;
-        CrashStartupInfoHook = nullptr;
         CPUSpdSampleMs = 500;
         ExeDir.clear();
         WritableFolder.clear();
