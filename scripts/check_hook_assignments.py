@@ -3,18 +3,19 @@
 
     scripts/check_hook_assignments.py SOURCE_DIR
 
-A program's wiring files (programs/wiring/ and programs/<program>/wiring.cpp) are the only
-product places that set hooks: a hook set inside a library depends on whether the linker pulls
-that code in, and no census sees it. The hooks are the ones the census lists beside their
-declarations: every X(table type, field) and X(namespace, hook) entry of a header, with the
-global object of each table type (its `extern` declaration). A statement that begins with such a
-hook or a field of such a table and assigns to it is reported when it stands outside programs/
-and outside the folders of tests, test helpers, fuzz targets and benchmarks (tests, testing, fuzz,
-bench). A declaration's initialiser (a default beside the declaration) is no assignment. The few
-places below that set a hook as the running program's state (a continuation for one call, a
-binding for one run, the published geometry of the map that is open) are named with the reason;
-an entry that no longer matches anything is an offence too, so the list stays true. Prints one
-line per offence; the exit code is 1 when there is one.
+A program's wiring files (programs/wiring/, programs/<program>/wiring.cpp and its other
+*_wiring.cpp) are the only product places that set hooks: a hook set inside a library depends on
+whether the linker pulls that code in, and no census sees it. The hooks are the ones the census
+lists beside their declarations: every X(table type, field) and X(namespace, hook) entry of a
+header, with the global object of each table type (its `extern` declaration). A statement that
+begins with such a hook or a field of such a table and assigns to it is reported when it stands
+outside the wiring files and outside the folders of tests, test helpers, fuzz targets and
+benchmarks (tests, testing, fuzz, bench). A declaration's initialiser (a default beside the
+declaration) is no assignment. The few places below that set a hook as the running program's
+state (a binding for one phase or one run, a window's procedures while it exists, the published
+geometry of the map that is open) are named with the reason; an entry that no longer matches
+anything is an offence too, so the list stays true. Prints one line per offence; the exit code is
+1 when there is one.
 """
 import os
 import re
@@ -55,6 +56,18 @@ STATE_NOT_WIRING = {
         "the tool's run writes the run's errors to its own error stream",
     ("tools/sail/sail_tool.cpp", "SailLogLine"):
         "the tool's run writes the scripts' log to its own output stream",
+    ("programs/kelmded_headless/main.cpp", "PakMountProgress"):
+        "the progress bars draw while the main block mounts the archives",
+    ("programs/kelmded_headless/main.cpp", "CrashReportLogHook"):
+        "the report's lines stop reaching the console log as the server that writes it ends",
+    ("programs/kelmed/game_mode.cpp", "game_mode_proc"):
+        "the editor's windows bind their procedures while they exist",
+    ("programs/kelmed/main_window.cpp", "game_mode_proc"):
+        "the editor's windows bind their procedures while they exist",
+    ("programs/kelmed/main_window.cpp", "mission_writer_warning"):
+        "the editor's windows bind their procedures while they exist",
+    ("programs/kelmed/sail_support.cpp", "sail_command_hooks"):
+        "the editor's windows bind their procedures while they exist",
 }
 
 FIELD_ENTRY = re.compile(r"\bX\(\s*(T\w+)\s*,\s*(\w+)\s*\)")
@@ -82,9 +95,14 @@ def read_code(path):
         return COMMENT_OR_TEXT.sub(blank, f.read())
 
 
-def is_library_code(relative):
+def is_checked(relative):
     parts = relative.split(os.sep)
-    return parts[0] != "programs" and not FREE_FOLDERS.intersection(parts[:-1])
+    if FREE_FOLDERS.intersection(parts[:-1]):
+        return False
+    if parts[0] == "programs":
+        wiring = parts[-1] == "wiring.cpp" or parts[-1].endswith("_wiring.cpp")
+        return not (len(parts) > 1 and parts[1] == "wiring") and not wiring
+    return True
 
 
 def hook_names(codes):
@@ -119,7 +137,7 @@ def main():
     offences = []
     used = set()
     for relative, code in sorted(codes.items()):
-        if not is_library_code(relative):
+        if not is_checked(relative):
             continue
         for m in assignment.finditer(code):
             line = code.count("\n", 0, m.start(1)) + 1

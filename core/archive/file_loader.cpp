@@ -20,7 +20,7 @@ bool ReplaceThrough(std::string& name, const std::string& token, const std::stri
     return true;
 }
 
-std::string CollapseBackslashes(std::string name) {
+std::string CollapseBackslashes(const std::string& name) {
     std::string out;
     out.reserve(name.size());
     for (char c : name) {
