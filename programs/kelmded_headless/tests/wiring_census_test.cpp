@@ -496,7 +496,9 @@ const std::vector<TAbsence> kAbsent = {
     {"GetMissCamp", "plays no campaign"},
     {"CapsLockState", "its default beside its declaration answers"},
     {"OnExceptionRaised", "its errors end it with their text: no error log is dumped first"},
-    {"DoGenerateErrorLog", "writes no error log of its own"},
+    {"DoGenerateErrorLog",
+     "bound by the crash report's own start (CrashReportInit), which the main "
+     "block runs first"},
     {"SError_Callback", "its errors end it with their text"},
     {"PakProgress", "shows no packing progress"},
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},

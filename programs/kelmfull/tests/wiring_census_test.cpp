@@ -381,8 +381,12 @@ const std::vector<TAbsence> kAbsent = {
     {"MainLuaMemoryHook", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"RawWriteHook", "its default beside its declaration answers"},
     {"GetMissCamp", "set by the campaign wiring"},
-    {"OnExceptionRaised", "its errors end it with their text: no error log is dumped first"},
-    {"DoGenerateErrorLog", "writes no error log of its own"},
+#if !defined(KELM_CENSUS_WIRING_OF_KELMED)
+    {"OnExceptionRaised", "bound by the error system's own start (ErrorSystemInit in the core's "
+                          "start, which the main block runs before the wiring)"},
+    {"DoGenerateErrorLog", "bound by the crash report's own start (CrashReportInit in the core's "
+                           "start, which the main block runs before the wiring)"},
+#endif
     {"SError_Callback", "its errors end it with their text"},
     {"PakProgress", "shows no packing progress"},
     {"BitmapLoadFromStream", "set by the world drawing's wiring"},
