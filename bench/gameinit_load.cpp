@@ -4,6 +4,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/text/ascii_text.h"
 #include "core/text/file_hooks.h"
 #include "rules/gameinit.h"
@@ -19,7 +20,7 @@ void MountDemo() {
     SetExeDir(KELM_BUILT_GAME_DIR);
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     GamePak->AddPakFile("data5", false, -1);
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
 }
 
 void BM_LoadDemoDatabase(benchmark::State& state) {

@@ -8,6 +8,7 @@
 // last row (and node row 922), the most the tables hold.
 #include "session/mission/map_stream.h"
 
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/text/file_hooks.h"
 #include "map/creation_checks.h"
 #include "map/hex_map.h"
@@ -44,6 +45,7 @@ void make_world() {
     if (world_made) return;
     world_made = true;
     // Made here, so that it goes before the archive tables it registered with at exit.
+    test::BindGameFileHooks();
     static const std::unique_ptr<THeadlessGame> game =
         std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR, false);
     // The streams are plain files in a temporary folder, rewritten between runs.

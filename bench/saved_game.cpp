@@ -5,6 +5,7 @@
 // process), and the counters give the time per unit and the ratio to that read.
 #include "session/control/saved_game.h"
 
+#include "core/archive/testing/game_file_hooks.h"
 #include "map/creation_checks.h"
 #include "map/sight.h"
 #include "map/unit_creators.h"
@@ -48,6 +49,7 @@ void make_world() {
     static bool world_made = false;
     if (world_made) return;
     world_made = true;
+    test::BindGameFileHooks();
     static const std::unique_ptr<THeadlessGame> game =
         std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR);
     fresh(1);

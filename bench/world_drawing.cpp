@@ -15,6 +15,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "drawing/anim_layer.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/ground_layer.h"
@@ -189,7 +190,8 @@ BENCHMARK(BM_PrepareAndDrawFrame)->Unit(benchmark::kMillisecond);
 // never seen beyond.
 class TDemoFrame {
 public:
-    TDemoFrame() : game_(KELM_BUILT_GAME_DIR) {
+    // The rules are read through the archive stacks, bound as the game binds them.
+    TDemoFrame() : game_((test::BindGameFileHooks(), KELM_BUILT_GAME_DIR)) {
         ResetSoftGamma();
         PixForm565 = true;
         palette_registry_init();

@@ -195,6 +195,13 @@ function(kelm_layering_test)
              COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/check_drawless_programs.cmake
                      -DPROGRAM=$<TARGET_FILE:kelmfull> "-DEXPECTED=libSDL2|libopenal|libQt6Gui|libepoxy"
                      -P ${CMAKE_SOURCE_DIR}/cmake/tests/drawless_test.cmake)
+    # Only the programs' wiring files set hooks (scripts/check_hook_assignments.py).
+    add_test(NAME layering_hook_assignments
+             COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/check_hook_assignments.py ${CMAKE_SOURCE_DIR})
+    add_test(NAME layering_hook_assignments_check_names_every_offence
+             COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/scripts/check_hook_assignments.py
+                     -DFIXTURE=${CMAKE_SOURCE_DIR}/cmake/tests/hook_assignments
+                     -P ${CMAKE_SOURCE_DIR}/cmake/tests/hook_assignments_test.cmake)
     add_test(NAME layering_check_names_every_offence
              COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/check_layering.cmake
                      -DFIXTURE=${CMAKE_SOURCE_DIR}/cmake/tests/layering

@@ -82,4 +82,8 @@ public:
 // The game's host and client (net/). The host's name is cut to what the room shows.
 std::unique_ptr<TDediNet> MakeMultiDediNet();
 
+// The host added a player: the server of MakeMultiDediNet that runs now takes it in with
+// TakeAddedClients. The program's wiring points the host's ServerClientAdded here.
+void DediClientAdded(uint16_t plid);
+
 } // namespace kelm

@@ -33,17 +33,20 @@ struct TAddedClients {
     std::vector<uint16_t> PLIDs;
 };
 
+// The list of the server that runs now: the host's hook (DediClientAdded) files into it.
+std::mutex CurrentLock;
+std::shared_ptr<TAddedClients> Current;
+
 class TMultiDediNet : public TDediNet {
 public:
     TMultiDediNet() : added_(std::make_shared<TAddedClients>()) {
-        ServerClientAdded = [added = added_](uint16_t plid) {
-            std::lock_guard lock(added->Lock);
-            added->PLIDs.push_back(plid);
-        };
+        std::lock_guard lock(CurrentLock);
+        Current = added_;
     }
     ~TMultiDediNet() override {
         Leave();
-        ServerClientAdded = nullptr;
+        std::lock_guard lock(CurrentLock);
+        if (Current == added_) Current.reset();
     }
     TMultiDediNet(const TMultiDediNet&) = delete;
     TMultiDediNet& operator=(const TMultiDediNet&) = delete;
@@ -212,6 +215,17 @@ private:
 };
 
 } // namespace
+
+void DediClientAdded(uint16_t plid) {
+    std::shared_ptr<TAddedClients> added;
+    {
+        std::lock_guard lock(CurrentLock);
+        added = Current;
+    }
+    if (!added) return;
+    std::lock_guard lock(added->Lock);
+    added->PLIDs.push_back(plid);
+}
 
 std::unique_ptr<TDediNet> MakeMultiDediNet() {
     return std::make_unique<TMultiDediNet>();

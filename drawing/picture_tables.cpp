@@ -45,7 +45,6 @@ void update_picture_tables(int32_t size, bool FillAll) {
 }
 
 void InitPictureTables() {
-    UpdatePictureArraysHook = update_picture_tables;
     UpdateArrays(true);
 }
 

@@ -33,8 +33,9 @@ extern std::vector<TPalette16Ref> pp_budovy_place;
 // 1..size-1, else those of the last entry only.
 void update_picture_tables(int32_t size, bool FillAll);
 
-// The picture unit's start: hands update_picture_tables to the rules and sizes the tables to the
-// building table before any rules file is read.
+// The picture unit's start: sizes the tables to the building table before any rules file is
+// read, through the rules' UpdatePictureArraysHook, which the programs' wiring points at
+// update_picture_tables.
 void InitPictureTables();
 
 } // namespace kelm

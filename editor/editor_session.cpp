@@ -2,12 +2,10 @@
 #include "editor/editor_session.h"
 
 #include "core/archive/active_folders.h"
-#include "core/archive/file_loader.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_format.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
-#include "core/text/file_hooks.h"
 #include "editor/campaign_test.h"
 #include "editor/draw_switches.h"
 #include "editor/ground_view.h"
@@ -37,14 +35,10 @@ TEditorEngine::TEditorEngine(const std::string& game_folder)
     } catch (const EPakException&) {
         FacePak.reset();
     }
-    // The game inside the editor (its GUI, shaders and scripts) reads through the archives too.
-    InstallFileLoader();
 }
 
 TEditorEngine::~TEditorEngine() {
     editor_ground_done();
-    CustomFileLoader = FileLoader;
-    CustomSystemFileExists = SystemFileExists;
 }
 
 namespace {

@@ -32,10 +32,10 @@ extern tcampsave* CAMP_CLICKED;
 extern std::array<bool, 31> kresleno;
 // The answer a sequence's question chose (1 unless the stay-or-leave question was asked).
 extern int32_t VideoCurrentAnswer;
-// Run when the sequence being played closes (the sequence player calls it); null: nothing.
+// Run when the sequence being played closes (the sequence player calls it); null: nothing. The
+// campaign sets it for each sequence it plays, so it is the campaign's state, not a program's
+// hook, and the census does not walk it.
 extern std::function<void()> SeqOnFinish;
-// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
-#define KELM_FRONT_CAMPAIGN_SCREEN_SINGLE_HOOKS(X) X(kelm, SeqOnFinish)
 
 constexpr int32_t dx_save_position = 40;
 constexpr int32_t dy_save_position = 35;

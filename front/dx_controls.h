@@ -159,6 +159,8 @@ extern TDXControl* MouseOwner;
 extern platform::Point FakePt;
 extern platform::Point LastMousePos;
 extern bool FormKeyDownResult;
+// The idle step the next modal form takes over (and clears) as it starts: a caller's hand-over
+// to one form, not a program's hook, so the census does not walk it.
 extern std::function<void(TDXForm* form)> NewShowModalHook;
 
 // The pending errors of the main thread's window procedure and the master-server thread.
@@ -188,7 +190,6 @@ extern std::function<void(const platform::Message& msg)> MainWndProcHook;
 extern std::function<bool()> TitlesRunningHook;
 // The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
 #define KELM_FRONT_DX_CONTROLS_SINGLE_HOOKS(X)                                                     \
-    X(kelm, NewShowModalHook)                                                                      \
     X(kelm, IsMultiplayerHook)                                                                     \
     X(kelm, StopEdgeScrollHook)                                                                    \
     X(kelm, ResetCursorHook)                                                                       \

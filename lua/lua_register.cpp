@@ -1,10 +1,8 @@
 // The registration of the game's Lua API; see lua_register.h.
 #include "lua/lua_register.h"
 
-#include "core/archive/file_loader.h"
 #include "core/diag/serr.h"
 #include "core/startup/globals.h"
-#include "core/text/file_hooks.h"
 #include "lua/game_lua.h"
 #include "lua/lua_common.h"
 
@@ -465,9 +463,6 @@ TLuaApiFunction GetLuaApiFunction(const std::string& name) {
 void QVLUA_Register() {
     TLUA* lua = GameLua();
     if (!lua || !lua->IsOpen()) return;
-    // The hooks through which the GUI and the scripts reach the game's files.
-    CustomFileLoader = QV_FileLoader;
-    CustomSystemFileExists = QV_CustomSystemFileExists;
     RegisterAll(*lua, kCommonFunctionNames);
     lua->ToLua(kPerlinDefinition);
     lua->ToLua(OGLVersionTextHook ? OGLVersionTextHook() : "OGL_VERSION={0,0,0,0};");

@@ -64,9 +64,8 @@ int32_t paltype_of_name(const std::string& name);
 // Parses one profile file of the archives; nil when it does not exist.
 PColorProc read_coldef(const std::string& fname);
 
+// The global profile (GlobalColorProfileName), read with the mission's profiles; nil until then.
 extern PColorProc colorproc_global;
-// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
-#define KELM_PICTURES_COLOR_PROFILE_SINGLE_HOOKS(X) X(kelm, colorproc_global)
 // The mission's profile: owned by the cache, or nil.
 extern tcolorproc* colorproc_local;
 extern std::vector<std::pair<std::string, PColorProc>> coldef_list;

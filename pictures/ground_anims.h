@@ -44,7 +44,7 @@ struct TDecodedBitmap {
     bool indexed = false;
     std::vector<uint8_t> pixels;
 };
-// The bitmap decoder the renderer installs; false for a damaged file.
+// The renderer's bitmap decoder, which the programs' wiring binds; false for a damaged file.
 extern std::function<bool(const uint8_t* bytes, size_t size, TDecodedBitmap& bitmap)>
     GroundAnimBitmapDecoder;
 

@@ -46,8 +46,8 @@ bool ProcessTgaImage(const uint8_t* source, size_t size, uint8_t* dest, int32_t 
                      uint8_t* mask);
 
 // The frame as the renderer holds it: width, height and rows bottom first of blue-green-red
-// (bytesPerPixel 3) or blue-green-red-alpha (4) bytes. The renderer installs it; without it no
-// screenshot is taken.
+// (bytesPerPixel 3) or blue-green-red-alpha (4) bytes. The wiring of the programs that draw points
+// it at the renderer's reader (render/screenshot_reader.h); without it no screenshot is taken.
 using TFrameReader = std::function<bool(int32_t& width, int32_t& height,
                                         std::vector<uint8_t>& pixels, int32_t bytesPerPixel)>;
 extern TFrameReader ScreenshotFrameReader;

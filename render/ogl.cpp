@@ -10,7 +10,6 @@
 #include "render/frame_digest.h"
 #include "render/framebuffer.h"
 #include "render/hires_timer.h"
-#include "render/screenshot_reader.h"
 
 #include <array>
 #include <cstring>
@@ -175,7 +174,6 @@ void TOGL::Init(platform::Window* handle, const TPixelFormatDescriptor& pfd, int
 
     FCreated = true;
     contextAlive = true;
-    InstallScreenshotFrameReader();
     Resize(width, height);
     ApplyClearColour();
     BeginFrame(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, true);

@@ -9,10 +9,8 @@
 
 namespace kelm {
 
-namespace {
-
-bool ReadFrame(int32_t& width, int32_t& height, std::vector<uint8_t>& pixels,
-               int32_t bytesPerPixel) {
+bool ReadScreenshotFrame(int32_t& width, int32_t& height, std::vector<uint8_t>& pixels,
+                         int32_t bytesPerPixel) {
     if (!Renderer || !OGLContextCurrent() || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
     width = Renderer->GetWidth();
@@ -31,12 +29,6 @@ bool ReadFrame(int32_t& width, int32_t& height, std::vector<uint8_t>& pixels,
     glReadPixels(0, 0, width, height, bytesPerPixel == 3 ? GL_BGR : GL_BGRA, GL_UNSIGNED_BYTE,
                  pixels.data());
     return glGetError() == GL_NO_ERROR;
-}
-
-} // namespace
-
-void InstallScreenshotFrameReader() {
-    ScreenshotFrameReader = ReadFrame;
 }
 
 } // namespace kelm

@@ -82,14 +82,6 @@ constexpr TNameTable kNameTables[] = {
     {"BonusNames", read_BonusNames_wri},     {"VehicleNames", read_VehicleNames_wri},
 };
 
-void no_loading_phase(int32_t) {}
-
-// Until a loading screen exists the phases are announced to nobody.
-const bool kLoadingPhaseSet = [] {
-    if (!SetLoadingPhase) SetLoadingPhase = no_loading_phase;
-    return true;
-}();
-
 // The rules unit's own close: a file that was not found was never opened.
 void close_rules_file(tsoubor& file) {
     if (!file.notloaded) zavri_soubor(file);

@@ -20,7 +20,7 @@ bool ReplaceThrough(std::string& name, const std::string& token, const std::stri
     return true;
 }
 
-std::string CollapseBackslashes(std::string name) {
+std::string CollapseBackslashes(const std::string& name) {
     std::string out;
     out.reserve(name.size());
     for (char c : name) {
@@ -118,12 +118,6 @@ std::unique_ptr<TMemoryStream> GetFileData(const std::string& name) {
     auto data = GamePakGetMemAndReadFile_RS(name, size);
     if (!data) return nullptr;
     return std::make_unique<TMemoryStream>(std::move(*data));
-}
-
-void InstallFileLoader() {
-    CustomFileLoader = &QV_FileLoader;
-    CustomSystemFileExists = &QV_CustomSystemFileExists;
-    InstallGameFileHooks();
 }
 
 } // namespace kelm

@@ -22,8 +22,4 @@ std::unique_ptr<TMemoryStream> GetFileData(const std::string& name);
 // The name after separator clean-up, token replacement and removal of one leading "\".
 std::string ExpandLoaderName(const std::string& name);
 
-// Installs QV_FileLoader and QV_CustomSystemFileExists into the GUI library's hooks and points
-// the text readers at the stacks.
-void InstallFileLoader();
-
 } // namespace kelm

@@ -1,7 +1,6 @@
 // Module state of the archive layer (pak_globals.h).
 #include "core/archive/pak_globals.h"
 
-#include "core/archive/file_loader.h"
 #include "core/archive/pak.h"
 #include "core/diag/debug_log.h"
 #include "platform/path.h"
@@ -163,7 +162,6 @@ void PakInit() {
             }
         }
     }
-    InstallFileLoader();
     AllPacksExist = true;
     for (const std::string& name : Disk2QVPs()) {
         if (!platform::FileExists(ExeDir + "Disk2/" + name + ".qvp")) {

@@ -163,33 +163,28 @@ void GamePakMakeDirList(const std::string& folder, const std::string& fileMask,
     if (!list) list = std::make_unique<TFileList>();
 }
 
-void InstallGameFileHooks() {
-    GameFileHooks.Exists = [](const std::string& name) { return DoesGamePakFileExist(name); };
-    GameFileHooks.AssignTextFile = [](TTextFile& txt, const std::string& name) {
-        GamePakAssignTextFile(txt, name);
-    };
-    GameFileHooks.FaceAssignTextFile = [](TTextFile& txt, const std::string& name) {
-        FacePakAssignTextFile(txt, name);
-    };
-    GameFileHooks.ReadFile = [](const std::string& name, bool onlyGamePak,
-                                std::vector<uint8_t>& out) {
-        int32_t size = 0;
-        std::optional<std::vector<uint8_t>> data;
-        if (onlyGamePak) {
-            if (GamePak) data = GamePak->GetMemAndReadFile_RS(name, size);
-        } else {
-            data = GamePakGetMemAndReadFile_RS(name, size);
-        }
-        if (!data) return false;
-        out = std::move(*data);
-        return true;
-    };
-    GameFileHooks.AbsoluteName = [](const std::string& name) {
-        // A name no folder object claims is relative to the game folder, which is not
-        // necessarily the folder the program was started from.
-        const std::string path = GamePakGetAbsoluteName(name);
-        return IsAbsoluteName(path) ? path : platform::ResolvePath(ExeDir + path);
-    };
+bool GameStackFileExists(const std::string& name) {
+    return DoesGamePakFileExist(name);
+}
+
+bool GameStackReadFile(const std::string& name, bool onlyGamePak, std::vector<uint8_t>& out) {
+    int32_t size = 0;
+    std::optional<std::vector<uint8_t>> data;
+    if (onlyGamePak) {
+        if (GamePak) data = GamePak->GetMemAndReadFile_RS(name, size);
+    } else {
+        data = GamePakGetMemAndReadFile_RS(name, size);
+    }
+    if (!data) return false;
+    out = std::move(*data);
+    return true;
+}
+
+std::string GameStackAbsoluteName(const std::string& name) {
+    // A name no folder object claims is relative to the game folder, which is not necessarily
+    // the folder the program was started from.
+    const std::string path = GamePakGetAbsoluteName(name);
+    return IsAbsoluteName(path) ? path : platform::ResolvePath(ExeDir + path);
 }
 
 } // namespace kelm

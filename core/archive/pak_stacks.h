@@ -51,7 +51,11 @@ void GamePakMakeDirList(const std::string& folder, const std::string& fileMask,
                         const std::string& folderMask, const TStringList* disallow,
                         const TStringList* allow, std::unique_ptr<TFileList>& list);
 
-// Points the text readers' file hooks at the stacks.
-void InstallGameFileHooks();
+// The text readers' file hooks (GameFileHooks) over the stacks, beside GamePakAssignTextFile and
+// FacePakAssignTextFile: whether the stacks hold a file, its whole bytes (the game archive alone
+// with onlyGamePak; false when no stack gives it) and the disk path it is written to.
+bool GameStackFileExists(const std::string& name);
+bool GameStackReadFile(const std::string& name, bool onlyGamePak, std::vector<uint8_t>& out);
+std::string GameStackAbsoluteName(const std::string& name);
 
 } // namespace kelm

@@ -1,8 +1,6 @@
-// The start-up's hooks for the diagnostics; see diag_hooks.h.
+// What the diagnostics need of the start-up; see diag_hooks.h.
 #include "core/startup/diag_hooks.h"
 
-#include "core/diag/crash_report.h"
-#include "core/diag/diag_folder.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
 #include "core/startup/globals.h"
@@ -11,9 +9,6 @@
 
 namespace kelm {
 
-namespace {
-
-// Chosen on first use, as a log or report may come before the start-up has chosen it.
 std::string ChosenWritableFolder() {
     if (WritableFolder.empty()) ChooseWritableFolder();
     return WritableFolder;
@@ -31,13 +26,6 @@ void FillCrashStartupInfo(TCrashStartupInfo& s) {
     s.OfficialMod = OfficialMod;
     s.InterfSide = InterfSide;
     s.MultiCore = MultiCore;
-}
-
-} // namespace
-
-void BindDiagHooks() {
-    DiagFolderHook = ChosenWritableFolder;
-    CrashStartupInfoHook = FillCrashStartupInfo;
 }
 
 } // namespace kelm

@@ -1,11 +1,19 @@
-// Hands the diagnostics (debug logs, crash reports), which sit below the start-up, what they need
-// of it: the writable folder and the program's start-up facts for the report.
+// What the diagnostics (debug logs, crash reports), which sit below the start-up, need of it: the
+// writable folder and the program's start-up facts for the report. The programs' wiring points
+// DiagFolderHook and CrashStartupInfoHook at these.
 #pragma once
+
+#include "core/diag/crash_report.h"
+
+#include <string>
 
 namespace kelm {
 
-// Sets DiagFolderHook and CrashStartupInfoHook. Every program that links the writable folder
-// does this before main starts; calling it again changes nothing.
-void BindDiagHooks();
+// The writable folder, chosen on first use: a log or report may come before the start-up has
+// chosen it.
+std::string ChosenWritableFolder();
+
+// The start-up's facts of the moment: title, version, mod, multiplayer and the switches.
+void FillCrashStartupInfo(TCrashStartupInfo& s);
 
 } // namespace kelm

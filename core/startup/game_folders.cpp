@@ -2,7 +2,6 @@
 #include "core/startup/game_folders.h"
 
 #include "core/archive/pak_globals.h"
-#include "core/startup/diag_hooks.h"
 #include "platform/path.h"
 
 #include <cstdlib>
@@ -16,11 +15,6 @@ namespace kelm {
 std::string WritableFolder;
 
 namespace {
-
-// The logs and crash reports find their folder through the start-up's hooks: bound while static
-// objects are built, so that a log or report written before the start-up runs (or in a program
-// or test that never runs it) lands where it always has.
-[[maybe_unused]] const bool DiagHooksBound = (BindDiagHooks(), true);
 
 std::string WithSlash(std::string s) {
     if (s.empty() || s.back() != '/') s += '/';

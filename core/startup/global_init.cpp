@@ -265,7 +265,6 @@ void PGlobalInit() {
     if (!GameOpt) InitRegTree(GameOpt, CommonOpt->SubKey + u"\\" + Profile());
     OptGamma = GameOpt->ReadInt("Gamma", 0);
     OptBrightness = GameOpt->ReadInt("Brightness", 0);
-    NotFoundDialog = _NotFoundDialog;
 }
 
 void GlobalInitialization() {
@@ -273,10 +272,6 @@ void GlobalInitialization() {
     TM = std::make_unique<TMemoryStatus>();
     // The archive layer: program folder, key stream, open-archive registry, language default.
     PakInit();
-    // Text readers and the GUI's loader read through the stacks from here on.
-    InstallFileLoader();
-    // The report of a missing archive is the start-up's own from the first link on.
-    NotFoundDialog = _NotFoundDialog;
     if (!CommonOpt) InitCommonOpt();
     // The settings file; the community maps are linked afresh further down.
     CommunityMapPak.reset();

@@ -31,7 +31,7 @@ std::string EXEDir = [] {
 
 TCustomFileLoader CustomFileLoader = FileLoader;
 TCustomSystemFileExists CustomSystemFileExists = SystemFileExists;
-TGameFileHooks GameFileHooks;
+TGameFileHooks GameFileHooks = DiskGameFileHooks();
 
 std::string GetAbsolute(const std::string& name) {
     bool drive = name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) &&
@@ -79,24 +79,24 @@ bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& out) {
     return true;
 }
 
-void ResetGameFileHooks() {
-    GameFileHooks.Exists = [](const std::string& name) { return IsRegularFile(GetAbsolute(name)); };
+TGameFileHooks DiskGameFileHooks() {
+    TGameFileHooks hooks;
+    hooks.Exists = [](const std::string& name) { return IsRegularFile(GetAbsolute(name)); };
     auto assign = [](TTextFile& txt, const std::string& name) {
         std::vector<uint8_t> bytes;
         if (ReadDiskFile(GetAbsolute(name), bytes)) txt.AssignMemory(name, std::move(bytes));
     };
-    GameFileHooks.AssignTextFile = assign;
-    GameFileHooks.FaceAssignTextFile = assign;
-    GameFileHooks.ReadFile = [](const std::string& name, bool, std::vector<uint8_t>& out) {
+    hooks.AssignTextFile = assign;
+    hooks.FaceAssignTextFile = assign;
+    hooks.ReadFile = [](const std::string& name, bool, std::vector<uint8_t>& out) {
         return ReadDiskFile(GetAbsolute(name), out);
     };
-    GameFileHooks.AbsoluteName = [](const std::string& name) { return GetAbsolute(name); };
+    hooks.AbsoluteName = [](const std::string& name) { return GetAbsolute(name); };
+    return hooks;
 }
 
-namespace {
-struct InstallDefaults {
-    InstallDefaults() { ResetGameFileHooks(); }
-} installDefaults;
-} // namespace
+void ResetGameFileHooks() {
+    GameFileHooks = DiskGameFileHooks();
+}
 
 } // namespace kelm

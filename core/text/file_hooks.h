@@ -1,11 +1,11 @@
 // The hooks through which the text layer reaches files.
 //
 // Two sets. The GUI library's pair (CustomFileLoader, CustomSystemFileExists) opens files for the
-// interface and the scripts; its defaults read beside the program and the file handler replaces
-// them with its archive-aware loader at start. The readers' set (GameFileHooks) is how the token
+// interface and the scripts; its defaults read beside the program and the programs' wiring
+// replaces them with the archive-aware loader. The readers' set (GameFileHooks) is how the token
 // reader, the UTF-16 reader and the keyword stream find their files in the archive stacks (mod,
-// community maps, game); the archive layer installs it at start, and until then, or in a program
-// without archives, the defaults read and write files beside the program.
+// community maps, game); the programs' wiring points it at the stacks, and until then, or in a
+// program without archives, the defaults read and write files beside the program.
 #pragma once
 
 #include "core/text/stream.h"
@@ -32,9 +32,11 @@ bool SystemFileExists(std::string& name, bool localise);
 using TCustomFileLoader = std::unique_ptr<TStream> (*)(const std::string& name, bool localise);
 using TCustomSystemFileExists = bool (*)(std::string& name, bool localise);
 extern TCustomFileLoader CustomFileLoader;
-// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
-#define KELM_CORE_TEXT_FILE_HOOKS_SINGLE_HOOKS(X) X(kelm, CustomFileLoader)
 extern TCustomSystemFileExists CustomSystemFileExists;
+// The hook census (programs/*/wiring.cpp, tests/wiring_census_test.cpp) walks these hooks.
+#define KELM_CORE_TEXT_FILE_HOOKS_SINGLE_HOOKS(X)                                                  \
+    X(kelm, CustomFileLoader)                                                                      \
+    X(kelm, CustomSystemFileExists)
 
 struct TGameFileHooks {
     // Whether the stacks hold the file (DoesGamePakFileExist with OnlyMod off).
@@ -60,7 +62,9 @@ extern TGameFileHooks GameFileHooks;
     X(TGameFileHooks, ReadFile)                                                                    \
     X(TGameFileHooks, AbsoluteName)
 
-// Puts the disk defaults back into GameFileHooks.
+// The disk defaults of GameFileHooks: every file read and written beside the program.
+TGameFileHooks DiskGameFileHooks();
+// Puts the disk defaults back into GameFileHooks (the tools that read no archives, the tests).
 void ResetGameFileHooks();
 
 // Reads a disk file whole; false when it cannot be read.

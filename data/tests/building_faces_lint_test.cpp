@@ -5,6 +5,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/text/file_hooks.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
@@ -22,7 +23,7 @@ TEST(DemoBuildingFaces, EveryBuildingWithAPictureNameFindsItsPortraitAndBackgrou
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     GamePak->AddPakFile("data5", false, -1);
     const TGameFileHooks saved = GameFileHooks;
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     read_gameinit();
     int32_t pictured = 0;
     for (int32_t t = 1; t <= nbuildings && t < int32_t(defbuildings.buildings.size()); ++t) {

@@ -3,6 +3,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
@@ -259,7 +260,7 @@ TEST(DemoCommandPanel, EveryNameTheFileGivesExists) {
     SetExeDir(KELM_GAME_DIR);
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     GamePak->AddPakFile("data5", false, TAddRule::All);
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     read_gameinit();
     ASSERT_TRUE(LangSetTable(ArchiveFile("Texts\\texts.bin")));
     const std::string bytes = ArchiveFile("Interface\\CommButtons.dat");
@@ -333,7 +334,7 @@ TEST(DemoCommandPanel, CommandIconsNameIconsAtTheirButtonsPictures) {
     SetExeDir(KELM_GAME_DIR);
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     GamePak->AddPakFile("data5", false, TAddRule::All);
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     std::istringstream lines(ArchiveFile("Interface\\Buttons.txt"));
     int32_t named = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -393,7 +394,7 @@ TEST(DemoCommandPanel, CommandIconsNameIconsAtTheirButtonsPictures) {
 TEST(DemoScene, TheMenuScenesFilesNameOnlyWhatExists) {
     SetExeDir(KELM_GAME_DIR);
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     const auto exists = [](const std::string& name) { return !ArchiveFile(name).empty(); };
     const auto stream = [](const std::string& name) {
         const std::string bytes = ArchiveFile(name);
@@ -459,7 +460,7 @@ TEST(DemoCampaign, TheMenusCampaignScreenOpensTheTreeAndStartsTheFirstMission) {
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     GamePak->AddPakFile("data5", false, TAddRule::All);
     const TGameFileHooks savedFileHooks = GameFileHooks;
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
 
     // Every map the campaign names is a mission of the archives, every tree piece a picture.
     tcampaign demo;

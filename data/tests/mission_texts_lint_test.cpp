@@ -8,6 +8,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/startup/game_folders.h"
 #include "core/text/file_hooks.h"
 #include "core/text/unicode_string_list.h"
@@ -125,7 +126,7 @@ TEST(DemoMissionTexts, EveryTextNameTheScriptsGiveLeadsToItsText) {
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     GamePak->AddPakFile("data5", false, TAddRule::All);
     const TGameFileHooks savedFileHooks = GameFileHooks;
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     CheckMission("Missions\\demo\\");
     CheckMission("Missions\\_skirmish_demo\\");
     tcampaign demo;

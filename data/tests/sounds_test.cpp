@@ -4,6 +4,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/archive/wav_file.h"
 #include "core/sound/sfx_thread.h"
 #include "core/sound/sound_paks.h"
@@ -164,7 +165,7 @@ TEST_F(DemoSounds, TheRulesNameOnlySoundsTheArchiveHolds) {
 // speak.
 TEST_F(DemoSounds, EveryExclamationKindSpeaksARecordingTheArchiveHolds) {
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     read_gameinit();
     TPak pak("SoundPak", "", "Data2");
     int speaking = 0;

@@ -5,6 +5,7 @@
 // the ground, the fire, the obstacles by the bottom edge of their pictures and a muzzle flash; the
 // layer's colours and depths must come out the same on every run and match the checksums
 // recorded here.
+#include "core/archive/testing/game_file_hooks.h"
 #include "drawing/anim_layer.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/ground_layer.h"
@@ -59,7 +60,10 @@ namespace {
 
 class DemoMapGolden : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { game_ = std::make_unique<THeadlessGame>(KELM_GAME_DIR); }
+    static void SetUpTestSuite() {
+        test::BindGameFileHooks();
+        game_ = std::make_unique<THeadlessGame>(KELM_GAME_DIR);
+    }
     static void TearDownTestSuite() { game_.reset(); }
 
     void SetUp() override {

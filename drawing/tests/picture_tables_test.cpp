@@ -20,6 +20,7 @@ TEST(PictureTables, FollowTheBuildingTable) {
         txt.AssignMemory(n, std::vector<uint8_t>(g_buildings.begin(), g_buildings.end()));
     };
     maxbuildings = 100;
+    UpdatePictureArraysHook = update_picture_tables;
     InitPictureTables();
     EXPECT_EQ(pg_budovy_new.size(), 101u);
     EXPECT_EQ(pp_budovy_place.size(), 101u);

@@ -6,6 +6,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/text/file_hooks.h"
 #include "drawing/kind_palettes.h"
 #include "drawing/object_frame.h"
@@ -48,7 +49,7 @@ protected:
         world_ = std::make_unique<test::TSimWorld>(40, 40);
         SetExeDir(KELM_BUILT_GAME_DIR);
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-        InstallGameFileHooks();
+        kelm::test::BindGameFileHooks();
         read_gameinit();
         palette_registry_init();
         DrawWorld.mvr = [this] { return &mvr_; };

@@ -40,6 +40,7 @@ class UnitRecolourTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_gameinit();
+        UpdatePictureArraysHook = update_picture_tables;
         InitPictureTables();
         units_startup();
         palette_registry_init();

@@ -4,6 +4,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/assertion.h"
 #include "core/text/file_hooks.h"
 #include "drawing/map_cursor.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         SetExeDir(KELM_BUILT_GAME_DIR);
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-        InstallGameFileHooks();
+        kelm::test::BindGameFileHooks();
         read_gameinit();
         palette_registry_init();
         saved_hooks_ = UnitPictureHooks;

@@ -5,6 +5,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/text/file_hooks.h"
 #include "drawing/object_frame.h"
 #include "drawing/obstacles.h"
@@ -83,7 +84,7 @@ protected:
         // The demo rules read afresh: other tests of this program replace the rules in memory.
         SetExeDir(KELM_BUILT_GAME_DIR);
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-        InstallGameFileHooks();
+        kelm::test::BindGameFileHooks();
         read_gameinit();
         palette_registry_init();
         DrawWorld.mvr = [this] { return &mvr_; };

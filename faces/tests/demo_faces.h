@@ -5,6 +5,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/text/file_hooks.h"
 #include "faces/face_gallery.h"
 #include "faces/face_types.h"
@@ -22,7 +23,7 @@ inline void OpenDemoFaces() {
     SetExeDir(KELM_BUILT_GAME_DIR);
     FacePak = std::make_unique<TPak>("FacePak", "", "Data3");
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     PixForm565 = true;
     layers_init();
     read_gameinit();

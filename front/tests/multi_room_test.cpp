@@ -1,5 +1,6 @@
 // The room's rules that need no peer: the join address, the room chat line, the scripts' bit
 // helpers and the version comparison.
+#include "core/archive/testing/game_file_hooks.h"
 #include "front/multi_room.h"
 
 #include <gtest/gtest.h>
@@ -213,7 +214,7 @@ TEST(MultiRoom, GameReportTextsComeFromTheDescriptor) {
          {"Texts\\MultiDesc.wri",
           Utf16File("Maps\r\nduel\r\nThe Duel\r\nKING\r\nKing of the hill\r\n")}});
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     MultiDescWri.reset();
     const auto savedParams = MultiDef.MapParams;
     MultiDef.MapParams.fill(0);
@@ -307,7 +308,7 @@ TEST(MultiRoom, MapListsFollowTheAllowAndDisallowLists) {
                         {"Missions\\_multiplayer\\beta\\MultiDescDuel.wri", good},
                         {"Missions\\_multiplayer\\^hidden\\MultiDescDuel.wri", good}});
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     DisallowList = std::make_unique<TStringList>();
     DisallowList->Add("BETA");
     AllowList_CB = std::make_unique<TStringList>();

@@ -1,5 +1,6 @@
 // The palette registry and colour profiles: the grammar, conditions, each command, and that
 // reapplying starts from the colours as loaded.
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/text/file_hooks.h"
 #include "pictures/color_profile.h"
 #include "pictures/palette_registry.h"
@@ -31,7 +32,7 @@ protected:
             bytes[n] = std::vector<uint8_t>(t.begin(), t.end());
         archive_.reset(); // its end unmounts the game archive
         archive_ = std::make_unique<test::GameArchive>(bytes);
-        InstallGameFileHooks();
+        kelm::test::BindGameFileHooks();
     }
     void Activate(const std::string& text) {
         Profiles({{"m.txt", text}});

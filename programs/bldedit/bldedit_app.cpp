@@ -3,7 +3,6 @@
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/exception.h"
-#include "core/text/file_hooks.h"
 #include "programs/bldedit/form_select_mod.h"
 #include "rules/gameinit.h"
 
@@ -17,13 +16,11 @@ TBldEditApp::~TBldEditApp() {
     Model = TBldModel{};
     free_gameinit();
     FreeGamePaks();
-    ResetGameFileHooks();
 }
 
 bool TBldEditApp::ChooseMod(const std::function<bool(TFrmSelectMod&)>& choose) {
     SetExeDir(folder_);
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    InstallGameFileHooks();
     TFrmSelectMod dialog(folder_);
     if (!choose(dialog) || dialog.ChosenFolder().empty()) return false;
     mod_ = dialog.ChosenFolder();

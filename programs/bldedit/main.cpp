@@ -6,12 +6,15 @@
 #include "platform/path.h"
 #include "programs/bldedit/bldedit_app.h"
 #include "programs/bldedit/form_select_mod.h"
+#include "programs/bldedit/wiring.h"
 #include "programs/content_tools/guarded_application.h"
 
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
     kelm::content::TGuardedApplication app(argc, argv, true);
+    // Every hook the editor uses, set in one place (programs/bldedit/wiring.cpp).
+    kelm::WireBldedit();
     QApplication::setApplicationName("bldedit");
     kelm::PixForm565 = true;
     std::string folder = kelm::platform::DefaultGameDir();

@@ -8,6 +8,7 @@
 #include "core/startup/mod_qvps.h"
 #include "net/lockstep.h"
 #include "programs/wiring/computer_players.h"
+#include "programs/wiring/core_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -34,8 +35,10 @@
 namespace kelm::headless {
 
 void WireKelmHeadless(const TWiring& wiring) {
-    // core: the game's files come through the archive stacks.
-    InstallGameFileHooks();
+    // core: the logs and crash reports go to the writable folder; the game's files come through
+    // the archive stacks.
+    WireDiagnostics();
+    WireGameFiles();
     // core: a mod's extra archives join its stack when the mod opens, and leave it with the mod.
     AddModQVPsHook = AddModQVPs;
     UnloadModQVPsHook = UnloadModQVPs;

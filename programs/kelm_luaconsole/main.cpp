@@ -11,6 +11,7 @@
 #include "luawindow/frm_lua.h"
 #include "platform/process.h"
 #include "programs/kelm_luaconsole/wiring.h"
+#include "programs/wiring/core_wiring.h"
 #include "sound/oal_sound_system.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@
 
 int main(int argc, char** argv) {
     kelm::SetParams(argc, argv);
+    // The logs and crash reports know their folder before the core's start opens the logs (the
+    // wiring below binds the same with the rest).
+    kelm::WireDiagnostics();
     // Qt takes the user's locale for the whole process; the game's texts and numbers rely on the
     // one it had, so it is put back at once.
     const std::string locale = std::setlocale(LC_ALL, nullptr);

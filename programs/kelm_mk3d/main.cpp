@@ -2,6 +2,7 @@
 // maps, and a raised step as a brush entity) and the crate model, written by the toolkit's own
 // writers from the geometry below.
 //   kelm_mk3d <level.bsp> <model.bmmf>
+#include "programs/kelm_mk3d/wiring.h"
 #include "scene3d/binary_model.h"
 #include "scene3d/vbsp_file.h"
 
@@ -127,6 +128,8 @@ bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every hook the program uses, set in one place (programs/kelm_mk3d/wiring.cpp).
+    kelm::WireKelmMk3d();
     if (argc != 3) {
         std::fprintf(stderr, "usage: kelm_mk3d <level.bsp> <model.bmmf>\n");
         return 2;

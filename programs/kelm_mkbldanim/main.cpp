@@ -13,6 +13,7 @@
 #include "core/text/soubor.h"
 #include "platform/atomic_file.h"
 #include "platform/process.h"
+#include "programs/kelm_mkbldanim/wiring.h"
 #include "rules/building_anim.h"
 #include "rules/building_rules.h"
 #include "rules/gameinit.h"
@@ -79,12 +80,13 @@ void parse_source() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every hook the program uses, set in one place (programs/kelm_mkbldanim/wiring.cpp).
+    kelm::WireKelmMkbldanim();
     if (argc != 3) {
         std::cerr << "usage: kelm_mkbldanim SOURCE.txt OUTPUT.bin\n";
         return platform::kExitFatal;
     }
     const std::string source = argv[1], out = argv[2];
-    ResetGameFileHooks();
     std::vector<uint8_t> bytes;
     try {
         GameInit_FileName = source;

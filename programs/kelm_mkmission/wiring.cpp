@@ -3,12 +3,17 @@
 // links to be set here or listed there as deliberately absent.
 #include "programs/kelm_mkmission/wiring.h"
 
+#include "programs/wiring/core_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "session/mission/map_stream.h"
 
 namespace kelm::mkmission {
 
 void WireKelmMkmission(TGroundAnims& anims) {
+    // core: the logs and crash reports go to the writable folder; the rules come through the
+    // archive stacks (the main block reads the sources as plain files once the rules are read).
+    WireDiagnostics();
+    WireGameFiles();
     // map: the units of the map reach power, bases, unit statistics, sight, faces and names.
     WireMapState();
     // map, units and session/mission: terrain, move tests, the path search's information and the

@@ -5,6 +5,7 @@
 // build's FFmpeg makes the ".ogv" and ".avi" films; and the character-cell font picture
 // "ascii.png" with its brightness-match table "ascii.bright" into the interface folder.
 #include "programs/kelm_mkvideos/ascii_font.h"
+#include "programs/kelm_mkvideos/wiring.h"
 #include "video/ascii_video.h"
 #include "video/demo_pictures.h"
 #include "video/prcx.h"
@@ -24,6 +25,8 @@ bool WriteFile(const std::string& path, const void* data, size_t size) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every hook the program uses, set in one place (programs/kelm_mkvideos/wiring.cpp).
+    kelm::WireKelmMkvideos();
     if (argc != 5) {
         std::fprintf(stderr, "usage: kelm_mkvideos <out folder> <source folder> <interface "
                              "folder> <monospaced font>\n");

@@ -4,6 +4,7 @@
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "programs/kelm_sail/compiler_wiring.h"
 #include "tools/sail/sail_tool.h"
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    // Every hook the tool uses, set in one place (programs/kelm_sail/compiler_wiring.cpp).
+    kelm::sailtool::WireKelmSailCompiler();
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         if (!args.empty() && args[0] == "run") {

@@ -4,6 +4,7 @@
 
 #include "programs/kelm_sail/world.h"
 #include "programs/wiring/computer_players.h"
+#include "programs/wiring/core_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "sail/world/world_builtins.h"
@@ -13,6 +14,10 @@
 namespace kelm::sailtool {
 
 void WireKelmSail() {
+    // core: the logs and crash reports go to the writable folder; the world's rules and mission
+    // come through the archive stacks.
+    WireDiagnostics();
+    WireGameFiles();
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
     WireMapState();
     // map, units and session/mission: terrain, move tests, the path search's information and the

@@ -35,6 +35,7 @@
 #include "platform/net.h"
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/kelmded_headless/wiring.h"
+#include "programs/wiring/core_wiring.h"
 
 #include <algorithm>
 #include <atomic>
@@ -277,6 +278,9 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    // The logs and crash reports know their folder from the start (the wiring binds the same
+    // with the rest).
+    kelm::WireDiagnostics();
     kelm::CrashReportInit(std::vector<std::string>(argv, argv + argc));
     try {
         return Run(argc, argv);

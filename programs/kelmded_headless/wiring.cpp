@@ -8,14 +8,17 @@
 #include "core/diag/crash_report.h"
 #include "core/startup/global_init.h"
 #include "core/startup/mod_qvps.h"
+#include "dedicated/dedi_net.h"
 #include "dedicated/game_list.h"
 #include "dedicated/manager_link.h"
 #include "dedicated/server_core.h"
 #include "net/lockstep.h"
+#include "net/server.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/wiring/computer_players.h"
+#include "programs/wiring/core_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -36,10 +39,13 @@ namespace kelm::dedi {
 void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
                  void (*report)(const std::string& line),
                  void (*digests)(const std::string& line)) {
-    // core: the game's files come through the archive stacks; a fatal error's report lines go
-    // to the console log as well.
-    InstallGameFileHooks();
+    // core: the logs and crash reports go to the writable folder, and a fatal error's report
+    // lines to the console log as well; the game's files come through the archive stacks.
+    WireDiagnostics();
+    WireGameFiles();
     CrashReportLogHook = [&server](const std::string& line) { server.AddConsoleLine(line); };
+    // net: the host tells the server of each player it adds.
+    ServerClientAdded = DediClientAdded;
     // core: a mod's extra archives join its stack when the mod opens, and leave it with the mod.
     AddModQVPsHook = AddModQVPs;
     UnloadModQVPsHook = UnloadModQVPs;

@@ -22,6 +22,7 @@
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
 #include "programs/kelmed/sail_debugger.h"
+#include "programs/wiring/core_wiring.h"
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_module_wiring.h"
 #include "programs/wiring/front_wiring.h"
@@ -44,6 +45,9 @@ namespace kelm {
 
 void WireKelmed() {
     static const bool wired = [] {
+        // core: the logs and crash reports go to the writable folder (the game's files come
+        // through the archives from the front end's wiring on).
+        WireDiagnostics();
         // core/input: Caps Lock as the window's keyboard holds it.
         WireKeyboardState();
         // map: the unit state reaches power, bases, unit statistics, sight, faces and names.

@@ -11,10 +11,14 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "programs/kelmfull/wiring.h"
+#include "programs/wiring/core_wiring.h"
 #include "sound/oal_sound_system.h"
 
 int main(int argc, char** argv) {
     kelm::SetParams(argc, argv);
+    // The logs and crash reports know their folder before the core's start opens the logs (the
+    // wiring below binds the same with the rest).
+    kelm::WireDiagnostics();
     kelm::TimeEarlyStartupStep("ModuleInitialization", [] {
         kelm::CoreModuleInitialization();
         kelm::OALInitialization();

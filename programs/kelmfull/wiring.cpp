@@ -86,6 +86,7 @@
 #include "platform/path.h"
 #include "platform/utf.h"
 #include "programs/wiring/computer_players.h"
+#include "programs/wiring/core_wiring.h"
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_module_wiring.h"
 #include "programs/wiring/front_wiring.h"
@@ -154,6 +155,10 @@ std::vector<std::string> sound_folder_files(const std::string& folder) {
 } // namespace
 
 void WireKelmfull() {
+    // core: the logs and crash reports go to the writable folder; a missing archive asks for the
+    // disc, and Cancel ends the start.
+    WireDiagnostics();
+    WireMissingArchiveDialog();
     // map: the unit state reaches power, bases, unit statistics, sight, faces and names.
     WireMapState();
     // map, units and session/mission: terrain, move tests, the path search's information and the

@@ -3,6 +3,7 @@
 // loads this library beside it (see programs/kguiapp).
 #include "core/startup/command_line.h"
 #include "platform/path.h"
+#include "programs/kelmlib/wiring.h"
 #include "tools/launcher/launcher_bridge.h"
 #include "tools/launcher/launcher_lua.h"
 
@@ -30,7 +31,11 @@ std::string HostFolder() {
 // once after loading it), and its end when the library is freed. Made on first use, so that the
 // library's own globals exist before it and are still there after it.
 struct TLibraryLifetime {
-    TLibraryLifetime() { kelm::LauncherLibraryStart(HostFolder()); }
+    TLibraryLifetime() {
+        // Every hook the library uses, set in one place (programs/kelmlib/wiring.cpp).
+        kelm::WireKelmlib();
+        kelm::LauncherLibraryStart(HostFolder());
+    }
     ~TLibraryLifetime() { kelm::LauncherLibraryStop(); }
     TLibraryLifetime(const TLibraryLifetime&) = delete;
     TLibraryLifetime& operator=(const TLibraryLifetime&) = delete;

@@ -11,6 +11,7 @@
 #include "programs/kguiapp/dll_bridge.h"
 #include "programs/kguiapp/host_engine.h"
 #include "programs/kguiapp/wiring.h"
+#include "programs/wiring/core_wiring.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,9 @@
 int main(int argc, char** argv) {
     using namespace kelm;
     SetParams(argc, argv);
+    // The logs and crash reports know their folder from the start (the wiring below binds the
+    // same with the rest).
+    WireDiagnostics();
     std::vector<std::string> arguments(argv, argv + argc);
     // Strict for the whole run: a fault of the host's own code is reported and ends it.
     ErrorSystemInit(arguments);

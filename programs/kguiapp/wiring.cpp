@@ -10,6 +10,7 @@
 #include "programs/kguiapp/host_engine.h"
 #include "programs/kguiapp/host_files.h"
 #include "programs/kguiapp/host_lua.h"
+#include "programs/wiring/core_wiring.h"
 #include "render/kgui_textures.h"
 #include "scene3d/ogl_lua.h"
 #include "sound/oal_sound_system.h"
@@ -46,6 +47,8 @@ void HideCursorElement() {
 } // namespace
 
 void WireKguiapp() {
+    // core/diag: the logs and crash reports go to the writable folder.
+    WireDiagnostics();
     // core/text: every data file through the host's opener (packed data, then the disk).
     CustomFileLoader = OpenDataFile;
     // render: the GUI's pictures the same way.

@@ -6,19 +6,21 @@
 #include "platform/path.h"
 #include "programs/content_tools/guarded_application.h"
 #include "programs/rockedit/rock_form.h"
+#include "programs/rockedit/wiring.h"
 #include "rules/gameinit.h"
 
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
     kelm::content::TGuardedApplication app(argc, argv, false);
+    // Every hook the editor uses, set in one place (programs/rockedit/wiring.cpp).
+    kelm::WireRockedit();
     QApplication::setApplicationName("rockedit");
     std::string folder = kelm::platform::DefaultGameDir();
     if (!folder.empty() && folder.back() != '/') folder += '/';
     try {
         kelm::SetExeDir(folder);
         kelm::GamePak = std::make_unique<kelm::TPak>("GamePak", "", "Data1");
-        kelm::InstallGameFileHooks();
         kelm::read_gameinit();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "rockedit", QString::fromStdString(e.what()));

@@ -51,10 +51,12 @@
 #include "pictures/ground_anims.h"
 #include "pictures/ground_sectors.h"
 #include "pictures/screenshot.h"
+#include "programs/wiring/core_wiring.h"
 #include "programs/wiring/game_session_wiring.h"
 #include "programs/wiring/unit_picture_wiring.h"
 #include "render/image_decoders.h"
 #include "render/kgui_textures.h"
+#include "render/screenshot_reader.h"
 #include "rules/gameinit.h"
 #include "scene3d/ogl_lua.h"
 #include "session/game_clock.h"
@@ -66,6 +68,11 @@ namespace kelm {
 
 void WireFrontModule() {
     FrontModuleInitialization();
+    // core: the GUI library, the shaders and the scripts open files through the game's loader,
+    // the rules and texts through the archive stacks.
+    WireFileLoader();
+    // pictures: the screenshots read the renderer's frame buffer.
+    ScreenshotFrameReader = ReadScreenshotFrame;
     // lua: every opening of the game's state registers the game's API.
     LUA_CustomRegister = QVLUA_Register;
     // video: one step of the films per frame, and no film left when the GUI closes (its scripts

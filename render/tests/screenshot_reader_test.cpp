@@ -4,6 +4,7 @@
 #include "gl_fixture.h"
 #include "pictures/screenshot.h"
 #include "platform/tests/support/temp_folder.h"
+#include "render/screenshot_reader.h"
 
 #include <epoxy/gl.h>
 #include <filesystem>
@@ -11,7 +12,18 @@
 namespace kelm::test {
 namespace {
 
-using ScreenshotReaderTest = GLTest;
+// The reader bound as the programs that draw bind it.
+class ScreenshotReaderTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        ScreenshotFrameReader = ReadScreenshotFrame;
+    }
+    void TearDown() override {
+        ScreenshotFrameReader = nullptr;
+        GLTest::TearDown();
+    }
+};
 
 // Blue everywhere, a red block of 8 x 4 at the bottom left and a green one of 2 x 2 at the top
 // right of a drawing area of width x height.
@@ -35,7 +47,6 @@ std::array<uint8_t, 3> At(const std::vector<uint8_t>& px, size_t offset) {
 constexpr std::array<uint8_t, 3> kRed{0, 0, 255}, kGreen{0, 255, 0}, kBlue{255, 0, 0};
 
 TEST_F(ScreenshotReaderTest, TheRendererReadsItsFrameBottomRowFirstWithoutRowPadding) {
-    ASSERT_TRUE(ScreenshotFrameReader) << "the renderer installs the reader when it starts";
     // An odd width makes rows of 3 x 317 bytes: padded rows would shift every row after the
     // first.
     const int32_t width = 317, height = 200;

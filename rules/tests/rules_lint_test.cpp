@@ -6,6 +6,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/exception.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
@@ -42,7 +43,7 @@ protected:
         SetExeDir(KELM_BUILT_GAME_DIR);
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
         GamePak->AddPakFile("data5", false, -1);
-        InstallGameFileHooks();
+        kelm::test::BindGameFileHooks();
     }
     void TearDown() override {
         free_gameinit();

@@ -221,7 +221,6 @@ THeadlessGame::THeadlessGame(const std::string& game_folder, bool with_data5) {
     try {
         GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
         if (with_data5) GamePak->AddPakFile("data5", false, -1);
-        InstallGameFileHooks();
         Multiplayer = false;
         skirmish = false;
         read_gameinit();
@@ -229,7 +228,6 @@ THeadlessGame::THeadlessGame(const std::string& game_folder, bool with_data5) {
         // A damaged archive ends the start: what was opened closes now, not at the program's
         // exit.
         FreeGamePaks();
-        ResetGameFileHooks();
         throw;
     }
 }
@@ -239,7 +237,6 @@ THeadlessGame::~THeadlessGame() {
     free_gameinit();
     reset_gameinit();
     FreeGamePaks();
-    ResetGameFileHooks();
 }
 
 void close_session() {

@@ -59,7 +59,8 @@ std::string unit_lines();
 std::string mission_settings_lines();
 
 // Mounts the archives of a game folder (Data1, and data5 unless asked not to) and reads the
-// rules; undone by the destructor. One at a time.
+// rules; undone by the destructor. One at a time. The rules are read through the text readers'
+// file hooks, which the program's wiring points at the stacks.
 class THeadlessGame {
 public:
     explicit THeadlessGame(const std::string& game_folder, bool with_data5 = true);

@@ -4,6 +4,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
@@ -85,7 +86,7 @@ void TSimWorld::LoadDemoRules() {
     SetExeDir(KELM_BUILT_GAME_DIR);
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     GamePak->AddPakFile("data5", false, -1);
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     Multiplayer = false;
     skirmish = false;
     read_gameinit();

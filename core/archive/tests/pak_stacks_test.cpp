@@ -3,6 +3,7 @@
 #include "core/archive/file_loader.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/archive/tests/pak_test_util.h"
 #include "core/text/file_hooks.h"
 #include "core/text/string_list.h"
@@ -92,7 +93,7 @@ protected:
         SetExeDir(dir_);
         ClearActiveFolders();
         FreeGamePaks();
-        InstallFileLoader();
+        kelm::test::BindFileLoader();
     }
     void TearDown() override {
         FreeGamePaks();

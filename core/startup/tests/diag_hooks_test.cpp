@@ -1,5 +1,6 @@
 // The logs and crash reports learn the writable folder and the start-up's state through the
-// start-up's hooks, which every program linking the writable folder has bound before main.
+// start-up's functions, bound to the diagnostics' hooks as the programs' wiring binds them (for
+// this test program by diag_environment.cpp).
 #include "core/archive/pak_globals.h"
 #include "core/diag/crash_report.h"
 #include "core/diag/debug_log.h"

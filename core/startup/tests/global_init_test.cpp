@@ -6,6 +6,7 @@
 #include "core/archive/pak_format.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/archive/tests/pak_fixture.h"
 #include "core/diag/error_system.h"
 #include "core/startup/command_line.h"
@@ -60,6 +61,9 @@ protected:
         DoneRegTrees();
         InitCommonOpt();
         SetParams(std::vector<std::string>{"kelmfull"});
+        // The start's files and its missing-archive dialog, bound as the game's wiring binds them.
+        test::BindFileLoader();
+        NotFoundDialog = _NotFoundDialog;
         // The base every test starts from: texts in English, Data1, Data3 and data5.
         base_ = {{"Texts\\texts.bin", TextTable(u"Insert the second disc")},
                  {"gameinit\\a.txt", "data1"},
@@ -68,6 +72,10 @@ protected:
     void TearDown() override {
         GlobalFinalization();
         FreeGamePaks();
+        NotFoundDialog = nullptr;
+        ResetGameFileHooks();
+        CustomFileLoader = FileLoader;
+        CustomSystemFileExists = SystemFileExists;
         DoneRegTrees();
         ResetSettingsGlobals();
         ResetSettingsFileValues();

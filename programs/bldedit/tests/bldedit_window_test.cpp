@@ -10,6 +10,7 @@
 #include "platform/tests/support/temp_folder.h"
 #include "programs/bldedit/bldedit_app.h"
 #include "programs/bldedit/form_select_mod.h"
+#include "programs/bldedit/wiring.h"
 #include "rules/building_rules.h"
 #include "rules/gameinit.h"
 #include "tools/content/png_image.h"
@@ -39,6 +40,7 @@ struct Fixture {
     TForm1* w = nullptr;
 
     Fixture() {
+        WireBldedit();
         PixForm565 = true;
         for (const char* a : {"Data1.qvp", "Data2.qvp", "Data3.qvp", "data5.qvp"})
             fs::create_symlink(std::string(KELM_BUILT_GAME_DIR) + a, dir / a);

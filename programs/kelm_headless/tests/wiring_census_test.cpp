@@ -457,9 +457,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TimedemoFinalDumpProc", "runs no time demo"},
     {"SetBPPEndProc", "changes no display mode"},
     {"CrashReportLogHook", "keeps no console log for crash reports"},
-    {"CrashStartupInfoHook", "its crash reports need no start-up information beyond the core's"},
     {"ShowTestBuildLabel", "draws nothing: no pictures, palettes or layers"},
-    {"colorproc_global", "draws nothing: no pictures, palettes or layers"},
     {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},
     {"sectors_drawmasknode", "draws nothing: no pictures, palettes or layers"},
     {"SetLoadingPhase", "shows no loading screen"},
@@ -482,11 +480,11 @@ const std::vector<TAbsence> kAbsent = {
     {"TextoutLoadFntHook", "draws nothing: no pictures, palettes or layers"},
     {"RawWriteHook", "its default beside its declaration answers"},
     {"CustomFileLoader", "its default beside its declaration answers"},
+    {"CustomSystemFileExists", "its default beside its declaration answers"},
     {"GetMissCamp", "plays no campaign"},
     {"CapsLockState", "its default beside its declaration answers"},
     {"OnExceptionRaised", "its errors end it with their text: no error log is dumped first"},
     {"DoGenerateErrorLog", "writes no error log of its own"},
-    {"DiagFolderHook", "its diagnostics stay in the game folder"},
     {"SError_Callback", "its errors end it with their text"},
     {"PakProgress", "shows no packing progress"},
     {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
@@ -640,7 +638,6 @@ TEST(KelmHeadlessWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_CORE_STARTUP_APP_EXIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_DIAG_CRASH_REPORT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_DIAG_EXE_MAP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
-    KELM_PICTURES_COLOR_PROFILE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_SCRIPT_EVENTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_SECTORS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_STARTUP_GLOBAL_INIT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

@@ -6,6 +6,7 @@
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/serr.h"
 #include "core/startup/globals.h"
 #include "core/startup/kelm_init.h"
@@ -92,7 +93,7 @@ TEST(KelmLuaconsole, TheWindowSendsLinesToTheGamesLuaState) {
     // data's name tables; a side or a sex outside the tables' ranges is the script's error.
     SetExeDir(KELM_GAME_DIR);
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     window->LuaScript->setPlainText(
         QStringLiteral("LUA_TO_DEBUGLOG('name ' .. QV_BIO_GETNAME(2, 1, false))"));
     window->STLButton->click();

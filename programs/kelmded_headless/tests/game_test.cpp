@@ -5,6 +5,7 @@
 // orders included, give when they are played here on the same map and seed.
 //   kelmded_game_test PROGRAM GAME_FOLDER
 #include "core/archive/pak_format.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/crash_report.h"
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
@@ -260,6 +261,7 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
         g->DoneMulti();
 
     {
+        test::BindGameFileHooks();
         THeadlessGame archives(GameFolder + "/");
         // The replay plays under the hooks the server's program sets.
         test::TempFolder logs;

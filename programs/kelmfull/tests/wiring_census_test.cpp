@@ -336,16 +336,6 @@ const std::vector<TAbsence> kAbsent = {
      "set by the interface's wiring (updates, exports, command buttons)"},
     {"TScriptFilesHooks.QuitForUpdater",
      "set by the interface's wiring (updates, exports, command buttons)"},
-    {"TGameFileHooks.Exists", "set when the archives are mounted (InstallFileLoader in the global "
-                              "start); before, files come from the disk"},
-    {"TGameFileHooks.AssignTextFile", "set when the archives are mounted (InstallFileLoader in the "
-                                      "global start); before, files come from the disk"},
-    {"TGameFileHooks.FaceAssignTextFile", "set when the archives are mounted (InstallFileLoader in "
-                                          "the global start); before, files come from the disk"},
-    {"TGameFileHooks.ReadFile", "set when the archives are mounted (InstallFileLoader in the "
-                                "global start); before, files come from the disk"},
-    {"TGameFileHooks.AbsoluteName", "set when the archives are mounted (InstallFileLoader in the "
-                                    "global start); before, files come from the disk"},
     {"CustomKGUIInitEnd", "the GUI library's start needs nothing more of the game"},
     {"KGUI_FontFiles", "its default beside its declaration answers"},
     {"KGUI_LuaRun", "set by the GUI's Lua start (KGUI_LuaOpen opens the game's instance)"},
@@ -356,7 +346,6 @@ const std::vector<TAbsence> kAbsent = {
     {"OALRunLua", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"OALOpenDevice", "unset, the sound system opens the default OpenAL device"},
     {"BuildingWorkSoundHook", "its default beside its declaration answers"},
-    {"ScreenshotFrameReader", "set by the world drawing's wiring"},
     {"OGLRectViewSize", "set by the world drawing's wiring"},
     {"PrepareTurretWeaponHook", "set by the combat wiring (attacks, dying, corpses and weapons)"},
     {"ukony_predchazejici_zruseni_jednotky",
@@ -377,8 +366,6 @@ const std::vector<TAbsence> kAbsent = {
     {"SailLogLine", "its default beside its declaration answers"},
     {"SailFindArea", "set by the map areas' wiring"},
     {"SailLexerLineReached", "the game compiles mission scripts without a progress bar"},
-    {"SeqOnFinish", "set by the campaign wiring"},
-    {"NewShowModalHook", "the window framework's own modal loop answers"},
     {"NewMainMenuHook", "the main menu is the interface scripts' own"},
     {"TitlesRunningHook", "set by the sequences' wiring (titles)"},
     {"GameLoopClock", "its default beside its declaration answers"},
@@ -387,22 +374,21 @@ const std::vector<TAbsence> kAbsent = {
     {"ProfileRandom", "its default beside its declaration answers"},
     {"TimedemoFinalDumpProc", "the game runs no time demo on Linux"},
     {"CrashReportLogHook", "the game keeps no console log"},
-    {"CrashStartupInfoHook", "its crash reports need no start-up information beyond the core's"},
     {"ShowTestBuildLabel", "set by the world drawing's wiring"},
-    {"colorproc_global", "set by the world drawing's wiring"},
     {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},
     {"sectors_drawmasknode", "its default beside its declaration answers"},
     {"ConsoleAddLineHook", "set by the game console's wiring"},
     {"MainLuaMemoryHook", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"RawWriteHook", "its default beside its declaration answers"},
-    {"CustomFileLoader", "its default beside its declaration answers"},
     {"GetMissCamp", "set by the campaign wiring"},
-    {"OnExceptionRaised", "its errors end it with their text: no error log is dumped first"},
-    {"DoGenerateErrorLog", "writes no error log of its own"},
-    {"DiagFolderHook", "its diagnostics stay in the game folder"},
+#if !defined(KELM_CENSUS_WIRING_OF_KELMED)
+    {"OnExceptionRaised", "bound by the error system's own start (ErrorSystemInit in the core's "
+                          "start, which the main block runs before the wiring)"},
+    {"DoGenerateErrorLog", "bound by the crash report's own start (CrashReportInit in the core's "
+                           "start, which the main block runs before the wiring)"},
+#endif
     {"SError_Callback", "its errors end it with their text"},
     {"PakProgress", "shows no packing progress"},
-    {"NotFoundDialog", "a missing archive is an error in its own words, with no dialog"},
     {"BitmapLoadFromStream", "set by the world drawing's wiring"},
     {"PakMountProgress", "the game mounts its archives without a progress bar"},
     {"TSailWorldHooks.save_for_quick_restart",
@@ -564,7 +550,6 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_SAIL_RUNTIME_DEBUG_MARKS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_BUILTINS_REGISTRY_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_SAIL_COMPILER_LEXER_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
-    KELM_FRONT_CAMPAIGN_SCREEN_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_DX_CONTROLS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_GAME_SCREEN_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FRONT_MAIN_WINDOW_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
@@ -577,7 +562,6 @@ TEST(KelmfullWiring, EveryHookIsSetOrDeliberatelyAbsent) {
     KELM_CORE_DIAG_CRASH_REPORT_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_FACES_INTERFACE_UNIT_FACES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_CORE_DIAG_EXE_MAP_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
-    KELM_PICTURES_COLOR_PROFILE_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RENDER_KGUI_TEXTURES_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_RULES_SCRIPT_EVENTS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)
     KELM_MAP_SECTORS_SINGLE_HOOKS(KELM_CENSUS_SINGLE)

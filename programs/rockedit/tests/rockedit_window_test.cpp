@@ -3,6 +3,7 @@
 // reads back.
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/text/file_hooks.h"
 #include "core/text/text_file.h"
 #include "pictures/colour_formats.h"
@@ -100,7 +101,7 @@ TEST(RockEdit, TheWindowEditsTheDemoRulesAndTheGameReadsTheSave) {
     test::TempFolder dir;
     SetExeDir(KELM_BUILT_GAME_DIR);
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    InstallGameFileHooks();
+    kelm::test::BindGameFileHooks();
     read_gameinit();
     ASSERT_GE(nenviroments, 2);
     PixForm565 = false;

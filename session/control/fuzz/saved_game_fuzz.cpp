@@ -2,6 +2,7 @@
 // archive and loaded into a fresh session of the demo game, with the game-state sections the
 // game reads. The only ways out are a complete load or a clean error; the session is emptied
 // after each input.
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/exception.h"
 #include "session/control/saved_game.h"
 #include "session/control/saved_sections.h"
@@ -19,6 +20,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = [] {
+        kelm::test::BindGameFileHooks();
         static std::unique_ptr<kelm::THeadlessGame> game =
             std::make_unique<kelm::THeadlessGame>(KELM_BUILT_GAME_DIR, false);
         kelm::StateSectionHooks.bases = {kelm::save_bases, kelm::load_bases};

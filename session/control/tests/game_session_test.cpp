@@ -1,6 +1,7 @@
 // Game sessions of the demo mission, headless: start, pause, resume, restart and end; the game
 // options per side; the multiplayer start; spawning; the mouse's scroll directions.
 #include "core/archive/active_folders.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/debug_log.h"
 #include "core/diag/exception.h"
 #include "core/startup/global_init.h"
@@ -50,7 +51,10 @@ namespace {
 
 class Session : public ::testing::Test {
 public:
-    static void SetUpTestSuite() { game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR); }
+    static void SetUpTestSuite() {
+        test::BindGameFileHooks();
+        game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR);
+    }
     static void TearDownTestSuite() { game_.reset(); }
 
 protected:

@@ -4,6 +4,7 @@
 #include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_writer.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_helpers.h"
 #include "map/bases.h"
@@ -63,7 +64,10 @@ std::map<std::string, std::vector<uint8_t>> entries(const std::string& archive) 
 
 class SavedGame : public ::testing::Test {
 public:
-    static void SetUpTestSuite() { game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR); }
+    static void SetUpTestSuite() {
+        test::BindGameFileHooks();
+        game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR);
+    }
     static void TearDownTestSuite() { game_.reset(); }
 
 protected:

@@ -5,6 +5,7 @@
 // complete load or a clean error; the session is emptied after each input.
 #pragma once
 
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/diag/exception.h"
 #include "core/text/file_hooks.h"
 #include "session/mission/headless.h"
@@ -25,6 +26,7 @@ inline void load_map_stream_input(const uint8_t* data, size_t size, const char* 
     static std::vector<uint8_t> file;
     static const bool ready = [game_dir] {
         // Kept for the whole run: the rules the readers create units with.
+        test::BindGameFileHooks();
         static std::unique_ptr<THeadlessGame> game =
             std::make_unique<THeadlessGame>(game_dir, false);
         GameFileHooks.Exists = [](const std::string&) { return true; };

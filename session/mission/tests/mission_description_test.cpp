@@ -1,6 +1,7 @@
 // The mission description and mission loading: keywords, the source lists, the choice of the map
 // form, the errors in the description's own words, and names from descriptions that would leave
 // the game's folders. The missions are plain folders below a temporary game folder.
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/startup/global_init.h"
 #include "core/text/file_hooks.h"
 #include "pictures/draw_data.h"
@@ -24,7 +25,7 @@ protected:
     }
     void TearDown() override {
         EXEDir = saved_exe_dir_;
-        InstallGameFileHooks();
+        kelm::test::BindGameFileHooks();
         MissionTest::TearDown();
     }
     void mission(const std::string& name, const std::string& description) {

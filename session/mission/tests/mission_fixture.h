@@ -4,6 +4,7 @@
 
 #include "core/archive/pak_globals.h"
 #include "core/archive/pak_stacks.h"
+#include "core/archive/testing/game_file_hooks.h"
 #include "core/text/file_hooks.h"
 #include "map/hex_map.h"
 #include "platform/tests/support/temp_folder.h"
@@ -22,7 +23,10 @@ namespace kelm::test {
 
 class MissionTest : public ::testing::Test {
 public:
-    static void SetUpTestSuite() { game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR); }
+    static void SetUpTestSuite() {
+        BindGameFileHooks();
+        game_ = std::make_unique<THeadlessGame>(KELM_BUILT_GAME_DIR);
+    }
     static void TearDownTestSuite() { game_.reset(); }
 
     void SetUp() override {

@@ -5,10 +5,12 @@
 // game, so its report's stack lines name this file and its lines; the tests find the line each
 // way must name by its "crash line" comment.
 #include "core/diag/crash_report.h"
+#include "core/diag/diag_folder.h"
 #include "core/diag/error_system.h"
 #include "core/diag/exception.h"
 #include "core/startup/app_exit.h"
 #include "core/startup/command_line.h"
+#include "core/startup/diag_hooks.h"
 #include "core/startup/game_folders.h"
 
 #include <cstdlib>
@@ -47,6 +49,9 @@ volatile int* volatile nowhere = nullptr;
 
 int main(int argc, char** argv) {
     kelm::SetParams(argc, argv);
+    // The report's folder and start-up facts, bound as the programs' wiring binds them.
+    kelm::DiagFolderHook = kelm::ChosenWritableFolder;
+    kelm::CrashStartupInfoHook = kelm::FillCrashStartupInfo;
     std::vector<std::string> args(argv, argv + argc);
     kelm::ChooseWritableFolder();
     kelm::ErrorSystemInit(args);

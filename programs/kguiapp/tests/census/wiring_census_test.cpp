@@ -27,6 +27,7 @@ const std::vector<kelm::census::TAbsence> kAbsent = {
                            "registration runs the OGL_VERSION chunk"},
     {"KGUI_LuaRun", "set by the GUI's Lua start (KGUI_LuaOpen opens the host's instance)"},
     {"KGUI_GetTickCount", "its default beside its declaration answers"},
+    {"CustomSystemFileExists", "its default beside its declaration answers"},
     {"OGLRectViewSize", "the host draws no game world, so no view rectangles"},
     {"ShowTestBuildLabel", "the host shows no build stamp"},
     {"OALOpenDevice", "unset, the sound system opens the default OpenAL device"},
