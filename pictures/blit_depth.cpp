@@ -6,6 +6,8 @@
 #include "pictures/colour_formats.h"
 #include "pictures/water_colour.h"
 
+#include <bit>
+
 namespace kelm {
 
 using namespace blit;
@@ -61,12 +63,27 @@ template <ZMode mode> OpZ<mode> MakeOpZ(const uint16_t* ctable, int32_t zpitch, 
     return op;
 }
 
-// The 'Z' pictures drawn in front or behind without water, row by row: where eight pairs in a
-// row are all pixels of the picture, the eight are tested and drawn together; the pairs are read
-// as words, index in the low byte and relative depth in the high one. Only pairs before the next
-// row's first pair are read so: the last row, whose end the picture does not give, goes pair by
-// pair.
+// The 'Z' pictures drawn in front or behind without water, row by row: the pairs are read eight
+// at a time as words, index in the low byte and relative depth in the high one, and the pixels
+// of the picture before the first transparent run among them are tested and drawn together (the
+// other lanes are written back as they were). Only pairs before the next row's first pair are
+// read so: the last row, whose end the picture does not give, goes pair by pair.
 using TEightSigned = int16_t __attribute__((vector_size(16)));
+
+// The first n lanes of eight (n = 0..8).
+inline TEightPixels FirstLanes(int32_t n) {
+    const TEightSigned lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    return reinterpret_cast<TEightPixels>(lane < (TEightSigned{} + int16_t(n)));
+}
+
+// The number of lanes before the first transparent pair of eight, from the lanes' hole marks.
+inline int32_t PixelsBeforeHole(const TEightPixels& hole) {
+    uint64_t halves[2];
+    std::memcpy(halves, &hole, 16);
+    if (halves[0]) return std::countr_zero(halves[0]) / 16;
+    if (halves[1]) return 4 + std::countr_zero(halves[1]) / 16;
+    return 8;
+}
 
 template <bool write_depth>
 void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, uint16_t* dst,
@@ -78,10 +95,9 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
             TEightPixels pairs;
             std::memcpy(&pairs, src, 16);
             const TEightPixels index = pairs & low8;
-            const auto hole = reinterpret_cast<TEightPixels>(index == TEightPixels{});
-            uint64_t holes[2];
-            std::memcpy(holes, &hole, 16);
-            if ((holes[0] | holes[1]) == 0) {
+            const int32_t n =
+                PixelsBeforeHole(reinterpret_cast<TEightPixels>(index == TEightPixels{}));
+            if (n > 0) {
                 uint8_t* cp = reinterpret_cast<uint8_t*>(dst + x);
                 TEightPixels c, e;
                 std::memcpy(&c, cp, 16);
@@ -93,15 +109,16 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
                 // The low bytes compare alike as signed words.
                 const auto front =
                     reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
-                                                   reinterpret_cast<TEightSigned>(e & low8));
+                                                   reinterpret_cast<TEightSigned>(e & low8)) &
+                    FirstLanes(n);
                 c = (colour & front) | (c & ~front);
                 std::memcpy(cp, &c, 16);
                 if constexpr (write_depth) {
                     e = (v & front) | (e & ~front);
                     std::memcpy(cp + zpitch, &e, 16);
                 }
-                src += 16;
-                x += 8;
+                src += 2 * n;
+                x += n;
                 continue;
             }
         }

@@ -8,6 +8,7 @@
 #include "pictures/tests/pictures_test_util.h"
 #include "pictures/water_colour.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -661,18 +662,24 @@ TEST(Blitters, DepthRulesOfTheZCoding) {
 }
 
 TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
-    // Rows of long opaque runs broken by single holes and a run of holes, with depths that win,
-    // tie (with 20 added) and lose against the layer's by the low byte alone (250 added carries
-    // into the high byte), drawn whole and cut at every side, with and without writing depths.
+    // Rows of long opaque runs broken by single holes and a run of holes, and two rows of runs of
+    // every length from 1 to 7 between single holes, with depths that win, tie (with 20 added)
+    // and lose against the layer's by the low byte alone (250 added carries into the high byte),
+    // drawn whole and cut at every side, with and without writing depths.
     test::ScopedFormat f(true);
-    constexpr int32_t kPw = 37, kPh = 6, kLw = 64, kLh = 20;
+    constexpr int32_t kPw = 37, kPh = 8, kLw = 64, kLh = 20;
     constexpr int16_t kPox = -3, kPoy = -5;
     Pixels px(kPw * kPh);
     uint32_t seed = 99;
     auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int32_t r = 0; r < kPh; ++r)
         for (int32_t c = 0; c < kPw; ++c) {
-            const bool hole = c % 17 == 16 || (r == 2 && c < 5) || (r == 4 && c >= 30);
+            // Holes after runs of 1, 2, .. 7 pixels, the last row's three pixels further left.
+            const int32_t short_runs[] = {1, 4, 8, 13, 19, 26, 34};
+            const int32_t at = c + (r == 7 ? 3 : 0);
+            const bool hole = r >= 6 ? std::find(std::begin(short_runs), std::end(short_runs),
+                                                 at) != std::end(short_runs)
+                                     : c % 17 == 16 || (r == 2 && c < 5) || (r == 4 && c >= 30);
             const uint32_t v = rnd();
             px[r * kPw + c] =
                 hole ? -1 : test::ZPix(1 + int32_t(v % 250), int32_t((v >> 8) & 0x0F) * 16 + 12);
