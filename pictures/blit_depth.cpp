@@ -85,9 +85,11 @@ inline int32_t PixelsBeforeHole(const TEightPixels& hole) {
     return 8;
 }
 
-template <bool write_depth>
+// colours, when given, holds the colour of every pair from src on (made by make_z_colours).
+template <bool write_depth, bool coloured>
 void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, uint16_t* dst,
-                  int32_t zpitch, const uint16_t* ctable, uint16_t zdef) {
+                  int32_t zpitch, const uint16_t* ctable, const uint16_t* colours, uint16_t zdef) {
+    const uint8_t* const first_pair = src;
     const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
     const TEightPixels zdef8 = TEightPixels{} + zdef;
     while (x < w) {
@@ -103,9 +105,13 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
                 std::memcpy(&c, cp, 16);
                 std::memcpy(&e, cp + zpitch, 16);
                 const TEightPixels v = (pairs >> 8) + zdef8;
-                const TEightPixels colour = {ctable[index[0]], ctable[index[1]], ctable[index[2]],
-                                             ctable[index[3]], ctable[index[4]], ctable[index[5]],
-                                             ctable[index[6]], ctable[index[7]]};
+                TEightPixels colour;
+                if constexpr (coloured)
+                    std::memcpy(&colour, colours + (src - first_pair) / 2, 16);
+                else
+                    colour = TEightPixels{ctable[index[0]], ctable[index[1]], ctable[index[2]],
+                                          ctable[index[3]], ctable[index[4]], ctable[index[5]],
+                                          ctable[index[6]], ctable[index[7]]};
                 // The low bytes compare alike as signed words.
                 const auto front =
                     reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
@@ -138,12 +144,12 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
     }
 }
 
-template <ZMode mode>
-void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
-               const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
-               int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    static_assert(mode == ZMode::Write || mode == ZMode::NoWrite);
-    const auto op = MakeOpZ<mode>(ctable, zpitch, zdef);
+template <bool write_depth, bool coloured>
+void DrawZRuns(const uint8_t* image, const uint16_t* colours, uint8_t* surface, int32_t pitch,
+               int32_t zpitch, const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx,
+               uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
+               uint16_t wdy, uint16_t zdef) {
+    const auto op = MakeOpZ < write_depth ? ZMode::Write : ZMode::NoWrite > (ctable, zpitch, zdef);
     TVisible v;
     if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
     const uint8_t* codes = image + 4 * size_t(dy);
@@ -153,9 +159,9 @@ void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zp
         int32_t first = 0;
         const uint8_t* src = ZRowAt(image, dy, r, v.cl, first);
         const uint8_t* end = r + 1 < dy ? codes + Get32(image + 4 * size_t(r + 1)) : src;
-        DrawZRowRuns<mode == ZMode::Write>(src, end, first, v.w,
-                                           PixelAt(surface, pitch, v.L + v.cl, v.T + r), zpitch,
-                                           ctable, zdef);
+        DrawZRowRuns<write_depth, coloured>(
+            src, end, first, v.w, PixelAt(surface, pitch, v.L + v.cl, v.T + r), zpitch, ctable,
+            coloured ? colours + (src - codes) / 2 : nullptr, zdef);
     }
 }
 
@@ -218,16 +224,41 @@ void DrawZS(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitc
 void draw_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
             const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
             int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    DrawZRuns<ZMode::Write>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1,
-                            wdx, wdy, zdef);
+    DrawZRuns<true, false>(image, nullptr, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy,
+                           wx1, wy1, wdx, wdy, zdef);
 }
 
 void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                       const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                       int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
                       uint16_t wdy, uint16_t zdef) {
-    DrawZRuns<ZMode::NoWrite>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1,
-                              wdx, wdy, zdef);
+    DrawZRuns<false, false>(image, nullptr, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy,
+                            wx1, wy1, wdx, wdy, zdef);
+}
+
+void draw_z_coloured(bool write_depth, const uint8_t* image, const uint16_t* colours,
+                     uint8_t* surface, int32_t pitch, int32_t zpitch, const uint16_t* ctable,
+                     int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                     uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+    if (write_depth)
+        DrawZRuns<true, true>(image, colours, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy,
+                              wx1, wy1, wdx, wdy, zdef);
+    else
+        DrawZRuns<false, true>(image, colours, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy,
+                               wx1, wy1, wdx, wdy, zdef);
+}
+
+bool make_z_colours(const uint8_t* image, uint16_t dy, size_t size, const uint16_t* ctable,
+                    std::vector<uint16_t>& colours) {
+    const size_t table = 4 * size_t(dy);
+    if (size < table) return false;
+    for (uint16_t r = 0; r < dy; ++r)
+        if (Get32(image + 4 * size_t(r)) % 2) return false;
+    const uint8_t* codes = image + table;
+    colours.resize((size - table) / 2);
+    for (size_t k = 0; k < colours.size(); ++k)
+        colours[k] = ctable[codes[2 * k]];
+    return true;
 }
 
 void draw_z_alpha(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,

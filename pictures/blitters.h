@@ -12,7 +12,9 @@
 // (blit_wrap.cpp). The 'T' decoder is draw_trpic in pic_draw.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kelm {
 
@@ -60,6 +62,18 @@ void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int
                       const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                       int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
                       uint16_t wdy, uint16_t zdef);
+// draw_z (write_depth) and draw_z_nowrite_z with the colours of the picture's pairs made
+// beforehand by make_z_colours, which they read eight at a time in place of looking each up in
+// ctable (still read for the pixels drawn one by one; the colours must be ctable's).
+void draw_z_coloured(bool write_depth, const uint8_t* image, const uint16_t* colours,
+                     uint8_t* surface, int32_t pitch, int32_t zpitch, const uint16_t* ctable,
+                     int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
+                     uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef);
+// The colour through ctable of the index of every pair of a 'Z' picture's codes (image of size
+// bytes, dy rows), into colours; false, with nothing made, when a row's pairs start at an odd
+// offset (the colours would not line up with the pairs).
+bool make_z_colours(const uint8_t* image, uint16_t dy, size_t size, const uint16_t* ctable,
+                    std::vector<uint16_t>& colours);
 void draw_z_alpha(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                   const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                   int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,

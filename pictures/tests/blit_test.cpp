@@ -734,6 +734,45 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
     }
 }
 
+TEST(Blitters, AZPictureFollowsItsPalettesWhereverTheirColoursChange) {
+    // A 'Z' picture keeps its colours through the last few palettes it was drawn with: a palette
+    // changed in place, six palettes drawn in turn (more than are kept) and the same colours at
+    // another address must all draw what the palette holds at the time of drawing.
+    test::ScopedFormat f(true);
+    constexpr int32_t kPw = 29, kPh = 3;
+    Pixels px(kPw * kPh);
+    for (int32_t i = 0; i < kPw * kPh; ++i)
+        px[size_t(i)] = i % 13 == 6 ? -1 : test::ZPix(1 + i % 200, 40);
+    auto set = SetOf('Z', px, kPw, kPh, 0, 0);
+    std::vector<std::array<uint16_t, 256>> pals(6, Palette());
+    for (size_t k = 0; k < pals.size(); ++k)
+        for (uint16_t& c : pals[k])
+            c = uint16_t(c ^ (0x0841 * (k + 1)));
+    auto expect_drawn = [&](const uint16_t* pal, int32_t zoff, const std::string& what) {
+        PLayer l = create_zlayer(40, 8, "view");
+        clear_layer(l.get(), 0x7777);
+        clear_layer_zbuffer(l.get(), 10);
+        set->GetPic(1)->draw_picz(l.get(), 2, 3, pal, zoff);
+        for (int32_t r = 0; r < kPh; ++r)
+            for (int32_t c = 0; c < kPw; ++c) {
+                const int32_t v = px[size_t(r * kPw + c)];
+                ASSERT_EQ(l->row(3 + r)[2 + c], v < 0 ? 0x7777 : pal[size_t(v >> 8)])
+                    << what << " at " << c << "," << r;
+                ASSERT_EQ(l->zrow(3 + r)[2 + c], v < 0 || zoff < 0 ? 10 : 40 + zoff)
+                    << what << " at " << c << "," << r;
+            }
+    };
+    expect_drawn(pals[0].data(), 5, "first");
+    pals[0][1] = 0x1234;
+    pals[0][77] = 0x4321;
+    expect_drawn(pals[0].data(), 5, "changed in place");
+    for (int32_t round = 0; round < 2; ++round)
+        for (size_t k = 0; k < pals.size(); ++k)
+            expect_drawn(pals[k].data(), round ? -20 : 20, "palette " + std::to_string(k));
+    const std::array<uint16_t, 256> copy = pals[3];
+    expect_drawn(copy.data(), 7, "a copy");
+}
+
 TEST(Blitters, RowDepthsOfAlphaAndShadows) {
     test::ScopedFormat f(true);
     // zoff 100, oy -40: row 0 has 139, row 39 100, row 40 99; whole-word compare.
