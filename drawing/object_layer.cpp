@@ -352,15 +352,29 @@ void sort_into_bands(const TRect& r) {
     }
 }
 
-// The three passes over one band's objects.
+// The three passes over one band's objects. The registrations ahead are asked for early in
+// stages, their lists and then their items once the step before has come: each is a walk of
+// pointers the processor cannot foresee.
 void draw_band(int32_t i) {
     const std::vector<const TOverlapping*>& list = band_objects[size_t(i)];
-    for (const TOverlapping* o : list)
-        if (!o->visible) draw_obj_(layer.get(), *o->rp);
-    for (const TOverlapping* o : list)
-        if (o->visible) draw_obj_(layer.get(), *o->rp);
-    for (const TOverlapping* o : list)
-        if (o->visible) draw_obj_v_(layer.get(), *o->rp);
+    auto pass = [&](auto&& draw) {
+        const size_t n = list.size();
+        for (size_t k = 0; k < n; ++k) {
+            if (k + 6 < n) __builtin_prefetch(list[k + 6]->rp);
+            if (k + 4 < n) list[k + 4]->rp->prefetch_list();
+            if (k + 2 < n) list[k + 2]->rp->prefetch_items();
+            draw(*list[k]);
+        }
+    };
+    pass([](const TOverlapping& o) {
+        if (!o.visible) draw_obj_(layer.get(), *o.rp);
+    });
+    pass([](const TOverlapping& o) {
+        if (o.visible) draw_obj_(layer.get(), *o.rp);
+    });
+    pass([](const TOverlapping& o) {
+        if (o.visible) draw_obj_v_(layer.get(), *o.rp);
+    });
 }
 
 } // namespace

@@ -149,7 +149,8 @@ void DrawZRuns(const uint8_t* image, const uint16_t* colours, uint8_t* surface, 
                int32_t zpitch, const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx,
                uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
                uint16_t wdy, uint16_t zdef) {
-    const auto op = MakeOpZ < write_depth ? ZMode::Write : ZMode::NoWrite > (ctable, zpitch, zdef);
+    constexpr ZMode mode = write_depth ? ZMode::Write : ZMode::NoWrite;
+    const auto op = MakeOpZ<mode>(ctable, zpitch, zdef);
     TVisible v;
     if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
     const uint8_t* codes = image + 4 * size_t(dy);
