@@ -426,17 +426,30 @@ void fn_drawmasknodes(tfogmask& mask, const TRect& r, const TRect& n) {
         }
         return;
     }
+    // Row ty holds the nodes of the columns whose rows reach it: tx - n.Left from
+    // 2 (ty - n.Bottom + 1) to 2 (ty - n.Top) + 1. Only those are read, and the classes of the
+    // centres around them.
+    auto first_col = [&](int64_t ty) {
+        return std::max<int64_t>(n.Left, n.Left + 2 * (ty - n.Bottom + 1));
+    };
+    auto last_col = [&](int64_t ty) {
+        return std::min<int64_t>(n.Right - 1, n.Left + 2 * (ty - n.Top) + 1);
+    };
     window_classes.resize(size_t(cw * ch));
-    for (int64_t y = 0; y < ch; ++y)
-        for (int64_t x = 0; x < cw; ++x)
-            window_classes[size_t(y * cw + x)] =
-                class_of_centre(n.Left - 1 + int32_t(x), top - 1 + int32_t(y));
+    for (int64_t y = 0; y < ch; ++y) {
+        const int64_t ty = top - 1 + y;
+        const int64_t x0 = std::max<int64_t>(first_col(ty - 1) - 1, n.Left - 1);
+        const int64_t x1 = std::min<int64_t>(last_col(ty + 1) + 1, n.Right);
+        for (int64_t tx = x0; tx <= x1; ++tx)
+            window_classes[size_t(y * cw + (tx - n.Left + 1))] =
+                class_of_centre(int32_t(tx), int32_t(ty));
+    }
     auto cls_at = [&](int32_t nx, int32_t ny) {
         return window_classes[size_t(int64_t(ny - top + 1) * cw + (nx - n.Left + 1))];
     };
     window_nodes.resize(size_t(nw * nh));
     for (int32_t ty = top; ty < bottom; ++ty)
-        for (int32_t tx = n.Left; tx < n.Right; ++tx)
+        for (int32_t tx = int32_t(first_col(ty)); tx <= last_col(ty); ++tx)
             window_nodes[size_t(int64_t(ty - top) * nw + (tx - n.Left))] =
                 mask_node(tx, ty, [&](int32_t dx, int32_t dy) { return cls_at(tx + dx, ty + dy); });
     for (int32_t tx = n.Left; tx < n.Right; ++tx) {
