@@ -755,7 +755,7 @@ TEST(Blitters, AZPictureFollowsItsPalettesWhereverTheirColoursChange) {
         set->GetPic(1)->draw_picz(l.get(), 2, 3, pal, zoff);
         for (int32_t r = 0; r < kPh; ++r)
             for (int32_t c = 0; c < kPw; ++c) {
-                const int32_t v = px[size_t(r * kPw + c)];
+                const int32_t v = px[size_t(r) * size_t(kPw) + size_t(c)];
                 ASSERT_EQ(l->row(3 + r)[2 + c], v < 0 ? 0x7777 : pal[size_t(v >> 8)])
                     << what << " at " << c << "," << r;
                 ASSERT_EQ(l->zrow(3 + r)[2 + c], v < 0 || zoff < 0 ? 10 : 40 + zoff)
