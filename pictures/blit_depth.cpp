@@ -85,11 +85,9 @@ inline int32_t PixelsBeforeHole(const TEightPixels& hole) {
     return 8;
 }
 
-// colours, when given, holds the colour of every pair from src on (made by make_z_colours).
-template <bool write_depth, bool coloured>
+template <bool write_depth>
 void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, uint16_t* dst,
-                  int32_t zpitch, const uint16_t* ctable, const uint16_t* colours, uint16_t zdef) {
-    const uint8_t* const first_pair = src;
+                  int32_t zpitch, const uint16_t* ctable, uint16_t zdef) {
     const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
     const TEightPixels zdef8 = TEightPixels{} + zdef;
     while (x < w) {
@@ -105,13 +103,9 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
                 std::memcpy(&c, cp, 16);
                 std::memcpy(&e, cp + zpitch, 16);
                 const TEightPixels v = (pairs >> 8) + zdef8;
-                TEightPixels colour;
-                if constexpr (coloured)
-                    std::memcpy(&colour, colours + (src - first_pair) / 2, 16);
-                else
-                    colour = TEightPixels{ctable[index[0]], ctable[index[1]], ctable[index[2]],
-                                          ctable[index[3]], ctable[index[4]], ctable[index[5]],
-                                          ctable[index[6]], ctable[index[7]]};
+                const TEightPixels colour = {ctable[index[0]], ctable[index[1]], ctable[index[2]],
+                                             ctable[index[3]], ctable[index[4]], ctable[index[5]],
+                                             ctable[index[6]], ctable[index[7]]};
                 // The low bytes compare alike as signed words.
                 const auto front =
                     reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
@@ -144,11 +138,10 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
     }
 }
 
-template <bool write_depth, bool coloured>
-void DrawZRuns(const uint8_t* image, const uint16_t* colours, uint8_t* surface, int32_t pitch,
-               int32_t zpitch, const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx,
-               uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
-               uint16_t wdy, uint16_t zdef) {
+template <bool write_depth>
+void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
+               const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
+               int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
     constexpr ZMode mode = write_depth ? ZMode::Write : ZMode::NoWrite;
     const auto op = MakeOpZ<mode>(ctable, zpitch, zdef);
     TVisible v;
@@ -160,9 +153,82 @@ void DrawZRuns(const uint8_t* image, const uint16_t* colours, uint8_t* surface, 
         int32_t first = 0;
         const uint8_t* src = ZRowAt(image, dy, r, v.cl, first);
         const uint8_t* end = r + 1 < dy ? codes + Get32(image + 4 * size_t(r + 1)) : src;
-        DrawZRowRuns<write_depth, coloured>(
-            src, end, first, v.w, PixelAt(surface, pitch, v.L + v.cl, v.T + r), zpitch, ctable,
-            coloured ? colours + (src - codes) / 2 : nullptr, zdef);
+        DrawZRowRuns<write_depth>(src, end, first, v.w,
+                                  PixelAt(surface, pitch, v.L + v.cl, v.T + r), zpitch, ctable,
+                                  zdef);
+    }
+}
+
+// Eight pixels of a run from its pairs and their colours: those in front are drawn.
+template <bool write_depth>
+inline void DrawEightMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* colours,
+                          int32_t zpitch, const TEightPixels& zdef8) {
+    const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
+    uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
+    TEightPixels p, colour, c, e;
+    std::memcpy(&p, pairs, 16);
+    std::memcpy(&colour, colours, 16);
+    std::memcpy(&c, cp, 16);
+    std::memcpy(&e, cp + zpitch, 16);
+    const TEightPixels v = (p >> 8) + zdef8;
+    // The low bytes compare alike as signed words.
+    const auto front = reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
+                                                      reinterpret_cast<TEightSigned>(e & low8));
+    c = (colour & front) | (c & ~front);
+    std::memcpy(cp, &c, 16);
+    if constexpr (write_depth) {
+        e = (v & front) | (e & ~front);
+        std::memcpy(cp + zpitch, &e, 16);
+    }
+}
+
+// n pixels of one run: eight at a time, the last eight ending at the run's end (drawing a pixel
+// twice draws it the same: its depth then ties with itself, or it stayed behind); a run shorter
+// than eight pixel by pixel.
+template <bool write_depth>
+void DrawRunMade(uint16_t* dst, int32_t n, const uint8_t* pairs, const uint16_t* colours,
+                 int32_t zpitch, uint16_t zdef) {
+    if (n >= 8) {
+        const TEightPixels zdef8 = TEightPixels{} + zdef;
+        for (int32_t i = 0; i + 8 < n; i += 8)
+            DrawEightMade<write_depth>(dst + i, pairs + 2 * i, colours + i, zpitch, zdef8);
+        DrawEightMade<write_depth>(dst + n - 8, pairs + 2 * (n - 8), colours + n - 8, zpitch,
+                                   zdef8);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const uint16_t v = uint16_t(pairs[2 * i + 1] + zdef);
+        uint16_t& e = Depth(dst + i, zpitch);
+        if (ZFront(v, e)) {
+            if constexpr (write_depth) e = v;
+            dst[i] = colours[i];
+        }
+    }
+}
+
+template <bool write_depth>
+void DrawZMade(const uint8_t* image, const TZColourRuns& made, uint8_t* surface, int32_t pitch,
+               int32_t zpitch, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
+               int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+    constexpr ZMode mode = write_depth ? ZMode::Write : ZMode::NoWrite;
+    const auto op = MakeOpZ<mode>(nullptr, zpitch, zdef);
+    TVisible v;
+    if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
+    const uint8_t* codes = image + 4 * size_t(dy);
+    const int32_t c0 = v.cl, c1 = v.cl + v.w;
+    for (int32_t i = 0; i < v.h; ++i) {
+        const int32_t r = v.rt + i;
+        if (i + 2 < v.h) FetchAhead(PixelAt(surface, pitch, v.L + v.cl, v.T + r + 2), v.w, op);
+        for (uint32_t j = made.rows[size_t(r)]; j < made.rows[size_t(r) + 1]; ++j) {
+            const TZColourRuns::TRun& run = made.runs[j];
+            if (run.x >= c1) break;
+            const int32_t a = std::max<int32_t>(run.x, c0);
+            const int32_t b = std::min<int32_t>(run.x + run.n, c1);
+            if (a >= b) continue;
+            const size_t k = run.pair + size_t(a - run.x);
+            DrawRunMade<write_depth>(PixelAt(surface, pitch, v.L + a, v.T + r), b - a,
+                                     codes + 2 * k, made.colours.data() + k, zpitch, zdef);
+        }
     }
 }
 
@@ -225,40 +291,66 @@ void DrawZS(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitc
 void draw_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
             const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
             int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    DrawZRuns<true, false>(image, nullptr, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy,
-                           wx1, wy1, wdx, wdy, zdef);
+    DrawZRuns<true>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
+                    zdef);
 }
 
 void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                       const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                       int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
                       uint16_t wdy, uint16_t zdef) {
-    DrawZRuns<false, false>(image, nullptr, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy,
-                            wx1, wy1, wdx, wdy, zdef);
+    DrawZRuns<false>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1, wdx,
+                     wdy, zdef);
 }
 
-void draw_z_coloured(bool write_depth, const uint8_t* image, const uint16_t* colours,
-                     uint8_t* surface, int32_t pitch, int32_t zpitch, const uint16_t* ctable,
-                     int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox, int16_t oy,
-                     uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+void draw_z_coloured(bool write_depth, const uint8_t* image, const TZColourRuns& made,
+                     uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x, int32_t y,
+                     uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                     uint16_t wdx, uint16_t wdy, uint16_t zdef) {
     if (write_depth)
-        DrawZRuns<true, true>(image, colours, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy,
-                              wx1, wy1, wdx, wdy, zdef);
+        DrawZMade<true>(image, made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx,
+                        wdy, zdef);
     else
-        DrawZRuns<false, true>(image, colours, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy,
-                               wx1, wy1, wdx, wdy, zdef);
+        DrawZMade<false>(image, made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx,
+                         wdy, zdef);
 }
 
-bool make_z_colours(const uint8_t* image, uint16_t dy, size_t size, const uint16_t* ctable,
-                    std::vector<uint16_t>& colours) {
+bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
+                    const uint16_t* ctable, TZColourRuns& made) {
+    made = TZColourRuns{};
     const size_t table = 4 * size_t(dy);
     if (size < table) return false;
     for (uint16_t r = 0; r < dy; ++r)
         if (Get32(image + 4 * size_t(r)) % 2) return false;
     const uint8_t* codes = image + table;
-    colours.resize((size - table) / 2);
-    for (size_t k = 0; k < colours.size(); ++k)
-        colours[k] = ctable[codes[2 * k]];
+    const size_t pairs = (size - table) / 2;
+    made.colours.resize(pairs);
+    for (size_t k = 0; k < pairs; ++k)
+        made.colours[k] = ctable[codes[2 * k]];
+    // The rows' runs, read as the decoders read the rows (the codes were checked at loading: a
+    // row's pairs cover its width and lie inside the data).
+    made.rows.reserve(size_t(dy) + 1);
+    for (uint16_t r = 0; r < dy; ++r) {
+        made.rows.push_back(uint32_t(made.runs.size()));
+        size_t k = Get32(image + 4 * size_t(r)) / 2;
+        bool open = false;
+        for (uint32_t col = 0; col < dx && k < pairs; ++k) {
+            const uint8_t b0 = codes[2 * k], b1 = codes[2 * k + 1];
+            if (b0 == 0) {
+                col += b1;
+                open = false;
+                continue;
+            }
+            if (open) {
+                ++made.runs.back().n;
+            } else {
+                made.runs.push_back({uint16_t(col), 1, uint32_t(k)});
+                open = true;
+            }
+            ++col;
+        }
+    }
+    made.rows.push_back(uint32_t(made.runs.size()));
     return true;
 }
 

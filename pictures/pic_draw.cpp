@@ -61,7 +61,7 @@ constexpr size_t kZColourPalettes = 4;
 size_t ZColourBytes = 0;
 
 size_t KeptBytes(const TZColours& e) {
-    return e.colours.size() * sizeof(uint16_t);
+    return e.made.bytes();
 }
 
 } // namespace
@@ -71,14 +71,14 @@ TPic::~TPic() {
         ZColourBytes -= KeptBytes(e);
 }
 
-const uint16_t* TPic::z_colours(const uint16_t* p) const {
+const TZColourRuns* TPic::z_colours(const uint16_t* p) const {
     if (typ != 'Z' || !data) return nullptr;
     const size_t bytes = sizeof(TZColours::palette);
     // Palettes change in place (a side's colours, a colour profile): the colours are only kept
     // while the palette holds what they were made from.
     for (TZColours& e : zcolours)
         if (e.source == p) {
-            if (std::memcmp(e.palette.data(), p, bytes) == 0) return e.colours.data();
+            if (std::memcmp(e.palette.data(), p, bytes) == 0) return &e.made;
             ZColourBytes -= KeptBytes(e);
             e = TZColours{};
             break;
@@ -93,16 +93,17 @@ const uint16_t* TPic::z_colours(const uint16_t* p) const {
         ZColourBytes -= KeptBytes(*slot);
         *slot = TZColours{};
     }
-    const size_t need = (size_t(std::max(size, 0)) / 2) * sizeof(uint16_t);
+    // The colours take a word per pair, the runs at most as much again.
+    const size_t need = size_t(std::max(size, 0)) * 2;
     if (ZColourBytes + need > kZColourBudget) return nullptr;
-    if (!make_z_colours(data.get(), dy, size_t(std::max(size, 0)), p, slot->colours)) {
-        slot->colours.clear();
+    if (!make_z_colours(data.get(), dx, dy, size_t(std::max(size, 0)), p, slot->made)) {
+        slot->made = TZColourRuns{};
         return nullptr;
     }
     slot->source = p;
     std::memcpy(slot->palette.data(), p, bytes);
     ZColourBytes += KeptBytes(*slot);
-    return slot->colours.data();
+    return &slot->made;
 }
 
 void TPic::draw_pic(tlayer* dest, int32_t x, int32_t y, const uint16_t* p) const {
@@ -194,9 +195,9 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
     default: // 'Z'
         if (!negative && watermode) {
             draw_z_alpha(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
-        } else if (const uint16_t* colours = c.wdx > 0 ? z_colours(p) : nullptr) {
-            draw_z_coloured(!negative, img, colours, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1,
-                            c.wy1, c.wdx, c.wdy, z);
+        } else if (const TZColourRuns* made = c.wdx > 0 ? z_colours(p) : nullptr) {
+            draw_z_coloured(!negative, img, *made, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1,
+                            c.wdx, c.wdy, z);
         } else if (negative) {
             draw_z_nowrite_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy,
                              z);

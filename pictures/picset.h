@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/diag/debug_log.h"
+#include "pictures/blitters.h"
 #include "pictures/layer.h"
 #include "pictures/palette.h"
 #include "pictures/rect.h"
@@ -29,7 +30,7 @@ class TSpriteFileReader;
 struct TZColours {
     const uint16_t* source = nullptr;    // the palette they were made from
     std::array<uint16_t, 256> palette{}; // its colours then
-    std::vector<uint16_t> colours;
+    TZColourRuns made;
 };
 
 class TPic {
@@ -87,7 +88,7 @@ public:
     // A 'Z' picture's colours through palette p, made when first asked for and kept for the
     // last few palettes, within a budget shared by all pictures; nil when not kept (the blitter
     // then looks each pixel's colour up).
-    const uint16_t* z_colours(const uint16_t* p) const;
+    const TZColourRuns* z_colours(const uint16_t* p) const;
     mutable std::vector<TZColours> zcolours;
     mutable uint8_t znext = 0; // the entry replaced next once all are taken
 };

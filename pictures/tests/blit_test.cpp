@@ -702,8 +702,11 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
     for (const int32_t zoff : {20, 250, -20}) {
         const uint16_t zdef = uint16_t(std::abs(zoff));
         for (const Case& cc : cases) {
+            // Drawn as a picture (from its colours and runs made ready) and straight from its
+            // codes by the blitter.
             PLayer layer = create_zlayer(kLw, kLh, "view"), model = create_zlayer(kLw, kLh, "m");
-            for (tlayer* l : {layer.get(), model.get()})
+            PLayer direct = create_zlayer(kLw, kLh, "direct");
+            for (tlayer* l : {layer.get(), model.get(), direct.get()})
                 for (int32_t y = 0; y < kLh; ++y)
                     for (int32_t x = 0; x < kLw; ++x) {
                         l->row(y)[x] = uint16_t(x * 977 + y * 131);
@@ -711,7 +714,13 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
                             uint16_t((((x * 37 + y * 11) & 0x0F) << 4) | ((x & 3) << 8));
                     }
             set_new_cliper_r(layer.get(), cc.clip);
-            set->GetPic(1)->draw_picz(layer.get(), cc.x, cc.y, pal.data(), zoff);
+            const TPic* pic = set->GetPic(1);
+            pic->draw_picz(layer.get(), cc.x, cc.y, pal.data(), zoff);
+            (zoff > 0 ? draw_z : draw_z_nowrite_z)(
+                pic->data.get(), direct->surface, direct->pitch, direct->zpitch, pal.data(), cc.x,
+                cc.y, kPw, kPh, kPox, kPoy, uint16_t(cc.clip.Left), uint16_t(cc.clip.Top),
+                uint16_t(cc.clip.Right - cc.clip.Left), uint16_t(cc.clip.Bottom - cc.clip.Top),
+                zdef);
             for (int32_t r = 0; r < kPh; ++r)
                 for (int32_t c = 0; c < kPw; ++c) {
                     const int32_t col = cc.x + kPox + c, row = cc.y + kPoy + r;
@@ -724,12 +733,16 @@ TEST(Blitters, LongRowsOfTheZCodingAgainstThePlainPixels) {
                     model->row(row)[col] = pal[size_t(v >> 8)];
                 }
             for (int32_t row = 0; row < kLh; ++row)
-                for (int32_t col = 0; col < kLw; ++col) {
-                    ASSERT_EQ(layer->row(row)[col], model->row(row)[col])
-                        << zoff << " / " << cc.name << " at " << col << "," << row;
-                    ASSERT_EQ(layer->zrow(row)[col], model->zrow(row)[col])
-                        << zoff << " / " << cc.name << " depth at " << col << "," << row;
-                }
+                for (int32_t col = 0; col < kLw; ++col)
+                    for (const tlayer* l : {layer.get(), direct.get()}) {
+                        const char* how = l == layer.get() ? "picture" : "codes";
+                        ASSERT_EQ(l->row(row)[col], model->row(row)[col])
+                            << zoff << " / " << cc.name << " / " << how << " at " << col << ","
+                            << row;
+                        ASSERT_EQ(l->zrow(row)[col], model->zrow(row)[col])
+                            << zoff << " / " << cc.name << " / " << how << " depth at " << col
+                            << "," << row;
+                    }
         }
     }
 }
