@@ -138,25 +138,39 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
     }
 }
 
+// The visible rows of a picture with a depth per pixel, the layer's rows two ahead asked for:
+// row(v, r) draws picture row r of the visible part v.
+template <class Row>
+void EachVisibleRow(uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x, int32_t y,
+                    uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                    uint16_t wdx, uint16_t wdy, Row row) {
+    struct {
+        int32_t zpitch;
+    } const depths{zpitch};
+    TVisible v;
+    if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
+    for (int32_t i = 0; i < v.h; ++i) {
+        const int32_t r = v.rt + i;
+        if (i + 2 < v.h) FetchAhead(PixelAt(surface, pitch, v.L + v.cl, v.T + r + 2), v.w, depths);
+        row(v, r);
+    }
+}
+
 template <bool write_depth>
 void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
                int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    constexpr ZMode mode = write_depth ? ZMode::Write : ZMode::NoWrite;
-    const auto op = MakeOpZ<mode>(ctable, zpitch, zdef);
-    TVisible v;
-    if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
     const uint8_t* codes = image + 4 * size_t(dy);
-    for (int32_t i = 0; i < v.h; ++i) {
-        const int32_t r = v.rt + i;
-        if (i + 2 < v.h) FetchAhead(PixelAt(surface, pitch, v.L + v.cl, v.T + r + 2), v.w, op);
-        int32_t first = 0;
-        const uint8_t* src = ZRowAt(image, dy, r, v.cl, first);
-        const uint8_t* end = r + 1 < dy ? codes + Get32(image + 4 * size_t(r + 1)) : src;
-        DrawZRowRuns<write_depth>(src, end, first, v.w,
-                                  PixelAt(surface, pitch, v.L + v.cl, v.T + r), zpitch, ctable,
-                                  zdef);
-    }
+    EachVisibleRow(surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
+                   [&](const TVisible& v, int32_t r) {
+                       int32_t first = 0;
+                       const uint8_t* src = ZRowAt(image, dy, r, v.cl, first);
+                       const uint8_t* end =
+                           r + 1 < dy ? codes + Get32(image + 4 * size_t(r + 1)) : src;
+                       DrawZRowRuns<write_depth>(src, end, first, v.w,
+                                                 PixelAt(surface, pitch, v.L + v.cl, v.T + r),
+                                                 zpitch, ctable, zdef);
+                   });
 }
 
 // Eight pixels of a run from its pairs and their colours: those in front are drawn.
@@ -210,26 +224,22 @@ template <bool write_depth>
 void DrawZMade(const uint8_t* image, const TZColourRuns& made, uint8_t* surface, int32_t pitch,
                int32_t zpitch, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
                int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    constexpr ZMode mode = write_depth ? ZMode::Write : ZMode::NoWrite;
-    const auto op = MakeOpZ<mode>(nullptr, zpitch, zdef);
-    TVisible v;
-    if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
     const uint8_t* codes = image + 4 * size_t(dy);
-    const int32_t c0 = v.cl, c1 = v.cl + v.w;
-    for (int32_t i = 0; i < v.h; ++i) {
-        const int32_t r = v.rt + i;
-        if (i + 2 < v.h) FetchAhead(PixelAt(surface, pitch, v.L + v.cl, v.T + r + 2), v.w, op);
-        for (uint32_t j = made.rows[size_t(r)]; j < made.rows[size_t(r) + 1]; ++j) {
-            const TZColourRuns::TRun& run = made.runs[j];
-            if (run.x >= c1) break;
-            const int32_t a = std::max<int32_t>(run.x, c0);
-            const int32_t b = std::min<int32_t>(run.x + run.n, c1);
-            if (a >= b) continue;
-            const size_t k = run.pair + size_t(a - run.x);
-            DrawRunMade<write_depth>(PixelAt(surface, pitch, v.L + a, v.T + r), b - a,
-                                     codes + 2 * k, made.colours.data() + k, zpitch, zdef);
-        }
-    }
+    EachVisibleRow(surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
+                   [&](const TVisible& v, int32_t r) {
+                       const int32_t c0 = v.cl, c1 = v.cl + v.w;
+                       for (uint32_t j = made.rows[size_t(r)]; j < made.rows[size_t(r) + 1]; ++j) {
+                           const TZColourRuns::TRun& run = made.runs[j];
+                           if (run.x >= c1) break;
+                           const int32_t a = std::max<int32_t>(run.x, c0);
+                           const int32_t b = std::min<int32_t>(run.x + run.n, c1);
+                           if (a >= b) continue;
+                           const size_t k = run.pair + size_t(a - run.x);
+                           DrawRunMade<write_depth>(PixelAt(surface, pitch, v.L + a, v.T + r),
+                                                    b - a, codes + 2 * k, made.colours.data() + k,
+                                                    zpitch, zdef);
+                       }
+                   });
 }
 
 // 'A' with a depth per row: zed (whole-word test, depth falling row by row) or zed2 (constant
