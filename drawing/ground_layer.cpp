@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelm {
 
@@ -441,6 +442,21 @@ void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjek
     pic->draw_picz_fastgrass(layer.get(), x, y, pal->data(), kGroundDepth);
 }
 
+namespace {
+
+// A node whose grass a rectangle draws: its drawing point and the bytes its grass is drawn from.
+struct TGrassNode {
+    int32_t x, y;
+    uint8_t ftrava1, ftrava2, fobjektek;
+    int8_t odstin, svetlost;
+};
+// The work arrays of draw_miniobj (they only grow): the grass nodes, and for each node of the
+// rectangle's node columns the index of its grass node (-1: none).
+std::vector<TGrassNode> grass_nodes;
+std::vector<int32_t> grass_window;
+
+} // namespace
+
 void draw_miniobj(const TRect& r) {
     if (!map || !layer) return;
     TRect g = Rect(r.Left - 10, r.Top - 50, r.Right + 10, r.Bottom);
@@ -448,18 +464,41 @@ void draw_miniobj(const TRect& r) {
     rect2noderect(g, n);
     TRect clip;
     translate_tomvr(r, clip);
+    if (n.Right <= n.Left || n.Bottom <= n.Top) return;
+    // Column tx draws rows n.Top + kor .. n.Bottom + kor - 1, kor = (tx - n.Left) / 2; the nodes
+    // are read row by row first (a column takes a cache line per node), then drawn column by
+    // column in that order. Row ty holds columns n.Left + 2 (ty - n.Bottom + 1) .. n.Left +
+    // 2 (ty - n.Top) + 1.
+    const int64_t cols = n.Right - n.Left;
+    const int32_t top = n.Top, bottom = n.Bottom + int32_t((cols - 1) / 2);
+    const int64_t rows = bottom - top;
+    grass_nodes.clear();
+    grass_window.assign(size_t(cols * rows), -1);
+    for (int32_t ty = top; ty < bottom; ++ty) {
+        const int64_t x0 = std::max<int64_t>(n.Left, n.Left + 2 * (int64_t(ty) - n.Bottom + 1));
+        const int64_t x1 = std::min<int64_t>(n.Right - 1, n.Left + 2 * (int64_t(ty) - n.Top) + 1);
+        for (int64_t tx = x0; tx <= x1; ++tx) {
+            // The node is read from the map itself: a rectangle's grass visits every node.
+            if (invalid_node(int32_t(tx), ty)) continue;
+            const tnode& node = nodes[ty][tx];
+            if ((node.ftrava1 & 15) == 0) continue;
+            const int32_t dx = node_to_draw_x(int32_t(tx), ty),
+                          dy = node_to_draw_y_at(int32_t(tx), ty, vypnout_vysky ? 0 : node.vyska);
+            if (!rect_over_rect(node_picture_rect(dx, dy), r)) continue;
+            grass_window[size_t((ty - top) * cols + (tx - n.Left))] = int32_t(grass_nodes.size());
+            grass_nodes.push_back(
+                {dx, dy, node.ftrava1, node.ftrava2, node.fobjektek, node.odstin, node.svetlost});
+        }
+    }
+    if (grass_nodes.empty()) return;
     for (int32_t tx = n.Left; tx < n.Right; ++tx) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
-            // The node is read from the map itself: a rectangle's grass visits every node.
-            if (invalid_node(tx, ty)) continue;
-            const tnode& node = nodes[ty][tx];
-            if ((node.ftrava1 & 15) == 0) continue;
-            const int32_t dx = node_to_draw_x(tx, ty),
-                          dy = node_to_draw_y_at(tx, ty, vypnout_vysky ? 0 : node.vyska);
-            if (!rect_over_rect(node_picture_rect(dx, dy), r)) continue;
-            draw_trava(dx - mvr.x, dy - mvr.y, node.ftrava1, uint8_t(node.ftrava2 >> 6),
-                       node.fobjektek, node.odstin, node.svetlost, clip);
+            const int32_t i = grass_window[size_t((ty - top) * cols + (tx - n.Left))];
+            if (i < 0) continue;
+            const TGrassNode& gn = grass_nodes[size_t(i)];
+            draw_trava(gn.x - mvr.x, gn.y - mvr.y, gn.ftrava1, uint8_t(gn.ftrava2 >> 6),
+                       gn.fobjektek, gn.odstin, gn.svetlost, clip);
         }
     }
 }

@@ -326,6 +326,57 @@ void draw_overlapping(const TRect& r) {
         if (o.visible && rect_over_rect(o.rect, r)) draw_obj_v_(layer.get(), *o.rp);
 }
 
+// Band i of a changed rectangle r: rows r.Top + i * kBandRows on, at most kBandRows of them.
+TRect band_of(const TRect& r, int32_t i) {
+    TRect band = r;
+    band.Top = r.Top + i * kBandRows;
+    band.Bottom = std::min(r.Bottom, band.Top + kBandRows);
+    return band;
+}
+
+// The objects found, band by band: each band's list holds, in list order, the objects whose
+// pictures overlap the band, so that a band's passes look at its own objects only.
+std::vector<std::vector<const TOverlapping*>> band_objects;
+
+void sort_into_bands(const TRect& r) {
+    const int32_t bands = (r.Bottom - r.Top + kBandRows - 1) / kBandRows;
+    if (int32_t(band_objects.size()) < bands) band_objects.resize(size_t(bands));
+    for (int32_t i = 0; i < bands; ++i)
+        band_objects[size_t(i)].clear();
+    for (const TOverlapping& o : overlapping) {
+        // The bands the picture's rows reach, and one more on each side for the test to decide.
+        const int32_t first = std::max(0, (o.rect.Top - r.Top) / kBandRows - 1);
+        const int32_t last = std::min(bands - 1, (o.rect.Bottom - r.Top) / kBandRows + 1);
+        for (int32_t i = first; i <= last; ++i)
+            if (rect_over_rect(o.rect, band_of(r, i))) band_objects[size_t(i)].push_back(&o);
+    }
+}
+
+// The three passes over one band's objects. The registrations ahead are asked for early in
+// stages, their lists and then their items once the step before has come: each is a walk of
+// pointers the processor cannot foresee.
+void draw_band(int32_t i) {
+    const std::vector<const TOverlapping*>& list = band_objects[size_t(i)];
+    auto pass = [&](auto&& draw) {
+        const size_t n = list.size();
+        for (size_t k = 0; k < n; ++k) {
+            if (k + 6 < n) __builtin_prefetch(list[k + 6]->rp);
+            if (k + 4 < n) list[k + 4]->rp->prefetch_list();
+            if (k + 2 < n) list[k + 2]->rp->prefetch_items();
+            draw(*list[k]);
+        }
+    };
+    pass([](const TOverlapping& o) {
+        if (!o.visible) draw_obj_(layer.get(), *o.rp);
+    });
+    pass([](const TOverlapping& o) {
+        if (o.visible) draw_obj_(layer.get(), *o.rp);
+    });
+    pass([](const TOverlapping& o) {
+        if (o.visible) draw_obj_v_(layer.get(), *o.rp);
+    });
+}
+
 } // namespace
 
 void obj_draw2_ro() {
@@ -351,14 +402,13 @@ void obj_draw2_ro() {
         animlist_add_rect(v);
         const TGroundCopyPlan plan = objlayer_savemode ? TGroundCopyPlan{} : ground_plan_rect(r);
         find_overlapping(r);
-        for (int32_t top = r.Top; top < r.Bottom; top += kBandRows) {
-            TRect band = r;
-            band.Top = top;
-            band.Bottom = std::min(r.Bottom, top + kBandRows);
+        sort_into_bands(r);
+        for (int32_t i = 0; r.Top + i * kBandRows < r.Bottom; ++i) {
+            const TRect band = band_of(r, i);
             translate_tomvr(band, v);
             set_new_cliper_r(layer.get(), v);
             if (!objlayer_savemode) ground_draw_planned(plan, band.Top, band.Bottom, layer.get());
-            draw_overlapping(band);
+            draw_band(i);
             layer_kill_old_cliper(layer.get());
         }
         ++redrawn_rects;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kelm {
 
@@ -182,9 +183,12 @@ std::unique_ptr<tnoderender> render_onetype(const tnodetri& s, uint8_t f0, uint8
     }
     auto r = std::make_unique<tnoderender>();
     for (int32_t x = s.rect.Left; x < s.rect.Right; ++x)
-        for (int32_t y = s.rect.Top; y < s.rect.Bottom; ++y)
-            r->data[size_t(int64_t(x) + kHalfWidth)][size_t(int64_t(y) + kHalfHeight)] =
+        for (int32_t y = s.rect.Top; y < s.rect.Bottom; ++y) {
+            const uint8_t c =
                 t.bitmap[size_t(x - s.rect.Left) * TriBitmapLine + size_t(y - s.rect.Top)];
+            r->data[size_t(int64_t(x) + kHalfWidth)][size_t(int64_t(y) + kHalfHeight)] = c;
+            r->rows[size_t(int64_t(y) + kHalfHeight)][size_t(int64_t(x) + kHalfWidth)] = c;
+        }
     return r;
 }
 
@@ -221,6 +225,27 @@ void fill_row(uint8_t* d, int32_t n, uint8_t value) {
     } else {
         for (int32_t i = 0; i < n; ++i)
             d[i] = value;
+    }
+}
+
+// n bytes (n <= 16) of a bitmap row whose padded row holds 16 from s: overlapping words as in
+// fill_row, none read past the padding.
+void copy_row(uint8_t* d, const uint8_t* s, int32_t n) {
+    if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + n - 4, &b, 4);
+    } else {
+        for (int32_t i = 0; i < n; ++i)
+            d[i] = s[i];
     }
 }
 
@@ -310,23 +335,23 @@ void fn_get_node(int32_t id, uint8_t f0, uint8_t f1, uint8_t f2, tnodemask& mask
                                  [size_t(int64_t(s.rect.Top) + row + kHalfHeight)];
 }
 
-void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
-    // The node and its neighbours are read from the map itself, not through the drawing world's
-    // hooks: a mask is painted with thousands of nodes a frame.
-    if (invalid_node(nx, ny)) return;
-    const tnode& node = nodes[ny][nx];
-    const int32_t id = node.nodeset;
-    if (id < 0 || id >= nregnodes) return;
-    const tnodetri& s = regnodes[size_t(id)];
-    const int32_t bx = node_to_draw_x(nx, ny),
-                  by = node_to_draw_y_at(nx, ny, vypnout_vysky ? 0 : node.vyska);
-    TRect placed;
-    translate_topoint(s.rect, bx, by, placed);
-    if (!rect_over_rect(placed, r)) return;
+namespace {
+
+// What painting one node needs: its shape, pixel and the classes of its three hexes.
+struct TMaskNode {
+    int32_t id = -1; // -1: not painted (invalid node or no shape)
+    int32_t bx = 0, by = 0;
     uint8_t f0 = 2, f1 = 2, f2 = 2;
-    fn_get_fog_for_node(nx, ny, f0, f1, f2);
-    const bool uniform = f0 == f1 && f1 == f2;
-    const tnoderender* render = uniform ? nullptr : s.render[f0][f1][f2].get();
+};
+
+// Paints one node's region (placed at its pixel) into mask over r.
+void paint_node(tfogmask& mask, const TRect& r, const TMaskNode& m) {
+    const tnodetri& s = regnodes[size_t(m.id)];
+    TRect placed;
+    translate_topoint(s.rect, m.bx, m.by, placed);
+    if (!rect_over_rect(placed, r)) return;
+    const bool uniform = m.f0 == m.f1 && m.f1 == m.f2;
+    const tnoderender* render = uniform ? nullptr : s.render[m.f0][m.f1][m.f2].get();
     KELM_ASSERT(uniform || render != nullptr);
     // Only the part inside r is written (all of it when the region lies inside), straight from
     // the prerendered bitmap.
@@ -336,12 +361,103 @@ void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
     for (int32_t y = y0; y < y1; ++y) {
         uint8_t* line = mask.data.data() + size_t(y - r.Top) * w;
         if (uniform) {
-            fill_row(line + (x0 - r.Left), x1 - x0, f0);
+            fill_row(line + (x0 - r.Left), x1 - x0, m.f0);
             continue;
         }
-        const size_t row = size_t(int64_t(y) - by + kHalfHeight);
-        for (int32_t x = x0; x < x1; ++x)
-            line[x - r.Left] = render->data[size_t(int64_t(x) - bx + kHalfWidth)][row];
+        const auto& row = render->rows[size_t(int64_t(y) - m.by + kHalfHeight)];
+        copy_row(line + (x0 - r.Left), row.data() + (int64_t(x0) - m.bx + kHalfWidth), x1 - x0);
+    }
+}
+
+// The node itself as fn_drawmasknode reads it, and the classes its kind takes from cls(dx, dy),
+// the class of the centre node at that step from it.
+template <class Classes> TMaskNode mask_node(int32_t nx, int32_t ny, Classes cls) {
+    TMaskNode m;
+    if (invalid_node(nx, ny)) return m;
+    const tnode& node = nodes[ny][nx];
+    if (node.nodeset < 0 || node.nodeset >= nregnodes) return m;
+    m.id = node.nodeset;
+    m.bx = node_to_draw_x(nx, ny);
+    m.by = node_to_draw_y_at(nx, ny, vypnout_vysky ? 0 : node.vyska);
+    switch (node.nodetype) {
+    case cnodetype_A:
+    case cnodetype_AB:
+        m.f0 = cls(0, 1), m.f1 = cls(-1, -1), m.f2 = cls(1, 0);
+        break;
+    case cnodetype_Y:
+    case cnodetype_YB:
+        m.f0 = cls(0, -1), m.f1 = cls(1, 1), m.f2 = cls(-1, 0);
+        break;
+    default:
+        m.f0 = m.f1 = m.f2 = cls(0, 0);
+        break;
+    }
+    return m;
+}
+
+// The work arrays of fn_drawmasknodes; they only grow.
+std::vector<uint8_t> window_classes;
+std::vector<TMaskNode> window_nodes;
+
+} // namespace
+
+void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
+    // The node and its neighbours are read from the map itself, not through the drawing world's
+    // hooks: a mask is painted with thousands of nodes a frame.
+    const TMaskNode m = mask_node(
+        nx, ny, [&](int32_t dx, int32_t dy) { return class_of_centre(nx + dx, ny + dy); });
+    if (m.id >= 0) paint_node(mask, r, m);
+}
+
+void fn_drawmasknodes(tfogmask& mask, const TRect& r, const TRect& n) {
+    if (n.Right <= n.Left || n.Bottom <= n.Top) return;
+    // The rows the columns reach, and one more node on every side for the hexes' classes: each
+    // read row by row, where the columns would take one cache line per node.
+    const int32_t cols = n.Right - n.Left;
+    const int32_t top = n.Top, bottom = n.Bottom + (cols - 1) / 2; // rows of nodes painted
+    const int64_t cw = int64_t(cols) + 2, ch = int64_t(bottom - top) + 2;
+    const int64_t nw = cols, nh = bottom - top;
+    if (cw * ch > 1 << 24) {
+        // Beyond any map: painted node by node.
+        for (int32_t tx = n.Left; tx < n.Right; ++tx) {
+            const int32_t kor = (tx - n.Left) / 2;
+            for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty)
+                fn_drawmasknode(mask, r, tx, ty);
+        }
+        return;
+    }
+    // Row ty holds the nodes of the columns whose rows reach it: tx - n.Left from
+    // 2 (ty - n.Bottom + 1) to 2 (ty - n.Top) + 1. Only those are read, and the classes of the
+    // centres around them.
+    auto first_col = [&](int64_t ty) {
+        return std::max<int64_t>(n.Left, n.Left + 2 * (ty - n.Bottom + 1));
+    };
+    auto last_col = [&](int64_t ty) {
+        return std::min<int64_t>(n.Right - 1, n.Left + 2 * (ty - n.Top) + 1);
+    };
+    window_classes.resize(size_t(cw * ch));
+    for (int64_t y = 0; y < ch; ++y) {
+        const int64_t ty = top - 1 + y;
+        const int64_t x0 = std::max<int64_t>(first_col(ty - 1) - 1, n.Left - 1);
+        const int64_t x1 = std::min<int64_t>(last_col(ty + 1) + 1, n.Right);
+        for (int64_t tx = x0; tx <= x1; ++tx)
+            window_classes[size_t(y * cw + (tx - n.Left + 1))] =
+                class_of_centre(int32_t(tx), int32_t(ty));
+    }
+    auto cls_at = [&](int32_t nx, int32_t ny) {
+        return window_classes[size_t(int64_t(ny - top + 1) * cw + (nx - n.Left + 1))];
+    };
+    window_nodes.resize(size_t(nw * nh));
+    for (int32_t ty = top; ty < bottom; ++ty)
+        for (int32_t tx = int32_t(first_col(ty)); tx <= last_col(ty); ++tx)
+            window_nodes[size_t(int64_t(ty - top) * nw + (tx - n.Left))] =
+                mask_node(tx, ty, [&](int32_t dx, int32_t dy) { return cls_at(tx + dx, ty + dy); });
+    for (int32_t tx = n.Left; tx < n.Right; ++tx) {
+        const int32_t kor = (tx - n.Left) / 2;
+        for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
+            const TMaskNode& m = window_nodes[size_t(int64_t(ty - top) * nw + (tx - n.Left))];
+            if (m.id >= 0) paint_node(mask, r, m);
+        }
     }
 }
 

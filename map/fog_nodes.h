@@ -26,6 +26,9 @@ constexpr int32_t cmaxregnodes = 1000;
 // One node's pixels for a class combination, indexed [x + 7][y + 20] from the node's pixel.
 struct tnoderender {
     std::array<std::array<uint8_t, 41>, 15> data{};
+    // The same pixels row by row ([y][x], rows padded to 16 bytes), so that a mask's rows are
+    // copied a word at a time.
+    std::array<std::array<uint8_t, 16>, 41> rows{};
 };
 
 struct tnodetri {
@@ -60,5 +63,10 @@ void fn_get_node_fog_rect(int32_t id, TRect& rect);
 void fn_get_fog_for_node(int32_t nx, int32_t ny, uint8_t& f0, uint8_t& f1, uint8_t& f2);
 void fn_get_node(int32_t id, uint8_t f0, uint8_t f1, uint8_t f2, tnodemask& mask);
 void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny);
+// Paints into mask (over r) every valid node of the node rectangle n as fn_drawmasknode does, in
+// the mask builder's order: columns n.Left .. n.Right - 1, column tx from row
+// n.Top + (tx - n.Left) / 2 through n.Bottom + (tx - n.Left) / 2 - 1. The nodes and their hexes'
+// classes are read once, row by row, before the columns are painted.
+void fn_drawmasknodes(tfogmask& mask, const TRect& r, const TRect& n);
 
 } // namespace kelm

@@ -285,6 +285,10 @@ void sectors_createrectmask(const TRect& r, tfogmask& mask) {
     if (!sectors_drawmasknode) return;
     TRect n;
     rect2noderect(r, n);
+    if (sectors_drawmasknode == fn_drawmasknode) {
+        fn_drawmasknodes(mask, r, n);
+        return;
+    }
     for (int32_t tx = n.Left; tx < n.Right; ++tx) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty)

@@ -6,6 +6,8 @@
 #include "pictures/colour_formats.h"
 #include "pictures/water_colour.h"
 
+#include <bit>
+
 namespace kelm {
 
 using namespace blit;
@@ -61,12 +63,27 @@ template <ZMode mode> OpZ<mode> MakeOpZ(const uint16_t* ctable, int32_t zpitch, 
     return op;
 }
 
-// The 'Z' pictures drawn in front or behind without water, row by row: where eight pairs in a
-// row are all pixels of the picture, the eight are tested and drawn together; the pairs are read
-// as words, index in the low byte and relative depth in the high one. Only pairs before the next
-// row's first pair are read so: the last row, whose end the picture does not give, goes pair by
-// pair.
+// The 'Z' pictures drawn in front or behind without water, row by row: the pairs are read eight
+// at a time as words, index in the low byte and relative depth in the high one, and the pixels
+// of the picture before the first transparent run among them are tested and drawn together (the
+// other lanes are written back as they were). Only pairs before the next row's first pair are
+// read so: the last row, whose end the picture does not give, goes pair by pair.
 using TEightSigned = int16_t __attribute__((vector_size(16)));
+
+// The first n lanes of eight (n = 0..8).
+inline TEightPixels FirstLanes(int32_t n) {
+    const TEightSigned lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    return reinterpret_cast<TEightPixels>(lane < (TEightSigned{} + int16_t(n)));
+}
+
+// The number of lanes before the first transparent pair of eight, from the lanes' hole marks.
+inline int32_t PixelsBeforeHole(const TEightPixels& hole) {
+    uint64_t halves[2];
+    std::memcpy(halves, &hole, 16);
+    if (halves[0]) return std::countr_zero(halves[0]) / 16;
+    if (halves[1]) return 4 + std::countr_zero(halves[1]) / 16;
+    return 8;
+}
 
 template <bool write_depth>
 void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, uint16_t* dst,
@@ -78,10 +95,9 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
             TEightPixels pairs;
             std::memcpy(&pairs, src, 16);
             const TEightPixels index = pairs & low8;
-            const auto hole = reinterpret_cast<TEightPixels>(index == TEightPixels{});
-            uint64_t holes[2];
-            std::memcpy(holes, &hole, 16);
-            if ((holes[0] | holes[1]) == 0) {
+            const int32_t n =
+                PixelsBeforeHole(reinterpret_cast<TEightPixels>(index == TEightPixels{}));
+            if (n > 0) {
                 uint8_t* cp = reinterpret_cast<uint8_t*>(dst + x);
                 TEightPixels c, e;
                 std::memcpy(&c, cp, 16);
@@ -93,15 +109,16 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
                 // The low bytes compare alike as signed words.
                 const auto front =
                     reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
-                                                   reinterpret_cast<TEightSigned>(e & low8));
+                                                   reinterpret_cast<TEightSigned>(e & low8)) &
+                    FirstLanes(n);
                 c = (colour & front) | (c & ~front);
                 std::memcpy(cp, &c, 16);
                 if constexpr (write_depth) {
                     e = (v & front) | (e & ~front);
                     std::memcpy(cp + zpitch, &e, 16);
                 }
-                src += 16;
-                x += 8;
+                src += 2 * n;
+                x += n;
                 continue;
             }
         }
@@ -121,25 +138,108 @@ void DrawZRowRuns(const uint8_t* src, const uint8_t* end, int32_t x, int32_t w, 
     }
 }
 
-template <ZMode mode>
+// The visible rows of a picture with a depth per pixel, the layer's rows two ahead asked for:
+// row(v, r) draws picture row r of the visible part v.
+template <class Row>
+void EachVisibleRow(uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x, int32_t y,
+                    uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                    uint16_t wdx, uint16_t wdy, Row row) {
+    struct {
+        int32_t zpitch;
+    } const depths{zpitch};
+    TVisible v;
+    if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
+    for (int32_t i = 0; i < v.h; ++i) {
+        const int32_t r = v.rt + i;
+        if (i + 2 < v.h) FetchAhead(PixelAt(surface, pitch, v.L + v.cl, v.T + r + 2), v.w, depths);
+        row(v, r);
+    }
+}
+
+template <bool write_depth>
 void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
                int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    static_assert(mode == ZMode::Write || mode == ZMode::NoWrite);
-    const auto op = MakeOpZ<mode>(ctable, zpitch, zdef);
-    TVisible v;
-    if (!Clip(x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy, v)) return;
     const uint8_t* codes = image + 4 * size_t(dy);
-    for (int32_t i = 0; i < v.h; ++i) {
-        const int32_t r = v.rt + i;
-        if (i + 2 < v.h) FetchAhead(PixelAt(surface, pitch, v.L + v.cl, v.T + r + 2), v.w, op);
-        int32_t first = 0;
-        const uint8_t* src = ZRowAt(image, dy, r, v.cl, first);
-        const uint8_t* end = r + 1 < dy ? codes + Get32(image + 4 * size_t(r + 1)) : src;
-        DrawZRowRuns<mode == ZMode::Write>(src, end, first, v.w,
-                                           PixelAt(surface, pitch, v.L + v.cl, v.T + r), zpitch,
-                                           ctable, zdef);
+    EachVisibleRow(surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
+                   [&](const TVisible& v, int32_t r) {
+                       int32_t first = 0;
+                       const uint8_t* src = ZRowAt(image, dy, r, v.cl, first);
+                       const uint8_t* end =
+                           r + 1 < dy ? codes + Get32(image + 4 * size_t(r + 1)) : src;
+                       DrawZRowRuns<write_depth>(src, end, first, v.w,
+                                                 PixelAt(surface, pitch, v.L + v.cl, v.T + r),
+                                                 zpitch, ctable, zdef);
+                   });
+}
+
+// Eight pixels of a run from its pairs and their colours: those in front are drawn.
+template <bool write_depth>
+inline void DrawEightMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* colours,
+                          int32_t zpitch, const TEightPixels& zdef8) {
+    const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
+    uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
+    TEightPixels p, colour, c, e;
+    std::memcpy(&p, pairs, 16);
+    std::memcpy(&colour, colours, 16);
+    std::memcpy(&c, cp, 16);
+    std::memcpy(&e, cp + zpitch, 16);
+    const TEightPixels v = (p >> 8) + zdef8;
+    // The low bytes compare alike as signed words.
+    const auto front = reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
+                                                      reinterpret_cast<TEightSigned>(e & low8));
+    c = (colour & front) | (c & ~front);
+    std::memcpy(cp, &c, 16);
+    if constexpr (write_depth) {
+        e = (v & front) | (e & ~front);
+        std::memcpy(cp + zpitch, &e, 16);
     }
+}
+
+// n pixels of one run: eight at a time, the last eight ending at the run's end (drawing a pixel
+// twice draws it the same: its depth then ties with itself, or it stayed behind); a run shorter
+// than eight pixel by pixel.
+template <bool write_depth>
+void DrawRunMade(uint16_t* dst, int32_t n, const uint8_t* pairs, const uint16_t* colours,
+                 int32_t zpitch, uint16_t zdef) {
+    if (n >= 8) {
+        const TEightPixels zdef8 = TEightPixels{} + zdef;
+        for (int32_t i = 0; i + 8 < n; i += 8)
+            DrawEightMade<write_depth>(dst + i, pairs + 2 * i, colours + i, zpitch, zdef8);
+        DrawEightMade<write_depth>(dst + n - 8, pairs + 2 * (n - 8), colours + n - 8, zpitch,
+                                   zdef8);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const uint16_t v = uint16_t(pairs[2 * i + 1] + zdef);
+        uint16_t& e = Depth(dst + i, zpitch);
+        if (ZFront(v, e)) {
+            if constexpr (write_depth) e = v;
+            dst[i] = colours[i];
+        }
+    }
+}
+
+template <bool write_depth>
+void DrawZMade(const uint8_t* image, const TZColourRuns& made, uint8_t* surface, int32_t pitch,
+               int32_t zpitch, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
+               int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+    const uint8_t* codes = image + 4 * size_t(dy);
+    EachVisibleRow(surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
+                   [&](const TVisible& v, int32_t r) {
+                       const int32_t c0 = v.cl, c1 = v.cl + v.w;
+                       for (uint32_t j = made.rows[size_t(r)]; j < made.rows[size_t(r) + 1]; ++j) {
+                           const TZColourRuns::TRun& run = made.runs[j];
+                           if (run.x >= c1) break;
+                           const int32_t a = std::max<int32_t>(run.x, c0);
+                           const int32_t b = std::min<int32_t>(run.x + run.n, c1);
+                           if (a >= b) continue;
+                           const size_t k = run.pair + size_t(a - run.x);
+                           DrawRunMade<write_depth>(PixelAt(surface, pitch, v.L + a, v.T + r),
+                                                    b - a, codes + 2 * k, made.colours.data() + k,
+                                                    zpitch, zdef);
+                       }
+                   });
 }
 
 // 'A' with a depth per row: zed (whole-word test, depth falling row by row) or zed2 (constant
@@ -201,16 +301,67 @@ void DrawZS(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitc
 void draw_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
             const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy, int16_t ox,
             int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy, uint16_t zdef) {
-    DrawZRuns<ZMode::Write>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1,
-                            wdx, wdy, zdef);
+    DrawZRuns<true>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1, wdx, wdy,
+                    zdef);
 }
 
 void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                       const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                       int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
                       uint16_t wdy, uint16_t zdef) {
-    DrawZRuns<ZMode::NoWrite>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1,
-                              wdx, wdy, zdef);
+    DrawZRuns<false>(image, surface, pitch, zpitch, ctable, x, y, dx, dy, ox, oy, wx1, wy1, wdx,
+                     wdy, zdef);
+}
+
+void draw_z_coloured(bool write_depth, const uint8_t* image, const TZColourRuns& made,
+                     uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x, int32_t y,
+                     uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                     uint16_t wdx, uint16_t wdy, uint16_t zdef) {
+    if (write_depth)
+        DrawZMade<true>(image, made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx,
+                        wdy, zdef);
+    else
+        DrawZMade<false>(image, made, surface, pitch, zpitch, x, y, dx, dy, ox, oy, wx1, wy1, wdx,
+                         wdy, zdef);
+}
+
+bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
+                    const uint16_t* ctable, TZColourRuns& made) {
+    made = TZColourRuns{};
+    const size_t table = 4 * size_t(dy);
+    if (size < table) return false;
+    for (uint16_t r = 0; r < dy; ++r)
+        if (Get32(image + 4 * size_t(r)) % 2) return false;
+    const uint8_t* codes = image + table;
+    const size_t pairs = (size - table) / 2;
+    made.colours.resize(pairs);
+    for (size_t k = 0; k < pairs; ++k)
+        made.colours[k] = ctable[codes[2 * k]];
+    // The rows' runs, read as the decoders read the rows (the codes were checked at loading: a
+    // row's pairs cover its width and lie inside the data).
+    made.rows.reserve(size_t(dy) + 1);
+    for (uint16_t r = 0; r < dy; ++r) {
+        made.rows.push_back(uint32_t(made.runs.size()));
+        size_t k = Get32(image + 4 * size_t(r)) / 2;
+        bool open = false;
+        for (uint32_t col = 0; col < dx && k < pairs; ++k) {
+            const uint8_t b0 = codes[2 * k], b1 = codes[2 * k + 1];
+            if (b0 == 0) {
+                col += b1;
+                open = false;
+                continue;
+            }
+            if (open) {
+                ++made.runs.back().n;
+            } else {
+                made.runs.push_back({uint16_t(col), 1, uint32_t(k)});
+                open = true;
+            }
+            ++col;
+        }
+    }
+    made.rows.push_back(uint32_t(made.runs.size()));
+    return true;
 }
 
 void draw_z_alpha(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,

@@ -12,7 +12,9 @@
 // (blit_wrap.cpp). The 'T' decoder is draw_trpic in pic_draw.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kelm {
 
@@ -60,6 +62,32 @@ void draw_z_nowrite_z(const uint8_t* image, uint8_t* surface, int32_t pitch, int
                       const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                       int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx,
                       uint16_t wdy, uint16_t zdef);
+// A 'Z' picture made ready for draw_z_coloured through one palette by make_z_colours: the colour
+// of every pair of its codes, and its runs of picture pixels row by row.
+struct TZColourRuns {
+    struct TRun {
+        uint16_t x, n; // first column and length
+        uint32_t pair; // the pair of the first pixel, counted from the first after the row table
+    };
+    std::vector<uint16_t> colours; // per pair
+    std::vector<TRun> runs;        // row after row, left to right
+    std::vector<uint32_t> rows;    // dy + 1 entries: row r's runs are runs[rows[r] .. rows[r + 1])
+    size_t bytes() const {
+        return colours.size() * sizeof(uint16_t) + runs.size() * sizeof(TRun) +
+               rows.size() * sizeof(uint32_t);
+    }
+};
+// What draw_z (write_depth) and draw_z_nowrite_z draw, from the picture made ready: the runs are
+// drawn eight pixels at a time with no transparent pair to look for and the colours read eight
+// at once (they must be ctable's).
+void draw_z_coloured(bool write_depth, const uint8_t* image, const TZColourRuns& made,
+                     uint8_t* surface, int32_t pitch, int32_t zpitch, int32_t x, int32_t y,
+                     uint16_t dx, uint16_t dy, int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1,
+                     uint16_t wdx, uint16_t wdy, uint16_t zdef);
+// A 'Z' picture (image of size bytes, dx x dy) made ready through ctable; false, with nothing
+// made, when a row's pairs start at an odd offset (the colours would not line up with the pairs).
+bool make_z_colours(const uint8_t* image, uint16_t dx, uint16_t dy, size_t size,
+                    const uint16_t* ctable, TZColourRuns& made);
 void draw_z_alpha(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zpitch,
                   const uint16_t* ctable, int32_t x, int32_t y, uint16_t dx, uint16_t dy,
                   int16_t ox, int16_t oy, uint16_t wx1, uint16_t wy1, uint16_t wdx, uint16_t wdy,

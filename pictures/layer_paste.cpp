@@ -31,12 +31,24 @@ void CopyRunWrapped(const T* src, int32_t sw, int32_t u, T* dst, int32_t dw, int
     }
 }
 
-// The number of bytes at the start of p[0..n) equal to p[0] (n at least 1), eight at a time: a
+// The number of bytes at the start of p[0..n) equal to p[0] (n at least 1), many at a time: a
 // fog mask holds long runs of one class.
 int32_t SameByteRun(const uint8_t* p, int32_t n) {
     const uint8_t b = p[0];
     int32_t k = 1;
     if constexpr (std::endian::native == std::endian::little) {
+        // Sixteen at a time while the run lasts that long, then eight.
+        using TSixteen = uint8_t __attribute__((vector_size(16)));
+        const TSixteen all16 = TSixteen{} + b;
+        for (; k + 16 <= n; k += 16) {
+            TSixteen w;
+            std::memcpy(&w, p + k, 16);
+            const auto same = reinterpret_cast<TSixteen>(w == all16);
+            uint64_t halves[2];
+            std::memcpy(halves, &same, 16);
+            if (~halves[0]) return k + std::countr_one(halves[0]) / 8;
+            if (~halves[1]) return k + 8 + std::countr_one(halves[1]) / 8;
+        }
         const uint64_t all = 0x0101010101010101ull * b;
         for (; k + 8 <= n; k += 8) {
             uint64_t w;

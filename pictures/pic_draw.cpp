@@ -8,6 +8,9 @@
 #include "pictures/layer_util.h"
 #include "pictures/picset.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kelm {
 
 namespace {
@@ -51,7 +54,57 @@ void DrawX(const TPic& pic, uint8_t* surface, int32_t pitch, const uint16_t* p, 
                 c.wy1, c.wdx, c.wdy);
 }
 
+// The bytes of colours all pictures keep (TPic::z_colours): enough for the pictures a map view
+// shows through the palettes it shows them with.
+constexpr size_t kZColourBudget = size_t(32) << 20;
+constexpr size_t kZColourPalettes = 4;
+size_t ZColourBytes = 0;
+
+size_t KeptBytes(const TZColours& e) {
+    return e.made.bytes();
+}
+
 } // namespace
+
+TPic::~TPic() {
+    for (const TZColours& e : zcolours)
+        ZColourBytes -= KeptBytes(e);
+}
+
+const TZColourRuns* TPic::z_colours(const uint16_t* p) const {
+    if (typ != 'Z' || !data) return nullptr;
+    const size_t bytes = sizeof(TZColours::palette);
+    // Palettes change in place (a side's colours, a colour profile): the colours are only kept
+    // while the palette holds what they were made from.
+    for (TZColours& e : zcolours)
+        if (e.source == p) {
+            if (std::memcmp(e.palette.data(), p, bytes) == 0) return &e.made;
+            ZColourBytes -= KeptBytes(e);
+            e = TZColours{};
+            break;
+        }
+    TZColours* slot = nullptr;
+    for (TZColours& e : zcolours)
+        if (!e.source) slot = &e;
+    if (!slot && zcolours.size() < kZColourPalettes) slot = &zcolours.emplace_back();
+    if (!slot) {
+        slot = &zcolours[znext];
+        znext = uint8_t((znext + 1) % kZColourPalettes);
+        ZColourBytes -= KeptBytes(*slot);
+        *slot = TZColours{};
+    }
+    // The colours take a word per pair, the runs at most as much again.
+    const size_t need = size_t(std::max(size, 0)) * 2;
+    if (ZColourBytes + need > kZColourBudget) return nullptr;
+    if (!make_z_colours(data.get(), dx, dy, size_t(std::max(size, 0)), p, slot->made)) {
+        slot->made = TZColourRuns{};
+        return nullptr;
+    }
+    slot->source = p;
+    std::memcpy(slot->palette.data(), p, bytes);
+    ZColourBytes += KeptBytes(*slot);
+    return &slot->made;
+}
 
 void TPic::draw_pic(tlayer* dest, int32_t x, int32_t y, const uint16_t* p) const {
     if (!ready) return;
@@ -140,13 +193,17 @@ void TPic::draw_picz(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int3
         DrawX(*this, s, pitch, p, x, y, c);
         break;
     default: // 'Z'
-        if (negative)
+        if (!negative && watermode) {
+            draw_z_alpha(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+        } else if (const TZColourRuns* made = c.wdx > 0 ? z_colours(p) : nullptr) {
+            draw_z_coloured(!negative, img, *made, s, pitch, zp, x, y, dx, dy, ox, oy, c.wx1, c.wy1,
+                            c.wdx, c.wdy, z);
+        } else if (negative) {
             draw_z_nowrite_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy,
                              z);
-        else if (watermode)
-            draw_z_alpha(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
-        else
+        } else {
             draw_z(img, s, pitch, zp, p, x, y, dx, dy, ox, oy, c.wx1, c.wy1, c.wdx, c.wdy, z);
+        }
         break;
     }
 }

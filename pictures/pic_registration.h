@@ -81,6 +81,14 @@ struct TPictureReg {
     void add_(int32_t x, int32_t y, const uint16_t* pal, uint32_t pid, const TPicSet* picset,
               int32_t z);
     int32_t pic_count() const { return int32_t(pic_list.size()); }
+    // Ask for the list's and then the items' memory ahead of their use, the list's first (the
+    // items are found through it): a frame walks thousands of registrations, whose items the
+    // pictures drawn in between have pushed out of the processor's caches.
+    void prefetch_list() const { __builtin_prefetch(pic_list.data()); }
+    void prefetch_items() const {
+        for (const auto& item : pic_list)
+            __builtin_prefetch(item.get());
+    }
     void calc_list();
     void get_rect(TRect& rect);
     void expand_by_old(const TPictureReg& other);

@@ -8,11 +8,13 @@
 #pragma once
 
 #include "core/diag/debug_log.h"
+#include "pictures/blitters.h"
 #include "pictures/layer.h"
 #include "pictures/palette.h"
 #include "pictures/rect.h"
 #include "pictures/x_spans.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,9 +25,18 @@ namespace kelm {
 class TPicSet;
 class TSpriteFileReader;
 
+// A 'Z' picture's colours through one palette: the colour of the index of every pair of its
+// codes (pic_draw.cpp).
+struct TZColours {
+    const uint16_t* source = nullptr;    // the palette they were made from
+    std::array<uint16_t, 256> palette{}; // its colours then
+    TZColourRuns made;
+};
+
 class TPic {
 public:
     explicit TPic(TPicSet* owner);
+    ~TPic();
     TPic(const TPic&) = delete;
     TPic& operator=(const TPic&) = delete;
 
@@ -73,6 +84,13 @@ public:
                       int32_t zadd, int32_t mode) const;
     void draw_picz_v(tlayer* dest, int32_t x, int32_t y, const uint16_t* p, int32_t zoff,
                      int32_t& dp, int32_t& ndp) const;
+
+    // A 'Z' picture's colours through palette p, made when first asked for and kept for the
+    // last few palettes, within a budget shared by all pictures; nil when not kept (the blitter
+    // then looks each pixel's colour up).
+    const TZColourRuns* z_colours(const uint16_t* p) const;
+    mutable std::vector<TZColours> zcolours;
+    mutable uint8_t znext = 0; // the entry replaced next once all are taken
 };
 
 // The 'T' decoder: draws pic at (x, y) within clip, each pixel code v taking pixel v of

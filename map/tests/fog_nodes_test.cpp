@@ -9,6 +9,7 @@
 #include "pictures/view_geometry.h"
 #include "rules/hex_math.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -152,6 +153,43 @@ TEST_F(FogNodes, TheMaskTakesTheClassesOfTheHexesAndOnlyPixelsInsideTheRectangle
     sectors_createrectmask(r, mask);
     for (int32_t i = 0; i < w * 60; ++i)
         ASSERT_EQ(mask.data[size_t(i)], 0) << i;
+}
+
+TEST_F(FogNodes, TheStoresPainterGivesTheMaskOfTheNodesPaintedOneByOne) {
+    // Hills (regions of many shapes, overlapping where heights differ) under hexes of every
+    // display code: the masks painted with the nodes read ahead must be those of the nodes
+    // painted one at a time, for rectangles inside the map, cut at odd places and past its edges.
+    make(24, 18);
+    uint32_t seed = 777;
+    auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
+        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx)
+            nodes[ny][nx].vyska = uint8_t(rnd() % 6);
+    sectors_close();
+    sectors_update();
+    fn_countit();
+    const uint8_t codes[] = {1, 2, 4, 8, 16, 130};
+    for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+        for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+            hexes[y][x].draw_fog = codes[rnd() % 6];
+    const TRect rects[] = {map->maprect, Rect(37, 23, 301, 190), Rect(-50, -40, 90, 75),
+                           Rect(250, 150, 700, 500), Rect(101, 99, 102, 160)};
+    for (const TRect& r : rects) {
+        tfogmask ahead, one_by_one;
+        sectors_createrectmask(r, ahead);
+        const TDrawMaskNodeProc saved = sectors_drawmasknode;
+        sectors_drawmasknode = [](tfogmask& m, const TRect& rr, int32_t nx, int32_t ny) {
+            fn_drawmasknode(m, rr, nx, ny);
+        };
+        sectors_createrectmask(r, one_by_one);
+        sectors_drawmasknode = saved;
+        const size_t n = size_t(r.Right - r.Left) * size_t(r.Bottom - r.Top);
+        ASSERT_TRUE(std::equal(ahead.data.begin(), ahead.data.begin() + std::ptrdiff_t(n),
+                               one_by_one.data.begin()))
+            << r.Left << "," << r.Top;
+        EXPECT_TRUE(std::count(ahead.data.begin(), ahead.data.begin() + std::ptrdiff_t(n), 1) > 0)
+            << r.Left << "," << r.Top;
+    }
 }
 
 TEST_F(FogNodes, MapsWhoseShapesCannotBeDrawnAreRefused) {
