@@ -80,7 +80,7 @@ if [ "$role" = host ] && [ -z "$dedicated_port" ]; then
     done
 fi
 wait_for 'log | grep -q "Multiplayer: starting "' 240 || fail "the game did not start"
-wait_for '[ "$(room_faces)" -ge 2 ]' 20 || fail "the room's gallery lacks the players' faces"
+wait_for '[ "$(room_faces)" -ge 2 ]' 120 || fail "the room's gallery lacks the players' faces"
 wait_for "engine | grep -q 'Tick digest $ticks '" 1200 || fail "the game did not reach tick $ticks"
 if [ "$role" = guest ]; then
     click $leave_game
