@@ -187,7 +187,7 @@ bool sight_arguments(int32_t xx, int32_t yy, int32_t& dohl1, int32_t& dohl2, int
 
 // The number of positions on rings 1..rings: 6 * (1 + 2 + ... + rings).
 size_t positions_within(int32_t rings) {
-    return static_cast<size_t>(3 * rings * (rings + 1));
+    return 3 * static_cast<size_t>(rings) * static_cast<size_t>(rings + 1);
 }
 
 // The ring walk of one observer at (xx, yy) (radii in 86ths, as sight_arguments leaves them):
