@@ -7,6 +7,7 @@
 #include "map/terrain_preparation.h"
 #include "pictures/colour_formats.h"
 #include "rules/random_streams.h"
+#include "rules/sight_inputs.h"
 
 #include <cstdio>
 
@@ -55,6 +56,7 @@ template <typename Field> void layer_restore(const tselection& s, Field field) {
         const size_t at = size_t(y - s.y0) * size_t(s.dx) + size_t(x - s.x0);
         if (s.held.empty() || (at < s.held.size() && s.held[at])) field(hexes[y][x]) = v;
     });
+    sight_inputs_changed(); // a restored layer may be the heights
 }
 
 tarea& area_ref(int32_t n) {

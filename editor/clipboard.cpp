@@ -17,6 +17,7 @@
 #include "map/unit_destruction.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
+#include "rules/sight_inputs.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 
@@ -262,6 +263,7 @@ void paste_clipboard(int32_t a, int32_t s, bool exact, bool with_terrain) {
             h.teren = t.cell->teren;
             h.hladina = t.cell->hladina;
         }
+    if (with_terrain) sight_inputs_changed();
     if (clipboard.copy_units) move_objects(targets);
     if (with_terrain) {
         terraform_and_update_map();
@@ -284,6 +286,7 @@ void bulldoze_selection() {
     for_map_hexes([&](int32_t x, int32_t y) {
         if (hexes[y][x].selected & 1) hexes[y][x].vyska2 = uint8_t(lowest);
     });
+    sight_inputs_changed();
 }
 
 void delete_objects_at(int32_t x, int32_t y) {

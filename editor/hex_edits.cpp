@@ -15,6 +15,7 @@
 #include "map/unit_destruction.h"
 #include "rules/hex_math.h"
 #include "rules/rule_blocks.h"
+#include "rules/sight_inputs.h"
 #include "rules/world_rules.h"
 
 #include <algorithm>
@@ -30,10 +31,12 @@ constexpr int32_t hot_increase = 31, hot_decrease = 32;
 constexpr int32_t layer_height = 1, layer_terrain = 2, layer_grass = 3, layer_env = 4,
                   layer_unit = 5, layer_water = 7;
 
+// Every edit of heights and water passes here: the edit may change what sight reads.
 template <typename F> void for_selected_hexes(F f) {
     for_map_hexes([&](int32_t x, int32_t y) {
         if (hexes[y][x].selected & 1) f(x, y, hexes[y][x]);
     });
+    sight_inputs_changed();
 }
 
 void edit_refreshed() {

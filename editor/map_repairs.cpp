@@ -9,6 +9,7 @@
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/random_streams.h"
+#include "rules/sight_inputs.h"
 #include "rules/unit_table.h"
 
 #include <initializer_list>
@@ -43,6 +44,7 @@ void correct_water_level(int32_t deep, bool only_selected) {
         if (h.hladina < h.vyska2) h.hladina = 0;
         if (h.hladina > h.vyska2) h.teren = h.hladina - h.vyska2 > deep ? 4 : 5;
     });
+    sight_inputs_changed();
 }
 
 void clear_node_grass(int32_t nx, int32_t ny, int32_t dir) {

@@ -17,6 +17,7 @@
 #include "map/unit_placement.h"
 #include "pictures/view_geometry.h"
 #include "rules/game_data.h"
+#include "rules/sight_inputs.h"
 #include "rules/unit_table.h"
 #include "session/control/game_session.h"
 
@@ -109,6 +110,7 @@ void clear_object_references() {
         hexes[y][x].jedn = nullptr;
         hexes[y][x].prek = nullptr;
     });
+    sight_inputs_changed();
 }
 
 void move_sources(int32_t sx, int32_t sy) {
@@ -277,6 +279,7 @@ std::string resize_map(const TResizeMargins& m, int32_t slope) {
     tmap* old_map = map;
     tmap* new_map = map_create(uint16_t(w), uint16_t(h));
     copy_kept(old_map, new_map, m, sx, sy);
+    sight_inputs_changed();
     map_kill(old_map);
     make_current(new_map);
     map_publish_geometry();

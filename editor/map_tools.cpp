@@ -15,6 +15,7 @@
 #include "map/terrain_preparation.h"
 #include "map/unit_destruction.h"
 #include "rules/random_streams.h"
+#include "rules/sight_inputs.h"
 
 namespace kelm {
 
@@ -54,6 +55,7 @@ bool step_height(int32_t hx, int32_t hy, int32_t delta, bool record) {
     if ((delta > 0 && h >= 255) || (delta < 0 && h == 0)) return false;
     if (record) undo_save_heights("Change Height Value", true);
     h = uint8_t(h + delta);
+    sight_inputs_changed();
     AddToHexChangeList(hx, hy, false);
     request_background_refresh();
     return true;
@@ -173,6 +175,7 @@ void map_mouse_down(TMouseButton button, const TMouseKeys& keys, int32_t px, int
             thex& h = hexes[hy][hx];
             if (h.teren == 4 || h.teren == 5) h.teren = 1;
             h.hladina = 0;
+            sight_inputs_changed();
         }
         uprav_mapu_bez_zmeny_vysek_ed();
         draw_repaint();

@@ -7,6 +7,7 @@
 #include "map/terrain_costs.h"
 #include "map/view_rect.h"
 #include "rules/random_streams.h"
+#include "rules/sight_inputs.h"
 
 #include <array>
 
@@ -40,6 +41,7 @@ template <typename Walk> bool limit_pass(Walk walk) {
             changed = true;
         }
     });
+    if (changed) sight_inputs_changed();
     return changed;
 }
 
@@ -88,6 +90,7 @@ template <typename Walk> bool pit_pass(Walk walk) {
             AddToHexChangeList(nx, ny, false);
         }
     });
+    if (changed) sight_inputs_changed();
     return changed;
 }
 

@@ -11,6 +11,7 @@
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
 #include "rules/hex_shapes.h"
+#include "rules/sight_inputs.h"
 #include "rules/unit_lookups.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
@@ -200,6 +201,7 @@ void upgrade_building(TQVBuilding& b, int32_t lab_kind) {
     if (new_type == 0) return;
     const tdefbuilding& type = building_type(new_type);
     b.druh = static_cast<uint8_t>(new_type);
+    sight_inputs_changed(); // the new kind may block sight otherwise
     b.obrana = defence_by_level(b.level, type.defend);
     forget_palettes(b);
     b.changed = true;
@@ -220,6 +222,7 @@ void Rebuild_building(TQVBuilding& b, int32_t new_type) {
     const tdefbuilding& type = building_type(new_type);
     remove_from_map(b);
     b.druh = static_cast<uint8_t>(new_type);
+    sight_inputs_changed();
     b.SetActivity(act_building_change);
     b.obrana = defence_by_level(b.level, type.defend);
     forget_palettes(b);

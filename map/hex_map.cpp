@@ -6,6 +6,7 @@
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
 #include "rules/random_streams.h"
+#include "rules/sight_inputs.h"
 
 #include <string>
 
@@ -148,12 +149,14 @@ tmap* map_create(uint16_t dx, uint16_t dy) {
                 k = cnodetype_YB;
         }
     map_publish_geometry();
+    sight_inputs_changed(); // a new map: no walk of another one applies
     return map;
 }
 
 void map_kill(tmap* m) {
     if (!m) return;
     if (m == map) map_withdraw_geometry();
+    sight_inputs_changed();
     delete m; // made by map_create, which handed ownership to the global
 }
 

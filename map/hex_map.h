@@ -40,37 +40,41 @@ constexpr uint8_t hexustupovy7 = 3;
 constexpr uint8_t hexhranicni = 4;
 constexpr uint8_t hexustupovy = 5;
 
-struct thex {
-    uint8_t typ = 0;
-    uint8_t teren = 0;
-    uint8_t vyska2 = 0;
-    uint8_t svah = 0;
-    uint8_t hladina = 0;
+// The fields are ordered for the sight walk and the fog counts, which visit every hex in an
+// observer's range at each of its steps: what they read and write fills the record's first cache
+// line, the rest its second. Files hold the fields one by one, never this layout.
+struct alignas(64) thex {
     TQVUnit* jedn = nullptr;
-    uint8_t okolni = 0;
-    tprekazka* prek = nullptr;
-    uint8_t fleky = 0;
-    uint8_t kreslit = 0;
     std::array<int32_t, 10> jakvidet{};
     std::array<uint8_t, 10> bylovidet{};
-    uint8_t blokovano = 0;
-    uint8_t terenprolidi = 0;
-    std::array<uint16_t, 7> terenproauta{};
     uint16_t fog = 0;
-    uint8_t draw_fog = 0;
+    uint8_t vyska2 = 0;
+    uint8_t hladina = 0;
     bool any_fog_obj = false;
-    uint8_t selected = 0;
-    uint8_t area_mmap = 0;
+    uint8_t draw_fog = 0;
+
+    tprekazka* prek = nullptr;
     int32_t infocislo = 0;
+    uint32_t HexColor32 = 0;
+    std::array<uint16_t, 7> terenproauta{};
     int16_t sec_x = 0, sec_y = 0;
-    uint8_t sec_others = 0;
     // The number of the resource source or marker on the hex (specs 1..400), 0 for none.
     uint16_t spec = 0;
-    uint8_t LasersCount = 0;
     int16_t TimeShifting = 0;
-    uint8_t TimeShiftingCount = 0;
     uint16_t HexColor = 0;
-    uint32_t HexColor32 = 0;
+    uint8_t typ = 0;
+    uint8_t teren = 0;
+    uint8_t svah = 0;
+    uint8_t okolni = 0;
+    uint8_t fleky = 0;
+    uint8_t kreslit = 0;
+    uint8_t blokovano = 0;
+    uint8_t terenprolidi = 0;
+    uint8_t selected = 0;
+    uint8_t area_mmap = 0;
+    uint8_t sec_others = 0;
+    uint8_t LasersCount = 0;
+    uint8_t TimeShiftingCount = 0;
     uint8_t unreachable = 0;
 #ifdef KELM_EDITOR_BUILD
     // The editor's own marks: the average colour of the shown areas holding the hex (a pixel of
@@ -79,6 +83,7 @@ struct thex {
     uint8_t sight_mark = 0;
 #endif
 };
+static_assert(sizeof(thex) == 128, "a hex takes two cache lines");
 
 struct tnode {
     uint8_t vyska = 0;

@@ -10,6 +10,7 @@
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
 #include "rules/people_rules.h"
+#include "rules/sight_inputs.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_lookups.h"
@@ -184,11 +185,18 @@ bool sight_arguments(int32_t xx, int32_t yy, int32_t& dohl1, int32_t& dohl2, int
     return true;
 }
 
+// The number of positions on rings 1..rings: 6 * (1 + 2 + ... + rings).
+size_t positions_within(int32_t rings) {
+    return 3 * static_cast<size_t>(rings) * static_cast<size_t>(rings + 1);
+}
+
 // The ring walk of one observer at (xx, yy) (radii in 86ths, as sight_arguments leaves them):
-// on_hex(x, y, hex, visible, near, far) for every walked map hex, where near and far say which
-// radius takes it in (near first). It reads heights, water, obstacles and buildings only.
+// on_hex(at, x, y, visible, near, far) for every walked map hex, where at is its position in
+// the walk (counting off-map positions too) and near and far say which radius takes it in (near
+// first). It reads heights, water, obstacles and buildings only, and returns the rings walked.
 template <class OnHex>
-void walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool radar, OnHex&& on_hex) {
+int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool radar,
+                   OnHex&& on_hex) {
     const TSightTables& t = sight_tables();
     const int32_t vp = hexes[yy][xx].vyska2;
     const int32_t eye = vp + cvyska_pozorovatele;
@@ -196,6 +204,7 @@ void walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool radar
     uhly.fill(-128);
     for (int32_t vzd = 1; vzd <= maxvzd; ++vzd) {
         bool productive = false;
+        const size_t ring_start = positions_within(vzd - 1);
         ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
             if (invalid_hex(x, y)) return;
             const thex& hex = hexes[y][x];
@@ -225,15 +234,98 @@ void walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool radar
             const bool near = rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
             const bool far = !near && rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti;
             if (visible && (near || far)) productive = true;
-            on_hex(x, y, hex, visible, near, far);
+            on_hex(ring_start + static_cast<size_t>(sm * vzd + i - 1), x, y, visible, near, far);
         });
-        if (!productive) break;
+        if (!productive) return vzd;
     }
+    return maxvzd;
 }
 
 } // namespace
 
 namespace {
+
+// What a walk found at one ring position: nothing (off the map, or outside both radii), or the
+// radius that takes it in and whether it is in line of sight.
+enum class TWalkCode : uint8_t { none, near_hidden, near_seen, far_hidden, far_seen };
+
+TWalkCode walk_code(bool visible, bool near, bool far) {
+    if (near) return visible ? TWalkCode::near_seen : TWalkCode::near_hidden;
+    if (far) return visible ? TWalkCode::far_seen : TWalkCode::far_hidden;
+    return TWalkCode::none;
+}
+
+// Walks kept for reuse. A walk reads only heights, water, obstacles and buildings, so while
+// sight_inputs_generation() stands still a walk from the same hex with the same radii finds the
+// same hexes. A slot keeps one walk of at most kept_rings rings: its key, the rings it took and
+// one code per ring position in walk order, two to a byte. A key has two slots to go to; the
+// one used longer ago gives way.
+constexpr int32_t kept_rings = 12;
+constexpr size_t kept_code_bytes = (3 * kept_rings * (kept_rings + 1) + 1) / 2;
+struct twalk_slot {
+    uint64_t generation = 0; // 0: empty
+    uint32_t used = 0;       // when it last served, in walks
+    int16_t x = 0, y = 0;
+    int32_t dohl1 = 0, dohl2 = 0;
+    bool radar = false;
+    uint8_t rings = 0;
+    std::array<uint8_t, kept_code_bytes> codes;
+};
+
+// The slots, as many as four per unit of the table (at least 1024, at most 65536), made anew
+// when the table outgrows them.
+std::vector<twalk_slot> walk_cache;
+uint32_t walks_done = 0;
+bool walk_cache_busy = false;
+
+size_t wanted_slots() {
+    size_t n = 1024;
+    while (n < 65536 && n < 4 * static_cast<size_t>(std::max(njednotek, 0)))
+        n *= 2;
+    return n;
+}
+
+bool holds(const twalk_slot& s, int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
+    return s.generation == sight_inputs_generation() && s.x == x && s.y == y && s.dohl1 == dohl1 &&
+           s.dohl2 == dohl2 && s.radar == radar;
+}
+
+// The slot holding the walk of this key, or the one to write it in.
+twalk_slot& slot_of(int32_t x, int32_t y, int32_t dohl1, int32_t dohl2, bool radar) {
+    if (const size_t n = wanted_slots(); walk_cache.size() < n) {
+        walk_cache.clear();
+        walk_cache.resize(n);
+    }
+    uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) ^ static_cast<uint32_t>(x);
+    k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl1);
+    k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(dohl2);
+    k = (k * 0x9E3779B97F4A7C15ull ^ (radar ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
+    const size_t first = static_cast<size_t>(k >> 32) & (walk_cache.size() - 2);
+    twalk_slot& a = walk_cache[first];
+    twalk_slot& b = walk_cache[first + 1];
+    ++walks_done;
+    twalk_slot& s = holds(b, x, y, dohl1, dohl2, radar)                       ? b
+                    : holds(a, x, y, dohl1, dohl2, radar) || a.used <= b.used ? a
+                                                                              : b;
+    s.used = walks_done;
+    return s;
+}
+
+uint8_t code_at(const twalk_slot& s, size_t at) {
+    const uint8_t pair = s.codes[at / 2];
+    return at % 2 == 0 ? pair & 0xF : pair >> 4;
+}
+
+// Calls on_hex(x, y, code) for every position of the kept walk, in walk order.
+template <class OnHex>
+void replay_walk(const twalk_slot& s, int32_t xx, int32_t yy, OnHex&& on_hex) {
+    size_t at = 0;
+    for (int32_t vzd = 1; vzd <= s.rings; ++vzd)
+        ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
+            const auto code = static_cast<TWalkCode>(code_at(s, at++));
+            if (code != TWalkCode::none) on_hex(x, y, code);
+        });
+}
 
 // spocti_dohled, keeping the hexes that took sight or could make a discovery in `keep` when
 // given (keep->valid tells whether the walk ran).
@@ -242,15 +334,62 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
     bool radar = false;
     if (!sight_arguments(xx, yy, dohl1, dohl2, g, radar)) return;
     zmen_fog(xx, yy, g, h2);
-    walk_sight(xx, yy, dohl1, dohl2, radar,
-               [&](int32_t x, int32_t y, const thex& hex, bool visible, bool near, bool far) {
-                   const int32_t h = near ? h2 : far ? h1 : 0;
-                   if (visible && h != 0) zmen_fog(x, y, g, h);
-                   if (detekce > 0 && obj && h > 0) discover(*obj, hex, x, y, g, detekce, visible);
-                   if (keep && h != 0)
-                       keep->hexes.push_back(
-                           {static_cast<int16_t>(x), static_cast<int16_t>(y), near, visible});
-               });
+    const auto apply = [&](int32_t x, int32_t y, TWalkCode code) {
+        const bool near = code == TWalkCode::near_hidden || code == TWalkCode::near_seen;
+        const bool visible = code == TWalkCode::near_seen || code == TWalkCode::far_seen;
+        const int32_t h = near ? h2 : h1;
+        if (visible && h != 0) zmen_fog(x, y, g, h);
+        if (detekce > 0 && obj && h > 0) discover(*obj, hexes[y][x], x, y, g, detekce, visible);
+        if (keep && h != 0)
+            keep->hexes.push_back(
+                {static_cast<int16_t>(x), static_cast<int16_t>(y), near, visible});
+    };
+    // A walk started from inside another (through what the fog changes call) walks plainly, so
+    // that the outer one's slot stays as it reads it.
+    if (walk_cache_busy) {
+        walk_sight(xx, yy, dohl1, dohl2, radar,
+                   [&](size_t, int32_t x, int32_t y, bool visible, bool near, bool far) {
+                       if (const TWalkCode code = walk_code(visible, near, far);
+                           code != TWalkCode::none)
+                           apply(x, y, code);
+                   });
+        if (keep) keep->valid = true;
+        return;
+    }
+    struct TBusy {
+        TBusy() { walk_cache_busy = true; }
+        ~TBusy() { walk_cache_busy = false; }
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+    } busy;
+    const uint64_t generation = sight_inputs_generation();
+    twalk_slot& slot = slot_of(xx, yy, dohl1, dohl2, radar);
+    if (holds(slot, xx, yy, dohl1, dohl2, radar)) {
+        replay_walk(slot, xx, yy, apply);
+    } else {
+        // The slot is written as the walk goes and named valid only once the walk is whole and
+        // fits.
+        slot.generation = 0;
+        slot.codes.fill(0);
+        const int32_t rings =
+            walk_sight(xx, yy, dohl1, dohl2, radar,
+                       [&](size_t at, int32_t x, int32_t y, bool visible, bool near, bool far) {
+                           const TWalkCode code = walk_code(visible, near, far);
+                           if (at / 2 < slot.codes.size())
+                               slot.codes[at / 2] |= static_cast<uint8_t>(static_cast<uint8_t>(code)
+                                                                          << (at % 2 == 0 ? 0 : 4));
+                           if (code != TWalkCode::none) apply(x, y, code);
+                       });
+        if (rings <= kept_rings) {
+            slot.x = static_cast<int16_t>(xx);
+            slot.y = static_cast<int16_t>(yy);
+            slot.dohl1 = dohl1;
+            slot.dohl2 = dohl2;
+            slot.radar = radar;
+            slot.rings = static_cast<uint8_t>(rings);
+            slot.generation = generation;
+        }
+    }
     if (keep) keep->valid = true;
 }
 

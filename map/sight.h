@@ -10,7 +10,9 @@
 // the area actually seen. Distances are in 86ths of a hex (`rvzd`).
 //
 // Adding and removing run the same computation with opposite signs, so sight must be removed
-// with exactly the position, radii and terrain with which it was added.
+// with exactly the position, radii and terrain with which it was added. A walk's findings are
+// kept per hex and radii and serve again until something sight reads changes (every writer of
+// heights, water, obstacles, buildings and their rules calls sight_inputs_changed()).
 #pragma once
 
 #include "rules/hex_math.h"

@@ -9,6 +9,7 @@
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
+#include "rules/sight_inputs.h"
 #include "rules/unit_table.h"
 
 #include <algorithm>
@@ -166,15 +167,22 @@ template <class Fn> void first_of_rows(const thexshape* s, int32_t x0, int32_t y
     }
 }
 
+// Puts u (or none) on a hex; a building coming or going changes what sight reads.
+void set_hex_unit(thex& h, TQVUnit* u) {
+    if ((u && u->FTyp == jednbudova) || (h.jedn && h.jedn->FTyp == jednbudova))
+        sight_inputs_changed();
+    h.jedn = u;
+}
+
 void write_unit(TQVUnit* u) {
     thex& own = hexes[u->ys][u->xs];
-    own.jedn = u;
+    set_hex_unit(own, u);
     own.kreslit |= kreslit_jedn | kreslit_jedn_main;
     for (int32_t g = 1; g <= 9; ++g)
         u->kdokolikvidi[g] = sees(own, g, *u) ? 1 : 0;
     auto cover = [&](int32_t x, int32_t y) {
         thex& h = hexes[y][x];
-        h.jedn = u;
+        set_hex_unit(h, u);
         for (int32_t g = 1; g <= 9; ++g)
             if (sees(h, g, *u)) ++u->kdokolikvidi[g];
     };
@@ -214,7 +222,7 @@ void write_unit(TQVUnit* u) {
 
 void erase_unit(TQVUnit* u) {
     thex& own = hexes[u->ys][u->xs];
-    own.jedn = nullptr;
+    set_hex_unit(own, nullptr);
     own.kreslit &= static_cast<uint8_t>(~(kreslit_jedn | kreslit_jedn_main));
     if (u->velikost == velikostcustom) {
         const thexshape* s = u->tvar.get();
@@ -222,7 +230,7 @@ void erase_unit(TQVUnit* u) {
         for (int32_t i = 1; i < n; ++i) {
             const int32_t x = u->xs + s->points[i].x, y = u->ys + s->points[i].y;
             if (invalid_hex(x, y)) continue;
-            hexes[y][x].jedn = nullptr;
+            set_hex_unit(hexes[y][x], nullptr);
             hexes[y][x].kreslit &= static_cast<uint8_t>(~kreslit_jedn);
         }
         custom_ring(*u, [](int32_t x, int32_t y, int32_t bit) {
@@ -234,7 +242,8 @@ void erase_unit(TQVUnit* u) {
     for (const tfoot& p : f.hexes) {
         int32_t x = p.x, y = p.y;
         turn_offset(u->smer, x, y);
-        if (writable(u->xs + x, u->ys + y, p.tested)) hexes[u->ys + y][u->xs + x].jedn = nullptr;
+        if (writable(u->xs + x, u->ys + y, p.tested))
+            set_hex_unit(hexes[u->ys + y][u->xs + x], nullptr);
     }
     for (const tring& r : f.ring) {
         int32_t x = r.x, y = r.y;
@@ -400,6 +409,7 @@ void block(int32_t x, int32_t y, uint8_t bits) {
 
 void place_env_to_map(tprekazka* o) {
     if (!o || invalid_hex(o->xs, o->ys)) return;
+    sight_inputs_changed();
     thex& own = hexes[o->ys][o->xs];
     own.prek = o;
     own.kreslit |= kreslit_prek | kreslit_prek_main;
@@ -456,6 +466,7 @@ void place_env(tprekazka* o) {
 
 void remove_env_from_map(tprekazka* o) {
     if (!o || invalid_hex(o->xs, o->ys)) return;
+    sight_inputs_changed();
     thex& own = hexes[o->ys][o->xs];
     own.prek = nullptr;
     own.kreslit &= static_cast<uint8_t>(~(kreslit_prek | kreslit_prek_main));

@@ -3,6 +3,7 @@
 
 #include "rules/gameinit.h"
 #include "rules/rule_reader.h"
+#include "rules/sight_inputs.h"
 
 namespace kelm {
 
@@ -149,6 +150,7 @@ void UpdateArrays(bool FillAll) {
 }
 
 void read_defbuildings() {
+    sight_inputs_changed(); // which buildings block sight
     UpdateArrays(true);
     nbuildings = 0;
     g_building = 0;
@@ -189,6 +191,7 @@ void free_gameinit_building_shapes() {
 }
 
 void reset_building_rules() {
+    sight_inputs_changed();
     defbuildings.BUILDING_LABEL.clear();
     defbuildings.symbol.clear();
     defbuildings.efects = {};

@@ -5,6 +5,7 @@
 #include "core/text/number_words.h"
 #include "rules/gameinit.h"
 #include "rules/rule_reader.h"
+#include "rules/sight_inputs.h"
 
 #include <memory>
 
@@ -151,6 +152,7 @@ void read_ml_sub(const TMlSub& sub) {
 } // namespace
 
 void read_defenviroments() {
+    sight_inputs_changed(); // which obstacles block sight
     nenviroments = 0;
     for (tdefenviroment& e : defenviroments.enviroments)
         e.defined = false;
@@ -180,6 +182,7 @@ void free_enviroment_shapes() {
 }
 
 void reset_env_rules() {
+    sight_inputs_changed();
     // The table is large: reset it in place rather than through a temporary.
     defenviroments.ENVIROMENT_LABEL.clear();
     defenviroments.enviroment_symbol.clear();

@@ -94,6 +94,8 @@ struct tlaserpath {
 struct TQVUnitFields {
     uint8_t FTyp = 0;
     bool FHoldFire = false;
+    // Beside the kind: the fog counts read both of a unit on every hex that sight reaches.
+    uint8_t viditelnost = 0;
     int32_t FBattleMarked = 0;
     int32_t FActivity = 0;
     int32_t FIdleTime = 0;
@@ -110,7 +112,6 @@ struct TQVUnitFields {
     std::shared_ptr<thexshape> tvar;
     int16_t maxhealth = 0;
     int32_t rychlost = 0, obrana = 0, dohled = 0;
-    uint8_t viditelnost = 0;
     std::array<int32_t, 4> utok{}; // 1..3
     uint8_t typ_utoku = 0;
     uint8_t min_dosah_utoku = 0, max_dosah_utoku = 0;

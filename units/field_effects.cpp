@@ -14,6 +14,7 @@
 #include "rules/game_constants.h"
 #include "rules/random_streams.h"
 #include "rules/rule_blocks.h"
+#include "rules/sight_inputs.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "units/activity_codes.h"
@@ -85,6 +86,7 @@ void burn(int32_t x, int32_t y, bool nine_remains) {
     const int32_t burnt = burnt_partner(o->sada);
     const tdefenviroment* after = environment_type(burnt);
     o->sada = static_cast<uint8_t>(burnt);
+    sight_inputs_changed(); // a burnt obstacle may block sight otherwise
     const int32_t pictures = nine_remains && burnt == kGenericRemains ? 9
                              : after                                  ? std::max(1, after->count)
                                                                       : 1;

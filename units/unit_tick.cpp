@@ -4,6 +4,8 @@
 #include "core/startup/global_init.h"
 #include "map/experience.h"
 #include "map/fog_state.h"
+#include "map/hex_map.h"
+#include "map/map_geometry.h"
 #include "map/unit_placement.h"
 #include "platform/clock.h"
 #include "rules/game_constants.h"
@@ -25,6 +27,7 @@
 #include "units/unit_sim_state.h"
 #include "units/work_results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,6 +36,22 @@ namespace kelm {
 namespace {
 
 constexpr int32_t kCreditStep = 20000;
+
+// The passes over the unit table read a few fields of each of thousands of records that lie
+// apart in memory. Asking for the records a few units ahead, and for the hex of a unit whose
+// record came in meanwhile, lets those reads overlap the work on the unit at hand; a request
+// reads nothing the simulation sees.
+constexpr int32_t kRecordsAhead = 6, kHexesAhead = 3;
+
+void prefetch_record(const TQVUnit* u) {
+    const auto* bytes = reinterpret_cast<const char*>(u);
+    for (size_t at = 0; at < std::max(sizeof(TQVHuman), sizeof(TQVVehicle)); at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+void prefetch_hex_of(const TQVUnit* u) {
+    if (u && map && !invalid_hex(u->xs, u->ys)) __builtin_prefetch(&hexes[u->ys][u->xs].prek);
+}
 constexpr int32_t kOilUnit = 3334;
 
 // The side summary every unit contributes to.
@@ -354,9 +373,13 @@ void zpracuj_cinnosti() {
     if (!stop_action && njednotek > 0) {
         new_first_unit = 0;
         const int32_t n = njednotek;
+        const auto slot_of = [&](int32_t i) { return ((i + first_unit - 2) % n + n) % n + 1; };
         for (int32_t i = 1; i <= n; ++i) {
-            const int32_t slot = ((i + first_unit - 2) % n + n) % n + 1;
-            if (TQVUnit* u = jednotky[slot]; u && u->placed) zpracuj_cinnost_jednotky(u);
+            if (i + kRecordsAhead <= n)
+                if (const TQVUnit* ahead = jednotky[slot_of(i + kRecordsAhead)])
+                    prefetch_record(ahead);
+            if (i + kHexesAhead <= n) prefetch_hex_of(jednotky[slot_of(i + kHexesAhead)]);
+            if (TQVUnit* u = jednotky[slot_of(i)]; u && u->placed) zpracuj_cinnost_jednotky(u);
         }
         if (new_first_unit > 0) first_unit = new_first_unit;
     }

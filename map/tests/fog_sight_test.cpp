@@ -13,6 +13,7 @@
 #include "rules/game_data.h"
 #include "rules/hex_math.h"
 #include "rules/people_rules.h"
+#include "rules/sight_inputs.h"
 #include "rules/tech_rules.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
@@ -85,6 +86,8 @@ struct FogSight : ::testing::Test {
         o->sada = 1;
         hexes[y][x].prek = o.get();
         obstacles.push_back(std::move(o));
+        // A write straight into the map tells sight, as the game's writers do.
+        sight_inputs_changed();
     }
     static int32_t seen(int x, int y, int g) { return hexes[y][x].jakvidet[g]; }
 };
@@ -131,6 +134,7 @@ TEST_F(FogSight, FlatGroundNearAndFarRadiiAndRemoval) {
 TEST_F(FogSight, HeightAdvantageWidensBothRadii) {
     const int y0 = 20, x0 = cx(y0);
     hexes[y0][x0].vyska2 = 10;
+    sight_inputs_changed();
     human(x0, y0, 3, 6);
     // rv 430 (5 hexes) is beyond the near limit 359 on flat ground, within 359 + 120 here.
     EXPECT_EQ(seen(x0 + 5, y0, 3), 256);
@@ -155,6 +159,7 @@ TEST_F(FogSight, TreesBlockFromTheThirdRingAndRidgesHideLowGround) {
     // A ridge two rings down: the slope behind it lies below its horizon.
     for (int dy = -1; dy <= 1; ++dy)
         hexes[y0 + dy][x0 + 2].vyska2 = 60;
+    sight_inputs_changed();
     human(x0, y0, 3, 6);
     EXPECT_EQ(seen(x0 + 2, y0, 3), 256);
     EXPECT_EQ(seen(x0 + 3, y0, 3), 0);
@@ -163,9 +168,72 @@ TEST_F(FogSight, TreesBlockFromTheThirdRingAndRidgesHideLowGround) {
     // sight: it stands 5 hexes away).
     remove_unit(units[1].get(), true);
     hexes[y0][x0 + 5].vyska2 = 200;
+    sight_inputs_changed();
     human(x0, y0, 3, 6);
     EXPECT_EQ(seen(x0 + 5, y0, 3), 1);
     EXPECT_EQ(seen(x0 + 4, y0, 3), 0);
+}
+
+// An observer that comes back to a hex sees what lies there then: a walk kept from its earlier
+// look serves only while nothing sight reads has changed, and each of the game's writers of
+// obstacles, buildings and maps makes the next look walk again. The hex behind ring 3 on the
+// left shows which walk ran: a tree or an obstacle building at ring 3 hides it (0), open ground
+// lets the near sight in (256).
+TEST_F(FogSight, AKeptWalkGivesWayToEachChangeOfWhatSightReads) {
+    const int y0 = 20, x0 = cx(y0);
+    const int bx = x0 - 3, behind = x0 - 4;
+    defbuildings.buildings.resize(std::max<size_t>(defbuildings.buildings.size(), 3));
+    const bool saved = defbuildings.buildings[2].obstacle;
+    defbuildings.buildings[2].obstacle = true;
+    defenviroments.enviroments[1].obstacle = true;
+    tprekazka tree_object;
+    tree_object.sada = 1;
+    tree_object.velikost = 1;
+    tree_object.xs = bx;
+    tree_object.ys = y0;
+    TQVBuilding* b = nullptr;
+    auto building = [&] {
+        b = add<TQVBuilding>(bx, y0, 5, -1, jednbudova);
+        b->druh = 2;
+        place_unit(b, false);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before, change;
+        int32_t seen_before, seen_after;
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, [] {}, 256, 256},
+        {"a tree grows", [] {}, [&] { place_env_to_map(&tree_object); }, 256, 0},
+        {"a tree goes", [&] { place_env_to_map(&tree_object); },
+         [&] { remove_env_from_map(&tree_object); }, 0, 256},
+        {"a building is put up", [] {}, building, 256, 0},
+        {"a building goes", building, [&] { remove_unit(b, false); }, 0, 256},
+        {"a new map", [&] { place_env_to_map(&tree_object); },
+         [&] {
+             map_kill(map);
+             map_create(kSize, kSize);
+         },
+         0, 256},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        defenviroments.enviroments[1].obstacle = true;
+        c.before();
+        TQVHuman* h = human(x0, y0, 3, 6);
+        EXPECT_EQ(seen(behind, y0, 3), c.seen_before) << c.what;
+        remove_unit(h, true);
+        EXPECT_EQ(seen(behind, y0, 3), 0) << c.what;
+        c.change();
+        place_unit(h, true);
+        EXPECT_EQ(seen(behind, y0, 3), c.seen_after) << c.what;
+        // The hex beside the shadow is seen whichever walk ran.
+        EXPECT_EQ(seen(behind, y0 - 1, 3), 256) << c.what;
+        if (b && b->placed) remove_unit(b, false);
+        b = nullptr;
+    }
+    defbuildings.buildings[2].obstacle = saved;
 }
 
 TEST_F(FogSight, ObstacleBuildingsBlockAtAnyDistanceButAreSeen) {
@@ -175,6 +243,7 @@ TEST_F(FogSight, ObstacleBuildingsBlockAtAnyDistanceButAreSeen) {
     defbuildings.buildings[2].obstacle = true;
     TQVBuilding* b = add<TQVBuilding>(x0 + 1, y0, 5, -1, jednbudova);
     b->druh = 2;
+    sight_inputs_changed();
     hexes[y0][x0 + 1].jedn = b;
     human(x0, y0, 3, 6);
     EXPECT_EQ(seen(x0 + 1, y0, 3), 256);
@@ -183,6 +252,7 @@ TEST_F(FogSight, ObstacleBuildingsBlockAtAnyDistanceButAreSeen) {
     remove_unit(units[1].get(), true);
     hexes[y0][x0 + 1].jedn = nullptr;
     defbuildings.buildings[2].obstacle = saved;
+    sight_inputs_changed();
 }
 
 TEST_F(FogSight, RadarSeesThroughEverything) {
@@ -190,6 +260,7 @@ TEST_F(FogSight, RadarSeesThroughEverything) {
     tree(x0 - 3, y0);
     for (int dy = -1; dy <= 1; ++dy)
         hexes[y0 + dy][x0 + 1].vyska2 = 200;
+    sight_inputs_changed();
     human(x0, y0, 3, -5); // near 2, far 5
     EXPECT_EQ(seen(x0 + 2, y0, 3), 256);
     EXPECT_EQ(seen(x0 - 4, y0, 3), 1);
@@ -287,6 +358,7 @@ TEST_F(FogSight, SeeAreasRegisteredTimedAndRemoved) {
     // A timed area shows every hex within r, behind a ridge too, for 50 ticks.
     for (int dy = -1; dy <= 1; ++dy)
         hexes[y0 + dy][x0 + 11].vyska2 = 120;
+    sight_inputs_changed();
     reg_see_area(5, x0 + 10, y0, 3, 50, false);
     EXPECT_EQ(seen(x0 + 13, y0, 5), 256 * 2 - 256); // the permanent area does not reach
     for (int t = 1; t < 50; ++t)
@@ -547,6 +619,7 @@ struct SightRepeat : FogSight {
         for (int dy = -2; dy <= 2; ++dy)
             hexes[y0 + dy][x0 + 4].vyska2 = 30;
         hexes[y0 - 2][x0 - 1].hladina = 12;
+        sight_inputs_changed();
         tree(x0 - 3, y0 + 1);
         TQVBuilding* b = add<TQVBuilding>(x0 + 2, y0 - 2, 5, -1, jednbudova);
         b->druh = 2;

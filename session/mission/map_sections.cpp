@@ -12,6 +12,7 @@
 #include "platform/ascii_text.h"
 #include "rules/env_rules.h"
 #include "rules/game_data.h"
+#include "rules/sight_inputs.h"
 #include "session/game_clock.h"
 #include "session/mission/map_stream.h"
 #include "session/mission/mission_load.h"
@@ -278,6 +279,7 @@ void save_hex(const thex& h) {
 }
 
 void load_hex(thex& h) {
+    sight_inputs_changed(); // heights and water
     begr();
     while (!endr()) {
         switch (getch()) {

@@ -5,6 +5,7 @@
 #include "map/unit_placement.h"
 #include "rules/env_rules.h"
 #include "rules/game_constants.h"
+#include "rules/game_data.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "units/attacks.h"
@@ -153,6 +154,48 @@ TEST_F(TFieldEffects, OverlappingTimeShiftingFieldsCountAndReturnToZero) {
     Unregister_TimeShifting(x + 3, y, 2);
     for (int32_t dx = -3; dx <= 6; ++dx)
         EXPECT_EQ(hexes[y][x + dx].TimeShiftingCount, 0) << dx;
+}
+
+// Sight looks through a tree that burnt into a form that does not block, at the next look from
+// a hex it looked from before.
+TEST_F(TFieldEffects, SightPassesWhereABurntTreeNoLongerBlocks) {
+    TSimWorld w;
+    const int32_t x = w.cx(), y = w.cy();
+    auto& types = defenviroments.enviroments;
+    const auto saved4 = types[4], saved5 = types[5];
+    types[4].destroy = types[4].obstacle = true;
+    types[4].count = 1;
+    types[5].destroy = true;
+    types[5].obstacle = false;
+    types[5].count = 1;
+    tprekazka tree;
+    tree.sada = 4;
+    tree.cislo_v_sade = 1;
+    tree.velikost = 1;
+    tree.xs = x - 3;
+    tree.ys = y;
+    place_env_to_map(&tree);
+    TQVHuman* h = w.AddHuman(x, y);
+    ASSERT_NE(h, nullptr);
+    const auto g = static_cast<size_t>(side_fog[h->strana]);
+    const auto look_again = [&] {
+        remove_unit(h, true);
+        h->dohled = 6;
+        place_unit(h, true);
+    };
+    look_again();
+    EXPECT_EQ(hexes[y][x - 4].jakvidet[g], 0) << "behind the tree";
+    EXPECT_EQ(hexes[y - 1][x - 4].jakvidet[g], 256) << "beside its shadow";
+    // The tree burns while the observer's sight is out (sight leaves with the terrain it came
+    // with).
+    remove_unit(h, true);
+    BurnEnvironment(x - 3, y);
+    ASSERT_EQ(tree.sada, 5);
+    place_unit(h, true);
+    EXPECT_EQ(hexes[y][x - 4].jakvidet[g], 256) << "the burnt tree hides nothing";
+    remove_env_from_map(&tree);
+    types[4] = saved4;
+    types[5] = saved5;
 }
 
 TEST_F(TFieldEffects, ATreeBurnsOnceIntoItsBurntForm) {
