@@ -66,6 +66,10 @@ function(kelm_area_tests target dir)
     # them needs no optimiser, and compiling it without one halves its share of the build.
     target_compile_options(${target} PRIVATE -O0)
   endif()
+  if(KELM_FUZZ)
+    # The fuzz targets link the areas' libraries, never the test code: it needs no coverage.
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KELM_TEST_PROGRAMS ${target})
   kelm_layering_record(${target} ${dir} tests)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)

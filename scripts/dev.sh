@@ -48,7 +48,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHD
 
 packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev liblua5.2-dev libsdl2-dev xvfb xauth xdotool
-          clang libclang-rt-14-dev sox libdw-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
+          clang libclang-rt-14-dev lld sox libdw-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
           x11-apps python3 libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
           clang-format clang-tidy qt6-base-dev libqscintilla2-qt6-dev
           libopenal-dev libvorbis-dev vorbis-tools espeak-ng
@@ -115,14 +115,23 @@ check_checkout_location() {
     fi
 }
 
+# Runs one stage of the test job and prints its wall time and the processor time its processes
+# took (user, system), by which CI's time on a machine of two cores is judged.
+stage() {
+    local name=$1
+    shift
+    local TIMEFORMAT="stage $name: %R s wall, %U s user, %S s system"
+    time "$@"
+}
+
 # Fuzzers and tests both run whatever the other found, so one fuzz finding hides no test
 # result; the job fails when either failed. The fuzzers run first so that the test summary is
 # the last thing printed.
 fuzz_and_test() {
     local build=$1 fuzz=0 tests=0
-    KELM_FUZZ_BUDGET=${KELM_FUZZ_BUDGET:-300} "$root/scripts/fuzz.sh" "$build" || fuzz=1
+    KELM_FUZZ_BUDGET=${KELM_FUZZ_BUDGET:-300} stage fuzz "$root/scripts/fuzz.sh" "$build" || fuzz=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above); the tests run all the same" >&2
-    (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300) || tests=1
+    stage tests ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 || tests=1
     [ $fuzz -eq 0 ] || echo "fuzz: a target failed (see above the tests)" >&2
     return $((fuzz | tests))
 }
@@ -290,20 +299,21 @@ case "$job" in
         # CI holds the project's own code to no warnings at all, and to its formatting.
         werror=()
         if [ -n "${CI:-}" ]; then
-            "$root/scripts/format.sh" --check
+            stage format "$root/scripts/format.sh" --check
             werror=(-DKELM_WERROR=ON)
         fi
-        check_checkout_location
+        stage checkout-location check_checkout_location
         # One build serves the tests and the fuzzers: clang with the address and undefined-
         # behaviour sanitizers and the fuzzers' coverage, so every test also runs sanitized and
         # the tree is compiled once.
-        CC=clang CXX=clang++ build "$root/build-ci" -DKELM_SANITIZE=ON -DKELM_FUZZ=ON "${werror[@]}"
+        CC=clang CXX=clang++ stage sanitized-build build "$root/build-ci" -DKELM_SANITIZE=ON \
+            -DKELM_FUZZ=ON "${werror[@]}"
         # A clang-tidy finding, like a fuzz finding, hides no test result: the job fails at the
         # end.
         tidy=0
-        tidy_changed || tidy=1
-        release_tests
-        thread_tests
+        stage clang-tidy tidy_changed || tidy=1
+        stage g++ release_tests
+        stage thread-sanitizer thread_tests
         tests=0
         fuzz_and_test "$root/build-ci" || tests=1
         [ $tidy -eq 0 ] || echo "clang-tidy: findings in the changed sources (see above)" >&2

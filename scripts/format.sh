@@ -12,10 +12,20 @@ case "$mode" in
         clang-format -i "${files[@]}"
         ;;
     --check)
-        drift=()
-        for f in "${files[@]}"; do
-            clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || drift+=("$f")
-        done
+        # Many files go to one clang-format, which takes longer to start than to check a file,
+        # and one runs for each core at a time; a batch that drifts is checked again file by
+        # file, to name the files.
+        check_batch() {
+            clang-format --dry-run --Werror "$@" >/dev/null 2>&1 && return 0
+            local f
+            for f in "$@"; do
+                clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || printf '%s\n' "$f"
+            done
+            return 0
+        }
+        export -f check_batch
+        mapfile -t drift < <(printf '%s\0' "${files[@]}" \
+            | xargs -0 -n 64 -P "$(nproc)" bash -c 'check_batch "$@"' check_batch)
         if [ ${#drift[@]} -gt 0 ]; then
             printf 'format: %s differs from .clang-format\n' "${drift[@]}" >&2
             echo "format: run scripts/format.sh and commit the result" >&2

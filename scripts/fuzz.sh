@@ -2,8 +2,10 @@
 # Runs the libFuzzer targets over their corpora within one time budget that they share.
 #   scripts/fuzz.sh              configures and builds the fuzz targets alone in build-fuzz (clang)
 #   scripts/fuzz.sh BUILD_DIR    uses a build folder configured with KELM_FUZZ=ON (CI's one build)
-# KELM_FUZZ_BUDGET (seconds, default 300) is the whole run's time, split evenly among the targets
-# (at least 2 s each), so a new target makes the others' share smaller, not the run longer.
+# KELM_FUZZ_BUDGET (seconds, default 300) is the whole run's fuzzing time, split evenly among the
+# targets (at least 2 s each), so a new target makes the others' share smaller, not the run longer.
+# The targets run KELM_FUZZ_JOBS at a time (default: one for each core), so the run takes the
+# budget divided by that; each target's report is printed whole, in the targets' order.
 # KELM_FUZZ_SEED fixes the seed; by default every run draws a new one and prints it, so that runs
 # explore further and a finding can be replayed. What the targets find stays in the build folder's
 # BUILD_DIR/fuzz-corpus/<target>, the inputs that add coverage and the failing ones alike (these
@@ -25,7 +27,8 @@ targets=$(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*
 count=$(wc -w <<<"$targets")
 seconds=$(( budget / count ))
 [ "$seconds" -lt 2 ] && seconds=2
-echo "fuzz: $count targets, ${seconds}s each (budget ${budget}s), seed $seed"
+jobs=${KELM_FUZZ_JOBS:-$(nproc)}
+echo "fuzz: $count targets, ${seconds}s each (budget ${budget}s), $jobs at a time, seed $seed"
 cmake --build "$build" -j "$(nproc)" --target $targets
 # Every target runs with bounds a real input must stay within: no single allocation above a few
 # hundred megabytes (a reader that trusts a size in the file is found at once), the process under
@@ -71,11 +74,14 @@ known_fault() {
     return 1
 }
 
-failed=0
 # Crash and slow inputs go to the build folder, never into the source tree.
 artifacts=$build/artifacts
 mkdir -p "$artifacts"
-for t in $targets; do
+
+# Fuzzes one target for its share; prints its report and fails when it found a fault that is not
+# a known one.
+fuzz_target() {
+    local t=$1 bin corpus log scratch seeds max_len kind found fault
     bin=$(find "$build" -type f -name "$t" -perm -u+x | head -1)
     corpus=$build/fuzz-corpus/$t
     mkdir -p "$corpus"
@@ -86,6 +92,7 @@ for t in $targets; do
     seeds=${seeds:+$root/${seeds#./}}
     max_len=$(max_len_for "$t")
     echo "fuzz: $t for ${seconds}s"
+    local status=0
     # The target's own temporary files go to a folder removed afterwards.
     if ! TMPDIR="$scratch" "$bin" -max_total_time="$seconds" "${seed_arg[@]}" "${limits[@]}" \
         ${max_len:+-max_len="$max_len"} -artifact_prefix="$artifacts/$t-" -print_final_stats=0 \
@@ -98,10 +105,34 @@ for t in $targets; do
         if fault=$(known_fault "$t" "$kind"); then
             echo "fuzz: $t: $kind of a known fault, not counted: $fault"
         else
-            failed=1
+            status=1
         fi
     fi
     rm -rf "$log" "$scratch"
+    return $status
+}
+
+# Each target's report and outcome go to files of their own, read once all have run.
+reports=$(mktemp -d)
+running=0
+for t in $targets; do
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
+    (
+        status=0
+        fuzz_target "$t" >"$reports/$t.log" 2>&1 || status=1
+        echo "$status" >"$reports/$t.status"
+    ) &
+    running=$((running + 1))
 done
+wait
+failed=0
+for t in $targets; do
+    cat "$reports/$t.log"
+    [ "$(cat "$reports/$t.status" 2>/dev/null)" = 0 ] || failed=1
+done
+rm -rf "$reports"
 [ $failed -eq 0 ] && echo "fuzz: all targets ran clean"
 exit $failed
