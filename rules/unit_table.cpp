@@ -2,7 +2,6 @@
 #include "rules/unit_table.h"
 
 #include "core/diag/assertion.h"
-#include "core/text/lang_texts.h"
 #include "rules/contacts.h"
 #include "rules/game_data.h"
 #include "rules/random_streams.h"
@@ -78,7 +77,6 @@ void units_startup() {
     seznam_beden = nullptr;
     GameOptions = {true, true, false, true, false};
     old_speed = current_speed;
-    GetMissCamp = &_GetMissCamp;
     NoDestroyUnit = 0;
     WillBeDestroyed = 0;
     MatDiff = 0;

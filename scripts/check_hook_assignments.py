@@ -46,8 +46,6 @@ STATE_NOT_WIRING = {
         "the open map publishes its geometry to the drawing and withdraws it as it closes",
     ("map/view_rect.cpp", "DrawWorld.mvr"):
         "the open map publishes its view rectangle to the drawing",
-    ("rules/unit_table.cpp", "GetMissCamp"):
-        "the units' start gives the texts the campaign of the mission being loaded",
     ("sail/compiler/driver.cpp", "SailLexerLineReached"):
         "one compile reports its progress to the caller's bar and unhooks at its end",
     ("tools/sail/sail_tool.cpp", "SailSourceLineHook"):

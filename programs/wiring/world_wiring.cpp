@@ -1,6 +1,7 @@
 // The shared game-world wiring; see world_wiring.h.
 #include "programs/wiring/world_wiring.h"
 
+#include "core/text/lang_texts.h"
 #include "faces/bio_names.h"
 #include "map/bases.h"
 #include "map/drive_tests.h"
@@ -10,6 +11,7 @@
 #include "map/terrain_costs.h"
 #include "map/unit_placement.h"
 #include "map/unit_stats.h"
+#include "rules/game_data.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/runtime/unit_identifiers.h"
 #include "session/mission/mission_load.h"
@@ -18,6 +20,8 @@
 namespace kelm {
 
 void WireMapState() {
+    // core: the texts' ostrite mode asks for the campaign of the mission being played.
+    GetMissCamp = _GetMissCamp;
     // map: bases and power.
     UnitStateHooks.zeropower = zeropower;
     UnitStateHooks.pool_prodmax = pool_prodmax;

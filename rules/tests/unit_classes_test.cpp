@@ -1,7 +1,6 @@
 #include "core/diag/assertion.h"
 #include "core/text/errors.h"
 #include "core/text/keyword_stream.h"
-#include "core/text/lang_texts.h"
 #include "core/text/soubor.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/game_data.h"
@@ -276,10 +275,6 @@ TEST_F(UnitClasses, StartupSetsTheGameOptionsAndScratchObjects) {
     EXPECT_EQ(fictive_vehicle->Typ(), jednvozidlo);
     EXPECT_EQ(fictive_unit, nullptr);
     EXPECT_TRUE(sepbases);
-    mission_campaign = 3;
-    ASSERT_NE(GetMissCamp, nullptr);
-    EXPECT_EQ(GetMissCamp(), 3);
-    mission_campaign = 0;
 }
 
 } // namespace

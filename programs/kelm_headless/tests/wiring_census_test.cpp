@@ -481,7 +481,6 @@ const std::vector<TAbsence> kAbsent = {
     {"RawWriteHook", "its default beside its declaration answers"},
     {"CustomFileLoader", "its default beside its declaration answers"},
     {"CustomSystemFileExists", "its default beside its declaration answers"},
-    {"GetMissCamp", "plays no campaign"},
     {"CapsLockState", "its default beside its declaration answers"},
     {"OnExceptionRaised", "its errors end it with their text: no error log is dumped first"},
     {"DoGenerateErrorLog", "writes no error log of its own"},

@@ -380,7 +380,6 @@ const std::vector<TAbsence> kAbsent = {
     {"ConsoleAddLineHook", "set by the game console's wiring"},
     {"MainLuaMemoryHook", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
     {"RawWriteHook", "its default beside its declaration answers"},
-    {"GetMissCamp", "set by the campaign wiring"},
 #if !defined(KELM_CENSUS_WIRING_OF_KELMED)
     {"OnExceptionRaised", "bound by the error system's own start (ErrorSystemInit in the core's "
                           "start, which the main block runs before the wiring)"},
