@@ -67,7 +67,7 @@ void destroy_dupl_building(std::unique_ptr<TQVBuilding>& b) {
     b.reset();
 }
 
-void left_the_map(TPictureReg* rp, TPictureReg* old_rp) {
+void left_the_map(TPictureReg*& rp, TPictureReg*& old_rp) {
     if (FogObjectHooks.obj_draw_necojineho_opustilo_mapu)
         FogObjectHooks.obj_draw_necojineho_opustilo_mapu(rp, old_rp);
 }

@@ -54,7 +54,7 @@ TQVUnit& fogbedna();
 struct TFogObjectHooks {
     std::function<TUnitPalette*(const TUnitPalette*, const std::string& owner)> copy_palette;
     std::function<void(TUnitPalette*&)> FreePalette;
-    std::function<void(TPictureReg* rp, TPictureReg* old_rp)> obj_draw_necojineho_opustilo_mapu;
+    std::function<void(TPictureReg*& rp, TPictureReg*& old_rp)> obj_draw_necojineho_opustilo_mapu;
     std::function<void(int32_t x, int32_t y)> fleky_hex_je_nove_videt;
     std::function<void(int32_t x, int32_t y)> fleky_hex_upadl_do_fogu;
     std::function<void()> fleky_reset_fog;

@@ -2,16 +2,20 @@
 #include "programs/wiring/unit_picture_wiring.h"
 
 #include "drawing/object_frame.h"
+#include "drawing/object_layer.h"
 #include "drawing/obstacles.h"
 #include "drawing/picture_tables.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/unit_recolour.h"
 #include "drawing/unit_sprites.h"
 #include "map/fog_objects.h"
+#include "map/unit_destruction.h"
 #include "map/unit_pictures.h"
 #include "rules/building_rules.h"
 #include "rules/task_lists.h"
 #include "rules/unit_create.h"
+#include "rules/unit_state_hooks.h"
+#include "rules/unit_table.h"
 
 namespace kelm {
 
@@ -50,6 +54,19 @@ void WireUnitPictures() {
     FreeUnitPicturesHook = free_unit_palettes;
     FogObjectHooks.FreePalette = free_remembered_palette;
     ObjectDrawingHooks.predraw_prekazka_ = predraw_prekazka_;
+    // What leaves the map (a unit, a corpse, a battle flag, an obstacle, a remembered object)
+    // takes its registrations off the object layer, which redraws where it stood.
+    UnitStateHooks.obj_draw_jednotka_opustila_mapu = obj_draw_jednotka_opustila_mapu;
+    UnitStateHooks.obj_draw_mrtvola_chcipla = [](void* corpse) {
+        obj_draw_mrtvola_chcipla(*static_cast<tmrtvola*>(corpse));
+    };
+    UnitStateHooks.obj_draw_bflag_chcipla = [](int32_t flag) {
+        obj_draw_bflag_chcipla(bflags.at(static_cast<size_t>(flag)));
+    };
+    UnitStateHooks.obj_draw_prekazka_chcipla = [](void* obstacle) {
+        obj_draw_prekazka_chcipla(*static_cast<tprekazka*>(obstacle));
+    };
+    FogObjectHooks.obj_draw_necojineho_opustilo_mapu = obj_draw_necojineho_opustilo_mapu;
     InitObjectDrawing();
 }
 
