@@ -58,10 +58,37 @@ void WireUnitPictures() {
     // takes its registrations off the object layer, which redraws where it stood.
     UnitStateHooks.obj_draw_jednotka_opustila_mapu = obj_draw_jednotka_opustila_mapu;
     UnitStateHooks.obj_draw_mrtvola_chcipla = [](void* corpse) {
-        obj_draw_mrtvola_chcipla(*static_cast<tmrtvola*>(corpse));
+        tmrtvola& m = *static_cast<tmrtvola*>(corpse);
+        zrus_paletu_mrtvoly(m.pal);
+        obj_draw_mrtvola_chcipla(m);
     };
     UnitStateHooks.obj_draw_bflag_chcipla = [](int32_t flag) {
         obj_draw_bflag_chcipla(bflags.at(static_cast<size_t>(flag)));
+        zrus_paletu_bflag(flag);
+    };
+    // A corpse and a battle flag get their two registrations, their pictures and their palette
+    // (the corpse's darkened, the flag's in its side's colour) when they are made.
+    UnitStateHooks.prepare_corpse_pictures = [](void* corpse) {
+        tmrtvola& m = *static_cast<tmrtvola*>(corpse);
+        if (!m.draw_rp) m.draw_rp = new_registration(" mrtvola");
+        if (!m.draw_old_rp) m.draw_old_rp = new_registration(" mrtvola");
+        priprav_obrazky_mrtvoly(m);
+        const TCorpseLook look{m.narod,
+                               m.pohlavi,
+                               m.povolani,
+                               m.podvozek,
+                               m.chlavy,
+                               static_cast<uint32_t>(m.barvakuze),
+                               static_cast<uint32_t>(m.barvavlasu),
+                               m.colorkod,
+                               m.strana};
+        priprav_paletu_pro_mrtvolu(look, m.pal);
+    };
+    UnitStateHooks.prepare_bflag_pictures = [](int32_t flag) {
+        tBflag& f = bflags.at(static_cast<size_t>(flag));
+        if (!f.draw_rp) f.draw_rp = new_registration("battleflag");
+        if (!f.draw_old_rp) f.draw_old_rp = new_registration("battleflag");
+        priprav_paletu_pro_bflag(flag);
     };
     UnitStateHooks.obj_draw_prekazka_chcipla = [](void* obstacle) {
         obj_draw_prekazka_chcipla(*static_cast<tprekazka*>(obstacle));

@@ -208,8 +208,6 @@ const std::vector<TAbsence> kAbsent = {
     {"TUnitStateHooks.release_palettes", "set by the world drawing's wiring"},
     {"TUnitStateHooks.recolour", "set by the world drawing's wiring"},
     {"TUnitStateHooks.dead_portrait", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.prepare_corpse_pictures", "set by the world drawing's wiring"},
-    {"TUnitStateHooks.prepare_bflag_pictures", "set by the world drawing's wiring"},
     {"TUnitStateHooks.anim_nfazi", "set by the custom animations' wiring"},
     {"TUnitStateHooks.priprav_cinnost", "set by the world drawing's wiring"},
     {"TOrderHooks.PlayOrderAnswer", "set by the sound wiring (unit sounds, speech, ambience)"},
