@@ -630,8 +630,10 @@ def extra_sets(out, listing):
         name = f"misc/krev{k}"
         listing.append((name + ".gmz", name + ".png", 24, 16, []))
         if out is not None:
-            sheet = Sheet(12, 24, 16)
-            for i in range(12):
+            # One picture per litre, and one more for the pool's full size: a corpse's blood
+            # (at most 12 litres) is drawn with picture litres + 1.
+            sheet = Sheet(13, 24, 16)
+            for i in range(13):
                 sheet.cell(i).ellipse(0, 0, 2 + i * 0.8, 1 + i * 0.4, (120 + 30 * (k - 1) % 100,
                                                                        10, 10, 255))
             sheet.save(os.path.join(out, name + ".png"))
