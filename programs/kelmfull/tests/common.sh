@@ -31,14 +31,15 @@ play_prelude() {
 #!/usr/bin/env bash
 "$program" SKIP LOG WINDOW CUSTOMRES $w $h 2>"$work/stderr.txt" &
 pid=\$!
-for try in \$(seq 1 40); do
+for try in \$(seq 1 120); do
     sleep 1
+    kill -0 \$pid 2>/dev/null || break
     xwd -root -silent > "$work/menu.xwd" || continue
     [ "\$(python3 "$here/xwd_pixel.py" "$work/menu.xwd" $((cx - 110 + 12)) $((oy + 200 + 6)))" = "60 70 110" ] && break
 done
 xdotool mousemove $cx $((oy + 200 + 22)) click 1
 ticked=""
-for try in \$(seq 1 40); do
+for try in \$(seq 1 120); do
     sleep 1
     grep -qs "Game screen: first game tick" "$work"/debug/LOG_*_DX.txt && { ticked=yes; break; }
 done

@@ -3,8 +3,9 @@
 # the screen while the game runs, and checks that the game's window shows the renderer's clear
 # colour (58, 58, 73) where nothing else is drawn: the interface is only a see-through desktop.
 # The pixel looked at, (300, 300), lies 100 pixels left of the middle of the 800 x 600 screen,
-# clear of the mouse cursor that the X server puts in the middle. A slow (sanitized) build gets
-# up to 30 seconds to show its first frames.
+# clear of the mouse cursor that the X server puts in the middle. A slow (sanitized) build on a
+# loaded machine gets up to 120 seconds to show its first frames; a game that ends early ends the
+# wait.
 . "$(dirname "$0")/common.sh"
 # An interface of one see-through desktop in place of the menu.
 rm -rf "$work/lua"
@@ -17,13 +18,15 @@ cat > "$work/run.sh" <<'INNER'
 "$1" SKIP WINDOW CUSTOMRES 640 480 &
 pid=$!
 seen=""
-for try in $(seq 1 30); do
+for try in $(seq 1 120); do
     sleep 1
+    kill -0 "$pid" 2>/dev/null || break
     xwd -root -silent > "$2/shot.xwd" || continue
     seen=$(python3 "$3/xwd_pixel.py" "$2/shot.xwd" 300 300)
     [ "$seen" = "58 58 73" ] && break
 done
 echo "middle pixel: $seen"
+kill -0 "$pid" 2>/dev/null || echo "the game ended before its frame showed"
 kill -TERM "$pid"
 wait "$pid" || exit 1
 [ "$seen" = "58 58 73" ]
