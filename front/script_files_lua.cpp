@@ -338,7 +338,7 @@ std::string ScriptSaveFileName(const std::string& Name) {
     return CustomSaveFileName(ProfileFolder(), Clean);
 }
 
-std::string ScriptTextFileName(const std::string& Name) {
+std::string ScriptFolderName(const std::string& Name) {
     std::string Clean = Name;
     std::erase_if(Clean, [](char C) { return C == '.'; });
     std::replace(Clean.begin(), Clean.end(), '\\', '/');
@@ -358,8 +358,13 @@ std::string ScriptTextFileName(const std::string& Name) {
         Start = End + 1;
     }
     if (Parts == 0) return {};
-    Path.back() = '.';
-    return Path + "txt";
+    Path.pop_back();
+    return Path;
+}
+
+std::string ScriptTextFileName(const std::string& Name) {
+    const std::string Path = ScriptFolderName(Name);
+    return Path.empty() ? Path : Path + ".txt";
 }
 
 void BindScriptFilesLua() {

@@ -54,6 +54,9 @@ std::string ScriptSaveFileName(const std::string& Name);
 // The text file a script's name names below the writable game folder (with ".txt"); empty when
 // the name would leave it.
 std::string ScriptTextFileName(const std::string& Name);
+// The folder a script's name names below the writable game folder, by the same rules; empty when
+// the name would leave it.
+std::string ScriptFolderName(const std::string& Name);
 
 void BindScriptFilesLua();
 

@@ -6,6 +6,9 @@
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
+#include "platform/ascii_text.h"
+
+#include <algorithm>
 
 namespace kelm {
 
@@ -102,6 +105,18 @@ void delete_areas() {
 
 void dispose_selection(std::unique_ptr<tselection>& sel) {
     sel.reset();
+}
+
+bool find_area_by_name(const std::string& name, int32_t& area) {
+    const std::string wanted = platform::AsciiLower(name);
+    for (int32_t n = 1; n <= std::min(nareas, maxarea); ++n) {
+        const tarea* a = areas[static_cast<size_t>(n)].get();
+        if (a && platform::AsciiLower(a->name) == wanted) {
+            area = n;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace kelm

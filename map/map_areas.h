@@ -57,5 +57,8 @@ void actualize_area_mmaps();
 void delete_area(int32_t n);
 void delete_areas();
 void dispose_selection(std::unique_ptr<tselection>& sel);
+// The first of areas 1..nareas whose name is the text, letter case aside (the scripts name areas
+// so); false when none is.
+bool find_area_by_name(const std::string& name, int32_t& area);
 
 } // namespace kelm

@@ -149,6 +149,11 @@ public:
     bool AddPakFile(const std::string& name, bool useMod, int AddRule, bool IsFolder = false);
     void RemovePakFile(const std::string& name);
     bool IsSubPakFile(const std::string& name) const;
+    // Whether AddPakFile would find the archive file of the name (without telling anyone when
+    // it would not).
+    bool HasLinkableArchive(const std::string& name) const {
+        return !FindLinkedArchive(name).empty();
+    }
     // The reference count of a link (0 when not linked).
     int SubPakRefCount(const std::string& name) const;
 

@@ -9,6 +9,7 @@
 #include "net/lockstep.h"
 #include "programs/wiring/computer_players.h"
 #include "programs/wiring/core_wiring.h"
+#include "programs/wiring/mission_start_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -75,8 +76,9 @@ void WireKelmHeadless(const TWiring& wiring) {
     GameTickHooks.SetGameOptions = SetGameOptions;
     if (!wiring.multiplayer) return;
     // session/control: a multiplayer game runs the game engine, as the dedicated server's does:
-    // the side modes each player chose, the ground the map names.
+    // the side modes each player chose, the ground the map names, the mission's load.
     WireSessionServices();
+    WireMissionStart();
     // net: in a multiplayer game the orders go to the host and each tick takes the host's; the
     // log holds the orders as the ticks carried them out, without their "000000".
     OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;

@@ -19,6 +19,7 @@
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/wiring/computer_players.h"
 #include "programs/wiring/core_wiring.h"
+#include "programs/wiring/mission_start_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -62,6 +63,7 @@ void WireKelmded(TDedicatedServer& server, TManagerLink& manager,
     // ground, campaign and tick services.
     WireOrders();
     WireSessionServices();
+    WireMissionStart();
     // net: the server's own client takes its orders from the host, as every client does.
     OrderQueueHooks.MultiMsgAdd = MultiAddMsgHook;
     UnitSimHooks.MultiGetMsg = MultiGetMsgHook;

@@ -26,7 +26,9 @@
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_module_wiring.h"
 #include "programs/wiring/front_wiring.h"
+#include "programs/wiring/game_services_wiring.h"
 #include "programs/wiring/keyboard_wiring.h"
+#include "programs/wiring/mission_start_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -59,6 +61,7 @@ void WireKelmed() {
         // sessions' ground, campaign and tick services.
         WireOrders();
         WireSessionServices();
+        WireMissionStart();
         // map and units: the world's life (the path-search credit in the tick digests, the
         // wind, the wild animals and work) and the crater each explosion leaves; the fog tells
         // the craters which hexes the player sees.
@@ -71,6 +74,8 @@ void WireKelmed() {
         // game runs in its own order.
         WireFrontModule();
         WireScriptModes();
+        // The game's services its test play reaches as the game does.
+        WireGameServices();
         // lua: the interface scripts include from the archives first, a map's script from them
         // alone.
         CustomInclude = QV_Include;

@@ -90,7 +90,9 @@
 #include "programs/wiring/effects_wiring.h"
 #include "programs/wiring/front_module_wiring.h"
 #include "programs/wiring/front_wiring.h"
+#include "programs/wiring/game_services_wiring.h"
 #include "programs/wiring/keyboard_wiring.h"
+#include "programs/wiring/mission_start_wiring.h"
 #include "programs/wiring/order_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
@@ -168,6 +170,7 @@ void WireKelmfull() {
     // ground, campaign and tick services.
     WireOrders();
     WireSessionServices();
+    WireMissionStart();
     // map, units and the saved games: the simulation every player's game and the server run,
     // the saved game's sections and the replays.
     WireSimulation();
@@ -208,6 +211,9 @@ void WireKelmfull() {
     // screenshots) and the front end's start-up steps.
     WireFrontModule();
     WireScriptModes();
+    // The campaign archives, the restart hint, the side's modes, the scripts' film export,
+    // button presses, updater start, speech waits and quick-restart saves.
+    WireGameServices();
     // lua: the interface scripts include from the archives first, a map's script from them alone.
     CustomInclude = QV_Include;
     // front: a double click on the in-game log acts on the entry of the line under it.

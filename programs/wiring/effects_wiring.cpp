@@ -20,6 +20,7 @@
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/control/game_engine.h"
+#include "session/control/game_session.h"
 #include "session/mission/map_stream.h"
 #include "session/orders/task_list_ops.h"
 #include "units/unit_sim_hooks.h"
@@ -54,6 +55,12 @@ void WireWorldEffects() {
     FrameHooks.explosions_clear = vybuch_clear;
     EngineHooks.explosions.init = InitVybuchy;
     EngineHooks.explosions.close = CloseVybuchy;
+    // A loaded mission starts with no shot, explosion or beam in flight.
+    SessionHooks.clear_effects = [] {
+        strely_init();
+        vybuch_clear();
+        laser_clear();
+    };
     // map: the crater an explosion leaves where it bursts.
     EffectHooks.fleky_create_new = fleky_create_new;
     // drawing: the water waves with the map's wave settings (each program loads the streams).

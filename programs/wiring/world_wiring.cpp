@@ -6,6 +6,7 @@
 #include "map/bases.h"
 #include "map/drive_tests.h"
 #include "map/face_portrait.h"
+#include "map/map_areas.h"
 #include "map/power.h"
 #include "map/sight.h"
 #include "map/terrain_costs.h"
@@ -13,6 +14,7 @@
 #include "map/unit_stats.h"
 #include "rules/game_data.h"
 #include "rules/unit_state_hooks.h"
+#include "sail/compiler/lexer.h"
 #include "sail/runtime/unit_identifiers.h"
 #include "session/mission/mission_load.h"
 #include "units/path_search.h"
@@ -66,6 +68,8 @@ void WireMissionWorld() {
     search_info_hook = search_info;
     // session/mission: the script compiler's unit identifiers come from the loaded map's units.
     SailFillUnitIdentifiers = fill_unit_identifiers;
+    // map: the script compiler reads the loaded map's area names as area numbers.
+    SailFindArea = find_area_by_name;
 }
 
 } // namespace kelm

@@ -16,6 +16,7 @@
 #include "rules/unit_lookups.h"
 #include "rules/unit_state_hooks.h"
 #include "rules/unit_table.h"
+#include "session/command/icon_commands.h"
 #include "session/command/interface_orders.h"
 #include "session/command/mouse_input.h"
 #include "session/command/selection.h"
@@ -25,6 +26,8 @@
 #include "session/tick/game_tick.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace kelm {
 
@@ -157,6 +160,24 @@ void SetRunAwayNonCombatMode(bool state) {
 }
 void SetRunAwayVehiclesMode(bool state) {
     behaviour_option(prikaz_RunAwayVehiclesMode, state, RunAwayVehiclesMode);
+}
+
+bool press_command_button(int32_t button, const std::string& command, const int32_t (&values)[6],
+                          bool flag) {
+    CommPanelButton_CommandStr = command.substr(0, 50);
+    double number = 0;
+    const char* end = command.data() + command.size();
+    const auto [stop, error] = std::from_chars(command.data(), end, number);
+    const bool whole = error == std::errc() && stop == end && std::isfinite(number) &&
+                       number > -2147483649.0 && number < 2147483648.0;
+    TargetableSAILValue[0] = whole ? static_cast<int32_t>(std::trunc(number)) : 0;
+    for (size_t i = 0; i < 6; ++i)
+        TargetableSAILValue[i + 1] = values[i];
+    TargetableSAILValue[7] = flag ? 1 : 0;
+    CommandFromLUA = true;
+    const bool handled = game_key_down(kIconActionBase + static_cast<uint32_t>(button), ShiftState);
+    CommandFromLUA = false;
+    return handled;
 }
 
 int32_t IT2Bud(uint32_t icon) {

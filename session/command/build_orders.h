@@ -63,6 +63,13 @@ void SetHoldFreeMode(bool state);
 void SetRunAwayWoundedMode(bool state);
 void SetRunAwayNonCombatMode(bool state);
 void SetRunAwayVehiclesMode(bool state);
+// The interface scripts' press of command button B (0..255): the button's key 0xBB00 + B goes to
+// the game's key handler with the current shift state, with the command text (its first 50
+// characters) as the button's text and, as the script-targeted values, the text read as a
+// number (truncated; 0 when it is not one), the six values and the flag; CommandFromLUA is set
+// for the press only. Whether the key was handled.
+bool press_command_button(int32_t button, const std::string& command, const int32_t (&values)[6],
+                          bool flag);
 
 // The building kind a build or laboratory icon stands for, -1 for another icon.
 int32_t IT2Bud(uint32_t icon);

@@ -449,7 +449,6 @@ const std::vector<TAbsence> kAbsent = {
     {"SailMarkedRunner", "runs scripts at full speed: only the editor stops them at break marks"},
     {"SailAddToLog", "keeps no script log of its own: only the editor writes SAILLOG.txt"},
     {"SailRuntimeQuestionHook", "has no one to ask: a read past a list's end gives 0 unasked"},
-    {"SailFindArea", "set by the map areas' wiring"},
     {"SailLexerLineReached", "shows no compile progress"},
     {"ProfileRandom", "its default beside its declaration answers"},
     {"ProfileSwitchedHook", "has no player profiles"},
@@ -508,7 +507,7 @@ const std::vector<TAbsence> kAbsent = {
     {"TSailWorldHooks.set_exclamations_in_video", "plays no sound"},
     {"TSailWorldHooks.exclamation", "plays no sound"},
     {"TSailWorldHooks.save_for_quick_restart",
-     "set by the session's wiring (mission and saved-game loads, restart, closing)"},
+     "offers no restart: a quick-restart save would never be read"},
     {"TSailWorldHooks.vybuch_generuj",
      "set by the combat wiring (attacks, dying, corpses and weapons)"},
 #endif
