@@ -303,8 +303,19 @@ const std::vector<TAbsence> kAbsent = {
     {"TInterfaceActionHooks.SkillHintClick2",
      "the info panel's skill hints have no click handling"},
     {"TInterfaceActionHooks.ShowError", "the message box of ShowGameMessage answers"},
-    {"TLoadingScreenHooks.show", "set by the loading screen's wiring"},
-    {"TLoadingScreenHooks.hide", "set by the loading screen's wiring"},
+#if defined(KELM_CENSUS_WIRING_OF_KELMED)
+    // The loading form's end waits in single play for a key, or for the interface scripts to
+    // close it, on the game's window, which stays hidden through the editor's whole start.
+    {"TLoadingScreenHooks.show",
+     "the editor's start shows no loading screen: its end would hold the start on a hidden window"},
+    {"TLoadingScreenHooks.hide",
+     "the editor's start shows no loading screen: its end would hold the start on a hidden window"},
+#else
+    {"TLoadingScreenHooks.show",
+     "only the editor's start calls it: the game's start flows drive the loading form themselves"},
+    {"TLoadingScreenHooks.hide",
+     "only the editor's start calls it: the game's start flows drive the loading form themselves"},
+#endif
     {"TModSwitchHooks.LeagueMapListStale", "the game keeps no league map list to fetch again"},
     {"TModSwitchHooks.JoinAfterRestart",
      "the frame procedure continues no join after a GUI restart"},
@@ -328,7 +339,8 @@ const std::vector<TAbsence> kAbsent = {
     {"rozhledni_se_hook", "its default beside its declaration answers"},
     {"Place_TimeLapser_hook", "its default beside its declaration answers"},
     {"Look_units_in_sight_hook", "its default beside its declaration answers"},
-    {"SailHintTick", "set by the interface's wiring (hints, dialogs, panels, Lua)"},
+    {"SailHintTick", "no built-in gives a script hint slot a time: the tick would only hide text "
+                     "lines that nothing keeps or draws"},
 #if !defined(KELM_CENSUS_WIRING_OF_KELMED)
     {"SailRuntimeErrorHook", "a script's run-time error is logged by the interpreter itself"},
     {"SailSourceLineHook", "the game shows no script sources (the editor does)"},
