@@ -93,7 +93,7 @@ void delete_area(int32_t n) {
     const int32_t old = nareas--;
     area_shortcuts.fill(0);
     for (int32_t j = n; j < old; ++j)
-        areas[static_cast<size_t>(j)] = std::move(areas[static_cast<size_t>(j + 1)]);
+        areas[static_cast<size_t>(j)] = std::move(areas[static_cast<size_t>(j) + 1]);
     for (int32_t j = 1; j <= nareas; ++j)
         if (int32_t* e = area_shortcut_entry(areas[static_cast<size_t>(j)]->shortcut)) *e = j;
 }

@@ -57,9 +57,11 @@ bool mount_campaign_archive(const std::string& name, int rule) {
     const auto same = [&](const std::string& n) { return AsciiLower(n) == AsciiLower(name); };
     if (std::any_of(linked_campaign_archives.begin(), linked_campaign_archives.end(), same))
         return false;
-    if (!GamePak->AddPakFile(name, UseMod, rule)) return false;
-    linked_campaign_archives.push_back(name);
-    return true;
+    // An archive the game had linked before counts one link more, which the close takes back.
+    const bool held = GamePak->IsSubPakFile(name);
+    const bool linked = GamePak->AddPakFile(name, UseMod, rule);
+    if (linked || held) linked_campaign_archives.push_back(name);
+    return linked;
 }
 
 void unmount_campaign_archives() {

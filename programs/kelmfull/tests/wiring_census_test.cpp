@@ -352,8 +352,8 @@ const std::vector<TAbsence> kAbsent = {
     {"SailLogLine", "its default beside its declaration answers"},
     {"SailLexerLineReached", "the game compiles mission scripts without a progress bar"},
     {"NewMainMenuHook", "the main menu is the interface scripts' own"},
-    {"TitlesRunningHook", "the credits are the menu scripts' own: the game cannot tell that they "
-                          "run, so its message loop always takes the extra sleep"},
+    {"TitlesRunningHook", "the credits are the menu scripts' own and no Lua function tells the "
+                          "game that they run: the extra sleep is taken whenever it is asked for"},
     {"GameLoopClock", "its default beside its declaration answers"},
     {"GameLoopSleep", "its default beside its declaration answers"},
     {"FirstFrameLogHook", "the game logs no first frame"},

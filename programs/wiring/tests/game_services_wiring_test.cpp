@@ -10,6 +10,8 @@
 #include "core/sound/sound_system.h"
 #include "core/startup/global_init.h"
 #include "core/text/string_list.h"
+#include "core/text/unicode_string_list.h"
+#include "front/campaign_screen.h"
 #include "front/script_files_lua.h"
 #include "front/tests/test_game_folder.h"
 #include "programs/wiring/game_services_wiring.h"
@@ -49,6 +51,7 @@ protected:
         EngineHooks = {};
         ScriptFilesHooks = {};
         MouseInputHooks = {};
+        CampaignHooks = {};
         WireMissionStart();
         WireGameServices();
     }
@@ -58,6 +61,7 @@ protected:
         EngineHooks = saved_engine_;
         ScriptFilesHooks = saved_script_files_;
         MouseInputHooks = saved_mouse_input_;
+        CampaignHooks = saved_campaign_;
         SailSoundPlaying = nullptr;
         GamePak.reset();
         Sound.reset();
@@ -76,6 +80,7 @@ private:
     TEngineHooks saved_engine_ = EngineHooks;
     TScriptFilesHooks saved_script_files_ = ScriptFilesHooks;
     TMouseInputHooks saved_mouse_input_ = MouseInputHooks;
+    TCampaignHooks saved_campaign_ = CampaignHooks;
 };
 
 TEST_F(GameServicesWiring, ACampaignMissionsArchiveIsLinkedWhileItsGameRuns) {
@@ -102,16 +107,41 @@ TEST_F(GameServicesWiring, ACampaignMissionsArchiveIsLinkedWhileItsGameRuns) {
     EXPECT_FALSE(GamePak->IsSubPakFile("am05"));
     EXPECT_FALSE(DoesGamePakFileExist("Missions\\__am\\05\\map.txt"));
     EXPECT_TRUE(DoesGamePakFileExist("Texts\\base.txt"));
+    // An archive the game linked itself keeps its own link after the mission's close.
+    ASSERT_TRUE(GamePak->AddPakFile("am05", false, TAddRule::NewMissions));
+    EXPECT_FALSE(MissionLoadHooks.mount_campaign_archive("am05", TAddRule::NewMissions));
+    EXPECT_EQ(GamePak->SubPakRefCount("am05"), 2);
+    SessionHooks.free_game();
+    EXPECT_EQ(GamePak->SubPakRefCount("am05"), 1);
     NotFoundDialog = nullptr;
+}
+
+TEST_F(GameServicesWiring, TheCampaignScreenFindsASavedGamesCampaignSave) {
+    const fs::path save = fs::path(folder.Str()) / "GameSaves" / "one.qvp";
+    test::WriteArchive(save, {{"description.txt", "MISSION __Dm\\01\r\nCAMPAIGN Dm Dm01-0$A\r\n"}});
+    ASSERT_TRUE(CampaignHooks.GameSaveCampaign);
+    EXPECT_EQ(CampaignHooks.GameSaveCampaign(save.string()), "Dm01-0$A");
+    EXPECT_EQ(CampaignHooks.GameSaveCampaign((save.parent_path() / "none.qvp").string()), "CHYBA");
 }
 
 TEST_F(GameServicesWiring, AQuickRestartOffersTheRestartHintOnce) {
     hint_strings = std::make_unique<TUnicodeStringList>();
+    hint_strings->Add(u"COMMON HINT X RESTART");
+    hint_strings->Add(u"Start again, from the quick save.");
+    hint_strings->Add(u"---");
+    std::vector<std::u16string> shown;
+    const auto saved_add_hint = DisplayTextHooks.AddHint;
+    DisplayTextHooks.AddHint = [&shown](const std::u16string& text, int32_t, int32_t, int32_t,
+                                        int32_t) { shown.push_back(text); };
     common_hints = 0;
     was_quicksaved = false;
     DoQuickRestart();
-    // Common hint 14 is the restart's: its bit is the fourteenth.
+    DoQuickRestart();
+    // Common hint 14 is the restart's: its bit is the fourteenth, and it shows once.
     EXPECT_EQ(common_hints, 0x2000);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(u"Start again, from the quick save."), std::u16string::npos);
+    DisplayTextHooks.AddHint = saved_add_hint;
     hint_strings.reset();
     common_hints = 0;
 }
