@@ -2,11 +2,11 @@
 #include "map/map_areas.h"
 
 #include "core/diag/assertion.h"
+#include "core/text/ascii_text.h"
 #include "core/text/errors.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "pictures/view_geometry.h"
-#include "platform/ascii_text.h"
 
 #include <algorithm>
 
@@ -108,10 +108,10 @@ void dispose_selection(std::unique_ptr<tselection>& sel) {
 }
 
 bool find_area_by_name(const std::string& name, int32_t& area) {
-    const std::string wanted = platform::AsciiLower(name);
+    const std::string wanted = AsciiLower(name);
     for (int32_t n = 1; n <= std::min(nareas, maxarea); ++n) {
         const tarea* a = areas[static_cast<size_t>(n)].get();
-        if (a && platform::AsciiLower(a->name) == wanted) {
+        if (a && AsciiLower(a->name) == wanted) {
             area = n;
             return true;
         }
