@@ -294,7 +294,7 @@ namespace {
 // objects drawn over it, where a whole view of 1920 x 1080 falls out of it. Every pixel comes
 // out the same: the fog copy is planned for the whole rectangle, the pictures are clipped
 // pixel-exactly and drawn in the same order.
-constexpr int32_t kBandRows = 48;
+constexpr int32_t kBandRows = kGroundCopyBandRows;
 
 // The registered objects whose pictures overlap a rectangle and whose class is shown, in list
 // order with their pictures' rectangles: found once for a changed rectangle, drawn band by band.

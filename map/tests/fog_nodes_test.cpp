@@ -158,7 +158,9 @@ TEST_F(FogNodes, TheMaskTakesTheClassesOfTheHexesAndOnlyPixelsInsideTheRectangle
 TEST_F(FogNodes, TheStoresPainterGivesTheMaskOfTheNodesPaintedOneByOne) {
     // Hills (regions of many shapes, overlapping where heights differ) under hexes of every
     // display code: the masks painted with the nodes read ahead must be those of the nodes
-    // painted one at a time, for rectangles inside the map, cut at odd places and past its edges.
+    // painted one at a time, and those painted a band of rows at a time from the nodes found
+    // once (bands on the stripes' rows and across them), for rectangles inside the map, cut at
+    // odd places and past its edges.
     make(24, 18);
     uint32_t seed = 777;
     auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -189,6 +191,27 @@ TEST_F(FogNodes, TheStoresPainterGivesTheMaskOfTheNodesPaintedOneByOne) {
             << r.Left << "," << r.Top;
         EXPECT_TRUE(std::count(ahead.data.begin(), ahead.data.begin() + std::ptrdiff_t(n), 1) > 0)
             << r.Left << "," << r.Top;
+        TRect nr;
+        rect2noderect(r, nr);
+        const size_t w = size_t(r.Right - r.Left);
+        struct TBands {
+            int32_t origin, stripe_rows, band_rows;
+        };
+        for (const TBands& b : {TBands{r.Top, 48, 48}, TBands{r.Top - 5, 16, 7},
+                                TBands{r.Top + 3, 1, 40}, TBands{r.Top, 1000, 1000}}) {
+            TMaskPlan plan;
+            fn_plan_masknodes(plan, r, nr, b.origin, b.stripe_rows);
+            tfogmask rows;
+            for (int32_t top = r.Top; top < r.Bottom; top += b.band_rows) {
+                fn_paint_mask_rows(plan, top, top + b.band_rows, rows);
+                const int32_t bottom = std::min(r.Bottom, top + b.band_rows);
+                ASSERT_EQ(rows.rect, Rect(r.Left, top, r.Right, bottom));
+                ASSERT_TRUE(std::equal(
+                    rows.data.begin(), rows.data.begin() + std::ptrdiff_t(w * size_t(bottom - top)),
+                    ahead.data.begin() + std::ptrdiff_t(w * size_t(top - r.Top))))
+                    << r.Left << "," << r.Top << " rows from " << top << " by " << b.band_rows;
+            }
+        }
     }
 }
 
