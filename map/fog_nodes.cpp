@@ -455,8 +455,8 @@ template <class Visit> void each_mask_node(const TRect& n, Visit visit) {
 
 // The stripe of row y: stripes of plan.stripe_rows rows from plan.origin.
 int32_t stripe_of(const TMaskPlan& plan, int32_t y) {
-    const int64_t d = int64_t(y) - plan.origin;
-    return int32_t((d >= 0 ? d : d - plan.stripe_rows + 1) / plan.stripe_rows);
+    const int32_t d = y - plan.origin;
+    return (d >= 0 ? d : d - plan.stripe_rows + 1) / plan.stripe_rows;
 }
 
 } // namespace
@@ -479,31 +479,32 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
     plan.r = r;
     plan.origin = origin;
     plan.stripe_rows = stripe_rows;
+    plan.first_stripe = stripe_of(plan, r.Top);
     plan.nodes.clear();
-    plan.rows.clear();
+    plan.stripes.clear();
     each_mask_node(n, [&](const TMaskNode& m) {
         TRect placed;
         translate_topoint(regnodes[size_t(m.id)].rect, m.bx, m.by, placed);
         if (!rect_over_rect(placed, r)) return;
         plan.nodes.push_back(m);
-        plan.rows.push_back({std::max(placed.Top, r.Top), std::min(placed.Bottom, r.Bottom)});
+        plan.stripes.push_back(
+            {stripe_of(plan, std::max(placed.Top, r.Top)) - plan.first_stripe,
+             stripe_of(plan, std::min(placed.Bottom, r.Bottom) - 1) - plan.first_stripe});
     });
     // Each node listed in every stripe its rows reach, in painting order: counted, then placed.
-    plan.first_stripe = stripe_of(plan, r.Top);
     const size_t stripes = size_t(stripe_of(plan, r.Bottom - 1) - plan.first_stripe + 1);
     plan.stripe_start.assign(stripes + 1, 0);
-    for (const auto& [y0, y1] : plan.rows)
-        for (int32_t k = stripe_of(plan, y0); k <= stripe_of(plan, y1 - 1); ++k)
-            ++plan.stripe_start[size_t(k - plan.first_stripe) + 1];
+    for (const auto& [k0, k1] : plan.stripes)
+        for (int32_t k = k0; k <= k1; ++k)
+            ++plan.stripe_start[size_t(k) + 1];
     for (size_t k = 0; k < stripes; ++k)
         plan.stripe_start[k + 1] += plan.stripe_start[k];
     plan.stripe_nodes.resize(plan.stripe_start[stripes]);
     std::vector<uint32_t>& next = plan.fill;
     next.assign(plan.stripe_start.begin(), plan.stripe_start.end() - 1);
-    for (size_t i = 0; i < plan.rows.size(); ++i)
-        for (int32_t k = stripe_of(plan, plan.rows[i].first);
-             k <= stripe_of(plan, plan.rows[i].second - 1); ++k)
-            plan.stripe_nodes[next[size_t(k - plan.first_stripe)]++] = uint32_t(i);
+    for (size_t i = 0; i < plan.stripes.size(); ++i)
+        for (int32_t k = plan.stripes[i].first; k <= plan.stripes[i].second; ++k)
+            plan.stripe_nodes[next[size_t(k)]++] = uint32_t(i);
 }
 
 void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfogmask& mask) {

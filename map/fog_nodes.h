@@ -82,8 +82,8 @@ struct TMaskPlan {
     TRect r;
     int32_t origin = 0, stripe_rows = 1, first_stripe = 0;
     std::vector<TMaskNode> nodes;
-    std::vector<std::pair<int32_t, int32_t>> rows; // each node's rows inside r
-    std::vector<uint32_t> stripe_start;            // stripe k's nodes: [start[k], start[k + 1])
+    std::vector<std::pair<int32_t, int32_t>> stripes; // each node's first and last stripe
+    std::vector<uint32_t> stripe_start; // stripe k's nodes: [start[k], start[k + 1]), k from 0
     std::vector<uint32_t> stripe_nodes;
     std::vector<uint32_t> fill; // work array
 };
