@@ -196,21 +196,46 @@ inline void DrawEightMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* c
     }
 }
 
-// n pixels of one run: eight at a time, the last eight ending at the run's end (drawing a pixel
-// twice draws it the same: its depth then ties with itself, or it stayed behind); a run shorter
-// than eight pixel by pixel.
+// Four pixels of a run, as DrawEightMade draws eight.
+template <bool write_depth>
+inline void DrawFourMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* colours,
+                         int32_t zpitch, uint16_t zdef) {
+    using TFour = uint16_t __attribute__((vector_size(8)));
+    using TFourSigned = int16_t __attribute__((vector_size(8)));
+    const TFour low8 = TFour{} + uint16_t(0x00FF);
+    uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
+    TFour p, colour, c, e;
+    std::memcpy(&p, pairs, 8);
+    std::memcpy(&colour, colours, 8);
+    std::memcpy(&c, cp, 8);
+    std::memcpy(&e, cp + zpitch, 8);
+    const TFour v = (p >> 8) + zdef;
+    const auto front = reinterpret_cast<TFour>(reinterpret_cast<TFourSigned>(v & low8) >=
+                                               reinterpret_cast<TFourSigned>(e & low8));
+    c = (colour & front) | (c & ~front);
+    std::memcpy(cp, &c, 8);
+    if constexpr (write_depth) {
+        e = (v & front) | (e & ~front);
+        std::memcpy(cp + zpitch, &e, 8);
+    }
+}
+
+// n pixels of one run: eight at a time, then four, then one by one. No step reads pixels that the
+// step before has just written, which would wait for those writes to reach the cache.
 template <bool write_depth>
 void DrawRunMade(uint16_t* dst, int32_t n, const uint8_t* pairs, const uint16_t* colours,
                  int32_t zpitch, uint16_t zdef) {
+    int32_t i = 0;
     if (n >= 8) {
         const TEightPixels zdef8 = TEightPixels{} + zdef;
-        for (int32_t i = 0; i + 8 < n; i += 8)
+        for (; i + 8 <= n; i += 8)
             DrawEightMade<write_depth>(dst + i, pairs + 2 * i, colours + i, zpitch, zdef8);
-        DrawEightMade<write_depth>(dst + n - 8, pairs + 2 * (n - 8), colours + n - 8, zpitch,
-                                   zdef8);
-        return;
     }
-    for (int32_t i = 0; i < n; ++i) {
+    if (i + 4 <= n) {
+        DrawFourMade<write_depth>(dst + i, pairs + 2 * i, colours + i, zpitch, zdef);
+        i += 4;
+    }
+    for (; i < n; ++i) {
         const uint16_t v = uint16_t(pairs[2 * i + 1] + zdef);
         uint16_t& e = Depth(dst + i, zpitch);
         if (ZFront(v, e)) {
