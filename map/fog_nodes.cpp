@@ -9,6 +9,7 @@
 #include "rules/hex_math.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -341,16 +342,16 @@ namespace {
 // are w bytes from column clip.Left, the first of them row top.
 void paint_node(uint8_t* data, size_t w, int32_t top, const TRect& clip, const TMaskNode& m) {
     const tnodetri& s = regnodes[size_t(m.id)];
-    TRect placed;
-    translate_topoint(s.rect, m.bx, m.by, placed);
-    if (!rect_over_rect(placed, clip)) return;
+    // Only the part of the placed region inside clip is written (all of it when the region lies
+    // inside), straight from the prerendered bitmap.
+    const int32_t x0 = std::max(s.rect.Left + m.bx, clip.Left);
+    const int32_t x1 = std::min(s.rect.Right + m.bx, clip.Right);
+    const int32_t y0 = std::max(s.rect.Top + m.by, clip.Top);
+    const int32_t y1 = std::min(s.rect.Bottom + m.by, clip.Bottom);
+    if (x0 >= x1 || y0 >= y1) return;
     const bool uniform = m.f0 == m.f1 && m.f1 == m.f2;
     const tnoderender* render = uniform ? nullptr : s.render[m.f0][m.f1][m.f2].get();
     KELM_ASSERT(uniform || render != nullptr);
-    // Only the part inside clip is written (all of it when the region lies inside), straight
-    // from the prerendered bitmap.
-    const int32_t x0 = std::max(placed.Left, clip.Left), x1 = std::min(placed.Right, clip.Right);
-    const int32_t y0 = std::max(placed.Top, clip.Top), y1 = std::min(placed.Bottom, clip.Bottom);
     for (int32_t y = y0; y < y1; ++y) {
         uint8_t* line = data + size_t(y - top) * w;
         if (uniform) {
@@ -483,13 +484,16 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
     plan.nodes.clear();
     plan.stripes.clear();
     each_mask_node(n, [&](const TMaskNode& m) {
-        TRect placed;
-        translate_topoint(regnodes[size_t(m.id)].rect, m.bx, m.by, placed);
-        if (!rect_over_rect(placed, r)) return;
+        // The rows and columns of the placed region inside r; a region outside paints nothing.
+        const TRect& shape = regnodes[size_t(m.id)].rect;
+        const int32_t y0 = std::max(shape.Top + m.by, r.Top);
+        const int32_t y1 = std::min(shape.Bottom + m.by, r.Bottom);
+        if (std::max(shape.Left + m.bx, r.Left) >= std::min(shape.Right + m.bx, r.Right) ||
+            y0 >= y1)
+            return;
         plan.nodes.push_back(m);
         plan.stripes.push_back(
-            {stripe_of(plan, std::max(placed.Top, r.Top)) - plan.first_stripe,
-             stripe_of(plan, std::min(placed.Bottom, r.Bottom) - 1) - plan.first_stripe});
+            {stripe_of(plan, y0) - plan.first_stripe, stripe_of(plan, y1 - 1) - plan.first_stripe});
     });
     // Each node listed in every stripe its rows reach, in painting order: counted, then placed.
     const size_t stripes = size_t(stripe_of(plan, r.Bottom - 1) - plan.first_stripe + 1);
@@ -519,14 +523,25 @@ void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfog
     mask.rect = Rect(r.Left, top, r.Right, bottom);
     std::fill_n(mask.data.begin(), size, uint8_t(2));
     // Stripe by stripe, each node clipped to the stripe's rows: a pixel lies in one stripe, whose
-    // list holds, in painting order, every node reaching it.
+    // list holds, in painting order, every node reaching it. A node of never-seen hexes only
+    // (class 2 throughout) that lies right of every pixel painted otherwise before it paints 2
+    // over 2 and is passed over: where nothing was seen, no node is painted.
     for (int32_t k = stripe_of(plan, top); k <= stripe_of(plan, bottom - 1); ++k) {
         const int64_t s0 = plan.origin + int64_t(k) * plan.stripe_rows;
         const TRect clip = Rect(r.Left, int32_t(std::max<int64_t>(s0, top)), r.Right,
                                 int32_t(std::min<int64_t>(s0 + plan.stripe_rows, bottom)));
         const size_t at = size_t(k - plan.first_stripe);
-        for (uint32_t j = plan.stripe_start[at]; j < plan.stripe_start[at + 1]; ++j)
-            paint_node(mask.data.data(), w, top, clip, plan.nodes[plan.stripe_nodes[j]]);
+        int32_t painted_right = INT32_MIN; // right of every pixel painted other than 2
+        for (uint32_t j = plan.stripe_start[at]; j < plan.stripe_start[at + 1]; ++j) {
+            const TMaskNode& m = plan.nodes[plan.stripe_nodes[j]];
+            const TRect& shape = regnodes[size_t(m.id)].rect;
+            if (m.f0 == 2 && m.f1 == 2 && m.f2 == 2) {
+                if (shape.Left + m.bx >= painted_right) continue;
+            } else {
+                painted_right = std::max(painted_right, shape.Right + m.bx);
+            }
+            paint_node(mask.data.data(), w, top, clip, m);
+        }
     }
 }
 
