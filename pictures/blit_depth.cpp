@@ -173,50 +173,32 @@ void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zp
                    });
 }
 
-// Eight pixels of a run from its pairs and their colours: those in front are drawn.
-template <bool write_depth>
-inline void DrawEightMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* colours,
-                          int32_t zpitch, const TEightPixels& zdef8) {
-    const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
-    uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
-    TEightPixels p, colour, c, e;
-    std::memcpy(&p, pairs, 16);
-    std::memcpy(&colour, colours, 16);
-    std::memcpy(&c, cp, 16);
-    std::memcpy(&e, cp + zpitch, 16);
-    const TEightPixels v = (p >> 8) + zdef8;
-    // The low bytes compare alike as signed words.
-    const auto front = reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
-                                                      reinterpret_cast<TEightSigned>(e & low8));
-    c = (colour & front) | (c & ~front);
-    std::memcpy(cp, &c, 16);
-    if constexpr (write_depth) {
-        e = (v & front) | (e & ~front);
-        std::memcpy(cp + zpitch, &e, 16);
-    }
-}
+// Four pixels in a vector, and the same as signed words.
+using TFourPixels = uint16_t __attribute__((vector_size(8)));
+using TFourSigned = int16_t __attribute__((vector_size(8)));
 
-// Four pixels of a run, as DrawEightMade draws eight.
-template <bool write_depth>
-inline void DrawFourMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* colours,
-                         int32_t zpitch, uint16_t zdef) {
-    using TFour = uint16_t __attribute__((vector_size(8)));
-    using TFourSigned = int16_t __attribute__((vector_size(8)));
-    const TFour low8 = TFour{} + uint16_t(0x00FF);
+// The pixels of a run that a vector of Pixels (eight or four words, Signed the same as signed
+// words) holds, from their pairs and colours: those in front are drawn.
+template <bool write_depth, class Pixels, class Signed>
+inline void DrawLanesMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* colours,
+                          int32_t zpitch, const Pixels& zdefs) {
+    constexpr size_t bytes = sizeof(Pixels);
+    const Pixels low8 = Pixels{} + uint16_t(0x00FF);
     uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
-    TFour p, colour, c, e;
-    std::memcpy(&p, pairs, 8);
-    std::memcpy(&colour, colours, 8);
-    std::memcpy(&c, cp, 8);
-    std::memcpy(&e, cp + zpitch, 8);
-    const TFour v = (p >> 8) + zdef;
-    const auto front = reinterpret_cast<TFour>(reinterpret_cast<TFourSigned>(v & low8) >=
-                                               reinterpret_cast<TFourSigned>(e & low8));
+    Pixels p, colour, c, e;
+    std::memcpy(&p, pairs, bytes);
+    std::memcpy(&colour, colours, bytes);
+    std::memcpy(&c, cp, bytes);
+    std::memcpy(&e, cp + zpitch, bytes);
+    const Pixels v = (p >> 8) + zdefs;
+    // The low bytes compare alike as signed words.
+    const auto front = reinterpret_cast<Pixels>(reinterpret_cast<Signed>(v & low8) >=
+                                                reinterpret_cast<Signed>(e & low8));
     c = (colour & front) | (c & ~front);
-    std::memcpy(cp, &c, 8);
+    std::memcpy(cp, &c, bytes);
     if constexpr (write_depth) {
         e = (v & front) | (e & ~front);
-        std::memcpy(cp + zpitch, &e, 8);
+        std::memcpy(cp + zpitch, &e, bytes);
     }
 }
 
@@ -229,10 +211,12 @@ void DrawRunMade(uint16_t* dst, int32_t n, const uint8_t* pairs, const uint16_t*
     if (n >= 8) {
         const TEightPixels zdef8 = TEightPixels{} + zdef;
         for (; i + 8 <= n; i += 8)
-            DrawEightMade<write_depth>(dst + i, pairs + 2 * i, colours + i, zpitch, zdef8);
+            DrawLanesMade<write_depth, TEightPixels, TEightSigned>(dst + i, pairs + 2 * i,
+                                                                   colours + i, zpitch, zdef8);
     }
     if (i + 4 <= n) {
-        DrawFourMade<write_depth>(dst + i, pairs + 2 * i, colours + i, zpitch, zdef);
+        DrawLanesMade<write_depth, TFourPixels, TFourSigned>(dst + i, pairs + 2 * i, colours + i,
+                                                             zpitch, TFourPixels{} + zdef);
         i += 4;
     }
     for (; i < n; ++i) {
