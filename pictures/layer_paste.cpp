@@ -69,7 +69,7 @@ int32_t SameByteRun(const uint8_t* p, int32_t n) {
 // two truncating divisions by 10 and 3 of the table's making give the same), each channel
 // m + channel / 4, packed again. The sum is at most 2500, where the high half of the product by
 // 2185 is the quotient by 30.
-__m128i FogColours565(__m128i c) {
+[[gnu::always_inline]] inline __m128i FogColours565(__m128i c) {
     const __m128i r = _mm_slli_epi16(_mm_srli_epi16(c, 11), 3);
     const __m128i g = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(c, 5), _mm_set1_epi16(63)), 2);
     const __m128i b = _mm_slli_epi16(_mm_and_si128(c, _mm_set1_epi16(31)), 3);
