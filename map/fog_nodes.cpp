@@ -482,33 +482,42 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
     plan.stripe_rows = stripe_rows;
     plan.first_stripe = stripe_of(plan, r.Top);
     plan.nodes.clear();
-    plan.stripes.clear();
+    const size_t stripes = size_t(stripe_of(plan, r.Bottom - 1) - plan.first_stripe + 1);
+    if (plan.lists.size() < stripes) plan.lists.resize(stripes);
+    for (size_t k = 0; k < stripes; ++k)
+        plan.lists[k].clear();
+    plan.painted_right.assign(stripes, INT32_MIN);
+    // Each node listed, in painting order, in every stripe its rows reach, unless there it would
+    // paint never seen over never seen: a node of never-seen hexes only (class 2 throughout)
+    // that lies right of every pixel painted otherwise before it in the stripe. Where nothing
+    // was seen, no node is painted.
     each_mask_node(n, [&](const TMaskNode& m) {
         // The rows and columns of the placed region inside r; a region outside paints nothing.
         const TRect& shape = regnodes[size_t(m.id)].rect;
+        const int32_t left = shape.Left + m.bx, right = shape.Right + m.bx;
         const int32_t y0 = std::max(shape.Top + m.by, r.Top);
         const int32_t y1 = std::min(shape.Bottom + m.by, r.Bottom);
-        if (std::max(shape.Left + m.bx, r.Left) >= std::min(shape.Right + m.bx, r.Right) ||
-            y0 >= y1)
-            return;
-        plan.nodes.push_back(m);
-        plan.stripes.push_back(
-            {stripe_of(plan, y0) - plan.first_stripe, stripe_of(plan, y1 - 1) - plan.first_stripe});
+        if (std::max(left, r.Left) >= std::min(right, r.Right) || y0 >= y1) return;
+        const bool never = m.f0 == 2 && m.f1 == 2 && m.f2 == 2;
+        const auto index = uint32_t(plan.nodes.size());
+        bool listed = false;
+        for (int32_t k = stripe_of(plan, y0) - plan.first_stripe;
+             k <= stripe_of(plan, y1 - 1) - plan.first_stripe; ++k) {
+            int32_t& painted = plan.painted_right[size_t(k)];
+            if (never && left >= painted) continue;
+            if (!never) painted = std::max(painted, right);
+            plan.lists[size_t(k)].push_back(index);
+            listed = true;
+        }
+        if (listed) plan.nodes.push_back(m);
     });
-    // Each node listed in every stripe its rows reach, in painting order: counted, then placed.
-    const size_t stripes = size_t(stripe_of(plan, r.Bottom - 1) - plan.first_stripe + 1);
     plan.stripe_start.assign(stripes + 1, 0);
-    for (const auto& [k0, k1] : plan.stripes)
-        for (int32_t k = k0; k <= k1; ++k)
-            ++plan.stripe_start[size_t(k) + 1];
     for (size_t k = 0; k < stripes; ++k)
-        plan.stripe_start[k + 1] += plan.stripe_start[k];
+        plan.stripe_start[k + 1] = plan.stripe_start[k] + uint32_t(plan.lists[k].size());
     plan.stripe_nodes.resize(plan.stripe_start[stripes]);
-    std::vector<uint32_t>& next = plan.fill;
-    next.assign(plan.stripe_start.begin(), plan.stripe_start.end() - 1);
-    for (size_t i = 0; i < plan.stripes.size(); ++i)
-        for (int32_t k = plan.stripes[i].first; k <= plan.stripes[i].second; ++k)
-            plan.stripe_nodes[next[size_t(k)]++] = uint32_t(i);
+    for (size_t k = 0; k < stripes; ++k)
+        std::copy(plan.lists[k].begin(), plan.lists[k].end(),
+                  plan.stripe_nodes.begin() + std::ptrdiff_t(plan.stripe_start[k]));
 }
 
 void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfogmask& mask) {
@@ -523,25 +532,14 @@ void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfog
     mask.rect = Rect(r.Left, top, r.Right, bottom);
     std::fill_n(mask.data.begin(), size, uint8_t(2));
     // Stripe by stripe, each node clipped to the stripe's rows: a pixel lies in one stripe, whose
-    // list holds, in painting order, every node reaching it. A node of never-seen hexes only
-    // (class 2 throughout) that lies right of every pixel painted otherwise before it paints 2
-    // over 2 and is passed over: where nothing was seen, no node is painted.
+    // list holds, in painting order, every node reaching it that could change it.
     for (int32_t k = stripe_of(plan, top); k <= stripe_of(plan, bottom - 1); ++k) {
         const int64_t s0 = plan.origin + int64_t(k) * plan.stripe_rows;
         const TRect clip = Rect(r.Left, int32_t(std::max<int64_t>(s0, top)), r.Right,
                                 int32_t(std::min<int64_t>(s0 + plan.stripe_rows, bottom)));
         const size_t at = size_t(k - plan.first_stripe);
-        int32_t painted_right = INT32_MIN; // right of every pixel painted other than 2
-        for (uint32_t j = plan.stripe_start[at]; j < plan.stripe_start[at + 1]; ++j) {
-            const TMaskNode& m = plan.nodes[plan.stripe_nodes[j]];
-            const TRect& shape = regnodes[size_t(m.id)].rect;
-            if (m.f0 == 2 && m.f1 == 2 && m.f2 == 2) {
-                if (shape.Left + m.bx >= painted_right) continue;
-            } else {
-                painted_right = std::max(painted_right, shape.Right + m.bx);
-            }
-            paint_node(mask.data.data(), w, top, clip, m);
-        }
+        for (uint32_t j = plan.stripe_start[at]; j < plan.stripe_start[at + 1]; ++j)
+            paint_node(mask.data.data(), w, top, clip, plan.nodes[plan.stripe_nodes[j]]);
     }
 }
 

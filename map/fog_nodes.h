@@ -77,15 +77,16 @@ struct TMaskNode {
 };
 // The nodes that paint the mask of a rectangle r, found once for it and painted a few rows at a
 // time: each stripe of stripe_rows rows (counted from row origin) lists, in painting order, the
-// nodes whose regions reach its rows.
+// nodes whose regions reach its rows, but for those that would paint never seen over never seen.
 struct TMaskPlan {
     TRect r;
     int32_t origin = 0, stripe_rows = 1, first_stripe = 0;
     std::vector<TMaskNode> nodes;
-    std::vector<std::pair<int32_t, int32_t>> stripes; // each node's first and last stripe
     std::vector<uint32_t> stripe_start; // stripe k's nodes: [start[k], start[k + 1]), k from 0
     std::vector<uint32_t> stripe_nodes;
-    std::vector<uint32_t> fill; // work array
+    // Work arrays: each stripe's nodes, and how far right it was painted other than never seen.
+    std::vector<std::vector<uint32_t>> lists;
+    std::vector<int32_t> painted_right;
 };
 // Finds, as fn_drawmasknodes takes them (n the node rectangle of r), the nodes whose regions reach
 // into r, and sorts them into the stripes of rows.
