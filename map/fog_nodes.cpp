@@ -482,7 +482,8 @@ void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t 
     plan.stripe_rows = stripe_rows;
     plan.first_stripe = stripe_of(plan, r.Top);
     plan.nodes.clear();
-    const size_t stripes = size_t(stripe_of(plan, r.Bottom - 1) - plan.first_stripe + 1);
+    const int32_t last_stripe = stripe_of(plan, r.Bottom - 1);
+    const size_t stripes = size_t(last_stripe - plan.first_stripe) + 1;
     if (plan.lists.size() < stripes) plan.lists.resize(stripes);
     for (size_t k = 0; k < stripes; ++k)
         plan.lists[k].clear();
