@@ -104,6 +104,7 @@ void fog_trans_table_gen() {
         fog_trans_table[i] =
             rgb_to_hicolor(uint8_t(m + r / 4), uint8_t(m + g / 4), uint8_t(m + b / 4));
     }
+    fog_trans_table_check();
 }
 
 void color2gray_table_gen() {

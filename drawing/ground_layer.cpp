@@ -177,11 +177,15 @@ std::array<tfogmask, 3> more_masks;
 tfogmask& piece_mask(size_t i) {
     return i == 0 ? fogmask : more_masks[i - 1];
 }
+// The nodes painting each mixed piece's mask, and the rows of a band's mask.
+std::array<TMaskPlan, 4> mask_plans;
+tfogmask band_mask;
 
-// Rows top .. bottom - 1 of one piece of the fog copy: t the fog type without the change mark,
-// mask the piece's fog mask when t is mixed.
-void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask& mask, int32_t top,
-                     int32_t bottom, tlayer* dest) {
+// Rows top .. bottom - 1 of one piece of the fog copy: t the fog type without the change mark;
+// when t is mixed, mask is the piece's fog mask, or none when the rows' mask is painted from the
+// piece's nodes.
+void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask* mask, const TMaskPlan& nodes,
+                     int32_t top, int32_t bottom, tlayer* dest) {
     TRect r = piece;
     r.Top = std::max(r.Top, top);
     r.Bottom = std::min(r.Bottom, bottom);
@@ -200,9 +204,15 @@ void copy_piece_rows(const TRect& piece, int32_t t, const tfogmask& mask, int32_
         paste_layer2layer_rect2(v, layer.get(), v, nullptr, 0, PASTE_DEPTH, dest);
         break;
     default: {
-        // The mask's rows are the piece's width: the rows asked for start that far in.
-        const uint8_t* rows =
-            mask.data.data() + size_t(r.Top - piece.Top) * size_t(piece.Right - piece.Left);
+        // The mask's rows are the piece's width: the rows asked for start that far in. A band's
+        // rows are painted now, while the copy that reads them follows in the nearest caches.
+        const uint8_t* rows = nullptr;
+        if (mask) {
+            rows = mask->data.data() + size_t(r.Top - piece.Top) * size_t(piece.Right - piece.Left);
+        } else {
+            fn_paint_mask_rows(nodes, r.Top, r.Bottom, band_mask);
+            rows = band_mask.data.data();
+        }
         paste_layer2layer_rect2(v, layer.get(), v, rows, 0, PASTE_MASK | PASTE_DEPTH, dest);
         break;
     }
@@ -226,6 +236,8 @@ void ground_init() {
     create_ground_layer();
     fogmask = tfogmask{};
     more_masks = {};
+    mask_plans = {};
+    band_mask = tfogmask{};
 }
 
 void ground_resize() {
@@ -521,8 +533,17 @@ TGroundCopyPlan ground_plan_rect(const TRect& rect) {
         const size_t i = size_t(plan.count++);
         plan.pieces[i] = piece;
         plan.types[i] = type & ~int32_t(cfs_change);
-        if (plan.types[i] != cfs_free && plan.types[i] != cfs_gray && plan.types[i] != cfs_black)
+        if (plan.types[i] == cfs_free || plan.types[i] == cfs_gray || plan.types[i] == cfs_black)
+            return;
+        // The nodes are found here and painted band by band, unless a test paints them.
+        if (sectors_drawmasknode == fn_drawmasknode) {
+            TRect n;
+            rect2noderect(piece, n);
+            fn_plan_masknodes(mask_plans[i], piece, n, r.Top, kGroundCopyBandRows);
+            plan.by_rows[i] = true;
+        } else {
             sectors_createrectmask(piece, piece_mask(i));
+        }
     };
     const int32_t t = fog_type_of(r) & ~int32_t(cfs_change);
     if (t == cfs_free || t == cfs_gray || t == cfs_black) {
@@ -545,8 +566,9 @@ TGroundCopyPlan ground_plan_rect(const TRect& rect) {
 void ground_draw_planned(const TGroundCopyPlan& plan, int32_t top, int32_t bottom, tlayer* dest) {
     if (!layer || !dest) return;
     for (int32_t i = 0; i < plan.count; ++i)
-        copy_piece_rows(plan.pieces[size_t(i)], plan.types[size_t(i)], piece_mask(size_t(i)), top,
-                        bottom, dest);
+        copy_piece_rows(plan.pieces[size_t(i)], plan.types[size_t(i)],
+                        plan.by_rows[size_t(i)] ? nullptr : &piece_mask(size_t(i)),
+                        mask_plans[size_t(i)], top, bottom, dest);
 }
 
 void ground_draw_rect(const TRect& rect, tlayer* dest) {
@@ -571,6 +593,8 @@ void ground_close() {
     grsec_close();
     fogmask = tfogmask{};
     more_masks = {};
+    mask_plans = {};
+    band_mask = tfogmask{};
 }
 
 } // namespace kelm

@@ -59,13 +59,17 @@ void ground_prepare();
 void ground_grass_change(int32_t nx, int32_t ny);
 // The ground under r (map pixels) copied into the same view rectangle of dest, through the fog.
 void ground_draw_rect(const TRect& r, tlayer* dest);
-// How the fog copy of a rectangle goes: its pieces (map pixels) with their fog types, and the
-// fog masks of its mixed pieces, all made for the whole rectangle so that copying it a band of
-// rows at a time gives the pixels of one copy. The masks live in the ground layer until the
-// next plan is made.
+// How the fog copy of a rectangle goes: its pieces (map pixels) with their fog types, and for
+// its mixed pieces the nodes that paint their fog masks (or the masks themselves when a test
+// paints the nodes), all found for the whole rectangle so that copying it a band of rows at a
+// time gives the pixels of one copy. A band's mask rows are painted as the band is copied, and
+// cost least for bands of kGroundCopyBandRows rows from the rectangle's top. What the plan
+// refers to lives in the ground layer until the next plan is made.
+constexpr int32_t kGroundCopyBandRows = 48;
 struct TGroundCopyPlan {
     std::array<TRect, 4> pieces{};
     std::array<int32_t, 4> types{};
+    std::array<bool, 4> by_rows{}; // the mixed piece's mask is painted band by band
     int32_t count = 0;
 };
 TGroundCopyPlan ground_plan_rect(const TRect& r);

@@ -294,7 +294,7 @@ namespace {
 // objects drawn over it, where a whole view of 1920 x 1080 falls out of it. Every pixel comes
 // out the same: the fog copy is planned for the whole rectangle, the pictures are clipped
 // pixel-exactly and drawn in the same order.
-constexpr int32_t kBandRows = 48;
+constexpr int32_t kBandRows = kGroundCopyBandRows;
 
 // The registered objects whose pictures overlap a rectangle and whose class is shown, in list
 // order with their pictures' rectangles: found once for a changed rectangle, drawn band by band.
@@ -352,29 +352,25 @@ void sort_into_bands(const TRect& r) {
     }
 }
 
-// The three passes over one band's objects. The registrations ahead are asked for early in
-// stages, their lists and then their items once the step before has come: each is a walk of
-// pointers the processor cannot foresee.
+// The three passes over one band's objects, each over those it draws (visible or not). The
+// registrations ahead that the pass draws are asked for early in stages, their lists and then
+// their items once the step before has come: each is a walk of pointers the processor cannot
+// foresee.
 void draw_band(int32_t i) {
     const std::vector<const TOverlapping*>& list = band_objects[size_t(i)];
-    auto pass = [&](auto&& draw) {
+    auto pass = [&](bool visible, auto&& draw) {
         const size_t n = list.size();
+        auto drawn = [&](size_t k) { return k < n && list[k]->visible == visible; };
         for (size_t k = 0; k < n; ++k) {
-            if (k + 6 < n) __builtin_prefetch(list[k + 6]->rp);
-            if (k + 4 < n) list[k + 4]->rp->prefetch_list();
-            if (k + 2 < n) list[k + 2]->rp->prefetch_items();
-            draw(*list[k]);
+            if (drawn(k + 6)) __builtin_prefetch(list[k + 6]->rp);
+            if (drawn(k + 4)) list[k + 4]->rp->prefetch_list();
+            if (drawn(k + 2)) list[k + 2]->rp->prefetch_items();
+            if (drawn(k)) draw(*list[k]);
         }
     };
-    pass([](const TOverlapping& o) {
-        if (!o.visible) draw_obj_(layer.get(), *o.rp);
-    });
-    pass([](const TOverlapping& o) {
-        if (o.visible) draw_obj_(layer.get(), *o.rp);
-    });
-    pass([](const TOverlapping& o) {
-        if (o.visible) draw_obj_v_(layer.get(), *o.rp);
-    });
+    pass(false, [](const TOverlapping& o) { draw_obj_(layer.get(), *o.rp); });
+    pass(true, [](const TOverlapping& o) { draw_obj_(layer.get(), *o.rp); });
+    pass(true, [](const TOverlapping& o) { draw_obj_v_(layer.get(), *o.rp); });
 }
 
 } // namespace

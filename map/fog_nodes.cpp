@@ -9,6 +9,7 @@
 #include "rules/hex_math.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -337,36 +338,33 @@ void fn_get_node(int32_t id, uint8_t f0, uint8_t f1, uint8_t f2, tnodemask& mask
 
 namespace {
 
-// What painting one node needs: its shape, pixel and the classes of its three hexes.
-struct TMaskNode {
-    int32_t id = -1; // -1: not painted (invalid node or no shape)
-    int32_t bx = 0, by = 0;
-    uint8_t f0 = 2, f1 = 2, f2 = 2;
-};
-
-// Paints one node's region (placed at its pixel) into mask over r.
-void paint_node(tfogmask& mask, const TRect& r, const TMaskNode& m) {
+// Paints one node's region (placed at its pixel) into the mask rows over clip: the rows of data
+// are w bytes from column clip.Left, the first of them row top.
+void paint_node(uint8_t* data, size_t w, int32_t top, const TRect& clip, const TMaskNode& m) {
     const tnodetri& s = regnodes[size_t(m.id)];
-    TRect placed;
-    translate_topoint(s.rect, m.bx, m.by, placed);
-    if (!rect_over_rect(placed, r)) return;
+    // Only the part of the placed region inside clip is written (all of it when the region lies
+    // inside), straight from the prerendered bitmap.
+    const int32_t x0 = std::max(s.rect.Left + m.bx, clip.Left);
+    const int32_t x1 = std::min(s.rect.Right + m.bx, clip.Right);
+    const int32_t y0 = std::max(s.rect.Top + m.by, clip.Top);
+    const int32_t y1 = std::min(s.rect.Bottom + m.by, clip.Bottom);
+    if (x0 >= x1 || y0 >= y1) return;
     const bool uniform = m.f0 == m.f1 && m.f1 == m.f2;
     const tnoderender* render = uniform ? nullptr : s.render[m.f0][m.f1][m.f2].get();
     KELM_ASSERT(uniform || render != nullptr);
-    // Only the part inside r is written (all of it when the region lies inside), straight from
-    // the prerendered bitmap.
-    const int32_t x0 = std::max(placed.Left, r.Left), x1 = std::min(placed.Right, r.Right);
-    const int32_t y0 = std::max(placed.Top, r.Top), y1 = std::min(placed.Bottom, r.Bottom);
-    const size_t w = size_t(r.Right - r.Left);
     for (int32_t y = y0; y < y1; ++y) {
-        uint8_t* line = mask.data.data() + size_t(y - r.Top) * w;
+        uint8_t* line = data + size_t(y - top) * w;
         if (uniform) {
-            fill_row(line + (x0 - r.Left), x1 - x0, m.f0);
+            fill_row(line + (x0 - clip.Left), x1 - x0, m.f0);
             continue;
         }
         const auto& row = render->rows[size_t(int64_t(y) - m.by + kHalfHeight)];
-        copy_row(line + (x0 - r.Left), row.data() + (int64_t(x0) - m.bx + kHalfWidth), x1 - x0);
+        copy_row(line + (x0 - clip.Left), row.data() + (int64_t(x0) - m.bx + kHalfWidth), x1 - x0);
     }
+}
+
+void paint_node(tfogmask& mask, const TRect& r, const TMaskNode& m) {
+    paint_node(mask.data.data(), size_t(r.Right - r.Left), r.Top, r, m);
 }
 
 // The node itself as fn_drawmasknode reads it, and the classes its kind takes from cls(dx, dy),
@@ -395,21 +393,12 @@ template <class Classes> TMaskNode mask_node(int32_t nx, int32_t ny, Classes cls
     return m;
 }
 
-// The work arrays of fn_drawmasknodes; they only grow.
+// The work arrays of each_mask_node; they only grow.
 std::vector<uint8_t> window_classes;
 std::vector<TMaskNode> window_nodes;
 
-} // namespace
-
-void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
-    // The node and its neighbours are read from the map itself, not through the drawing world's
-    // hooks: a mask is painted with thousands of nodes a frame.
-    const TMaskNode m = mask_node(
-        nx, ny, [&](int32_t dx, int32_t dy) { return class_of_centre(nx + dx, ny + dy); });
-    if (m.id >= 0) paint_node(mask, r, m);
-}
-
-void fn_drawmasknodes(tfogmask& mask, const TRect& r, const TRect& n) {
+// Each node of the node rectangle n that has a shape, in the mask builder's order, to visit.
+template <class Visit> void each_mask_node(const TRect& n, Visit visit) {
     if (n.Right <= n.Left || n.Bottom <= n.Top) return;
     // The rows the columns reach, and one more node on every side for the hexes' classes: each
     // read row by row, where the columns would take one cache line per node.
@@ -418,11 +407,15 @@ void fn_drawmasknodes(tfogmask& mask, const TRect& r, const TRect& n) {
     const int64_t cw = int64_t(cols) + 2, ch = int64_t(bottom - top) + 2;
     const int64_t nw = cols, nh = bottom - top;
     if (cw * ch > 1 << 24) {
-        // Beyond any map: painted node by node.
+        // Beyond any map: node by node.
         for (int32_t tx = n.Left; tx < n.Right; ++tx) {
             const int32_t kor = (tx - n.Left) / 2;
-            for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty)
-                fn_drawmasknode(mask, r, tx, ty);
+            for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
+                const TMaskNode m = mask_node(tx, ty, [&](int32_t dx, int32_t dy) {
+                    return class_of_centre(tx + dx, ty + dy);
+                });
+                if (m.id >= 0) visit(m);
+            }
         }
         return;
     }
@@ -456,8 +449,98 @@ void fn_drawmasknodes(tfogmask& mask, const TRect& r, const TRect& n) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
             const TMaskNode& m = window_nodes[size_t(int64_t(ty - top) * nw + (tx - n.Left))];
-            if (m.id >= 0) paint_node(mask, r, m);
+            if (m.id >= 0) visit(m);
         }
+    }
+}
+
+// The stripe of row y: stripes of plan.stripe_rows rows from plan.origin.
+int32_t stripe_of(const TMaskPlan& plan, int32_t y) {
+    const int32_t d = y - plan.origin;
+    return (d >= 0 ? d : d - plan.stripe_rows + 1) / plan.stripe_rows;
+}
+
+} // namespace
+
+void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny) {
+    // The node and its neighbours are read from the map itself, not through the drawing world's
+    // hooks: a mask is painted with thousands of nodes a frame.
+    const TMaskNode m = mask_node(
+        nx, ny, [&](int32_t dx, int32_t dy) { return class_of_centre(nx + dx, ny + dy); });
+    if (m.id >= 0) paint_node(mask, r, m);
+}
+
+void fn_drawmasknodes(tfogmask& mask, const TRect& r, const TRect& n) {
+    each_mask_node(n, [&](const TMaskNode& m) { paint_node(mask, r, m); });
+}
+
+void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t origin,
+                       int32_t stripe_rows) {
+    KELM_ASSERT(stripe_rows > 0 && r.Right > r.Left && r.Bottom > r.Top);
+    plan.r = r;
+    plan.origin = origin;
+    plan.stripe_rows = stripe_rows;
+    plan.first_stripe = stripe_of(plan, r.Top);
+    plan.nodes.clear();
+    const int32_t last_stripe = stripe_of(plan, r.Bottom - 1);
+    const size_t stripes = size_t(last_stripe - plan.first_stripe) + 1;
+    if (plan.lists.size() < stripes) plan.lists.resize(stripes);
+    for (size_t k = 0; k < stripes; ++k)
+        plan.lists[k].clear();
+    plan.painted_right.assign(stripes, INT32_MIN);
+    // Each node listed, in painting order, in every stripe its rows reach, unless there it would
+    // paint never seen over never seen: a node of never-seen hexes only (class 2 throughout)
+    // that lies right of every pixel painted otherwise before it in the stripe. Where nothing
+    // was seen, no node is painted.
+    each_mask_node(n, [&](const TMaskNode& m) {
+        // The rows and columns of the placed region inside r; a region outside paints nothing.
+        const TRect& shape = regnodes[size_t(m.id)].rect;
+        const int32_t left = shape.Left + m.bx, right = shape.Right + m.bx;
+        const int32_t y0 = std::max(shape.Top + m.by, r.Top);
+        const int32_t y1 = std::min(shape.Bottom + m.by, r.Bottom);
+        if (std::max(left, r.Left) >= std::min(right, r.Right) || y0 >= y1) return;
+        const bool never = m.f0 == 2 && m.f1 == 2 && m.f2 == 2;
+        const auto index = uint32_t(plan.nodes.size());
+        bool listed = false;
+        for (int32_t k = stripe_of(plan, y0) - plan.first_stripe;
+             k <= stripe_of(plan, y1 - 1) - plan.first_stripe; ++k) {
+            int32_t& painted = plan.painted_right[size_t(k)];
+            if (never && left >= painted) continue;
+            if (!never) painted = std::max(painted, right);
+            plan.lists[size_t(k)].push_back(index);
+            listed = true;
+        }
+        if (listed) plan.nodes.push_back(m);
+    });
+    plan.stripe_start.assign(stripes + 1, 0);
+    for (size_t k = 0; k < stripes; ++k)
+        plan.stripe_start[k + 1] = plan.stripe_start[k] + uint32_t(plan.lists[k].size());
+    plan.stripe_nodes.resize(plan.stripe_start[stripes]);
+    for (size_t k = 0; k < stripes; ++k)
+        std::copy(plan.lists[k].begin(), plan.lists[k].end(),
+                  plan.stripe_nodes.begin() + std::ptrdiff_t(plan.stripe_start[k]));
+}
+
+void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfogmask& mask) {
+    const TRect& r = plan.r;
+    top = std::max(top, r.Top);
+    bottom = std::min(bottom, r.Bottom);
+    KELM_ASSERT(top < bottom);
+    const size_t w = size_t(r.Right - r.Left);
+    const size_t size = w * size_t(bottom - top);
+    if (mask.data.size() < size) mask.data.resize(size);
+    mask.data_size = int32_t(std::min<size_t>(mask.data.size(), INT32_MAX));
+    mask.rect = Rect(r.Left, top, r.Right, bottom);
+    std::fill_n(mask.data.begin(), size, uint8_t(2));
+    // Stripe by stripe, each node clipped to the stripe's rows: a pixel lies in one stripe, whose
+    // list holds, in painting order, every node reaching it that could change it.
+    for (int32_t k = stripe_of(plan, top); k <= stripe_of(plan, bottom - 1); ++k) {
+        const int64_t s0 = plan.origin + int64_t(k) * plan.stripe_rows;
+        const TRect clip = Rect(r.Left, int32_t(std::max<int64_t>(s0, top)), r.Right,
+                                int32_t(std::min<int64_t>(s0 + plan.stripe_rows, bottom)));
+        const size_t at = size_t(k - plan.first_stripe);
+        for (uint32_t j = plan.stripe_start[at]; j < plan.stripe_start[at + 1]; ++j)
+            paint_node(mask.data.data(), w, top, clip, plan.nodes[plan.stripe_nodes[j]]);
     }
 }
 

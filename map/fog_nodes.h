@@ -69,4 +69,31 @@ void fn_drawmasknode(tfogmask& mask, const TRect& r, int32_t nx, int32_t ny);
 // classes are read once, row by row, before the columns are painted.
 void fn_drawmasknodes(tfogmask& mask, const TRect& r, const TRect& n);
 
+// What painting one node needs: its shape, pixel and the classes of its three hexes.
+struct TMaskNode {
+    int32_t id = -1; // -1: not painted (invalid node or no shape)
+    int32_t bx = 0, by = 0;
+    uint8_t f0 = 2, f1 = 2, f2 = 2;
+};
+// The nodes that paint the mask of a rectangle r, found once for it and painted a few rows at a
+// time: each stripe of stripe_rows rows (counted from row origin) lists, in painting order, the
+// nodes whose regions reach its rows, but for those that would paint never seen over never seen.
+struct TMaskPlan {
+    TRect r;
+    int32_t origin = 0, stripe_rows = 1, first_stripe = 0;
+    std::vector<TMaskNode> nodes;
+    std::vector<uint32_t> stripe_start; // stripe k's nodes: [start[k], start[k + 1]), k from 0
+    std::vector<uint32_t> stripe_nodes;
+    // Work arrays: each stripe's nodes, and how far right it was painted other than never seen.
+    std::vector<std::vector<uint32_t>> lists;
+    std::vector<int32_t> painted_right;
+};
+// Finds, as fn_drawmasknodes takes them (n the node rectangle of r), the nodes whose regions reach
+// into r, and sorts them into the stripes of rows.
+void fn_plan_masknodes(TMaskPlan& plan, const TRect& r, const TRect& n, int32_t origin,
+                       int32_t stripe_rows);
+// Rows top .. bottom - 1 of the mask that fn_drawmasknodes paints over plan.r, the same bytes,
+// into mask (its rect becomes those rows of plan.r; its data only grows).
+void fn_paint_mask_rows(const TMaskPlan& plan, int32_t top, int32_t bottom, tfogmask& mask);
+
 } // namespace kelm

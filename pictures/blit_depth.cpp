@@ -173,44 +173,53 @@ void DrawZRuns(const uint8_t* image, uint8_t* surface, int32_t pitch, int32_t zp
                    });
 }
 
-// Eight pixels of a run from its pairs and their colours: those in front are drawn.
-template <bool write_depth>
-inline void DrawEightMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* colours,
-                          int32_t zpitch, const TEightPixels& zdef8) {
-    const TEightPixels low8 = TEightPixels{} + uint16_t(0x00FF);
+// Four pixels in a vector, and the same as signed words.
+using TFourPixels = uint16_t __attribute__((vector_size(8)));
+using TFourSigned = int16_t __attribute__((vector_size(8)));
+
+// The pixels of a run that a vector of Pixels (eight or four words, Signed the same as signed
+// words) holds, from their pairs and colours: those in front are drawn.
+template <bool write_depth, class Pixels, class Signed>
+inline void DrawLanesMade(uint16_t* dst, const uint8_t* pairs, const uint16_t* colours,
+                          int32_t zpitch, const Pixels& zdefs) {
+    constexpr size_t bytes = sizeof(Pixels);
+    const Pixels low8 = Pixels{} + uint16_t(0x00FF);
     uint8_t* cp = reinterpret_cast<uint8_t*>(dst);
-    TEightPixels p, colour, c, e;
-    std::memcpy(&p, pairs, 16);
-    std::memcpy(&colour, colours, 16);
-    std::memcpy(&c, cp, 16);
-    std::memcpy(&e, cp + zpitch, 16);
-    const TEightPixels v = (p >> 8) + zdef8;
+    Pixels p, colour, c, e;
+    std::memcpy(&p, pairs, bytes);
+    std::memcpy(&colour, colours, bytes);
+    std::memcpy(&c, cp, bytes);
+    std::memcpy(&e, cp + zpitch, bytes);
+    const Pixels v = (p >> 8) + zdefs;
     // The low bytes compare alike as signed words.
-    const auto front = reinterpret_cast<TEightPixels>(reinterpret_cast<TEightSigned>(v & low8) >=
-                                                      reinterpret_cast<TEightSigned>(e & low8));
+    const auto front = reinterpret_cast<Pixels>(reinterpret_cast<Signed>(v & low8) >=
+                                                reinterpret_cast<Signed>(e & low8));
     c = (colour & front) | (c & ~front);
-    std::memcpy(cp, &c, 16);
+    std::memcpy(cp, &c, bytes);
     if constexpr (write_depth) {
         e = (v & front) | (e & ~front);
-        std::memcpy(cp + zpitch, &e, 16);
+        std::memcpy(cp + zpitch, &e, bytes);
     }
 }
 
-// n pixels of one run: eight at a time, the last eight ending at the run's end (drawing a pixel
-// twice draws it the same: its depth then ties with itself, or it stayed behind); a run shorter
-// than eight pixel by pixel.
+// n pixels of one run: eight at a time, then four, then one by one. No step reads pixels that the
+// step before has just written, which would wait for those writes to reach the cache.
 template <bool write_depth>
 void DrawRunMade(uint16_t* dst, int32_t n, const uint8_t* pairs, const uint16_t* colours,
                  int32_t zpitch, uint16_t zdef) {
+    int32_t i = 0;
     if (n >= 8) {
         const TEightPixels zdef8 = TEightPixels{} + zdef;
-        for (int32_t i = 0; i + 8 < n; i += 8)
-            DrawEightMade<write_depth>(dst + i, pairs + 2 * i, colours + i, zpitch, zdef8);
-        DrawEightMade<write_depth>(dst + n - 8, pairs + 2 * (n - 8), colours + n - 8, zpitch,
-                                   zdef8);
-        return;
+        for (; i + 8 <= n; i += 8)
+            DrawLanesMade<write_depth, TEightPixels, TEightSigned>(dst + i, pairs + 2 * i,
+                                                                   colours + i, zpitch, zdef8);
     }
-    for (int32_t i = 0; i < n; ++i) {
+    if (i + 4 <= n) {
+        DrawLanesMade<write_depth, TFourPixels, TFourSigned>(dst + i, pairs + 2 * i, colours + i,
+                                                             zpitch, TFourPixels{} + zdef);
+        i += 4;
+    }
+    for (; i < n; ++i) {
         const uint16_t v = uint16_t(pairs[2 * i + 1] + zdef);
         uint16_t& e = Depth(dst + i, zpitch);
         if (ZFront(v, e)) {

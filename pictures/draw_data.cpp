@@ -7,6 +7,7 @@ namespace kelm {
 
 uint16_t fog_trans_table[65536];
 uint16_t* fog_trans_table_addr = fog_trans_table;
+bool fog_trans_table_565 = false;
 uint16_t color2gray_table[65536];
 uint16_t* color2gray_table_addr = color2gray_table;
 uint16_t zbuffertable[65536];
@@ -26,6 +27,7 @@ void ResetDrawData() {
     std::memset(color2gray_table, 0, sizeof color2gray_table);
     std::memset(zbuffertable, 0, sizeof zbuffertable);
     fog_trans_table_addr = fog_trans_table;
+    fog_trans_table_565 = false;
     color2gray_table_addr = color2gray_table;
     objlayer_savemode = false;
     DrawTick = 0;

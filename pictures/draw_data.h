@@ -13,6 +13,12 @@ namespace kelm {
 // Fog colour of every hicolor.
 extern uint16_t fog_trans_table[65536];
 extern uint16_t* fog_trans_table_addr;
+// The table holds the fog colours of 5-6-5 pixels as the frame preparation makes them: the pastes
+// then compute those colours eight at a time instead of reading the table one by one. Set only
+// by fog_trans_table_check; cleared by ResetDrawData.
+extern bool fog_trans_table_565;
+// Sets fog_trans_table_565 when every one of the 65536 entries equals the computed colour.
+void fog_trans_table_check();
 // Grey colour of every hicolor.
 extern uint16_t color2gray_table[65536];
 extern uint16_t* color2gray_table_addr;

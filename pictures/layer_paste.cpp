@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kelm {
 
@@ -61,9 +64,38 @@ int32_t SameByteRun(const uint8_t* p, int32_t n) {
     return k;
 }
 
-// n pixels through the fog table, four to a store: the table reads are what is left to wait for.
+#ifdef __SSE2__
+// The fog colours of eight 5-6-5 pixels: each channel as 8 bits, m = (4 r + 5 g + b) / 30 (the
+// two truncating divisions by 10 and 3 of the table's making give the same), each channel
+// m + channel / 4, packed again. The sum is at most 2500, where the high half of the product by
+// 2185 is the quotient by 30.
+[[gnu::always_inline]] inline __m128i FogColours565(__m128i c) {
+    const __m128i r = _mm_slli_epi16(_mm_srli_epi16(c, 11), 3);
+    const __m128i g = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(c, 5), _mm_set1_epi16(63)), 2);
+    const __m128i b = _mm_slli_epi16(_mm_and_si128(c, _mm_set1_epi16(31)), 3);
+    const __m128i sum = _mm_add_epi16(
+        _mm_add_epi16(_mm_slli_epi16(r, 2), _mm_add_epi16(_mm_slli_epi16(g, 2), g)), b);
+    const __m128i m = _mm_mulhi_epu16(sum, _mm_set1_epi16(2185));
+    const __m128i fr = _mm_add_epi16(m, _mm_srli_epi16(r, 2));
+    const __m128i fg = _mm_add_epi16(m, _mm_srli_epi16(g, 2));
+    const __m128i fb = _mm_add_epi16(m, _mm_srli_epi16(b, 2));
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(fr, 3), 11),
+                                     _mm_slli_epi16(_mm_srli_epi16(fg, 2), 5)),
+                        _mm_srli_epi16(fb, 3));
+}
+#endif
+
+// n pixels through the fog table: computed eight at a time when the table holds the computed
+// colours, else four table reads to a store (the reads are what is left to wait for).
 void FogRun(uint16_t* d, const uint16_t* s, int32_t n, const uint16_t* fog) {
     int32_t i = 0;
+#ifdef __SSE2__
+    if (fog == fog_trans_table && fog_trans_table_565)
+        for (; i + 8 <= n; i += 8)
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(d + i),
+                FogColours565(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
+#endif
     for (; i + 4 <= n; i += 4) {
         const uint64_t v = uint64_t(fog[s[i]]) | (uint64_t(fog[s[i + 1]]) << 16) |
                            (uint64_t(fog[s[i + 2]]) << 32) | (uint64_t(fog[s[i + 3]]) << 48);
@@ -84,6 +116,16 @@ void ConvertRunWrapped(const uint8_t* src, int32_t sw, int32_t u, uint16_t* dst,
         v += n;
         if (v == dw) v = 0;
         len -= n;
+    }
+}
+
+// Asks for a source row (and its depth elements) ahead of its copy: the source's rows were
+// written a whole view ago and have left the processor's nearer caches.
+void PrefetchRow(const uint16_t* row, int32_t w, int32_t zpitch, bool depth) {
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(row);
+    for (int32_t b = 0; b < 2 * w; b += 64) {
+        __builtin_prefetch(at + b);
+        if (depth) __builtin_prefetch(at + b + zpitch);
     }
 }
 
@@ -235,6 +277,21 @@ void paste_layer2layer_rect_fs(const TRect& srcrect, const tlayer* srclayer, con
     PasteRectDirect(srcrect, srclayer, destrect, destlayer);
 }
 
+void fog_trans_table_check() {
+    fog_trans_table_565 = false;
+#ifdef __SSE2__
+    for (int32_t i = 0; i < 65536; i += 8) {
+        alignas(16) uint16_t in[8], out[8];
+        for (int32_t k = 0; k < 8; ++k)
+            in[k] = uint16_t(i + k);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                        FogColours565(_mm_load_si128(reinterpret_cast<const __m128i*>(in))));
+        if (std::memcmp(out, fog_trans_table + i, sizeof out) != 0) return;
+    }
+    fog_trans_table_565 = true;
+#endif
+}
+
 void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const TRect& destrect,
                              const uint8_t* mask, uint16_t colour, int32_t mode,
                              tlayer* destlayer) {
@@ -266,6 +323,10 @@ void paste_layer2layer_rect2(const TRect& srcrect, const tlayer* srclayer, const
     const uint16_t* fog = fog_trans_table_addr;
     for (int32_t i = 0; i < height; ++i) {
         uint16_t* dst = destlayer->row(d.Top + i) + d.Left;
+        if (!fill && i + 2 < height) {
+            const int32_t ahead = PosMod(int64_t(line) + 2, srclayer->dy);
+            PrefetchRow(srclayer->row(ahead) + col0, width, srclayer->zpitch, depth);
+        }
         if (fill) {
             fill_pixels(dst, size_t(width), colour);
         } else {

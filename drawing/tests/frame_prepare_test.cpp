@@ -5,6 +5,7 @@
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "pictures/draw_data.h"
+#include "pictures/layer.h"
 #include "pictures/rect_manager.h"
 #include "pictures/tests/pictures_test_util.h"
 
@@ -136,6 +137,43 @@ TEST_F(FramePrepare, ColourTables) {
         rgb_to_hicolor(uint8_t(l / 3 + r / 4), uint8_t(l / 3 + g / 4), uint8_t(l / 3 + b / 4)));
     EXPECT_EQ(color2gray_table[0xFFFF],
               rgb_to_hicolor(uint8_t(l / 2), uint8_t(l / 2), uint8_t(l / 2)));
+}
+
+TEST_F(FramePrepare, TheExploredGroundTakesTheFogTablesColoursInEitherPixelFormat) {
+    // Every 16-bit colour once, in rows of 256 (the grey copy computes 5-6-5 colours eight at a
+    // time, the rest from the table), copied grey and through a mask of all three classes.
+    PLayer src = create_layer(256, 256, "all colours"), dst = create_layer(256, 256, "grey");
+    for (int32_t i = 0; i < 65536; ++i)
+        src->row(i / 256)[i % 256] = uint16_t(i);
+    std::vector<uint8_t> mask(65536);
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = uint8_t(i % 23 < 2 ? 0 : i % 23 < 20 ? 1 : 2);
+    const TRect all = Rect(0, 0, 256, 256);
+    for (bool f565 : {true, false}) {
+        test::ScopedFormat f(f565);
+        fog_trans_table_gen();
+        EXPECT_EQ(fog_trans_table_565, f565);
+        paste_layer2layer_rect2(all, src.get(), all, nullptr, 0, PASTE_GREY, dst.get());
+        for (int32_t i = 0; i < 65536; ++i)
+            ASSERT_EQ(dst->row(i / 256)[i % 256], fog_trans_table[i]) << f565 << " " << i;
+        paste_layer2layer_rect2(all, src.get(), all, mask.data(), 0x1234, PASTE_MASK, dst.get());
+        for (int32_t i = 0; i < 65536; ++i) {
+            const uint16_t want = mask[size_t(i)] == 0   ? uint16_t(i)
+                                  : mask[size_t(i)] == 1 ? fog_trans_table[i]
+                                                         : uint16_t(0x1234);
+            ASSERT_EQ(dst->row(i / 256)[i % 256], want) << f565 << " " << i;
+        }
+    }
+    // A table changed after it was made is read as it stands once it is checked again.
+    test::ScopedFormat f(true);
+    fog_trans_table_gen();
+    fog_trans_table[0x0841] = 0xBEEF;
+    fog_trans_table_check();
+    EXPECT_FALSE(fog_trans_table_565);
+    paste_layer2layer_rect2(all, src.get(), all, nullptr, 0, PASTE_GREY, dst.get());
+    EXPECT_EQ(dst->row(0x08)[0x41], 0xBEEF);
+    fog_trans_table_gen();
+    EXPECT_TRUE(fog_trans_table_565);
 }
 
 } // namespace

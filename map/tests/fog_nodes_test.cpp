@@ -158,7 +158,9 @@ TEST_F(FogNodes, TheMaskTakesTheClassesOfTheHexesAndOnlyPixelsInsideTheRectangle
 TEST_F(FogNodes, TheStoresPainterGivesTheMaskOfTheNodesPaintedOneByOne) {
     // Hills (regions of many shapes, overlapping where heights differ) under hexes of every
     // display code: the masks painted with the nodes read ahead must be those of the nodes
-    // painted one at a time, for rectangles inside the map, cut at odd places and past its edges.
+    // painted one at a time, and those painted a band of rows at a time from the nodes found
+    // once (bands on the stripes' rows and across them), for rectangles inside the map, cut at
+    // odd places and past its edges.
     make(24, 18);
     uint32_t seed = 777;
     auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -168,28 +170,59 @@ TEST_F(FogNodes, TheStoresPainterGivesTheMaskOfTheNodesPaintedOneByOne) {
     sectors_close();
     sectors_update();
     fn_countit();
+    // Every code at random over the map, then with the hexes right of a ragged line, and a
+    // patch beyond it, never seen (the nodes painting only never-seen classes there).
     const uint8_t codes[] = {1, 2, 4, 8, 16, 130};
     for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
         for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
             hexes[y][x].draw_fog = codes[rnd() % 6];
     const TRect rects[] = {map->maprect, Rect(37, 23, 301, 190), Rect(-50, -40, 90, 75),
                            Rect(250, 150, 700, 500), Rect(101, 99, 102, 160)};
-    for (const TRect& r : rects) {
-        tfogmask ahead, one_by_one;
-        sectors_createrectmask(r, ahead);
-        const TDrawMaskNodeProc saved = sectors_drawmasknode;
-        sectors_drawmasknode = [](tfogmask& m, const TRect& rr, int32_t nx, int32_t ny) {
-            fn_drawmasknode(m, rr, nx, ny);
-        };
-        sectors_createrectmask(r, one_by_one);
-        sectors_drawmasknode = saved;
-        const size_t n = size_t(r.Right - r.Left) * size_t(r.Bottom - r.Top);
-        ASSERT_TRUE(std::equal(ahead.data.begin(), ahead.data.begin() + std::ptrdiff_t(n),
-                               one_by_one.data.begin()))
-            << r.Left << "," << r.Top;
-        EXPECT_TRUE(std::count(ahead.data.begin(), ahead.data.begin() + std::ptrdiff_t(n), 1) > 0)
-            << r.Left << "," << r.Top;
-    }
+    for (int32_t layout = 0; layout < 2; ++layout)
+        for (const TRect& r : rects) {
+            if (layout == 1 && &r == rects)
+                for (int32_t y = map->hminy; y <= map->hmaxy; ++y)
+                    for (int32_t x = map->hminx[size_t(y)]; x <= map->hmaxx[size_t(y)]; ++x)
+                        if (x - y / 2 > 6 + int32_t(rnd() % 3) && !(x == 18 && y == 9))
+                            hexes[y][x].draw_fog = 4;
+            tfogmask ahead, one_by_one;
+            sectors_createrectmask(r, ahead);
+            const TDrawMaskNodeProc saved = sectors_drawmasknode;
+            sectors_drawmasknode = [](tfogmask& m, const TRect& rr, int32_t nx, int32_t ny) {
+                fn_drawmasknode(m, rr, nx, ny);
+            };
+            sectors_createrectmask(r, one_by_one);
+            sectors_drawmasknode = saved;
+            const size_t n = size_t(r.Right - r.Left) * size_t(r.Bottom - r.Top);
+            ASSERT_TRUE(std::equal(ahead.data.begin(), ahead.data.begin() + std::ptrdiff_t(n),
+                                   one_by_one.data.begin()))
+                << r.Left << "," << r.Top;
+            EXPECT_TRUE(layout == 1 || std::count(ahead.data.begin(),
+                                                  ahead.data.begin() + std::ptrdiff_t(n), 1) > 0)
+                << r.Left << "," << r.Top;
+            TRect nr;
+            rect2noderect(r, nr);
+            const size_t w = size_t(r.Right - r.Left);
+            struct TBands {
+                int32_t origin, stripe_rows, band_rows;
+            };
+            for (const TBands& b : {TBands{r.Top, 48, 48}, TBands{r.Top - 5, 16, 7},
+                                    TBands{r.Top + 3, 1, 40}, TBands{r.Top, 1000, 1000}}) {
+                TMaskPlan plan;
+                fn_plan_masknodes(plan, r, nr, b.origin, b.stripe_rows);
+                tfogmask rows;
+                for (int32_t top = r.Top; top < r.Bottom; top += b.band_rows) {
+                    fn_paint_mask_rows(plan, top, top + b.band_rows, rows);
+                    const int32_t bottom = std::min(r.Bottom, top + b.band_rows);
+                    ASSERT_EQ(rows.rect, Rect(r.Left, top, r.Right, bottom));
+                    ASSERT_TRUE(
+                        std::equal(rows.data.begin(),
+                                   rows.data.begin() + std::ptrdiff_t(w * size_t(bottom - top)),
+                                   ahead.data.begin() + std::ptrdiff_t(w * size_t(top - r.Top))))
+                        << r.Left << "," << r.Top << " rows from " << top << " by " << b.band_rows;
+                }
+            }
+        }
 }
 
 TEST_F(FogNodes, MapsWhoseShapesCannotBeDrawnAreRefused) {
