@@ -20,9 +20,11 @@ namespace kelm::headless {
 
 namespace {
 
-constexpr uint32_t kJoinLimitMs = 20000; // for the others to come, and for the host's file
-constexpr uint32_t kStartLimitMs = 20000;
-constexpr uint32_t kSilenceLimitMs = 10000;
+// Generous, as runners started together on a loaded machine (a sanitized build, a parallel test
+// run) take many seconds to load the game before they host or join.
+constexpr uint32_t kJoinLimitMs = 60000; // for the others to come, and for the host's file
+constexpr uint32_t kStartLimitMs = 60000;
+constexpr uint32_t kSilenceLimitMs = 30000;
 
 [[noreturn]] void fail(const std::string& text) {
     throw std::runtime_error(text);
