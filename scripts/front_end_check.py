@@ -41,7 +41,8 @@ CACHE_SLOPPINESS = "pch_defines,time_macros"
 
 def options_of(words):
     """The options of a compile command that a precompiled header must share with the sources
-    that load it: all but the defines, the include folders, the output and the source."""
+    that load it: all but the include folders, the output, the source and the defines other
+    than GoogleTest's settings."""
     kept = [words[0]]
     skip = False
     for word in words[1:-1]:
@@ -49,7 +50,7 @@ def options_of(words):
             skip = False
         elif word in ("-o", "-c", "-isystem", "-I", "-D", "-include", "-MF", "-MT", "-MQ"):
             skip = True
-        elif not word.startswith(("-D", "-I", "-isystem")):
+        elif word.startswith("-DGTEST_") or not word.startswith(("-D", "-I", "-isystem")):
             kept.append(word)
     return tuple(kept)
 
