@@ -70,6 +70,10 @@ function(kelm_area_tests target dir)
     # The fuzz targets link the areas' libraries, never the test code: it needs no coverage.
     target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
+  if(KELM_PRECOMPILED_TEST_HEADERS)
+    # GoogleTest's header is half of a test source's time in clang's front end.
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KELM_TEST_PROGRAMS ${target})
   kelm_layering_record(${target} ${dir} tests)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)

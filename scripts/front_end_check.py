@@ -8,8 +8,15 @@ end: each command of BUILD_DIR/compile_commands.json runs again with -fsyntax-on
 object code. The objects of the TARGETs, which the build compiles in full and so checks, are
 skipped (Ninja tells which they are). The compiler cache takes the runs when there is one. Prints what the compiler
 said about each failing source; the exit code is 1 when one failed.
+
+Half of a source's time in the front end goes to the standard headers (and a test's to
+GoogleTest's), the same for every source: they are parsed once for each set of compiler options
+that many C++ sources share and loaded precompiled into each of them. The sanitized build
+compiles every product source as written, so it still finds a source that misses an include
+the precompiled headers hand it here.
 """
 import concurrent.futures
+import hashlib
 import json
 import os
 import shlex
@@ -17,12 +24,54 @@ import shutil
 import subprocess
 import sys
 
+# The standard headers most of the tree includes.
+STANDARD_HEADERS = ["algorithm", "array", "cmath", "cstddef", "cstdint", "cstdio", "cstdlib",
+                    "cstring", "filesystem", "fstream", "functional", "map", "memory", "optional",
+                    "set", "sstream", "string", "string_view", "unordered_map", "utility",
+                    "vector"]
+# What a test includes besides; GoogleTest's mocks only where a test asks for them.
+TEST_HEADERS = STANDARD_HEADERS + ["gtest/gtest.h"]
+# A precompiled header costs about as much as the standard headers of seven sources.
+LEAST_SOURCES_FOR_HEADER = 8
+# The compiler cache can take sources that load a precompiled header (and the header itself,
+# so that a later run loads the same bytes) when it is told not to check the header's macros
+# and times.
+CACHE_SLOPPINESS = "pch_defines,time_macros"
+
+
+def options_of(words):
+    """The options of a compile command that a precompiled header must share with the sources
+    that load it: all but the include folders, the output, the source and the defines other
+    than GoogleTest's settings."""
+    kept = [words[0]]
+    skip = False
+    for word in words[1:-1]:
+        if skip:
+            skip = False
+        elif word in ("-o", "-c", "-isystem", "-I", "-D", "-include", "-MF", "-MT", "-MQ"):
+            skip = True
+        elif word.startswith("-DGTEST_") or not word.startswith(("-D", "-I", "-isystem")):
+            kept.append(word)
+    return tuple(kept)
+
+
+def is_test(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return "#include <gtest/gtest.h>" in f.read()
+    except OSError:
+        return False
+
 
 def main():
     build, jobs, targets = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     cache = shutil.which("ccache")
+    environment = dict(os.environ)
+    if cache:
+        sloppiness = environment.get("CCACHE_SLOPPINESS", "")
+        environment["CCACHE_SLOPPINESS"] = ",".join(filter(None, [sloppiness, CACHE_SLOPPINESS]))
 
     def output_of(words, directory):
         return os.path.normpath(os.path.join(directory, words[words.index("-o") + 1]))
@@ -40,23 +89,84 @@ def main():
         words = shlex.split(entry["command"])
         return "-o" in words and output_of(words, entry["directory"]) in compiled
 
-    def check(entry):
-        command = shlex.split(entry["command"]) + ["-fsyntax-only"]
+    def run(command, directory):
         if cache:
-            command.insert(0, cache)
-        run = subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True,
-                             check=False)
-        return entry["file"], run.returncode, run.stdout + run.stderr
+            command = [cache] + command
+        done = subprocess.run(command, cwd=directory, capture_output=True, text=True,
+                              check=False, env=environment)
+        return done.returncode, done.stdout + done.stderr
 
-    todo = [e for e in entries if not made(e)]
-    failed = 0
+    todo = []
+    for entry in entries:
+        if made(entry):
+            continue
+        words = shlex.split(entry["command"])
+        cxx = entry["file"].endswith((".cpp", ".cc", ".cxx")) and "-include" not in words
+        group = (options_of(words), is_test(entry["file"])) if cxx else None
+        todo.append((entry, words, group))
+    sizes = {}
+    for _, _, group in todo:
+        if group:
+            sizes[group] = sizes.get(group, 0) + 1
+    groups = [g for g, size in sizes.items() if size >= LEAST_SOURCES_FOR_HEADER]
+
+    # The headers lie in the same place on every run and are named for their options, so that
+    # the compiler cache knows them again.
+    folder = os.path.join(os.path.abspath(build), "front_end_headers")
+    shutil.rmtree(folder, ignore_errors=True)
+    try:
+        return check_all(todo, groups, folder, jobs, run, len(entries),
+                         os.path.dirname(os.path.abspath(build)))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_all(todo, groups, folder, jobs, run, entries, checkout):
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        headers = {}
+        for options, test in groups:
+            name = repr((options, test)).replace(checkout, "")
+            name = hashlib.sha1(name.encode()).hexdigest()[:16]
+            header = os.path.join(folder, name, "common.hxx")
+            os.makedirs(os.path.dirname(header))
+            with open(header, "w", encoding="utf-8") as f:
+                for included in TEST_HEADERS if test else STANDARD_HEADERS:
+                    f.write(f"#include <{included}>\n")
+            headers[(options, test)] = header
+
+        def precompile(item):
+            group, header = item
+            code, said = run(list(group[0]) + ["-x", "c++-header", header, "-o", header + ".gch"],
+                             folder)
+            return header, code, said
+
+        for header, code, said in pool.map(precompile, headers.items()):
+            if code != 0:
+                # The sources of that group go without.
+                print(f"front end: precompiling {header} failed, its sources go without:\n{said}")
+                os.remove(header)
+
+        def check(item):
+            entry, words, group = item
+            command = words + ["-fsyntax-only"]
+            header = headers.get(group)
+            if header and os.path.exists(header):
+                # An unusable header is warned about and parsed as text.
+                command += ["-include", header, "-Winvalid-pch", "-Wno-error=invalid-pch"]
+            code, said = run(command, entry["directory"])
+            return entry["file"], code, said
+
+        failed = 0
+        unloaded = 0
         for source, code, said in pool.map(check, todo):
+            if "-Winvalid-pch" in said:
+                unloaded += 1
             if code != 0:
                 failed += 1
                 print(f"FAILED: {source}\n{said}", end="" if said.endswith("\n") else "\n")
     print(f"front end: {len(todo)} sources checked, {failed} failed "
-          f"({len(entries) - len(todo)} were compiled)")
+          f"({entries - len(todo)} were compiled; {len(headers)} precompiled headers, "
+          f"{unloaded} sources could not load theirs)")
     return 1 if failed else 0
 
 
