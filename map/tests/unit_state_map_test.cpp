@@ -163,6 +163,7 @@ TEST_F(UnitStateMap, TimeFieldsAddAndSubtract) {
 TEST_F(UnitStateMap, SlowedUnitsActOnSomeTicks) {
     TQVHuman* h = make_human(cx(), cy);
     thex& hex = hexes[cy][cx()];
+    time_fields_written = true; // as the field writers mark it
     hex.TimeShifting = static_cast<int16_t>(TimeLapser_MinLimit - 1);
     h->Time = 0;
     EXPECT_TRUE(Unit_can_process_tick(h, true)) << "below the limit: not slowed";
