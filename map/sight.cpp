@@ -61,7 +61,7 @@ bool blocking_obstacle(const thex& hex) {
 }
 
 TQVBuilding* building_on(const thex& hex) {
-    return hex.jedn && hex.jedn->FTyp == jednbudova ? static_cast<TQVBuilding*>(hex.jedn) : nullptr;
+    return hex.jedn && hex.jedn_typ == jednbudova ? static_cast<TQVBuilding*>(hex.jedn) : nullptr;
 }
 
 bool blocking_building(const TQVBuilding& b) {
