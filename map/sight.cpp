@@ -202,7 +202,7 @@ void prefetch_whole_hex(int32_t x, int32_t y) {
 }
 
 // The number of positions on rings 1..rings: 6 * (1 + 2 + ... + rings).
-size_t positions_within(int32_t rings) {
+constexpr size_t positions_within(int32_t rings) {
     return 3 * static_cast<size_t>(rings) * static_cast<size_t>(rings + 1);
 }
 
@@ -337,20 +337,28 @@ uint8_t code_at(const twalk_slot& s, size_t at) {
     return at % 2 == 0 ? pair & 0xF : pair >> 4;
 }
 
-// Calls on_hex(x, y, code) for every position of the kept walk, in walk order.
+// A hex of a kept walk that the replay changes.
+struct treplay_hex {
+    int16_t x, y;
+    TWalkCode code;
+};
+
+// Calls on_hex(x, y, code) for every position of the kept walk, in walk order. The hexes are
+// gathered first and each is asked for as it is found, so that the reads of all of them
+// overlap; reading the codes touches nothing the changes write.
 template <class OnHex>
 void replay_walk(const twalk_slot& s, int32_t xx, int32_t yy, OnHex&& on_hex) {
-    size_t at = 0, ahead_at = 0;
-    // Only the hexes the replay changes are asked for.
-    const auto ahead = [&](int32_t x, int32_t y) {
-        if (static_cast<TWalkCode>(code_at(s, ahead_at++)) != TWalkCode::none) prefetch_hex(x, y);
-    };
+    std::array<treplay_hex, positions_within(kept_rings)> found;
+    size_t n = 0, at = 0;
     for (int32_t vzd = 1; vzd <= s.rings; ++vzd)
-        ring_walk_ahead(xx, yy, vzd, hexes_ahead, ahead,
-                        [&](int32_t x, int32_t y, int32_t, int32_t) {
-                            const auto code = static_cast<TWalkCode>(code_at(s, at++));
-                            if (code != TWalkCode::none) on_hex(x, y, code);
-                        });
+        ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
+            const auto code = static_cast<TWalkCode>(code_at(s, at++));
+            if (code == TWalkCode::none) return;
+            prefetch_hex(x, y);
+            found[n++] = {static_cast<int16_t>(x), static_cast<int16_t>(y), code};
+        });
+    for (size_t i = 0; i < n; ++i)
+        on_hex(found[i].x, found[i].y, found[i].code);
 }
 
 // spocti_dohled, keeping the hexes that took sight or could make a discovery in `keep` when
