@@ -17,6 +17,8 @@
 
 namespace kelm {
 
+bool time_fields_written = false;
+
 static_assert(upgr_HiddenCameraRange == 35 && upgr_TauRad == 37 && upgr_Lapser == 38,
               "the upgrades research and the time fields read");
 
@@ -70,6 +72,7 @@ int32_t lapser_intensity(const TQVUnit& u) {
 void time_field(int32_t cx, int32_t cy, int32_t Range, int32_t Intensity, int32_t sign) {
     Range = std::min(Range, max_field_range);
     if (Range <= 1) return;
+    time_fields_written = true;
     for (int32_t j = 2; j <= Range; ++j) {
         int32_t x = cx - j, y = cy;
         for (int32_t d = 0; d < 6; ++d)
@@ -277,10 +280,12 @@ bool Unit_can_process_tick(TQVUnit* obj, bool NewTick) {
         const thex* h = hex_at(px, py);
         if (obj->Time >= 1) obj->Time -= 1;
         int64_t slow = 0;
-        if (h && !side_has_tech(side, tech_Lapser) && h->TimeShifting >= TimeLapser_MinLimit)
+        // Read only once a field was ever written: until then every hex holds 0.
+        const int32_t shifting = h && time_fields_written ? h->TimeShifting : 0;
+        const int32_t shifted_count = h && time_fields_written ? h->TimeShiftingCount : 0;
+        if (h && !side_has_tech(side, tech_Lapser) && shifting >= TimeLapser_MinLimit)
             slow = TimeLapser_Intensity;
-        if (h && !side_has_tech(side, tech_TauRad) && h->TimeShiftingCount > 0 &&
-            UnitStateHooks.attacks)
+        if (h && !side_has_tech(side, tech_TauRad) && shifted_count > 0 && UnitStateHooks.attacks)
             for (const TQueuedAttack& a : UnitStateHooks.attacks()) {
                 if (a.typ != typutoku_TimeSlowDown) continue;
                 const int32_t d = vzdalenost(px, py, a.xh, a.yh);

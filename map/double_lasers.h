@@ -29,6 +29,11 @@ void Delete_DoubleLaser(TQVUnit* obj1, TQVUnit* obj2);
 void Process_DoubleLaser(TQVUnit* obj);
 TFindLaserPath Unit_is_in_DoubleLaser(const TQVUnit* obj);
 
+// Whether a hex's time fields (`TimeShifting`, `TimeShiftingCount`) may have left 0: their
+// writers set it and nothing clears it, so while it is false every hex still holds 0 and the
+// tick's check of each unit need not read its hex.
+extern bool time_fields_written;
+
 void Place_TimeShifting(int32_t cilx, int32_t cily, int32_t Range, int32_t Intensity);
 void Unplace_TimeShifting(int32_t cilx, int32_t cily, int32_t Range, int32_t Intensity);
 void Place_TimeLapser(TQVUnit* obj);

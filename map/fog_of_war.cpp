@@ -13,6 +13,8 @@
 #include "rules/unit_table.h"
 #include "rules/world_rules.h"
 
+#include <algorithm>
+
 namespace kelm {
 
 TFogHooks FogHooks;
@@ -75,9 +77,8 @@ void zmen_fog(int32_t x, int32_t y, int32_t g, int32_t h) {
     thex& hex = hexes[y][x];
     TQVUnit* u = hex.jedn;
     int32_t& count = hex.jakvidet[static_cast<size_t>(g)];
-    int32_t zo = 0;
     bool fog_obj = false;
-    if (u && count > u->viditelnost) zo = -1;
+    const int32_t before = count;
     count += h;
     if (count >= 0) hex.fog |= bitf[static_cast<size_t>(g)];
     if (count == 0 && viewer_shown(g)) {
@@ -90,9 +91,17 @@ void zmen_fog(int32_t x, int32_t y, int32_t g, int32_t h) {
         fogobj_hex_je_nove_videt(x, y);
         fog_trava_hex(x, y);
     }
-    if (u && count > u->viditelnost) zo += 1;
+    // The unit counts the hex as seeing it while the count is above its threshold (0..255),
+    // which the count can pass only when it goes between a value above 0 and one up to 255:
+    // otherwise the unit's record is not read.
+    const int32_t after = count;
+    int32_t zo = 0;
+    if (u && std::min(before, after) <= 255 && std::max(before, after) > 0) {
+        const int32_t threshold = u->viditelnost;
+        zo = (after > threshold ? 1 : 0) - (before > threshold ? 1 : 0);
+    }
     if (zo != 0) zmen_pocet_viditelnych_poli_objektu(g, x, y, zo, fog_obj);
-    if (count > 0) hex.bylovidet[static_cast<size_t>(g)] = u ? u->FTyp : 0;
+    if (count > 0) hex.bylovidet[static_cast<size_t>(g)] = u ? hex.jedn_typ : 0;
 }
 
 void zmen_pocet_viditelnych_poli_objektu(int32_t g, int32_t xh, int32_t yh, int32_t zmena,

@@ -51,7 +51,10 @@ struct alignas(64) thex {
     uint8_t vyska2 = 0;
     uint8_t hladina = 0;
     bool any_fog_obj = false;
-    uint8_t draw_fog = 0;
+    // The kind (`FTyp`) of the unit on the hex, kept beside it by the one writer of `jedn`
+    // (set_hex_unit) so that the fog counts and the sight walk need not read the unit's record;
+    // it means nothing while `jedn` is none.
+    uint8_t jedn_typ = 0;
 
     tprekazka* prek = nullptr;
     int32_t infocislo = 0;
@@ -76,6 +79,7 @@ struct alignas(64) thex {
     uint8_t LasersCount = 0;
     uint8_t TimeShiftingCount = 0;
     uint8_t unreachable = 0;
+    uint8_t draw_fog = 0;
 #ifdef KELM_EDITOR_BUILD
     // The editor's own marks: the average colour of the shown areas holding the hex (a pixel of
     // the screen format, 0 none) and the mark of its sight, range and base previews.

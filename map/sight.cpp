@@ -61,7 +61,7 @@ bool blocking_obstacle(const thex& hex) {
 }
 
 TQVBuilding* building_on(const thex& hex) {
-    return hex.jedn && hex.jedn->FTyp == jednbudova ? static_cast<TQVBuilding*>(hex.jedn) : nullptr;
+    return hex.jedn && hex.jedn_typ == jednbudova ? static_cast<TQVBuilding*>(hex.jedn) : nullptr;
 }
 
 bool blocking_building(const TQVBuilding& b) {
@@ -185,8 +185,24 @@ bool sight_arguments(int32_t xx, int32_t yy, int32_t& dohl1, int32_t& dohl2, int
     return true;
 }
 
+// The hexes of a ring lie far apart in memory: the walks ask for the hex a few positions ahead,
+// so that its reads overlap the work on the hexes before it. A request reads nothing the walk
+// sees.
+constexpr int32_t hexes_ahead = 16;
+
+void prefetch_hex(int32_t x, int32_t y) {
+    if (!invalid_hex(x, y)) __builtin_prefetch(&hexes[y][x]);
+}
+
+// The walk reads the obstacle in the record's second line as well.
+void prefetch_whole_hex(int32_t x, int32_t y) {
+    if (invalid_hex(x, y)) return;
+    __builtin_prefetch(&hexes[y][x]);
+    __builtin_prefetch(&hexes[y][x].prek);
+}
+
 // The number of positions on rings 1..rings: 6 * (1 + 2 + ... + rings).
-size_t positions_within(int32_t rings) {
+constexpr size_t positions_within(int32_t rings) {
     return 3 * static_cast<size_t>(rings) * static_cast<size_t>(rings + 1);
 }
 
@@ -205,37 +221,42 @@ int32_t walk_sight(int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl2, bool ra
     for (int32_t vzd = 1; vzd <= maxvzd; ++vzd) {
         bool productive = false;
         const size_t ring_start = positions_within(vzd - 1);
-        ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
-            if (invalid_hex(x, y)) return;
-            const thex& hex = hexes[y][x];
-            const int32_t rv = rvzd[x - xx][y - yy];
-            bool visible = radar;
-            if (!radar) {
-                const int32_t top = std::max(hex.vyska2, hex.hladina);
-                const int32_t uhel = (top + cvyska_pozorovaneho - eye) * 1000 / rv;
-                int32_t block;
-                if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
-                    blocking_obstacle(hex))
-                    block = 127;
-                else if (const TQVBuilding* b = building_on(hex); b && blocking_building(*b))
-                    block = 127;
-                else
-                    block = (hex.vyska2 - eye) * 1000 / rv;
-                block = std::min(block, 127);
-                int32_t uhel_max = 127;
-                for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
-                    int8_t& part = uhly[static_cast<size_t>((p + celkdilku) % celkdilku)];
-                    uhel_max = std::min<int32_t>(uhel_max, part);
-                    if (part < block) part = static_cast<int8_t>(block);
+        ring_walk_ahead(
+            xx, yy, vzd, hexes_ahead, prefetch_whole_hex,
+            [&](int32_t x, int32_t y, int32_t sm, int32_t i) {
+                if (invalid_hex(x, y)) return;
+                const thex& hex = hexes[y][x];
+                const int32_t rv = rvzd[x - xx][y - yy];
+                bool visible = radar;
+                if (!radar) {
+                    const int32_t top = std::max(hex.vyska2, hex.hladina);
+                    const int32_t uhel = (top + cvyska_pozorovaneho - eye) * 1000 / rv;
+                    int32_t block;
+                    if (vzd > c_max_vzdalenost_na_kterou_strom_nezavazi_ve_vyhledu &&
+                        blocking_obstacle(hex))
+                        block = 127;
+                    else if (const TQVBuilding* b = building_on(hex); b && blocking_building(*b))
+                        block = 127;
+                    else
+                        block = (hex.vyska2 - eye) * 1000 / rv;
+                    block = std::min(block, 127);
+                    int32_t uhel_max = 127;
+                    for (int32_t p = t.ind1[vzd][sm][i]; p <= t.ind2[vzd][sm][i]; ++p) {
+                        int8_t& part = uhly[static_cast<size_t>((p + celkdilku) % celkdilku)];
+                        uhel_max = std::min<int32_t>(uhel_max, part);
+                        if (part < block) part = static_cast<int8_t>(block);
+                    }
+                    visible = uhel > uhel_max;
                 }
-                visible = uhel > uhel_max;
-            }
-            const int32_t adv = std::max(0, vp - hex.vyska2);
-            const bool near = rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
-            const bool far = !near && rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti;
-            if (visible && (near || far)) productive = true;
-            on_hex(ring_start + static_cast<size_t>(sm * vzd + i - 1), x, y, visible, near, far);
-        });
+                const int32_t adv = std::max(0, vp - hex.vyska2);
+                const bool near =
+                    rv <= adv * cvyznam_vysky_pul + dohl1 + cpricist_ke_vzdalenosti_pul;
+                const bool far =
+                    !near && rv <= adv * cvyznam_vysky + dohl2 + cpricist_ke_vzdalenosti;
+                if (visible && (near || far)) productive = true;
+                on_hex(ring_start + static_cast<size_t>(sm * vzd + i - 1), x, y, visible, near,
+                       far);
+            });
         if (!productive) return vzd;
     }
     return maxvzd;
@@ -316,15 +337,28 @@ uint8_t code_at(const twalk_slot& s, size_t at) {
     return at % 2 == 0 ? pair & 0xF : pair >> 4;
 }
 
-// Calls on_hex(x, y, code) for every position of the kept walk, in walk order.
+// A hex of a kept walk that the replay changes.
+struct treplay_hex {
+    int16_t x, y;
+    TWalkCode code;
+};
+
+// Calls on_hex(x, y, code) for every position of the kept walk, in walk order. The hexes are
+// gathered first and each is asked for as it is found, so that the reads of all of them
+// overlap; reading the codes touches nothing the changes write.
 template <class OnHex>
 void replay_walk(const twalk_slot& s, int32_t xx, int32_t yy, OnHex&& on_hex) {
-    size_t at = 0;
+    std::array<treplay_hex, positions_within(kept_rings)> found;
+    size_t n = 0, at = 0;
     for (int32_t vzd = 1; vzd <= s.rings; ++vzd)
         ring_walk(xx, yy, vzd, [&](int32_t x, int32_t y, int32_t, int32_t) {
             const auto code = static_cast<TWalkCode>(code_at(s, at++));
-            if (code != TWalkCode::none) on_hex(x, y, code);
+            if (code == TWalkCode::none) return;
+            prefetch_hex(x, y);
+            found[n++] = {static_cast<int16_t>(x), static_cast<int16_t>(y), code};
         });
+    for (size_t i = 0; i < n; ++i)
+        on_hex(found[i].x, found[i].y, found[i].code);
 }
 
 // spocti_dohled, keeping the hexes that took sight or could make a discovery in `keep` when

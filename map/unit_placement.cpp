@@ -172,6 +172,7 @@ void set_hex_unit(thex& h, TQVUnit* u) {
     if ((u && u->FTyp == jednbudova) || (h.jedn && h.jedn->FTyp == jednbudova))
         sight_inputs_changed();
     h.jedn = u;
+    h.jedn_typ = u ? u->FTyp : 0;
 }
 
 void write_unit(TQVUnit* u) {

@@ -2,6 +2,7 @@
 // space and time shifting, and burning map objects.
 #include "units/field_effects.h"
 
+#include "map/double_lasers.h"
 #include "map/grass.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -269,6 +270,7 @@ void DoSpaceShifting(int32_t x, int32_t y, int32_t percent, const tutok& record)
 namespace {
 
 void time_shifting(int32_t x, int32_t y, int32_t Range, int32_t change) {
+    time_fields_written = true;
     auto count = [&](int32_t hx, int32_t hy) {
         if (invalid_hex(hx, hy)) return;
         uint8_t& c = hexes[hy][hx].TimeShiftingCount;

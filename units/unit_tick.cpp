@@ -42,6 +42,8 @@ constexpr int32_t kCreditStep = 20000;
 // record came in meanwhile, lets those reads overlap the work on the unit at hand; a request
 // reads nothing the simulation sees.
 constexpr int32_t kRecordsAhead = 6, kHexesAhead = 3;
+// The light passes do little per unit, so they ask further ahead.
+constexpr int32_t kFieldsAhead = 16;
 
 void prefetch_record(const TQVUnit* u) {
     const auto* bytes = reinterpret_cast<const char*>(u);
@@ -51,6 +53,31 @@ void prefetch_record(const TQVUnit* u) {
 
 void prefetch_hex_of(const TQVUnit* u) {
     if (u && map && !invalid_hex(u->xs, u->ys)) __builtin_prefetch(&hexes[u->ys][u->xs].prek);
+}
+
+// The side summary and the weapons pass read a few fields of each unit, which lie on few of its
+// record's lines: those lines are asked for a few units ahead. A human's own fields are found
+// at their distance from the record's start in one human (asking for memory reads none).
+uintptr_t class_field_distance() {
+    static const TQVHuman probe;
+    return reinterpret_cast<uintptr_t>(&probe.povolani) -
+           reinterpret_cast<uintptr_t>(static_cast<const TQVUnit*>(&probe));
+}
+
+void prefetch_summary_fields(const TQVUnit* u) {
+    if (!u) return;
+    static const uintptr_t povolani = class_field_distance();
+    __builtin_prefetch(&u->FTyp);
+    __builtin_prefetch(&u->placed);
+    __builtin_prefetch(&u->selected);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(u) + povolani));
+}
+
+void prefetch_weapons_fields(const TQVUnit* u) {
+    if (!u) return;
+    __builtin_prefetch(&u->placed);
+    __builtin_prefetch(&u->Sleep);
+    __builtin_prefetch(&u->AttackTarget);
 }
 constexpr int32_t kOilUnit = 3334;
 
@@ -299,6 +326,7 @@ void end_unit_tick(TQVUnit* u) {
 
 void weapons_pass() {
     for (int32_t i = 1; i <= njednotek; ++i) {
+        if (i + kFieldsAhead <= njednotek) prefetch_weapons_fields(jednotky[i + kFieldsAhead]);
         TQVUnit* u = jednotky[i];
         if (!u || !u->placed || u->Sleep) continue;
         if (u->AttackTarget && !u->AttackTarget->placed) u->AttackTarget = nullptr;
@@ -358,8 +386,10 @@ void zpracuj_cinnosti() {
     MikroParams.fill(TMikroItem{});
     GlobalParams.DoubleLaserExist = false;
     bool hint_tried = false;
-    for (int32_t i = 1; i <= njednotek; ++i)
+    for (int32_t i = 1; i <= njednotek; ++i) {
+        if (i + kFieldsAhead <= njednotek) prefetch_summary_fields(jednotky[i + kFieldsAhead]);
         if (TQVUnit* u = jednotky[i]; u && u->placed) count_into_mikro(u, hint_tried);
+    }
 
     materialise_crates();
     materialise_humans();

@@ -74,6 +74,12 @@ struct FogSight : ::testing::Test {
         units.push_back(std::move(u));
         return p;
     }
+    // Stands u on its hex without placing it (no sight, no counts), holding what the placing
+    // writes there: the unit and its kind.
+    static void stand(TQVUnit* u) {
+        hexes[u->ys][u->xs].jedn = u;
+        hexes[u->ys][u->xs].jedn_typ = u->FTyp;
+    }
     TQVHuman* human(int x, int y, int side, int sight) {
         TQVHuman* h = add<TQVHuman>(x, y, side, sight, jednclovek);
         h->placed = true;
@@ -244,7 +250,7 @@ TEST_F(FogSight, ObstacleBuildingsBlockAtAnyDistanceButAreSeen) {
     TQVBuilding* b = add<TQVBuilding>(x0 + 1, y0, 5, -1, jednbudova);
     b->druh = 2;
     sight_inputs_changed();
-    hexes[y0][x0 + 1].jedn = b;
+    stand(b);
     human(x0, y0, 3, 6);
     EXPECT_EQ(seen(x0 + 1, y0, 3), 256);
     EXPECT_EQ(seen(x0 + 2, y0, 3), 0);
@@ -301,14 +307,41 @@ TEST_F(FogSight, FogStatesPerSideAsUnitsMove) {
     EXPECT_EQ(hexes[y0][x0 - 10].draw_fog, cfs_black);
 }
 
+// A unit counts a hex as one it is seen on exactly while the hex's count is above its threshold,
+// whatever the count was before: from below 0, through 0..255 and far above it, by near (256)
+// and far (1) sight and the large marks of hidden hexes.
+TEST_F(FogSight, AUnitIsSeenOnAHexWhileTheCountIsAboveItsThreshold) {
+    const int y0 = 20, x0 = cx(y0);
+    const int32_t steps[] = {256,  256, 1,  -256, -1,  -256, 1,  -1, -16384, 256, 16384, 255,
+                             -255, 1,   -1, -256, 512, -511, -1, 3,  -3,     256, -256};
+    for (const uint8_t threshold : {uint8_t{0}, uint8_t{1}, uint8_t{5}, uint8_t{255}}) {
+        TQVHuman* u = add<TQVHuman>(x0, y0, 1, -1, jednclovek);
+        u->viditelnost = threshold;
+        stand(u);
+        hexes[y0][x0].jakvidet[3] = 0;
+        int32_t count = 0;
+        for (const int32_t h : steps) {
+            zmen_fog(x0, y0, 3, h);
+            count += h;
+            ASSERT_EQ(hexes[y0][x0].jakvidet[3], count);
+            EXPECT_EQ(u->kdokolikvidi[3], count > threshold ? 1 : 0)
+                << "threshold " << int{threshold} << ", count " << count;
+            if (count > 0) {
+                EXPECT_EQ(hexes[y0][x0].bylovidet[3], jednclovek);
+            }
+        }
+        hexes[y0][x0].jedn = nullptr;
+    }
+}
+
 TEST_F(FogSight, VisibilityThresholdAndGroupsWithoutExploredBit) {
     const int y0 = 20, x0 = cx(y0);
     TQVHuman* a = add<TQVHuman>(x0, y0, 1, -1, jednclovek);
     a->viditelnost = 0;
-    hexes[y0][x0].jedn = a;
+    stand(a);
     TQVHuman* b = add<TQVHuman>(x0 + 1, y0, 1, -1, jednclovek);
     b->viditelnost = 5;
-    hexes[y0][x0 + 1].jedn = b;
+    stand(b);
     zmen_fog(x0, y0, 3, 1);
     zmen_fog(x0 + 1, y0, 3, 1);
     EXPECT_EQ(hexes[y0][x0].draw_fog, cfs_free); // a far observer shows the hex like a near one
@@ -623,7 +656,7 @@ struct SightRepeat : FogSight {
         tree(x0 - 3, y0 + 1);
         TQVBuilding* b = add<TQVBuilding>(x0 + 2, y0 - 2, 5, -1, jednbudova);
         b->druh = 2;
-        hexes[b->ys][b->xs].jedn = b;
+        stand(b);
         specs[1] = {x0 - 2, y0, spec_oil, {}, 0};
         specs[2] = {x0 + 1, y0 + 2, spec_oil, {}, 0};
         nspecs = 2;

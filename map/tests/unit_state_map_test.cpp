@@ -146,6 +146,11 @@ TEST_F(UnitStateMap, TimeFieldsAddAndSubtract) {
     EXPECT_EQ(hexes[cy][cx() - 1].TimeShifting, 0) << "the first ring gets nothing";
     EXPECT_EQ(hexes[cy][cx() - 2].TimeShifting, 2500) << "10 x 1000 / 2 squared";
     EXPECT_EQ(hexes[cy][cx()].TimeShifting, 0);
+    // The field slows a unit on it from its first tick on: placing it makes the tick's check
+    // read the hexes' fields.
+    TQVHuman* slowed = make_human(cx() - 2, cy);
+    slowed->Time = 0;
+    EXPECT_FALSE(Unit_can_process_tick(slowed, true)) << "2500 lies above the limit";
     const auto one = fields();
 
     TQVVehicle* u = computer_vehicle(cx() + 4, cy, weap_ru_TimeLapser);
@@ -163,6 +168,7 @@ TEST_F(UnitStateMap, TimeFieldsAddAndSubtract) {
 TEST_F(UnitStateMap, SlowedUnitsActOnSomeTicks) {
     TQVHuman* h = make_human(cx(), cy);
     thex& hex = hexes[cy][cx()];
+    time_fields_written = true; // as the field writers mark it
     hex.TimeShifting = static_cast<int16_t>(TimeLapser_MinLimit - 1);
     h->Time = 0;
     EXPECT_TRUE(Unit_can_process_tick(h, true)) << "below the limit: not slowed";
