@@ -177,16 +177,20 @@ TEST_F(GameServicesWiring, AScriptsButtonPressReachesTheKeyHandlerWithItsValues)
     };
     const std::vector<TCase> cases = {{"12.7", 12}, {"-3", -3},     {"abc", 0},
                                       {"", 0},      {"7 tanks", 0}, {"1e12", 0}};
+    // What the key handler was last given; it outlives the loop, as the handler is called after it.
+    uint32_t key = 0;
+    bool from_lua = false;
+    std::array<int32_t, 8> values{};
+    MouseInputHooks.CommandButton = [&](uint32_t k, uint8_t) {
+        key = k;
+        from_lua = CommandFromLUA;
+        values = TargetableSAILValue;
+        return true;
+    };
     for (const TCase& c : cases) {
-        uint32_t key = 0;
-        bool from_lua = false;
-        std::array<int32_t, 8> values{};
-        MouseInputHooks.CommandButton = [&](uint32_t k, uint8_t) {
-            key = k;
-            from_lua = CommandFromLUA;
-            values = TargetableSAILValue;
-            return true;
-        };
+        key = 0;
+        from_lua = false;
+        values = {};
         const int32_t six[6] = {1, 2, 3, 4, 5, 6};
         ASSERT_TRUE(ScriptFilesHooks.CommButtonPress);
         EXPECT_TRUE(ScriptFilesHooks.CommButtonPress(57, c.command, six, true)) << c.command;
