@@ -28,8 +28,10 @@
 #include "programs/wiring/front_wiring.h"
 #include "programs/wiring/keyboard_wiring.h"
 #include "programs/wiring/order_wiring.h"
+#include "programs/wiring/player_notices_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
+#include "programs/wiring/world_view_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "sail/builtins/registry.h"
 #include "sail/ide/script_log.h"
@@ -71,6 +73,10 @@ void WireKelmed() {
         // game runs in its own order.
         WireFrontModule();
         WireScriptModes();
+        // drawing, render and kgui: the test play's unit palettes, turret weapons, redraw flags,
+        // map view size and build stamp; front and sound: the player's notices.
+        WireWorldView();
+        WirePlayerNotices();
         // lua: the interface scripts include from the archives first, a map's script from them
         // alone.
         CustomInclude = QV_Include;
