@@ -322,8 +322,10 @@ const std::vector<TAbsence> kAbsent = {
     {"OALRunLua", "set by the sound wiring (unit sounds, speech, ambience)"},
     {"OALOpenDevice", "unset, the sound system opens the default OpenAL device"},
     {"BuildingWorkSoundHook", "its default beside its declaration answers"},
+#if !defined(KELM_CENSUS_WIRING_OF_KELMED)
     {"ukony_predchazejici_zruseni_jednotky",
-     "nothing acts on a unit before its destruction beyond the destruction's own steps"},
+     "keeps no unit of its own to forget: only the editor's unit panel holds one"},
+#endif
     {"rozhledni_se_hook", "its default beside its declaration answers"},
     {"Place_TimeLapser_hook", "its default beside its declaration answers"},
     {"Look_units_in_sight_hook", "its default beside its declaration answers"},
