@@ -433,7 +433,7 @@ const std::vector<TAbsence> kAbsent = {
 #endif
     {"PrepareTurretWeaponHook", "draws nothing: no pictures, palettes or layers"},
     {"ukony_predchazejici_zruseni_jednotky",
-     "nothing acts on a unit before its destruction beyond the destruction's own steps"},
+     "keeps no unit of its own to forget: only the editor's unit panel holds one"},
     {"DestroyFaceList_hook", "draws nothing: no pictures, palettes or layers"},
     {"rozhledni_se_hook", "its default beside its declaration answers"},
     {"Place_TimeLapser_hook", "its default beside its declaration answers"},
