@@ -1,6 +1,7 @@
 // The phase steps the activity table hands to work outside the unit's own course: a grazing
-// animal's bite of the grass ahead of it. The unit tick reaches it through
-// UnitSimHooks.work_phase_step, which the programs' wiring binds to it.
+// animal's bite of the grass ahead of it, and a vehicle driving into a factory that hands itself
+// and its driver over for recycling. The unit tick reaches them through
+// UnitSimHooks.work_phase_step, which the programs' wiring binds.
 #pragma once
 
 #include "rules/unit_classes.h"

@@ -17,7 +17,8 @@ void WireUnitBehaviour() {
     UnitStateHooks.anim_nfazi = [](const TQVUnit&, int32_t animation) {
         return animation_phase_count(animation);
     };
-    // units: the animation activity's phase step: a grazing animal bites the grass ahead.
+    // units: the phase steps of other work: a grazing animal bites the grass ahead; a vehicle
+    // driven into a factory hands itself and its driver over for recycling.
     UnitSimHooks.work_phase_step = work_phase_step;
     // map: a crate is made on a hex a human could be put on, the terrain included once the
     // mission has loaded.

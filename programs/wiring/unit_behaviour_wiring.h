@@ -6,8 +6,8 @@
 namespace kelm {
 
 // map and units: a turn, a step back and a mastodont's kneeling take their phases and
-// preparation from the unit simulation; the grazing bite; a crate is made only on a hex a human
-// could stand on.
+// preparation from the unit simulation; the grazing bite and the recycling factory's hand-over;
+// a crate is made only on a hex a human could stand on.
 void WireUnitBehaviour();
 
 } // namespace kelm
