@@ -96,6 +96,21 @@ struct TBuildingWorld {
         h->jeuvnitr = b;
         return h;
     }
+    // A placed vehicle of side 1 with parts 1, eight rows below the map's centre.
+    TQVVehicle* vehicle(int32_t fuel = 0) {
+        tvehiclecreate r;
+        r.unitcr.x = w.cx();
+        r.unitcr.y = w.cy() + 8;
+        r.unitcr.nplaced = true;
+        r.unitcr.side = 1;
+        r.unitcr.nnat = 1;
+        r.unitcr.nhp = 1000;
+        r.chas = r.eng = r.con = r.weap = 1;
+        r.nfuel = fuel;
+        TQVVehicle* v = create_vehicle(r);
+        EXPECT_NE(v, nullptr);
+        return v;
+    }
     static tpower& power() { return pools[1]->power; }
     void construct(int32_t faze = 10) {
         start_activity(factory, act_factory_construct, faze, 100);
@@ -175,15 +190,7 @@ TEST(BuildingWork, CancellingRefundsTheUndoneShareAndPausingToggles) {
     EXPECT_FALSE(bw.factory->ukol);
 
     // A weapon change returns the weapon only; the waiting vehicle goes idle.
-    tvehiclecreate r;
-    r.unitcr.x = bw.w.cx();
-    r.unitcr.y = bw.w.cy() + 8;
-    r.unitcr.nplaced = true;
-    r.unitcr.side = 1;
-    r.unitcr.nnat = 1;
-    r.unitcr.nhp = 1000;
-    r.chas = r.eng = r.con = r.weap = 1;
-    TQVVehicle* v = create_vehicle(r);
+    TQVVehicle* v = bw.vehicle();
     ASSERT_NE(v, nullptr);
     pool.mats = {0, 0, 0, 0};
     bw.construct(0);
@@ -284,16 +291,7 @@ TEST(BuildingWork, AFinishedVehicleWaitsInsideAndRecyclingPaysTheBase) {
     EXPECT_EQ(tick, 21);
 
     // Recycling: the parts by RecycleRatio, the oil in full plus the fuel, then the vehicle goes.
-    tvehiclecreate r;
-    r.unitcr.x = bw.w.cx();
-    r.unitcr.y = bw.w.cy() + 8;
-    r.unitcr.nplaced = true;
-    r.unitcr.side = 1;
-    r.unitcr.nnat = 1;
-    r.unitcr.nhp = 1000;
-    r.chas = r.eng = r.con = r.weap = 1;
-    r.nfuel = 10000;
-    TQVVehicle* v = create_vehicle(r);
+    TQVVehicle* v = bw.vehicle(10000);
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->motor, motor_spalovaci);
     pools[1]->mats = {0, 0, 0, 0};
@@ -335,16 +333,9 @@ TEST(BuildingWork, AVehicleDrivenInIsHandedToTheFactoryWithItsDriver) {
         UnitSimHooks.work_phase_step = work_phase_step;
         int32_t got_out = 0;
         UnitSimHooks.Vystup_z_vozidla = [&](TQVVehicle&) { ++got_out; };
-        tvehiclecreate r;
-        r.unitcr.x = bw.w.cx();
-        r.unitcr.y = bw.w.cy() + 8;
-        r.unitcr.nplaced = true;
-        r.unitcr.side = 1;
-        r.unitcr.nnat = 1;
-        r.unitcr.nhp = 1000;
-        r.chas = r.eng = r.con = r.weap = 1;
-        TQVVehicle* v = create_vehicle(r);
+        TQVVehicle* v = bw.vehicle();
         ASSERT_NE(v, nullptr);
+        const int32_t x = v->xs, y = v->ys;
         TQVHuman* driver = bw.w.AddHuman(bw.w.cx() - 6, bw.w.cy() + 8, 1, cl_mechanic);
         remove_unit(driver, true);
         v->driver = driver;
@@ -358,7 +349,7 @@ TEST(BuildingWork, AVehicleDrivenInIsHandedToTheFactoryWithItsDriver) {
         EXPECT_EQ(v->faze, 148);
         EXPECT_EQ(v->FActivity, act_enter_factory);
         const int32_t occupants = bw.factory->nuvnitr;
-        ASSERT_EQ(hexes[r.unitcr.y][r.unitcr.x].jedn, v);
+        ASSERT_EQ(hexes[y][x].jedn, v);
         EXPECT_EQ(krok_cinnosti(v), TActivityStep::EndsUnitTick) << "the hand-over";
         EXPECT_EQ(bw.factory->FActivity, act_recycle);
         EXPECT_EQ(bw.factory->cilcinnosti, v);
@@ -367,7 +358,7 @@ TEST(BuildingWork, AVehicleDrivenInIsHandedToTheFactoryWithItsDriver) {
         EXPECT_EQ(v->FActivity, act_unplaced);
         EXPECT_EQ(v->faze, 1);
         EXPECT_EQ(v->nfazi, 20);
-        EXPECT_NE(hexes[r.unitcr.y][r.unitcr.x].jedn, v) << "off the map";
+        EXPECT_NE(hexes[y][x].jedn, v) << "off the map";
         EXPECT_EQ(v->xs, bw.factory->xs);
         EXPECT_EQ(v->ys, bw.factory->ys);
         if (c.driver_inside) {
