@@ -75,8 +75,8 @@ void WireKelmed() {
         // game runs in its own order.
         WireFrontModule();
         WireScriptModes();
-        // drawing, render and kgui: the test play's unit palettes, turret weapons, redraw flags,
-        // map view size and build stamp; front and sound: the player's notices.
+        // drawing and render: the test play's unit palettes, turret weapons, redraw flags and map
+        // view size; front and sound: the player's notices.
         WireWorldView();
         WirePlayerNotices();
         // lua: the interface scripts include from the archives first, a map's script from them

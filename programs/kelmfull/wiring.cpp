@@ -210,9 +210,9 @@ void WireKelmfull() {
     // screenshots) and the front end's start-up steps.
     WireFrontModule();
     WireScriptModes();
-    // drawing, render and kgui: the unit model's palettes, the turret weapons a map loads, the
-    // units' redraw flags, the map view's size and the build stamp; front and sound: the player's
-    // notices from the orders, the fog, the crates and the scripts' counters.
+    // drawing and render: the unit model's palettes, the turret weapons a map loads, the units'
+    // redraw flags and the map view's size; front and sound: the player's notices from the
+    // orders, the fog, the crates and the scripts' counters.
     WireWorldView();
     WirePlayerNotices();
     // lua: the interface scripts include from the archives first, a map's script from them alone.
