@@ -582,6 +582,13 @@ void destroy_coldmeat(tmrtvola*& corpse) {
     corpse = nullptr;
 }
 
+void destroy_all_coldmeat() {
+    while (seznam_mrtvol) {
+        tmrtvola* c = seznam_mrtvol->meat;
+        destroy_coldmeat(c);
+    }
+}
+
 int32_t create_bflag(int32_t side, int32_t x, int32_t y) {
     if (nbflags >= maxbflags) return 0;
     ++nbflags;
@@ -650,10 +657,7 @@ void DestroyEnvironmentsUnderBehemoth(const TQVUnit& u) {
 void destroy_game_structures() {
     NoDestroyUnit = 0;
     if (UnitStateHooks.fleky_clear) UnitStateHooks.fleky_clear();
-    while (seznam_mrtvol) {
-        tmrtvola* c = seznam_mrtvol->meat;
-        destroy_coldmeat(c);
-    }
+    destroy_all_coldmeat();
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVUnit* u = jednotky[i];
         if (u) destroy_unit(u, false);

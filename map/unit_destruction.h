@@ -70,6 +70,8 @@ tmrtvola* create_coldmeat(const tmeatcreate& record);
 tmrtvola* create_coldmeat_mastodont(const TQVVehicle& vehicle);
 tmrtvola* create_coldmeat_human(const TQVHuman& human);
 void destroy_coldmeat(tmrtvola*& corpse);
+// Every corpse on the ground, as a game that ends or a game that loads over it needs.
+void destroy_all_coldmeat();
 
 int32_t create_bflag(int32_t side, int32_t x, int32_t y);
 void prepare_bflag(int32_t j);

@@ -17,8 +17,6 @@ int32_t nnations = 0;
 
 namespace {
 
-constexpr std::array<int32_t, maxgrounds + 1> kNartabStart = {0, 1, 1, 0, 0, 2, 0, 1, 3, 1, 1,
-                                                              1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 // Red 144, green 112, blue 80.
 constexpr uint32_t kGroundDummyColor = 5271696;
 

@@ -86,6 +86,9 @@ extern int32_t nnations;
 // The cost multiplier of each terrain class for people on foot (1..20; 0 impassable). The
 // movement costs read it; GROUNDS may overwrite entries.
 extern std::array<int32_t, maxgrounds + 1> nartab;
+// Its built-in values, before any GROUNDS section.
+inline constexpr std::array<int32_t, maxgrounds + 1> kNartabStart = {
+    0, 1, 1, 0, 0, 2, 0, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 // The minimap colour lightened for texts: each channel c becomes c + (255 - c) x 0.7, rounded
 // half to even.

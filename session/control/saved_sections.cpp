@@ -363,10 +363,7 @@ void load_coldmeat() {
 }
 
 void clear_saved_lists() {
-    while (seznam_mrtvol) {
-        tmrtvola* c = seznam_mrtvol->meat;
-        destroy_coldmeat(c);
-    }
+    destroy_all_coldmeat();
     utoky.clear();
     seeing.reset();
 }

@@ -246,10 +246,7 @@ void close_session() {
     destroy_unit_identifiers();
     // The corpses belong to it too: left over, they would lie in the next game, and a saved game
     // refuses to load over them.
-    while (seznam_mrtvol) {
-        tmrtvola* corpse = seznam_mrtvol->meat;
-        destroy_coldmeat(corpse);
-    }
+    destroy_all_coldmeat();
     for (int32_t i = 1; i <= njednotek; ++i)
         if (TQVUnit* u = jednotky[i]) {
             zrus_podane_i_plnene_zadosti(u);

@@ -18,6 +18,7 @@
 #include "map/terrain_preparation.h"
 #include "map/testing/map_state_hooks.h"
 #include "map/unit_creators.h"
+#include "map/unit_destruction.h"
 #include "map/unit_pictures.h"
 #include "map/unit_placement.h"
 #include "rules/game_data.h"
@@ -51,6 +52,7 @@ int32_t flat_step(TQVUnit* u, int32_t x, int32_t y,
 }
 
 void free_all_units() {
+    destroy_all_coldmeat();
     // Requests first: a request lives until its last acceptor is done.
     for (int32_t i = 1; i <= njednotek; ++i)
         if (jednotky[i]) zrus_podane_i_plnene_zadosti(jednotky[i]);
@@ -119,6 +121,8 @@ TSimWorld::TSimWorld(int32_t cols, int32_t rows, int32_t seed) {
     // A base names its depot by address: bases left by an earlier world would name freed units.
     clear_bases();
     seznam_beden = nullptr;
+    // Corpses are part of the digest: those another test's game left would lie in this world.
+    destroy_all_coldmeat();
     loading = false;
     ignore_linking = false;
     edit_mode = false;

@@ -20,12 +20,14 @@
 #include "rules/unit_services.h"
 #include "rules/unit_table.h"
 #include "rules/vehicle_rules.h"
+#include "rules/world_rules.h"
 #include "units/errand_goals.h"
 #include "units/goal_marking.h"
 #include "units/path_search.h"
 #include "units/target_search.h"
 #include "units/unit_sim_state.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -35,6 +37,13 @@ namespace {
 
 struct PathFixture : ::testing::Test {
     void SetUp() override {
+        // The demo rules may be loaded for the whole process by other tests: the hand-made maps
+        // here are costed by the built-in terrain classes and micro-logic the fixture sets, and
+        // the rules' own values come back afterwards.
+        saved_nartab = nartab;
+        saved_defml = defml;
+        nartab = kNartabStart;
+        defml = {};
         map_create(30, 30);
         for_each([](thex& h) { h.teren = 1; });
         uprav_mapu_bez_zmeny_vysek();
@@ -51,7 +60,8 @@ struct PathFixture : ::testing::Test {
         map = nullptr;
         hexes = nullptr;
         nodes = nullptr;
-        defml = {};
+        defml = saved_defml;
+        nartab = saved_nartab;
         ktery_hrac = 0;
         kreditu_k_dispozici = 0;
         search.makrosearch = false;
@@ -94,6 +104,8 @@ struct PathFixture : ::testing::Test {
     }
     std::vector<std::unique_ptr<TQVHuman>> people;
     std::vector<std::unique_ptr<TQVVehicle>> vehicles;
+    std::array<int32_t, maxgrounds + 1> saved_nartab{};
+    tdefml saved_defml{};
 };
 
 TEST_F(PathFixture, StraightPathCodesFollowTheMinimumPlan) {
