@@ -2,7 +2,9 @@
 #include "front/script_files_lua.h"
 
 #include "core/archive/active_folders.h"
+#include "core/archive/file_loader.h"
 #include "core/archive/pak_globals.h"
+#include "core/diag/debug_log.h"
 #include "core/diag/error_system.h"
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
@@ -22,6 +24,7 @@
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "video/ascii_video.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -360,6 +363,21 @@ std::string ScriptFolderName(const std::string& Name) {
     if (Parts == 0) return {};
     Path.pop_back();
     return Path;
+}
+
+bool ExportAsciiFilm(const std::string& File, const std::string& Folder, bool Glow) {
+    std::unique_ptr<TStream> Stream = QV_FileLoader(File, false);
+    if (!Stream) return false;
+    const std::string Target = ScriptFolderName(Folder);
+    if (Target.empty()) {
+        DebugLog(LOG_ENGINE, "QV_ASCII_EXPORT: \"" + Folder + "\" is not a folder of the game");
+        return true;
+    }
+    TASCII Film(*Stream);
+    if (!Film.DoExport(Target, Glow))
+        DebugLog(LOG_ENGINE, "QV_ASCII_EXPORT: " + File + " not written to " + Target +
+                                 (Film.Error().empty() ? "" : ": " + Film.Error()));
+    return true;
 }
 
 std::string ScriptTextFileName(const std::string& Name) {

@@ -57,6 +57,10 @@ std::string ScriptTextFileName(const std::string& Name);
 // The folder a script's name names below the writable game folder, by the same rules; empty when
 // the name would leave it.
 std::string ScriptFolderName(const std::string& Name);
+// The character-cell film in the game's files exported frame by frame as pictures into the
+// folder a script names (ScriptFolderName); false when the film is missing. A folder that would
+// leave the game's, or pictures that cannot be written, are logged and answer true.
+bool ExportAsciiFilm(const std::string& File, const std::string& Folder, bool Glow);
 
 void BindScriptFilesLua();
 

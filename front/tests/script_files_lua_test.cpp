@@ -1,8 +1,12 @@
 // The scripts' own files through Lua: custom saves written, read back and listed in the
 // profile's folder, text lists written as text files, names that try to leave their folders,
-// handles that name nothing; the command panel press and its multiplayer limit.
+// handles that name nothing; the command panel press and its multiplayer limit; a character-cell
+// film exported as pictures into a folder a script names.
 #include "core/archive/active_folders.h"
+#include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
+#include "core/archive/pak_stacks.h"
+#include "core/archive/testing/hand_built_archive.h"
 #include "core/diag/serr.h"
 #include "core/startup/game_folders.h"
 #include "core/startup/global_init.h"
@@ -16,6 +20,7 @@
 #include "lua/tests/support/lua_wiring.h"
 #include "platform/tests/support/temp_folder.h"
 #include "rules/vehicle_rules.h"
+#include "video/ascii_video.h"
 
 #include <chrono>
 #include <filesystem>
@@ -184,6 +189,40 @@ TEST_F(ScriptFilesTest, CommandButtonsInMultiplayerOnlyFromTheirOwnRange) {
     ScriptFilesHooks = {};
     EXPECT_EQ(Eval("tostring(QV_COMM_BUTTON_PRESS(1, 'x'))"), "false");
     EXPECT_EQ(Eval("tostring(QV_ASCII_EXPORT('a.asc', 'out', false))"), "false");
+}
+
+TEST_F(ScriptFilesTest, AFilmIsExportedFrameByFrameInsideTheGameFolder) {
+    // A font of blank glyphs but one, code 65, fully lit.
+    TASCIIFont Font;
+    Font.Loaded = true;
+    Font.Glyphs.resize(ASCII_Font_CharCount);
+    Font.Glyphs[65 - 32].fill(255);
+    Font.Brightness.resize(ASCII_Font_CharCount);
+    InstallASCIIFont(Font);
+    const std::vector<uint8_t> Film = WriteFrm(2, 1, {{65, 32}, {32, 65}});
+    test::WriteArchive(fs::path(folder.Str()) / "Data1.qvp",
+                       {{"Films\\film.frm", std::string(Film.begin(), Film.end())}});
+    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
+    const fs::path Out = fs::path(folder.Str()) / "Export" / "frames";
+    EXPECT_TRUE(ExportAsciiFilm("Films\\film.frm", "Export/frames", false));
+    EXPECT_TRUE(fs::exists(Out / "output0000.png"));
+    EXPECT_TRUE(fs::exists(Out / "output0001.png"));
+    EXPECT_FALSE(fs::exists(Out / "output0002.png"));
+    // A missing film answers false and makes no folder. A name that climbs out loses its dots
+    // and stays inside the game's folder; one that names no folder is refused, nothing written.
+    EXPECT_FALSE(ExportAsciiFilm("Films\\none.frm", "Export/none", false));
+    EXPECT_FALSE(fs::exists(fs::path(folder.Str()) / "Export" / "none"));
+    EXPECT_TRUE(ExportAsciiFilm("Films\\film.frm", "../outside", false));
+    EXPECT_FALSE(fs::exists(fs::path(folder.Str()).parent_path().parent_path() / "outside"));
+    EXPECT_TRUE(fs::exists(fs::path(folder.Str()) / "outside" / "output0000.png"));
+    EXPECT_TRUE(ExportAsciiFilm("Films\\film.frm", "Export//twice", false));
+    EXPECT_FALSE(fs::exists(fs::path(folder.Str()) / "Export" / "twice"));
+    // The scripts reach it through their function once the hook names it.
+    ScriptFilesHooks.AsciiExport = ExportAsciiFilm;
+    EXPECT_EQ(Eval("tostring(QV_ASCII_EXPORT('Films\\\\film.frm', 'Export/lua', true))"), "true");
+    EXPECT_TRUE(fs::exists(fs::path(folder.Str()) / "Export" / "lua" / "output0001.png"));
+    GamePak.reset();
+    ResetASCIIFont();
 }
 
 TEST_F(ScriptFilesTest, VehiclePartsAsTablesWithArraysFromZero) {

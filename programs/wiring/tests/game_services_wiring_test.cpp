@@ -1,7 +1,7 @@
-// The game's services as the programs' wiring connects them: a campaign mission's archives for
-// the time its game runs, the restart hint, the player's behaviour modes, the interface scripts'
-// command button presses and film export, the scripts' speech waits, and the mission start's
-// script preparation and description cache.
+// The game's services as the programs' wiring connects them: a campaign mission's archives linked
+// by the mission load and unlinked by the game's close, the restart hint, the player's behaviour
+// modes, the interface scripts' command button presses and film export, the scripts' speech
+// waits, and the mission start's script preparation and description cache.
 #include "core/archive/active_folders.h"
 #include "core/archive/pak.h"
 #include "core/archive/pak_globals.h"
@@ -28,8 +28,8 @@
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/game_clock.h"
+#include "session/mission/campaign_archives.h"
 #include "session/mission/mission_load.h"
-#include "video/ascii_video.h"
 
 #include <array>
 #include <filesystem>
@@ -83,37 +83,22 @@ private:
     TCampaignHooks saved_campaign_ = CampaignHooks;
 };
 
-TEST_F(GameServicesWiring, ACampaignMissionsArchiveIsLinkedWhileItsGameRuns) {
+TEST_F(GameServicesWiring, ACampaignMissionsArchivesAreLinkedByTheLoadAndUnlinkedByTheClose) {
     MountBase({{"Texts\\base.txt", "base"}});
-    // The mission's archive: only its missions are taken with the missions' filter.
     test::WriteArchive(fs::path(folder.Str()) / "am05.QVP",
-                       {{"Missions\\__am\\05\\map.txt", "map"}, {"Texts\\other.txt", "other"}});
-    static bool asked = false;
-    asked = false;
-    NotFoundDialog = [](const std::string&) { asked = true; };
+                       {{"Missions\\__am\\05\\map.txt", "map"}});
+    using TMount = bool (*)(const std::string&, TAddRule);
     ASSERT_TRUE(MissionLoadHooks.mount_campaign_archive);
+    ASSERT_NE(MissionLoadHooks.mount_campaign_archive.target<TMount>(), nullptr);
+    EXPECT_EQ(*MissionLoadHooks.mount_campaign_archive.target<TMount>(), &mount_campaign_archive);
     EXPECT_TRUE(MissionLoadHooks.mount_campaign_archive("am05", TAddRule::NewMissions));
     EXPECT_TRUE(DoesGamePakFileExist("Missions\\__am\\05\\map.txt"));
-    EXPECT_FALSE(DoesGamePakFileExist("Texts\\other.txt"));
-    // A restart loads the mission again: its archive stays linked once.
-    EXPECT_FALSE(MissionLoadHooks.mount_campaign_archive("am05", TAddRule::NewMissions));
-    EXPECT_EQ(GamePak->SubPakRefCount("am05"), 1);
-    // An archive that is not there is passed over without a word.
-    EXPECT_FALSE(MissionLoadHooks.mount_campaign_archive("am06_data", TAddRule::NewGrounds));
-    EXPECT_FALSE(asked);
     // The game's close takes the mission's archives off the stack.
     ASSERT_TRUE(SessionHooks.free_game);
     SessionHooks.free_game();
     EXPECT_FALSE(GamePak->IsSubPakFile("am05"));
-    EXPECT_FALSE(DoesGamePakFileExist("Missions\\__am\\05\\map.txt"));
+    EXPECT_TRUE(linked_campaign_archives().empty());
     EXPECT_TRUE(DoesGamePakFileExist("Texts\\base.txt"));
-    // An archive the game linked itself keeps its own link after the mission's close.
-    ASSERT_TRUE(GamePak->AddPakFile("am05", false, TAddRule::NewMissions));
-    EXPECT_FALSE(MissionLoadHooks.mount_campaign_archive("am05", TAddRule::NewMissions));
-    EXPECT_EQ(GamePak->SubPakRefCount("am05"), 2);
-    SessionHooks.free_game();
-    EXPECT_EQ(GamePak->SubPakRefCount("am05"), 1);
-    NotFoundDialog = nullptr;
 }
 
 TEST_F(GameServicesWiring, TheCampaignScreenFindsASavedGamesCampaignSave) {
@@ -207,27 +192,11 @@ TEST_F(GameServicesWiring, AScriptsButtonPressReachesTheKeyHandlerWithItsValues)
     EXPECT_EQ(TargetableSAILValue[7], 0);
 }
 
-TEST_F(GameServicesWiring, TheScriptsFilmExportWritesEveryFrameInsideTheGameFolder) {
-    // A font of blank glyphs but one, code 65, fully lit.
-    TASCIIFont font;
-    font.Loaded = true;
-    font.Glyphs.resize(ASCII_Font_CharCount);
-    font.Glyphs[65 - 32].fill(255);
-    font.Brightness.resize(ASCII_Font_CharCount);
-    InstallASCIIFont(font);
-    const std::vector<uint8_t> film = WriteFrm(2, 1, {{65, 32}, {32, 65}});
-    MountBase({{"Films\\film.frm", std::string(film.begin(), film.end())}});
+TEST_F(GameServicesWiring, TheScriptsFilmExportIsTheFrontEndsExporter) {
+    using TExport = bool (*)(const std::string&, const std::string&, bool);
     ASSERT_TRUE(ScriptFilesHooks.AsciiExport);
-    EXPECT_TRUE(ScriptFilesHooks.AsciiExport("Films\\film.frm", "Export/frames", false));
-    const fs::path out = fs::path(folder.Str()) / "Export" / "frames";
-    EXPECT_TRUE(fs::exists(out / "output0000.png"));
-    EXPECT_TRUE(fs::exists(out / "output0001.png"));
-    EXPECT_FALSE(fs::exists(out / "output0002.png"));
-    // A missing film answers false; a folder outside the game's is refused and nothing written.
-    EXPECT_FALSE(ScriptFilesHooks.AsciiExport("Films\\none.frm", "Export/none", false));
-    EXPECT_TRUE(ScriptFilesHooks.AsciiExport("Films\\film.frm", "../outside", false));
-    EXPECT_FALSE(fs::exists(fs::path(folder.Str()).parent_path().parent_path() / "outside"));
-    ResetASCIIFont();
+    ASSERT_NE(ScriptFilesHooks.AsciiExport.target<TExport>(), nullptr);
+    EXPECT_EQ(*ScriptFilesHooks.AsciiExport.target<TExport>(), &ExportAsciiFilm);
 }
 
 TEST_F(GameServicesWiring, AScriptWaitsForItsSpeechWhileTheSoundSystemPlaysIt) {
