@@ -118,6 +118,7 @@ void TAvatarType::ChangeSex(uint8_t Sex) {
     AvatarType = AddXichtPak(FaceTypeName(Sex));
     Own.reset();
     AvatarPortrait = nullptr;
+    Taken.reset();
     if (!AvatarType) return;
     const TOwnFaceRandom own;
     Own = std::make_unique<TXichtPortret>(AvatarType);
@@ -164,13 +165,16 @@ void TSMulti::UpdateFace(int32_t Owner, const std::vector<TMultiPlayer>& Players
     const TMultiPlayer& player = Players[size_t(Owner)];
     auto& entry = AvatarGallery[size_t(Owner)];
     if (!entry) entry = std::make_unique<TAvatarType>();
-    const bool sexChanged = entry->LastSex != player.AvatarSex;
-    if (sexChanged) entry->ChangeSex(player.AvatarSex);
+    const TAvatarType::TTaken given{player.AvatarSex, player.Nation, AvatarParts(player),
+                                    player.Name};
+    // An unchanged player leaves the face alone. Whether the face is the player's is what it last
+    // took, never a comparison with the random face the slot starts with: that one may share
+    // every part the player has, and the face would then never be named, drawn or announced.
+    if (entry->Taken == given) return;
+    if (entry->LastSex != player.AvatarSex) entry->ChangeSex(player.AvatarSex);
     TXichtPortret* portrait = entry->AvatarPortrait;
     if (!portrait) return;
-    const bool changed = SetAvatarParts(*portrait, player.Nation, AvatarParts(player));
-    // A face the gallery does not hold yet (a new random one of the local player) goes in too.
-    if (!(sexChanged || changed || entry->Own)) return;
+    SetAvatarParts(*portrait, player.Nation, given.Parts);
     auto& slots = Gallery->Portret;
     if (slots.size() < size_t(Owner) + 1) slots.resize(size_t(Owner) + 1);
     if (entry->Own) slots[size_t(Owner)] = std::move(entry->Own);
@@ -182,6 +186,7 @@ void TSMulti::UpdateFace(int32_t Owner, const std::vector<TMultiPlayer>& Players
         // A face whose parts cannot be drawn stays in the gallery as chosen; the room goes on.
         DebugLog(LOG_DX, std::string("Multiplayer: room face: ") + e.what());
     }
+    entry->Taken = given;
     DebugLog(LOG_DX, "Multiplayer: room face of player " + std::to_string(Owner + 1));
 }
 

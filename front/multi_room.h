@@ -43,10 +43,21 @@ public:
     // for any other value; without that face type the entry has no portrait.
     void ChangeSex(uint8_t Sex);
 
+    // What a room's player gave the face the entry last took from it: none while the face is the
+    // entry's own random one, which may happen to share every part with the player's.
+    struct TTaken {
+        uint8_t Sex = 0;
+        int32_t Nation = 0;
+        std::array<int32_t, 14> Parts{};
+        std::string Name;
+        bool operator==(const TTaken&) const = default;
+    };
+
     TXichtTyp* AvatarType = nullptr;
     TXichtPortret* AvatarPortrait = nullptr;
     uint8_t LastSex = 255;
     std::unique_ptr<TXichtPortret> Own;
+    std::optional<TTaken> Taken;
 };
 
 // The name of the room's face gallery: the faces of the players by slot (face 1 = slot 0).

@@ -151,6 +151,43 @@ TEST_F(DemoFaces, AFaceHeardBeforeTheRoomsGalleryIsTakenOnceTheGalleryExists) {
     room.ReleaseAvatars();
 }
 
+// A slot starts with a random face of its own; a player whose face happens to have every part
+// that one has (the demo faces have few parts to choose from) still has it taken: named and drawn.
+TEST_F(DemoFaces, AFaceThatMatchesTheSlotsRandomFaceIsStillTaken) {
+    TXichtTyp* male = AddXichtPak("male");
+    ASSERT_TRUE(male);
+    TSMulti room;
+    room.SetupAvatars();
+    ASSERT_TRUE(room.Gallery);
+    TXichtPortret* face = room.Gallery->Portret[1].get();
+    ASSERT_TRUE(face);
+    ASSERT_EQ(face->XichtTyp, male);
+    std::vector<TMultiPlayer> players(2);
+    players[0].Name = "Host";
+    players[1].Name = "Guest";
+    players[1].AvatarSex = 0;
+    players[1].Nation = 2;
+    // The player's face is the slot's own as the nation's uniform and background make it.
+    SetAvatarBase(*face, players[1].Nation);
+    for (int32_t part = 1; part <= C_NComp; ++part)
+        players[1].Avatar[size_t(part - 1)] = uint8_t(GetPartIndex(*face, part));
+    const auto before = face->AktKomp;
+    EXPECT_FALSE(face->Portret.layer);
+    room.UpdateFace(1, players);
+    ASSERT_EQ(room.Gallery->Portret[1].get(), face) << "the same face, taken as it is";
+    EXPECT_EQ(face->Nazev, "Guest");
+    EXPECT_TRUE(face->Portret.layer) << "the face is drawn";
+    EXPECT_EQ(face->AktKomp, before) << "the player's parts are the ones it had";
+    // Taken once: the same player again leaves it alone; a new name is taken.
+    room.UpdateFace(1, players);
+    EXPECT_EQ(face->Nazev, "Guest");
+    players[1].Name = "Renamed";
+    room.UpdateFace(1, players);
+    EXPECT_EQ(room.Gallery->Portret[1].get(), face);
+    EXPECT_EQ(face->Nazev, "Renamed");
+    room.ReleaseAvatars();
+}
+
 TEST_F(DemoFaces, RoomGalleryFollowsThePlayersFaces) {
     TXichtTyp* male = AddXichtPak("male");
     TXichtTyp* female = AddXichtPak("female");
