@@ -202,6 +202,8 @@ TEST_F(ScriptFilesTest, AFilmIsExportedFrameByFrameInsideTheGameFolder) {
     const std::vector<uint8_t> Film = WriteFrm(2, 1, {{65, 32}, {32, 65}});
     test::WriteArchive(fs::path(folder.Str()) / "Data1.qvp",
                        {{"Films\\film.frm", std::string(Film.begin(), Film.end())}});
+    // The stack another test set up comes back afterwards.
+    std::unique_ptr<TPak> SavedPak = std::move(GamePak);
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     const fs::path Out = fs::path(folder.Str()) / "Export" / "frames";
     EXPECT_TRUE(ExportAsciiFilm("Films\\film.frm", "Export/frames", false));
@@ -221,7 +223,7 @@ TEST_F(ScriptFilesTest, AFilmIsExportedFrameByFrameInsideTheGameFolder) {
     ScriptFilesHooks.AsciiExport = ExportAsciiFilm;
     EXPECT_EQ(Eval("tostring(QV_ASCII_EXPORT('Films\\\\film.frm', 'Export/lua', true))"), "true");
     EXPECT_TRUE(fs::exists(fs::path(folder.Str()) / "Export" / "lua" / "output0001.png"));
-    GamePak.reset();
+    GamePak = std::move(SavedPak);
     ResetASCIIFont();
 }
 
