@@ -1,9 +1,9 @@
 // The interface scripts' own files and small services: custom save files (QV_CUSTOMSAVE_*, in the
 // current profile's "CustomSaves" folder), text lists written as text files (QV_TXT_*), the
 // mineral name switch (QV_KELM2OSTR, QV_USE_OSTRITE), the community and update links
-// (QV_DISCORD_CLICKED, QV_SOS_CLICKED, QV_UPDATE_*), vehicle parts' rules tables, and the calls
-// that reach subsystems not in the front end through ScriptFilesHooks (the character-cell video
-// export, the command panel's button press, the updater's state).
+// (QV_DISCORD_CLICKED, QV_SOS_CLICKED, QV_UPDATE_*), vehicle parts' rules tables, a film's
+// export as pictures (ExportAsciiFilm), and the calls that go through ScriptFilesHooks as the
+// programs bind them (that export, the command panel's button press, the updater's state).
 //
 // Names from the scripts are confined: a save name loses every "." and "\" and must then be one
 // plain file name; a text file's name loses every "." and each of its "\"- or "/"-separated parts
