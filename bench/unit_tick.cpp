@@ -8,6 +8,7 @@
 // battle of 2,000 armed humans, two sides in pairs two hexes apart, each ordered to attack its
 // neighbour, runs the weapons, the attack queue and the dying as well.
 #include "map/hex_map.h"
+#include "map/unit_stats.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "session/tick/game_tick.h"
@@ -32,18 +33,22 @@ constexpr int32_t kCols = 321, kRows = 400;
 std::unique_ptr<test::TGameWorld> make_world(int32_t units) {
     auto w = std::make_unique<test::TGameWorld>(kCols, kRows, 4242);
     int32_t placed = 0;
-    for (int32_t y = map->hminy + 2; y <= map->hmaxy - 2 && placed < units; y += 2)
-        for (int32_t x = map->hminx[y] + 2; x <= map->hmaxx[y] - 2 && placed < units; x += 2) {
-            TQVHuman* h = w->AddHuman(x, y, 1 + placed % 2, 1, placed % 6);
-            if (!h) continue;
-            h->freemode = true;
-            h->odhrace = false;
-            if (placed % 4 == 0) {
-                test::TGameWorld::Order(h, ukoljed, x + 1, y, nullptr, true);
-                test::TGameWorld::Order(h, ukoljed, x, y, nullptr, true);
+    {
+        // One pass over the table for the whole army instead of one per human made.
+        const TJeuvnitrvidetBatch batch;
+        for (int32_t y = map->hminy + 2; y <= map->hmaxy - 2 && placed < units; y += 2)
+            for (int32_t x = map->hminx[y] + 2; x <= map->hmaxx[y] - 2 && placed < units; x += 2) {
+                TQVHuman* h = w->AddHuman(x, y, 1 + placed % 2, 1, placed % 6);
+                if (!h) continue;
+                h->freemode = true;
+                h->odhrace = false;
+                if (placed % 4 == 0) {
+                    test::TGameWorld::Order(h, ukoljed, x + 1, y, nullptr, true);
+                    test::TGameWorld::Order(h, ukoljed, x, y, nullptr, true);
+                }
+                ++placed;
             }
-            ++placed;
-        }
+    }
     w->calls.reserve(1 << 20);
     w->Run(50); // past the start, when every unit chooses at once
     return w;
@@ -123,21 +128,25 @@ std::unique_ptr<test::TGameWorld> make_battle(int32_t units) {
     GameTickHooks.zpracuj_umirani = zpracuj_umirani;
     GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
     int32_t placed = 0;
-    for (int32_t y = map->hminy + 2; y <= map->hmaxy - 2 && placed < units; y += 2)
-        for (int32_t x = map->hminx[y] + 2; x + 2 <= map->hmaxx[y] - 2 && placed < units; x += 4) {
-            TQVHuman* a = w->AddHuman(x, y, 1, 1, 1);
-            TQVHuman* b = w->AddHuman(x + 2, y, 2, 1, 4);
-            if (!a || !b) continue;
-            for (TQVHuman* h : {a, b}) {
-                h->max_dosah_utoku = 6;
-                h->typ_utoku = typutoku_kulomet;
-                h->utok = {0, 20, 5, 2};
-                h->obrana = 10;
+    {
+        const TJeuvnitrvidetBatch batch;
+        for (int32_t y = map->hminy + 2; y <= map->hmaxy - 2 && placed < units; y += 2)
+            for (int32_t x = map->hminx[y] + 2; x + 2 <= map->hmaxx[y] - 2 && placed < units;
+                 x += 4) {
+                TQVHuman* a = w->AddHuman(x, y, 1, 1, 1);
+                TQVHuman* b = w->AddHuman(x + 2, y, 2, 1, 4);
+                if (!a || !b) continue;
+                for (TQVHuman* h : {a, b}) {
+                    h->max_dosah_utoku = 6;
+                    h->typ_utoku = typutoku_kulomet;
+                    h->utok = {0, 20, 5, 2};
+                    h->obrana = 10;
+                }
+                test::TGameWorld::Order(a, ukolutok, b->xs, b->ys, b);
+                test::TGameWorld::Order(b, ukolutok, a->xs, a->ys, a);
+                placed += 2;
             }
-            test::TGameWorld::Order(a, ukolutok, b->xs, b->ys, b);
-            test::TGameWorld::Order(b, ukolutok, a->xs, a->ys, a);
-            placed += 2;
-        }
+    }
     w->calls.reserve(1 << 20);
     w->Run(20);
     return w;
