@@ -471,48 +471,42 @@ void apply_kept_removal() {
 // Whether taking h (256 or 1) off the count of group g on a hex and putting it back before
 // anything else reads the hex changes nothing but the count in between and what the group last
 // saw there: neither change passes one of the marks where zmen_fog does more (the explored bit,
-// the viewer's display changes at 0 and up to h, the threshold of the unit on the hex).
-// near_trample: the hex is close enough to the unit's new hex that the trampled grass,
-// refreshed between the two, reads whether the viewer's group sees it.
-bool silent_pair(const thex& hex, int32_t g, int32_t h, bool shown, bool near_trample) {
+// the viewer's display changes at 0 and up to h, the threshold of the unit on the hex, which
+// lies in 0..255). near_trample(): the hex is close enough to the unit's new hex that the
+// trampled grass, refreshed between the two, reads whether the viewer's group sees it. A silent
+// pair is settled at once: what the adding leaves is that a group that sees the hex records what
+// stands there, which the removal and the adding would write again unchanged and nothing reads
+// in between.
+template <class NearTrample>
+bool silent_pair(thex& hex, int32_t g, int32_t h, bool viewers, bool shown,
+                 NearTrample&& near_trample) {
     const size_t gi = static_cast<size_t>(g);
     const int32_t c = hex.jakvidet[gi];
     const int32_t less = c - h;
     if (c >= 0 && !(hex.fog & bitf[gi])) return false;
-    if (shown && (less == 0 || c == 0 || (c > 0 && c <= h))) return false;
-    if (near_trample && (c >= 1) != (less >= 1)) return false;
-    if (const TQVUnit* u = hex.jedn) {
+    if (shown && (less <= 0 || c <= h)) return false;
+    if (viewers && (c >= 1) != (less >= 1) && near_trample()) return false;
+    const TQVUnit* u = hex.jedn;
+    if (u && less <= 255 && c > 0) {
         const int32_t threshold = u->viditelnost;
         if ((c > threshold) != (less > threshold)) return false;
     }
+    if (c > 0) hex.bylovidet[gi] = u ? hex.jedn_typ : 0;
     return true;
 }
 
-// What the adding's change leaves of a silent pair: a group that sees the hex records what
-// stands there.
-void settle_pair(thex& hex, int32_t g) {
-    if (hex.jakvidet[static_cast<size_t>(g)] > 0)
-        hex.bylovidet[static_cast<size_t>(g)] = hex.jedn ? hex.jedn_typ : 0;
-}
-
-// Whether every fog change of the kept removal is undone silently by the adding that follows;
-// if so, the pairs are settled.
+// Whether every fog change of the kept removal is undone silently by the adding that follows.
 bool kept_removal_cancels() {
     const int32_t g = kept.group;
     if (!valid_group(g)) return false;
     const bool viewers = g == viewing_fog_group();
     const bool shown = viewers && druh_fogu == 0;
-    const auto near_trample = [&](int32_t x, int32_t y) {
-        return viewers && vzdalenost(kept.x, kept.y, x, y) <= 2;
-    };
-    if (!silent_pair(hexes[kept.y][kept.x], g, 256, shown, viewers)) return false;
+    if (!silent_pair(hexes[kept.y][kept.x], g, 256, viewers, shown, [] { return true; }))
+        return false;
     for (const tkept_hex& k : kept.hexes)
-        if (k.visible &&
-            !silent_pair(hexes[k.y][k.x], g, k.near ? 256 : 1, shown, near_trample(k.x, k.y)))
+        if (k.visible && !silent_pair(hexes[k.y][k.x], g, k.near ? 256 : 1, viewers, shown,
+                                      [&] { return vzdalenost(kept.x, kept.y, k.x, k.y) <= 2; }))
             return false;
-    settle_pair(hexes[kept.y][kept.x], g);
-    for (const tkept_hex& k : kept.hexes)
-        if (k.visible) settle_pair(hexes[k.y][k.x], g);
     return true;
 }
 
