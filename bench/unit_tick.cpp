@@ -3,10 +3,11 @@
 // humans patrol between two hexes (path searches, steps, requests), the others idle in free mode
 // (work search, strolls, turns). Two references walk the same unit table: one reads two fields
 // of each unit, the other each unit's whole record (what a tick that touches every unit once
-// cannot do without); the tick's counter "ratio_to_records" is its time over that of the
-// whole-record pass run in the same process. Goal: 20,000 units in under 10 ms per tick. A
-// battle of 2,000 armed humans, two sides in pairs two hexes apart, each ordered to attack its
-// neighbour, runs the weapons, the attack queue and the dying as well.
+// cannot do without); the tick's counter "ratio_to_records" is the median, over rounds that run
+// both back to back in the same process, of the tick's processor time over that of the
+// whole-record pass, so that a shared machine's load moves both sides alike. Goal: 20,000 units in
+// under 10 ms per tick. A battle of 2,000 armed humans, two sides in pairs two hexes apart, each
+// ordered to attack its neighbour, runs the weapons, the attack queue and the dying as well.
 #include "map/hex_map.h"
 #include "map/unit_stats.h"
 #include "rules/unit_classes.h"
@@ -19,11 +20,13 @@
 #include "units/firing.h"
 #include "units/weapons.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <time.h>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -85,11 +88,18 @@ uint64_t read_whole_records() {
     return sum;
 }
 
+// This thread's processor time in seconds: time the thread waits for a core does not count.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double seconds_of(const std::function<void()>& f, int32_t n) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = thread_seconds();
     for (int32_t i = 0; i < n; ++i)
         f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+    return (thread_seconds() - t0) / n;
 }
 
 void BM_GameTick(benchmark::State& state) {
@@ -99,18 +109,21 @@ void BM_GameTick(benchmark::State& state) {
         DoGameTick();
         w->calls.clear();
     }
-    // The reference and the tick again, alternately in the same world, a few times each.
-    double tick_s = 0, records_s = 0;
-    for (int32_t round = 0; round < 5; ++round) {
-        tick_s += seconds_of(
+    // The reference and the tick again, alternately in the same world, in rounds.
+    std::vector<double> ratios;
+    for (int32_t round = 0; round < 15; ++round) {
+        const double tick_s = seconds_of(
             [&] {
                 DoGameTick();
                 w->calls.clear();
             },
             2);
-        records_s += seconds_of([] { benchmark::DoNotOptimize(read_whole_records()); }, 20);
+        const double records_s =
+            seconds_of([] { benchmark::DoNotOptimize(read_whole_records()); }, 20);
+        ratios.push_back(tick_s / records_s);
     }
-    state.counters["ratio_to_records"] = tick_s / records_s;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio_to_records"] = ratios[ratios.size() / 2];
     state.counters["units"] = static_cast<double>(units);
     state.counters["per_unit"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * units,
