@@ -3,11 +3,13 @@
 // humans patrol between two hexes (path searches, steps, requests), the others idle in free mode
 // (work search, strolls, turns). Two references walk the same unit table: one reads two fields
 // of each unit, the other each unit's whole record (what a tick that touches every unit once
-// cannot do without); the tick's counter "ratio_to_records" is its time over that of the
-// whole-record pass run in the same process. Goal: 20,000 units in under 10 ms per tick. A
-// battle of 2,000 armed humans, two sides in pairs two hexes apart, each ordered to attack its
-// neighbour, runs the weapons, the attack queue and the dying as well.
+// cannot do without); the tick's counter "ratio_to_records" is the median, over rounds that run
+// both back to back in the same process, of the tick's processor time over that of the
+// whole-record pass, so that a shared machine's load moves both sides alike. Goal: 20,000 units in
+// under 10 ms per tick. A battle of 2,000 armed humans, two sides in pairs two hexes apart, each
+// ordered to attack its neighbour, runs the weapons, the attack queue and the dying as well.
 #include "map/hex_map.h"
+#include "map/unit_stats.h"
 #include "rules/unit_classes.h"
 #include "rules/unit_table.h"
 #include "session/tick/game_tick.h"
@@ -18,11 +20,13 @@
 #include "units/firing.h"
 #include "units/weapons.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <time.h>
+#include <vector>
 
 namespace kelm {
 namespace {
@@ -32,18 +36,22 @@ constexpr int32_t kCols = 321, kRows = 400;
 std::unique_ptr<test::TGameWorld> make_world(int32_t units) {
     auto w = std::make_unique<test::TGameWorld>(kCols, kRows, 4242);
     int32_t placed = 0;
-    for (int32_t y = map->hminy + 2; y <= map->hmaxy - 2 && placed < units; y += 2)
-        for (int32_t x = map->hminx[y] + 2; x <= map->hmaxx[y] - 2 && placed < units; x += 2) {
-            TQVHuman* h = w->AddHuman(x, y, 1 + placed % 2, 1, placed % 6);
-            if (!h) continue;
-            h->freemode = true;
-            h->odhrace = false;
-            if (placed % 4 == 0) {
-                test::TGameWorld::Order(h, ukoljed, x + 1, y, nullptr, true);
-                test::TGameWorld::Order(h, ukoljed, x, y, nullptr, true);
+    {
+        // One pass over the table for the whole army instead of one per human made.
+        const TJeuvnitrvidetBatch batch;
+        for (int32_t y = map->hminy + 2; y <= map->hmaxy - 2 && placed < units; y += 2)
+            for (int32_t x = map->hminx[y] + 2; x <= map->hmaxx[y] - 2 && placed < units; x += 2) {
+                TQVHuman* h = w->AddHuman(x, y, 1 + placed % 2, 1, placed % 6);
+                if (!h) continue;
+                h->freemode = true;
+                h->odhrace = false;
+                if (placed % 4 == 0) {
+                    test::TGameWorld::Order(h, ukoljed, x + 1, y, nullptr, true);
+                    test::TGameWorld::Order(h, ukoljed, x, y, nullptr, true);
+                }
+                ++placed;
             }
-            ++placed;
-        }
+    }
     w->calls.reserve(1 << 20);
     w->Run(50); // past the start, when every unit chooses at once
     return w;
@@ -80,11 +88,18 @@ uint64_t read_whole_records() {
     return sum;
 }
 
+// This thread's processor time in seconds: time the thread waits for a core does not count.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double seconds_of(const std::function<void()>& f, int32_t n) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = thread_seconds();
     for (int32_t i = 0; i < n; ++i)
         f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+    return (thread_seconds() - t0) / n;
 }
 
 void BM_GameTick(benchmark::State& state) {
@@ -94,18 +109,21 @@ void BM_GameTick(benchmark::State& state) {
         DoGameTick();
         w->calls.clear();
     }
-    // The reference and the tick again, alternately in the same world, a few times each.
-    double tick_s = 0, records_s = 0;
-    for (int32_t round = 0; round < 5; ++round) {
-        tick_s += seconds_of(
+    // The reference and the tick again, alternately in the same world, in rounds.
+    std::vector<double> ratios;
+    for (int32_t round = 0; round < 15; ++round) {
+        const double tick_s = seconds_of(
             [&] {
                 DoGameTick();
                 w->calls.clear();
             },
             2);
-        records_s += seconds_of([] { benchmark::DoNotOptimize(read_whole_records()); }, 20);
+        const double records_s =
+            seconds_of([] { benchmark::DoNotOptimize(read_whole_records()); }, 20);
+        ratios.push_back(tick_s / records_s);
     }
-    state.counters["ratio_to_records"] = tick_s / records_s;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio_to_records"] = ratios[ratios.size() / 2];
     state.counters["units"] = static_cast<double>(units);
     state.counters["per_unit"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * units,
@@ -123,21 +141,25 @@ std::unique_ptr<test::TGameWorld> make_battle(int32_t units) {
     GameTickHooks.zpracuj_umirani = zpracuj_umirani;
     GameTickHooks.zpracuj_mrtvoly = zpracuj_mrtvoly;
     int32_t placed = 0;
-    for (int32_t y = map->hminy + 2; y <= map->hmaxy - 2 && placed < units; y += 2)
-        for (int32_t x = map->hminx[y] + 2; x + 2 <= map->hmaxx[y] - 2 && placed < units; x += 4) {
-            TQVHuman* a = w->AddHuman(x, y, 1, 1, 1);
-            TQVHuman* b = w->AddHuman(x + 2, y, 2, 1, 4);
-            if (!a || !b) continue;
-            for (TQVHuman* h : {a, b}) {
-                h->max_dosah_utoku = 6;
-                h->typ_utoku = typutoku_kulomet;
-                h->utok = {0, 20, 5, 2};
-                h->obrana = 10;
+    {
+        const TJeuvnitrvidetBatch batch;
+        for (int32_t y = map->hminy + 2; y <= map->hmaxy - 2 && placed < units; y += 2)
+            for (int32_t x = map->hminx[y] + 2; x + 2 <= map->hmaxx[y] - 2 && placed < units;
+                 x += 4) {
+                TQVHuman* a = w->AddHuman(x, y, 1, 1, 1);
+                TQVHuman* b = w->AddHuman(x + 2, y, 2, 1, 4);
+                if (!a || !b) continue;
+                for (TQVHuman* h : {a, b}) {
+                    h->max_dosah_utoku = 6;
+                    h->typ_utoku = typutoku_kulomet;
+                    h->utok = {0, 20, 5, 2};
+                    h->obrana = 10;
+                }
+                test::TGameWorld::Order(a, ukolutok, b->xs, b->ys, b);
+                test::TGameWorld::Order(b, ukolutok, a->xs, a->ys, a);
+                placed += 2;
             }
-            test::TGameWorld::Order(a, ukolutok, b->xs, b->ys, b);
-            test::TGameWorld::Order(b, ukolutok, a->xs, a->ys, a);
-            placed += 2;
-        }
+    }
     w->calls.reserve(1 << 20);
     w->Run(20);
     return w;

@@ -304,8 +304,29 @@ void ChangeActiveAttackLite(TQVUnit& u, int32_t n) {
     update_human_parameters(*h);
 }
 
+namespace {
+
+int32_t jeuvnitrvidet_batches = 0;
+bool jeuvnitrvidet_due = false;
+
+} // namespace
+
+TJeuvnitrvidetBatch::TJeuvnitrvidetBatch() {
+    ++jeuvnitrvidet_batches;
+}
+
+TJeuvnitrvidetBatch::~TJeuvnitrvidetBatch() {
+    if (--jeuvnitrvidet_batches > 0 || !jeuvnitrvidet_due) return;
+    jeuvnitrvidet_due = false;
+    update_jeuvnitrvidet();
+}
+
 void update_jeuvnitrvidet() {
     if (loading) return;
+    if (jeuvnitrvidet_batches > 0) {
+        jeuvnitrvidet_due = true;
+        return;
+    }
     for (int32_t i = 1; i <= njednotek; ++i) {
         TQVHuman* h = as_human(jednotky[i]);
         if (!h || !h->placed) continue;

@@ -3,6 +3,7 @@
 
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
+#include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
 #include "map/unit_placement.h"
@@ -163,7 +164,10 @@ struct tkept_hex {
 struct tkept_walk {
     const TQVUnit* unit = nullptr; // armed for this unit; none when no repeat is live
     bool valid = false;            // a removal walk is kept
-    int32_t x = 0, y = 0;          // the hex whose removal is kept
+    // The removal's fog changes were held back, as the adding that follows undoes them (see
+    // silent_pair); they are owed while no adding took the kept walk.
+    bool held = false;
+    int32_t x = 0, y = 0; // the hex whose removal is kept
     int32_t range = 0, group = 0;
     std::vector<tkept_hex> hexes; // in walk order; the capacity stays for the next step
 };
@@ -367,16 +371,21 @@ void look_from(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t dohl
                int32_t h1, int32_t h2, int32_t detekce, tkept_walk* keep) {
     bool radar = false;
     if (!sight_arguments(xx, yy, dohl1, dohl2, g, radar)) return;
-    zmen_fog(xx, yy, g, h2);
+    // A kept walk only gathers its hexes: rozhledni_se applies them once it knows whether the
+    // adding that follows undoes them. The walk reads nothing the fog changes write.
+    if (!keep) zmen_fog(xx, yy, g, h2);
     const auto apply = [&](int32_t x, int32_t y, TWalkCode code) {
         const bool near = code == TWalkCode::near_hidden || code == TWalkCode::near_seen;
         const bool visible = code == TWalkCode::near_seen || code == TWalkCode::far_seen;
         const int32_t h = near ? h2 : h1;
+        if (keep) {
+            if (h != 0)
+                keep->hexes.push_back(
+                    {static_cast<int16_t>(x), static_cast<int16_t>(y), near, visible});
+            return;
+        }
         if (visible && h != 0) zmen_fog(x, y, g, h);
         if (detekce > 0 && obj && h > 0) discover(*obj, hexes[y][x], x, y, g, detekce, visible);
-        if (keep && h != 0)
-            keep->hexes.push_back(
-                {static_cast<int16_t>(x), static_cast<int16_t>(y), near, visible});
     };
     // A walk started from inside another (through what the fog changes call) walks plainly, so
     // that the outer one's slot stays as it reads it.
@@ -437,14 +446,68 @@ void spocti_dohled(TQVUnit* obj, int32_t xx, int32_t yy, int32_t dohl1, int32_t 
 namespace {
 
 // spocti_dohled adding (h1, h2 above 0) the kept walk again, in its order; the checks that
-// passed for the removal pass for it.
+// passed for the removal pass for it. When the removal was held back, the two cancel: only the
+// discoveries are left to make.
 void repeat_kept_walk(TQVUnit* obj, int32_t g, int32_t h1, int32_t h2, int32_t detekce) {
-    zmen_fog(kept.x, kept.y, g, h2);
+    const bool cancels = kept.held;
+    kept.held = false;
+    if (!cancels) zmen_fog(kept.x, kept.y, g, h2);
     for (const tkept_hex& k : kept.hexes) {
         const int32_t h = k.near ? h2 : h1;
-        if (k.visible) zmen_fog(k.x, k.y, g, h);
+        if (k.visible && !cancels) zmen_fog(k.x, k.y, g, h);
         if (detekce > 0 && obj) discover(*obj, hexes[k.y][k.x], k.x, k.y, g, detekce, k.visible);
     }
+}
+
+// The kept removal's fog changes, in the order spocti_dohled makes them.
+void apply_kept_removal() {
+    kept.held = false;
+    const int32_t g = kept.group;
+    zmen_fog(kept.x, kept.y, g, -256);
+    for (const tkept_hex& k : kept.hexes)
+        if (k.visible) zmen_fog(k.x, k.y, g, k.near ? -256 : -1);
+}
+
+// Whether taking h (256 or 1) off the count of group g on a hex and putting it back before
+// anything else reads the hex changes nothing but the count in between and what the group last
+// saw there: neither change passes one of the marks where zmen_fog does more (the explored bit,
+// the viewer's display changes at 0 and up to h, the threshold of the unit on the hex, which
+// lies in 0..255). near_trample(): the hex is close enough to the unit's new hex that the
+// trampled grass, refreshed between the two, reads whether the viewer's group sees it. A silent
+// pair is settled at once: what the adding leaves is that a group that sees the hex records what
+// stands there, which the removal and the adding would write again unchanged and nothing reads
+// in between.
+template <class NearTrample>
+bool silent_pair(thex& hex, int32_t g, int32_t h, bool viewers, bool shown,
+                 NearTrample&& near_trample) {
+    const size_t gi = static_cast<size_t>(g);
+    const int32_t c = hex.jakvidet[gi];
+    const int32_t less = c - h;
+    if (c >= 0 && !(hex.fog & bitf[gi])) return false;
+    if (shown && (less <= 0 || c <= h)) return false;
+    if (viewers && (c >= 1) != (less >= 1) && near_trample()) return false;
+    const TQVUnit* u = hex.jedn;
+    if (u && less <= 255 && c > 0) {
+        const int32_t threshold = u->viditelnost;
+        if ((c > threshold) != (less > threshold)) return false;
+    }
+    if (c > 0) hex.bylovidet[gi] = u ? hex.jedn_typ : 0;
+    return true;
+}
+
+// Whether every fog change of the kept removal is undone silently by the adding that follows.
+bool kept_removal_cancels() {
+    const int32_t g = kept.group;
+    if (!valid_group(g)) return false;
+    const bool viewers = g == viewing_fog_group();
+    const bool shown = viewers && druh_fogu == 0;
+    if (!silent_pair(hexes[kept.y][kept.x], g, 256, viewers, shown, [] { return true; }))
+        return false;
+    for (const tkept_hex& k : kept.hexes)
+        if (k.visible && !silent_pair(hexes[k.y][k.x], g, k.near ? 256 : 1, viewers, shown,
+                                      [&] { return vzdalenost(kept.x, kept.y, k.x, k.y) <= 2; }))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -478,6 +541,7 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
         repeat_kept_walk(obj, group, sign, 256 * sign, detekce);
         return;
     }
+    if (kept.held) apply_kept_removal();
     if (kept.unit == obj) kept.valid = false; // each kept walk serves one adding at most
     tkept_walk* keep = nullptr;
     if (!pricist && kept.unit == obj && kept.x == obj->xs && kept.y == obj->ys) {
@@ -487,6 +551,15 @@ void rozhledni_se(TQVUnit* obj, bool pricist) {
         kept.group = group;
     }
     look_from(obj, obj->xs, obj->ys, puldohled, range, group, sign, 256 * sign, detekce, keep);
+    if (!keep || !kept.valid) return;
+    // The adding that the repeat expects takes the range and group the unit has then when this
+    // removal took its last sight off the map.
+    const bool adding_matches =
+        obj->sight_in_fog_hexes != 0 || (obj->dohled == range && side_fog[obj->strana] == group);
+    if (adding_matches && kept_removal_cancels())
+        kept.held = true;
+    else
+        apply_kept_removal();
 }
 
 TSightRepeat::TSightRepeat(const TQVUnit& unit, int32_t x, int32_t y) {
@@ -497,6 +570,7 @@ TSightRepeat::TSightRepeat(const TQVUnit& unit, int32_t x, int32_t y) {
 }
 
 TSightRepeat::~TSightRepeat() {
+    if (kept.held) apply_kept_removal();
     kept.unit = nullptr;
     kept.valid = false;
 }

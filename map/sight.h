@@ -70,8 +70,11 @@ void rozhledni_se_correctly(TQVUnit* obj, bool vid);
 // between: the second walk would repeat the first. While a TSightRepeat lives, rozhledni_se keeps
 // the walk of the unit's last removal at hex (x, y), and an adding there with the same range and
 // group applies the kept walk (the same fog changes and discoveries, in the same order) instead
-// of walking again. Whoever makes one sees to it that nothing between the removal and the adding
-// changes what sight reads.
+// of walking again. When the group's other sight keeps every hex of that walk seen through the
+// removal, so that no count passes a mark where the fog does more than count, the removal's
+// changes are held back and the adding cancels them, making only its discoveries. Whoever makes
+// one sees to it that nothing between the removal and the adding changes what sight reads, nor
+// reads the fog counts other than the trodden grass within two hexes of the unit.
 class TSightRepeat {
 public:
     TSightRepeat(const TQVUnit& unit, int32_t x, int32_t y);

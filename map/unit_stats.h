@@ -82,6 +82,17 @@ void update_human_parameters(TQVHuman& h);
 void ChangeActiveAttack(TQVUnit& u, int32_t n);
 void ChangeActiveAttackLite(TQVUnit& u, int32_t n);
 void update_jeuvnitrvidet();
+// While one lives, update_jeuvnitrvidet only notes that it was asked for, and the last one to go
+// runs it once: for set-ups that make many units at once, which would otherwise walk the whole
+// unit table for each human made. Only for set-ups that neither draw nor take a human off the map
+// in between, so that the one pass leaves every human as the passes it replaces would.
+class TJeuvnitrvidetBatch {
+public:
+    TJeuvnitrvidetBatch();
+    ~TJeuvnitrvidetBatch();
+    TJeuvnitrvidetBatch(const TJeuvnitrvidetBatch&) = delete;
+    TJeuvnitrvidetBatch& operator=(const TJeuvnitrvidetBatch&) = delete;
+};
 bool UpdateRemoteCount(TQVHuman& h);
 void UpdateRemoteVehicles(TQVHuman& h);
 

@@ -681,6 +681,7 @@ struct SightRepeat : FogSight {
     struct TSnapshot {
         std::vector<int32_t> counts;
         std::vector<int32_t> marks; // explored bits and display codes
+        std::vector<int32_t> last_seen;
         std::vector<int32_t> seen_by;
         std::vector<bool> found;
         std::vector<Said> said;
@@ -692,6 +693,7 @@ struct SightRepeat : FogSight {
                 const thex& h = hexes[y0 + dy][x0 + dx];
                 t.counts.push_back(h.jakvidet[3]);
                 t.marks.push_back(h.fog * 256 + h.draw_fog);
+                t.last_seen.push_back(h.bylovidet[3]);
             }
         for (const auto& u : units)
             t.seen_by.push_back(u->kdokolikvidi[3]);
@@ -726,9 +728,57 @@ TEST_F(SightRepeat, TheRepeatedAddingDoesWhatASecondWalkDoes) {
     EXPECT_EQ(walked.seen_by[1], 1); // the enemy
     EXPECT_EQ(repeated.counts, walked.counts);
     EXPECT_EQ(repeated.marks, walked.marks);
+    EXPECT_EQ(repeated.last_seen, walked.last_seen);
     EXPECT_EQ(repeated.seen_by, walked.seen_by);
     EXPECT_EQ(repeated.found, walked.found);
     EXPECT_TRUE(repeated.said == walked.said);
+}
+
+// Where the group's other sight keeps every hex of the walk seen through the removal, the
+// removal and the adding can undo each other without a change on the way; where it covers only
+// part, some hexes fall out of sight in between. Either way the step's end must leave the fog as
+// two walks leave it, the discoveries and what the group last saw on each hex included.
+TEST_F(SightRepeat, TheRepeatUnderOtherSightDoesWhatTwoWalksDo) {
+    const int y0 = 20, x0 = cx(y0);
+    struct Case {
+        const char* what;
+        int dx;      // the see area's hex, from the observer's
+        int r, time; // its range and time (> 0: timed, a disc without line of sight)
+    };
+    const Case cases[] = {
+        {"a wider see area on its hex", 0, 20, 0},
+        {"a timed area's disc around it", 0, 15, 100},
+        {"a wider see area beside it", 1, 20, 0},
+        {"a small timed disc off centre", 3, 4, 100},
+    };
+    for (const Case& c : cases) {
+        auto step_end = [&](bool repeat) {
+            TearDown();
+            SetUp();
+            TQVHuman* s = build(x0, y0);
+            reg_see_area(3, x0 + c.dx, y0, c.r, c.time, false);
+            specs[1].videt = {};
+            specs[2].videt = {};
+            said.clear();
+            std::optional<TSightRepeat> r;
+            if (repeat) r.emplace(*s, s->xs, s->ys);
+            remove_unit(s, true);
+            specs[1].videt = {};
+            specs[2].videt = {};
+            place_unit(s, true);
+            r.reset();
+            return snapshot(x0, y0);
+        };
+        const TSnapshot walked = step_end(false);
+        const TSnapshot repeated = step_end(true);
+        EXPECT_TRUE(walked.found[0] && walked.found[1]) << c.what;
+        EXPECT_EQ(repeated.counts, walked.counts) << c.what;
+        EXPECT_EQ(repeated.marks, walked.marks) << c.what;
+        EXPECT_EQ(repeated.last_seen, walked.last_seen) << c.what;
+        EXPECT_EQ(repeated.seen_by, walked.seen_by) << c.what;
+        EXPECT_EQ(repeated.found, walked.found) << c.what;
+        EXPECT_TRUE(repeated.said == walked.said) << c.what;
+    }
 }
 
 // The kept walk serves only an adding of the same unit at the same hex with the same range and

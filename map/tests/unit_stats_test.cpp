@@ -207,6 +207,42 @@ TEST_F(UnitStats, HumanRefreshUpgradesRangesAndAttacks) {
     loading = false;
 }
 
+TEST_F(UnitStats, RampartSightPassCoversTheTableAndWaitsForTheBatch) {
+    TQVHuman* a = human(cl_soldier);
+    TQVHuman* b = human(cl_soldier, cx() + 2);
+    TQVBuilding site;
+    site.druh = 1;
+    const int32_t kept = defbuildings.buildings[1].kind;
+    defbuildings.buildings[1].kind = bud_fort;
+    a->jeuvnitr = b->jeuvnitr = &site;
+    {
+        const TJeuvnitrvidetBatch outer;
+        update_human_parameters(*a);
+        {
+            const TJeuvnitrvidetBatch inner;
+            update_human_parameters(*b);
+        }
+        EXPECT_EQ(a->jeuvnitrvidet, 0) << "the pass waits for the outermost batch";
+        EXPECT_EQ(b->jeuvnitrvidet, 0);
+        // The pass reads the table as it is when the batch ends.
+        defbuildings.buildings[1].kind = bud_breast;
+    }
+    EXPECT_EQ(a->jeuvnitrvidet, 1);
+    EXPECT_EQ(b->jeuvnitrvidet, 1);
+
+    // Without a batch, refreshing one human refreshes every placed one.
+    defbuildings.buildings[1].kind = bud_fort;
+    update_human_parameters(*a);
+    EXPECT_EQ(b->jeuvnitrvidet, 2);
+    // A batch that nothing asked of runs no pass.
+    defbuildings.buildings[1].kind = bud_breast;
+    { const TJeuvnitrvidetBatch idle; }
+    EXPECT_EQ(a->jeuvnitrvidet, 2);
+    EXPECT_EQ(b->jeuvnitrvidet, 2);
+    defbuildings.buildings[1].kind = kept;
+    a->jeuvnitr = b->jeuvnitr = nullptr;
+}
+
 TEST_F(UnitStats, VehicleControllers) {
     // A manual vehicle without a driver: half defence, no damage, blind, chassis speed.
     TQVVehicle* v = vehicle(1, controler_human, cx());

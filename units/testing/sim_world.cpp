@@ -11,6 +11,7 @@
 #include "map/bases.h"
 #include "map/creation_hooks.h"
 #include "map/drive_tests.h"
+#include "map/face_portrait.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
@@ -163,6 +164,11 @@ void TSimWorld::InstallHooks() {
     // and the map's search information from the path search.
     testing::SetTerrainHooks();
     testing::SetMapStateHooks();
+    // The world's humans name no gallery: asking for one would try to read a gallery file that
+    // is not there, and give no face, for every human made.
+    face_from_gallery_hook = [](const TFaceRequest& q) {
+        return q.gallery.empty() ? nullptr : face_from_gallery_of(q);
+    };
     search_info_hook = search_info;
     h.hledej_cestu = [this](TQVUnit& u, int32_t limit) {
         calls.push_back({"hledej_cestu", u.cislo, kreditu_k_dispozici, 0});
