@@ -80,8 +80,8 @@ void WireKelmed() {
         WireScriptModes();
         // The game's services its test play reaches as the game does.
         WireGameServices();
-        // drawing and render: the test play's unit palettes, turret weapons, redraw flags and map
-        // view size; front and sound: the player's notices.
+        // drawing, render and kgui: the test play's unit palettes, turret weapons, redraw flags,
+        // map view size and build stamp; front and sound: the player's notices.
         WireWorldView();
         WirePlayerNotices();
         // lua: the interface scripts include from the archives first, a map's script from them

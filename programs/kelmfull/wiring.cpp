@@ -216,9 +216,9 @@ void WireKelmfull() {
     // The campaign archives, the restart hint, the side's modes, the scripts' film export,
     // button presses, updater start, speech waits and quick-restart saves.
     WireGameServices();
-    // drawing and render: the unit model's palettes, the turret weapons a map loads, the units'
-    // redraw flags and the map view's size; front and sound: the player's notices from the
-    // orders, the fog, the crates and the scripts' counters.
+    // drawing, render and kgui: the unit model's palettes, the turret weapons a map loads, the
+    // units' redraw flags, the map view's size and the build stamp; front and sound: the player's
+    // notices from the orders, the fog, the crates and the scripts' counters.
     WireWorldView();
     WirePlayerNotices();
     // lua: the interface scripts include from the archives first, a map's script from them alone.

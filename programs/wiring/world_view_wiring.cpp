@@ -1,10 +1,12 @@
 // The shared world view wiring; see world_view_wiring.h.
 #include "programs/wiring/world_view_wiring.h"
 
+#include "core/diag/exe_map.h"
 #include "drawing/object_layer.h"
 #include "drawing/sprite_tables.h"
 #include "drawing/unit_palettes.h"
 #include "drawing/unit_recolour.h"
+#include "kgui/kgui_start.h"
 #include "map/fog_objects.h"
 #include "map/view_rect.h"
 #include "pictures/view_geometry.h"
@@ -37,6 +39,8 @@ void WireWorldView() {
         width = mvr.idx;
         height = mvr.idy;
     };
+    // core and kgui: a test build shows its stamp at the desktop's bottom.
+    ShowTestBuildLabel = KGUI_ShowTestBuildLabel;
 }
 
 } // namespace kelm

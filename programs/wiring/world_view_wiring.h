@@ -5,10 +5,10 @@
 
 namespace kelm {
 
-// drawing, pictures and render: a unit's palettes released with it and renewed for its side, a
-// remembered building's palette copies, a loaded turret's weapon pictures, the units' redraw
-// flags dropped after each frame's registration, and the map view's size for its dirty
-// rectangle.
+// drawing, pictures, render and kgui: a unit's palettes released with it and renewed for its side,
+// a remembered building's palette copies, a loaded turret's weapon pictures, the units' redraw
+// flags dropped after each frame's registration, the map view's size for its dirty rectangle, and
+// the build stamp on the desktop.
 void WireWorldView();
 
 } // namespace kelm

@@ -343,9 +343,6 @@ const std::vector<TAbsence> kAbsent = {
     {"ProfileRandom", "its default beside its declaration answers"},
     {"TimedemoFinalDumpProc", "the game runs no time demo on Linux"},
     {"CrashReportLogHook", "the game keeps no console log"},
-    {"ShowTestBuildLabel",
-     "unset: with the stamp's label on the desktop a multiplayer game's digests part from the "
-     "dedicated server's (kelmfull.MultiplayerWithTheDedicatedServer), a fault not yet found"},
     {"ScriptEventHook", "set by the SAIL built-ins' wiring (script events)"},
     {"sectors_drawmasknode", "its default beside its declaration answers"},
     {"ConsoleAddLineHook", "set by the game console's wiring"},

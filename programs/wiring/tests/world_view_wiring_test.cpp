@@ -1,7 +1,10 @@
 // The world view as the programs that draw a game wire it: a frame's registration drops the units'
 // redraw flags, the map view's dirty rectangle stays inside the view, a remembered building draws
-// with copies of its palettes, and a unit's palettes are renewed for its side and released with it.
+// with copies of its palettes, a unit's palettes are renewed for its side and released with it, and
+// a test build's stamp goes on the interface's desktop.
+#include "core/diag/exe_map.h"
 #include "drawing/unit_palettes.h"
+#include "kgui/kgui_start.h"
 #include "map/fog_objects.h"
 #include "map/view_rect.h"
 #include "pictures/view_geometry.h"
@@ -77,6 +80,12 @@ TEST(WorldViewWiring, AVehiclesPalettesTakeItsSideAndGoWithIt) {
     UnitStateHooks.release_palettes(v);
     EXPECT_EQ(v.podvpal, nullptr);
     EXPECT_EQ(v.zbranpal, nullptr);
+}
+
+TEST(WorldViewWiring, ATestBuildsStampIsTheInterfacesLabel) {
+    ShowTestBuildLabel = nullptr;
+    WireWorldView();
+    EXPECT_EQ(ShowTestBuildLabel, &KGUI_ShowTestBuildLabel);
 }
 
 } // namespace
