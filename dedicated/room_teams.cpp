@@ -7,6 +7,7 @@
 #include "core/text/text_ids.h"
 #include "core/text/uni_soubor.h"
 #include "net/team_resolution.h"
+#include "session/multi_def.h"
 
 #include <exception>
 

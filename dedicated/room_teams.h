@@ -6,12 +6,13 @@
 
 #include "net/multi.h"
 #include "net/multi_map.h"
-#include "session/multi_def.h"
 
 #include <string>
 #include <vector>
 
 namespace kelm {
+
+struct TMultiDef;
 
 // The room's reading of the map's descriptor (MultiDesc<type>.wri or its league form); the empty
 // map data, whose resolution fails with its message, when the descriptor is missing or broken.
