@@ -284,7 +284,13 @@ void objdraw_prepare() {
     register_flags();
     register_fog_objects();
     drop_change_marks();
+    obj_delchange();
     obj_draw2_ro();
+}
+
+void obj_clear_unit_changes() {
+    for (int32_t n = 1; n <= njednotek; ++n)
+        if (TQVUnit* u = jednotky[n]) u->changed = false;
 }
 
 namespace {

@@ -56,7 +56,11 @@ void objdraw_init();
 void objdraw_close();
 void objdraw_resize();
 void objdraw_tick();
+// Registers every object, drops the registrations' change marks and the units' redraw flags
+// (obj_delchange), and redraws the changed rectangles.
 void objdraw_prepare();
+// Clears the redraw flag `changed` of every unit of the table, once a frame has registered them.
+void obj_clear_unit_changes();
 void obj_draw2_reg_rp(TRegPic* rp, int32_t typ);
 void obj_draw2_ro();
 void obj_draw2(const TRect& r);

@@ -303,6 +303,10 @@ bool create_unit_from_panel(TUnitPanelSettings& s) {
     return false;
 }
 
+void forget_destroyed_unit(TQVUnit& unit) {
+    if (edited_unit == &unit) edited_unit = nullptr;
+}
+
 void destroy_editor_unit(TQVUnit* unit) {
     if (!unit) return;
     if (ActiveUnit == unit) ActiveUnit = nullptr;

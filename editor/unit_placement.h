@@ -106,6 +106,9 @@ bool replace_edited_unit(TUnitPanelSettings& s);
 
 // Destroys the unit, clearing ActiveUnit first when it is this one.
 void destroy_editor_unit(TQVUnit* unit);
+// A unit about to be destroyed, by any path (the map's close, the test play's fight): the unit
+// panel no longer edits it.
+void forget_destroyed_unit(TQVUnit& unit);
 
 // The unit list's row for unit number n (columns "No." to "Nation"; a row without a unit has
 // two cells) and its rows for the whole table.

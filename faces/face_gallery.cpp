@@ -2,6 +2,7 @@
 #include "faces/face_gallery.h"
 
 #include "core/diag/assertion.h"
+#include "core/startup/settings_files.h"
 #include "core/text/errors.h"
 #include "faces/gallery_memory.h"
 #include "pictures/layer.h"
@@ -13,7 +14,6 @@
 
 namespace kelm {
 
-const std::array<const char*, 3> XichtBacks = {"us-pozadi", "pokus2-3", "pozadi5"};
 const std::array<const char*, 4> sidestring = {"", "us", "ru", "ar"};
 
 namespace {

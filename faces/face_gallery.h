@@ -36,8 +36,8 @@ struct TXichtGallery {
     std::unique_ptr<TXichtPortret> DejPortret(int32_t n) const;
 };
 
-// The interface backgrounds by interface group and the foreground suffixes.
-extern const std::array<const char*, 3> XichtBacks;
+// The foreground suffixes by interface group; the backgrounds are the settings' XichtBacks
+// (core/startup/settings_files.h), which a mod's ini may change.
 extern const std::array<const char*, 4> sidestring;
 // The group 0..2 of an interface number.
 int32_t iface_group(int32_t iface);

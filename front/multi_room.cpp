@@ -807,11 +807,7 @@ void TSMulti::DoStartGame() {
     Multiplayer = true;
     MultiWaitForStart = true;
     ResetLockstep();
-    // The resolved colour replaces each player's choice.
-    for (size_t j = 1; j <= 9; ++j)
-        for (const int32_t p : MultiDef.Colors[j].Players)
-            if (p >= 0 && size_t(p) < MultiDef.Players.size())
-                MultiDef.Players[size_t(p)].Color = int32_t(j);
+    ApplyResolvedColours(MultiDef);
     DebugLog(LOG_DX, "Multiplayer: starting " + MultiDef.MapName + " as colour " +
                          std::to_string(MultiDef.YourColor));
     RunMap(TChangeMap::cm_start_multi, MultiDef.MapName);

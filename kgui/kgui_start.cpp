@@ -4,10 +4,12 @@
 #include "core/archive/pak_listing.h"
 #include "core/archive/pak_stacks.h"
 #include "core/diag/debug_log.h"
+#include "core/diag/exe_map.h"
 #include "core/diag/serr.h"
 #include "core/text/file_hooks.h"
 #include "kgui/kgui_desktop.h"
 #include "kgui/kgui_draw.h"
+#include "kgui/kgui_label.h"
 #include "kgui/kgui_lua.h"
 #include "kgui/kgui_registry.h"
 #include "lua/lua_instance.h"
@@ -187,6 +189,19 @@ bool KGUI_Restart_Check(bool doClose) {
     const bool asked = restartFlag;
     if (asked && doClose) KGUIClose();
     return asked;
+}
+
+void KGUI_ShowTestBuildLabel(const TTestBuildLabel& stamp) {
+    if (!KGUIDesktop) return;
+    TKGUI_Label* label = KGUI_Create_Label(KGUIDesktop.get());
+    label->FAutoHeight = false;
+    label->SetXYWH(stamp.X, stamp.Y, stamp.Width, stamp.Height);
+    label->FAnchor = SetAnchor(true, true, false, true);
+    label->SetFontName(stamp.Font);
+    label->FShadowText = true;
+    label->FTA = TKGUI_AlignH::ahRight;
+    label->FTAV = TKGUI_AlignV::avBottom;
+    label->SetText(platform::Utf8ToUtf16(stamp.Text));
 }
 
 } // namespace kelm

@@ -58,6 +58,11 @@ void LoadFonts();
 void KGUI_Err(const std::string& message);
 // Runs the chunks that list the loaded fonts for the scripts (FontList, FontListCount).
 void FontListToLua();
+// The build stamp's label on the desktop: its text in its font, shadowed, aligned to the
+// label's right and bottom, following the desktop's left, right and bottom edges; nothing
+// without a desktop.
+struct TTestBuildLabel;
+void KGUI_ShowTestBuildLabel(const TTestBuildLabel& label);
 // The chunk that sets default_font and japanese.
 std::string KGUI_DefaultFontChunk(bool japMode);
 

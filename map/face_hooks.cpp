@@ -42,4 +42,14 @@ void face_critter_of(TXichtPortret& p, int32_t cls, int32_t iface) {
     face_critter_iface(&p, cls, iface, true);
 }
 
+std::shared_ptr<TXichtPortret> dead_portrait_of(const TXichtPortret& portrait) {
+    return guarded([&] {
+        std::unique_ptr<TXichtPortret> copy = portrait.VytvorKopii();
+        copy->dead = true;
+        copy->NactiData();
+        copy->GenerujPortret();
+        return copy;
+    });
+}
+
 } // namespace kelm

@@ -58,5 +58,7 @@ std::shared_ptr<TXichtPortret> random_face_of(const TFaceRequest& q);
 std::shared_ptr<TXichtPortret> face_from_gallery_of(const TFaceRequest& q);
 void face_background_of(TXichtPortret& p, bool important, int32_t iface_side);
 void face_critter_of(TXichtPortret& p, int32_t class_number, int32_t iface_side);
+// A dead-unit record's portrait: a copy of the human's, marked dead (drawn grey) and drawn anew.
+std::shared_ptr<TXichtPortret> dead_portrait_of(const TXichtPortret& portrait);
 
 } // namespace kelm

@@ -401,4 +401,10 @@ TTeamResult RefreshTeamList(const TTeamInput& In, TMultiDef& Def, const TTeamAct
     return TResolver(In, Def, Act).Run();
 }
 
+void ApplyResolvedColours(TMultiDef& Def) {
+    for (size_t j = 1; j <= 9; ++j)
+        for (const int32_t p : Def.Colors[j].Players)
+            if (p >= 0 && size_t(p) < Def.Players.size()) Def.Players[size_t(p)].Color = int32_t(j);
+}
+
 } // namespace kelm

@@ -46,4 +46,8 @@ struct TTeamResult {
 // Runs team resolution and writes Def's YourColor, Colors and Teams (reset on failure).
 TTeamResult RefreshTeamList(const TTeamInput& In, TMultiDef& Def, const TTeamActions& Act);
 
+// At the game's start on every peer: each player listed in a resolved colour group of Def.Colors
+// plays that colour, in place of the colour the player chose in the room.
+void ApplyResolvedColours(TMultiDef& Def);
+
 } // namespace kelm

@@ -242,6 +242,13 @@ std::string ExclamationWaveName(const std::string& WaveName) {
 
 } // namespace
 
+void PlayOrderAnswer(TQVUnit& unit, bool group, ttaskkind kind) {
+    if (group)
+        ProcessExclamation(at_Order_move_in_group, &unit, ex_none, 0, false);
+    else
+        ProcessExclamation(at_Order, &unit, ex_other, kind, false);
+}
+
 void ProcessExclamation(int32_t ActionType, TQVUnit* obj, int32_t Param1, int32_t Param2,
                         bool Force) {
     if (loading || edit_mode) return;

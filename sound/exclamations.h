@@ -6,6 +6,7 @@
 // the speaker's face. A missing recording keeps the speaker silent for the text's length.
 #pragma once
 
+#include "rules/task_lists.h"
 #include "units/combat_hooks.h"
 
 #include <cstdint>
@@ -50,6 +51,9 @@ extern bool ExclamationsInVideo;
 void ProcessExclamation(int32_t ActionType, TQVUnit* obj, int32_t Param1, int32_t Param2,
                         bool Force);
 void Exclamation(int32_t ExclamationType, TQVUnit* obj, bool Commander);
+// A unit's voice answer to an order: the order's own answer for its task kind, or the answer of a
+// unit moving in a group.
+void PlayOrderAnswer(TQVUnit& unit, bool group, ttaskkind kind);
 std::string GetExclamationIdent(int32_t& ExclamationType, int32_t HeroNumber,
                                 const std::string& HeroNameOverride);
 std::string GetHeroName(int32_t HeroNumber);

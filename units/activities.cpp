@@ -420,11 +420,15 @@ TActivityStep krok_cinnosti(TQVUnit* u) {
         return TActivityStep::EndsUnitTick;
     default: {
         if (work_activity_phase(u, a)) break;
+        // A vehicle driving into a factory only advances until its last two phases; its other
+        // ticks (the hand-over, or going idle without a factory) end its unit tick.
+        const bool advances =
+            a == act_enter_factory && as_building(u->cilcinnosti) && u->faze < u->nfazi - 2;
         // Any other work belongs to the part that owns it.
         const bool handled = UnitSimHooks.work_phase_step && UnitSimHooks.work_phase_step(*u, a);
         if (!handled) ++u->faze;
-        if (a == act_enter_factory && u->faze < u->nfazi - 2) return TActivityStep::Continues;
-        if (a == act_enter_factory) return TActivityStep::EndsUnitTick;
+        if (a == act_enter_factory)
+            return advances ? TActivityStep::Continues : TActivityStep::EndsUnitTick;
         break;
     }
     }

@@ -2,10 +2,14 @@
 #include "units/unit_tick.h"
 
 #include "core/startup/global_init.h"
+#include "core/text/text_ids.h"
 #include "map/experience.h"
+#include "map/fog_objects.h"
+#include "map/fog_of_war.h"
 #include "map/fog_state.h"
 #include "map/hex_map.h"
 #include "map/map_geometry.h"
+#include "map/unit_actions.h"
 #include "map/unit_placement.h"
 #include "platform/clock.h"
 #include "rules/game_constants.h"
@@ -565,6 +569,19 @@ void CheckActiveUnit(TQVUnit* unit) {
         ActiveUnit = nullptr;
         if (UnitSimHooks.find_and_set_active_unit) UnitSimHooks.find_and_set_active_unit();
     }
+}
+
+void announce_crate(TQVUnit& crate) {
+    if (TQVHuman* witness = Get_nearest_human_in_sight(crate.xs, crate.ys, ktery_hrac))
+        if (ProcessExclamationHook) ProcessExclamationHook(at_discovery, witness, ex_crate);
+    if (FogHooks.dialog_log)
+        FogHooks.dialog_log(TID_info_crates_found, lt_Discovery, la_CenterOnPlace, crate.xs,
+                            crate.ys);
+    // The material detection shows a crate the local side does not see as a remembered one.
+    const int32_t group = side_fog[ktery_hrac % 10] % 10;
+    if (local_crate_effect_by_tech(7, &TMikroItem::OptoLab) && druh_fogu == 0 &&
+        crate.kdokolikvidi[static_cast<size_t>(group)] == 0)
+        fogobj_zviditelni_bednu_do_fogu(crate);
 }
 
 } // namespace kelm

@@ -28,5 +28,9 @@ void zpracuj_cinnost_jednotky(TQVUnit* unit);
 void zpracuj_fuel(TQVVehicle& vehicle);
 void rekvalifikuj(TQVHuman& human, int32_t povolani);
 void CheckActiveUnit(TQVUnit* unit);
+// A crate materialised where the local side can tell: the nearest of its humans in sight remarks
+// on it, the dialogue log names it at its hex, and under material detection a crate the side does
+// not see is remembered under the fog.
+void announce_crate(TQVUnit& crate);
 
 } // namespace kelm

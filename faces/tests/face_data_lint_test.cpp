@@ -1,6 +1,7 @@
 // The lint of the shipped face set: every face type reads with every picture it names, and every
 // name that another file or the game gives it (backgrounds, the noble's hair, the professions'
 // clothing, the animals' foregrounds, the gallery's components) is there.
+#include "core/startup/settings_files.h"
 #include "faces/face_gallery.h"
 #include "faces/tests/demo_faces.h"
 #include "rules/game_data.h"
@@ -29,9 +30,9 @@ TEST_F(DemoFaces, ShippedFaceSetIsComplete) {
                             << name << "\\" << c.KompPath << "\\" << pic->FileName;
                     }
         }
-        for (const char* back : XichtBacks) {
+        for (const std::string& back : XichtBacks) {
             EXPECT_TRUE(has(t, C_Pozadi, back)) << name << " " << back;
-            EXPECT_TRUE(has(t, C_Pozadi, std::string(back) + "br")) << name << " " << back;
+            EXPECT_TRUE(has(t, C_Pozadi, back + "br")) << name << " " << back;
         }
         EXPECT_TRUE(has(t, C_Pozadi, "pozadi1")) << name;
         EXPECT_TRUE(has(t, C_Vlasy, "noble1")) << name;

@@ -2,6 +2,7 @@
 // the weights, random choice and the text block.
 #include "core/archive/crc32.h"
 #include "core/diag/assertion.h"
+#include "core/startup/settings_files.h"
 #include "faces/face_gallery.h"
 #include "faces/face_portrait.h"
 #include "faces/tests/demo_faces.h"
@@ -203,6 +204,12 @@ TEST(FaceChoice, BackgroundAndForegroundByInterface) {
     EXPECT_EQ(p.AktKomp[C_Popredi]->Nazev, "tygr-us");
     face_critter_iface(&p, cl_baggie, 6, false);
     EXPECT_EQ(p.AktKomp[C_Popredi]->Nazev, "vakm-ru");
+    // A mod's ini names its own background for a nation (the settings' XichtBacks).
+    XichtBacks[0] = "pokus2-3br";
+    face_background_iface(&p, false, 7, false);
+    XichtBacks[0] = "us-pozadi";
+    ASSERT_TRUE(p.AktKomp[C_Pozadi]);
+    EXPECT_EQ(p.AktKomp[C_Pozadi]->Nazev, "pokus2-3br");
     face_background_iface(nullptr, true, 1, true);
     face_critter_iface(nullptr, cl_tiger, 1, true);
     EXPECT_EQ(iface_group(2), 1);

@@ -1,6 +1,8 @@
 // Labels: splitting texts into lines, colour codes to runs and back, text case, word wrap,
 // automatic height, alignment and line order, the ticker.
+#include "core/diag/exe_map.h"
 #include "kgui/kgui_label.h"
+#include "kgui/kgui_start.h"
 #include "kgui_fixture.h"
 #include "platform/clock.h"
 #include "render/hires_timer.h"
@@ -281,6 +283,40 @@ TEST_F(LabelTest, LabelCellsDrawOnlyTheirChildren) {
     D().Draw(false);
     EXPECT_EQ(renderer->quads.size(), 1u);
     EXPECT_TRUE(renderer->texts.empty());
+}
+
+// A program without a build stamp is a test build, "DEV BUILD": its stamp is a shadowed label
+// along the desktop's bottom, 30 pixels high, its text at the right and bottom, that follows the
+// desktop's left, right and bottom edges and not its top.
+TEST_F(LabelTest, AnUnstampedBuildShowsItsStampAlongTheDesktopsBottom) {
+    TESTBUILD_HEADER = TTESTBUILD_HEADER{};
+    ShowTestBuildLabel = KGUI_ShowTestBuildLabel;
+    const size_t before = KGUIDesktop->Children().size();
+    TESTBUILD_KGUI(kW, kH);
+    ShowTestBuildLabel = nullptr;
+    ASSERT_EQ(KGUIDesktop->Children().size(), before + 1);
+    auto* stamp = dynamic_cast<TKGUI_Label*>(KGUIDesktop->Children().back().get());
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->GetText(), u"DEV BUILD");
+    EXPECT_EQ(stamp->FX, 0);
+    EXPECT_EQ(stamp->FY, kH - 30);
+    EXPECT_EQ(stamp->FW, kW);
+    EXPECT_EQ(stamp->FH, 30);
+    EXPECT_TRUE(stamp->FAnchor.Left);
+    EXPECT_TRUE(stamp->FAnchor.Right);
+    EXPECT_FALSE(stamp->FAnchor.Top);
+    EXPECT_TRUE(stamp->FAnchor.Bottom);
+    EXPECT_EQ(stamp->FTA, TKGUI_AlignH::ahRight);
+    EXPECT_EQ(stamp->FTAV, TKGUI_AlignV::avBottom);
+    EXPECT_TRUE(stamp->FShadowText);
+    EXPECT_EQ(stamp->FFont.Name, "Tahoma_70_Fixed_16_2.DFF");
+    // A stamped release build shows nothing.
+    TESTBUILD_HEADER.IsTestBuild = false;
+    ShowTestBuildLabel = KGUI_ShowTestBuildLabel;
+    TESTBUILD_KGUI(kW, kH);
+    ShowTestBuildLabel = nullptr;
+    EXPECT_EQ(KGUIDesktop->Children().size(), before + 1);
+    TESTBUILD_HEADER = TTESTBUILD_HEADER{};
 }
 
 } // namespace

@@ -318,6 +318,32 @@ TEST_F(TeamResolution, PublishesGroupsColoursSidesAndNations) {
     }
 }
 
+TEST_F(TeamResolution, AtTheStartEachPlayerPlaysItsResolvedColour) {
+    TMultiDef def;
+    def.PlayerCount = 3;
+    def.Players[0].Color = 4;
+    def.Players[1].Color = 0;
+    def.Players[2].Color = 0;
+    // A slot no group lists keeps what it holds.
+    def.Players[5].Color = 7;
+    const TTeamResult r =
+        Run({Player("Ann", 1, 0, 4), Player("Bob", 1, 0), Player("Cy", 2, 0)}, map, def);
+    ASSERT_TRUE(r.Ready) << Utf16ToUtf8(r.TeamErrStr);
+    ApplyResolvedColours(def);
+    EXPECT_EQ(def.Players[0].Color, 4);
+    EXPECT_EQ(def.Players[1].Color, 4) << "Bob shares Ann's group";
+    const int32_t cy = def.Players[2].Color;
+    ASSERT_TRUE(cy >= 1 && cy <= 9 && cy != 4) << cy;
+    EXPECT_EQ(def.Colors[size_t(cy)].Players[0], 2);
+    EXPECT_EQ(def.Players[5].Color, 7);
+    // A group's entry outside the player table changes nothing.
+    def.Colors[9].Players.fill(-1);
+    def.Colors[9].Players[0] = 12;
+    ApplyResolvedColours(def);
+    EXPECT_EQ(def.Players[0].Color, 4);
+    EXPECT_EQ(def.Players[2].Color, cy);
+}
+
 TEST_F(TeamResolution, RandomColoursAreAllDifferent) {
     TMultiMapData eight;
     std::u16string text = u"TEAMS_DEFINITION ";

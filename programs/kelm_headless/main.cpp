@@ -46,6 +46,7 @@
 #include "platform/ascii_text.h"
 #include "programs/kelm_headless/multiplayer.h"
 #include "programs/kelm_headless/wiring.h"
+#include "rules/unit_table.h"
 #include "session/control/game_engine.h"
 #include "session/control/game_session.h"
 #include "session/control/saved_game.h"
@@ -198,6 +199,9 @@ int main(int argc, char** argv) {
             if (!log) fail("cannot write " + log_file);
         }
 
+        // The unit model's start: its tables empty, its scratch units made (the session seeds
+        // the random streams from the mission's seed).
+        kelm::units_startup();
         // Every hook the runner uses, set in one place (programs/kelm_headless/wiring.cpp).
         kelm::headless::WireKelmHeadless({multiplayer, log_file.empty() ? nullptr : &log});
         kelm::THeadlessGame session_game(game);

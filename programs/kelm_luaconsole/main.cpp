@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "programs/kelm_luaconsole/wiring.h"
 #include "programs/wiring/core_wiring.h"
+#include "rules/unit_table.h"
 #include "sound/oal_sound_system.h"
 
 #include <QApplication>
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, locale.c_str());
     QApplication::setQuitOnLastWindowClosed(false);
     kelm::CoreModuleInitialization();
+    // The unit model's start: its tables empty, its scratch units made, the random generator
+    // seeded from the clock.
+    kelm::units_startup();
     kelm::OALInitialization();
     kelm::WireKelmLuaconsole();
     kelm::SetDotDecimalSeparator();

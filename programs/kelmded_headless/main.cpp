@@ -36,6 +36,7 @@
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/kelmded_headless/wiring.h"
 #include "programs/wiring/core_wiring.h"
+#include "rules/unit_table.h"
 
 #include <algorithm>
 #include <atomic>
@@ -249,6 +250,9 @@ int Run(int argc, char** argv) {
                                   sw.Listing);
     // The manager's window, when one started this server: the server id goes out first.
     kelm::TManagerLink manager(server, sw.MasterWindow, sw.ServerID);
+    // The unit model's start: its tables empty, its scratch units made (each game seeds the
+    // random streams from the host's seed).
+    kelm::units_startup();
     // Every hook the server uses, set in one place (programs/kelmded_headless/wiring.cpp).
 #ifdef KELM_DEDI_CONSOLE
     kelm::dedi::WireKelmded(server, manager, nullptr);

@@ -2,6 +2,7 @@
 #include "programs/kelmded_headless/server_game.h"
 
 #include "core/startup/global_init.h"
+#include "dedicated/room_teams.h"
 #include "dedicated/server_core.h"
 #include "net/lockstep.h"
 #include "net/multi.h"
@@ -39,6 +40,9 @@ void LoadServerGame() {
     CloseServerGame();
     Multiplayer = true;
     ResetLockstep();
+    // The sides the players play and their behaviour modes come from the resolved colours, which
+    // each player's room resolved from the same room data.
+    if (Multi) ResolveRoomColours(Multi->Players(), Multi->MyPosition(), MultiDef);
     StartMultiplayerSession();
     Loaded = true;
     // The start tick runs before the host's first commands, as the game screen's does.

@@ -23,6 +23,7 @@
 #include "programs/kelmed/mod_dialogs.h"
 #include "programs/kelmed/prompts.h"
 #include "programs/kelmed/splash.h"
+#include "rules/unit_table.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -81,6 +82,9 @@ void TEditorApp::start_mod() {
 }
 
 bool TEditorApp::start(const std::vector<std::string>& words) {
+    // The unit model's start: its tables empty, its scratch units made, the random generator
+    // seeded from the clock; then the game's modules the editor runs.
+    units_startup();
     init_editor_game_modules();
     QLocale::setDefault(QLocale::c());
     reset_draw_switches();

@@ -9,6 +9,7 @@
 #include "editor/ground_image.h"
 #include "editor/ground_view.h"
 #include "editor/mission_preview.h"
+#include "editor/unit_placement.h"
 #include "front/campaign_screen.h"
 #include "front/game_file_lookup.h"
 #include "front/game_screen.h"
@@ -21,6 +22,7 @@
 #include "map/craters.h"
 #include "map/fog_objects.h"
 #include "map/fog_of_war.h"
+#include "map/unit_destruction.h"
 #include "programs/kelmed/sail_debugger.h"
 #include "programs/wiring/core_wiring.h"
 #include "programs/wiring/effects_wiring.h"
@@ -30,8 +32,10 @@
 #include "programs/wiring/keyboard_wiring.h"
 #include "programs/wiring/mission_start_wiring.h"
 #include "programs/wiring/order_wiring.h"
+#include "programs/wiring/player_notices_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
+#include "programs/wiring/world_view_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "sail/builtins/registry.h"
 #include "sail/ide/script_log.h"
@@ -76,6 +80,10 @@ void WireKelmed() {
         WireScriptModes();
         // The game's services its test play reaches as the game does.
         WireGameServices();
+        // drawing, render and kgui: the test play's unit palettes, turret weapons, redraw flags,
+        // map view size and build stamp; front and sound: the player's notices.
+        WireWorldView();
+        WirePlayerNotices();
         // lua: the interface scripts include from the archives first, a map's script from them
         // alone.
         CustomInclude = QV_Include;
@@ -87,6 +95,8 @@ void WireKelmed() {
         // front: the game's unit lists, info panel and hints follow the units on every pass of
         // its game loop.
         GameLoopHooks.RefreshInterface = RefreshGameInterface;
+        // editor: a unit destroyed by any path leaves the unit panel, which edits it no more.
+        ukony_predchazejici_zruseni_jednotky = forget_destroyed_unit;
         // drawing: the test play's map draws the game's explosions, beams, warps, water waves,
         // birds, flies and vehicle smoke.
         WireWorldEffects();

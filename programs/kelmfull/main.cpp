@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "programs/kelmfull/wiring.h"
 #include "programs/wiring/core_wiring.h"
+#include "rules/unit_table.h"
 #include "sound/oal_sound_system.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     kelm::WireDiagnostics();
     kelm::TimeEarlyStartupStep("ModuleInitialization", [] {
         kelm::CoreModuleInitialization();
+        // The unit model's start: its tables empty, its scratch units made, the random generator
+        // seeded from the clock.
+        kelm::units_startup();
         kelm::OALInitialization();
         // Every hook the game uses, set in one place (programs/kelmfull/wiring.cpp), with the
         // sound, front-end and network modules' starts that bind them.

@@ -94,8 +94,10 @@
 #include "programs/wiring/keyboard_wiring.h"
 #include "programs/wiring/mission_start_wiring.h"
 #include "programs/wiring/order_wiring.h"
+#include "programs/wiring/player_notices_wiring.h"
 #include "programs/wiring/session_wiring.h"
 #include "programs/wiring/simulation_wiring.h"
+#include "programs/wiring/world_view_wiring.h"
 #include "programs/wiring/world_wiring.h"
 #include "render/ogl_rect.h"
 #include "rules/display_texts.h"
@@ -214,6 +216,11 @@ void WireKelmfull() {
     // The campaign archives, the restart hint, the side's modes, the scripts' film export,
     // button presses, updater start, speech waits and quick-restart saves.
     WireGameServices();
+    // drawing, render and kgui: the unit model's palettes, the turret weapons a map loads, the
+    // units' redraw flags, the map view's size and the build stamp; front and sound: the player's
+    // notices from the orders, the fog, the crates and the scripts' counters.
+    WireWorldView();
+    WirePlayerNotices();
     // lua: the interface scripts include from the archives first, a map's script from them alone.
     CustomInclude = QV_Include;
     // front: a double click on the in-game log acts on the entry of the line under it.

@@ -12,6 +12,7 @@
 #include "map/terrain_costs.h"
 #include "map/unit_placement.h"
 #include "map/unit_stats.h"
+#include "programs/wiring/unit_behaviour_wiring.h"
 #include "rules/game_data.h"
 #include "rules/unit_state_hooks.h"
 #include "sail/compiler/lexer.h"
@@ -53,6 +54,8 @@ void WireMapState() {
     face_from_gallery_hook = face_from_gallery_of;
     face_background_iface_hook = face_background_of;
     face_critter_iface_hook = face_critter_of;
+    // faces: a dead-unit record keeps the human's portrait, greyed.
+    UnitStateHooks.dead_portrait = dead_portrait_of;
     BioGetName_hook = BioGetName;
 }
 
@@ -70,6 +73,8 @@ void WireMissionWorld() {
     SailFillUnitIdentifiers = fill_unit_identifiers;
     // map: the script compiler reads the loaded map's area names as area numbers.
     SailFindArea = find_area_by_name;
+    // map and units: the map's unit actions and creation checks as the unit simulation has them.
+    WireUnitBehaviour();
 }
 
 } // namespace kelm

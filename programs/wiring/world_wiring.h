@@ -9,8 +9,9 @@ namespace kelm {
 // the face and name generators.
 void WireMapState();
 // map, units and session/mission: the terrain's blocking and costs, the placement's move tests,
-// the path search's information modes and the script compiler's unit and area identifiers, which
-// loading a mission needs.
+// the path search's information modes, the script compiler's unit and area identifiers, which
+// loading a mission needs, and the unit behaviour the map's unit actions and creation checks ask
+// for.
 void WireMissionWorld();
 
 } // namespace kelm

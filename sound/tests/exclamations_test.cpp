@@ -17,6 +17,9 @@
 #include "sound/tests/game_sound_fixture.h"
 #include "units/unit_sim_hooks.h"
 
+#include <filesystem>
+#include <string>
+
 namespace kelm {
 namespace {
 
@@ -161,6 +164,24 @@ TEST_F(ExclamationsTest, OrdersInAQueueAreSilentUnlessForcedAndIdlenessHasItsTur
         set_randseed(TRandStream::hlasky, seed + 1);
         ProcessExclamation(kOthers, &human_, kIdle, 0, false);
         EXPECT_FALSE(Said()) << "its turn, but not its chance";
+    }
+}
+
+// The voice answer to an order: a move order's own answer (kind 7), a move in a group its group
+// answer (kind 8); only the recording of that kind plays.
+TEST_F(ExclamationsTest, AnOrderIsAnsweredByItsKindOrByTheGroupsAnswer) {
+    struct Case {
+        bool group;
+        ttaskkind kind;
+        const char* recording;
+    } const cases[] = {{false, ukoljed, "EX_K7-Joe-1.wav"}, {true, ukoljed, "EX_K8-Joe-1.wav"}};
+    for (const Case& c : cases) {
+        WriteSound(std::string("Dialogs\\AM\\Exclamations\\") + c.recording, FlatWav(4000));
+        PlayOrderAnswer(human_, c.group, c.kind);
+        EXPECT_NE(human_.zvuk, -1) << c.recording;
+        EXPECT_TRUE(SimulovaneID.empty()) << "the recording " << c.recording << " plays";
+        Said();
+        std::filesystem::remove(game_ + "sound/Dialogs/AM/Exclamations/" + c.recording);
     }
 }
 

@@ -2,8 +2,10 @@
 // power, staff and extensions, cancelling with its refund, pausing and resuming, suspension and
 // holding, a finished vehicle waiting inside, and recycling.
 #include "map/bases.h"
+#include "map/hex_map.h"
 #include "map/power.h"
 #include "map/unit_creators.h"
+#include "map/unit_placement.h"
 #include "rules/building_rules.h"
 #include "rules/game_constants.h"
 #include "rules/game_data.h"
@@ -18,6 +20,7 @@
 #include "units/activities.h"
 #include "units/activity_codes.h"
 #include "units/building_work.h"
+#include "units/phase_steps.h"
 #include "units/testing/sim_world.h"
 #include "units/unit_sim_hooks.h"
 
@@ -92,6 +95,21 @@ struct TBuildingWorld {
         b->uvnitr[++b->nuvnitr] = h;
         h->jeuvnitr = b;
         return h;
+    }
+    // A placed vehicle of side 1 with parts 1, eight rows below the map's centre.
+    TQVVehicle* vehicle(int32_t fuel = 0) {
+        tvehiclecreate r;
+        r.unitcr.x = w.cx();
+        r.unitcr.y = w.cy() + 8;
+        r.unitcr.nplaced = true;
+        r.unitcr.side = 1;
+        r.unitcr.nnat = 1;
+        r.unitcr.nhp = 1000;
+        r.chas = r.eng = r.con = r.weap = 1;
+        r.nfuel = fuel;
+        TQVVehicle* v = create_vehicle(r);
+        EXPECT_NE(v, nullptr);
+        return v;
     }
     static tpower& power() { return pools[1]->power; }
     void construct(int32_t faze = 10) {
@@ -172,15 +190,7 @@ TEST(BuildingWork, CancellingRefundsTheUndoneShareAndPausingToggles) {
     EXPECT_FALSE(bw.factory->ukol);
 
     // A weapon change returns the weapon only; the waiting vehicle goes idle.
-    tvehiclecreate r;
-    r.unitcr.x = bw.w.cx();
-    r.unitcr.y = bw.w.cy() + 8;
-    r.unitcr.nplaced = true;
-    r.unitcr.side = 1;
-    r.unitcr.nnat = 1;
-    r.unitcr.nhp = 1000;
-    r.chas = r.eng = r.con = r.weap = 1;
-    TQVVehicle* v = create_vehicle(r);
+    TQVVehicle* v = bw.vehicle();
     ASSERT_NE(v, nullptr);
     pool.mats = {0, 0, 0, 0};
     bw.construct(0);
@@ -281,16 +291,7 @@ TEST(BuildingWork, AFinishedVehicleWaitsInsideAndRecyclingPaysTheBase) {
     EXPECT_EQ(tick, 21);
 
     // Recycling: the parts by RecycleRatio, the oil in full plus the fuel, then the vehicle goes.
-    tvehiclecreate r;
-    r.unitcr.x = bw.w.cx();
-    r.unitcr.y = bw.w.cy() + 8;
-    r.unitcr.nplaced = true;
-    r.unitcr.side = 1;
-    r.unitcr.nnat = 1;
-    r.unitcr.nhp = 1000;
-    r.chas = r.eng = r.con = r.weap = 1;
-    r.nfuel = 10000;
-    TQVVehicle* v = create_vehicle(r);
+    TQVVehicle* v = bw.vehicle(10000);
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->motor, motor_spalovaci);
     pools[1]->mats = {0, 0, 0, 0};
@@ -314,6 +315,73 @@ namespace {
 // A building its builders finish: full strength, a builder still inside taken in as an occupant
 // who steps out first, and a power plant that starts making power (or waits suspended when
 // damaged); the side gets hint 453 and the script event 8 (building complete).
+// A vehicle driven into a factory for recycling only advances up to its last two phases; then its
+// driver goes into the factory when there is room for a human (else gets out), the factory starts
+// recycling it over RecycleDelay phases, and the vehicle waits off the map at its drive's end hex.
+// Every tick but those in which it only advances ends the vehicle's unit tick.
+TEST(BuildingWork, AVehicleDrivenInIsHandedToTheFactoryWithItsDriver) {
+    struct Case {
+        const char* name;
+        uint8_t room;
+        bool driver_inside;
+    };
+    for (const Case& c : {Case{"room for the driver", 3, true}, Case{"a full factory", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        TBuildingWorld bw;
+        const uint8_t saved_room = defbuildings.buildings[4].humans;
+        defbuildings.buildings[4].humans = c.room;
+        UnitSimHooks.work_phase_step = work_phase_step;
+        int32_t got_out = 0;
+        UnitSimHooks.Vystup_z_vozidla = [&](TQVVehicle&) { ++got_out; };
+        TQVVehicle* v = bw.vehicle();
+        ASSERT_NE(v, nullptr);
+        const int32_t x = v->xs, y = v->ys;
+        TQVHuman* driver = bw.w.AddHuman(bw.w.cx() - 6, bw.w.cy() + 8, 1, cl_mechanic);
+        remove_unit(driver, true);
+        v->driver = driver;
+        driver->jeuvnitr = v;
+        start_activity(v, act_enter_factory, 146, 150);
+        v->cilcinnosti = bw.factory;
+        v->e_hx = static_cast<int16_t>(bw.factory->xs);
+        v->e_hy = static_cast<int16_t>(bw.factory->ys);
+        EXPECT_EQ(krok_cinnosti(v), TActivityStep::Continues);
+        EXPECT_EQ(krok_cinnosti(v), TActivityStep::Continues);
+        EXPECT_EQ(v->faze, 148);
+        EXPECT_EQ(v->FActivity, act_enter_factory);
+        const int32_t occupants = bw.factory->nuvnitr;
+        ASSERT_EQ(hexes[y][x].jedn, v);
+        EXPECT_EQ(krok_cinnosti(v), TActivityStep::EndsUnitTick) << "the hand-over";
+        EXPECT_EQ(bw.factory->FActivity, act_recycle);
+        EXPECT_EQ(bw.factory->cilcinnosti, v);
+        EXPECT_EQ(bw.factory->faze, 0);
+        EXPECT_EQ(bw.factory->nfazi, RecycleDelay);
+        EXPECT_EQ(v->FActivity, act_unplaced);
+        EXPECT_EQ(v->faze, 1);
+        EXPECT_EQ(v->nfazi, 20);
+        EXPECT_NE(hexes[y][x].jedn, v) << "off the map";
+        EXPECT_EQ(v->xs, bw.factory->xs);
+        EXPECT_EQ(v->ys, bw.factory->ys);
+        if (c.driver_inside) {
+            EXPECT_EQ(got_out, 0);
+            EXPECT_EQ(v->driver, nullptr);
+            EXPECT_EQ(driver->jeuvnitr, bw.factory);
+            ASSERT_EQ(bw.factory->nuvnitr, occupants + 1);
+            EXPECT_EQ(bw.factory->uvnitr[static_cast<size_t>(bw.factory->nuvnitr)], driver);
+        } else {
+            EXPECT_EQ(got_out, 1) << "no room: the driver gets out";
+            EXPECT_EQ(bw.factory->nuvnitr, occupants);
+        }
+        defbuildings.buildings[4].humans = saved_room;
+    }
+    // Without a factory the vehicle goes idle, which ends its tick too.
+    TBuildingWorld bw;
+    UnitSimHooks.work_phase_step = work_phase_step;
+    TQVHuman* walker = bw.w.AddHuman(bw.w.cx(), bw.w.cy() + 8);
+    start_activity(walker, act_enter_factory, 3, 150);
+    EXPECT_EQ(krok_cinnosti(walker), TActivityStep::EndsUnitTick);
+    EXPECT_EQ(walker->FActivity, act_none);
+}
+
 TEST(BuildingWork, AFinishedPowerPlantStartsMakingPowerAndTheSideHearsOfIt) {
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "damaged" : "whole");

@@ -9,14 +9,19 @@
 #include "core/diag/crash_report.h"
 #include "core/startup/globals.h"
 #include "core/startup/settings_files.h"
+#include "core/text/wide_string.h"
 #include "dedicated/dedi_net.h"
 #include "dedicated/manager_link.h"
+#include "dedicated/room_teams.h"
 #include "dedicated/server_core.h"
 #include "net/multi.h"
+#include "net/server.h"
+#include "net/team_resolution.h"
 #include "platform/clock.h"
 #include "platform/tests/support/temp_folder.h"
 #include "programs/kelmded_headless/server_game.h"
 #include "programs/kelmded_headless/wiring.h"
+#include "rules/unit_state_hooks.h"
 #include "session/game_clock.h"
 #include "session/mission/headless.h"
 #include "session/multi_def.h"
@@ -286,6 +291,97 @@ TEST(KelmdedHeadless, HostsTwoClientsGameAndStopsOnSigterm) {
     if (getenv("KELMDED_SHOW_LOG")) std::printf("%s", log.c_str());
     EXPECT_NE(test::ReadFile(out).find("port " + std::to_string(port) + ", 1 games"),
               std::string::npos);
+}
+
+// The server's game plays each side as the players' games do: the players leave their colours
+// to the room, whose team resolution draws them from the room's seed on every peer, and their
+// behaviour modes (hold ground, run away when not fighting) go to the sides they were drawn. A
+// server that played the colours as the room list carries them (none chosen) would give every
+// side the modes of a side without a player.
+TEST(KelmdedHeadless, TheServersGamePlaysTheSidesTheRoomResolved) {
+    ASSERT_FALSE(Program.empty());
+    test::BindGameFileHooks();
+    THeadlessGame archives(GameFolder + "/");
+    test::TempFolder logs;
+    TDedicatedServer server(MakeMultiDediNet(), {}, logs / "console.txt", false, false);
+    TManagerLink manager(server, 0, 0);
+    dedi::WireKelmded(server, manager, nullptr);
+    dedi::StartServerEngine();
+
+    // The room, hosted in this process as the server hosts it, with the demo duel.
+    const std::unique_ptr<TDediNet> room = MakeMultiDediNet();
+    const auto idle = [](uint32_t ms) { platform::Sleep(ms); };
+    ASSERT_TRUE(room->Host(0, "", "Room"));
+    room->ChangeParam(TCPParam::CpMap, 0, 0, 0, "demo\\Duel");
+    room->ChangeParam(TCPParam::CpSettings, 1, 0, 0, "0");
+    room->ChangeParam(TCPParam::CpMyTeamAndPos, 1, 99, 0, "");
+    TMulti ann, bob;
+    TMultiDef annDef, bobDef;
+    ann.Def = &annDef;
+    bob.Def = &bobDef;
+    ann.MyName = "Ann";
+    bob.MyName = "Bob";
+    TMulti* guests[2] = {&ann, &bob};
+    for (int p = 0; p < 2; ++p) {
+        TMulti& g = *guests[p];
+        ASSERT_TRUE(g.InitMulti());
+        ASSERT_TRUE(g.JoinServer(_ServerAddr, false, JoinSendsNormal, idle));
+        // As the room's buttons send them: a team, hold ground and run away when not fighting,
+        // ready; the colour stays random.
+        g.ChangeParam(TCPParam::CpMyTeamAndPos, p + 1, 0, -1, 0, "");
+        g.ChangeParam(TCPParam::CpSettings, 1, 0, 1, 0, "0");
+        g.ChangeParam(TCPParam::CpMyReady, 1, 0, 0, 0, "");
+    }
+    const auto settled = [](const std::vector<TMultiPlayer>& list) {
+        return list.size() == 3 && list[1].Ready && list[2].Ready && list[1].Team == 1 &&
+               list[2].Team == 2 && list[1].Settings[2] == 1 && list[2].Settings[2] == 1;
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return settled(Multi->Players()) && settled(ann.Players()) && settled(bob.Players()) &&
+                   !ann.MapParams().rMapName.empty();
+        },
+        10000));
+
+    // Ann's room resolves the teams as her game does before it starts.
+    const TMultiMapData duel = LoadRoomMap(annDef.MapName, false);
+    TTeamInput in;
+    in.Players = ann.Players();
+    in.MyPos = ann.MyPosition();
+    in.TeamPositions = annDef.TeamPositions;
+    in.RndSeed = annDef.RndSeed;
+    in.Map = &duel;
+    const TTeamResult resolved = RefreshTeamList(in, annDef, {});
+    ASSERT_TRUE(resolved.Ready) << Utf16ToUtf8(resolved.TeamErrStr);
+    ApplyResolvedColours(annDef);
+    const int32_t annSide = annDef.Players[1].Color, bobSide = annDef.Players[2].Color;
+    ASSERT_TRUE(annSide >= 1 && annSide <= 8 && bobSide >= 1 && bobSide <= 8);
+    ASSERT_NE(annSide, bobSide);
+
+    for (TMulti* g : {Multi.get(), &ann, &bob})
+        g->ConfirmTeams();
+    room->StartGame();
+    ASSERT_TRUE(WaitFor([&] { return Multi->State() == TGameState::Load; }, 5000));
+    UnitSimHooks.MultiGetMsg = [](std::string&) { return false; };
+    dedi::LoadServerGame();
+    // The behaviour modes are set in the first ticks.
+    while (tick < 3)
+        DoGameTick();
+    for (int32_t side = 1; side <= 9; ++side) {
+        const bool played = side == annSide || side == bobSide;
+        EXPECT_EQ(MultiDef.Players[1].Color == side || MultiDef.Players[2].Color == side, played)
+            << "side " << side;
+        EXPECT_TRUE(HoldFreeMode[size_t(side)]) << "side " << side;
+        EXPECT_EQ(bool(RunAwayNonCombatMode[size_t(side)]), played) << "side " << side;
+        EXPECT_FALSE(RunAwayWoundedMode[size_t(side)]) << "side " << side;
+    }
+    dedi::CloseServerGame();
+    UnitSimHooks.MultiGetMsg = nullptr;
+    for (TMulti* g : guests)
+        g->DoneMulti();
+    room->Leave();
+    dedi::StopServerEngine();
+    CrashReportLogHook = nullptr;
 }
 
 // The manager's "core" switch: the server runs on that processor among those it may use (the

@@ -14,6 +14,7 @@
 #include "editor/vehicle_images.h"
 #include "faces/face_gallery.h"
 #include "map/hex_map.h"
+#include "map/unit_destruction.h"
 #include "map/view_rect.h"
 #include "pictures/colour_formats.h"
 #include "pictures/view_geometry.h"
@@ -291,6 +292,20 @@ TEST_F(UnitPanel, AClickLoadsAUnitModifyReplacesItUnderItsNumberCancelLeavesIt) 
     EXPECT_EQ(nspecs, deposits - 1);
     click(c.first, c.second, Qt::AltModifier);
     EXPECT_EQ(nspecs, deposits - 1);
+}
+
+// A unit the panel edits that is destroyed by another path than the panel's own (the map's
+// close, the test play's fight) is no longer the panel's edited unit.
+TEST_F(UnitPanel, AnEditedUnitDestroyedElsewhereLeavesThePanel) {
+    const auto a = hex(8, 6);
+    click(a.first, a.second, Qt::ShiftModifier);
+    ASSERT_NE(unit_at(a), nullptr);
+    click(a.first, a.second, Qt::NoModifier);
+    ASSERT_EQ(edited_unit, unit_at(a));
+    TQVUnit* unit = unit_at(a);
+    destroy_unit(unit, false);
+    EXPECT_EQ(edited_unit, nullptr);
+    panel().ButCancelClick();
 }
 
 TEST_F(UnitPanel, SetExperienceConvertsTheGainsAndRandomDirectionsAreDrawnPerUnit) {

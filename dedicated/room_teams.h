@@ -1,0 +1,26 @@
+// The dedicated server's share of team resolution. The server plays no side, but its game must
+// give every side the colour, the player and the behaviour modes the players' games give it, so
+// it resolves the room's teams from its own copy of the room data and the same seed, as every
+// player's room does, before it starts the game.
+#pragma once
+
+#include "net/multi.h"
+#include "net/multi_map.h"
+
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+struct TMultiDef;
+
+// The room's reading of the map's descriptor (MultiDesc<type>.wri or its league form); the empty
+// map data, whose resolution fails with its message, when the descriptor is missing or broken.
+TMultiMapData LoadRoomMap(const std::string& mapName, bool league);
+
+// Resolves the teams of `players` (the room's list as the client at `myPos` holds it) on the map,
+// team positions and seed of `def`, and gives each player its resolved colour; false, with `def`
+// left as it was, when the room does not resolve.
+bool ResolveRoomColours(const std::vector<TMultiPlayer>& players, int32_t myPos, TMultiDef& def);
+
+} // namespace kelm
