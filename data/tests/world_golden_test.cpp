@@ -332,7 +332,7 @@ TEST_F(DemoMapView, GroundPaintedBandByBandGivesTheFramesAndTheGroundOfAWholePai
     const Step steps[] = {{300, 60, true, false},   {328, 72, false, false},
                           {288, 48, false, false},  {288, 48, false, true},
                           {200, 200, false, false}, {200, 200, true, false}};
-    // Grass of two kinds (upright and trampled) on two nodes in five over the map: pictures
+    // Grass of two kinds (upright and trampled) on the nodes around the first base: pictures
     // taller than a band, whose pixels' depths make the order of overlapping pictures show.
     auto grass_set = [](int32_t shade) {
         test::Pixels px;
@@ -348,12 +348,12 @@ TEST_F(DemoMapView, GroundPaintedBandByBandGivesTheFramesAndTheGroundOfAWholePai
     const tdefgrasstype kept = defgrass.types[1];
     ngrasstypes = 1;
     defgrass.types[1].count = {0, 1, 1};
-    tpal grass_colours;
-    for (size_t i = 0; i < grass_colours.size(); ++i)
-        grass_colours[i] = uint16_t(0x0841 * (i % 31) + i);
+    tpal colours;
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = uint16_t(0x0841 * (i % 31) + i);
     for (int32_t kind = 1; kind <= 2; ++kind) {
         pg_grass[1][size_t(kind)][0] = grass_set(10 * kind);
-        pp_grass[1][size_t(kind)][0].centre = &grass_colours;
+        pp_grass[1][size_t(kind)][0].centre = &colours;
     }
     std::vector<std::pair<tnode*, tnode>> grassed;
     for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
