@@ -125,35 +125,15 @@ void ground_rect_prepare2(TRect r) {
     layer_kill_old_cliper(layer.get());
 }
 
-// A node whose grass a rectangle draws: its drawing point and the bytes its grass is drawn from.
-struct TGrassNode {
-    int32_t x, y;
-    uint8_t ftrava1, ftrava2, fobjektek;
-    int8_t odstin, svetlost;
-};
-
-// The grass of the nodes gathered for the rectangle gathered (map pixels), drawn within rows, a
-// part of it (map pixels; the layer's clip already set to them).
-void draw_gathered_grass_in(const TRect& gathered, const TRect& rows);
-
-// Ground animation j's frame for the tick and its rectangle in the view (map pixels); false when
-// it shows nothing.
-bool ground_anim_advance(int32_t j, TRect& p) {
+void ground_animprepare(int32_t j) {
     tanimground* a = animground[size_t(j)].get();
-    if (!a || a->frames <= 0) return false;
+    if (!a || a->frames <= 0) return;
     a->frame = int32_t(std::trunc(tick / a->ticksperframe)) % a->frames;
-    p = Rect(a->base_x, a->base_y, a->base_x + a->base_dx, a->base_y + a->base_dy);
-    if (!rect_over_rect(p, view_rect()) || !grsec_ready()) return false;
+    TRect p = Rect(a->base_x, a->base_y, a->base_x + a->base_dx, a->base_y + a->base_dy);
+    if (!rect_over_rect(p, view_rect()) || !grsec_ready()) return;
     croptomvr(p);
-    return true;
-}
-
-// Ground animation j's frame with the grass over it, inside c (map pixels), a part of its
-// rectangle p.
-void ground_anim_paint(int32_t j, const TRect& p, const TRect& c) {
-    const tanimground* a = animground[size_t(j)].get();
     TRect v;
-    translate_tomvr(c, v);
+    translate_tomvr(p, v);
     set_new_cliper_r(layer.get(), v);
     const tanimgrounditem& item = a->items[size_t(a->frame)];
     const int32_t x = a->base_x - mvr.x, y = a->base_y - mvr.y;
@@ -162,51 +142,12 @@ void ground_anim_paint(int32_t j, const TRect& p, const TRect& c) {
     else if (item.src_image256 && grsec_get_pal())
         paste_layer2562layer_clipxy(x, y, item.src_image256.get(), grsec_get_pal()->data(),
                                     layer.get());
-    // The grass of the whole rectangle's nodes, each picture clipped to the part.
-    if (c == p)
-        draw_miniobj(p);
-    else
-        draw_gathered_grass_in(p, c);
+    draw_miniobj(p);
+    rectman_addobj(p);
     layer_kill_old_cliper(layer.get());
 }
 
-// The whole view's ground, left by the banded preparation for the copies to paint just before
-// they read it, a band of rows at a time: a band written into the ground layer is still in the
-// processor's cache when it is copied, where a whole view of 1920 x 1080 would have left it. The
-// rows from view.Top to painted are done; each row is painted as the whole preparation paints it
-// (the sectors, their grass, then each animation and its grass, every step clipped to the rows),
-// so every pixel comes out the same.
-struct TPendingGround {
-    bool due = false;
-    TRect view{};
-    int32_t painted = 0;
-    std::vector<std::pair<int32_t, TRect>> anims; // index and rectangle, in drawing order
-    // The view's grass, gathered once for all its rows: the nodes in drawing order with the rows
-    // (map pixels) their pictures cover, and for each band of kGroundCopyBandRows rows from
-    // view.Top the entries that reach into it, in the same order.
-    struct TGrass {
-        TGrassNode node;
-        int32_t top, bottom;
-    };
-    bool grass_gathered = false;
-    std::vector<TGrass> grass;
-    std::vector<std::vector<uint32_t>> bands;
-};
-TPendingGround pending;
-std::vector<TRect> ground_rects;
-
-// The pending ground's rows up to bottom (map pixels; an odd row rounds up to the pair's end).
-void paint_pending_rows(int32_t bottom);
-
-void ground_prepare2(bool banded) {
-    // Rows a frame left unpainted (no copy came after its preparation) are the view's rows of
-    // then, which may have moved since: they are drawn again as changed ground.
-    if (pending.due) {
-        TRect rest = pending.view;
-        rest.Top = pending.painted;
-        rectman_addground(rest);
-        pending.due = false;
-    }
+void ground_prepare2() {
     int32_t sx = 0, sy = 0;
     if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
     if (rectman_getscroll(sx, sy)) {
@@ -216,39 +157,17 @@ void ground_prepare2(bool banded) {
     const TRect view = view_rect();
     KELM_ASSERT(is_evenrect(view));
     rectman_optground(view);
-    // The whole view's ground alone is left for the copies when they are banded; any other
-    // rectangle is painted now.
-    std::vector<TRect>& rects = ground_rects;
-    rects.clear();
     TRect r;
     while (rectman_getground(r)) {
         wrap2even(r);
         if (!rect_over_rect(r, view)) continue;
         croptomvr(r);
-        rects.push_back(r);
+        ground_rect_prepare2(r);
         rectman_addobj(r);
     }
-    const bool defer = banded && rects.size() == 1 && rects[0] == view;
-    if (defer) {
-        pending.due = true;
-        pending.view = view;
-        pending.painted = view.Top;
-        pending.anims.clear();
-        pending.grass_gathered = false;
-    } else {
-        for (const TRect& g : rects)
-            ground_rect_prepare2(g);
-    }
     if (EngineOptions.GroundAnimations)
-        for (int32_t j = 0; j < MaxGroundAnims; ++j) {
-            TRect p;
-            if (!ground_anim_advance(j, p)) continue;
-            if (defer)
-                pending.anims.push_back({j, p});
-            else
-                ground_anim_paint(j, p, p);
-            rectman_addobj(p);
-        }
+        for (int32_t j = 0; j < MaxGroundAnims; ++j)
+            ground_animprepare(j);
 }
 
 // The fog masks of a planned copy's mixed pieces after the first, whose mask is fogmask; each
@@ -310,7 +229,6 @@ int32_t fog_type_of(const TRect& r) {
 const std::array<std::array<TGrassFrame, 16>, 4> tabseslaputravy = make_table();
 
 void ground_init() {
-    pending.due = false;
     grsec_loaded_name.clear();
     grsec_init();
     fn_init();
@@ -323,7 +241,6 @@ void ground_init() {
 }
 
 void ground_resize() {
-    pending.due = false;
     layer.reset();
     create_ground_layer();
 }
@@ -488,12 +405,10 @@ void ground_repaint() {
     rectman_addground(view_rect());
 }
 
-namespace {
-
-void prepare_ground(bool banded) {
+void ground_prepare() {
     if (!layer) return;
     if (grsec_ready()) {
-        ground_prepare2(banded);
+        ground_prepare2();
         return;
     }
     if (rectman_getfulldraw() && layer->float_begin) layer->x = layer->y = 0;
@@ -509,34 +424,12 @@ void prepare_ground(bool banded) {
     }
 }
 
-} // namespace
-
-void ground_prepare() {
-    prepare_ground(false);
-}
-
-void ground_prepare_banded() {
-    prepare_ground(true);
-}
-
-void ground_paint_pending() {
-    paint_pending_rows(INT32_MAX);
-}
-
 int32_t grass_display_type = 0;
 
-namespace {
-
-// One node's grass picture and palette; none when the node shows no grass.
-struct TGrassPicture {
-    const TPic* pic = nullptr;
-    const tpal* pal = nullptr;
-};
-
-TGrassPicture grass_picture(uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin,
-                            int8_t svetlost) {
+void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin,
+                int8_t svetlost, const TRect& clip) {
     const int32_t amount = ftrava1 & 15;
-    if (amount == 0) return {};
+    if (amount == 0) return;
     const int32_t v = (ftrava1 >> 4) + 1;
     const int32_t hue = odstin + 4;
     const int32_t brightness = std::max(svetlost + 4 - (u < 2 ? 1 : 0), 1);
@@ -547,30 +440,28 @@ TGrassPicture grass_picture(uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_
     const TGrassFrame f = tabseslaputravy[size_t(3 - std::min<int32_t>(u, 3))][size_t(amount)];
     if (f.kind != 1 && f.kind != 2) throw ERangeError("Range check error");
     const int32_t count = defgrass.types[size_t(type)].count[f.kind];
-    if (count <= 0) return {};
+    if (count <= 0) return;
     const int32_t variant = (v - 1) % std::min(count, maxgrasssymbols);
     const TPicSet* set = pg_grass[size_t(type)][f.kind][size_t(variant)].get();
-    if (!set) return {};
+    if (!set) return;
     const TPic* pic = set->GetPic(f.frame);
-    if (!pic) return {};
+    if (!pic) return;
+    if (!rect_over_rect(pic->get_rect(x, y), clip)) return;
     const TGrassPalettes& grid = pp_grass[size_t(type)][f.kind][size_t(variant)];
     const tpal* pal = grid.cells[size_t(hue)][size_t(brightness)].get();
     if (!pal) pal = grid.centre;
-    if (!pal) return {};
-    return {pic, pal};
-}
-
-} // namespace
-
-void draw_trava(int32_t x, int32_t y, uint8_t ftrava1, uint8_t u, uint8_t fobjektek, int8_t odstin,
-                int8_t svetlost, const TRect& clip) {
-    const TGrassPicture g = grass_picture(ftrava1, u, fobjektek, odstin, svetlost);
-    if (!g.pic || !rect_over_rect(g.pic->get_rect(x, y), clip)) return;
-    g.pic->draw_picz_fastgrass(layer.get(), x, y, g.pal->data(), kGroundDepth);
+    if (!pal) return;
+    pic->draw_picz_fastgrass(layer.get(), x, y, pal->data(), kGroundDepth);
 }
 
 namespace {
 
+// A node whose grass a rectangle draws: its drawing point and the bytes its grass is drawn from.
+struct TGrassNode {
+    int32_t x, y;
+    uint8_t ftrava1, ftrava2, fobjektek;
+    int8_t odstin, svetlost;
+};
 // The work arrays of draw_miniobj (they only grow): the grass nodes, and for each node of the
 // rectangle's node columns the index of its grass node (-1: none).
 std::vector<TGrassNode> grass_nodes;
@@ -578,18 +469,13 @@ std::vector<int32_t> grass_window;
 
 } // namespace
 
-namespace {
-
-// The nodes whose grass pictures may reach into r (map pixels), in the order their grass is
-// drawn: grass_nodes, and grass_order their indexes in that order.
-std::vector<int32_t> grass_order;
-
-void gather_grass(const TRect& r) {
-    grass_nodes.clear();
-    grass_order.clear();
+void draw_miniobj(const TRect& r) {
+    if (!map || !layer) return;
     TRect g = Rect(r.Left - 10, r.Top - 50, r.Right + 10, r.Bottom);
     TRect n;
     rect2noderect(g, n);
+    TRect clip;
+    translate_tomvr(r, clip);
     if (n.Right <= n.Left || n.Bottom <= n.Top) return;
     // Column tx draws rows n.Top + kor .. n.Bottom + kor - 1, kor = (tx - n.Left) / 2; the nodes
     // are read row by row first (a column takes a cache line per node), then drawn column by
@@ -598,6 +484,7 @@ void gather_grass(const TRect& r) {
     const int64_t cols = n.Right - n.Left;
     const int32_t top = n.Top, bottom = n.Bottom + int32_t((cols - 1) / 2);
     const int64_t rows = bottom - top;
+    grass_nodes.clear();
     grass_window.assign(size_t(cols * rows), -1);
     for (int32_t ty = top; ty < bottom; ++ty) {
         const int64_t x0 = std::max<int64_t>(n.Left, n.Left + 2 * (int64_t(ty) - n.Bottom + 1));
@@ -620,117 +507,13 @@ void gather_grass(const TRect& r) {
         const int32_t kor = (tx - n.Left) / 2;
         for (int32_t ty = n.Top + kor; ty < n.Bottom + kor; ++ty) {
             const int32_t i = grass_window[size_t((ty - top) * cols + (tx - n.Left))];
-            if (i >= 0) grass_order.push_back(i);
+            if (i < 0) continue;
+            const TGrassNode& gn = grass_nodes[size_t(i)];
+            draw_trava(gn.x - mvr.x, gn.y - mvr.y, gn.ftrava1, uint8_t(gn.ftrava2 >> 6),
+                       gn.fobjektek, gn.odstin, gn.svetlost, clip);
         }
     }
 }
-
-void draw_grass_node(const TGrassNode& gn, const TRect& clip) {
-    draw_trava(gn.x - mvr.x, gn.y - mvr.y, gn.ftrava1, uint8_t(gn.ftrava2 >> 6), gn.fobjektek,
-               gn.odstin, gn.svetlost, clip);
-}
-
-} // namespace
-
-void draw_miniobj(const TRect& r) {
-    if (!map || !layer) return;
-    gather_grass(r);
-    TRect clip;
-    translate_tomvr(r, clip);
-    for (const int32_t i : grass_order)
-        draw_grass_node(grass_nodes[size_t(i)], clip);
-}
-
-namespace {
-
-void draw_gathered_grass_in(const TRect& gathered, const TRect& rows) {
-    if (!map || !layer) return;
-    gather_grass(gathered);
-    TRect clip;
-    translate_tomvr(rows, clip);
-    for (const int32_t i : grass_order)
-        draw_grass_node(grass_nodes[size_t(i)], clip);
-}
-
-} // namespace
-
-namespace {
-
-// The pending view's grass, gathered at its first rows (the nodes' grass cannot change before
-// the copies that follow the preparation).
-void gather_pending_grass() {
-    TPendingGround& p = pending;
-    p.grass_gathered = true;
-    p.grass.clear();
-    const int32_t bands =
-        (p.view.Bottom - p.view.Top + kGroundCopyBandRows - 1) / kGroundCopyBandRows;
-    if (int32_t(p.bands.size()) < bands) p.bands.resize(size_t(bands));
-    for (int32_t k = 0; k < bands; ++k)
-        p.bands[size_t(k)].clear();
-    if (!map) return;
-    gather_grass(p.view);
-    for (const int32_t i : grass_order) {
-        const TGrassNode& gn = grass_nodes[size_t(i)];
-        const TGrassPicture g = grass_picture(gn.ftrava1, uint8_t(gn.ftrava2 >> 6), gn.fobjektek,
-                                              gn.odstin, gn.svetlost);
-        if (!g.pic) continue;
-        const TRect at = g.pic->get_rect(gn.x, gn.y);
-        const int32_t top = std::max(at.Top, p.view.Top),
-                      bottom = std::min(at.Bottom, p.view.Bottom);
-        if (top >= bottom) continue;
-        const auto entry = uint32_t(p.grass.size());
-        p.grass.push_back({gn, top, bottom});
-        for (int32_t k = (top - p.view.Top) / kGroundCopyBandRows;
-             k <= (bottom - 1 - p.view.Top) / kGroundCopyBandRows; ++k)
-            p.bands[size_t(k)].push_back(entry);
-    }
-}
-
-// The pending view's grass within rows (map pixels), clip the same rows in the view: a band's
-// own list when the rows are one band, else every entry in order that reaches into them.
-void draw_pending_grass(const TRect& rows, const TRect& clip) {
-    TPendingGround& p = pending;
-    if (!p.grass_gathered) gather_pending_grass();
-    const int32_t k = (rows.Top - p.view.Top) / kGroundCopyBandRows;
-    const bool one_band = (rows.Top - p.view.Top) % kGroundCopyBandRows == 0 &&
-                          rows.Bottom == std::min(rows.Top + kGroundCopyBandRows, p.view.Bottom);
-    auto draw = [&](const TPendingGround::TGrass& e) {
-        if (e.top < rows.Bottom && e.bottom > rows.Top) draw_grass_node(e.node, clip);
-    };
-    if (one_band) {
-        for (const uint32_t entry : p.bands[size_t(k)])
-            draw(p.grass[entry]);
-    } else {
-        for (const TPendingGround::TGrass& e : p.grass)
-            draw(e);
-    }
-}
-
-void paint_pending_rows(int32_t bottom) {
-    if (!pending.due) return;
-    const int32_t to = std::min(pending.view.Bottom, evenwrap_down(bottom));
-    if (to <= pending.painted) return;
-    TRect rows = pending.view;
-    rows.Top = pending.painted;
-    rows.Bottom = to;
-    pending.painted = to;
-    KELM_ASSERT(is_evenrect(rows) && rect_in_mvr(rows));
-    TRect v;
-    translate_tomvr(rows, v);
-    grsec_draw_rect2(layer.get(), v);
-    set_new_cliper_r(layer.get(), v);
-    if (map) draw_pending_grass(rows, v);
-    layer_kill_old_cliper(layer.get());
-    for (const auto& [j, p] : pending.anims) {
-        TRect c = p;
-        c.Top = std::max(c.Top, rows.Top);
-        c.Bottom = std::min(c.Bottom, rows.Bottom);
-        if (c.Bottom > c.Top) ground_anim_paint(j, p, c);
-    }
-    if (to == pending.view.Bottom) pending.due = false;
-}
-
-} // namespace
 
 void ground_grass_change(int32_t nx, int32_t ny) {
     KELM_ASSERT(valid_node(nx, ny));
@@ -782,7 +565,6 @@ TGroundCopyPlan ground_plan_rect(const TRect& rect) {
 
 void ground_draw_planned(const TGroundCopyPlan& plan, int32_t top, int32_t bottom, tlayer* dest) {
     if (!layer || !dest) return;
-    paint_pending_rows(bottom);
     for (int32_t i = 0; i < plan.count; ++i)
         copy_piece_rows(plan.pieces[size_t(i)], plan.types[size_t(i)],
                         plan.by_rows[size_t(i)] ? nullptr : &piece_mask(size_t(i)),
@@ -799,7 +581,6 @@ uint8_t ground_get_water_xy(int32_t x, int32_t y) {
 }
 
 void ground_closemap() {
-    pending.due = false;
     image256.reset();
     ground_layer_dummy_bitmap = false;
     fn_close();
@@ -807,7 +588,6 @@ void ground_closemap() {
 }
 
 void ground_close() {
-    pending.due = false;
     image256.reset();
     layer.reset();
     grsec_close();

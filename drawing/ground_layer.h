@@ -56,11 +56,6 @@ void ground_image256_draw_hex(tlayer256* image, int32_t hx, int32_t hy);
 void ground_set_image_mode(bool mode);
 void ground_repaint();
 void ground_prepare();
-// The frame's preparation when the object layer's copies follow it: a whole view's ground is
-// left for the copies, which paint its rows just before they read them (ground_draw_planned),
-// and ground_paint_pending paints what they left; every pixel comes out as ground_prepare's.
-void ground_prepare_banded();
-void ground_paint_pending();
 void ground_grass_change(int32_t nx, int32_t ny);
 // The ground under r (map pixels) copied into the same view rectangle of dest, through the fog.
 void ground_draw_rect(const TRect& r, tlayer* dest);

@@ -271,10 +271,7 @@ void obj_draw2_reg_rp(TRegPic* rp, int32_t typ) {
 }
 
 void objdraw_prepare() {
-    if (!layer || !map) {
-        ground_paint_pending();
-        return;
-    }
+    if (!layer || !map) return;
     if (debug_objlayer_rect_mode) clear_layer(layer.get(), 0);
     nregobj2 = 0;
     reg_obj_sort = true;
@@ -288,8 +285,6 @@ void objdraw_prepare() {
     register_fog_objects();
     drop_change_marks();
     obj_draw2_ro();
-    // The ground the copies left unread is painted too: the ground layer holds the whole view.
-    ground_paint_pending();
 }
 
 namespace {

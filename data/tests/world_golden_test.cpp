@@ -9,7 +9,6 @@
 #include "drawing/anim_layer.h"
 #include "drawing/frame_prepare.h"
 #include "drawing/ground_layer.h"
-#include "drawing/kind_palettes.h"
 #include "drawing/object_frame.h"
 #include "drawing/object_layer.h"
 #include "drawing/picture_tables.h"
@@ -19,7 +18,6 @@
 #include "drawing/testing/object_drawing_hooks.h"
 #include "drawing/tests/obstacle_order.h"
 #include "drawing/unit_drawing.h"
-#include "drawing/unit_palettes.h"
 #include "drawing/unit_sprites.h"
 #include "drawing/weapons.h"
 #include "map/fog_nodes.h"
@@ -37,7 +35,6 @@
 #include "pictures/ground_anims.h"
 #include "pictures/ground_sectors.h"
 #include "pictures/palette_registry.h"
-#include "pictures/sprite_file.h"
 #include "pictures/tests/pictures_test_util.h"
 #include "pictures/view_geometry.h"
 #include "render/image_decoders.h"
@@ -46,7 +43,6 @@
 #include "rules/unit_classes.h"
 #include "rules/unit_create.h"
 #include "rules/unit_table.h"
-#include "rules/world_rules.h"
 #include "session/control/game_session.h"
 #include "session/control/testing/session_hooks.h"
 #include "session/game_clock.h"
@@ -304,95 +300,6 @@ TEST_F(DemoMapView, ThreeScrollPositionsDrawTheSameFrameEveryRun) {
         EXPECT_GE(colours.size(), 32u) << c.x << "," << c.y;
         EXPECT_TRUE(colours.count(0)) << c.x << "," << c.y;
     }
-}
-
-TEST_F(DemoMapView, GroundPaintedBandByBandGivesTheFramesAndTheGroundOfAWholePaint) {
-    // A full repaint, small scrolls (the layers' pixels move, only the strips that came into view
-    // are drawn), a changed hex's fog (its rectangle copied again from the kept ground) and a
-    // jump: each frame drawn with the ground prepared whole before the copies and with the whole
-    // view's ground left to the copies, band by band. The frames and the ground layer read in
-    // view order (its pixels wrap when it scrolls) are the same.
-    auto ground = [] {
-        const tlayer& g = *U_ground::layer;
-        uint64_t h = 1469598103934665603ull;
-        for (int32_t y = 0; y < g.dy; ++y) {
-            const int32_t line = g.float_begin ? (y + g.y) % g.dy : y;
-            for (int32_t x = 0; x < g.dx; ++x) {
-                const int32_t col = g.float_begin ? (x + g.x) % g.dx : x;
-                h = (h ^ (uint64_t(g.row(line)[col]) | uint64_t(g.zrow(line)[col]) << 16)) *
-                    1099511628211ull;
-            }
-        }
-        return h;
-    };
-    struct Step {
-        int32_t x, y;
-        bool repaint, fog_change;
-    };
-    const Step steps[] = {{300, 60, true, false},   {328, 72, false, false},
-                          {288, 48, false, false},  {288, 48, false, true},
-                          {200, 200, false, false}, {200, 200, true, false}};
-    // Grass of two kinds (upright and trampled) on the nodes around the first base: pictures
-    // taller than a band, whose pixels' depths make the order of overlapping pictures show.
-    auto grass_set = [](int32_t shade) {
-        test::Pixels px;
-        for (int32_t r = 0; r < 60; ++r)
-            for (int32_t c = 0; c < 12; ++c)
-                px.push_back((r + c) % 7 == 0 ? -1 : test::ZPix(shade + r % 5, (r * 3 + c) % 40));
-        auto file = WriteSpriteFile('Z', false, {test::Picture('Z', px, 12, 60, -6, -50)});
-        auto set = std::make_unique<TPicSet>("grass", 1);
-        set->load_picfile_image("grass", file.data(), file.size());
-        return set;
-    };
-    const int32_t grass_types = ngrasstypes;
-    const tdefgrasstype kept = defgrass.types[1];
-    ngrasstypes = 1;
-    defgrass.types[1].count = {0, 1, 1};
-    tpal colours;
-    for (size_t i = 0; i < colours.size(); ++i)
-        colours[i] = uint16_t(0x0841 * (i % 31) + i);
-    for (int32_t kind = 1; kind <= 2; ++kind) {
-        pg_grass[1][size_t(kind)][0] = grass_set(10 * kind);
-        pp_grass[1][size_t(kind)][0].centre = &colours;
-    }
-    std::vector<std::pair<tnode*, tnode>> grassed;
-    for (int32_t ny = map->nminy; ny <= map->nmaxy; ++ny)
-        for (int32_t nx = map->nminx[size_t(ny)]; nx <= map->nmaxx[size_t(ny)]; ++nx)
-            if ((nx * 7 + ny * 3) % 5 < 2) {
-                tnode& n = nodes[ny][nx];
-                grassed.push_back({&n, n});
-                n.ftrava1 = uint8_t(1 + (nx + ny) % 15);
-                n.ftrava2 = uint8_t(((nx * ny) % 4) << 6);
-                n.fobjektek = 2;
-                n.odstin = n.svetlost = 0;
-            }
-    std::vector<std::array<uint64_t, 3>> drawn[2];
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        FrameHooks.ground_prepare = pass == 0 ? ground_prepare : ground_prepare_banded;
-        // Each pass starts from the same layers: a jump draws the whole view anew.
-        Frame(900, 500);
-        for (const Step& s : steps) {
-            if (s.repaint) draw_repaint();
-            if (s.fog_change) set_zobrfog(20, 12, uint8_t(cfs_change | cfs_gray));
-            const auto [colours, depths] = Frame(s.x, s.y);
-            drawn[pass].push_back({colours, depths, ground()});
-        }
-        set_zobrfog(20, 12, uint8_t(cfs_change | cfs_free));
-    }
-    ASSERT_EQ(drawn[0].size(), std::size(steps));
-    for (size_t i = 0; i < std::size(steps); ++i)
-        EXPECT_EQ(drawn[0][i], drawn[1][i]) << "step " << i;
-    // The fog change and the scrolls show: the frames differ from each other.
-    EXPECT_NE(drawn[0][2][0], drawn[0][3][0]);
-    EXPECT_NE(drawn[0][0][0], drawn[0][1][0]);
-    for (auto& [node, was] : grassed)
-        *node = was;
-    for (int32_t kind = 1; kind <= 2; ++kind) {
-        pg_grass[1][size_t(kind)][0].reset();
-        pp_grass[1][size_t(kind)][0].centre = nullptr;
-    }
-    defgrass.types[1] = kept;
-    ngrasstypes = grass_types;
 }
 
 TEST_F(DemoMapView, TheLargestViewDrawsTheSameFrameEveryRun) {

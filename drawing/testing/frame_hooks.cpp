@@ -23,7 +23,7 @@ void BindWorldFrameLayers() {
     FrameHooks.obj_resize = objdraw_resize;
     FrameHooks.anim_resize = anim_resize;
     FrameHooks.anim_undo = anim_undo;
-    FrameHooks.ground_prepare = ground_prepare_banded;
+    FrameHooks.ground_prepare = ground_prepare;
     FrameHooks.obj_prepare = objdraw_prepare;
     FrameHooks.anim_prepare = anim_prepare;
     FrameHooks.final_layer = get_it_obj;

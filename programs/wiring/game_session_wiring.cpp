@@ -166,7 +166,7 @@ void WireMapViewDrawing() {
     FrameHooks.obj_resize = objdraw_resize;
     FrameHooks.anim_resize = anim_resize;
     FrameHooks.anim_undo = anim_undo;
-    FrameHooks.ground_prepare = ground_prepare_banded;
+    FrameHooks.ground_prepare = ground_prepare;
     FrameHooks.obj_prepare = objdraw_prepare;
     FrameHooks.anim_prepare = anim_prepare;
     FrameHooks.obj_tick = objdraw_tick;
