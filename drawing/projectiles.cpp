@@ -37,6 +37,10 @@ std::vector<TStrela> strely;
 
 namespace {
 
+// One past the last slot handed out since the table was emptied: every slot from it on is free,
+// so the tick and the frame walk only the slots below it, not all 30,000.
+size_t strely_end = 0;
+
 constexpr double kPi = std::numbers::pi;
 // Loaded coordinates and ticks are kept within these, so no flight arithmetic can overflow.
 constexpr int32_t kMaxCoord = 1000000;
@@ -72,20 +76,26 @@ int32_t frame_b(int32_t smer) {
 
 void strely_create() {
     strely.assign(static_cast<size_t>(cmaxstrel), TStrela{});
+    strely_end = 0;
 }
 
 void strely_free() {
     std::vector<TStrela>().swap(strely);
+    strely_end = 0;
 }
 
 void strely_init() {
     for (TStrela& s : strely)
         s.create();
+    strely_end = 0;
 }
 
 int32_t find_empty_slot() {
     for (size_t i = 0; i < strely.size(); ++i)
-        if (!strely[i].valid) return static_cast<int32_t>(i);
+        if (!strely[i].valid) {
+            strely_end = std::max(strely_end, i + 1);
+            return static_cast<int32_t>(i);
+        }
     return -1;
 }
 
@@ -329,13 +339,15 @@ void TStrela::draw() const {
 }
 
 void strely_tick() {
-    for (TStrela& s : strely)
-        if (s.valid) s.update();
+    for (size_t i = 0; i < strely_end; ++i)
+        if (strely[i].valid) strely[i].update();
+    while (strely_end > 0 && !strely[strely_end - 1].valid)
+        --strely_end;
 }
 
 void strely_draw() {
-    for (const TStrela& s : strely)
-        if (s.valid && s.jevidet) s.draw();
+    for (size_t i = 0; i < strely_end; ++i)
+        if (strely[i].valid && strely[i].jevidet) strely[i].draw();
 }
 
 bool car_hit(int32_t hx, int32_t hy, int32_t /*sm*/) {

@@ -267,6 +267,47 @@ TEST_F(Effects, ProjectileArrivalStartsItsImpact) {
     EXPECT_EQ(effects_last_assertion, "neplatny hex, efektu dopadu strely");
 }
 
+TEST_F(Effects, ShotsAboveLandedOnesFlyAndShowAndTheFreedSlotsAreTakenFirst) {
+    strely_init();
+    tick = 0;
+    // Three shells: the first two land after tick 2, the one in the third slot flies on to 8.
+    TStrela& a = Shot(1, 0, 0, 100, 0, 10, 0, 2);
+    TStrela& b = Shot(1, 0, 40, 100, 40, 10, 0, 2);
+    TStrela& c = Shot(1, 0, 80, 300, 80, 10, 0, 8);
+    ASSERT_EQ(&c, &strely[2]);
+    for (tick = 1; tick <= 3; ++tick)
+        strely_tick();
+    EXPECT_FALSE(a.valid);
+    EXPECT_FALSE(b.valid);
+    ASSERT_TRUE(c.valid);
+    // On its straight line: the target less the part of the way still to fly.
+    EXPECT_EQ(c.x, 300 - 5 * 300 / 8);
+    Frame();
+    EXPECT_GT(items_, 0u);
+    strely_tick();
+    EXPECT_EQ(c.x, 300 - 4 * 300 / 8);
+    // A new shot takes the first free slot; the one above it still flies.
+    EXPECT_EQ(find_empty_slot(), 0);
+    for (tick = 5; tick <= 9; ++tick)
+        strely_tick();
+    EXPECT_FALSE(c.valid);
+    Frame();
+    EXPECT_EQ(items_, 0u);
+    // After the top slot landed, the table shows nothing and a shot in a high slot still flies.
+    for (int32_t i = 0; i < 5; ++i)
+        Shot(1, 0, 80, 100, 80, 10, 9, 9 + 20 * i).jevidet = i == 4;
+    tick = 30;
+    strely_tick();
+    EXPECT_FALSE(strely[0].valid);
+    EXPECT_TRUE(strely[4].valid);
+    EXPECT_EQ(strely[4].x, 100 - (89 - 30) * 100 / 80);
+    Frame();
+    EXPECT_GT(items_, 0u);
+    strely_init();
+    Frame();
+    EXPECT_EQ(items_, 0u);
+}
+
 TEST_F(Effects, AShotPicksItsKindAndAFullTableShowsNothing) {
     TQVHuman h;
     h.FTyp = jednclovek;
