@@ -436,6 +436,66 @@ def placement_ghosts():
         sheet.save(f"buildings/place/bld-{ident}.png")
 
 
+GRASS_CELL = (48, 56)
+
+
+def grass(name, colour, tip, seed, trampled=False, reed=False):
+    """One grass variant: sixteen tufts (the set's frames), each thicker than the one before,
+    standing on the node at the cell's centre. Trampled grass lies flat, bent to one side; reeds
+    stand taller with a dark head. The blades are shaded from the kind's colour at the root to
+    `tip` at the top, so the ground's palette turns them as a whole."""
+    import random
+    cw, ch = GRASS_CELL
+    sheet = Sheet(16, 1, cw, ch)
+    rnd = random.Random(seed)
+    for frame in range(16):
+        c = sheet.cell(frame)
+        blades = 3 + 2 * frame
+        spread = 5 + frame * 0.9
+        for _ in range(blades):
+            bx = rnd.uniform(-spread, spread)
+            by = rnd.uniform(-2.5, 3.5) * (1 - abs(bx) / (spread * 1.6))
+            if reed:
+                height = rnd.uniform(16, 22) + frame * 0.8
+            else:
+                height = rnd.uniform(5, 8) + frame * 0.55
+            lean = rnd.uniform(-0.35, 0.35)
+            if trampled:
+                # Flattened: short in height, long along the ground, all bent the same way.
+                lean, height = 1.6 + rnd.uniform(0, 0.8), height * 0.35
+                bx -= lean * height / 2
+            steps = int(height * (1 + abs(lean)) * 2) + 2
+            for k in range(steps + 1):
+                t = k / steps
+                x = bx + lean * height * t * (0.6 + 0.4 * t)
+                y = by - height * t
+                shade = tuple(int(colour[i] + (tip[i] - colour[i]) * t) for i in range(3))
+                px, py = int(math.floor(c.cx + x)), int(math.floor(c.cy + 8 + y))
+                c.plot(px, py, shade + (255,))
+                if t < 0.5 and not trampled:
+                    c.plot(px + 1, py, shade + (255,))
+            if reed and rnd.random() < 0.6:
+                hx = int(math.floor(c.cx + bx + lean * height))
+                hy = int(math.floor(c.cy + 8 + by - height))
+                for dy in range(4):
+                    c.plot(hx, hy + dy, (96, 64, 36, 255))
+                    c.plot(hx + 1, hy + dy, (80, 52, 30, 255))
+    sheet.save(f"grass/{name}.png")
+
+
+def grass_kinds():
+    """The pictures grass.txt names: two green variants and their trampled look, dry grass and
+    its trampled look, and the reeds."""
+    green, green_tip = (56, 88, 8), (120, 160, 40)
+    dry, dry_tip = (128, 108, 44), (196, 178, 96)
+    grass("grass_g1", green, green_tip, 1)
+    grass("grass_g2", (64, 100, 12), (136, 168, 52), 2)
+    grass("grass_g_tr", green, green_tip, 3, trampled=True)
+    grass("grass_d1", dry, dry_tip, 4)
+    grass("grass_d_tr", dry, dry_tip, 5, trampled=True)
+    grass("reed1", (52, 84, 40), (140, 156, 72), 6, reed=True)
+
+
 if __name__ == "__main__":
     selection_frames()
     bar_sheet("hp_lidi", 20, [(90, 220, 90, 255), (90, 140, 230, 255)])
@@ -478,3 +538,4 @@ if __name__ == "__main__":
     marker_symbols()
     entrance_mark()
     placement_ghosts()
+    grass_kinds()

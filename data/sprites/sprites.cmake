@@ -146,11 +146,6 @@ foreach(ident depot lab lab_adv factory ext_track solar bunker lab_basic wall)
   kelm_sprite_set(buildings/place/bld-${ident}.gmx buildings/place/bld-${ident}.png 80 64)
 endforeach()
 
-add_custom_target(kelm_sprites DEPENDS ${KELM_SPRITES_BUILT})
-if(KELM_TESTS)
-  # Every shipped sprite set reads back whole, with its palette where it needs one.
-  add_test(NAME data_sprites_lint COMMAND kelm_mksprites --check ${KELM_SPRITES_BUILT})
-endif()
 # The obstacles the environment rules name ("enviroment\" + ENVIROMENT_SYMBOL + "-" + the type's
 # name): two swaying pines in four frames each, two boulders, and their shadows.
 kelm_sprite_set(enviroment/env-Pine.gmz enviroment/env-Pine.png 48 72)
@@ -167,3 +162,16 @@ kelm_sprite_set(efects/craters/craters_rocket.gma efects/craters/craters_rocket.
 kelm_sprite_set(efects/craters/craters_car.gma efects/craters/craters_car.png 40 26)
 kelm_sprite_set(efects/craters/craters_building_small.gma efects/craters/craters_building_small.png 56 36)
 kelm_sprite_set(efects/craters/craters_building_big.gma efects/craters/craters_building_big.png 80 52)
+# The grass of grass.txt ("grass\" + the picture name), each sixteen tufts from the thinnest to
+# the thickest, standing on the cell's centre: two green kinds and their trampled look, dry grass
+# and its trampled look, and the reeds.
+foreach(name grass_g1 grass_g2 grass_g_tr grass_d1 grass_d_tr reed1)
+  kelm_sprite_set(grass/${name}.gmz grass/${name}.png 48 56)
+endforeach()
+
+# Made after the last set, so that the target and the check take every one.
+add_custom_target(kelm_sprites DEPENDS ${KELM_SPRITES_BUILT})
+if(KELM_TESTS)
+  # Every shipped sprite set reads back whole, with its palette where it needs one.
+  add_test(NAME data_sprites_lint COMMAND kelm_mksprites --check ${KELM_SPRITES_BUILT})
+endif()
