@@ -4,7 +4,7 @@
 // units' pictures and palettes come in through the loaders. Three scroll positions are drawn with
 // the ground, the fire, the obstacles by the bottom edge of their pictures and a muzzle flash; the
 // layer's colours and depths must come out the same on every run and match the checksums
-// recorded here.
+// recorded here. Grass laid on nodes of the map is drawn from the packed grass pictures.
 #include "core/archive/testing/game_file_hooks.h"
 #include "drawing/anim_layer.h"
 #include "drawing/frame_prepare.h"
@@ -425,6 +425,92 @@ TEST_F(DemoMapView, TheFogCopyDrawnInBandsOfRowsEqualsOneCopy) {
                 << r.Left << "," << r.Top << " / " << rows;
         }
     }
+}
+
+TEST_F(DemoMapView, GrassOnTheNodesIsDrawnInItsKindsColoursAndShapes) {
+    // A block of nodes by the first base, where the viewer sees, gets the thickest grass of one
+    // kind and state as a map's node file carries it; the frame's pixels that differ from the
+    // frame without grass are the grass the archives' pictures draw.
+    int32_t bx = 0, by = 0;
+    hex_coordinates(23, 14, bx, by);
+    const int32_t cx = 2 * 23 - 14 + 1, cy = 23 + 14 + 1; // the hex's centre node
+    const int32_t vx = std::max(bx - 320, 0) & ~1, vy = std::max(by - 240, 0) & ~1;
+    std::vector<std::pair<tnode*, tnode>> block;
+    for (int32_t ny = cy - 4; ny <= cy + 4; ++ny)
+        for (int32_t nx = cx - 4; nx <= cx + 4; ++nx)
+            if (valid_node(nx, ny)) block.push_back({&nodes[ny][nx], nodes[ny][nx]});
+    ASSERT_GT(block.size(), 40u);
+    for (const auto& [node, before] : block)
+        ASSERT_EQ(before.ftrava1 & 15, 0) << "the demo map's own nodes carry no grass here";
+    const auto pixels = [] {
+        const tlayer& l = *get_it_obj();
+        std::vector<uint16_t> out;
+        for (int32_t y = 0; y < l.dy; ++y)
+            out.insert(out.end(), l.row(y), l.row(y) + l.dx);
+        return out;
+    };
+    draw_repaint();
+    Frame(vx, vy);
+    const std::vector<uint16_t> bare = pixels();
+
+    struct Case {
+        const char* what;
+        uint8_t type, upright;
+        bool drawn, yellow;
+    };
+    struct Seen {
+        int64_t count = 0, red = 0, green = 0;
+        int32_t top = 9999, bottom = -1;
+    };
+    const Case cases[] = {
+        {"green, standing", 1, 3, true, false},
+        {"green, trampled", 1, 0, true, false},
+        {"dry, standing", 2, 3, true, true},
+        {"dry, trampled", 2, 0, true, true},
+        {"reed, standing", 3, 3, true, false},
+        {"reed, trampled (no pictures)", 3, 0, false, false},
+    };
+    std::vector<Seen> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [node, before] : block) {
+            node->trava1 = node->ftrava1 = uint8_t(15 | (((node - block[0].first) & 1) << 4));
+            node->trava2 = node->ftrava2 = uint8_t(c.upright << 6);
+            node->objektek = node->fobjektek = uint8_t(c.type << 1);
+            node->odstin = node->svetlost = 0;
+        }
+        draw_repaint();
+        Frame(vx, vy);
+        const std::vector<uint16_t> now = pixels();
+        const int32_t width = get_it_obj()->dx;
+        Seen& s = seen.emplace_back();
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (now[i] == bare[i]) continue;
+            ++s.count;
+            s.red += (now[i] >> 11) * 2; // five bits of red against six of green
+            s.green += (now[i] >> 5) & 63;
+            s.top = std::min(s.top, int32_t(i / size_t(width)));
+            s.bottom = std::max(s.bottom, int32_t(i / size_t(width)));
+        }
+        if (!c.drawn) {
+            EXPECT_EQ(s.count, 0);
+            continue;
+        }
+        EXPECT_GT(s.count, 300);
+        if (c.yellow)
+            EXPECT_GT(s.red, s.green);
+        else
+            EXPECT_GT(s.green, s.red);
+    }
+    for (const auto& [node, before] : block)
+        *node = before;
+    draw_repaint();
+    Frame(vx, vy);
+    EXPECT_EQ(pixels(), bare) << "the grass goes with the nodes' grass";
+    // Trampled grass lies lower than standing grass; reeds stand above the green grass.
+    EXPECT_LT(seen[1].bottom - seen[1].top, seen[0].bottom - seen[0].top);
+    EXPECT_LT(seen[3].bottom - seen[3].top, seen[2].bottom - seen[2].top);
+    EXPECT_LT(seen[4].top, seen[0].top);
 }
 
 } // namespace
