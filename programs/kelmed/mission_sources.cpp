@@ -14,6 +14,8 @@
 
 namespace kelm {
 
+using sailc::error;
+
 namespace {
 
 QString q(const std::string& text) {

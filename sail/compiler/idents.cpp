@@ -11,6 +11,8 @@
 
 namespace kelm {
 
+using sailc::error;
+
 std::unique_ptr<trange> root_range;
 trange* global_range = nullptr;
 trange* export_range = nullptr;

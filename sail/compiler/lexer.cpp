@@ -23,6 +23,8 @@
 
 namespace kelm {
 
+using sailc::error;
+
 namespace {
 
 const char* const kTokenTexts[kLastToken - kFirstToken + 1] = {

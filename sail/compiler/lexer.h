@@ -155,11 +155,11 @@ bool can_be_ident(const std::string& s);
 // The name of module number n in errors.
 std::string module_name_of(int32_t module);
 // In a namespace of its own: the keyword stream has a public error() of the same signature, and
-// a program links both.
+// a program links both. The compiler's sources name it in their own scope, so that a source may
+// include this header and the keyword stream's.
 namespace sailc {
 [[noreturn]] void error(const std::string& message);
 }
-using sailc::error;
 [[noreturn]] void linker_error(int32_t module, int32_t lineNumber, const std::string& message);
 
 // Area identifiers: the map's area names (SailFindArea, set by the map subsystem).

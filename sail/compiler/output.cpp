@@ -9,6 +9,8 @@
 
 namespace kelm {
 
+using sailc::error;
+
 std::vector<std::unique_ptr<tlab>> labels;
 std::vector<std::unique_ptr<tremark>> remarks;
 std::vector<std::string> strlst;

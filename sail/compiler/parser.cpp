@@ -14,6 +14,8 @@
 
 namespace kelm {
 
+using sailc::error;
+
 int32_t npriorities = 0;
 
 namespace {

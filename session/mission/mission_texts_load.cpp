@@ -79,17 +79,17 @@ void LoadMissionWRI(const std::string& file, const std::string& folder, TUnicode
 }
 
 std::string mission_text_file(const std::string& folder, const std::string& campaign_code,
-                              int32_t mission_number) {
+                              int32_t mission) {
     if (campaign_code.empty()) return folder + "Texts.txt";
-    std::string name = "Campaigns\\" + campaign_code + "\\Txt" + (mission_number < 10 ? "0" : "") +
-                       std::to_string(mission_number) + ".wri";
+    std::string name = "Campaigns\\" + campaign_code + "\\Txt" + (mission < 10 ? "0" : "") +
+                       std::to_string(mission) + ".wri";
     // The mod's copy is localised where the mod holds a translation, else in the game.
     if (DoesGamePakFileExist(name, true)) name = GamePakLocalize(name);
     return name;
 }
 
 void load_mission_texts(const std::string& folder, const std::string& campaign_code,
-                        int32_t mission_number) {
+                        int32_t mission) {
     TUnicodeStringList counters;
     LoadMissionWRI("Counters.wri", folder, counters);
     CounterTexts = lines_of(counters);
@@ -97,7 +97,7 @@ void load_mission_texts(const std::string& folder, const std::string& campaign_c
     load_table("CharName.wri", folder, CharNames);
     load_table("KelmOstr.wri", folder, KelmOstrWri);
 
-    load_mission_lines(folder, mission_text_file(folder, campaign_code, mission_number));
+    load_mission_lines(folder, mission_text_file(folder, campaign_code, mission));
     if (MissionLoadHooks.send_mission_strings)
         MissionLoadHooks.send_mission_strings(mission_strings);
     trim_trailing_blanks(mission_strings);
