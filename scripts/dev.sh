@@ -162,8 +162,9 @@ release_tests() {
 # the tool gets wrong.
 thread_tests() {
     local dir="$root/build-tsan"
+    # The network's tests read the game folder the sanitized build made.
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DKELM_TSAN=ON -DKELM_BENCH=OFF \
-        "${werror[@]}" >/dev/null
+        "-DKELM_PREBUILT_GAME_DIR=$root/build-ci/game" "${werror[@]}" >/dev/null
     local programs=(core/core_sound_tests core/core_archive_tests tools/archive/tools_archive_tests
                     tools/pakbrowse/tools_pakbrowse_tests net/net_tests editor/editor_blur_tests)
     cmake --build "$dir" -j "$jobs" --target "${programs[@]##*/}"
