@@ -2,11 +2,7 @@
 // command icon picture finds its portrait and its nation's background in the archives the build
 // packs, by the names the game's portrait code reads ("interface\Faces\<nation><picture>.png" and
 // "editor\<us|ar|ru>_bud.png"), so no building shows an empty portrait.
-#include "core/archive/pak.h"
-#include "core/archive/pak_globals.h"
-#include "core/archive/pak_stacks.h"
-#include "core/archive/testing/game_file_hooks.h"
-#include "core/text/file_hooks.h"
+#include "data/tests/packed_rules.h"
 #include "rules/building_rules.h"
 #include "rules/game_data.h"
 #include "rules/gameinit.h"
@@ -19,12 +15,7 @@ namespace kelm {
 namespace {
 
 TEST(DemoBuildingFaces, EveryBuildingWithAPictureNameFindsItsPortraitAndBackground) {
-    SetExeDir(KELM_GAME_DIR);
-    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    GamePak->AddPakFile("data5", false, -1);
-    const TGameFileHooks saved = GameFileHooks;
-    kelm::test::BindGameFileHooks();
-    read_gameinit();
+    const test::TPackedDemoRules rules;
     int32_t pictured = 0;
     for (int32_t t = 1; t <= nbuildings && t < int32_t(defbuildings.buildings.size()); ++t) {
         const tdefbuilding& def = defbuildings.buildings[size_t(t)];
@@ -37,17 +28,11 @@ TEST(DemoBuildingFaces, EveryBuildingWithAPictureNameFindsItsPortraitAndBackgrou
         const std::string background =
             std::string("editor\\") + codes[def.nation <= 3 ? def.nation : 0] + "_bud.png";
         for (const std::string& file : {portrait, background}) {
-            TPakItem* item = GamePak->FindFile(file);
-            EXPECT_NE(item, nullptr) << file;
-            if (item) GamePak->UnFindFile(item);
+            test::ExpectPacked(file);
         }
         ++pictured;
     }
     EXPECT_GE(pictured, 5);
-    free_gameinit();
-    reset_gameinit();
-    GameFileHooks = saved;
-    GamePak.reset();
 }
 
 } // namespace

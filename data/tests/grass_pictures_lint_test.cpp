@@ -2,11 +2,7 @@
 // and trampled, finds its sprite set and its palette in the archives the build packs, by the name
 // the grass loader reads ("grass\<name>.gmz" and ".p16"), so no grass the map carries goes
 // undrawn.
-#include "core/archive/pak.h"
-#include "core/archive/pak_globals.h"
-#include "core/archive/pak_stacks.h"
-#include "core/archive/testing/game_file_hooks.h"
-#include "core/text/file_hooks.h"
+#include "data/tests/packed_rules.h"
 #include "rules/game_data.h"
 #include "rules/gameinit.h"
 #include "rules/world_rules.h"
@@ -18,12 +14,7 @@ namespace kelm {
 namespace {
 
 TEST(DemoGrassPictures, EveryGrassPictureNameFindsItsSetAndPalette) {
-    SetExeDir(KELM_GAME_DIR);
-    GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
-    GamePak->AddPakFile("data5", false, -1);
-    const TGameFileHooks saved = GameFileHooks;
-    kelm::test::BindGameFileHooks();
-    read_gameinit();
+    const test::TPackedDemoRules rules;
     ASSERT_GE(ngrasstypes, 1);
     int32_t named = 0;
     for (int32_t t = 1; t <= ngrasstypes && t <= maxgrasstypes; ++t) {
@@ -35,19 +26,13 @@ TEST(DemoGrassPictures, EveryGrassPictureNameFindsItsSetAndPalette) {
                 EXPECT_FALSE(name.empty());
                 for (const char* ext : {".gmz", ".p16"}) {
                     const std::string file = "grass\\" + name + ext;
-                    TPakItem* item = GamePak->FindFile(file);
-                    EXPECT_NE(item, nullptr) << file;
-                    if (item) GamePak->UnFindFile(item);
+                    test::ExpectPacked(file);
                 }
                 ++named;
             }
     }
     // The demo's green, dry and reed kinds name six pictures between them: the walk saw them.
     EXPECT_GE(named, 6);
-    free_gameinit();
-    reset_gameinit();
-    GameFileHooks = saved;
-    GamePak.reset();
 }
 
 } // namespace
