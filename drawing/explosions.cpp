@@ -100,21 +100,22 @@ void vybuch_generuj(int32_t hx, int32_t hy, int32_t sm, int32_t kind, int32_t st
     e->styl = static_cast<uint8_t>(styl);
     e->frame = static_cast<uint8_t>(frame);
     e->sada = -2;
-    const bool rock = hexes[hy][hx].teren == 4 || hexes[hy][hx].teren == 5;
+    // Terrain kinds 4 and 5 are water: an impact there splashes and leaves no crater.
+    const bool water = hexes[hy][hx].teren == 4 || hexes[hy][hx].teren == 5;
     switch (kind) {
     case c_vybuch_vozidla:
         e->sada = priradsadu(1);
         crater(hx, hy, sm, 2);
         break;
     case c_vybuch_dopadu_dela_nebo_bazuky:
-        e->sada = priradsadu(rock ? 3 : 2);
-        e->styl = rock ? 0 : 1;
-        if (!rock) crater(hx, hy, sm, 1);
+        e->sada = priradsadu(water ? 3 : 2);
+        e->styl = water ? 0 : 1;
+        if (!water) crater(hx, hy, sm, 1);
         break;
     case c_vybuch_dopadu_minometu:
-        e->sada = priradsadu(rock ? 5 : 4);
-        e->styl = rock ? 0 : 1;
-        if (!rock) crater(hx, hy, sm, 1);
+        e->sada = priradsadu(water ? 5 : 4);
+        e->styl = water ? 0 : 1;
+        if (!water) crater(hx, hy, sm, 1);
         break;
     case c_materializace:
         e->sada = priradsadu(6);

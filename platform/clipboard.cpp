@@ -21,8 +21,8 @@ const DesktopClipboardAccess* Desktop() {
 
 } // namespace
 
-void SetDesktopClipboardAccess(const DesktopClipboardAccess* access) {
-    desktop.store(access);
+const DesktopClipboardAccess* SetDesktopClipboardAccess(const DesktopClipboardAccess* access) {
+    return desktop.exchange(access);
 }
 
 bool DesktopClipboard() {

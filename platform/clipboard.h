@@ -22,8 +22,8 @@ struct DesktopClipboardAccess {
     std::string (*GetText)() = nullptr;
     bool (*HasText)() = nullptr;
 };
-// Installs the desktop's clipboard (nullptr: the process's own only). The access must outlive
-// every clipboard call.
-void SetDesktopClipboardAccess(const DesktopClipboardAccess* access);
+// Installs the desktop's clipboard (nullptr: the process's own only) and returns the one it
+// replaces. The access must outlive every clipboard call.
+const DesktopClipboardAccess* SetDesktopClipboardAccess(const DesktopClipboardAccess* access);
 
 } // namespace kelm::platform

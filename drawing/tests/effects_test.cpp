@@ -240,7 +240,7 @@ TEST_F(Effects, ProjectileArrivalStartsItsImpact) {
         bool car;
         int32_t kind;
     };
-    // The set column: a mortar impact off rock uses the sets of kind 4.
+    // The set column: a mortar impact off water uses the sets of kind 4.
     for (const Case& c : {Case{1, false, 2}, Case{1, true, 13}, Case{2, false, 4},
                           Case{2, true, 13}, Case{3, false, 9}, Case{4, false, 11}}) {
         vybuch_clear();
@@ -362,7 +362,7 @@ TEST_F(Effects, ExplosionsPickSetsCratersAndHide) {
     };
     NazvyVybuchu[2] = {"a.wav"};
     const int32_t hx = world_->cx(), hy = world_->cy();
-    // A gun impact on rock: a set of kind 3, flat, no crater.
+    // A gun impact on water (terrain 4): a set of kind 3, flat, no crater.
     hexes[hy][hx].teren = 4;
     vybuch_generuj(hx, hy, 2, c_vybuch_dopadu_dela_nebo_bazuky, 1, 0, false);
     EXPECT_EQ(exp_table[0].sada, 3);

@@ -50,6 +50,18 @@ TCommButton Button(int32_t command, uint16_t next = 0, uint16_t lang = 0) {
     return b;
 }
 
+// The process's own clipboard for the scope, and the desktop's access back after it.
+class HeadlessClipboard {
+public:
+    HeadlessClipboard() : desktop_(platform::SetDesktopClipboardAccess(nullptr)) {}
+    ~HeadlessClipboard() { platform::SetDesktopClipboardAccess(desktop_); }
+    HeadlessClipboard(const HeadlessClipboard&) = delete;
+    HeadlessClipboard& operator=(const HeadlessClipboard&) = delete;
+
+private:
+    const platform::DesktopClipboardAccess* desktop_;
+};
+
 TCommButtonPage Page(uint16_t id, uint16_t base = 0) {
     TCommButtonPage p;
     p.ID = id;
@@ -77,6 +89,7 @@ struct CommPanelTest : CreationTest {
         ktery_hrac = 1;
         ActiveUnit = SelectedUnit = nullptr;
         K_SHIFT = false;
+        ikony_zmeneny = false; // no icon change pending from an earlier game
         SetCursorState(CursorState_Normal);
         reset_part_lists();
         sent.clear();
@@ -407,7 +420,9 @@ TEST_F(CommPanelTest, ThePanelScriptDecidesOrDeclines) {
     EXPECT_EQ(m().Lua->canChangeProfession(nullptr, nullptr, 2), -1);
     EXPECT_TRUE(errors.empty());
 
-    // A script that fails is reported with its task, and the game's own states apply.
+    // A script that fails is reported with its task, and the game's own states apply. No
+    // display here, whatever an earlier test of the process brought up.
+    const HeadlessClipboard headless;
     const std::string clipboard = platform::GetClipboardText();
     m().Lua->ToLua("function getButtons(b, s, p) error('broken panel') end");
     m().NewTechType(cpTechTypeKGUI, false);

@@ -396,7 +396,8 @@ TEST_F(GameLoopTest, ABuildingPlacedWithShiftStaysArmedUntilShiftIsLetGo) {
     GameScreen->Idle();
     EXPECT_EQ(GetCursorState(), CursorState_WaitForTarget);
     reset_state_zobr();
-    KGUIDesktop.reset();
+    // The whole tree goes, with the registry's entries for it, not only the desktop.
+    KGUI_FreeTree();
 }
 
 TEST_F(GameLoopTest, TheEndOfAMissionClosesTheScreen) {

@@ -301,6 +301,7 @@ TEST_F(GameScreenKeysTest, TheSideSwitchPicksTheInterfaceFolders) {
     view->FW = 600.9;
     view->FH = 400;
     SError_Allowed = true;
+    GameHintsTestErrors().clear();
     SError_Callback = [](const std::string& type, const std::string& message, void*) {
         GameHintsTestErrors().push_back(type + ": " + message);
     };

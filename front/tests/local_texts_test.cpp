@@ -39,6 +39,8 @@ TEST(LocalTexts, TheMissionLoadReadsTheTextsBeforeTheMapScript) {
     LUAScript->Open();
     const TCustomFileLoader SavedLoader = CustomFileLoader;
     CustomFileLoader = FakeLoader;
+    Opened.clear();
+    Included.clear();
     CustomInclude = [](const std::string& name) {
         Included = name + (GetLocalLang(7).empty() ? " before" : " after");
         return false;

@@ -147,6 +147,11 @@ protected:
         GamePak.reset();
         SoundPak_Dir.reset();
         SoundPak_Dir2.reset();
+        // The filter lists the mods loaded go with them.
+        AllowList.reset();
+        DisallowList.reset();
+        AllowList_CB.reset();
+        DisallowList_CB.reset();
         FindModsListBoxHook = nullptr;
         SError_Callback = nullptr;
         DoneModsForm();

@@ -309,6 +309,9 @@ TEST(MultiRoom, MapListsFollowTheAllowAndDisallowLists) {
                         {"Missions\\_multiplayer\\^hidden\\MultiDescDuel.wri", good}});
     GamePak = std::make_unique<TPak>("GamePak", "", "Data1");
     kelm::test::BindGameFileHooks();
+    // Only these two lists filter; the other two are absent, as without a settings file.
+    AllowList.reset();
+    DisallowList_CB.reset();
     DisallowList = std::make_unique<TStringList>();
     DisallowList->Add("BETA");
     AllowList_CB = std::make_unique<TStringList>();

@@ -6,6 +6,7 @@
 #include "core/startup/global_init.h"
 #include "front/saved_game_list.h"
 #include "front/tests/test_game_folder.h"
+#include "kgui/kgui_desktop.h"
 #include "kgui/kgui_element.h"
 #include "kgui/kgui_registry.h"
 #include "lua/game_lua.h"
@@ -47,6 +48,8 @@ protected:
         fs::create_directories(Saves());
     }
     void TearDown() override {
+        // The elements a test made go with their tree and its registry entries.
+        KGUI_FreeTree();
         SError_Callback = nullptr;
         LUAScript.reset();
         LUA_CustomRegister = nullptr;
@@ -120,6 +123,7 @@ TEST_F(SavedGameList, DeletingAsksFirstAndPrefersTheArchive) {
 TEST_F(SavedGameList, PreviewsWaitInTheirElementsUntilTheirTurn) {
     fs::create_directories(Saves() + "Folder");
     std::ofstream(Saves() + "Folder/preview.tga") << "x";
+    KGUI_MakeDesktop(800, 600);
     TKGUI_Element* a = KGUI_Registry.CreateElement(0, -1);
     TKGUI_Element* b = KGUI_Registry.CreateElement(0, -1);
     ASSERT_TRUE(a && b);
@@ -137,8 +141,6 @@ TEST_F(SavedGameList, PreviewsWaitInTheirElementsUntilTheirTurn) {
     LUAScript->ToLua("QV_SAVEGAME_PREVIEW_GET(987654, 'x')");
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], "QV_SAVEGAME_PREVIEW_GET: Unable to find ELEMENT with ID <987654>");
-    KGUI_Registry.RemoveElement(a->FID);
-    KGUI_Registry.RemoveElement(b->FID);
 }
 
 TEST_F(SavedGameList, SavingWithoutAGameFailsAndSaysSo) {

@@ -10,7 +10,7 @@ namespace kelm {
 namespace {
 
 TEST(ScriptScreens, TheMedalScreenSwitchesToTheMedalMusicAndListsTheMedals) {
-    music_class = 0;
+    ResetGameMusic(); // no track of an earlier game counts as playing
     TMedalScreen screen;
     screen.MainTxt = u"You won.";
     screen.Count = 4;
@@ -21,7 +21,7 @@ TEST(ScriptScreens, TheMedalScreenSwitchesToTheMedalMusicAndListsTheMedals) {
     EXPECT_EQ(music_class, 4);
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
     EXPECT_EQ(dialogs.Boxes()[0].text, "You won.\n\n+ Hero one\n- Slow\n- \n+ Not saved");
-    music_class = 0;
+    ResetGameMusic();
 }
 
 } // namespace

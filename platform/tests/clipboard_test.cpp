@@ -27,7 +27,7 @@ const DesktopClipboardAccess kFakeDesktop{[] { return fakeUp; },
                                           [] { return !fakeText.empty(); }};
 
 TEST(Clipboard, TextGoesToTheDesktopOnlyWhileItIsReachable) {
-    SetDesktopClipboardAccess(&kFakeDesktop);
+    const DesktopClipboardAccess* before = SetDesktopClipboardAccess(&kFakeDesktop);
     fakeUp = false;
     fakeText.clear();
     EXPECT_TRUE(SetClipboardText("own"));
@@ -41,10 +41,11 @@ TEST(Clipboard, TextGoesToTheDesktopOnlyWhileItIsReachable) {
     EXPECT_EQ(GetClipboardText(), "desk");
     fakeUp = false;
     EXPECT_EQ(GetClipboardText(), "own");
-    SetDesktopClipboardAccess(nullptr);
+    EXPECT_EQ(SetDesktopClipboardAccess(nullptr), &kFakeDesktop) << "the replaced access";
     fakeUp = true;
     EXPECT_FALSE(DesktopClipboard());
     EXPECT_EQ(GetClipboardText(), "own");
+    SetDesktopClipboardAccess(before);
 }
 
 } // namespace

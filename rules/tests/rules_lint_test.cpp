@@ -70,6 +70,23 @@ protected:
     }
 };
 
+// The game knows some terrain kinds by number: 4 and 5 are water (fish swim there, nothing is
+// built there, a shell splashes), 3 and 6 take no building, 8 is swamp. The shipped grounds must
+// sit on those numbers, or the demo's rock would be water and its road a lake.
+TEST_F(RulesLint, TheShippedGroundsSitOnTheTerrainKindsTheGameKnows) {
+    LoadIn(false, false);
+    const struct {
+        int32_t kind;
+        const char* name;
+    } cases[] = {{3, "Rock"}, {4, "Water"}, {5, "Shallows"}, {6, "Cliff"}, {8, "Swamp"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(defgrounds.grounds[size_t(c.kind)].name, c.name) << "ground " << c.kind;
+    EXPECT_EQ(nartab[3], 0) << "rock is not walked";
+    EXPECT_EQ(nartab[4], 0) << "deep water is not walked";
+    EXPECT_GT(nartab[5], nartab[1]) << "shallows are waded, slower than meadow";
+    EXPECT_EQ(nartab[6], 0) << "a cliff is not walked";
+}
+
 TEST_F(RulesLint, EveryModeLoadsTheShippedRules) {
     LoadIn(false, false);
     EXPECT_EQ(defsides.sides[1].name, "Azure");

@@ -37,9 +37,9 @@ def terrain(col, y):
     if near_base(col, y, 9):
         return 1
     if abs(col - (20 + y * 0.9)) < 1.0:
-        return 5  # a road across the map
+        return 7  # a road across the map
     if 40 <= col <= 50 and 26 <= y <= 34:
-        return 4  # rock on the middle hill
+        return 3  # rock on the middle hill
     if (col - 10) ** 2 + (y - 50) ** 2 < 30:
         return 2  # sand
     return 1

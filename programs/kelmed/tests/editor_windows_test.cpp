@@ -493,7 +493,9 @@ TEST_F(EditorWindows, APageStepOfTheScrollBarsIsAQuarterOfTheView) {
 TEST_F(EditorWindows, DummyGroundModeSwitchesOnlyWhenTheGroundImageCanDraw) {
     ASSERT_TRUE(window().IDummyGroundMode->isChecked());
     EXPECT_EQ(window().IDummyGroundMode->shortcut(), QKeySequence("Shift+Alt+D"));
-    // Without the ground image's owner the dummy ground keeps drawing.
+    // Without the ground image's owner the dummy ground keeps drawing. The program's own hooks
+    // come back after, for the tests that draw through them.
+    const auto wired = ground_image_hooks;
     ground_image_hooks = {};
     window().IDummyGroundMode->trigger();
     EXPECT_FALSE(ground_image_mode);
@@ -506,7 +508,7 @@ TEST_F(EditorWindows, DummyGroundModeSwitchesOnlyWhenTheGroundImageCanDraw) {
     window().IDummyGroundMode->trigger();
     EXPECT_FALSE(ground_image_mode);
     EXPECT_EQ(modes, (std::vector<bool>{true, false}));
-    ground_image_hooks = {};
+    ground_image_hooks = wired;
 }
 
 TEST_F(EditorWindows, AboutBoxAndHelpPages) {

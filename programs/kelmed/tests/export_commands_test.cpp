@@ -91,6 +91,9 @@ TEST(ExportBmpDialog, BrowseFillsThePathAndTheButtonsCloseIt) {
 class ExportCommands : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Without the game's ground drawing, whatever the program wired before.
+        wired_ = editor_draw_hooks;
+        editor_draw_hooks = {};
         EditorOpt.reset();
         layers_init();
         PixForm565 = true;
@@ -119,6 +122,7 @@ protected:
         reset_draw_switches();
         layers_done();
         EditorOpt.reset();
+        editor_draw_hooks = wired_;
     }
     // The export dialog answered with this folder and "&Export".
     void export_to(const std::string& path) {
@@ -131,6 +135,7 @@ protected:
     test::TempFolder folder_;
     TExportPrompts prompts_;
     QMenu files_;
+    decltype(editor_draw_hooks) wired_;
     TExportCommands commands_{prompts_, nullptr};
 };
 

@@ -25,6 +25,7 @@ TEST(RefreshTimers, RequestsStartTheirTimersAndTheEventsRunTheRefreshOnce) {
     ClearHexChangeList();
     view_only_refresh = false;
     int rebuilt = 0;
+    const auto wired = ground_image_hooks; // the program's own, back after
     ground_image_hooks.update_image256 = [&](const std::vector<THexCoord>&) { ++rebuilt; };
     {
         QObject owner;
@@ -61,7 +62,7 @@ TEST(RefreshTimers, RequestsStartTheirTimersAndTheEventsRunTheRefreshOnce) {
     view_only_refresh = false;
     request_background_refresh();
     EXPECT_EQ(rebuilt, 2);
-    ground_image_hooks = {};
+    ground_image_hooks = wired;
     ClearHexChangeList();
     map_kill(map);
     map = nullptr;
