@@ -56,7 +56,7 @@ void unlist(std::array<TQVUnit*, maxuvnitr + 1>& list, uint8_t& count, const TQV
     for (int32_t k = 1; k <= count && k <= maxuvnitr; ++k)
         if (list[static_cast<size_t>(k)] == u) {
             for (int32_t m = k; m < count && m < maxuvnitr; ++m)
-                list[static_cast<size_t>(m)] = list[static_cast<size_t>(m + 1)];
+                list[static_cast<size_t>(m)] = list[static_cast<size_t>(m) + 1];
             list[count] = nullptr;
             --count;
             return;
@@ -614,7 +614,7 @@ void destroy_bflag(int32_t j) {
     if (j < 1 || j > nbflags) return;
     if (UnitStateHooks.obj_draw_bflag_chcipla) UnitStateHooks.obj_draw_bflag_chcipla(j);
     for (int32_t k = j; k < nbflags; ++k)
-        bflags[static_cast<size_t>(k)] = bflags[static_cast<size_t>(k + 1)];
+        bflags[static_cast<size_t>(k)] = bflags[static_cast<size_t>(k) + 1];
     bflags[static_cast<size_t>(nbflags)] = tBflag{};
     --nbflags;
 }
