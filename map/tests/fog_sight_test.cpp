@@ -701,14 +701,11 @@ struct SightRepeat : FogSight {
         t.said = said;
         return t;
     }
-};
 
-TEST_F(SightRepeat, TheRepeatedAddingDoesWhatASecondWalkDoes) {
-    const int y0 = 20, x0 = cx(y0);
-    // The step's end as the units' code does it, with or without the repeat; the deposits are
-    // forgotten in between so that the adding discovers them again.
-    auto step_end = [&](bool repeat) {
-        TQVHuman* s = build(x0, y0);
+    // A human's step end as the units' code makes it, with or without the repeat: its sight off
+    // the map and back at the same hex, the deposits forgotten in between so that the adding
+    // discovers them again. The fog is read once the repeat has ended.
+    TSnapshot step_end(TQVHuman* s, bool repeat) {
         said.clear();
         std::optional<TSightRepeat> r;
         if (repeat) r.emplace(*s, s->xs, s->ys);
@@ -716,22 +713,31 @@ TEST_F(SightRepeat, TheRepeatedAddingDoesWhatASecondWalkDoes) {
         specs[1].videt = {};
         specs[2].videt = {};
         place_unit(s, true);
-        return snapshot(x0, y0);
-    };
-    const TSnapshot walked = step_end(false);
+        r.reset();
+        return snapshot(s->xs, s->ys);
+    }
+
+    static void expect_same(const TSnapshot& repeated, const TSnapshot& walked, const char* what) {
+        EXPECT_EQ(repeated.counts, walked.counts) << what;
+        EXPECT_EQ(repeated.marks, walked.marks) << what;
+        EXPECT_EQ(repeated.last_seen, walked.last_seen) << what;
+        EXPECT_EQ(repeated.seen_by, walked.seen_by) << what;
+        EXPECT_EQ(repeated.found, walked.found) << what;
+        EXPECT_TRUE(repeated.said == walked.said) << what;
+    }
+};
+
+TEST_F(SightRepeat, TheRepeatedAddingDoesWhatASecondWalkDoes) {
+    const int y0 = 20, x0 = cx(y0);
+    const TSnapshot walked = step_end(build(x0, y0), false);
     TearDown();
     SetUp();
-    const TSnapshot repeated = step_end(true);
+    const TSnapshot repeated = step_end(build(x0, y0), true);
     // The case shows something: the enemy came back into sight and both deposits were found.
     EXPECT_TRUE(walked.found[0] && walked.found[1]);
     EXPECT_GE(walked.said.size(), 3u);
     EXPECT_EQ(walked.seen_by[1], 1); // the enemy
-    EXPECT_EQ(repeated.counts, walked.counts);
-    EXPECT_EQ(repeated.marks, walked.marks);
-    EXPECT_EQ(repeated.last_seen, walked.last_seen);
-    EXPECT_EQ(repeated.seen_by, walked.seen_by);
-    EXPECT_EQ(repeated.found, walked.found);
-    EXPECT_TRUE(repeated.said == walked.said);
+    expect_same(repeated, walked, "a step under no other sight");
 }
 
 // Where the group's other sight keeps every hex of the walk seen through the removal, the
@@ -752,32 +758,20 @@ TEST_F(SightRepeat, TheRepeatUnderOtherSightDoesWhatTwoWalksDo) {
         {"a small timed disc off centre", 3, 4, 100},
     };
     for (const Case& c : cases) {
-        auto step_end = [&](bool repeat) {
+        // A fresh world with the see area, whose deposits are forgotten again before the step.
+        const auto under_area = [&] {
             TearDown();
             SetUp();
             TQVHuman* s = build(x0, y0);
             reg_see_area(3, x0 + c.dx, y0, c.r, c.time, false);
             specs[1].videt = {};
             specs[2].videt = {};
-            said.clear();
-            std::optional<TSightRepeat> r;
-            if (repeat) r.emplace(*s, s->xs, s->ys);
-            remove_unit(s, true);
-            specs[1].videt = {};
-            specs[2].videt = {};
-            place_unit(s, true);
-            r.reset();
-            return snapshot(x0, y0);
+            return s;
         };
-        const TSnapshot walked = step_end(false);
-        const TSnapshot repeated = step_end(true);
+        const TSnapshot walked = step_end(under_area(), false);
+        const TSnapshot repeated = step_end(under_area(), true);
         EXPECT_TRUE(walked.found[0] && walked.found[1]) << c.what;
-        EXPECT_EQ(repeated.counts, walked.counts) << c.what;
-        EXPECT_EQ(repeated.marks, walked.marks) << c.what;
-        EXPECT_EQ(repeated.last_seen, walked.last_seen) << c.what;
-        EXPECT_EQ(repeated.seen_by, walked.seen_by) << c.what;
-        EXPECT_EQ(repeated.found, walked.found) << c.what;
-        EXPECT_TRUE(repeated.said == walked.said) << c.what;
+        expect_same(repeated, walked, c.what);
     }
 }
 
