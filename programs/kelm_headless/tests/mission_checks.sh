@@ -1,10 +1,12 @@
 #!/bin/bash
-# Crates and a vehicle's price through the runner, in a mission of a loose-folder mod on the demo's
-# map (crates_prices.src): a factory whose base has no cans refuses the vehicle ordered, takes no
-# task and pays nothing, and with 50 cans it takes the order and pays its 17; a crate falls on a
-# hex of the middle hill only where a human could stand, so the steep hexes that get none refuse a
-# human too. Two runs print the same digests and the same log.
-#   crates_prices.sh RUNNER GAME MISSION_BUILD WORK
+# Crates, a vehicle's price and the sides' contacts through the runner, in a mission of a
+# loose-folder mod on the demo's map (mission_checks.src): a factory whose base has no cans refuses
+# the vehicle ordered, takes no task and pays nothing, and with 50 cans it takes the order and pays
+# its 17; a crate falls on a hex of the middle hill only where a human could stand, so the steep
+# hexes that get none refuse a human too; sides 1 and 2, who never met, are in contact once side
+# 2's raiders fire on side 1's scientist, while sides 1 and 3 still never met. Two runs print the
+# same digests and the same log.
+#   mission_checks.sh RUNNER GAME MISSION_BUILD WORK
 set -u
 runner=$1 game=$2 built=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,7 +15,7 @@ m="$work/game/mods/checks/Missions/t/m"
 mkdir -p "$m"
 for f in Data1.qvp data5.qvp; do ln -s "$(realpath "$game/$f")" "$work/game/$f"; done
 for f in description.txt map.bin2 nodes.bin; do cp "$built/$f" "$m/$f"; done
-cp "$here/crates_prices.src" "$m/main.src"
+cp "$here/mission_checks.src" "$m/main.src"
 cd "$work" || exit 1
 fail() { echo "$1"; exit 1; }
 for run in 1 2; do
@@ -33,4 +35,10 @@ IFS=, read -r _ made refused placed <<<"${line%]}"
 [ "$made" -gt 0 ] || fail "no crate fell: $line"
 [ "$refused" -gt 0 ] || fail "a crate fell on every hex of the hill, steep ones too: $line"
 [ "$placed" -eq 0 ] || fail "$placed hexes without a crate took a human: $line"
-echo "crates on $made hexes, none on $refused where no human stands"
+# Contact times are the ticks since the pair last met, 100000 for a pair that never met.
+expect '\["contact before",100000,0\]'
+line=$(grep '^script: \["contact after",' log1.txt) || fail "no contact line: $(cat log1.txt)"
+IFS=, read -r _ since never at <<<"${line%]}"
+[ "$since" -lt "$at" ] || fail "sides 1 and 2 never met: $line"
+[ "$never" -eq 100000 ] || fail "sides 1 and 3 met: $line"
+echo "crates on $made hexes, none on $refused where no human stands; sides 1 and 2 met $since ticks before tick $at"
