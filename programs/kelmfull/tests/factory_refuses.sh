@@ -27,26 +27,7 @@ second_row="$((lx + 30)) $((ly + 22 + 11))"
 { driven_head; cat <<INNER
 on_give_up() { dx | grep -E "Command panel|Hint" | tail -5; }
 play_from_menu $((ox + 320)) $oy
-xdotool mousemove $((ox + 120)) $((oy + 260))
-view=""
-for try in \$(seq 1 240); do
-    xwd -root -silent > "$work/look.xwd" 2>/dev/null || continue
-    view=\$(python3 "$here/unit_pixels.py" "$work/look.xwd" $ox $oy view 2>/dev/null) && break
-    view=""
-    sleep 0.5
-done
-[ -n "\$view" ] || give_up "the base never showed"
-read -r vx vy < <(echo "\$view" | sed 's/.*(\([0-9-]*\), \([0-9-]*\)).*/\1 \2/')
-fx=\$(( $ox + 28 * 26 - 14 * 11 - vx )); fy=\$(( $oy + 18 * 11 - 2 - vy ))
-selected=""
-for attempt in \$(seq 1 10); do
-    xdotool mousemove \$fx \$fy
-    sleep 0.3
-    xdotool click 1
-    xdotool mousemove $((ox + 120)) $((oy + 260))
-    wait_for 'dx | grep -Eq "Command panel: page [0-9]+ for unit 2:"' 20 && { selected=yes; break; }
-done
-[ -n "\$selected" ] || give_up "a click on the factory did not select it"
+select_demo_factory $ox $oy
 offered() { dx | grep -E "Command panel: page [0-9]+ for unit 2:" | tail -1 | grep -Eq " 47( |\\\$)"; }
 wait_for offered 4800 || give_up "the factory never offered its construct button"
 xdotool mousemove $second_row
@@ -57,7 +38,7 @@ xdotool mousemove $((ox + 120)) $((oy + 260))
 click_for_order $construct "the first click on the construct button"
 # The paid order starts the vehicle: the button goes, and comes back once the vehicle is done.
 wait_for '! offered' 2400 || give_up "the factory did not start the ordered vehicle"
-hints=\$(dx | grep -c "^.*Hint: ")
+hints=\$(dx | grep -c "Hint: ")
 echo "\$hints" > "$work/hints_before.txt"
 wait_for offered 4800 || give_up "the factory never finished the ordered vehicle"
 click_for_order $construct "the second click on the construct button"
